@@ -1,0 +1,126 @@
+/** @file cBPC_Logger.cpp Log lines "Log(name) LEVEL [n] --> text", opened and closed per line so a crash loses nothing. */
+#include "cBPC_Logger.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "cBPC_File.h"
+#include "cBPC_ThreadLock.h"
+
+namespace {
+cBPC_String& LogsFolder() {
+    static cBPC_String folder;
+    return folder;
+}
+}  // namespace
+
+cBPC_Logger& BPC_ErrorLog() {
+    static cBPC_Logger log;
+    return log;
+}
+
+void cBPC_Logger::SetLogsFolder(const char* folder) { LogsFolder().Set(folder); }
+const cBPC_String& cBPC_Logger::GetLogsFolder() { return LogsFolder(); }
+
+cBPC_Logger::~cBPC_Logger() {
+    line_count = 0;
+    file_name.Clear();
+}
+
+bool cBPC_Logger::Open(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    file_name.Set(name);
+    outputs = BPC_LOG_TO_STDOUT | BPC_LOG_TO_FILE;
+    debug = 0;
+    opened = 1;
+    return true;
+}
+
+void cBPC_Logger::Log(int32_t level, const char* format, ...) {
+    cBPC_ScopedLock lock;
+    char buffer[MESSAGE_LIMIT + 1] = {};
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+    }
+    LogText(level, buffer);
+}
+
+void cBPC_Logger::LogText(int32_t level, const char* message) {
+    cBPC_ScopedLock lock;
+    cBPC_String text(message);
+    text.ReplaceAll("\n", "");
+    text.ReplaceAll("\r", "");
+
+    cBPC_String name(file_name);
+    name.StripPath();
+    const int32_t dot = name.ReverseFindChar('.');
+    if (dot >= 0) name = name.Left(dot);
+
+    const char* pattern = nullptr;
+    switch (level) {
+        case BPC_LOG_DEBUGGING: pattern = debug ? "Log(%s) DEBUGGING [%d] --> %s\n" : nullptr; break;
+        case BPC_LOG_INFO: pattern = debug ? "Log(%s) INFO [%d] --> %s\n" : nullptr; break;
+        case BPC_LOG_WARNING: pattern = "Log(%s) ***WARNING*** [%d] --> %s\n"; break;
+        case BPC_LOG_ERROR: pattern = "Log(%s) ***ERROR*** [%d] --> %s\n"; break;
+        default: break;
+    }
+    if (pattern == nullptr) return;
+    ++line_count;
+    cBPC_String line;
+    line.Format(pattern, name.c_str(), line_count, text.c_str());
+    Write(line.c_str());
+}
+
+void cBPC_Logger::Error(const char* format, ...) {
+    char buffer[MESSAGE_LIMIT + 1] = {};
+    va_list args;
+    va_start(args, format);
+    if (format) std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    LogText(BPC_LOG_ERROR, buffer);
+}
+
+void cBPC_Logger::Warning(const char* format, ...) {
+    char buffer[MESSAGE_LIMIT + 1] = {};
+    va_list args;
+    va_start(args, format);
+    if (format) std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    LogText(BPC_LOG_WARNING, buffer);
+}
+
+void cBPC_Logger::Info(const char* format, ...) {
+    char buffer[INFO_LIMIT + 1] = {};
+    va_list args;
+    va_start(args, format);
+    if (format) std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    LogText(BPC_LOG_INFO, buffer);
+}
+
+cBPC_String cBPC_Logger::GetPath() const {
+    cBPC_String path(LogsFolder());
+    path.AppendString(file_name);
+    path.ToForwardSlashes();
+    return path;
+}
+
+bool cBPC_Logger::Write(const char* text) {
+    if (text == nullptr) return true;
+    if (outputs & BPC_LOG_TO_STDOUT) {
+        std::fputs(text, stdout);
+        std::fflush(stdout);
+    }
+    if (outputs & BPC_LOG_TO_FILE) {
+        if (file_name.IsEmpty() || LogsFolder().IsEmpty()) return false;
+        FILE* f = BPC_OpenAppend(GetPath().c_str());
+        if (f == nullptr) return false;
+        std::fputs(text, f);
+        std::fflush(f);
+        std::fclose(f);
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+# kt_add_component(NAME [DEPS lib...] [TEST_DEPS lib...])
+# One static library per component folder from every .cpp beside the CMakeLists, and one
+# GoogleTest program from tests/*.cpp, discovered by CTest. New files are picked up on the
+# next build (CONFIGURE_DEPENDS), so adding a class needs no edit here.
+set(KT_WARNINGS -Wall -Wextra -Werror)
+
+function(kt_add_component NAME)
+  cmake_parse_arguments(KT "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_sources)
+    add_library(${NAME} STATIC ${_sources})
+    target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_options(${NAME} PRIVATE ${KT_WARNINGS})
+    target_link_libraries(${NAME} PUBLIC ${KT_DEPS})
+  else()
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${NAME} INTERFACE ${KT_DEPS})
+  endif()
+
+  if(KT_BUILD_TESTS)
+    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    list(FILTER _tests EXCLUDE REGEX ".*_bench\\.cpp$")
+    if(_tests)
+      add_executable(${NAME}_tests ${_tests})
+      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
+      target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${KT_TEST_DEPS} GTest::gtest_main GTest::gmock)
+      gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    endif()
+  endif()
+
+  if(KT_BUILD_BENCHMARKS)
+    file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_bench.cpp)
+    if(_benches)
+      add_executable(${NAME}_bench ${_benches})
+      target_compile_options(${NAME}_bench PRIVATE ${KT_WARNINGS})
+      target_link_libraries(${NAME}_bench PRIVATE ${NAME} ${KT_TEST_DEPS} benchmark::benchmark_main)
+    endif()
+  endif()
+endfunction()
