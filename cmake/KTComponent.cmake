@@ -24,7 +24,8 @@ function(kt_add_component NAME)
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
       target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
-      target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      # Shared test helpers (TestFolder.h) live in BasePC/tests.
+      target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
       target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${KT_TEST_DEPS} GTest::gtest_main GTest::gmock)
       gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
