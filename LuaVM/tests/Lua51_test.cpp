@@ -1,0 +1,78 @@
+/** @file Lua51_test.cpp Checks of the Lua 5.1 build: stack sizes and C++ unwinding. */
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The library is compiled as C++: its headers are included as they are (no extern "C" wrapper).
+#include "lauxlib.h"
+#include "lstate.h"
+#include "lua.h"
+#include "lualib.h"
+
+namespace
+{
+struct LuaState
+{
+    lua_State* L = luaL_newstate();
+    ~LuaState() { lua_close(L); }
+};
+
+int g_FreeSlots = -1;
+int g_Destroyed = 0;
+
+int FreeSlots(lua_State* L)
+{
+    g_FreeSlots = static_cast<int>(L->ci->top - L->top);
+    // Every one of them usable without asking for more.
+    for (int i = 0; i < LUA_MINSTACK; ++i) lua_pushinteger(L, i);
+    lua_pushinteger(L, lua_tointeger(L, -1));
+    return 1;
+}
+
+struct Sentinel
+{
+    ~Sentinel() { ++g_Destroyed; }
+};
+
+int RaiseWithLocal(lua_State* L)
+{
+    Sentinel s;
+    return luaL_error(L, "raised from C");
+}
+}  // namespace
+
+TEST(Lua51Test, MinimumStackIsOneHundred)
+{
+    EXPECT_EQ(LUA_MINSTACK, 100);
+}
+
+TEST(Lua51Test, NewStateHas205StackSlots)
+{
+    LuaState s;
+    ASSERT_NE(s.L, nullptr);
+    EXPECT_EQ(s.L->stacksize, 205);
+}
+
+TEST(Lua51Test, CFunctionCalledFromLuaFindsAtLeast100FreeSlots)
+{
+    LuaState s;
+    luaL_openlibs(s.L);
+    lua_register(s.L, "FreeSlots", FreeSlots);
+    g_FreeSlots = -1;
+    ASSERT_EQ(luaL_dostring(s.L, "local a, b, c = 1, 2, 3; result = FreeSlots(a, b, c)"), 0)
+        << lua_tostring(s.L, -1);
+    EXPECT_GE(g_FreeSlots, 100);
+    lua_getglobal(s.L, "result");
+    EXPECT_EQ(lua_tointeger(s.L, -1), LUA_MINSTACK - 1);
+}
+
+TEST(Lua51Test, LuaErrorUnwindsCppDestructors)
+{
+    LuaState s;
+    lua_register(s.L, "Raise", RaiseWithLocal);
+    g_Destroyed = 0;
+    ASSERT_EQ(luaL_loadstring(s.L, "Raise()"), 0);
+    EXPECT_EQ(lua_pcall(s.L, 0, 0, 0), LUA_ERRRUN);
+    EXPECT_EQ(g_Destroyed, 1);
+    EXPECT_NE(std::string(lua_tostring(s.L, -1)).find("raised from C"), std::string::npos);
+}

@@ -1,0 +1,68 @@
+# Lua 5.1 (Debian's lua5.1 source package, fetched by scripts/setup into a cache outside the
+# repository) as the static library `lua51`, compiled as C++ so that Lua errors unwind C++
+# destructors. The game wants LUA_MINSTACK 100 (a new state then has 205 stack slots), so the
+# sources are copied into the build folder with a patched lua.h: a quoted include looks beside the
+# including file first, so patching only a header copy placed earlier on the include path would
+# leave the library's own sources seeing the stock value.
+set(KT_LUA_CACHE "$ENV{KT_LUA_CACHE}" CACHE PATH "Unpacked lua5.1 source package (from scripts/setup)")
+if(NOT KT_LUA_CACHE)
+  if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(_kt_lua_root "$ENV{XDG_CACHE_HOME}")
+  else()
+    set(_kt_lua_root "$ENV{HOME}/.cache")
+  endif()
+  set(KT_LUA_CACHE "${_kt_lua_root}/kt2012/lua5.1" CACHE PATH "Unpacked lua5.1 source package (from scripts/setup)" FORCE)
+endif()
+
+set(_kt_lua_src "${KT_LUA_CACHE}/src")
+if(NOT EXISTS "${_kt_lua_src}/lapi.c" OR NOT EXISTS "${_kt_lua_src}/lua.h")
+  message(FATAL_ERROR "Lua 5.1 source not found in ${KT_LUA_CACHE}: run scripts/setup (or set KT_LUA_CACHE)")
+endif()
+
+set(KT_LUA_BUILD_SRC "${CMAKE_BINARY_DIR}/lua51/src")
+file(GLOB _kt_lua_files CONFIGURE_DEPENDS "${_kt_lua_src}/*.c" "${_kt_lua_src}/*.h")
+set(_kt_lua_sources)
+foreach(_f IN LISTS _kt_lua_files)
+  get_filename_component(_name "${_f}" NAME)
+  if(_name STREQUAL "lua.c" OR _name STREQUAL "luac.c")
+    continue()
+  endif()
+  if(_name STREQUAL "lua.h")
+    file(READ "${_f}" _lua_h)
+    string(REGEX REPLACE "#define[ \t]+LUA_MINSTACK[ \t]+[0-9]+" "#define LUA_MINSTACK\t100" _patched "${_lua_h}")
+    if(_patched STREQUAL _lua_h)
+      message(FATAL_ERROR "LUA_MINSTACK not found in ${_f}")
+    endif()
+    # Written beside the copy and copied over it only when it differs, so a re-configure does not
+    # rebuild everything.
+    file(WRITE "${CMAKE_BINARY_DIR}/lua51/lua.h.patched" "${_patched}")
+    configure_file("${CMAKE_BINARY_DIR}/lua51/lua.h.patched" "${KT_LUA_BUILD_SRC}/lua.h" COPYONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_f}")
+  else()
+    configure_file("${_f}" "${KT_LUA_BUILD_SRC}/${_name}" COPYONLY)
+  endif()
+  if(_name MATCHES "\\.c$")
+    list(APPEND _kt_lua_sources "${KT_LUA_BUILD_SRC}/${_name}")
+  endif()
+endforeach()
+
+# Debian's luaconf.h takes the multiarch triplet (for its C module path) from a header its build
+# generates.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(_kt_lua_multiarch "${CMAKE_LIBRARY_ARCHITECTURE}")
+else()
+  set(_kt_lua_multiarch "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
+endif()
+file(WRITE "${CMAKE_BINARY_DIR}/lua51/multiarch.h.new"
+  "#ifndef _LUA_DEB_MULTIARCH_\n#define _LUA_DEB_MULTIARCH_\n"
+  "#define DEB_HOST_MULTIARCH \"${_kt_lua_multiarch}\"\n#endif\n")
+configure_file("${CMAKE_BINARY_DIR}/lua51/multiarch.h.new" "${KT_LUA_BUILD_SRC}/lua5.1-deb-multiarch.h" COPYONLY)
+
+set_source_files_properties(${_kt_lua_sources} PROPERTIES LANGUAGE CXX)
+add_library(lua51 STATIC ${_kt_lua_sources})
+# The patched copy (and the internal headers beside it) come before anything else.
+target_include_directories(lua51 BEFORE PUBLIC "${KT_LUA_BUILD_SRC}")
+target_compile_definitions(lua51 PUBLIC LUA_USE_LINUX)
+# Third-party code: its warnings are not ours to fix.
+target_compile_options(lua51 PRIVATE -w)
+target_link_libraries(lua51 PUBLIC m ${CMAKE_DL_LIBS})
