@@ -1,11 +1,89 @@
 /** @file cBPC_File.h File access on the platform: open modes, memory files, whole-file loading. */
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+
+#include "cBPC_SBase.h"
+#include "cBPC_String.h"
+
+enum : int32_t {
+    BPC_FILE_READ_TEXT = 1,
+    BPC_FILE_READ_BINARY = 2,
+    BPC_FILE_WRITE_TEXT = 3,
+    BPC_FILE_WRITE_BINARY = 4,
+    BPC_FILE_APPEND = 5,
+    BPC_FILE_MEMORY_WRITE = 6,  // memory file written to its path when closed
+};
+
+class cBPC_File : public cBPC_SBase {
+public:
+    static constexpr int32_t CHUNK_SIZE = 8192;
+
+    cBPC_File() = default;
+    ~cBPC_File() override;
+
+    void Clear();
+    // Opens `path` (or the stored path when it is null or empty); null on failure.
+    FILE* Open(const char* path, int32_t mode);
+    static const char* GetModeString(int32_t mode);
+    void Close();
+    bool IsWritable() const;
+    int32_t Tell() const;
+    int32_t Seek(int32_t offset, int32_t origin);
+    int32_t GetSize();
+    // Bytes read from a memory file, elements read from a disk file.
+    int32_t Read(void* out, int32_t element_size, int32_t count);
+    int32_t Write(const void* data, int32_t element_size, int32_t count);
+    // The whole file in a buffer padded with zeros to a multiple of 64 bytes; the file keeps it.
+    char* ReadAll();
+    // The caller takes the buffer and releases it with free().
+    char* DetachBuffer();
+    // Up to CHUNK_SIZE bytes into the shared chunk buffer (GetChunkBuffer); 0 at the end.
+    int32_t ReadChunk();
+    static const char* GetChunkBuffer();
+    int32_t OpenMemory(int32_t size, int32_t mode, char* memory);
+
+    // A mode-6 memory file needs the path it is written to on Close.
+    void SetPath(const char* new_path);
+    const cBPC_String& GetPath() const { return path; }
+    bool IsOpen() const { return (flags & FLAG_OPEN) != 0; }
+    bool IsMemory() const { return (flags & FLAG_MEMORY) != 0; }
+    int32_t GetMode() const { return mode; }
+    const char* GetBuffer() const { return buffer; }
+
+private:
+    static constexpr int32_t FLAG_OWNED = 1;
+    static constexpr int32_t FLAG_OPEN = 2;
+    static constexpr int32_t FLAG_MEMORY = 4;
+
+    bool OpenForReading();
+    void FinishDiskWrite(bool keep);
+
+    int32_t flags = 0;
+    cBPC_String path;
+    FILE* file = nullptr;
+    int32_t size = 0;
+    char* buffer = nullptr;
+    int32_t mode = 0;
+    int32_t position = 0;
+    // Writes go to a temporary file beside `path`, renamed over it on a clean close.
+    cBPC_String temp_path;
+    bool write_failed = false;
+};
 
 using BPC_FileWriteFunction = void (*)(const char* path);
 // Called with the path just before a file is opened for writing or appending.
 extern BPC_FileWriteFunction BPC_FileWriteHook;
 
+// The whole file, zero-padded, for the caller to free(); null for a missing or empty file.
+// `size_out` (optional) receives the file's length.
+char* BPC_LoadFile(const char* path, int32_t* size_out = nullptr);
+// Reads exactly n bytes as one element; returns the elements read (0 or 1).
+size_t BPC_ReadBlock(FILE* stream, void* out, size_t n);
+// A null or empty path counts as existing.
+bool BPC_FileExists(const char* path);
 // Opens a file for appending after normalising its separators; null for an empty path or on failure.
 FILE* BPC_OpenAppend(const char* path);
+void BPC_CloseStream(FILE* stream);

@@ -1,0 +1,292 @@
+/** @file cBPC_File_test.cpp Open modes, memory files, whole-file loading and the write hook. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BPC_Debug.h"
+#include "TestFolder.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+
+namespace {
+std::vector<std::string> g_out;
+void Capture(const char* text) { g_out.emplace_back(text ? text : ""); }
+std::vector<std::string> g_hooked;
+void Hook(const char* path) { g_hooked.emplace_back(path); }
+
+class File : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        g_out.clear();
+        g_hooked.clear();
+        saved_debug = BPC_DebugOutput;
+        saved_progress = BPC_ProgressOutput;
+        BPC_DebugOutput = Capture;
+        BPC_ProgressOutput = Capture;
+        BPC_FileWriteHook = Hook;
+    }
+    void TearDown() override {
+        BPC_DebugOutput = saved_debug;
+        BPC_ProgressOutput = saved_progress;
+        BPC_FileWriteHook = [](const char*) {};
+        BPC_Error().ResetForTests();
+    }
+    bool Printed(const std::string& text) const {
+        for (const auto& line : g_out)
+            if (line == text) return true;
+        return false;
+    }
+    size_t FilesInFolder() const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path())) ++n;
+        return n;
+    }
+    TestFolder folder;
+    BPC_OutputFunction saved_debug = nullptr;
+    BPC_OutputFunction saved_progress = nullptr;
+};
+}  // namespace
+
+TEST_F(File, ReadAllPadsToMultipleOf64WithZeros) {
+    const struct {
+        int size;
+        int padded;
+    } cases[] = {{1, 64}, {59, 64}, {60, 128}, {123, 128}, {124, 192}};
+    for (const auto& c : cases) {
+        const std::string path = folder.Write("f.bin", std::string(static_cast<size_t>(c.size), 'x'));
+        cBPC_File f;
+        ASSERT_NE(f.Open(path.c_str(), BPC_FILE_READ_BINARY), nullptr);
+        const char* data = f.ReadAll();
+        ASSERT_NE(data, nullptr) << c.size;
+        EXPECT_EQ(f.GetSize(), c.size);
+        EXPECT_FALSE(f.IsOpen());
+        for (int i = 0; i < c.size; ++i) ASSERT_EQ(data[i], 'x');
+        // Reading up to the padded end is within the allocation (the sanitizer would object).
+        for (int i = c.size; i < c.padded; ++i) ASSERT_EQ(data[i], 0) << c.size << " at " << i;
+    }
+}
+
+TEST_F(File, ReadAllOfMissingOrEmptyFileIsNull) {
+    cBPC_File f;
+    f.SetPath(folder.Path("none.bin").c_str());
+    EXPECT_EQ(f.ReadAll(), nullptr);
+    const std::string empty = folder.Write("empty.bin", "");
+    cBPC_File g;
+    g.SetPath(empty.c_str());
+    EXPECT_EQ(g.ReadAll(), nullptr);
+    EXPECT_TRUE(BPC_Error().IsOK());
+}
+
+TEST_F(File, OpenFailuresOnlyPrint) {
+    cBPC_File f;
+    const std::string missing = folder.Path("missing.txt");
+    EXPECT_EQ(f.Open(missing.c_str(), BPC_FILE_READ_TEXT), nullptr);
+    EXPECT_TRUE(Printed("Cannot Open File " + missing + "\n"));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+
+    g_out.clear();
+    const std::string there = folder.Write("there.txt", "abc");
+    EXPECT_EQ(f.Open(there.c_str(), 7), nullptr);
+    EXPECT_TRUE(Printed("BPC_SYSTEM Unknown File Open Mode"));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_STREQ(cBPC_File::GetModeString(0), "");
+
+    EXPECT_EQ(f.Open(nullptr, BPC_FILE_READ_BINARY), nullptr);  // no path at all
+}
+
+TEST_F(File, OpenNormalisesSeparatorsAndReusesStoredPath) {
+    folder.Write("sub/a.txt", "hello");
+    const std::string back = folder.Path() + "\\sub\\a.txt";
+    cBPC_File f;
+    ASSERT_NE(f.Open(back.c_str(), BPC_FILE_READ_BINARY), nullptr);
+    EXPECT_EQ(std::string(f.GetPath().c_str()), folder.Path("sub/a.txt"));
+    EXPECT_EQ(f.GetSize(), 5);
+    EXPECT_EQ(f.Tell(), 0);
+    f.Close();
+    ASSERT_NE(f.Open("", BPC_FILE_READ_TEXT), nullptr);
+    char got[8] = {};
+    EXPECT_EQ(f.Read(got, 1, 8), 5);
+    EXPECT_STREQ(got, "hello");
+}
+
+TEST_F(File, WriteHookSeesEveryWritingOpen) {
+    const std::string path = folder.Write("w.txt", "x");
+    const struct {
+        int mode;
+        bool hooked;
+    } cases[] = {{1, false}, {2, false}, {3, true}, {4, true}, {5, true}};
+    for (const auto& c : cases) {
+        g_hooked.clear();
+        cBPC_File f;
+        ASSERT_NE(f.Open(path.c_str(), c.mode), nullptr) << c.mode;
+        EXPECT_EQ(g_hooked.size(), c.hooked ? 1u : 0u) << c.mode;
+        EXPECT_EQ(f.IsWritable(), c.hooked) << c.mode;
+    }
+    g_hooked.clear();
+    BPC_CloseStream(BPC_OpenAppend(path.c_str()));
+    EXPECT_EQ(g_hooked, std::vector<std::string>{path});
+    EXPECT_EQ(BPC_OpenAppend(""), nullptr);
+}
+
+TEST_F(File, DiskWriteReplacesTheFileOnlyWhenClosed) {
+    const std::string path = folder.Write("save.bin", "old contents");
+    cBPC_File f;
+    ASSERT_NE(f.Open(path.c_str(), BPC_FILE_WRITE_BINARY), nullptr);
+    EXPECT_EQ(f.Write("new", 1, 3), BPC_ERR_OK);
+    EXPECT_EQ(f.Write("!", 1, 0), BPC_ERR_OK);  // nothing to write
+    EXPECT_EQ(TestFolder::Read(path), "old contents");
+    f.Close();
+    EXPECT_EQ(TestFolder::Read(path), "new");
+    EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left behind
+
+    // Writing without opening first opens the stored path "wb".
+    cBPC_File g;
+    g.SetPath(folder.Path("fresh.bin").c_str());
+    EXPECT_EQ(g.Write("abcd", 2, 2), BPC_ERR_OK);
+    g.Clear();
+    EXPECT_EQ(TestFolder::Read(folder.Path("fresh.bin")), "abcd");
+}
+
+TEST_F(File, WriteErrors) {
+    cBPC_File f;
+    EXPECT_EQ(f.Write(nullptr, 1, 1), BPC_ERR_FILE);
+    BPC_Error().ResetForTests();
+    f.SetPath(folder.Path("no/such/folder/x.bin").c_str());
+    EXPECT_EQ(f.Write("a", 1, 1), BPC_ERR_FILE);
+    BPC_Error().ResetForTests();
+    cBPC_File reader;
+    reader.SetPath(folder.Path("absent.bin").c_str());
+    char b[4];
+    EXPECT_EQ(reader.Read(b, 1, 4), BPC_ERR_FILE);
+}
+
+TEST_F(File, MemoryFileBoundsAndSeek) {
+    cBPC_File f;
+    ASSERT_EQ(f.OpenMemory(100, 0, nullptr), BPC_ERR_OK);
+    const std::string sixty(60, 'a');
+    EXPECT_EQ(f.Write(sixty.data(), 1, 60), BPC_ERR_OK);
+    EXPECT_EQ(f.Tell(), 60);
+    EXPECT_EQ(f.Write(sixty.data(), 1, 60), BPC_ERR_FILE);
+    EXPECT_EQ(f.Tell(), 60);
+    BPC_Error().ResetForTests();
+
+    const struct {
+        int offset, origin, result, position;
+    } seeks[] = {
+        {10, SEEK_SET, 0, 10},  {5, SEEK_CUR, 0, 15},    {-5, SEEK_END, 0, 95}, {0, SEEK_END, -1, 99},
+        {100, SEEK_SET, -1, 99}, {-1, SEEK_SET, -1, 99}, {-200, SEEK_CUR, -1, 99}, {0, SEEK_SET, 0, 0},
+    };
+    for (const auto& s : seeks) {
+        EXPECT_EQ(f.Seek(s.offset, s.origin), s.result) << s.offset << "/" << s.origin;
+        EXPECT_EQ(f.Tell(), s.position) << s.offset << "/" << s.origin;
+    }
+    char got[128] = {};
+    f.Seek(90, SEEK_SET);
+    EXPECT_EQ(f.Read(got, 4, 8), 10);  // cut to the bytes left
+    EXPECT_EQ(f.Read(got, 1, 1), 0);
+    EXPECT_EQ(f.ReadAll(), f.GetBuffer());
+}
+
+TEST_F(File, MemoryFileOverCallerBufferAndBadSize) {
+    char memory[8] = "abcdefg";
+    cBPC_File f;
+    EXPECT_EQ(f.OpenMemory(0, 0, memory), BPC_ERR_BAD_PARAMS);
+    BPC_Error().ResetForTests();
+    ASSERT_EQ(f.OpenMemory(8, 2, memory), BPC_ERR_OK);
+    EXPECT_EQ(f.GetMode(), 2);
+    EXPECT_TRUE(f.IsWritable());
+    EXPECT_EQ(f.ReadChunk(), 8);
+    EXPECT_STREQ(cBPC_File::GetChunkBuffer(), "abcdefg");
+    EXPECT_EQ(f.ReadChunk(), 0);
+    f.Clear();  // the caller's buffer is not freed (the sanitizer would object)
+    EXPECT_STREQ(memory, "abcdefg");
+}
+
+TEST_F(File, ClosingMode6MemoryFileWritesExactlyItsSize) {
+    cBPC_File f;
+    ASSERT_EQ(f.OpenMemory(10, BPC_FILE_MEMORY_WRITE, nullptr), BPC_ERR_OK);
+    f.Write("xyz", 1, 3);
+    f.SetPath(folder.Path("out.bin").c_str());
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(TestFolder::Read(folder.Path("out.bin")), std::string("xyz\0\0\0\0\0\0\0", 10));
+
+    cBPC_File g;
+    ASSERT_EQ(g.OpenMemory(4, BPC_FILE_MEMORY_WRITE, nullptr), BPC_ERR_OK);
+    const std::string bad = folder.Path("missing/out.bin");
+    g.SetPath(bad.c_str());
+    g.Close();
+    EXPECT_TRUE(g.IsOpen());
+    EXPECT_TRUE(Printed("Cannot Close File " + bad));
+    g.SetPath(folder.Path("late.bin").c_str());
+    g.Clear();
+    EXPECT_EQ(TestFolder::Read(folder.Path("late.bin")).size(), 4u);
+}
+
+TEST_F(File, ReadChunkWalksADiskFile) {
+    const std::string path = folder.Write("big.bin", std::string(10000, 'q'));
+    cBPC_File f;
+    f.SetPath(path.c_str());
+    EXPECT_EQ(f.ReadChunk(), 8192);
+    EXPECT_EQ(f.ReadChunk(), 10000 - 8192);
+    EXPECT_EQ(f.ReadChunk(), 0);
+    cBPC_File missing;
+    missing.SetPath(folder.Path("none").c_str());
+    EXPECT_EQ(missing.ReadChunk(), 0);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE);
+}
+
+TEST_F(File, GetSizeOfClosedFileMeasuresIt) {
+    const std::string path = folder.Write("m.bin", "12345");
+    cBPC_File f;
+    f.SetPath(path.c_str());
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.GetSize(), 5);
+    EXPECT_TRUE(f.IsWritable());
+}
+
+TEST_F(File, LoadFileHandsTheBufferOver) {
+    EXPECT_EQ(BPC_LoadFile(nullptr), nullptr);
+    EXPECT_EQ(BPC_LoadFile(folder.Path("none").c_str()), nullptr);
+    EXPECT_EQ(BPC_LoadFile(folder.Write("empty", "").c_str()), nullptr);
+    int32_t size = -1;
+    char* data = BPC_LoadFile(folder.Write("text.txt", "line one\nline two").c_str(), &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 17);
+    EXPECT_STREQ(data, "line one\nline two");
+    std::free(data);
+}
+
+TEST_F(File, ReadBlockAndExists) {
+    char b[8];
+    EXPECT_EQ(BPC_ReadBlock(nullptr, b, 4), 0u);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE);
+    BPC_Error().ResetForTests();
+    FILE* s = std::fopen(folder.Write("blk", "abcdef").c_str(), "rb");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(BPC_ReadBlock(s, b, 4), 1u);
+    EXPECT_EQ(BPC_ReadBlock(s, b, 4), 0u);  // only two bytes left
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE_LOAD);
+    BPC_CloseStream(s);
+    BPC_CloseStream(nullptr);
+
+    EXPECT_TRUE(BPC_FileExists(nullptr));
+    EXPECT_TRUE(BPC_FileExists(""));
+    EXPECT_TRUE(BPC_FileExists(folder.Path("blk").c_str()));
+    EXPECT_FALSE(BPC_FileExists(folder.Path("nope").c_str()));
+}
+
+TEST_F(File, DetachBufferGivesOwnership) {
+    cBPC_File f;
+    ASSERT_EQ(f.OpenMemory(16, 0, nullptr), BPC_ERR_OK);
+    char* taken = f.DetachBuffer();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(f.GetBuffer(), nullptr);
+    char b[4];
+    EXPECT_EQ(f.Read(b, 1, 4), BPC_ERR_FILE);  // nothing behind it any more
+    std::free(taken);
+}
