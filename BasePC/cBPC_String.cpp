@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#include "BPC_Memory.h"
 
 namespace {
 cBPC_String::CaseMapFunction g_upper_map = nullptr;
@@ -15,9 +18,14 @@ char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 bool IsTrimSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 }  // namespace
 
-// Strings are allocated under the tag "BPC-STR"; no string heap is installed, so plain arrays serve.
-char* cBPC_String::AllocText(int32_t size) { return new char[static_cast<size_t>(size)]; }
-void cBPC_String::FreeText(char* p) { delete[] p; }
+// Texts come from the string heap under "BPC-STR"; the game installs none, so plain arrays serve.
+// A full heap fails as array new does: no caller of the string class expects a null text.
+char* cBPC_String::AllocText(int32_t size) {
+    char* p = static_cast<char*>(BPC_HeapAlloc(BPC_StringHeap, size, 1, "BPC-STR"));
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void cBPC_String::FreeText(char* p) { BPC_HeapFree(BPC_StringHeap, p, 1); }
 
 void cBPC_String::Adopt(char* p) {
     FreeText(text);
