@@ -1,0 +1,391 @@
+/** @file cSS_System.cpp The save serialiser: sections, block headers, chunked reads and writes, atomic saves. */
+#include "cSS_System.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "BPC_Debug.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+#include "SS_Bytes.h"
+#include "cSS_ChunkHeader.h"
+#include "cSS_Zip.h"
+
+cSS_System& SS_System() {
+    static cSS_System system;
+    return system;
+}
+
+cSS_System::~cSS_System() { DiscardTemporary(); }
+
+int32_t cSS_System::Register(SS_SectionFunction load, SS_SectionFunction save) {
+    if (load == nullptr || save == nullptr) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    sections.push_back(Section{load, save});
+    return BPC_Error().GetCurrent();
+}
+
+void cSS_System::Fill() {
+    if (buffer) std::memset(buffer, FILL_BYTE, static_cast<size_t>(buffer_size));
+    position = 0;
+}
+
+int32_t cSS_System::Begin(const char* new_path, uint8_t* work_buffer, int32_t size, const char* mode) {
+    if (work_buffer == nullptr) return BPC_SETERROR(BPC_ERR_GENERIC);
+    if (size <= 0) return BPC_SETERROR(BPC_ERR_GENERIC);
+    if (file == nullptr) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+
+    buffer = work_buffer;
+    buffer_size = size;
+    chunk_loaded = 0;
+    packed_size = 0;
+    unpacked_size = 0;
+    transfer_failed = false;
+    header = cSS_BlockHeader{};
+    Fill();
+    path.Set(new_path);
+
+    const bool write_mode = mode != nullptr && std::strcmp(mode, "wb") == 0;
+    // A temporary file that cannot be opened is reported by the first flush.
+    if (write_mode) OpenTemporary();
+    active = 1;
+    writing = write_mode ? 1 : 0;
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cSS_System::End() {
+    if (writing) {
+        if (last_result == BPC_ERR_OK && active && position > 0) {
+            FlushChunk();
+            if (BPC_Error().GetCurrent() == BPC_ERR_FILE) {
+                DiscardTemporary();
+                active = 0;
+                Fill();
+                return BPC_Error().GetCurrent();
+            }
+            if (BPC_ISFATAL()) BPC_WarningPrintf("File Write Error in Core Serialise\n");
+        }
+        if (active && last_result == BPC_ERR_OK && !BPC_ISFATAL() && !transfer_failed)
+            CommitTemporary();
+        else
+            DiscardTemporary();
+    } else if (file) {
+        file->Close();
+    }
+    active = 0;
+    writing = 0;
+    Fill();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cSS_System::Save(cBPC_File* save_file, const char* save_path, uint8_t* work_buffer, int32_t size) {
+    last_result = BPC_ERR_OK;
+    file = save_file;
+    if (file == nullptr) {
+        last_result = BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+        return last_result;
+    }
+    saving = 1;
+    Begin(save_path, work_buffer, size, "wb");
+    if (BPC_ISFATAL()) {
+        saving = 0;
+        last_result = BPC_Error().GetCurrent();
+        return last_result;
+    }
+    for (const Section& section : sections) {
+        if (section.save == nullptr) continue;
+        section.save();
+        if (BPC_ISFATAL()) {
+            saving = 0;
+            last_result = BPC_Error().GetCurrent();
+            End();
+            return last_result;
+        }
+    }
+    End();
+    saving = 0;
+    // A save that was not written in full never replaced the old file: not a success.
+    if (BPC_ISFATAL() || transfer_failed) last_result = BPC_Error().GetCurrent();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cSS_System::Load(cBPC_File* load_file, const char* load_path, uint8_t* work_buffer, int32_t size) {
+    last_result = BPC_ERR_OK;
+    file = load_file;
+    if (file == nullptr) {
+        last_result = BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+        return last_result;
+    }
+    loading = 1;
+    Begin(load_path, work_buffer, size, "rb");
+    if (BPC_ISFATAL()) {
+        loading = 0;
+        last_result = BPC_Error().GetCurrent();
+        return last_result;
+    }
+    for (const Section& section : sections) {
+        if (section.load == nullptr) continue;
+        section.load();
+        const int32_t current = BPC_Error().GetCurrent();
+        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL()) {
+            loading = 0;
+            last_result = current;
+            End();
+            return current;
+        }
+    }
+    End();
+    // A refused read left a section without its data: the load did not succeed.
+    if (BPC_ISFATAL() || transfer_failed) {
+        loading = 0;
+        last_result = BPC_Error().GetCurrent();
+        return last_result;
+    }
+    BPC_Error().ClearError();
+    loading = 0;
+    return BPC_ERR_OK;
+}
+
+int32_t cSS_System::WriteBlockHeader(int32_t record_size, const char* tag, int32_t count) {
+    // A block without its header would make the rest of the save unreadable: the save is not kept.
+    if (record_size <= 0) {
+        transfer_failed = true;
+        return BPC_SETERROR(BPC_ERR_SS_BAD_BLOCK_SIZE);
+    }
+    if (tag == nullptr) {
+        transfer_failed = true;
+        return BPC_SETERROR(BPC_ERR_SS_NO_BLOCK_NAME);
+    }
+    version_a = 1;
+    version_b = 1;
+    header = cSS_BlockHeader{};
+    header.count = count;
+    header.record_size = record_size;
+    header.SetTag(tag);
+    header.version_a = 1;
+    header.version_b = 1;
+    uint8_t raw[cSS_BlockHeader::SIZE];
+    header.Encode(raw);
+    return WriteBytes(raw, cSS_BlockHeader::SIZE);
+}
+
+int32_t cSS_System::WriteBytes(const void* data, int32_t n) {
+    if (data == nullptr) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
+    if (n < 0) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    if (!active || !writing) {
+        transfer_failed = true;
+        return BPC_SETERROR(BPC_ERR_FILE_NOT_OPEN);
+    }
+    // Refused before anything moves: even an emptied buffer could not hold it.
+    if (n >= buffer_size) {
+        transfer_failed = true;
+        return BPC_SETERROR(BPC_ERR_END_OF_BUFFER);
+    }
+    if (static_cast<int64_t>(position) + n >= buffer_size) FlushChunk();
+    const int32_t current = BPC_Error().GetCurrent();
+    if (current == BPC_ERR_SS_CORRUPT_SAVE || current == BPC_ERR_FILE_NOT_OPEN) return current;
+    // A flush that failed left the buffer full.
+    if (static_cast<int64_t>(position) + n >= buffer_size) return Advance(n);
+    std::memcpy(buffer + position, data, static_cast<size_t>(n));
+    return Advance(n);
+}
+
+int32_t cSS_System::Advance(int32_t n) {
+    if (n < 0) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    if (static_cast<int64_t>(position) + n < buffer_size) {
+        position += n;
+        return BPC_Error().GetCurrent();
+    }
+    transfer_failed = true;
+    return BPC_SETERROR(BPC_ERR_END_OF_BUFFER);
+}
+
+int32_t cSS_System::FlushChunk() {
+    if (!active || !writing || save_stream == nullptr) {
+        transfer_failed = true;
+        return BPC_SETERROR(BPC_ERR_FILE);
+    }
+    if (position == 0) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
+
+    cSS_Zip zip;
+    zip.Reset();
+    zip.AllocWork();
+    cSS_ChunkHeader chunk;
+    uint8_t* packed = zip.Compress(buffer, static_cast<uint32_t>(position), &chunk.packed_size);
+    if (packed == nullptr || zip.GetStatus() != cSS_Zip::STATUS_DONE) {
+        cSS_Zip::FreeBlock(packed);
+        zip.Release();
+        Fill();
+        transfer_failed = true;
+        return BPC_SETERROR(BPC_ERR_SS_CORRUPT_SAVE);
+    }
+    chunk.original_size = static_cast<uint32_t>(position);
+    uint8_t raw[cSS_ChunkHeader::SIZE];
+    chunk.Encode(raw);
+    if (std::fwrite(raw, 1, sizeof raw, save_stream) != sizeof raw ||
+        std::fwrite(packed, 1, chunk.packed_size, save_stream) != chunk.packed_size) {
+        transfer_failed = true;
+        BPC_SETERROR(BPC_ERR_FILE_WRITE);
+    }
+    cSS_Zip::FreeBlock(packed);
+    Fill();
+    zip.Release();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cSS_System::ReadBlockHeader(const char* tag) {
+    header_read = false;
+    if (tag == nullptr) return BPC_SETERROR(BPC_ERR_SS_NO_BLOCK_NAME);
+    header = cSS_BlockHeader{};
+    uint8_t raw[cSS_BlockHeader::SIZE];
+    // Decoded only when the bytes really arrived; a failed read leaves the header zeroed.
+    if (!ReadInto(raw, cSS_BlockHeader::SIZE) || BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    header = cSS_BlockHeader::Decode(raw);
+    header_read = true;
+    cSS_BlockHeader expected;
+    expected.SetTag(tag);
+    if (std::strcmp(header.tag, expected.tag) == 0) {
+        version_a = header.version_a;
+        version_b = header.version_b;
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cSS_System::ReadBlock(const char* tag, int32_t record_size, int32_t max_count) {
+    ReadBlockHeader(tag);
+    if (!header_read) return BPC_Error().GetCurrent();
+    cSS_BlockHeader expected;
+    expected.SetTag(tag);
+    const char* wrong = nullptr;
+    if (std::strcmp(header.tag, expected.tag) != 0)
+        wrong = "tag";
+    else if (header.record_size != record_size)
+        wrong = "record size";
+    else if (header.count < 0 || header.count > max_count ||
+             static_cast<int64_t>(header.count) * header.record_size > INT32_MAX)
+        wrong = "count";
+    if (wrong == nullptr) return BPC_Error().GetCurrent();
+    BPC_ErrorPrintf("Save block %s: bad %s (tag %s, record size %d, count %d)\n", expected.tag, wrong, header.tag,
+                    header.record_size, header.count);
+    return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+}
+
+int32_t cSS_System::ReadBytes(void* destination, int32_t n) {
+    ReadInto(destination, n);
+    return BPC_Error().GetCurrent();
+}
+
+bool cSS_System::ReadInto(void* destination, int32_t n) {
+    if (destination == nullptr) {
+        BPC_SETERROR(BPC_ERR_SS_NO_LOAD_BUFFER);
+        return false;
+    }
+    if (n < 0) {
+        BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+        return false;
+    }
+    if (n == 0) return true;  // never pulls in a chunk that may not exist
+    if (!active || writing) {
+        transfer_failed = true;
+        BPC_SETERROR(BPC_ERR_FILE_NOT_OPEN);
+        return false;
+    }
+    if (!chunk_loaded || static_cast<uint32_t>(position) >= unpacked_size) {
+        if (!ReadChunk()) return false;
+    }
+    if (n >= buffer_size) {
+        transfer_failed = true;
+        BPC_SETERROR(BPC_ERR_END_OF_BUFFER);
+        return false;
+    }
+    // Writes never span chunks, so a read that does is out of step with what was saved.
+    if (static_cast<uint64_t>(position) + static_cast<uint64_t>(n) > unpacked_size) {
+        transfer_failed = true;
+        BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        return false;
+    }
+    std::memcpy(destination, buffer + position, static_cast<size_t>(n));
+    position += n;
+    return true;
+}
+
+int32_t cSS_System::ReadFromFile(void* out, int32_t n) {
+    if (file == nullptr) return 0;
+    const int32_t got = file->Read(out, 1, n);
+    return got < 0 ? 0 : got;
+}
+
+// Every failure here raises a fatal code.
+bool cSS_System::ReadChunk() {
+    Fill();
+    chunk_loaded = 0;
+    unpacked_size = 0;
+
+    uint8_t raw[4];
+    // A file that ends early is a chunk that cannot be unpacked.
+    if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
+    packed_size = SS_GetU32(raw);
+    if (packed_size > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_PACK_TOO_BIG), false;
+    if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
+    const uint32_t original = SS_GetU32(raw);
+    if (original > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
+    if (ReadFromFile(buffer, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))
+        return BPC_SETERROR(BPC_ERR_FILE), false;
+
+    cSS_Zip zip;
+    zip.Reset();
+    zip.AllocWork();
+    uint32_t length = original;
+    uint8_t* unpacked = zip.Decompress(buffer, packed_size, &length);
+    if (unpacked == nullptr || length != original || zip.GetStatus() != cSS_Zip::STATUS_DONE) {
+        cSS_Zip::FreeBlock(unpacked);
+        zip.Release();
+        return BPC_SETERROR(BPC_ERR_FILE), false;
+    }
+    std::memcpy(buffer, unpacked, original);
+    cSS_Zip::FreeBlock(unpacked);
+    zip.Release();
+    unpacked_size = original;
+    chunk_loaded = 1;
+    return true;
+}
+
+bool cSS_System::OpenTemporary() {
+    DiscardTemporary();
+    cBPC_String target(path);
+    target.ToForwardSlashes();
+    if (target.IsEmpty()) return false;
+    temp_path = target.Concat(".tmp");
+    if (BPC_FileWriteHook) BPC_FileWriteHook(temp_path.c_str());
+    save_stream = std::fopen(temp_path.c_str(), "wb");
+    return save_stream != nullptr;
+}
+
+bool cSS_System::CommitTemporary() {
+    if (save_stream == nullptr) return false;
+    bool ok = std::fflush(save_stream) == 0;
+    ok = fsync(fileno(save_stream)) == 0 && ok;
+    ok = std::fclose(save_stream) == 0 && ok;
+    save_stream = nullptr;
+    cBPC_String target(path);
+    target.ToForwardSlashes();
+    if (ok) ok = std::rename(temp_path.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        std::remove(temp_path.c_str());
+        temp_path.Clear();
+        transfer_failed = true;
+        BPC_SETERROR(BPC_ERR_FILE_WRITE);
+        return false;
+    }
+    temp_path.Clear();
+    return true;
+}
+
+void cSS_System::DiscardTemporary() {
+    if (save_stream == nullptr) return;
+    std::fclose(save_stream);
+    save_stream = nullptr;
+    std::remove(temp_path.c_str());
+    temp_path.Clear();
+}

@@ -1,0 +1,106 @@
+/** @file cSS_System.h The save serialiser: registered sections write tagged blocks into zlib-packed chunks. */
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "cBPC_String.h"
+#include "cSS_BlockHeader.h"
+
+class cBPC_File;
+
+// A section's load or save step; returns the current error code.
+using SS_SectionFunction = int32_t (*)();
+
+class cSS_System {
+public:
+    cSS_System() = default;
+    virtual ~cSS_System();
+    cSS_System(const cSS_System&) = delete;
+    cSS_System& operator=(const cSS_System&) = delete;
+
+    // Appends a section; Save and Load run the sections in registration order.
+    int32_t Register(SS_SectionFunction load, SS_SectionFunction save);
+
+    // Writes the game to `path` through a temporary file beside it; the old file is replaced only
+    // by a complete save. `file` must be given; it is left closed.
+    int32_t Save(cBPC_File* file, const char* path, uint8_t* buffer, int32_t size);
+    // Reads the game from `file`, opened "rb" by the caller. Warnings raised on the way are cleared on success.
+    int32_t Load(cBPC_File* file, const char* path, uint8_t* buffer, int32_t size);
+    int32_t Is_Busy() const { return (loading || saving) ? 1 : 0; }
+    int32_t IsLoading() const { return loading; }
+    int32_t IsSaving() const { return saving; }
+    int32_t GetLastResult() const { return last_result; }
+
+    // For the sections: a block is a header followed, as a rule, by `count` records of `record_size` bytes.
+    int32_t WriteBlockHeader(int32_t record_size, const char* tag, int32_t count);
+    // A write never spans two chunks: the buffer is flushed first when the bytes would not fit.
+    int32_t WriteBytes(const void* data, int32_t n);
+    // Reads the next header into the current header; a different tag is left for the section to judge.
+    int32_t ReadBlockHeader(const char* tag);
+    int32_t ReadBytes(void* destination, int32_t n);
+    // Reads the next header and refuses it (BPC_ERR_SS_CORRUPT_LOAD) unless it has this tag and record size
+    // and a count from 0 to `max_count`; the count is then GetCount().
+    int32_t ReadBlock(const char* tag, int32_t record_size, int32_t max_count);
+    int32_t GetCount() const { return header.count; }
+    int32_t GetRecordSize() const { return header.record_size; }
+    const char* GetTag() const { return header.tag; }
+    const cSS_BlockHeader& GetHeader() const { return header; }
+    int32_t GetVersionA() const { return version_a; }
+    int32_t GetVersionB() const { return version_b; }
+
+    // For sections that append to the work buffer themselves: they write at GetBuffer() + GetPosition(),
+    // call Advance, and call FlushChunk first whenever the next record would reach GetBufferSize().
+    uint8_t* GetBuffer() const { return buffer; }
+    int32_t GetBufferSize() const { return buffer_size; }
+    int32_t GetPosition() const { return position; }
+    int32_t Advance(int32_t n);
+    int32_t FlushChunk();
+
+    int32_t Begin(const char* path, uint8_t* work_buffer, int32_t size, const char* mode);
+    int32_t End();
+
+    static constexpr uint8_t FILL_BYTE = 0xEF;
+
+private:
+    struct Section {
+        SS_SectionFunction load = nullptr;
+        SS_SectionFunction save = nullptr;
+    };
+
+    bool ReadChunk();
+    bool ReadInto(void* destination, int32_t n);
+    int32_t ReadFromFile(void* out, int32_t n);
+    bool OpenTemporary();
+    bool CommitTemporary();
+    void DiscardTemporary();
+    void Fill();
+
+    int32_t active = 0;
+    int32_t writing = 0;
+    int32_t version_a = 0;
+    int32_t version_b = 0;
+    int32_t chunk_loaded = 0;
+    int32_t loading = 0;
+    int32_t saving = 0;
+    std::vector<Section> sections;
+    uint8_t* buffer = nullptr;
+    int32_t buffer_size = 0;
+    int32_t position = 0;
+    int32_t last_result = 0;
+    cBPC_String path;
+    cBPC_File* file = nullptr;
+    uint32_t packed_size = 0;
+    uint32_t unpacked_size = 0;
+    cSS_BlockHeader header;
+
+    // The save goes to temp_path and is renamed over `path` only when nothing failed.
+    FILE* save_stream = nullptr;
+    cBPC_String temp_path;
+    bool transfer_failed = false;  // a write or read was refused: the save or load is incomplete
+    bool header_read = false;     // the last ReadBlockHeader got its 84 bytes
+};
+
+// The game's one serialiser.
+cSS_System& SS_System();

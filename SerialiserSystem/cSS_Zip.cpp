@@ -1,0 +1,136 @@
+/** @file cSS_Zip.cpp zlib packing and unpacking of save chunks. */
+#include "cSS_Zip.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+void cSS_Zip::Reset() {
+    if (work) Release();
+    status = STATUS_DONE;
+    flags = static_cast<uint8_t>(LEVEL_DEFAULT << 1);
+    stream = z_stream{};
+}
+
+void cSS_Zip::AllocWork() {
+    Release();
+    // calloc: the area starts zeroed without touching every page.
+    work = static_cast<uint8_t*>(std::calloc(WORK_SIZE, 1));
+    work_used = 0;
+    status = work ? STATUS_DONE : STATUS_PACK_FAILED;
+}
+
+void cSS_Zip::Release() {
+    if (work) {
+        // The rest of the area was never written and is still zero.
+        std::memset(work, 0, work_used);
+        std::free(work);
+    }
+    work = nullptr;
+    work_used = 0;
+    status = STATUS_DONE;
+}
+
+void cSS_Zip::FreeBlock(uint8_t* block) { std::free(block); }
+
+int cSS_Zip::ZlibLevel() const {
+    const uint8_t code = GetLevelCode();
+    return code <= 9 ? code : Z_DEFAULT_COMPRESSION;
+}
+
+uint8_t* cSS_Zip::Finish(uint32_t produced, uint32_t* out_length) {
+    // Blocks are 64-byte aligned; aligned_alloc wants a multiple of the alignment.
+    const size_t padded = (static_cast<size_t>(produced) + 63) / 64 * 64;
+    uint8_t* block = static_cast<uint8_t*>(std::aligned_alloc(64, padded ? padded : 64));
+    flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+    if (block == nullptr) {
+        status = STATUS_PACK_FAILED;
+        return nullptr;
+    }
+    std::memcpy(block, work, produced);
+    *out_length = produced;
+    status = STATUS_DONE;
+    return block;
+}
+
+uint8_t* cSS_Zip::Compress(const uint8_t* source, uint32_t length, uint32_t* packed_length) {
+    if (source == nullptr || length == 0 || packed_length == nullptr) {
+        status = STATUS_BAD_ARGS;
+        return nullptr;
+    }
+    if (IsBusy()) {
+        status = STATUS_BUSY;
+        return nullptr;
+    }
+    if (work == nullptr) {
+        status = STATUS_PACK_FAILED;
+        return nullptr;
+    }
+    flags |= FLAG_BUSY;
+    stream = z_stream{};
+    if (deflateInit(&stream, ZlibLevel()) != Z_OK) {
+        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+        status = STATUS_PACK_FAILED;
+        return nullptr;
+    }
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = length;
+    stream.next_out = work;
+    stream.avail_out = WORK_SIZE;
+    int result = Z_OK;
+    // Z_FINISH with room left only stops short when the work area is full.
+    while (result == Z_OK && stream.avail_out > 0) result = deflate(&stream, Z_FINISH);
+    const uint32_t produced = static_cast<uint32_t>(stream.total_out);
+    work_used = produced > work_used ? produced : work_used;
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+        status = STATUS_PACK_FAILED;
+        return nullptr;
+    }
+    return Finish(produced, packed_length);
+}
+
+uint8_t* cSS_Zip::Decompress(const uint8_t* source, uint32_t length, uint32_t* length_in_out) {
+    if (source == nullptr || length == 0 || length_in_out == nullptr) {
+        status = STATUS_BAD_ARGS;
+        return nullptr;
+    }
+    if (IsBusy()) {
+        status = STATUS_BUSY;
+        return nullptr;
+    }
+    if (work == nullptr) {
+        status = STATUS_PACK_FAILED;
+        return nullptr;
+    }
+    flags |= FLAG_BUSY;
+    stream = z_stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+        status = STATUS_UNPACK_FAILED;
+        return nullptr;
+    }
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = length;
+    stream.next_out = work;
+    stream.avail_out = WORK_SIZE;
+    int result = Z_OK;
+    while (result == Z_OK && stream.avail_out > 0 && stream.avail_in > 0) result = inflate(&stream, Z_FINISH);
+    const uint32_t produced = static_cast<uint32_t>(stream.total_out);
+    work_used = produced > work_used ? produced : work_used;
+    const bool area_full = stream.avail_out == 0 && result != Z_STREAM_END;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+        status = area_full ? STATUS_PACK_FAILED : STATUS_UNPACK_FAILED;
+        return nullptr;
+    }
+    const uint32_t expected = *length_in_out;
+    if (expected != 0 && expected < produced) {
+        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+        status = STATUS_UNPACK_FAILED;
+        return nullptr;
+    }
+    return Finish(produced, length_in_out);
+}
