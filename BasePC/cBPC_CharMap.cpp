@@ -1,0 +1,187 @@
+/** @file cBPC_CharMap.cpp Loading the character maps and the code, byte and case look-ups of the current one. */
+#include "cBPC_CharMap.h"
+
+#include <cstdio>
+
+#include "BPC_Debug.h"
+#include "cBPC_Error.h"
+#include "cBPC_String.h"
+
+namespace {
+cBPC_CharMap* Slots() {
+    // Built on first use, so the string class and start-up can reach the maps in any order.
+    static cBPC_CharMap slots[cBPC_CharMap::SLOT_COUNT];
+    return slots;
+}
+
+int32_t g_language = 1;
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A map entry of 0 would cut the text short; such a byte keeps its value.
+char Mapped(char c, uint8_t to) { return (to == 0 && c != 0) ? c : static_cast<char>(to); }
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+    out.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        std::printf("Cannot Open File %s\n", path);
+        return false;
+    }
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+}  // namespace
+
+void BPC_CharMapSetLanguage(int32_t language) { g_language = language; }
+
+void cBPC_CharMap::Reset() {
+    codes.clear();
+    codes.shrink_to_fit();
+    count = 0;
+    pairs.clear();
+    pairs.shrink_to_fit();
+    header_word = 0;
+    upper.clear();
+    upper.shrink_to_fit();
+    lower.clear();
+    lower.shrink_to_fit();
+}
+
+int32_t cBPC_CharMap::SlotOf(int32_t code_page) {
+    if (code_page == 1251) return 2;
+    if (code_page == 1252) return 1;
+    return 0;
+}
+
+const char* cBPC_CharMap::FileOf(int32_t code_page) { return code_page == 1251 ? "kt_russ.chr" : "kt_euro.chr"; }
+
+int32_t cBPC_CharMap::CurrentSlot() { return g_language == LANGUAGE_RUSSIAN ? 2 : 1; }
+
+const cBPC_CharMap& cBPC_CharMap::GetSlot(int32_t slot) {
+    if (slot < 0 || slot >= SLOT_COUNT) slot = 0;
+    return Slots()[slot];
+}
+
+void cBPC_CharMap::Free() {
+    for (int32_t i = 0; i < SLOT_COUNT; ++i) Slots()[i].Reset();
+    cBPC_String::SetCaseMaps(nullptr, nullptr);
+}
+
+bool cBPC_CharMap::InitIdentity(int32_t code_page) {
+    cBPC_CharMap& map = Slots()[SlotOf(code_page)];
+    if (map.count < 0) return false;
+    map.upper.resize(static_cast<size_t>(map.count));
+    map.lower.resize(static_cast<size_t>(map.count));
+    for (int32_t i = 0; i < map.count; ++i) map.upper[i] = map.lower[i] = static_cast<uint8_t>(i);
+    return true;
+}
+
+bool cBPC_CharMap::Load(int32_t code_page) {
+    cBPC_String path(".");
+    path.Append("/");
+    path.Append(FileOf(code_page));
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path.c_str(), bytes)) return false;
+    if (!LoadFromMemory(code_page, bytes.data(), bytes.size())) {
+        BPC_WarningPrintf("Character map file [%s] is damaged", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool cBPC_CharMap::LoadFromMemory(int32_t code_page, const uint8_t* data, size_t size) {
+    cBPC_CharMap& map = Slots()[SlotOf(code_page)];
+    map.Reset();
+    if (data == nullptr || size < static_cast<size_t>(HEADER_SIZE)) {
+        BPC_SETERROR(BPC_ERR_FILE_LOAD);
+        return false;
+    }
+    const uint32_t version = ReadU32(data);
+    const uint32_t n = ReadU32(data + 4);
+    const uint32_t p = ReadU32(data + 8);
+    // A byte value indexes the maps, so more than 256 characters cannot be meant.
+    const uint64_t needed = HEADER_SIZE + 2ull * n + 4ull * p + (version > 1 ? 2ull * n : 0ull);
+    if (n > static_cast<uint32_t>(MAX_CHARACTERS) || needed > size) {
+        BPC_SETERROR(BPC_ERR_FILE_LOAD);
+        return false;
+    }
+
+    const uint8_t* at = data + HEADER_SIZE;
+    map.header_word = ReadU32(data + 12);
+    map.codes.resize(n);
+    for (uint32_t i = 0; i < n; ++i, at += 2) map.codes[i] = ReadU16(at);
+    map.pairs.resize(p);
+    for (uint32_t i = 0; i < p; ++i, at += 4) {
+        map.pairs[i].code = ReadU16(at);
+        map.pairs[i].byte = at[2];
+        map.pairs[i].unused = at[3];
+    }
+    map.count = static_cast<int32_t>(n);
+    InitIdentity(code_page);
+    if (version > 1) {
+        map.upper.assign(at, at + n);
+        map.lower.assign(at + n, at + 2 * n);
+    }
+    cBPC_String::SetCaseMaps(UpperChar, LowerChar);
+    return true;
+}
+
+int32_t cBPC_CharMap::FindCode(uint16_t code) {
+    const cBPC_CharMap& map = Slots()[CurrentSlot()];
+    for (int32_t i = 0; i < map.count; ++i) {
+        if (map.codes[i] == code) return i;
+    }
+    return -1;
+}
+
+const cBPC_CharPair* cBPC_CharMap::FindPair(uint16_t code) {
+    for (const cBPC_CharPair& pair : Slots()[CurrentSlot()].pairs) {
+        if (pair.code == code) return &pair;
+    }
+    return nullptr;
+}
+
+uint8_t cBPC_CharMap::CodeToByte(uint16_t code) {
+    const int32_t index = FindCode(code);
+    if (index != -1) return static_cast<uint8_t>(index);
+    const cBPC_CharPair* pair = FindPair(code);
+    return pair ? pair->byte : static_cast<uint8_t>('?');
+}
+
+uint8_t cBPC_CharMap::CodeToByteLow(int32_t value) { return CodeToByte(static_cast<uint16_t>(value & 0xFF)); }
+
+// Bytes the current map does not cover (or every byte while none is loaded) keep ASCII case rules.
+char cBPC_CharMap::UpperChar(char c) {
+    const cBPC_CharMap& map = Slots()[CurrentSlot()];
+    const uint8_t b = static_cast<uint8_t>(c);
+    return b < map.upper.size() ? Mapped(c, map.upper[b]) : AsciiUpper(c);
+}
+
+char cBPC_CharMap::LowerChar(char c) {
+    const cBPC_CharMap& map = Slots()[CurrentSlot()];
+    const uint8_t b = static_cast<uint8_t>(c);
+    return b < map.lower.size() ? Mapped(c, map.lower[b]) : AsciiLower(c);
+}
+
+void cBPC_CharMap::MakeUpper(char* text) {
+    for (char* p = text; p && *p; ++p) *p = UpperChar(*p);
+}
+
+void cBPC_CharMap::MakeLower(char* text) {
+    for (char* p = text; p && *p; ++p) *p = LowerChar(*p);
+}

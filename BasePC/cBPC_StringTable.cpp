@@ -1,0 +1,128 @@
+/** @file cBPC_StringTable.cpp Texts by index: loading the text and offset files and the bounded lookup. */
+#include "cBPC_StringTable.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "BPC_Debug.h"
+#include "cBPC_Error.h"
+
+namespace {
+const char* const kNotDefined = "Not Defined";
+
+// Whole file into `out`; false when it cannot be opened or is too large for the table's sizes.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+    out.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+}  // namespace
+
+cBPC_StringTable::cBPC_StringTable() { Clear(); }
+
+cBPC_StringTable::~cBPC_StringTable() { Clear(); }
+
+void cBPC_StringTable::FreeData() {
+    delete[] text;
+    delete[] offsets;
+    text = nullptr;
+    offsets = nullptr;
+    text_size = 0;
+    offsets_size = 0;
+    count = 0;
+}
+
+void cBPC_StringTable::Clear() {
+    name.Clear();
+    text_extension.Clear();
+    offset_extension.Clear();
+    FreeData();
+}
+
+int32_t cBPC_StringTable::Initialise(const char* path, const char* table_name, const char* text_ext,
+                                     const char* offset_ext) {
+    Clear();
+    name.Set(table_name);
+    text_extension.Set(text_ext);
+    offset_extension.Set(offset_ext);
+    LoadFiles(path);
+    if (BPC_ISFATAL()) Clear();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cBPC_StringTable::LoadFiles(const char* path) {
+    FreeData();
+    cBPC_String text_path(path);
+    text_path.SetExtension(text_extension);
+    std::vector<uint8_t> text_bytes;
+    if (!ReadWholeFile(text_path.c_str(), text_bytes)) {
+        BPC_WarningPrintf("Cant load String BIN file [%s]", text_path.c_str());
+        return BPC_SETERROR(BPC_ERR_FILE);
+    }
+
+    cBPC_String offset_path(path);
+    offset_path.SetExtension(offset_extension);
+    std::vector<uint8_t> offset_bytes;
+    if (!ReadWholeFile(offset_path.c_str(), offset_bytes)) {
+        cBPC_String kind(offset_extension);
+        kind.MakeUpper(false);
+        BPC_WarningPrintf("Cant load String %s file [%s]", kind.c_str(), offset_path.c_str());
+        return BPC_SETERROR(BPC_ERR_FILE);
+    }
+    return LoadFromMemory(text_bytes.data(), text_bytes.size(), offset_bytes.data(), offset_bytes.size());
+}
+
+int32_t cBPC_StringTable::LoadFromMemory(const uint8_t* text_bytes, size_t text_bytes_size,
+                                         const uint8_t* offset_bytes, size_t offset_bytes_size) {
+    FreeData();
+    if ((text_bytes == nullptr && text_bytes_size != 0) || (offset_bytes == nullptr && offset_bytes_size != 0) ||
+        text_bytes_size > INT32_MAX || offset_bytes_size > INT32_MAX) {
+        return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    }
+    // A trailing partial offset is not a text: the count is whole offsets only.
+    const uint32_t n = static_cast<uint32_t>(offset_bytes_size / 4);
+    std::vector<uint32_t> decoded(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        decoded[i] = ReadU32(offset_bytes + 4 * static_cast<size_t>(i));
+        // Every text must start inside the block; the terminator added below ends the last one.
+        if (decoded[i] >= text_bytes_size) {
+            BPC_WarningPrintf("String table [%s]: offset %u of text %u lies outside the %u bytes of text", name.c_str(),
+                              decoded[i], i, static_cast<uint32_t>(text_bytes_size));
+            return BPC_SETERROR(BPC_ERR_FILE);
+        }
+    }
+
+    text = new char[text_bytes_size + 1];
+    if (text_bytes_size) std::memcpy(text, text_bytes, text_bytes_size);
+    text[text_bytes_size] = '\0';
+    offsets = new uint32_t[n ? n : 1];
+    if (n) std::memcpy(offsets, decoded.data(), n * sizeof(uint32_t));
+    text_size = static_cast<int32_t>(text_bytes_size);
+    offsets_size = static_cast<int32_t>(offset_bytes_size);
+    count = n;
+    return BPC_Error().GetCurrent();
+}
+
+const char* cBPC_StringTable::GetString(uint32_t index) const {
+    // An index equal to the count names no text either.
+    if (index >= count || text == nullptr) {
+        BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+        return kNotDefined;
+    }
+    return text + offsets[index];
+}

@@ -1,0 +1,293 @@
+/** @file cDBSystem.cpp The name overlay: loading, saving and editing its entries under one lock. */
+#include "cDBSystem.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "BPC_Debug.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+
+namespace {
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteU32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+bool IsValidID(uint32_t id) { return (id & 0xFFFFu) != 0 && (id >> 16) != 0; }
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+    out.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+bool FileExists(const char* path) { return access(path, F_OK) == 0; }
+}  // namespace
+
+void cDBEntryRecord::Decode(const uint8_t* bytes) {
+    id = ReadU32(bytes);
+    kind = ReadU32(bytes + 4);
+    std::memcpy(text, bytes + 8, TEXT_SIZE);
+    text[TEXT_SIZE - 1] = '\0';
+}
+
+void cDBEntryRecord::Encode(uint8_t* bytes) const {
+    WriteU32(bytes, id);
+    WriteU32(bytes + 4, kind);
+    std::memset(bytes + 8, 0, TEXT_SIZE);
+    const size_t n = strnlen(text, TEXT_SIZE - 1);
+    std::memcpy(bytes + 8, text, n);
+}
+
+void cDBEntry::init() {
+    kind = 0;
+    id = 0;
+    text.Clear();
+}
+
+cDBSystem::cDBSystem() { Clear(); }
+
+cDBSystem::~cDBSystem() { Clear(); }
+
+void cDBSystem::RemoveAllUnlocked() {
+    entries.clear();
+    entries.shrink_to_fit();
+}
+
+void cDBSystem::RemoveAll() {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    RemoveAllUnlocked();
+}
+
+void cDBSystem::Clear() {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    apply = nullptr;
+    RemoveAllUnlocked();
+    dirty = 0;
+}
+
+void cDBSystem::SetApplyFunction(ApplyFunction function) {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    apply = function;
+}
+
+int32_t cDBSystem::GetCount() const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return static_cast<int32_t>(entries.size());
+}
+
+bool cDBSystem::IsDirty() const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return dirty != 0;
+}
+
+bool cDBSystem::IsValidIndex(int32_t index) const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return index >= 0 && static_cast<size_t>(index) < entries.size();
+}
+
+const char* cDBSystem::GetText(int32_t index) const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
+    return entries[static_cast<size_t>(index)].text.c_str();
+}
+
+int32_t cDBSystem::FindUnlocked(uint32_t id, int32_t kind) const {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].id == id && entries[i].kind == kind) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t cDBSystem::FindOverlayEntry(uint32_t id, int32_t kind) const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return FindUnlocked(id, kind);
+}
+
+bool cDBSystem::RemoveUnlocked(uint32_t id, int32_t kind) {
+    const int32_t index = FindUnlocked(id, kind);
+    if (index < 0) return false;
+    entries.erase(entries.begin() + index);
+    dirty = 1;
+    return true;
+}
+
+bool cDBSystem::RemoveOverlayEntry(uint32_t id, int32_t kind) {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return RemoveUnlocked(id, kind);
+}
+
+int32_t cDBSystem::SetOverlayEntry(uint32_t id, int32_t kind, const char* text) {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    if (text == nullptr || text[0] == '\0') {
+        RemoveUnlocked(id, kind);
+        return -1;
+    }
+    // Kept as the file will hold it, so a reload gives the same text.
+    const cBPC_String kept = cBPC_String(text).Left(MAX_TEXT);
+    int32_t index = FindUnlocked(id, kind);
+    if (index < 0) {
+        cDBEntry entry;
+        entry.kind = kind;
+        entry.id = id;
+        entries.push_back(entry);
+        index = static_cast<int32_t>(entries.size()) - 1;
+    }
+    entries[static_cast<size_t>(index)].text = kept;
+    dirty = 1;
+    return index;
+}
+
+std::vector<uint8_t> cDBSystem::BuildImage() const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    std::vector<uint8_t> image(HEADER_SIZE + entries.size() * cDBEntryRecord::SIZE, 0);
+    std::memcpy(image.data(), "CDB", 4);
+    WriteU32(image.data() + 4, std::bit_cast<uint32_t>(VERSION));
+    WriteU32(image.data() + 8, static_cast<uint32_t>(entries.size()));
+    uint8_t* at = image.data() + HEADER_SIZE;
+    for (const cDBEntry& entry : entries) {
+        cDBEntryRecord record;
+        record.id = entry.id;
+        record.kind = static_cast<uint32_t>(entry.kind);
+        entry.text.CopyTo(record.text, static_cast<int32_t>(cDBEntryRecord::TEXT_SIZE));
+        record.text[cDBEntryRecord::TEXT_SIZE - 1] = '\0';
+        record.Encode(at);
+        at += cDBEntryRecord::SIZE;
+    }
+    return image;
+}
+
+int32_t cDBSystem::LoadImage(const uint8_t* data, size_t size) {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return LoadImageUnlocked(data, size);
+}
+
+int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size) {
+    // Another magic, a newer version or no entries: nothing to load, and not an error.
+    if (data == nullptr || size < HEADER_SIZE) return BPC_Error().GetCurrent();
+    if (std::memcmp(data, "CDB", 4) != 0) return BPC_Error().GetCurrent();
+    const float version = std::bit_cast<float>(ReadU32(data + 4));
+    if (!(version <= VERSION)) return BPC_Error().GetCurrent();
+    const uint64_t count = ReadU32(data + 8);
+    if (count == 0 || BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    // A file that holds fewer entries than it counts is refused whole, before anything is applied.
+    if (count * cDBEntryRecord::SIZE > size - HEADER_SIZE) {
+        BPC_WarningPrintf("DBSystem overlay file is truncated: %llu entries counted, %llu present",
+                          static_cast<unsigned long long>(count),
+                          static_cast<unsigned long long>((size - HEADER_SIZE) / cDBEntryRecord::SIZE));
+        return BPC_SETERROR(BPC_ERR_FILE_LOAD);
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        if (BPC_ISFATAL()) break;
+        cDBEntryRecord record;
+        record.Decode(data + HEADER_SIZE + i * cDBEntryRecord::SIZE);
+        if (!IsValidID(record.id) || !IsValidKind(record.kind)) continue;
+        cDBEntry entry;
+        entry.kind = static_cast<int32_t>(record.kind);
+        entry.id = record.id;
+        entry.text.Set(record.text);
+        entries.push_back(entry);
+        if (apply) apply(&record, static_cast<int32_t>(entries.size()) - 1);
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cDBSystem::LoadOverlay(const char* path, bool clear_first) {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    if (apply == nullptr) return BPC_Error().GetCurrent();
+    if (path == nullptr) return BPC_SETERROR(BPC_ERR_FILE);
+    if (path[0] == '\0') return BPC_SETERROR(BPC_ERR_FILE);
+    if (clear_first) RemoveAllUnlocked();
+
+    cBPC_String p(path);
+    p.ToForwardSlashes();
+    if (!FileExists(p.c_str())) {
+        BPC_Printf("DB Overlay file [%s] --> does not exist", p.c_str());
+        return BPC_Error().GetCurrent();
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(p.c_str(), bytes)) {
+        BPC_WarningPrintf("DBSystem Cannot Load file %s", p.c_str());
+        return BPC_SETERROR(BPC_ERR_FILE);
+    }
+    return LoadImageUnlocked(bytes.data(), bytes.size());
+}
+
+int32_t cDBSystem::SaveOverlay(const char* path) {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    SaveUnlocked(path);
+    return BPC_Error().GetCurrent();
+}
+
+bool cDBSystem::SaveUnlocked(const char* path) {
+    cBPC_String p(path);
+    p.ToForwardSlashes();
+    if (p.IsEmpty()) {
+        BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
+        BPC_SETERROR(BPC_ERR_FILE);
+        return false;
+    }
+    const std::vector<uint8_t> image = BuildImage();
+
+    // The old file stays until the new one is complete on disk.
+    const cBPC_String temp = p.Concat(".tmp");
+    if (BPC_FileWriteHook) BPC_FileWriteHook(p.c_str());
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) {
+        BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
+        BPC_SETERROR(BPC_ERR_FILE);
+        return false;
+    }
+    bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    written = std::fflush(f) == 0 && written;
+    written = fsync(fileno(f)) == 0 && written;
+    written = std::fclose(f) == 0 && written;
+    if (!written) {
+        std::remove(temp.c_str());
+        BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
+        BPC_SETERROR(BPC_ERR_FILE_WRITE);
+        return false;
+    }
+    if (std::rename(temp.c_str(), p.c_str()) != 0) {
+        std::remove(temp.c_str());
+        BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
+        BPC_SETERROR(BPC_ERR_FILE);
+        return false;
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cDBSystem::SaveOverlayIfDirty() {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    if (!dirty) return BPC_Error().GetCurrent();
+    cBPC_String path("ktdb.db");
+    // A failed save keeps the changes marked, so the next call tries again.
+    if (SaveUnlocked(path.c_str())) dirty = 0;
+    return BPC_Error().GetCurrent();
+}
+
+cDBSystem& DB_System() {
+    static cDBSystem system;
+    return system;
+}
