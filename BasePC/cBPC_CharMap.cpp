@@ -1,9 +1,10 @@
 /** @file cBPC_CharMap.cpp Loading the character maps and the code, byte and case look-ups of the current one. */
 #include "cBPC_CharMap.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "BPC_Debug.h"
+#include "cBPC_File.h"
 #include "cBPC_Error.h"
 #include "cBPC_String.h"
 
@@ -28,22 +29,15 @@ char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 // A map entry of 0 would cut the text short; such a byte keeps its value.
 char Mapped(char c, uint8_t to) { return (to == 0 && c != 0) ? c : static_cast<char>(to); }
 
+// The whole file; false when it cannot be opened (the file layer prints why). An empty file gives no bytes.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
     out.clear();
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        std::printf("Cannot Open File %s\n", path);
-        return false;
-    }
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
+    int32_t size = 0;
+    char* data = BPC_LoadFile(path, &size);
+    if (data == nullptr) return BPC_FileExists(path);
+    out.assign(data, data + size);
+    std::free(data);
+    return true;
 }
 }  // namespace
 

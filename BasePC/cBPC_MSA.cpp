@@ -1,9 +1,10 @@
 /** @file cBPC_MSA.cpp MSA name tables: reading and checking the file, placing records by ID, the string table. */
 #include "cBPC_MSA.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "BPC_Debug.h"
+#include "cBPC_File.h"
 
 namespace {
 constexpr size_t kHeaderSize = 16;
@@ -22,24 +23,16 @@ bool Refuse(const char* why) {
 
 bool BPC_MSA_ReadFile(const char* path, std::vector<uint8_t>& out) {
     out.clear();
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (f == nullptr) {
+    int32_t size = 0;
+    char* data = BPC_LoadFile(path, &size);
+    if (data == nullptr) {
+        // Not opened, or nothing in it: either way there is no table.
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size > 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    if (!ok) {
-        out.clear();
-        BPC_SETERROR(BPC_ERR_FILE);
-    }
-    return ok;
+    out.assign(data, data + size);
+    std::free(data);
+    return true;
 }
 
 bool BPC_MSA_Decode(const uint8_t* data, size_t size, int32_t record_size, int32_t max_id_limit,

@@ -1,30 +1,26 @@
 /** @file cBPC_StringTable.cpp Texts by index: loading the text and offset files and the bounded lookup. */
 #include "cBPC_StringTable.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "BPC_Debug.h"
+#include "cBPC_File.h"
 #include "cBPC_Error.h"
 
 namespace {
 const char* const kNotDefined = "Not Defined";
 
-// Whole file into `out`; false when it cannot be opened or is too large for the table's sizes.
+// The whole file; false when it cannot be opened. An empty file gives no bytes.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
     out.clear();
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
+    int32_t size = 0;
+    char* data = BPC_LoadFile(path, &size);
+    if (data == nullptr) return path && path[0] && BPC_FileExists(path);
+    out.assign(data, data + size);
+    std::free(data);
+    return true;
 }
 
 uint32_t ReadU32(const uint8_t* p) {

@@ -1,11 +1,9 @@
 /** @file cDBSystem.cpp The name overlay: loading, saving and editing its entries under one lock. */
 #include "cDBSystem.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "BPC_Debug.h"
@@ -25,35 +23,27 @@ void WriteU32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-bool IsValidID(uint32_t id) { return (id & 0xFFFFu) != 0 && (id >> 16) != 0; }
-
+// The whole file; false when it cannot be read. An empty file gives no bytes.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
     out.clear();
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
+    int32_t size = 0;
+    char* data = BPC_LoadFile(path, &size);
+    if (data == nullptr) return BPC_FileExists(path);
+    out.assign(data, data + size);
+    std::free(data);
+    return true;
 }
-
-bool FileExists(const char* path) { return access(path, F_OK) == 0; }
 }  // namespace
 
 void cDBEntryRecord::Decode(const uint8_t* bytes) {
-    id = ReadU32(bytes);
+    id = cID::FromValue(ReadU32(bytes));
     kind = ReadU32(bytes + 4);
     std::memcpy(text, bytes + 8, TEXT_SIZE);
     text[TEXT_SIZE - 1] = '\0';
 }
 
 void cDBEntryRecord::Encode(uint8_t* bytes) const {
-    WriteU32(bytes, id);
+    WriteU32(bytes, id.GetValue());
     WriteU32(bytes + 4, kind);
     std::memset(bytes + 8, 0, TEXT_SIZE);
     const size_t n = strnlen(text, TEXT_SIZE - 1);
@@ -62,7 +52,7 @@ void cDBEntryRecord::Encode(uint8_t* bytes) const {
 
 void cDBEntry::init() {
     kind = 0;
-    id = 0;
+    id.Clear();
     text.Clear();
 }
 
@@ -113,19 +103,19 @@ const char* cDBSystem::GetText(int32_t index) const {
     return entries[static_cast<size_t>(index)].text.c_str();
 }
 
-int32_t cDBSystem::FindUnlocked(uint32_t id, int32_t kind) const {
+int32_t cDBSystem::FindUnlocked(cID id, int32_t kind) const {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].id == id && entries[i].kind == kind) return static_cast<int32_t>(i);
     }
     return -1;
 }
 
-int32_t cDBSystem::FindOverlayEntry(uint32_t id, int32_t kind) const {
+int32_t cDBSystem::FindOverlayEntry(cID id, int32_t kind) const {
     std::lock_guard<std::recursive_mutex> lock(busy);
     return FindUnlocked(id, kind);
 }
 
-bool cDBSystem::RemoveUnlocked(uint32_t id, int32_t kind) {
+bool cDBSystem::RemoveUnlocked(cID id, int32_t kind) {
     const int32_t index = FindUnlocked(id, kind);
     if (index < 0) return false;
     entries.erase(entries.begin() + index);
@@ -133,12 +123,12 @@ bool cDBSystem::RemoveUnlocked(uint32_t id, int32_t kind) {
     return true;
 }
 
-bool cDBSystem::RemoveOverlayEntry(uint32_t id, int32_t kind) {
+bool cDBSystem::RemoveOverlayEntry(cID id, int32_t kind) {
     std::lock_guard<std::recursive_mutex> lock(busy);
     return RemoveUnlocked(id, kind);
 }
 
-int32_t cDBSystem::SetOverlayEntry(uint32_t id, int32_t kind, const char* text) {
+int32_t cDBSystem::SetOverlayEntry(cID id, int32_t kind, const char* text) {
     std::lock_guard<std::recursive_mutex> lock(busy);
     if (text == nullptr || text[0] == '\0') {
         RemoveUnlocked(id, kind);
@@ -202,7 +192,7 @@ int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size) {
         if (BPC_ISFATAL()) break;
         cDBEntryRecord record;
         record.Decode(data + HEADER_SIZE + i * cDBEntryRecord::SIZE);
-        if (!IsValidID(record.id) || !IsValidKind(record.kind)) continue;
+        if (!Is_Valid_ID(record.id) || !IsValidKind(record.kind)) continue;
         cDBEntry entry;
         entry.kind = static_cast<int32_t>(record.kind);
         entry.id = record.id;
@@ -222,7 +212,7 @@ int32_t cDBSystem::LoadOverlay(const char* path, bool clear_first) {
 
     cBPC_String p(path);
     p.ToForwardSlashes();
-    if (!FileExists(p.c_str())) {
+    if (!BPC_FileExists(p.c_str())) {
         BPC_Printf("DB Overlay file [%s] --> does not exist", p.c_str());
         return BPC_Error().GetCurrent();
     }
@@ -250,32 +240,21 @@ bool cDBSystem::SaveUnlocked(const char* path) {
     }
     const std::vector<uint8_t> image = BuildImage();
 
-    // The old file stays until the new one is complete on disk.
-    const cBPC_String temp = p.Concat(".tmp");
-    if (BPC_FileWriteHook) BPC_FileWriteHook(p.c_str());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
+    // The file layer writes a temporary file and renames it over the old one only when complete.
+    cBPC_File file;
+    if (file.Open(p.c_str(), BPC_FILE_WRITE_BINARY) == nullptr) {
         BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    written = std::fflush(f) == 0 && written;
-    written = fsync(fileno(f)) == 0 && written;
-    written = std::fclose(f) == 0 && written;
-    if (!written) {
-        std::remove(temp.c_str());
+    const int32_t before = BPC_Error().GetCurrent();
+    file.Write(image.data(), 1, static_cast<int32_t>(image.size()));
+    file.Close();
+    if (BPC_Error().GetCurrent() != before) {
         BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
-        BPC_SETERROR(BPC_ERR_FILE_WRITE);
         return false;
     }
-    if (std::rename(temp.c_str(), p.c_str()) != 0) {
-        std::remove(temp.c_str());
-        BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
-        BPC_SETERROR(BPC_ERR_FILE);
-        return false;
-    }
-    return BPC_Error().GetCurrent();
+    return true;
 }
 
 int32_t cDBSystem::SaveOverlayIfDirty() {

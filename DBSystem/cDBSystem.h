@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cBPC_String.h"
+#include "cID.h"
 
 // Kinds of name an entry replaces; 0 and 8 or above are not valid.
 enum : int32_t {
@@ -25,7 +26,7 @@ struct cDBEntryRecord {
     static constexpr size_t SIZE = 264;
     static constexpr size_t TEXT_SIZE = 256;
 
-    uint32_t id = 0;  // item index in bits 0-15, type index in bits 16-31
+    cID id;
     uint32_t kind = 0;
     char text[TEXT_SIZE] = {};  // always NUL-terminated
 
@@ -45,7 +46,7 @@ public:
     virtual void init();
 
     int32_t kind = 0;
-    uint32_t id = 0;
+    cID id;
     cBPC_String text;
 };
 
@@ -72,9 +73,9 @@ public:
     // Saves to the user's db folder when an entry changed since the last save.
     int32_t SaveOverlayIfDirty();
     // Sets (id, kind)'s text, appending an entry when there is none; an empty text removes it (-1).
-    int32_t SetOverlayEntry(uint32_t id, int32_t kind, const char* text);
-    bool RemoveOverlayEntry(uint32_t id, int32_t kind);
-    int32_t FindOverlayEntry(uint32_t id, int32_t kind) const;
+    int32_t SetOverlayEntry(cID id, int32_t kind, const char* text);
+    bool RemoveOverlayEntry(cID id, int32_t kind);
+    int32_t FindOverlayEntry(cID id, int32_t kind) const;
     void RemoveAll();
     virtual void Clear();
 
@@ -92,8 +93,8 @@ public:
     static bool IsValidKind(uint32_t kind) { return kind >= 1 && kind < static_cast<uint32_t>(DB_KIND_COUNT); }
 
 private:
-    int32_t FindUnlocked(uint32_t id, int32_t kind) const;
-    bool RemoveUnlocked(uint32_t id, int32_t kind);
+    int32_t FindUnlocked(cID id, int32_t kind) const;
+    bool RemoveUnlocked(cID id, int32_t kind);
     void RemoveAllUnlocked();
     int32_t LoadImageUnlocked(const uint8_t* data, size_t size);
     bool SaveUnlocked(const char* path);

@@ -8,7 +8,7 @@
 #include "cDBSystem.h"
 
 namespace {
-constexpr uint32_t kClubID = (12u << 16) | 7u;
+constexpr cID kClubID(12, 7);
 }  // namespace
 
 TEST(DBString, HandleAndSaveRecord) {

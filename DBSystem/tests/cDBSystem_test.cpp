@@ -18,8 +18,10 @@
 using fixtures::Bytes;
 
 namespace {
-constexpr uint32_t kClub = (12u << 16) | 7u;      // type 12, item 7
-constexpr uint32_t kPlayer = (20u << 16) | 300u;  // type 20, item 300
+constexpr cID kClubID(12, 7);
+constexpr cID kPlayerID(20, 300);
+constexpr uint32_t kClub = kClubID.GetValue();
+constexpr uint32_t kPlayer = kPlayerID.GetValue();
 
 struct Applied {
     uint32_t id;
@@ -30,7 +32,7 @@ struct Applied {
 std::vector<Applied> g_applied;
 
 int32_t Record(const cDBEntryRecord* record, int32_t index) {
-    g_applied.push_back({record->id, record->kind, record->text, index});
+    g_applied.push_back({record->id.GetValue(), record->kind, record->text, index});
     return 1;
 }
 
@@ -68,8 +70,8 @@ TEST_F(DBSystem, LoadsValidEntriesAndAppliesEach) {
     EXPECT_EQ(g_applied[1].kind, 7u);
     EXPECT_EQ(g_applied[1].index, 1);
     EXPECT_EQ(g_applied[2].id, kPlayer);
-    EXPECT_EQ(db.FindOverlayEntry(kPlayer, 5), 2);
-    EXPECT_EQ(db.FindOverlayEntry(kPlayer, 4), -1);
+    EXPECT_EQ(db.FindOverlayEntry(kPlayerID, 5), 2);
+    EXPECT_EQ(db.FindOverlayEntry(kPlayerID, 4), -1);
     EXPECT_FALSE(db.IsDirty());
 }
 
@@ -158,9 +160,9 @@ TEST_F(DBSystem, TextsAreForcedToEndWithinTheirField) {
 }
 
 TEST_F(DBSystem, SaveWritesTheLayoutByteForByteAndReloads) {
-    db.SetOverlayEntry(kClub, 1, "Rovers");
-    db.SetOverlayEntry(kPlayer, 6, "Zed");
-    db.SetOverlayEntry(kPlayer, 4, std::string(300, 'n').c_str());  // cut to 255
+    db.SetOverlayEntry(kClubID, 1, "Rovers");
+    db.SetOverlayEntry(kPlayerID, 6, "Zed");
+    db.SetOverlayEntry(kPlayerID, 4, std::string(300, 'n').c_str());  // cut to 255
     ASSERT_TRUE(db.IsDirty());
     const std::string path = folder.Path("ktdb.db");
     ASSERT_EQ(db.SaveOverlay(path.c_str()), BPC_ERR_OK);
@@ -172,7 +174,6 @@ TEST_F(DBSystem, SaveWritesTheLayoutByteForByteAndReloads) {
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.substr(0, 4), std::string("CDB\0", 4));
     EXPECT_EQ(fixtures::GetU32(bytes, 4), 0x3C23D70Au);  // 0.01f
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     cDBSystem again;
     again.SetApplyFunction(Record);
@@ -183,37 +184,40 @@ TEST_F(DBSystem, SaveWritesTheLayoutByteForByteAndReloads) {
 }
 
 TEST_F(DBSystem, FailedSaveKeepsTheOldFile) {
-    db.SetOverlayEntry(kClub, 1, "Old");
+    db.SetOverlayEntry(kClubID, 1, "Old");
     const std::string path = folder.Path("ktdb.db");
     ASSERT_EQ(db.SaveOverlay(path.c_str()), BPC_ERR_OK);
     const std::string before = TestFolder::Read(path);
 
     // The rename cannot replace a folder: the save fails after writing its temporary file.
-    db.SetOverlayEntry(kClub, 1, "New");
+    db.SetOverlayEntry(kClubID, 1, "New");
     std::filesystem::create_directories(folder.Path("dir.db/inner"));
-    EXPECT_EQ(db.SaveOverlay(folder.Path("dir.db").c_str()), BPC_ERR_FILE);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("dir.db.tmp")));
+    EXPECT_EQ(db.SaveOverlay(folder.Path("dir.db").c_str()), BPC_ERR_FILE_WRITE);
     BPC_Error().ResetForTests();
     // A folder that does not exist cannot take the temporary file.
     EXPECT_EQ(db.SaveOverlay(folder.Path("missing/ktdb.db").c_str()), BPC_ERR_FILE);
     EXPECT_EQ(TestFolder::Read(path), before);
+    // No temporary file is left behind.
+    size_t files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder.Path())) files += item.is_regular_file();
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(DBSystem, SetRemoveAndFindEntries) {
-    EXPECT_EQ(db.SetOverlayEntry(kClub, 1, "A"), 0);
-    EXPECT_EQ(db.SetOverlayEntry(kClub, 2, "B"), 1);
-    EXPECT_EQ(db.SetOverlayEntry(kPlayer, 5, "C"), 2);
-    EXPECT_EQ(db.SetOverlayEntry(kClub, 2, "B2"), 1);  // replaced in place
+    EXPECT_EQ(db.SetOverlayEntry(kClubID, 1, "A"), 0);
+    EXPECT_EQ(db.SetOverlayEntry(kClubID, 2, "B"), 1);
+    EXPECT_EQ(db.SetOverlayEntry(kPlayerID, 5, "C"), 2);
+    EXPECT_EQ(db.SetOverlayEntry(kClubID, 2, "B2"), 1);  // replaced in place
     EXPECT_STREQ(db.GetText(1), "B2");
     EXPECT_EQ(db.GetCount(), 3);
 
-    EXPECT_EQ(db.SetOverlayEntry(kClub, 1, ""), -1);  // removes, the rest move down
+    EXPECT_EQ(db.SetOverlayEntry(kClubID, 1, ""), -1);  // removes, the rest move down
     EXPECT_EQ(db.GetCount(), 2);
-    EXPECT_EQ(db.FindOverlayEntry(kClub, 2), 0);
-    EXPECT_EQ(db.FindOverlayEntry(kPlayer, 5), 1);
-    EXPECT_EQ(db.SetOverlayEntry(kClub, 9, nullptr), -1);
-    EXPECT_FALSE(db.RemoveOverlayEntry(kClub, 9));
-    EXPECT_TRUE(db.RemoveOverlayEntry(kPlayer, 5));
+    EXPECT_EQ(db.FindOverlayEntry(kClubID, 2), 0);
+    EXPECT_EQ(db.FindOverlayEntry(kPlayerID, 5), 1);
+    EXPECT_EQ(db.SetOverlayEntry(kClubID, 9, nullptr), -1);
+    EXPECT_FALSE(db.RemoveOverlayEntry(kClubID, 9));
+    EXPECT_TRUE(db.RemoveOverlayEntry(kPlayerID, 5));
     EXPECT_FALSE(db.IsValidIndex(1));
     EXPECT_TRUE(db.IsValidIndex(0));
     db.Clear();
@@ -226,16 +230,16 @@ TEST_F(DBSystem, SetRemoveAndFindEntries) {
 }
 
 TEST_F(DBSystem, WorkerSaveAndEditsDoNotInterleave) {
-    for (uint32_t i = 1; i <= 50; ++i) db.SetOverlayEntry((1u << 16) | i, 1, "start");
+    for (uint32_t i = 1; i <= 50; ++i) db.SetOverlayEntry(cID(1, static_cast<uint16_t>(i)), 1, "start");
     const std::string path = folder.Path("ktdb.db");
     std::atomic<bool> stop{false};
     std::thread worker([&] {
         while (!stop) db.SaveOverlay(path.c_str());
     });
     for (int round = 0; round < 200; ++round) {
-        const uint32_t id = (1u << 16) | static_cast<uint32_t>(1 + round % 50);
+        const cID id(1, static_cast<uint16_t>(1 + round % 50));
         db.SetOverlayEntry(id, 1, round % 2 ? "odd" : "even round text");
-        db.SetOverlayEntry((2u << 16) | 1u, 2, round % 3 ? "" : "added");
+        db.SetOverlayEntry(cID(2, 1), 2, round % 3 ? "" : "added");
     }
     stop = true;
     worker.join();
