@@ -1,0 +1,89 @@
+/** @file cLuaVM.h One Lua state: scripts, calls by dotted name, numeric globals, locale strings, permanents. */
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cBPC_String.h"
+#include "lua.h"
+
+class cLuaDebugger;
+class cBPC_Logger;
+class cBPC_StringTable;
+
+// Thrown by the panic handler once the panic is reported, so that an error outside any
+// protected call ends the operation that raised it instead of the program.
+struct cLuaPanic {};
+
+class cLuaVM {
+public:
+    // A call that would take the stack to this many slots in use is refused.
+    static constexpr int32_t STACK_LIMIT = 8000;
+
+    cLuaVM();
+    virtual ~cLuaVM();
+    cLuaVM(const cLuaVM&) = delete;
+    cLuaVM& operator=(const cLuaVM&) = delete;
+
+    void Reset();
+    // Starts the program's main state (the global VM).
+    int32_t Initialise();
+    // Attaches `state`, or a new thread of `parent`'s state (left on the parent's stack for the
+    // caller to reference) when `state` is null. The state is never closed by this VM.
+    int32_t Open(lua_State* state, cLuaVM* parent);
+    void Close();
+
+    int32_t RunFile(const char* path);
+
+    // Calls the function named by a dotted path. Signature: argument letters "i" (int), "d"
+    // (double), "s" (const char*), "p" (void*), then ">" and result letters "i" (int32_t*),
+    // "d" (double*), "s" (char* buffer, int32_t buffer size), "b" (int32_t*). Returns 1 when the
+    // call ran, 0 otherwise (results are then left untouched).
+    static int32_t Call(cLuaVM* vm, const char* name, const char* signature, ...);
+    static int32_t CallFunction(cLuaVM* vm, const char* name, const char* signature, va_list args);
+
+    // Pushes the value named by a dotted path (nil when not found).
+    int32_t FindScoped(const char* name);
+    int32_t GetData_Z32(const char* name, int32_t& out);
+    int32_t GetData_Zu32(const char* name, uint32_t& out);
+    int32_t GetData_Float(const char* name, float& out);
+
+    // Empties the table at `index` (a refilled result table keeps its identity).
+    static void ClearTable(lua_State* state, int32_t index);
+    // Opens the standard libraries on `state`; the one place where libraries are listed.
+    static void RegisterFunctionList(lua_State* state);
+
+    void RegisterReservedNames();
+    void AddPermanentName(const char* name);
+    const std::vector<cBPC_String>& GetNames() const { return names; }
+
+    int32_t LoadStrings();
+    const char* GetString(uint32_t index);
+
+    static int Panic(lua_State* state);
+    static void Lock();
+    static void Unlock();
+
+    lua_State* GetState() const { return state; }
+    bool IsOpen() const { return open != 0; }
+    bool IsThread() const { return is_thread != 0; }
+    cLuaDebugger* GetDebugger() const { return debugger.get(); }
+
+private:
+    lua_State* state = nullptr;
+    int32_t open = 0;
+    std::unique_ptr<cLuaDebugger> debugger;
+    int32_t is_thread = 0;
+    std::unique_ptr<cBPC_StringTable> strings;
+    std::vector<cBPC_String> names;
+};
+
+// The program's Lua virtual machine (built on first use) and its main state (null until initialised).
+cLuaVM& LUA_VM();
+lua_State* LUA_MainState();
+// The Lua log, LuaVMLog.txt in the user's logs folder once the VM is initialised.
+cBPC_Logger& LUA_Log();
+// Appends a registered global name to the program VM's permanents list.
+void LS_Add_Permanent_Name(const char* name);
