@@ -363,7 +363,12 @@ bool cSS_System::OpenTemporary() {
 }
 
 bool cSS_System::CommitTemporary() {
-    if (save_stream == nullptr) return false;
+    if (save_stream == nullptr) {
+        // Nothing was flushed, so nothing reported that the file never opened.
+        transfer_failed = true;
+        BPC_SETERROR(BPC_ERR_FILE);
+        return false;
+    }
     bool ok = std::fflush(save_stream) == 0;
     ok = fsync(fileno(save_stream)) == 0 && ok;
     ok = std::fclose(save_stream) == 0 && ok;

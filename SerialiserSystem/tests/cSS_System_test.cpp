@@ -359,6 +359,14 @@ TEST_F(Serialiser, SaveIntoAMissingFolderFailsWithoutAFile) {
     EXPECT_EQ(last, BPC_ERR_FILE);
     EXPECT_EQ(system.IsSaving(), 0);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("missing")));
+    // Also when no section wrote anything.
+    BPC_Error().ResetForTests();
+    cSS_System empty;
+    EXPECT_EQ(SaveTo(empty, folder.Path("missing/game.sav"), 100), BPC_ERR_FILE);
+    EXPECT_EQ(empty.GetLastResult(), BPC_ERR_FILE);
+    BPC_Error().ResetForTests();
+    EXPECT_EQ(SaveTo(empty, folder.Path("empty.sav"), 100), BPC_ERR_OK);
+    EXPECT_EQ(TestFolder::Read(folder.Path("empty.sav")), "");
 }
 
 TEST_F(Serialiser, WrongLocaleStopsTheLoadAfterThatSection) {

@@ -1,0 +1,98 @@
+/** @file cSS_System_mutation_test.cpp Seeded damage to a valid multi-chunk save: refused or loaded intact, never a fault. */
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SS_Bytes.h"
+#include "SS_TestSections.h"
+#include "TestFolder.h"
+#include "cBPC_Error.h"
+#include "cSS_System.h"
+
+using namespace ss_test;
+
+namespace {
+
+constexpr int32_t BUFFER_SIZE = 4096;
+
+std::vector<size_t> ChunkStarts(const std::string& bytes) {
+    std::vector<size_t> starts;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        starts.push_back(at);
+        at += 8 + SS_GetU32(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+    }
+    return starts;
+}
+
+TEST(cSS_System_Mutation, DamagedSavesAreRefusedOrLoadIntact) {
+    BPC_Error().ResetForTests();
+    TestFolder folder;
+    cSS_System system;
+    g_blocks = {{"ALPHA", 12, 300, 1, false}, {"BETA", 700, 12, 2, true}, {"EMPTY", 9, 0, 3, false},
+                {"DELTA", 250, 40, 4, false}, {"LAST", 48, 1, 5, false}};
+    RegisterSections(system);
+    const std::string path = folder.Path("game.sav");
+    ASSERT_EQ(SaveTo(system, path, BUFFER_SIZE), BPC_ERR_OK);
+    const std::string good = TestFolder::Read(path);
+    const std::vector<size_t> starts = ChunkStarts(good);
+    ASSERT_GE(starts.size(), 6u);
+    ASSERT_EQ(LoadFrom(system, path, BUFFER_SIZE), BPC_ERR_OK);
+    ASSERT_TRUE(AllLoaded());
+
+    std::mt19937 random(20121113);
+    auto below = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    const uint32_t kHuge[] = {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, BUFFER_SIZE + 1u, BUFFER_SIZE, 0u};
+    int refused = 0;
+    int loaded = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = good;
+        const int kind = round % 5;
+        switch (kind) {
+            case 0:  // truncation
+                bytes.resize(below(good.size()));
+                break;
+            case 1:  // one to three flipped bits anywhere
+                for (size_t n = 1 + below(3); n > 0; --n) bytes[below(bytes.size())] ^= static_cast<char>(1 << below(8));
+                break;
+            case 2: {  // a huge or impossible size field
+                uint8_t raw[4];
+                SS_PutU32(raw, kHuge[below(std::size(kHuge))]);
+                bytes.replace(starts[below(starts.size())] + 4 * below(2), 4, reinterpret_cast<char*>(raw), 4);
+                break;
+            }
+            case 3: {  // a chunk header byte replaced
+                bytes[starts[below(starts.size())] + below(8)] = static_cast<char>(below(256));
+                break;
+            }
+            default: {  // a whole chunk dropped
+                const size_t i = below(starts.size());
+                const size_t end = i + 1 < starts.size() ? starts[i + 1] : good.size();
+                bytes.erase(starts[i], end - starts[i]);
+                break;
+            }
+        }
+        if (bytes == good) continue;
+        folder.Write("game.sav", bytes);
+        BPC_Error().ResetForTests();
+        const int32_t result = LoadFrom(system, path, round % 2 ? BUFFER_SIZE : 2 * BUFFER_SIZE);
+        EXPECT_EQ(system.Is_Busy(), 0);
+        if (result == BPC_ERR_OK) {
+            // Accepted: then every section found exactly what was saved.
+            EXPECT_TRUE(AllLoaded()) << "round " << round << " kind " << kind;
+            EXPECT_NE(kind, 0) << "a truncated save was accepted, round " << round;
+            ++loaded;
+        } else {
+            EXPECT_EQ(system.GetLastResult(), result);
+            EXPECT_TRUE(BPC_ISFATAL() || result == BPC_ERR_END_OF_BUFFER) << "round " << round << " code " << result;
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 350);
+    std::printf("refused %d, loaded intact %d\n", refused, loaded);
+    BPC_Error().ResetForTests();
+}
+
+}  // namespace
