@@ -2,6 +2,7 @@
 #include "cBPC_CharMap.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "BPC_Debug.h"
 #include "cBPC_File.h"
@@ -170,6 +171,58 @@ char cBPC_CharMap::LowerChar(char c) {
     const cBPC_CharMap& map = Slots()[CurrentSlot()];
     const uint8_t b = static_cast<uint8_t>(c);
     return b < map.lower.size() ? Mapped(c, map.lower[b]) : AsciiLower(c);
+}
+
+cBPC_String cBPC_CharMap::ToUTF8(const char* text) {
+    const cBPC_CharMap& map = Slots()[CurrentSlot()];
+    std::string out;
+    for (const char* p = text; p && *p; ++p) {
+        const uint8_t b = static_cast<uint8_t>(*p);
+        // Without a map a byte is taken as the character of the same number.
+        uint32_t code = b < map.codes.size() ? map.codes[b] : b;
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) code = '?';
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return cBPC_String(out.c_str());
+}
+
+cBPC_String cBPC_CharMap::FromUTF8(const char* utf8) {
+    const bool mapped = Slots()[CurrentSlot()].count > 0;
+    std::string out;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(utf8);
+    while (p && *p) {
+        uint32_t code = *p;
+        int extra = 0;
+        uint32_t least = 0;
+        if (code >= 0xF0 && code <= 0xF4) extra = 3, code &= 0x07, least = 0x10000;
+        else if (code >= 0xE0 && code <= 0xEF) extra = 2, code &= 0x0F, least = 0x800;
+        else if (code >= 0xC2 && code <= 0xDF) extra = 1, code &= 0x1F, least = 0x80;
+        else if (code >= 0x80) extra = -1;  // a stray continuation byte or an invalid lead byte
+        ++p;
+        bool valid = extra >= 0;
+        for (int i = 0; i < extra && valid; ++i) {
+            if ((*p & 0xC0) != 0x80) {
+                valid = false;  // cut short: the byte is not consumed, it starts the next character
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+            ++p;
+        }
+        valid = valid && code >= least && code <= 0xFFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        uint8_t byte = '?';
+        if (valid) byte = mapped ? CodeToByte(static_cast<uint16_t>(code)) : (code < 0x100 ? static_cast<uint8_t>(code) : '?');
+        out.push_back(static_cast<char>(byte == 0 ? '?' : byte));
+    }
+    return cBPC_String(out.c_str());
 }
 
 void cBPC_CharMap::MakeUpper(char* text) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cBPC_String.h"
+
 // A code that stands in for a byte value (4 bytes in the file, the last one unused).
 struct cBPC_CharPair {
     uint16_t code = 0;
@@ -41,6 +43,10 @@ public:
     static uint8_t CodeToByte(uint16_t code);
     // The same for the low 8 bits of `value` taken as the code.
     static uint8_t CodeToByteLow(int32_t value);
+    // Texts are held in the current language's code page; UTF-8 is only for what leaves or enters
+    // the program (display, editor fields). A character the map cannot hold becomes "?".
+    static cBPC_String ToUTF8(const char* text);
+    static cBPC_String FromUTF8(const char* utf8);
     static void MakeUpper(char* text);
     static void MakeLower(char* text);
     static char UpperChar(char c);

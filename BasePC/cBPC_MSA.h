@@ -65,8 +65,8 @@ template <class T>
 class cBPC_MSA {
 public:
     using AcceptFunction = bool (*)(const T* record);
-    // IDs are item indexes of IDs, so no record lies above this.
-    static constexpr int32_t MAX_ID = 65535;
+    // Far above any table's rows; keeps a damaged ID from asking for gigabytes of records.
+    static constexpr int32_t MAX_ID = (1 << 20) - 1;
 
     cBPC_MSA() = default;
     ~cBPC_MSA() { Clear(); }

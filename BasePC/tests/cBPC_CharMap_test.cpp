@@ -191,3 +191,27 @@ TEST_F(CharMap, SeededMutationsAreRefusedOrWellFormed) {
         cBPC_CharMap::CodeToByte(static_cast<uint16_t>(rng()));
     }
 }
+
+TEST_F(CharMap, UTF8AtTheEdgeFollowsTheCurrentCodePage) {
+    ASSERT_TRUE(LoadBytes(1252, fixtures::WesternMap()));
+    ASSERT_TRUE(LoadBytes(1251, fixtures::CyrillicMap()));
+    struct Case {
+        int32_t language;
+        const char* held;   // in the language's code page
+        const char* utf8;
+    };
+    for (const Case& c : {Case{1, "Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC"},
+                          Case{6, "\xCC\xEE\xF1\xEA\xE2\xE0", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"}}) {
+        BPC_CharMapSetLanguage(c.language);
+        EXPECT_EQ(cBPC_CharMap::ToUTF8(c.held), c.utf8) << c.language;
+        EXPECT_EQ(cBPC_CharMap::FromUTF8(c.utf8), c.held) << c.language;
+    }
+    BPC_CharMapSetLanguage(1);
+    // A pair stands in for its code; characters the map lacks and broken sequences become "?".
+    EXPECT_EQ(cBPC_CharMap::FromUTF8("it\xE2\x80\x99s"), "it's");
+    EXPECT_EQ(cBPC_CharMap::FromUTF8("\xD0\x96|\xF0\x9F\x98\x80|\xC3|\x80|\xC0\xAF|\xED\xA0\x80"), "?|?|?|?|??|?");
+    EXPECT_TRUE(cBPC_CharMap::FromUTF8(nullptr).IsEmpty());
+    cBPC_CharMap::Free();
+    EXPECT_EQ(cBPC_CharMap::ToUTF8("\xE9"), "\xC3\xA9");  // no map: the byte's own number
+    EXPECT_EQ(cBPC_CharMap::FromUTF8("\xC3\xA9\xE2\x82\xAC"), "\xE9?");
+}

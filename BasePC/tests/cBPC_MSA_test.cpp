@@ -58,6 +58,12 @@ TEST_F(MSA, RecordsArePlacedByIDWithTheirStrings) {
     EXPECT_STREQ(table.GetString(table.GetRecord(2)->U32At(12)), "Old Ground");
     EXPECT_EQ(table.GetStrings().GetName(), "stadiums");
     EXPECT_EQ(table.GetRecord(2)->U32At(17), 0u);  // a column past the record reads 0
+
+    // IDs above 16 bits are rows too (a players table may hold more than 65,535).
+    const std::string wide = fixtures::MSA("Players", 24, {{70000, {0, 0, 1, 2}}});
+    cBPC_MSA_Persons players;
+    ASSERT_EQ(players.LoadFromMemory(Bytes(wide), wide.size()), BPC_ERR_OK);
+    EXPECT_EQ(players.GetRecord(70000)->U32At(16), 2u);
 }
 
 TEST_F(MSA, LaterDuplicateWinsAndEmptyTableHasTwoZeroRecords) {
@@ -116,7 +122,7 @@ TEST_F(MSA, AcceptTest) {
 TEST_F(MSA, RefusedFilesLeaveAnEmptyTable) {
     const std::string good = fixtures::MSA("Cities", 20, {{1, {1, 2}}, {4, {3, 4}}});
     std::string negative = fixtures::MSA("Cities", 20, {{1, {}}, {-3, {}}});
-    std::string too_large = fixtures::MSA("Cities", 20, {{70000, {}}});
+    std::string too_large = fixtures::MSA("Cities", 20, {{1 << 20, {}}});
     std::string count_past_end = good;
     count_past_end[12] = 3;
     std::string offset_past_end = good;
@@ -129,7 +135,7 @@ TEST_F(MSA, RefusedFilesLeaveAnEmptyTable) {
                           Case{"other magic", fixtures::MSA("Cities", 20, {{1, {}}}, "ASM")},
                           Case{"empty", std::string()}, Case{"header cut", good.substr(0, 10)},
                           Case{"records cut", good.substr(0, good.size() - 1)}, Case{"negative ID", negative},
-                          Case{"ID above 65535", too_large}, Case{"count past the end", count_past_end},
+                          Case{"ID above the limit", too_large}, Case{"count past the end", count_past_end},
                           Case{"offset past the end", offset_past_end}}) {
         BPC_Error().ResetForTests();
         cBPC_MSA_Cities table;
