@@ -184,7 +184,10 @@ int32_t cSS_System::WriteBytes(const void* data, int32_t n) {
     }
     if (static_cast<int64_t>(position) + n >= buffer_size) FlushChunk();
     const int32_t current = BPC_Error().GetCurrent();
-    if (current == BPC_ERR_SS_CORRUPT_SAVE || current == BPC_ERR_FILE_NOT_OPEN) return current;
+    if (current == BPC_ERR_SS_CORRUPT_SAVE || current == BPC_ERR_FILE_NOT_OPEN) {
+        transfer_failed = true;  // skipped bytes: the save must not replace the old one
+        return current;
+    }
     // A flush that failed left the buffer full.
     if (static_cast<int64_t>(position) + n >= buffer_size) return Advance(n);
     std::memcpy(buffer + position, data, static_cast<size_t>(n));

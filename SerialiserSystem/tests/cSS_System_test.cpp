@@ -526,6 +526,17 @@ TEST_F(Serialiser, BlockCallsOutsideASaveOrLoadAreRefused) {
     EXPECT_EQ(system.ReadBlockHeader(nullptr), BPC_ERR_SS_NO_BLOCK_NAME);
 }
 
+TEST_F(Serialiser, WritesSkippedForALingeringFileErrorSpoilTheSave) {
+    UseRawSection();
+    g_writes = {"abc"};
+    folder.Write("game.sav", "old save");
+    uint8_t stray[4] = {};
+    ASSERT_EQ(system.WriteBytes(stray, 4), BPC_ERR_FILE_NOT_OPEN);  // outside any save
+    Save(100);
+    EXPECT_EQ(last, BPC_ERR_FILE_NOT_OPEN);
+    EXPECT_EQ(TestFolder::Read(folder.Path("game.sav")), "old save");
+}
+
 TEST_F(Serialiser, BadBlockHeadersSpoilTheSave) {
     struct Case {
         SS_SectionFunction save;
