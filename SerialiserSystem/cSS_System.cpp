@@ -61,6 +61,7 @@ int32_t cSS_System::End() {
             if (BPC_Error().GetCurrent() == BPC_ERR_FILE) {
                 DiscardTemporary();
                 active = 0;
+                writing = 0;
                 Fill();
                 return BPC_Error().GetCurrent();
             }
