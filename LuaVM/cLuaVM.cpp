@@ -193,7 +193,8 @@ int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature
     return 1;
 }
 
-// The folder of the current language's data.
+// The folder of the current language's data. Interim: the working folder, until the platform holds
+// a path system that answers the current language's path (cBPC_Paths::GetLanguagePath).
 cBPC_String LanguageFolder() {
     return cBPC_String(".");
 }
