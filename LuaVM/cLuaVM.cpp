@@ -272,12 +272,13 @@ int32_t cLuaVM::Open(lua_State* given, cLuaVM* parent) {
 
 void cLuaVM::Close() {
     cBPC_ScopedLock lock;
-    // The debugger goes first: it switches the hook off while the state still exists.
+    // Closed before the debugger goes, so that it leaves the state alone: a thread's state may
+    // already have been freed with its main state, and nothing switches the hook on meanwhile.
+    open = 0;
     debugger.reset();
     if (state != nullptr) {
         if (!is_thread) lua_close(state);
         state = nullptr;
-        open = 0;
     }
     is_thread = 0;
 }

@@ -650,3 +650,13 @@ TEST_F(LuaVMTest, AnotherThreadWaitsWhileACallRuns) {
     EXPECT_TRUE(g_OtherThreadDone);
     EXPECT_EQ(cBPC_ThreadLock::GetCount(), 0);
 }
+
+TEST_F(LuaVMTest, AThreadVMOutlivingItsMainStateClosesSafely) {
+    Start(kScript);
+    cLuaVM process;
+    ASSERT_EQ(process.Open(nullptr, &LUA_VM()), BPC_ERR_OK);
+    LUA_VM().Reset();  // the main state and its threads are gone
+    process.Close();
+    EXPECT_FALSE(process.IsOpen());
+    EXPECT_EQ(process.GetState(), nullptr);
+}
