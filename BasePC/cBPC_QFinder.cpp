@@ -2,21 +2,26 @@
 #include "cBPC_QFinder.h"
 
 #include <algorithm>
-#include <new>
+#include <cstddef>
+#include <cstring>
 
 #include "BPC_Debug.h"
+#include "BPC_Memory.h"
 #include "cBPC_Error.h"
 
 namespace {
 constexpr int32_t kMaxEntries = 10000000;
 }
 
-cBPC_QFinder::~cBPC_QFinder() { delete[] pairs; }
+cBPC_QFinder::~cBPC_QFinder() { BPC_HeapFree(BPC_CollectionHeap, pairs, alignof(cBPC_QFinderPair)); }
 
 int32_t cBPC_QFinder::Initialise(int32_t n) {
     if (n < 1 || n > kMaxEntries) return BPC_SETERROR(BPC_ERR_OUT_OF_RANGE);
-    delete[] pairs;
-    pairs = new (std::nothrow) cBPC_QFinderPair[static_cast<std::size_t>(n) + 1]();
+    BPC_HeapFree(BPC_CollectionHeap, pairs, alignof(cBPC_QFinderPair));
+    const std::size_t bytes = (static_cast<std::size_t>(n) + 1) * sizeof(cBPC_QFinderPair);
+    pairs = static_cast<cBPC_QFinderPair*>(
+        BPC_HeapAlloc(BPC_CollectionHeap, static_cast<int32_t>(bytes), alignof(cBPC_QFinderPair), "QFNO"));
+    if (pairs != nullptr) std::memset(static_cast<void*>(pairs), 0, bytes);
     count = 0;
     flags = 0;
     if (pairs == nullptr) {
