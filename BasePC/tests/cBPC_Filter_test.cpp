@@ -8,6 +8,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "cBPC_Filter.h"
+#include "cID.h"
 
 namespace {
 std::vector<std::string> g_prints;
@@ -171,4 +172,23 @@ TEST_F(Filter, RandomItemStepsTheGameSeedOnce) {
     ASSERT_TRUE(empty.Allocate(nullptr, 3));
     EXPECT_EQ(empty.Random_Item(), 0);
     EXPECT_TRUE(g_prints.empty());
+}
+
+TEST_F(Filter, SetAtCountsTheValidIDs) {
+    cBPC_Filter<cID> ids;
+    ASSERT_TRUE(ids.Allocate(nullptr, 4));
+    EXPECT_TRUE(ids.SetAt(3, cID(7003, 9)));
+    EXPECT_EQ(ids.GetCount(), 1);  // counted over the whole capacity, wherever they sit
+    EXPECT_TRUE(ids.SetAt(0, cID(7014, 2)));
+    EXPECT_TRUE(ids.SetAt(1, cID(7014, 0)));  // no item index: not counted
+    EXPECT_TRUE(ids.SetAt(2, cID(0, 5)));     // no type: not counted
+    EXPECT_EQ(ids.GetCount(), 2);
+    EXPECT_TRUE(ids.SetAt(3, cID()));
+    EXPECT_EQ(ids.GetCount(), 1);
+    for (int32_t index : {-1, 4}) {
+        g_prints.clear();
+        EXPECT_FALSE(ids.SetAt(index, cID(7003, 1)));
+        EXPECT_TRUE(Printed("Filter Index Error - Setting"));
+    }
+    EXPECT_EQ(ids.GetCount(), 1);
 }
