@@ -4,7 +4,7 @@
 #include <cstring>
 
 #define FS_COMPARE(CLASS, TYPE, EXPR) \
-    int32_t CLASS::Compare(cFS_Form*, cID, const TYPE& x) const { return (EXPR) ? FS_PASS : FS_FAIL; }
+    int32_t CLASS::Compare(cFS_Form*, cID, [[maybe_unused]] const TYPE& x) const { return (EXPR) ? FS_PASS : FS_FAIL; }
 
 // Numbers: exact double comparisons.
 FS_COMPARE(cFS_Criteria_Znumber_Equal, double, x == value)

@@ -174,6 +174,8 @@ TEST(CriteriaIds, NumbersThatAreNoIdDoNotApply) {
         SCOPED_TRACE(c.value);
         cID id = cID::FromValue(123u);
         EXPECT_EQ(FS_NumberToID(c.value, id), c.fits);
-        if (c.fits) EXPECT_EQ(id.GetValue(), c.id);
+        if (c.fits) {
+            EXPECT_EQ(id.GetValue(), c.id);
+        }
     }
 }
