@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "BPC_Debug.h"
+#include "BPC_Identifiers.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
+#include "cBPC_System.h"
 
 namespace {
 constexpr const char* kNotInitialised = "PATHSYSTEMNOTINITIALISED";
@@ -211,6 +213,13 @@ const char* cBPC_Paths::GetAssetsFolder() const {
     return nullptr;
 }
 
+const char* cBPC_Paths::GetLanguagePath() const {
+    const std::string name = Upper(Get_Language_Name(BPC_System().GetLanguage()));
+    const std::string token = "[" + name + "]";
+    const std::string subclass = "<" + name + ">";
+    return GetPath(subclass.c_str(), token.c_str());
+}
+
 void cBPC_Paths::Clear() {
     sections.clear();
     root.Clear();
@@ -220,3 +229,5 @@ void cBPC_Paths::Clear() {
     db_folder.Clear();
     initialised = 0;
 }
+
+cBPC_Paths& BPC_Paths() { return BPC_System().GetPaths(); }

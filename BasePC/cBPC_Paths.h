@@ -40,6 +40,8 @@ public:
     // Copies the [MENU] <MENU> path into `buffer` of `size` bytes; false when absent or too long.
     bool GetMenuPath(char* buffer, size_t size) const;
     const char* GetAssetsFolder() const;
+    // The path of the current language: "[ENGLISH]" "<ENGLISH>" and so on.
+    const char* GetLanguagePath() const;
     void Clear();
 
     bool IsInitialised() const { return initialised != 0; }
@@ -65,3 +67,6 @@ private:
 
 // The per-user application data folder: $XDG_DATA_HOME, else ~/.local/share (no trailing separator).
 cBPC_String BPC_GetUserDataFolder();
+
+// The platform's path system (inside the platform's global state).
+cBPC_Paths& BPC_Paths();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BPC_Debug.h"
+#include "ScopedEnv.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
@@ -15,28 +16,6 @@
 namespace {
 std::vector<std::string> g_out;
 void Capture(const char* text) { g_out.emplace_back(text ? text : ""); }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) saved = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (saved)
-            setenv(name, saved->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 class Paths : public ::testing::Test {
 protected:
