@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 class TestFolder {
@@ -12,8 +13,15 @@ public:
     TestFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kt-test-XXXXXX").string();
         path = mkdtemp(pattern.data());
+        // The user folders (KT2012, its logs, saves and db) go here, never into the real home.
+        if (const char* old = std::getenv("XDG_DATA_HOME")) saved_xdg = old;
+        setenv("XDG_DATA_HOME", (path / "user").c_str(), 1);
     }
     ~TestFolder() {
+        if (saved_xdg)
+            setenv("XDG_DATA_HOME", saved_xdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -34,4 +42,5 @@ public:
 
 private:
     std::filesystem::path path;
+    std::optional<std::string> saved_xdg;
 };
