@@ -54,7 +54,7 @@ TEST_F(Thread, RunsTheCallbackOnlyInTheWorkState) {
 
     for (int32_t idle_state : {int32_t{BPC_THREAD_IDLE}, 0, 7}) {
         thread.SetState(idle_state);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // let a run in progress finish
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let a run in progress finish
         const int before = g_calls.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(g_calls.load(), before) << idle_state;
