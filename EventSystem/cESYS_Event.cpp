@@ -1,0 +1,65 @@
+/** @file cESYS_Event.cpp A named event of an entity: period, Lua condition, lock and subscribers. */
+#include "cESYS_Event.h"
+
+#include <algorithm>
+
+#include "cBPC_Error.h"
+#include "cLuaVM.h"
+
+cESYS_Event::cESYS_Event() {
+    Reset();
+}
+
+cESYS_Event::~cESYS_Event() = default;
+
+void cESYS_Event::Reset() {
+    name.Clear();
+    name_hash = 0;
+    period = 1;
+    condition.Clear();
+    forced = 0;
+    countdown = 0;
+    locked = 0;
+    extra_id = cID();
+}
+
+int32_t cESYS_Event::Subscribe(const char* function_name, cID subscriber) {
+    if (!Is_Valid_ID(subscriber)) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    if (function_name == nullptr) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    subscribers.emplace_back(subscriber, function_name);
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cESYS_Event::Unsubscribe(cID subscriber) {
+    if (!Is_Valid_ID(subscriber)) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+    std::erase_if(subscribers, [subscriber](const cESYS_Subscriber& s) { return s.id == subscriber; });
+    return BPC_Error().GetCurrent();
+}
+
+bool cESYS_Event::CheckCondition() const {
+    int32_t result = 0;
+    if (!cLuaVM::Call(&LUA_VM(), condition.c_str(), "ii>b", static_cast<int32_t>(owner.GetValue()),
+                      static_cast<int32_t>(extra_id.GetValue()), &result)) {
+        return false;
+    }
+    return result != 0;
+}
+
+int32_t cESYS_Event::Notify() const {
+    // A subscriber's script may unsubscribe, subscribe or delete this very event: work from copies.
+    const std::vector<cESYS_Subscriber> snapshot = subscribers;
+    const cID event_owner = owner;
+    const cID event_extra = extra_id;
+    for (const cESYS_Subscriber& subscriber : snapshot) {
+        if (Is_Valid_ID(subscriber.id) && subscriber.function.IsNotEmpty()) {
+            subscriber.NotifyWith(event_owner, event_extra);
+        }
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cESYS_Event::Force() {
+    countdown = period;
+    if (locked == 0 || condition.IsEmpty() || forced != 0 || CheckCondition()) Notify();
+    return BPC_Error().GetCurrent();
+}

@@ -1,0 +1,39 @@
+/** @file cESYS_Event.h A named event of an entity: period, Lua condition, lock and subscribers. */
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cBPC_String.h"
+#include "cESYS_Subscriber.h"
+#include "cID.h"
+
+class cESYS_Event {
+public:
+    cESYS_Event();
+    virtual ~cESYS_Event();
+    cESYS_Event(const cESYS_Event&) = delete;
+    cESYS_Event& operator=(const cESYS_Event&) = delete;
+
+    // Back to a fresh event; the owner and the subscribers are kept.
+    void Reset();
+    int32_t Subscribe(const char* function_name, cID subscriber);
+    // Removes every subscription of the subscriber.
+    int32_t Unsubscribe(cID subscriber);
+    // The Lua condition "ii>b" with (owner, extra ID); false when the call fails.
+    bool CheckCondition() const;
+    int32_t Notify() const;
+    // Restarts the countdown and notifies unless the event is locked and its condition says no.
+    int32_t Force();
+
+    cID owner;
+    cID extra_id;
+    int32_t forced = 0;
+    int32_t name_hash = 0;
+    cBPC_String name;
+    std::vector<cESYS_Subscriber> subscribers;
+    cBPC_String condition;
+    int32_t period = 1;
+    int32_t countdown = 0;
+    int32_t locked = 0;
+};

@@ -1,0 +1,101 @@
+/** @file cESYS_MemoryFactory.cpp Every entity's memory system, and their save section "MEMFAC". */
+#include "cESYS_MemoryFactory.h"
+
+#include <climits>
+
+#include "ESYS_Bytes.h"
+#include "cBPC_TypeID_System.h"
+#include "cESYS_Base.h"
+#include "cESYS_MemoryReg.h"
+#include "cSS_System.h"
+
+namespace {
+constexpr const char* MEMFAC_TAG = "MEMFAC";
+}
+
+cESYS_MemoryFactory::~cESYS_MemoryFactory() {
+    // At exit the entities and their resolvers may be gone already: only the systems are deleted.
+    cBPC_Registry<cESYS_MemorySystem>::Clear();
+}
+
+void cESYS_MemoryFactory::Clear() {
+    // A load clears the factory; an entity that was not reset first must not keep a dangling pointer.
+    for (int32_t index = 1; index <= Highest(); ++index) {
+        cESYS_MemorySystem* system = GetByID(index);
+        if (system == nullptr) continue;
+        cESYS_Base* entity = ESYS_ResolveEntity(system->owner);
+        if (entity != nullptr && entity->memory_system == system) entity->memory_system = nullptr;
+    }
+    cBPC_Registry<cESYS_MemorySystem>::Clear();
+}
+
+uint16_t cESYS_MemoryFactory::GetTypeID() const {
+    return ESYS_TYPEID_MemorySystem;
+}
+
+cESYS_MemorySystem* cESYS_MemoryFactory::Create(cID owner) {
+    cESYS_MemorySystem* system = cBPC_Registry<cESYS_MemorySystem>::Create(cID());
+    if (system != nullptr) system->owner = owner;
+    return system;
+}
+
+int32_t cESYS_MemoryFactory::Serialise_Out() {
+    cESYS_MemoryFactory& factory = ESYS_MemoryFactory();
+    int32_t count = 0;
+    for (int32_t index = 1; index <= factory.Highest(); ++index) {
+        const cESYS_MemorySystem* system = factory.GetByID(index);
+        if (system == nullptr) continue;
+        for (const cESYS_MemoryBase* memory : system->memories) count += memory != nullptr ? 1 : 0;
+    }
+    SS_System().WriteBlockHeader(ESYS_MEMORY_RECORD_SIZE, MEMFAC_TAG, count);
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    for (int32_t index = 1; index <= factory.Highest(); ++index) {
+        const cESYS_MemorySystem* system = factory.GetByID(index);
+        if (system == nullptr) continue;
+        if (system->Serialise_Out() != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cESYS_MemoryFactory::Serialise_In() {
+    cSS_System& ss = SS_System();
+    // Another tag or record size is refused as a corrupt load.
+    ss.ReadBlock(MEMFAC_TAG, ESYS_MEMORY_RECORD_SIZE, INT32_MAX);
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    if (ss.GetCount() == 0) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
+
+    cESYS_MemoryFactory& factory = ESYS_MemoryFactory();
+    factory.Clear();
+    const int32_t count = ss.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t record[ESYS_MEMORY_RECORD_SIZE] = {};
+        ss.ReadBytes(record, ESYS_MEMORY_RECORD_SIZE);
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        cESYS_Base* entity = ESYS_ResolveEntity(cID::FromValue(ESYS_GetU32(record, 0)));
+        if (entity == nullptr) continue;
+        if (entity->memory_system == nullptr) {
+            cID owner;
+            entity->Get_ID(&owner);
+            entity->memory_system = factory.Create(owner);
+            if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+            if (entity->memory_system == nullptr) continue;
+        }
+        cESYS_MemorySystem* system = entity->memory_system;
+        const cID type = cID::FromValue(ESYS_GetU32(record, 4));
+        const KT_GameTime timestamp = ESYS_GetU32(record, 12);
+        const float modifier = ESYS_GetFloat(record, 20);
+        switch (ESYS_GetI32(record, 16)) {
+            case ESYS_MEMVALUE_Z32: system->AddZ32(type, timestamp, ESYS_GetI32(record, 24), modifier); break;
+            case ESYS_MEMVALUE_ZU32: system->AddU32(type, timestamp, ESYS_GetU32(record, 24), modifier); break;
+            case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, ESYS_GetFloat(record, 24), modifier); break;
+            default: break;
+        }
+        entity->Memory_UpdateMorale();
+    }
+    return BPC_Error().GetCurrent();
+}
+
+cESYS_MemoryFactory& ESYS_MemoryFactory() {
+    static cESYS_MemoryFactory factory;
+    return factory;
+}

@@ -1,0 +1,32 @@
+/** @file cESYS_MemoryFactory.h Every entity's memory system, and their save section "MEMFAC". */
+#pragma once
+
+#include <cstdint>
+
+#include "cBPC_Registry.h"
+#include "cESYS_MemorySystem.h"
+
+class cESYS_MemoryFactory : public cBPC_Registry<cESYS_MemorySystem> {
+public:
+    ~cESYS_MemoryFactory() override;
+
+    uint16_t GetTypeID() const override;
+    // Detaches every entity from its memory system, then deletes all systems.
+    void Clear() override;
+
+    // A new memory system for the owner, or null when no index is left.
+    cESYS_MemorySystem* Create(cID owner);
+
+    // The "MEMFAC" section: one 28-byte record per memory of every memory system.
+    static int32_t Serialise_Out();
+    // Loading expects every entity to have been reset first: the factory is cleared before it fills.
+    static int32_t Serialise_In();
+
+    // The highest index in use: saving walks the systems in index order up to it.
+    int32_t Highest() { return static_cast<int32_t>(GetIDSystem()->GetHighest()); }
+
+private:
+    using cBPC_Registry<cESYS_MemorySystem>::Create;
+};
+
+cESYS_MemoryFactory& ESYS_MemoryFactory();
