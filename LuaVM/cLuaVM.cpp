@@ -8,6 +8,7 @@
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
+#include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
 #include "cBPC_ThreadLock.h"
 #include "cLuaDebugger.h"
@@ -195,8 +196,10 @@ int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature
 
 // The folder of the current language's data. Interim: the working folder, until the platform holds
 // a path system that answers the current language's path (cBPC_Paths::GetLanguagePath).
+// The current language's folder from the path tokens; the working folder before paths.txt is read.
 cBPC_String LanguageFolder() {
-    return cBPC_String(".");
+    if (!BPC_Paths().IsInitialised()) return cBPC_String(".");
+    return cBPC_String(BPC_Paths().GetLanguagePath());
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "BPC_Debug.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
+#include "cBPC_Paths.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"
 #include "cLuaDebugger.h"
@@ -158,6 +159,16 @@ TEST_F(LuaVMTest, InitialiseWithoutLocaleStringsWarnsAndStops) {
     EXPECT_NE(g_Printed.find("Cannot Find LUA Strings for Current Locale --> ./l_string.sin"), std::string::npos);
     EXPECT_FALSE(LUA_VM().IsOpen());
     EXPECT_EQ(LUA_MainState(), nullptr);
+}
+
+TEST_F(LuaVMTest, LocaleStringsComeFromTheLanguageFolderOfThePathTokens) {
+    folder.Write("paths.txt", "[ENGLISH] <ENGLISH> /lang/english/\n");
+    ASSERT_EQ(BPC_Paths().Initialise("paths.txt"), BPC_ERR_OK);
+    std::filesystem::create_directories(folder.Path("lang/english"));
+    WriteStringTable(folder, "lang/english/l_string", {"Nil", "Uno"});
+    EXPECT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
+    EXPECT_STREQ(LUA_VM().GetString(1), "Uno");
+    BPC_Paths().Clear();
 }
 
 TEST_F(LuaVMTest, GetStringBeyondTheTableIsNotDefined) {
