@@ -6,6 +6,7 @@
 #include <map>
 
 #include "cBPC_Error.h"
+#include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
 #include "cESYS_Master.h"
@@ -32,10 +33,11 @@ inline void* ResolveEntity(const cID* id) {
     return it == Entities().end() ? nullptr : static_cast<void*>(it->second);
 }
 
-// The type registry with every built-in type, built once for the test program.
+// The platform's type registry with every built-in type, as the program has it. The platform record
+// is built first: building it later would clear the type-index variables.
 inline cBPC_TypeID_System& TypeSystem() {
     static cBPC_TypeID_System* types = [] {
-        auto* made = new cBPC_TypeID_System();
+        cBPC_TypeID_System* made = &BPC_System().GetTypes();
         made->Initialise();
         return made;
     }();
