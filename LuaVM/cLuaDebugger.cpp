@@ -24,8 +24,9 @@ int32_t cLuaDebugger::Report(cLuaDebugger* debugger, int32_t code) {
         return BPC_Error().GetCurrent();
     cBPC_ScopedLock lock;
     lua_State* L = debugger->vm->GetState();
-    // lua_tolstring converts a number in place; the message slot is the caller's to drop.
-    const char* message = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
+    // lua_tolstring converts a number in place; the message slot is the caller's to drop. An empty stack has
+    // no top to read.
+    const char* message = lua_gettop(L) > 0 && lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
     if (message == nullptr) message = "";
     switch (code) {
         case LUA_ERRRUN:
