@@ -1,10 +1,13 @@
 /** @file ESYS_Hooks.cpp The clock, state-machine and Lua-process hooks of the entity runtime. */
 #include "ESYS_Hooks.h"
 
+#include "cLuaProcessor.h"
+
 namespace {
 ESYS_ClockFunction g_clock = nullptr;
 cESYS_FSM_Hooks g_fsm_hooks;
-cESYS_ProcessHooks g_process_hooks;
+// The runtime links the Lua layer, so entities step their processes with the Lua processor from the start.
+cESYS_ProcessHooks g_process_hooks{cLuaProcessor::LP_Process, cLuaProcess_ReleaseList};
 }  // namespace
 
 void ESYS_SetClock(ESYS_ClockFunction clock) {
