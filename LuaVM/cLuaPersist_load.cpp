@@ -1,0 +1,621 @@
+/** @file cLuaPersist_load.cpp Reads script-state images, checking every count, index, type and saved position. */
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "cLuaPersist_internal.h"
+#include "lapi.h"
+#include "ldo.h"
+#include "lfunc.h"
+#include "lgc.h"
+#include "lopcodes.h"
+#include "ltable.h"
+
+namespace LuaPersist {
+
+namespace {
+
+enum : uint8_t { KIND_VALUE, KIND_UPVAL, KIND_PROTO };
+
+struct sFrame {
+    uint32_t func, base, top, pc;
+    int32_t nresults, tailcalls;
+};
+
+class cImageReader {
+public:
+    cImageReader(lua_State* L, int permanents, std::string root, const uint8_t* data, size_t size)
+        : L(L), permanents(permanents), root(std::move(root)), data(data), size(size) {}
+
+    void Run() {
+        lua_newtable(L);
+        objects = lua_gettop(L);
+        lua_newtable(L);
+        chunks = lua_gettop(L);
+        lua_newtable(L);
+        metatables = lua_gettop(L);
+        emptyNode = hvalue(L->top - 1)->node;
+        Need(sizeof kMagic + 1);
+        if (std::memcmp(data, kMagic, sizeof kMagic) != 0) Fail("it is not a script-state image");
+        pos = sizeof kMagic;
+        if (U8() != kVersion) Fail("unknown image version");
+        ReadValue();
+        if (pos != size) Fail("bytes left after the saved value");
+        ApplyUserdataMetatables();
+        lua_replace(L, objects);
+        lua_settop(L, objects);
+    }
+
+private:
+    lua_State* L;
+    int permanents;
+    int objects = 0;     // id + 1 -> value, which also keeps everything alive while reading
+    int chunks = 0;      // script name -> compiled chunk
+    int metatables = 0;  // userdata -> metatable, set once the whole image has been checked
+    const Node* emptyNode = nullptr;  // the node part every table without hash keys shares
+    std::string root;
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+    int depth = 0;
+    uint32_t threads = 0;
+    std::vector<uint8_t> kinds;  // by id
+    std::vector<void*> internals;  // by id: the UpVal or Proto
+    std::unordered_map<std::string, Proto*> chunkMains;
+    std::unordered_map<const Proto*, uint64_t> fingerprints;
+
+    struct cDepth {
+        explicit cDepth(cImageReader& r) : r(r) {
+            if (++r.depth > kMaxDepth) r.Fail("values nest too deeply");
+        }
+        ~cDepth() { --r.depth; }
+        cImageReader& r;
+    };
+
+    [[noreturn]] void Fail(const std::string& what) {
+        const std::string message = "cannot restore script state: " + what + " (image byte " + std::to_string(pos) + ")";
+        lua_pushlstring(L, message.data(), message.size());
+        lua_error(L);
+        std::abort();  // not reached: lua_error does not return
+    }
+
+    size_t Remaining() const { return size - pos; }
+    void Need(size_t n) {
+        if (n > Remaining()) Fail("the image is cut short");
+    }
+    uint8_t U8() {
+        Need(1);
+        return data[pos++];
+    }
+    uint32_t U32() {
+        Need(4);
+        const uint8_t* b = data + pos;
+        pos += 4;
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    int32_t I32() { return int32_t(U32()); }
+    uint64_t U64() {
+        const uint64_t low = U32();
+        return low | uint64_t(U32()) << 32;
+    }
+    lua_Number Number() {
+        const uint64_t bits = U64();
+        lua_Number n;
+        std::memcpy(&n, &bits, sizeof n);
+        return n;
+    }
+    // Length-prefixed bytes, bounded by the image itself.
+    const char* Bytes(size_t& len) {
+        len = U32();
+        Need(len);
+        const char* s = reinterpret_cast<const char*>(data + pos);
+        pos += len;
+        return s;
+    }
+
+    uint32_t Reserve(uint8_t kind) {
+        kinds.push_back(kind);
+        internals.push_back(nullptr);
+        return uint32_t(kinds.size() - 1);
+    }
+    // Gives the value at `index` the id.
+    void SetValue(uint32_t id, int index) {
+        lua_pushvalue(L, index);
+        lua_rawseti(L, objects, int(id) + 1);
+    }
+    uint32_t RegisterValue(int index) {
+        const uint32_t id = Reserve(KIND_VALUE);
+        SetValue(id, index);
+        return id;
+    }
+    uint32_t ReadId(uint8_t kind) {
+        const uint32_t id = U32();
+        if (id >= kinds.size() || kinds[id] != kind) Fail("a reference to an object that was not written before");
+        return id;
+    }
+
+    void Expect(int index, int type, const char* what) {
+        if (lua_type(L, index) != type) {
+            Fail(std::string(what) + " is a " + luaL_typename(L, index) + ", not a " + lua_typename(L, type));
+        }
+    }
+
+    void ReadValue() {
+        cDepth guard(*this);
+        luaL_checkstack(L, 8, "restoring script state");
+        const uint8_t tag = U8();
+        switch (tag) {
+        case TAG_NIL: lua_pushnil(L); return;
+        case TAG_FALSE: lua_pushboolean(L, 0); return;
+        case TAG_TRUE: lua_pushboolean(L, 1); return;
+        case TAG_NUMBER: lua_pushnumber(L, Number()); return;
+        case TAG_STRING: {
+            size_t len = 0;
+            const char* s = Bytes(len);
+            lua_pushlstring(L, s, len);
+            RegisterValue(lua_gettop(L));
+            return;
+        }
+        case TAG_REF: {
+            const uint32_t id = ReadId(KIND_VALUE);
+            lua_rawgeti(L, objects, int(id) + 1);
+            if (lua_isnil(L, -1)) Fail("an object is reached again from the function that rebuilds it");
+            return;
+        }
+        case TAG_PERMANENT: ReadPermanent(); return;
+        case TAG_TABLE: ReadTable(); return;
+        case TAG_FUNCTION: ReadFunction(); return;
+        case TAG_USERDATA: ReadUserdata(); return;
+        case TAG_THREAD: ReadThread(); return;
+        case TAG_SPECIAL: ReadSpecial(); return;
+        default: Fail("unknown value tag " + std::to_string(tag));
+        }
+    }
+
+    void ReadPermanent() {
+        const uint8_t type = U8();
+        if (type != LUA_TTABLE && type != LUA_TFUNCTION && type != LUA_TUSERDATA && type != LUA_TTHREAD &&
+            type != LUA_TLIGHTUSERDATA) {
+            Fail("a permanent of type " + std::to_string(type));
+        }
+        std::string label;
+        switch (U8()) {
+        case TAG_NUMBER: {
+            const lua_Number n = Number();
+            if (n != n) Fail("a permanent key is not a number");
+            lua_pushnumber(L, n);
+            label = lua_tostring(L, -1);
+            lua_pop(L, 1);
+            lua_pushnumber(L, n);
+            break;
+        }
+        case TAG_STRING: {
+            size_t len = 0;
+            const char* s = Bytes(len);
+            lua_pushlstring(L, s, len);
+            label = "'" + std::string(s, len < 60 ? len : 60) + "'";
+            break;
+        }
+        case TAG_TRUE: lua_pushboolean(L, 1); label = "true"; break;
+        case TAG_FALSE: lua_pushboolean(L, 0); label = "false"; break;
+        default: Fail("a permanent key must be a number, text or boolean");
+        }
+        lua_rawget(L, permanents);
+        if (lua_isnil(L, -1)) Fail("permanent " + label + " is not known");
+        if (lua_type(L, -1) != type) {
+            Fail("permanent " + label + " is a " + luaL_typename(L, -1) + ", saved as a " + lua_typename(L, type));
+        }
+    }
+
+    void ReadMetatable() {
+        ReadValue();
+        if (!lua_isnil(L, -1)) Expect(-1, LUA_TTABLE, "a metatable");
+    }
+
+    // Node index a key takes in an empty table of `probe`'s size: its main position.
+    uint32_t MainPosition(int probe, int key) {
+        lua_pushvalue(L, key);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, probe);
+        Table* t = hvalue(L->base + (probe - 1));
+        const auto* node = reinterpret_cast<const Node*>(luaH_get(t, L->base + (key - 1)));
+        const uint32_t position = uint32_t(node - t->node);
+        lua_pushvalue(L, key);
+        lua_pushnil(L);
+        lua_rawset(L, probe);  // a nil value frees the node for the next probe
+        return position;
+    }
+
+    void ReadTable() {
+        const uint32_t count = U32();
+        if (count > Remaining() / 6) Fail("a table's pair count is out of range");
+        const uint32_t arraySize = U32();
+        const uint8_t logNodes = U8();
+        // The saved shape is a hint; a crafted one cannot make a table larger than its pairs need.
+        const uint32_t limit = 2 * count;
+        const int narr = int(arraySize < limit ? arraySize : limit);
+        const int nrec = count == 0 || logNodes > 24 || (1u << logNodes) > limit ? 0 : int(1u << logNodes);
+        lua_createtable(L, narr, nrec);
+        const int table = lua_gettop(L);
+        RegisterValue(table);
+        ReadMetatable();
+        if (count > 0) ReadPairs(table, count);
+        if (lua_istable(L, -1)) {
+            lua_setmetatable(L, table);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+
+    void ReadPairs(int table, uint32_t count) {
+        lua_createtable(L, int(2 * count), 0);
+        const int pairs = lua_gettop(L);
+        std::vector<uint32_t> node(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            ReadValue();
+            const int type = lua_type(L, -1);
+            if (type == LUA_TNIL || (type == LUA_TNUMBER && lua_tonumber(L, -1) != lua_tonumber(L, -1))) {
+                Fail("a table key is nil or NaN");
+            }
+            lua_rawseti(L, pairs, int(2 * i + 1));
+            ReadValue();
+            lua_rawseti(L, pairs, int(2 * i + 2));
+            node[i] = U32();
+        }
+        // Keys in their main position first, then the others from the highest node down, each steered into its
+        // saved node: Lua then rebuilds the same layout and `next` walks the keys in the saved order.
+        std::vector<uint32_t> later;
+        const uint32_t nodes = uint32_t(sizenode(hvalue(L->base + (table - 1))));
+        lua_createtable(L, 0, int(nodes));
+        const int probe = lua_gettop(L);
+        for (uint32_t i = 0; i < count; ++i) {
+            lua_rawgeti(L, pairs, int(2 * i + 1));
+            const bool first = node[i] == kArrayPart || node[i] >= nodes || MainPosition(probe, lua_gettop(L)) == node[i];
+            if (first) {
+                lua_rawgeti(L, pairs, int(2 * i + 2));
+                lua_rawset(L, table);
+            } else {
+                lua_pop(L, 1);
+                later.push_back(i);
+            }
+        }
+        std::sort(later.begin(), later.end(), [&](uint32_t a, uint32_t b) { return node[a] > node[b]; });
+        for (uint32_t i : later) {
+            Table* t = hvalue(L->base + (table - 1));
+            // Never on the shared empty node, which Lua must not write to.
+            if (t->node != emptyNode && node[i] < uint32_t(sizenode(t)) && ttisnil(gkey(gnode(t, node[i])))) {
+                t->lastfree = gnode(t, node[i] + 1);
+            }
+            lua_rawgeti(L, pairs, int(2 * i + 1));
+            lua_rawgeti(L, pairs, int(2 * i + 2));
+            lua_rawset(L, table);
+        }
+        lua_pop(L, 2);
+    }
+
+    void ReadUserdata() {
+        size_t len = 0;
+        const char* bytes = Bytes(len);
+        void* block = lua_newuserdata(L, len);
+        if (len > 0) std::memcpy(block, bytes, len);
+        const int udata = lua_gettop(L);
+        RegisterValue(udata);
+        ReadMetatable();
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, udata);
+            lua_insert(L, -2);
+            lua_rawset(L, metatables);
+        } else {
+            lua_pop(L, 1);
+        }
+        ReadValue();
+        Expect(-1, LUA_TTABLE, "a userdata's environment");
+        lua_setfenv(L, udata);
+    }
+
+    // Metatables of literal userdata go on last, and never with a finaliser: __gc would run native code on bytes
+    // that came from the image.
+    void ApplyUserdataMetatables() {
+        lua_pushnil(L);
+        while (lua_next(L, metatables) != 0) {
+            lua_pushliteral(L, "__gc");
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1)) Fail("a userdata saved without __persist has a __gc finaliser");
+            lua_pop(L, 1);
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_setmetatable(L, -2);
+            lua_pop(L, 1);
+        }
+    }
+
+    void ReadSpecial() {
+        const uint8_t type = U8();
+        if (type != LUA_TTABLE && type != LUA_TUSERDATA) Fail("a rebuilt object of type " + std::to_string(type));
+        const uint32_t id = Reserve(KIND_VALUE);
+        ReadValue();
+        if (lua_type(L, -1) != LUA_TFUNCTION || lua_iscfunction(L, -1)) {
+            Fail("an object's rebuild function is not a Lua function");
+        }
+        lua_call(L, 0, 1);
+        if (lua_type(L, -1) != type) {
+            Fail(std::string("an object's rebuild function returned a ") + luaL_typename(L, -1) + ", not a " +
+                 lua_typename(L, type));
+        }
+        SetValue(id, lua_gettop(L));
+    }
+
+    std::string FunctionName(const std::string& script, uint32_t line) {
+        return "function at line " + std::to_string(line) + " of script '" + Printable(script) + "'";
+    }
+
+    Proto* ChunkMain(const std::string& script, uint32_t line) {
+        auto found = chunkMains.find(script);
+        if (found != chunkMains.end()) return found->second;
+        std::string path, why;
+        if (!ScriptPath(root, script, path, why)) Fail(FunctionName(script, line) + ": " + why);
+        // Compiled only, never run.
+        if (luaL_loadfile(L, path.c_str()) != 0) {
+            Fail(FunctionName(script, line) + ": its script does not compile: " + luaL_optstring(L, -1, "?"));
+        }
+        Proto* main = clvalue(L->top - 1)->l.p;
+        lua_setfield(L, chunks, script.c_str());
+        chunkMains[script] = main;
+        return main;
+    }
+
+    Proto* ReadProto() {
+        const uint8_t tag = U8();
+        if (tag == PROTO_REF) return static_cast<Proto*>(internals[ReadId(KIND_PROTO)]);
+        if (tag != PROTO_NEW) Fail("unknown prototype tag");
+        const uint32_t id = Reserve(KIND_PROTO);
+        size_t len = 0;
+        const char* name = Bytes(len);
+        if (len > kMaxScriptName) Fail("a script name is too long");
+        const std::string script(name, len);
+        const uint32_t line = U32();
+        const uint32_t depthOfPath = U32();
+        if (depthOfPath > kMaxProtoPath) Fail("a function path is too long");
+        Proto* p = ChunkMain(script, line);
+        bool found = true;
+        for (uint32_t i = 0; i < depthOfPath; ++i) {
+            const uint32_t index = U32();
+            if (found && index < uint32_t(p->sizep)) {
+                p = p->p[index];
+            } else {
+                found = false;
+            }
+        }
+        const uint64_t print = U64();
+        if (!found || Fingerprint(p, fingerprints) != print) {
+            Fail(FunctionName(script, line) + " changed since the game was saved");
+        }
+        internals[id] = p;
+        return p;
+    }
+
+    UpVal* OpenUpvalue(lua_State* T, uint32_t slot) {
+        if (slot >= uint32_t(T->top - T->stack)) Fail("an open upvalue lies outside its coroutine's stack");
+        cBorrowedErrorHandler borrow(L, T);
+        return luaF_findupval(T, T->stack + slot);
+    }
+
+    void ReadUpvalue(Closure* cl, int i) {
+        UpVal* uv = nullptr;
+        switch (U8()) {
+        case UPVAL_REF: uv = static_cast<UpVal*>(internals[ReadId(KIND_UPVAL)]); break;
+        case UPVAL_CLOSED: {
+            const uint32_t id = Reserve(KIND_UPVAL);
+            uv = luaF_newupval(L);
+            internals[id] = uv;
+            // Attached before its value is read, so the closure keeps it alive and cycles find it.
+            cl->l.upvals[i] = uv;
+            luaC_objbarrier(L, cl, uv);
+            ReadValue();
+            setobj(L, uv->v, L->top - 1);
+            luaC_barrier(L, uv, L->top - 1);
+            lua_pop(L, 1);
+            return;
+        }
+        case UPVAL_OPEN: {
+            ReadValue();
+            Expect(-1, LUA_TTHREAD, "an upvalue's coroutine");
+            lua_State* T = lua_tothread(L, -1);
+            const uint8_t sub = U8();
+            if (sub == OPEN_REF) {
+                uv = static_cast<UpVal*>(internals[ReadId(KIND_UPVAL)]);
+            } else if (sub == OPEN_NEW) {
+                uv = OpenUpvalue(T, U32());
+                internals[Reserve(KIND_UPVAL)] = uv;
+            } else {
+                Fail("unknown open upvalue tag");
+            }
+            lua_pop(L, 1);
+            break;
+        }
+        default: Fail("unknown upvalue tag");
+        }
+        cl->l.upvals[i] = uv;
+        luaC_objbarrier(L, cl, uv);
+    }
+
+    void ReadFunction() {
+        const uint32_t id = Reserve(KIND_VALUE);
+        Proto* p = ReadProto();
+        const uint8_t nups = U8();
+        if (nups != p->nups) Fail("a function's upvalue count differs from its prototype's");
+        // Until the real ones are read, the environment is the running globals and the upvalues a placeholder,
+        // so that the collector always finds a whole closure.
+        Closure* cl = luaF_newLclosure(L, nups, hvalue(gt(L)));
+        cl->l.p = p;
+        if (nups > 0) {
+            UpVal* placeholder = luaF_newupval(L);
+            for (int i = 0; i < nups; ++i) cl->l.upvals[i] = placeholder;
+        }
+        setclvalue(L, L->top, cl);
+        incr_top(L);
+        const int function = lua_gettop(L);
+        SetValue(id, function);
+        ReadValue();
+        Expect(-1, LUA_TTABLE, "a function's environment");
+        lua_setfenv(L, function);
+        for (int i = 0; i < nups; ++i) ReadUpvalue(cl, i);
+    }
+
+    void ReadThread() {
+        const uint8_t yielded = U8();
+        if (yielded > 1) Fail("unknown coroutine state");
+        const uint32_t top = U32();
+        const uint32_t frames = U32();
+        if (top < 1 || top > kMaxStackSlots || top - 1 > Remaining()) Fail("a coroutine's stack size is out of range");
+        if (yielded ? (frames < 2 || frames >= LUAI_MAXCALLS - 1) : frames != 0) {
+            Fail("a coroutine's frame count is out of range");
+        }
+        if (frames > Remaining() / kFrameBytes) Fail("the image is cut short");
+        uint32_t luaBase = 0;
+        std::vector<sFrame> frame(frames + 1);
+        uint32_t need = top;
+        if (yielded) {
+            luaBase = U32();
+            for (uint32_t i = 1; i <= frames; ++i) {
+                sFrame& f = frame[i];
+                f.func = U32();
+                f.base = U32();
+                f.top = U32();
+                f.pc = U32();
+                f.nresults = I32();
+                f.tailcalls = I32();
+                if (f.func >= top || f.base <= f.func || f.base > top || f.top < f.base || f.tailcalls < 0) {
+                    Fail("call frame " + std::to_string(i) + " lies outside its coroutine's stack");
+                }
+                if (i < frames && f.top > f.base + MAXSTACK) Fail("call frame " + std::to_string(i) + " is too large");
+                // The yielding C function never runs again: its frame needs no more room than a fresh call's.
+                if (i == frames && f.top > top + LUA_MINSTACK) f.top = top + LUA_MINSTACK;
+                if (f.top > need) need = f.top;
+            }
+        }
+
+        if (++threads > kMaxThreads) Fail("too many coroutines");
+        lua_State* T = lua_newthread(L);
+        RegisterValue(lua_gettop(L));
+        {
+            cBorrowedErrorHandler borrow(L, T);
+            const int last = int(T->stack_last - T->stack);
+            if (int(need) > last) luaD_reallocstack(T, int(need));
+            for (TValue* o = T->stack; o < T->stack + T->stacksize; ++o) setnilvalue(o);
+        }
+        T->top = T->stack + top;
+
+        ReadValue();
+        Expect(-1, LUA_TTABLE, "a coroutine's globals");
+        sethvalue(L, gt(T), hvalue(L->top - 1));
+        lua_pop(L, 1);
+        for (uint32_t i = 1; i < top; ++i) {
+            ReadValue();
+            CheckUndisturbed(T, top);
+            setobj2s(L, T->stack + i, L->top - 1);
+            lua_pop(L, 1);
+        }
+        CheckUndisturbed(T, top);
+        if (yielded) {
+            RebuildFrames(T, frame, luaBase, top);
+        } else if (T->base_ci->top < T->top) {
+            T->base_ci->top = T->top;
+        }
+    }
+
+    // A rebuild function could run or resume a coroutine that is still being read.
+    void CheckUndisturbed(lua_State* T, uint32_t top) {
+        if (T->status != 0 || T->ci != T->base_ci || T->top != T->stack + top) {
+            Fail("a coroutine was disturbed while it was being restored");
+        }
+    }
+
+    const Proto* LuaFrameProto(lua_State* T, const sFrame& f, uint32_t i) {
+        const TValue* fn = T->stack + f.func;
+        if (!ttisfunction(fn) || clvalue(fn)->c.isC) Fail("call frame " + std::to_string(i) + " is not a Lua function");
+        return clvalue(fn)->l.p;
+    }
+
+    // The frames of a coroutine suspended in a yield: Lua functions, each stopped just after the call that made
+    // the frame above it, and the C function that yielded on top.
+    void RebuildFrames(lua_State* T, const std::vector<sFrame>& frame, uint32_t luaBase, uint32_t top) {
+        const uint32_t n = uint32_t(frame.size() - 1);
+        if (frame[1].nresults != LUA_MULTRET) Fail("the first call frame expects a fixed result count");
+        std::vector<const Proto*> protos(n + 1, nullptr);
+        for (uint32_t i = 1; i < n; ++i) {
+            const sFrame& f = frame[i];
+            const sFrame& next = frame[i + 1];
+            const std::string which = "call frame " + std::to_string(i);
+            const Proto* p = protos[i] = LuaFrameProto(T, f, i);
+            if (p->is_vararg ? f.base < f.func + 1 + p->numparams : f.base != f.func + 1) {
+                Fail(which + " has a wrong base");
+            }
+            if (f.top != f.base + p->maxstacksize) Fail(which + " has a wrong top");
+            if (f.pc < 1 || f.pc >= uint32_t(p->sizecode)) Fail(which + " has a saved position outside its function");
+            const Instruction call = p->code[f.pc - 1];
+            const OpCode op = GET_OPCODE(call);
+            int expected;
+            if (op == OP_CALL) {
+                expected = GETARG_C(call) - 1;
+            } else if (op == OP_TAILCALL && i + 1 == n) {
+                expected = LUA_MULTRET;
+            } else {
+                Fail(which + " is not stopped at a call");
+            }
+            if (next.func != f.base + uint32_t(GETARG_A(call))) Fail(which + " called a different stack slot");
+            if (next.nresults != expected) Fail(which + " expects a different result count");
+            CheckForLoops(T, p, f, which);
+        }
+        const sFrame& c = frame[n];
+        const TValue* fn = T->stack + c.func;
+        if (!ttisfunction(fn) || !clvalue(fn)->c.isC) Fail("the yielding call frame is not a C function");
+        if (c.base != c.func + 1 || luaBase < c.base || luaBase > top || top > c.top) {
+            Fail("the yielding call frame lies outside its coroutine's stack");
+        }
+
+        {
+            cBorrowedErrorHandler borrow(L, T);
+            if (T->size_ci < int(n) + 2) luaD_reallocCI(T, int(n) + 2);
+        }
+        for (uint32_t i = 1; i <= n; ++i) {
+            CallInfo* ci = T->base_ci + i;
+            const sFrame& f = frame[i];
+            ci->func = T->stack + f.func;
+            ci->base = T->stack + f.base;
+            ci->top = T->stack + f.top;
+            ci->savedpc = i < n ? protos[i]->code + f.pc : nullptr;
+            ci->nresults = f.nresults;
+            ci->tailcalls = f.tailcalls;
+        }
+        T->ci = T->base_ci + n;
+        T->base = T->stack + luaBase;
+        T->savedpc = T->base_ci[n - 1].savedpc;
+        T->status = LUA_YIELD;
+    }
+
+    // The numeric for loop trusts its control slots to hold numbers once the loop has been entered.
+    void CheckForLoops(lua_State* T, const Proto* p, const sFrame& f, const std::string& which) {
+        for (int q = 0; q < p->sizecode; ++q) {
+            const Instruction ins = p->code[q];
+            if (GET_OPCODE(ins) != OP_FORPREP) continue;
+            const long loop = long(q) + 1 + GETARG_sBx(ins);
+            if (long(f.pc) <= q || long(f.pc) > loop) continue;
+            const uint32_t a = f.base + uint32_t(GETARG_A(ins));
+            for (uint32_t k = 0; k < 3; ++k) {
+                if (a + k >= f.top || !ttisnumber(T->stack + a + k)) Fail(which + " has a for loop without numbers");
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void ReadImage(lua_State* L, int permanents, const uint8_t* data, size_t size, const std::string& scriptRoot) {
+    std::string why;
+    std::string root = CanonicalRoot(scriptRoot, why);
+    if (root.empty()) luaL_error(L, "cannot restore script state: %s", why.c_str());
+    cImageReader(L, permanents, std::move(root), data, size).Run();
+}
+
+}  // namespace LuaPersist

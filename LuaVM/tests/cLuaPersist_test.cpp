@@ -1,0 +1,640 @@
+/** @file cLuaPersist_test.cpp Script-state images: round trips, refusals, script references and corrupt images. */
+#include "cLuaPersist.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestFolder.h"
+#include "lauxlib.h"
+#include "lua.h"
+#include "lualib.h"
+
+namespace {
+
+// Scripts the tests save state of; the restoring side compiles them again from the same folder.
+const char* const kGameScript = R"(
+function make_counter()
+    local n = 0
+    return function() n = n + 1; return n end, function() return n end
+end
+
+function inner(x)
+    local y = x * 2
+    local got = coroutine.yield("inner", y)
+    return got + y
+end
+
+function walk(t)
+    local sum = 0
+    for k, v in pairs(t) do
+        sum = sum + v * coroutine.yield("pairs", k)
+    end
+    for i, v in ipairs({10, 20, 30}) do
+        sum = sum + v * coroutine.yield("ipairs", i)
+    end
+    return sum
+end
+
+function body(a)
+    local r = inner(a)
+    local keys = {}
+    for i = 1, 12 do keys["k" .. i] = i end
+    local r2 = walk(keys)
+    local s = 0
+    for i = 1, 3 do s = s + i * coroutine.yield("for", i) end
+    return r + r2 + s
+end
+
+function watcher(shared)
+    local n = 1
+    shared.get = function() return n end
+    while true do n = n + coroutine.yield(n) end
+end
+
+Counter = {}
+Counter.__persist = function(u)
+    local value = native.value(u)
+    return function() return native.new_counter(value) end
+end
+
+function refuse(t) return setmetatable(t, {__persist = false}) end
+
+function rebuilder(x) return function() return x end end
+)";
+
+const char* const kNames[] = {"_G",       "coroutine", "coroutine.yield", "pairs", "ipairs", "next",
+                              "print",    "string",    "table",           "math",  "type",   "setmetatable",
+                              "tostring", "native",    "native.value",    "native.new_counter"};
+
+int NewCounter(lua_State* L) {
+    auto* value = static_cast<lua_Number*>(lua_newuserdata(L, sizeof(lua_Number)));
+    *value = luaL_checknumber(L, 1);
+    lua_getglobal(L, "Counter");
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
+int CounterValue(lua_State* L) {
+    lua_pushnumber(L, *static_cast<lua_Number*>(lua_touserdata(L, 1)));
+    return 1;
+}
+
+std::string LuaPersistMagicForTests() { return std::string("KTLS\x01", 5); }
+
+class cLuaPersistTest : public ::testing::Test {
+protected:
+    TestFolder folder;
+
+    void SetUp() override { Script("game.lua", kGameScript); }
+    void TearDown() override {
+        for (lua_State* L : states) lua_close(L);
+    }
+
+    std::string Root() const { return folder.Path("scripts"); }
+    std::string Script(const std::string& name, const std::string& text) { return folder.Write("scripts/" + name, text); }
+
+    // A state as the game has it: libraries, natives, the game script run.
+    lua_State* NewState() {
+        lua_State* L = luaL_newstate();
+        states.push_back(L);
+        luaL_openlibs(L);
+        luaopen_persist(L);
+        lua_pop(L, 1);
+        cLuaPersist::SetScriptRoot(L, Root());
+        lua_newtable(L);
+        lua_pushcfunction(L, CounterValue);
+        lua_setfield(L, -2, "value");
+        lua_pushcfunction(L, NewCounter);
+        lua_setfield(L, -2, "new_counter");
+        lua_setglobal(L, "native");
+        EXPECT_EQ(0, luaL_dofile(L, (Root() + "/game.lua").c_str())) << lua_tostring(L, -1);
+        return L;
+    }
+
+    // Permanents of the names above, then the `pairs` and `ipairs` iterators; object -> number when saving.
+    static void PushPermanents(lua_State* L, bool saving) {
+        lua_newtable(L);
+        const int table = lua_gettop(L);
+        int number = 1;
+        auto add = [&](int value) {
+            if (saving) {
+                lua_pushvalue(L, value);
+                lua_pushnumber(L, number);
+            } else {
+                lua_pushnumber(L, number);
+                lua_pushvalue(L, value);
+            }
+            lua_rawset(L, table);
+            ++number;
+        };
+        for (const char* name : kNames) {
+            const std::string text = name;
+            const size_t dot = text.find('.');
+            lua_getglobal(L, text.substr(0, dot).c_str());
+            if (dot != std::string::npos) lua_getfield(L, -1, text.substr(dot + 1).c_str());
+            add(lua_gettop(L));
+            lua_pop(L, dot != std::string::npos ? 2 : 1);
+        }
+        for (const char* iterator : {"pairs", "ipairs"}) {
+            lua_getglobal(L, iterator);
+            lua_newtable(L);
+            lua_call(L, 1, 1);
+            add(lua_gettop(L));
+            lua_pop(L, 1);
+        }
+    }
+
+    // Image of the global expression `expr`.
+    std::string Save(lua_State* L, const std::string& expr, std::string* error = nullptr) {
+        PushPermanents(L, true);
+        EXPECT_EQ(0, luaL_dostring(L, ("return " + expr).c_str())) << lua_tostring(L, -1);
+        const int top = lua_gettop(L);
+        std::string image, why;
+        const bool ok = cLuaPersist::Persist(L, -2, -1, Root(), image, why);
+        EXPECT_EQ(top, lua_gettop(L));
+        lua_pop(L, 2);
+        if (error != nullptr) {
+            *error = why;
+        } else {
+            EXPECT_TRUE(ok) << why;
+        }
+        return image;
+    }
+
+    // Restores into global R; false with the message otherwise.
+    bool Load(lua_State* L, const std::string& image, std::string& error) {
+        PushPermanents(L, false);
+        const int top = lua_gettop(L);
+        const bool ok = cLuaPersist::Unpersist(L, -1, image.data(), image.size(), Root(), error);
+        EXPECT_EQ(top + (ok ? 1 : 0), lua_gettop(L));
+        if (ok) lua_setglobal(L, "R");
+        lua_pop(L, 1);
+        return ok;
+    }
+
+    void LoadOk(lua_State* L, const std::string& image) {
+        std::string error;
+        ASSERT_TRUE(Load(L, image, error)) << error;
+    }
+
+    static bool Holds(lua_State* L, const std::string& condition) {
+        if (luaL_dostring(L, ("return " + condition).c_str()) != 0) {
+            ADD_FAILURE() << lua_tostring(L, -1);
+            lua_pop(L, 1);
+            return false;
+        }
+        const bool result = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+        return result;
+    }
+
+    static std::string Text(lua_State* L, const std::string& expr) {
+        if (luaL_dostring(L, ("return tostring(" + expr + ")").c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
+        std::string text = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return text;
+    }
+
+    std::vector<lua_State*> states;
+};
+
+TEST_F(cLuaPersistTest, PlainValuesAndCyclicTablesRoundTrip) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, R"(
+        local shared = {1, 2, 3}
+        local mt = {__index = {fallback = "yes"}}
+        V = setmetatable({t = true, f = false, n = 0.1, big = 1e308, inf = math.huge,
+                          s = "a\0b", shared1 = shared, shared2 = shared, [2.5] = "x", [true] = "b"}, mt)
+        V.self = V
+        V.nan = 0/0
+        V.neg = -tonumber("0")  -- a literal -0 would share its constant with 0
+    )"));
+    const std::string image = Save(a, "V");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "R.self == R and R.shared1 == R.shared2 and R.shared1[3] == 3"));
+    EXPECT_TRUE(Holds(b, "R.t == true and R.f == false and R.n == 0.1 and 1/R.neg == -math.huge and R.big == 1e308"));
+    EXPECT_TRUE(Holds(b, "R.inf == math.huge and R.nan ~= R.nan")) << Text(b, "R.inf") << Text(b, "R.nan");
+    EXPECT_TRUE(Holds(b, "R.s == \"a\\0b\" and #R.s == 3"));
+    EXPECT_TRUE(Holds(b, "R[2.5] == 'x' and R[true] == 'b' and R.fallback == 'yes'"));
+}
+
+TEST_F(cLuaPersistTest, ClosuresSharingAnUpvalueStayShared) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "local inc, get = make_counter(); inc(); inc(); F = {inc = inc, get = get}"));
+    const std::string image = Save(a, "F");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "R.get() == 2 and R.inc() == 3 and R.get() == 3"));
+}
+
+TEST_F(cLuaPersistTest, SuspendedCoroutineResumesToTheSameResult) {
+    lua_State* reference = NewState();
+    ASSERT_EQ(0, luaL_dostring(reference, "CO = coroutine.create(body)"));
+    std::vector<std::string> expected;
+    std::vector<std::string> got;
+    lua_State* L = NewState();
+    ASSERT_EQ(0, luaL_dostring(L, "CO = coroutine.create(body)"));
+    const char* step = R"(
+        local ok, what, x = coroutine.resume(CO, ARG)
+        assert(ok, what)
+        if coroutine.status(CO) == "dead" then return "result " .. tostring(what) end
+        ARG = (type(x) == "number" and x or #tostring(x)) + 1
+        return what .. " " .. tostring(x)
+    )";
+    for (lua_State* s : {reference, L}) ASSERT_EQ(0, luaL_dostring(s, "ARG = 5"));
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(0, luaL_dostring(reference, step)) << lua_tostring(reference, -1);
+        expected.push_back(lua_tostring(reference, -1));
+        lua_pop(reference, 1);
+        ASSERT_EQ(0, luaL_dostring(L, step)) << lua_tostring(L, -1);
+        got.push_back(lua_tostring(L, -1));
+        lua_pop(L, 1);
+        if (expected.back().rfind("result", 0) == 0) break;
+        const std::string image = Save(L, "{co = CO, arg = ARG}");
+        lua_State* next = NewState();
+        LoadOk(next, image);
+        ASSERT_EQ(0, luaL_dostring(next, "CO = R.co; ARG = R.arg"));
+        L = next;
+    }
+    EXPECT_EQ(expected, got);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(0u, expected.back().rfind("result", 0));
+}
+
+// A `pairs` loop suspended across a save goes on over the keys it has not seen only when `next` walks the
+// restored table in the saved order.
+TEST_F(cLuaPersistTest, TablesKeepTheirIterationOrder) {
+    const char* build = R"(
+        math.randomseed(7)
+        T = {}
+        for n = 1, 40 do
+            local t, keys = {}, {}
+            for i = 1, n do keys[i] = (i % 3 == 0) and i * 7.5 or ("key" .. math.random(1000)) end
+            for i = n, 2, -1 do local j = math.random(i); keys[i], keys[j] = keys[j], keys[i] end
+            for i = 1, n do t[keys[i]] = i end
+            for i = 1, n % 5 do t[i] = i end
+            T[n] = t
+        end
+        function order(t) local s = {} for k in pairs(t) do s[#s + 1] = tostring(k) end return table.concat(s, " ") end
+        function orders() local s = {} for n = 1, 40 do s[n] = order(T[n]) end return table.concat(s, "\n") end
+    )";
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, build)) << lua_tostring(a, -1);
+    const std::string expected = Text(a, "orders()");
+    const std::string image = Save(a, "T");
+    lua_State* b = NewState();
+    ASSERT_EQ(0, luaL_dostring(b, build));
+    LoadOk(b, image);
+    ASSERT_EQ(0, luaL_dostring(b, "T = R"));
+    EXPECT_EQ(expected, Text(b, "orders()"));
+}
+
+TEST_F(cLuaPersistTest, CoroutineNotYetStartedKeepsItsArguments) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "FRESH = coroutine.create(inner)"));
+    const std::string image = Save(a, "FRESH");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "coroutine.status(R) == 'suspended'"));
+    EXPECT_TRUE(Holds(b, "select(3, coroutine.resume(R, 3)) == 6"));
+    EXPECT_TRUE(Holds(b, "select(2, coroutine.resume(R, 1)) == 7"));
+}
+
+TEST_F(cLuaPersistTest, OpenUpvalueStaysSharedWithItsCoroutine) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "S = {}; CO = coroutine.create(watcher); assert(coroutine.resume(CO, S)); "
+                                  "assert(coroutine.resume(CO, 4))"));
+    const std::string image = Save(a, "{get = S.get, co = CO}");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "R.get() == 5"));
+    EXPECT_TRUE(Holds(b, "select(2, coroutine.resume(R.co, 10)) == 15 and R.get() == 15"));
+}
+
+TEST_F(cLuaPersistTest, PermanentsComeBackAsTheSameObjects) {
+    lua_State* a = NewState();
+    const std::string image = Save(a, "{print, native.new_counter, coroutine.yield, _G, string}");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "R[1] == print and R[2] == native.new_counter and R[3] == coroutine.yield"));
+    EXPECT_TRUE(Holds(b, "R[4] == _G and R[5] == string"));
+}
+
+TEST_F(cLuaPersistTest, UserdataIsRebuiltThroughPersistOrCopied) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "U = native.new_counter(42); P = newproxy(false)"));
+    const std::string image = Save(a, "{u = U, again = U, p = P}");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "native.value(R.u) == 42 and R.again == R.u and getmetatable(R.u) == Counter"));
+    EXPECT_TRUE(Holds(b, "type(R.p) == 'userdata'"));
+}
+
+TEST_F(cLuaPersistTest, RefusalsNameWhatCannotBeSaved) {
+    struct sCase {
+        const char* setup;
+        const char* expr;
+        const char* message;
+    } cases[] = {
+        {"F = loadstring('return 1')", "{f = F}", "did not come from a script file"},
+        {"", "{c = collectgarbage}", "C function can be saved only as a permanent"},
+        {"", "{r = refuse({})}", "refuses to be saved"},
+        {"CO = coroutine.create(function() error('x') end); coroutine.resume(CO)", "CO", "failed"},
+        {"W = coroutine.wrap(inner)", "W", "C function"},
+        {"CO = coroutine.create(function() return coroutine.running() end)", "{co = CO}", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.message[0] == '\0') continue;
+        lua_State* a = NewState();
+        ASSERT_EQ(0, luaL_dostring(a, c.setup)) << c.setup;
+        std::string error;
+        const std::string image = Save(a, c.expr, &error);
+        EXPECT_TRUE(image.empty()) << c.expr;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << c.expr << ": " << error;
+    }
+    // The path names where the value sits.
+    lua_State* a = NewState();
+    std::string error;
+    Save(a, "{outer = {c = collectgarbage}}", &error);
+    EXPECT_NE(std::string::npos, error.find(".outer.c")) << error;
+}
+
+TEST_F(cLuaPersistTest, CoroutinesThatCannotBeResumedLaterAreRefused) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, R"(
+        local perms = {[coroutine.yield] = 1}
+        local function try(v) local ok, err = pcall(persist.persist, perms, v) return ok and "saved" or err end
+        SELF = coroutine.wrap(function() return try(coroutine.running()) end)()
+        local outer
+        outer = coroutine.create(function()
+            local inner = coroutine.create(function() coroutine.yield(try(outer)) end)
+            return select(2, coroutine.resume(inner))
+        end)
+        OUTER = select(2, coroutine.resume(outer))
+    )")) << lua_tostring(a, -1);
+    EXPECT_NE(std::string::npos, Text(a, "SELF").find("cannot save itself")) << Text(a, "SELF");
+    EXPECT_NE(std::string::npos, Text(a, "OUTER").find("a running coroutine cannot be saved")) << Text(a, "OUTER");
+}
+
+TEST_F(cLuaPersistTest, PersistFunctionsCannotReachTheirOwnObject) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, R"(
+        local o = {}
+        setmetatable(o, {__persist = rebuilder})
+        O = o
+    )"));
+    std::string error;
+    Save(a, "{o = O}", &error);
+    EXPECT_NE(std::string::npos, error.find("reached again from the function it returned")) << error;
+}
+
+TEST_F(cLuaPersistTest, UserdataFinalisersNeverRunOnSavedBytes) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "P = newproxy(true); getmetatable(P).__gc = type; "
+                                  "Q = newproxy(true); getmetatable(Q).__xx = type"));
+    std::string error;
+    Save(a, "P", &error);
+    EXPECT_NE(std::string::npos, error.find("__gc finaliser")) << error;
+    // The same userdata with the finaliser slipped into the image.
+    std::string image = Save(a, "Q");
+    const size_t at = image.find("__xx");
+    ASSERT_NE(std::string::npos, at);
+    image.replace(at, 4, "__gc");
+    lua_State* b = NewState();
+    EXPECT_FALSE(Load(b, image, error));
+    EXPECT_NE(std::string::npos, error.find("__gc finaliser")) << error;
+    lua_gc(b, LUA_GCCOLLECT, 0);
+}
+
+TEST_F(cLuaPersistTest, NestingIsBoundedWhenSavingAndRestoring) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "function nest(n) local t = {} for i = 1, n do t = {t} end return t end"));
+    const std::string image = Save(a, "nest(900)");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    std::string error;
+    Save(a, "nest(1200)", &error);
+    EXPECT_NE(std::string::npos, error.find("nest too deeply")) << error;
+
+    // A crafted image far deeper than any saved one.
+    std::string deep(LuaPersistMagicForTests());
+    const std::string level("\x07\x01\0\0\0\0\0\0\0\0\0\x02", 12);  // table, 1 pair, no shape, no metatable; key true
+    for (int i = 0; i < 5000; ++i) deep += level;
+    EXPECT_FALSE(Load(b, deep, error));
+    EXPECT_NE(std::string::npos, error.find("nest too deeply")) << error;
+}
+
+TEST_F(cLuaPersistTest, FunctionsOutsideTheScriptFolderAreRefused) {
+    const std::string outside = folder.Write("other/outside.lua", "function outside() return 1 end");
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dofile(a, outside.c_str()));
+    std::string error;
+    Save(a, "{f = outside}", &error);
+    EXPECT_NE(std::string::npos, error.find("did not come from a script file")) << error;
+}
+
+TEST_F(cLuaPersistTest, ScriptNamesThatLeaveTheFolderAreRefused) {
+    folder.Write("outside.lua", kGameScript);
+    folder.Write("scripts/x/y.lua", kGameScript);
+    std::filesystem::create_symlink(folder.Path("outside.lua"), folder.Path("scripts/link.lua"));
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "F = make_counter()"));
+    const std::string image = Save(a, "F");
+    const char* names[] = {"../outside.lua", "/tmp/game.lua", "x/../game.lua", "./game.lua", "link.lua"};
+    for (const char* name : names) {
+        std::string crafted = image;
+        const size_t at = crafted.find("game.lua");
+        ASSERT_NE(std::string::npos, at);
+        // Length prefix sits just before the name.
+        const std::string bytes = name;
+        crafted.replace(at, 8, bytes);
+        const uint32_t len = uint32_t(bytes.size());
+        std::memcpy(&crafted[at - 4], &len, 4);
+        lua_State* b = NewState();
+        std::string error;
+        EXPECT_FALSE(Load(b, crafted, error)) << name;
+        EXPECT_NE(std::string::npos, error.find("leaves the script folder")) << name << ": " << error;
+    }
+    // A script in a subfolder is fine.
+    std::string crafted = image;
+    const size_t at = crafted.find("game.lua");
+    crafted.replace(at, 8, "x/y.lua");
+    const uint32_t len = 7;
+    std::memcpy(&crafted[at - 4], &len, 4);
+    lua_State* b = NewState();
+    LoadOk(b, crafted);
+    EXPECT_TRUE(Holds(b, "R() == 1"));
+}
+
+TEST_F(cLuaPersistTest, ChangedOrMissingScriptIsAClearError) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "F = make_counter()"));
+    const std::string image = Save(a, "F");
+
+    // Comments and blank lines do not matter; code does.
+    Script("game.lua", std::string("-- a new comment\n\n") + kGameScript);
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "R() == 1"));
+
+    std::string changed = kGameScript;
+    changed.replace(changed.find("n = n + 1"), 9, "n = n + 2");
+    Script("game.lua", changed);
+    lua_State* c = NewState();
+    std::string error;
+    EXPECT_FALSE(Load(c, image, error));
+    EXPECT_NE(std::string::npos, error.find("function at line 4 of script 'game.lua' changed since the game was saved"))
+        << error;
+
+    std::filesystem::remove(folder.Path("scripts/game.lua"));
+    EXPECT_FALSE(Load(c, image, error));
+    EXPECT_NE(std::string::npos, error.find("script file 'game.lua' is missing")) << error;
+}
+
+TEST_F(cLuaPersistTest, LuaSideFunctionsRoundTrip) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, R"(
+        local perms, inverse = {[print] = 1}, {print}
+        local image = persist.persist(perms, {p = print, n = 3, s = "x"})
+        local t = persist.unpersist(inverse, image)
+        assert(t.p == print and t.n == 3 and t.s == "x")
+        local ok, err = pcall(persist.unpersist, inverse, image:sub(1, #image - 1))
+        assert(not ok and err:find("cut short"), err)
+    )")) << lua_tostring(a, -1);
+}
+
+TEST_F(cLuaPersistTest, ImageCutShortFailsCleanly) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "CO = coroutine.create(body); coroutine.resume(CO, 2); coroutine.resume(CO, 1)"));
+    const std::string image = Save(a, "CO");
+    lua_State* b = NewState();
+    for (size_t n = 0; n < image.size(); ++n) {
+        std::string error;
+        EXPECT_FALSE(Load(b, image.substr(0, n), error)) << n;
+        EXPECT_NE(std::string::npos, error.find("cannot restore script state")) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Load(b, image + "x", error));
+    EXPECT_NE(std::string::npos, error.find("bytes left")) << error;
+}
+
+class cLuaPersistMutationTest : public cLuaPersistTest {
+public:
+    // Restores a possibly damaged image; when it loads, exercises it (resumes and calls on an instruction budget,
+    // a full collection) so that the sanitizers see any inconsistent state.
+    void Exercise(lua_State* L, const std::string& image) {
+        std::string error;
+        if (!Load(L, image, error)) {
+            EXPECT_NE(std::string::npos, error.find("cannot restore script state")) << error;
+            lua_gc(L, LUA_GCCOLLECT, 0);
+            return;
+        }
+        ASSERT_EQ(0, luaL_dostring(L, R"(
+            local function budget() error("budget") end
+            local function poke(v, depth)
+                if depth > 3 then return end
+                if type(v) == "thread" then
+                    debug.sethook(v, budget, "", 20000)
+                    for i = 1, 4 do if not coroutine.resume(v, 1) then break end end
+                elseif type(v) == "function" and debug.getinfo(v, "S").what ~= "C" then
+                    debug.sethook(budget, "", 20000)
+                    pcall(v, 1)
+                    debug.sethook()
+                elseif type(v) == "table" then
+                    local n = 0
+                    for k, x in next, v do
+                        n = n + 1
+                        if n > 50 then break end
+                        poke(x, depth + 1)
+                    end
+                end
+            end
+            poke(R, 0)
+            R = nil
+        )")) << lua_tostring(L, -1);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    }
+};
+
+TEST_F(cLuaPersistMutationTest, DamagedImagesFailCleanlyOrLoadConsistently) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, R"(
+        S = {}
+        CO = coroutine.create(body); coroutine.resume(CO, 2); coroutine.resume(CO, 1)
+        for i = 1, 5 do coroutine.resume(CO, i) end
+        W = coroutine.create(watcher); coroutine.resume(W, S)
+        local inc, get = make_counter()
+        V = {co = CO, w = W, get = S.get, inc = inc, get2 = get, u = native.new_counter(3), p = print,
+             fresh = coroutine.create(inner), text = "hello\0there", list = {1, 2, 3, {4}}}
+        V.self = V
+    )")) << lua_tostring(a, -1);
+    const std::string image = Save(a, "V");
+    ASSERT_FALSE(image.empty());
+    lua_State* b = NewState();
+    Exercise(b, image);  // the undamaged image itself
+
+    std::mt19937 random(20121);
+    const uint32_t counts[] = {0xffffffffu, 0x7fffffffu, 0x80000000u, 0x10000u, 1000000u};
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = image;
+        switch (round % 4) {
+        case 0: damaged.resize(random() % damaged.size()); break;
+        case 1:
+            for (int flips = 1 + int(random() % 3); flips > 0; --flips) {
+                damaged[random() % damaged.size()] ^= char(1u << (random() % 8));
+            }
+            break;
+        case 2: {
+            const size_t at = random() % (damaged.size() - 4);
+            const uint32_t value = counts[random() % 5];
+            std::memcpy(&damaged[at], &value, 4);
+            break;
+        }
+        case 3: {
+            // Small shifts of 32-bit fields: stack slots, frame offsets, saved positions, ids.
+            const size_t at = random() % (damaged.size() - 4);
+            uint32_t value;
+            std::memcpy(&value, &damaged[at], 4);
+            value += uint32_t(int(random() % 7) - 3);
+            std::memcpy(&damaged[at], &value, 4);
+            break;
+        }
+        }
+        if (round % 200 == 0) b = NewState();
+        Exercise(b, damaged);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(cLuaPersistMutationTest, EveryFieldSetToHugeOrShiftedValuesFailsCleanly) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "CO = coroutine.create(body); coroutine.resume(CO, 2); coroutine.resume(CO, 1); "
+                                  "coroutine.resume(CO, 1)"));
+    const std::string image = Save(a, "CO");
+    lua_State* b = NewState();
+    for (size_t at = 0; at + 4 <= image.size(); ++at) {
+        for (uint32_t value : {0xffffffffu, 0x00ffffffu}) {
+            std::string damaged = image;
+            std::memcpy(&damaged[at], &value, 4);
+            Exercise(b, damaged);
+        }
+        std::string shifted = image;
+        uint32_t value;
+        std::memcpy(&value, &shifted[at], 4);
+        for (int delta : {-1, 1}) {
+            uint32_t changed = value + uint32_t(delta);
+            std::memcpy(&shifted[at], &changed, 4);
+            Exercise(b, shifted);
+        }
+        if (HasFatalFailure()) return;
+        if (at % 100 == 99) b = NewState();
+    }
+}
+
+}  // namespace
