@@ -8,6 +8,7 @@
 #include "cBPC_File.h"
 #include "cBPC_Error.h"
 #include "cBPC_String.h"
+#include "cBPC_System.h"
 
 namespace {
 cBPC_CharMap* Slots() {
@@ -15,8 +16,6 @@ cBPC_CharMap* Slots() {
     static cBPC_CharMap slots[cBPC_CharMap::SLOT_COUNT];
     return slots;
 }
-
-int32_t g_language = 1;
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t ReadU32(const uint8_t* p) {
@@ -42,8 +41,6 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
 }
 }  // namespace
 
-void BPC_CharMapSetLanguage(int32_t language) { g_language = language; }
-
 void cBPC_CharMap::Reset() {
     codes.clear();
     codes.shrink_to_fit();
@@ -65,7 +62,7 @@ int32_t cBPC_CharMap::SlotOf(int32_t code_page) {
 
 const char* cBPC_CharMap::FileOf(int32_t code_page) { return code_page == 1251 ? "kt_russ.chr" : "kt_euro.chr"; }
 
-int32_t cBPC_CharMap::CurrentSlot() { return g_language == LANGUAGE_RUSSIAN ? 2 : 1; }
+int32_t cBPC_CharMap::CurrentSlot() { return BPC_System().GetLanguage() == LANGUAGE_RUSSIAN ? 2 : 1; }
 
 const cBPC_CharMap& cBPC_CharMap::GetSlot(int32_t slot) {
     if (slot < 0 || slot >= SLOT_COUNT) slot = 0;
@@ -87,8 +84,8 @@ bool cBPC_CharMap::InitIdentity(int32_t code_page) {
 }
 
 bool cBPC_CharMap::Load(int32_t code_page) {
-    cBPC_String path(".");
-    path.Append("/");
+    cBPC_String path(BPC_System().GetPaths().GetRoot());
+    if (path.IsNotEmpty() && path.GetAt(path.Length() - 1) != '/') path.Append("/");
     path.Append(FileOf(code_page));
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path.c_str(), bytes)) return false;

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t MAX_CHARACTERS = 256;
     static constexpr int32_t LANGUAGE_RUSSIAN = 6;
 
-    // Loads the code page's file from the root folder into its slot; false (no error code) when
+    // Loads the code page's file from the path system's root folder into its slot; false (no error code) when
     // the file cannot be opened; false with BPC_ERR_FILE_LOAD when it is corrupt (slot left empty).
     static bool Load(int32_t code_page);
     // Decodes a map file's bytes into the code page's slot, as Load does after reading the file.
@@ -69,6 +69,3 @@ private:
     std::vector<uint8_t> upper;
     std::vector<uint8_t> lower;
 };
-
-// Interim: the current language until the platform's global state holds it.
-void BPC_CharMapSetLanguage(int32_t language);

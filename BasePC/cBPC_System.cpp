@@ -28,10 +28,7 @@ cBPC_System::~cBPC_System() {
     types.Shutdown();
 }
 
-void cBPC_System::SetLanguage(int32_t id) {
-    language = id;
-    BPC_CharMapSetLanguage(id);
-}
+void cBPC_System::SetLanguage(int32_t id) { language = id; }
 
 int32_t cBPC_System::Initialise() {
     paths.Initialise(PATHS_FILE);

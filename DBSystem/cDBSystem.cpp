@@ -9,6 +9,7 @@
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
+#include "cBPC_System.h"
 
 namespace {
 uint32_t ReadU32(const uint8_t* p) {
@@ -260,7 +261,13 @@ bool cDBSystem::SaveUnlocked(const char* path) {
 int32_t cDBSystem::SaveOverlayIfDirty() {
     std::lock_guard<std::recursive_mutex> lock(busy);
     if (!dirty) return BPC_Error().GetCurrent();
-    cBPC_String path("ktdb.db");
+    const cBPC_String& folder = BPC_System().GetPaths().GetDbFolder();
+    if (folder.IsEmpty()) {
+        // Without the user's folders there is nowhere the game would look for the file.
+        BPC_WarningPrintf("DBSystem Cannot Save file %s", "ktdb.db");
+        return BPC_SETERROR(BPC_ERR_FILE);
+    }
+    const cBPC_String path = folder.Concat("ktdb.db");
     // A failed save keeps the changes marked, so the next call tries again.
     if (SaveUnlocked(path.c_str())) dirty = 0;
     return BPC_Error().GetCurrent();

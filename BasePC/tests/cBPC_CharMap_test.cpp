@@ -5,10 +5,12 @@
 #include <random>
 #include <string>
 
+#include "TestFolder.h"
 #include "TextFixtures.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cBPC_String.h"
+#include "cBPC_System.h"
 
 using fixtures::Bytes;
 
@@ -18,11 +20,11 @@ protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
         cBPC_CharMap::Free();
-        BPC_CharMapSetLanguage(1);
+        BPC_System().SetLanguage(1);
     }
     void TearDown() override {
         cBPC_CharMap::Free();
-        BPC_CharMapSetLanguage(1);
+        BPC_System().SetLanguage(1);
         BPC_Error().ResetForTests();
     }
 
@@ -97,7 +99,7 @@ TEST_F(CharMap, CurrentLanguagePicksTheMap) {
     };
     for (const Case& c : {Case{1, "a\xE0\xFF", "A\xC0\xFF", '?'}, Case{3, "a\xE0\xFF", "A\xC0\xFF", '?'},
                           Case{6, "a\xE0\xFF", "A\xC0\xDF", 0xE4}}) {
-        BPC_CharMapSetLanguage(c.language);
+        BPC_System().SetLanguage(c.language);
         cBPC_String s(c.input);
         s.MakeUpper(true);
         EXPECT_EQ(s, c.upper) << c.language;
@@ -202,11 +204,11 @@ TEST_F(CharMap, UTF8AtTheEdgeFollowsTheCurrentCodePage) {
     };
     for (const Case& c : {Case{1, "Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC"},
                           Case{6, "\xCC\xEE\xF1\xEA\xE2\xE0", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"}}) {
-        BPC_CharMapSetLanguage(c.language);
+        BPC_System().SetLanguage(c.language);
         EXPECT_EQ(cBPC_CharMap::ToUTF8(c.held), c.utf8) << c.language;
         EXPECT_EQ(cBPC_CharMap::FromUTF8(c.utf8), c.held) << c.language;
     }
-    BPC_CharMapSetLanguage(1);
+    BPC_System().SetLanguage(1);
     // A pair stands in for its code; characters the map lacks and broken sequences become "?".
     EXPECT_EQ(cBPC_CharMap::FromUTF8("it\xE2\x80\x99s"), "it's");
     EXPECT_EQ(cBPC_CharMap::FromUTF8("\xD0\x96|\xF0\x9F\x98\x80|\xC3|\x80|\xC0\xAF|\xED\xA0\x80"), "?|?|?|?|??|?");
@@ -214,4 +216,28 @@ TEST_F(CharMap, UTF8AtTheEdgeFollowsTheCurrentCodePage) {
     cBPC_CharMap::Free();
     EXPECT_EQ(cBPC_CharMap::ToUTF8("\xE9"), "\xC3\xA9");  // no map: the byte's own number
     EXPECT_EQ(cBPC_CharMap::FromUTF8("\xC3\xA9\xE2\x82\xAC"), "\xE9?");
+}
+
+TEST_F(CharMap, LoadReadsTheCodePagesFileFromTheRootFolder) {
+    TestFolder folder;
+    cBPC_Paths& paths = BPC_System().GetPaths();
+    const cBPC_String saved_root = paths.GetRoot();
+    paths.SetRoot((folder.Path() + "/").c_str());
+    folder.Write("kt_euro.chr", fixtures::WesternMap());
+
+    EXPECT_TRUE(cBPC_CharMap::Load(1252));
+    EXPECT_EQ(cBPC_CharMap::GetSlot(1).GetCount(), 256);
+    EXPECT_FALSE(cBPC_CharMap::Load(1251));  // kt_russ.chr absent: no error, the slot stays empty
+    EXPECT_EQ(cBPC_CharMap::GetSlot(2).GetCount(), 0);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+
+    folder.Write("kt_euro.chr", fixtures::WesternMap().substr(0, 300));
+    EXPECT_FALSE(cBPC_CharMap::Load(1252));
+    EXPECT_EQ(cBPC_CharMap::GetSlot(1).GetCount(), 0);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE_LOAD);
+
+    paths.SetRoot(folder.Path().c_str());  // without the trailing separator
+    folder.Write("kt_russ.chr", fixtures::CyrillicMap());
+    EXPECT_TRUE(cBPC_CharMap::Load(1251));
+    paths.SetRoot(saved_root.GetText());
 }

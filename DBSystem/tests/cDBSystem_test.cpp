@@ -13,6 +13,7 @@
 #include "TestFolder.h"
 #include "TextFixtures.h"
 #include "cBPC_Error.h"
+#include "cBPC_System.h"
 #include "cDBSystem.h"
 
 using fixtures::Bytes;
@@ -201,6 +202,28 @@ TEST_F(DBSystem, FailedSaveKeepsTheOldFile) {
     size_t files = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder.Path())) files += item.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+TEST_F(DBSystem, SaveIfDirtyWritesTheUsersDbFolder) {
+    cBPC_Paths& paths = BPC_System().GetPaths();
+    EXPECT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_OK);  // nothing changed: nothing written
+
+    // Without the user's folders the save fails and the changes stay marked.
+    paths.Clear();
+    db.SetOverlayEntry(kClubID, 1, "Edited");
+    EXPECT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_FILE);
+    EXPECT_TRUE(db.IsDirty());
+    BPC_Error().ResetForTests();
+
+    const std::string paths_file = folder.Write("paths.txt", "[DATA] <DATA> /Data/\n");
+    ASSERT_EQ(paths.Initialise(paths_file.c_str()), BPC_ERR_OK);
+    const std::string target = std::string(paths.GetDbFolder().c_str()) + "ktdb.db";
+    ASSERT_EQ(target.rfind(folder.Path(), 0), 0u);  // inside the test folder
+    EXPECT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_OK);
+    EXPECT_FALSE(db.IsDirty());
+    const std::vector<uint8_t> image = db.BuildImage();
+    EXPECT_EQ(TestFolder::Read(target), std::string(image.begin(), image.end()));
+    paths.Clear();
 }
 
 TEST_F(DBSystem, SetRemoveAndFindEntries) {
