@@ -279,7 +279,7 @@ int luaopen_persist(lua_State* L) {
         {"unpersist", LuaUnpersistFunction},
         {nullptr, nullptr},
     };
-    const char* name = lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : "persist";
+    const char* name = lua_type(L, 1) == LUA_TSTRING && lua_objlen(L, 1) > 0 ? lua_tostring(L, 1) : "persist";
     luaL_register(L, name, functions);
     return 1;
 }

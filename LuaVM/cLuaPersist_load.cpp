@@ -41,6 +41,7 @@ public:
         if (U8() != kVersion) Fail("unknown image version");
         ReadValue();
         if (pos != size) Fail("bytes left after the saved value");
+        CheckOpenUpvalues();
         ApplyUserdataMetatables();
         lua_replace(L, objects);
         lua_settop(L, objects);
@@ -58,7 +59,8 @@ private:
     size_t size;
     size_t pos = 0;
     int depth = 0;
-    uint32_t threads = 0;
+    std::vector<lua_State*> restoredThreads;
+    std::vector<std::pair<lua_State*, UpVal*>> openUpvalues;
     std::vector<uint8_t> kinds;  // by id
     std::vector<void*> internals;  // by id: the UpVal or Proto
     std::unordered_map<std::string, Proto*> chunkMains;
@@ -395,9 +397,29 @@ private:
     }
 
     UpVal* OpenUpvalue(lua_State* T, uint32_t slot) {
+        if (std::find(restoredThreads.begin(), restoredThreads.end(), T) == restoredThreads.end()) {
+            Fail("an open upvalue refers to a coroutine that is not in the image");
+        }
         if (slot >= uint32_t(T->top - T->stack)) Fail("an open upvalue lies outside its coroutine's stack");
         cBorrowedErrorHandler borrow(L, T);
-        return luaF_findupval(T, T->stack + slot);
+        UpVal* uv = luaF_findupval(T, T->stack + slot);
+        openUpvalues.emplace_back(T, uv);
+        return uv;
+    }
+
+    // An open upvalue must lie among the registers of a suspended Lua call, which closes it when it returns;
+    // anywhere else it could outlive the part of the stack it points into.
+    void CheckOpenUpvalues() {
+        for (const auto& [T, uv] : openUpvalues) {
+            if (uv->v == &uv->u.value) continue;
+            bool covered = false;
+            if (T->status == LUA_YIELD) {
+                for (const CallInfo* ci = T->base_ci + 1; ci < T->ci && !covered; ++ci) {
+                    covered = uv->v >= ci->base && uv->v < ci->top;
+                }
+            }
+            if (!covered) Fail("an open upvalue lies outside its coroutine's call frames");
+        }
     }
 
     void ReadUpvalue(Closure* cl, int i) {
@@ -495,9 +517,10 @@ private:
             }
         }
 
-        if (++threads > kMaxThreads) Fail("too many coroutines");
+        if (restoredThreads.size() >= kMaxThreads) Fail("too many coroutines");
         lua_State* T = lua_newthread(L);
         RegisterValue(lua_gettop(L));
+        restoredThreads.push_back(T);
         {
             cBorrowedErrorHandler borrow(L, T);
             const int last = int(T->stack_last - T->stack);

@@ -40,8 +40,21 @@ function walk(t)
     return sum
 end
 
+function tail_yield(x) return coroutine.yield("tail", x) end
+
+function va(...)
+    local n = select("#", ...)
+    local got = coroutine.yield("va", n)
+    return got, ...
+end
+
 function body(a)
     local r = inner(a)
+    r = r + tail_yield(r)
+    local got, x, y = va(7, 8)
+    r = r + got + x + y
+    local list = {r, coroutine.yield("list", r), 3}
+    r = r + list[2] * list[3]
     local keys = {}
     for i = 1, 12 do keys["k" .. i] = i end
     local r2 = walk(keys)
@@ -263,6 +276,12 @@ TEST_F(cLuaPersistTest, SuspendedCoroutineResumesToTheSameResult) {
         L = next;
     }
     EXPECT_EQ(expected, got);
+    std::string all;
+    for (const std::string& line : expected) all += line + "|";
+    // Stops after a tail call, in a vararg function, inside a table constructor, and in pairs, ipairs and for.
+    for (const char* stop : {"|tail ", "|va 2|", "|list ", "|pairs k", "|ipairs 3|", "|for 3|"}) {
+        EXPECT_NE(std::string::npos, all.find(stop)) << stop << " in " << all;
+    }
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(0u, expected.back().rfind("result", 0));
 }
