@@ -50,6 +50,7 @@ enum : uint8_t {
 // Bounds on what an image may ask for.
 constexpr int kMaxDepth = 1000;                  // nesting of values while writing and reading
 constexpr uint32_t kMaxStackSlots = 1000000;     // one coroutine's stack
+constexpr size_t kMaxImageBytes = 0x40000000;    // ids and counts stay far inside int
 constexpr uint32_t kMaxThreads = 1000;           // coroutines in one image (each costs a fresh Lua stack)
 constexpr uint32_t kMaxProtoPath = LUAI_MAXCCALLS;  // the parser nests no deeper
 constexpr uint32_t kMaxScriptName = 4096;

@@ -35,6 +35,7 @@ public:
         lua_newtable(L);
         metatables = lua_gettop(L);
         emptyNode = hvalue(L->top - 1)->node;
+        if (size > kMaxImageBytes) Fail("the image is too large");
         Need(sizeof kMagic + 1);
         if (std::memcmp(data, kMagic, sizeof kMagic) != 0) Fail("it is not a script-state image");
         pos = sizeof kMagic;
