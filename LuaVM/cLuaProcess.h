@@ -54,8 +54,10 @@ public:
 
     // Writes the process's header and coroutine image to the serialiser.
     static int32_t Serialise_Out(cLuaProcess* process);
-    // Reads the coroutine image that follows `header` and takes the header's fields.
-    static int32_t Serialise_In(cLuaProcess* process, const Header& header);
+    // Reads the coroutine image that follows `header` and takes the header's fields. An image that does not
+    // restore raises BPC_ERR_SS_CORRUPT_LOAD; given `bad_image`, it is flagged there instead, for the caller to
+    // drop the process and go on with the section.
+    static int32_t Serialise_In(cLuaProcess* process, const Header& header, bool* bad_image = nullptr);
 
     cID Get_ID() const { return id; }
     void Set_ID(cID value) { id = value; }
