@@ -224,8 +224,9 @@ int32_t cLuaProcess::Resume(cLuaProcess* process) {
     }
     cBPC_ScopedLock lock;
     if (!process->IsRunnable()) {
-        // Without a thread there is nothing to run: the process fails, so that its owner drops it.
-        BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+        // Without a thread (a start that failed) there is nothing to run: the process fails, so that its owner
+        // drops it, as after a script error.
+        BPC_SETERROR(BPC_ERR_LUA_GENERAL);
         process->pending_args = 0;
         process->last_error = LUA_ERRRUN;
         process->status = STATUS_FAILED;

@@ -125,10 +125,17 @@ TEST_F(LuaProcessTest, ResumingAnEndedOrThreadlessProcessFailsInsteadOfRunningAn
     EXPECT_NE(Log().find("LUA --> General Run Error --> cannot resume dead coroutine"), std::string::npos);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_LUA_GENERAL);
 
+    // A start that failed leaves a process that fails at its first resume, without locking the error system.
+    BPC_Error().ResetForTests();
     cLuaProcess* bare = NewProcess();
+    EXPECT_EQ(cLuaProcess::Create_V(bare, &LUA_VM(), "nothing", ""), BPC_ERR_LUA_SYNTAX);
     EXPECT_EQ(cLuaProcess::Resume(bare), LUA_ERRRUN);
     EXPECT_EQ(bare->GetStatus(), cLuaProcess::STATUS_FAILED);
-    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_BAD_PARAMS);
+    EXPECT_EQ(bare->GetLastError(), LUA_ERRRUN);
+    EXPECT_FALSE(BPC_ISFATAL());
+    BPC_Error().ResetForTests();
+    EXPECT_EQ(cLuaProcess::Resume(NewProcess()), LUA_ERRRUN);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_LUA_GENERAL);
     BPC_Error().ResetForTests();
     EXPECT_EQ(cLuaProcess::ResumeWithArgs(bare, "i", 1), LUA_ERRRUN);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_BAD_PARAMS);
@@ -226,7 +233,17 @@ TEST_F(LuaProcessTest, AProcessOfAnEarlierStateIsNeitherResumedNorUnreferencedIn
     EXPECT_EQ(cLuaProcess::Resume(process), LUA_ERRRUN);
     EXPECT_EQ(Global("done"), 0);
     BPC_Error().ResetForTests();
+    // A process of the new state may hold the same reference number: deleting the old one leaves it alone.
+    cLuaProcess* current = NewProcess();
+    ASSERT_EQ(cLuaProcess::Create_V(current, &LUA_VM(), "quick", "ii", 3, 4), BPC_ERR_OK);
     LUA_ProcessFactory().Delete(process->Get_ID());
+    lua_State* L = LUA_MainState();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, current->GetRef());
+    EXPECT_EQ(lua_tothread(L, -1), current->GetThread());
+    lua_pop(L, 1);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(cLuaProcess::Resume(current), 0);
+    EXPECT_EQ(Global("done"), 12);
 }
 
 TEST_F(LuaProcessTest, DeletingThroughTheFactoryReleasesTheThread) {
