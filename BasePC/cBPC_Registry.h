@@ -144,7 +144,8 @@ public:
     }
     virtual bool Exists(int32_t index) const { return index >= 0 && index < CAPACITY && items[index] != nullptr; }
     virtual bool IsValidID(cID id) const {
-        return id.GetTypeIndex() == GetTypeID() && id.GetItemIndex() < static_cast<int32_t>(indexes.GetCapacity());
+        return id.GetTypeIndex() == GetTypeID() && id.GetItemIndex() < CAPACITY &&
+               id.GetItemIndex() < static_cast<int32_t>(indexes.GetCapacity());
     }
     // A new index, or 0 (an error when the pool is locked or full).
     virtual int32_t AllocateID() {

@@ -3,6 +3,10 @@
 # GoogleTest program from tests/*.cpp, discovered by CTest. New files are picked up on the
 # next build (CONFIGURE_DEPENDS), so adding a class needs no edit here.
 set(KT_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of that release).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND KT_WARNINGS -Wno-restrict)
+endif()
 
 function(kt_add_component NAME)
   cmake_parse_arguments(KT "" "" "DEPS;TEST_DEPS" ${ARGN})
