@@ -20,6 +20,8 @@ class EntityLuaProcessTest : public esys_test::EntityTest {
 protected:
     void SetUp() override {
         EntityTest::SetUp();
+        // The runtime's own hook-up, whatever an earlier test installed.
+        ESYS_SetProcessHooks({cLuaProcessor::LP_Process, cLuaProcess_ReleaseList});
         previous_folder = std::filesystem::current_path();
         std::filesystem::current_path(folder.Path());
         folder.Write("l_string.sin", std::string("x\0", 2));

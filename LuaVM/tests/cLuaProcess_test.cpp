@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "LuaProcessFixture.h"
 #include "cLuaDebugger.h"
@@ -29,6 +30,19 @@ function later() local v = coroutine.yield() error(v) end
 game.steps.notfunc = 4
 number = 5
 )";
+
+// Starts `function` with one integer argument per index: more than a coroutine's stack takes.
+template <size_t... I>
+int32_t CreateWithManyArguments(cLuaProcess* process, const char* function, std::index_sequence<I...>) {
+    const std::string signature(sizeof...(I), 'i');
+    return cLuaProcess::Create_V(process, &LUA_VM(), function, signature.c_str(), (static_cast<void>(I), 1)...);
+}
+
+template <size_t... I>
+int32_t ResumeWithManyArguments(cLuaProcess* process, std::index_sequence<I...>) {
+    const std::string signature(sizeof...(I), 'i');
+    return cLuaProcess::ResumeWithArgs(process, signature.c_str(), (static_cast<void>(I), 1)...);
+}
 
 class LuaProcessTest : public LuaProcessFixture {
 protected:
@@ -174,6 +188,30 @@ TEST_F(LuaProcessTest, BadNamesLeaveTheProcessWithoutAThread) {
         EXPECT_EQ(Printed(std::string("Bad Function Name --> [ ") + c.name + " ]"), c.printed) << c.name;
         EXPECT_EQ(lua_gettop(L), 1) << c.name;
     }
+}
+
+TEST_F(LuaProcessTest, ArgumentsBeyondTheStackLimitReleaseTheProcess) {
+    cLuaProcess* process = NewProcess();
+    EXPECT_EQ(CreateWithManyArguments(process, "quick", std::make_index_sequence<8001>()), BPC_ERR_LUA_MEMORY);
+    EXPECT_NE(Log().find("cLuaProcess::Create --> Cannot Grow the Stack Anymore!!! --> Current Size is [8000]"),
+              std::string::npos);
+    EXPECT_EQ(process->GetThread(), nullptr);
+    EXPECT_EQ(process->GetRef(), 0);
+    EXPECT_EQ(lua_gettop(LUA_MainState()), 0);
+}
+
+TEST_F(LuaProcessTest, ResumeArgumentsBeyondTheStackLimitPassNothing) {
+    cLuaProcess* process = NewProcess();
+    ASSERT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), "game.steps.walk", "iis", 2, 3, "hi"), BPC_ERR_OK);
+    ASSERT_EQ(cLuaProcess::Resume(process), LUA_YIELD);
+    EXPECT_EQ(ResumeWithManyArguments(process, std::make_index_sequence<8001>()), LUA_ERRMEM);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_LUA_MEMORY);
+    EXPECT_EQ(process->GetStatus(), cLuaProcess::STATUS_YIELDED);
+    EXPECT_EQ(lua_gettop(process->GetThread()), 0);
+    EXPECT_EQ(Global("second"), 0);
+    BPC_Error().ResetForTests();
+    EXPECT_EQ(cLuaProcess::ResumeWithArgs(process, "i", 8), LUA_YIELD);
+    EXPECT_EQ(Global("second"), 8);
 }
 
 TEST_F(LuaProcessTest, CreateRefusesAClosedParent) {
