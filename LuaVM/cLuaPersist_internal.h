@@ -26,7 +26,8 @@ enum : uint8_t {
     TAG_STRING,     // u32 length, bytes; gets an id
     TAG_REF,        // u32 id of a value written before
     TAG_PERMANENT,  // u8 Lua type of the object, then its key (nil, boolean, number or string literal)
-    TAG_TABLE,      // id; u32 pairs, u32 array size, u8 log2 node count; metatable; pairs (key, value, u32 node)
+    TAG_TABLE,      // id; u32 pairs, u32 removed keys, u32 array size, u8 log2 node count; metatable;
+                    // pairs (key, value, u32 node); removed keys (key, u32 node)
     TAG_FUNCTION,   // id; prototype record; u8 upvalue count; environment; upvalue records
     TAG_USERDATA,   // id; u32 size, bytes; metatable; environment
     TAG_THREAD,     // id; see the writer's WriteThread

@@ -230,19 +230,23 @@ private:
     }
 
     void ReadTable() {
-        const uint32_t count = U32();
-        if (count > Remaining() / 6) Fail("a table's pair count is out of range");
+        const uint32_t live = U32();
+        const uint32_t dead = U32();
+        if (live > Remaining() / 6 || dead > Remaining() / 5 || live + dead > Remaining() / 5) {
+            Fail("a table's pair count is out of range");
+        }
+        const uint32_t count = live + dead;
         const uint32_t arraySize = U32();
         const uint8_t logNodes = U8();
-        // The saved shape is a hint; a crafted one cannot make a table larger than its pairs need.
-        const uint32_t limit = 2 * count;
+        // The saved shape is a hint; a crafted one cannot make a table larger than its keys need.
+        const uint32_t limit = 4 * count + 8;
         const int narr = int(arraySize < limit ? arraySize : limit);
         const int nrec = count == 0 || logNodes > 24 || (1u << logNodes) > limit ? 0 : int(1u << logNodes);
         lua_createtable(L, narr, nrec);
         const int table = lua_gettop(L);
         RegisterValue(table);
         ReadMetatable();
-        if (count > 0) ReadPairs(table, count);
+        ReadPairs(table, live, dead);
         if (lua_istable(L, -1)) {
             lua_setmetatable(L, table);
         } else {
@@ -250,31 +254,53 @@ private:
         }
     }
 
-    void ReadPairs(int table, uint32_t count) {
-        lua_createtable(L, int(2 * count), 0);
+    void ReadKey() {
+        ReadValue();
+        const int type = lua_type(L, -1);
+        if (type == LUA_TNIL || (type == LUA_TNUMBER && lua_tonumber(L, -1) != lua_tonumber(L, -1))) {
+            Fail("a table key is nil or NaN");
+        }
+    }
+
+    // Live pairs, then removed keys, which go in with a stand-in value so that they take their nodes and are
+    // removed again at the end.
+    void ReadPairs(int table, uint32_t live, uint32_t dead) {
+        lua_newtable(L);
         const int pairs = lua_gettop(L);
-        std::vector<uint32_t> node(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            ReadValue();
-            const int type = lua_type(L, -1);
-            if (type == LUA_TNIL || (type == LUA_TNUMBER && lua_tonumber(L, -1) != lua_tonumber(L, -1))) {
-                Fail("a table key is nil or NaN");
-            }
+        std::vector<uint32_t> node(live);
+        for (uint32_t i = 0; i < live; ++i) {
+            ReadKey();
             lua_rawseti(L, pairs, int(2 * i + 1));
             ReadValue();
             lua_rawseti(L, pairs, int(2 * i + 2));
             node[i] = U32();
         }
+        const uint32_t count = live + dead;
+        node.resize(count);
+        for (uint32_t i = live; i < count; ++i) {
+            ReadKey();
+            const int type = lua_type(L, -1);
+            if (type != LUA_TNUMBER && type != LUA_TBOOLEAN && type != LUA_TSTRING) Fail("a removed table key is an object");
+            lua_rawseti(L, pairs, int(2 * i + 1));
+            lua_pushboolean(L, 1);
+            lua_rawseti(L, pairs, int(2 * i + 2));
+            node[i] = U32();
+        }
+        if (count == 0) {
+            lua_pop(L, 1);
+            return;
+        }
         // Keys in their main position first, then the others from the highest node down, each steered into its
         // saved node: Lua then rebuilds the same layout and `next` walks the keys in the saved order.
         std::vector<uint32_t> later;
+        std::vector<uint32_t> mainPosition(count, kArrayPart);
         const uint32_t nodes = uint32_t(sizenode(hvalue(L->base + (table - 1))));
         lua_createtable(L, 0, int(nodes));
         const int probe = lua_gettop(L);
         for (uint32_t i = 0; i < count; ++i) {
             lua_rawgeti(L, pairs, int(2 * i + 1));
-            const bool first = node[i] == kArrayPart || node[i] >= nodes || MainPosition(probe, lua_gettop(L)) == node[i];
-            if (first) {
+            if (node[i] != kArrayPart && node[i] < nodes) mainPosition[i] = MainPosition(probe, lua_gettop(L));
+            if (mainPosition[i] == node[i] || mainPosition[i] == kArrayPart) {
                 lua_rawgeti(L, pairs, int(2 * i + 2));
                 lua_rawset(L, table);
             } else {
@@ -283,17 +309,69 @@ private:
             }
         }
         std::sort(later.begin(), later.end(), [&](uint32_t a, uint32_t b) { return node[a] > node[b]; });
+        lua_newtable(L);
+        const int standIns = lua_gettop(L);
+        std::vector<uint32_t> standInsUsed;
+        uint32_t candidates = 0;
         for (uint32_t i : later) {
             Table* t = hvalue(L->base + (table - 1));
             // Never on the shared empty node, which Lua must not write to.
             if (t->node != emptyNode && node[i] < uint32_t(sizenode(t)) && ttisnil(gkey(gnode(t, node[i])))) {
-                t->lastfree = gnode(t, node[i] + 1);
+                // A key lands in a free node only when its main position is taken. When the key that held it was
+                // removed and is gone, a stand-in takes it for a while.
+                const uint32_t m = mainPosition[i];
+                if (m < uint32_t(sizenode(t)) && ttisnil(gkey(gnode(t, m))) && StandIn(standIns, probe, table, m, candidates, nodes)) {
+                    lua_pushboolean(L, 1);
+                    lua_rawset(L, table);
+                    standInsUsed.push_back(m);
+                    t = hvalue(L->base + (table - 1));
+                }
+                if (node[i] < uint32_t(sizenode(t))) t->lastfree = gnode(t, node[i] + 1);
             }
             lua_rawgeti(L, pairs, int(2 * i + 1));
             lua_rawgeti(L, pairs, int(2 * i + 2));
             lua_rawset(L, table);
         }
-        lua_pop(L, 2);
+        for (uint32_t m : standInsUsed) {
+            lua_rawgeti(L, standIns, int(m) + 1);
+            lua_pushnil(L);
+            lua_rawset(L, table);
+        }
+        for (uint32_t i = live; i < count; ++i) {
+            lua_rawgeti(L, pairs, int(2 * i + 1));
+            lua_pushnil(L);
+            lua_rawset(L, table);
+        }
+        lua_pop(L, 3);
+    }
+
+    // Pushes a text key, absent from the table, whose main position is node `m`; false when none is found
+    // within a bounded search.
+    bool StandIn(int standIns, int probe, int table, uint32_t m, uint32_t& candidates, uint32_t nodes) {
+        lua_rawgeti(L, standIns, int(m) + 1);
+        if (lua_isstring(L, -1)) return true;
+        lua_pop(L, 1);
+        while (candidates < 4 * nodes + 64) {
+            const std::string name = "\x01stand-in " + std::to_string(candidates++);
+            lua_pushlstring(L, name.data(), name.size());
+            lua_pushvalue(L, -1);
+            lua_rawget(L, table);
+            const bool taken = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (!taken) {
+                const uint32_t position = MainPosition(probe, lua_gettop(L));
+                lua_rawgeti(L, standIns, int(position) + 1);
+                const bool known = !lua_isnil(L, -1);
+                lua_pop(L, 1);
+                if (!known) {
+                    lua_pushvalue(L, -1);
+                    lua_rawseti(L, standIns, int(position) + 1);
+                    if (position == m) return true;
+                }
+            }
+            lua_pop(L, 1);
+        }
+        return false;
     }
 
     void ReadUserdata() {
@@ -340,7 +418,9 @@ private:
         if (lua_type(L, -1) != LUA_TFUNCTION || lua_iscfunction(L, -1)) {
             Fail("an object's rebuild function is not a Lua function");
         }
-        lua_call(L, 0, 1);
+        if (lua_pcall(L, 0, 1, 0) != 0) {
+            Fail(std::string("an object's rebuild function failed: ") + luaL_optstring(L, -1, "?"));
+        }
         if (lua_type(L, -1) != type) {
             Fail(std::string("an object's rebuild function returned a ") + luaL_typename(L, -1) + ", not a " +
                  lua_typename(L, type));

@@ -55,6 +55,8 @@ private:
     std::unordered_map<const Proto*, uint64_t> fingerprints;
     std::unordered_map<std::string, sChunkIndex> chunkIndexes;
     std::vector<lua_State*> threads;
+    std::unordered_set<const GCObject*> liveStrings;  // filled when a removed key needs it
+    bool liveStringsListed = false;
     std::vector<std::string> where;
 
     struct cDepth {
@@ -261,8 +263,10 @@ private:
             ++count;
             lua_pop(L, 1);
         }
+        const int dead = CollectDeadKeys(t);
         U8(TAG_TABLE);
         U32(count);
+        U32(uint32_t(lua_objlen(L, dead) / 2));
         U32(uint32_t(t->sizearray));
         U8(t->lsizenode);
         WriteMetatable(index);
@@ -278,6 +282,56 @@ private:
             lua_pop(L, 1);
         }
         if (written != count) Fail("a table changed while it was being saved");
+        for (int i = 1; i <= int(lua_objlen(L, dead)); i += 2) {
+            lua_rawgeti(L, dead, i);
+            WriteValue(lua_gettop(L));
+            lua_rawgeti(L, dead, i + 1);
+            U32(uint32_t(lua_tonumber(L, -1)));
+            lua_pop(L, 2);
+        }
+        lua_pop(L, 1);
+    }
+
+    bool IsLiveString(GCObject* o) {
+        if (!liveStringsListed) {
+            liveStringsListed = true;
+            const stringtable& strings = G(L)->strt;
+            for (int i = 0; i < strings.size; ++i) {
+                for (GCObject* s = strings.hash[i]; s != nullptr; s = s->gch.next) {
+                    if (!isdead(G(L), s)) liveStrings.insert(s);
+                }
+            }
+        }
+        return liveStrings.count(o) != 0;
+    }
+
+    // Keys whose values were removed keep their nodes until the table is resized, and a traversal steps over
+    // them; those whose hash does not depend on an address are saved so that restore can keep them in place.
+    // Pushes a list of key, node index, key, node index...
+    int CollectDeadKeys(const Table* t) {
+        lua_newtable(L);
+        const int dead = lua_gettop(L);
+        int found = 0;
+        for (int i = 0; i < sizenode(t); ++i) {
+            const Node* n = gnode(t, i);
+            const TValue* key = key2tval(n);
+            if (!ttisnil(gval(n))) continue;
+            if (ttisnumber(key) || ttisboolean(key)) {
+                luaA_pushobject(L, key);
+            } else if ((ttisstring(key) || ttype(key) == LUA_TDEADKEY) && IsLiveString(gcvalue(key))) {
+                // The collector marks a removed key dead whether or not its string lives on (a suspended
+                // traversal holds it, for one); only a string still in the string table may be touched.
+                setsvalue(L, L->top, rawgco2ts(gcvalue(key)));
+                incr_top(L);
+            } else {
+                continue;
+            }
+            lua_rawseti(L, dead, 2 * found + 1);
+            lua_pushnumber(L, i);
+            lua_rawseti(L, dead, 2 * found + 2);
+            ++found;
+        }
+        return dead;
     }
 
     void WriteUserdata(int index) {

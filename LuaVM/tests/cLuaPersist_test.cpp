@@ -291,26 +291,40 @@ TEST_F(cLuaPersistTest, SuspendedCoroutineResumesToTheSameResult) {
 TEST_F(cLuaPersistTest, TablesKeepTheirIterationOrder) {
     const char* build = R"(
         math.randomseed(7)
-        T = {}
+        T, DEL = {}, {}
         for n = 1, 40 do
             local t, keys = {}, {}
             for i = 1, n do keys[i] = (i % 3 == 0) and i * 7.5 or ("key" .. math.random(1000)) end
             for i = n, 2, -1 do local j = math.random(i); keys[i], keys[j] = keys[j], keys[i] end
             for i = 1, n do t[keys[i]] = i end
             for i = 1, n % 5 do t[i] = i end
+            -- Keys removed during a traversal stay in place, and the traversal may go on from them.
+            local seen = 0
+            for k in pairs(t) do
+                seen = seen + 1
+                if seen % 3 == 0 then t[k] = nil; DEL[n] = k end
+            end
             T[n] = t
         end
-        function order(t) local s = {} for k in pairs(t) do s[#s + 1] = tostring(k) end return table.concat(s, " ") end
-        function orders() local s = {} for n = 1, 40 do s[n] = order(T[n]) end return table.concat(s, "\n") end
+        function order(t, from)
+            local s, k = {}, from
+            repeat k = next(t, k); s[#s + 1] = tostring(k) until k == nil
+            return table.concat(s, " ")
+        end
+        function orders()
+            local s = {}
+            for n = 1, 40 do s[n] = order(T[n]) .. " / " .. order(T[n], DEL[n]) end
+            return table.concat(s, "\n")
+        end
     )";
     lua_State* a = NewState();
     ASSERT_EQ(0, luaL_dostring(a, build)) << lua_tostring(a, -1);
     const std::string expected = Text(a, "orders()");
-    const std::string image = Save(a, "T");
+    const std::string image = Save(a, "{t = T, del = DEL}");
     lua_State* b = NewState();
     ASSERT_EQ(0, luaL_dostring(b, build));
     LoadOk(b, image);
-    ASSERT_EQ(0, luaL_dostring(b, "T = R"));
+    ASSERT_EQ(0, luaL_dostring(b, "T, DEL = R.t, R.del"));
     EXPECT_EQ(expected, Text(b, "orders()"));
 }
 
@@ -443,7 +457,8 @@ TEST_F(cLuaPersistTest, NestingIsBoundedWhenSavingAndRestoring) {
 
     // A crafted image far deeper than any saved one.
     std::string deep(LuaPersistMagicForTests());
-    const std::string level("\x07\x01\0\0\0\0\0\0\0\0\0\x02", 12);  // table, 1 pair, no shape, no metatable; key true
+    // A table of one pair, no removed keys, no shape, no metatable; key true; the value is the next level.
+    const std::string level("\x07\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\x02", 16);
     for (int i = 0; i < 5000; ++i) deep += level;
     EXPECT_FALSE(Load(b, deep, error));
     EXPECT_NE(std::string::npos, error.find("nest too deeply")) << error;
