@@ -122,7 +122,7 @@ int32_t cESYS_FSM_Sys::StartState(cESYS_FSM_StateInstance* instance) {
     if (instance->process == nullptr) return BPC_Error().GetCurrent();
     const double value = OpinionValue(*instance, 0);
     cLuaProcess::Create_V(instance->process, &LUA_VM(), function.c_str(), "id", AsLuaInteger(instance->owner), value);
-    if (!BPC_ISFATAL() && instance->process != nullptr) cLuaProcess::Resume(instance->process);
+    if (!BPC_ISFATAL()) cLuaProcess::Resume(instance->process);
     return BPC_Error().GetCurrent();
 }
 

@@ -237,4 +237,63 @@ TEST_F(FSMSaveTest, DamagedBlocksAreRefusedWithoutCrashing) {
     }
 }
 
+// Processes first, as the game reads them: the machines' instances find their processes by ID.
+int32_t SaveProcessesAndMachines() {
+    if (cLuaProcessFactory::Serialise_Out() != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    return cESYS_FSM_Factory::Serialise_Out();
+}
+int32_t LoadProcessesAndMachines() {
+    if (cLuaProcessFactory::Serialise_In() != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    return cESYS_FSM_Factory::Serialise_In();
+}
+
+TEST_F(FSMSaveTest, YieldedStateResumesAfterALoadAsItWouldHaveWithout) {
+    // Saved coroutines refer to their functions by script file: the states come from a file, as in the game.
+    const std::string script = folder.Write("states.lua", R"(
+        function Count(owner, value)
+            local total = 0
+            for _, step in ipairs({10, 20, 30}) do
+                total = total + step
+                Log("total" .. total .. "/" .. value)
+                owner, value = coroutine.yield()
+            end
+            Log("done" .. total)
+        end
+        function Go(owner, resuming) return resuming == 0 and 999 or 7 end
+    )");
+    ASSERT_EQ(LUA_VM().RunFile(script.c_str()), BPC_ERR_OK);
+    const cID idle = State("Idle", nullptr);
+    const cID counting = State("Counting", "Count");
+    Reg(idle).AddOpinion("Go", 1, counting, 10);
+
+    cTestEntity a(1);
+    a.FSM_SetState(idle);
+    ASSERT_EQ(a.ESYS_Process(), BPC_ERR_OK);
+    ASSERT_EQ(a.ESYS_Process(), BPC_ERR_OK);
+    EXPECT_EQ(Log(), "total10/999,total30/7");
+    ASSERT_EQ(Save(SaveProcessesAndMachines), BPC_ERR_OK);
+
+    // The outcome without a load.
+    ClearLog();
+    for (int step = 0; step < 3; ++step) ASSERT_EQ(a.ESYS_Process(), BPC_ERR_OK);
+    const std::string expected = Log();
+    EXPECT_EQ(expected, "total60/7,done60");
+    EXPECT_EQ(Stack(a.fsm), std::vector<cID>{idle});
+
+    a.ESYS_Reset();
+    ASSERT_EQ(LUA_ProcessFactory().GetCount(), 0);
+    ASSERT_EQ(Load(LoadProcessesAndMachines), BPC_ERR_OK);
+    ASSERT_NE(a.fsm, nullptr);
+    ASSERT_EQ(Stack(a.fsm), (std::vector<cID>{idle, counting}));
+    ASSERT_NE(a.fsm->stack[1]->process, nullptr);
+    EXPECT_EQ(a.fsm->stack[1]->process->GetStatus(), cLuaProcess::STATUS_YIELDED);
+    EXPECT_EQ(a.fsm->blocked.size(), 1u);
+
+    ClearLog();
+    for (int step = 0; step < 3; ++step) ASSERT_EQ(a.ESYS_Process(), BPC_ERR_OK);
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(Stack(a.fsm), std::vector<cID>{idle});
+    EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
+}
+
 }  // namespace

@@ -163,6 +163,18 @@ TEST_F(FSMSysTest, FailingCoroutineEndsItsInstanceAsFailed) {
     EXPECT_EQ(owner.fsm->ProcessState(broken), ESYS_FSM_RUNNING);
 }
 
+TEST_F(FSMSysTest, MisspelledStateFunctionIsReportedAndEndsItsInstance) {
+    const cID s = State("S", nullptr);
+    const cID bad = State("Bad", "Missing.Function");
+    owner.FSM_SetState(s);
+    cESYS_FSM_StateInstance* instance = owner.fsm->PushState(bad, nullptr);
+    // Reported once by the process layer, not fatal: the instance ends as a failed coroutine would.
+    EXPECT_EQ(owner.fsm->ProcessState(instance), ESYS_FSM_FAILED);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_LUA_SYNTAX);
+    EXPECT_EQ(instance->finished, 1);
+    EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
+}
+
 TEST_F(FSMSysTest, SetStateWithAnUnregisteredStateLeavesAnEmptyMachine) {
     const cID s = State("S", "Forever");
     owner.FSM_SetState(s);
