@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "BPC_Debug.h"
 #include "cBPC_MemorySystem.h"
 
 namespace {
@@ -117,7 +116,8 @@ bool cBPC_Fixed_Heap::RunIsFree(int32_t first, int32_t count) const {
 void* cBPC_Fixed_Heap::Alloc(int32_t request, int32_t /*alignment*/, const char* /*tag*/) {
     BusyScope busy_scope(busy);
     if (request < 0) {
-        BPC_ErrorPrintf("BPC_FIXED - Set_Allocated - allocating a negative amount [%d]", request);
+        busy_scope.Leave();
+        ReportError("BPC_FIXED - Set_Allocated - allocating a negative amount [%d]", request);
         return nullptr;
     }
     // Whole blocks, rounded up: a request that is no exact multiple still gets room for all of it.
@@ -125,19 +125,20 @@ void* cBPC_Fixed_Heap::Alloc(int32_t request, int32_t /*alignment*/, const char*
     if (count < 1) count = 1;
 
     int32_t found = -1;
+    bool searched = false;
     if (hint != -1) {
+        searched = true;
         const int64_t last_start = static_cast<int64_t>(block_count) - count;
         for (int64_t s = hint; s <= last_start && found < 0; ++s)
             if (RunIsFree(static_cast<int32_t>(s), static_cast<int32_t>(count))) found = static_cast<int32_t>(s);
         for (int64_t s = 0; s < hint && s <= last_start && found < 0; ++s)
             if (RunIsFree(static_cast<int32_t>(s), static_cast<int32_t>(count))) found = static_cast<int32_t>(s);
-        if (found < 0) {
-            BPC_ErrorPrintf("FIXED HEAP ERROR [%s] - cant find a free block", NameForMessages());
-            hint = -1;
-        }
+        if (found < 0) hint = -1;
     }
     if (found < 0) {
-        BPC_ErrorPrintf("FIXED HEAP ERROR [%s] - Out of memory", NameForMessages());
+        busy_scope.Leave();
+        if (searched) ReportError("FIXED HEAP ERROR [%s] - cant find a free block", NameForMessages());
+        ReportError("FIXED HEAP ERROR [%s] - Out of memory", NameForMessages());
         return nullptr;
     }
 
@@ -148,7 +149,7 @@ void* cBPC_Fixed_Heap::Alloc(int32_t request, int32_t /*alignment*/, const char*
 }
 
 void* cBPC_Fixed_Heap::Realloc(void*, int32_t) {
-    BPC_ErrorPrintf("Fixed Memory allocators do not yet support REALLOC");
+    ReportError("Fixed Memory allocators do not yet support REALLOC");
     return nullptr;
 }
 
@@ -157,7 +158,7 @@ int32_t cBPC_Fixed_Heap::Free(void* p) {
     if (!Contains(p)) {
         cBPC_Heap* owner = cBPC_MemorySystem::FindHeap(p);
         if (owner && owner != this) return owner->Free(p);
-        BPC_WarningPrintf("Heap [%s] - Free of memory no heap holds", NameForMessages());
+        ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
         return 0;
     }
     BusyScope busy_scope(busy);
@@ -166,7 +167,8 @@ int32_t cBPC_Fixed_Heap::Free(void* p) {
     const uint32_t first = block_flags[index];
     // Only the first block of a live run can be freed; anything else would free blocks still in use.
     if (offset % block_size != 0 || (first & 1u) == 0 || first == RUN_CONTINUES) {
-        BPC_WarningPrintf("Heap [%s] - Free of memory no heap holds", NameForMessages());
+        busy_scope.Leave();
+        ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
         return 0;
     }
     int64_t length = (first >> 1) & 0x3FFFFFFFu;

@@ -2,6 +2,8 @@
 #include "cBPC_Heap.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -26,7 +28,43 @@ cBPC_Heap::BusyScope::BusyScope(std::atomic<int32_t>& busy_flag) : flag(busy_fla
     while (flag.exchange(1, std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
-cBPC_Heap::BusyScope::~BusyScope() { flag.store(0, std::memory_order_release); }
+void cBPC_Heap::BusyScope::Leave() {
+    if (!held) return;
+    held = false;
+    flag.store(0, std::memory_order_release);
+}
+
+namespace {
+thread_local bool g_reporting = false;
+
+void Report(bool warning, const char* format, va_list args) {
+    if (g_reporting) return;
+    g_reporting = true;
+    char text[BPC_PRINT_LIMIT + 1];
+    std::vsnprintf(text, sizeof text, format, args);
+    struct Done {
+        ~Done() { g_reporting = false; }
+    } done;
+    if (warning)
+        BPC_WarningPrintf("%s", text);
+    else
+        BPC_ErrorPrintf("%s", text);
+}
+}  // namespace
+
+void cBPC_Heap::ReportError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Report(false, format, args);
+    va_end(args);
+}
+
+void cBPC_Heap::ReportWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Report(true, format, args);
+    va_end(args);
+}
 
 cBPC_Heap::~cBPC_Heap() { cBPC_Heap::Release(); }
 
@@ -166,34 +204,45 @@ void* cBPC_Heap::Alloc(int32_t request, int32_t alignment, const char* /*tag: di
                 padding = static_cast<uint32_t>((static_cast<uintptr_t>(align) - payload % static_cast<uintptr_t>(align)) %
                                                 static_cast<uintptr_t>(align));
             }
-            // The padding goes to the block in front; the region's first block has none, and an
-            // unaligned block is never handed out, so look further.
-            if (padding != 0 && b == start) continue;
+            // The padding goes to the block in front. The region's first block has none: its padding
+            // becomes a free block of its own when it can hold one, else the block is passed over,
+            // as an unaligned block is never handed out.
+            if (padding != 0 && b == start && padding < static_cast<uint32_t>(BLOCK_OVERHEAD)) continue;
             block = b;
             break;
         }
     }
     if (block == nullptr) {
-        BPC_ErrorPrintf("Heap [%s] - Out of memory or cant allocate block of size [ %d ] [ %d ]", NameForMessages(),
-                        shown, CountList(used_list));
+        const int32_t used_blocks = CountList(used_list);
+        busy_scope.Leave();
+        ReportError("Heap [%s] - Out of memory or cant allocate block of size [ %d ] [ %d ]", NameForMessages(), shown,
+                    used_blocks);
         return nullptr;
     }
 
     if (padding != 0) {
-        uint8_t* front = block - Read32(block - 4);
+        const bool first = block == start;
+        uint8_t* front = first ? nullptr : block - Read32(block - 4);
         const uint32_t flags = Flags(block);
         const int32_t total = Total(block);
         uint8_t* moved = block + padding;
         ReplaceInList(block, moved, free_list);
         SetFlags(moved, flags);
         SetTotal(moved, total - static_cast<int32_t>(padding));
-        SetTotal(front, Total(front) + static_cast<int32_t>(padding));
+        if (first) {
+            SetFlags(start, 0);
+            SetTotal(start, static_cast<int32_t>(padding));
+            PushFront(start, free_list);
+        } else {
+            SetTotal(front, Total(front) + static_cast<int32_t>(padding));
+        }
         block = moved;
         need -= padding;
     }
 
     if (Address(block) + static_cast<uintptr_t>(need) + BLOCK_OVERHEAD > Address(end)) {
-        BPC_ErrorPrintf("Heap [%s] - Off End of Heap [ %d ]", NameForMessages(), static_cast<int32_t>(need));
+        busy_scope.Leave();
+        ReportError("Heap [%s] - Off End of Heap [ %d ]", NameForMessages(), static_cast<int32_t>(need));
         return nullptr;
     }
 
@@ -211,21 +260,24 @@ void* cBPC_Heap::Alloc(int32_t request, int32_t alignment, const char* /*tag: di
     }
     PushFront(block, used_list);
     SetFlags(block, Flags(block) | 1u);
-    UpdateStatistics();
+    const bool write_graph = UpdateStatistics();
+    busy_scope.Leave();
+    // The writer's own strings may come from this heap.
+    if (write_graph) cBPC_MemorySystem::WriteGraph();
     return block + HEADER_SIZE;
 }
 
-void cBPC_Heap::UpdateStatistics() {
-    if (!cBPC_MemorySystem::IsGraphOnPeak() && !cBPC_MemorySystem::IsGraphEveryAlloc()) return;
+bool cBPC_Heap::UpdateStatistics() {
+    if (!cBPC_MemorySystem::IsGraphOnPeak() && !cBPC_MemorySystem::IsGraphEveryAlloc()) return false;
+    bool write_graph = cBPC_MemorySystem::IsGraphEveryAlloc();
     const uint32_t used_bytes = static_cast<uint32_t>(UsedBytesUnlocked());
     if (used_bytes > peak_used) {
         peak_used = used_bytes;
-        cBPC_MemorySystem::WriteGraph();
-    } else if (cBPC_MemorySystem::IsGraphEveryAlloc()) {
-        cBPC_MemorySystem::WriteGraph();
+        write_graph = true;
     }
     const uint32_t blocks = static_cast<uint32_t>(CountList(used_list));
     if (blocks > peak_blocks) peak_blocks = blocks;
+    return write_graph;
 }
 
 bool cBPC_Heap::IsUsedBlock(const uint8_t* b) const {
@@ -244,7 +296,7 @@ void* cBPC_Heap::Realloc(void* p, int32_t request) {
     {
         BusyScope busy_scope(busy);
         if (!Contains(p) || !IsUsedBlock(block)) {
-            BPC_WarningPrintf("Cant reallocate memory");
+            ReportWarning("Cant reallocate memory");
             return nullptr;
         }
     }
@@ -252,7 +304,7 @@ void* cBPC_Heap::Realloc(void* p, int32_t request) {
     if (request >= 0 && static_cast<int64_t>(total) == static_cast<int64_t>(request) + BLOCK_OVERHEAD) return p;
     void* fresh = Alloc(request, 16, "Realloc");
     if (fresh == nullptr) {
-        BPC_WarningPrintf("Cant reallocate memory");
+        ReportWarning("Cant reallocate memory");
         return nullptr;
     }
     std::memcpy(fresh, p, static_cast<size_t>(std::min(total - BLOCK_OVERHEAD, request)));
@@ -265,13 +317,14 @@ int32_t cBPC_Heap::Free(void* p) {
     if (!Contains(p)) {
         cBPC_Heap* owner = cBPC_MemorySystem::FindHeap(p);
         if (owner && owner != this) return owner->Free(p);
-        BPC_WarningPrintf("Heap [%s] - Free of memory no heap holds", NameForMessages());
+        ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
         return 0;
     }
     BusyScope busy_scope(busy);
     uint8_t* block = static_cast<uint8_t*>(p) - HEADER_SIZE;
     if (!IsUsedBlock(block)) {
-        BPC_WarningPrintf("Heap [%s] - Free of memory no heap holds", NameForMessages());
+        busy_scope.Leave();
+        ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
         return 0;
     }
     Unlink(block, used_list);
@@ -309,7 +362,7 @@ int32_t cBPC_Heap::Heap_Check() {
         for (const uint8_t* b = used_list; b; b = Next(b))
             if ((Flags(b) & 1u) == 0) ++errors;
     }
-    if (errors > 0) BPC_ErrorPrintf("Heap [%s]: Heap_Check - there has been %d errors found", NameForMessages(), errors);
+    if (errors > 0) ReportError("Heap [%s]: Heap_Check - there has been %d errors found", NameForMessages(), errors);
     return errors;
 }
 

@@ -72,13 +72,21 @@ protected:
     class BusyScope {
     public:
         explicit BusyScope(std::atomic<int32_t>& flag);
-        ~BusyScope();
+        ~BusyScope() { Leave(); }
+        // Clears the flag early (once), before anything that may come back into the heap.
+        void Leave();
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 
     private:
         std::atomic<int32_t>& flag;
+        bool held = true;
     };
+
+    // The heap's messages, printed with the busy flag clear. A print may allocate (the log's strings
+    // can come from this very heap); a failure while reporting is not reported again.
+    static void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     void SetName(const char* heap_name);
     const char* NameForMessages() const;
@@ -125,5 +133,5 @@ private:
     bool IsUsedBlock(const uint8_t* b) const;
     int32_t CountList(const uint8_t* head) const;
     int32_t UsedBytesUnlocked() const;
-    void UpdateStatistics();
+    bool UpdateStatistics();  // true when the memory graph is due
 };

@@ -15,6 +15,7 @@ bool g_graph_every_alloc = false;
 // Kept outside the memory system so that frees during exit, after it is gone, still find no heap
 // without touching it; also spares every free the walk over 180 empty slots.
 int32_t g_registered = 0;
+thread_local bool g_writing_graph = false;
 
 void PutU32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -114,6 +115,15 @@ bool cBPC_MemorySystem::IsGraphOnPeak() { return g_graph_on_peak; }
 bool cBPC_MemorySystem::IsGraphEveryAlloc() { return g_graph_every_alloc; }
 
 bool cBPC_MemorySystem::WriteGraph() {
+    // The writer's strings may come from a registered heap whose new peak asks for the graph again.
+    if (g_writing_graph) return false;
+    g_writing_graph = true;
+    struct Done {
+        ~Done() { g_writing_graph = false; }
+    } done;
+    // Made before the records are taken, so that a peak it causes is in the file.
+    const cBPC_String temp = cBPC_String(GRAPH_FILE).Concat(".tmp");
+
     cBPC_MemorySystem& ms = BPC_MemorySystem();
     ms.info_count = 0;
     for (cBPC_Heap* heap : ms.heaps)
@@ -137,7 +147,6 @@ bool cBPC_MemorySystem::WriteGraph() {
     }
 
     // Written beside the final name and renamed over it, so a failed write leaves the old graph whole.
-    const cBPC_String temp = cBPC_String(GRAPH_FILE).Concat(".tmp");
     if (BPC_FileWriteHook) BPC_FileWriteHook(GRAPH_FILE);
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
