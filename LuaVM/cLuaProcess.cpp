@@ -91,18 +91,50 @@ cLuaProcess::~cLuaProcess() {
     last_error = 0;
 }
 
+namespace {
+// The registry key of a state's token, and the last token handed out.
+const char kStateTokenKey = 0;
+uint32_t g_last_token = 0;
+}  // namespace
+
+uint32_t cLuaProcess::StateToken(lua_State* M, bool assign) {
+    if (M == nullptr) return 0;
+    cBPC_ScopedLock lock;
+    const int top = lua_gettop(M);
+    uint32_t token = 0;
+    Guarded(M, top, [&] {
+        if (!lua_checkstack(M, 2)) return;
+        lua_pushlightuserdata(M, const_cast<char*>(&kStateTokenKey));
+        lua_rawget(M, LUA_REGISTRYINDEX);
+        token = lua_isnumber(M, -1) ? static_cast<uint32_t>(lua_tonumber(M, -1)) : 0;
+        lua_pop(M, 1);
+        if (token != 0 || !assign) return;
+        lua_pushlightuserdata(M, const_cast<char*>(&kStateTokenKey));
+        lua_pushnumber(M, ++g_last_token);
+        lua_rawset(M, LUA_REGISTRYINDEX);
+        token = g_last_token;
+    });
+    lua_settop(M, top);
+    return token;
+}
+
 bool cLuaProcess::IsRunnable() const {
-    return parent != nullptr && parent->IsOpen() && parent->GetState() != nullptr &&
-           parent->GetState() == ref_state && vm.IsOpen() && vm.GetState() != nullptr && ref != 0;
+    return parent != nullptr && parent->IsOpen() && parent->GetState() != nullptr && ref_token != 0 &&
+           StateToken(parent->GetState(), false) == ref_token && vm.IsOpen() && vm.GetState() != nullptr && ref != 0;
 }
 
 bool cLuaProcess::Reference() {
     lua_State* M = parent->GetState();
+    const uint32_t token = StateToken(M, true);
     const int below = lua_gettop(M) - 1;
     int taken = LUA_NOREF;
+    if (token == 0) {
+        lua_settop(M, below);
+        return false;
+    }
     if (!Guarded(M, below, [&] { taken = luaL_ref(M, LUA_REGISTRYINDEX); }) || taken <= 0) return false;
     ref = taken;
-    ref_state = M;
+    ref_token = token;
     return true;
 }
 
@@ -277,12 +309,12 @@ int32_t cLuaProcess::ResumeWithArgs(cLuaProcess* process, const char* signature,
 void cLuaProcess::Release(cLuaProcess* process) {
     if (process == nullptr) return;
     cBPC_ScopedLock lock;
-    if (process->ref != 0 && process->parent != nullptr && process->parent->IsOpen() &&
-        process->parent->GetState() == process->ref_state && process->ref_state != nullptr) {
-        luaL_unref(process->ref_state, LUA_REGISTRYINDEX, process->ref);
+    if (process->ref != 0 && process->ref_token != 0 && process->parent != nullptr && process->parent->IsOpen() &&
+        StateToken(process->parent->GetState(), false) == process->ref_token) {
+        luaL_unref(process->parent->GetState(), LUA_REGISTRYINDEX, process->ref);
     }
     process->vm.Reset();
     process->parent = nullptr;
     process->ref = 0;
-    process->ref_state = nullptr;
+    process->ref_token = 0;
 }

@@ -77,6 +77,10 @@ public:
     // Parent open, thread open and referenced: the coroutine can be resumed or saved.
     bool IsRunnable() const;
 
+    // The token that tells the main state `M` from every other state the program opened, 0 when it has none;
+    // `assign` gives it one.
+    static uint32_t StateToken(lua_State* M, bool assign);
+
 private:
     // Takes a registry reference of the thread at the top of the parent's stack (popping it).
     bool Reference();
@@ -90,6 +94,7 @@ private:
     cID extra_id;
     cID id;
     cID owner;
-    // The main state that holds `ref`: a reference is never dropped into a state opened since.
-    lua_State* ref_state = nullptr;
+    // The token of the main state that holds `ref` (see StateToken): a new state may take the address of a
+    // closed one, so a process knows its state by this, and never touches or unreferences into another.
+    uint32_t ref_token = 0;
 };

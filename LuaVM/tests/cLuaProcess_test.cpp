@@ -284,6 +284,19 @@ TEST_F(LuaProcessTest, AProcessOfAnEarlierStateIsNeitherResumedNorUnreferencedIn
     EXPECT_EQ(Global("done"), 12);
 }
 
+TEST_F(LuaProcessTest, EveryStateGetsItsOwnTokenEvenAtAReusedAddress) {
+    const uint32_t first = cLuaProcess::StateToken(LUA_MainState(), true);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(cLuaProcess::StateToken(LUA_MainState(), true), first);
+    for (int i = 0; i < 3; ++i) {
+        LUA_VM().Reset();
+        StartVM();
+        EXPECT_EQ(cLuaProcess::StateToken(LUA_MainState(), false), 0u);
+        EXPECT_NE(cLuaProcess::StateToken(LUA_MainState(), true), first);
+    }
+    EXPECT_EQ(cLuaProcess::StateToken(nullptr, true), 0u);
+}
+
 TEST_F(LuaProcessTest, DeletingThroughTheFactoryReleasesTheThread) {
     cLuaProcess* process = NewProcess();
     ASSERT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), "game.steps.walk", "iis", 1, 2, "x"), BPC_ERR_OK);
