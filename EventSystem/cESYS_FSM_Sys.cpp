@@ -60,8 +60,26 @@ int32_t cESYS_FSM_Sys::Process() {
             --i;
         }
     }
-    --busy;
+    EndBusy();
+    return BPC_Error().GetCurrent();
+}
 
+int32_t cESYS_FSM_Sys::ProcessState(cESYS_FSM_StateInstance* instance) {
+    ++busy;
+    const int32_t result = RunState(instance);
+    EndBusy();
+    return result;
+}
+
+int32_t cESYS_FSM_Sys::StartState(cESYS_FSM_StateInstance* instance) {
+    ++busy;
+    StartProcess(instance);
+    EndBusy();
+    return BPC_Error().GetCurrent();
+}
+
+void cESYS_FSM_Sys::EndBusy() {
+    if (--busy > 0) return;
     std::vector<cESYS_FSM_StateInstance*> dropped;
     dropped.swap(doomed);
     for (cESYS_FSM_StateInstance* instance : dropped) {
@@ -69,10 +87,9 @@ int32_t cESYS_FSM_Sys::Process() {
         delete instance;
     }
     if (destroy_requested != 0) delete this;
-    return BPC_Error().GetCurrent();
 }
 
-int32_t cESYS_FSM_Sys::ProcessState(cESYS_FSM_StateInstance* instance) {
+int32_t cESYS_FSM_Sys::RunState(cESYS_FSM_StateInstance* instance) {
     if (instance == nullptr) return ESYS_FSM_FINISHED;
     const bool top = !stack.empty() && stack.back() == instance;
     int32_t result = ESYS_FSM_RUNNING;
@@ -112,18 +129,17 @@ int32_t cESYS_FSM_Sys::ProcessState(cESYS_FSM_StateInstance* instance) {
     return result;
 }
 
-int32_t cESYS_FSM_Sys::StartState(cESYS_FSM_StateInstance* instance) {
-    if (instance == nullptr || instance->process != nullptr) return BPC_Error().GetCurrent();
+void cESYS_FSM_Sys::StartProcess(cESYS_FSM_StateInstance* instance) {
+    if (instance == nullptr || instance->process != nullptr) return;
     const cESYS_FSM_StateReg* state = ESYS_FSM_Registry().Find(instance->state);
-    if (state == nullptr || state->function.IsEmpty()) return BPC_Error().GetCurrent();
+    if (state == nullptr || state->function.IsEmpty()) return;
     const cBPC_String function = state->function;
 
     instance->process = LUA_ProcessFactory().Create(instance->owner, instance->state, cID());
-    if (instance->process == nullptr) return BPC_Error().GetCurrent();
+    if (instance->process == nullptr) return;
     const double value = OpinionValue(*instance, 0);
     cLuaProcess::Create_V(instance->process, &LUA_VM(), function.c_str(), "id", AsLuaInteger(instance->owner), value);
     if (!BPC_ISFATAL()) cLuaProcess::Resume(instance->process);
-    return BPC_Error().GetCurrent();
 }
 
 void cESYS_FSM_Sys::ReleaseStateProcess(cESYS_FSM_StateInstance* instance) {

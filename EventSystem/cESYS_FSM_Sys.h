@@ -58,10 +58,15 @@ public:
     std::vector<cESYS_FSM_Blocked> blocked;
 
 private:
+    int32_t RunState(cESYS_FSM_StateInstance* instance);
+    void StartProcess(cESYS_FSM_StateInstance* instance);
+    // Ends a stretch in which scripts run; the outermost deletes what they dropped meanwhile, and the machine
+    // itself when a script ended it (nothing may touch the machine after that).
+    void EndBusy();
     void DeleteInstance(cESYS_FSM_StateInstance* instance);
     bool OnStack(const cESYS_FSM_StateInstance* instance) const;
 
-    // While a step runs, scripts may clear, pop or end this machine: what they drop is deleted when it ends.
+    // While scripts run for this machine they may clear, pop or end it: what they drop is deleted afterwards.
     int32_t busy = 0;
     int32_t destroy_requested = 0;
     std::vector<cESYS_FSM_StateInstance*> doomed;

@@ -323,6 +323,14 @@ TEST_F(FSMSysTest, ScriptsMayChangeOrEndTheirOwnMachineWhileItSteps) {
     EXPECT_EQ(owner.fsm, nullptr);
     EXPECT_EQ(ESYS_FSM_Factory().GetCount(), 0);
     EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
+
+    // The same from a state run on its own, outside a step.
+    owner.FSM_SetState(quit);
+    cESYS_FSM_Sys* machine = owner.fsm;
+    EXPECT_EQ(machine->ProcessState(machine->stack[0]), ESYS_FSM_RUNNING);
+    EXPECT_EQ(owner.fsm, nullptr);
+    EXPECT_EQ(ESYS_FSM_Factory().GetCount(), 0);
+    EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
     g_scripted = nullptr;
 }
 
