@@ -7,6 +7,7 @@
 #include "cLuaPersist_internal.h"
 #include "lapi.h"
 #include "ldo.h"
+#include "ltable.h"
 
 namespace LuaPersist {
 
@@ -140,6 +141,19 @@ bool ScriptPath(const std::string& canonicalRoot, const std::string& relative, s
     }
     path = full.string();
     return true;
+}
+
+uint32_t ProbeMainPosition(lua_State* L, int probe, int key) {
+    lua_pushvalue(L, key);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, probe);
+    Table* t = hvalue(L->base + (probe - 1));
+    const auto* node = reinterpret_cast<const Node*>(luaH_get(t, L->base + (key - 1)));
+    const uint32_t position = uint32_t(node - t->node);
+    lua_pushvalue(L, key);
+    lua_pushnil(L);
+    lua_rawset(L, probe);  // a nil value frees the node for the next probe
+    return position;
 }
 
 std::string ChunkLabel(const TString* source) {

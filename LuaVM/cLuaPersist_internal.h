@@ -76,6 +76,12 @@ bool RelativeScriptName(const std::string& canonicalRoot, const char* chunkName,
  */
 bool ScriptPath(const std::string& canonicalRoot, const std::string& relative, std::string& path, std::string& why);
 
+/**
+ * Node a key (absolute index) takes in a table of the probe table's node count (absolute index), which must hold
+ * no live keys: its main position. Probing allocates nothing once the probe has its nodes; no collector step.
+ */
+uint32_t ProbeMainPosition(lua_State* L, int probe, int key);
+
 /** A name from an image as it may be shown in a message: control and non-ASCII bytes become '?'. */
 std::string Printable(const std::string& text);
 

@@ -215,20 +215,6 @@ private:
         if (!lua_isnil(L, -1)) Expect(-1, LUA_TTABLE, "a metatable");
     }
 
-    // Node index a key takes in an empty table of `probe`'s size: its main position.
-    uint32_t MainPosition(int probe, int key) {
-        lua_pushvalue(L, key);
-        lua_pushboolean(L, 1);
-        lua_rawset(L, probe);
-        Table* t = hvalue(L->base + (probe - 1));
-        const auto* node = reinterpret_cast<const Node*>(luaH_get(t, L->base + (key - 1)));
-        const uint32_t position = uint32_t(node - t->node);
-        lua_pushvalue(L, key);
-        lua_pushnil(L);
-        lua_rawset(L, probe);  // a nil value frees the node for the next probe
-        return position;
-    }
-
     void ReadTable() {
         const uint32_t live = U32();
         const uint32_t dead = U32();
@@ -299,7 +285,7 @@ private:
         const int probe = lua_gettop(L);
         for (uint32_t i = 0; i < count; ++i) {
             lua_rawgeti(L, pairs, int(2 * i + 1));
-            if (node[i] != kArrayPart && node[i] < nodes) mainPosition[i] = MainPosition(probe, lua_gettop(L));
+            if (node[i] != kArrayPart && node[i] < nodes) mainPosition[i] = ProbeMainPosition(L, probe, lua_gettop(L));
             if (mainPosition[i] == node[i] || mainPosition[i] == kArrayPart) {
                 lua_rawgeti(L, pairs, int(2 * i + 2));
                 lua_rawset(L, table);
@@ -359,7 +345,7 @@ private:
             const bool taken = !lua_isnil(L, -1);
             lua_pop(L, 1);
             if (!taken) {
-                const uint32_t position = MainPosition(probe, lua_gettop(L));
+                const uint32_t position = ProbeMainPosition(L, probe, lua_gettop(L));
                 lua_rawgeti(L, standIns, int(position) + 1);
                 const bool known = !lua_isnil(L, -1);
                 lua_pop(L, 1);

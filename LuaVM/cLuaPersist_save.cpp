@@ -55,8 +55,6 @@ private:
     std::unordered_map<const Proto*, uint64_t> fingerprints;
     std::unordered_map<std::string, sChunkIndex> chunkIndexes;
     std::vector<lua_State*> threads;
-    std::unordered_set<const GCObject*> liveStrings;  // filled when a removed key needs it
-    bool liveStringsListed = false;
     std::vector<std::string> where;
 
     struct cDepth {
@@ -292,25 +290,30 @@ private:
         lua_pop(L, 1);
     }
 
-    bool IsLiveString(GCObject* o) {
-        if (!liveStringsListed) {
-            liveStringsListed = true;
-            const stringtable& strings = G(L)->strt;
-            for (int i = 0; i < strings.size; ++i) {
-                for (GCObject* s = strings.hash[i]; s != nullptr; s = s->gch.next) {
-                    if (!isdead(G(L), s)) liveStrings.insert(s);
-                }
-            }
-        }
-        return liveStrings.count(o) != 0;
-    }
-
     // Keys whose values were removed keep their nodes until the table is resized, and a traversal steps over
     // them; those whose hash does not depend on an address are saved so that restore can keep them in place.
     // Pushes a list of key, node index, key, node index...
     int CollectDeadKeys(const Table* t) {
         lua_newtable(L);
         const int dead = lua_gettop(L);
+        bool texts = false;
+        for (int i = 0; i < sizenode(t) && !texts; ++i) {
+            const Node* n = gnode(t, i);
+            texts = ttisnil(gval(n)) && (ttisstring(key2tval(n)) || ttype(key2tval(n)) == LUA_TDEADKEY);
+        }
+        int probe = 0;
+        std::unordered_set<const GCObject*> liveStrings;
+        if (texts) {
+            lua_createtable(L, 0, sizenode(t));
+            probe = lua_gettop(L);
+            // No collector step runs from here on, so the strings listed stay valid while the keys are taken.
+            const stringtable& strings = G(L)->strt;
+            for (int i = 0; i < strings.size; ++i) {
+                for (GCObject* o = strings.hash[i]; o != nullptr; o = o->gch.next) {
+                    if (!isdead(G(L), o)) liveStrings.insert(o);
+                }
+            }
+        }
         int found = 0;
         for (int i = 0; i < sizenode(t); ++i) {
             const Node* n = gnode(t, i);
@@ -318,11 +321,18 @@ private:
             if (!ttisnil(gval(n))) continue;
             if (ttisnumber(key) || ttisboolean(key)) {
                 luaA_pushobject(L, key);
-            } else if ((ttisstring(key) || ttype(key) == LUA_TDEADKEY) && IsLiveString(gcvalue(key))) {
-                // The collector marks a removed key dead whether or not its string lives on (a suspended
-                // traversal holds it, for one); only a string still in the string table may be touched.
+            } else if (ttisstring(key) && !isdead(G(L), gcvalue(key))) {
+                luaA_pushobject(L, key);
+            } else if (ttype(key) == LUA_TDEADKEY && liveStrings.count(gcvalue(key)) != 0) {
+                // The collector marks every removed key dead, whether or not its string lives on (a suspended
+                // traversal holds it, for one). A string at that address now may also be a newer one: it is the
+                // key only if its hash chain leads to this node.
                 setsvalue(L, L->top, rawgco2ts(gcvalue(key)));
                 incr_top(L);
+                if (!ChainReaches(t, probe, i)) {
+                    lua_pop(L, 1);
+                    continue;
+                }
             } else {
                 continue;
             }
@@ -331,7 +341,19 @@ private:
             lua_rawseti(L, dead, 2 * found + 2);
             ++found;
         }
+        if (probe != 0) lua_remove(L, probe);
         return dead;
+    }
+
+    // True when the chain from the main position of the key on top of the stack passes node `target` of `t`.
+    bool ChainReaches(const Table* t, int probe, int target) {
+        const uint32_t position = ProbeMainPosition(L, probe, lua_gettop(L));
+        if (position >= uint32_t(sizenode(t))) return false;
+        const Node* n = gnode(t, position);
+        for (int steps = 0; n != nullptr && steps <= sizenode(t); ++steps, n = gnext(n)) {
+            if (n == gnode(t, target)) return true;
+        }
+        return false;
     }
 
     void WriteUserdata(int index) {
