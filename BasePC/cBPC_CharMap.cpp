@@ -1,4 +1,5 @@
 /** @file cBPC_CharMap.cpp Loading the character maps and the code, byte and case look-ups of the current one. */
+#include "BPC_Bytes.h"
 #include "cBPC_CharMap.h"
 
 #include <cstdlib>
@@ -17,28 +18,12 @@ cBPC_CharMap* Slots() {
     return slots;
 }
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A map entry of 0 would cut the text short; such a byte keeps its value.
 char Mapped(char c, uint8_t to) { return (to == 0 && c != 0) ? c : static_cast<char>(to); }
 
-// The whole file; false when it cannot be opened (the file layer prints why). An empty file gives no bytes.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-    out.clear();
-    int32_t size = 0;
-    char* data = BPC_LoadFile(path, &size);
-    if (data == nullptr) return BPC_FileExists(path);
-    out.assign(data, data + size);
-    std::free(data);
-    return true;
-}
 }  // namespace
 
 void cBPC_CharMap::Reset() {
@@ -88,7 +73,7 @@ bool cBPC_CharMap::Load(int32_t code_page) {
     if (path.IsNotEmpty() && path.GetAt(path.Length() - 1) != '/') path.Append("/");
     path.Append(FileOf(code_page));
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), bytes)) return false;
+    if (!BPC_LoadFileBytes(path.c_str(), bytes)) return false;
     if (!LoadFromMemory(code_page, bytes.data(), bytes.size())) {
         BPC_WarningPrintf("Character map file [%s] is damaged", path.c_str());
         return false;
@@ -103,9 +88,9 @@ bool cBPC_CharMap::LoadFromMemory(int32_t code_page, const uint8_t* data, size_t
         BPC_SETERROR(BPC_ERR_FILE_LOAD);
         return false;
     }
-    const uint32_t version = ReadU32(data);
-    const uint32_t n = ReadU32(data + 4);
-    const uint32_t p = ReadU32(data + 8);
+    const uint32_t version = BPC_GetU32(data);
+    const uint32_t n = BPC_GetU32(data + 4);
+    const uint32_t p = BPC_GetU32(data + 8);
     // A byte value indexes the maps, so more than 256 characters cannot be meant.
     const uint64_t needed = HEADER_SIZE + 2ull * n + 4ull * p + (version > 1 ? 2ull * n : 0ull);
     if (n > static_cast<uint32_t>(MAX_CHARACTERS) || needed > size) {
@@ -114,12 +99,12 @@ bool cBPC_CharMap::LoadFromMemory(int32_t code_page, const uint8_t* data, size_t
     }
 
     const uint8_t* at = data + HEADER_SIZE;
-    map.header_word = ReadU32(data + 12);
+    map.header_word = BPC_GetU32(data + 12);
     map.codes.resize(n);
-    for (uint32_t i = 0; i < n; ++i, at += 2) map.codes[i] = ReadU16(at);
+    for (uint32_t i = 0; i < n; ++i, at += 2) map.codes[i] = BPC_GetU16(at);
     map.pairs.resize(p);
     for (uint32_t i = 0; i < p; ++i, at += 4) {
-        map.pairs[i].code = ReadU16(at);
+        map.pairs[i].code = BPC_GetU16(at);
         map.pairs[i].byte = at[2];
         map.pairs[i].unused = at[3];
     }

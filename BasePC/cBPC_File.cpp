@@ -366,3 +366,13 @@ FILE* BPC_OpenAppend(const char* path) {
 void BPC_CloseStream(FILE* stream) {
     if (stream) std::fclose(stream);
 }
+
+bool BPC_LoadFileBytes(const char* path, std::vector<uint8_t>& out) {
+    out.clear();
+    int32_t size = 0;
+    char* data = BPC_LoadFile(path, &size);
+    if (data == nullptr) return path && path[0] && BPC_FileExists(path);
+    out.assign(data, data + size);
+    std::free(data);
+    return true;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "cBPC_SBase.h"
 #include "cBPC_String.h"
@@ -80,6 +81,9 @@ extern BPC_FileWriteFunction BPC_FileWriteHook;
 // The whole file, zero-padded, for the caller to free(); null for a missing or empty file.
 // `size_out` (optional) receives the file's length.
 char* BPC_LoadFile(const char* path, int32_t* size_out = nullptr);
+// The whole file as bytes; false when it cannot be opened (a missing file, a null or empty path).
+// An empty file gives no bytes.
+bool BPC_LoadFileBytes(const char* path, std::vector<uint8_t>& out);
 // Reads exactly n bytes as one element; returns the elements read (0 or 1).
 size_t BPC_ReadBlock(FILE* stream, void* out, size_t n);
 // A null or empty path counts as existing.

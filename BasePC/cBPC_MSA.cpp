@@ -1,4 +1,5 @@
 /** @file cBPC_MSA.cpp MSA name tables: reading and checking the file, placing records by ID, the string table. */
+#include "BPC_Bytes.h"
 #include "cBPC_MSA.h"
 
 #include <cstdlib>
@@ -9,10 +10,6 @@
 namespace {
 constexpr size_t kHeaderSize = 16;
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool Refuse(const char* why) {
     BPC_WarningPrintf("MSA file refused: %s", why);
@@ -47,8 +44,8 @@ bool BPC_MSA_Decode(const uint8_t* data, size_t size, int32_t record_size, int32
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    const uint64_t first = ReadU32(data);
-    const uint64_t count = ReadU32(data + 12);
+    const uint64_t first = BPC_GetU32(data);
+    const uint64_t count = BPC_GetU32(data + 12);
     const uint64_t rsize = static_cast<uint64_t>(record_size);
     if (count > INT32_MAX || first + count * rsize > size) return Refuse("its records reach past the end of the file");
 
@@ -60,7 +57,7 @@ bool BPC_MSA_Decode(const uint8_t* data, size_t size, int32_t record_size, int32
 
     int32_t max_id = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        const int32_t id = static_cast<int32_t>(ReadU32(data + first + i * rsize));
+        const int32_t id = static_cast<int32_t>(BPC_GetU32(data + first + i * rsize));
         if (id < 0) return Refuse("a record has a negative ID");
         if (id > max_id_limit) return Refuse("a record's ID is too large");
         if (id > max_id) max_id = id;
@@ -68,7 +65,7 @@ bool BPC_MSA_Decode(const uint8_t* data, size_t size, int32_t record_size, int32
     image.placed.assign((static_cast<size_t>(max_id) + 2) * rsize, 0);
     for (uint64_t i = 0; i < count; ++i) {
         const uint8_t* record = data + first + i * rsize;
-        const size_t id = ReadU32(record);
+        const size_t id = BPC_GetU32(record);
         std::copy(record, record + rsize, image.placed.begin() + static_cast<ptrdiff_t>(id * rsize));
     }
     image.count = static_cast<int32_t>(count);

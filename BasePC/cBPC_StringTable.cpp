@@ -1,4 +1,5 @@
 /** @file cBPC_StringTable.cpp Texts by index: loading the text and offset files and the bounded lookup. */
+#include "BPC_Bytes.h"
 #include "cBPC_StringTable.h"
 
 #include <cstdlib>
@@ -12,21 +13,7 @@
 namespace {
 const char* const kNotDefined = "Not Defined";
 
-// The whole file; false when it cannot be opened. An empty file gives no bytes.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-    out.clear();
-    int32_t size = 0;
-    char* data = BPC_LoadFile(path, &size);
-    if (data == nullptr) return path && path[0] && BPC_FileExists(path);
-    out.assign(data, data + size);
-    std::free(data);
-    return true;
-}
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 }  // namespace
 
 cBPC_StringTable::cBPC_StringTable() { Clear(); }
@@ -66,7 +53,7 @@ int32_t cBPC_StringTable::LoadFiles(const char* path) {
     cBPC_String text_path(path);
     text_path.SetExtension(text_extension);
     std::vector<uint8_t> text_bytes;
-    if (!ReadWholeFile(text_path.c_str(), text_bytes)) {
+    if (!BPC_LoadFileBytes(text_path.c_str(), text_bytes)) {
         BPC_WarningPrintf("Cant load String BIN file [%s]", text_path.c_str());
         return BPC_SETERROR(BPC_ERR_FILE);
     }
@@ -74,7 +61,7 @@ int32_t cBPC_StringTable::LoadFiles(const char* path) {
     cBPC_String offset_path(path);
     offset_path.SetExtension(offset_extension);
     std::vector<uint8_t> offset_bytes;
-    if (!ReadWholeFile(offset_path.c_str(), offset_bytes)) {
+    if (!BPC_LoadFileBytes(offset_path.c_str(), offset_bytes)) {
         cBPC_String kind(offset_extension);
         kind.MakeUpper(false);
         BPC_WarningPrintf("Cant load String %s file [%s]", kind.c_str(), offset_path.c_str());
@@ -94,7 +81,7 @@ int32_t cBPC_StringTable::LoadFromMemory(const uint8_t* text_bytes, size_t text_
     const uint32_t n = static_cast<uint32_t>(offset_bytes_size / 4);
     std::vector<uint32_t> decoded(n);
     for (uint32_t i = 0; i < n; ++i) {
-        decoded[i] = ReadU32(offset_bytes + 4 * static_cast<size_t>(i));
+        decoded[i] = BPC_GetU32(offset_bytes + 4 * static_cast<size_t>(i));
         // Every text must start inside the block; the terminator added below ends the last one.
         if (decoded[i] >= text_bytes_size) {
             BPC_WarningPrintf("String table [%s]: offset %u of text %u lies outside the %u bytes of text", name.c_str(),

@@ -1,4 +1,5 @@
 /** @file cDBSystem.cpp The name overlay: loading, saving and editing its entries under one lock. */
+#include "BPC_Bytes.h"
 #include "cDBSystem.h"
 
 #include <algorithm>
@@ -12,40 +13,20 @@
 #include "cBPC_System.h"
 
 namespace {
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
-void WriteU32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
-// The whole file; false when it cannot be read. An empty file gives no bytes.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-    out.clear();
-    int32_t size = 0;
-    char* data = BPC_LoadFile(path, &size);
-    if (data == nullptr) return BPC_FileExists(path);
-    out.assign(data, data + size);
-    std::free(data);
-    return true;
-}
 }  // namespace
 
 void cDBEntryRecord::Decode(const uint8_t* bytes) {
-    id = cID::FromValue(ReadU32(bytes));
-    kind = ReadU32(bytes + 4);
+    id = cID::FromValue(BPC_GetU32(bytes));
+    kind = BPC_GetU32(bytes + 4);
     std::memcpy(text, bytes + 8, TEXT_SIZE);
     text[TEXT_SIZE - 1] = '\0';
 }
 
 void cDBEntryRecord::Encode(uint8_t* bytes) const {
-    WriteU32(bytes, id.GetValue());
-    WriteU32(bytes + 4, kind);
+    BPC_PutU32(bytes, id.GetValue());
+    BPC_PutU32(bytes + 4, kind);
     std::memset(bytes + 8, 0, TEXT_SIZE);
     const size_t n = strnlen(text, TEXT_SIZE - 1);
     std::memcpy(bytes + 8, text, n);
@@ -154,8 +135,8 @@ std::vector<uint8_t> cDBSystem::BuildImage() const {
     std::lock_guard<std::recursive_mutex> lock(busy);
     std::vector<uint8_t> image(HEADER_SIZE + entries.size() * cDBEntryRecord::SIZE, 0);
     std::memcpy(image.data(), "CDB", 4);
-    WriteU32(image.data() + 4, std::bit_cast<uint32_t>(VERSION));
-    WriteU32(image.data() + 8, static_cast<uint32_t>(entries.size()));
+    BPC_PutU32(image.data() + 4, std::bit_cast<uint32_t>(VERSION));
+    BPC_PutU32(image.data() + 8, static_cast<uint32_t>(entries.size()));
     uint8_t* at = image.data() + HEADER_SIZE;
     for (const cDBEntry& entry : entries) {
         cDBEntryRecord record;
@@ -178,9 +159,9 @@ int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size) {
     // Another magic, a newer version or no entries: nothing to load, and not an error.
     if (data == nullptr || size < HEADER_SIZE) return BPC_Error().GetCurrent();
     if (std::memcmp(data, "CDB", 4) != 0) return BPC_Error().GetCurrent();
-    const float version = std::bit_cast<float>(ReadU32(data + 4));
+    const float version = std::bit_cast<float>(BPC_GetU32(data + 4));
     if (!(version <= VERSION)) return BPC_Error().GetCurrent();
-    const uint64_t count = ReadU32(data + 8);
+    const uint64_t count = BPC_GetU32(data + 8);
     if (count == 0 || BPC_ISFATAL()) return BPC_Error().GetCurrent();
     // A file that holds fewer entries than it counts is refused whole, before anything is applied.
     if (count * cDBEntryRecord::SIZE > size - HEADER_SIZE) {
@@ -218,7 +199,7 @@ int32_t cDBSystem::LoadOverlay(const char* path, bool clear_first) {
         return BPC_Error().GetCurrent();
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(p.c_str(), bytes)) {
+    if (!BPC_LoadFileBytes(p.c_str(), bytes)) {
         BPC_WarningPrintf("DBSystem Cannot Load file %s", p.c_str());
         return BPC_SETERROR(BPC_ERR_FILE);
     }

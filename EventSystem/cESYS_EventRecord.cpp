@@ -3,33 +3,33 @@
 
 #include <cstring>
 
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 
 void cESYS_EventRecord::Decode(const uint8_t* bytes) {
-    system_id = cID::FromValue(ESYS_GetU32(bytes, 0));
-    owner = cID::FromValue(ESYS_GetU32(bytes, 8));
-    extra_id = cID::FromValue(ESYS_GetU32(bytes, 12));
-    forced = ESYS_GetI32(bytes, 16);
-    name_hash = ESYS_GetI32(bytes, 20);
-    name = ESYS_GetText(bytes, 24, ESYS_RECORD_NAME_SIZE);
-    condition = ESYS_GetText(bytes, 152, ESYS_RECORD_NAME_SIZE);
-    period = ESYS_GetI32(bytes, 280);
-    countdown = ESYS_GetI32(bytes, 284);
-    locked = ESYS_GetI32(bytes, 288);
-    subscriber_count = ESYS_GetI32(bytes, 292);
+    system_id = cID::FromValue(BPC_GetU32(bytes + 0));
+    owner = cID::FromValue(BPC_GetU32(bytes + 8));
+    extra_id = cID::FromValue(BPC_GetU32(bytes + 12));
+    forced = BPC_GetI32(bytes + 16);
+    name_hash = BPC_GetI32(bytes + 20);
+    name = BPC_GetText(bytes + 24, ESYS_RECORD_NAME_SIZE);
+    condition = BPC_GetText(bytes + 152, ESYS_RECORD_NAME_SIZE);
+    period = BPC_GetI32(bytes + 280);
+    countdown = BPC_GetI32(bytes + 284);
+    locked = BPC_GetI32(bytes + 288);
+    subscriber_count = BPC_GetI32(bytes + 292);
 }
 
 void cESYS_EventRecord::Encode(uint8_t* bytes) const {
     std::memset(bytes, 0, ESYS_EVENT_RECORD_SIZE);
-    ESYS_PutU32(bytes, 0, system_id.GetValue());
-    ESYS_PutU32(bytes, 8, owner.GetValue());
-    ESYS_PutU32(bytes, 12, extra_id.GetValue());
-    ESYS_PutI32(bytes, 16, forced);
-    ESYS_PutI32(bytes, 20, name_hash);
-    ESYS_PutText(bytes, 24, ESYS_RECORD_NAME_SIZE, name.c_str());
-    ESYS_PutText(bytes, 152, ESYS_RECORD_NAME_SIZE, condition.c_str());
-    ESYS_PutI32(bytes, 280, period);
-    ESYS_PutI32(bytes, 284, countdown);
-    ESYS_PutI32(bytes, 288, locked);
-    ESYS_PutI32(bytes, 292, subscriber_count);
+    BPC_PutU32(bytes + 0, system_id.GetValue());
+    BPC_PutU32(bytes + 8, owner.GetValue());
+    BPC_PutU32(bytes + 12, extra_id.GetValue());
+    BPC_PutI32(bytes + 16, forced);
+    BPC_PutI32(bytes + 20, name_hash);
+    BPC_PutText(bytes + 24, ESYS_RECORD_NAME_SIZE, name.c_str());
+    BPC_PutText(bytes + 152, ESYS_RECORD_NAME_SIZE, condition.c_str());
+    BPC_PutI32(bytes + 280, period);
+    BPC_PutI32(bytes + 284, countdown);
+    BPC_PutI32(bytes + 288, locked);
+    BPC_PutI32(bytes + 292, subscriber_count);
 }

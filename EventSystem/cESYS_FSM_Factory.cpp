@@ -5,7 +5,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cBPC_Error.h"
 #include "cESYS_Base.h"
 #include "cESYS_FSM_Registry.h"
@@ -145,29 +145,29 @@ int32_t cESYS_FSM_Factory::Serialise_Out() {
         for (const cESYS_FSM_StateInstance* instance : machine->stack) instances += instance != nullptr ? 1 : 0;
 
         uint8_t header[HEADER_SIZE] = {};
-        SS_PutU32(header, machine->id.GetValue());
-        SS_PutU32(header + 4, machine->owner.GetValue());
-        SS_PutI32(header + 8, instances);
-        SS_PutI32(header + 12, static_cast<int32_t>(machine->blocked.size()));
+        BPC_PutU32(header, machine->id.GetValue());
+        BPC_PutU32(header + 4, machine->owner.GetValue());
+        BPC_PutI32(header + 8, instances);
+        BPC_PutI32(header + 12, static_cast<int32_t>(machine->blocked.size()));
         ss.WriteBytes(header, HEADER_SIZE);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
 
         for (const cESYS_FSM_Blocked& entry : machine->blocked) {
             uint8_t pair[BLOCKED_SIZE] = {};
-            SS_PutU32(pair, entry.opinion.GetValue());
-            SS_PutI32(pair + 4, entry.steps);
+            BPC_PutU32(pair, entry.opinion.GetValue());
+            BPC_PutI32(pair + 4, entry.steps);
             ss.WriteBytes(pair, BLOCKED_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         }
         for (const cESYS_FSM_StateInstance* instance : machine->stack) {
             if (instance == nullptr) continue;
             uint8_t record[INSTANCE_SIZE] = {};
-            SS_PutU32(record, instance->owner.GetValue());
-            SS_PutU32(record + 4, instance->state.GetValue());
-            SS_PutU32(record + 8, instance->opinion.GetValue());
-            SS_PutU32(record + 12, instance->opinion_source.GetValue());
-            SS_PutU32(record + 16, instance->process != nullptr ? instance->process->Get_ID().GetValue() : 0u);
-            SS_PutI32(record + 20, instance->finished);
+            BPC_PutU32(record, instance->owner.GetValue());
+            BPC_PutU32(record + 4, instance->state.GetValue());
+            BPC_PutU32(record + 8, instance->opinion.GetValue());
+            BPC_PutU32(record + 12, instance->opinion_source.GetValue());
+            BPC_PutU32(record + 16, instance->process != nullptr ? instance->process->Get_ID().GetValue() : 0u);
+            BPC_PutI32(record + 20, instance->finished);
             ss.WriteBytes(record, INSTANCE_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         }
@@ -189,10 +189,10 @@ int32_t cESYS_FSM_Factory::Serialise_In() {
         uint8_t header[HEADER_SIZE] = {};
         ss.ReadBytes(header, HEADER_SIZE);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-        const cID id = cID::FromValue(SS_GetU32(header));
-        const cID owner = cID::FromValue(SS_GetU32(header + 4));
-        const int32_t instances = SS_GetI32(header + 8);
-        const int32_t blocked = SS_GetI32(header + 12);
+        const cID id = cID::FromValue(BPC_GetU32(header));
+        const cID owner = cID::FromValue(BPC_GetU32(header + 4));
+        const int32_t instances = BPC_GetI32(header + 8);
+        const int32_t blocked = BPC_GetI32(header + 12);
         // Counts are not checked against a limit: every entry is read from the block, so the data bounds them.
         if (id.GetTypeIndex() != FSM_TYPEID_System || id.GetItemIndex() == 0 || id.GetItemIndex() >= CAPACITY) {
             return CorruptSection("machine ID", static_cast<int32_t>(id.GetValue()));
@@ -209,24 +209,24 @@ int32_t cESYS_FSM_Factory::Serialise_In() {
             uint8_t pair[BLOCKED_SIZE] = {};
             ss.ReadBytes(pair, BLOCKED_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-            machine->blocked.push_back({cID::FromValue(SS_GetU32(pair)), SS_GetI32(pair + 4)});
+            machine->blocked.push_back({cID::FromValue(BPC_GetU32(pair)), BPC_GetI32(pair + 4)});
         }
         for (int32_t i = 0; i < instances; ++i) {
             uint8_t record[INSTANCE_SIZE] = {};
             ss.ReadBytes(record, INSTANCE_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
             auto* instance = new cESYS_FSM_StateInstance();
-            instance->owner = cID::FromValue(SS_GetU32(record));
-            instance->state = cID::FromValue(SS_GetU32(record + 4));
-            instance->finished = SS_GetI32(record + 20);
-            const cID opinion = cID::FromValue(SS_GetU32(record + 8));
-            const cID source = cID::FromValue(SS_GetU32(record + 12));
+            instance->owner = cID::FromValue(BPC_GetU32(record));
+            instance->state = cID::FromValue(BPC_GetU32(record + 4));
+            instance->finished = BPC_GetI32(record + 20);
+            const cID opinion = cID::FromValue(BPC_GetU32(record + 8));
+            const cID source = cID::FromValue(BPC_GetU32(record + 12));
             const cESYS_FSM_StateReg* source_state = ESYS_FSM_Registry().Find(source);
             if (opinion != cID() && source_state != nullptr && source_state->FindOpinion(opinion) != nullptr) {
                 instance->opinion = opinion;
                 instance->opinion_source = source;
             }
-            instance->process = FindStateProcess(cID::FromValue(SS_GetU32(record + 16)), instance->state, claimed);
+            instance->process = FindStateProcess(cID::FromValue(BPC_GetU32(record + 16)), instance->state, claimed);
             machine->AdoptInstance(instance);
         }
 

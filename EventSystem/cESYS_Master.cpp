@@ -3,7 +3,6 @@
 
 #include <climits>
 
-#include "ESYS_Bytes.h"
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
 #include "cESYS_EventRecord.h"

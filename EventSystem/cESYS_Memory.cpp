@@ -6,7 +6,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cBPC_String.h"
 #include "cESYS_MemoryRegistry.h"
 
@@ -110,13 +110,13 @@ template <typename T>
 void cESYS_Memory<T>::Serialise_Out(uint8_t* record) const {
     if constexpr (std::is_same_v<T, float>) {
         SerialiseCommon(record, ESYS_MEMVALUE_FLOAT);
-        ESYS_PutFloat(record, 24, value);
+        BPC_PutF32(record + 24, value);
     } else if constexpr (std::is_same_v<T, int32_t>) {
         SerialiseCommon(record, ESYS_MEMVALUE_Z32);
-        ESYS_PutI32(record, 24, value);
+        BPC_PutI32(record + 24, value);
     } else {
         SerialiseCommon(record, ESYS_MEMVALUE_ZU32);
-        ESYS_PutU32(record, 24, value);
+        BPC_PutU32(record + 24, value);
     }
 }
 

@@ -1,7 +1,7 @@
 /** @file cESYS_MemoryBase.cpp One memory of an entity. */
 #include "cESYS_MemoryBase.h"
 
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 
 cESYS_MemoryBase::~cESYS_MemoryBase() = default;
 
@@ -42,9 +42,9 @@ void cESYS_MemoryBase::Serialise_Out(uint8_t* record) const {
 }
 
 void cESYS_MemoryBase::SerialiseCommon(uint8_t* record, int32_t value_code) const {
-    ESYS_PutU32(record, 4, type.GetValue());
-    ESYS_PutU32(record, 8, extra_id.GetValue());
-    ESYS_PutU32(record, 12, timestamp);
-    ESYS_PutI32(record, 16, value_code);
-    ESYS_PutFloat(record, 20, modifier);
+    BPC_PutU32(record + 4, type.GetValue());
+    BPC_PutU32(record + 8, extra_id.GetValue());
+    BPC_PutU32(record + 12, timestamp);
+    BPC_PutI32(record + 16, value_code);
+    BPC_PutF32(record + 20, modifier);
 }

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
 #include "cESYS_MemoryReg.h"
@@ -71,7 +71,7 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
         uint8_t record[ESYS_MEMORY_RECORD_SIZE] = {};
         ss.ReadBytes(record, ESYS_MEMORY_RECORD_SIZE);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-        cESYS_Base* entity = ESYS_ResolveEntity(cID::FromValue(ESYS_GetU32(record, 0)));
+        cESYS_Base* entity = ESYS_ResolveEntity(cID::FromValue(BPC_GetU32(record + 0)));
         if (entity == nullptr) continue;
         if (entity->memory_system == nullptr) {
             cID owner;
@@ -81,13 +81,13 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
             if (entity->memory_system == nullptr) continue;
         }
         cESYS_MemorySystem* system = entity->memory_system;
-        const cID type = cID::FromValue(ESYS_GetU32(record, 4));
-        const KT_GameTime timestamp = ESYS_GetU32(record, 12);
-        const float modifier = ESYS_GetFloat(record, 20);
-        switch (ESYS_GetI32(record, 16)) {
-            case ESYS_MEMVALUE_Z32: system->AddZ32(type, timestamp, ESYS_GetI32(record, 24), modifier); break;
-            case ESYS_MEMVALUE_ZU32: system->AddU32(type, timestamp, ESYS_GetU32(record, 24), modifier); break;
-            case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, ESYS_GetFloat(record, 24), modifier); break;
+        const cID type = cID::FromValue(BPC_GetU32(record + 4));
+        const KT_GameTime timestamp = BPC_GetU32(record + 12);
+        const float modifier = BPC_GetF32(record + 20);
+        switch (BPC_GetI32(record + 16)) {
+            case ESYS_MEMVALUE_Z32: system->AddZ32(type, timestamp, BPC_GetI32(record + 24), modifier); break;
+            case ESYS_MEMVALUE_ZU32: system->AddU32(type, timestamp, BPC_GetU32(record + 24), modifier); break;
+            case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, BPC_GetF32(record + 24), modifier); break;
             default: break;
         }
         entity->Memory_UpdateMorale();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "ESYS_Hooks.h"
 #include "cBPC_Error.h"
 #include "cESYS_Memory.h"
@@ -146,7 +146,7 @@ int32_t cESYS_MemorySystem::Serialise_Out() const {
     for (const cESYS_MemoryBase* memory : memories) {
         if (memory == nullptr) continue;
         uint8_t record[ESYS_MEMORY_RECORD_SIZE] = {};
-        ESYS_PutU32(record, 0, owner.GetValue());
+        BPC_PutU32(record + 0, owner.GetValue());
         memory->Serialise_Out(record);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         SS_System().WriteBytes(record, ESYS_MEMORY_RECORD_SIZE);

@@ -5,7 +5,7 @@
 
 #include "cBPC_Error.h"
 #include "cESYS_EventRecord.h"
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cSS_System.h"
 
 cESYS_System::~cESYS_System() {
@@ -123,8 +123,8 @@ int32_t cESYS_System::AddSavedEvent(const cESYS_EventRecord& record) {
             delete event;
             return BPC_Error().GetCurrent();
         }
-        const std::string function = ESYS_GetText(bytes, 4, ESYS_RECORD_NAME_SIZE);
-        event->Subscribe(function.c_str(), cID::FromValue(ESYS_GetU32(bytes, 0)));
+        const std::string function = BPC_GetText(bytes + 4, ESYS_RECORD_NAME_SIZE);
+        event->Subscribe(function.c_str(), cID::FromValue(BPC_GetU32(bytes + 0)));
     }
     events.push_back(event);
     return BPC_Error().GetCurrent();
@@ -152,8 +152,8 @@ int32_t cESYS_System::Serialise_Out() const {
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         for (const cESYS_Subscriber& subscriber : event->subscribers) {
             uint8_t sub[ESYS_SUBSCRIBER_RECORD_SIZE] = {};
-            ESYS_PutU32(sub, 0, subscriber.id.GetValue());
-            ESYS_PutText(sub, 4, ESYS_RECORD_NAME_SIZE, subscriber.function.GetText());
+            BPC_PutU32(sub + 0, subscriber.id.GetValue());
+            BPC_PutText(sub + 4, ESYS_RECORD_NAME_SIZE, subscriber.function.GetText());
             ss.WriteBytes(sub, ESYS_SUBSCRIBER_RECORD_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         }

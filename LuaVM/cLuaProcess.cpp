@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "BPC_Debug.h"
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"
@@ -63,22 +63,22 @@ Push PushArguments(lua_State* T, const char* signature, va_list args, int32_t& p
 }  // namespace
 
 void cLuaProcess::Header::Encode(uint8_t out[SIZE]) const {
-    SS_PutI32(out + 0, pending_args);
-    SS_PutI32(out + 4, status);
-    SS_PutI32(out + 8, size);
-    SS_PutU32(out + 12, id.GetValue());
-    SS_PutU32(out + 16, owner.GetValue());
-    SS_PutU32(out + 20, extra_id.GetValue());
+    BPC_PutI32(out + 0, pending_args);
+    BPC_PutI32(out + 4, status);
+    BPC_PutI32(out + 8, size);
+    BPC_PutU32(out + 12, id.GetValue());
+    BPC_PutU32(out + 16, owner.GetValue());
+    BPC_PutU32(out + 20, extra_id.GetValue());
 }
 
 cLuaProcess::Header cLuaProcess::Header::Decode(const uint8_t in[SIZE]) {
     Header header;
-    header.pending_args = SS_GetI32(in + 0);
-    header.status = SS_GetI32(in + 4);
-    header.size = SS_GetI32(in + 8);
-    header.id = cID::FromValue(SS_GetU32(in + 12));
-    header.owner = cID::FromValue(SS_GetU32(in + 16));
-    header.extra_id = cID::FromValue(SS_GetU32(in + 20));
+    header.pending_args = BPC_GetI32(in + 0);
+    header.status = BPC_GetI32(in + 4);
+    header.size = BPC_GetI32(in + 8);
+    header.id = cID::FromValue(BPC_GetU32(in + 12));
+    header.owner = cID::FromValue(BPC_GetU32(in + 16));
+    header.extra_id = cID::FromValue(BPC_GetU32(in + 20));
     return header;
 }
 

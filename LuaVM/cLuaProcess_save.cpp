@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "SS_Bytes.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "R2_Bytes.h"
+#include "BPC_Bytes.h"
 
 void cR2_Data::CopyTo(cR2_Data& other) const {
     if (&other == this) return;
@@ -46,15 +46,15 @@ bool cR2_Data::SetData(int32_t n, const uint8_t* data) {
 bool cR2_Data::ReadHeader(int64_t node, cR2_NodeHeader& out) const {
     if (node < 0 || node + R2_NODE_HEADER_SIZE > used) return false;
     const uint8_t* p = &bytes[static_cast<size_t>(node)];
-    out.size = R2_ReadU32(p);
-    out.name = R2_ReadS32(p + 4);
-    out.flags = R2_ReadU16(p + 8);
+    out.size = BPC_GetU32(p);
+    out.name = BPC_GetI32(p + 4);
+    out.flags = BPC_GetU16(p + 8);
     return true;
 }
 
 bool cR2_Data::ReadValue(int64_t node, int32_t& out) const {
     cR2_NodeHeader header;
     if (!ReadHeader(node, header) || header.size < R2_KEY_NODE_SIZE || node + R2_KEY_NODE_SIZE > used) return false;
-    out = R2_ReadS32(&bytes[static_cast<size_t>(node) + 12]);
+    out = BPC_GetI32(&bytes[static_cast<size_t>(node) + 12]);
     return true;
 }

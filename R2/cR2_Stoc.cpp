@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "R2_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cBPC_String.h"
 
 int32_t cR2_HashName(const char* text) { return cBPC_String::Hash(text); }
@@ -42,7 +42,7 @@ bool cR2_Stoc::SetData(int32_t n, const uint8_t* data) {
     bytes.push_back(0);
     used = n;
     for (int64_t at = 0; at + 6 <= used; ++entry_count) {
-        const uint16_t length = R2_ReadU16(&bytes[static_cast<size_t>(at) + 4]);
+        const uint16_t length = BPC_GetU16(&bytes[static_cast<size_t>(at) + 4]);
         if (length == 0) break;
         at += length;
     }
@@ -60,5 +60,5 @@ const char* cR2_Stoc::GetText(int32_t offset) const {
 
 int32_t cR2_Stoc::GetHash(int32_t offset) const {
     if (offset < 0 || static_cast<int64_t>(offset) + 4 > used) return 0;
-    return R2_ReadS32(&bytes[static_cast<size_t>(offset)]);
+    return BPC_GetI32(&bytes[static_cast<size_t>(offset)]);
 }

@@ -2,7 +2,7 @@
 #include "cR2_System.h"
 
 #include "BPC_Debug.h"
-#include "R2_Bytes.h"
+#include "BPC_Bytes.h"
 
 void cR2_System::CopyTo(cR2_System& other) const {
     if (&other == this) return;
@@ -66,7 +66,7 @@ bool cR2_System::LoadFromMemory(const void* data, int32_t size, const char* path
         BPC_WarningPrintf("Cant load header in file [ %s ]", path);
         return false;
     }
-    for (int i = 0; i < 5; ++i) header[i] = R2_ReadU32(image + 4 * i);
+    for (int i = 0; i < 5; ++i) header[i] = BPC_GetU32(image + 4 * i);
     if (header[0] == 1) {
         BPC_WarningPrintf(
             "Loading a NON ALIGNED R2 File - [ %s ] [ Version %d ] [ Current Version %d ] - It needs resaving again", path,

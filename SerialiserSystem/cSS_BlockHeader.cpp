@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 
 void cSS_BlockHeader::SetTag(const char* text) {
     std::memset(tag, 0, sizeof tag);
@@ -12,22 +12,22 @@ void cSS_BlockHeader::SetTag(const char* text) {
 }
 
 void cSS_BlockHeader::Encode(uint8_t out[SIZE]) const {
-    SS_PutI32(out, count);
-    SS_PutI32(out + 4, record_size);
-    SS_PutI32(out + 8, reserved);
+    BPC_PutI32(out, count);
+    BPC_PutI32(out + 4, record_size);
+    BPC_PutI32(out + 8, reserved);
     std::memcpy(out + 12, tag, TAG_SIZE);
-    SS_PutI32(out + 76, version_a);
-    SS_PutI32(out + 80, version_b);
+    BPC_PutI32(out + 76, version_a);
+    BPC_PutI32(out + 80, version_b);
 }
 
 cSS_BlockHeader cSS_BlockHeader::Decode(const uint8_t in[SIZE]) {
     cSS_BlockHeader header;
-    header.count = SS_GetI32(in);
-    header.record_size = SS_GetI32(in + 4);
-    header.reserved = SS_GetI32(in + 8);
+    header.count = BPC_GetI32(in);
+    header.record_size = BPC_GetI32(in + 4);
+    header.reserved = BPC_GetI32(in + 8);
     std::memcpy(header.tag, in + 12, TAG_SIZE);
     header.tag[TAG_SIZE - 1] = '\0';
-    header.version_a = SS_GetI32(in + 76);
-    header.version_b = SS_GetI32(in + 80);
+    header.version_a = BPC_GetI32(in + 76);
+    header.version_b = BPC_GetI32(in + 80);
     return header;
 }

@@ -1,16 +1,16 @@
 /** @file cSS_ChunkHeader.cpp Encoding of the chunk header. */
 #include "cSS_ChunkHeader.h"
 
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 
 void cSS_ChunkHeader::Encode(uint8_t out[SIZE]) const {
-    SS_PutU32(out, packed_size);
-    SS_PutU32(out + 4, original_size);
+    BPC_PutU32(out, packed_size);
+    BPC_PutU32(out + 4, original_size);
 }
 
 cSS_ChunkHeader cSS_ChunkHeader::Decode(const uint8_t in[SIZE]) {
     cSS_ChunkHeader header;
-    header.packed_size = SS_GetU32(in);
-    header.original_size = SS_GetU32(in + 4);
+    header.packed_size = BPC_GetU32(in);
+    header.original_size = BPC_GetU32(in + 4);
     return header;
 }

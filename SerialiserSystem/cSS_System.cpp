@@ -9,7 +9,7 @@
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "cSS_ChunkHeader.h"
 #include "cSS_Zip.h"
 
@@ -329,10 +329,10 @@ bool cSS_System::ReadChunk() {
     uint8_t raw[4];
     // A file that ends early is a chunk that cannot be unpacked.
     if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
-    packed_size = SS_GetU32(raw);
+    packed_size = BPC_GetU32(raw);
     if (packed_size > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_PACK_TOO_BIG), false;
     if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
-    const uint32_t original = SS_GetU32(raw);
+    const uint32_t original = BPC_GetU32(raw);
     if (original > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
     if (ReadFromFile(buffer, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))
         return BPC_SETERROR(BPC_ERR_FILE), false;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "ESYS_TestWorld.h"
 #include "TestFolder.h"
 #include "cBPC_File.h"
@@ -69,7 +69,7 @@ protected:
 
 inline void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
     uint8_t b[4];
-    ESYS_PutU32(b, 0, value);
+    BPC_PutU32(b + 0, value);
     out.insert(out.end(), b, b + 4);
 }
 

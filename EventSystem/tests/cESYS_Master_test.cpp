@@ -28,8 +28,8 @@ protected:
         out.insert(out.end(), bytes, bytes + ESYS_EVENT_RECORD_SIZE);
         for (const auto& [id, function] : subscribers) {
             uint8_t sub[ESYS_SUBSCRIBER_RECORD_SIZE] = {};
-            ESYS_PutU32(sub, 0, id.GetValue());
-            ESYS_PutText(sub, 4, ESYS_RECORD_NAME_SIZE, function.c_str());
+            BPC_PutU32(sub + 0, id.GetValue());
+            BPC_PutText(sub + 4, ESYS_RECORD_NAME_SIZE, function.c_str());
             out.insert(out.end(), sub, sub + ESYS_SUBSCRIBER_RECORD_SIZE);
         }
     }
@@ -154,7 +154,7 @@ TEST_F(EsysFacTest, DamagedRecordsStopTheLoad) {
         cTestEntity a(1);
         std::vector<uint8_t> bytes;
         AppendEvent(bytes, cID(ESYS_TYPEID_System, 5), a.own_id, "E", {{a.own_id, "f"}});
-        ESYS_PutI32(bytes.data(), 292, c.subscriber_count);
+        BPC_PutI32(bytes.data() + 292, c.subscriber_count);
         ASSERT_EQ(SaveBlock("ESYSFAC", 296, c.claimed_events, bytes), BPC_ERR_OK);
         const int32_t result = Load(cESYS_Master::Serialise_In);
         if (c.result >= 0) {

@@ -22,12 +22,12 @@ protected:
     static void AppendRecord(std::vector<uint8_t>& out, cID owner, cID type, KT_GameTime time, int32_t code,
                              float modifier, uint32_t value_bits) {
         uint8_t r[ESYS_MEMORY_RECORD_SIZE] = {};
-        ESYS_PutU32(r, 0, owner.GetValue());
-        ESYS_PutU32(r, 4, type.GetValue());
-        ESYS_PutU32(r, 12, time);
-        ESYS_PutI32(r, 16, code);
-        ESYS_PutFloat(r, 20, modifier);
-        ESYS_PutU32(r, 24, value_bits);
+        BPC_PutU32(r + 0, owner.GetValue());
+        BPC_PutU32(r + 4, type.GetValue());
+        BPC_PutU32(r + 12, time);
+        BPC_PutI32(r + 16, code);
+        BPC_PutF32(r + 20, modifier);
+        BPC_PutU32(r + 24, value_bits);
         out.insert(out.end(), r, r + ESYS_MEMORY_RECORD_SIZE);
     }
     cID z32, zu32, zfloat;

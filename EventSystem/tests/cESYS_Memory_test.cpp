@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BPC_Debug.h"
-#include "ESYS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "ESYS_TestWorld.h"
 #include "cESYS_Memory.h"
 #include "cESYS_MemorySystem.h"
@@ -120,20 +120,20 @@ TEST_F(MemoryTest, SaveRecordLayout) {
     m->considered = 1;
     uint8_t record[ESYS_MEMORY_RECORD_SIZE] = {};
     m->Serialise_Out(record);
-    EXPECT_EQ(ESYS_GetU32(record, 0), 0u);  // the owner is the caller's
-    EXPECT_EQ(ESYS_GetU32(record, 4), type.GetValue());
-    EXPECT_EQ(ESYS_GetU32(record, 8), cID(7001, 9).GetValue());
+    EXPECT_EQ(BPC_GetU32(record + 0), 0u);  // the owner is the caller's
+    EXPECT_EQ(BPC_GetU32(record + 4), type.GetValue());
+    EXPECT_EQ(BPC_GetU32(record + 8), cID(7001, 9).GetValue());
     EXPECT_EQ(record[12], 0x04);
     EXPECT_EQ(record[15], 0x01);
-    EXPECT_EQ(ESYS_GetI32(record, 16), ESYS_MEMVALUE_FLOAT);
-    EXPECT_FLOAT_EQ(ESYS_GetFloat(record, 20), -7.25f);
-    EXPECT_FLOAT_EQ(ESYS_GetFloat(record, 24), 2.5f);
+    EXPECT_EQ(BPC_GetI32(record + 16), ESYS_MEMVALUE_FLOAT);
+    EXPECT_FLOAT_EQ(BPC_GetF32(record + 20), -7.25f);
+    EXPECT_FLOAT_EQ(BPC_GetF32(record + 24), 2.5f);
 
     cESYS_MemoryBase bare;
     bare.type = type;
     uint8_t bare_record[ESYS_MEMORY_RECORD_SIZE] = {};
     bare.Serialise_Out(bare_record);
-    EXPECT_EQ(ESYS_GetI32(bare_record, 16), 0);
+    EXPECT_EQ(BPC_GetI32(bare_record + 16), 0);
 }
 
 std::string g_dumped;

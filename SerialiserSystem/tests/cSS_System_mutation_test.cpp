@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "SS_TestSections.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
@@ -22,7 +22,7 @@ std::vector<size_t> ChunkStarts(const std::string& bytes) {
     size_t at = 0;
     while (at + 8 <= bytes.size()) {
         starts.push_back(at);
-        at += 8 + SS_GetU32(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+        at += 8 + BPC_GetU32(reinterpret_cast<const uint8_t*>(bytes.data() + at));
     }
     return starts;
 }
@@ -59,7 +59,7 @@ TEST(cSS_System_Mutation, DamagedSavesAreRefusedOrLoadIntact) {
                 break;
             case 2: {  // a huge or impossible size field
                 uint8_t raw[4];
-                SS_PutU32(raw, kHuge[below(std::size(kHuge))]);
+                BPC_PutU32(raw, kHuge[below(std::size(kHuge))]);
                 bytes.replace(starts[below(starts.size())] + 4 * below(2), 4, reinterpret_cast<char*>(raw), 4);
                 break;
             }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SS_Bytes.h"
+#include "BPC_Bytes.h"
 #include "SS_TestSections.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
@@ -60,8 +60,8 @@ std::vector<Chunk> ParseChunks(const std::string& bytes) {
     while (at + 8 <= bytes.size()) {
         const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
         Chunk c;
-        c.packed = SS_GetU32(p);
-        c.original = SS_GetU32(p + 4);
+        c.packed = BPC_GetU32(p);
+        c.original = BPC_GetU32(p + 4);
         if (at + 8 + c.packed > bytes.size()) break;
         c.data.resize(c.original);
         uLongf out = c.original;
@@ -425,11 +425,11 @@ TEST_P(CorruptFiles, AreRefusedWithTheirCode) {
 
 void PutU32At(std::string& bytes, size_t at, uint32_t value) {
     uint8_t raw[4];
-    SS_PutU32(raw, value);
+    BPC_PutU32(raw, value);
     bytes.replace(at, 4, reinterpret_cast<const char*>(raw), 4);
 }
 size_t SecondChunk(const std::string& bytes) {
-    return 8 + SS_GetU32(reinterpret_cast<const uint8_t*>(bytes.data()));
+    return 8 + BPC_GetU32(reinterpret_cast<const uint8_t*>(bytes.data()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -444,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"HugePackedSize", [](std::string& b) { PutU32At(b, 0, 0xFFFFFFFFu); }, BPC_ERR_SS_PACK_TOO_BIG},
         CorruptCase{"HugeOriginalSize", [](std::string& b) { PutU32At(b, 4, 0x7FFFFFFFu); },
                     BPC_ERR_SS_ORIGINAL_TOO_BIG},
-        CorruptCase{"OriginalSizeTooLarge", [](std::string& b) { PutU32At(b, 4, SS_GetU32(
+        CorruptCase{"OriginalSizeTooLarge", [](std::string& b) { PutU32At(b, 4, BPC_GetU32(
                         reinterpret_cast<const uint8_t*>(b.data() + 4)) + 1); }, BPC_ERR_FILE},
         CorruptCase{"OriginalSizeTooSmall", [](std::string& b) { PutU32At(b, 4, 100); }, BPC_ERR_FILE},
         CorruptCase{"ZeroPackedSize", [](std::string& b) { PutU32At(b, 0, 0); }, BPC_ERR_FILE}),

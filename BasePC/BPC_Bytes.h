@@ -1,0 +1,50 @@
+/** @file BPC_Bytes.h Little-endian fields of files and save records, taken byte by byte whatever the host. */
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Callers check that the bytes lie inside their data before reading or writing a field.
+inline uint16_t BPC_GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t BPC_GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+inline int32_t BPC_GetI32(const uint8_t* p) { return static_cast<int32_t>(BPC_GetU32(p)); }
+inline float BPC_GetF32(const uint8_t* p) {
+    const uint32_t bits = BPC_GetU32(p);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline void BPC_PutU16(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+inline void BPC_PutU32(uint8_t* p, uint32_t value) {
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+    p[3] = static_cast<uint8_t>(value >> 24);
+}
+inline void BPC_PutI32(uint8_t* p, int32_t value) { BPC_PutU32(p, static_cast<uint32_t>(value)); }
+inline void BPC_PutF32(uint8_t* p, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    BPC_PutU32(p, bits);
+}
+
+#include <string>
+
+// A fixed text field: as many characters as fit, no terminator when the text fills the field.
+inline void BPC_PutText(uint8_t* p, int32_t size, const char* text) {
+    if (text == nullptr || size <= 0) return;
+    std::memcpy(p, text, strnlen(text, static_cast<size_t>(size)));
+}
+// A fixed text field read up to its terminator or its end, whichever comes first.
+inline std::string BPC_GetText(const uint8_t* p, int32_t size) {
+    if (size <= 0) return std::string();
+    const char* text = reinterpret_cast<const char*>(p);
+    return std::string(text, strnlen(text, static_cast<size_t>(size)));
+}
