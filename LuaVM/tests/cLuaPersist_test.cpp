@@ -558,6 +558,48 @@ TEST_F(cLuaPersistTest, ImageCutShortFailsCleanly) {
     EXPECT_NE(std::string::npos, error.find("bytes left")) << error;
 }
 
+TEST_F(cLuaPersistTest, CraftedCoroutineFieldsAreRefused) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "CO = coroutine.create(body); coroutine.resume(CO, 2)"));
+    const std::string image = Save(a, "CO");
+    // The coroutine is the saved value: tag, state, stack size, frame count, yield base, then 24 bytes a frame
+    // (function slot, base, top, saved position, expected results, tail calls): body, inner, yield.
+    ASSERT_GE(image.size(), 5u + 14u + 3 * 24u);
+    ASSERT_EQ(10, image[5]);
+    ASSERT_EQ(1, image[6]);
+    struct sCase {
+        size_t offset;
+        uint32_t value;
+        const char* message;
+    } cases[] = {
+        {7, 0, "stack size is out of range"},
+        {7, 0xffffffffu, "stack size is out of range"},
+        {11, 0x10000000u, "frame count is out of range"},
+        {11, 1, "frame count is out of range"},
+        {11, 40, "cut short"},
+        {15, 0, "yielding call frame lies outside"},
+        {19 + 0, 0, "call frame 1 is not a Lua function"},
+        {19 + 0, 0x7fffffffu, "call frame 1 lies outside"},
+        {19 + 12, 0, "call frame 1 has a saved position outside its function"},
+        {19 + 12, 100000, "call frame 1 has a saved position outside its function"},
+        {19 + 12, 1, "call frame 1 is not stopped at a call"},
+        {19 + 8, 1000, "call frame 1 is too large"},
+        {19 + 16, 2, "the first call frame expects a fixed result count"},
+        {43 + 0, 0xfffffff0u, "call frame 2 lies outside"},
+        {43 + 16, 7, "call frame 1 expects a different result count"},
+        {43 + 20, 0x80000000u, "call frame 2 lies outside"},
+        {67 + 4, 0, "call frame 3 lies outside"},
+    };
+    lua_State* b = NewState();
+    for (const auto& c : cases) {
+        std::string damaged = image;
+        std::memcpy(&damaged[c.offset], &c.value, 4);
+        std::string error;
+        EXPECT_FALSE(Load(b, damaged, error)) << c.offset << " = " << c.value;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << c.offset << " = " << c.value << ": " << error;
+    }
+}
+
 class cLuaPersistMutationTest : public cLuaPersistTest {
 public:
     // Restores a possibly damaged image; when it loads, exercises it (resumes and calls on an instruction budget,
