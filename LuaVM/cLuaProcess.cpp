@@ -8,6 +8,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"
+#include "LUA_Guarded.h"
 #include "cLuaDebugger.h"
 #include "lauxlib.h"
 #include "lstate.h"
@@ -16,23 +17,6 @@ namespace {
 const char* const kMisspelled = "Problem Calling LUA Function --> [%s] --> Misspelled or did you forget scope?";
 const char* const kStackFull = "cLuaProcess::Create --> Cannot Grow the Stack Anymore!!! --> Current Size is [%d]";
 
-// Runs `work` on `L`; a panic (an error outside any protected call, already reported by cLuaVM::Panic) ends
-// the work and gives false. With `top` >= 0 the state is made usable again at that stack height; a thread
-// (`top` < 0) keeps the error status the panic left, so that it is never resumed.
-template <class Work>
-bool Guarded(lua_State* L, int top, Work&& work) {
-    const lu_byte status = L->status;
-    try {
-        work();
-        return true;
-    } catch (const cLuaPanic&) {
-        if (top >= 0) {
-            L->status = status;
-            lua_settop(L, top);
-        }
-        return false;
-    }
-}
 
 enum class Push { Done, Full, Panic };
 
@@ -40,7 +24,7 @@ enum class Push { Done, Full, Panic };
 Push PushArguments(lua_State* T, const char* signature, va_list args, int32_t& pushed) {
     if (signature == nullptr) return Push::Done;
     Push result = Push::Done;
-    const bool ran = Guarded(T, -1, [&] {
+    const bool ran = LUA_Guarded(T, -1, [&] {
         for (const char* letter = signature; *letter != '\0' && *letter != '>'; ++letter) {
             if (std::strchr("idsp", *letter) == nullptr) continue;
             if (lua_gettop(T) >= cLuaVM::STACK_LIMIT || !lua_checkstack(T, 1)) {
@@ -102,7 +86,7 @@ uint32_t cLuaProcess::StateToken(lua_State* M, bool assign) {
     cBPC_ScopedLock lock;
     const int top = lua_gettop(M);
     uint32_t token = 0;
-    Guarded(M, top, [&] {
+    LUA_Guarded(M, top, [&] {
         if (!lua_checkstack(M, 2)) return;
         lua_pushlightuserdata(M, const_cast<char*>(&kStateTokenKey));
         lua_rawget(M, LUA_REGISTRYINDEX);
@@ -132,7 +116,7 @@ bool cLuaProcess::Reference() {
         lua_settop(M, below);
         return false;
     }
-    if (!Guarded(M, below, [&] { taken = luaL_ref(M, LUA_REGISTRYINDEX); }) || taken <= 0) return false;
+    if (!LUA_Guarded(M, below, [&] { taken = luaL_ref(M, LUA_REGISTRYINDEX); }) || taken <= 0) return false;
     ref = taken;
     ref_token = token;
     return true;
@@ -171,7 +155,7 @@ int32_t cLuaProcess::Create(cLuaVM* given, cLuaProcess* process, const char* nam
     lua_State* T = process->vm.GetState();
     // 0 when the function is on the thread's stack, else the error to raise once the process is released.
     int32_t failure = 0;
-    const bool ran = Guarded(T, -1, [&] {
+    const bool ran = LUA_Guarded(T, -1, [&] {
         const char* dot = std::strchr(name, '.');
         lua_pushlstring(T, name, dot ? static_cast<size_t>(dot - name) : std::strlen(name));
         lua_gettable(T, LUA_GLOBALSINDEX);
@@ -224,7 +208,7 @@ namespace {
 // The resume shared by Resume and ResumeWithArgs, on a runnable process.
 int32_t ResumeThread(cLuaProcess* process, lua_State* T, int32_t nargs, int32_t& status, int32_t& last_error) {
     int r = LUA_ERRRUN;
-    const bool ran = Guarded(T, -1, [&] {
+    const bool ran = LUA_Guarded(T, -1, [&] {
         // A coroutine that ended has nothing left to call: Lua would run whatever lies below its stack.
         if (lua_status(T) == 0 && lua_gettop(T) == 0) {
             lua_pushstring(T, "cannot resume dead coroutine");
@@ -241,7 +225,7 @@ int32_t ResumeThread(cLuaProcess* process, lua_State* T, int32_t nargs, int32_t&
         status = cLuaProcess::STATUS_YIELDED;
         lua_settop(T, 0);  // the yielded values; the next resume passes its own
     } else {
-        if (ran) Guarded(T, -1, [&] { cLuaDebugger::Report(process->GetVM().GetDebugger(), r); });
+        if (ran) LUA_Guarded(T, -1, [&] { cLuaDebugger::Report(process->GetVM().GetDebugger(), r); });
         last_error = r;
         status = cLuaProcess::STATUS_FAILED;
     }

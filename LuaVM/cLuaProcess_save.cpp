@@ -8,6 +8,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"
+#include "LUA_Guarded.h"
 #include "cLuaPersist.h"
 #include "cLuaProcessFactory.h"
 #include "cSS_System.h"
@@ -102,20 +103,6 @@ bool PushPermanents(lua_State* M, bool saving, std::string& error) {
     return true;
 }
 
-// Runs `work` on the main state; a panic (reported by cLuaVM::Panic) puts the stack back and gives false.
-template <class Work>
-bool GuardedMain(lua_State* M, Work&& work) {
-    const lu_byte status = M->status;
-    const int top = lua_gettop(M);
-    try {
-        work();
-        return true;
-    } catch (const cLuaPanic&) {
-        M->status = status;
-        lua_settop(M, top);
-        return false;
-    }
-}
 
 // Whether `pending` arguments can be handed to the first resume of `T`, given the state `status` claims.
 bool PendingArgsFit(lua_State* T, int32_t status, int32_t pending) {
@@ -143,7 +130,7 @@ int32_t cLuaProcess::Serialise_Out(cLuaProcess* process) {
         const int top = lua_gettop(M);
         bool saved = false;
         std::string error;
-        GuardedMain(M, [&] {
+        LUA_Guarded(M, lua_gettop(M), [&] {
             if (!PushPermanents(M, true, error)) return;
             lua_rawgeti(M, LUA_REGISTRYINDEX, process->ref);
             if (lua_tothread(M, -1) != process->vm.GetState()) {
@@ -207,7 +194,7 @@ int32_t cLuaProcess::Serialise_In(cLuaProcess* process, const Header& header, bo
     } else {
         Release(process);
         const int top = lua_gettop(M);
-        GuardedMain(M, [&] {
+        LUA_Guarded(M, lua_gettop(M), [&] {
             if (!PushPermanents(M, false, error)) return;
             if (!cLuaPersist::Unpersist(M, top + 1, image.data(), image.size(),
                                         LUA_ProcessFactory().GetScriptRoot().c_str(), error)) {

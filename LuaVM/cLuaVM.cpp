@@ -11,6 +11,7 @@
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
 #include "cBPC_ThreadLock.h"
+#include "LUA_Guarded.h"
 #include "cLuaDebugger.h"
 #include "lauxlib.h"
 #include "lstate.h"
@@ -48,21 +49,6 @@ static_assert(sizeof kReservedNames / sizeof kReservedNames[0] == 47);
 
 const char* const kNotDefined = "Not Defined";
 
-// Runs `work` on `L`; a panic inside it (reported by cLuaVM::Panic) ends the work, the stack is
-// put back to `top` and the state made usable again. Lua errors inside a protected call pass
-// through untouched.
-template <class Work>
-bool Guarded(lua_State* L, int top, Work&& work) {
-    const lu_byte status = L->status;
-    try {
-        work();
-        return true;
-    } catch (const cLuaPanic&) {
-        L->status = status;
-        lua_settop(L, top);
-        return false;
-    }
-}
 
 // Pushes the value a dotted path names, or nil: the first part is a global, each further part a
 // field of the value before it, which must be a table. Needs three free slots.
@@ -260,7 +246,7 @@ int32_t cLuaVM::Open(lua_State* given, cLuaVM* parent) {
     if (L == nullptr && parent != nullptr && parent->IsOpen() && parent->state != nullptr) {
         lua_State* P = parent->state;
         const int top = lua_gettop(P);
-        Guarded(P, top, [&] {
+        LUA_Guarded(P, top, [&] {
             if (lua_checkstack(P, 1)) L = lua_newthread(P);
         });
     }
@@ -298,7 +284,7 @@ int32_t cLuaVM::RunFile(const char* path) {
     lua_State* L = state;
     const int top = lua_gettop(L);
     int status = 0;
-    const bool ran = Guarded(L, top, [&] {
+    const bool ran = LUA_Guarded(L, top, [&] {
         status = luaL_loadfile(L, file.c_str());
         if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     });
@@ -311,7 +297,7 @@ int32_t cLuaVM::RunFile(const char* path) {
     }
 
     BPC_Printf("cLuaVM::RunFile --> Error Running File: %s", file.c_str());
-    if (ran) Guarded(L, top, [&] { cLuaDebugger::Report(debugger.get(), status); });
+    if (ran) LUA_Guarded(L, top, [&] { cLuaDebugger::Report(debugger.get(), status); });
     lua_settop(L, top);
     return BPC_SETERROR(BPC_ERR_LUA_GENERAL);
 }
@@ -334,7 +320,7 @@ int32_t cLuaVM::CallFunction(cLuaVM* vm, const char* name, const char* signature
     int32_t result = 0;
     va_list copy;
     va_copy(copy, args);
-    Guarded(L, top, [&] { result = CallOn(vm, L, name ? name : "", signature ? signature : "", copy); });
+    LUA_Guarded(L, top, [&] { result = CallOn(vm, L, name ? name : "", signature ? signature : "", copy); });
     va_end(copy);
     lua_settop(L, top);
     return result;
@@ -350,7 +336,7 @@ int32_t cLuaVM::FindScoped(const char* name) {
     lua_State* L = state;
     const int top = lua_gettop(L);
     if (top + 3 > STACK_LIMIT || !lua_checkstack(L, 3)) return 0;
-    if (!Guarded(L, top, [&] { PushScoped(L, name); })) lua_pushnil(L);
+    if (!LUA_Guarded(L, top, [&] { PushScoped(L, name); })) lua_pushnil(L);
     return 1;
 }
 
@@ -364,7 +350,7 @@ int32_t GetNumber(cLuaVM& vm, const char* name, const char* warning, Convert&& c
     if (vm.IsOpen() && L != nullptr) {
         const int top = lua_gettop(L);
         if (vm.FindScoped(name)) {
-            Guarded(L, top, [&] {
+            LUA_Guarded(L, top, [&] {
                 if (lua_isnumber(L, -1)) {
                     convert(lua_tonumber(L, -1));
                     found = true;
@@ -405,7 +391,7 @@ void cLuaVM::ClearTable(lua_State* L, int32_t index) {
     int t = index;
     if (t < 0 && t > LUA_REGISTRYINDEX) t = top + t + 1;
     if (t == 0 || (t > 0 && t > top) || (t < 0 && t > LUA_REGISTRYINDEX)) return;
-    Guarded(L, top, [&] {
+    LUA_Guarded(L, top, [&] {
         if (!lua_istable(L, t) || !lua_checkstack(L, 3)) return;
         lua_pushnil(L);
         while (lua_next(L, t) != 0) {
@@ -423,7 +409,7 @@ void cLuaVM::RegisterFunctionList(lua_State* L) {
     if (L == nullptr) return;
     cBPC_ScopedLock lock;
     const int top = lua_gettop(L);
-    Guarded(L, top, [&] {
+    LUA_Guarded(L, top, [&] {
         if (!lua_checkstack(L, 2)) return;
         for (const LuaLibrary& library : kLibraries) {
             lua_pushcfunction(L, library.open);
