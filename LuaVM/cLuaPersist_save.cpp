@@ -54,7 +54,7 @@ private:
     std::unordered_set<uint32_t> specialsInProgress;
     std::unordered_map<const Proto*, uint64_t> fingerprints;
     std::unordered_map<std::string, sChunkIndex> chunkIndexes;
-    std::vector<lua_State*> threads;
+    std::vector<lua_State*> written;  // threads written so far, held by `refs`
     std::vector<std::string> where;
 
     struct cDepth {
@@ -430,18 +430,16 @@ private:
 
     // The thread whose stack holds an open upvalue's slot; null when that thread is garbage awaiting its sweep.
     lua_State* StackOwner(const TValue* slot) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (attempt == 1 || threads.empty()) {
-                threads.clear();
-                for (GCObject* o = G(L)->rootgc; o != nullptr; o = o->gch.next) {
-                    if (o->gch.tt == LUA_TTHREAD) threads.push_back(gco2th(o));
-                }
-            }
-            for (lua_State* t : threads) {
-                if (slot >= t->stack && slot < t->stack + t->stacksize) {
-                    return isdead(G(L), obj2gco(t)) ? nullptr : t;
-                }
-            }
+        // Mostly a coroutine being written: its own closures share its locals.
+        for (lua_State* t : written) {
+            if (slot >= t->stack && slot < t->stack + t->stacksize) return isdead(G(L), obj2gco(t)) ? nullptr : t;
+        }
+        // Otherwise every thread is looked at, afresh each time: a list kept across collector steps could hold
+        // freed ones.
+        for (GCObject* o = G(L)->rootgc; o != nullptr; o = o->gch.next) {
+            if (o->gch.tt != LUA_TTHREAD) continue;
+            lua_State* t = gco2th(o);
+            if (slot >= t->stack && slot < t->stack + t->stacksize) return isdead(G(L), o) ? nullptr : t;
         }
         Fail("an open upvalue belongs to no coroutine");
     }
@@ -461,7 +459,6 @@ private:
                 // Finishing the collection frees that thread, which closes the upvalue; everything written so
                 // far is held by the reference table.
                 lua_gc(L, LUA_GCCOLLECT, 0);
-                threads.clear();
                 if (uv->v != &uv->u.value && (owner = StackOwner(uv->v)) == nullptr) {
                     Fail("an upvalue is open in a coroutine that is being collected");
                 }
@@ -533,6 +530,7 @@ private:
             Fail("a running coroutine cannot be saved");
         }
         Register(index);
+        written.push_back(T);
         const uint32_t top = Offset(T, T->top);
         if (top > kMaxStackSlots) Fail("a coroutine's stack is too large");
         U8(TAG_THREAD);
