@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "cLuaPersist_internal.h"
 #include "lapi.h"
@@ -60,7 +61,7 @@ private:
     size_t size;
     size_t pos = 0;
     int depth = 0;
-    std::vector<lua_State*> restoredThreads;
+    std::unordered_set<const lua_State*> restoredThreads;
     std::vector<std::pair<lua_State*, UpVal*>> openUpvalues;
     std::vector<uint8_t> kinds;  // by id
     std::vector<void*> internals;  // by id: the UpVal or Proto
@@ -464,7 +465,7 @@ private:
     }
 
     UpVal* OpenUpvalue(lua_State* T, uint32_t slot) {
-        if (std::find(restoredThreads.begin(), restoredThreads.end(), T) == restoredThreads.end()) {
+        if (restoredThreads.count(T) == 0) {
             Fail("an open upvalue refers to a coroutine that is not in the image");
         }
         if (slot >= uint32_t(T->top - T->stack)) Fail("an open upvalue lies outside its coroutine's stack");
@@ -587,7 +588,7 @@ private:
         if (restoredThreads.size() >= kMaxThreads) Fail("too many coroutines");
         lua_State* T = lua_newthread(L);
         RegisterValue(lua_gettop(L));
-        restoredThreads.push_back(T);
+        restoredThreads.insert(T);
         {
             cBorrowedErrorHandler borrow(L, T);
             const int last = int(T->stack_last - T->stack);
