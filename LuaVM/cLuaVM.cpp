@@ -13,6 +13,7 @@
 #include "cBPC_ThreadLock.h"
 #include "LUA_Guarded.h"
 #include "cLuaDebugger.h"
+#include "cLuaPersist.h"
 #include "lauxlib.h"
 #include "lstate.h"
 #include "lualib.h"
@@ -32,6 +33,7 @@ constexpr LuaLibrary kLibraries[] = {
     {LUA_STRLIBNAME, luaopen_string},
     {LUA_MATHLIBNAME, luaopen_math},
     {LUA_DBLIBNAME, luaopen_debug},
+    {"pluto", luaopen_persist},  // script-state saving, under its reserved global name
 };
 
 // Global names that exist before any binding registers; script-state saving numbers its

@@ -16,6 +16,7 @@
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
+#include "cLuaPersist.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"
 #include "cLuaDebugger.h"
@@ -169,6 +170,23 @@ TEST_F(LuaVMTest, LocaleStringsComeFromTheLanguageFolderOfThePathTokens) {
     EXPECT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
     EXPECT_STREQ(LUA_VM().GetString(1), "Uno");
     BPC_Paths().Clear();
+}
+
+TEST_F(LuaVMTest, ScriptStateLibraryIsOpenUnderItsReservedName) {
+    lua_State* L = Start();
+    ASSERT_NE(L, nullptr);
+    cLuaPersist::SetScriptRoot(L, folder.Path());
+    ASSERT_EQ(luaL_dostring(L,
+                            "local t = { n = 3, list = { 'a', 'b' } }\n"
+                            "t.self = t\n"
+                            "local image = pluto.persist({}, t)\n"
+                            "local back = pluto.unpersist({}, image)\n"
+                            "restored = back.n == 3 and back.list[2] == 'b' and back.self == back and back ~= t"),
+              0)
+        << lua_tostring(L, -1);
+    lua_getglobal(L, "restored");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_settop(L, 0);
 }
 
 TEST_F(LuaVMTest, GetStringBeyondTheTableIsNotDefined) {
