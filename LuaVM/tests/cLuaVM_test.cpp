@@ -15,11 +15,11 @@
 #include "BPC_Debug.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
-#include "cBPC_Paths.h"
-#include "cLuaPersist.h"
 #include "cBPC_Logger.h"
+#include "cBPC_Paths.h"
 #include "cBPC_ThreadLock.h"
 #include "cLuaDebugger.h"
+#include "cLuaPersist.h"
 #include "lauxlib.h"
 
 namespace {
