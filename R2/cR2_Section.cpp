@@ -40,6 +40,9 @@ void cR2_Section::SetToRoot() {
 void cR2_Section::FindSection(cR2_Section& out, const char* name) {
     out.system = system;
     out.found = 0;
+    // The last key of wherever `out` stood before would send its next FindKey into that section.
+    out.last_key.Clear();
+    out.last_key_node = -1;
     last_key_node = -1;
     const cR2_Data* store = StoreOf(system);
     if (system == nullptr || !system->HasData() || store == nullptr) {

@@ -147,3 +147,29 @@ TEST_F(R2Section, DamagedStoresStopTheWalk) {
         }
     }
 }
+
+TEST_F(R2Section, AReusedSectionCursorForgetsTheKeysOfItsLastSection) {
+    Open(R2Writer()
+             .Begin("root")
+             .Begin("first")
+             .Int("x", 1)
+             .Int("y", 1)
+             .End("first")
+             .Begin("second")
+             .Int("x", 2)
+             .Int("y", 2)
+             .End("second")
+             .End("root")
+             .Build());
+    cR2_Section section;
+    cR2_Key key;
+    root.FindSection(section, "first");
+    ASSERT_TRUE(section.FindKey("x", key));
+    EXPECT_EQ(key.GetInt(0, nullptr), 1);
+
+    // The same cursor moved to another section: its keys come from there, not after "first"'s "x".
+    root.FindSection(section, "second");
+    ASSERT_TRUE(section.FindKey("y", key));
+    EXPECT_EQ(key.GetInt(0, nullptr), 2);
+    EXPECT_EQ(section.GetLastKey().GetNode(), key.GetNode());
+}
