@@ -125,13 +125,15 @@ FILE* cBPC_File::Open(const char* new_path, int32_t open_mode) {
     return stream;
 }
 
-void cBPC_File::FinishDiskWrite(bool keep) {
+bool cBPC_File::FinishDiskWrite(bool keep) {
     const bool ok = FinishTemp(file, temp_path, path, keep);
     temp_path.Clear();
     if (keep && !ok) BPC_SETERROR(BPC_ERR_FILE_WRITE);
+    return ok;
 }
 
-void cBPC_File::Close() {
+bool cBPC_File::Close() {
+    bool ok = true;
     if ((flags & FLAG_MEMORY) && (flags & FLAG_OPEN) && mode == BPC_FILE_MEMORY_WRITE) {
         bool written = false;
         if (path.IsNotEmpty() && buffer) {
@@ -145,11 +147,11 @@ void cBPC_File::Close() {
         }
         if (!written) {
             BPC_WarningPrintf("Cannot Close File %s", path.c_str());
-            return;
+            return false;
         }
     } else if (file) {
         if (temp_path.IsNotEmpty()) {
-            FinishDiskWrite(!write_failed);
+            ok = FinishDiskWrite(!write_failed);
         } else {
             if (mode == BPC_FILE_APPEND) std::fflush(file);
             std::fclose(file);
@@ -160,6 +162,7 @@ void cBPC_File::Close() {
     mode = 0;
     position = 0;
     write_failed = false;
+    return ok;
 }
 
 bool cBPC_File::IsWritable() const {

@@ -29,7 +29,9 @@ public:
     // Opens `path` (or the stored path when it is null or empty); null on failure.
     FILE* Open(const char* path, int32_t mode);
     static const char* GetModeString(int32_t mode);
-    void Close();
+    // False when bytes written through this object did not reach the file (the old file is kept):
+    // the error system may already hold an error of that severity and not show this one.
+    bool Close();
     bool IsWritable() const;
     int32_t Tell() const;
     int32_t Seek(int32_t offset, int32_t origin);
@@ -60,7 +62,7 @@ private:
     static constexpr int32_t FLAG_MEMORY = 4;
 
     bool OpenForReading();
-    void FinishDiskWrite(bool keep);
+    bool FinishDiskWrite(bool keep);
 
     int32_t flags = 0;
     cBPC_String path;

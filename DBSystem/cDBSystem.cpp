@@ -229,10 +229,10 @@ bool cDBSystem::SaveUnlocked(const char* path) {
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    const int32_t before = BPC_Error().GetCurrent();
     file.Write(image.data(), 1, static_cast<int32_t>(image.size()));
-    file.Close();
-    if (BPC_Error().GetCurrent() != before) {
+    // Close tells whether the bytes reached the file; an earlier error of the same severity would
+    // hide the write's own error from the error system.
+    if (!file.Close()) {
         BPC_WarningPrintf("DBSystem Cannot Save file %s", p.c_str());
         return false;
     }

@@ -151,6 +151,31 @@ TEST_F(File, DiskWriteReplacesTheFileOnlyWhenClosed) {
     EXPECT_EQ(TestFolder::Read(folder.Path("fresh.bin")), "abcd");
 }
 
+TEST_F(File, CloseTellsWhetherTheWrittenBytesReachedTheFile) {
+    // An error of the same severity is already current, so the error code cannot tell.
+    BPC_SETERROR(BPC_ERR_FILE_WRITE);
+    cBPC_File f;
+    ASSERT_NE(f.Open(folder.Path("ok.bin").c_str(), BPC_FILE_WRITE_BINARY), nullptr);
+    f.Write("abc", 1, 3);
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(TestFolder::Read(folder.Path("ok.bin")), "abc");
+
+    std::filesystem::create_directories(folder.Path("dir.bin/inner"));  // the rename cannot replace a folder
+    ASSERT_NE(f.Open(folder.Path("dir.bin").c_str(), BPC_FILE_WRITE_BINARY), nullptr);
+    f.Write("abc", 1, 3);
+    EXPECT_FALSE(f.Close());
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_TRUE(f.Close()) << "nothing left to write";
+
+    cBPC_File memory;
+    memory.OpenMemory(4, BPC_FILE_MEMORY_WRITE, nullptr);
+    ASSERT_TRUE(memory.IsOpen());
+    memory.SetPath(folder.Path("missing/out.bin").c_str());
+    EXPECT_FALSE(memory.Close());
+    memory.SetPath(folder.Path("out.bin").c_str());
+    EXPECT_TRUE(memory.Close());
+}
+
 TEST_F(File, WriteErrors) {
     cBPC_File f;
     EXPECT_EQ(f.Write(nullptr, 1, 1), BPC_ERR_FILE);

@@ -226,6 +226,24 @@ TEST_F(DBSystem, SaveIfDirtyWritesTheUsersDbFolder) {
     paths.Clear();
 }
 
+TEST_F(DBSystem, AFailedSaveIsSeenEvenBehindAnEarlierError) {
+    cBPC_Paths& paths = BPC_System().GetPaths();
+    const std::string paths_file = folder.Write("paths.txt", "[DATA] <DATA> /Data/\n");
+    ASSERT_EQ(paths.Initialise(paths_file.c_str()), BPC_ERR_OK);
+    const std::string target = std::string(paths.GetDbFolder().c_str()) + "ktdb.db";
+    ASSERT_EQ(target.rfind(folder.Path(), 0), 0u);  // inside the test folder
+    std::filesystem::create_directories(target + "/inner");  // the rename cannot replace a folder
+
+    // An earlier error of the same severity (a damaged overlay, say) is still current.
+    BPC_SETERROR(BPC_ERR_FILE_LOAD);
+    db.SetOverlayEntry(kClubID, 1, "Edited");
+    EXPECT_NE(db.SaveOverlay(target.c_str()), BPC_ERR_OK);
+    EXPECT_NE(db.SaveOverlayIfDirty(), BPC_ERR_OK);
+    EXPECT_TRUE(db.IsDirty()) << "the edit was not written, so it stays marked";
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    paths.Clear();
+}
+
 TEST_F(DBSystem, SetRemoveAndFindEntries) {
     EXPECT_EQ(db.SetOverlayEntry(kClubID, 1, "A"), 0);
     EXPECT_EQ(db.SetOverlayEntry(kClubID, 2, "B"), 1);
