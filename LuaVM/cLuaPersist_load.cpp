@@ -61,6 +61,8 @@ private:
     size_t size;
     size_t pos = 0;
     int depth = 0;
+    uint64_t claimedPairs = 0;  // pairs and stack slots all tables and coroutines so far said they hold
+    uint64_t claimedSlots = 0;
     std::unordered_set<const lua_State*> restoredThreads;
     std::vector<std::pair<lua_State*, UpVal*>> openUpvalues;
     std::vector<uint8_t> kinds;  // by id
@@ -223,6 +225,10 @@ private:
             Fail("a table's pair count is out of range");
         }
         const uint32_t count = live + dead;
+        // Every pair has at least five bytes of its own, those of nested tables included: counts that add up to
+        // more, each in range on its own, would reserve room level after level before any pair is read.
+        claimedPairs += count;
+        if (claimedPairs > size / 5) Fail("a table's pair count is out of range");
         const uint32_t arraySize = U32();
         const uint8_t logNodes = U8();
         // The saved shape is a hint; a crafted one cannot make a table larger than its keys need.
@@ -558,6 +564,9 @@ private:
         const uint32_t top = U32();
         const uint32_t frames = U32();
         if (top < 1 || top > kMaxStackSlots || top - 1 > Remaining()) Fail("a coroutine's stack size is out of range");
+        // Every stack slot is a value with a tag byte of its own, nested coroutines' slots included.
+        claimedSlots += top - 1;
+        if (claimedSlots > size) Fail("a coroutine's stack size is out of range");
         if (yielded ? (frames < 2 || frames >= LUAI_MAXCALLS - 1) : frames != 0) {
             Fail("a coroutine's frame count is out of range");
         }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -462,6 +464,63 @@ TEST_F(cLuaPersistTest, NestingIsBoundedWhenSavingAndRestoring) {
     for (int i = 0; i < 5000; ++i) deep += level;
     EXPECT_FALSE(Load(b, deep, error));
     EXPECT_NE(std::string::npos, error.find("nest too deeply")) << error;
+}
+
+// Lua's own allocations of one state, with a ceiling: an image that asks for more fails instead of exhausting memory.
+struct sAllocation {
+    size_t now = 0;
+    size_t peak = 0;
+    size_t ceiling = 0;
+};
+
+void* CountingAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+    auto* a = static_cast<sAllocation*>(ud);
+    if (nsize == 0) {
+        a->now -= osize;
+        std::free(ptr);
+        return nullptr;
+    }
+    if (a->now - osize + nsize > a->ceiling) return nullptr;
+    void* block = std::realloc(ptr, nsize);
+    if (block == nullptr) return nullptr;
+    a->now = a->now - osize + nsize;
+    a->peak = std::max(a->peak, a->now);
+    return block;
+}
+
+std::string U32Bytes(uint32_t v) {
+    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    return std::string(b, 4);
+}
+
+TEST_F(cLuaPersistTest, NestedCountClaimsCannotReserveMoreThanTheImageHolds) {
+    // Each level claims as much as the bytes after it could hold, and nests the next level where it is read
+    // first (a table's metatable, a coroutine's globals): every claim is in range on its own.
+    constexpr uint32_t kPadding = 60000;
+    struct sCase {
+        const char* what;
+        std::string level;
+    } cases[] = {
+        {"tables", std::string("\x07", 1) + U32Bytes(kPadding / 6) + U32Bytes(0) + U32Bytes(0xffffffffu) + "\x0f"},
+        {"coroutines", std::string("\x0a\x00", 2) + U32Bytes(kPadding) + U32Bytes(0)},
+    };
+    for (const auto& c : cases) {
+        std::string image = LuaPersistMagicForTests();
+        for (int i = 0; i < 100; ++i) image += c.level;
+        image += std::string(kPadding, '\0');
+
+        sAllocation allocation;
+        allocation.ceiling = 64u << 20;
+        lua_State* L = lua_newstate(CountingAlloc, &allocation);
+        ASSERT_NE(nullptr, L);
+        lua_newtable(L);
+        std::string error;
+        EXPECT_FALSE(cLuaPersist::Unpersist(L, -1, image.data(), image.size(), Root(), error)) << c.what;
+        EXPECT_NE(std::string::npos, error.find("cannot restore script state")) << c.what << ": " << error;
+        // A few times the image at most, never a reservation per level.
+        EXPECT_LT(allocation.peak, size_t(16u << 20)) << c.what << ": " << error;
+        lua_close(L);
+    }
 }
 
 TEST_F(cLuaPersistTest, FunctionsOutsideTheScriptFolderAreRefused) {
