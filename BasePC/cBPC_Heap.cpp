@@ -328,6 +328,8 @@ int32_t cBPC_Heap::Free(void* p) {
         return 0;
     }
     Unlink(block, used_list);
+    // Cleared before any merge: a header swallowed by the block in front must not pass for a live block.
+    SetFlags(block, Flags(block) & ~1u);
     int32_t total = Total(block);
 
     uint8_t* behind = block + total;

@@ -160,6 +160,34 @@ TEST_F(DynamicHeap, FailuresLeaveTheHeapUsable) {
     EXPECT_FALSE(none.Contains(&none));
 }
 
+TEST_F(DynamicHeap, SecondFreeAfterAMergeIsRefused) {
+    // A block freed into a free neighbour (either side) no longer exists: freeing it again must not
+    // link a block that lies inside a larger free one.
+    for (const bool merge_backward : {true, false}) {
+        SCOPED_TRACE(merge_backward);
+        heap.Reset();
+        void* a = heap.Alloc(100, 1, "T");
+        void* b = heap.Alloc(100, 1, "T");
+        void* tail = heap.Alloc(100, 1, "T");  // keeps both away from the region's free tail
+        ASSERT_TRUE(a && b && tail);
+        void* first = merge_backward ? a : b;
+        void* second = merge_backward ? b : a;
+        EXPECT_EQ(heap.Free(first), 1);
+        EXPECT_EQ(heap.Free(second), 1);
+        EXPECT_EQ(heap.FreeBlockCount(), 2);
+        DebugCapture prints;
+        EXPECT_EQ(heap.Free(second), 0);
+        EXPECT_EQ(heap.Free(first), 0);
+        EXPECT_EQ(prints.Get().size(), 2u);
+        EXPECT_EQ(heap.FreeBlockCount(), 2);
+        EXPECT_EQ(heap.UsedBlockCount(), 1);
+        EXPECT_EQ(heap.FreeBytes(), 1000 - 120);
+        EXPECT_EQ(heap.Free(tail), 1);
+        EXPECT_EQ(heap.FreeBlockCount(), 1);
+        EXPECT_EQ(heap.FreeBytes(), 1000);
+    }
+}
+
 TEST_F(DynamicHeap, Realloc) {
     DebugCapture prints;
     char* p = static_cast<char*>(heap.Realloc(nullptr, 100));
