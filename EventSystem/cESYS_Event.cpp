@@ -59,7 +59,23 @@ int32_t cESYS_Event::Notify() const {
 }
 
 int32_t cESYS_Event::Force() {
+    Hold();
     countdown = period;
     if (locked == 0 || condition.IsEmpty() || forced != 0 || CheckCondition()) Notify();
+    Release();
     return BPC_Error().GetCurrent();
+}
+
+void cESYS_Event::Destroy(cESYS_Event* event) {
+    if (event == nullptr) return;
+    if (event->held > 0) {
+        event->destroy_requested = 1;
+        return;
+    }
+    delete event;
+}
+
+void cESYS_Event::Release() {
+    if (--held > 0 || destroy_requested == 0) return;
+    delete this;
 }

@@ -25,6 +25,12 @@ public:
     int32_t Notify() const;
     // Restarts the countdown and notifies unless the event is locked and its condition says no.
     int32_t Force();
+    // Deletes the event, or, while its condition or subscribers run (a script may delete it), once they are done.
+    static void Destroy(cESYS_Event* event);
+    // Around script calls made for the event: the last Release deletes an event destroyed meanwhile, after which
+    // the caller must not touch it.
+    void Hold() { ++held; }
+    void Release();
 
     cID owner;
     cID extra_id;
@@ -36,4 +42,8 @@ public:
     int32_t period = 1;
     int32_t countdown = 0;
     int32_t locked = 0;
+
+private:
+    int32_t held = 0;
+    int32_t destroy_requested = 0;
 };

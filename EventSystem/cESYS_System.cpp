@@ -69,11 +69,11 @@ void cESYS_System::DeleteEvent(const char* name) {
     if (index < 0) return;
     cESYS_Event* event = events[static_cast<size_t>(index)];
     events.erase(events.begin() + index);
-    delete event;
+    cESYS_Event::Destroy(event);
 }
 
 void cESYS_System::Clear() {
-    for (cESYS_Event* event : events) delete event;
+    for (cESYS_Event* event : events) cESYS_Event::Destroy(event);
     events.clear();
     events.shrink_to_fit();
 }
@@ -87,6 +87,8 @@ int32_t cESYS_System::Process() {
             --event->countdown;
             continue;
         }
+        // The condition's or a subscriber's script may delete the event: it lives until Release.
+        event->Hold();
         bool fires = false;
         if (event->condition.IsNotEmpty()) {
             fires = event->forced != 0 || event->CheckCondition();
@@ -94,10 +96,10 @@ int32_t cESYS_System::Process() {
             fires = event->forced != 0;
         }
         if (fires) {
-            // The countdown restarts before the subscribers run, so a script deleting the event is safe.
             event->countdown = event->period;
             event->Notify();
         }
+        event->Release();
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     }
     return BPC_Error().GetCurrent();

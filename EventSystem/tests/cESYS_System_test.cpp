@@ -208,4 +208,29 @@ TEST_F(EventTest, SubscriberMayDeleteTheEventItIsNotifiedOf) {
     g_owner = nullptr;
 }
 
+// A condition whose script deletes its own event (Lua cEvent_Delete) and still answers true, when the event
+// steps and when it is forced.
+TEST_F(EventTest, ConditionMayDeleteItsOwnEvent) {
+    cTestEntity owner(1);
+    cTestEntity a(2);
+    g_owner = &owner;
+    lua_register(LUA_MainState(), "delete_event", DeleteFromScript);
+    Run("function deleting_condition(o, e) delete_event() return true end");
+    for (int32_t locked : {0, 1}) {
+        ASSERT_NE(owner.Event_Add("E", 2, "deleting_condition", locked), nullptr);
+        owner.Event_Subscribe("E", a.own_id, "game.events.record");
+        const int32_t before = Global("calls");
+        if (locked == 0) {
+            EXPECT_EQ(owner.ESYS_Process(), BPC_ERR_OK);
+        } else {
+            EXPECT_EQ(owner.Event_Force("E", cID()), BPC_ERR_OK);
+        }
+        // The condition held, so the firing stands; the event is gone afterwards.
+        EXPECT_EQ(Global("calls") - before, 1) << "locked " << locked;
+        EXPECT_EQ(owner.Event_PeekSystem()->FindEventIndex("E"), -1);
+        owner.Event_PeekSystem()->Clear();
+    }
+    g_owner = nullptr;
+}
+
 }  // namespace
