@@ -18,6 +18,9 @@ namespace {
 
 enum : uint8_t { KIND_VALUE, KIND_UPVAL, KIND_PROTO };
 
+// Status of a coroutine being restored: an error status, so that Lua will not resume it.
+constexpr lu_byte kHeld = LUA_ERRRUN;
+
 struct sFrame {
     uint32_t func, base, top, pc;
     int32_t nresults, tailcalls;
@@ -45,6 +48,7 @@ public:
         if (pos != size) Fail("bytes left after the saved value");
         CheckOpenUpvalues();
         ApplyUserdataMetatables();
+        for (const auto& [T, yielded] : restoredThreads) T->status = yielded ? LUA_YIELD : 0;
         lua_replace(L, objects);
         lua_settop(L, objects);
     }
@@ -63,7 +67,9 @@ private:
     int depth = 0;
     uint64_t claimedPairs = 0;  // pairs and stack slots all tables and coroutines so far said they hold
     uint64_t claimedSlots = 0;
-    std::unordered_set<const lua_State*> restoredThreads;
+    // Restored coroutines and whether each is suspended in a yield. Until the whole image is read and checked
+    // they carry kHeld, which Lua refuses to resume: a rebuild function run meanwhile cannot run them.
+    std::unordered_map<lua_State*, bool> restoredThreads;
     std::vector<std::pair<lua_State*, UpVal*>> openUpvalues;
     std::vector<uint8_t> kinds;  // by id
     std::vector<void*> internals;  // by id: the UpVal or Proto
@@ -487,7 +493,7 @@ private:
         for (const auto& [T, uv] : openUpvalues) {
             if (uv->v == &uv->u.value) continue;
             bool covered = false;
-            if (T->status == LUA_YIELD) {
+            if (restoredThreads.at(T)) {
                 for (const CallInfo* ci = T->base_ci + 1; ci < T->ci && !covered; ++ci) {
                     covered = uv->v >= ci->base && uv->v < ci->top;
                 }
@@ -597,7 +603,8 @@ private:
         if (restoredThreads.size() >= kMaxThreads) Fail("too many coroutines");
         lua_State* T = lua_newthread(L);
         RegisterValue(lua_gettop(L));
-        restoredThreads.insert(T);
+        T->status = kHeld;
+        restoredThreads[T] = false;
         {
             cBorrowedErrorHandler borrow(L, T);
             const int last = int(T->stack_last - T->stack);
@@ -626,7 +633,7 @@ private:
 
     // A rebuild function could run or resume a coroutine that is still being read.
     void CheckUndisturbed(lua_State* T, uint32_t top) {
-        if (T->status != 0 || T->ci != T->base_ci || T->top != T->stack + top) {
+        if (T->status != kHeld || T->ci != T->base_ci || T->top != T->stack + top) {
             Fail("a coroutine was disturbed while it was being restored");
         }
     }
@@ -691,7 +698,7 @@ private:
         T->ci = T->base_ci + n;
         T->base = T->stack + luaBase;
         T->savedpc = T->base_ci[n - 1].savedpc;
-        T->status = LUA_YIELD;
+        restoredThreads[T] = true;
     }
 
     // The numeric for loop trusts its control slots to hold numbers once the loop has been entered.

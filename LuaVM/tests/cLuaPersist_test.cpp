@@ -417,6 +417,29 @@ TEST_F(cLuaPersistTest, CoroutinesThatCannotBeResumedLaterAreRefused) {
     EXPECT_NE(std::string::npos, Text(a, "OUTER").find("a running coroutine cannot be saved")) << Text(a, "OUTER");
 }
 
+TEST_F(cLuaPersistTest, RestoredCoroutinesCannotRunUntilTheWholeImageIsChecked) {
+    // A rebuild function runs while the image is still being read; a coroutine of the image resumed then could
+    // run with parts of the image not yet checked (an open upvalue outside its frames, for one).
+    Script("resume.lua", R"(
+        function resumer(co) return function() RESUMED = coroutine.resume(co); return {} end end
+        function stepper() local n = 0 while true do n = n + 1 coroutine.yield(n) end end
+    )");
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dofile(a, (Root() + "/resume.lua").c_str())) << lua_tostring(a, -1);
+    ASSERT_EQ(0, luaL_dostring(a, R"(
+        CO = coroutine.create(stepper)
+        coroutine.resume(CO)
+        V = setmetatable({}, {__persist = function() return resumer(CO) end})
+    )"));
+    const std::string image = Save(a, "{v = V, co = CO}");
+    lua_State* b = NewState();
+    ASSERT_EQ(0, luaL_dofile(b, (Root() + "/resume.lua").c_str())) << lua_tostring(b, -1);
+    LoadOk(b, image);
+    EXPECT_TRUE(Holds(b, "RESUMED == false")) << Text(b, "RESUMED");
+    EXPECT_TRUE(Holds(b, "coroutine.status(R.co) == 'suspended'"));
+    EXPECT_TRUE(Holds(b, "select(2, coroutine.resume(R.co)) == 2"));
+}
+
 TEST_F(cLuaPersistTest, PersistFunctionsCannotReachTheirOwnObject) {
     lua_State* a = NewState();
     ASSERT_EQ(0, luaL_dostring(a, R"(
