@@ -191,13 +191,21 @@ public:
         return BPC_Error().GetCurrent();
     }
 
-    // Reorders the pointers of lines 1 to the highest used line; the used-line marks stay as they were.
+    // Reorders the pointers of lines 1 to the highest used line. Empty lines among them move too, so the
+    // used-line marks follow the items: a filled line left unmarked would be skipped by every later walk.
     bool Sort(Compare_Function compare) {
         if (compare == nullptr || lines.GetUsed() == 0 || slots == nullptr) return false;
+        const int32_t highest = Highest();
         // A stable merge sort never reads outside the range, whatever the comparator answers.
-        std::stable_sort(slots + 1, slots + Highest() + 1, [compare](T* const& a, T* const& b) {
+        std::stable_sort(slots + 1, slots + highest + 1, [compare](T* const& a, T* const& b) {
             return compare(&a, &b) < 0;
         });
+        for (int32_t line = 1; line <= highest; ++line) {
+            if (slots[line] != nullptr && !lines.IsUsed(line)) lines.Reserve(line);
+        }
+        for (int32_t line = 1; line <= highest; ++line) {
+            if (slots[line] == nullptr && lines.IsUsed(line)) lines.Release(line);
+        }
         return true;
     }
 

@@ -274,6 +274,45 @@ TEST_F(Collection, SortReordersPointersOnly) {
     EXPECT_EQ(col.GetHighest(), 4);
 }
 
+TEST_F(Collection, SortingAroundEmptyLinesKeepsLinesAndItemsTogether) {
+    // Comparators see the empty slots too; wherever they put them, a line that holds an item must be
+    // a used line afterwards, or the item is lost to every later walk of the collection.
+    const auto empties_first = [](Item* const* a, Item* const* b) -> int32_t {
+        const int32_t x = *a ? (*a)->value : -1;
+        const int32_t y = *b ? (*b)->value : -1;
+        return x - y;
+    };
+    const auto empties_last = [](Item* const* a, Item* const* b) -> int32_t {
+        const int32_t x = *a ? (*a)->value : 1000;
+        const int32_t y = *b ? (*b)->value : 1000;
+        return x - y;
+    };
+    for (const cBPC_Collection<Item>::Compare_Function compare : {+empties_first, +empties_last}) {
+        {
+            cBPC_Collection<Item> col;
+            col.Create("Table", 10);
+            for (int32_t v : {30, 20, 10, 40}) col[col.Create_Item_At()]->value = v;
+            col.Remove_Item(2);  // lines 1, 3, 4 hold 30, 10, 40
+            ASSERT_TRUE(col.Sort(compare));
+            EXPECT_EQ(col.GetCount(), 3);
+            for (int32_t line = 1; line < col.GetCapacity(); ++line) {
+                const bool used = col.GetLines().IsUsed(line);
+                EXPECT_EQ(used, col[line] != nullptr) << "line " << line;
+            }
+            std::vector<int32_t> order;
+            for (int32_t line = 1; line <= col.GetHighest(); ++line)
+                if (col.GetLines().IsUsed(line)) order.push_back(col[line]->value);
+            EXPECT_EQ(order, (std::vector<int32_t>{10, 30, 40}));
+            // The free line is the one the sort emptied, and removing the highest item forgets nothing.
+            const int32_t free_line = col.Create_Item_At();
+            ASSERT_GT(free_line, 0);
+            EXPECT_EQ(col.GetCount(), 4);
+            EXPECT_EQ(col.Remove_Item(col.GetHighest()), BPC_ERR_OK);
+        }
+        EXPECT_EQ(g_alive, 0);
+    }
+}
+
 TEST_F(Collection, FilterAndCollect) {
     cBPC_Collection<Item> col;
     col.Create("Players", 20);
