@@ -37,10 +37,14 @@ void cBPC_ThreadLock::Lock() {
 
 void cBPC_ThreadLock::Unlock() {
     bool problem = false;
+    bool not_owner = false;
     {
         LockState& s = State();
         std::lock_guard<std::mutex> guard(s.mutex);
-        if (s.count <= 0) {
+        if (s.count > 0 && s.owner != std::this_thread::get_id()) {
+            // Releasing another thread's hold would let two threads in at once.
+            not_owner = true;
+        } else if (s.count <= 0) {
             // An unbalanced unlock leaves the lock free rather than negative.
             s.count = 0;
             s.owner = std::thread::id();
@@ -51,6 +55,7 @@ void cBPC_ThreadLock::Unlock() {
         }
     }
     if (problem) BPC_WarningPrintf("THREADLOCK PROBLEM: --> Lock LESS THAN ZERO!!!!!");
+    if (not_owner) BPC_WarningPrintf("THREADLOCK PROBLEM: --> Unlock by a thread that does not hold the lock");
 }
 
 int32_t cBPC_ThreadLock::GetCount() {

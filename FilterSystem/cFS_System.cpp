@@ -48,8 +48,9 @@ void cFS_System::RegisterField(cID* out_id, const char* name, int32_t value_type
     if (getter == nullptr) BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     cID made;
     FieldRegistry& r = Registry();
-    if (!BPC_ISFATAL() && name && name[0] && getter && FindField(name) == nullptr && r.pool.IsInitialised()) {
-        const int32_t index = r.pool.Allocate();
+    if (!BPC_ISFATAL() && name && name[0] && getter && FindField(name) == nullptr) {
+        // Without Initialise there is no pool: no index is left, as when it is full.
+        const int32_t index = r.pool.IsInitialised() ? r.pool.Allocate() : -1;
         if (index <= 0 || static_cast<size_t>(index) >= r.table.size()) {
             BPC_SETERROR(BPC_ERR_MEMORY);
         } else {
@@ -89,4 +90,7 @@ void cFS_System::ClearFields() {
 void cFS_System::Shutdown() {
     ClearFields();
     Registry().form.Reset();
+    // Nothing registers after shut-down until the next Initialise.
+    Registry().pool.Free();
+    Registry().table.clear();
 }

@@ -57,6 +57,21 @@ TEST(ThreadLock, SecondThreadWaitsUntilEveryLevelIsReleased) {
     EXPECT_EQ(cBPC_ThreadLock::GetCount(), 0);
 }
 
+TEST(ThreadLock, AnotherThreadCannotReleaseTheHoldersLevels) {
+    cBPC_ThreadLock::Lock();
+    g_seen.clear();
+    const BPC_OutputFunction saved = BPC_DebugOutput;
+    BPC_DebugOutput = Capture;
+    std::thread([] { cBPC_ThreadLock::Unlock(); }).join();
+    BPC_DebugOutput = saved;
+    ASSERT_EQ(g_seen.size(), 3u);
+    EXPECT_EQ(g_seen[1], "THREADLOCK PROBLEM: --> Unlock by a thread that does not hold the lock");
+    EXPECT_EQ(cBPC_ThreadLock::GetCount(), 1);
+    EXPECT_TRUE(cBPC_ThreadLock::IsHeldByCaller());
+    cBPC_ThreadLock::Unlock();
+    EXPECT_EQ(cBPC_ThreadLock::GetCount(), 0);
+}
+
 TEST(ThreadLock, CountersStayConsistentUnderContention) {
     int64_t shared = 0;
     std::vector<std::thread> threads;

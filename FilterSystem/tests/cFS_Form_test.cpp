@@ -99,6 +99,16 @@ TEST_F(Filter, RegistrationWithoutNameOrGetterIsRefused) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_BAD_PARAMS);
 }
 
+TEST(FilterSystem, RegistrationBeforeInitialiseIsRefusedAsFull) {
+    BPC_Error().ResetForTests();
+    cFS_System::Shutdown();
+    cID out = cID::FromValue(5);
+    cFS_System::RegisterField(&out, "PLAYER_RATING", FS_VALUE_ZNUMBER, GetRating);
+    EXPECT_EQ(out.GetValue(), 0u);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_MEMORY);
+    BPC_Error().ResetForTests();
+}
+
 TEST_F(Filter, ListSearchWithoutCriteriaCopiesEveryIdInOrder) {
     cFS_Form form;
     cFS_List result;
