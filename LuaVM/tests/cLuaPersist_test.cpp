@@ -95,6 +95,8 @@ int NewCounter(lua_State* L) {
 }
 
 int CounterValue(lua_State* L) {
+    // A userdata restored from an image may hold any bytes, and a damaged image may call this with anything.
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_objlen(L, 1) != sizeof(lua_Number)) return luaL_argerror(L, 1, "counter");
     lua_pushnumber(L, *static_cast<lua_Number*>(lua_touserdata(L, 1)));
     return 1;
 }
@@ -731,6 +733,10 @@ TEST_F(cLuaPersistMutationTest, DamagedImagesFailCleanlyOrLoadConsistently) {
         V = {co = CO, w = W, get = S.get, inc = inc, get2 = get, u = native.new_counter(3), p = print,
              fresh = coroutine.create(inner), text = "hello\0there", list = {1, 2, 3, {4}}}
         V.self = V
+        local d = {} for i = 1, 20 do d["k" .. i] = i; d[i] = i end
+        for i = 1, 10 do d["k" .. i] = nil; d[i * 2] = nil end
+        V.d = d
+        V.weak = setmetatable({}, {__index = V, __mode = "k"})
     )")) << lua_tostring(a, -1);
     const std::string image = Save(a, "V");
     ASSERT_FALSE(image.empty());
@@ -739,9 +745,22 @@ TEST_F(cLuaPersistMutationTest, DamagedImagesFailCleanlyOrLoadConsistently) {
 
     std::mt19937 random(20121);
     const uint32_t counts[] = {0xffffffffu, 0x7fffffffu, 0x80000000u, 0x10000u, 1000000u};
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 5250; ++round) {
         std::string damaged = image;
-        switch (round % 4) {
+        switch (round % 7) {
+        case 4: {
+            // Bytes slipped in, bytes dropped, a piece of the image repeated elsewhere: every later field shifts.
+            std::string inserted;
+            for (size_t n = 1 + random() % 8; n > 0; --n) inserted.push_back(char(random()));
+            damaged.insert(random() % damaged.size(), inserted);
+            break;
+        }
+        case 5: damaged.erase(random() % damaged.size(), 1 + random() % 16); break;
+        case 6: {
+            const std::string piece = damaged.substr(random() % damaged.size(), 1 + random() % 64);
+            damaged.insert(random() % damaged.size(), piece);
+            break;
+        }
         case 0: damaged.resize(random() % damaged.size()); break;
         case 1:
             for (int flips = 1 + int(random() % 3); flips > 0; --flips) {
