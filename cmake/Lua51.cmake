@@ -3,7 +3,7 @@
 # destructors. The game wants LUA_MINSTACK 100 (a new state then has 205 stack slots), so the
 # sources are copied into the build folder with a patched lua.h: a quoted include looks beside the
 # including file first, so patching only a header copy placed earlier on the include path would
-# leave the library's own sources seeing the stock value.
+# leave the library's own sources seeing the stock value. ldo.c is patched to refuse precompiled chunks.
 set(KT_LUA_CACHE "$ENV{KT_LUA_CACHE}" CACHE PATH "Unpacked lua5.1 source package (from scripts/setup)")
 if(NOT KT_LUA_CACHE)
   if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
@@ -27,16 +27,25 @@ foreach(_f IN LISTS _kt_lua_files)
   if(_name STREQUAL "lua.c" OR _name STREQUAL "luac.c")
     continue()
   endif()
-  if(_name STREQUAL "lua.h")
-    file(READ "${_f}" _lua_h)
-    string(REGEX REPLACE "#define[ \t]+LUA_MINSTACK[ \t]+[0-9]+" "#define LUA_MINSTACK\t100" _patched "${_lua_h}")
-    if(_patched STREQUAL _lua_h)
-      message(FATAL_ERROR "LUA_MINSTACK not found in ${_f}")
+  if(_name STREQUAL "lua.h" OR _name STREQUAL "ldo.c")
+    file(READ "${_f}" _original)
+    if(_name STREQUAL "lua.h")
+      string(REGEX REPLACE "#define[ \t]+LUA_MINSTACK[ \t]+[0-9]+" "#define LUA_MINSTACK\t100" _patched "${_original}")
+    else()
+      # Precompiled chunks are bytecode that Lua 5.1 runs unchecked: crafted bytecode reaches native
+      # code. The game's scripts are source, so every loader (load, loadstring, loadfile, dofile,
+      # require) refuses them.
+      string(REPLACE "tf = ((c == LUA_SIGNATURE[0]) ? luaU_undump : luaY_parser)(L, p->z,\n                                                             &p->buff, p->name);"
+        "if (c == LUA_SIGNATURE[0]) {\n    luaO_pushfstring(L, \"%s: precompiled chunks are not loaded\", p->name);\n    luaD_throw(L, LUA_ERRSYNTAX);\n  }\n  tf = luaY_parser(L, p->z, &p->buff, p->name);"
+        _patched "${_original}")
+    endif()
+    if(_patched STREQUAL _original)
+      message(FATAL_ERROR "The expected text to patch was not found in ${_f}")
     endif()
     # Written beside the copy and copied over it only when it differs, so a re-configure does not
     # rebuild everything.
-    file(WRITE "${CMAKE_BINARY_DIR}/lua51/lua.h.patched" "${_patched}")
-    configure_file("${CMAKE_BINARY_DIR}/lua51/lua.h.patched" "${KT_LUA_BUILD_SRC}/lua.h" COPYONLY)
+    file(WRITE "${CMAKE_BINARY_DIR}/lua51/${_name}.patched" "${_patched}")
+    configure_file("${CMAKE_BINARY_DIR}/lua51/${_name}.patched" "${KT_LUA_BUILD_SRC}/${_name}" COPYONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_f}")
   else()
     configure_file("${_f}" "${KT_LUA_BUILD_SRC}/${_name}" COPYONLY)
