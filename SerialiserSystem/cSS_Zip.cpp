@@ -53,84 +53,64 @@ uint8_t* cSS_Zip::Finish(uint32_t produced, uint32_t* out_length) {
     return block;
 }
 
-uint8_t* cSS_Zip::Compress(const uint8_t* source, uint32_t length, uint32_t* packed_length) {
-    if (source == nullptr || length == 0 || packed_length == nullptr) {
+// The checks shared by both directions; on success the packer is busy with a fresh stream.
+bool cSS_Zip::Begin(const uint8_t* source, uint32_t length, const uint32_t* length_out) {
+    if (source == nullptr || length == 0 || length_out == nullptr) {
         status = STATUS_BAD_ARGS;
-        return nullptr;
+        return false;
     }
     if (IsBusy()) {
         status = STATUS_BUSY;
-        return nullptr;
+        return false;
     }
     if (work == nullptr) {
         status = STATUS_PACK_FAILED;
-        return nullptr;
+        return false;
     }
     flags |= FLAG_BUSY;
     stream = z_stream{};
-    if (deflateInit(&stream, ZlibLevel()) != Z_OK) {
-        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
-        status = STATUS_PACK_FAILED;
-        return nullptr;
-    }
+    return true;
+}
+
+uint8_t* cSS_Zip::Fail(int32_t failure) {
+    flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
+    status = failure;
+    return nullptr;
+}
+
+void cSS_Zip::PointStream(const uint8_t* source, uint32_t length) {
     stream.next_in = const_cast<Bytef*>(source);
     stream.avail_in = length;
     stream.next_out = work;
     stream.avail_out = WORK_SIZE;
+}
+
+uint8_t* cSS_Zip::Compress(const uint8_t* source, uint32_t length, uint32_t* packed_length) {
+    if (!Begin(source, length, packed_length)) return nullptr;
+    if (deflateInit(&stream, ZlibLevel()) != Z_OK) return Fail(STATUS_PACK_FAILED);
+    PointStream(source, length);
     int result = Z_OK;
     // Z_FINISH with room left only stops short when the work area is full.
     while (result == Z_OK && stream.avail_out > 0) result = deflate(&stream, Z_FINISH);
     const uint32_t produced = static_cast<uint32_t>(stream.total_out);
     work_used = produced > work_used ? produced : work_used;
     deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
-        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
-        status = STATUS_PACK_FAILED;
-        return nullptr;
-    }
+    if (result != Z_STREAM_END) return Fail(STATUS_PACK_FAILED);
     return Finish(produced, packed_length);
 }
 
 uint8_t* cSS_Zip::Decompress(const uint8_t* source, uint32_t length, uint32_t* length_in_out) {
-    if (source == nullptr || length == 0 || length_in_out == nullptr) {
-        status = STATUS_BAD_ARGS;
-        return nullptr;
-    }
-    if (IsBusy()) {
-        status = STATUS_BUSY;
-        return nullptr;
-    }
-    if (work == nullptr) {
-        status = STATUS_PACK_FAILED;
-        return nullptr;
-    }
-    flags |= FLAG_BUSY;
-    stream = z_stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
-        status = STATUS_UNPACK_FAILED;
-        return nullptr;
-    }
-    stream.next_in = const_cast<Bytef*>(source);
-    stream.avail_in = length;
-    stream.next_out = work;
-    stream.avail_out = WORK_SIZE;
+    if (!Begin(source, length, length_in_out)) return nullptr;
+    if (inflateInit(&stream) != Z_OK) return Fail(STATUS_UNPACK_FAILED);
+    PointStream(source, length);
     int result = Z_OK;
     while (result == Z_OK && stream.avail_out > 0 && stream.avail_in > 0) result = inflate(&stream, Z_FINISH);
     const uint32_t produced = static_cast<uint32_t>(stream.total_out);
     work_used = produced > work_used ? produced : work_used;
     const bool area_full = stream.avail_out == 0 && result != Z_STREAM_END;
     inflateEnd(&stream);
-    if (result != Z_STREAM_END) {
-        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
-        status = area_full ? STATUS_PACK_FAILED : STATUS_UNPACK_FAILED;
-        return nullptr;
-    }
+    if (result != Z_STREAM_END) return Fail(area_full ? STATUS_PACK_FAILED : STATUS_UNPACK_FAILED);
     const uint32_t expected = *length_in_out;
-    if (expected != 0 && expected < produced) {
-        flags = static_cast<uint8_t>(flags & ~FLAG_BUSY);
-        status = STATUS_UNPACK_FAILED;
-        return nullptr;
-    }
+    if (expected != 0 && expected < produced) return Fail(STATUS_UNPACK_FAILED);
     return Finish(produced, length_in_out);
 }

@@ -40,6 +40,9 @@ public:
 private:
     static constexpr uint8_t FLAG_BUSY = 0x01;
 
+    bool Begin(const uint8_t* source, uint32_t length, const uint32_t* length_out);
+    void PointStream(const uint8_t* source, uint32_t length);
+    uint8_t* Fail(int32_t failure);
     uint8_t* Finish(uint32_t produced, uint32_t* out_length);
     int ZlibLevel() const;
 
