@@ -155,12 +155,7 @@ void* cBPC_Fixed_Heap::Realloc(void*, int32_t) {
 
 int32_t cBPC_Fixed_Heap::Free(void* p) {
     if (p == nullptr) return 1;
-    if (!Contains(p)) {
-        cBPC_Heap* owner = cBPC_MemorySystem::FindHeap(p);
-        if (owner && owner != this) return owner->Free(p);
-        ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
-        return 0;
-    }
+    if (!Contains(p)) return FreeForeign(p);
     BusyScope busy_scope(busy);
     const int64_t offset = static_cast<uint8_t*>(p) - blocks_start;
     const int32_t index = static_cast<int32_t>(offset / block_size);

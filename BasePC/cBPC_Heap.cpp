@@ -312,14 +312,16 @@ void* cBPC_Heap::Realloc(void* p, int32_t request) {
     return fresh;
 }
 
+int32_t cBPC_Heap::FreeForeign(void* p) {
+    cBPC_Heap* owner = cBPC_MemorySystem::FindHeap(p);
+    if (owner && owner != this) return owner->Free(p);
+    ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
+    return 0;
+}
+
 int32_t cBPC_Heap::Free(void* p) {
     if (p == nullptr) return 1;
-    if (!Contains(p)) {
-        cBPC_Heap* owner = cBPC_MemorySystem::FindHeap(p);
-        if (owner && owner != this) return owner->Free(p);
-        ReportWarning("Heap [%s] - Free of memory no heap holds", NameForMessages());
-        return 0;
-    }
+    if (!Contains(p)) return FreeForeign(p);
     BusyScope busy_scope(busy);
     uint8_t* block = static_cast<uint8_t*>(p) - HEADER_SIZE;
     if (!IsUsedBlock(block)) {

@@ -90,6 +90,8 @@ protected:
 
     void SetName(const char* heap_name);
     const char* NameForMessages() const;
+    // A pointer outside this heap goes back to the registered heap that holds it; none: a warning and 0.
+    int32_t FreeForeign(void* p);
     void ClearBaseFields();
 
     char name[NAME_SIZE] = {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ESYS_LuaSession.h"
 #include "ESYS_SaveWorld.h"
 #include "cBPC_Logger.h"
 #include "cESYS_FSM_Factory.h"
@@ -27,12 +28,8 @@ class FSMTest : public SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
-        previous_folder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.Path());
-        cBPC_Logger::SetLogsFolder((folder.Path() + "/").c_str());
-        folder.Write("l_string.sin", std::string("Zero\0", 5));
-        folder.Write("l_string.sof", std::string(4, '\0'));
-        ASSERT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
+        lua.Start(folder);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(KTCORE_TYPEID_FSM_State, 0);
         ESYS_FSM_InstallHooks();
         ESYS_FSM_Factory().Clear();
@@ -44,18 +41,11 @@ protected:
         ESYS_FSM_Factory().Clear();
         ESYS_FSM_Registry().Clear();
         LUA_ProcessFactory().Clear();
-        LUA_VM().Reset();
-        std::filesystem::current_path(previous_folder);
-        cBPC_Logger::SetLogsFolder("");
+        lua.Stop();
         SaveTest::TearDown();
     }
 
-    void Run(const std::string& script) {
-        lua_State* L = LUA_MainState();
-        ASSERT_NE(L, nullptr);
-        ASSERT_EQ(luaL_dostring(L, script.c_str()), 0) << lua_tostring(L, -1);
-        lua_settop(L, 0);
-    }
+    static void Run(const std::string& script) { LuaSession::Run(script); }
     std::string Log() {
         char text[2048] = {};
         cLuaVM::Call(&LUA_VM(), "LogText", ">s", text, static_cast<int32_t>(sizeof text));
@@ -82,7 +72,7 @@ protected:
         return states;
     }
 
-    std::filesystem::path previous_folder;
+    LuaSession lua;
 };
 
 }  // namespace esys_test
