@@ -1,7 +1,8 @@
-# kt_add_component(NAME [DEPS lib...] [TEST_DEPS lib...])
+# kt_add_component(NAME [RECURSE] [DEPS lib...] [TEST_DEPS lib...])
 # One static library per component folder from every .cpp beside the CMakeLists, and one
 # GoogleTest program from tests/*.cpp, discovered by CTest. New files are picked up on the
-# next build (CONFIGURE_DEPENDS), so adding a class needs no edit here.
+# next build (CONFIGURE_DEPENDS), so adding a class needs no edit here. RECURSE takes the
+# sources of sub-folders too (a component split by subsystem); tests/ stays the tests'.
 set(KT_WARNINGS -Wall -Wextra -Werror)
 # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of that release).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -9,8 +10,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 function(kt_add_component NAME)
-  cmake_parse_arguments(KT "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(KT "RECURSE" "" "DEPS;TEST_DEPS" ${ARGN})
+  if(KT_RECURSE)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+  else()
+    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(_sources)
     add_library(${NAME} STATIC ${_sources})
     target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -23,7 +29,11 @@ function(kt_add_component NAME)
   endif()
 
   if(KT_BUILD_TESTS)
-    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(KT_RECURSE)
+      file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    else()
+      file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    endif()
     list(FILTER _tests EXCLUDE REGEX ".*_bench\\.cpp$")
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
@@ -37,7 +47,11 @@ function(kt_add_component NAME)
   endif()
 
   if(KT_BUILD_BENCHMARKS)
-    file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_bench.cpp)
+    if(KT_RECURSE)
+      file(GLOB_RECURSE _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_bench.cpp)
+    else()
+      file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_bench.cpp)
+    endif()
     if(_benches)
       add_executable(${NAME}_bench ${_benches})
       target_compile_options(${NAME}_bench PRIVATE ${KT_WARNINGS})
