@@ -48,3 +48,22 @@ inline std::string BPC_GetText(const uint8_t* p, int32_t size) {
     const char* text = reinterpret_cast<const char*>(p);
     return std::string(text, strnlen(text, static_cast<size_t>(size)));
 }
+
+// Packed bit fields: bits first..first+width-1 of a 32-bit word, bit 0 the least significant.
+// A field that does not lie inside the word (width 0, or first + width above 32) reads as 0.
+constexpr uint32_t BPC_Bits(uint32_t word, int32_t first, int32_t width) {
+    if (first < 0 || width <= 0 || first > 31 || width > 32 - first) return 0;
+    const uint32_t mask = width == 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+    return (word >> first) & mask;
+}
+// True when `value` fits in a field of `width` bits.
+constexpr bool BPC_BitsFit(uint32_t value, int32_t width) {
+    return width >= 32 || (width > 0 && (value >> width) == 0);
+}
+// The word with that field set to `value`; the value is cut to the field's width (check BPC_BitsFit first
+// where a wider value would be a fault). A field outside the word leaves the word as it is.
+constexpr uint32_t BPC_PutBits(uint32_t word, int32_t first, int32_t width, uint32_t value) {
+    if (first < 0 || width <= 0 || first > 31 || width > 32 - first) return word;
+    const uint32_t mask = width == 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+    return (word & ~(mask << first)) | ((value & mask) << first);
+}

@@ -151,6 +151,18 @@ inline std::string Overlay(const std::vector<Entry>& entries, float version = 0.
     return out;
 }
 
+// A file of the shared data layout: 16-byte header (count at byte 8, the other words filled so that a loader
+// reading them would show), then the records as given; `count` overrides the header's count.
+inline std::string AssetFile(const std::vector<std::string>& records, int64_t count = -1) {
+    std::string out;
+    PutU32(out, 0xA55E7F11u);
+    PutU32(out, 0x00C0FFEEu);
+    PutU32(out, count < 0 ? static_cast<uint32_t>(records.size()) : static_cast<uint32_t>(count));
+    PutU32(out, 0xFEEDFACEu);
+    for (const std::string& r : records) out += r;
+    return out;
+}
+
 // One seeded mutation of a valid file: flipped bytes, a cut, an extension, or an extreme 32-bit word.
 inline std::string Mutate(const std::string& valid, std::mt19937& rng) {
     std::string out = valid;
