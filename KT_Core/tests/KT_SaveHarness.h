@@ -1,0 +1,84 @@
+/** @file KT_SaveHarness.h Core save blocks written and read through the program's serialiser, one test at a time. */
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "TestFolder.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+#include "cSS_System.h"
+
+namespace kt_test {
+
+// The serialiser keeps its sections for the program's life: one registered pair forwards to these.
+inline std::function<int32_t()> g_save_section;
+inline std::function<int32_t()> g_load_section;
+inline int32_t g_load_result = -1;
+
+inline int32_t SaveDispatch() { return g_save_section ? g_save_section() : BPC_Error().GetCurrent(); }
+inline int32_t LoadDispatch() {
+    g_load_result = g_load_section ? g_load_section() : BPC_Error().GetCurrent();
+    return g_load_result;
+}
+
+class SaveHarness {
+public:
+    SaveHarness() {
+        static const bool registered = SS_System().Register(LoadDispatch, SaveDispatch) == BPC_ERR_OK;
+        EXPECT_TRUE(registered);
+    }
+    ~SaveHarness() {
+        g_save_section = nullptr;
+        g_load_section = nullptr;
+    }
+
+    // The result of the whole save.
+    int32_t Save(std::function<int32_t()> section) {
+        g_save_section = std::move(section);
+        std::vector<uint8_t> buffer(1 << 16);
+        cBPC_File file;
+        return SS_System().Save(&file, Path().c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    // The result of the whole load; the section's own result is in g_load_result.
+    int32_t Load(std::function<int32_t()> section) {
+        g_load_section = std::move(section);
+        g_load_result = -1;
+        std::vector<uint8_t> buffer(1 << 16);
+        cBPC_File file;
+        file.Open(Path().c_str(), BPC_FILE_READ_BINARY);
+        return SS_System().Load(&file, Path().c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    std::string Path() const { return folder.Path("game.sav"); }
+
+    TestFolder folder;
+};
+
+// One hand-made block: a header and the bytes after it.
+struct RawBlock {
+    std::string tag;
+    int32_t record_size = 0;
+    int32_t count = 0;
+    std::vector<uint8_t> bytes;
+};
+
+inline int32_t WriteRawBlocks(const std::vector<RawBlock>& blocks) {
+    for (const RawBlock& block : blocks) {
+        SS_System().WriteBlockHeader(block.record_size, block.tag.c_str(), block.count);
+        if (!block.bytes.empty()) SS_System().WriteBytes(block.bytes.data(), static_cast<int32_t>(block.bytes.size()));
+        if (BPC_ISFATAL()) break;
+    }
+    return BPC_Error().GetCurrent();
+}
+
+inline void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t b[4];
+    BPC_PutU32(b, value);
+    out.insert(out.end(), b, b + 4);
+}
+
+}  // namespace kt_test
