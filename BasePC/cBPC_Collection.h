@@ -236,7 +236,14 @@ public:
             T* item = slots[line];
             if (item == nullptr || predicate(user, item) == 0) continue;
             ++accepted;
-            out->Add(item->Get_ID());
+            // Entities hand their ID out through a pointer; plain items return it.
+            if constexpr (requires(const T* i, cID* id) { i->Get_ID(id); }) {
+                cID id;
+                item->Get_ID(&id);
+                out->Add(id);
+            } else {
+                out->Add(item->Get_ID());
+            }
         }
         return accepted;
     }

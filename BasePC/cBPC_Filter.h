@@ -90,6 +90,20 @@ public:
         return &items[index];
     }
 
+    // Removes the entry at an index, moving the later entries down one place and zeroing the freed last one;
+    // false (nothing changes) when the index is outside the list or the entry's item index is 0.
+    bool Remove_At(int32_t index) {
+        if (index < 0 || index >= capacity || items == nullptr) {
+            BPC_ErrorPrintf("Filter Index Error - Setting");
+            return false;
+        }
+        if (Low_Word(items[index]) == 0) return false;
+        for (int32_t i = index; i + 1 < capacity; ++i) items[i] = items[i + 1];
+        items[capacity - 1] = T{};
+        if (count > 0) --count;
+        return true;
+    }
+
     // Stores an ID, then counts the valid IDs among all elements (lists of IDs only).
     template <typename U = T>
         requires requires(const U& id) { Is_Valid_ID(id); }
@@ -124,6 +138,8 @@ public:
     }
 
     int32_t GetCount() const { return count; }
+    // For lists filled in place through GetItems; kept within 0 and the capacity.
+    void SetCount(int32_t n) { count = n < 0 ? 0 : n > capacity ? capacity : n; }
     int32_t GetCapacity() const { return capacity; }
     bool IsExternal() const { return external != 0; }
     int32_t GetPosition() const { return position; }
@@ -131,6 +147,14 @@ public:
     const T* GetItems() const { return items; }
 
 private:
+    static uint32_t Low_Word(const T& entry) {
+        if constexpr (requires(const T& e) { e.GetItemIndex(); }) {
+            return entry.GetItemIndex();
+        } else {
+            return static_cast<uint32_t>(entry) & 0xFFFFu;
+        }
+    }
+
     bool Own(int32_t n) {
         // One spare element past the capacity; value-initialisation zeroes all of them.
         items = new (std::nothrow) T[static_cast<std::size_t>(n) + 1]();

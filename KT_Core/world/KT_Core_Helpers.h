@@ -1,0 +1,31 @@
+/** @file KT_Core_Helpers.h Small stateless helpers the core's collection code shares: ID tests and builders, lists. */
+#pragma once
+
+#include <cstdint>
+
+#include "cBPC_Filter.h"
+#include "cID.h"
+
+class cKT_Club;
+
+// True when the item index is set and the type is the named one(s).
+bool Is_User_ID(cID id);
+bool Is_Manager_Or_User_ID(cID id);
+bool Is_Physio_ID(cID id);
+bool Is_Scout_ID(cID id);
+bool Is_Coach_ID(cID id);
+bool Is_Country_ID(cID id);
+
+// Each club's chairman has the club's index; none without a club.
+cID Get_Chairman_ID_Of(const cKT_Club* club);
+cID Get_League_ID_Of(uint16_t league_index);
+
+// A row of the managers name table that the table's record test accepts, drawn from a fixed seed so the same
+// table always gives the same row; 0 when 1,000 draws find none.
+int32_t Pick_Random_Table_Record();
+
+// Removes the first occurrence of a value from a counted list, closing the gap; 1 when removed, else 0.
+int32_t Int_List_Remove(int32_t value, cBPC_Filter<int32_t>* list);
+
+float Float_Abs(float value);
+float Float_Sin(float value);
