@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "cBPC_File.h"
 #include "cBPC_ThreadLock.h"
@@ -50,9 +51,21 @@ void cBPC_Logger::Log(int32_t level, const char* format, ...) {
 
 void cBPC_Logger::LogText(int32_t level, const char* message) {
     cBPC_ScopedLock lock;
-    cBPC_String text(message);
-    text.ReplaceAll("\n", "");
-    text.ReplaceAll("\r", "");
+    // Messages may carry text from files and saves: line breaks go, and every other control byte is shown
+    // escaped, so that no text can forge a log line or drive the terminal the log is echoed to.
+    std::string text;
+    for (const char* c = message; c != nullptr && *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte == '\n' || byte == '\r') continue;
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        } else {
+            text += *c;
+        }
+    }
 
     cBPC_String name(file_name);
     name.StripPath();

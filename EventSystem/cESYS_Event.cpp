@@ -38,8 +38,8 @@ int32_t cESYS_Event::Unsubscribe(cID subscriber) {
 
 bool cESYS_Event::CheckCondition() const {
     int32_t result = 0;
-    if (!cLuaVM::Call(&LUA_VM(), condition.c_str(), "ii>b", static_cast<int32_t>(owner.GetValue()),
-                      static_cast<int32_t>(extra_id.GetValue()), &result)) {
+    if (!cLuaVM::CallScriptFunction(&LUA_VM(), condition.c_str(), "ii>b", static_cast<int32_t>(owner.GetValue()),
+                                    static_cast<int32_t>(extra_id.GetValue()), &result)) {
         return false;
     }
     return result != 0;

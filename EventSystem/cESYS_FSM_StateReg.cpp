@@ -12,7 +12,7 @@
 
 double ESYS_FSM_CallOpinion(const char* function, cID owner, int32_t resuming) {
     double value = 0.0;
-    if (cLuaVM::Call(&LUA_VM(), function, "ii>d", static_cast<int32_t>(owner.GetValue()), resuming, &value) == 0) {
+    if (cLuaVM::CallScriptFunction(&LUA_VM(), function, "ii>d", static_cast<int32_t>(owner.GetValue()), resuming, &value) == 0) {
         BPC_WarningPrintf("Problem Calling LUA Function for Opinion --> [%s]", function);
         return 0.0;
     }

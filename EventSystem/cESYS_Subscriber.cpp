@@ -16,7 +16,8 @@ int32_t cESYS_Subscriber::NotifyWith(cID event_owner, cID event_extra) const {
     if (function.IsEmpty()) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     int32_t handled = 0;
     // What the subscriber answers is not used; a failing call is reported by the Lua layer.
-    cLuaVM::Call(&LUA_VM(), function.c_str(), "iii>b", static_cast<int32_t>(event_owner.GetValue()),
-                 static_cast<int32_t>(id.GetValue()), static_cast<int32_t>(event_extra.GetValue()), &handled);
+    cLuaVM::CallScriptFunction(&LUA_VM(), function.c_str(), "iii>b", static_cast<int32_t>(event_owner.GetValue()),
+                               static_cast<int32_t>(id.GetValue()), static_cast<int32_t>(event_extra.GetValue()),
+                               &handled);
     return BPC_Error().GetCurrent();
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "cBPC_Error.h"
+#include "cBPC_Logger.h"
 #include "cESYS_EventRecord.h"
+#include "cLuaVM.h"
 #include "BPC_Bytes.h"
 #include "cSS_System.h"
 
@@ -105,8 +107,21 @@ int32_t cESYS_System::Process() {
     return BPC_Error().GetCurrent();
 }
 
+namespace {
+// A function name read from a save: a dotted identifier that holds a Lua function or, misspelled, nothing
+// (a warning when called); never a native or another value, which a save could name to run anything.
+bool IsSavedFunctionName(const char* name) {
+    if (cLuaVM::IsDottedName(name) && LUA_VM().FindNameKind(name) != cLuaVM::NameKind::Other) return true;
+    LUA_Log().Warning("cESYS_System::Serialise_In --> Saved Function Name Refused --> [%s]", name);
+    return false;
+}
+}  // namespace
+
 int32_t cESYS_System::AddSavedEvent(const cESYS_EventRecord& record) {
     if (record.subscriber_count < 0) return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+    if (!record.condition.empty() && !IsSavedFunctionName(record.condition.c_str())) {
+        return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+    }
     auto* event = new cESYS_Event();
     event->owner = record.owner;
     event->extra_id = record.extra_id;
@@ -126,6 +141,10 @@ int32_t cESYS_System::AddSavedEvent(const cESYS_EventRecord& record) {
             return BPC_Error().GetCurrent();
         }
         const std::string function = BPC_GetText(bytes + 4, ESYS_RECORD_NAME_SIZE);
+        if (!function.empty() && !IsSavedFunctionName(function.c_str())) {
+            delete event;
+            return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
         event->Subscribe(function.c_str(), cID::FromValue(BPC_GetU32(bytes + 0)));
     }
     events.push_back(event);

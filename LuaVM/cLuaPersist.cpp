@@ -8,6 +8,7 @@
 #include "lapi.h"
 #include "ldo.h"
 #include "ltable.h"
+#include "lualib.h"
 
 namespace LuaPersist {
 
@@ -71,6 +72,26 @@ uint64_t Fingerprint(const Proto* p, std::unordered_map<const Proto*, uint64_t>&
     for (int i = 0; i < p->sizep; ++i) h.U64(Fingerprint(p->p[i], cache));
     cache[p] = h.Value();
     return h.Value();
+}
+
+lua_CFunction YieldFunction() {
+    // Taken from a state of its own: the running state's globals are the scripts' to change.
+    static const lua_CFunction yield = [] {
+        lua_CFunction found = nullptr;
+        lua_State* L = luaL_newstate();
+        if (L == nullptr) return found;
+        lua_pushcfunction(L, luaopen_base);
+        if (lua_pcall(L, 0, 0, 0) == 0) {
+            lua_getglobal(L, LUA_COLIBNAME);
+            if (lua_istable(L, -1)) {
+                lua_getfield(L, -1, "yield");
+                found = lua_tocfunction(L, -1);
+            }
+        }
+        lua_close(L);
+        return found;
+    }();
+    return yield;
 }
 
 std::string CanonicalRoot(const std::string& scriptRoot, std::string& why) {

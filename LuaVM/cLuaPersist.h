@@ -14,8 +14,12 @@ struct lua_State;
  *
  * Values are written by reference identity, so shared objects and cycles come back shared. Objects found in the
  * permanents table are written as their key. Tables and full userdata honour a `__persist` metafield: false
- * refuses, a function is called with the object and the Lua function it returns is saved in the object's place
- * (restore calls it to rebuild the object), absent or true saves the object literally.
+ * refuses, absent or true saves the object literally; a function is refused, since nothing may run while an
+ * image is read.
+ *
+ * What a restored image may hold is what the game's own code makes: every function environment and every
+ * coroutine's globals is the running state's globals; a coroutine that never ran starts on a script function and
+ * holds no C function; a suspended one is suspended in coroutine.yield.
  *
  * Every failure, including any corrupt image, is a Lua error inside a protected call: the C++ entry points return
  * false with the message and leave the stack as it was.

@@ -31,7 +31,7 @@ enum : uint8_t {
     TAG_FUNCTION,   // id; prototype record; u8 upvalue count; environment; upvalue records
     TAG_USERDATA,   // id; u32 size, bytes; metatable; environment
     TAG_THREAD,     // id; see the writer's WriteThread
-    TAG_SPECIAL,    // id; u8 Lua type of the object; the Lua function that rebuilds it
+    TAG_SPECIAL,    // once an object rebuilt by a function at restore; refused
 };
 
 // Upvalue records.
@@ -60,6 +60,9 @@ constexpr uint32_t kArrayPart = 0xffffffffu;     // node index of a key kept in 
 
 /** Fingerprint of a prototype: code, constants, shape and, recursively, its nested prototypes. */
 uint64_t Fingerprint(const Proto* p, std::unordered_map<const Proto*, uint64_t>& cache);
+
+/** The C function behind coroutine.yield: the only one a saved coroutine may be suspended in. */
+lua_CFunction YieldFunction();
 
 /** Canonical form of the script folder, or empty with `why` filled when it cannot be had. */
 std::string CanonicalRoot(const std::string& scriptRoot, std::string& why);

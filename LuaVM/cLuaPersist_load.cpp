@@ -409,22 +409,14 @@ private:
         }
     }
 
-    void ReadSpecial() {
-        const uint8_t type = U8();
-        if (type != LUA_TTABLE && type != LUA_TUSERDATA) Fail("a rebuilt object of type " + std::to_string(type));
-        const uint32_t id = Reserve(KIND_VALUE);
-        ReadValue();
-        if (lua_type(L, -1) != LUA_TFUNCTION || lua_iscfunction(L, -1)) {
-            Fail("an object's rebuild function is not a Lua function");
-        }
-        if (lua_pcall(L, 0, 1, 0) != 0) {
-            Fail(std::string("an object's rebuild function failed: ") + luaL_optstring(L, -1, "?"));
-        }
-        if (lua_type(L, -1) != type) {
-            Fail(std::string("an object's rebuild function returned a ") + luaL_typename(L, -1) + ", not a " +
-                 lua_typename(L, type));
-        }
-        SetValue(id, lua_gettop(L));
+    // No function runs while an image is read: an image could choose the function, its upvalues and its
+    // environment.
+    void ReadSpecial() { Fail("an object is to be rebuilt by a function, which a restore never runs"); }
+
+    // Saved code runs only with the game's globals: other environments would hand script functions the image's
+    // choice of what their global names mean.
+    void ExpectGlobals(const char* what) {
+        if (!lua_istable(L, -1) || hvalue(L->top - 1) != hvalue(gt(L))) Fail(std::string(what) + " is not the globals");
     }
 
     std::string FunctionName(const std::string& script, uint32_t line) {
@@ -559,8 +551,8 @@ private:
         const int function = lua_gettop(L);
         SetValue(id, function);
         ReadValue();
-        Expect(-1, LUA_TTABLE, "a function's environment");
-        lua_setfenv(L, function);
+        ExpectGlobals("a function's environment");
+        lua_pop(L, 1);
         for (int i = 0; i < nups; ++i) ReadUpvalue(cl, i);
     }
 
@@ -614,8 +606,7 @@ private:
         T->top = T->stack + top;
 
         ReadValue();
-        Expect(-1, LUA_TTABLE, "a coroutine's globals");
-        sethvalue(L, gt(T), hvalue(L->top - 1));
+        ExpectGlobals("a coroutine's globals");
         lua_pop(L, 1);
         for (uint32_t i = 1; i < top; ++i) {
             ReadValue();
@@ -626,8 +617,21 @@ private:
         CheckUndisturbed(T, top);
         if (yielded) {
             RebuildFrames(T, frame, luaBase, top);
-        } else if (T->base_ci->top < T->top) {
-            T->base_ci->top = T->top;
+        } else {
+            CheckNeverStarted(T);
+            if (T->base_ci->top < T->top) T->base_ci->top = T->top;
+        }
+    }
+
+    // A coroutine that never ran calls a value of its stack when first resumed (which one depends on how many
+    // arguments the resume brings): the first must be a script function and none may be a C function, which
+    // would run with the image's choice of arguments.
+    void CheckNeverStarted(lua_State* T) {
+        if (T->top == T->base) return;  // ended: it cannot be resumed
+        const TValue* body = T->base;
+        if (!ttisfunction(body) || clvalue(body)->c.isC) Fail("a coroutine that never ran does not start on a script function");
+        for (const TValue* o = T->base + 1; o < T->top; ++o) {
+            if (ttisfunction(o) && clvalue(o)->c.isC) Fail("a coroutine that never ran holds a C function");
         }
     }
 
@@ -676,7 +680,9 @@ private:
         }
         const sFrame& c = frame[n];
         const TValue* fn = T->stack + c.func;
-        if (!ttisfunction(fn) || !clvalue(fn)->c.isC) Fail("the yielding call frame is not a C function");
+        if (!ttisfunction(fn) || !clvalue(fn)->c.isC || clvalue(fn)->c.f != YieldFunction()) {
+            Fail("the yielding call frame is not coroutine.yield");
+        }
         if (c.base != c.func + 1 || luaBase < c.base || luaBase > top || top > c.top) {
             Fail("the yielding call frame lies outside its coroutine's stack");
         }

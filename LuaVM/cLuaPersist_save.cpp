@@ -51,7 +51,6 @@ private:
     uint32_t nextId = 0;
     int depth = 0;
     std::unordered_map<const void*, uint32_t> internalIds;  // prototypes and upvalues
-    std::unordered_set<uint32_t> specialsInProgress;
     std::unordered_map<const Proto*, uint64_t> fingerprints;
     std::unordered_map<std::string, sChunkIndex> chunkIndexes;
     std::vector<lua_State*> written;  // threads written so far, held by `refs`
@@ -116,9 +115,6 @@ private:
         }
         const auto id = uint32_t(lua_tonumber(L, -1));
         lua_pop(L, 1);
-        if (specialsInProgress.count(id) != 0) {
-            Fail("an object with a __persist function is reached again from the function it returned");
-        }
         U8(TAG_REF);
         U32(id);
         return true;
@@ -186,34 +182,22 @@ private:
         }
     }
 
-    // Handles a __persist metafield; true when the object was written through its rebuild function.
-    bool WriteSpecialIfAny(int index, int type) {
-        if (!lua_getmetatable(L, index)) return false;
+    // Honours a __persist metafield: absent or true saves the object literally, anything else refuses.
+    void CheckPersistField(int index, int type) {
+        if (!lua_getmetatable(L, index)) return;
         lua_pushliteral(L, "__persist");
         lua_rawget(L, -2);
         const int kind = lua_type(L, -1);
         if (kind == LUA_TNIL || (kind == LUA_TBOOLEAN && lua_toboolean(L, -1))) {
             lua_pop(L, 2);
-            return false;
+            return;
         }
         if (kind == LUA_TBOOLEAN) Fail(std::string("this ") + lua_typename(L, type) + " refuses to be saved (__persist is false)");
-        if (kind != LUA_TFUNCTION) Fail("__persist must be false, true or a function");
-        const uint32_t id = Register(index);
-        specialsInProgress.insert(id);
-        lua_pushvalue(L, index);
-        lua_call(L, 1, 1);
-        if (lua_type(L, -1) != LUA_TFUNCTION || lua_iscfunction(L, -1)) {
-            Fail("the __persist function must return a Lua function");
+        if (kind == LUA_TFUNCTION) {
+            Fail(std::string("this ") + lua_typename(L, type) +
+                 " has a __persist function, and nothing may run while a save is read");
         }
-        U8(TAG_SPECIAL);
-        U8(uint8_t(type));
-        {
-            cWhere w(*this, "<__persist>");
-            WriteValue(lua_gettop(L));
-        }
-        specialsInProgress.erase(id);
-        lua_pop(L, 2);
-        return true;
+        Fail("__persist must be false or true");
     }
 
     void WriteMetatable(int index) {
@@ -252,7 +236,7 @@ private:
     }
 
     void WriteTable(int index) {
-        if (WriteSpecialIfAny(index, LUA_TTABLE)) return;
+        CheckPersistField(index, LUA_TTABLE);
         Register(index);
         const auto* t = static_cast<const Table*>(lua_topointer(L, index));
         uint32_t count = 0;
@@ -357,7 +341,7 @@ private:
     }
 
     void WriteUserdata(int index) {
-        if (WriteSpecialIfAny(index, LUA_TUSERDATA)) return;
+        CheckPersistField(index, LUA_TUSERDATA);
         if (luaL_getmetafield(L, index, "__gc")) {
             Fail("a userdata with a __gc finaliser can be saved only through a __persist function");
         }
@@ -498,6 +482,8 @@ private:
         U8(TAG_FUNCTION);
         WriteProto(f->p);
         U8(f->nupvalues);
+        // A restore accepts no other environment (see the reader).
+        if (f->env != hvalue(gt(L))) Fail(FunctionName(f->p) + " has an environment other than the globals");
         lua_getfenv(L, index);
         {
             cWhere w(*this, "<environment>");
@@ -529,6 +515,19 @@ private:
         } else if (frames != 0) {
             Fail("a running coroutine cannot be saved");
         }
+        // What a restore accepts (see the reader).
+        if (yielded && clvalue(T->ci->func)->c.f != YieldFunction()) {
+            Fail("a coroutine suspended other than in coroutine.yield cannot be saved");
+        }
+        if (!yielded && T->top > T->base) {
+            if (!ttisfunction(T->base) || clvalue(T->base)->c.isC) {
+                Fail("a coroutine that never ran can be saved only when it starts on a script function");
+            }
+            for (const TValue* o = T->base + 1; o < T->top; ++o) {
+                if (ttisfunction(o) && clvalue(o)->c.isC) Fail("a coroutine that never ran cannot hold a C function");
+            }
+        }
+        if (hvalue(gt(T)) != hvalue(gt(L))) Fail("a coroutine's globals are not the globals");
         Register(index);
         written.push_back(T);
         const uint32_t top = Offset(T, T->top);

@@ -159,8 +159,10 @@ int32_t cLuaProcess::Create(cLuaVM* given, cLuaProcess* process, const char* nam
         const char* dot = std::strchr(name, '.');
         lua_pushlstring(T, name, dot ? static_cast<size_t>(dot - name) : std::strlen(name));
         lua_gettable(T, LUA_GLOBALSINDEX);
+        // A coroutine runs script functions only: one on a C function could not be saved, and would run a
+        // native with whatever arguments reach it.
         if (dot == nullptr) {
-            if (!lua_isfunction(T, -1)) {
+            if (!lua_isfunction(T, -1) || lua_iscfunction(T, -1)) {
                 LUA_Log().Warning(kMisspelled, name);
                 failure = BPC_ERR_LUA_SYNTAX;
             }
@@ -178,7 +180,7 @@ int32_t cLuaProcess::Create(cLuaVM* given, cLuaProcess* process, const char* nam
             lua_gettable(T, -2);
             lua_remove(T, -2);
         }
-        if (!lua_isfunction(T, -1)) {
+        if (!lua_isfunction(T, -1) || lua_iscfunction(T, -1)) {
             BPC_WarningPrintf("Bad Function Name --> [ %s ]", name);
             failure = BPC_ERR_LUA_SYNTAX;
         }

@@ -104,13 +104,31 @@ bool PushPermanents(lua_State* M, bool saving, std::string& error) {
 }
 
 
-// Whether `pending` arguments can be handed to the first resume of `T`, given the state `status` claims.
-bool PendingArgsFit(lua_State* T, int32_t status, int32_t pending) {
-    if (pending < 0) return false;
+// Whether the header's status and `pending` arguments fit the restored coroutine `T`; `why` says how not.
+bool FitsCoroutine(lua_State* T, int32_t status, int32_t pending, std::string& why) {
     const int top = lua_gettop(T);
-    // A coroutine that never ran keeps its function below the arguments.
-    if (lua_status(T) == 0 && status == cLuaProcess::STATUS_CREATED) return pending < top;
-    return pending <= top;
+    if (lua_status(T) == 0) {
+        // Never ran: the first resume calls the value just below the pending arguments, which must be the
+        // function the process was created on, at the bottom of the stack.
+        if (status != cLuaProcess::STATUS_CREATED) {
+            why = "the process's status does not match a coroutine that never ran";
+            return false;
+        }
+        if (top < 1 || pending != top - 1) {
+            why = "the pending arguments do not fit the coroutine's stack";
+            return false;
+        }
+        return true;
+    }
+    if (status != cLuaProcess::STATUS_YIELDED) {
+        why = "the process's status does not match a suspended coroutine";
+        return false;
+    }
+    if (pending < 0 || pending > top) {
+        why = "the pending arguments do not fit the coroutine's stack";
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -205,10 +223,7 @@ int32_t cLuaProcess::Serialise_In(cLuaProcess* process, const Header& header, bo
                 error = std::string("thread expected, got ") + luaL_typename(M, -1);
                 return;
             }
-            if (!PendingArgsFit(T, header.status, header.pending_args)) {
-                error = "the pending arguments do not fit the coroutine's stack";
-                return;
-            }
+            if (!FitsCoroutine(T, header.status, header.pending_args, error)) return;
             lua_remove(M, top + 1);  // the permanents; the thread is now at the top
             process->parent = parent;
             process->vm.Open(T, parent);

@@ -13,29 +13,10 @@
 #include "cBPC_ThreadLock.h"
 #include "LUA_Guarded.h"
 #include "cLuaDebugger.h"
-#include "cLuaPersist.h"
 #include "lauxlib.h"
 #include "lstate.h"
-#include "lualib.h"
 
 namespace {
-// Libraries opened on the main state, in this order; a library added to the program is added here.
-struct LuaLibrary {
-    const char* name;
-    lua_CFunction open;
-};
-constexpr LuaLibrary kLibraries[] = {
-    {"", luaopen_base},
-    {LUA_LOADLIBNAME, luaopen_package},
-    {LUA_TABLIBNAME, luaopen_table},
-    {LUA_IOLIBNAME, luaopen_io},
-    {LUA_OSLIBNAME, luaopen_os},
-    {LUA_STRLIBNAME, luaopen_string},
-    {LUA_MATHLIBNAME, luaopen_math},
-    {LUA_DBLIBNAME, luaopen_debug},
-    {"pluto", luaopen_persist},  // script-state saving, under its reserved global name
-};
-
 // Global names that exist before any binding registers; script-state saving numbers its
 // permanents by this order, so it never changes.
 constexpr const char* kReservedNames[] = {
@@ -98,14 +79,14 @@ int32_t ClampToZ32(double n) {
 }
 
 // The body of a call, on a stack that the caller restores. Returns 1 when the function ran.
-int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature, va_list args) {
+int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature, va_list args, bool scriptOnly) {
     if (lua_gettop(L) + 3 > cLuaVM::STACK_LIMIT || !lua_checkstack(L, 3)) {
         LUA_Log().Error("cLuaVM::CallFunction --> Cannot Grow the Stack Anymore!!! --> Current Size is [%d]",
                         lua_gettop(L));
         return 0;
     }
     PushScoped(L, name);
-    if (!lua_isfunction(L, -1)) {
+    if (!lua_isfunction(L, -1) || (scriptOnly && lua_iscfunction(L, -1))) {
         LUA_Log().Warning("Problem Calling LUA Function --> [%s] --> Misspelled or did you forget scope?", name);
         return 0;
     }
@@ -314,18 +295,80 @@ int32_t cLuaVM::Call(cLuaVM* vm, const char* name, const char* signature, ...) {
     return result;
 }
 
+int32_t cLuaVM::CallScriptFunction(cLuaVM* vm, const char* name, const char* signature, ...) {
+    if (vm == nullptr || !vm->IsOpen()) return 0;
+    cBPC_ScopedLock lock;
+    va_list args;
+    va_start(args, signature);
+    const int32_t result = vm->CallNamed(name, signature, args, true);
+    va_end(args);
+    return result;
+}
+
 int32_t cLuaVM::CallFunction(cLuaVM* vm, const char* name, const char* signature, va_list args) {
-    if (vm == nullptr || !vm->IsOpen() || vm->state == nullptr) return 0;
+    if (vm == nullptr) return 0;
+    return vm->CallNamed(name, signature, args, false);
+}
+
+int32_t cLuaVM::CallNamed(const char* name, const char* signature, va_list args, bool scriptOnly) {
+    cLuaVM* vm = this;
+    if (!vm->IsOpen() || vm->state == nullptr) return 0;
     cBPC_ScopedLock lock;
     lua_State* L = vm->state;
     const int top = lua_gettop(L);
     int32_t result = 0;
     va_list copy;
     va_copy(copy, args);
-    LUA_Guarded(L, top, [&] { result = CallOn(vm, L, name ? name : "", signature ? signature : "", copy); });
+    LUA_Guarded(L, top, [&] { result = CallOn(vm, L, name ? name : "", signature ? signature : "", copy, scriptOnly);
+    });
     va_end(copy);
     lua_settop(L, top);
     return result;
+}
+
+bool cLuaVM::IsDottedName(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    bool start = true;
+    for (const char* c = name; *c != '\0'; ++c) {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_';
+        const bool digit = *c >= '0' && *c <= '9';
+        if (*c == '.') {
+            if (start) return false;
+            start = true;
+        } else if (letter || (digit && !start)) {
+            start = false;
+        } else {
+            return false;
+        }
+    }
+    return !start;
+}
+
+cLuaVM::NameKind cLuaVM::FindNameKind(const char* name) {
+    if (name == nullptr || !open || state == nullptr) return NameKind::Missing;
+    cBPC_ScopedLock lock;
+    lua_State* L = state;
+    const int top = lua_gettop(L);
+    NameKind kind = NameKind::Missing;
+    if (!lua_checkstack(L, 3)) return kind;
+    LUA_Guarded(L, top, [&] {
+        // Raw reads: no metamethod of the scripts runs while a save is read.
+        const char* part = name;
+        const char* dot = std::strchr(part, '.');
+        lua_pushlstring(L, part, dot ? static_cast<size_t>(dot - part) : std::strlen(part));
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        while (dot != nullptr && lua_istable(L, -1)) {
+            part = dot + 1;
+            dot = std::strchr(part, '.');
+            lua_pushlstring(L, part, dot ? static_cast<size_t>(dot - part) : std::strlen(part));
+            lua_rawget(L, -2);
+            lua_remove(L, -2);
+        }
+        if (dot != nullptr || lua_isnil(L, -1)) return;
+        kind = lua_isfunction(L, -1) && !lua_iscfunction(L, -1) ? NameKind::Script : NameKind::Other;
+    });
+    lua_settop(L, top);
+    return kind;
 }
 
 int32_t cLuaVM::FindScoped(const char* name) {
@@ -402,21 +445,6 @@ void cLuaVM::ClearTable(lua_State* L, int32_t index) {
             lua_pushvalue(L, -1);
             lua_pushnil(L);
             lua_rawset(L, t);
-        }
-    });
-    lua_settop(L, top);
-}
-
-void cLuaVM::RegisterFunctionList(lua_State* L) {
-    if (L == nullptr) return;
-    cBPC_ScopedLock lock;
-    const int top = lua_gettop(L);
-    LUA_Guarded(L, top, [&] {
-        if (!lua_checkstack(L, 2)) return;
-        for (const LuaLibrary& library : kLibraries) {
-            lua_pushcfunction(L, library.open);
-            lua_pushstring(L, library.name);
-            lua_call(L, 1, 0);
         }
     });
     lua_settop(L, top);

@@ -43,6 +43,15 @@ public:
     // call ran, 0 otherwise (results are then left untouched).
     static int32_t Call(cLuaVM* vm, const char* name, const char* signature, ...);
     static int32_t CallFunction(cLuaVM* vm, const char* name, const char* signature, va_list args);
+    // As Call, for names that come from saved games: only a Lua function is called; a C function is
+    // treated as a misspelled name (warning, 0), since a save could name any native.
+    static int32_t CallScriptFunction(cLuaVM* vm, const char* name, const char* signature, ...);
+
+    // What a name from a saved game may be: parts of [A-Za-z_][A-Za-z0-9_]* joined by single dots.
+    static bool IsDottedName(const char* name);
+    // What a dotted name holds now, read without running any script: nothing, a Lua function, or another value.
+    enum class NameKind { Missing, Script, Other };
+    NameKind FindNameKind(const char* name);
 
     // Pushes the value named by a dotted path (nil when not found).
     int32_t FindScoped(const char* name);
@@ -52,7 +61,9 @@ public:
 
     // Empties the table at `index` (a refilled result table keeps its identity).
     static void ClearTable(lua_State* state, int32_t index);
-    // Opens the standard libraries on `state`; the one place where libraries are listed.
+    // Opens the game's libraries on `state`, the one place where they are listed: base, table, string, math
+    // and os's clocks; dofile and require run only scripts of the script folder. Nothing that reaches files,
+    // processes, compiled texts or function environments.
     static void RegisterFunctionList(lua_State* state);
 
     void RegisterReservedNames();
@@ -72,6 +83,8 @@ public:
     cLuaDebugger* GetDebugger() const { return debugger.get(); }
 
 private:
+    int32_t CallNamed(const char* name, const char* signature, va_list args, bool scriptOnly);
+
     lua_State* state = nullptr;
     int32_t open = 0;
     std::unique_ptr<cLuaDebugger> debugger;

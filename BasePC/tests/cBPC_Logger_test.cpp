@@ -58,6 +58,18 @@ TEST_F(Logger, WritesLevelsWithRunningLineNumbers) {
               "Log(Game.Log) ***WARNING*** [5] --> 100% sure %d\n");
 }
 
+// Text from a save (a condition name, say) must neither start a line of its own nor reach the terminal as an
+// escape sequence.
+TEST_F(Logger, ControlBytesAreShownEscapedAndLineBreaksDropped) {
+    cBPC_Logger log;
+    ASSERT_TRUE(log.Open("escape.txt"));
+    log.SetOutputs(BPC_LOG_TO_FILE);
+    log.Warning("name [%s]", "\x1b[2J\x1b]0;title\x07x\r\nLog(LuaVMLog) ***ERROR*** [9] --> forged\ttab\x7f\x01 \xe9t\xc3\xa9");
+    EXPECT_EQ(Read("escape.txt"),
+              "Log(escape) ***WARNING*** [1] --> name [\\x1B[2J\\x1B]0;title\\x07xLog(LuaVMLog) ***ERROR*** [9] --> "
+              "forged\\x09tab\\x7F\\x01 \xe9t\xc3\xa9]\n");
+}
+
 TEST_F(Logger, LongMessagesAreCut) {
     cBPC_Logger log;
     ASSERT_TRUE(log.Open("long.txt"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ESYS_LuaSession.h"
 #include "ESYS_SaveWorld.h"
 #include "cESYS_EventRecord.h"
 #include "cESYS_System.h"
@@ -15,8 +16,9 @@ namespace {
 class EsysFacTest : public SaveTest {
 protected:
     static void AppendEvent(std::vector<uint8_t>& out, cID system, cID owner, const char* name,
-                            std::vector<std::pair<cID, std::string>> subscribers) {
+                            std::vector<std::pair<cID, std::string>> subscribers, const char* condition = "") {
         cESYS_EventRecord record;
+        record.condition = condition;
         record.system_id = system;
         record.owner = owner;
         record.name = name;
@@ -177,3 +179,57 @@ TEST_F(EsysFacTest, SavedSystemIdOfAnotherTypeTakesANewIndex) {
 }
 
 }  // namespace
+
+// Saves are shared between players: a saved condition or subscriber name is called through the globals, so a
+// save could name any native (os.exit, os.remove) or a chunk of text. Only dotted identifiers that hold a script
+// function (or nothing yet, a misspelling the call reports) are taken; anything else refuses the section.
+TEST_F(EsysFacTest, SavedFunctionNamesAreDottedIdentifiersOfScriptFunctions) {
+    LuaSession lua;
+    lua.Start(folder);
+    LuaSession::Run("game = { on_day = function() end } function check() return true end");
+    struct Case {
+        std::string condition;
+        std::string subscriber;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"check", "game.on_day", true},
+        {"", "game.on_day", true},
+        {"not.defined.yet", "Also_1.x_2", true},
+        {"os.exit", "game.on_day", true},  // the game's state has no os.exit: a misspelling, reported if called
+        {"check", "os.time", false},
+        {"print", "", false},
+        {"string.format", "game.on_day", false},
+        {"math.pi", "game.on_day", false},
+        {"check", "game", false},
+        {"os.execute('rm -rf x')", "game.on_day", false},
+        {"check", "game..on_day", false},
+        {"check", ".game", false},
+        {"check", "game.", false},
+        {"1check", "game.on_day", false},
+        {"check", "game.on_day\x1b[2J", false},
+        {"check", "game/on_day", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition + " / " + c.subscriber);
+        BPC_Error().ResetForTests();
+        cTestEntity a(1);
+        std::vector<uint8_t> bytes;
+        AppendEvent(bytes, cID(ESYS_TYPEID_System, 5), a.own_id, "E", {{a.own_id, c.subscriber}}, c.condition.c_str());
+        ASSERT_EQ(SaveBlock("ESYSFAC", 296, 1, bytes), BPC_ERR_OK);
+        const int32_t result = Load(cESYS_Master::Serialise_In);
+        if (c.accepted) {
+            EXPECT_EQ(result, BPC_ERR_OK);
+            ASSERT_NE(a.Event_PeekSystem(), nullptr);
+            ASSERT_EQ(a.Event_PeekSystem()->events.size(), 1u);
+            EXPECT_EQ(std::string(a.Event_PeekSystem()->events[0]->condition.c_str()), c.condition);
+        } else {
+            EXPECT_EQ(result, BPC_ERR_SS_CORRUPT_LOAD);
+            EXPECT_TRUE(BPC_ISFATAL());
+        }
+    }
+    // The refused name reaches the log escaped.
+    const std::string log = TestFolder::Read(folder.Path("LuaVMLog.txt"));
+    EXPECT_NE(log.find("Saved Function Name Refused --> [game.on_day\\x1B[2J]"), std::string::npos) << log;
+    lua.Stop();
+}

@@ -72,10 +72,8 @@ function watcher(shared)
 end
 
 Counter = {}
-Counter.__persist = function(u)
-    local value = native.value(u)
-    return function() return native.new_counter(value) end
-end
+
+function report() print(tostring(Status)) end
 
 function refuse(t) return setmetatable(t, {__persist = false}) end
 
@@ -84,7 +82,7 @@ function rebuilder(x) return function() return x end end
 
 const char* const kNames[] = {"_G",       "coroutine", "coroutine.yield", "pairs", "ipairs", "next",
                               "print",    "string",    "table",           "math",  "type",   "setmetatable",
-                              "tostring", "native",    "native.value",    "native.new_counter"};
+                              "tostring", "native",    "native.value",    "native.new_counter", "Counter", "pcall", "loadstring"};
 
 int NewCounter(lua_State* L) {
     auto* value = static_cast<lua_Number*>(lua_newuserdata(L, sizeof(lua_Number)));
@@ -363,7 +361,7 @@ TEST_F(cLuaPersistTest, PermanentsComeBackAsTheSameObjects) {
     EXPECT_TRUE(Holds(b, "R[4] == _G and R[5] == string"));
 }
 
-TEST_F(cLuaPersistTest, UserdataIsRebuiltThroughPersistOrCopied) {
+TEST_F(cLuaPersistTest, UserdataIsCopiedWithItsMetatable) {
     lua_State* a = NewState();
     ASSERT_EQ(0, luaL_dostring(a, "U = native.new_counter(42); P = newproxy(false)"));
     const std::string image = Save(a, "{u = U, again = U, p = P}");
@@ -419,39 +417,43 @@ TEST_F(cLuaPersistTest, CoroutinesThatCannotBeResumedLaterAreRefused) {
     EXPECT_NE(std::string::npos, Text(a, "OUTER").find("a running coroutine cannot be saved")) << Text(a, "OUTER");
 }
 
-TEST_F(cLuaPersistTest, RestoredCoroutinesCannotRunUntilTheWholeImageIsChecked) {
-    // A rebuild function runs while the image is still being read; a coroutine of the image resumed then could
-    // run with parts of the image not yet checked (an open upvalue outside its frames, for one).
-    Script("resume.lua", R"(
-        function resumer(co) return function() RESUMED = coroutine.resume(co); return {} end end
-        function stepper() local n = 0 while true do n = n + 1 coroutine.yield(n) end end
-    )");
+// An image that could choose a function to run at restore, with its upvalues and environment, could run anything
+// the state holds (a helper printing tostring(Status) with print = pcall, tostring = loadstring runs Status).
+TEST_F(cLuaPersistTest, NoFunctionRunsWhileAnImageIsRead) {
     lua_State* a = NewState();
-    ASSERT_EQ(0, luaL_dofile(a, (Root() + "/resume.lua").c_str())) << lua_tostring(a, -1);
-    ASSERT_EQ(0, luaL_dostring(a, R"(
-        CO = coroutine.create(stepper)
-        coroutine.resume(CO)
-        V = setmetatable({}, {__persist = function() return resumer(CO) end})
-    )"));
-    const std::string image = Save(a, "{v = V, co = CO}");
-    lua_State* b = NewState();
-    ASSERT_EQ(0, luaL_dofile(b, (Root() + "/resume.lua").c_str())) << lua_tostring(b, -1);
-    LoadOk(b, image);
-    EXPECT_TRUE(Holds(b, "RESUMED == false")) << Text(b, "RESUMED");
-    EXPECT_TRUE(Holds(b, "coroutine.status(R.co) == 'suspended'"));
-    EXPECT_TRUE(Holds(b, "select(2, coroutine.resume(R.co)) == 2"));
-}
-
-TEST_F(cLuaPersistTest, PersistFunctionsCannotReachTheirOwnObject) {
-    lua_State* a = NewState();
-    ASSERT_EQ(0, luaL_dostring(a, R"(
-        local o = {}
-        setmetatable(o, {__persist = rebuilder})
-        O = o
-    )"));
+    ASSERT_EQ(0, luaL_dostring(a, "O = setmetatable({}, {__persist = function() return report end})"));
     std::string error;
-    Save(a, "{o = O}", &error);
-    EXPECT_NE(std::string::npos, error.find("reached again from the function it returned")) << error;
+    EXPECT_TRUE(Save(a, "{o = O}", &error).empty());
+    EXPECT_NE(std::string::npos, error.find("has a __persist function")) << error;
+
+    // The report function's own image, with a crafted environment in place of the globals (a permanent: tag,
+    // type, number key) and, in a second image, asked to rebuild a table.
+    const std::string image = Save(a, "report");
+    const std::string globals = std::string("\x06\x05\x03", 3) + std::string("\0\0\0\0\0\0\xf0\x3f", 8);
+    const size_t at = image.rfind(globals);
+    ASSERT_NE(std::string::npos, at);
+    const std::string environment = Save(a, "{print = pcall, tostring = loadstring, Status = 'RAN = true'}");
+    std::string crafted = image;
+    crafted.replace(at, globals.size(), environment.substr(5));
+    const std::string rebuild = LuaPersistMagicForTests() + std::string("\x0b\x05", 2) + crafted.substr(5);
+    struct sCase {
+        const char* what;
+        std::string image;
+        const char* message;
+    } cases[] = {
+        {"environment", crafted, "a function's environment is not the globals"},
+        {"rebuild", rebuild, "which a restore never runs"},
+    };
+    for (const auto& c : cases) {
+        lua_State* b = NewState();
+        EXPECT_FALSE(Load(b, c.image, error)) << c.what;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << c.what << ": " << error;
+        EXPECT_TRUE(Holds(b, "RAN == nil")) << c.what;
+        // The crafted function itself, restored and called as it would be, runs the text.
+        ASSERT_EQ(0, luaL_dostring(b, "F = setfenv(report, {print = pcall, tostring = loadstring, Status = 'RAN = true'})"));
+        ASSERT_EQ(0, luaL_dostring(b, "F()"));
+        EXPECT_TRUE(Holds(b, "RAN == true")) << c.what;
+    }
 }
 
 TEST_F(cLuaPersistTest, UserdataFinalisersNeverRunOnSavedBytes) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ function holder()
   results.same = a == print and b == coroutine.yield and c == next and d == type and p == pairs({}) and i == ipairs({})
 end
 function holder2() local f = extra.native coroutine.yield() results.native = (f == extra.native) end
+function idle(a, b, c) results.idle = "ran" end
+function evil() EVIL = true end
+function planner(owner, v)
+  local plan = { actions = results, name = "none", arg = "" }
+  coroutine.yield()
+  plan.actions[plan.name](plan.arg)
+end
+function handle(owner, v)
+  local handler, arg = print, ""
+  coroutine.yield()
+  handler(arg)
+end
 )";
 
 constexpr int32_t kBufferSize = 65536;
@@ -442,4 +455,128 @@ TEST_F(LuaProFactoryTest, PermanentsFollowTheRegisteredNamesThenThePairsAndIpair
     lua_getfield(L, -2, "native");
     EXPECT_TRUE(lua_toboolean(L, -1));
     lua_pop(L, 3);
+}
+
+// Saves are shared between players. Each attack below is a save written by the game's own section code after
+// the test edited a coroutine or the globals it is saved against; the fresh game that loads it must refuse it
+// or come to no harm.
+
+// A coroutine that never ran starts on whatever its stack holds, with whatever arguments it holds; a suspended
+// one goes on from the C function it is suspended in. Swapping a global for a script function while saving
+// makes the image name that global's real value in its place.
+TEST_F(LuaProFactoryTest, SavedCoroutinesStartOnlyOnScriptFunctionsAndResumeOnlyFromYield) {
+    struct Case {
+        const char* name;
+        const char* disguise;  // run before saving: the global whose real value the image will name
+        const char* start;     // function the coroutine is created on; resumed once when it is "stepper"
+        const char* arguments;  // replace the three pending arguments (Lua expressions)
+        const char* logged;
+    };
+    const Case cases[] = {
+        // rawset(string, "upper", evil): every later text:upper() would run evil.
+        {"rawset body", "rawset = idle", "idle", "string, 'upper', evil", "does not start on a script function"},
+        // require with source as the module name.
+        {"require body", "require = idle", "idle", "'EVIL = true', 1, 2", "does not start on a script function"},
+        // A never-started coroutine on yield: its second resume ran an uninitialised closure pointer.
+        {"yield body", "coroutine.yield = idle", "idle", "1, 2, 3", "does not start on a script function"},
+        {"suspended in print", "print = coroutine.yield", "stepper", nullptr, "is not coroutine.yield"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        FreshVM();
+        g_patched.clear();
+        const cID kept = Started("counter", 0)->Get_ID();
+        cLuaProcess* process = LUA_ProcessFactory().Create(cID(7, 4), cID(LUA_TYPEID_SS_Processor, 1), cID());
+        if (std::string(c.start) == "stepper") {
+            ASSERT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), "stepper", "s", "walk"), BPC_ERR_OK);
+            ASSERT_EQ(cLuaProcess::Resume(process), LUA_YIELD);
+        } else {
+            ASSERT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), c.start, "iii", 1, 2, 3), BPC_ERR_OK);
+            lua_State* M = LUA_MainState();
+            lua_State* T = process->GetThread();
+            ASSERT_EQ(luaL_dostring(M, (std::string("return ") + c.arguments).c_str()), 0);
+            lua_xmove(M, T, 3);
+            for (int slot = 4; slot >= 2; --slot) lua_replace(T, slot);
+            ASSERT_EQ(lua_gettop(T), 4);
+        }
+        const cID attacked = process->Get_ID();
+        Run(c.disguise);
+        ASSERT_EQ(Save(), BPC_ERR_OK);
+
+        FreshVM();
+        EXPECT_EQ(Load(), BPC_ERR_SS_CORRUPT_LOAD);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        EXPECT_EQ(LUA_ProcessFactory().GetByID(attacked.GetItemIndex()), nullptr);
+        ASSERT_EQ(g_patched.size(), 1u);
+        EXPECT_EQ(g_patched[0]->Get_ID(), kept);
+        ResumeToEnd(g_patched[0]);
+        Run("UPPER = ('abc'):upper()");
+        EXPECT_EQ(Text("UPPER"), "ABC");
+        EXPECT_EQ(Text("EVIL"), "");
+        EXPECT_EQ(Field("idle"), "");
+    }
+}
+
+// Saved locals turn ordinary script code into gadgets: after its yield, planner calls
+// plan.actions[plan.name](plan.arg) and handle calls handler(arg). Whatever a save puts there, the game's state
+// offers nothing that runs commands, touches files or runs code from outside the scripts.
+TEST_F(LuaProFactoryTest, SavedLocalsReachNothingThatRunsCommandsOrTouchesFiles) {
+    TestFolder outside;
+    const std::string evil_script = outside.Write("evil.lua", "EVIL = true");
+    const std::string canary = outside.Write("canary.txt", "still here");
+    const std::string made = outside.Path("made.txt");
+    struct Case {
+        const char* function;
+        const char* local;
+        std::string value;  // a Lua expression
+    };
+    const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+    const Case cases[] = {
+        {"planner", "plan", "{ actions = os, name = 'execute', arg = " + quoted("touch " + made) + " }"},
+        {"planner", "plan", "{ actions = os, name = 'remove', arg = " + quoted(canary) + " }"},
+        {"planner", "plan", "{ actions = os, name = 'rename', arg = " + quoted(canary) + " }"},
+        {"planner", "plan", "{ actions = os, name = 'exit', arg = 3 }"},
+        {"planner", "plan", "{ actions = _G, name = 'dofile', arg = " + quoted(evil_script) + " }"},
+        {"planner", "plan", "{ actions = _G, name = 'loadstring', arg = 'EVIL = true' }"},
+        {"planner", "plan", "{ actions = _G, name = 'require', arg = 'EVIL = true' }"},
+        {"handle", "handler", "dofile"},
+        {"handle", "handler", "require"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " " + c.value);
+        BPC_Error().ResetForTests();
+        FreshVM();
+        g_patched.clear();
+        cLuaProcess* process = Started(c.function, 1);
+        ASSERT_EQ(process->GetStatus(), cLuaProcess::STATUS_YIELDED);
+        lua_State* M = LUA_MainState();
+        lua_State* T = process->GetThread();
+        lua_Debug frame;
+        ASSERT_TRUE(lua_getstack(T, 1, &frame));
+        const auto set_local = [&](const char* name, const std::string& expression) {
+            for (int i = 1;; ++i) {
+                const char* found = lua_getlocal(T, &frame, i);
+                ASSERT_NE(found, nullptr) << name;
+                lua_pop(T, 1);
+                if (std::string(found) != name) continue;
+                ASSERT_EQ(luaL_dostring(M, ("return " + expression).c_str()), 0) << lua_tostring(M, -1);
+                lua_xmove(M, T, 1);
+                lua_setlocal(T, &frame, i);
+                return;
+            }
+        };
+        set_local(c.local, c.value);
+        if (std::string(c.function) == "handle") set_local("arg", quoted(std::string(c.local) == "handler" ? evil_script : ""));
+        ASSERT_EQ(Save(), BPC_ERR_OK);
+
+        FreshVM();
+        ASSERT_EQ(Load(), BPC_ERR_OK);
+        ASSERT_EQ(g_patched.size(), 1u);
+        cLuaProcess::Resume(g_patched[0]);
+        EXPECT_EQ(g_patched[0]->GetStatus(), cLuaProcess::STATUS_FAILED);
+        EXPECT_EQ(Text("EVIL"), "");
+        EXPECT_FALSE(std::filesystem::exists(made));
+        EXPECT_EQ(TestFolder::Read(canary), "still here");
+    }
 }

@@ -140,9 +140,15 @@ TEST_F(LuaVMTest, InitialiseOpensTheMainStateWithTheLibrariesAndLocaleStrings) {
     EXPECT_EQ(lua_gethook(L), nullptr);
     EXPECT_NE(g_Printed.find("Initialising LUA Virual Machine"), std::string::npos);
     EXPECT_EQ(LUA_VM().GetNames().size(), 47u);
-    for (const char* lib : {"coroutine", "package", "table", "io", "os", "string", "math", "debug"}) {
+    for (const char* lib : {"coroutine", "table", "os", "string", "math"}) {
         lua_getglobal(L, lib);
         EXPECT_TRUE(lua_istable(L, -1)) << lib;
+        lua_pop(L, 1);
+    }
+    // Saves restore script state into this state: nothing in it reaches files, processes or compiled texts.
+    for (const char* lib : {"package", "io", "debug", "pluto"}) {
+        lua_getglobal(L, lib);
+        EXPECT_TRUE(lua_isnil(L, -1)) << lib;
         lua_pop(L, 1);
     }
     lua_getglobal(L, "print");
@@ -170,23 +176,6 @@ TEST_F(LuaVMTest, LocaleStringsComeFromTheLanguageFolderOfThePathTokens) {
     EXPECT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
     EXPECT_STREQ(LUA_VM().GetString(1), "Uno");
     BPC_Paths().Clear();
-}
-
-TEST_F(LuaVMTest, ScriptStateLibraryIsOpenUnderItsReservedName) {
-    lua_State* L = Start();
-    ASSERT_NE(L, nullptr);
-    cLuaPersist::SetScriptRoot(L, folder.Path());
-    ASSERT_EQ(luaL_dostring(L,
-                            "local t = { n = 3, list = { 'a', 'b' } }\n"
-                            "t.self = t\n"
-                            "local image = pluto.persist({}, t)\n"
-                            "local back = pluto.unpersist({}, image)\n"
-                            "restored = back.n == 3 and back.list[2] == 'b' and back.self == back and back ~= t"),
-              0)
-        << lua_tostring(L, -1);
-    lua_getglobal(L, "restored");
-    EXPECT_TRUE(lua_toboolean(L, -1));
-    lua_settop(L, 0);
 }
 
 TEST_F(LuaVMTest, GetStringBeyondTheTableIsNotDefined) {
