@@ -1,0 +1,56 @@
+/** @file RecordingGL.h A GL table that records every call with its arguments and answers queries as told. */
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ZE_GLDispatch.h"
+
+// One call: the entry point's name and its arguments as numbers (pointer arguments as addresses, except
+// the float arrays of lights, materials, fog, texture environments and matrices, which give their values).
+struct GLCall {
+    std::string name;
+    std::vector<double> args;
+    bool operator==(const GLCall& other) const { return name == other.name && args == other.args; }
+};
+std::ostream& operator<<(std::ostream& out, const GLCall& call);
+
+class RecordingGL {
+public:
+    // Installs itself as the engine's GL table; the destructor puts the real one back.
+    RecordingGL();
+    ~RecordingGL();
+    RecordingGL(const RecordingGL&) = delete;
+    RecordingGL& operator=(const RecordingGL&) = delete;
+
+    // A driver like Mesa's: GL 2.1 strings, 8 units, 8 lights, every extension group of the layer.
+    void AnswerLikeMesa();
+    void SetExtensions(const std::string& list) { strings[GL_EXTENSIONS] = list; }
+
+    // Queries (GetIntegerv, GetString, GetError) and proc-address look-ups are answered, not recorded.
+    std::vector<GLCall> calls;
+    std::map<GLenum, GLint> integers;
+    std::map<GLenum, std::string> strings;
+    std::set<std::string> missing_entry_points;
+    GLuint next_name = 1;
+
+    static RecordingGL* Current() { return current; }
+    void Record(const char* name, std::vector<double> args) { calls.push_back({name, std::move(args)}); }
+    std::vector<GLCall> Take() {
+        std::vector<GLCall> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+private:
+    static inline RecordingGL* current = nullptr;
+    ZE_GLDispatch table;
+};
+
+// Calls compared in order; numbers agree to single precision (floats pass through double arithmetic).
+::testing::AssertionResult SameCalls(const std::vector<GLCall>& actual, const std::vector<GLCall>& expected);
