@@ -14,8 +14,9 @@ public:
     // Detaches every entity from its memory system, then deletes all systems.
     void Clear() override;
 
-    // A new memory system for the owner, or null when no index is left.
-    cESYS_MemorySystem* Create(cID owner);
+    // A new memory system for the owner, or null when no index is left. It takes the registry's place:
+    // memory systems are never re-created under a saved ID, so the one argument is the owner.
+    cESYS_MemorySystem* Create(cID owner) override;
 
     // The "MEMFAC" section: one 28-byte record per memory of every memory system.
     static int32_t Serialise_Out();
@@ -24,9 +25,6 @@ public:
 
     // The highest index in use: saving walks the systems in index order up to it.
     int32_t Highest() { return static_cast<int32_t>(GetIDSystem()->GetHighest()); }
-
-private:
-    using cBPC_Registry<cESYS_MemorySystem>::Create;
 };
 
 cESYS_MemoryFactory& ESYS_MemoryFactory();

@@ -9,6 +9,8 @@ class cR2_Section : public cR2_Key {
 public:
     explicit cR2_Section(cR2_System* owner_system = nullptr) : cR2_Key(owner_system), last_key(owner_system) {}
 
+    // Assigning from a plain key copies only the key's part.
+    using cR2_Key::Assign;
     void Assign(const cR2_Section& other);
     // Drops the node, the flags and the last-key cache.
     void Reset();

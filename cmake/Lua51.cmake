@@ -74,4 +74,8 @@ target_include_directories(lua51 BEFORE PUBLIC "${KT_LUA_BUILD_SRC}")
 target_compile_definitions(lua51 PUBLIC LUA_USE_LINUX)
 # Third-party code: its warnings are not ours to fix.
 target_compile_options(lua51 PRIVATE -w)
+if(KT_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Lua's own table code casts doubles of any size to int (the literal 1e308 does it), as built by Debian.
+  target_compile_options(lua51 PRIVATE -fno-sanitize=float-cast-overflow)
+endif()
 target_link_libraries(lua51 PUBLIC m ${CMAKE_DL_LIBS})
