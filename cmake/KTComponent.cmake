@@ -3,7 +3,9 @@
 # GoogleTest program from tests/*.cpp, discovered by CTest. New files are picked up on the
 # next build (CONFIGURE_DEPENDS), so adding a class needs no edit here. RECURSE takes the
 # sources of sub-folders too (a component split by subsystem); tests/ stays the tests'.
-set(KT_WARNINGS -Wall -Wextra -Werror)
+# Options for the project's own code (every target of ours takes KT_WARNINGS): warnings are errors, and in
+# the sanitizer build the checks meant for our code alone (KT_CHECKS, set before this file is included).
+set(KT_WARNINGS -Wall -Wextra -Werror ${KT_CHECKS})
 # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of that release).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND KT_WARNINGS -Wno-restrict)
@@ -20,7 +22,7 @@ function(kt_add_component NAME)
   if(_sources)
     add_library(${NAME} STATIC ${_sources})
     target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_compile_options(${NAME} PRIVATE ${KT_WARNINGS} ${KT_CHECKS})
+    target_compile_options(${NAME} PRIVATE ${KT_WARNINGS})
     target_link_libraries(${NAME} PUBLIC ${KT_DEPS})
   else()
     add_library(${NAME} INTERFACE)
@@ -37,7 +39,7 @@ function(kt_add_component NAME)
     list(FILTER _tests EXCLUDE REGEX ".*_bench\\.cpp$")
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
-      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS} ${KT_CHECKS})
+      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
       # Shared test helpers (TestFolder.h) live in BasePC/tests.
       target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
       target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${KT_TEST_DEPS} GTest::gtest_main GTest::gmock)
@@ -54,7 +56,7 @@ function(kt_add_component NAME)
     endif()
     if(_benches)
       add_executable(${NAME}_bench ${_benches})
-      target_compile_options(${NAME}_bench PRIVATE ${KT_WARNINGS} ${KT_CHECKS})
+      target_compile_options(${NAME}_bench PRIVATE ${KT_WARNINGS})
       target_link_libraries(${NAME}_bench PRIVATE ${NAME} ${KT_TEST_DEPS} benchmark::benchmark_main)
     endif()
   endif()
