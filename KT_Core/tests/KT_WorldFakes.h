@@ -1,0 +1,143 @@
+/** @file KT_WorldFakes.h Competitions, clubs and users behind the world's query seams, set up by each test. */
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "BPC_TypeIDs.h"
+#include "cKT_Club_Queries.h"
+#include "cKT_Comp_Queries.h"
+
+namespace world_test {
+
+inline cID League(uint16_t index) { return cID(KTCORE_TYPEID_League, index); }
+inline cID Cup(uint16_t index) { return cID(KTCORE_TYPEID_Cup, index); }
+inline cID Club(uint16_t index) { return cID(KTCORE_TYPEID_Club, index); }
+inline cID CountryID(uint16_t index) { return cID(KTCORE_TYPEID_Country, index); }
+
+class cFakeComps : public cKT_Comp_Queries {
+public:
+    struct Competition {
+        cID country;
+        bool cup = false;
+        bool running = true;
+        std::vector<cID> table;  // in table order
+    };
+
+    int32_t Get_Leagues(cBPC_Filter<cID>* list, cID country, bool only_running) override {
+        ++league_calls;
+        last_only_running = only_running;
+        return Fill(list, country, false, only_running);
+    }
+    int32_t Get_Cups(cBPC_Filter<cID>* list, cID country) override { return Fill(list, country, true, false); }
+    bool Is_League(cID competition) override {
+        auto it = definitions.find(competition.GetItemIndex());
+        return it != definitions.end() && !it->second.cup;
+    }
+    int32_t Get_Table_Club_IDs(cID definition, cBPC_Filter<cID>* list) override {
+        auto it = definitions.find(definition.GetItemIndex());
+        if (it == definitions.end()) return 0;
+        for (cID club : it->second.table) list->Add(club);
+        return list->GetCount();
+    }
+    int32_t Get_Table_Position(cID definition, cID club) override {
+        auto it = definitions.find(definition.GetItemIndex());
+        if (it == definitions.end()) return -1;
+        for (size_t i = 0; i < it->second.table.size(); ++i)
+            if (it->second.table[i] == club) return static_cast<int32_t>(i) + 1;
+        return -1;
+    }
+    int32_t Get_Club_Count(cID definition) override {
+        auto it = definitions.find(definition.GetItemIndex());
+        return it == definitions.end() ? 0 : static_cast<int32_t>(it->second.table.size()) + extra_clubs;
+    }
+    cID Get_Main_League(cID country) override {
+        auto it = main_leagues.find(country.GetItemIndex());
+        return it == main_leagues.end() ? cID() : it->second;
+    }
+
+    std::map<uint16_t, Competition> definitions;  // by definition index
+    std::map<uint16_t, cID> main_leagues;        // by country index
+    int32_t extra_clubs = 0;  // clubs a competition counts beyond its table
+    int32_t league_calls = 0;
+    bool last_only_running = false;
+
+private:
+    int32_t Fill(cBPC_Filter<cID>* list, cID country, bool cups, bool only_running) {
+        int32_t count = 0;
+        for (const auto& [index, comp] : definitions) {
+            if (comp.country != country || comp.cup != cups || (only_running && !comp.running)) continue;
+            ++count;
+            if (list != nullptr) list->Add(cups ? Cup(index) : League(index));
+        }
+        return count;
+    }
+};
+
+inline cFakeComps::Competition Comp(cID country, bool cup = false, bool running = true, std::vector<cID> table = {}) {
+    cFakeComps::Competition comp;
+    comp.country = country;
+    comp.cup = cup;
+    comp.running = running;
+    comp.table = std::move(table);
+    return comp;
+}
+
+class cFakeClubs : public cKT_Club_Queries {
+public:
+    struct Club {
+        cID country;
+        cID competition;
+        float strength[6] = {};
+        KT_GameTime dates[4] = {};
+        cKT_Club_Job_Facts job;
+    };
+
+    void Get_Club_IDs(std::vector<cID>& out) override {
+        out.clear();
+        for (const auto& [index, club] : clubs) out.push_back(world_test::Club(index));
+    }
+    cID Get_Club_Country(cID id) override { return Find(id) ? Find(id)->country : cID(); }
+    cID Get_Club_Competition(cID id) override { return Find(id) ? Find(id)->competition : cID(); }
+    float Get_Group_Strength(cID id, int32_t group) override {
+        return Find(id) && group >= 1 && group <= 5 ? Find(id)->strength[group] : 0.0f;
+    }
+    bool Get_Season_Dates(cID id, KT_GameTime dates[4]) override {
+        const Club* club = Find(id);
+        for (int32_t i = 0; i < 4; ++i) dates[i] = club ? club->dates[i] : 0;
+        return club != nullptr;
+    }
+    bool Get_Job_Facts(cID id, cKT_Club_Job_Facts* facts) override {
+        const Club* club = Find(id);
+        if (club == nullptr) return false;
+        *facts = club->job;
+        return true;
+    }
+    bool Get_Current_User(cKT_User_Facts* out) override {
+        if (!has_user) return false;
+        *out = user;
+        return true;
+    }
+    cID Get_User_Country() override { return user_country; }
+    void Get_Free_People(cID country, int32_t type, std::vector<cID>& out) override {
+        out.clear();
+        auto it = free_people.find(country.GetItemIndex());
+        if (it == free_people.end()) return;
+        for (cID person : it->second)
+            if (person.GetTypeIndex() == type) out.push_back(person);
+    }
+
+    const Club* Find(cID id) const {
+        if (id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
+        auto it = clubs.find(id.GetItemIndex());
+        return it == clubs.end() ? nullptr : &it->second;
+    }
+
+    std::map<uint16_t, Club> clubs;  // by club index, in line order
+    bool has_user = false;
+    cKT_User_Facts user;
+    cID user_country;
+    std::map<uint16_t, std::vector<cID>> free_people;  // by country index
+};
+
+}  // namespace world_test

@@ -1,0 +1,127 @@
+/** @file KT_WorldFiles.h Writers of the world's data files (countries, cities, stadiums and their name tables). */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "TextFixtures.h"
+
+namespace world_files {
+
+// Bits a loader must not read are set to ones in every record, so a field read through a wrong mask shows.
+struct Country {
+    uint32_t index = 0;   // 8 bits
+    uint32_t first = 0;   // 5 bits
+    uint32_t second = 0;  // 7 bits
+    uint32_t third = 0;   // 16 bits
+};
+
+inline std::string CountryRecord(const Country& c) {
+    uint32_t word0 = 0xFFFFFFFFu;
+    word0 = BPC_PutBits(word0, 0, 5, c.first);
+    word0 = BPC_PutBits(word0, 21, 8, c.index);
+    uint32_t word1 = 0xFFFFFFFFu;
+    word1 = BPC_PutBits(word1, 0, 7, c.second);
+    word1 = BPC_PutBits(word1, 7, 16, c.third);
+    std::string out;
+    fixtures::PutU32(out, word0);
+    fixtures::PutU32(out, word1);
+    return out;
+}
+
+struct City {
+    uint32_t index = 0;    // 10 bits
+    uint32_t country = 0;  // 8 bits
+    uint32_t value24 = 0;
+    uint16_t value16 = 0;
+};
+
+inline std::string CityRecord(const City& c) {
+    std::string out;
+    fixtures::PutU32(out, (c.value24 << 8) | (c.country & 0xFFu));
+    fixtures::PutU16(out, c.value16);
+    fixtures::PutU16(out, BPC_PutBits(0xFFFFu, 0, 10, c.index));
+    return out;
+}
+
+struct Stadium {
+    uint32_t index = 0;     // 11 bits
+    uint32_t capacity = 0;  // 17 bits
+};
+
+inline std::string StadiumRecord(const Stadium& s) {
+    std::string out;
+    fixtures::PutU32(out, BPC_PutBits(0xFFFFFFFFu, 10, 17, s.capacity));
+    fixtures::PutU32(out, BPC_PutBits(0xFFFFFFFFu, 0, 11, s.index));
+    return out;
+}
+
+// A data file of these records; `count` overrides the header's record count.
+template <typename T, typename F>
+std::string File(const std::vector<T>& items, F record, int64_t count = -1) {
+    std::vector<std::string> records;
+    for (const T& item : items) records.push_back(record(item));
+    return fixtures::AssetFile(records, count);
+}
+inline std::string CountriesFile(const std::vector<Country>& items, int64_t count = -1) {
+    return File(items, CountryRecord, count);
+}
+inline std::string CitiesFile(const std::vector<City>& items, int64_t count = -1) {
+    return File(items, CityRecord, count);
+}
+inline std::string StadiumsFile(const std::vector<Stadium>& items, int64_t count = -1) {
+    return File(items, StadiumRecord, count);
+}
+
+// Name tables: each record's name columns index the table's own strings file.
+struct NameTable {
+    std::string msa;
+    std::string strings;  // the "mss" file
+    std::string offsets;  // the "mso" file
+};
+
+struct CountryNames {
+    int32_t index = 0;
+    std::string english, short_name, french, german, italian, spanish;
+};
+
+inline NameTable CountryNameTable(const std::vector<CountryNames>& rows) {
+    std::vector<std::string> texts{"(none)"};
+    std::vector<fixtures::Record> records;
+    auto add = [&texts](const std::string& text) {
+        texts.push_back(text);
+        return static_cast<uint32_t>(texts.size() - 1);
+    };
+    for (const CountryNames& row : rows) {
+        const uint32_t english = add(row.english), short_name = add(row.short_name), french = add(row.french),
+                       german = add(row.german), italian = add(row.italian), spanish = add(row.spanish);
+        records.push_back({row.index, {0, 0, english, short_name, french, german, italian, spanish}});
+    }
+    const auto [text, offsets] = fixtures::StringTable(texts);
+    return {fixtures::MSA("Countries", 36, records), text, offsets};
+}
+
+struct Name {
+    int32_t index = 0;
+    std::string text;
+};
+
+// Cities keep the name's string index in bytes 8-11 of a 20-byte record, stadiums in bytes 12-15.
+inline NameTable SimpleNameTable(const char* title, int32_t name_offset, const std::vector<Name>& rows) {
+    std::vector<std::string> texts{"(none)"};
+    std::vector<fixtures::Record> records;
+    for (const Name& row : rows) {
+        texts.push_back(row.text);
+        std::vector<uint32_t> columns(static_cast<size_t>(name_offset / 4), 0u);
+        columns.back() = static_cast<uint32_t>(texts.size() - 1);
+        records.push_back({row.index, columns});
+    }
+    const auto [text, offsets] = fixtures::StringTable(texts);
+    return {fixtures::MSA(title, 20, records), text, offsets};
+}
+inline NameTable CityNameTable(const std::vector<Name>& rows) { return SimpleNameTable("Cities", 8, rows); }
+inline NameTable StadiumNameTable(const std::vector<Name>& rows) { return SimpleNameTable("Stadiums", 12, rows); }
+
+}  // namespace world_files

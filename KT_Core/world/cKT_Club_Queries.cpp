@@ -1,0 +1,41 @@
+/** @file cKT_Club_Queries.cpp The answers of a world without clubs or users, and the installed instance. */
+#include "cKT_Club_Queries.h"
+
+#include "BPC_TypeIDs.h"
+#include "cBPC_System.h"
+
+namespace {
+cKT_Club_Queries& Empty() {
+    static cKT_Club_Queries none;
+    return none;
+}
+cKT_Club_Queries* g_installed = nullptr;
+}  // namespace
+
+void cKT_Club_Queries::Get_Club_IDs(std::vector<cID>& out) { out.clear(); }
+cID cKT_Club_Queries::Get_Club_Country(cID /*club*/) { return cID(); }
+cID cKT_Club_Queries::Get_Club_Competition(cID /*club*/) { return cID(); }
+float cKT_Club_Queries::Get_Group_Strength(cID /*club*/, int32_t /*group*/) { return 0.0f; }
+bool cKT_Club_Queries::Get_Season_Dates(cID /*club*/, KT_GameTime dates[4]) {
+    for (int32_t i = 0; i < 4; ++i) dates[i] = 0;
+    return false;
+}
+bool cKT_Club_Queries::Get_Job_Facts(cID /*club*/, cKT_Club_Job_Facts* /*facts*/) { return false; }
+bool cKT_Club_Queries::Get_Current_User(cKT_User_Facts* /*user*/) { return false; }
+
+cID cKT_Club_Queries::Get_User_Country() {
+    uint16_t index = 29;
+    switch (BPC_System().GetLanguage()) {
+        case 2: index = 34; break;
+        case 3: index = 36; break;
+        case 4: index = 45; break;
+        case 5: index = 82; break;
+        default: break;
+    }
+    return cID(KTCORE_TYPEID_Country, index);
+}
+
+void cKT_Club_Queries::Get_Free_People(cID /*country*/, int32_t /*type*/, std::vector<cID>& out) { out.clear(); }
+
+cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
+void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }

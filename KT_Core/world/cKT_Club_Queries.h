@@ -1,0 +1,57 @@
+/** @file cKT_Club_Queries.h What the world asks of the clubs, the current user and the free people. */
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "BPC_Time.h"
+#include "cID.h"
+
+// What the user's job search reads of a club.
+struct cKT_Club_Job_Facts {
+    uint32_t flags = 0;  // the club's first flag word
+    uint32_t lock = 0;   // non-zero keeps the club out of job searches
+    KT_GameTime next_approach = 0;
+    cID manager;  // whoever holds the manager slot
+    float squad_average = 0.0f;  // the squad's average overall value
+};
+
+struct cKT_User_Facts {
+    cID id;
+    cID club;  // none while the user is out of work
+    float experience = 0.0f;
+    std::vector<cID> noted_clubs;
+};
+
+// The clubs and users answer through the installed instance; until one is installed this base answers as a
+// world without clubs or users.
+class cKT_Club_Queries {
+public:
+    cKT_Club_Queries() = default;
+    virtual ~cKT_Club_Queries() = default;
+    cKT_Club_Queries(const cKT_Club_Queries&) = delete;
+    cKT_Club_Queries& operator=(const cKT_Club_Queries&) = delete;
+
+    // Every club, in line order.
+    virtual void Get_Club_IDs(std::vector<cID>& out);
+    virtual cID Get_Club_Country(cID club);
+    // The club's competition ID (a League or Cup ID, or none).
+    virtual cID Get_Club_Competition(cID club);
+    // Mean rating of a player group (1-4, 5 for all).
+    virtual float Get_Group_Strength(cID club, int32_t group);
+    // The four season dates of the club's country; false when the ID is no club.
+    virtual bool Get_Season_Dates(cID club, KT_GameTime dates[4]);
+    virtual bool Get_Job_Facts(cID club, cKT_Club_Job_Facts* facts);
+    // False when there is no current user.
+    virtual bool Get_Current_User(cKT_User_Facts* user);
+    // The country of the user's club's league or cup; without one, the country of the game's language.
+    virtual cID Get_User_Country();
+    // Players of the nationality who are free (no club, or on the free list) for type Player, managers of the
+    // nationality without a club for type Manager.
+    virtual void Get_Free_People(cID country, int32_t type, std::vector<cID>& out);
+};
+
+// The installed instance (never null).
+cKT_Club_Queries& KT_Club_Queries();
+// Installs an instance, or the empty answers again with null; the caller keeps ownership.
+void KT_Set_Club_Queries(cKT_Club_Queries* queries);

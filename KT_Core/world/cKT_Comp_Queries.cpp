@@ -1,0 +1,21 @@
+/** @file cKT_Comp_Queries.cpp The answers of a world without competitions, and the installed instance. */
+#include "cKT_Comp_Queries.h"
+
+namespace {
+cKT_Comp_Queries& Empty() {
+    static cKT_Comp_Queries none;
+    return none;
+}
+cKT_Comp_Queries* g_installed = nullptr;
+}  // namespace
+
+int32_t cKT_Comp_Queries::Get_Leagues(cBPC_Filter<cID>* /*list*/, cID /*country*/, bool /*only_running*/) { return 0; }
+int32_t cKT_Comp_Queries::Get_Cups(cBPC_Filter<cID>* /*list*/, cID /*country*/) { return 0; }
+bool cKT_Comp_Queries::Is_League(cID /*competition*/) { return false; }
+int32_t cKT_Comp_Queries::Get_Table_Club_IDs(cID /*definition*/, cBPC_Filter<cID>* /*list*/) { return 0; }
+int32_t cKT_Comp_Queries::Get_Table_Position(cID /*definition*/, cID /*club*/) { return -1; }
+int32_t cKT_Comp_Queries::Get_Club_Count(cID /*definition*/) { return 0; }
+cID cKT_Comp_Queries::Get_Main_League(cID /*country*/) { return cID(); }
+
+cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
+void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }
