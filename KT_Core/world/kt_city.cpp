@@ -5,11 +5,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_Reader.h"
+#include "cKT_Clock.h"
 #include "cKT_Cities.h"
 
 namespace {
-constexpr uint32_t CLOCK_NEW_DAY = 0x02;
-
 int32_t NoWork(cKT_City* /*city*/, void* /*user*/) { return BPC_Error().GetCurrent(); }
 }  // namespace
 
@@ -57,7 +56,7 @@ int32_t cKT_Cities::Load_File(const char* path) {
 }
 
 int32_t cKT_Cities::Process_Day(int32_t argument, uint32_t clock_flags) {
-    if ((clock_flags & CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
+    if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
     Process(NoWork, nullptr);
     if (BPC_ISFATAL()) {

@@ -9,12 +9,11 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_Reader.h"
+#include "cKT_Clock.h"
 #include "cBPC_Writer.h"
 #include "cSS_System.h"
 
 namespace {
-
-constexpr uint32_t CLOCK_NEW_DAY = 0x02;
 
 int32_t NoWork(cKT_Country* /*country*/, void* /*user*/) { return BPC_Error().GetCurrent(); }
 
@@ -127,7 +126,7 @@ int32_t cKT_Countries::Load_Block() {
 }
 
 int32_t cKT_Countries::Process_Day(int32_t argument, uint32_t clock_flags) {
-    if ((clock_flags & CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
+    if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
     Process(NoWork, nullptr);
     if (BPC_ISFATAL()) {

@@ -7,12 +7,12 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_Reader.h"
+#include "cKT_Clock.h"
 #include "cBPC_Writer.h"
 #include "cKT_Stadiums.h"
 #include "cSS_System.h"
 
 namespace {
-constexpr uint32_t CLOCK_NEW_DAY = 0x02;
 constexpr uint32_t SAVE_MARKER = 223;
 
 int32_t Update_Stadium(cKT_Stadium* stadium, void* user) {
@@ -143,7 +143,7 @@ int32_t cKT_Stadiums::Load_Block() {
 }
 
 int32_t cKT_Stadiums::Process_Day(int32_t argument, uint32_t clock_flags) {
-    if ((clock_flags & CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
+    if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
     Process(Update_Stadium, &argument);
     if (BPC_ISFATAL()) {
