@@ -1,4 +1,4 @@
-/** @file cKT_Countries.cpp The countries of the world: display order and the active countries. */
+/** @file cKT_Countries.cpp The countries of the world: display order, the active countries, the job search. */
 #include "cKT_Countries.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Core_Helpers.h"
 #include "cBPC_System.h"
 #include "cESYS_Base.h"
 #include "cKT_Comp_Queries.h"
@@ -35,8 +36,6 @@ bool Contains(const cBPC_Filter<cID>& list, cID id) {
         if (list.GetItems()[i] == id) return true;
     return false;
 }
-
-bool Is_Country_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Country; }
 
 }  // namespace
 
@@ -99,7 +98,6 @@ int32_t cKT_Countries::List_Active_Countries(cBPC_Filter<cID>* list) {
     return list->GetCount();
 }
 
-
 int32_t cKT_Countries::Create(const char* new_name, int32_t count) { return Create_Named(new_name, count); }
 
 cKT_Country* cKT_Countries::Get(int32_t line) {
@@ -118,11 +116,6 @@ namespace {
 bool Is_Open_League(int32_t definition) {
     return (definition >= 1 && definition <= 11) || definition == 13 || definition == 14 || definition == 16 ||
            definition == 17 || definition == 19 || definition == 20;
-}
-
-bool Is_Manager_Or_User(cID id) {
-    return id.GetItemIndex() != 0 &&
-           (id.GetTypeIndex() == KTCORE_TYPEID_Manager || id.GetTypeIndex() == KTCORE_TYPEID_User);
 }
 
 constexpr uint32_t CLUB_USER_MANAGED = 1u << 14;
@@ -180,7 +173,7 @@ private:
                     if (!clubs.Get_Job_Facts(club, &facts)) continue;
                     if ((facts.flags & CLUB_USER_MANAGED) != 0 || facts.lock != 0 || BPC_Bits(facts.flags, 21, 2) == 2)
                         continue;
-                    if (without_managed && Is_Manager_Or_User(facts.manager)) continue;
+                    if (without_managed && Is_Manager_Or_User_ID(facts.manager)) continue;
                     if (!Is_Open_League(league.GetItemIndex())) {
                         const int32_t position = comps.Get_Table_Position(league, club);
                         if (position > club_count - club_count / 3) continue;
