@@ -212,6 +212,8 @@ TEST_F(CharMap, UTF8AtTheEdgeFollowsTheCurrentCodePage) {
     // A pair stands in for its code; characters the map lacks and broken sequences become "?".
     EXPECT_EQ(cBPC_CharMap::FromUTF8("it\xE2\x80\x99s"), "it's");
     EXPECT_EQ(cBPC_CharMap::FromUTF8("\xD0\x96|\xF0\x9F\x98\x80|\xC3|\x80|\xC0\xAF|\xED\xA0\x80"), "?|?|?|?|??|?");
+    // Overlong forms of "A" are not the letter they spell.
+    EXPECT_EQ(cBPC_CharMap::FromUTF8("\xE0\x81\x81|\xF0\x80\x81\x81|A"), "?|?|A");
     EXPECT_TRUE(cBPC_CharMap::FromUTF8(nullptr).IsEmpty());
     cBPC_CharMap::Free();
     EXPECT_EQ(cBPC_CharMap::ToUTF8("\xE9"), "\xC3\xA9");  // no map: the byte's own number

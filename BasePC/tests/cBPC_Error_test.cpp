@@ -123,7 +123,12 @@ const Row kRows[] = {
 
 class ErrorSystem : public ::testing::Test {
 protected:
+    // The error system and its log are global: each test starts from a fresh log (line numbers from 1) and
+    // leaves the log and its folder as it found them.
     void SetUp() override {
+        saved_log = BPC_ErrorLog();
+        saved_folder = cBPC_Logger::GetLogsFolder();
+        BPC_ErrorLog() = cBPC_Logger();
         cBPC_Logger::SetLogsFolder((folder.Path() + "/").c_str());
         BPC_Error().ResetForTests();
         BPC_Error().Initialise();
@@ -131,8 +136,11 @@ protected:
     }
     void TearDown() override {
         BPC_Error().ResetForTests();
-        cBPC_Logger::SetLogsFolder(nullptr);
+        BPC_ErrorLog() = saved_log;
+        cBPC_Logger::SetLogsFolder(saved_folder.c_str());
     }
+    cBPC_Logger saved_log;
+    cBPC_String saved_folder;
     std::string LogText() const { return TestFolder::Read(folder.Path("ZStatLog.txt")); }
     TestFolder folder;
 };

@@ -1,6 +1,8 @@
 /** @file cBPC_File_test.cpp Open modes, memory files, whole-file loading and the write hook. */
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -176,6 +178,70 @@ TEST_F(File, CloseTellsWhetherTheWrittenBytesReachedTheFile) {
     EXPECT_TRUE(memory.Close());
 }
 
+namespace {
+// Writes beyond `limit` bytes fail for the rest of the scope, as on a full disk (EFBIG instead of ENOSPC).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        rlimit lowered = old_limit;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_limit{};
+    void (*old_handler)(int) = nullptr;
+};
+}  // namespace
+
+TEST_F(File, AFailedDiskWriteKeepsTheOldFileAndIsReported) {
+    const struct {
+        const char* what;
+        int32_t mode;
+        size_t bytes;
+        int32_t write_result;  // what Write answers: a small write fails only when it is flushed
+    } cases[] = {
+        {"large write", BPC_FILE_WRITE_BINARY, 100000, BPC_ERR_FILE_WRITE},
+        {"small write", BPC_FILE_WRITE_BINARY, 100, BPC_ERR_OK},
+        {"text write", BPC_FILE_WRITE_TEXT, 100, BPC_ERR_OK},
+        {"memory file", BPC_FILE_MEMORY_WRITE, 100, BPC_ERR_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPC_Error().ResetForTests();
+        const std::string path = folder.Write("save.bin", "old contents");
+        const std::string bytes(c.bytes, 'n');
+        bool closed = true;
+        {
+            const FileSizeLimit limit(16);
+            cBPC_File f;
+            if (c.mode == BPC_FILE_MEMORY_WRITE) {
+                ASSERT_EQ(f.OpenMemory(static_cast<int32_t>(c.bytes), BPC_FILE_MEMORY_WRITE, nullptr), BPC_ERR_OK);
+                f.SetPath(path.c_str());
+            } else {
+                ASSERT_NE(f.Open(path.c_str(), c.mode), nullptr);
+            }
+            EXPECT_EQ(f.Write(bytes.data(), 1, static_cast<int32_t>(c.bytes)), c.write_result);
+            closed = f.Close();
+            if (c.mode == BPC_FILE_MEMORY_WRITE) f.SetPath("");  // nothing written when it is cleared
+        }
+        EXPECT_FALSE(closed);
+        if (c.mode != BPC_FILE_MEMORY_WRITE) {
+            EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE_WRITE);
+        }
+        EXPECT_EQ(TestFolder::Read(path), "old contents");
+        EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file left behind";
+    }
+}
+
 TEST_F(File, WriteErrors) {
     cBPC_File f;
     EXPECT_EQ(f.Write(nullptr, 1, 1), BPC_ERR_FILE);
@@ -198,6 +264,8 @@ TEST_F(File, MemoryFileBoundsAndSeek) {
     EXPECT_EQ(f.Write(sixty.data(), 1, 60), BPC_ERR_FILE);
     EXPECT_EQ(f.Tell(), 60);
     BPC_Error().ResetForTests();
+    EXPECT_EQ(f.Write(sixty.data(), 1, 40), BPC_ERR_OK);  // fills the buffer exactly
+    EXPECT_EQ(f.Tell(), 100);
 
     const struct {
         int offset, origin, result, position;

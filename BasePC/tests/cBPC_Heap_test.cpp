@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "DebugCapture.h"
@@ -210,6 +211,25 @@ TEST_F(DynamicHeap, Realloc) {
     EXPECT_EQ(grown[99], 'x');  // the old block survives a failed reallocation
     char outside[8];
     EXPECT_EQ(heap.Realloc(outside, 10), nullptr);
+}
+
+TEST_F(DynamicHeap, ShrinkingCopiesOnlyWhatTheSmallerBlockHolds) {
+    // The smaller block is taken from a hole right in front of a live block: copying the old block's full
+    // size would run over that block's header and bytes, inside the heap where no sanitizer looks.
+    ASSERT_NE(heap.Alloc(100, 16, "T"), nullptr);
+    void* hole = heap.Alloc(100, 16, "T");
+    char* live = static_cast<char*>(heap.Alloc(100, 16, "T"));
+    char* big = static_cast<char*>(heap.Alloc(300, 16, "T"));
+    ASSERT_TRUE(hole && live && big);
+    std::memset(live, 'L', 100);
+    std::memset(big, 'B', 300);
+    heap.Free(hole);
+    char* small = static_cast<char*>(heap.Realloc(big, 20));
+    ASSERT_NE(small, nullptr);
+    ASSERT_LT(Address(small), Address(live)) << "taken from the hole";
+    EXPECT_EQ(std::string(small, 20), std::string(20, 'B'));
+    EXPECT_EQ(std::string(live, 100), std::string(100, 'L'));
+    EXPECT_EQ(heap.Heap_Check(), 0);
 }
 
 TEST_F(DynamicHeap, StatisticsMarksAndRecord) {

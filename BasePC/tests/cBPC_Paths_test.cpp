@@ -59,6 +59,8 @@ const std::string kPaths =
     "[MENU] <MENU> /Menu/\n"
     "[lower] <x> /y/\n"
     "[LONG] <LONG> /" + std::string(2100, 'a') + "\n"
+    "[EXACT] <EXACT> /" + std::string(2047 - 17, 'e') + "\n"  // exactly the line limit
+    "[OVER] <OVER> /" + std::string(2048 - 15, 'o') + "\n"    // one past it
     "[LAST] <LAST> /no/newline/at/end";
 }  // namespace
 
@@ -93,6 +95,7 @@ TEST_F(Paths, InitialiseReadsTheGrammar) {
         {"[FONT]", "<BITMAPFONT>", root + "/Fonts/Bitmap/"},
         {"[FONT]", "<POLYFONT>", root + "/Fonts/Poly/"},  // a lone return ends a line too
         {"[LAST]", "<LAST>", root + "/no/newline/at/end"},
+        {"[EXACT]", "<EXACT>", root + "/" + std::string(2047 - 17, 'e')},
         {"[DATA]", "<data>", std::nullopt},               // subclasses are compared exactly
         {"[FONT]", "<NONE>", std::nullopt},
     };
@@ -107,7 +110,7 @@ TEST_F(Paths, InitialiseReadsTheGrammar) {
     }
     EXPECT_TRUE(g_out.empty()) << "a missing subclass is silent";
 
-    for (const char* token : {"[BROKEN]", "[ONLYTOKEN]", "[LOWER]", "[LONG]", "[NOTOKEN]"}) {
+    for (const char* token : {"[BROKEN]", "[ONLYTOKEN]", "[LOWER]", "[LONG]", "[OVER]", "[NOTOKEN]"}) {
         g_out.clear();
         EXPECT_EQ(paths.GetPath("<X>", token), nullptr) << token;
         EXPECT_TRUE(Printed(std::string("cBPC_Paths::GetPath --> Cannot Find path with tokens TOKEN ") + token +

@@ -46,6 +46,8 @@ TEST(String, Hash) {
         int32_t hash;
     } cases[] = {
         {nullptr, 0}, {"", 0}, {"A", 65}, {"AB", 8386}, {"PLAYER", -935959854}, {"\xff", -1},
+        // Texts whose running value passes the modulus, above and below zero.
+        {"GOALKEEPER", 204507361}, {"COUNTRY", -215507653},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "<null>");

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "cLuaPersist_internal.h"
 #include "lauxlib.h"
+#include "lstate.h"
 #include "lua.h"
 #include "lualib.h"
 
@@ -683,6 +685,65 @@ TEST_F(cLuaPersistTest, CraftedCoroutineFieldsAreRefused) {
         std::string error;
         EXPECT_FALSE(Load(b, damaged, error)) << c.offset << " = " << c.value;
         EXPECT_NE(std::string::npos, error.find(c.message)) << c.offset << " = " << c.value << ": " << error;
+    }
+}
+
+TEST_F(cLuaPersistTest, OpenUpvaluesOutsideTheSuspendedLuaFramesAreRefused) {
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dostring(a, "S = {}; CO = coroutine.create(watcher); assert(coroutine.resume(CO, S))"));
+    lua_getglobal(a, "CO");
+    const lua_State* T = lua_tothread(a, -1);
+    lua_getglobal(a, "S");
+    lua_getfield(a, -1, "get");
+    const Closure* get = static_cast<const Closure*>(lua_topointer(a, -1));
+    const uint32_t slot = uint32_t(get->l.upvals[0]->v - T->stack);
+    const uint32_t top = uint32_t(T->top - T->stack);
+    const uint32_t yield_base = uint32_t(T->base - T->stack);
+    const uint32_t lua_frame_top = uint32_t((T->ci - 1)->top - T->stack);
+    ASSERT_EQ(T->ci - T->base_ci, 2);  // watcher, then the yield
+    lua_pop(a, 3);
+    ASSERT_LT(slot, top);
+    ASSERT_GE(lua_frame_top, top) << "a saved coroutine's stack ends inside its Lua frame";
+
+    // The image of the closure ends with its coroutine's stack values, then the upvalue's open-new tag and
+    // slot. The crafted coroutine holds two values more, so that its stack reaches past the Lua frame into
+    // the yielding C function's frame.
+    const std::string image = Save(a, "S.get");
+    std::string tail(1, char(LuaPersist::OPEN_NEW));
+    tail.append(reinterpret_cast<const char*>(&slot), 4);
+    ASSERT_EQ(image.substr(image.size() - 5), tail);
+    std::string header{char(LuaPersist::TAG_THREAD), 1};
+    for (const uint32_t field : {top, 2u, yield_base}) header.append(reinterpret_cast<const char*>(&field), 4);
+    const size_t at = image.find(header);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(image.find(header, at + 1), std::string::npos);
+    const uint32_t grown_top = lua_frame_top + 2;
+    std::string grown = image;
+    std::memcpy(&grown[at + 2], &grown_top, 4);
+    grown.insert(grown.size() - 5, std::string(grown_top - top, char(LuaPersist::TAG_NIL)));
+
+    lua_State* b = NewState();
+    const struct {
+        uint32_t slot;
+        const char* refusal;  // null: loads
+    } cases[] = {
+        {slot, nullptr},  // the grown stack itself is sound
+        {lua_frame_top, "an open upvalue lies outside its coroutine's call frames"},
+        {grown_top - 1, "an open upvalue lies outside its coroutine's call frames"},
+        {grown_top, "an open upvalue lies outside its coroutine's stack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        std::string crafted = grown;
+        std::memcpy(&crafted[crafted.size() - 4], &c.slot, 4);
+        std::string error;
+        if (c.refusal == nullptr) {
+            ASSERT_TRUE(Load(b, crafted, error)) << error;
+            EXPECT_TRUE(Holds(b, "R() == 1"));
+        } else {
+            EXPECT_FALSE(Load(b, crafted, error));
+            EXPECT_NE(std::string::npos, error.find(c.refusal)) << error;
+        }
     }
 }
 

@@ -158,12 +158,14 @@ TEST_F(R2Section, AReusedSectionCursorForgetsTheKeysOfItsLastSection) {
              .Begin("second")
              .Int("x", 2)
              .Int("y", 2)
+             .Int("z", 2)
              .End("second")
              .End("root")
              .Build());
     cR2_Section section;
     cR2_Key key;
     root.FindSection(section, "first");
+    EXPECT_FALSE(section.FindKey("z", key)) << "the search ends with its own section";
     ASSERT_TRUE(section.FindKey("x", key));
     EXPECT_EQ(key.GetInt(0, nullptr), 1);
 
