@@ -1,15 +1,15 @@
 /** @file cBPC_MSA.cpp MSA name tables: reading and checking the file, placing records by ID, the string table. */
-#include "BPC_Bytes.h"
 #include "cBPC_MSA.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "BPC_Debug.h"
 #include "cBPC_File.h"
+#include "cBPC_Reader.h"
 
 namespace {
 constexpr size_t kHeaderSize = 16;
-
 
 bool Refuse(const char* why) {
     BPC_WarningPrintf("MSA file refused: %s", why);
@@ -39,34 +39,38 @@ bool BPC_MSA_Decode(const uint8_t* data, size_t size, int32_t record_size, int32
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    if (size < kHeaderSize) return Refuse("shorter than its header");
-    if (data[4] != 'M' || data[5] != 'S' || data[6] != 'A' || data[7] != 0) {
+    cBPC_Reader file(data, size);
+    const uint32_t first = file.U32("first record");
+    const uint8_t* magic = file.Bytes("magic", 4);
+    file.Skip("header", 4);
+    const uint32_t count = file.U32("record count");
+    if (file.Failed()) return Refuse("shorter than its header");
+    if (std::memcmp(magic, "MSA", 4) != 0) {
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    const uint64_t first = BPC_GetU32(data);
-    const uint64_t count = BPC_GetU32(data + 12);
-    const uint64_t rsize = static_cast<uint64_t>(record_size);
-    if (count > INT32_MAX || first + count * rsize > size) return Refuse("its records reach past the end of the file");
+    const size_t rsize = static_cast<size_t>(record_size);
+    file.Seek("first record", first);
+    const uint8_t* records = file.Holds("record count", count, rsize) ? file.Bytes("records", count * rsize) : nullptr;
+    if (records == nullptr || count > INT32_MAX) return Refuse("its records reach past the end of the file");
 
     // The name ends at its terminator, at the records or at the end of the file, whichever comes first.
-    const size_t name_end = (first > kHeaderSize && first < size) ? static_cast<size_t>(first) : size;
-    std::vector<char> name(data + kHeaderSize, data + name_end);
-    name.push_back('\0');
-    image.name.Set(name.data());
+    const size_t name_end = (first > kHeaderSize && first < size) ? first : size;
+    cBPC_Reader name(data, name_end);
+    name.Skip("header", kHeaderSize);
+    image.name.Set(name.Text("name", name_end - kHeaderSize).c_str());
 
     int32_t max_id = 0;
-    for (uint64_t i = 0; i < count; ++i) {
-        const int32_t id = static_cast<int32_t>(BPC_GetU32(data + first + i * rsize));
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t id = BPC_GetI32(records + i * rsize);
         if (id < 0) return Refuse("a record has a negative ID");
         if (id > max_id_limit) return Refuse("a record's ID is too large");
         if (id > max_id) max_id = id;
     }
     image.placed.assign((static_cast<size_t>(max_id) + 2) * rsize, 0);
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint8_t* record = data + first + i * rsize;
-        const size_t id = BPC_GetU32(record);
-        std::copy(record, record + rsize, image.placed.begin() + static_cast<ptrdiff_t>(id * rsize));
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* record = records + i * rsize;
+        std::memcpy(image.placed.data() + BPC_GetU32(record) * rsize, record, rsize);
     }
     image.count = static_cast<int32_t>(count);
     image.max_id = max_id;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BPC_Bytes.h"
 #include "cBPC_Error.h"
 #include "cBPC_String.h"
 #include "cBPC_StringTable.h"
@@ -20,16 +21,9 @@ public:
     void Decode(const uint8_t* source) { std::memcpy(bytes, source, SIZE); }
     int32_t ID() const { return I32At(0); }
     // A column outside the record reads as 0.
-    uint32_t U32At(int32_t offset) const {
-        if (offset < 0 || offset > SIZE - 4) return 0;
-        return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-               (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
-    }
+    uint32_t U32At(int32_t offset) const { return (offset < 0 || offset > SIZE - 4) ? 0 : BPC_GetU32(bytes + offset); }
     int32_t I32At(int32_t offset) const { return static_cast<int32_t>(U32At(offset)); }
-    uint16_t U16At(int32_t offset) const {
-        if (offset < 0 || offset > SIZE - 2) return 0;
-        return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-    }
+    uint16_t U16At(int32_t offset) const { return (offset < 0 || offset > SIZE - 2) ? 0 : BPC_GetU16(bytes + offset); }
     const uint8_t* GetBytes() const { return bytes; }
 
 private:

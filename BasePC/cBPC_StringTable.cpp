@@ -1,5 +1,4 @@
 /** @file cBPC_StringTable.cpp Texts by index: loading the text and offset files and the bounded lookup. */
-#include "BPC_Bytes.h"
 #include "cBPC_StringTable.h"
 
 #include <cstdlib>
@@ -9,11 +8,10 @@
 #include "BPC_Debug.h"
 #include "cBPC_File.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 
 namespace {
 const char* const kNotDefined = "Not Defined";
-
-
 }  // namespace
 
 cBPC_StringTable::cBPC_StringTable() { Clear(); }
@@ -80,8 +78,9 @@ int32_t cBPC_StringTable::LoadFromMemory(const uint8_t* text_bytes, size_t text_
     // A trailing partial offset is not a text: the count is whole offsets only.
     const uint32_t n = static_cast<uint32_t>(offset_bytes_size / 4);
     std::vector<uint32_t> decoded(n);
+    cBPC_Reader in(offset_bytes, offset_bytes_size);
     for (uint32_t i = 0; i < n; ++i) {
-        decoded[i] = BPC_GetU32(offset_bytes + 4 * static_cast<size_t>(i));
+        decoded[i] = in.U32("offset");
         // Every text must start inside the block; the terminator added below ends the last one.
         if (decoded[i] >= text_bytes_size) {
             BPC_WarningPrintf("String table [%s]: offset %u of text %u lies outside the %u bytes of text", name.c_str(),
