@@ -1,35 +1,29 @@
 /** @file cDBSystem.cpp The name overlay: loading, saving and editing its entries under one lock. */
-#include "BPC_Bytes.h"
 #include "cDBSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
+#include "cBPC_Reader.h"
+#include "cBPC_Writer.h"
 #include "cBPC_System.h"
 
-namespace {
-
-
-}  // namespace
-
-void cDBEntryRecord::Decode(const uint8_t* bytes) {
-    id = cID::FromValue(BPC_GetU32(bytes));
-    kind = BPC_GetU32(bytes + 4);
-    std::memcpy(text, bytes + 8, TEXT_SIZE);
+void cDBEntryRecord::Decode(cBPC_Reader& in) {
+    id = cID::FromValue(in.U32("id"));
+    kind = in.U32("kind");
+    in.CopyBytes("text", text, TEXT_SIZE);
     text[TEXT_SIZE - 1] = '\0';
 }
 
-void cDBEntryRecord::Encode(uint8_t* bytes) const {
-    BPC_PutU32(bytes, id.GetValue());
-    BPC_PutU32(bytes + 4, kind);
-    std::memset(bytes + 8, 0, TEXT_SIZE);
-    const size_t n = strnlen(text, TEXT_SIZE - 1);
-    std::memcpy(bytes + 8, text, n);
+void cDBEntryRecord::Encode(cBPC_Writer& out) const {
+    out.PutU32("id", id.GetValue());
+    out.PutU32("kind", kind);
+    out.PutText("text", TEXT_SIZE - 1, text);
+    out.PutZeros("terminator", 1);
 }
 
 void cDBEntry::init() {
@@ -134,18 +128,17 @@ int32_t cDBSystem::SetOverlayEntry(cID id, int32_t kind, const char* text) {
 std::vector<uint8_t> cDBSystem::BuildImage() const {
     std::lock_guard<std::recursive_mutex> lock(busy);
     std::vector<uint8_t> image(HEADER_SIZE + entries.size() * cDBEntryRecord::SIZE, 0);
-    std::memcpy(image.data(), "CDB", 4);
-    BPC_PutU32(image.data() + 4, std::bit_cast<uint32_t>(VERSION));
-    BPC_PutU32(image.data() + 8, static_cast<uint32_t>(entries.size()));
-    uint8_t* at = image.data() + HEADER_SIZE;
+    cBPC_Writer out(image.data(), image.size());
+    out.PutBytes("magic", "CDB", 4);
+    out.PutF32("version", VERSION);
+    out.PutU32("entry count", static_cast<uint32_t>(entries.size()));
     for (const cDBEntry& entry : entries) {
         cDBEntryRecord record;
         record.id = entry.id;
         record.kind = static_cast<uint32_t>(entry.kind);
         entry.text.CopyTo(record.text, static_cast<int32_t>(cDBEntryRecord::TEXT_SIZE));
         record.text[cDBEntryRecord::TEXT_SIZE - 1] = '\0';
-        record.Encode(at);
-        at += cDBEntryRecord::SIZE;
+        record.Encode(out);
     }
     return image;
 }
@@ -156,24 +149,25 @@ int32_t cDBSystem::LoadImage(const uint8_t* data, size_t size) {
 }
 
 int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size) {
+    cBPC_Reader file(data, size);
+    const uint8_t* magic = file.Bytes("magic", 4);
+    const float version = file.F32("version");
+    const uint32_t count = file.U32("entry count");
     // Another magic, a newer version or no entries: nothing to load, and not an error.
-    if (data == nullptr || size < HEADER_SIZE) return BPC_Error().GetCurrent();
-    if (std::memcmp(data, "CDB", 4) != 0) return BPC_Error().GetCurrent();
-    const float version = std::bit_cast<float>(BPC_GetU32(data + 4));
+    if (file.Failed() || std::memcmp(magic, "CDB", 4) != 0) return BPC_Error().GetCurrent();
     if (!(version <= VERSION)) return BPC_Error().GetCurrent();
-    const uint64_t count = BPC_GetU32(data + 8);
     if (count == 0 || BPC_ISFATAL()) return BPC_Error().GetCurrent();
     // A file that holds fewer entries than it counts is refused whole, before anything is applied.
-    if (count * cDBEntryRecord::SIZE > size - HEADER_SIZE) {
+    if (!file.Holds("entry count", count, cDBEntryRecord::SIZE)) {
         BPC_WarningPrintf("DBSystem overlay file is truncated: %llu entries counted, %llu present",
                           static_cast<unsigned long long>(count),
-                          static_cast<unsigned long long>((size - HEADER_SIZE) / cDBEntryRecord::SIZE));
+                          static_cast<unsigned long long>(file.Remaining() / cDBEntryRecord::SIZE));
         return BPC_SETERROR(BPC_ERR_FILE_LOAD);
     }
-    for (uint64_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         if (BPC_ISFATAL()) break;
         cDBEntryRecord record;
-        record.Decode(data + HEADER_SIZE + i * cDBEntryRecord::SIZE);
+        record.Decode(file);
         if (!Is_Valid_ID(record.id) || !IsValidKind(record.kind)) continue;
         cDBEntry entry;
         entry.kind = static_cast<int32_t>(record.kind);

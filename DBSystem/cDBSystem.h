@@ -6,7 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "cBPC_Reader.h"
 #include "cBPC_String.h"
+#include "cBPC_Writer.h"
 #include "cID.h"
 
 // Kinds of name an entry replaces; 0 and 8 or above are not valid.
@@ -30,9 +32,9 @@ struct cDBEntryRecord {
     uint32_t kind = 0;
     char text[TEXT_SIZE] = {};  // always NUL-terminated
 
-    // Decodes SIZE bytes; the text is cut at its 255th character when it has no terminator.
-    void Decode(const uint8_t* bytes);
-    void Encode(uint8_t* bytes) const;
+    // Reads or writes SIZE bytes; the text is cut at its 255th character when it has no terminator.
+    void Decode(cBPC_Reader& in);
+    void Encode(cBPC_Writer& out) const;
 };
 
 class cDBEntry {
