@@ -5,8 +5,9 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
-#include "BPC_Bytes.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
+#include "cBPC_Writer.h"
 #include "cESYS_Base.h"
 #include "cESYS_FSM_Registry.h"
 #include "cLuaProcess.h"
@@ -145,29 +146,32 @@ int32_t cESYS_FSM_Factory::Serialise_Out() {
         for (const cESYS_FSM_StateInstance* instance : machine->stack) instances += instance != nullptr ? 1 : 0;
 
         uint8_t header[HEADER_SIZE] = {};
-        BPC_PutU32(header, machine->id.GetValue());
-        BPC_PutU32(header + 4, machine->owner.GetValue());
-        BPC_PutI32(header + 8, instances);
-        BPC_PutI32(header + 12, static_cast<int32_t>(machine->blocked.size()));
+        cBPC_Writer header_out(header, HEADER_SIZE);
+        header_out.PutU32("machine ID", machine->id.GetValue());
+        header_out.PutU32("owner", machine->owner.GetValue());
+        header_out.PutI32("stack count", instances);
+        header_out.PutI32("blocked count", static_cast<int32_t>(machine->blocked.size()));
         ss.WriteBytes(header, HEADER_SIZE);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
 
         for (const cESYS_FSM_Blocked& entry : machine->blocked) {
             uint8_t pair[BLOCKED_SIZE] = {};
-            BPC_PutU32(pair, entry.opinion.GetValue());
-            BPC_PutI32(pair + 4, entry.steps);
+            cBPC_Writer pair_out(pair, BLOCKED_SIZE);
+            pair_out.PutU32("opinion", entry.opinion.GetValue());
+            pair_out.PutI32("steps", entry.steps);
             ss.WriteBytes(pair, BLOCKED_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         }
         for (const cESYS_FSM_StateInstance* instance : machine->stack) {
             if (instance == nullptr) continue;
             uint8_t record[INSTANCE_SIZE] = {};
-            BPC_PutU32(record, instance->owner.GetValue());
-            BPC_PutU32(record + 4, instance->state.GetValue());
-            BPC_PutU32(record + 8, instance->opinion.GetValue());
-            BPC_PutU32(record + 12, instance->opinion_source.GetValue());
-            BPC_PutU32(record + 16, instance->process != nullptr ? instance->process->Get_ID().GetValue() : 0u);
-            BPC_PutI32(record + 20, instance->finished);
+            cBPC_Writer out(record, INSTANCE_SIZE);
+            out.PutU32("owner", instance->owner.GetValue());
+            out.PutU32("state", instance->state.GetValue());
+            out.PutU32("opinion", instance->opinion.GetValue());
+            out.PutU32("opinion source", instance->opinion_source.GetValue());
+            out.PutU32("process", instance->process != nullptr ? instance->process->Get_ID().GetValue() : 0u);
+            out.PutI32("finished", instance->finished);
             ss.WriteBytes(record, INSTANCE_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         }
@@ -189,10 +193,11 @@ int32_t cESYS_FSM_Factory::Serialise_In() {
         uint8_t header[HEADER_SIZE] = {};
         ss.ReadBytes(header, HEADER_SIZE);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-        const cID id = cID::FromValue(BPC_GetU32(header));
-        const cID owner = cID::FromValue(BPC_GetU32(header + 4));
-        const int32_t instances = BPC_GetI32(header + 8);
-        const int32_t blocked = BPC_GetI32(header + 12);
+        cBPC_Reader header_in(header, HEADER_SIZE);
+        const cID id = cID::FromValue(header_in.U32("machine ID"));
+        const cID owner = cID::FromValue(header_in.U32("owner"));
+        const int32_t instances = header_in.I32("stack count");
+        const int32_t blocked = header_in.I32("blocked count");
         // Counts are not checked against a limit: every entry is read from the block, so the data bounds them.
         if (id.GetTypeIndex() != FSM_TYPEID_System || id.GetItemIndex() == 0 || id.GetItemIndex() >= CAPACITY) {
             return CorruptSection("machine ID", static_cast<int32_t>(id.GetValue()));
@@ -209,24 +214,28 @@ int32_t cESYS_FSM_Factory::Serialise_In() {
             uint8_t pair[BLOCKED_SIZE] = {};
             ss.ReadBytes(pair, BLOCKED_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-            machine->blocked.push_back({cID::FromValue(BPC_GetU32(pair)), BPC_GetI32(pair + 4)});
+            cBPC_Reader pair_in(pair, BLOCKED_SIZE);
+            const cID opinion = cID::FromValue(pair_in.U32("opinion"));
+            machine->blocked.push_back({opinion, pair_in.I32("steps")});
         }
         for (int32_t i = 0; i < instances; ++i) {
             uint8_t record[INSTANCE_SIZE] = {};
             ss.ReadBytes(record, INSTANCE_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+            cBPC_Reader in(record, INSTANCE_SIZE);
             auto* instance = new cESYS_FSM_StateInstance();
-            instance->owner = cID::FromValue(BPC_GetU32(record));
-            instance->state = cID::FromValue(BPC_GetU32(record + 4));
-            instance->finished = BPC_GetI32(record + 20);
-            const cID opinion = cID::FromValue(BPC_GetU32(record + 8));
-            const cID source = cID::FromValue(BPC_GetU32(record + 12));
+            instance->owner = cID::FromValue(in.U32("owner"));
+            instance->state = cID::FromValue(in.U32("state"));
+            const cID opinion = cID::FromValue(in.U32("opinion"));
+            const cID source = cID::FromValue(in.U32("opinion source"));
+            const cID process = cID::FromValue(in.U32("process"));
+            instance->finished = in.I32("finished");
             const cESYS_FSM_StateReg* source_state = ESYS_FSM_Registry().Find(source);
             if (opinion != cID() && source_state != nullptr && source_state->FindOpinion(opinion) != nullptr) {
                 instance->opinion = opinion;
                 instance->opinion_source = source;
             }
-            instance->process = FindStateProcess(cID::FromValue(BPC_GetU32(record + 16)), instance->state, claimed);
+            instance->process = FindStateProcess(process, instance->state, claimed);
             machine->AdoptInstance(instance);
         }
 

@@ -1,9 +1,10 @@
 /** @file cESYS_MemoryFactory.cpp Every entity's memory system, and their save section "MEMFAC". */
 #include "cESYS_MemoryFactory.h"
 
+#include <bit>
 #include <climits>
 
-#include "BPC_Bytes.h"
+#include "cBPC_Reader.h"
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
 #include "cESYS_MemoryReg.h"
@@ -71,7 +72,15 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
         uint8_t record[ESYS_MEMORY_RECORD_SIZE] = {};
         ss.ReadBytes(record, ESYS_MEMORY_RECORD_SIZE);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-        cESYS_Base* entity = ESYS_ResolveEntity(cID::FromValue(BPC_GetU32(record + 0)));
+        cBPC_Reader in(record, ESYS_MEMORY_RECORD_SIZE);
+        const cID owner_id = cID::FromValue(in.U32("owner"));
+        const cID type = cID::FromValue(in.U32("type"));
+        in.Skip("extra id", 4);
+        const KT_GameTime timestamp = in.U32("timestamp");
+        const int32_t value_kind = in.I32("value kind");
+        const float modifier = in.F32("modifier");
+        const uint32_t value = in.U32("value");
+        cESYS_Base* entity = ESYS_ResolveEntity(owner_id);
         if (entity == nullptr) continue;
         if (entity->memory_system == nullptr) {
             cID owner;
@@ -81,13 +90,10 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
             if (entity->memory_system == nullptr) continue;
         }
         cESYS_MemorySystem* system = entity->memory_system;
-        const cID type = cID::FromValue(BPC_GetU32(record + 4));
-        const KT_GameTime timestamp = BPC_GetU32(record + 12);
-        const float modifier = BPC_GetF32(record + 20);
-        switch (BPC_GetI32(record + 16)) {
-            case ESYS_MEMVALUE_Z32: system->AddZ32(type, timestamp, BPC_GetI32(record + 24), modifier); break;
-            case ESYS_MEMVALUE_ZU32: system->AddU32(type, timestamp, BPC_GetU32(record + 24), modifier); break;
-            case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, BPC_GetF32(record + 24), modifier); break;
+        switch (value_kind) {
+            case ESYS_MEMVALUE_Z32: system->AddZ32(type, timestamp, static_cast<int32_t>(value), modifier); break;
+            case ESYS_MEMVALUE_ZU32: system->AddU32(type, timestamp, value, modifier); break;
+            case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, std::bit_cast<float>(value), modifier); break;
             default: break;
         }
         entity->Memory_UpdateMorale();

@@ -5,9 +5,10 @@
 
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
+#include "cBPC_Reader.h"
+#include "cBPC_Writer.h"
 #include "cESYS_EventRecord.h"
 #include "cLuaVM.h"
-#include "BPC_Bytes.h"
 #include "cSS_System.h"
 
 cESYS_System::~cESYS_System() {
@@ -140,12 +141,14 @@ int32_t cESYS_System::AddSavedEvent(const cESYS_EventRecord& record) {
             delete event;
             return BPC_Error().GetCurrent();
         }
-        const std::string function = BPC_GetText(bytes + 4, ESYS_RECORD_NAME_SIZE);
+        cBPC_Reader in(bytes, ESYS_SUBSCRIBER_RECORD_SIZE);
+        const cID subscriber = cID::FromValue(in.U32("subscriber id"));
+        const std::string function = in.Text("function", ESYS_RECORD_NAME_SIZE);
         if (!function.empty() && !IsSavedFunctionName(function.c_str())) {
             delete event;
             return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
         }
-        event->Subscribe(function.c_str(), cID::FromValue(BPC_GetU32(bytes + 0)));
+        event->Subscribe(function.c_str(), subscriber);
     }
     events.push_back(event);
     return BPC_Error().GetCurrent();
@@ -173,8 +176,9 @@ int32_t cESYS_System::Serialise_Out() const {
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         for (const cESYS_Subscriber& subscriber : event->subscribers) {
             uint8_t sub[ESYS_SUBSCRIBER_RECORD_SIZE] = {};
-            BPC_PutU32(sub + 0, subscriber.id.GetValue());
-            BPC_PutText(sub + 4, ESYS_RECORD_NAME_SIZE, subscriber.function.GetText());
+            cBPC_Writer out(sub, ESYS_SUBSCRIBER_RECORD_SIZE);
+            out.PutU32("subscriber id", subscriber.id.GetValue());
+            out.PutText("function", ESYS_RECORD_NAME_SIZE, subscriber.function.GetText());
             ss.WriteBytes(sub, ESYS_SUBSCRIBER_RECORD_SIZE);
             if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         }

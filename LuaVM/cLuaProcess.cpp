@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "BPC_Debug.h"
-#include "BPC_Bytes.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
+#include "cBPC_Reader.h"
 #include "cBPC_ThreadLock.h"
+#include "cBPC_Writer.h"
 #include "LUA_Guarded.h"
 #include "cLuaDebugger.h"
 #include "lauxlib.h"
@@ -46,23 +47,25 @@ Push PushArguments(lua_State* T, const char* signature, va_list args, int32_t& p
 }
 }  // namespace
 
-void cLuaProcess::Header::Encode(uint8_t out[SIZE]) const {
-    BPC_PutI32(out + 0, pending_args);
-    BPC_PutI32(out + 4, status);
-    BPC_PutI32(out + 8, size);
-    BPC_PutU32(out + 12, id.GetValue());
-    BPC_PutU32(out + 16, owner.GetValue());
-    BPC_PutU32(out + 20, extra_id.GetValue());
+void cLuaProcess::Header::Encode(uint8_t bytes[SIZE]) const {
+    cBPC_Writer out(bytes, SIZE);
+    out.PutI32("pending arguments", pending_args);
+    out.PutI32("status", status);
+    out.PutI32("image size", size);
+    out.PutU32("process id", id.GetValue());
+    out.PutU32("owner", owner.GetValue());
+    out.PutU32("extra id", extra_id.GetValue());
 }
 
-cLuaProcess::Header cLuaProcess::Header::Decode(const uint8_t in[SIZE]) {
+cLuaProcess::Header cLuaProcess::Header::Decode(const uint8_t bytes[SIZE]) {
+    cBPC_Reader in(bytes, SIZE);
     Header header;
-    header.pending_args = BPC_GetI32(in + 0);
-    header.status = BPC_GetI32(in + 4);
-    header.size = BPC_GetI32(in + 8);
-    header.id = cID::FromValue(BPC_GetU32(in + 12));
-    header.owner = cID::FromValue(BPC_GetU32(in + 16));
-    header.extra_id = cID::FromValue(BPC_GetU32(in + 20));
+    header.pending_args = in.I32("pending arguments");
+    header.status = in.I32("status");
+    header.size = in.I32("image size");
+    header.id = cID::FromValue(in.U32("process id"));
+    header.owner = cID::FromValue(in.U32("owner"));
+    header.extra_id = cID::FromValue(in.U32("extra id"));
     return header;
 }
 
