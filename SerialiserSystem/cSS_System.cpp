@@ -290,6 +290,13 @@ bool cSS_System::ReadInto(void* destination, int32_t n) {
         return false;
     }
     if (n == 0) return true;  // never pulls in a chunk that may not exist
+    if (!MakeReadable(n)) return false;
+    std::memcpy(destination, buffer + position, static_cast<size_t>(n));
+    position += n;
+    return true;
+}
+
+bool cSS_System::MakeReadable(int32_t n) {
     if (!active || writing) {
         transfer_failed = true;
         BPC_SETERROR(BPC_ERR_FILE_NOT_OPEN);
@@ -309,9 +316,15 @@ bool cSS_System::ReadInto(void* destination, int32_t n) {
         BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
         return false;
     }
-    std::memcpy(destination, buffer + position, static_cast<size_t>(n));
-    position += n;
     return true;
+}
+
+int32_t cSS_System::PeekBlockHeader(cSS_BlockHeader* out) {
+    if (out == nullptr) return BPC_SETERROR(BPC_ERR_SS_NO_LOAD_BUFFER);
+    *out = cSS_BlockHeader{};
+    if (!MakeReadable(cSS_BlockHeader::SIZE) || BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    *out = cSS_BlockHeader::Decode(buffer + position);
+    return BPC_Error().GetCurrent();
 }
 
 int32_t cSS_System::ReadFromFile(void* out, int32_t n) {

@@ -43,6 +43,9 @@ public:
     // Reads the next header and refuses it (BPC_ERR_SS_CORRUPT_LOAD) unless it has this tag and record size
     // and a count from 0 to `max_count`; the count is then GetCount().
     int32_t ReadBlock(const char* tag, int32_t record_size, int32_t max_count);
+    // The next block's header without taking it: the following ReadBlockHeader or ReadBlock reads the same
+    // header. Fails as a read of the header would (a damaged or ended save); `out` is then zeroed.
+    int32_t PeekBlockHeader(cSS_BlockHeader* out);
     int32_t GetCount() const { return header.count; }
     int32_t GetRecordSize() const { return header.record_size; }
     const char* GetTag() const { return header.tag; }
@@ -71,6 +74,8 @@ private:
 
     bool ReadChunk();
     bool ReadInto(void* destination, int32_t n);
+    // Loads the next chunk when needed; true when the next n bytes are in the current chunk.
+    bool MakeReadable(int32_t n);
     int32_t ReadFromFile(void* out, int32_t n);
     bool OpenTemporary();
     bool CommitTemporary();

@@ -4,6 +4,7 @@
 #include "BPC_Bytes.h"
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "cSS_System.h"
 
 namespace {
@@ -91,12 +92,25 @@ void cKT_Clock::Encode(uint8_t out[RECORD_SIZE]) const {
 }
 
 void cKT_Clock::Decode(const uint8_t in[RECORD_SIZE]) {
-    uint32_t* const words[WORD_COUNT - 1] = {&flags,       &start,         &target,         &now,
-                                             &previous,    &last_day,      &last_week_mark, &last_month,
-                                             &last_year,   &packed_now,    &april_date,     &march_deadline,
-                                             &january_start, &january_end, &june_first,     &august_end,
-                                             &christmas};
-    for (int32_t i = 0; i < WORD_COUNT - 1; ++i) *words[i] = BPC_GetU32(in + 4 * i);
+    cBPC_Reader r(in, RECORD_SIZE);
+    flags = r.U32("flags");
+    start = r.U32("start");
+    target = r.U32("target");
+    now = r.U32("now");
+    previous = r.U32("previous");
+    last_day = r.U32("last day");
+    last_week_mark = r.U32("last week mark");
+    last_month = r.U32("last month");
+    last_year = r.U32("last year");
+    packed_now = r.U32("packed now");
+    april_date = r.U32("april date");
+    march_deadline = r.U32("march deadline");
+    january_start = r.U32("january start");
+    january_end = r.U32("january end");
+    june_first = r.U32("june first");
+    august_end = r.U32("august end");
+    christmas = r.U32("christmas");
+    // The callback word is never taken: no code address comes from a file.
 }
 
 int32_t cKT_Clock::Serialise_Out() const {

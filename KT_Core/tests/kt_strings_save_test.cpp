@@ -1,0 +1,298 @@
+/** @file kt_strings_save_test.cpp The string table in saves: PSTRINGS round trips, old CORESTRINGS blocks, refusals. */
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BPC_Debug.h"
+#include "BPC_Time.h"
+#include "KT_SaveHarness.h"
+#include "KT_StringFixtures.h"
+#include "cBPC_Error.h"
+#include "cKT_Clock.h"
+#include "cSS_BlockHeader.h"
+#include "kt_strings.h"
+
+using namespace kt_test;
+
+namespace {
+
+std::vector<std::string> Texts(const cKT_Strings& table) {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < table.Get_Count(); ++i) texts.emplace_back(table.Get_String(i));
+    return texts;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<uint8_t> TableRecord(uint8_t loaded, uint8_t flags2, uint32_t count, uint32_t text_size,
+                                 uint32_t offsets_size) {
+    std::vector<uint8_t> record(24, 0);
+    record[0] = loaded;
+    record[1] = flags2;
+    BPC_PutU32(record.data() + 12, count);
+    BPC_PutU32(record.data() + 16, text_size);
+    BPC_PutU32(record.data() + 20, offsets_size);
+    return record;
+}
+
+// The three blocks of a table section as the game writes them.
+std::vector<RawBlock> TableBlocks(const std::string& tag, const std::vector<std::string>& texts) {
+    const TableFiles files = MakeTableFiles(texts);
+    const uint32_t count = static_cast<uint32_t>(texts.size());
+    return {{tag, 24, 1, TableRecord(1, 0, count, static_cast<uint32_t>(files.text.size()), count * 4)},
+            {tag + "_OFFSETS", static_cast<int32_t>(files.offsets.size()), 1, Bytes(files.offsets)},
+            {tag + "_STRINGS", static_cast<int32_t>(files.text.size()), 1, Bytes(files.text)}};
+}
+
+class StringsSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        saved_core = KT_CoreStrings;
+        KT_CoreStrings = &table;
+    }
+    void TearDown() override {
+        KT_CoreStrings = saved_core;
+        BPC_Error().ResetForTests();
+    }
+    void LoadLanguage(const std::vector<std::string>& texts) {
+        table.Free_Table();
+        ASSERT_EQ(table.Initialise(WriteTable(save.folder, "lang/p_string.sin", texts).c_str()), 1);
+    }
+
+    SaveHarness save;
+    cKT_Strings table;
+    cKT_Strings* saved_core = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StringsSave, ASavedGameKeepsItsTextsWhenTheLanguageFilesChange) {
+    LoadLanguage({"Monday", "", "June", "third text"});
+    table.flags2 = 0x5A;
+    ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
+
+    LoadLanguage({"lundi", "juin"});
+    table.flags2 = 0;
+    ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
+    EXPECT_EQ(g_load_result, BPC_ERR_OK);
+    EXPECT_EQ(Texts(table), (std::vector<std::string>{"Monday", "", "June", "third text"}));
+    EXPECT_EQ(table.flags2, 0x5A);
+    EXPECT_TRUE(table.Is_Loaded());
+    EXPECT_STREQ(table.Get_String(4), "***NOT LOCALISED***");
+}
+
+TEST_F(StringsSave, AnEmptyTableSavesAndLoadsEmpty) {
+    ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
+    LoadLanguage({"kept until the load"});
+    ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
+    EXPECT_EQ(table.Get_Count(), 0);
+    EXPECT_FALSE(table.Is_Loaded());
+}
+
+TEST_F(StringsSave, SectionsLookAtTheNextBlockWithoutTakingIt) {
+    cKT_Clock clock;
+    clock.now = 1234;
+    const auto load_all = [&] {
+        KT_Load_CoreStrings();
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        KT_Load_PStrings();
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        return clock.Serialise_In();
+    };
+    struct Case {
+        const char* name;
+        bool old_corestrings;
+        bool pstrings;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"as saved today", false, true, {"saved one", "saved two"}},
+        {"with an old CORESTRINGS block", true, true, {"saved one", "saved two"}},
+        {"without string blocks", false, false, {"from the language files"}},
+        {"only an old CORESTRINGS block", true, false, {"from the language files"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        std::vector<RawBlock> blocks;
+        if (c.old_corestrings) blocks = TableBlocks("CORESTRINGS", {"old", "texts", "thrown away"});
+        if (c.pstrings) {
+            const std::vector<RawBlock> p = TableBlocks("PSTRINGS", {"saved one", "saved two"});
+            blocks.insert(blocks.end(), p.begin(), p.end());
+        }
+        cKT_Clock saved_clock;
+        saved_clock.now = 777;
+        ASSERT_EQ(save.Save([&] {
+            WriteRawBlocks(blocks);
+            return saved_clock.Serialise_Out();
+        }), BPC_ERR_OK);
+        LoadLanguage({"from the language files"});
+        EXPECT_EQ(save.Load(load_all), BPC_ERR_OK);
+        EXPECT_EQ(Texts(table), c.expected);
+        EXPECT_EQ(clock.now, 777u);
+    }
+}
+
+TEST_F(StringsSave, ABlockWithoutItsRecordIsAWarningAndChangesNothing) {
+    for (const char* tag : {"PSTRINGS", "CORESTRINGS"}) {
+        SCOPED_TRACE(tag);
+        BPC_Error().ResetForTests();
+        ASSERT_EQ(save.Save([&] { return WriteRawBlocks({{tag, 24, 0, {}}}); }), BPC_ERR_OK);
+        LoadLanguage({"unchanged"});
+        EXPECT_EQ(save.Load([&] { return std::strcmp(tag, "PSTRINGS") == 0 ? KT_Load_PStrings() : KT_Load_CoreStrings(); }),
+                  BPC_ERR_OK);
+        EXPECT_EQ(g_load_result, BPC_ERR_SS_NO_DATA);
+        EXPECT_EQ(Texts(table), std::vector<std::string>{"unchanged"});
+    }
+}
+
+TEST_F(StringsSave, InconsistentSectionsAreRefusedAndLeaveTheTableAsItWas) {
+    const std::vector<RawBlock> good = TableBlocks("PSTRINGS", {"ab", "cde"});  // 7 bytes of text, 2 offsets
+    const auto with = [&good](size_t block, RawBlock replacement) {
+        std::vector<RawBlock> blocks = good;
+        blocks[block] = std::move(replacement);
+        return blocks;
+    };
+    const auto truncated = [&good](size_t blocks, size_t bytes) {
+        std::vector<RawBlock> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(blocks));
+        cut.back().bytes.resize(bytes);
+        return cut;
+    };
+    std::vector<uint8_t> offset_past_text = good[1].bytes;
+    BPC_PutU32(offset_past_text.data() + 4, 7);
+    const struct {
+        const char* name;
+        std::vector<RawBlock> blocks;
+        int32_t error;
+    } cases[] = {
+        {"record of another size", with(0, {"PSTRINGS", 20, 1, std::vector<uint8_t>(20, 0)}), BPC_ERR_SS_CORRUPT_LOAD},
+        {"two records", with(0, {"PSTRINGS", 24, 2, TableRecord(1, 0, 2, 7, 8)}), BPC_ERR_SS_CORRUPT_LOAD},
+        {"offsets size not four per string", with(0, {"PSTRINGS", 24, 1, TableRecord(1, 0, 2, 7, 12)}),
+         BPC_ERR_SS_CORRUPT_LOAD},
+        {"count beyond any size", with(0, {"PSTRINGS", 24, 1, TableRecord(1, 0, 0x40000001u, 7, 4)}),
+         BPC_ERR_SS_CORRUPT_LOAD},
+        {"text larger than the record says", with(0, {"PSTRINGS", 24, 1, TableRecord(1, 0, 2, 6, 8)}),
+         BPC_ERR_SS_CORRUPT_LOAD},
+        {"huge text size", with(0, {"PSTRINGS", 24, 1, TableRecord(1, 0, 2, 0xFFFFFFF0u, 8)}),
+         BPC_ERR_SS_CORRUPT_LOAD},
+        {"offsets block of another size", with(1, {"PSTRINGS_OFFSETS", 4, 2, good[1].bytes}), BPC_ERR_SS_CORRUPT_LOAD},
+        {"offsets block missing", {good[0], good[2]}, BPC_ERR_SS_CORRUPT_LOAD},
+        {"strings block without its record", with(2, {"PSTRINGS_STRINGS", 7, 0, {}}), BPC_ERR_SS_CORRUPT_SAVE},
+        {"an offset at the text's end", with(1, {"PSTRINGS_OFFSETS", 8, 1, offset_past_text}), BPC_ERR_SS_CORRUPT_LOAD},
+        {"record cut short", truncated(1, 10), BPC_ERR_SS_CORRUPT_LOAD},
+        {"text cut short", truncated(3, 5), BPC_ERR_SS_CORRUPT_LOAD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        ASSERT_EQ(save.Save([&] { return WriteRawBlocks(c.blocks); }), BPC_ERR_OK);
+        LoadLanguage({"unchanged", "table"});
+        EXPECT_NE(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
+        EXPECT_EQ(BPC_Error().GetCurrent(), c.error);
+        EXPECT_EQ(Texts(table), (std::vector<std::string>{"unchanged", "table"}));
+        EXPECT_TRUE(table.Is_Loaded());
+    }
+}
+
+TEST_F(StringsSave, AnOldStringsBlockWithoutItsRecordIsRefused) {
+    std::vector<RawBlock> blocks = TableBlocks("CORESTRINGS", {"old"});
+    blocks[1] = {"CORESTRINGS_OFFSETS", 4, 0, {}};
+    ASSERT_EQ(save.Save([&] { return WriteRawBlocks(blocks); }), BPC_ERR_OK);
+    EXPECT_EQ(save.Load([] { return KT_Load_CoreStrings(); }), BPC_ERR_SS_CORRUPT_SAVE);
+}
+
+namespace {
+
+// The logical bytes of blocks, as the serialiser lays them out before packing.
+std::string Stream(const std::vector<RawBlock>& blocks) {
+    std::string out;
+    for (const RawBlock& block : blocks) {
+        cSS_BlockHeader header;
+        header.count = block.count;
+        header.record_size = block.record_size;
+        header.SetTag(block.tag.c_str());
+        header.version_a = header.version_b = 1;
+        uint8_t raw[cSS_BlockHeader::SIZE];
+        header.Encode(raw);
+        out.append(reinterpret_cast<char*>(raw), sizeof raw);
+        out.append(block.bytes.begin(), block.bytes.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(StringsSave, SeededMutationsAreRefusedOrLoadWellFormed) {
+    ASSERT_EQ(Initialise_Time(), 1);
+    std::vector<RawBlock> blocks = TableBlocks("CORESTRINGS", {"old one", "old two"});
+    const std::vector<RawBlock> p = TableBlocks("PSTRINGS", {"alpha", "", "gamma", "delta delta", "e"});
+    blocks.insert(blocks.end(), p.begin(), p.end());
+    cKT_Clock saved_clock;
+    saved_clock.now = 99999;
+    std::vector<uint8_t> clock_bytes(cKT_Clock::RECORD_SIZE);
+    saved_clock.Encode(clock_bytes.data());
+    blocks.push_back({"TIME", cKT_Clock::RECORD_SIZE, 1, clock_bytes});
+    const std::string good = Stream(blocks);
+
+    std::mt19937 random(20121214);
+    auto below = [&random](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    const uint32_t kWords[] = {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x40000000u, 0u, 1u, 24u, 72u};
+    const BPC_OutputFunction saved_output = BPC_DebugOutput;
+    BPC_DebugOutput = BPC_NullOutput;
+    int refused = 0;
+    int loaded = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = good;
+        switch (round % 4) {
+            case 0:
+                bytes.resize(below(bytes.size()));
+                break;
+            case 1:
+                for (size_t n = 1 + below(3); n > 0; --n) bytes[below(bytes.size())] ^= static_cast<char>(1 << below(8));
+                break;
+            case 2: {
+                uint8_t word[4];
+                BPC_PutU32(word, kWords[below(std::size(kWords))]);
+                bytes.replace(4 * below(bytes.size() / 4), 4, reinterpret_cast<char*>(word), 4);
+                break;
+            }
+            default:
+                bytes.erase(below(bytes.size()), 1 + below(30));
+                break;
+        }
+        BPC_Error().ResetForTests();
+        if (save.Save([&] {
+                return bytes.empty() ? BPC_Error().GetCurrent()
+                                     : SS_System().WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+            }) != BPC_ERR_OK)
+            continue;
+        LoadLanguage({"before", "the load"});
+        cKT_Clock clock;
+        clock.now = 5;
+        BPC_Error().ResetForTests();
+        const int32_t result = save.Load([&] {
+            KT_Load_CoreStrings();
+            if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+            KT_Load_PStrings();
+            if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+            return clock.Serialise_In();
+        });
+        // Whatever the table holds is readable to its end.
+        for (int32_t i = 0; i < table.Get_Count(); ++i) ASSERT_LE(std::strlen(table.Get_String(i)), table.Get_Text_Size());
+        if (result == BPC_ERR_OK) {
+            ++loaded;
+        } else {
+            ++refused;
+            ASSERT_TRUE(BPC_ISFATAL());
+            ASSERT_EQ(clock.now, 5u);
+        }
+    }
+    BPC_DebugOutput = saved_output;
+    Free_Year_Table();
+    EXPECT_GT(refused, 50);
+    EXPECT_GT(loaded, 5);
+}
