@@ -53,6 +53,12 @@ bool Read_Data_Block(const char* tag, uint32_t size, std::vector<uint8_t>& out) 
         BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
         return false;
     }
+    // No record can reach the serialiser's buffer, so a larger size is refused before it is allocated.
+    if (size >= static_cast<uint32_t>(ss.GetBufferSize())) {
+        BPC_ErrorPrintf("Save block %s: %u bytes cannot fit in a save chunk\n", tag, size);
+        BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        return false;
+    }
     out.assign(size, 0);
     if (size > 0) ss.ReadBytes(out.data(), static_cast<int32_t>(size));
     return !BPC_ISFATAL();
