@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "cBPC_Error.h"
 #include "cZE_RenderDisplay.h"
@@ -268,9 +269,29 @@ void ZEGL_Base::SetMatrixMode(GLenum mode) {
     gl().MatrixMode(mode);
 }
 
-void ZEGL_Base::MultMatrix(const float* m) { gl().MultMatrixf(m); }
+// Multiplying and popping change GL's matrix behind the remembered one: it is forgotten, so the next
+// load of any matrix reaches GL.
+void ZEGL_Base::MultMatrix(const float* m) {
+    if (m == nullptr) return;
+    ForgetCurrentMatrix();
+    gl().MultMatrixf(m);
+}
 void ZEGL_Base::PushMatrix() { gl().PushMatrix(); }
-void ZEGL_Base::PopMatrix() { gl().PopMatrix(); }
+void ZEGL_Base::PopMatrix() {
+    ForgetCurrentMatrix();
+    gl().PopMatrix();
+}
+
+void ZEGL_Base::ForgetMatrix(GLenum mode) {
+    if (float* remembered = RememberedMatrix(mode))
+        std::fill(remembered, remembered + 16, std::numeric_limits<float>::quiet_NaN());
+}
+
+void ZEGL_Base::ForgetCurrentMatrix() {
+    // With the mode unknown any of the three may be current.
+    if (matrix_mode >= 0) return ForgetMatrix(static_cast<GLenum>(matrix_mode));
+    for (GLenum m : {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE}) ForgetMatrix(m);
+}
 
 void ZEGL_Base::LoadMatrix(const float* m) {
     if (m == nullptr) return;

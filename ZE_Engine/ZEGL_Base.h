@@ -121,6 +121,8 @@ public:
     void PushMatrix();
     void PopMatrix();
     void LoadMatrix(const float* m);
+    // The next load in that mode always reaches GL.
+    void ForgetMatrix(GLenum mode);
     void LoadIdentityModelView();
     void LoadIdentityProjection();
     void ResetTextureMatrix();
@@ -144,6 +146,7 @@ protected:
     ZEGL_UnitRecord* ClientUnit() { return Unit(client_active_unit); }
     // The remembered matrix of a mode; null for any other mode.
     float* RememberedMatrix(GLenum mode);
+    void ForgetCurrentMatrix();
     bool Skip(bool same) const { return same && bypass == 0; }
 
     int32_t initialised = 0;

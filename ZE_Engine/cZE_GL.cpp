@@ -353,7 +353,7 @@ void ZEGL::SetPerspective(double fovy, double aspect, double near_plane, double 
     const double top = std::tan(fovy * static_cast<double>(3.1415927f) / 360.0) * near_plane;
     gl().Frustum(-top * aspect, top * aspect, -top, top, near_plane, far_plane);
     // GL now holds the frustum: no remembered matrix may equal it, so the next load always reaches GL.
-    std::fill(std::begin(projection), std::end(projection), std::nanf(""));
+    ForgetMatrix(GL_PROJECTION);
 }
 
 void ZEGL::SetBlendFunc(GLenum src, GLenum dst) {

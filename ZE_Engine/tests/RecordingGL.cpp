@@ -119,11 +119,14 @@ const std::map<std::string, ZE_GLProc>& EntryPoints() {
     return with_names;
 }
 
+// Entry points the layer never calls through the table (the interface's own) answer with a placeholder.
+void APIENTRY Unlisted() {}
+
 ZE_GLProc LookUp(const char* name) {
     RecordingGL* gl = RecordingGL::Current();
     if (name == nullptr || gl == nullptr || gl->missing_entry_points.count(name)) return nullptr;
     auto found = EntryPoints().find(name);
-    return found == EntryPoints().end() ? nullptr : found->second;
+    return found == EntryPoints().end() ? &Unlisted : found->second;
 }
 }  // namespace
 

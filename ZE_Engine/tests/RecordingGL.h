@@ -52,5 +52,7 @@ private:
     ZE_GLDispatch table;
 };
 
+inline GLCall C_(const std::string& name, std::vector<double> args = {}) { return {name, std::move(args)}; }
+
 // Calls compared in order; numbers agree to single precision (floats pass through double arithmetic).
 ::testing::AssertionResult SameCalls(const std::vector<GLCall>& actual, const std::vector<GLCall>& expected);
