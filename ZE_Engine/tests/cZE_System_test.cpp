@@ -63,6 +63,33 @@ TEST_F(EngineTest, StartsHostedAndShutsDownInOrder) {
     EXPECT_LT(shaders, interface);
 }
 
+TEST_F(EngineTest, OpeningSendsTheWindowColourThenTheInterfaceDefaultsThenTheLayers) {
+    settings.clear_colour[0] = 255, settings.clear_colour[1] = 51, settings.clear_colour[2] = 102;
+    settings.clear_colour[3] = 0;
+    ASSERT_EQ(engine.Initialise(settings), BPC_ERR_OK);
+    std::vector<GLCall> calls = gl.Take();
+    std::vector<GLCall> expected = {C_("glClearColor", {0.2f, 0.4f, 0, 1})};
+    for (GLenum cap : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_DITHER, GL_FOG, GL_LIGHTING, GL_LOGIC_OP,
+                       GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D})
+        expected.push_back(C_("glDisable", {double(cap)}));
+    for (const GLCall& c :
+         {C_("glDepthMask", {0}), C_("glEnable", {GL_DEPTH_TEST}), C_("glShadeModel", {GL_SMOOTH}),
+          C_("glEnable", {GL_CULL_FACE}), C_("glCullFace", {GL_BACK}), C_("glDepthMask", {1}),
+          C_("glHint", {GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST}),
+          C_("glColorMaterial", {GL_FRONT, GL_AMBIENT_AND_DIFFUSE}), C_("glDisable", {GL_RESCALE_NORMAL}),
+          C_("glDisable", {GL_NORMALIZE}), C_("glEnable", {GL_BLEND}), C_("glEnable", {GL_MULTISAMPLE}),
+          C_("glHint", {GL_POLYGON_SMOOTH_HINT, GL_NICEST}), C_("glHint", {GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST}),
+          C_("glClearColor", {0, 0, 0, 1}), C_("glFogi", {GL_FOG_MODE, GL_EXP}), C_("glFogfv", {GL_FOG_COLOR, 0, 0, 0, 1}),
+          C_("glFogf", {GL_FOG_DENSITY, 0.05f}), C_("glHint", {GL_FOG_HINT, GL_DONT_CARE}),
+          C_("glFogf", {GL_FOG_START, 51}), C_("glFogf", {GL_FOG_END, 100}),
+          // then the GL layer's own defaults, which begin with the viewport
+          C_("glViewport", {0, 0, 320, 480})})
+        expected.push_back(c);
+    ASSERT_GE(calls.size(), expected.size());
+    calls.resize(expected.size());
+    EXPECT_TRUE(SameCalls(calls, expected));
+}
+
 TEST_F(EngineTest, AFatalErrorAlreadyCurrentChangesNothing) {
     BPC_SETERROR(BPC_ERR_GENERIC);
     EXPECT_EQ(engine.Initialise(settings), BPC_ERR_GENERIC);
