@@ -268,6 +268,7 @@ public:
     int32_t GetHighest() const { return Highest(); }
     uint32_t GetFlags() const { return flags; }
     cBPC_UIDSystem& GetLines() { return lines; }
+    const cBPC_UIDSystem& GetLines() const { return lines; }
     cBPC_List& GetItemLists() { return item_lists; }
 
 protected:

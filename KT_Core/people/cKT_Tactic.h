@@ -1,15 +1,52 @@
-/** @file cKT_Tactic.h A team tactic: formation and playing instructions. */
+/** @file cKT_Tactic.h A tactic: a formation's eleven slots with their positions and players, substitutes and type. */
 #pragma once
+
+#include <cstdint>
 
 #include "cID.h"
 
+// Tactic types (the scripts name 4 as the goalkeeper's).
+enum : int32_t {
+    KT_TACTIC_TYPE_DEFENDING = 1,
+    KT_TACTIC_TYPE_BALANCED = 2,
+    KT_TACTIC_TYPE_ATTACKING = 3,
+    KT_TACTIC_TYPE_GOALKEEPER = 4,
+};
+
+struct KT_Tactic_Slot {
+    cID player;            // 0: empty
+    uint8_t position = 0;  // position code
+    uint8_t setting_1 = 0;
+    uint8_t setting_2 = 0;
+};
+
 class cKT_Tactic {
 public:
+    static constexpr int32_t SLOT_COUNT = 11;
+    static constexpr int32_t SUBSTITUTE_COUNT = 7;
+    static constexpr int32_t FILE_RECORD_SIZE = 24;
+    static constexpr int32_t SAVE_RECORD_SIZE = 92;
+
     cKT_Tactic() = default;
     virtual ~cKT_Tactic();
 
     cID Get_ID() const { return id; }
     void Set_ID(cID new_id) { id = new_id; }
 
+    // Fills the tactic from a 24-byte tactics.bin record: ID, slot positions and settings, type, defined.
+    // 0 when the record is missing or its formation id is 0.
+    int32_t Unpack(const uint8_t* record);
+    // The type from the slots' positions: midfield 5, attack 20; 80 or more attacking, under 60 defending.
+    void Calc_Tactic_Type();
+    // The 92-byte save record.
+    void Serialise_Out(uint8_t* record) const;
+    void Serialise_In(const uint8_t* record);
+    void Clear();
+
     cID id;
+    uint8_t defined = 0;  // unpacked from tactics.bin
+    int32_t setting = 0;
+    KT_Tactic_Slot slots[SLOT_COUNT];
+    int32_t type = 0;
+    cID substitutes[SUBSTITUTE_COUNT];
 };

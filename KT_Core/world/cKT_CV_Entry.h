@@ -1,9 +1,31 @@
-/** @file cKT_CV_Entry.h One skill entry of a person's skill list. */
+/** @file cKT_CV_Entry.h One skill entry of a person's skill list: 28 bytes, also its save record. */
 #pragma once
 
 #include <cstdint>
 
+#include "cID.h"
+
 // A plain record: created zeroed, freed without a destructor of its own.
 struct cKT_CV_Entry {
-    uint32_t id = 0;
+    static constexpr int32_t RECORD_SIZE = 28;
+    static constexpr uint32_t COPIED_SKILL_BITS = 0x1FFu;  // skill index (bits 0-7) and trained flag (bit 8)
+
+    uint16_t times_trained = 0;
+    uint16_t reserved = 0;
+    uint32_t skill = 0;  // bits 0-7 skill index, bit 8 trained flag, bits 9-31 reserved
+    float rating = 0.0f;
+    float points = 0.0f;
+    float cap = 0.0f;
+    uint32_t id = 0;     // the entry's own ID
+    uint32_t owner = 0;  // ID of the person who owns it
+
+    cID Get_ID() const { return cID::FromValue(id); }
+    // Every field of `source`; bits 9-31 of the skill word stay. No source raises an error.
+    void Copy(const cKT_CV_Entry* source);
+    // Clears `target`, then copies `source` into it; no target raises an error.
+    static void Copy_Clear(cKT_CV_Entry* target, const cKT_CV_Entry* source);
+
+    // The 28-byte record, little-endian; reading fills every field.
+    void Write_Record(uint8_t* record) const;
+    void Read_Record(const uint8_t* record);
 };

@@ -15,6 +15,12 @@ class cKT_Collection : public cBPC_Collection<T> {
 public:
     using Item = T;
 
+    // The item at a line, or null (without a message) for an empty line or a line outside the collection.
+    T* Item_At(int32_t line) const {
+        if (line < 1 || line >= this->GetCapacity()) return nullptr;
+        return this->GetLines().IsUsed(line) ? (*this)[line] : nullptr;
+    }
+
 protected:
     // For classes whose name is a parameter (a second name when rebuilt from a save).
     int32_t Create_Named(const char* new_name, int32_t count) {
