@@ -1,22 +1,64 @@
-/** @file KTPC_Main.cpp Entry point of the game: runs the platform start-up and reports how it went. */
+/** @file KTPC_Main.cpp Entry point of the game: the platform start-up, then the character maps, Lua and the game core. */
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "BPC_Debug.h"
+#include "BPC_Time.h"
+#include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
+#include "cBPC_Paths.h"
 #include "cBPC_System.h"
+#include "cLuaVM.h"
+#include "kt_core.h"
 
 namespace {
 void PrintProgress(const char* text) { std::fputs(text, stdout); }
+
+int Failed(const char* stage) {
+    std::fprintf(stderr, "%s failed: %s (%s, line %d)\n", stage, BPC_Error().GetMessage().c_str(),
+                 BPC_Error().GetFile().c_str(), BPC_Error().GetLine());
+    return 1;
+}
+
+// The options the game starts its core with: the running language and its money, every language's folder.
+cKT_Core_Options Front_End_Options() {
+    static const char* const FOLDERS[] = {"", "english", "french", "german", "italian", "spanish", "russian", "dutch"};
+    cKT_Core_Options options;
+    options.language = BPC_System().GetLanguage();
+    options.currency = options.language == KT_LANGUAGE_ENGLISH ? KT_CURRENCY_POUNDS : KT_CURRENCY_EUROS;
+    options.salary_period = KT_SALARY_PER_WEEK;
+    const char* assets = BPC_Paths().GetAssetsFolder();
+    for (int32_t language = KT_LANGUAGE_ENGLISH; language <= KT_LANGUAGE_DUTCH; ++language) {
+        cBPC_String folder;
+        folder.Format("%s%s", assets != nullptr ? assets : "", FOLDERS[language]);
+        options.Set_Language_Folder(language, folder.c_str());
+    }
+    return options;
+}
 }  // namespace
 
 int main(int, char**) {
     BPC_ProgressOutput = PrintProgress;
     BPC_System().Initialise();
-    if (BPC_Error().IsFatal()) {
-        std::fprintf(stderr, "Start-up failed: %s (%s, line %d)\n", BPC_Error().GetMessage().c_str(),
-                     BPC_Error().GetFile().c_str(), BPC_Error().GetLine());
-        return 1;
-    }
-    BPC_Progress("OK.\n");
-    return 0;
+    if (BPC_Error().IsFatal()) return Failed("Start-up");
+
+    cBPC_CharMap::Load(1252);
+    cBPC_CharMap::Load(1251);
+    if (BPC_Error().IsFatal()) return Failed("Character maps");
+    LUA_VM().Initialise();
+    if (BPC_Error().IsFatal()) return Failed("Lua");
+
+    const cKT_Core_Options options = Front_End_Options();
+    // Wrapping, as a 32-bit product does: any value will do for a seed.
+    const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
+    cKT_Core* core = new cKT_Core();
+    core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
+    if (!BPC_Error().IsFatal()) core->Initialise_Part2(0);
+    const int status = BPC_Error().IsFatal() ? Failed("Game core") : 0;
+    if (status == 0) BPC_Progress("OK.\n");
+
+    delete core;
+    cKT_Core::Unload_MSA_Tables();
+    return status;
 }

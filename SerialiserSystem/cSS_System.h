@@ -32,6 +32,8 @@ public:
     int32_t IsLoading() const { return loading; }
     int32_t IsSaving() const { return saving; }
     int32_t GetLastResult() const { return last_result; }
+    // A new request starts without the outcome of the last one.
+    void ResetLastResult() { last_result = 0; }
 
     // For the sections: a block is a header followed, as a rule, by `count` records of `record_size` bytes.
     int32_t WriteBlockHeader(int32_t record_size, const char* tag, int32_t count);

@@ -1,0 +1,33 @@
+/** @file cKT_Core_Steps.cpp The steps of start-up, reset and the day that other systems of the game plug into the core. */
+#include "cKT_Core_Steps.h"
+
+#include "kt_core.h"
+
+namespace {
+constexpr cKT_Core_Day_Stage DAY_STAGES[] = {
+    {2, &cKT_Core_Steps::emotions_day},   {3, &cKT_Core_Steps::loans_day},
+    {4, &cKT_Core_Steps::transfers_day},  {5, &cKT_Core_Steps::contracts_trigger},
+    {6, &cKT_Core_Steps::stadiums_day},   {7, &cKT_Core_Steps::cities_day},
+    {8, &cKT_Core_Steps::countries_day},  {9, &cKT_Core_Steps::players_day},
+    {10, &cKT_Core_Steps::users_day},     {11, &cKT_Core_Steps::fixtures_day},
+    {12, &cKT_Core_Steps::pnp_competitions_day}, {14, &cKT_Core_Steps::clubs_day},
+    {15, &cKT_Core_Steps::busmen_day},    {16, &cKT_Core_Steps::informer_day},
+};
+}  // namespace
+
+const cKT_Core_Day_Stage* KT_Core_Day_Stages(int32_t* count) {
+    if (count != nullptr) *count = static_cast<int32_t>(sizeof DAY_STAGES / sizeof DAY_STAGES[0]);
+    return DAY_STAGES;
+}
+
+cKT_Core_Steps KT_Core_Default_Steps() {
+    cKT_Core_Steps steps;
+    // Each system of the game sets its entries here as it arrives.
+    steps.countries_initialise = [](cKT_Core* core) { return core->countries.PnP_Initialise(); };
+    steps.cities_initialise = [](cKT_Core* core) { return core->cities.Initialise(); };
+    steps.stadiums_initialise = [](cKT_Core* core) { return core->stadiums.PnP_Initialise(); };
+    steps.stadiums_day = [](cKT_Core* core) { return core->stadiums.Process_Day(0, core->clock.flags); };
+    steps.cities_day = [](cKT_Core* core) { return core->cities.Process_Day(0, core->clock.flags); };
+    steps.countries_day = [](cKT_Core* core) { return core->countries.Process_Day(0, core->clock.flags); };
+    return steps;
+}
