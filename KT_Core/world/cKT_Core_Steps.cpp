@@ -23,6 +23,9 @@ const cKT_Core_Day_Stage* KT_Core_Day_Stages(int32_t* count) {
 cKT_Core_Steps KT_Core_Default_Steps() {
     cKT_Core_Steps steps;
     // Each system of the game sets its entries here as it arrives.
+    steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };
+    steps.characteristics_initialise = [](cKT_Core* core) { return core->characteristics.PNP_Initialise(); };
+    steps.tactics_initialise = [](cKT_Core* core) { return core->tactics.PnP_Initialise(); };
     steps.countries_initialise = [](cKT_Core* core) { return core->countries.PnP_Initialise(); };
     steps.cities_initialise = [](cKT_Core* core) { return core->cities.Initialise(); };
     steps.stadiums_initialise = [](cKT_Core* core) { return core->stadiums.PnP_Initialise(); };
