@@ -7,6 +7,7 @@
 #include "DebugCapture.h"
 #include "KT_WorldTest.h"
 #include "cDBSystem.h"
+#include "cKT_Cities.h"
 #include "cKT_Stadiums.h"
 
 using world_files::StadiumsFile;
@@ -88,6 +89,10 @@ TEST_F(Stadiums, TheOverlayRenamesAStadium) {
 }
 
 TEST_F(Stadiums, SavedStadiumsKeepOwnerFlagsAndOverlay) {
+    // Cities are never saved: after a load they are still those of their file.
+    cKT_Cities cities;
+    ASSERT_EQ(cities.Load_File(folder.Write("cities.bin", world_files::CitiesFile({{12, 29, 7, 8}})).c_str()),
+              BPC_ERR_OK);
     ASSERT_EQ(LoadStadiums(StadiumsFile({{2047, 131071}, {3, 100}})), BPC_ERR_OK);
     cKT_Stadium* big = stadiums.Get(2047);
     big->club = cID(KTCORE_TYPEID_Club, 77);
@@ -114,6 +119,9 @@ TEST_F(Stadiums, SavedStadiumsKeepOwnerFlagsAndOverlay) {
     EXPECT_EQ(back->name.GetOverlayIndex(), 4);
     EXPECT_EQ(back->name.GetStringIndex(), 12);
     EXPECT_EQ(stadiums.Get(3)->capacity, 100u);
+    EXPECT_EQ(cities.GetCount(), 1);
+    ASSERT_NE(cities.Get(12), nullptr);
+    EXPECT_EQ(cities.Get(12)->value24, 7u);
 }
 
 // A 32-byte record with every byte the loader must ignore set.
