@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BPC_Time.h"
+#include "KT_StringFixtures.h"
 #include "KT_WorldFakes.h"
 #include "KT_WorldTest.h"
 #include "cFS_Form.h"
@@ -110,6 +112,40 @@ TEST_F(CountryQueries, AverageClubStatIsTheMeanOverTheCountrysClubs) {
     EXPECT_FLOAT_EQ(Country(29).Average_Club_Stat(2), 65.5f);
     EXPECT_FLOAT_EQ(Country(29).Average_Club_Stat(5), 5.0f);
     EXPECT_FLOAT_EQ(Country(50).Average_Club_Stat(2), 0.0f);
+}
+
+TEST_F(CountryQueries, SeasonDateTextsAreThoseOfTheTableLeader) {
+    ASSERT_EQ(Initialise_Time(), 1);
+    kt_test::CoreStrings strings({{1, "January"}});  // month names: "#8" (January) to "#19" (December)
+    comps.definitions[7] = Comp(CountryID(29), false, true, {Club(3), Club(4)});
+    comps.definitions[8] = Comp(CountryID(34), false, true, {cID(KTCORE_TYPEID_Player, 3)});
+    comps.definitions[9] = Comp(CountryID(34));
+    comps.main_leagues[29] = League(7);
+    const uint32_t months[4] = {3, 7, 1, 8};
+    for (int32_t i = 0; i < 4; ++i) {
+        const BPC_PackedTime date = Make_Packed_Time(15, months[i], 2012);
+        clubs.clubs[3].dates[i] = Recompose_Time(&date);
+        clubs.clubs[4].dates[i] = 5;
+    }
+    const std::vector<std::string> expected{"#10", "#14", "#8", "#15"};
+    const struct {
+        const char* what;
+        cID definition;
+        cID country;
+        bool dated;
+    } cases[] = {
+        {"the given league", League(7), CountryID(50), true},
+        {"the country's main league", cID(), CountryID(29), true},
+        {"a country without one", cID(), CountryID(34), false},
+        {"a leader that is no club", League(8), CountryID(34), false},
+        {"an empty table", League(9), CountryID(34), false},
+    };
+    for (const auto& c : cases) {
+        cBPC_String texts[4] = {"old", "old", "old", "old"};
+        cKT_Country::Get_Season_Date_Texts(c.definition, c.country, &texts[0], &texts[1], &texts[2], &texts[3]);
+        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(std::string(texts[i].c_str()), c.dated ? expected[i] : "") << c.what;
+    }
+    Free_Year_Table();
 }
 
 class JobSearch : public CountryQueries {

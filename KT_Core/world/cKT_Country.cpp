@@ -10,6 +10,7 @@
 #include "cFS_Form.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Comp_Queries.h"
+#include "cKT_Locale.h"
 
 namespace {
 
@@ -160,4 +161,26 @@ int32_t cKT_Country::FS_Search(cFS_Form* form) {
             if (cFS_Searchable* searchable = types->GetSearchableObject(&person)) searchable->FS_Search(form);
     }
     return 1;
+}
+
+void cKT_Country::Get_Season_Date_Texts(cID definition, cID country, cBPC_String* text1, cBPC_String* text2,
+                                        cBPC_String* text3, cBPC_String* text4) {
+    cBPC_String* texts[4] = {text1, text2, text3, text4};
+    for (cBPC_String* text : texts)
+        if (text != nullptr) text->Clear();
+    cKT_Comp_Queries& comps = KT_Comp_Queries();
+    const cID league = definition.GetItemIndex() != 0 ? definition : comps.Get_Main_League(country);
+    if (league.GetItemIndex() == 0) return;
+    cBPC_Filter<cID> leader;
+    if (!leader.Allocate(nullptr, 1) || comps.Get_Table_Club_IDs(league, &leader) <= 0) return;
+    const cID club = leader.GetItems()[0];
+    KT_GameTime dates[4] = {};
+    if (club.GetItemIndex() == 0 || club.GetTypeIndex() != KTCORE_TYPEID_Club) return;
+    if (!KT_Club_Queries().Get_Season_Dates(club, dates)) return;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (texts[i] == nullptr) continue;
+        char buffer[64] = {};
+        KT_Locale().Format_Date(11, dates[i], nullptr, buffer, sizeof buffer);
+        texts[i]->Set(buffer);
+    }
 }
