@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
@@ -54,7 +55,12 @@ int main(int, char**) {
     const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
     cKT_Core* core = new cKT_Core();
     core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
-    if (!BPC_Error().IsFatal()) core->Initialise_Part2(0);
+    if (!BPC_Error().IsFatal()) {
+        // The countries the game is played in, made active each time the core is built.
+        static const int32_t ACTIVE_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
+        core->countries.Activate(ACTIVE_COUNTRIES, static_cast<int32_t>(std::size(ACTIVE_COUNTRIES)));
+        core->Initialise_Part2(0);
+    }
     const int status = BPC_Error().IsFatal() ? Failed("Game core") : 0;
     if (status == 0) BPC_Progress("OK.\n");
 

@@ -227,6 +227,17 @@ TEST_F(Countries, ActiveListsPutTheUsersCountryFirst) {
     }
 }
 
+TEST_F(Countries, ListedCountriesAreMadeActiveAndMissingOnesReported) {
+    LoadPlain({29, 34, 36});
+    const int32_t listed[] = {29, 34, 0, 300, 70000, -1, 77, 36};
+    DebugCapture log;
+    EXPECT_EQ(countries.Activate(listed, 8), 3);
+    for (int32_t index : {29, 34, 36}) EXPECT_TRUE(countries.Get(index)->Is_Active()) << index;
+    EXPECT_TRUE(log.Has("Countries: no country [77] to make active"));
+    EXPECT_EQ(countries.Activate(nullptr, 3), 0);
+    EXPECT_FALSE(BPC_ISFATAL());
+}
+
 TEST_F(Countries, ActiveListsStopAtTwenty) {
     std::vector<Country> rows;
     for (uint32_t index = 1; index <= 30; ++index) rows.push_back({index});

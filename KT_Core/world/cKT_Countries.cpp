@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Core_Helpers.h"
 #include "cBPC_System.h"
@@ -103,6 +104,20 @@ int32_t cKT_Countries::Create(const char* new_name, int32_t count) { return Crea
 cKT_Country* cKT_Countries::Get(int32_t line) {
     if (line < 1 || line >= GetCapacity() || !GetLines().IsUsed(line)) return nullptr;
     return (*this)[line];
+}
+
+int32_t cKT_Countries::Activate(const int32_t* indexes, int32_t count) {
+    int32_t set = 0;
+    for (int32_t i = 0; indexes != nullptr && i < count; ++i) {
+        cKT_Country* country = Get(indexes[i]);
+        if (country == nullptr) {
+            BPC_WarningPrintf("Countries: no country [%d] to make active", indexes[i]);
+            continue;
+        }
+        country->Set_Active(true);
+        ++set;
+    }
+    return set;
 }
 
 cKT_Country* cKT_Countries::Get_By_ID(cID country) {

@@ -35,6 +35,9 @@ public:
     cKT_Country* Get(int32_t line);
     cKT_Country* Get_By_ID(cID id);
 
+    // Sets the active bit of each listed country; one the world lacks is only reported. Returns how many were set.
+    int32_t Activate(const int32_t* indexes, int32_t count);
+
     int32_t Get_Sorted_Country_IDs(cBPC_Filter<cID>* list);
     int32_t Get_Active_Country_IDs(cBPC_Filter<cID>* list);
     int32_t List_Active_Countries(cBPC_Filter<cID>* list);
