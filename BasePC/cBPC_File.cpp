@@ -1,10 +1,12 @@
 /** @file cBPC_File.cpp File access on the platform. */
 #include "cBPC_File.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +33,34 @@ int32_t MeasureStream(FILE* stream) {
     return end > INT32_MAX ? INT32_MAX : static_cast<int32_t>(end);
 }
 
-// A temporary file beside `target`, so a write in progress never replaces the old file.
-FILE* OpenTemp(const cBPC_String& target, const char* mode, cBPC_String& temp_out) {
+void ReportOpenFailure(const char* path);
+
+// Opens an existing file for reading only when it is a regular file: a FIFO or device planted under a save's or
+// the overlay's name would block the open or the reads for ever. Opened without waiting, then checked.
+FILE* OpenRegular(const char* path, const char* mode) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        BPC_WarningPrintf("Not A Regular File --> %s", path);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, mode);
+    if (stream == nullptr) close(fd);
+    return stream;
+}
+}  // namespace
+
+// A temporary file beside `target`, so a write in progress never replaces the old file. Created new (never
+// through a link planted under its name), with the target's permissions.
+FILE* BPC_OpenTempBeside(const cBPC_String& target, const char* mode, cBPC_String& temp_out) {
     if (target.IsEmpty()) return nullptr;
     std::vector<char> name(target.c_str(), target.c_str() + target.Length());
     for (const char c : std::string_view(".XXXXXX")) name.push_back(c);
@@ -51,8 +79,7 @@ FILE* OpenTemp(const cBPC_String& target, const char* mode, cBPC_String& temp_ou
     return stream;
 }
 
-// Flushes the temporary file to disk and renames it over the target, or removes it.
-bool FinishTemp(FILE* stream, const cBPC_String& temp, const cBPC_String& target, bool keep) {
+bool BPC_FinishTemp(FILE* stream, const cBPC_String& temp, const cBPC_String& target, bool keep) {
     bool ok = keep && std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
     ok = (std::fclose(stream) == 0) && ok;
     if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
@@ -60,6 +87,7 @@ bool FinishTemp(FILE* stream, const cBPC_String& temp, const cBPC_String& target
     return false;
 }
 
+namespace {
 void ReportOpenFailure(const char* path) {
     char text[BPC_PRINT_LIMIT + 1];
     std::snprintf(text, sizeof text, "Cannot Open File %s\n", path ? path : "");
@@ -109,7 +137,7 @@ FILE* cBPC_File::Open(const char* new_path, int32_t open_mode) {
     if (mode_text[0] != '\0') {
         // Linux has no text mode: "t" would only be ignored.
         const char* stdio_mode = open_mode == BPC_FILE_READ_TEXT ? "r" : open_mode == BPC_FILE_WRITE_TEXT ? "w" : mode_text;
-        stream = writing ? OpenTemp(p, stdio_mode, temp_path) : std::fopen(p.c_str(), stdio_mode);
+        stream = writing ? BPC_OpenTempBeside(p, stdio_mode, temp_path) : OpenRegular(p.c_str(), stdio_mode);
     }
     if (stream == nullptr) {
         ReportOpenFailure((new_path && new_path[0]) ? new_path : p.c_str());
@@ -126,7 +154,7 @@ FILE* cBPC_File::Open(const char* new_path, int32_t open_mode) {
 }
 
 bool cBPC_File::FinishDiskWrite(bool keep) {
-    const bool ok = FinishTemp(file, temp_path, path, keep);
+    const bool ok = BPC_FinishTemp(file, temp_path, path, keep);
     temp_path.Clear();
     if (keep && !ok) BPC_SETERROR(BPC_ERR_FILE_WRITE);
     return ok;
@@ -139,10 +167,10 @@ bool cBPC_File::Close() {
         if (path.IsNotEmpty() && buffer) {
             BPC_FileWriteHook(path.c_str());
             cBPC_String temp;
-            FILE* out = OpenTemp(path, "wb", temp);
+            FILE* out = BPC_OpenTempBeside(path, "wb", temp);
             if (out) {
                 const bool complete = std::fwrite(buffer, 1, static_cast<size_t>(size), out) == static_cast<size_t>(size);
-                written = FinishTemp(out, temp, path, complete);
+                written = BPC_FinishTemp(out, temp, path, complete);
             }
         }
         if (!written) {
@@ -205,7 +233,7 @@ int32_t cBPC_File::Seek(int32_t offset, int32_t origin) {
 
 int32_t cBPC_File::GetSize() {
     if (!(flags & FLAG_MEMORY) && file == nullptr && size == 0 && path.IsNotEmpty()) {
-        if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+        if (FILE* probe = OpenRegular(path.c_str(), "rb")) {
             size = MeasureStream(probe);
             std::fclose(probe);
         }
@@ -352,7 +380,7 @@ size_t BPC_ReadBlock(FILE* stream, void* out, size_t n) {
 
 bool BPC_FileExists(const char* path) {
     if (path == nullptr || path[0] == '\0') return true;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = OpenRegular(path, "rb");
     if (f == nullptr) return false;
     std::fclose(f);
     return true;

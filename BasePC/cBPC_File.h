@@ -26,7 +26,8 @@ public:
     ~cBPC_File() override;
 
     void Clear();
-    // Opens `path` (or the stored path when it is null or empty); null on failure.
+    // Opens `path` (or the stored path when it is null or empty); null on failure. A file is read only when
+    // it is a regular file (never a FIFO or device, nor a link to one).
     FILE* Open(const char* path, int32_t mode);
     static const char* GetModeString(int32_t mode);
     // False when bytes written through this object did not reach the file (the old file is kept):
@@ -79,6 +80,13 @@ private:
 using BPC_FileWriteFunction = void (*)(const char* path);
 // Called with the path just before a file is opened for writing or appending.
 extern BPC_FileWriteFunction BPC_FileWriteHook;
+
+// A new temporary file beside `target` for writing in `mode` (created exclusively, so never through a link
+// planted under its name), with the target's permissions; null on failure. `temp_out` gets its name.
+FILE* BPC_OpenTempBeside(const cBPC_String& target, const char* mode, cBPC_String& temp_out);
+// Flushes and syncs the temporary file and renames it over `target` when `keep`; otherwise, or when any step
+// fails, removes it. True when the target was replaced.
+bool BPC_FinishTemp(FILE* stream, const cBPC_String& temp, const cBPC_String& target, bool keep);
 
 // The whole file, zero-padded, for the caller to free(); null for a missing or empty file.
 // `size_out` (optional) receives the file's length.

@@ -72,18 +72,18 @@ void cBPC_Logger::LogText(int32_t level, const char* message) {
     const int32_t dot = name.ReverseFindChar('.');
     if (dot >= 0) name = name.Left(dot);
 
-    const char* pattern = nullptr;
+    const char* label = nullptr;
     switch (level) {
-        case BPC_LOG_DEBUGGING: pattern = debug ? "Log(%s) DEBUGGING [%d] --> %s\n" : nullptr; break;
-        case BPC_LOG_INFO: pattern = debug ? "Log(%s) INFO [%d] --> %s\n" : nullptr; break;
-        case BPC_LOG_WARNING: pattern = "Log(%s) ***WARNING*** [%d] --> %s\n"; break;
-        case BPC_LOG_ERROR: pattern = "Log(%s) ***ERROR*** [%d] --> %s\n"; break;
+        case BPC_LOG_DEBUGGING: label = debug ? "DEBUGGING" : nullptr; break;
+        case BPC_LOG_INFO: label = debug ? "INFO" : nullptr; break;
+        case BPC_LOG_WARNING: label = "***WARNING***"; break;
+        case BPC_LOG_ERROR: label = "***ERROR***"; break;
         default: break;
     }
-    if (pattern == nullptr) return;
+    if (label == nullptr) return;
     ++line_count;
     cBPC_String line;
-    line.Format(pattern, name.c_str(), line_count, text.c_str());
+    line.Format("Log(%s) %s [%d] --> %s\n", name.c_str(), label, line_count, text.c_str());
     Write(line.c_str());
 }
 

@@ -2,6 +2,8 @@
 #include "cESYS_MemoryFactory.h"
 
 #include <bit>
+#include <unordered_set>
+#include <vector>
 #include <climits>
 
 #include "cBPC_Reader.h"
@@ -67,6 +69,16 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
 
     cESYS_MemoryFactory& factory = ESYS_MemoryFactory();
     factory.Clear();
+    // Morale depends on all of an owner's memories: worked out once per owner after the block, not after every
+    // record, which would make a load quadratic in one owner's memories.
+    std::vector<cESYS_Base*> touched;
+    std::unordered_set<cESYS_Base*> seen;
+    struct cUpdateMorale {
+        std::vector<cESYS_Base*>& owners;
+        ~cUpdateMorale() {
+            for (cESYS_Base* owner : owners) owner->Memory_UpdateMorale();
+        }
+    } update{touched};
     const int32_t count = ss.GetCount();
     for (int32_t i = 0; i < count; ++i) {
         uint8_t record[ESYS_MEMORY_RECORD_SIZE] = {};
@@ -96,7 +108,7 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
             case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, std::bit_cast<float>(value), modifier); break;
             default: break;
         }
-        entity->Memory_UpdateMorale();
+        if (seen.insert(entity).second) touched.push_back(entity);
     }
     return BPC_Error().GetCurrent();
 }

@@ -163,12 +163,17 @@ int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature
     return 1;
 }
 
-// The folder of the current language's data. Interim: the working folder, until the platform holds
-// a path system that answers the current language's path (cBPC_Paths::GetLanguagePath).
-// The current language's folder from the path tokens; the working folder before paths.txt is read.
-cBPC_String LanguageFolder() {
-    if (!BPC_Paths().IsInitialised()) return cBPC_String(".");
-    return cBPC_String(BPC_Paths().GetLanguagePath());
+// The current language's folder from the path tokens; the working folder before paths.txt is read. False
+// when paths.txt names no folder for the language: never a path at the filesystem root.
+bool LanguageFolder(cBPC_String& folder) {
+    if (!BPC_Paths().IsInitialised()) {
+        folder.Set(".");
+        return true;
+    }
+    const char* path = BPC_Paths().GetLanguagePath();
+    if (path == nullptr || path[0] == '\0') return false;
+    folder.Set(path);
+    return true;
 }
 }  // namespace
 
@@ -388,7 +393,7 @@ int32_t cLuaVM::FindScoped(const char* name) {
 namespace {
 // Shared body of the GetData_ family: `convert` takes the number found; the warning names the kind.
 template <class Convert>
-int32_t GetNumber(cLuaVM& vm, const char* name, const char* warning, Convert&& convert) {
+int32_t GetNumber(cLuaVM& vm, const char* name, const char* kind, Convert&& convert) {
     cBPC_ScopedLock lock;
     lua_State* L = vm.GetState();
     bool found = false;
@@ -404,29 +409,27 @@ int32_t GetNumber(cLuaVM& vm, const char* name, const char* warning, Convert&& c
         }
         lua_settop(L, top);
     }
-    if (!found) LUA_Log().Warning(warning, name ? name : "");
+    if (!found) {
+        LUA_Log().Warning("Problem Calling LUA GetData %s VERSION --> [%s] --> Misspelled or did you forget scope?", kind,
+                          name ? name : "");
+    }
     return found ? 1 : 0;
 }
 }  // namespace
 
 int32_t cLuaVM::GetData_Z32(const char* name, int32_t& out) {
     out = 0;
-    return GetNumber(*this, name, "Problem Calling LUA GetData Z32 VERSION --> [%s] --> Misspelled or did you forget scope?",
-                     [&](double n) { out = static_cast<int32_t>(TruncateToInteger(n)); });
+    return GetNumber(*this, name, "Z32", [&](double n) { out = static_cast<int32_t>(TruncateToInteger(n)); });
 }
 
 int32_t cLuaVM::GetData_Zu32(const char* name, uint32_t& out) {
     out = 0;
-    return GetNumber(*this, name,
-                     "Problem Calling LUA GetData ZU32 VERSION --> [%s] --> Misspelled or did you forget scope?",
-                     [&](double n) { out = static_cast<uint32_t>(TruncateToInteger(n)); });
+    return GetNumber(*this, name, "ZU32", [&](double n) { out = static_cast<uint32_t>(TruncateToInteger(n)); });
 }
 
 int32_t cLuaVM::GetData_Float(const char* name, float& out) {
     out = 0.0f;
-    return GetNumber(*this, name,
-                     "Problem Calling LUA GetData FLOAT VERSION --> [%s] --> Misspelled or did you forget scope?",
-                     [&](double n) { out = static_cast<float>(n); });
+    return GetNumber(*this, name, "FLOAT", [&](double n) { out = static_cast<float>(n); });
 }
 
 void cLuaVM::ClearTable(lua_State* L, int32_t index) {
@@ -460,8 +463,13 @@ void cLuaVM::AddPermanentName(const char* name) {
 }
 
 int32_t cLuaVM::LoadStrings() {
+    cBPC_String folder;
+    if (!LanguageFolder(folder)) {
+        BPC_WarningPrintf("Cannot Find LUA Strings for Current Locale --> no language folder in the path tokens");
+        return BPC_SETERROR(BPC_ERR_FILE);
+    }
     cBPC_String path;
-    path.Format("%s/l_string.sin", LanguageFolder().c_str());
+    path.Format("%s/l_string.sin", folder.c_str());
     path.ToForwardSlashes();
     strings->Initialise(path.c_str(), "l_string", "sin", "sof");
     if (BPC_ISFATAL()) BPC_WarningPrintf("Cannot Find LUA Strings for Current Locale --> %s", path.c_str());

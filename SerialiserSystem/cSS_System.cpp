@@ -373,9 +373,9 @@ bool cSS_System::OpenTemporary() {
     cBPC_String target(path);
     target.ToForwardSlashes();
     if (target.IsEmpty()) return false;
-    temp_path = target.Concat(".tmp");
-    if (BPC_FileWriteHook) BPC_FileWriteHook(temp_path.c_str());
-    save_stream = std::fopen(temp_path.c_str(), "wb");
+    if (BPC_FileWriteHook) BPC_FileWriteHook(target.c_str());
+    // Made as every file of the game is written: never through a file or link planted under a fixed name.
+    save_stream = BPC_OpenTempBeside(target, "wb", temp_path);
     return save_stream != nullptr;
 }
 
@@ -386,15 +386,11 @@ bool cSS_System::CommitTemporary() {
         BPC_SETERROR(BPC_ERR_FILE);
         return false;
     }
-    bool ok = std::fflush(save_stream) == 0;
-    ok = fsync(fileno(save_stream)) == 0 && ok;
-    ok = std::fclose(save_stream) == 0 && ok;
-    save_stream = nullptr;
     cBPC_String target(path);
     target.ToForwardSlashes();
-    if (ok) ok = std::rename(temp_path.c_str(), target.c_str()) == 0;
+    const bool ok = BPC_FinishTemp(save_stream, temp_path, target, true);
+    save_stream = nullptr;
     if (!ok) {
-        std::remove(temp_path.c_str());
         temp_path.Clear();
         transfer_failed = true;
         BPC_SETERROR(BPC_ERR_FILE_WRITE);
@@ -406,8 +402,7 @@ bool cSS_System::CommitTemporary() {
 
 void cSS_System::DiscardTemporary() {
     if (save_stream == nullptr) return;
-    std::fclose(save_stream);
+    BPC_FinishTemp(save_stream, temp_path, cBPC_String(path), false);
     save_stream = nullptr;
-    std::remove(temp_path.c_str());
     temp_path.Clear();
 }

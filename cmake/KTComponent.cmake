@@ -3,9 +3,10 @@
 # GoogleTest program from tests/*.cpp, discovered by CTest. New files are picked up on the
 # next build (CONFIGURE_DEPENDS), so adding a class needs no edit here. RECURSE takes the
 # sources of sub-folders too (a component split by subsystem); tests/ stays the tests'.
-# Options for the project's own code (every target of ours takes KT_WARNINGS): warnings are errors, and in
-# the sanitizer build the checks meant for our code alone (KT_CHECKS, set before this file is included).
-set(KT_WARNINGS -Wall -Wextra -Werror ${KT_CHECKS})
+# Options for the project's own code (every target of ours takes KT_WARNINGS): warnings are errors, format
+# strings are checked (-Wformat=2: one that is not a literal is an error), and in the sanitizer build the
+# checks meant for our code alone (KT_CHECKS, set before this file is included).
+set(KT_WARNINGS -Wall -Wextra -Werror -Wformat=2 ${KT_CHECKS})
 # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of that release).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND KT_WARNINGS -Wno-restrict)

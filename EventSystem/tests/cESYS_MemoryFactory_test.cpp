@@ -145,3 +145,24 @@ TEST_F(MemFacTest, EntityNotResetBeforeLoadIsDetached) {
 }
 
 }  // namespace
+
+// Morale is worked out once per owner after the block; it must be what the owner's memories give.
+TEST_F(MemFacTest, MoraleAfterLoadComesFromAllOfAnOwnersMemories) {
+    cTestEntity a(1);
+    cTestEntity b(2);
+    cTestEntity c(3);
+    std::vector<uint8_t> bytes;
+    const uint32_t one = 0x3F800000u;  // 1.0f
+    AppendRecord(bytes, a.own_id, z32, 10, ESYS_MEMVALUE_Z32, -20.0f, 1);
+    AppendRecord(bytes, b.own_id, zfloat, 10, ESYS_MEMVALUE_FLOAT, -70.0f, one);
+    AppendRecord(bytes, a.own_id, zu32, 10, ESYS_MEMVALUE_ZU32, 5.0f, 2);
+    AppendRecord(bytes, b.own_id, zfloat, 10, ESYS_MEMVALUE_FLOAT, -70.0f, one);
+    AppendRecord(bytes, a.own_id, z32, 10, ESYS_MEMVALUE_Z32, -50.0f, 3);
+    AppendRecord(bytes, c.own_id, z32, 10, ESYS_MEMVALUE_Z32, 30.0f, 3);
+    a.morale = b.morale = c.morale = 50.0f;
+    ASSERT_EQ(SaveBlock("MEMFAC", ESYS_MEMORY_RECORD_SIZE, 6, bytes), BPC_ERR_OK);
+    ASSERT_EQ(Load(cESYS_MemoryFactory::Serialise_In), BPC_ERR_OK);
+    EXPECT_FLOAT_EQ(a.morale, 35.0f);
+    EXPECT_FLOAT_EQ(b.morale, 0.0f);
+    EXPECT_FLOAT_EQ(c.morale, 100.0f);
+}

@@ -178,6 +178,22 @@ TEST_F(LuaVMTest, LocaleStringsComeFromTheLanguageFolderOfThePathTokens) {
     BPC_Paths().Clear();
 }
 
+TEST_F(LuaVMTest, MissingLanguageTokenIsAnErrorNotAPathAtTheRoot) {
+    for (const char* tokens : {"[DATA] <DATA> /data/\n", "[ENGLISH] <OTHER> /lang/english/\n"}) {
+        SCOPED_TRACE(tokens);
+        BPC_Error().ResetForTests();
+        g_Printed.clear();
+        folder.Write("paths.txt", tokens);
+        ASSERT_EQ(BPC_Paths().Initialise("paths.txt"), BPC_ERR_OK);
+        EXPECT_EQ(LUA_VM().Initialise(), BPC_ERR_FILE);
+        EXPECT_TRUE(BPC_ISFATAL());
+        EXPECT_NE(g_Printed.find("no language folder in the path tokens"), std::string::npos) << g_Printed;
+        EXPECT_EQ(g_Printed.find("/l_string.sin"), std::string::npos) << g_Printed;
+        EXPECT_FALSE(LUA_VM().IsOpen());
+        BPC_Paths().Clear();
+    }
+}
+
 TEST_F(LuaVMTest, GetStringBeyondTheTableIsNotDefined) {
     Start();
     EXPECT_STREQ(LUA_VM().GetString(7), "Not Defined");

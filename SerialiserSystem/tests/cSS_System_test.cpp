@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -367,6 +368,31 @@ TEST_F(Serialiser, SaveIntoAMissingFolderFailsWithoutAFile) {
     BPC_Error().ResetForTests();
     EXPECT_EQ(SaveTo(empty, folder.Path("empty.sav"), 100), BPC_ERR_OK);
     EXPECT_EQ(TestFolder::Read(folder.Path("empty.sav")), "");
+}
+
+// Saves come in shared packs unpacked into the save folder: whatever lies under the names a save uses, writing
+// the save changes no other file, and reading one waits on nothing.
+TEST_F(Serialiser, PlantedLinksAndFifosUnderSaveNamesChangeNothingAndBlockNothing) {
+    g_blocks = {{"ALPHA", 100, 30, 1, true}};
+    RegisterSections(system);
+    const std::string victim = folder.Write("victim.txt", "precious");
+    for (const char* planted : {"game.sav.tmp", "game.sav.tmp.XXXXXX"}) {
+        std::filesystem::create_symlink(victim, folder.Path(planted));
+    }
+    const std::string saved = Save(4096);
+    ASSERT_EQ(last, BPC_ERR_OK);
+    EXPECT_EQ(TestFolder::Read(victim), "precious");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(Load(4096), BPC_ERR_OK);
+
+    ASSERT_EQ(mkfifo(folder.Path("fifo.sav").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder.Path("fifo.sav"), folder.Path("link.sav"));
+    for (const char* name : {"fifo.sav", "link.sav"}) {
+        BPC_Error().ResetForTests();
+        EXPECT_EQ(Load(4096, name), BPC_ERR_FILE) << name;
+        EXPECT_TRUE(BPC_ISFATAL()) << name;
+    }
+    EXPECT_FALSE(BPC_FileExists(folder.Path("fifo.sav").c_str()));
 }
 
 TEST_F(Serialiser, WrongLocaleStopsTheLoadAfterThatSection) {
