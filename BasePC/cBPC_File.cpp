@@ -137,7 +137,9 @@ FILE* cBPC_File::Open(const char* new_path, int32_t open_mode) {
     if (mode_text[0] != '\0') {
         // Linux has no text mode: "t" would only be ignored.
         const char* stdio_mode = open_mode == BPC_FILE_READ_TEXT ? "r" : open_mode == BPC_FILE_WRITE_TEXT ? "w" : mode_text;
-        stream = writing ? BPC_OpenTempBeside(p, stdio_mode, temp_path) : OpenRegular(p.c_str(), stdio_mode);
+        stream = writing ? BPC_OpenTempBeside(p, stdio_mode, temp_path)
+                         : open_mode == BPC_FILE_APPEND ? std::fopen(p.c_str(), stdio_mode)
+                                                        : OpenRegular(p.c_str(), stdio_mode);
     }
     if (stream == nullptr) {
         ReportOpenFailure((new_path && new_path[0]) ? new_path : p.c_str());
