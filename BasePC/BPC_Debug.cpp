@@ -23,7 +23,7 @@ void Emit(BPC_OutputFunction hook, const char* text) {
     if (hook) hook(text);
 }
 
-int32_t FormatFramed(bool framed, const char* format, va_list args) {
+__attribute__((format(printf, 2, 0))) int32_t FormatFramed(bool framed, const char* format, va_list args) {
     if (format == nullptr) return 0;
     char buffer[BPC_PRINT_LIMIT + 1];
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);

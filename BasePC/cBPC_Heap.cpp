@@ -37,7 +37,7 @@ void cBPC_Heap::BusyScope::Leave() {
 namespace {
 thread_local bool g_reporting = false;
 
-void Report(bool warning, const char* format, va_list args) {
+__attribute__((format(printf, 2, 0))) void Report(bool warning, const char* format, va_list args) {
     if (g_reporting) return;
     g_reporting = true;
     char text[BPC_PRINT_LIMIT + 1];

@@ -10,6 +10,8 @@
 
 namespace {
 constexpr size_t kHeaderSize = 16;
+// IDs a table may leave unused beyond twice its record count.
+constexpr uint64_t kSpareIds = 1024;
 
 bool Refuse(const char* why) {
     BPC_WarningPrintf("MSA file refused: %s", why);
@@ -67,6 +69,8 @@ bool BPC_MSA_Decode(const uint8_t* data, size_t size, int32_t record_size, int32
         if (id > max_id_limit) return Refuse("a record's ID is too large");
         if (id > max_id) max_id = id;
     }
+    // Records are placed by ID: a few records claiming large IDs would make a small file ask for the whole range.
+    if (static_cast<uint64_t>(max_id) > 2 * count + kSpareIds) return Refuse("a record's ID is far above the record count");
     image.placed.assign((static_cast<size_t>(max_id) + 2) * rsize, 0);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* record = records + i * rsize;

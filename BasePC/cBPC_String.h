@@ -23,7 +23,7 @@ public:
     void SetChar(char c);
     void Assign(const cBPC_String& other);
     int32_t Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    int32_t FormatV(const char* format, va_list args);
+    int32_t FormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
     void Append(const char* src);
     void AppendString(const cBPC_String& other);

@@ -60,7 +60,10 @@ TEST_F(MSA, RecordsArePlacedByIDWithTheirStrings) {
     EXPECT_EQ(table.GetRecord(2)->U32At(17), 0u);  // a column past the record reads 0
 
     // IDs above 16 bits are rows too (a players table may hold more than 65,535).
-    const std::string wide = fixtures::MSA("Players", 24, {{70000, {0, 0, 1, 2}}});
+    std::vector<fixtures::Record> many;
+    for (int32_t id = 1; id <= 35000; ++id) many.push_back({id, {}});
+    many.push_back({70000, {0, 0, 1, 2}});
+    const std::string wide = fixtures::MSA("Players", 24, many);
     cBPC_MSA_Persons players;
     ASSERT_EQ(players.LoadFromMemory(Bytes(wide), wide.size()), BPC_ERR_OK);
     EXPECT_EQ(players.GetRecord(70000)->U32At(16), 2u);
@@ -145,6 +148,33 @@ TEST_F(MSA, RefusedFilesLeaveAnEmptyTable) {
         EXPECT_EQ(table.GetRecord(1), nullptr) << c.name;
         EXPECT_EQ(table.GetSize(), 0) << c.name;
         EXPECT_EQ(BPC_Error().GetFile(), "cBPC_MSA") << c.name;
+    }
+}
+
+// A shared file of under a hundred bytes, one record with a large ID, once made the table allocate the whole ID
+// range (twice). IDs stay within a bounded distance of the record count.
+TEST_F(MSA, IDsFarAboveTheRecordCountAreRefused) {
+    struct Case {
+        std::vector<int32_t> ids;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{cBPC_MSA_Clubs::MAX_ID}, false},
+        {{1, 2, 3, 100000}, false},
+        {{1, 1031}, false},
+        {{1, 1028}, true},  // twice the count and 1024 spare IDs
+        {{5, 1029, 7}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<fixtures::Record> records;
+        for (int32_t id : c.ids) records.push_back({id, {7}});
+        const std::string bytes = fixtures::MSA("Clubs", 60, records);
+        BPC_Error().ResetForTests();
+        cBPC_MSA_Clubs table;
+        const int32_t result = table.LoadFromMemory(Bytes(bytes), bytes.size());
+        EXPECT_EQ(result, c.accepted ? BPC_ERR_OK : BPC_ERR_FILE) << c.ids.back() << " of " << c.ids.size();
+        EXPECT_EQ(table.IsLoaded(), c.accepted);
+        if (c.accepted) EXPECT_EQ(table.GetRecord(c.ids[1])->U32At(4), 7u);
     }
 }
 
