@@ -16,7 +16,7 @@ namespace {
 
 struct BlockTag {
     char text[cSS_BlockHeader::TAG_SIZE] = {};
-    BlockTag(const char* format, const char* tag) { std::snprintf(text, sizeof text, format, tag); }
+    BlockTag(const char* tag, const char* suffix) { std::snprintf(text, sizeof text, "%s%s", tag, suffix); }
 };
 
 // A table as a save holds it, read whole before anything is replaced.
@@ -99,8 +99,8 @@ bool Read_Table_Section(const char* tag, SavedTable& table) {
         BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
         return false;
     }
-    return Read_Data_Block(BlockTag("%s_OFFSETS", tag).text, offsets_size, table.offset_bytes) &&
-           Read_Data_Block(BlockTag("%s_STRINGS", tag).text, text_size, table.text_bytes);
+    return Read_Data_Block(BlockTag(tag, "_OFFSETS").text, offsets_size, table.offset_bytes) &&
+           Read_Data_Block(BlockTag(tag, "_STRINGS").text, text_size, table.text_bytes);
 }
 
 }  // namespace
@@ -121,9 +121,9 @@ int32_t cKT_Strings::Serialise_Out(const char* tag) const {
 
     std::vector<uint8_t> offset_bytes(offsets.size() * 4);
     for (size_t i = 0; i < offsets.size(); ++i) BPC_PutU32(offset_bytes.data() + 4 * i, offsets[i]);
-    Write_Data_Block(BlockTag("%s_OFFSETS", tag).text, offset_bytes.data(), count * 4);
+    Write_Data_Block(BlockTag(tag, "_OFFSETS").text, offset_bytes.data(), count * 4);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    return Write_Data_Block(BlockTag("%s_STRINGS", tag).text, text.data(), text_size);
+    return Write_Data_Block(BlockTag(tag, "_STRINGS").text, text.data(), text_size);
 }
 
 int32_t cKT_Strings::Serialise_In(const char* tag) {
