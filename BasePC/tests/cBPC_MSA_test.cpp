@@ -174,7 +174,9 @@ TEST_F(MSA, IDsFarAboveTheRecordCountAreRefused) {
         const int32_t result = table.LoadFromMemory(Bytes(bytes), bytes.size());
         EXPECT_EQ(result, c.accepted ? BPC_ERR_OK : BPC_ERR_FILE) << c.ids.back() << " of " << c.ids.size();
         EXPECT_EQ(table.IsLoaded(), c.accepted);
-        if (c.accepted) EXPECT_EQ(table.GetRecord(c.ids[1])->U32At(4), 7u);
+        if (c.accepted) {
+            EXPECT_EQ(table.GetRecord(c.ids[1])->U32At(4), 7u);
+        }
     }
 }
 
