@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "KT_SaveHarness.h"
 #include "KT_WorldFiles.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
-#include "cBPC_File.h"
 #include "cBPC_MSA.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
@@ -19,17 +19,6 @@
 #include "cSS_System.h"
 
 namespace world_test {
-
-// The serialiser keeps its sections for the life of the program: one registered pair forwards to these.
-inline std::function<int32_t()> g_save_section;
-inline std::function<int32_t()> g_load_section;
-inline int32_t g_load_result = -1;
-
-inline int32_t SaveDispatch() { return g_save_section ? g_save_section() : BPC_Error().GetCurrent(); }
-inline int32_t LoadDispatch() {
-    g_load_result = g_load_section ? g_load_section() : BPC_Error().GetCurrent();
-    return g_load_result;
-}
 
 class WorldTest : public ::testing::Test {
 protected:
@@ -41,14 +30,10 @@ protected:
             return true;
         }();
         (void)types;
-        static const bool registered = SS_System().Register(LoadDispatch, SaveDispatch) == BPC_ERR_OK;
-        ASSERT_TRUE(registered);
         BPC_System().SetLanguage(1);
         ClearNames();
     }
     void TearDown() override {
-        g_save_section = nullptr;
-        g_load_section = nullptr;
         KT_Set_Comp_Queries(nullptr);
         KT_Set_Club_Queries(nullptr);
         ClearNames();
@@ -69,22 +54,11 @@ protected:
         ASSERT_EQ(table.Load(folder.Write(file + ".msa", names.msa).c_str()), BPC_ERR_OK);
     }
 
-    int32_t Save(std::function<int32_t()> section) {
-        g_save_section = std::move(section);
-        std::vector<uint8_t> buffer(1 << 16);
-        cBPC_File file;
-        return SS_System().Save(&file, folder.Path("game.sav").c_str(), buffer.data(),
-                                static_cast<int32_t>(buffer.size()));
-    }
+    int32_t Save(std::function<int32_t()> section) { return save.Save(std::move(section)); }
     // Runs the section on the saved game; returns what the section returned.
     int32_t Load(std::function<int32_t()> section) {
-        g_load_section = std::move(section);
-        g_load_result = -1;
-        std::vector<uint8_t> buffer(1 << 16);
-        cBPC_File file;
-        file.Open(folder.Path("game.sav").c_str(), BPC_FILE_READ_BINARY);
-        SS_System().Load(&file, folder.Path("game.sav").c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-        return g_load_result;
+        save.Load(std::move(section));
+        return kt_test::g_load_result;
     }
     // A hand-made block: its header, then the bytes as given.
     int32_t SaveBlock(const char* tag, int32_t record_size, int32_t count, const std::string& bytes) {
@@ -96,6 +70,7 @@ protected:
     }
 
     TestFolder folder;
+    kt_test::SaveHarness save;
 };
 
 }  // namespace world_test
