@@ -2,6 +2,7 @@
 #include "cESYS_MemoryFactory.h"
 
 #include <bit>
+#include <map>
 #include <unordered_set>
 #include <vector>
 #include <climits>
@@ -10,6 +11,7 @@
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
 #include "cESYS_MemoryReg.h"
+#include "cESYS_MemoryRegistry.h"
 #include "cSS_System.h"
 
 namespace {
@@ -73,6 +75,7 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
     // record, which would make a load quadratic in one owner's memories.
     std::vector<cESYS_Base*> touched;
     std::unordered_set<cESYS_Base*> seen;
+    std::map<std::pair<const cESYS_MemorySystem*, uint32_t>, cESYS_MemoryBase*> singles;
     struct cUpdateMorale {
         std::vector<cESYS_Base*>& owners;
         ~cUpdateMorale() {
@@ -102,12 +105,21 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
             if (entity->memory_system == nullptr) continue;
         }
         cESYS_MemorySystem* system = entity->memory_system;
+        // A single type's memory is remembered once made, so its later records never search the owner's list.
+        cESYS_MemoryBase*& known = singles[{system, type.GetValue()}];
+        cESYS_MemoryBase* memory = nullptr;
         switch (value_kind) {
-            case ESYS_MEMVALUE_Z32: system->AddZ32(type, timestamp, static_cast<int32_t>(value), modifier); break;
-            case ESYS_MEMVALUE_ZU32: system->AddU32(type, timestamp, value, modifier); break;
-            case ESYS_MEMVALUE_FLOAT: system->AddFloat(type, timestamp, std::bit_cast<float>(value), modifier); break;
+            case ESYS_MEMVALUE_Z32:
+                memory = system->AddZ32(type, timestamp, static_cast<int32_t>(value), modifier, known);
+                break;
+            case ESYS_MEMVALUE_ZU32: memory = system->AddU32(type, timestamp, value, modifier, known); break;
+            case ESYS_MEMVALUE_FLOAT:
+                memory = system->AddFloat(type, timestamp, std::bit_cast<float>(value), modifier, known);
+                break;
             default: break;
         }
+        const cESYS_MemoryReg* reg = ESYS_MemoryRegistry().Find(type);
+        if (memory != nullptr && reg != nullptr && reg->single) known = memory;
         if (seen.insert(entity).second) touched.push_back(entity);
     }
     return BPC_Error().GetCurrent();

@@ -19,10 +19,12 @@ cESYS_MemorySystem::~cESYS_MemorySystem() {
 }
 
 template <typename Setter>
-cESYS_MemoryBase* cESYS_MemorySystem::AddWith(cID type, KT_GameTime timestamp, float modifier, Setter set_value) {
+cESYS_MemoryBase* cESYS_MemorySystem::AddWith(cID type, KT_GameTime timestamp, float modifier, cESYS_MemoryBase* known,
+                                              Setter set_value) {
     const cESYS_MemoryReg* reg = ESYS_MemoryRegistry().Find(type);
     if (reg == nullptr) return nullptr;
-    cESYS_MemoryBase* memory = reg->single ? Find(type) : nullptr;
+    cESYS_MemoryBase* memory = nullptr;
+    if (reg->single) memory = known != nullptr && known->type == reg->id ? known : Find(type);
     const bool is_new = memory == nullptr;
     if (is_new) {
         switch (reg->value_type) {
@@ -40,16 +42,19 @@ cESYS_MemoryBase* cESYS_MemorySystem::AddWith(cID type, KT_GameTime timestamp, f
     return memory;
 }
 
-cESYS_MemoryBase* cESYS_MemorySystem::AddFloat(cID type, KT_GameTime timestamp, float value, float modifier) {
-    return AddWith(type, timestamp, modifier, [value](cESYS_MemoryBase* m) { m->SetValue_Float(&value); });
+cESYS_MemoryBase* cESYS_MemorySystem::AddFloat(cID type, KT_GameTime timestamp, float value, float modifier,
+                                            cESYS_MemoryBase* known) {
+    return AddWith(type, timestamp, modifier, known, [value](cESYS_MemoryBase* m) { m->SetValue_Float(&value); });
 }
 
-cESYS_MemoryBase* cESYS_MemorySystem::AddZ32(cID type, KT_GameTime timestamp, int32_t value, float modifier) {
-    return AddWith(type, timestamp, modifier, [value](cESYS_MemoryBase* m) { m->SetValue_Z32(&value); });
+cESYS_MemoryBase* cESYS_MemorySystem::AddZ32(cID type, KT_GameTime timestamp, int32_t value, float modifier,
+                                            cESYS_MemoryBase* known) {
+    return AddWith(type, timestamp, modifier, known, [value](cESYS_MemoryBase* m) { m->SetValue_Z32(&value); });
 }
 
-cESYS_MemoryBase* cESYS_MemorySystem::AddU32(cID type, KT_GameTime timestamp, uint32_t value, float modifier) {
-    return AddWith(type, timestamp, modifier, [value](cESYS_MemoryBase* m) { m->SetValue_Zu32(&value); });
+cESYS_MemoryBase* cESYS_MemorySystem::AddU32(cID type, KT_GameTime timestamp, uint32_t value, float modifier,
+                                            cESYS_MemoryBase* known) {
+    return AddWith(type, timestamp, modifier, known, [value](cESYS_MemoryBase* m) { m->SetValue_Zu32(&value); });
 }
 
 cESYS_MemoryBase* cESYS_MemorySystem::Find(cID type) const {

@@ -16,10 +16,14 @@ public:
     cESYS_MemorySystem& operator=(const cESYS_MemorySystem&) = delete;
 
     // Adds a memory of the type, or updates the existing one of a single type; null when the type is not
-    // registered or holds no value kind that makes memories.
-    cESYS_MemoryBase* AddFloat(cID type, KT_GameTime timestamp, float value, float modifier);
-    cESYS_MemoryBase* AddZ32(cID type, KT_GameTime timestamp, int32_t value, float modifier);
-    cESYS_MemoryBase* AddU32(cID type, KT_GameTime timestamp, uint32_t value, float modifier);
+    // registered or holds no value kind that makes memories. `known`, when given, is this system's memory of
+    // that single type, which a caller adding many memories already holds: the search for it is skipped.
+    cESYS_MemoryBase* AddFloat(cID type, KT_GameTime timestamp, float value, float modifier,
+                               cESYS_MemoryBase* known = nullptr);
+    cESYS_MemoryBase* AddZ32(cID type, KT_GameTime timestamp, int32_t value, float modifier,
+                             cESYS_MemoryBase* known = nullptr);
+    cESYS_MemoryBase* AddU32(cID type, KT_GameTime timestamp, uint32_t value, float modifier,
+                             cESYS_MemoryBase* known = nullptr);
 
     cESYS_MemoryBase* Find(cID type) const;
     // Deletes memories that have outlived their type, or whose type is gone.
@@ -44,5 +48,6 @@ public:
 
 private:
     template <typename Setter>
-    cESYS_MemoryBase* AddWith(cID type, KT_GameTime timestamp, float modifier, Setter set_value);
+    cESYS_MemoryBase* AddWith(cID type, KT_GameTime timestamp, float modifier, cESYS_MemoryBase* known,
+                              Setter set_value);
 };

@@ -44,7 +44,8 @@ int32_t SaveBlock() {
 
 int32_t LoadBlock() { return cESYS_MemoryFactory::Serialise_In(); }
 
-// One owner's memories of one repeatable type, as a shared save may hold them.
+// One owner's memories of one repeatable type, as a shared save may hold them; with a second argument of 1,
+// the second half of the records is of a single type, whose one memory then stands behind all the others.
 void BM_MemFacLoadOneOwner(benchmark::State& state) {
     BPC_Error().ResetForTests();
     BPC_System().GetTypes().Initialise();
@@ -52,6 +53,8 @@ void BM_MemFacLoadOneOwner(benchmark::State& state) {
     static const bool registered = SS_System().Register(LoadBlock, SaveBlock) == BPC_ERR_OK;
     if (!registered) state.SkipWithError("section not registered");
     const cID type = ESYS_MemoryRegistry().Register("bench", ESYS_MEMVALUE_Z32, 100, 0)->id;
+    const cID single = ESYS_MemoryRegistry().Register("bench single", ESYS_MEMVALUE_Z32, 100, 1)->id;
+    const bool mixed = state.range(1) != 0;
     cBenchEntity entity;
     g_entity = &entity;
     g_records = static_cast<int32_t>(state.range(0));
@@ -59,7 +62,7 @@ void BM_MemFacLoadOneOwner(benchmark::State& state) {
     for (int32_t i = 0; i < g_records; ++i) {
         uint8_t* r = g_block.data() + static_cast<size_t>(i) * ESYS_MEMORY_RECORD_SIZE;
         BPC_PutU32(r + 0, cID(kEntityType, 1).GetValue());
-        BPC_PutU32(r + 4, type.GetValue());
+        BPC_PutU32(r + 4, (mixed && i >= g_records / 2 ? single : type).GetValue());
         BPC_PutI32(r + 16, ESYS_MEMVALUE_Z32);
         BPC_PutF32(r + 20, -0.001f);
         BPC_PutI32(r + 24, i);
@@ -87,6 +90,8 @@ void BM_MemFacLoadOneOwner(benchmark::State& state) {
     ESYS_MemoryRegistry().Clear();
     g_entity = nullptr;
 }
-BENCHMARK(BM_MemFacLoadOneOwner)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemFacLoadOneOwner)
+    ->ArgsProduct({{10000, 40000, 160000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -147,6 +147,30 @@ TEST_F(MemFacTest, EntityNotResetBeforeLoadIsDetached) {
 }  // namespace
 
 // Morale is worked out once per owner after the block; it must be what the owner's memories give.
+// Records of a single type update the one memory each owner holds, also when owners' records interleave.
+TEST_F(MemFacTest, SingleTypeRecordsKeepOneMemoryPerOwnerWithTheLastValue) {
+    const cID single = RegisterType("single", ESYS_MEMVALUE_Z32, 100, 1);
+    cTestEntity a(1);
+    cTestEntity b(2);
+    std::vector<uint8_t> bytes;
+    AppendRecord(bytes, a.own_id, z32, 10, ESYS_MEMVALUE_Z32, 0.0f, 7);
+    AppendRecord(bytes, a.own_id, single, 10, ESYS_MEMVALUE_Z32, 0.0f, 1);
+    AppendRecord(bytes, b.own_id, single, 11, ESYS_MEMVALUE_Z32, 0.0f, 2);
+    AppendRecord(bytes, a.own_id, single, 12, ESYS_MEMVALUE_Z32, 0.0f, 3);
+    AppendRecord(bytes, b.own_id, single, 13, ESYS_MEMVALUE_Z32, 0.0f, 4);
+    ASSERT_EQ(SaveBlock("MEMFAC", ESYS_MEMORY_RECORD_SIZE, 5, bytes), BPC_ERR_OK);
+    ASSERT_EQ(Load(cESYS_MemoryFactory::Serialise_In), BPC_ERR_OK);
+    ASSERT_NE(a.memory_system, nullptr);
+    ASSERT_NE(b.memory_system, nullptr);
+    EXPECT_EQ(a.memory_system->memories.size(), 2u);
+    EXPECT_EQ(b.memory_system->memories.size(), 1u);
+    ASSERT_NE(a.memory_system->Find(single), nullptr);
+    ASSERT_NE(b.memory_system->Find(single), nullptr);
+    EXPECT_EQ(a.memory_system->Find(single)->GetValue_Z32(), 3);
+    EXPECT_EQ(a.memory_system->Find(single)->timestamp, 12u);
+    EXPECT_EQ(b.memory_system->Find(single)->GetValue_Z32(), 4);
+}
+
 TEST_F(MemFacTest, MoraleAfterLoadComesFromAllOfAnOwnersMemories) {
     cTestEntity a(1);
     cTestEntity b(2);
