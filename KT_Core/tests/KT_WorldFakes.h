@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
@@ -55,9 +57,30 @@ public:
         auto it = main_leagues.find(country.GetItemIndex());
         return it == main_leagues.end() ? cID() : it->second;
     }
+    bool Get_PnP_Flags(uint16_t index, uint32_t* flags) override {
+        auto it = pnp_flags.find(index);
+        if (it == pnp_flags.end()) return false;
+        *flags = it->second;
+        return true;
+    }
+    bool Get_Fixture(cID fixture, cKT_Fixture_Facts* facts) override {
+        auto it = fixtures.find(fixture.GetValue());
+        if (it == fixtures.end()) return false;
+        *facts = it->second;
+        return true;
+    }
+    bool Find_Saved_Player_Entry(cID fixture, int32_t side, cID player, cKT_Saved_Player_Entry* entry) override {
+        auto it = saved_entries.find({fixture.GetValue(), side, player.GetValue()});
+        if (it == saved_entries.end()) return false;
+        *entry = it->second;
+        return true;
+    }
 
     std::map<uint16_t, Competition> definitions;  // by definition index
     std::map<uint16_t, cID> main_leagues;        // by country index
+    std::map<uint16_t, uint32_t> pnp_flags;  // plugged-in definitions by item index
+    std::map<uint32_t, cKT_Fixture_Facts> fixtures;  // by fixture ID
+    std::map<std::tuple<uint32_t, int32_t, uint32_t>, cKT_Saved_Player_Entry> saved_entries;  // fixture, side, player
     int32_t extra_clubs = 0;  // clubs a competition counts beyond its table
     int32_t league_calls = 0;
     bool last_only_running = false;
@@ -91,6 +114,8 @@ public:
         float strength[6] = {};
         KT_GameTime dates[4] = {};
         cKT_Club_Job_Facts job;
+        cKT_Club_Player_Facts player_facts;
+        std::set<uint32_t> lineup;  // players among the starters or on the bench, in every competition
     };
 
     void Get_Club_IDs(std::vector<cID>& out) override {
@@ -127,6 +152,31 @@ public:
             if (person.GetTypeIndex() == type) out.push_back(person);
     }
 
+    bool Get_Player_Facts(cID id, cKT_Club_Player_Facts* facts) override {
+        const Club* club = Find(id);
+        if (club == nullptr) return false;
+        *facts = club->player_facts;
+        return true;
+    }
+    bool Is_In_Lineup(cID id, cID /*competition*/, cID player) override {
+        const Club* club = Find(id);
+        return club != nullptr && club->lineup.count(player.GetValue()) != 0;
+    }
+    bool Get_Player_Contract(cID player, KT_GameTime* end, int32_t* weekly_wage) override {
+        auto it = contracts.find(player.GetValue());
+        if (it == contracts.end()) return false;
+        *end = it->second.first;
+        *weekly_wage = it->second.second;
+        return true;
+    }
+    // A scout who sees the number as it is, plus a fixed error.
+    float Scout_Estimate(cID scout, float number, cID player, float upper_bound) override {
+        estimates.push_back({scout, player});
+        if (scout.GetItemIndex() == 0 || player.GetItemIndex() == 0 || number == 0.0f) return 0.0f;
+        const float e = number + scout_error;
+        return e < 0.0f ? 0.0f : (e > upper_bound ? upper_bound : e);
+    }
+
     const Club* Find(cID id) const {
         if (id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
         auto it = clubs.find(id.GetItemIndex());
@@ -138,6 +188,9 @@ public:
     cKT_User_Facts user;
     cID user_country;
     std::map<uint16_t, std::vector<cID>> free_people;  // by country index
+    std::map<uint32_t, std::pair<KT_GameTime, int32_t>> contracts;  // by player: end, weekly wage
+    float scout_error = 0.0f;
+    std::vector<std::pair<cID, cID>> estimates;  // scout, player of each estimate asked for
 };
 
 }  // namespace world_test

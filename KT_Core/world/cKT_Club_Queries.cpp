@@ -36,6 +36,14 @@ cID cKT_Club_Queries::Get_User_Country() {
 }
 
 void cKT_Club_Queries::Get_Free_People(cID /*country*/, int32_t /*type*/, std::vector<cID>& out) { out.clear(); }
+bool cKT_Club_Queries::Get_Player_Facts(cID /*club*/, cKT_Club_Player_Facts* /*facts*/) { return false; }
+bool cKT_Club_Queries::Is_In_Lineup(cID /*club*/, cID /*competition*/, cID /*player*/) { return false; }
+bool cKT_Club_Queries::Get_Player_Contract(cID /*player*/, KT_GameTime* /*end*/, int32_t* /*weekly_wage*/) {
+    return false;
+}
+float cKT_Club_Queries::Scout_Estimate(cID /*scout*/, float /*number*/, cID /*player*/, float /*upper_bound*/) {
+    return 0.0f;
+}
 
 cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }

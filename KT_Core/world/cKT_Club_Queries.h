@@ -16,6 +16,18 @@ struct cKT_Club_Job_Facts {
     float squad_average = 0.0f;  // the squad's average overall value
 };
 
+// What the player code reads of a club.
+struct cKT_Club_Player_Facts {
+    uint32_t league = 0;  // the league the club plays in
+    uint32_t cup_1 = 0;   // its first and second cup entries
+    uint32_t cup_2 = 0;
+    uint16_t competition = 0;  // its 16-bit competition entry
+    int32_t league_level = 0;  // 1-7, the level of its league definition
+    bool user_club = false;    // managed by a user
+    cID coach;  // the staff's coach, none when the slot does not resolve
+    cID scout;  // the staff's scout, none when the slot does not resolve
+};
+
 struct cKT_User_Facts {
     cID id;
     cID club;  // none while the user is out of work
@@ -49,6 +61,14 @@ public:
     // Players of the nationality who are free (no club, or on the free list) for type Player, managers of the
     // nationality without a club for type Manager.
     virtual void Get_Free_People(cID country, int32_t type, std::vector<cID>& out);
+    // False when the ID is no club or does not resolve.
+    virtual bool Get_Player_Facts(cID club, cKT_Club_Player_Facts* facts);
+    // Whether the player is among the starters or on the bench of the club's line-up for the competition.
+    virtual bool Is_In_Lineup(cID club, cID competition, cID player);
+    // The player's contract in the contract list; false without one.
+    virtual bool Get_Player_Contract(cID player, KT_GameTime* end, int32_t* weekly_wage);
+    // The scout's estimate of a number about the player, 0..upper bound; 0 without the scout or player.
+    virtual float Scout_Estimate(cID scout, float number, cID player, float upper_bound);
 };
 
 // The installed instance (never null).

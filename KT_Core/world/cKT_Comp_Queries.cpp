@@ -16,6 +16,12 @@ int32_t cKT_Comp_Queries::Get_Table_Club_IDs(cID /*definition*/, cBPC_Filter<cID
 int32_t cKT_Comp_Queries::Get_Table_Position(cID /*definition*/, cID /*club*/) { return -1; }
 int32_t cKT_Comp_Queries::Get_Club_Count(cID /*definition*/) { return 0; }
 cID cKT_Comp_Queries::Get_Main_League(cID /*country*/) { return cID(); }
+bool cKT_Comp_Queries::Get_PnP_Flags(uint16_t /*index*/, uint32_t* /*flags*/) { return false; }
+bool cKT_Comp_Queries::Get_Fixture(cID /*fixture*/, cKT_Fixture_Facts* /*facts*/) { return false; }
+bool cKT_Comp_Queries::Find_Saved_Player_Entry(cID /*fixture*/, int32_t /*side*/, cID /*player*/,
+                                               cKT_Saved_Player_Entry* /*entry*/) {
+    return false;
+}
 
 cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }

@@ -6,6 +6,27 @@
 #include "cBPC_Filter.h"
 #include "cID.h"
 
+// Flags of a plugged-in competition definition.
+constexpr uint32_t KT_PNP_FLAG_LEAGUE = 0x400;
+constexpr uint32_t KT_PNP_FLAG_EUROPEAN = 0x4000;
+
+// What the player statistics read of a fixture.
+struct cKT_Fixture_Facts {
+    cID competition;
+    cID home;
+    cID away;
+    uint32_t result_flags = 0;  // 0x8000 and above: a saved result exists
+};
+
+// One player's entry in a fixture's saved result, with what the result answers about him.
+struct cKT_Saved_Player_Entry {
+    uint32_t words[3] = {};
+    float rating = 0.0f;  // the result's rating of the player
+    uint32_t goals = 0;   // statistic 2
+    uint32_t yellow_cards = 0;  // statistic 17
+    uint32_t red_cards = 0;     // statistic 18
+};
+
 // The competition system answers through the installed instance; until one is installed this base answers
 // as a world without competitions.
 class cKT_Comp_Queries {
@@ -30,6 +51,13 @@ public:
     virtual int32_t Get_Club_Count(cID definition);
     // The fixed main league of a main country; none for the others.
     virtual cID Get_Main_League(cID country);
+    // The flags of the plugged-in competition at an item index; false when there is none.
+    virtual bool Get_PnP_Flags(uint16_t index, uint32_t* flags);
+    // False when the ID names no fixture.
+    virtual bool Get_Fixture(cID fixture, cKT_Fixture_Facts* facts);
+    // The player's entry in the side's line-up (0 home, 1 away) of the fixture's saved result; false when the
+    // fixture, its result or the entry is missing.
+    virtual bool Find_Saved_Player_Entry(cID fixture, int32_t side, cID player, cKT_Saved_Player_Entry* entry);
 };
 
 // The installed instance (never null).
