@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cRM_Resource.h"
+#include "cRM_SubRect.h"
 
 class cRM_Font : public cRM_Resource {
 public:
@@ -17,22 +18,16 @@ public:
 
     uint32_t GetValue() const { return value; }
     void SetValue(uint32_t v) { value = v; }
-    bool HasSubRect() const { return sub_rect_flag != 0; }
-    const float* GetSubRect() const { return sub_rect; }
-    void SetSubRect(float x, float y, float width, float height) {
-        sub_rect_flag = 1;
-        sub_rect[0] = x, sub_rect[1] = y, sub_rect[2] = width, sub_rect[3] = height;
-    }
+    bool HasSubRect() const { return sub_rect.flag != 0; }
+    const float* GetSubRect() const { return sub_rect.rect; }
+    void SetSubRect(float x, float y, float width, float height) { sub_rect.Set(x, y, width, height); }
 
 private:
     void ResetFont() {
         value = 0;
-        sub_rect_flag = 0;
-        sub_rect[0] = sub_rect[1] = 0.0f;
-        sub_rect[2] = sub_rect[3] = 1.0f;
+        sub_rect.Reset();
     }
 
     uint32_t value = 0;
-    uint32_t sub_rect_flag = 0;
-    float sub_rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    cRM_SubRect sub_rect;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cRM_Resource.h"
+#include "cRM_SubRect.h"
 
 class cRM_ZTexture : public cRM_Resource {
 public:
@@ -15,30 +16,24 @@ public:
     int32_t GetKind() const override { return RESOURCE_ZTEXTURE; }
     const char* GetKindName() const override { return "RESOURCE_ZTEXTURE"; }
 
-    // The first flag: 2D (UI) filtering for textures; 1 for every texture page.
+    // The first flag: 2D (UI) filtering for textures; 1 for every texture page. The sub-rectangle is x, y,
+    // width, height in texels of the default page.
     uint32_t Get2D() const { return flag_2d; }
     void Set2D(uint32_t value) { flag_2d = value; }
-    bool HasSubRect() const { return sub_rect_flag != 0; }
-    // x, y, width, height in texels of the page; (0, 0, 1, 1) when none was given.
-    const float* GetSubRect() const { return sub_rect; }
-    void SetSubRect(float x, float y, float width, float height) {
-        sub_rect_flag = 1;
-        sub_rect[0] = x, sub_rect[1] = y, sub_rect[2] = width, sub_rect[3] = height;
-    }
+    bool HasSubRect() const { return sub_rect.flag != 0; }
+    const float* GetSubRect() const { return sub_rect.rect; }
+    void SetSubRect(float x, float y, float width, float height) { sub_rect.Set(x, y, width, height); }
     uint32_t GetPremultiplied() const { return premultiplied; }
     void SetPremultiplied(uint32_t value) { premultiplied = value; }
 
 private:
     void ResetTexture() {
         flag_2d = 0;
-        sub_rect_flag = 0;
-        sub_rect[0] = sub_rect[1] = 0.0f;
-        sub_rect[2] = sub_rect[3] = 1.0f;
+        sub_rect.Reset();
         premultiplied = 0;
     }
 
     uint32_t flag_2d = 0;
-    uint32_t sub_rect_flag = 0;
-    float sub_rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    cRM_SubRect sub_rect;
     uint32_t premultiplied = 0;
 };
