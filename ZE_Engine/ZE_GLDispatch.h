@@ -44,6 +44,13 @@
     X(void, DeleteTextures, (GLsizei n, const GLuint* names), (n, names)) \
     X(void, BindTexture, (GLenum target, GLuint name), (target, name)) \
     X(void, TexEnvi, (GLenum target, GLenum pname, GLint param), (target, pname, param)) \
+    X(void, TexParameteri, (GLenum target, GLenum pname, GLint param), (target, pname, param)) \
+    X(void, TexParameterf, (GLenum target, GLenum pname, GLfloat param), (target, pname, param)) \
+    X(void, TexImage2D, (GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, \
+                         GLenum format, GLenum type, const void* pixels), \
+      (target, level, internal, w, h, border, format, type, pixels)) \
+    X(void, PixelStorei, (GLenum pname, GLint param), (pname, param)) \
+    X(void, GetFloatv, (GLenum pname, GLfloat* params), (pname, params)) \
     X(void, TexEnvfv, (GLenum target, GLenum pname, const GLfloat* params), (target, pname, params)) \
     X(void, EnableClientState, (GLenum array), (array)) \
     X(void, DisableClientState, (GLenum array), (array)) \

@@ -58,6 +58,13 @@
       (GLenum target, GLsizei samples, GLenum format, GLsizei width, GLsizei height), \
       (target, samples, format, width, height))
 
+// Resolving a multisampled frame buffer into its texture.
+#define ZE_GL_BLIT_ENTRIES(X) \
+    X(F, void, BlitFramebuffer, glBlitFramebufferEXT, \
+      (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1, GLbitfield mask, \
+       GLenum filter), \
+      (sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter))
+
 #define ZE_GL_MULTITEXTURE_ENTRIES(X) \
     X(H, void, ActiveTexture, glActiveTextureARB, (GLenum unit), (unit)) \
     X(H, void, ClientActiveTexture, glClientActiveTextureARB, (GLenum unit), (unit)) \
@@ -144,6 +151,7 @@
 #define ZE_GL_ALL_EXTENSION_ENTRIES(X) \
     ZE_GL_VBO_ENTRIES(X) \
     ZE_GL_FBO_ENTRIES(X) \
+    ZE_GL_BLIT_ENTRIES(X) \
     ZE_GL_MULTITEXTURE_ENTRIES(X) \
     ZE_GL_COMPRESSION_ENTRIES(X) \
     ZE_GL_TEXTURE3D_ENTRIES(X) \

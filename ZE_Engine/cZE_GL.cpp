@@ -71,6 +71,7 @@ void ZEGL::ResetCache() {
     line_width = 0.0f;
     vbo = {};
     fbo = {};
+    blit = {};
     multitexture = {};
     compression = {};
     texture3d = {};
@@ -119,6 +120,7 @@ int32_t ZEGL::LoadExtensions() {
     gl().GetString(GL_EXTENSIONS);
 #define ZEGL_LOAD_VBO(kind, ret, op, name, params, args) Load(vbo.name, #name);
 #define ZEGL_LOAD_FBO(kind, ret, op, name, params, args) Load(fbo.name, #name);
+#define ZEGL_LOAD_BLIT(kind, ret, op, name, params, args) Load(blit.name, #name);
 #define ZEGL_LOAD_MT(kind, ret, op, name, params, args) Load(multitexture.name, #name);
 #define ZEGL_LOAD_TC(kind, ret, op, name, params, args) Load(compression.name, #name);
 #define ZEGL_LOAD_T3(kind, ret, op, name, params, args) Load(texture3d.name, #name);
@@ -138,6 +140,10 @@ int32_t ZEGL::LoadExtensions() {
         if (fbo.glRenderbufferStorageMultisampleEXT == nullptr)
             if (cZE_RenderDisplay* display = cZE_RenderDisplay::GetCurrent()) display->ClearMultisample();
     }
+    if (IsExtensionSupported("GL_EXT_framebuffer_blit")) {
+        ZE_GL_BLIT_ENTRIES(ZEGL_LOAD_BLIT)
+        blit.available = 1;
+    }
     if (IsExtensionSupported("GL_ARB_multitexture")) {
         ZE_GL_MULTITEXTURE_ENTRIES(ZEGL_LOAD_MT)
         multitexture.available = 1;
@@ -152,6 +158,7 @@ int32_t ZEGL::LoadExtensions() {
     }
 #undef ZEGL_LOAD_VBO
 #undef ZEGL_LOAD_FBO
+#undef ZEGL_LOAD_BLIT
 #undef ZEGL_LOAD_MT
 #undef ZEGL_LOAD_TC
 #undef ZEGL_LOAD_T3

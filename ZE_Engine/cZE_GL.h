@@ -28,6 +28,7 @@ public:
 
     bool HasVertexBuffers() const { return vbo.available != 0; }
     bool HasFramebuffers() const override { return fbo.available != 0; }
+    bool HasFramebufferBlit() const { return blit.available != 0; }
     bool HasMultitexture() const override { return multitexture.available != 0; }
     bool HasTextureCompression() const { return compression.available != 0; }
     bool HasTexture3D() const { return texture3d.available != 0; }
@@ -50,16 +51,20 @@ public:
 
 #define ZEGL_VBO_FORWARD(kind, ret, op, name, params, args) ZEGL_FORWARD_##kind(vbo.available, ret, op, vbo.name, params, args)
 #define ZEGL_FBO_FORWARD(kind, ret, op, name, params, args) ZEGL_FORWARD_##kind(fbo.available, ret, op, fbo.name, params, args)
+#define ZEGL_BLIT_FORWARD(kind, ret, op, name, params, args) \
+    ZEGL_FORWARD_##kind(blit.available, ret, op, blit.name, params, args)
 #define ZEGL_MT_FORWARD(kind, ret, op, name, params, args) \
     ZEGL_FORWARD_##kind(multitexture.available, ret, op, multitexture.name, params, args)
 #define ZEGL_TC_FORWARD(kind, ret, op, name, params, args) \
     ZEGL_FORWARD_##kind(compression.available, ret, op, compression.name, params, args)
     ZE_GL_VBO_ENTRIES(ZEGL_VBO_FORWARD)
     ZE_GL_FBO_ENTRIES(ZEGL_FBO_FORWARD)
+    ZE_GL_BLIT_ENTRIES(ZEGL_BLIT_FORWARD)
     ZE_GL_MULTITEXTURE_ENTRIES(ZEGL_MT_FORWARD)
     ZE_GL_COMPRESSION_ENTRIES(ZEGL_TC_FORWARD)
 #undef ZEGL_VBO_FORWARD
 #undef ZEGL_FBO_FORWARD
+#undef ZEGL_BLIT_FORWARD
 #undef ZEGL_MT_FORWARD
 #undef ZEGL_TC_FORWARD
 
@@ -139,6 +144,10 @@ private:
         int32_t available;
         ZE_GL_FBO_ENTRIES(ZEGL_ENTRY_POINTER)
     } fbo{};
+    struct {
+        int32_t available;
+        ZE_GL_BLIT_ENTRIES(ZEGL_ENTRY_POINTER)
+    } blit{};
     struct {
         int32_t available;
         ZE_GL_MULTITEXTURE_ENTRIES(ZEGL_ENTRY_POINTER)
