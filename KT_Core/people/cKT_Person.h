@@ -8,8 +8,12 @@
 #include "cDBString.h"
 #include "cID.h"
 #include "cKT_Character.h"
+#include "cKT_Person_Services.h"
 
 class cKT_Club;
+
+// The game clock's now; 0 without a core.
+KT_GameTime KT_Now();
 
 // What a new person is rolled from.
 struct sKT_Roll_Record {
@@ -123,6 +127,7 @@ public:
     void Set_Joined(KT_GameTime t) { joined = t; }
     KT_GameTime Get_Days_At_Club() const;
     int32_t Get_Retirement_Countdown() const;
+    void Set_Retirement_Countdown(int32_t n);
     uint32_t Calc_Checksum() const;
     // A manager or user (their names may come from the managers table).
     bool Is_Manager_Or_User() const;
@@ -145,6 +150,7 @@ protected:
     KT_GameTime joined = 0;
 
 private:
+    bool Find_Own_Contract(sKT_Contract_Facts* out) const;
     void Roll_Identity(uint32_t seed, cID home_country, bool from_managers_table);
     void Set_Band_Bits();
 };

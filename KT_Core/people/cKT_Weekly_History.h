@@ -31,6 +31,8 @@ public:
     void Serialise_Out(uint8_t* record) const;
     // Raises a corrupt-load error for a stored count above 52 and changes nothing then.
     int32_t Serialise_In(const uint8_t* record);
+    // False for a record whose stored count is beyond its slots.
+    static bool Record_Valid(const uint8_t* record);
 
     int32_t Get_Count() const { return values.GetCount(); }
     float Get_Value(int32_t index) const { return values.GetAt(index); }

@@ -1,6 +1,7 @@
 /** @file cKT_Core_Steps.cpp The steps of start-up, reset and the day that other systems of the game plug into the core. */
 #include "cKT_Core_Steps.h"
 
+#include "cBPC_Error.h"
 #include "kt_core.h"
 
 namespace {
@@ -32,5 +33,21 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.stadiums_day = [](cKT_Core* core) { return core->stadiums.Process_Day(0, core->clock.flags); };
     steps.cities_day = [](cKT_Core* core) { return core->cities.Process_Day(0, core->clock.flags); };
     steps.countries_day = [](cKT_Core* core) { return core->countries.Process_Day(0, core->clock.flags); };
+    steps.emotions_reset = [](cKT_Core* core) {
+        core->emotions.Reset();
+        return BPC_Error().GetCurrent();
+    };
+    steps.emotions_day = [](cKT_Core* core) {
+        core->emotions.Process_Day(core->clock.flags);
+        return BPC_Error().GetCurrent();
+    };
+    steps.name_generator_reset = [](cKT_Core* core) {
+        core->name_generator.Reset();
+        return BPC_Error().GetCurrent();
+    };
+    steps.name_generator_build = [](cKT_Core* core) {
+        core->name_generator.Initialise();
+        return BPC_Error().GetCurrent();
+    };
     return steps;
 }

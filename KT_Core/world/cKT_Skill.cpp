@@ -2,6 +2,7 @@
 #include "cKT_Skill.h"
 
 #include "BPC_TypeIDs.h"
+#include "cKT_Character.h"
 #include "cKT_Characteristics_System.h"
 #include "cKT_Skill_System.h"
 #include "kt_strings.h"
@@ -63,6 +64,11 @@ const char* cKT_Skill::Get_Name() const { return Text_Of(name); }
 const char* cKT_Skill::Get_Description() const { return Text_Of(description); }
 cKT_Characteristic* cKT_Skill::Get_Characteristic_A() const { return Characteristic(characteristic_a); }
 cKT_Characteristic* cKT_Skill::Get_Characteristic_B() const { return Characteristic(characteristic_b); }
+float cKT_Skill::Get_Weighting(const cKT_Character* person) const {
+    if (person == nullptr) return 0.0f;
+    return (person->Get_Characteristic(characteristic_a) + person->Get_Characteristic(characteristic_b)) / 2.0f;
+}
+
 void cKT_Skill::Clear() { *this = cKT_Skill(); }
 
 void GetSkillIconIDByIndex(uint32_t skill_word, uint32_t* id) {

@@ -6,6 +6,7 @@
 #include "cID.h"
 
 struct cKT_Characteristic;
+class cKT_Character;
 
 // Country index of the current user's club, 0 without a user or club (set by the users' code).
 using KT_User_Club_Country_Function = int32_t (*)();
@@ -47,6 +48,8 @@ struct cKT_Skill {
     // The characteristic with that number, or null for 0 or a number beyond the collection.
     cKT_Characteristic* Get_Characteristic_A() const;
     cKT_Characteristic* Get_Characteristic_B() const;
+    // The mean of the person's values of the skill's two characteristics (0 for no person).
+    float Get_Weighting(const cKT_Character* person) const;
     void Clear();
 };
 

@@ -35,6 +35,11 @@ cKT_Skill_System::~cKT_Skill_System() {
     if (KT_AllSkills == &pool) KT_AllSkills = nullptr;
 }
 
+float cKT_Skill_System::Get_Skill_Weighting(int32_t skill, const cKT_Character* person) const {
+    const cKT_Skill* item = skill != 0 ? Item_At(skill) : nullptr;
+    return item != nullptr ? item->Get_Weighting(person) : 0.0f;
+}
+
 int32_t cKT_Skill_System::Create() {
     creating = true;
     const int32_t result = Create_Fixed(NAME, ITEM_COUNT);

@@ -38,6 +38,8 @@ public:
     static int32_t Unpack_Skill(cKT_Skill* skill, const uint8_t* record);
 
     cKT_Skill* Get_Skill(int32_t key) const { return Item_At(key); }
+    // The skill's weighting for the person; 0 for skill 0 or a number without a skill.
+    float Get_Skill_Weighting(int32_t skill, const cKT_Character* person) const;
     const cKT_Strings* Get_Strings() const { return strings.get(); }
     // Takes ownership of a loaded table (the old one is freed).
     void Set_Strings(cKT_Strings* table) {

@@ -14,6 +14,7 @@
 #include "cKT_Core_Options.h"
 #include "cKT_Core_Steps.h"
 #include "cKT_Countries.h"
+#include "Emotion_Table.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_NG_BusMan_System.h"
 #include "cKT_NG_Coach_System.h"
@@ -21,6 +22,7 @@
 #include "cKT_NG_Manager_System.h"
 #include "cKT_NG_Physio_System.h"
 #include "cKT_NG_Scout_System.h"
+#include "cKT_Name_Generator.h"
 #include "cKT_Players.h"
 #include "cKT_Skill_System.h"
 #include "cKT_Stadiums.h"
@@ -136,6 +138,8 @@ public:
     cKT_Cities cities;
     cKT_Stadiums stadiums;
     cKT_Strings* strings = nullptr;
+    cKT_Name_Generator name_generator;
+    Emotion_Table emotions;
 
     // The steps of the other systems; replaceable before start-up.
     cKT_Core_Steps steps;

@@ -1,0 +1,169 @@
+/** @file cKT_Name_Generator.cpp Name pools per country built from its players, random names, look-alike surnames. */
+#include "cKT_Name_Generator.h"
+
+#include <cstring>
+#include <string>
+
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "cBPC_CharMap.h"
+#include "cBPC_MSA.h"
+
+cKT_Name_Generator* KT_Name_Generator = nullptr;
+
+namespace {
+constexpr int32_t FIRST_NAME_COLUMN = 12;
+constexpr int32_t LAST_NAME_COLUMN = 16;
+constexpr int32_t MARK_COLUMN = 20;
+
+cKT_Name_Players* Installed = nullptr;
+
+const char* Name_Text(int32_t row, int32_t column) {
+    const cBPC_MSA_Persons& table = BPC_MSA_Players();
+    const cBPC_MSA_PersonRecord* record = table.GetRecord(row);
+    return table.GetString(record != nullptr ? record->U32At(column) : UINT32_MAX);
+}
+
+bool Marked(int32_t row) {
+    const cBPC_MSA_PersonRecord* record = BPC_MSA_Players().GetRecord(row);
+    return record != nullptr && record->U16At(MARK_COLUMN) != 0;
+}
+
+// Appends the row when the pool has room and holds no name of the same text.
+void Pool_Name(std::vector<uint32_t>& pool, int32_t& count, int32_t row, int32_t column) {
+    if (count >= cKT_Name_Generator::POOL_SIZE) return;
+    const char* text = Name_Text(row, column);
+    const size_t length = std::strlen(text);
+    if (length < 1 || length > static_cast<size_t>(cKT_Name_Generator::MAX_NAME_LENGTH)) return;
+    for (int32_t i = 0; i < count; ++i)
+        if (std::strcmp(Name_Text(static_cast<int32_t>(pool[static_cast<size_t>(i)]), column), text) == 0) return;
+    pool[static_cast<size_t>(count++)] = static_cast<uint32_t>(row);
+}
+}  // namespace
+
+cKT_Name_Players& KT_Name_Players() {
+    static cKT_Name_Players none;
+    return Installed != nullptr ? *Installed : none;
+}
+void KT_Set_Name_Players(cKT_Name_Players* players) { Installed = players; }
+
+void cKT_Name_Players::Get_Players_Of_Country(cID, std::vector<cID>& out) { out.clear(); }
+bool cKT_Name_Players::Get_Name_Source(cID, sKT_Name_Source*) { return false; }
+bool cKT_Name_Players::Country_Exists(cID) { return false; }
+
+cKT_Name_Generator::cKT_Name_Generator() { KT_Name_Generator = this; }
+
+cKT_Name_Generator::~cKT_Name_Generator() {
+    if (KT_Name_Generator == this) KT_Name_Generator = nullptr;
+}
+
+void cKT_Name_Generator::Reset() {
+    groups.clear();
+    groups.shrink_to_fit();
+    countries.clear();
+}
+
+int32_t cKT_Name_Generator::Initialise() {
+    Reset();
+    groups.resize(GROUP_COUNT);
+    for (Group& g : groups) {
+        g.first_names.assign(POOL_SIZE, 0);
+        g.last_names.assign(POOL_SIZE, 0);
+    }
+    cKT_Name_Players& players = KT_Name_Players();
+    std::vector<cID> list;
+    for (uint16_t i = 1; i < GROUP_COUNT; ++i) {
+        const cID country(KTCORE_TYPEID_Country, i);
+        if (!players.Country_Exists(country)) continue;
+        players.Get_Players_Of_Country(country, list);
+        if (list.size() > static_cast<size_t>(MAX_PLAYERS)) list.resize(MAX_PLAYERS);
+        for (cID player : list) Add_Person(player);
+    }
+    for (uint16_t i = 0; i < GROUP_COUNT; ++i) {
+        const Group& g = groups[i];
+        if (g.first_count > MIN_NAMES && g.last_count > MIN_NAMES) countries.push_back(cID(KTCORE_TYPEID_Country, i));
+    }
+    return 1;
+}
+
+void cKT_Name_Generator::Add_Person(cID player) {
+    if (player.GetTypeIndex() != KTCORE_TYPEID_Player || groups.empty()) return;
+    sKT_Name_Source source;
+    if (!KT_Name_Players().Get_Name_Source(player, &source)) return;
+    // Nationalities past the last group have no pools.
+    const uint16_t group = source.nationality.GetItemIndex();
+    if (group >= GROUP_COUNT) return;
+    if (!source.keep_marked && Marked(source.first)) return;
+    Group& g = groups[group];
+    Pool_Name(g.first_names, g.first_count, source.first, FIRST_NAME_COLUMN);
+    Pool_Name(g.last_names, g.last_count, source.last, LAST_NAME_COLUMN);
+}
+
+cID cKT_Name_Generator::Random_Country() {
+    if (countries.empty()) return cID();
+    const uint32_t r = static_cast<uint32_t>(Random_Next());
+    return countries[r % countries.size()];
+}
+
+const cKT_Name_Generator::Group* cKT_Name_Generator::Group_Of(cID country) const {
+    if (country.GetTypeIndex() != KTCORE_TYPEID_Country || country.GetItemIndex() >= groups.size()) return nullptr;
+    return &groups[country.GetItemIndex()];
+}
+
+bool cKT_Name_Generator::Country_Has_Pools(cID country) const {
+    const Group* g = Group_Of(country);
+    return g != nullptr && g->first_count > MIN_NAMES && g->last_count > MIN_NAMES;
+}
+
+const cKT_Name_Generator::Group* cKT_Name_Generator::Pools_For(cID country) {
+    if (Country_Has_Pools(country)) return Group_Of(country);
+    return Group_Of(Random_Country());
+}
+
+int32_t cKT_Name_Generator::Draw(const std::vector<uint32_t>& pool, int32_t count, int32_t seed) const {
+    if (count <= 0) return 0;
+    int32_t s = seed == -1 ? 1 : static_cast<int32_t>((static_cast<uint32_t>(seed) + 1u) & 0x7FFFFFFFu);
+    const uint32_t x = static_cast<uint32_t>(Random_Next_Seed(&s));
+    return static_cast<int32_t>(pool[x % static_cast<uint32_t>(count)]);
+}
+
+int32_t cKT_Name_Generator::Random_Firstname(cID country, int32_t seed) {
+    const Group* g = Pools_For(country);
+    return g != nullptr ? Draw(g->first_names, g->first_count, seed) : 0;
+}
+
+int32_t cKT_Name_Generator::Random_Lastname(cID country, int32_t seed) {
+    const Group* g = Pools_For(country);
+    return g != nullptr ? Draw(g->last_names, g->last_count, seed) : 0;
+}
+
+int32_t cKT_Name_Generator::Get_First_Count(int32_t group) const {
+    return group >= 0 && static_cast<size_t>(group) < groups.size() ? groups[static_cast<size_t>(group)].first_count : 0;
+}
+
+int32_t cKT_Name_Generator::Get_Last_Count(int32_t group) const {
+    return group >= 0 && static_cast<size_t>(group) < groups.size() ? groups[static_cast<size_t>(group)].last_count : 0;
+}
+
+void cKT_Name_Generator::Alter_Name(cBPC_String& name) {
+    name.TrimLeft();
+    name.TrimRight();
+    if (name.IsEmpty()) return;
+    cBPC_String work(name);
+    work.MakeLower(true);
+    static constexpr const char* PAIRS[][2] = {{"oo", "ee"}, {"ee", "oo"}, {"ou", "au"}, {"ei", "ee"},
+                                               {"ie", "y"},  {"ii", "aa"}, {"uu", "ou"}};
+    static constexpr char LETTERS[][2] = {{'a', 'o'}, {'e', 'i'}, {'i', 'e'}, {'o', 'a'}, {'u', 'a'}};
+    bool changed = false;
+    for (const auto& pair : PAIRS) {
+        if (work.ReplaceAll(pair[0], pair[1]) > 0) {
+            changed = true;
+            break;
+        }
+    }
+    for (size_t i = 0; !changed && i < sizeof LETTERS / sizeof LETTERS[0]; ++i) changed = work.ReplaceChar(LETTERS[i][0], LETTERS[i][1]);
+    std::string text(work.c_str());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i == 0 || text[i - 1] == ' ') text[i] = cBPC_CharMap::UpperChar(text[i]);
+    name.Set(text.c_str());
+}
