@@ -51,8 +51,8 @@ inline std::vector<std::string> NumberedTexts(int count, const std::map<int, std
 // The core's texts for one language, loaded from files and set as the core's table for the test's span.
 class CoreStrings {
 public:
-    CoreStrings(const std::map<int, std::string>& replaced) {
-        const std::string path = WriteTable(folder, "p_string.sin", NumberedTexts(420, replaced));
+    explicit CoreStrings(const std::map<int, std::string>& replaced, int count = 420) {
+        const std::string path = WriteTable(folder, "p_string.sin", NumberedTexts(count, replaced));
         loaded = table.Initialise(path.c_str()) == 1;
         previous = KT_CoreStrings;
         KT_CoreStrings = &table;
