@@ -135,7 +135,9 @@ TEST_F(Injury, RandomKindsFallInTheirBandsWithTheirShares) {
                                          : cKT_Injury::Pick_Random_Injury(c.keeper);
             ASSERT_GE(kind, 1);
             ASSERT_LE(kind, 33);
-            if (!c.keeper) ASSERT_TRUE(kind != 26 && kind != 27) << kind;
+            if (!c.keeper) {
+                ASSERT_TRUE(kind != 26 && kind != 27) << kind;
+            }
             ++counts[kind];
         }
         auto share = [&](int32_t first, int32_t last) {
@@ -148,7 +150,9 @@ TEST_F(Injury, RandomKindsFallInTheirBandsWithTheirShares) {
         EXPECT_NEAR(share(21, 27), 0.5 - c.minor_share - c.middle_share, 0.015);
         EXPECT_NEAR(share(28, 33), 0.5, 0.015);
         for (int32_t k = 1; k <= 33; ++k)
-            if (c.keeper || (k != 26 && k != 27)) EXPECT_GT(counts[k], 0) << "kind " << k;
+            if (c.keeper || (k != 26 && k != 27)) {
+                EXPECT_GT(counts[k], 0) << "kind " << k;
+            }
     }
 }
 
