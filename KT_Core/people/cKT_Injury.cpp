@@ -4,6 +4,7 @@
 #include "BPC_Bytes.h"
 #include "BPC_Random.h"
 #include "KT_Core_Helpers.h"
+#include "cKT_Person.h"
 #include "kt_strings.h"
 
 namespace {

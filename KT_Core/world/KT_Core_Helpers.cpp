@@ -7,7 +7,6 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_MSA.h"
 #include "cKT_Club.h"
-#include "kt_core.h"
 
 namespace {
 bool Is_Of(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
@@ -58,8 +57,6 @@ int32_t Int_List_Remove(int32_t value, cBPC_Filter<int32_t>* list) {
 
 float Float_Abs(float value) { return std::fabs(value); }
 float Float_Sin(float value) { return std::sin(value); }
-
-KT_GameTime KT_Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
 
 int32_t Trunc_To_I32(double value) {
     if (std::isnan(value)) return 0;

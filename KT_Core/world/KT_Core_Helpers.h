@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "BPC_Time.h"
 #include "cBPC_Filter.h"
 #include "cID.h"
 
@@ -31,8 +30,6 @@ int32_t Int_List_Remove(int32_t value, cBPC_Filter<int32_t>* list);
 float Float_Abs(float value);
 float Float_Sin(float value);
 
-// The running core's clock, 0 without a core.
-KT_GameTime KT_Now();
 // trunc(value) as a 32-bit integer, held at the type's ends; NaN gives 0. For products of saved floats,
 // whose range nothing guarantees.
 int32_t Trunc_To_I32(double value);
