@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <type_traits>
@@ -60,6 +61,55 @@ const GLubyte* APIENTRY Answer_GetString(GLenum name) {
 
 GLenum APIENTRY Answer_GetError() { return GL_NO_ERROR; }
 
+void APIENTRY Answer_GetFloatv(GLenum pname, GLfloat* out) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr || out == nullptr) return;
+    auto found = gl->floats.find(pname);
+    if (found != gl->floats.end()) *out = found->second;
+}
+
+// Keeps the bytes of an upload; the call shows only whether pixels were given.
+double KeepUpload(const void* pixels, size_t bytes) {
+    if (RecordingGL::Current() == nullptr) return 0;
+    const auto* p = static_cast<const uint8_t*>(pixels);
+    RecordingGL::Current()->uploads.push_back(p ? std::vector<uint8_t>(p, p + bytes) : std::vector<uint8_t>());
+    return p ? 1 : 0;
+}
+
+size_t BytesPerPixel(GLenum format) {
+    switch (format) {
+        case GL_RGBA: case GL_BGRA: return 4;
+        case GL_RGB: case GL_BGR: return 3;
+        default: return 1;
+    }
+}
+
+void APIENTRY Pixels_TexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                                GLenum format, GLenum type, const void* pixels) {
+    const double given = KeepUpload(pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * BytesPerPixel(format));
+    if (RecordingGL::Current())
+        RecordingGL::Current()->Record("glTexImage2D", {double(target), double(level), double(internal), double(w),
+                                                        double(h), double(border), double(format), double(type), given});
+}
+
+void APIENTRY Pixels_CompressedTexImage2D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h,
+                                          GLint border, GLsizei size, const void* pixels) {
+    const double given = KeepUpload(pixels, static_cast<size_t>(size));
+    if (RecordingGL::Current())
+        RecordingGL::Current()->Record("glCompressedTexImage2DARB", {double(target), double(level), double(format),
+                                                                     double(w), double(h), double(border),
+                                                                     double(size), given});
+}
+
+void APIENTRY Pixels_CompressedTexImage3D(GLenum target, GLint level, GLenum format, GLsizei w, GLsizei h, GLsizei d,
+                                          GLint border, GLsizei size, const void* pixels) {
+    const double given = KeepUpload(pixels, static_cast<size_t>(size));
+    if (RecordingGL::Current())
+        RecordingGL::Current()->Record("glCompressedTexImage3DARB", {double(target), double(level), double(format),
+                                                                     double(w), double(h), double(d), double(border),
+                                                                     double(size), given});
+}
+
 void APIENTRY Answer_GenTextures(GLsizei n, GLuint* names) {
     RecordingGL* gl = RecordingGL::Current();
     if (gl == nullptr || names == nullptr) return;
@@ -114,6 +164,8 @@ const std::map<std::string, ZE_GLProc>& EntryPoints() {
         t["glDeleteBuffersARB"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteBuffers);
         t["glDeleteFramebuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteFramebuffers);
         t["glDeleteRenderbuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteRenderbuffers);
+        t["glCompressedTexImage2DARB"] = reinterpret_cast<ZE_GLProc>(&Pixels_CompressedTexImage2D);
+        t["glCompressedTexImage3DARB"] = reinterpret_cast<ZE_GLProc>(&Pixels_CompressedTexImage3D);
         return t;
     }();
     return with_names;
@@ -162,6 +214,8 @@ RecordingGL::RecordingGL() {
     table.GetIntegerv = Answer_GetIntegerv;
     table.GetString = Answer_GetString;
     table.GetError = Answer_GetError;
+    table.GetFloatv = Answer_GetFloatv;
+    table.TexImage2D = Pixels_TexImage2D;
     table.GenTextures = Answer_GenTextures;
     table.Lightfv = Values_Lightfv;
     table.Materialfv = Values_Materialfv;

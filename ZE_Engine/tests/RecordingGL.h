@@ -1,6 +1,7 @@
 /** @file RecordingGL.h A GL table that records every call with its arguments and answers queries as told. */
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <set>
@@ -35,6 +36,10 @@ public:
     // Queries (GetIntegerv, GetString, GetError) and proc-address look-ups are answered, not recorded.
     std::vector<GLCall> calls;
     std::map<GLenum, GLint> integers;
+    std::map<GLenum, GLfloat> floats;
+    // Pixels sent by glTexImage2D and the compressed uploads, one entry per call (their calls record 1 for
+    // pixels given and 0 for none in place of the address).
+    std::vector<std::vector<uint8_t>> uploads;
     std::map<GLenum, std::string> strings;
     std::set<std::string> missing_entry_points;
     GLuint next_name = 1;
