@@ -2,6 +2,7 @@
 #include "cZE_Display.h"
 
 #include "cBPC_Error.h"
+#include "cZE_FrameBuffer_GL.h"
 
 cZE_Display::cZE_Display() {
     current = this;
@@ -12,7 +13,7 @@ cZE_Display::cZE_Display() {
 
 cZE_Display::~cZE_Display() {
     if (current == this) current = nullptr;
-    if (GetCurrent() == this) SetCurrent(nullptr);
+    if (cZE_RenderDisplay::GetCurrent() == this) SetCurrent(nullptr);
 }
 
 void cZE_Display::Reset() {
@@ -38,5 +39,5 @@ void cZE_Display::SetSize(int32_t new_width, int32_t new_height) {
 }
 
 void cZE_Display::RecreateFrameBuffer() {
-    frame_buffer.reset(frame_buffer_factory ? frame_buffer_factory() : nullptr);
+    frame_buffer.reset(frame_buffer_factory ? frame_buffer_factory() : new cZE_FrameBuffer_GL());
 }

@@ -15,7 +15,7 @@ struct ZE_DisplayMode {
     int32_t flags = 0;  // bit 0 the hosted mode, bit 1 the window's own size
 };
 
-// Makes the display's own (empty) frame buffer; none until frame buffers exist.
+// Makes the display's own (empty) frame buffer in place of a cZE_FrameBuffer_GL (tests).
 using ZE_FrameBufferFactory = cZE_RenderTarget* (*)();
 
 class cZE_Display : public cZE_RenderDisplay {

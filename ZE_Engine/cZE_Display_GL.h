@@ -21,6 +21,7 @@ public:
     // Swaps, then measures the frame rate over the last 32 presents (scale 1 for the first 32).
     void Present() override;
     void ClearMultisample() override { gl_flags &= ~GL_FLAG_MULTISAMPLE; }
+    bool HasMultisampleFormat() const override { return IsMultisample(); }
 
     // Opens on the platform's window; returns the current error index.
     int32_t OpenOnWindow(bool existing_format, cZE_WindowHost* window, void* instance, void* device_context);

@@ -1,12 +1,11 @@
-/** @file cZE_FBO_System.h The engine's frame-buffer pools: twenty, empty until frame buffers exist. */
+/** @file cZE_FBO_System.h The engine's frame-buffer pools: twenty, which nothing in the game fills. */
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "ZE_ResetStamp.h"
-
-struct cZE_FBO_Heap {};
+#include "cZE_FBO_Heap.h"
 
 class cZE_FBO_System {
 public:
@@ -19,6 +18,7 @@ public:
     void MarkInitialised() { flags |= FLAG_INITIALISED; }
     bool IsInitialised() const { return (flags & FLAG_INITIALISED) != 0; }
     const std::array<cZE_FBO_Heap, POOL_COUNT>& GetPools() const { return pools; }
+    cZE_FBO_Heap& GetPool(int32_t i) { return pools[static_cast<size_t>(i)]; }
     int32_t GetResetStamp() const { return reset_stamp; }
 
 private:

@@ -83,6 +83,8 @@ public:
     bool IsEnabled(GLenum cap) const override;
 
     void SetViewportRect(const float* rect);
+    // The remembered viewport: x, y, width, height.
+    const float* GetViewport() const { return viewport; }
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
     void GetScissorRect(float* out) const;

@@ -9,6 +9,8 @@ public:
     virtual void RecreateFrameBuffer() = 0;
     // The driver cannot make multisampled render buffers: the display stops asking for them.
     virtual void ClearMultisample() = 0;
+    // True when the display drew on a multisample pixel format, so frame buffers may ask for samples.
+    virtual bool HasMultisampleFormat() const { return false; }
 
     static cZE_RenderDisplay* GetCurrent() { return current; }
     static void SetCurrent(cZE_RenderDisplay* display) { current = display; }

@@ -117,6 +117,25 @@ void APIENTRY Answer_GenTextures(GLsizei n, GLuint* names) {
     for (GLsizei i = 0; i < n; ++i) names[i] = gl->next_name++;
 }
 
+void GiveBufferNames(const char* call, GLsizei n, GLuint* names) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr || names == nullptr) return;
+    gl->Record(call, {static_cast<double>(n)});
+    for (GLsizei i = 0; i < n; ++i) names[i] = gl->refuse_buffer_names ? 0 : gl->next_name++;
+}
+void APIENTRY Answer_GenFramebuffers(GLsizei n, GLuint* names) { GiveBufferNames("glGenFramebuffersEXT", n, names); }
+void APIENTRY Answer_GenRenderbuffers(GLsizei n, GLuint* names) { GiveBufferNames("glGenRenderbuffersEXT", n, names); }
+
+GLenum APIENTRY Answer_CheckFramebufferStatus(GLenum target) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr) return 0;
+    gl->Record("glCheckFramebufferStatusEXT", {static_cast<double>(target)});
+    if (gl->queued_statuses.empty()) return gl->framebuffer_status;
+    const GLenum status = gl->queued_statuses.front();
+    gl->queued_statuses.erase(gl->queued_statuses.begin());
+    return status;
+}
+
 void APIENTRY Values_Lightfv(GLenum light, GLenum pname, const GLfloat* v) {
     const int count = pname == GL_SPOT_DIRECTION ? 3
                       : (pname == GL_AMBIENT || pname == GL_DIFFUSE || pname == GL_SPECULAR || pname == GL_POSITION) ? 4
@@ -164,6 +183,9 @@ const std::map<std::string, ZE_GLProc>& EntryPoints() {
         t["glDeleteBuffersARB"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteBuffers);
         t["glDeleteFramebuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteFramebuffers);
         t["glDeleteRenderbuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteRenderbuffers);
+        t["glGenFramebuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_GenFramebuffers);
+        t["glGenRenderbuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_GenRenderbuffers);
+        t["glCheckFramebufferStatusEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_CheckFramebufferStatus);
         t["glCompressedTexImage2DARB"] = reinterpret_cast<ZE_GLProc>(&Pixels_CompressedTexImage2D);
         t["glCompressedTexImage3DARB"] = reinterpret_cast<ZE_GLProc>(&Pixels_CompressedTexImage3D);
         return t;

@@ -42,6 +42,11 @@ public:
     std::vector<std::vector<uint8_t>> uploads;
     std::map<GLenum, std::string> strings;
     std::set<std::string> missing_entry_points;
+    // What glCheckFramebufferStatusEXT answers: the queued statuses first, then `framebuffer_status`.
+    std::vector<GLenum> queued_statuses;
+    GLenum framebuffer_status = GL_FRAMEBUFFER_COMPLETE_EXT;
+    // glGenFramebuffersEXT and glGenRenderbuffersEXT give name 0 while this is set (a driver out of names).
+    bool refuse_buffer_names = false;
     GLuint next_name = 1;
 
     static RecordingGL* Current() { return current; }

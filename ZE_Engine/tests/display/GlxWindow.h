@@ -36,6 +36,13 @@ public:
     GlxWindow& operator=(const GlxWindow&) = delete;
 
     bool IsReady() const { return ready; }
+    // One window for the whole test program: making and dropping GLX contexts again and again in one process
+    // fails now and then on the virtual server.
+    // It stays open until the process ends, so the driver stays loaded and its own leaks still name it.
+    static GlxWindow& Shared() {
+        static GlxWindow* const window = new GlxWindow(64, 48);
+        return *window;
+    }
 
 private:
     Display* display = nullptr;

@@ -11,7 +11,7 @@
 
 TEST(ZEGLDisplay, RealContextHasEveryExtensionGroupAndTakesTheDefaults) {
     BPC_Error().ResetForTests();
-    GlxWindow window(64, 48);
+    GlxWindow& window = GlxWindow::Shared();
     ASSERT_TRUE(window.IsReady()) << "no GL window: run under a virtual X server";
     ZEGL layer;
     DebugCapture prints;
