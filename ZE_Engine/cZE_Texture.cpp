@@ -30,6 +30,14 @@ std::string TexturePath(const char* name) {
     return std::string(folder ? folder : "") + (name ? name : "");
 }
 
+// Images larger than the driver takes are refused before they are decoded.
+void LimitToDriver(cZE_Image& image) {
+    if (!ZE_GL().IsInitialised()) return;
+    GLint most = 0;
+    ZE_GLCalls().GetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (most > 0) image.SetSizeLimit(std::min<int32_t>(most, cZE_Image::DEFAULT_SIZE_LIMIT));
+}
+
 uint16_t TexelCount(float value) {
     if (!(value > 0.0f)) return 0;
     return static_cast<uint16_t>(std::min(value, 65535.0f));
@@ -91,6 +99,7 @@ int32_t cZE_Texture::Read(cBPC_Reader& cursor) {
 int32_t cZE_Texture::LoadFromFile(const char* file_name, int32_t filter_kind) {
     const std::string path = TexturePath(file_name);
     cZE_Image image;
+    LimitToDriver(image);
     image.LoadFromFile(path.c_str());
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     image.SetPremultiply(premultiplied != 0);
@@ -101,6 +110,7 @@ int32_t cZE_Texture::LoadFromMemory(const void* data, int32_t size, const char* 
     SetName(file_name);
     SetLoaded(true);
     cZE_Image image;
+    LimitToDriver(image);
     image.LoadFromMemory(file_name, data, size);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     return MakeFromImage(image, filter_kind, true);

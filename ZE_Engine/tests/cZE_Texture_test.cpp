@@ -127,6 +127,17 @@ TEST_F(TextureTest, FilterKindsAndAnisotropy) {
     EXPECT_TRUE(Named(gl.Take(), "glTexParameterf").empty()) << "anisotropy below 4 is not used";
 }
 
+TEST_F(TextureTest, AnImageLargerThanTheDriverTakesIsRefused) {
+    gl.integers[GL_MAX_TEXTURE_SIZE] = 1;
+    cZE_Texture texture;
+    EXPECT_EQ(texture.LoadFromFile("flag.png", 0), BPC_ERR_PNG_LOAD);
+    EXPECT_EQ(texture.GetGLName(), 0u);
+    EXPECT_TRUE(gl.uploads.empty());
+    gl.integers[GL_MAX_TEXTURE_SIZE] = 2;
+    EXPECT_EQ(texture.LoadFromFile("flag.png", 0), BPC_ERR_PNG_LOAD) << "the earlier refusal stays current";
+    EXPECT_NE(texture.GetGLName(), 0u);
+}
+
 TEST_F(TextureTest, LoadFromMemoryNamesTheTextureAndMarksItLoaded) {
     const std::string bytes = TestFolder::Read(folder.Path("work/tex/flag.png"));
     cZE_Texture texture;
