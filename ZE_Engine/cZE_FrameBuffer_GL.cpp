@@ -34,7 +34,10 @@ cZE_FrameBuffer_GL* cZE_FrameBuffer_GL::New(float w, float h, float sample_count
 }
 
 int32_t cZE_FrameBuffer_GL::Create(int32_t w, int32_t h, float sample_count) {
-    if (IsCreated()) Reset();
+    if (IsCreated())
+        Reset();
+    else
+        ReleaseGL();  // names left by a failed attempt
     const cZE_RenderDisplay* display = cZE_RenderDisplay::GetCurrent();
     if (display == nullptr || !display->HasMultisampleFormat()) sample_count = 1.0f;
     width = w;

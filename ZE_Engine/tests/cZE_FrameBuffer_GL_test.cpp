@@ -118,6 +118,21 @@ TEST_F(FrameBufferTest, NoNamesMeansNoFrameBuffer) {
     EXPECT_EQ(buffer.Create(8, 8, 1.0f), BPC_ERR_FBO_HANDLE);
     EXPECT_FALSE(buffer.IsCreated());
 
+    // A second attempt after an incomplete one first gives back the framebuffer it made (still bound).
+    BPC_Error().ResetForTests();
+    gl.refuse_buffer_names = false;
+    gl.framebuffer_status = GL_FRAMEBUFFER_UNSUPPORTED_EXT;
+    ASSERT_EQ(buffer.Create(8, 8, 1.0f), BPC_ERR_FBO_UNSUPPORTED);
+    const GLuint failed = buffer.GetFramebufferName();
+    BPC_Error().ResetForTests();
+    gl.framebuffer_status = GL_FRAMEBUFFER_COMPLETE_EXT;
+    gl.Take();
+    ASSERT_EQ(buffer.Create(8, 8, 1.0f), BPC_ERR_OK);
+    const std::vector<GLCall> again = gl.Take();
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[0], C_("glBindFramebufferEXT", {E(GL_FRAMEBUFFER_EXT), 0}));
+    EXPECT_EQ(again[1], C_("glDeleteFramebuffersEXT", {1, double(failed)}));
+
     // Without the framebuffer extension nothing reaches GL and the name stays 0.
     BPC_Error().ResetForTests();
     gl.refuse_buffer_names = false;
