@@ -156,7 +156,9 @@ TEST_F(ImageTest, TheNameChoosesTheLoaderAndDamageIsRefused) {
         cZE_Image image;
         EXPECT_EQ(Load(image, c.name, c.bytes), c.error);
         EXPECT_EQ(image.IsLoaded(), c.error == BPC_ERR_OK);
-        if (c.error != BPC_ERR_OK) EXPECT_EQ(image.GetFaceCount(), 0);
+        if (c.error != BPC_ERR_OK) {
+            EXPECT_EQ(image.GetFaceCount(), 0);
+        }
     }
     BPC_Error().ResetForTests();
     cZE_Image image;

@@ -110,10 +110,11 @@ TEST_F(TextureTest, FilterKindsAndAnisotropy) {
         EXPECT_EQ(parameters[2], C_("glTexParameteri", {E(GL_TEXTURE_2D), E(GL_TEXTURE_MIN_FILTER), E(c.min)}));
         EXPECT_EQ(parameters[3], C_("glTexParameteri", {E(GL_TEXTURE_2D), E(GL_TEXTURE_MAG_FILTER), E(c.mag)}));
         const std::vector<GLCall> anisotropy = Named(calls, "glTexParameterf");
-        if (c.anisotropic)
+        if (c.anisotropic) {
             EXPECT_TRUE(SameCalls(anisotropy, {C_("glTexParameterf", {E(GL_TEXTURE_2D), E(GL_TEXTURE_MAX_ANISOTROPY_EXT), 8})}));
-        else
+        } else {
             EXPECT_TRUE(anisotropy.empty());
+        }
         // The file load unbinds at the end; the memory load leaves the texture bound.
         const std::vector<GLCall> binds = Named(calls, "glBindTexture");
         ASSERT_FALSE(binds.empty());
