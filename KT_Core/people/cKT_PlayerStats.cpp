@@ -56,14 +56,13 @@ int32_t cKT_PlayerStats::Resolve_Kind(int32_t kind, cID competition) const {
 
 uint32_t cKT_PlayerStats::Read(int32_t kind, Field field) const {
     if (kind < 0 || kind >= KIND_COUNT) return 0;
-    return BPC_Bits(entries[kind].words[field.word], field.first, field.width);
+    return KT_Read_Field(entries[kind].words, field);
 }
 
 void cKT_PlayerStats::Add(int32_t kind, Field field, uint32_t amount) {
     if (kind < 0 || kind >= KIND_COUNT) return;
-    uint32_t& word = entries[kind].words[field.word];
-    // BPC_PutBits cuts the sum to the field, so a carry never reaches the neighbour.
-    word = BPC_PutBits(word, field.first, field.width, BPC_Bits(word, field.first, field.width) + amount);
+    // The sum is cut to the field, so a carry never reaches the neighbour.
+    KT_Write_Field(entries[kind].words, field, KT_Read_Field(entries[kind].words, field) + amount);
 }
 
 uint32_t cKT_PlayerStats::Sum(int32_t kind, cID competition, Field field) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "KT_Packed_Field.h"
 #include "cID.h"
 
 // Statistics kinds: 0-5 one entry each, 6-9 sums of entries.
@@ -36,12 +37,8 @@ public:
     static constexpr int32_t ENTRY_SIZE = 12;
     static constexpr int32_t RECORD_SIZE = KIND_COUNT * ENTRY_SIZE;
 
-    // Packed fields: word 0 or 1 of an entry, first bit, width.
-    struct Field {
-        int32_t word;
-        int32_t first;
-        int32_t width;
-    };
+    // Packed fields: word 0 or 1 of an entry.
+    using Field = KT_Packed_Field;
     static constexpr Field POINTS{0, 0, 11};
     static constexpr Field APPEARANCES{0, 11, 10};
     static constexpr Field RED_CARDS{0, 21, 5};

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "KT_WorldFakes.h"
 #include "KT_WorldTest.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_Match_Queries.h"
+#include "cKT_Person.h"
+#include "kt_core.h"
 
 namespace people_test {
 
@@ -83,6 +86,56 @@ protected:
     world_test::cFakeClubs clubs;
     cFakeMatch match;
     cFakeInformer informer;
+};
+
+// A person whose activity and club the test sets.
+class cFakePerson : public cKT_Person {
+public:
+    int32_t Is_Active() const override { return active ? 1 : 0; }
+    cID Get_Club_ID(cID* out) const override {
+        if (out != nullptr) *out = club_id;
+        return club_id;
+    }
+
+    bool active = true;
+    cID club_id;
+};
+
+// Entities the type registry resolves for one type while a test runs.
+inline std::map<uint16_t, cESYS_Base*>& Resolvable() {
+    static std::map<uint16_t, cESYS_Base*> entities;
+    return entities;
+}
+inline void* Resolve_Test_Entity(const cID* id) {
+    auto it = Resolvable().find(id->GetItemIndex());
+    return it == Resolvable().end() ? nullptr : it->second;
+}
+
+// A running core for the clock, and player 3 of club 1 resolving as a person.
+class BanWorld : public PeopleTest {
+protected:
+    void SetUp() override {
+        PeopleTest::SetUp();
+        core = std::make_unique<cKT_Core>(cKT_Core_Steps{});
+        Resolvable().clear();
+        BPC_System().GetTypes().SetResolver(KTCORE_TYPEID_Player, &Resolve_Test_Entity);
+        player_id = cID(KTCORE_TYPEID_Player, 3);
+        person.club_id = Club(1);
+        Resolvable()[3] = &person;
+        clubs.clubs[1];
+    }
+    void TearDown() override {
+        BPC_System().GetTypes().SetResolver(KTCORE_TYPEID_Player, nullptr);
+        Resolvable().clear();
+        core.reset();
+        PeopleTest::TearDown();
+    }
+    void Set_Time(KT_GameTime now) { core->clock.now = now; }
+    void Set_Active(bool on) { person.active = on; }
+
+    std::unique_ptr<cKT_Core> core;
+    cFakePerson person;
+    cID player_id;
 };
 
 }  // namespace people_test
