@@ -137,6 +137,7 @@ TEST_F(ImageTest, TheNameChoosesTheLoaderAndDamageIsRefused) {
         int32_t error;
     } cases[] = {
         {"upper-case PNG name", "FLAG.PNG", png, BPC_ERR_OK},
+        {"a 0-pixel level is no fault", "a.dds", patched(kWidth, 0), BPC_ERR_OK},
         {"both extensions: PNG wins", "a.dds.png", png, BPC_ERR_OK},
         {"PNG bytes named .dds", "a.dds", png, BPC_ERR_DDS_LOAD},
         {"neither extension", "a.tga", png, BPC_ERR_FILE_LOAD},
