@@ -14,8 +14,9 @@ namespace {
 class OpenALTest : public SoundTest {
 protected:
     void SetUp() override {
+        // Sound tests run on OpenAL's null device, also when started without the test script's environment.
+        setenv("ALSOFT_DRIVERS", "null", 1);
         SoundTest::SetUp();
-        ASSERT_STREQ(std::getenv("ALSOFT_DRIVERS"), "null") << "sound tests run on OpenAL's null device";
         ASSERT_EQ(sound.Initialise(), BPC_ERR_OK);
         ASSERT_TRUE(sound.IsEnabled());
     }

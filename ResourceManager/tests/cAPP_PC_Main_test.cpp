@@ -1,6 +1,7 @@
 /** @file cAPP_PC_Main_test.cpp The engine and resource start-up on a recording GL and OpenAL's null device. */
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -42,6 +43,7 @@ int32_t StartMaterials() {
 class StartUpTest : public ResourceTest {
 protected:
     void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 1);  // OpenAL's null device, whatever the environment says
         ResourceTest::SetUp();
         Steps().clear();
         gl.AnswerLikeMesa();
