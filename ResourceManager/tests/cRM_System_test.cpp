@@ -203,21 +203,33 @@ TEST_F(ResourceTest, LoadPassesStopAtAMissingFileOrAFatalLoader) {
 
 TEST_F(ResourceTest, ProgressReportsEachGrowthOfTheWholePercentage) {
     static std::vector<int32_t> growth;
-    growth.clear();
     rm->SetCallbacks(RESOURCE_ZSCENE, LoadLog::Load, LoadLog::Unload, nullptr, 0);
-    std::string list;
-    for (int i = 1; i <= 3; ++i) {
-        folder.Write("Data/s" + std::to_string(i) + ".zxp", "x");
-        list += "[mesh] " + std::to_string(i) + " s" + std::to_string(i) + ".zxp\n";
+    for (int i = 1; i <= 8; ++i) folder.Write("Data/s" + std::to_string(i) + ".zxp", "x");
+    const struct {
+        int meshes;
+        int sounds;  // counted in the total, never passed: sounds have no loader here
+        std::vector<int32_t> growth;
+        float last;
+    } cases[] = {
+        {3, 1, {25, 25, 25}, 75.0f},
+        {3, 0, {33, 34, 33}, 100.0f},                     // 33.3, 66.7 and 100 to the nearest whole
+        {8, 0, {13, 12, 13, 12, 13, 12, 13, 12}, 100.0f},  // halves round up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meshes + c.sounds);
+        rm->ResetForTests();
+        growth.clear();
+        std::string list;
+        for (int i = 1; i <= c.meshes; ++i) list += "[mesh] " + std::to_string(i) + " s" + std::to_string(i) + ".zxp\n";
+        for (int i = 1; i <= c.sounds; ++i) list += "[sample] " + std::to_string(i) + " never.wav\n";
+        ASSERT_EQ(Parse(list + "[end]\n"), BPC_ERR_OK);
+        rm->SetProgressCallback([](int32_t g) { growth.push_back(g); });
+        ASSERT_EQ(rm->GetResourceCount(), c.meshes + c.sounds);
+        ASSERT_EQ(rm->LoadResources(1, RESOURCE_ZSCENE), BPC_ERR_OK);
+        EXPECT_EQ(growth, c.growth);
+        EXPECT_EQ(rm->GetProgressCount(), c.meshes);
+        EXPECT_FLOAT_EQ(rm->GetProgressPercent(), c.last);
     }
-    list += "[sample] 1 never.wav\n[end]\n";  // counted, never passed: sounds have no loader here
-    ASSERT_EQ(Parse(list), BPC_ERR_OK);
-    rm->SetProgressCallback([](int32_t g) { growth.push_back(g); });
-    ASSERT_EQ(rm->GetResourceCount(), 4);
-    ASSERT_EQ(rm->LoadResources(1, RESOURCE_ZSCENE), BPC_ERR_OK);
-    EXPECT_EQ(growth, (std::vector<int32_t>{25, 25, 25}));
-    EXPECT_EQ(rm->GetProgressCount(), 3);
-    EXPECT_FLOAT_EQ(rm->GetProgressPercent(), 75.0f);
 }
 
 TEST_F(ResourceTest, LookUpsByIDAndByName) {
