@@ -64,7 +64,7 @@ int32_t cZE_Interface_GL::Initialise(const cZE_DisplaySettings& new_settings) {
         Shutdown();
     ApplyDefaultGLState();
     cZESH_Manager* shaders = cZESH_Manager::GetCurrent();
-    return shaders ? shaders->Start(ShaderFolder().c_str()) : BPC_Error().GetCurrent();
+    return shaders ? shaders->Initialise(ShaderFolder().c_str()) : BPC_Error().GetCurrent();
 }
 
 int32_t cZE_Interface_GL::Shutdown() {

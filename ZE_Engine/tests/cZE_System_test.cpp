@@ -5,7 +5,9 @@
 
 #include "DebugCapture.h"
 #include "FakeWindowHost.h"
+#include "FakeShaderBackend.h"
 #include "RecordingGL.h"
+#include "ShaderPaths.h"
 #include "cBPC_Error.h"
 #include "ZE_GLInterfaceProcs.h"
 #include "cZE_GL.h"
@@ -16,6 +18,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
+        UseShaderFolder(folder, KT_SHADER_FOLDER);
         gl.AnswerLikeMesa();
         settings.flags = ZE_DISPLAY_HOSTED;
         settings.width = 1280;
@@ -27,6 +30,8 @@ protected:
         return result;
     }
     RecordingGL gl;
+    TestFolder folder;
+    FakeShaderBackend shaders;
     FakeWindowHost host;  // outlives the engine, which closes its context last
     cZE_System engine;
     cZE_DisplaySettings settings;

@@ -1,0 +1,34 @@
+/** @file cZESH_Shader.h A shader kind: its techniques (one in practice) and the object being drawn with it. */
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cZESH_Technique.h"
+#include "cZE_Base.h"
+
+class cZESH_Shader : public cZE_Base {
+public:
+    cZESH_Shader() = default;
+    ~cZESH_Shader() override { Reset(); }
+
+    virtual void Reset();
+    // The first technique added becomes the current one.
+    cZESH_Technique* AddTechnique(const char* name);
+    // Puts the object's matrices on the current pass and applies it; BPC_ERR_CGFX_TECHNIQUE without a technique.
+    int32_t Begin(cZESH_DrawObject* object);
+    int32_t NextPass();
+
+    int32_t GetKind() const { return kind; }
+    void SetKind(int32_t value) { kind = value; }
+    cZESH_Technique* GetCurrentTechnique() const { return current; }
+    int32_t GetTechniqueCount() const { return static_cast<int32_t>(techniques.size()); }
+    cZESH_SceneView* GetCurrentObject() const { return current_object; }
+
+private:
+    cZESH_Technique* current = nullptr;
+    std::vector<std::unique_ptr<cZESH_Technique>> techniques;
+    cZESH_SceneView* current_object = nullptr;
+    int32_t kind = 0;
+};
