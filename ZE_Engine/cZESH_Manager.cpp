@@ -381,6 +381,13 @@ int32_t cZESH_Manager::DisconnectProgramParams(cZESH_Program* program) {
     return BPC_Error().GetCurrent();
 }
 
+cZESH_Setting& cZESH_Manager::Template(int32_t index) {
+    // Before Initialise the parameters hold no values; what is set then goes nowhere.
+    static cZESH_Setting_Zfloat nowhere;
+    cZESH_Setting* value = GetParam(index).GetValue();
+    return value ? *value : nowhere;
+}
+
 void cZESH_Manager::DisableProfiles() {
     ZESH_Backend().DisableProfile(vertex_profile);
     ZESH_Backend().DisableProfile(fragment_profile);
@@ -426,8 +433,8 @@ void cZESH_Manager::Begin2D(bool flip) {
     matrix_2d = ortho;
     flags |= FLAG_2D_PROJECTION;
 
-    params[6].GetValue()->SetFloat3(0.0f, 0.0f, 0.0f);
-    params[1].GetValue()->SetMatrix(matrix_2d.m);
+    Template(6).SetFloat3(0.0f, 0.0f, 0.0f);
+    Template(1).SetMatrix(matrix_2d.m);
 
     layer.SetEnabled(GL_CULL_FACE, false);
     layer.SetFrontFace(GL_CCW);
@@ -444,7 +451,7 @@ void cZESH_Manager::Begin2D(bool flip) {
     layer.DisableTexCoordArrays();
     layer.DisableTextures();
 
-    for (int32_t index : {7, 8, 10, 9}) params[index].GetValue()->SetTexture(nullptr);
+    for (int32_t index : {7, 8, 10, 9}) Template(index).SetTexture(nullptr);
     ApplyDirtyParams();
 }
 
@@ -454,10 +461,10 @@ int32_t cZESH_Manager::Begin3D(cZESH_SceneView* scene, int32_t camera_flag) {
     if (camera == nullptr) return BPC_Error().GetCurrent();
     camera->SetUp(camera_flag);
     const Zmat4f world = camera->GetWorldMatrix();
-    params[6].GetValue()->SetFloat3(&world.m[12]);
+    Template(6).SetFloat3(&world.m[12]);
     float ambient[4];
     ColourOf(scene->GetAmbient(), ambient);
-    params[11].GetValue()->SetColour(ambient);
+    Template(11).SetColour(ambient);
     projection = camera->GetProjection();
     Zmat4f view;
     if (!Zmat4f::Invert(world, view)) view.SetIdentity();
@@ -479,11 +486,11 @@ int32_t cZESH_Manager::Begin3D(cZESH_SceneView* scene, int32_t camera_flag) {
     layer.DisableTexCoordArrays();
     layer.SetActiveTexture(0);
 
-    params[7].GetValue()->SetTexture(nullptr);
-    params[8].GetValue()->SetTexture(nullptr);
+    Template(7).SetTexture(nullptr);
+    Template(8).SetTexture(nullptr);
     cZE_Interface* ui = cZE_Interface::GetCurrent();
     cZE_Texture* panel = ui ? ui->GetPanelTexture1() : nullptr;
-    params[9].GetValue()->SetTexture(panel);
+    Template(9).SetTexture(panel);
     return ApplyDirtyParams();
 }
 
@@ -498,9 +505,9 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
     if (camera == nullptr) camera = scene->GetDefaultCamera();
     if (camera == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 1807);
     const Zmat4f world = camera->GetWorldMatrix();
-    params[6].GetValue()->SetFloat3(&world.m[12]);
+    Template(6).SetFloat3(&world.m[12]);
     const Zmat4f identity;
-    params[5].GetValue()->SetMatrix(identity.m);
+    Template(5).SetMatrix(identity.m);
 
     ZEGL& layer = ZE_GL();
     layer.SetDepthMask(true);
@@ -521,9 +528,9 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
     layer.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     float ambient[4];
     ColourOf(scene->GetAmbient(), ambient);
-    params[11].GetValue()->SetColour(ambient);
+    Template(11).SetColour(ambient);
     cZE_Interface* ui = cZE_Interface::GetCurrent();
-    params[9].GetValue()->SetTexture(ui ? ui->GetPanelTexture1() : nullptr);
+    Template(9).SetTexture(ui ? ui->GetPanelTexture1() : nullptr);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     return ApplyDirtyParams();
 }

@@ -81,6 +81,7 @@ private:
     void RegisterParams();
     int32_t LoadPrograms(const char* shader_folder);
     int32_t Begin3D(cZESH_SceneView* scene, int32_t camera_flag);
+    cZESH_Setting& Template(int32_t index);
 
     int32_t flags = 0;
     cZESH_Param params[PARAM_COUNT];

@@ -59,7 +59,7 @@ public:
     void BindProgram(ZESH_ProgramHandle p) override { events.push_back("bind " + programs[p - 1].entry); }
     void DestroyProgram(ZESH_ProgramHandle) override {}
     ZESH_ParamHandle GetNamedParameter(ZESH_ProgramHandle p, const char* name) override {
-        if (p == 0 || name == nullptr || programs[p - 1].text.find(name) == std::string::npos) return 0;
+        if (p == 0 || name == nullptr || !Declares(programs[p - 1].text, name)) return 0;
         params.push_back({programs[p - 1].entry, name});
         return static_cast<ZESH_ParamHandle>(params.size());
     }
@@ -93,6 +93,13 @@ private:
         std::string program;
         std::string name;
     };
+    // "A[1].b" is declared by a text naming both the array A and the member b.
+    static bool Declares(const std::string& text, const std::string& name) {
+        const size_t bracket = name.find('['), dot = name.find("].");
+        if (bracket == std::string::npos || dot == std::string::npos) return text.find(name) != std::string::npos;
+        return text.find(name.substr(0, bracket) + "[") != std::string::npos &&
+               text.find(" " + name.substr(dot + 2) + ";") != std::string::npos;
+    }
     void Record(ZESH_ParamHandle h, std::vector<double> values) {
         if (h == 0 || h > params.size()) return;
         uploads.push_back({params[h - 1].program, params[h - 1].name, std::move(values)});

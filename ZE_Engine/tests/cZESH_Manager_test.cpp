@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "DebugCapture.h"
+#include "FakeScene.h"
 #include "FakeShaderBackend.h"
 #include "RecordingGL.h"
 #include "ShaderPaths.h"
 #include "ZE_Time.h"
 #include "cBPC_Error.h"
 #include "cZESH_Manager.h"
+#include "cZE_Display_GL.h"
 #include "cZE_GL.h"
 
 namespace {
@@ -294,4 +296,99 @@ TEST_F(ShaderManagerTest, TheFlagPassWavesWithTheEngineTime) {
     EXPECT_FLOAT_EQ(static_cast<float>(dir[0]), -0.7f);
     EXPECT_EQ(runtime.Last("main", "ZESH_Timer"), (std::vector<double>{12.5}));
     ZE_EngineTime = 0.0f;
+}
+
+TEST_F(ShaderManagerTest, Begin2DProjectsTheEvenDisplaySizeEitherWayUp) {
+    cZESH_Manager manager;
+    cZE_Display_GL display;
+    display.OpenHosted(0, 0, nullptr, nullptr);
+    gl.Take();
+    manager.Begin2D(false);
+    EXPECT_TRUE(gl.Take().empty());
+    EXPECT_FALSE(manager.Is2DProjectionBuilt());
+
+    display.OpenHosted(641, 361, nullptr, nullptr);
+    for (const bool flip : {false, true}) {
+        manager.Begin2D(flip);
+        const Zmat4f& m = manager.Get2DMatrix();
+        EXPECT_FLOAT_EQ(m[0], 2.0f / 640.0f);
+        EXPECT_FLOAT_EQ(m[5], flip ? 2.0f / 360.0f : -2.0f / 360.0f);
+        EXPECT_FLOAT_EQ(m[10], -1.0f);
+        EXPECT_FLOAT_EQ(m[12], -1.0f);
+        EXPECT_FLOAT_EQ(m[13], flip ? -1.0f : 1.0f);
+        EXPECT_TRUE(manager.Is2DProjectionBuilt());
+        bool loaded = false;
+        for (const GLCall& call : gl.Take())
+            if (call.name == "glLoadMatrixf") loaded = call.args == std::vector<double>(m.m, m.m + 16);
+        EXPECT_TRUE(loaded) << flip;
+        EXPECT_FALSE(ZE_GL().IsEnabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(ZE_GL().IsEnabled(GL_BLEND));
+        EXPECT_FALSE(ZE_GL().GetDepthMask());
+    }
+}
+
+TEST_F(ShaderManagerTest, ScenePassesUploadTheLightsTheProfileAllowsAndTheNextFramesAmbient) {
+    CopyShippedPrograms();
+    for (const int32_t profile : {7000, 7101}) {
+        BPC_Error().ResetForTests();
+        runtime.fragment_profile = profile;
+        cZESH_Manager manager;
+        ASSERT_EQ(manager.Initialise(Folder().c_str()), BPC_ERR_OK);
+        cZE_Display_GL display;
+        display.OpenHosted(200, 100, nullptr, nullptr);
+        FakeCamera camera;
+        camera.world[12] = 3.0f, camera.world[13] = 4.0f, camera.world[14] = 5.0f;
+        camera.viewport[0] = 0.25f, camera.viewport[1] = 0.5f, camera.viewport[2] = 0.5f, camera.viewport[3] = 0.5f;
+        FakeScene scene;
+        scene.active = &camera;
+        scene.flags = cZESH_SceneView::FLAG_GRID;
+        scene.ambient[0] = 255, scene.ambient[1] = 51;
+        ZESH_LightInputs first, second;
+        first.type = 1, first.switched = true, first.d = 1.0f, first.c = 60.0f, first.b = 90.0f;
+        second.type = 3;
+        scene.AddLight(first);
+        scene.AddEmptySlot();
+        scene.AddLight(second);
+
+        ZE_GL().SetViewport(0, 0, 1, 1);
+        gl.Take();
+        ASSERT_EQ(manager.RenderScene(&scene, 7), BPC_ERR_OK);
+        EXPECT_EQ(camera.set_ups, (std::vector<int32_t>{7, 7}));
+        EXPECT_EQ(scene.rendered, 1);
+        EXPECT_EQ(scene.ambient[1], 20);  // what the next frame's passes upload
+        EXPECT_EQ(manager.GetParam(6).GetValue()->GetFloat3Ptr()[2], 5.0f);
+        bool viewport = false;
+        for (const GLCall& call : gl.Take())
+            if (call.name == "glViewport") viewport = call.args == std::vector<double>{50, 50, 100, 50};
+        EXPECT_TRUE(viewport);
+
+        runtime.uploads.clear();
+        cZESH_Technique* technique = manager.GetShader(2)->GetCurrentTechnique();
+        ASSERT_EQ(technique->Begin(&scene), BPC_ERR_OK);
+        EXPECT_TRUE(technique->GetPass(0)->LightsUploaded());
+        EXPECT_EQ(runtime.Last("main", "ZESH_LightList[0].light_type"), (std::vector<double>{1}));
+        EXPECT_EQ(runtime.Last("main", "ZESH_LightList[0].use_attenuation"), (std::vector<double>{1}));
+        EXPECT_EQ(runtime.Last("main", "ZESH_LightList[0].kC"), (std::vector<double>{1}));
+        const std::vector<double> inner = runtime.Last("main", "ZESH_LightList[0].cosInnerCone");
+        ASSERT_EQ(inner.size(), 1u);
+        EXPECT_NEAR(inner[0], 0.5, 1e-6);
+        EXPECT_EQ(runtime.Last("main", "ZESH_EyePosition"), (std::vector<double>{3, 4, 5}));
+        const std::vector<double> ambient = runtime.Last("main", "ZESH_GlobalAmbient");
+        ASSERT_EQ(ambient.size(), 4u);
+        EXPECT_FLOAT_EQ(static_cast<float>(ambient[0]), 20.0f / 255.0f);
+        // One light per pass below the two-light profile: the second stays off.
+        const std::vector<double> type = runtime.Last("main", "ZESH_LightList[1].light_type");
+        EXPECT_EQ(type, (std::vector<double>{profile < 7001 ? 0.0 : 3.0}));
+        technique->NextPass(&scene);
+    }
+}
+
+TEST_F(ShaderManagerTest, BeginSceneRefusesAMissingSceneOrCamera) {
+    cZESH_Manager manager;
+    EXPECT_EQ(manager.BeginScene(nullptr, 0), BPC_ERR_BAD_PARAMS);
+    EXPECT_EQ(BPC_Error().GetLine(), 1783);
+    BPC_Error().ResetForTests();
+    FakeScene scene;
+    EXPECT_EQ(manager.BeginScene(&scene, 0), BPC_ERR_BAD_PARAMS);
+    EXPECT_EQ(BPC_Error().GetLine(), 1807);
 }
