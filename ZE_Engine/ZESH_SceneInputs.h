@@ -7,6 +7,14 @@
 
 class cZE_Texture;
 
+// Colour bytes alpha, red, green, blue as the floats red, green, blue, alpha the programs take.
+inline void ZESH_ArgbToRgba(const uint8_t* argb, float* rgba) {
+    rgba[0] = argb[1] / 255.0f;
+    rgba[1] = argb[2] / 255.0f;
+    rgba[2] = argb[3] / 255.0f;
+    rgba[3] = argb[0] / 255.0f;
+}
+
 // One scene light as the passes upload it.
 struct ZESH_LightInputs {
     int32_t type = 0;

@@ -199,12 +199,6 @@ int32_t PassParam(int32_t kind) {
 
 void PrintLastError() { BPC_Printf("%s", ZESH_Backend().GetLastErrorString()); }
 
-void ColourOf(const uint8_t* argb, float* rgba) {
-    rgba[0] = argb[1] / 255.0f;
-    rgba[1] = argb[2] / 255.0f;
-    rgba[2] = argb[3] / 255.0f;
-    rgba[3] = argb[0] / 255.0f;
-}
 
 // The resource set that picks the hub program; the resource manager installs its own.
 int32_t NoResourceSet() { return 0; }
@@ -463,7 +457,7 @@ int32_t cZESH_Manager::Begin3D(cZESH_SceneView* scene, int32_t camera_flag) {
     const Zmat4f world = camera->GetWorldMatrix();
     Template(6).SetFloat3(&world.m[12]);
     float ambient[4];
-    ColourOf(scene->GetAmbient(), ambient);
+    ZESH_ArgbToRgba(scene->GetAmbient(), ambient);
     Template(11).SetColour(ambient);
     projection = camera->GetProjection();
     Zmat4f view;
@@ -527,7 +521,7 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
     layer.SetFrontFace(GL_CCW);
     layer.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     float ambient[4];
-    ColourOf(scene->GetAmbient(), ambient);
+    ZESH_ArgbToRgba(scene->GetAmbient(), ambient);
     Template(11).SetColour(ambient);
     cZE_Interface* ui = cZE_Interface::GetCurrent();
     Template(9).SetTexture(ui ? ui->GetPanelTexture1() : nullptr);

@@ -16,13 +16,6 @@ int32_t Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "c
 
 constexpr float kPi = 3.14159265358979f;
 
-// Bytes alpha, red, green, blue as floats red, green, blue, alpha.
-void ColourOf(const uint8_t* argb, float* rgba) {
-    rgba[0] = argb[1] / 255.0f;
-    rgba[1] = argb[2] / 255.0f;
-    rgba[2] = argb[3] / 255.0f;
-    rgba[3] = argb[0] / 255.0f;
-}
 
 GLint MinFilter(int32_t code) {
     switch (code) {
@@ -47,7 +40,7 @@ void UploadLight(cZESH_Pass* pass, const LightIndexes& at, const ZESH_LightInput
     cZESH_Pass::SetFloat3Param(at.position, pass, light.position);
     cZESH_Pass::SetFloat3Param(at.direction, pass, light.direction);
     float colour[4];
-    ColourOf(light.colour, colour);
+    ZESH_ArgbToRgba(light.colour, colour);
     cZESH_Pass::SetColourParam(at.colour, pass, colour);
     cZESH_Pass::SetFloatParam(at.kc, pass, light.d);
     cZESH_Pass::SetFloatParam(at.kl, pass, light.e);
@@ -169,7 +162,7 @@ int32_t cZESH_Pass::ApplySceneLights(cZESH_Pass* pass, cZESH_SceneView* scene) {
         if (scene->GetLight(slot, lights[found])) ++found;
 
     float ambient[4];
-    ColourOf(scene->GetAmbient(), ambient);
+    ZESH_ArgbToRgba(scene->GetAmbient(), ambient);
     SetColourParam(11, pass, ambient);
     for (int32_t i = 0; i < 2; ++i) {
         if (i < found)
@@ -211,7 +204,7 @@ int32_t cZESH_Pass::ApplyMaterial(cZESH_Pass* pass, const ZESH_MaterialInputs* m
         const uint8_t* bytes;
     } colours[] = {{34, material->colour_a}, {35, material->colour_b}, {32, material->colour_c}, {33, material->colour_d}};
     for (const auto& c : colours) {
-        ColourOf(c.bytes, colour);
+        ZESH_ArgbToRgba(c.bytes, colour);
         SetColourParam(c.index, pass, colour);
     }
     SetFloatParam(38, pass, material->value_p);

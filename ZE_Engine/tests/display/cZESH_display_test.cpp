@@ -5,6 +5,7 @@
 #include <string>
 
 #include <cstring>
+#include <filesystem>
 
 #include "DebugCapture.h"
 #include "FakeScene.h"
@@ -155,4 +156,33 @@ TEST_F(ShaderDisplay, ATextured2DQuadShowsItsTexelsTheRightWayUp) {
     EXPECT_EQ(bottom_left.r, 0);
     EXPECT_EQ(bottom_right.r + bottom_right.g + bottom_right.b, 3 * 255);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderDisplay, ABrokenProgramPrintsTheCompilersListingAndStopsStartUp) {
+    const struct {
+        const char* file;
+        const char* source;
+        const char* listed;  // a piece of the compiler's listing
+    } cases[] = {
+        {"Phong_Col.cgf", "#version 120\nvoid main()\n{\n    gl_FragColor = vec4(1.0)\n}\n", "error"},
+        {"Pin.cgv", "#version 120\nvoid main()\n{\n    gl_Position = undeclared * gl_Vertex;\n}\n", "undeclared"},
+        {"2D_Tex.cgf", "#version 120\nvoid NV40_FP_2D_Texture() { gl_FragColor = vec4(1.0); }\n", "main"},
+    };
+    for (const auto& c : cases) {
+        BPC_Error().ResetForTests();
+        TestFolder copy;
+        for (const auto& entry : std::filesystem::directory_iterator(KT_SHADER_FOLDER))
+            copy.Write("shaders/" + entry.path().filename().string(), TestFolder::Read(entry.path().string()));
+        copy.Write(std::string("shaders/") + c.file, c.source);
+        const std::string shaders = copy.Path("shaders") + "/";
+        UseShaderFolder(copy, shaders);
+        cZESH_Manager manager;
+        DebugCapture prints;
+        EXPECT_EQ(manager.Initialise(shaders.c_str()), BPC_ERR_CGFX_COMPILE) << c.file;
+        bool listed = false;
+        for (const std::string& line : prints.Get()) listed = listed || line.find(c.listed) != std::string::npos;
+        EXPECT_TRUE(listed) << c.file;
+        EXPECT_TRUE(prints.Has(shaders + c.file + ": The compile returned an error.\n")) << c.file;
+        EXPECT_EQ(manager.GetShader(1), nullptr);
+    }
 }
