@@ -63,12 +63,8 @@ int32_t ApplyTextureUnit0(cZESH_Param& p) {
 }
 
 int32_t ApplyTextureUnit4(cZESH_Param& p) {
-    if (p.GetUniform() == 0) {
-        TextureOnUnit(p, 4);
-        BPC_Error().SetError(BPC_ERR_SHADER_NO_PARAM, "cZESH_ApplyMethods", 311);
-        return BPC_Error().GetCurrent();
-    }
     TextureOnUnit(p, 4);
+    if (p.GetUniform() == 0) BPC_Error().SetError(BPC_ERR_SHADER_NO_PARAM, "cZESH_ApplyMethods", 311);
     return BPC_Error().GetCurrent();
 }
 

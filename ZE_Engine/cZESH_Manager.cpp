@@ -199,7 +199,6 @@ int32_t PassParam(int32_t kind) {
 
 void PrintLastError() { BPC_Printf("%s", ZESH_Backend().GetLastErrorString()); }
 
-
 // The resource set that picks the hub program; the resource manager installs its own.
 int32_t NoResourceSet() { return 0; }
 int32_t (*g_resource_set)() = NoResourceSet;

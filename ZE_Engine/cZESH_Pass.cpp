@@ -16,7 +16,6 @@ int32_t Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "c
 
 constexpr float kPi = 3.14159265358979f;
 
-
 GLint MinFilter(int32_t code) {
     switch (code) {
         case 1: return GL_LINEAR;
