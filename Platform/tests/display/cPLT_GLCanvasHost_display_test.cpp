@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "ShaderPaths.h"
 #include "cBPC_Error.h"
 #include "cPLT_GLCanvasHost.h"
 #include "cZE_GL.h"
@@ -19,6 +20,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
+        UseShaderFolder(folder, KT_SHADER_FOLDER);
         frame = new wxFrame(nullptr, wxID_ANY, "KT2012 test", wxPoint(0, 0), wxSize(400, 300));
         frame->SetClientSize(320, 240);
         frame->Show();
@@ -59,6 +61,7 @@ protected:
         }
         return pixel;
     }
+    TestFolder folder;
     wxFrame* frame = nullptr;
     cPLT_GLCanvasHost* host = nullptr;
 };
