@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "FakeShaderBackend.h"
+#include "RecordingGL.h"
 #include "cBPC_Error.h"
 #include "cZESH_Param.h"
 #include "cZESH_Setting.h"
@@ -149,5 +152,34 @@ TEST(ZESHParam, RegisteredParameterAppliesOnlyWhenChangedAndCopiesPointBack) {
     cZESH_Param broken;
     EXPECT_EQ(broken.Register(nullptr, 0, ZESH_SETTING_ZFLOAT, 1, [](cZESH_Param&) { return 0; }), BPC_ERR_BAD_PARAMS);
     EXPECT_EQ(broken.GetValue(), nullptr);
+    BPC_Error().ResetForTests();
+}
+
+TEST(ZESHParam, AMissingUniformIsAWarningThatTheUploadClears) {
+    BPC_Error().ResetForTests();
+    RecordingGL gl;
+    FakeShaderBackend runtime;
+    cZESH_Param timer;
+    ASSERT_EQ(timer.Register("ZESH_Timer", 0, ZESH_SETTING_ZFLOAT, 61, ZESH_ApplyMethods::ApplyFloat), BPC_ERR_OK);
+    EXPECT_EQ(ZESH_ApplyMethods::ApplyFloat(timer), BPC_ERR_SHADER_NO_PARAM);
+    EXPECT_EQ(BPC_Error().GetLine(), 65);
+    BPC_Error().ResetForTests();
+    timer.ApplyIfChanged();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_FALSE(timer.GetValue()->IsChanged());
+
+    // The diffuse sampler without a texture is handed GL name 0, and reports nothing missing.
+    const ZESH_ProgramHandle program = runtime.CreateProgram(1, "uniform sampler2D ZESH_Texture_Diffuse;", 0, "x");
+    cZESH_Param diffuse;
+    diffuse.Register("ZESH_Texture_Diffuse", runtime.GetNamedParameter(program, "ZESH_Texture_Diffuse"),
+                     ZESH_SETTING_TEXTURE, 7, ZESH_ApplyMethods::ApplyTextureUnit0);
+    diffuse.ApplyIfChanged();
+    EXPECT_EQ(runtime.Last("x", "ZESH_Texture_Diffuse"), (std::vector<double>{0}));
+    cZESH_Param none;
+    none.Register("ZESH_Texture_Diffuse", 0, ZESH_SETTING_TEXTURE, 7, ZESH_ApplyMethods::ApplyTextureUnit0);
+    EXPECT_EQ(ZESH_ApplyMethods::ApplyTextureUnit0(none), BPC_ERR_OK);
+    cZESH_Param bump;
+    bump.Register("ZESH_Texture_Bump", 0, ZESH_SETTING_TEXTURE, 8, ZESH_ApplyMethods::ApplyTextureUnit4);
+    EXPECT_EQ(ZESH_ApplyMethods::ApplyTextureUnit4(bump), BPC_ERR_SHADER_NO_PARAM);
     BPC_Error().ResetForTests();
 }
