@@ -20,11 +20,10 @@
 namespace {
 class ShaderDisplay : public ::testing::Test {
 protected:
-    // One window for the suite: the context outlives every test's GL objects.
-    static void SetUpTestSuite() { window = new GlxWindow(64, 64); }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
+    // One window for the whole run, never closed: the GL driver stays loaded, so the leak check at exit can
+    // still name the driver's own allocations (which the suppressions leave out).
+    static void SetUpTestSuite() {
+        if (window == nullptr) window = new GlxWindow(64, 64);
     }
     void SetUp() override {
         BPC_Error().ResetForTests();
