@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeShaderBackend.h"
 #include "FakeWindowHost.h"
 #include "RMTestSupport.h"
 #include "RecordingGL.h"
@@ -54,6 +55,9 @@ protected:
         app.hooks.pages = {LoadPage, DeleteMarker, nullptr};
         app.hooks.start_materials = StartMaterials;
         for (const char* file : {"page.dds", "p1.dds", "p2.dds", "s.zxp"}) folder.Write(std::string("Data/") + file, "x");
+        for (const auto& entry : std::filesystem::directory_iterator(KT_SHADER_FOLDER))
+            folder.Write("shaders/" + entry.path().filename().string(), TestFolder::Read(entry.path().string()));
+        BPC_Paths().AddPath("[SHADER]", "<SHADER>", "/shaders/");
         WB_Wav wav;
         wav.samples.assign(64, 0);
         ASSERT_TRUE(WB_WriteWav((Data() + "click.wav").c_str(), wav));
@@ -77,6 +81,7 @@ protected:
     }
 
     RecordingGL gl;
+    FakeShaderBackend shaders;
     FakeWindowHost host;
     cAPP_PC_Main app;
 };
