@@ -54,6 +54,8 @@ int32_t cAPP_PC_Main::Init_Resources() {
     resources->SetSettings(settings);
     resources->Initialise();
     KT_RETURN_IF_FATAL();
+    // The hub's full program is compiled for the full resource set only.
+    ZESH_SetResourceSetSource([] { return cRM_System::Get()->GetCurrentSet(); });
     engine->Initialise(display);
     KT_RETURN_IF_FATAL();
 

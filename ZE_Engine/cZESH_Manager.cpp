@@ -291,7 +291,7 @@ cZESH_Program* cZESH_Manager::FindProgram(const char* name) const {
 cZESH_Shader* cZESH_Manager::CreateShader(int32_t kind) {
     if (kind < 0 || kind >= SHADER_KINDS) return nullptr;
     auto* shader = new cZESH_Shader();
-    shader->SetKind(kind);
+    shader->SetShaderKind(kind);
     if (kind == 0) {
         BPC_ErrorPrintf("Unknown Shader Type");
         return shader;

@@ -8,7 +8,10 @@ void cZESH_Shader::Reset() {
     kind = 0;
     current_object = nullptr;
     techniques.clear();
+    ClearResource();
 }
+
+int32_t cZESH_Shader::Read(cBPC_Reader&) { return BPC_Error().GetCurrent(); }
 
 cZESH_Technique* cZESH_Shader::AddTechnique(const char* name) {
     cZESH_Technique* technique = techniques.emplace_back(std::make_unique<cZESH_Technique>(name)).get();

@@ -6,22 +6,25 @@
 #include <vector>
 
 #include "cZESH_Technique.h"
-#include "cZE_Base.h"
+#include "cZE_Resource.h"
 
-class cZESH_Shader : public cZE_Base {
+class cZESH_Shader : public cZE_Resource {
 public:
     cZESH_Shader() = default;
-    ~cZESH_Shader() override { Reset(); }
+    ~cZESH_Shader() override { cZESH_Shader::Reset(); }
 
-    virtual void Reset();
+    // Techniques deleted, kind 0; the resource part released and cleared.
+    void Reset() override;
+    // A shader is built by the manager, never read from a scene file.
+    int32_t Read(cBPC_Reader& cursor) override;
     // The first technique added becomes the current one.
     cZESH_Technique* AddTechnique(const char* name);
     // Puts the object's matrices on the current pass and applies it; BPC_ERR_CGFX_TECHNIQUE without a technique.
     int32_t Begin(cZESH_DrawObject* object);
     int32_t NextPass();
 
-    int32_t GetKind() const { return kind; }
-    void SetKind(int32_t value) { kind = value; }
+    int32_t GetShaderKind() const { return kind; }
+    void SetShaderKind(int32_t value) { kind = value; }
     cZESH_Technique* GetCurrentTechnique() const { return current; }
     int32_t GetTechniqueCount() const { return static_cast<int32_t>(techniques.size()); }
     cZESH_SceneView* GetCurrentObject() const { return current_object; }

@@ -101,6 +101,7 @@ TEST_F(StartUpTest, StartsInItsOrderAndEndsWithTheStreamThread) {
     EXPECT_EQ(shown.flags & 7u, 7u);
     EXPECT_EQ(shown.width, 200);
     EXPECT_STREQ(shown.text[0], "ZE_Paths.txt");
+    EXPECT_EQ(engine->GetShaderManager().FindProgram("FP_ZPHub")->GetPath(), folder.Path("shaders/zphub.cgf"));
     const uint8_t clear[4] = {255, 200, 200, 200};
     EXPECT_EQ(std::memcmp(shown.clear_colour, clear, 4), 0);
 
@@ -131,6 +132,8 @@ TEST_F(StartUpTest, LowQualityReadsTheLowListIntoSetZero) {
     list.End();
     WriteList(list, "resource_list_low.txt");
     ASSERT_EQ(app.Init_Resources(), BPC_ERR_OK);
+    EXPECT_EQ(cZE_System::GetCurrent()->GetShaderManager().FindProgram("FP_ZPHub")->GetPath(),
+              folder.Path("shaders/zphublow.cgf"));
     EXPECT_NE(rm->FindResourceInSet(cID(RESOURCE_ZSCENE, 4), 0), nullptr);
     EXPECT_EQ(rm->GetResourceCount(), 1);
 }

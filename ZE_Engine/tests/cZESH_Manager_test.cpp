@@ -73,7 +73,7 @@ TEST_F(ShaderManagerTest, StartsWithEveryProgramAndKindAndTheLightCountOfTheProf
         EXPECT_EQ(manager.GetParam(39).GetName(), "ZESH_Material_DoubleSided");
         EXPECT_EQ(manager.GetParam(28).GetName(), "ZESH_LightList[1].kQ");
         EXPECT_EQ(manager.GetParam(28).GetValue()->GetTypeID(), ZESH_SETTING_ZFLOAT);
-        for (int32_t kind = 1; kind <= 23; ++kind) EXPECT_EQ(manager.GetShader(kind)->GetKind(), kind);
+        for (int32_t kind = 1; kind <= 23; ++kind) EXPECT_EQ(manager.GetShader(kind)->GetShaderKind(), kind);
         EXPECT_EQ(manager.GetShader(18)->GetCurrentTechnique()->GetName(), "PHONG_COL");
         EXPECT_EQ(manager.GetShader(10)->GetCurrentTechnique()->GetPass(0)->GetName(), "FLAG");
         EXPECT_EQ(manager.GetShader(15)->GetCurrentTechnique()->GetPass(0)->GetFragmentProgram()->GetName(),
