@@ -7,6 +7,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Reader.h"
 #include "cZE_Display.h"
+#include "cZE_FrameBuffer_GL.h"
 #include "cZE_GL.h"
 #include "cZE_Interface.h"
 
@@ -512,8 +513,12 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
     camera->GetViewport(rect);
     // The render target's size scales the camera's fractions (the window's without a frame buffer).
     cZE_Display* display = cZE_Display::GetCurrent();
-    const float width = display ? static_cast<float>(display->GetWidth()) : 0.0f;
-    const float height = display ? static_cast<float>(display->GetHeight()) : 0.0f;
+    float width = display ? static_cast<float>(display->GetWidth()) : 0.0f;
+    float height = display ? static_cast<float>(display->GetHeight()) : 0.0f;
+    if (const auto* target = dynamic_cast<const cZE_FrameBuffer_GL*>(layer.GetRenderTarget())) {
+        width = static_cast<float>(target->GetWidth());
+        height = static_cast<float>(target->GetHeight());
+    }
     layer.SetViewport(static_cast<int32_t>(rect[0] * width), static_cast<int32_t>(rect[1] * height),
                       static_cast<int32_t>(rect[2] * width), static_cast<int32_t>(rect[3] * height));
 

@@ -17,6 +17,7 @@
 #include "cBPC_Error.h"
 #include "cZESH_Manager.h"
 #include "cZE_Display_GL.h"
+#include "cZE_FrameBuffer_GL.h"
 #include "cZE_GL.h"
 
 namespace {
@@ -391,4 +392,25 @@ TEST_F(ShaderManagerTest, BeginSceneRefusesAMissingSceneOrCamera) {
     FakeScene scene;
     EXPECT_EQ(manager.BeginScene(&scene, 0), BPC_ERR_BAD_PARAMS);
     EXPECT_EQ(BPC_Error().GetLine(), 1807);
+}
+
+TEST_F(ShaderManagerTest, TheSceneViewportScalesByTheFrameBufferItDrawsInto) {
+    cZESH_Manager manager;
+    cZE_Display_GL display;
+    display.OpenHosted(200, 100, nullptr, nullptr);
+    cZE_FrameBuffer_GL target;
+    ASSERT_EQ(target.Create(400, 300, 1.0f), BPC_ERR_OK);
+    FakeCamera camera;
+    camera.viewport[0] = 0.5f, camera.viewport[1] = 0.25f, camera.viewport[2] = 0.5f, camera.viewport[3] = 0.5f;
+    FakeScene scene;
+    scene.active = &camera;
+    ZE_GL().PushRenderTarget(&target);
+    ZE_GL().SetViewport(0, 0, 1, 1);
+    gl.Take();
+    ASSERT_EQ(manager.BeginScene(&scene, 0), BPC_ERR_OK);
+    bool viewport = false;
+    for (const GLCall& call : gl.Take())
+        if (call.name == "glViewport") viewport = call.args == std::vector<double>{200, 75, 200, 150};
+    EXPECT_TRUE(viewport);
+    ZE_GL().PopRenderTarget();
 }
