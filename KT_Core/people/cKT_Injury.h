@@ -5,6 +5,10 @@
 
 #include "BPC_Time.h"
 
+class cKT_Character;
+class cKT_Person;
+class cKT_Player;
+
 // One row of the injury kind table.
 struct sKT_Injury_Kind {
     uint8_t grade;         // 'A'..'E', 0 for no injury
@@ -61,6 +65,15 @@ public:
 
     // Percent of fitness an injured player keeps, 0..100, from the kind and the player's Rebound (0..1).
     int32_t Get_Fitness_Percent_For(float rebound) const;
+    int32_t Get_Fitness_Percent(const cKT_Character* person) const;
+    // A physio of the person's club diagnoses a new injury (treatment may go wrong, the person's Rebound
+    // shortens it to whole days): 1 when one did, 0 without a club or a physio.
+    int32_t Apply_Physio_Treatment(cKT_Person* person);
+    // Minutes the user's physio expects the injury to last.
+    uint32_t Get_Recovery_Time(const cKT_Player* player) const;
+    // The user's medical staff's view of the player's fitness (percent) and of his return (game time).
+    int32_t Estimate_Fitness(const cKT_Player* player) const;
+    KT_GameTime Estimate_Return(const cKT_Player* player) const;
 
     // Core-string texts.
     const char* Get_Name() const;

@@ -1,16 +1,310 @@
-/** @file cKT_Player.h A footballer. */
+/** @file cKT_Player.h A footballer: skills kept at his peak and read through the age factor, his status words and names. */
 #pragma once
 
-#include "cESYS_Base.h"
+#include <cstdint>
+#include <string>
+
+#include "BPC_Time.h"
+#include "cDBString.h"
 #include "cID.h"
+#include "cKT_Person.h"
+#include "cKT_Player_Attributes.h"
 
-class cKT_Player : public cESYS_Base {
+class cFS_Criteria;
+class cFS_Form;
+class cKT_PlayerUnity;
+
+// The attribute seed: a second Park-Miller stream for skill and fitness draws; starts at 54321 and is
+// neither reset nor saved.
+extern int32_t KT_Attribute_Seed;
+
+// Ability points an age takes off the top of the scale (20 at 16 and 36 ... 0 in the prime).
+int32_t Age_Ability_Points(uint32_t age);
+
+class cKT_Player : public cKT_Person {
 public:
-    cKT_Player() = default;
+    static constexpr int32_t ABILITY_FACTOR_MIN = 25;  // 0.1 of 255, truncated
+    static constexpr int32_t ABILITY_FACTOR_MAX = 255;
+    static constexpr int32_t SELECTIONS_KEPT = 20;
+    static constexpr int32_t COACHING_KEYS = 17;
+
+    // Transfer status flags.
+    static constexpr uint16_t TS_NOT_LISTED = 1;
+    static constexpr uint16_t TS_CONTRACT_2 = 2;
+    static constexpr uint16_t TS_CONTRACT_4 = 4;
+    static constexpr uint16_t TS_TRANSFER_8 = 8;
+    static constexpr uint16_t TS_TRANSFER_16 = 16;
+    static constexpr uint16_t TS_TRANSFER_32 = 32;
+    static constexpr uint16_t TS_LOAN_64 = 64;
+    static constexpr uint16_t TS_LOAN_128 = 128;
+    static constexpr uint16_t TS_FREE_LIST = 256;
+    static constexpr uint16_t TS_OPEN_TO_APPROACHES = 512;
+    static constexpr uint16_t TS_TEMPORARY = 1024;
+    static constexpr uint16_t TS_ON_LOAN = 2048;
+    static constexpr uint16_t TS_CONTRACT_0x1000 = 0x1000;
+    static constexpr uint16_t TS_TRANSFER_0x2000 = 0x2000;
+
+    // Status word bits.
+    static constexpr uint32_t STATUS_BOT = 1u << 5;
+    static constexpr uint32_t STATUS_DATA_FLAG = 1u << 8;
+    static constexpr uint32_t STATUS_SCOUTED_A = 1u << 9;
+    static constexpr uint32_t STATUS_SCOUTED_B = 1u << 10;
+    static constexpr uint32_t STATUS_UNDER_TREATMENT = 1u << 11;
+    static constexpr uint32_t STATUS_RETIREMENT_WARNED = 1u << 19;
+
+    cKT_Player();
     ~cKT_Player() override;
+    cKT_Player(const cKT_Player&) = delete;
+    cKT_Player& operator=(const cKT_Player&) = delete;
 
-    void Get_ID(cID* out) const override;
+    // A player of the running game by ID: null unless the ID is a player's and resolves to one.
+    static cKT_Player* Resolve(cID id);
+
+    // --- Person operations the player overrides.
+    int32_t FS_Search(cFS_Form* form) override;
+    // Stores the ID; a valid player ID also sets the potential, rescales the skills to peak level and sets
+    // the ability factor.
     void Set_ID(cID new_id) override;
+    void Reset_DB_Links() override;
+    void Reset() override;
+    int32_t Is_Active() const override;
+    const char* Get_Firstname_Text() const override;
+    const char* Get_Stored_Firstname_Text() const override;
+    const char* Get_Lastname_Text() const override;
+    const char* Get_Stored_Lastname_Text() const override;
+    void Get_Full_Name(char* buffer, size_t size) const override;
+    void Get_Stored_Full_Name(char* buffer, size_t size) const override;
+    void Get_Short_Name(char* buffer, size_t size) const override;
+    void Get_Stored_Short_Name(char* buffer, size_t size) const override;
+    // 0 means eighteen years before today.
+    void Set_DOB(KT_GameTime date) override;
+    uint32_t Get_Age() const override;
+    // The loan club while on loan, else the contract club.
+    cID Get_Club_ID(cID* out) const override;
+    cKT_Club* Get_Club() const override;
+    int32_t Get_Retirement_Age() const override;
+    int32_t Get_Days_To_Retire() const override;
 
-    cID id;
+    // --- The player's own operations.
+    virtual cDBString* Get_Known_As_DBString();
+    virtual const cDBString* Get_Known_As_DBString() const;
+    virtual int32_t Get_Rating() const;
+
+    // --- Skills. Fields 3..22 are stored at peak level and read only through the effective getters.
+    int32_t Get_Effective_Skill(int32_t field) const;
+    int32_t Get_Effective_Skill_03() const { return Get_Effective_Skill(3); }
+    int32_t Get_Effective_Skill_04() const { return Get_Effective_Skill(4); }
+    int32_t Get_Effective_Skill_05() const { return Get_Effective_Skill(5); }
+    int32_t Get_Effective_Skill_06() const { return Get_Effective_Skill(6); }
+    int32_t Get_Effective_Skill_07() const { return Get_Effective_Skill(7); }
+    int32_t Get_Effective_Skill_08() const { return Get_Effective_Skill(8); }
+    int32_t Get_Effective_Skill_09() const { return Get_Effective_Skill(9); }
+    int32_t Get_Effective_Skill_10() const { return Get_Effective_Skill(10); }
+    int32_t Get_Effective_Skill_11() const { return Get_Effective_Skill(11); }
+    int32_t Get_Effective_Skill_12() const { return Get_Effective_Skill(12); }
+    int32_t Get_Effective_Skill_13() const { return Get_Effective_Skill(13); }
+    int32_t Get_Effective_Skill_14() const { return Get_Effective_Skill(14); }
+    int32_t Get_Effective_Skill_15() const { return Get_Effective_Skill(15); }
+    int32_t Get_Effective_Skill_16() const { return Get_Effective_Skill(16); }
+    int32_t Get_Effective_Skill_17() const { return Get_Effective_Skill(17); }
+    int32_t Get_Effective_Skill_18() const { return Get_Effective_Skill(18); }
+    int32_t Get_Effective_Skill_19() const { return Get_Effective_Skill(19); }
+    int32_t Get_Effective_Skill_20() const { return Get_Effective_Skill(20); }
+    int32_t Get_Effective_Skill_21() const { return Get_Effective_Skill(21); }
+    int32_t Get_Effective_Skill_22() const { return Get_Effective_Skill(22); }
+    int32_t Get_Shooting() const { return Get_Effective_Skill(cKT_Player_Attributes::SHOOTING); }
+    int32_t Get_Form() const { return Get_Effective_Skill(cKT_Player_Attributes::FORM); }
+
+    // The coaching key (1..17) of a skill field, 0 for the fields without a bonus.
+    static int32_t Get_Coaching_Key(int32_t field);
+    // The bonus 0..8 a coaching key adds at a user's club.
+    int32_t Get_Coaching_Bonus(int32_t key) const;
+    int32_t Get_Coaching_Bonus_01() const { return Get_Coaching_Bonus(1); }
+    int32_t Get_Coaching_Bonus_02() const { return Get_Coaching_Bonus(2); }
+    int32_t Get_Coaching_Bonus_03() const { return Get_Coaching_Bonus(3); }
+    int32_t Get_Coaching_Bonus_04() const { return Get_Coaching_Bonus(4); }
+    int32_t Get_Coaching_Bonus_05() const { return Get_Coaching_Bonus(5); }
+    int32_t Get_Coaching_Bonus_06() const { return Get_Coaching_Bonus(6); }
+    int32_t Get_Coaching_Bonus_07() const { return Get_Coaching_Bonus(7); }
+    int32_t Get_Coaching_Bonus_08() const { return Get_Coaching_Bonus(8); }
+    int32_t Get_Coaching_Bonus_09() const { return Get_Coaching_Bonus(9); }
+    int32_t Get_Coaching_Bonus_10() const { return Get_Coaching_Bonus(10); }
+    int32_t Get_Coaching_Bonus_11() const { return Get_Coaching_Bonus(11); }
+    int32_t Get_Coaching_Bonus_12() const { return Get_Coaching_Bonus(12); }
+    int32_t Get_Coaching_Bonus_13() const { return Get_Coaching_Bonus(13); }
+    int32_t Get_Coaching_Bonus_14() const { return Get_Coaching_Bonus(14); }
+    int32_t Get_Coaching_Bonus_15() const { return Get_Coaching_Bonus(15); }
+    int32_t Get_Coaching_Bonus_16() const { return Get_Coaching_Bonus(16); }
+    int32_t Get_Coaching_Bonus_17() const { return Get_Coaching_Bonus(17); }
+
+    // The rating: potential scaled by the ability factor, 1..99, no bonus.
+    int32_t Calc_Current_Rating() const;
+    // The stored value whose effective value reaches `shown` (at the present factor); for shown 0 or less
+    // a small random value near a fifth of the base ability.
+    int32_t Set_Skill_From_Display(int32_t shown);
+    // Fitness 1..100 (a stored 0 reads 1); storing 0 or less draws 60..95 from the attribute seed.
+    int32_t Get_Skill_Field_1() const;
+    void Set_Skill_Field_1(int32_t value);
+    // Potential raw; storing 0 draws one from the base ability.
+    int32_t Get_Potential() const { return attributes.Get_Field(cKT_Player_Attributes::POTENTIAL); }
+    void Set_Potential(int32_t value);
+    int32_t Get_Base_Ability() const { return attributes.Get_Field(cKT_Player_Attributes::BASE_ABILITY); }
+    void Set_Base_Ability(int32_t value) { attributes.Set_Field(cKT_Player_Attributes::BASE_ABILITY, value); }
+    int32_t Get_Recorded_Age() const { return attributes.Get_Field(cKT_Player_Attributes::RECORDED_AGE); }
+    // A field as stored (peak level for 3..22); only the player's own code and the records use these.
+    int32_t Get_Skill_Field(int32_t field) const { return attributes.Get_Field(field); }
+    void Set_Skill_Field(int32_t field, int32_t value) { attributes.Set_Field(field, value); }
+
+    // --- Age curve.
+    uint32_t Get_Peak_Age() const;
+    uint32_t Get_Decline_Age() const;
+    float Get_Development_Rate() const;
+    float Get_Decline_Rate() const;
+    // The potential for the present age; records the age first (not for bots).
+    int32_t Calc_Potential();
+    // Stores the ability factor for the present age, 25..255.
+    void Calc_Ability_Factor();
+    // Turns present-level skills into peak-level ones by potential / base ability.
+    void Rescale_Attributes();
+
+    // --- Packed words.
+    // The ability factor, at least 25 whatever was stored.
+    int32_t Get_Ability_Factor() const;
+    // Stored held to 25..255.
+    void Set_Ability_Factor(int32_t value);
+    int32_t Get_Personal_Seed() const;
+    void Set_Personal_Seed(int32_t seed);
+    int32_t Get_Squad_Role() const;
+    void Set_Squad_Role(int32_t role);
+    int32_t Get_Months_Since_Move() const;
+    void Set_Months_Since_Move(int32_t months);
+    uint32_t Get_Cached_Wage() const;
+    // The low 18 bits of the value become the cached weekly wage.
+    void Set_Status_Low18(uint32_t value);
+    int32_t Get_Listing_Countdown() const;
+    void Set_Listing_Countdown(int32_t value);
+    int32_t Get_Monthly_Countdown() const;
+    void Set_Monthly_Countdown(int32_t value);
+    int32_t Get_Season_Counter() const;
+    void Set_Season_Counter(int32_t value);
+    int32_t Get_Scout_Estimate() const;
+    void Set_Scout_Estimate(int32_t value);
+    bool Is_Bot() const { return (status_word & STATUS_BOT) != 0; }
+    void Set_Bot(bool on) { Set_Status_Bit(STATUS_BOT, on); }
+    bool Is_Retirement_Warned() const { return (status_word & STATUS_RETIREMENT_WARNED) != 0; }
+    bool Is_Under_Treatment() const { return (status_word & STATUS_UNDER_TREATMENT) != 0; }
+    void Set_Status_Bit(uint32_t bit, bool on) { status_word = on ? (status_word | bit) : (status_word & ~bit); }
+    uint32_t Get_Career_Word() const { return career_word; }
+    uint32_t Get_Wage_Word() const { return wage_word; }
+    uint32_t Get_Status_Word() const { return status_word; }
+    void Set_Career_Word(uint32_t word) { career_word = word; }
+    void Set_Wage_Word(uint32_t word) { wage_word = word; }
+    void Set_Status_Word(uint32_t word) { status_word = word; }
+
+    // --- Identity and club.
+    cID Get_Loan_Club_ID(cID* out) const;
+    cID Get_Contract_Club_ID(cID* out) const;
+    // Only the field: joining and leaving squads is the moves' business.
+    void Set_Contract_Club_ID(cID club_id) { club = club_id; }
+    cID Get_Second_Club_ID(cID* out) const;
+    uint16_t Get_Loan_Club() const { return loan_club; }
+    void Set_Loan_Club(uint16_t index) { loan_club = index; }
+    uint16_t Get_Second_Club() const { return second_club; }
+    void Set_Second_Club(uint16_t index) { second_club = index; }
+    bool Is_On_Loan() const { return loan_club != 0; }
+    // Transfer status back to 1 unless the player is on loan.
+    void Check_Loan_Club();
+    int32_t Get_Shirt_Number() const;
+    uint8_t Get_Position() const { return attributes.position; }
+    void Set_Position(uint8_t position) { attributes.position = position; }
+    bool Is_Goalkeeper() const;
+    bool Is_Injured() const { return attributes.injury.Is_Injured(); }
+    bool Is_Unavailable() const { return Is_Injured(); }
+    cKT_Injury& Get_Injury() { return attributes.injury; }
+    const cKT_Injury& Get_Injury() const { return attributes.injury; }
+    // Whether the player's club (the loan club while on loan) plays in the competition.
+    bool Plays_In_Competition(cID competition) const;
+
+    // --- Transfer status.
+    uint16_t Get_Transfer_Status() const { return transfer_status; }
+    void Set_Transfer_Status(uint16_t flags) { transfer_status = flags; }
+    static bool Is_Transfer_Listed_Status(uint16_t flags);
+    static bool Is_Contract_Listed_Status(uint16_t flags);
+    bool Is_Transfer_Listed() const { return Is_Transfer_Listed_Status(transfer_status); }
+    bool Is_Contract_Listed() const { return Is_Contract_Listed_Status(transfer_status); }
+    bool Is_Loan_Listed() const;
+    // True for a player without a club, else the free-list flag.
+    bool Is_On_Free_List() const;
+    const char* Get_Transfer_Status_Text() const;
+
+    // --- Names. Texts are kept in the player until his next name call; callers that keep one copy it.
+    const char* Get_Known_As_Text() const;
+    // The known-as row's text of the names table, unaltered; core string 0 without one.
+    const char* Get_Stored_Known_As_Text() const;
+    bool Has_Known_As_Row() const;
+
+    // --- Selection history and contracts.
+    void Record_Selection(bool selected);
+    int32_t Get_Selection_Percent() const;
+    uint32_t Get_Matches_Counted() const { return matches_counted; }
+    uint32_t Get_Selection_History() const { return selection_history; }
+    KT_GameTime Get_Contract_End() const { return contract_end; }
+    void Set_Contract_End(KT_GameTime t) { contract_end = t; }
+    KT_GameTime Get_Renewal_Date() const { return renewal_date; }
+    void Set_Renewal_Date(KT_GameTime t) { renewal_date = t; }
+    int32_t Get_Value_Cache() const { return value_cache; }
+    void Set_Value_Cache(int32_t value) { value_cache = value; }
+    float Get_Scouting_Progress() const { return scouting_progress; }
+    void Set_Scouting_Progress(float value) { scouting_progress = value; }
+    uint32_t Get_Value_Estimate_Low() const { return value_estimate_low; }
+    uint32_t Get_Value_Estimate_High() const { return value_estimate_high; }
+    void Set_Value_Estimate(uint32_t low, uint32_t high) {
+        value_estimate_low = low;
+        value_estimate_high = high;
+    }
+    cKT_PlayerUnity* Get_Unity() const { return unity; }
+    void Set_Unity(cKT_PlayerUnity* object) { unity = object; }
+
+    cKT_Player_Attributes& Get_Attributes() { return attributes; }
+    const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
+
+protected:
+    cDBString known_as;
+    cKT_PlayerUnity* unity = nullptr;  // not owned: the unity factory's
+    cKT_Player_Attributes attributes;
+    uint16_t transfer_status = TS_NOT_LISTED;
+    uint16_t loan_club = 0;
+    uint16_t second_club = 0;
+    KT_GameTime contract_end = 0;
+    KT_GameTime renewal_date = 0;
+    int32_t value_cache = -1;
+    float scouting_progress = 0.0f;
+    uint32_t value_estimate_low = 0;
+    uint32_t value_estimate_high = 0;
+    uint32_t matches_counted = 0;
+    uint32_t selection_history = 0;
+    uint32_t career_word = 0;
+    uint32_t wage_word = 0;
+    uint32_t status_word = 0;
+
+private:
+    // The effective value of a stored field: scaled by the factor, plus the bonus, 1..99.
+    int32_t Scale(int32_t stored, int32_t bonus) const;
+    // Remembers a name text for the caller; valid until the next name call on this player.
+    const char* Keep(std::string text) const;
+    mutable std::string name_text;
 };
+
+// List-sort comparisons over two player IDs; an ID that is empty or no player's sorts first.
+int32_t Compare_Players_By_Estimate(cID a, cID b);
+int32_t Compare_Players_By_Rating(cID a, cID b);
+int32_t Compare_Players_By_Position(cID a, cID b);
+
+// Filter-field getters (the core registers them by these names): 1 with the value written to `read` (a
+// double or a one-byte bool), 2 when the ID is no player.
+int32_t KT_Player_Field_Rating(cFS_Criteria* criteria, cFS_Form* form, cID id, void* read);
+int32_t KT_Player_Field_Rank(cFS_Criteria* criteria, cFS_Form* form, cID id, void* read);
+int32_t KT_Player_Field_Role(cFS_Criteria* criteria, cFS_Form* form, cID id, void* read);
+int32_t KT_Player_Field_IsBot(cFS_Criteria* criteria, cFS_Form* form, cID id, void* read);
+int32_t KT_Player_Field_Transfer_Status(cFS_Criteria* criteria, cFS_Form* form, cID id, void* read);
+int32_t KT_Player_Field_IsFree(cFS_Criteria* criteria, cFS_Form* form, cID id, void* read);

@@ -1,11 +1,20 @@
-/** @file KT_PeopleWorld.h A running core whose clock the test sets, for the people's records that stamp times. */
+/** @file KT_PeopleWorld.h A running core whose clock the test sets, clubs behind the club seam, and entities by ID. */
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "BPC_Random.h"
+#include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
 #include "KT_CoreWorld.h"
+#include "KT_WorldFakes.h"
 #include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cBPC_TypeID_System.h"
+#include "cKT_Club_Queries.h"
 #include "kt_core.h"
 
 namespace people_test {
@@ -18,16 +27,70 @@ public:
     cKT_Core core;
 };
 
-// Restores the game generator after a test that seeds it.
-class SeededGame {
+// Restores a generator after a test that seeds it.
+class Seeded {
 public:
-    explicit SeededGame(int32_t seed) : saved(Game_Random_Seed) { Game_Random_Seed = seed; }
-    ~SeededGame() { Game_Random_Seed = saved; }
-    SeededGame(const SeededGame&) = delete;
-    SeededGame& operator=(const SeededGame&) = delete;
+    Seeded(int32_t& generator, int32_t seed) : generator(generator), saved(generator) { generator = seed; }
+    ~Seeded() { generator = saved; }
+    Seeded(const Seeded&) = delete;
+    Seeded& operator=(const Seeded&) = delete;
 
 private:
+    int32_t& generator;
     int32_t saved;
+};
+class SeededGame : public Seeded {
+public:
+    explicit SeededGame(int32_t seed) : Seeded(Game_Random_Seed, seed) {}
+};
+
+inline cID Club_ID(uint16_t index) { return cID(KTCORE_TYPEID_Club, index); }
+inline cID Player_ID(uint16_t index) { return cID(KTCORE_TYPEID_Player, index); }
+
+inline KT_GameTime Date(uint32_t day, uint32_t month, uint32_t year) {
+    const BPC_PackedTime packed = Make_Packed_Time(day, month, year);
+    return Recompose_Time(&packed);
+}
+
+// The clock, the club seam and the type registry's resolvers over the entities a test enters.
+class PeopleWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        static const bool ready = [] {
+            BPC_System().GetTypes().Initialise();
+            return true;
+        }();
+        (void)ready;
+        // Other fixtures free the calendar when they end.
+        if (Get_Year_Table() == nullptr) Initialise_Time();
+        Self() = this;
+        KT_Set_Club_Queries(&clubs);
+        for (int32_t type : Types())
+            BPC_System().GetTypes().SetResolver(type, [](const cID* id) -> void* {
+                auto it = Self()->entities.find(id->GetValue());
+                return it == Self()->entities.end() ? nullptr : static_cast<void*>(it->second);
+            });
+        world.Set_Now(Date(1, 7, 2011));
+    }
+    void TearDown() override {
+        for (int32_t type : Types()) BPC_System().GetTypes().SetResolver(type, nullptr);
+        KT_Set_Club_Queries(nullptr);
+        BPC_Error().ResetForTests();
+    }
+    static std::vector<int32_t> Types() {
+        return {KTCORE_TYPEID_Player, KTCORE_TYPEID_Club, KTCORE_TYPEID_Physio, KTCORE_TYPEID_Coach};
+    }
+    static PeopleWorld*& Self() {
+        static PeopleWorld* self = nullptr;
+        return self;
+    }
+    // The entity answers for `id` until the test ends.
+    void Enter(cESYS_Base* entity, cID id) { entities[id.GetValue()] = entity; }
+
+    ClockCore world;
+    world_test::cFakeClubs clubs;
+    std::map<uint32_t, cESYS_Base*> entities;
 };
 
 }  // namespace people_test

@@ -116,6 +116,9 @@ public:
         cKT_Club_Job_Facts job;
         cKT_Club_Player_Facts player_facts;
         std::set<uint32_t> lineup;  // players among the starters or on the bench, in every competition
+        cKT_Character* physio = nullptr;
+        bool medical_centre = false;
+        float medical_effect = 0.0f;
     };
 
     void Get_Club_IDs(std::vector<cID>& out) override {
@@ -175,6 +178,14 @@ public:
         if (scout.GetItemIndex() == 0 || player.GetItemIndex() == 0 || number == 0.0f) return 0.0f;
         const float e = number + scout_error;
         return e < 0.0f ? 0.0f : (e > upper_bound ? upper_bound : e);
+    }
+
+    cKT_Character* Get_Club_Physio(cID id) override { return Find(id) ? Find(id)->physio : nullptr; }
+    bool Get_Medical_Centre_Effect(cID id, float* effect) override {
+        const Club* club = Find(id);
+        if (club == nullptr || !club->medical_centre) return false;
+        *effect = club->medical_effect;
+        return true;
     }
 
     const Club* Find(cID id) const {

@@ -44,6 +44,11 @@ bool cKT_Club_Queries::Get_Player_Contract(cID /*player*/, KT_GameTime* /*end*/,
 float cKT_Club_Queries::Scout_Estimate(cID /*scout*/, float /*number*/, cID /*player*/, float /*upper_bound*/) {
     return 0.0f;
 }
+cKT_Character* cKT_Club_Queries::Get_Club_Physio(cID /*club*/) { return nullptr; }
+bool cKT_Club_Queries::Get_Medical_Centre_Effect(cID /*club*/, float* effect) {
+    if (effect != nullptr) *effect = 0.0f;
+    return false;
+}
 
 cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }

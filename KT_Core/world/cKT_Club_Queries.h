@@ -7,6 +7,8 @@
 #include "BPC_Time.h"
 #include "cID.h"
 
+class cKT_Character;
+
 // What the user's job search reads of a club.
 struct cKT_Club_Job_Facts {
     uint32_t flags = 0;  // the club's first flag word
@@ -69,6 +71,10 @@ public:
     virtual bool Get_Player_Contract(cID player, KT_GameTime* end, int32_t* weekly_wage);
     // The scout's estimate of a number about the player, 0..upper bound; 0 without the scout or player.
     virtual float Scout_Estimate(cID scout, float number, cID player, float upper_bound);
+    // The physio the club employs, null when it has none or the ID is no club.
+    virtual cKT_Character* Get_Club_Physio(cID club);
+    // The average skill effect (0..1) of the club's medical centre; false when the club has none.
+    virtual bool Get_Medical_Centre_Effect(cID club, float* effect);
 };
 
 // The installed instance (never null).
