@@ -17,6 +17,16 @@ enum : int32_t {
     KT_MSG_EXTERNAL_RED_CARD = 1226,
 };
 
+// Answers of the availability checks.
+enum : int32_t {
+    KT_AVAILABILITY_NOT_FOUND = 0,
+    KT_AVAILABILITY_AVAILABLE = 1,
+    KT_AVAILABILITY_BANNED = 2,
+    KT_AVAILABILITY_NOT_AT_CLUB = 3,
+    KT_AVAILABILITY_NOT_SELECTED = 4,
+    KT_AVAILABILITY_INJURED = 5,
+};
+
 class cKT_Ban {
 public:
     static constexpr int32_t RECORD_SIZE = 16;

@@ -7,7 +7,9 @@
 #include "BPC_Time.h"
 #include "cDBString.h"
 #include "cID.h"
+#include "cKT_Ban.h"
 #include "cKT_Person.h"
+#include "cKT_PlayerStats.h"
 #include "cKT_Player_Attributes.h"
 
 class cFS_Criteria;
@@ -265,6 +267,32 @@ public:
     cKT_PlayerUnity* Get_Unity() const { return unity; }
     void Set_Unity(cKT_PlayerUnity* object) { unity = object; }
 
+    // --- Statistics and bans.
+    cKT_PlayerStats& Get_Stats() { return stats; }
+    const cKT_PlayerStats& Get_Stats() const { return stats; }
+    cKT_Ban& Get_Ban() { return ban; }
+    const cKT_Ban& Get_Ban() const { return ban; }
+
+    // --- Values, wages and scouting (cKT_Player_Value.cpp).
+    // The value cache when set; else 0 without a club, else the value computed afresh.
+    int32_t Get_Base_Value() const;
+    // The value a buyer is asked for in the context (a club's ID, or 0): a fixed mark-up per context and player.
+    int32_t Calc_Value(int32_t context, int32_t use_cache) const;
+    // An asking price between the base and the modified value; may take one draw of the game stream.
+    int32_t Get_Value(int32_t context) const;
+    // The weekly wage the player is worth now.
+    int32_t Calc_Salary() const;
+    // The cached weekly wage, computed and cached when none is.
+    int32_t Get_Contract_Salary();
+    // Half the wages left on his contract.
+    int32_t Get_Release_Cost() const override;
+    // 0..1: how keenly the squad planner looks at him.
+    float Calc_Transfer_Interest() const;
+    // Spends scouting time from the budget; 1 when he is (now) fully known.
+    int32_t Add_Scout_Knowledge(float* budget);
+    int32_t Get_Scout_Knowledge_Level() const;
+    bool Is_Above_Reference_Level() const;
+
     cKT_Player_Attributes& Get_Attributes() { return attributes; }
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
 
@@ -272,6 +300,8 @@ protected:
     cDBString known_as;
     cKT_PlayerUnity* unity = nullptr;  // not owned: the unity factory's
     cKT_Player_Attributes attributes;
+    cKT_PlayerStats stats;
+    cKT_Ban ban;
     uint16_t transfer_status = TS_NOT_LISTED;
     uint16_t loan_club = 0;
     uint16_t second_club = 0;
@@ -288,12 +318,17 @@ protected:
     uint32_t status_word = 0;
 
 private:
+    // Steps 2-9 of the base value: 0 without a club.
+    int32_t Calc_Fresh_Base_Value() const;
     // The effective value of a stored field: scaled by the factor, plus the bonus, 1..99.
     int32_t Scale(int32_t stored, int32_t bonus) const;
     // Remembers a name text for the caller; valid until the next name call on this player.
     const char* Keep(std::string text) const;
     mutable std::string name_text;
 };
+
+// 0 not found, 1 available, 2 banned, 3 not at the club, 4 not in its line-up, 5 injured.
+int32_t Get_Player_Availability(cID player, cID club, cID competition);
 
 // List-sort comparisons over two player IDs; an ID that is empty or no player's sorts first.
 int32_t Compare_Players_By_Estimate(cID a, cID b);

@@ -4,6 +4,7 @@
 #include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Positions.h"
+#include "cKT_Player.h"
 
 namespace {
 
@@ -101,4 +102,16 @@ void cKT_Tactic::Clear() {
     type = 0;
     for (KT_Tactic_Slot& slot : slots) slot = KT_Tactic_Slot();
     for (cID& substitute : substitutes) substitute.Clear();
+}
+
+int32_t cKT_Tactic::Check_Availability(cID club, cID competition) const {
+    for (const KT_Tactic_Slot& slot : slots) {
+        const int32_t answer = Get_Player_Availability(slot.player, club, competition);
+        if (answer != KT_AVAILABILITY_AVAILABLE) return answer;
+    }
+    for (const cID& substitute : substitutes) {
+        const int32_t answer = Get_Player_Availability(substitute, club, competition);
+        if (answer != KT_AVAILABILITY_AVAILABLE) return answer;
+    }
+    return KT_AVAILABILITY_AVAILABLE;
 }

@@ -42,6 +42,9 @@ public:
     void Serialise_Out(uint8_t* record) const;
     void Serialise_In(const uint8_t* record);
     void Clear();
+    // The user's team selection checked for the club and competition: the first starter, then the first
+    // substitute, that is not available decides (codes of Get_Player_Availability); 1 when all are.
+    int32_t Check_Availability(cID club, cID competition) const;
 
     cID id;
     uint8_t defined = 0;  // unpacked from tactics.bin
