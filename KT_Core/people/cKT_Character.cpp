@@ -156,7 +156,7 @@ void cKT_Character::Set_Trait(int32_t trait, int32_t value) {
     }
 }
 
-int32_t cKT_Character::Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size) {
+void cKT_Character::Fill_Character_Part(uint8_t* part) const {
     BPC_PutU32(part + 0, traits & OWN_TRAIT_BITS);
     uint32_t word = traits2 & TRAIT_MASK;
     if (cv != nullptr) word |= PART_HAS_CV;
@@ -164,6 +164,10 @@ int32_t cKT_Character::Serialise_Out(uint8_t* part, const uint8_t* owner_record,
     BPC_PutU32(part + 4, word);
     BPC_PutF32(part + 8, experience);
     BPC_PutU32(part + 12, character_type);
+}
+
+int32_t cKT_Character::Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size) {
+    Fill_Character_Part(part);
     SS_System().WriteBytes(owner_record, owner_size);
     if (BPC_ISFATAL() || cv == nullptr) return BPC_Error().GetCurrent();
     uint8_t record[cKT_CV::RECORD_SIZE];
@@ -179,10 +183,13 @@ int32_t cKT_Character::Serialise_In(const uint8_t* part) {
     experience = BPC_GetF32(part + 8);
     character_type = BPC_GetU32(part + 12);
     if ((word & PART_HAS_CV) == 0) return BPC_Error().GetCurrent();
-    if (cv == nullptr) cv = new (std::nothrow) cKT_CV();
+    const bool fresh = cv == nullptr;
+    if (fresh) cv = new (std::nothrow) cKT_CV();
     if (cv == nullptr) return BPC_Error().SetError(BPC_ERR_MEMORY, "cKT_Character", 1104);
     uint8_t record[cKT_CV::RECORD_SIZE];
     SS_System().ReadBytes(record, cKT_CV::RECORD_SIZE);
-    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    return cv->Serialise_In(record, this);
+    if (!BPC_ISFATAL()) cv->Serialise_In(record, this);
+    // A refused record took nothing from the pool: a history made for it goes again.
+    if (BPC_ISFATAL() && fresh) Destroy_CV();
+    return BPC_Error().GetCurrent();
 }

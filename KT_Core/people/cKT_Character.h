@@ -48,6 +48,8 @@ public:
     // The character-type table row of this kind of person.
     uint32_t Get_Person_Type() const;
 
+    // The 16-byte character part.
+    void Fill_Character_Part(uint8_t* part) const;
     // Fills the 16-byte character part at `part` inside the owner's record, writes the whole owner record
     // through the serialiser, then the CV record when there is a CV.
     int32_t Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size);

@@ -133,6 +133,8 @@ public:
     bool Is_Manager_Or_User() const;
     bool Is_Player() const;
 
+    // The 64-byte person part, its character part included.
+    void Fill_Person_Part(uint8_t* part) const;
     // Fills the 64-byte person part at `part` inside the owner's record and writes the owner's record
     // (then the CV record when there is a CV).
     int32_t Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size);

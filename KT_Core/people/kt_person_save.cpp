@@ -28,7 +28,7 @@ constexpr int32_t BAD_CHECK_LINE = 1946;
 bool In_Range(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 }  // namespace
 
-int32_t cKT_Person::Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size) {
+void cKT_Person::Fill_Person_Part(uint8_t* part) const {
     BPC_PutU32(part + OFF_ID, id.GetValue());
     BPC_PutU32(part + OFF_FIRST, static_cast<uint32_t>(firstname.GetStringIndex()));
     BPC_PutU32(part + OFF_FIRST_OVERLAY, static_cast<uint32_t>(firstname.GetOverlayIndex()));
@@ -39,12 +39,17 @@ int32_t cKT_Person::Serialise_Out(uint8_t* part, const uint8_t* owner_record, in
     BPC_PutU32(part + OFF_CLUB, club.GetValue());
     BPC_PutU32(part + OFF_CHECK, CHECK_WORD);
     BPC_PutU32(part + OFF_JOINED, joined);
-    BPC_PutF32(part + OFF_MORALE, GetMorale());
+    BPC_PutF32(part + OFF_MORALE, morale);
     uint32_t flags = FLAG_ALWAYS;
     flags |= static_cast<uint32_t>(Get_Negotiation_Round()) << FLAG_ROUND_SHIFT;
     flags |= ((status >> STATUS_BAND_SHIFT) & 7u) << FLAG_BAND_SHIFT;
     if (clear_request != 0) flags |= FLAG_CLEAR_REQUEST;
     BPC_PutU32(part + OFF_FLAGS, flags);
+    Fill_Character_Part(part + CHARACTER_PART_OFFSET);
+}
+
+int32_t cKT_Person::Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size) {
+    Fill_Person_Part(part);
     return cKT_Character::Serialise_Out(part + CHARACTER_PART_OFFSET, owner_record, owner_size);
 }
 

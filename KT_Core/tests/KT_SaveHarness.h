@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
+#include "cSS_BlockHeader.h"
 #include "cSS_System.h"
 
 namespace kt_test {
@@ -73,6 +76,48 @@ inline int32_t WriteRawBlocks(const std::vector<RawBlock>& blocks) {
         if (BPC_ISFATAL()) break;
     }
     return BPC_Error().GetCurrent();
+}
+
+// The blocks' bytes as the serialiser hands them to a section's reader.
+inline std::string StreamOf(const std::vector<RawBlock>& blocks) {
+    std::string out;
+    for (const RawBlock& block : blocks) {
+        cSS_BlockHeader header;
+        header.count = block.count;
+        header.record_size = block.record_size;
+        header.SetTag(block.tag.c_str());
+        header.version_a = header.version_b = 1;
+        uint8_t raw[cSS_BlockHeader::SIZE];
+        header.Encode(raw);
+        out.append(reinterpret_cast<char*>(raw), sizeof raw);
+        out.append(block.bytes.begin(), block.bytes.end());
+    }
+    return out;
+}
+
+// One seeded damage of a good stream, by round: a cut, flipped bits, one of `words` over a word, a run removed.
+inline std::string DamageStream(const std::string& good, std::mt19937& random, int round,
+                                const std::vector<uint32_t>& words) {
+    auto below = [&random](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    std::string bytes = good;
+    switch (round % 4) {
+        case 0:
+            bytes.resize(below(bytes.size()));
+            break;
+        case 1:
+            for (size_t n = 1 + below(3); n > 0; --n) bytes[below(bytes.size())] ^= static_cast<char>(1 << below(8));
+            break;
+        case 2: {
+            uint8_t word[4];
+            BPC_PutU32(word, words[below(words.size())]);
+            bytes.replace(4 * below(bytes.size() / 4), 4, reinterpret_cast<char*>(word), 4);
+            break;
+        }
+        default:
+            bytes.erase(below(bytes.size()), 1 + below(30));
+            break;
+    }
+    return bytes;
 }
 
 inline void AppendU32(std::vector<uint8_t>& out, uint32_t value) {

@@ -211,22 +211,6 @@ TEST_F(StringsSave, AnOldStringsBlockWithoutItsRecordIsRefused) {
 namespace {
 
 // The logical bytes of blocks, as the serialiser lays them out before packing.
-std::string Stream(const std::vector<RawBlock>& blocks) {
-    std::string out;
-    for (const RawBlock& block : blocks) {
-        cSS_BlockHeader header;
-        header.count = block.count;
-        header.record_size = block.record_size;
-        header.SetTag(block.tag.c_str());
-        header.version_a = header.version_b = 1;
-        uint8_t raw[cSS_BlockHeader::SIZE];
-        header.Encode(raw);
-        out.append(reinterpret_cast<char*>(raw), sizeof raw);
-        out.append(block.bytes.begin(), block.bytes.end());
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST_F(StringsSave, SeededMutationsAreRefusedOrLoadWellFormed) {
@@ -239,34 +223,16 @@ TEST_F(StringsSave, SeededMutationsAreRefusedOrLoadWellFormed) {
     std::vector<uint8_t> clock_bytes(cKT_Clock::RECORD_SIZE);
     saved_clock.Encode(clock_bytes.data());
     blocks.push_back({"TIME", cKT_Clock::RECORD_SIZE, 1, clock_bytes});
-    const std::string good = Stream(blocks);
+    const std::string good = StreamOf(blocks);
 
     std::mt19937 random(20121214);
-    auto below = [&random](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
-    const uint32_t kWords[] = {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x40000000u, 0u, 1u, 24u, 72u};
+    const std::vector<uint32_t> kWords = {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x40000000u, 0u, 1u, 24u, 72u};
     const BPC_OutputFunction saved_output = BPC_DebugOutput;
     BPC_DebugOutput = BPC_NullOutput;
     int refused = 0;
     int loaded = 0;
     for (int round = 0; round < 200; ++round) {
-        std::string bytes = good;
-        switch (round % 4) {
-            case 0:
-                bytes.resize(below(bytes.size()));
-                break;
-            case 1:
-                for (size_t n = 1 + below(3); n > 0; --n) bytes[below(bytes.size())] ^= static_cast<char>(1 << below(8));
-                break;
-            case 2: {
-                uint8_t word[4];
-                BPC_PutU32(word, kWords[below(std::size(kWords))]);
-                bytes.replace(4 * below(bytes.size() / 4), 4, reinterpret_cast<char*>(word), 4);
-                break;
-            }
-            default:
-                bytes.erase(below(bytes.size()), 1 + below(30));
-                break;
-        }
+        const std::string bytes = DamageStream(good, random, round, kWords);
         BPC_Error().ResetForTests();
         if (save.Save([&] {
                 return bytes.empty() ? BPC_Error().GetCurrent()
