@@ -6,6 +6,7 @@
 
 #include "KT_PersonWorld.h"
 #include "cKT_CV.h"
+#include "cKT_Skill_Ref.h"
 #include "cKT_Weekly_History.h"
 
 using namespace person_test;
@@ -222,6 +223,51 @@ TEST_F(CV, AFullPoolLeavesNoHalfMadeHistory) {
     EXPECT_TRUE(BPC_ISFATAL());
     EXPECT_EQ(p.Get_CV(), nullptr);
     EXPECT_EQ(pool.GetCount(), cKT_NG_AllSkills::ITEM_COUNT - 1);
+}
+
+TEST_F(CV, EntryProgressWithinItsBand) {
+    const struct {
+        float points;
+        float progress;
+    } cases[] = {{0.0f, 0.0f}, {-5.0f, 0.0f}, {10000.0f, 0.5f}, {15000.0f, 0.0f},
+                 {20000.0f, 0.5f}, {70000.0f, 1.0f / 3.0f}, {100000.0f, 1.0f}, {250000.0f, 1.0f}};
+    for (const auto& c : cases) {
+        cKT_CV_Entry e;
+        e.cap = 100000.0f;
+        e.points = c.points;
+        EXPECT_NEAR(e.Get_Progress(), c.progress, 1e-5f) << c.points;
+    }
+}
+
+TEST_F(CV, SkillGettersFallBackToTheirDefaults) {
+    Add_Skill(4, cKT_Skill::FLAG_COACHES | 0x20u);
+    cKT_Skill* skill = core->skills.Get_Skill(4);
+    skill->resource_1 = 11;
+    skill->resource_2 = 22;
+    skill->icon = 33;
+    skill->icon_2 = 44;
+    cKT_CV_Entry e;
+    e.skill = 4;
+    EXPECT_EQ(e.Get_Skill_Resource_1(), 11u);
+    EXPECT_EQ(e.Get_Skill_Resource_2(), 22u);
+    EXPECT_EQ(e.Get_Skill_Icon(), 33u);
+    EXPECT_EQ(e.Get_Skill_Icon_2(), 44u);
+    EXPECT_EQ(e.Get_Skill_Kind(), 2);
+    for (uint32_t none : {0u, 4u | 0x100u, 40u}) {  // no skill, a flag in the word, an empty line
+        e.skill = none;
+        EXPECT_EQ(e.Get_Skill_Resource_1(), 75336u);
+        EXPECT_EQ(e.Get_Skill_Resource_2(), 140972u);
+        EXPECT_EQ(e.Get_Skill_Icon(), 207032u);
+        EXPECT_EQ(e.Get_Skill_Icon_2(), 207032u);
+        EXPECT_EQ(e.Get_Skill_Kind(), 0);
+        EXPECT_STREQ(e.Get_Skill_Name(), "***NOT LOCALISED***");
+    }
+    // The interface's getters read the low byte only.
+    EXPECT_EQ(cKT_Skill_Ref::Get_Skill_ID(0x104u), 22u);
+    EXPECT_EQ(cKT_Skill_Ref::Get_Skill_Value(0xFF04u), 11u);
+    EXPECT_EQ(cKT_Skill_Ref::Get_Skill_Icon(4u), 33u);
+    EXPECT_EQ(cKT_Skill_Ref::Get_Skill_Name(0x100u), nullptr);
+    EXPECT_EQ(cKT_Skill_Ref::Get_Skill_Icon(0u), 0u);
 }
 
 }  // namespace

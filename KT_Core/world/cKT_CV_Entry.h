@@ -25,6 +25,16 @@ struct cKT_CV_Entry {
     // Clears `target`, then copies `source` into it; no target raises an error.
     static void Copy_Clear(cKT_CV_Entry* target, const cKT_CV_Entry* source);
 
+    // Progress 0..1 within the band of its share of the cap.
+    float Get_Progress() const;
+    // The skill named by the whole skill word, with the interface's defaults when it names none.
+    uint32_t Get_Skill_Resource_2() const;
+    uint32_t Get_Skill_Resource_1() const;
+    int32_t Get_Skill_Kind() const;
+    const char* Get_Skill_Name() const;
+    uint32_t Get_Skill_Icon() const;
+    uint32_t Get_Skill_Icon_2() const;
+
     // The 28-byte record, little-endian; reading fills every field.
     void Write_Record(uint8_t* record) const;
     void Read_Record(const uint8_t* record);
