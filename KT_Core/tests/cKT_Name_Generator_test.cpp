@@ -13,6 +13,7 @@
 #include "KT_NameTables.h"
 #include "cBPC_MSA.h"
 #include "cKT_Name_Generator.h"
+#include "kt_core.h"
 
 namespace {
 
@@ -186,6 +187,24 @@ TEST(Emotions, LevelsFadeDailyAndClear) {
     EXPECT_EQ(e.level, 150);
     e.Set_Level(0);
     EXPECT_FALSE(e.In_Use());
+}
+
+TEST_F(NameGenerator, TheCoresDayStageFadesEmotionsOnANewDayOnly) {
+    cKT_Core core(KT_Core_Default_Steps());
+    Emotion_Entry e;
+    e.emotion = 2;
+    e.level = 10;
+    e.decay = 4;
+    ASSERT_EQ(core.emotions.Add(e), 0);
+    core.clock.flags = 0x20;
+    EXPECT_EQ(core.steps.emotions_day(&core), BPC_ERR_OK);
+    EXPECT_EQ(core.emotions[0].level, 10);
+    core.clock.flags = 0x22;
+    core.steps.emotions_day(&core);
+    EXPECT_EQ(core.emotions[0].level, 6);
+    core.steps.emotions_reset(&core);
+    EXPECT_FALSE(core.emotions[0].In_Use());
+    EXPECT_EQ(KT_Name_Generator, &core.name_generator);
 }
 
 TEST(Emotions, AFullTableRefusesMore) {

@@ -11,6 +11,7 @@
 #include "KT_SaveHarness.h"
 #include "cBPC_MSA.h"
 #include "cKT_CV.h"
+#include "cKT_Locale.h"
 #include "cKT_Name_Generator.h"
 
 using namespace person_test;
@@ -267,6 +268,47 @@ TEST_F(Salary, ContractsGivenReleasedAndTold) {
     p.Announce_Contract();
     player.Announce_Contract();
     EXPECT_EQ(services.calls.back(), "message 1714 5");
+}
+
+TEST_F(Salary, SalaryTextsFollowTheMoneySettings) {
+    cStaff p;
+    Make(p);
+    p.Set_Club_ID(Club(2));
+    services.contracts[{Club(2).GetValue(), Coach(5).GetValue()}] = {0, Time_Of(30, 6, 2014), 52000};
+    KT_MoneyOptions money;
+    const KT_MoneyOptions* saved = KT_Locale().money;
+    KT_Locale().money = &money;
+    const struct {
+        int32_t period;
+        int32_t currency;
+        KT_Money shown;
+    } cases[] = {{0, 1, 1000}, {1, 1, 4333}, {2, 1, 52000}, {5, 1, 0}, {0, 2, 1500}};
+    char text[64];
+    for (const auto& c : cases) {
+        money.salary_period = c.period;
+        money.currency = c.currency;
+        p.Get_Salary_Text(text, sizeof text);
+        EXPECT_STREQ(text, KT_Locale().Format_Money(c.shown, money, 1).c_str()) << c.period;
+    }
+    cKT_Person user;
+    user.Set_ID(cID(KTCORE_TYPEID_User, 1));
+    user.Set_Club_ID(Club(2));
+    services.contracts[{Club(2).GetValue(), user.Get_Person_ID().GetValue()}] = {0, 0, 52000};
+    money.currency = 1;
+    user.Get_Salary_Text(text, sizeof text);
+    EXPECT_STREQ(text, KT_Locale().Format_Money(52000, money, 1).c_str());  // a user's salary is not per period
+    KT_Locale().money = saved;
+
+    cKT_Person nobody;
+    nobody.Set_ID(Player(8));
+    nobody.Get_Salary_Text(text, sizeof text);
+    EXPECT_STREQ(text, "***NOT LOCALISED***");
+    nobody.Get_Contract_Expiry_Text(text, sizeof text);
+    EXPECT_STREQ(text, "***NOT LOCALISED***");
+    char date[64];
+    p.Get_Contract_Expiry_Text(text, sizeof text);
+    KT_Locale().Format_Date(0, Time_Of(30, 6, 2014), nullptr, date, sizeof date);
+    EXPECT_STREQ(text, date);
 }
 
 // ---------------------------------------------------------------- retirement

@@ -8,6 +8,7 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_MSA.h"
+#include "kt_core.h"
 
 cKT_Name_Generator* KT_Name_Generator = nullptr;
 
@@ -49,7 +50,9 @@ void KT_Set_Name_Players(cKT_Name_Players* players) { Installed = players; }
 
 void cKT_Name_Players::Get_Players_Of_Country(cID, std::vector<cID>& out) { out.clear(); }
 bool cKT_Name_Players::Get_Name_Source(cID, sKT_Name_Source*) { return false; }
-bool cKT_Name_Players::Country_Exists(cID) { return false; }
+bool cKT_Name_Players::Country_Exists(cID country) {
+    return KT_Game_Core != nullptr && KT_Game_Core->countries.Item_At(country.GetItemIndex()) != nullptr;
+}
 
 cKT_Name_Generator::cKT_Name_Generator() { KT_Name_Generator = this; }
 

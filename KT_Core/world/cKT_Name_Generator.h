@@ -16,7 +16,7 @@ struct sKT_Name_Source {
 };
 
 // The players answer through the installed instance; until one is installed this base answers as a world
-// without players.
+// without players (its countries are the core's).
 class cKT_Name_Players {
 public:
     cKT_Name_Players() = default;
