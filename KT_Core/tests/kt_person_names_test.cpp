@@ -1,11 +1,15 @@
 /** @file kt_person_names_test.cpp A person's displayed and stored names, short names and experience texts. */
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "KT_NameTables.h"
 #include "KT_PersonWorld.h"
+#include "cBPC_Logger.h"
 #include "cBPC_MSA.h"
+#include "cLuaVM.h"
+#include "lauxlib.h"
 
 using namespace person_test;
 
@@ -77,6 +81,29 @@ TEST_F(PersonNames, ExperienceLevelsAndTheirTexts) {
     }
     EXPECT_STREQ(p.Get_Experience_Text(), "***NOT LOCALISED***");  // no core strings loaded
     EXPECT_STREQ(p.Get_Age_Description(), "");                    // no script to ask
+}
+
+TEST_F(PersonNames, TheAgeDescriptionIsTheScriptsText) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    cBPC_Logger::SetLogsFolder((folder.Path() + "/").c_str());
+    const auto locale = fixtures::StringTable({"Zero"});
+    WriteLanguageFile("l_string.sin", locale.first);
+    WriteLanguageFile("l_string.sof", locale.second);
+    ASSERT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
+    ASSERT_EQ(luaL_dostring(LUA_MainState(), "core = { person = {} }\n"
+                                             "function core.person.cKT_Person_AgeDescription(id)\n"
+                                             "  return 'aged ' .. id\n"
+                                             "end"),
+              0);
+    cKT_Person p;
+    p.Set_ID(Player(9));
+    EXPECT_EQ(std::string(p.Get_Age_Description()), "aged " + std::to_string(Player(9).GetValue()));
+    ASSERT_EQ(luaL_dostring(LUA_MainState(), "core.person.cKT_Person_AgeDescription = nil"), 0);
+    EXPECT_STREQ(p.Get_Age_Description(), "");
+    LUA_VM().Reset();
+    std::filesystem::current_path(previous);
+    cBPC_Logger::SetLogsFolder("");
 }
 
 }  // namespace
