@@ -123,6 +123,42 @@ void GiveBufferNames(const char* call, GLsizei n, GLuint* names) {
     gl->Record(call, {static_cast<double>(n)});
     for (GLsizei i = 0; i < n; ++i) names[i] = gl->refuse_buffer_names ? 0 : gl->next_name++;
 }
+void APIENTRY Answer_GenBuffers(GLsizei n, GLuint* names) {
+    RecordingGL* gl = RecordingGL::Current();
+    GiveBufferNames("glGenBuffersARB", n, names);
+    for (GLsizei i = 0; gl != nullptr && names != nullptr && i < n; ++i)
+        if (names[i] != 0) gl->buffers[names[i]];
+}
+void APIENTRY Answer_BindBuffer(GLenum target, GLuint name) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr) return;
+    gl->Record("glBindBufferARB", {double(target), double(name)});
+    (target == GL_ELEMENT_ARRAY_BUFFER_ARB ? gl->bound_element_buffer : gl->bound_array_buffer) = name;
+}
+void APIENTRY Answer_BufferData(GLenum target, GLsizeiptrARB size, const void* data, GLenum usage) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr) return;
+    gl->Record("glBufferDataARB", {double(target), double(size), data ? 1.0 : 0.0, double(usage)});
+    if (std::vector<uint8_t>* bytes = gl->BoundBuffer(target)) {
+        bytes->assign(static_cast<size_t>(size), 0);
+        if (data) std::copy_n(static_cast<const uint8_t*>(data), size, bytes->begin());
+    }
+}
+void APIENTRY Answer_BufferSubData(GLenum target, GLintptrARB offset, GLsizeiptrARB size, const void* data) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr) return;
+    gl->Record("glBufferSubDataARB", {double(target), double(offset), double(size), data ? 1.0 : 0.0});
+    std::vector<uint8_t>* bytes = gl->BoundBuffer(target);
+    if (bytes && data && offset >= 0 && size >= 0 && static_cast<size_t>(offset + size) <= bytes->size())
+        std::copy_n(static_cast<const uint8_t*>(data), size, bytes->begin() + offset);
+}
+void* APIENTRY Answer_MapBuffer(GLenum target, GLenum access) {
+    RecordingGL* gl = RecordingGL::Current();
+    if (gl == nullptr) return nullptr;
+    gl->Record("glMapBufferARB", {double(target), double(access)});
+    std::vector<uint8_t>* bytes = gl->BoundBuffer(target);
+    return gl->refuse_map || bytes == nullptr ? nullptr : bytes->data();
+}
 void APIENTRY Answer_GenFramebuffers(GLsizei n, GLuint* names) { GiveBufferNames("glGenFramebuffersEXT", n, names); }
 void APIENTRY Answer_GenRenderbuffers(GLsizei n, GLuint* names) { GiveBufferNames("glGenRenderbuffersEXT", n, names); }
 
@@ -183,6 +219,11 @@ const std::map<std::string, ZE_GLProc>& EntryPoints() {
         t["glDeleteBuffersARB"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteBuffers);
         t["glDeleteFramebuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteFramebuffers);
         t["glDeleteRenderbuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Names_DeleteRenderbuffers);
+        t["glGenBuffersARB"] = reinterpret_cast<ZE_GLProc>(&Answer_GenBuffers);
+        t["glBindBufferARB"] = reinterpret_cast<ZE_GLProc>(&Answer_BindBuffer);
+        t["glBufferDataARB"] = reinterpret_cast<ZE_GLProc>(&Answer_BufferData);
+        t["glBufferSubDataARB"] = reinterpret_cast<ZE_GLProc>(&Answer_BufferSubData);
+        t["glMapBufferARB"] = reinterpret_cast<ZE_GLProc>(&Answer_MapBuffer);
         t["glGenFramebuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_GenFramebuffers);
         t["glGenRenderbuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_GenRenderbuffers);
         t["glCheckFramebufferStatusEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_CheckFramebufferStatus);

@@ -48,6 +48,18 @@ public:
     // glGenFramebuffersEXT and glGenRenderbuffersEXT give name 0 while this is set (a driver out of names).
     bool refuse_buffer_names = false;
     GLuint next_name = 1;
+    // Buffer objects by name: glBufferDataARB sizes one, glBufferSubDataARB and mapped writes fill it. The
+    // calls record target, offset (sub-data only), size and whether data was given.
+    std::map<GLuint, std::vector<uint8_t>> buffers;
+    GLuint bound_array_buffer = 0;
+    GLuint bound_element_buffer = 0;
+    // glMapBufferARB answers null while this is set.
+    bool refuse_map = false;
+    std::vector<uint8_t>* BoundBuffer(GLenum target) {
+        const GLuint name = target == GL_ELEMENT_ARRAY_BUFFER_ARB ? bound_element_buffer : bound_array_buffer;
+        auto found = buffers.find(name);
+        return name == 0 || found == buffers.end() ? nullptr : &found->second;
+    }
 
     static RecordingGL* Current() { return current; }
     void Record(const char* name, std::vector<double> args) { calls.push_back({name, std::move(args)}); }
