@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "RM_SceneLoaders.h"
 #include "RM_TextureLoaders.h"
 #include "cRM_Manager.h"
 #include "cRM_Settings.h"
@@ -20,7 +21,7 @@ struct cAPP_KindLoaders {
 struct cAPP_ResourceHooks {
     cAPP_KindLoaders textures = {RM_LoadTextureResource, RM_UnloadTextureResource, nullptr};
     cAPP_KindLoaders pages = {RM_LoadTexturePageResource, RM_UnloadTextureResource, nullptr};
-    cAPP_KindLoaders scenes;
+    cAPP_KindLoaders scenes = {ZScene_Load, ZScene_Unload, ZScene_CreateInstance};
     cAPP_KindLoaders menus;
     cAPP_KindLoaders materials;
     // Starts the material library and the scene system once the textures are loaded; returns the error index.

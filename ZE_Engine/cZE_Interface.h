@@ -52,6 +52,9 @@ public:
     }
     virtual void DisableScissor();
     bool IsScissorActive() const { return (flags & FLAG_SCISSOR) != 0; }
+    // Meshes draw as lines over culled, depth-tested faces while this is on.
+    bool IsOverrideOn() const { return (flags & FLAG_OVERRIDE) != 0; }
+    void SetOverride(bool on) { flags = on ? (flags | FLAG_OVERRIDE) : (flags & ~FLAG_OVERRIDE); }
     void SetScissorAllowed(bool on) { flags = on ? (flags | FLAG_SCISSOR_ALLOWED) : (flags & ~FLAG_SCISSOR_ALLOWED); }
 
     virtual void DrawLine(float x0, float y0, float x1, float y1, float ignored, const float* colour);
@@ -73,6 +76,7 @@ public:
 
 protected:
     static constexpr int32_t FLAG_INITIALISED = 1 << 0;
+    static constexpr int32_t FLAG_OVERRIDE = 1 << 5;
     static constexpr int32_t FLAG_SCISSOR = 1 << 7;
     static constexpr int32_t FLAG_SCISSOR_ALLOWED = 1 << 8;
 

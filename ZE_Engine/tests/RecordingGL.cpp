@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <type_traits>
 
@@ -159,6 +160,10 @@ void* APIENTRY Answer_MapBuffer(GLenum target, GLenum access) {
     std::vector<uint8_t>* bytes = gl->BoundBuffer(target);
     return gl->refuse_map || bytes == nullptr ? nullptr : bytes->data();
 }
+GLboolean APIENTRY Answer_UnmapBuffer(GLenum target) {
+    if (RecordingGL::Current()) RecordingGL::Current()->Record("glUnmapBufferARB", {double(target)});
+    return GL_TRUE;
+}
 void APIENTRY Answer_GenFramebuffers(GLsizei n, GLuint* names) { GiveBufferNames("glGenFramebuffersEXT", n, names); }
 void APIENTRY Answer_GenRenderbuffers(GLsizei n, GLuint* names) { GiveBufferNames("glGenRenderbuffersEXT", n, names); }
 
@@ -224,6 +229,7 @@ const std::map<std::string, ZE_GLProc>& EntryPoints() {
         t["glBufferDataARB"] = reinterpret_cast<ZE_GLProc>(&Answer_BufferData);
         t["glBufferSubDataARB"] = reinterpret_cast<ZE_GLProc>(&Answer_BufferSubData);
         t["glMapBufferARB"] = reinterpret_cast<ZE_GLProc>(&Answer_MapBuffer);
+        t["glUnmapBufferARB"] = reinterpret_cast<ZE_GLProc>(&Answer_UnmapBuffer);
         t["glGenFramebuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_GenFramebuffers);
         t["glGenRenderbuffersEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_GenRenderbuffers);
         t["glCheckFramebufferStatusEXT"] = reinterpret_cast<ZE_GLProc>(&Answer_CheckFramebufferStatus);
