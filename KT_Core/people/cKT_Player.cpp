@@ -73,6 +73,7 @@ void cKT_Player::Reset() {
     contract_end = 0;
     renewal_date = 0;
     value_cache = -1;
+    stats.Clear_All();
     status_word &= ~STATUS_SCOUTING_RESET;
     value_estimate_low = 0;
     value_estimate_high = 0;
@@ -235,6 +236,8 @@ const char* cKT_Player::Get_Transfer_Status_Text() const {
     return KT_Get_Core_String(text);
 }
 
+float cKT_Player::Get_Average_Rating() const { return stats.Get_Average_Performance(KT_STATS_ALL, cID()); }
+
 // --- Selections.
 
 void cKT_Player::Record_Selection(bool selected) {
@@ -302,6 +305,9 @@ int32_t Compare_Players_By_Estimate(cID a, cID b) {
 }
 int32_t Compare_Players_By_Rating(cID a, cID b) {
     return Compare(a, b, [](const cKT_Player* p) { return p->Get_Rating(); });
+}
+int32_t Compare_Players_By_Value(cID a, cID b) {
+    return Compare(a, b, [](const cKT_Player* p) { return p->Get_Base_Value(); });
 }
 int32_t Compare_Players_By_Position(cID a, cID b) {
     const cKT_Player* right = cKT_Player::Resolve(b);

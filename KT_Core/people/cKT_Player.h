@@ -272,6 +272,8 @@ public:
     const cKT_PlayerStats& Get_Stats() const { return stats; }
     cKT_Ban& Get_Ban() { return ban; }
     const cKT_Ban& Get_Ban() const { return ban; }
+    // Performance per appearance over every competition; the total itself without appearances.
+    float Get_Average_Rating() const;
 
     // --- Values, wages and scouting (cKT_Player_Value.cpp).
     // The value cache when set; else 0 without a club, else the value computed afresh.
@@ -334,6 +336,7 @@ int32_t Get_Player_Availability(cID player, cID club, cID competition);
 int32_t Compare_Players_By_Estimate(cID a, cID b);
 int32_t Compare_Players_By_Rating(cID a, cID b);
 int32_t Compare_Players_By_Position(cID a, cID b);
+int32_t Compare_Players_By_Value(cID a, cID b);
 
 // Filter-field getters (the core registers them by these names): 1 with the value written to `read` (a
 // double or a one-byte bool), 2 when the ID is no player.

@@ -248,3 +248,29 @@ TEST_F(Player, ActiveOnlyWithThePlayerType) {
     player.Set_ID(Player_ID(3));
     EXPECT_EQ(player.Is_Active(), 1);
 }
+
+TEST_F(Player, TheAverageRatingIsThePerformancePerAppearanceOverEveryCompetition) {
+    cKT_Player player;
+    EXPECT_EQ(player.Get_Average_Rating(), 0.0f);
+    player.Get_Stats().entries[1].performance = 4.5f;
+    EXPECT_EQ(player.Get_Average_Rating(), 4.5f);  // no appearances: the total
+    player.Get_Stats().Add(1, cKT_PlayerStats::APPEARANCES, 2);
+    player.Get_Stats().entries[1].performance = 15.0f;
+    player.Get_Stats().Add(3, cKT_PlayerStats::APPEARANCES, 1);
+    player.Get_Stats().entries[3].performance = 6.0f;
+    EXPECT_EQ(player.Get_Average_Rating(), 7.0f);
+    player.Reset();
+    EXPECT_EQ(player.Get_Average_Rating(), 0.0f);
+}
+
+TEST_F(Player, SortingByValuePutsTheDearestFirst) {
+    cKT_Player cheap, dear;
+    cheap.Set_Value_Cache(1000);
+    dear.Set_Value_Cache(250000);
+    Enter(&cheap, Player_ID(1));
+    Enter(&dear, Player_ID(2));
+    EXPECT_EQ(Compare_Players_By_Value(Player_ID(1), Player_ID(2)), 249000);
+    EXPECT_EQ(Compare_Players_By_Value(Player_ID(2), Player_ID(1)), -249000);
+    EXPECT_EQ(Compare_Players_By_Value(Player_ID(2), cID()), 1);
+    EXPECT_EQ(Compare_Players_By_Value(cID(), Player_ID(2)), -1);
+}
