@@ -295,6 +295,26 @@ public:
     int32_t Get_Scout_Knowledge_Level() const;
     bool Is_Above_Reference_Level() const;
 
+    // --- Save record and data file.
+    static constexpr int32_t SAVE_RECORD_SIZE = 288;
+    static constexpr int32_t PERSON_PART_OFFSET = 224;
+    static constexpr int32_t DATA_RECORD_SIZE = 48;
+    // Fills the first 224 bytes of a cleared save record, then writes it through the person part (and the
+    // CV record after it); answers the current error.
+    int32_t Serialise_Out(uint8_t* record);
+    // Restores every saved field as it was (nothing recomputed), then the person part and its CV.
+    int32_t Serialise_In(const uint8_t* record);
+    // Fills a freshly reset player from one 48-byte players.bin record; 0 when the record is skipped.
+    static int32_t Read_Data_Record(const uint8_t* record, cKT_Player* player);
+    // Puts the player into his club's squad after a data record or a save record (the record is not read).
+    void Join_Data_Club(const uint8_t* record);
+    // A first contract for a player read from the data file: a June end 1..4 seasons ahead.
+    void Generate_Contract();
+    // Stores the contract end and the renewal date before it.
+    void Set_Contract_Expiry(KT_GameTime end);
+    // The player's own position merges: 9 becomes 2, 10 becomes 4, 6 becomes 15.
+    static uint8_t Normalise_Position(uint8_t position);
+
     cKT_Player_Attributes& Get_Attributes() { return attributes; }
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
 

@@ -75,6 +75,8 @@ public:
     virtual cKT_Character* Get_Club_Physio(cID club);
     // The average skill effect (0..1) of the club's medical centre; false when the club has none.
     virtual bool Get_Medical_Centre_Effect(cID club, float* effect);
+    // Adds a player to the club's staff record without a contract or a new shirt number.
+    virtual void Add_To_Squad(cID club, cID player);
 };
 
 // The installed instance (never null).
