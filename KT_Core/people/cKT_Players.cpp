@@ -1,7 +1,186 @@
-/** @file cKT_Players.cpp The players of the world. */
+/** @file cKT_Players.cpp The players of the world: players.bin, settling data loans, bots and the day stage. */
 #include "cKT_Players.h"
 
+#include <cstring>
+
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "KT_Asset_Files.h"
+#include "KT_Positions.h"
+#include "cBPC_AssetFile.h"
+#include "cBPC_Error.h"
+#include "cKT_Clock.h"
+#include "cKT_Club_Queries.h"
+#include "kt_core.h"
+
+namespace {
+
+constexpr const char* SOURCE = "kt_playerlist";
+constexpr float SCOUT_REFERENCE_DIVISOR = 1095.0f;
+
+KT_Disclosers_Hook g_disclosers_initialise = nullptr;
+
+cID Club_ID(uint16_t index) { return cID(KTCORE_TYPEID_Club, index); }
+
+bool Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+
+bool Club_Exists(uint32_t index) {
+    return KT_Game_Core != nullptr && index != 0 && KT_Game_Core->clubs.Item_At(static_cast<int32_t>(index)) != nullptr;
+}
+
+cID User_Club() {
+    cKT_User_Facts user;
+    return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
+}
+
+}  // namespace
+
+void KT_Set_Disclosers_Initialise(KT_Disclosers_Hook hook) { g_disclosers_initialise = hook; }
+
 int32_t cKT_Players::Create() { return Create_Fixed(NAME, ITEM_COUNT); }
+
+void cKT_Players::Reset() {
+    Clear();
+    bot_count = 0;
+    for (int32_t& count : group_counts) count = 0;
+    real_players = 0;
+}
+
+int32_t cKT_Players::PnP_Pre_Initialise() {
+    Create();
+    if (BPC_ISFATAL()) {
+        BPC_ErrorPrintf("PnP Player: Cant Pre - initialise the Collection");
+        return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 311);
+    }
+    if (g_disclosers_initialise != nullptr) return g_disclosers_initialise();
+    return BPC_Error().GetCurrent();
+}
+
+void cKT_Players::Count_Group(const cKT_Player& player) {
+    const uint8_t group = Get_Position_Group(player.Get_Position());
+    Count_Group_Of(group);
+}
+
+void cKT_Players::Count_Group_Of(uint8_t group) {
+    // Groups 1-3 are defence, midfield and attack; 4 the goalkeepers.
+    if (group == 4) ++group_counts[0];
+    else if (group >= 1 && group <= 3) ++group_counts[group];
+}
+
+int32_t cKT_Players::PnP_Initialise(const char* folder) {
+    if (folder == nullptr) return 0;
+    return Load_Records(KT_Data_Path(folder, "players.bin").c_str());
+}
+
+int32_t cKT_Players::Load_Records(const char* path) {
+    cBPC_AssetFile file;
+    char missing[512];
+    std::snprintf(missing, sizeof missing, "cKT_Players::PnP_Initialise - unable to get file [%s]", path);
+    const int32_t refused =
+        KT_Read_Asset_File(file, path, cKT_Player::DATA_RECORD_SIZE, "cKT_Players::PnP_Initialise", missing,
+                           BPC_ERR_FILE_NOT_OPEN);
+    if (refused != BPC_ERR_OK) return BPC_Error().SetError(refused, SOURCE, 199);
+    if (GetCapacity() <= 0) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 199);
+    for (uint32_t i = 0; i < file.GetCount(); ++i) {
+        uint8_t record[cKT_Player::DATA_RECORD_SIZE];
+        cBPC_Reader reader = file.Record(i);
+        reader.CopyBytes("record", record, sizeof record);
+        const int32_t index = static_cast<int32_t>(BPC_Bits(BPC_GetU32(record + 8), 17, 15));
+        if (index == 0 || !Is_Line(index) || Item_At(index) != nullptr) continue;
+        const bool free_agent = (BPC_GetU32(record + 8) & 1u) != 0;
+        if (!Club_Exists(BPC_Bits(BPC_GetU32(record + 16), 0, 11)) && !free_agent) continue;
+        if (Create_Item(index) == NO_LINE || cKT_Player::Read_Data_Record(record, Item_At(index)) == 0) {
+            BPC_ErrorPrintf("PNP PLAYERS ERROR: Problem D32 Initialising Player [%d]\n", index);
+            return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 250);
+        }
+        Count_Group(*Item_At(index));
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Players::Settle_Data_Loan(cKT_Player* player) {
+    if (player == nullptr || !player->Is_On_Loan()) return BPC_Error().GetCurrent();
+    const cID contract_club = player->Get_Contract_Club_ID(nullptr);
+    if (!Is_Club_ID(contract_club)) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 514);
+    const cID loan_club = player->Get_Loan_Club_ID(nullptr);
+    if (!Is_Club_ID(loan_club)) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 515);
+    const cID id = player->Get_Person_ID();
+    cKT_Club_Queries& clubs = KT_Club_Queries();
+    if (Club_Exists(loan_club.GetItemIndex())) {
+        clubs.Remove_From_Squad(contract_club, id);
+        clubs.Add_To_Squad(loan_club, id);
+        player->Set_Club_ID(loan_club);
+        clubs.Note_Loan_Player(loan_club, id);
+    } else {
+        clubs.Clear_Loan(id, loan_club);
+        player->Set_Loan_Club(0);
+        clubs.Add_To_Squad(contract_club, id);
+    }
+    return BPC_Error().GetCurrent();
+}
+
+void cKT_Players::Release_Clubless_Player(cKT_Player* player) {
+    if (player == nullptr) return;
+    if (player->Get_Club() == nullptr) player->Set_Club(Club_ID(0));
+    else if (player->Is_On_Loan()) player->Set_Transfer_Status(cKT_Player::TS_ON_LOAN);
+}
+
+int32_t cKT_Players::Settle_Data_Players() {
+    for (int32_t line = 1; line < GetCapacity(); ++line) {
+        Settle_Data_Loan(Item_At(line));
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    }
+    for (int32_t line = 1; line < GetCapacity(); ++line) Release_Clubless_Player(Item_At(line));
+    return BPC_Error().GetCurrent();
+}
+
+cID cKT_Players::Create_Bot(cID club) {
+    if (bot_count >= BOT_LIMIT) {
+        BPC_ErrorPrintf("PLAYER COLLECTION ERROR: Too Many Bots Created - Max is [ %d ]", BOT_LIMIT);
+        return cID();
+    }
+    const int32_t line = Alloc_Line();
+    if (line <= 0 || Create_Item(line) == NO_LINE) {
+        BPC_ErrorPrintf("PLAYER COLLECTION ERROR: Cant Create Bot");
+        return cID();
+    }
+    cKT_Player* bot = Item_At(line);
+    bot->Set_Bot(true);
+    const cID id(KTCORE_TYPEID_Player, static_cast<uint16_t>(line));
+    bot->Set_ID(id);
+    bot->Set_Scouting_Progress(static_cast<float>(real_players) / SCOUT_REFERENCE_DIVISOR);
+    bot->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_A, true);
+    bot->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_B, true);
+    bot->Roll_Traits(bot->Get_Rating(), id.GetValue());
+    const cID user_club = User_Club();
+    if (Is_Club_ID(club) && club == user_club) bot->Assign_CV();
+    ++bot_count;
+    return id;
+}
+
+int32_t cKT_Players::Remove_From_Club_Squad(cID id) {
+    if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return 0;
+    const int32_t line = id.GetItemIndex();
+    const cID user_club = User_Club();
+    cKT_Club_Queries& clubs = KT_Club_Queries();
+    if (const cKT_Player* player = Item_At(line)) {
+        const cID club = player->Get_Club_ID(nullptr);
+        if (Is_Club_ID(club) && club != user_club) clubs.Remove_From_Squad(club, id);
+    }
+    if (Is_Club_ID(user_club)) clubs.Remove_From_Squad(user_club, id);
+    Remove_Item(line);
+    if (BPC_ISFATAL()) return 0;
+    --bot_count;
+    return 1;
+}
+
+void cKT_Players::Delete_All_Bots() {
+    for (int32_t line = 1; line < GetCapacity(); ++line) {
+        const cKT_Player* player = Item_At(line);
+        if (player != nullptr && player->Is_Bot()) Remove_From_Club_Squad(cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(line)));
+    }
+}
 
 int32_t cKT_Players::Count_Real_Players() {
     int32_t count = 0;
@@ -11,4 +190,15 @@ int32_t cKT_Players::Count_Real_Players() {
     }
     real_players = count;
     return count;
+}
+
+int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
+    if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
+    if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
+    Count_Real_Players();
+    if (BPC_ISFATAL()) {
+        BPC_ErrorPrintf("PLAYERS ERROR: Error Processing Players");
+        return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 430);
+    }
+    return BPC_Error().GetCurrent();
 }

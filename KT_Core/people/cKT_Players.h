@@ -1,19 +1,69 @@
-/** @file cKT_Players.h The players of the world. */
+/** @file cKT_Players.h The players of the world: read from players.bin, bots, the day stage, save blocks and the shot library. */
 #pragma once
 
 #include <cstdint>
 
-#include "cKT_Player.h"
+#include "cID.h"
 #include "cKT_Collection.h"
+#include "cKT_Player.h"
+
+// Loads the scouting-disclosure table when the players are pre-initialised; nothing until one is installed.
+using KT_Disclosers_Hook = int32_t (*)();
+void KT_Set_Disclosers_Initialise(KT_Disclosers_Hook hook);
 
 class cKT_Players : public cKT_Collection<cKT_Player> {
 public:
     static constexpr const char* NAME = "Players";
     static constexpr int32_t ITEM_COUNT = 62001;
+    static constexpr int32_t BOT_LIMIT = 2000;
+    static constexpr int32_t LIBRARY_SIZE = 2000;
+    static constexpr int32_t LIBRARY_RESET_COUNT = 32;
+    static constexpr int32_t GROUP_COUNT = 4;  // goalkeepers, defenders, midfielders, attackers
+    static constexpr const char* BOT_TAG = "BOT_AM";
+    static constexpr const char* REAL_TAG = "PL_AM";
+    static constexpr const char* PLAYER_TAG = "PLAYER";
+    static constexpr const char* LIBRARY_TAG = "PLRLIB";
+
+    cKT_Players() { Reset(); }
+    ~cKT_Players() override { Reset(); }
 
     int32_t Create();
+    // Empties the collection and zeroes every count.
+    void Reset();
+    // The empty collection, then the disclosure table.
+    int32_t PnP_Pre_Initialise();
+    // Reads <folder>/players.bin; the first file to name an item index keeps it. Without a folder: 0.
+    int32_t PnP_Initialise(const char* folder);
+    // After the world's players: a data loan whose loan club exists starts, else it is dropped.
+    int32_t Settle_Data_Loan(cKT_Player* player);
+    // A player without a club object gets the empty club; one on loan is marked so.
+    static void Release_Clubless_Player(cKT_Player* player);
+    // Both passes over every player.
+    int32_t Settle_Data_Players();
+    // A new bot for the club; the empty ID at the limit or when no line is free.
+    cID Create_Bot(cID club);
+    // Deletes one bot (or player) with his squad places; 0 for an ID that is no full player ID.
+    int32_t Remove_From_Club_Squad(cID player);
+    void Delete_All_Bots();
     // Counts the players who are not bots into real_players and answers it.
     int32_t Count_Real_Players();
+    // Day stage 9: on a new day the real players are counted.
+    int32_t Process_Day(int32_t argument, uint32_t clock_flags);
 
+    int32_t Serialise_Out();
+    int32_t Serialise_In();
+    int32_t Library_Serialise_Out();
+    int32_t Library_Serialise_In();
+
+    int32_t bot_count = 0;
+    int32_t group_counts[GROUP_COUNT] = {};
     int32_t real_players = 0;  // non-bot players at the last count
+    uint32_t library[LIBRARY_SIZE] = {};
+    int32_t library_count = LIBRARY_RESET_COUNT;  // travels in the game's globals
+
+private:
+    void Count_Group(const cKT_Player& player);
+    // Group 4 the goalkeepers, 1-3 defence, midfield and attack; any other group is not counted.
+    void Count_Group_Of(uint8_t group);
+    int32_t Load_Records(const char* path);
 };

@@ -53,3 +53,6 @@ bool cKT_Club_Queries::Get_Medical_Centre_Effect(cID /*club*/, float* effect) {
 cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }
 void cKT_Club_Queries::Add_To_Squad(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Queries::Remove_From_Squad(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Queries::Note_Loan_Player(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Queries::Clear_Loan(cID /*player*/, cID /*club*/) {}

@@ -77,6 +77,12 @@ public:
     virtual bool Get_Medical_Centre_Effect(cID club, float* effect);
     // Adds a player to the club's staff record without a contract or a new shirt number.
     virtual void Add_To_Squad(cID club, cID player);
+    // Takes a player out of the club's staff record (and its scout's, coach's and physio's lists).
+    virtual void Remove_From_Squad(cID club, cID player);
+    // Tells the club it has the player on loan.
+    virtual void Note_Loan_Player(cID club, cID player);
+    // Deletes the loan list's record of the player with the club, when it has one.
+    virtual void Clear_Loan(cID player, cID club);
 };
 
 // The installed instance (never null).

@@ -33,6 +33,12 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.stadiums_day = [](cKT_Core* core) { return core->stadiums.Process_Day(0, core->clock.flags); };
     steps.cities_day = [](cKT_Core* core) { return core->cities.Process_Day(0, core->clock.flags); };
     steps.countries_day = [](cKT_Core* core) { return core->countries.Process_Day(0, core->clock.flags); };
+    steps.players_pre_initialise = [](cKT_Core* core) { return core->players.PnP_Pre_Initialise(); };
+    steps.players_count_real = [](cKT_Core* core) {
+        core->players.Count_Real_Players();
+        return BPC_Error().GetCurrent();
+    };
+    steps.players_day = [](cKT_Core* core) { return core->players.Process_Day(0, core->clock.flags); };
     steps.emotions_reset = [](cKT_Core* core) {
         core->emotions.Reset();
         return BPC_Error().GetCurrent();
