@@ -315,6 +315,18 @@ public:
     // The player's own position merges: 9 becomes 2, 10 becomes 4, 6 becomes 15.
     static uint8_t Normalise_Position(uint8_t position);
 
+    // --- Daily life (cKT_Player_Daily.cpp).
+    // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
+    static int32_t Contract_Seasons_For_Age(uint32_t age);
+    // Whole 30-day months to the contract end, 0 once it has passed.
+    int32_t Get_Contract_Months_Left() const;
+    // A day's recovery; an injured player's day goes to his injury instead.
+    void Process_Fitness_Day();
+    // A new month: the temporary-status countdown, the listing countdown and months since the last move.
+    void Process_Month_Countdowns();
+    // 1 July: the season counter, the season's cards and career bit 1 cleared.
+    void Clear_Season_Flags();
+
     cKT_Player_Attributes& Get_Attributes() { return attributes; }
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
 

@@ -26,6 +26,7 @@ struct cKT_Club_Player_Facts {
     uint16_t competition = 0;  // its 16-bit competition entry
     int32_t league_level = 0;  // 1-7, the level of its league definition
     bool user_club = false;    // managed by a user
+    int32_t rating = 0;        // the club's rating byte, 1-100
     cID coach;  // the staff's coach, none when the slot does not resolve
     cID scout;  // the staff's scout, none when the slot does not resolve
 };
