@@ -326,6 +326,12 @@ public:
     void Process_Month_Countdowns();
     // 1 July: the season counter, the season's cards and career bit 1 cleared.
     void Clear_Season_Flags();
+    // Takes the injury in; a real injury also sets fitness to 60..94 from the attribute seed.
+    void Set_Injury(const cKT_Injury& injury);
+    // Ends the injury at the fitness given (-1: the injury's own fitness percent).
+    void Heal_Injury(int32_t fitness);
+    // A rare absence (kinds 34-37) for a fit player at a club with more than 16 available players.
+    void Roll_Absence();
 
     cKT_Player_Attributes& Get_Attributes() { return attributes; }
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }

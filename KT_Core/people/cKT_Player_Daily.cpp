@@ -4,6 +4,7 @@
 
 #include "BPC_Random.h"
 #include "cKT_Club_Queries.h"
+#include "cKT_Injury.h"
 #include "cKT_Player.h"
 
 namespace {
@@ -75,4 +76,36 @@ void cKT_Player::Clear_Season_Flags() {
     status_word &= ~STATUS_SEASON_MASK;
     ban.Clear_Season_Counters();
     career_word &= ~CAREER_BIT_1;
+}
+
+void cKT_Player::Set_Injury(const cKT_Injury& injury) {
+    if (injury.kind != 0) Set_Skill_Field_1(60 + static_cast<int32_t>(35.0f * Random_Float(&KT_Attribute_Seed)));
+    attributes.injury = injury;
+}
+
+void cKT_Player::Heal_Injury(int32_t fitness) {
+    cKT_Injury& injury = attributes.injury;
+    Set_Skill_Field_1(fitness == -1 ? injury.Get_Fitness_Percent(this) : fitness);
+    attributes.last_injury_kind = static_cast<int8_t>(injury.kind);
+    injury.flags &= ~cKT_Injury::FLAG_TREATED;
+    injury.kind = 0;
+    injury.start = 0;
+    injury.duration = 0;
+    injury.remaining = 0.0f;
+    cID club_id;
+    Get_Club_ID(&club_id);
+    if (club_id.GetItemIndex() != 0) KT_Club_Queries().Count_Available_By_Group(club_id);
+}
+
+void cKT_Player::Roll_Absence() {
+    if (Is_Injured() || Random_Next() % 5000 != 999) return;
+    cID club_id;
+    Get_Club_ID(&club_id);
+    cKT_Club_Player_Facts facts;
+    if (club_id.GetItemIndex() == 0 || !KT_Club_Queries().Get_Player_Facts(club_id, &facts) ||
+        facts.available_players <= 16)
+        return;
+    cKT_Injury absence;
+    absence.Create(cKT_Injury::FIRST_ABSENCE_KIND + Random_Next() % 4);
+    Set_Injury(absence);
 }

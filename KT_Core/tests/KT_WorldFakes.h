@@ -187,6 +187,7 @@ public:
         *effect = club->medical_effect;
         return true;
     }
+    void Count_Available_By_Group(cID id) override { recounted.push_back(id); }
 
     const Club* Find(cID id) const {
         if (id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
@@ -200,6 +201,7 @@ public:
     cID user_country;
     std::map<uint16_t, std::vector<cID>> free_people;  // by country index
     std::map<uint32_t, std::pair<KT_GameTime, int32_t>> contracts;  // by player: end, weekly wage
+    std::vector<cID> recounted;  // clubs whose available players were recounted
     float scout_error = 0.0f;
     std::vector<std::pair<cID, cID>> estimates;  // scout, player of each estimate asked for
 };

@@ -143,3 +143,64 @@ TEST_F(PlayerDaily, FirstOfJulyClearsTheSeasonsCountersAndCardsOnly) {
     EXPECT_EQ(player.Get_Ban().Read(cKT_Ban::EXTERNAL_RED_CARDS), 0u);
     EXPECT_EQ(player.Get_Ban().Read(cKT_Ban::LOCAL_MATCHES), 2u);  // matches still to serve stay
 }
+
+TEST_F(PlayerDaily, AHealedInjuryLeavesItsKindAsTheLastAndTheClubRecounts) {
+    cKT_Injury injury;
+    injury.Create(3);
+    injury.flags |= cKT_Injury::FLAG_TREATED;
+    player.Set_Injury(injury);
+    ASSERT_TRUE(player.Is_Injured());
+    EXPECT_GE(player.Get_Skill_Field_1(), 60);
+    EXPECT_LE(player.Get_Skill_Field_1(), 94);
+
+    player.Heal_Injury(77);
+    EXPECT_FALSE(player.Is_Injured());
+    EXPECT_EQ(player.Get_Skill_Field_1(), 77);
+    EXPECT_EQ(player.Get_Attributes().last_injury_kind, 3);
+    EXPECT_EQ(player.Get_Injury().kind, 0);
+    EXPECT_EQ(player.Get_Injury().duration, 0u);
+    EXPECT_FALSE(player.Get_Injury().Is_Treated());
+    ASSERT_EQ(clubs.recounted.size(), 1u);
+    EXPECT_EQ(clubs.recounted[0], Club_ID(2));
+
+    cKT_Player free_agent;  // no club to recount
+    free_agent.Set_Injury(injury);
+    free_agent.Heal_Injury(-1);
+    EXPECT_EQ(free_agent.Get_Skill_Field_1(), injury.Get_Fitness_Percent(&free_agent));
+    EXPECT_EQ(clubs.recounted.size(), 1u);
+}
+
+TEST_F(PlayerDaily, TakingANoInjuryRecordLeavesFitnessAlone) {
+    player.Set_Skill_Field_1(45);
+    player.Set_Injury(cKT_Injury{});
+    EXPECT_EQ(player.Get_Skill_Field_1(), 45);
+    EXPECT_FALSE(player.Is_Injured());
+}
+
+TEST_F(PlayerDaily, AbsencesComeRarelyAndOnlyToPlayersOfAFullSquad) {
+    const struct {
+        int32_t available;
+        bool club;
+        bool absences;
+    } cases[] = {{17, true, true}, {16, true, false}, {30, false, false}};
+    for (const auto& c : cases) {
+        clubs.clubs[2].player_facts.available_players = c.available;
+        SeededGame game(31337);
+        int absences = 0;
+        for (int day = 0; day < 20000; ++day) {
+            cKT_Player someone;
+            if (c.club) someone.Set_Contract_Club_ID(Club_ID(2));
+            someone.Roll_Absence();
+            if (someone.Is_Injured()) {
+                ++absences;
+                EXPECT_TRUE(someone.Get_Injury().Is_Absence_Kind()) << someone.Get_Injury().kind;
+            }
+        }
+        if (c.absences) {
+            EXPECT_GT(absences, 0) << c.available;  // about one day in 5000
+            EXPECT_LT(absences, 12) << c.available;
+        } else {
+            EXPECT_EQ(absences, 0) << c.available;
+        }
+    }
+}

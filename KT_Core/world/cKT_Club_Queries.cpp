@@ -50,6 +50,8 @@ bool cKT_Club_Queries::Get_Medical_Centre_Effect(cID /*club*/, float* effect) {
     return false;
 }
 
+void cKT_Club_Queries::Count_Available_By_Group(cID /*club*/) {}
+
 cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }
 void cKT_Club_Queries::Add_To_Squad(cID /*club*/, cID /*player*/) {}

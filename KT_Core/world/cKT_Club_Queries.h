@@ -27,6 +27,7 @@ struct cKT_Club_Player_Facts {
     int32_t league_level = 0;  // 1-7, the level of its league definition
     bool user_club = false;    // managed by a user
     int32_t rating = 0;        // the club's rating byte, 1-100
+    int32_t available_players = 0;  // the squad's players who can play
     cID coach;  // the staff's coach, none when the slot does not resolve
     cID scout;  // the staff's scout, none when the slot does not resolve
 };
@@ -84,6 +85,8 @@ public:
     virtual void Note_Loan_Player(cID club, cID player);
     // Deletes the loan list's record of the player with the club, when it has one.
     virtual void Clear_Loan(cID player, cID club);
+    // Recounts the club's available players by position group after a player's availability changed.
+    virtual void Count_Available_By_Group(cID club);
 };
 
 // The installed instance (never null).
