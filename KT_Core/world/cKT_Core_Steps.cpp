@@ -30,6 +30,7 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.countries_initialise = [](cKT_Core* core) { return core->countries.PnP_Initialise(); };
     steps.cities_initialise = [](cKT_Core* core) { return core->cities.Initialise(); };
     steps.stadiums_initialise = [](cKT_Core* core) { return core->stadiums.PnP_Initialise(); };
+    steps.facilities_initialise = [](cKT_Core* core) { return core->facilities.PNP_Initialise(); };
     steps.stadiums_day = [](cKT_Core* core) { return core->stadiums.Process_Day(0, core->clock.flags); };
     steps.cities_day = [](cKT_Core* core) { return core->cities.Process_Day(0, core->clock.flags); };
     steps.countries_day = [](cKT_Core* core) { return core->countries.Process_Day(0, core->clock.flags); };
