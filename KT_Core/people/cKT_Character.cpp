@@ -177,6 +177,10 @@ int32_t cKT_Character::Serialise_Out(uint8_t* part, const uint8_t* owner_record,
 }
 
 int32_t cKT_Character::Serialise_In(const uint8_t* part) {
+    const uint32_t old_traits = traits;
+    const uint32_t old_traits2 = traits2;
+    const float old_experience = experience;
+    const uint32_t old_type = character_type;
     traits = (traits & ~OWN_TRAIT_BITS) | (BPC_GetU32(part + 0) & OWN_TRAIT_BITS);
     const uint32_t word = BPC_GetU32(part + 4);
     traits2 = (traits2 & ~0xFFu) | (word & TRAIT_MASK) | ((word & PART_FLAG) != 0 ? TRAIT2_FLAG : 0u);
@@ -191,5 +195,11 @@ int32_t cKT_Character::Serialise_In(const uint8_t* part) {
     if (!BPC_ISFATAL()) cv->Serialise_In(record, this);
     // A refused record took nothing from the pool: a history made for it goes again.
     if (BPC_ISFATAL() && fresh) Destroy_CV();
+    if (BPC_ISFATAL()) {
+        traits = old_traits;
+        traits2 = old_traits2;
+        experience = old_experience;
+        character_type = old_type;
+    }
     return BPC_Error().GetCurrent();
 }

@@ -62,7 +62,14 @@ int32_t cKT_Person::Serialise_In(const uint8_t* part) {
     if (!In_Range(saved_morale, 0.0f, 100.0f) || !In_Range(saved_experience, 0.0f, EXPERIENCE_SCALE))
         return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, "kt_person", __LINE__);
 
+    // The history is read first, under the record's ID that picks its skills: refused, it leaves the person as it was.
+    const cID old_id = id;
     id = cID::FromValue(BPC_GetU32(part + OFF_ID));
+    cKT_Character::Serialise_In(part + CHARACTER_PART_OFFSET);
+    if (BPC_ISFATAL()) {
+        id = old_id;
+        return BPC_Error().GetCurrent();
+    }
     firstname.SetStringIndex(static_cast<int32_t>(BPC_GetU32(part + OFF_FIRST)));
     firstname.SetOverlayIndex(static_cast<int32_t>(BPC_GetU32(part + OFF_FIRST_OVERLAY)));
     lastname.SetStringIndex(static_cast<int32_t>(BPC_GetU32(part + OFF_LAST)));
@@ -76,8 +83,6 @@ int32_t cKT_Person::Serialise_In(const uint8_t* part) {
     joined = BPC_GetU32(part + OFF_JOINED);
     SetMorale(saved_morale);
     clear_request = (flags & FLAG_CLEAR_REQUEST) != 0 ? 1 : 0;
-    cKT_Character::Serialise_In(part + CHARACTER_PART_OFFSET);
-    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     Set_Active(1);
     Set_Initialised(1);
     return BPC_Error().GetCurrent();

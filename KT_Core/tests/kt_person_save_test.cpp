@@ -176,6 +176,41 @@ std::string Stream(const std::vector<cKT_Person*>& persons) {
     return kt_test::StreamOf({{TAG, OWNER_SIZE, static_cast<int32_t>(persons.size()), bytes}});
 }
 
+TEST_F(PersonSave, APersonWhoseHistoryIsRefusedIsLeftAsItWas) {
+    cStaff coach;
+    cKT_Person player;
+    Make_Pair(coach, player);
+    // A sound person part followed by a history whose monitor counts 53 weeks.
+    uint8_t record[OWNER_SIZE] = {};
+    coach.Fill_Person_Part(record + PART_AT);
+    uint8_t cv[cKT_CV::RECORD_SIZE];
+    coach.Get_CV()->Serialise_Out(cv);
+    BPC_PutU32(cv + 268 + 484, 53);
+    std::vector<uint8_t> bytes(record, record + OWNER_SIZE);
+    bytes.insert(bytes.end(), cv, cv + sizeof cv);
+    const std::string stream = kt_test::StreamOf({{TAG, OWNER_SIZE, 1, bytes}});
+    ASSERT_EQ(harness.Save([&] { return SS_System().WriteBytes(stream.data(), static_cast<int32_t>(stream.size())); }),
+              BPC_ERR_OK);
+
+    cStaff target;
+    target.Set_ID(Coach(2));
+    target.Set_Firstname(5);
+    target.Set_Trait(1, 9);
+    target.Set_Experience(1234.0f);
+    target.SetMorale(10.0f);
+    BPC_Error().ResetForTests();
+    harness.Load([&] { return Load_Persons({&target}); });
+    EXPECT_EQ(kt_test::g_load_result, BPC_ERR_SS_CORRUPT_LOAD);
+    EXPECT_EQ(target.Get_Person_ID(), Coach(2));
+    EXPECT_EQ(target.Get_Firstname(), 5);
+    EXPECT_EQ(target.Get_Trait(1), 9);
+    EXPECT_EQ(target.Get_Experience(), 1234.0f);
+    EXPECT_EQ(target.GetMorale(), 10.0f);
+    EXPECT_EQ(target.Get_CV(), nullptr);
+    EXPECT_EQ(target.Is_Initialised(), 0);
+    BPC_Error().ResetForTests();
+}
+
 TEST_F(PersonSave, SeededMutationsAreRefusedOrLoadWellFormed) {
     cStaff coach;
     cKT_Person player;
