@@ -58,6 +58,13 @@ int32_t cAPP_PC_Main::Init_Resources() {
     ZESH_SetResourceSetSource([] { return cRM_System::Get()->GetCurrentSet(); });
     engine->Initialise(display);
     KT_RETURN_IF_FATAL();
+    // Fonts listed with an atlas place share the current set's default texture page.
+    engine->GetFontManager().SetAtlasSource([] {
+        const cRM_System* current = cRM_System::GetCurrent();
+        return current ? static_cast<cZE_Texture*>(
+                             current->GetObjectByID(cID(RESOURCE_ZTEXTURE, cRM_System::DEFAULT_TEXTURE)))
+                       : nullptr;
+    });
 
     resources->SetCallbacks(RESOURCE_ZSCENE, hooks.scenes.load, hooks.scenes.unload, hooks.scenes.get_object, 0);
     resources->SetCallbacks(RESOURCE_ZANIMATION, RM_LoadAnimation, RM_UnloadAnimation, nullptr, 0);

@@ -5,6 +5,7 @@
 
 cZE_System::cZE_System() {
     current = this;
+    fonts.SetQuadSink(&text_sink);
     Shutdown();
 }
 

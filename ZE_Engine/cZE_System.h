@@ -9,6 +9,7 @@
 #include "cZE_FontManager.h"
 #include "cZE_Interface_GL.h"
 #include "cZE_SceneManager.h"
+#include "cZE_TextZPlaneSink.h"
 
 class cZE_System {
 public:
@@ -34,6 +35,8 @@ public:
     cZE_Interface_GL& GetInterface() { return interface; }
     cZE_SceneManager& GetSceneManager() { return scenes; }
     cZE_FontManager& GetFontManager() { return fonts; }
+    // Where the fonts' text quads reach the 2D layers.
+    cZE_TextZPlaneSink& GetTextSink() { return text_sink; }
     cZESH_Manager& GetShaderManager() { return shaders; }
     cZE_FBO_System& GetFBOSystem() { return frame_buffers; }
 
@@ -46,6 +49,7 @@ private:
     cZE_Interface_GL interface;
     cZE_SceneManager scenes;
     cZE_FontManager fonts;
+    cZE_TextZPlaneSink text_sink;
     cZESH_Manager shaders;
     cZE_FBO_System frame_buffers;
 };

@@ -125,6 +125,20 @@ TEST_F(StartUpTest, StartsInItsOrderAndEndsWithTheStreamThread) {
     EXPECT_EQ(cZE_System::GetCurrent(), nullptr);
 }
 
+TEST_F(StartUpTest, FontsFindTheCurrentSetsDefaultPageAsTheirAtlas) {
+    folder.Write("Data/atlas.dds", "x");
+    WB_ResourceListWriter list = List();
+    list.Entry("texture", 10000, "atlas.dds");
+    list.End();
+    WriteList(list);
+    ASSERT_EQ(app.Init_Resources(), BPC_ERR_OK);
+    void* page = rm->GetObjectByID(cID(RESOURCE_ZTEXTURE, 10000));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(cZE_System::GetCurrent()->GetFontManager().GetAtlas(), page);
+    rm->ResetForTests();
+    EXPECT_EQ(cZE_System::GetCurrent()->GetFontManager().GetAtlas(), nullptr) << "no page, no atlas";
+}
+
 TEST_F(StartUpTest, LowQualityReadsTheLowListIntoSetZero) {
     settings.quality = 0;
     WB_ResourceListWriter list;
