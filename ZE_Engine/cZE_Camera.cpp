@@ -9,6 +9,8 @@
 void cZE_Camera::Reset() {
     ClearResource();
     camera_flags = (1 << 1) | (1 << 2) | (1 << 7);
+    placement.SetIdentity();
+    projection.SetIdentity();
     fov = 43.2f;
     second_angle = 36.0f;
     near_plane = 1.0f;
@@ -44,6 +46,8 @@ int32_t cZE_Camera::Read(cBPC_Reader& cursor) {
 cZE_Camera* cZE_Camera::Clone() const {
     cZE_Camera* camera = new cZE_Camera();
     camera->camera_flags = camera_flags & 0x9F;
+    camera->placement = placement;
+    camera->projection = projection;
     camera->fov = fov;
     camera->second_angle = second_angle;
     camera->near_plane = near_plane;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Zmat4f.h"
 #include "cZE_Resource.h"
 
 class cZE_Node;
@@ -38,9 +39,15 @@ public:
     void SetColour(uint8_t a, uint8_t r, uint8_t g, uint8_t b) { colour[0] = a, colour[1] = r, colour[2] = g, colour[3] = b; }
     cZE_Node* GetNode() const { return node; }
     void SetNode(cZE_Node* value) { node = value; }
+    // The camera's world matrix (the view is its inverse) and its projection, both written by its set-up.
+    const Zmat4f& GetPlacement() const { return placement; }
+    void SetPlacement(const Zmat4f& value) { placement = value; }
+    const Zmat4f& GetProjection() const { return projection; }
+    void SetProjection(const Zmat4f& value) { projection = value; }
 
 private:
     int32_t camera_flags = 0;
+    Zmat4f placement, projection;
     float fov = 0, second_angle = 0, near_plane = 0, far_plane = 0;
     float inv_tan[2] = {};
     float viewport[4] = {};

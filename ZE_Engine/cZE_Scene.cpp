@@ -11,6 +11,7 @@
 #include "cZE_Light.h"
 #include "cZE_Mesh.h"
 #include "cZE_Node.h"
+#include "cZE_SceneView.h"
 
 namespace {
 ZE_SceneMaterialLookup material_lookup = nullptr;
@@ -21,7 +22,8 @@ cZE_Material* cZE_Scene::LookUpMaterial(uint32_t resource_id) {
     return material_lookup != nullptr ? material_lookup(resource_id) : nullptr;
 }
 
-cZE_Scene::cZE_Scene() : top_level(MAX_NODES, nullptr), node_table(MAX_NODES, nullptr) {
+cZE_Scene::cZE_Scene()
+    : view(std::make_unique<cZE_SceneView>(*this)), top_level(MAX_NODES, nullptr), node_table(MAX_NODES, nullptr) {
     node_ids.Initialise(MAX_NODES, false);
     environment.Reset();
     Clear();

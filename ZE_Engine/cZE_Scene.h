@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cBPC_String.h"
@@ -20,6 +21,7 @@ class cZE_Material;
 class cZE_Mesh;
 class cZE_Node;
 class cZE_RenderTarget;
+class cZE_SceneView;
 
 // Finds the loaded material of a material resource ID; the material library answers, null when missing.
 using ZE_SceneMaterialLookup = cZE_Material* (*)(uint32_t resource_id);
@@ -85,6 +87,14 @@ public:
     void UseDefaultCamera();
     void UpdateAnimation();
     void SubmitNodes(cZE_Node* first);
+    // One frame: animation, render list emptied, the plain or the shader pass, then the list sorted and drawn.
+    int32_t Draw(int32_t camera_flag);
+    // The plain pass: with the default camera active, every instance of the top-level nodes at pass 4.
+    int32_t RenderPass();
+    // The shader pass's node walk: top-level nodes without a parent key whose ancestry is visible.
+    int32_t RenderNodes();
+    // The scene as the shader system reads it.
+    cZE_SceneView* GetView() const { return view.get(); }
 
     // The reader's and node copy's access to the scene's lists.
     cZE_Camera* ClaimCamera(uint32_t key);
@@ -128,6 +138,7 @@ private:
     void StoreNode(cZE_Node* node, bool top_level);
     void UpdateNodeList(cZE_Node* first, bool forced);
 
+    std::unique_ptr<cZE_SceneView> view;
     uint32_t flags = 0;
     bool file_read = false;
     int32_t handle = 0;
