@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZE_TextQuads.h"
+#include "cZE_Text3D.h"
 #include "cZE_Base.h"
 #include "cZE_FontTable.h"
 
@@ -27,6 +28,10 @@ public:
     virtual int32_t Load(const char* name, int32_t size, bool atlas);
     virtual int32_t LoadTable(const char* path);
     virtual cZE_Texture* GetTexture() const { return nullptr; }
+    // 3D text through the shader system, glyph by glyph or (bitmap fonts) from one buffer for the whole
+    // string; nothing without the font's GL buffers or the draw flag.
+    virtual void DrawText3D(const char*, const cZE_Text3D&, bool) {}
+    virtual void DrawString3D(const char*, const cZE_Text3D&, bool) {}
 
     // Pixels; each glyph adds its advance × scale rounded to a whole number.
     float GetTextWidth(const char* text, float size, uint32_t flags) const;

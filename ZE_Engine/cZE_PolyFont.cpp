@@ -1,12 +1,14 @@
 /** @file cZE_PolyFont.cpp Loading polygon fonts into their GL buffers. */
 #include "cZE_PolyFont.h"
 
+#include <cmath>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cZE_FontManager.h"
 #include "cZE_GL.h"
+#include "cZESH_Pass.h"
 
 cZE_PolyFont::cZE_PolyFont() = default;
 
@@ -79,4 +81,24 @@ void cZE_PolyFont::BuildBuffers() {
     gl.BindBuffer(GL_ARRAY_BUFFER, pair_buffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pairs.size()), pairs.data(), GL_STATIC_DRAW);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void cZE_PolyFont::DrawText3D(const char* text, const cZE_Text3D& how, bool draw) {
+    if (!draw || text == nullptr || vertex_buffer == 0) return;
+    ZEGL& gl = ZE_GL();
+    gl.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
+    gl.SetVertexPointer(3, GL_FLOAT, 3 * sizeof(float), nullptr);
+    gl.EnableClientState(GL_VERTEX_ARRAY);
+    gl.DisableTexCoordArrays();
+    ZE_DrawTextPasses(*this, text, how, nullptr, GL_CCW, [&](cZESH_Pass& pass) {
+        float pen = 0.0f;
+        for (const char* p = text; *p != '\0'; ++p) {
+            const cZE_Glyph& g = table->glyphs[static_cast<uint8_t>(*p)];
+            if (g.code != 0 && g.width != 0.0f && g.vertex_count != 0) {
+                ZE_SetTextAdvance(pass, pen);
+                ZE_GL().DrawArrays(GL_TRIANGLES, static_cast<GLint>(g.first_vertex), g.vertex_count);
+            }
+            pen += std::trunc(g.advance + 0.5f);
+        }
+    });
 }

@@ -18,6 +18,9 @@ public:
     // The table from polygon folder + name, then the vertex and texture-pair buffers.
     int32_t Load(const char* name, int32_t size, bool atlas) override;
     int32_t LoadTable(const char* path) override;
+    void DrawText3D(const char* text, const cZE_Text3D& how, bool draw) override;
+    // The glyphs already share one static buffer: the same draws as DrawText3D.
+    void DrawString3D(const char* text, const cZE_Text3D& how, bool draw) override { DrawText3D(text, how, draw); }
     GLuint GetVertexBuffer() const { return vertex_buffer; }
     GLuint GetPairBuffer() const { return pair_buffer; }
     // Every defined glyph's vertices in code order as (x, -y, 0), each triangle's first two swapped back to
