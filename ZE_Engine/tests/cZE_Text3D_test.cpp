@@ -37,7 +37,10 @@ WB_PolyGlyph Outline(uint16_t code, float advance, uint32_t width, size_t triang
     g.advance = advance;
     g.width = width;
     g.height = 10;
-    for (size_t i = 0; i < triangles * 3; ++i) g.xy.insert(g.xy.end(), {float(i), float(i) + 0.5f});
+    for (size_t i = 0; i < triangles * 3; ++i) {
+        g.xy.push_back(float(i));
+        g.xy.push_back(float(i) + 0.5f);
+    }
     return g;
 }
 
