@@ -251,7 +251,11 @@ TEST_F(SceneDrawTest, ThePlainPassNeedsTheDefaultCameraAndDrawsOnlyTopLevelInsta
 }
 
 TEST_F(SceneDrawTest, AFrameEmptiesTheListTakesItsPassAndHandsTheListOnToBeDrawn) {
+    // A moved node has its matrices worked out again before anything is submitted.
+    scene->GetRoot()->GetLocalMatrix().m[12] = 9.0f;
+    scene->GetRoot()->MarkDirty();
     ASSERT_EQ(scene->Draw(1), BPC_ERR_OK);
+    EXPECT_EQ(scene->FindNode("body")->GetWorldMatrix().m[12], 9.0f);
     ASSERT_EQ(scene->Draw(1), BPC_ERR_OK);
     // No shader system here: the shader pass submits nothing, yet the list is emptied and drawn each frame.
     EXPECT_EQ(renderer.drawn_counts, (std::vector<int32_t>{0, 0}));
