@@ -10,6 +10,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_System.h"
+#include "cFS_System.h"
 #include "cLuaVM.h"
 #include "kt_core.h"
 
@@ -49,6 +50,8 @@ int main(int, char**) {
     if (BPC_Error().IsFatal()) return Failed("Character maps");
     LUA_VM().Initialise();
     if (BPC_Error().IsFatal()) return Failed("Lua");
+    cFS_System::Initialise();
+    if (BPC_Error().IsFatal()) return Failed("Filter system");
 
     const cKT_Core_Options options = Front_End_Options();
     // Wrapping, as a 32-bit product does: any value will do for a seed.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cBPC_Filter.h"
+#include "BPC_Time.h"
 #include "cID.h"
 
 // Flags of a plugged-in competition definition.
@@ -16,6 +17,7 @@ struct cKT_Fixture_Facts {
     cID home;
     cID away;
     uint32_t result_flags = 0;  // 0x8000 and above: a saved result exists
+    KT_GameTime date = 0;       // the fixture's day
 };
 
 // One player's entry in a fixture's saved result, with what the result answers about him.

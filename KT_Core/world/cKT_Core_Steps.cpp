@@ -2,6 +2,7 @@
 #include "cKT_Core_Steps.h"
 
 #include "cBPC_Error.h"
+#include "cKT_TypeInfo.h"
 #include "kt_core.h"
 
 namespace {
@@ -24,6 +25,11 @@ const cKT_Core_Day_Stage* KT_Core_Day_Stages(int32_t* count) {
 cKT_Core_Steps KT_Core_Default_Steps() {
     cKT_Core_Steps steps;
     // Each system of the game sets its entries here as it arrives.
+    steps.type_info_register = [](cKT_Core*) {
+        KT_TypeInfo();
+        return cKT_TypeInfo::Register_Resolvers();
+    };
+    steps.filter_fields_register = [](cKT_Core*) { return cKT_TypeInfo::Register_Filter_Fields(); };
     steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };
     steps.characteristics_initialise = [](cKT_Core* core) { return core->characteristics.PNP_Initialise(); };
     steps.tactics_initialise = [](cKT_Core* core) { return core->tactics.PnP_Initialise(); };

@@ -1,0 +1,52 @@
+/** @file cKT_TypeInfo.h Type information of the game core: ID resolvers and converters, type and display names, ID predicates and the core's filter fields. */
+#pragma once
+
+#include <cstdint>
+
+#include "cBPC_String.h"
+#include "cID.h"
+
+class cFS_Form;
+
+// One object per program; its services are the static functions.
+class cKT_TypeInfo {
+public:
+    cKT_TypeInfo() = default;
+    virtual ~cKT_TypeInfo();
+    cKT_TypeInfo(const cKT_TypeInfo&) = delete;
+    cKT_TypeInfo& operator=(const cKT_TypeInfo&) = delete;
+
+    virtual void Nothing() {}
+
+    // Fills the resolver and converter of every core type in the type registry; returns the current error.
+    static int32_t Register_Resolvers();
+    // The localised name of the ID's type from the core strings.
+    static const char* Get_Type_Name(cID id);
+    // The related club's ID: the empty ID for an empty argument, the argument itself when there is none.
+    static void To_Club_ID(cID id, cID* out);
+    // Writes the entity's displayed name and returns non-zero; writes nothing (0) without a buffer, a type or
+    // an index.
+    static int32_t Get_Display_Name(cID id, cBPC_String* out);
+
+    // The club related to any ID (the Club converter); null when there is none.
+    static void* Club_Of(const cID* id);
+
+    // The filter fields of the game; once per program. Returns the current error.
+    static int32_t Register_Filter_Fields();
+    // Searches from the form's From ID: the entity it names, or the whole collection of a bare type.
+    static int32_t FS_Search_From_ID(cFS_Form* form);
+    // Whether the filter fields are in place (the search does nothing before).
+    static bool Fields_Registered();
+};
+
+// The program's type information, made on first use.
+cKT_TypeInfo& KT_TypeInfo();
+
+bool Is_Club_ID(cID id);
+bool Is_Stadium_ID(cID id);
+bool Is_League_Or_Cup_ID(cID id);
+bool Is_Facility_Type_ID(cID id);
+bool Is_ComManager_ID(cID id);
+bool Is_Chairman_ID(cID id);
+// A CatalogueFacility ID with a record's index word.
+cID Make_CatalogueFacility_ID(uint16_t index);

@@ -1,0 +1,37 @@
+/** @file cKT_TypeInfo_Lookups.cpp The answers of a world with clubs but without their records' details, and the installed instance. */
+#include "cKT_TypeInfo_Lookups.h"
+
+#include "BPC_TypeIDs.h"
+#include "cBPC_Error.h"
+#include "cKT_Club_Queries.h"
+#include "kt_core.h"
+
+namespace {
+cKT_TypeInfo_Lookups& Base() {
+    static cKT_TypeInfo_Lookups base;
+    return base;
+}
+cKT_TypeInfo_Lookups* g_installed = nullptr;
+}  // namespace
+
+bool cKT_TypeInfo_Lookups::Get_Club_Facts(cID club, cKT_TypeInfo_Club_Facts* facts) {
+    if (facts == nullptr || KT_Game_Core == nullptr || club.GetTypeIndex() != KTCORE_TYPEID_Club) return false;
+    if (KT_Game_Core->clubs.Item_At(club.GetItemIndex()) == nullptr) return false;
+    *facts = cKT_TypeInfo_Club_Facts();
+    facts->country = KT_Club_Queries().Get_Club_Country(club);
+    facts->league = KT_Club_Queries().Get_Club_Competition(club);
+    return true;
+}
+void* cKT_TypeInfo_Lookups::Find(cID /*id*/) { return nullptr; }
+bool cKT_TypeInfo_Lookups::Get_Text(cID /*id*/, std::string* /*out*/) { return false; }
+int32_t cKT_TypeInfo_Lookups::Get_Scout_Task_Kind(int32_t /*index*/) { return -1; }
+cID cKT_TypeInfo_Lookups::Get_Link(cID /*id*/, uint16_t /*type*/) { return cID(); }
+bool cKT_TypeInfo_Lookups::Get_Reputation(cID /*manager*/, float* /*out*/) { return false; }
+bool cKT_TypeInfo_Lookups::Get_Competition(uint16_t /*index*/, int32_t* /*round_type*/, std::string* /*name*/) {
+    return false;
+}
+bool cKT_TypeInfo_Lookups::Is_Running(cID /*league*/) { return false; }
+int32_t cKT_TypeInfo_Lookups::Search_Fixtures(cFS_Form* /*form*/) { return BPC_Error().GetCurrent(); }
+
+cKT_TypeInfo_Lookups& KT_TypeInfo_Lookups() { return g_installed != nullptr ? *g_installed : Base(); }
+void KT_Set_TypeInfo_Lookups(cKT_TypeInfo_Lookups* lookups) { g_installed = lookups; }
