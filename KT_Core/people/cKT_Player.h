@@ -12,6 +12,8 @@
 #include "cKT_PlayerStats.h"
 #include "cKT_Player_Attributes.h"
 
+template <typename T>
+class cBPC_Collection;
 class cFS_Criteria;
 class cFS_Form;
 class cKT_PlayerUnity;
@@ -84,6 +86,12 @@ public:
     // The loan club while on loan, else the contract club.
     cID Get_Club_ID(cID* out) const override;
     cKT_Club* Get_Club() const override;
+    // An empty club puts the player on the free list first.
+    void Set_Club(cID club) override;
+    // Out of his club's selection, roles, user lists and staff record; his offers withdrawn.
+    void Leave_Club() override;
+    // A move to a club resets the statistics the move no longer counts; the field is set in any case.
+    void Set_Club_ID(cID club) override;
     int32_t Get_Retirement_Age() const override;
     int32_t Get_Days_To_Retire() const override;
 
@@ -314,6 +322,14 @@ public:
     void Set_Contract_Expiry(KT_GameTime end);
     // The player's own position merges: 9 becomes 2, 10 becomes 4, 6 becomes 15.
     static uint8_t Normalise_Position(uint8_t position);
+    // A 32-bit sum over every saved field; nothing checks it.
+    uint32_t Calc_Checksum() const;
+
+    // --- Bots (cKT_Player_Bot.cpp).
+    // Fills a reset bot (bot flag set): birth date, nationality (a country ID imposed, else drawn), names and
+    // skills copied a little weaker from a player of a suitable rating drawn from `templates` (null: the
+    // game's players; the bot himself when it has none). Answers 1 once the bot is active.
+    static int32_t Create_Bot(cKT_Player* bot, cID nationality, cBPC_Collection<cKT_Player>* templates);
 
     // --- Daily life (cKT_Player_Daily.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.

@@ -1,13 +1,46 @@
-/** @file cKT_Player_Club.cpp A player joining his data club and his first contract. */
+/** @file cKT_Player_Club.cpp A player joining and leaving clubs, and his first contract. */
 #include "BPC_Random.h"
 #include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Player.h"
+#include "cSS_System.h"
 
 namespace {
 constexpr KT_GameTime HALF_YEAR_MINUTES = 263520;  // 183 days
 constexpr uint32_t JUNE = 6;
+
+bool Is_Club(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
 }  // namespace
+
+void cKT_Player::Set_Club(cID new_club) {
+    if (new_club.GetItemIndex() == 0) Set_Transfer_Status(TS_FREE_LIST);
+    cKT_Person::Set_Club(new_club);
+}
+
+void cKT_Player::Leave_Club() {
+    if (Get_Club() != nullptr) {
+        const cID from = Get_Club_ID(nullptr);
+        cKT_Club_Queries& clubs = KT_Club_Queries();
+        clubs.Remove_From_Selection(from, id);
+        // A game being loaded or saved has its roles in the records already.
+        if (SS_System().IsLoading() == 0 && SS_System().IsSaving() == 0) clubs.Replace_Special_Role_Player(from, id);
+        cKT_Club_Player_Facts facts;
+        cKT_User_Facts user;
+        if (clubs.Get_Player_Facts(from, &facts) && facts.user_club && clubs.Get_Current_User(&user)) {
+            clubs.User_Drop_Player(from, id);
+            KT_Person_Services().Remove_Messages_Of(id);
+        }
+        clubs.Remove_From_Squad(from, id);
+    }
+    KT_Club_Queries().Withdraw_Player_Offers(id);
+    cKT_Person::Leave_Club();
+}
+
+void cKT_Player::Set_Club_ID(cID new_club) {
+    if (Is_Club(new_club)) stats.Reset_For_Move(Get_Club_ID(nullptr), new_club);
+    cKT_Person::Set_Club_ID(new_club);
+}
 
 void cKT_Player::Join_Data_Club(const uint8_t* /*record*/) {
     if (Get_Club() == nullptr) {
@@ -18,8 +51,9 @@ void cKT_Player::Join_Data_Club(const uint8_t* /*record*/) {
     cID squad;
     Get_Club_ID(&squad);
     KT_Club_Queries().Add_To_Squad(squad, id);
-    // Joining the squad makes the loan club his club; the contract club stays his.
-    if (Is_On_Loan()) Set_Club_ID(contract_club);
+    // Joining the squad makes the loan club his club; the contract club field is put back as it was, which
+    // is no move, so his statistics stay as loaded.
+    if (Is_On_Loan()) cKT_Person::Set_Club_ID(contract_club);
 }
 
 void cKT_Player::Set_Contract_Expiry(KT_GameTime end) {

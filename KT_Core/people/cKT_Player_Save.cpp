@@ -1,4 +1,4 @@
-/** @file cKT_Player_Save.cpp The player's 288-byte save record: attribute block, statistics, ban, packed words and person part. */
+/** @file cKT_Player_Save.cpp The player's 288-byte save record: attribute block, statistics, ban, packed words and person part; its checksum. */
 #include "BPC_Bytes.h"
 #include "cBPC_Error.h"
 #include "cKT_Player.h"
@@ -24,6 +24,9 @@ constexpr int32_t OFF_PACKED = 208;  // words A, B, C
 constexpr int32_t OFF_MARKER = 220;
 constexpr uint32_t MARKER = 0x309u;
 constexpr uint32_t MARKER_MASK = 0x3FFFFFFFu;
+// Two packed fields enter the checksum weighted, so that moving a count between them still shows.
+constexpr uint32_t FACTOR_WEIGHT = 3;
+constexpr uint32_t SEASON_WEIGHT = 5;
 
 enum eWord : int32_t { CAREER, WAGE, STATUS };
 
@@ -109,4 +112,33 @@ int32_t cKT_Player::Serialise_In(const uint8_t* record) {
         *words[f.word] = BPC_PutBits(*words[f.word], f.first, f.width, BPC_Bits(packed, f.packed_first, f.width));
     }
     return cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
+}
+
+namespace {
+
+uint32_t Attribute_Checksum(const cKT_Player_Attributes& a) {
+    uint32_t sum = 0;
+    for (int32_t field = 0; field < cKT_Player_Attributes::FIELD_COUNT; ++field)
+        sum += static_cast<uint32_t>(a.Get_Field(field));
+    sum += a.position + a.shirt + a.loan_shirt + a.reserved_half + a.reserved_word;
+    sum += static_cast<uint32_t>(static_cast<int32_t>(a.last_injury_kind));
+    sum += static_cast<uint32_t>(a.injury.Calc_Checksum());
+    return sum;
+}
+
+}  // namespace
+
+uint32_t cKT_Player::Calc_Checksum() const {
+    uint32_t sum = cKT_Person::Calc_Checksum();
+    sum += transfer_status + loan_club + second_club + matches_counted + selection_history;
+    sum += static_cast<uint32_t>(value_cache) + (contract_end & 0xFFFu) + (renewal_date & 0xFFFu);
+    sum += Get_Cached_Wage() + BPC_Bits(wage_word, 18, 2) + BPC_Bits(wage_word, 20, 1) + BPC_Bits(wage_word, 21, 1);
+    sum += static_cast<uint32_t>(Get_Listing_Countdown());
+    sum += FACTOR_WEIGHT * BPC_Bits(wage_word, 22, 8);
+    sum += static_cast<uint32_t>(Get_Personal_Seed() + Get_Squad_Role() + Get_Months_Since_Move());
+    sum += BPC_Bits(career_word, 1, 1);
+    sum += SEASON_WEIGHT * static_cast<uint32_t>(Get_Season_Counter()) + static_cast<uint32_t>(Get_Monthly_Countdown());
+    sum += ban.Calc_Checksum();
+    sum += Attribute_Checksum(attributes);
+    return sum;
 }

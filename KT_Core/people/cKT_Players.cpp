@@ -110,7 +110,7 @@ int32_t cKT_Players::Settle_Data_Loan(cKT_Player* player) {
     if (Club_Exists(loan_club.GetItemIndex())) {
         clubs.Remove_From_Squad(contract_club, id);
         clubs.Add_To_Squad(loan_club, id);
-        player->Set_Club_ID(loan_club);
+        player->cKT_Person::Set_Club_ID(loan_club);
         clubs.Note_Loan_Player(loan_club, id);
     } else {
         clubs.Clear_Loan(id, loan_club);
@@ -147,6 +147,7 @@ cID cKT_Players::Create_Bot(cID club) {
     }
     cKT_Player* bot = Item_At(line);
     bot->Set_Bot(true);
+    cKT_Player::Create_Bot(bot, cID(), this);
     const cID id(KTCORE_TYPEID_Player, static_cast<uint16_t>(line));
     bot->Set_ID(id);
     bot->Set_Scouting_Progress(static_cast<float>(real_players) / SCOUT_REFERENCE_DIVISOR);
@@ -201,4 +202,17 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
         return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 430);
     }
     return BPC_Error().GetCurrent();
+}
+
+int32_t Is_Player_Of_Nationality(cID nationality, const cKT_Player* player) {
+    return player != nullptr && !player->Is_Bot() && player->Get_Nationality_ID() == nationality ? 1 : 0;
+}
+
+int32_t cKT_Players::FS_Count(cFS_Form* form) {
+    int32_t count = 0;
+    for (int32_t line = 1; line < GetCapacity(); ++line) {
+        cKT_Player* player = Item_At(line);
+        if (player != nullptr && player->FS_Search(form) == 1) ++count;
+    }
+    return count;
 }

@@ -11,6 +11,11 @@
 using KT_Disclosers_Hook = int32_t (*)();
 void KT_Set_Disclosers_Initialise(KT_Disclosers_Hook hook);
 
+class cFS_Form;
+
+// 1 for a player who is not a bot and has the nationality; the name generator's collection test.
+int32_t Is_Player_Of_Nationality(cID nationality, const cKT_Player* player);
+
 class cKT_Players : public cKT_Collection<cKT_Player> {
 public:
     static constexpr const char* NAME = "Players";
@@ -49,6 +54,10 @@ public:
     int32_t Count_Real_Players();
     // Day stage 9: on a new day the real players are counted.
     int32_t Process_Day(int32_t argument, uint32_t clock_flags);
+    // The number of players the form's search accepts.
+    int32_t FS_Count(cFS_Form* form);
+    // Season statistics of every competition kind cleared for every player.
+    void Clear_Season_Stats();
 
     int32_t Serialise_Out();
     int32_t Serialise_In();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "BPC_Random.h"
@@ -51,6 +52,24 @@ inline KT_GameTime Date(uint32_t day, uint32_t month, uint32_t year) {
     const BPC_PackedTime packed = Make_Packed_Time(day, month, year);
     return Recompose_Time(&packed);
 }
+
+// What the player code asked of the clubs' squads, selections, users and offers, as "verb club:player".
+class cRecordingClubs : public world_test::cFakeClubs {
+public:
+    void Add_To_Squad(cID club, cID player) override { Log("add", club, player); }
+    void Remove_From_Squad(cID club, cID player) override { Log("remove", club, player); }
+    void Note_Loan_Player(cID club, cID player) override { Log("loan", club, player); }
+    void Clear_Loan(cID player, cID club) override { Log("clear", club, player); }
+    void Remove_From_Selection(cID club, cID player) override { Log("selection", club, player); }
+    void Replace_Special_Role_Player(cID club, cID player) override { Log("roles", club, player); }
+    void User_Drop_Player(cID club, cID player) override { Log("user", club, player); }
+    void Withdraw_Player_Offers(cID player) override { Log("offers", cID(), player); }
+    static std::string Key(cID club, cID player) {
+        return std::to_string(club.GetItemIndex()) + ":" + std::to_string(player.GetItemIndex());
+    }
+    void Log(const char* verb, cID club, cID player) { calls.push_back(std::string(verb) + " " + Key(club, player)); }
+    std::vector<std::string> calls;
+};
 
 // The clock, the club seam and the type registry's resolvers over the entities a test enters.
 class PeopleWorld : public ::testing::Test {

@@ -136,10 +136,13 @@ TEST_F(PlayerData, RulesOfTheReader) {
          }},
         {"low skills raised", [](DataRecord& r) { r.skills[4] = 0; r.skills[11] = 3; r.skills[22] = 9; },
          [](const cKT_Player& p) {
-             for (int32_t f : {4, 11, 22}) {
+             for (int32_t f : {11, 22}) {
                  EXPECT_GE(p.Get_Skill_Field(f), 10) << f;
                  EXPECT_LE(p.Get_Skill_Field(f), 19) << f;
              }
+             // A 0 first draws near a fifth of the base ability (99 / 5 + -2..2), which may already stand.
+             EXPECT_GE(p.Get_Skill_Field(4), 10);
+             EXPECT_LE(p.Get_Skill_Field(4), 22);
              EXPECT_EQ(p.Get_Skill_Field(5), 35);
          }},
     };
@@ -316,6 +319,66 @@ TEST_F(PlayerSave, EveryStoredFieldComesBackAsSaved) {
     EXPECT_EQ(loaded.Get_Firstname(), 55);
     EXPECT_EQ(loaded.Get_Lastname(), 66);
     EXPECT_NE(loaded.Get_CV(), nullptr);
+    EXPECT_EQ(loaded.Calc_Checksum(), saved.Calc_Checksum());
+}
+
+TEST_F(PlayerSave, TheChecksumMovesWithEverySavedField) {
+    struct Case {
+        const char* name;
+        void (*change)(cKT_Player&);
+    };
+    const Case cases[] = {
+        {"first name", [](cKT_Player& p) { p.Set_Firstname(56); }},
+        {"date of birth", [](cKT_Player& p) { p.Set_DOB(p.Get_DOB() + 1); }},
+        {"nationality", [](cKT_Player& p) { p.Set_Nationality_ID(cID(KTCORE_TYPEID_Country, COUNTRY_B)); }},
+        {"contract club", [](cKT_Player& p) { p.Set_Contract_Club_ID(Club_ID(9)); }},
+        {"transfer status", [](cKT_Player& p) { p.Set_Transfer_Status(0x1000); }},
+        {"loan club", [](cKT_Player& p) { p.Set_Loan_Club(CLUB + 1); }},
+        {"second club", [](cKT_Player& p) { p.Set_Second_Club(13); }},
+        {"selections", [](cKT_Player& p) { p.Record_Selection(true); }},
+        {"value cache", [](cKT_Player& p) { p.Set_Value_Cache(765431); }},
+        {"contract end", [](cKT_Player& p) { p.Set_Contract_End(p.Get_Contract_End() + 1); }},
+        {"renewal date", [](cKT_Player& p) { p.Set_Renewal_Date(p.Get_Renewal_Date() + 1); }},
+        {"wage cache", [](cKT_Player& p) { p.Set_Status_Low18(p.Get_Cached_Wage() + 1); }},
+        {"contract talk", [](cKT_Player& p) { p.Set_Wage_Word(p.Get_Wage_Word() ^ (1u << 18)); }},
+        {"data flag", [](cKT_Player& p) { p.Set_Wage_Word(p.Get_Wage_Word() ^ (1u << 21)); }},
+        {"ability factor", [](cKT_Player& p) { p.Set_Ability_Factor(p.Get_Ability_Factor() - 1); }},
+        {"listing countdown", [](cKT_Player& p) { p.Set_Listing_Countdown(p.Get_Listing_Countdown() ^ 1); }},
+        {"personal seed", [](cKT_Player& p) { p.Set_Personal_Seed(p.Get_Personal_Seed() ^ 1); }},
+        {"squad role", [](cKT_Player& p) { p.Set_Squad_Role(p.Get_Squad_Role() ^ 1); }},
+        {"months since move", [](cKT_Player& p) { p.Set_Months_Since_Move(p.Get_Months_Since_Move() ^ 1); }},
+        {"career bit 1", [](cKT_Player& p) { p.Set_Career_Word(p.Get_Career_Word() ^ 2u); }},
+        {"season counter", [](cKT_Player& p) { p.Set_Season_Counter(p.Get_Season_Counter() ^ 1); }},
+        {"monthly countdown", [](cKT_Player& p) { p.Set_Monthly_Countdown(p.Get_Monthly_Countdown() ^ 1); }},
+        {"ban", [](cKT_Player& p) { p.Get_Ban().Write(cKT_Ban::LOCAL_POINTS, 4); }},
+        {"a skill", [](cKT_Player& p) { p.Set_Skill_Field(14, p.Get_Skill_Field(14) + 1); }},
+        {"recorded age", [](cKT_Player& p) { p.Set_Skill_Field(23, p.Get_Skill_Field(23) + 1); }},
+        {"position", [](cKT_Player& p) { p.Set_Position(15); }},
+        {"shirt", [](cKT_Player& p) { p.Get_Attributes().shirt = 18; }},
+        {"loan shirt", [](cKT_Player& p) { p.Get_Attributes().loan_shirt = 32; }},
+        {"reserved half-word", [](cKT_Player& p) { p.Get_Attributes().reserved_half = 0x1235; }},
+        {"reserved word", [](cKT_Player& p) { p.Get_Attributes().reserved_word = 0xDEADBEEEu; }},
+        {"last injury kind", [](cKT_Player& p) { p.Get_Attributes().last_injury_kind = -2; }},
+        {"injury end", [](cKT_Player& p) { p.Get_Injury().end = 777; }},
+        {"injury remaining", [](cKT_Player& p) { p.Get_Injury().remaining = 0.5f; }},
+    };
+    cKT_Player base;
+    Fill(base);
+    const uint32_t sum = base.Calc_Checksum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cKT_Player p;
+        Fill(p);
+        EXPECT_EQ(p.Calc_Checksum(), sum);
+        c.change(p);
+        EXPECT_NE(p.Calc_Checksum(), sum);
+    }
+    // Moving a count from the season counter into the ability factor still shows.
+    cKT_Player moved;
+    Fill(moved);
+    moved.Set_Season_Counter(moved.Get_Season_Counter() - 1);
+    moved.Set_Ability_Factor(moved.Get_Ability_Factor() + 1);
+    EXPECT_NE(moved.Calc_Checksum(), sum);
 }
 
 TEST_F(PlayerSave, RecordLayout) {

@@ -13,6 +13,7 @@
 #include "TextFixtures.h"
 #include "cKT_Club.h"
 #include "cKT_Clock.h"
+#include "cFS_Form.h"
 #include "cKT_Players.h"
 #include "cSS_System.h"
 
@@ -25,17 +26,7 @@ namespace {
 constexpr uint16_t CLUB = 7;
 constexpr uint16_t OTHER_CLUB = 8;
 
-class cSquadClubs : public world_test::cFakeClubs {
-public:
-    void Add_To_Squad(cID club, cID player) override { calls.push_back("add " + Key(club, player)); }
-    void Remove_From_Squad(cID club, cID player) override { calls.push_back("remove " + Key(club, player)); }
-    void Note_Loan_Player(cID club, cID player) override { calls.push_back("loan " + Key(club, player)); }
-    void Clear_Loan(cID player, cID club) override { calls.push_back("clear " + Key(club, player)); }
-    static std::string Key(cID club, cID player) {
-        return std::to_string(club.GetItemIndex()) + ":" + std::to_string(player.GetItemIndex());
-    }
-    std::vector<std::string> calls;
-};
+using cSquadClubs = cRecordingClubs;
 
 class Players : public PeopleWorld {
 protected:
@@ -191,6 +182,37 @@ TEST_F(Players, TheDayStageRunsOnlyOnANewDay) {
     EXPECT_EQ(players.real_players, 0);
     players.Process_Day(0, KT_CLOCK_NEW_DAY);
     EXPECT_EQ(players.real_players, 2);
+}
+
+TEST_F(Players, NationalityTestAndSearchCount) {
+    ASSERT_EQ(players.PnP_Initialise(Folder("w", {Record(100, CLUB), Record(101, CLUB), Record(102, OTHER_CLUB)}).c_str()),
+              BPC_ERR_OK);
+    const cID country(KTCORE_TYPEID_Country, 2);
+    players.Item_At(101)->Set_Nationality_ID(cID(KTCORE_TYPEID_Country, 3));
+    const cID bot = players.Create_Bot(Club_ID(CLUB));
+    players.Item_At(bot.GetItemIndex())->Set_Nationality_ID(country);
+    EXPECT_EQ(Is_Player_Of_Nationality(country, players.Item_At(100)), 1);
+    EXPECT_EQ(Is_Player_Of_Nationality(country, players.Item_At(101)), 0);
+    EXPECT_EQ(Is_Player_Of_Nationality(country, players.Item_At(bot.GetItemIndex())), 0);  // bots never
+    EXPECT_EQ(Is_Player_Of_Nationality(country, nullptr), 0);
+
+    cFS_Form form;  // no criteria: every player passes
+    EXPECT_EQ(players.FS_Count(&form), 4);
+    EXPECT_EQ(players.FS_Count(nullptr), 0);
+}
+
+TEST_F(Players, TheSeasonsStatisticsAreClearedButNotTheEuropeanEntry) {
+    ASSERT_EQ(players.PnP_Initialise(Folder("w", {Record(100, CLUB), Record(101, CLUB)}).c_str()), BPC_ERR_OK);
+    for (int32_t line : {100, 101})
+        for (int32_t kind = KT_STATS_EUROPEAN; kind <= KT_STATS_EUROPE_32; ++kind)
+            players.Item_At(line)->Get_Stats().Add(kind, cKT_PlayerStats::APPEARANCES, 3);
+    players.Clear_Season_Stats();
+    for (int32_t line : {100, 101}) {
+        const cKT_PlayerStats& stats = players.Item_At(line)->Get_Stats();
+        EXPECT_EQ(stats.Read(KT_STATS_EUROPEAN, cKT_PlayerStats::APPEARANCES), 3u) << line;
+        for (int32_t kind = KT_STATS_LEAGUE; kind <= KT_STATS_EUROPE_32; ++kind)
+            EXPECT_EQ(stats.Read(kind, cKT_PlayerStats::APPEARANCES), 0u) << line << " kind " << kind;
+    }
 }
 
 // --- Save blocks.

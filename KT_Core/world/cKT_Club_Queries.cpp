@@ -58,3 +58,9 @@ void cKT_Club_Queries::Add_To_Squad(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Remove_From_Squad(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Note_Loan_Player(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Clear_Loan(cID /*player*/, cID /*club*/) {}
+void cKT_Club_Queries::Remove_From_Selection(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Queries::Replace_Special_Role_Player(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Queries::User_Drop_Player(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Queries::Withdraw_Player_Offers(cID /*player*/) {}
+cID cKT_Club_Queries::Get_League_Country(cID /*club*/) { return cID(); }
+bool cKT_Club_Queries::Is_League_In_Progress(cID /*club*/) { return false; }

@@ -87,6 +87,20 @@ public:
     virtual void Clear_Loan(cID player, cID club);
     // Recounts the club's available players by position group after a player's availability changed.
     virtual void Count_Available_By_Group(cID club);
+    // Takes the player out of the club's team selection.
+    virtual void Remove_From_Selection(cID club, cID player);
+    // Chooses new holders for any special role (captain, penalties, ...) the player had at the club.
+    virtual void Replace_Special_Role_Player(cID club, cID player);
+    // The user of the club drops the player: as his marked player, transfer target, from his shortlist and
+    // his tactics.
+    virtual void User_Drop_Player(cID club, cID player);
+    // Withdraws every transfer offer for the player.
+    virtual void Withdraw_Player_Offers(cID player);
+    // The country that the club's league names; none without one.
+    virtual cID Get_League_Country(cID club);
+    // Whether the club's league competition is still in progress (a league in state 1 with any of the
+    // status bits 0x70).
+    virtual bool Is_League_In_Progress(cID club);
 };
 
 // The installed instance (never null).
