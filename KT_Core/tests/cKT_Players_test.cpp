@@ -14,6 +14,7 @@
 #include "cKT_Club.h"
 #include "cKT_Clock.h"
 #include "cFS_Form.h"
+#include "cKT_Name_Generator.h"
 #include "cKT_Players.h"
 #include "cSS_System.h"
 
@@ -213,6 +214,33 @@ TEST_F(Players, TheSeasonsStatisticsAreClearedButNotTheEuropeanEntry) {
         for (int32_t kind = KT_STATS_LEAGUE; kind <= KT_STATS_EUROPE_32; ++kind)
             EXPECT_EQ(stats.Read(kind, cKT_PlayerStats::APPEARANCES), 0u) << line << " kind " << kind;
     }
+}
+
+TEST_F(Players, TheNameGeneratorReadsTheGamesPlayers) {
+    cKT_Players& game = world.core.players;
+    ASSERT_EQ(game.Create(), BPC_ERR_OK);
+    const cID country(KTCORE_TYPEID_Country, 4);
+    for (int32_t line : {30, 10, 20}) {
+        ASSERT_EQ(game.Create_Item(line), line);
+        cKT_Player* p = game.Item_At(line);
+        p->Set_ID(Player_ID(static_cast<uint16_t>(line)));
+        p->Set_Nationality_ID(line == 20 ? cID(KTCORE_TYPEID_Country, 5) : country);
+        p->Set_Firstname(line + 1);
+        p->Set_lastname(line + 2);
+    }
+    game.Item_At(30)->Set_Bot(true);
+    cKT_Name_Players source;
+    std::vector<cID> found;
+    source.Get_Players_Of_Country(country, found);
+    EXPECT_EQ(found, std::vector<cID>{Player_ID(10)});
+    sKT_Name_Source names;
+    ASSERT_TRUE(source.Get_Name_Source(Player_ID(30), &names));
+    EXPECT_EQ(names.nationality, country);
+    EXPECT_EQ(names.first, 31);
+    EXPECT_EQ(names.last, 32);
+    EXPECT_TRUE(names.keep_marked);
+    EXPECT_FALSE(source.Get_Name_Source(Player_ID(11), &names));
+    EXPECT_FALSE(source.Get_Name_Source(Club_ID(10), &names));
 }
 
 // --- Save blocks.

@@ -48,8 +48,25 @@ cKT_Name_Players& KT_Name_Players() {
 }
 void KT_Set_Name_Players(cKT_Name_Players* players) { Installed = players; }
 
-void cKT_Name_Players::Get_Players_Of_Country(cID, std::vector<cID>& out) { out.clear(); }
-bool cKT_Name_Players::Get_Name_Source(cID, sKT_Name_Source*) { return false; }
+void cKT_Name_Players::Get_Players_Of_Country(cID country, std::vector<cID>& out) {
+    out.clear();
+    if (KT_Game_Core == nullptr) return;
+    const cKT_Players& players = KT_Game_Core->players;
+    for (int32_t line = 1; line < players.GetCapacity(); ++line) {
+        const cKT_Player* player = players.Item_At(line);
+        if (Is_Player_Of_Nationality(country, player) == 1) out.push_back(player->Get_Person_ID());
+    }
+}
+bool cKT_Name_Players::Get_Name_Source(cID id, sKT_Name_Source* out) {
+    if (KT_Game_Core == nullptr || out == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return false;
+    const cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
+    if (player == nullptr) return false;
+    out->nationality = player->Get_Nationality_ID();
+    out->first = player->Get_Firstname();
+    out->last = player->Get_Lastname();
+    out->keep_marked = player->Is_Bot();  // status flag 0x20
+    return true;
+}
 bool cKT_Name_Players::Country_Exists(cID country) {
     return KT_Game_Core != nullptr && KT_Game_Core->countries.Item_At(country.GetItemIndex()) != nullptr;
 }

@@ -15,8 +15,8 @@ struct sKT_Name_Source {
     bool keep_marked = false;  // the player's flag 0x20: pooled even when his name row is marked
 };
 
-// The players answer through the installed instance; until one is installed this base answers as a world
-// without players (its countries are the core's).
+// The players answer through the installed instance; until one is installed this base answers from the
+// core's players and countries (none without a core).
 class cKT_Name_Players {
 public:
     cKT_Name_Players() = default;
@@ -24,7 +24,7 @@ public:
     cKT_Name_Players(const cKT_Name_Players&) = delete;
     cKT_Name_Players& operator=(const cKT_Name_Players&) = delete;
 
-    // Players whose nationality is the country.
+    // Players (not bots) whose nationality is the country.
     virtual void Get_Players_Of_Country(cID country, std::vector<cID>& out);
     // False when the ID is no player.
     virtual bool Get_Name_Source(cID player, sKT_Name_Source* out);
