@@ -1,10 +1,14 @@
-/** @file cKT_NG_Physio.cpp A physio, hired by a club to treat its injured players. */
+/** @file cKT_NG_Physio.cpp A physio, hired by a club to treat its injured players: his save record. */
 #include "cKT_NG_Physio.h"
 
 cKT_NG_Physio::~cKT_NG_Physio() = default;
 
-void cKT_NG_Physio::Get_ID(cID* out) const {
-    if (out != nullptr) *out = id;
+int32_t cKT_NG_Physio::Is_Staff() const { return 1; }
+
+int32_t cKT_NG_Physio::Serialise_Out(uint8_t* record) {
+    return cKT_Person::Serialise_Out(record + PERSON_PART_OFFSET, record, SAVE_RECORD_SIZE);
 }
 
-void cKT_NG_Physio::Set_ID(cID new_id) { id = new_id; }
+int32_t cKT_NG_Physio::Serialise_In(const uint8_t* record) {
+    return cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
+}

@@ -176,6 +176,8 @@ int32_t cKT_Character::Serialise_Out(uint8_t* part, const uint8_t* owner_record,
     return BPC_Error().GetCurrent();
 }
 
+bool cKT_Character::Part_Has_CV(const uint8_t* part) { return (BPC_GetU32(part + 4) & PART_HAS_CV) != 0; }
+
 int32_t cKT_Character::Serialise_In(const uint8_t* part) {
     const uint32_t old_traits = traits;
     const uint32_t old_traits2 = traits2;

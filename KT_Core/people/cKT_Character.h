@@ -55,6 +55,8 @@ public:
     int32_t Serialise_Out(uint8_t* part, const uint8_t* owner_record, int32_t owner_size);
     // Restores the character part; with the has-CV flag, reads and restores the CV record too.
     int32_t Serialise_In(const uint8_t* part);
+    // Whether a saved character part says a career history record follows its owner's record.
+    static bool Part_Has_CV(const uint8_t* part);
 
 protected:
     // Clears the traits (the bits that are not the character's stay), experience and type; destroys the CV.

@@ -119,6 +119,7 @@ public:
         cKT_Character* physio = nullptr;
         bool medical_centre = false;
         float medical_effect = 0.0f;
+        uint32_t manager_salary = 0;  // what the club pays any manager
     };
 
     void Get_Club_IDs(std::vector<cID>& out) override {
@@ -188,6 +189,9 @@ public:
         return true;
     }
     void Count_Available_By_Group(cID id) override { recounted.push_back(id); }
+    uint32_t Calc_Manager_Salary(cID manager, cID id) override {
+        return Find(id) && manager.GetTypeIndex() == KTCORE_TYPEID_Manager ? Find(id)->manager_salary : 0;
+    }
 
     const Club* Find(cID id) const {
         if (id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;

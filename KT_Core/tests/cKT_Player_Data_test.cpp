@@ -31,6 +31,9 @@ class PlayerData : public PeopleWorld {
 protected:
     void SetUp() override {
         PeopleWorld::SetUp();
+        // The reader draws from both streams: each test starts them afresh, whatever ran before it.
+        Game_Random_Seed = BPC_RANDOM_START_SEED;
+        KT_Attribute_Seed = BPC_RANDOM_START_SEED;
         KT_Set_Club_Queries(&squads);
         ASSERT_EQ(world.core.clubs.Create("Clubs"), BPC_ERR_OK);
         ASSERT_EQ(world.core.clubs.Create_Item(CLUB), CLUB);

@@ -64,3 +64,4 @@ void cKT_Club_Queries::User_Drop_Player(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Withdraw_Player_Offers(cID /*player*/) {}
 cID cKT_Club_Queries::Get_League_Country(cID /*club*/) { return cID(); }
 bool cKT_Club_Queries::Is_League_In_Progress(cID /*club*/) { return false; }
+uint32_t cKT_Club_Queries::Calc_Manager_Salary(cID /*manager*/, cID /*club*/) { return 0; }

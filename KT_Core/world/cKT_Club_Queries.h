@@ -101,6 +101,8 @@ public:
     // Whether the club's league competition is still in progress (a league in state 1 with any of the
     // status bits 0x70).
     virtual bool Is_League_In_Progress(cID club);
+    // The salary the club pays that manager; 0 when the ID is no manager or no club.
+    virtual uint32_t Calc_Manager_Salary(cID manager, cID club);
 };
 
 // The installed instance (never null).

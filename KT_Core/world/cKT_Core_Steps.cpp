@@ -37,6 +37,12 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.cities_initialise = [](cKT_Core* core) { return core->cities.Initialise(); };
     steps.stadiums_initialise = [](cKT_Core* core) { return core->stadiums.PnP_Initialise(); };
     steps.facilities_initialise = [](cKT_Core* core) { return core->facilities.PNP_Initialise(); };
+    steps.managers_initialise = [](cKT_Core* core) { return core->managers.PnP_Initialise(); };
+    steps.managers_prepare = [](cKT_Core* core) { return core->managers.Prepare_Managers(); };
+    steps.physios_create = [](cKT_Core* core) { return core->physios.Create_Physios(); };
+    steps.scouts_create = [](cKT_Core* core) { return core->scouts.Create_Scouts(); };
+    steps.busmen_create = [](cKT_Core* core) { return core->busmen.Create_BusMen(); };
+    steps.busmen_day = [](cKT_Core* core) { return core->busmen.Process_Day(0, core->clock.flags); };
     steps.stadiums_day = [](cKT_Core* core) { return core->stadiums.Process_Day(0, core->clock.flags); };
     steps.cities_day = [](cKT_Core* core) { return core->cities.Process_Day(0, core->clock.flags); };
     steps.countries_day = [](cKT_Core* core) { return core->countries.Process_Day(0, core->clock.flags); };
