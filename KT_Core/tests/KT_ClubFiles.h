@@ -1,4 +1,4 @@
-/** @file KT_ClubFiles.h Writers of the clubs' and staff's data files (facility catalogue) for tests and sample worlds. */
+/** @file KT_ClubFiles.h Writers of the clubs' and staff's data files (facility catalogue, managers) for tests and sample worlds. */
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,26 @@ inline std::string FacilityRecord(const FacilityDef& d) {
         .Set(Bits{5, 14, 7}, d.percentages[2])
         .Set(Bits{2, 23, 7}, d.percentages[3])
         .Set(Bits{2, 0, 7}, d.percentages[4]);
+    return r.Bytes();
+}
+
+// One managers.bin record (20 bytes); every field is cut to its width.
+struct ManagerDef {
+    uint32_t index = 0;       // 12 bits, 0 = empty record
+    uint32_t tactic = 0;      // 5 bits, 0 read as 1
+    uint32_t dob = 0;         // 31 bits, game minutes
+    uint32_t country = 0;     // 8 bits
+    uint32_t reputation = 0;  // 7 bits, also his experience in hundredths
+};
+
+inline std::string ManagerRecord(const ManagerDef& d) {
+    using kt_assets::Bits;
+    kt_assets::Record r(5);
+    r.Set(Bits{0, 0, 5}, d.tactic)
+        .Set(Bits{1, 0, 31}, d.dob)
+        .Set(Bits{2, 16, 12}, d.index)
+        .Set(Bits{4, 0, 8}, d.country)
+        .Set(Bits{4, 8, 7}, d.reputation);
     return r.Bytes();
 }
 
