@@ -133,7 +133,7 @@ protected:
         ASSERT_EQ(c.users.Create(cKT_Users::START_COUNT), BPC_ERR_OK);
         ASSERT_EQ(c.users.Create_Item(1), 1);
         c.users.current_user = c.users.Item_At(1);
-        c.users.current_user->id = cID(KTCORE_TYPEID_User, 1);
+        c.users.current_user->Set_ID(cID(KTCORE_TYPEID_User, 1));
         ASSERT_EQ(c.tactics.Create("Tactics"), BPC_ERR_OK);
         ASSERT_EQ(c.tactics.Create_Item(5), 5);
         ASSERT_EQ(c.pnp_comp_sys.Create(), BPC_ERR_OK);
