@@ -151,6 +151,9 @@ protected:
         BPC_PutU32(record, cKT_NG_BusMan::CHECK_WORD);
         b.Fill_Person_Part(record + cKT_NG_BusMan::PERSON_PART_OFFSET);
     }
+    static void Fill(cKT_NG_Physio& p, uint8_t* record) {
+        p.Fill_Person_Part(record + cKT_NG_Physio::PERSON_PART_OFFSET);
+    }
     static void Fill(cKT_NG_Scout& s, uint8_t* record) {
         s.Fill_Person_Part(record + cKT_NG_Scout::PERSON_PART_OFFSET);
         BPC_PutU32(record + cKT_NG_Scout::ID_OFFSET, BPC_GetU32(record + cKT_NG_Scout::PERSON_PART_OFFSET));
@@ -386,6 +389,9 @@ TEST_F(StaffWorld, SeededMutationsOfTheStaffBlocksAreRefusedOrWellFormed) {
          }},
         {"SCOUT", 1480, Records<cKT_NG_Scout>({core->scouts.Item_At(2), core->scouts.Item_At(3)}), 2,
          [&] { return scouts.Load_Block(); }, [&](int32_t round) { well_formed(scouts, KTCORE_TYPEID_Scout, round); }},
+        {"PHYSIO", 5744, Records<cKT_NG_Physio>({core->physios.Item_At(50), core->physios.Item_At(99)}), 2,
+         [&] { return physios.Load_Block(); },
+         [&](int32_t round) { well_formed(physios, KTCORE_TYPEID_Physio, round); }},
         {"BUSMAN", 68, Records<cKT_NG_BusMan>({core->busmen.Item_At(9), core->busmen.Item_At(1)}), 2,
          [&] { return busmen.Load_Block(); },
          [&](int32_t round) { well_formed(busmen, KTCORE_TYPEID_ComManager, round); }},
@@ -401,6 +407,7 @@ TEST_F(StaffWorld, SeededMutationsOfTheStaffBlocksAreRefusedOrWellFormed) {
             // A block refused at its header leaves the collection as it was: here, empty.
             managers.Clear();
             scouts.Clear();
+            physios.Clear();
             busmen.Clear();
             ASSERT_EQ(Save_Raw({Block(f.tag, f.record_size, claimed, bytes)}), BPC_ERR_OK);
             harness.Load(f.load);
@@ -409,10 +416,7 @@ TEST_F(StaffWorld, SeededMutationsOfTheStaffBlocksAreRefusedOrWellFormed) {
             if (kt_test::g_load_result != BPC_ERR_OK) {
                 ++refused;
                 if (kt_test::g_load_result == BPC_ERR_SS_NO_DATA) continue;  // an empty block changes nothing
-                EXPECT_EQ(std::string(f.tag) == "MANAGER" ? managers.GetCount()
-                          : std::string(f.tag) == "SCOUT"  ? scouts.GetCount()
-                                                           : busmen.GetCount(),
-                          0)
+                EXPECT_EQ(managers.GetCount() + scouts.GetCount() + physios.GetCount() + busmen.GetCount(), 0)
                     << f.tag << " round " << round;
                 continue;
             }
