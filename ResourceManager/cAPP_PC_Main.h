@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "RM_MaterialLibrary.h"
 #include "RM_SceneLoaders.h"
 #include "RM_TextureLoaders.h"
 #include "cRM_Manager.h"
@@ -23,9 +24,9 @@ struct cAPP_ResourceHooks {
     cAPP_KindLoaders pages = {RM_LoadTexturePageResource, RM_UnloadTextureResource, nullptr};
     cAPP_KindLoaders scenes = {ZScene_Load, ZScene_Unload, ZScene_CreateInstance};
     cAPP_KindLoaders menus;
-    cAPP_KindLoaders materials;
+    cAPP_KindLoaders materials = {nullptr, RM_UnloadMaterial, RM_GetMaterialObject};
     // Starts the material library and the scene system once the textures are loaded; returns the error index.
-    int32_t (*start_materials)() = nullptr;
+    int32_t (*start_materials)() = RM_StartMaterials;
 };
 
 class cAPP_PC_Main {

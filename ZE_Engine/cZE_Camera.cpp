@@ -18,8 +18,15 @@ void cZE_Camera::Reset() {
     inv_tan[0] = inv_tan[1] = 0.0f;
     SetViewportRect(0, 0, 1, 1);
     values[0] = values[1] = values[2] = 0.0f;
-    orbit_distance = 2.5f;
+    one = 1.0f;
+    SetColour(255, 30, 30, 30);
+    SetOrbitAngles(0, 0, 0);
+    orbit_distance = 14.0f;
+    SetPosition(0, 0, 15);
+    SetAngles(0, 0, 0);
+    for (float& f : spare) f = 0.0f;
     node = nullptr;
+    aspect_override = -1.0f;
 }
 
 int32_t cZE_Camera::Read(cBPC_Reader& cursor) {
@@ -56,8 +63,12 @@ cZE_Camera* cZE_Camera::Clone() const {
     camera->inv_tan[1] = inv_tan[1];
     for (int i = 0; i < 4; ++i) camera->viewport[i] = viewport[i], camera->colour[i] = colour[i];
     for (int i = 0; i < 3; ++i) camera->values[i] = values[i];
+    camera->one = one;
+    for (int i = 0; i < 3; ++i)
+        camera->orbit_angles[i] = orbit_angles[i], camera->position[i] = position[i], camera->angles[i] = angles[i];
     camera->orbit_distance = orbit_distance;
     camera->node = node;
+    camera->aspect_override = aspect_override;
     camera->id = id;
     camera->key = key;
     camera->SetName(name.c_str());

@@ -39,6 +39,8 @@ public:
 
     static cZE_Display* GetCurrent() { return current; }
     bool IsOpen() const { return (flags & FLAG_OPEN) != 0; }
+    // A camera set up for a frame: the size given by the window no longer holds for the GL view.
+    void ClearSized() { flags &= ~FLAG_SIZED; }
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
     float GetAspect() const { return aspect; }

@@ -36,12 +36,15 @@ int32_t cZE_System::Initialise(const cZE_DisplaySettings& settings) {
         Shutdown();
         return BPC_Error().GetCurrent();
     }
+    // Scenes drawn from now on set their cameras up and draw their render lists through the engine.
+    cZE_SceneView::SetRenderer(&scene_renderer);
     flags |= FLAG_STARTED;
     return BPC_Error().GetCurrent();
 }
 
 int32_t cZE_System::Shutdown() {
     flags &= ~FLAG_STARTED;
+    if (cZE_SceneView::GetRenderer() == &scene_renderer) cZE_SceneView::SetRenderer(nullptr);
     frame_buffers.Reset();
     fonts.SetInitialised(false);
     fonts.Clear();

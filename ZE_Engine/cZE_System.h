@@ -8,6 +8,7 @@
 #include "cZE_FBO_System.h"
 #include "cZE_FontManager.h"
 #include "cZE_Interface_GL.h"
+#include "cZE_RenderListRenderer.h"
 #include "cZE_SceneManager.h"
 #include "cZE_TextZPlaneSink.h"
 
@@ -38,6 +39,9 @@ public:
     // Where the fonts' text quads reach the 2D layers.
     cZE_TextZPlaneSink& GetTextSink() { return text_sink; }
     cZESH_Manager& GetShaderManager() { return shaders; }
+    cZE_RenderListRenderer& GetSceneRenderer() { return scene_renderer; }
+    // Reads "matlib.mtl" of the system folder into the material resources; returns the error index.
+    int32_t LoadMaterialLibrary();
     cZE_FBO_System& GetFBOSystem() { return frame_buffers; }
 
 private:
@@ -52,4 +56,5 @@ private:
     cZE_TextZPlaneSink text_sink;
     cZESH_Manager shaders;
     cZE_FBO_System frame_buffers;
+    cZE_RenderListRenderer scene_renderer;
 };

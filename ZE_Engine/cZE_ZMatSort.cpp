@@ -6,8 +6,7 @@
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
-
-bool ZE_MaterialIsBlended(const cZE_Material*) { return false; }
+#include "cZE_Material.h"
 
 int32_t cZE_ZMatSort::Reserve(int32_t opaque_room, int32_t blended_room) {
     if (opaque_room < 1 || opaque_room > MAX_ENTRIES) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
@@ -30,11 +29,12 @@ void cZE_ZMatSort::Free() {
     opaque.clear();
     blended.clear();
     opaque_capacity = blended_capacity = opaque_count = blended_count = 0;
+    material_switches = 0;
 }
 
 cZE_ZMatEntry* cZE_ZMatSort::Add(cZE_Material* material, cZE_SubMesh* sub_mesh, cZE_Node* node, float bias) {
     if (!std::isfinite(bias)) bias = 0.0f;
-    const bool to_blended = ZE_MaterialIsBlended(material);
+    const bool to_blended = material != nullptr && material->IsBlended();
     std::vector<cZE_ZMatEntry>& list = to_blended ? blended : opaque;
     int32_t& count = to_blended ? blended_count : opaque_count;
     const int32_t capacity = to_blended ? blended_capacity : opaque_capacity;

@@ -23,8 +23,14 @@ public:
     int32_t Reserve(int32_t opaque, int32_t blended);
     void Clear();
     void Free();
-    // Appends to the opaque list (the blended list takes blended materials once materials say so); null when full.
+    // Blended materials join the second list; null (and a message) when the list is full.
     cZE_ZMatEntry* Add(cZE_Material* material, cZE_SubMesh* sub_mesh, cZE_Node* node, float bias);
+    // Keys from the distance to the scene's active camera less the bias; opaque entries grouped by material
+    // (highest index first) and nearest first within a material, blended ones by material index alone.
+    void SortByDepth();
+    // Opaque then blended entries, each list back faces of two-sided materials first, then all front faces.
+    int32_t Draw();
+    void DrawList(cZE_ZMatEntry* entries, int32_t count, bool all_faces);
 
     int32_t GetOpaqueCapacity() const { return opaque_capacity; }
     int32_t GetBlendedCapacity() const { return blended_capacity; }
@@ -32,15 +38,19 @@ public:
     int32_t GetBlendedCount() const { return blended_count; }
     const cZE_ZMatEntry* GetOpaque() const { return opaque.data(); }
     const cZE_ZMatEntry* GetBlended() const { return blended.data(); }
+    // Material binds of the last list drawn.
+    int32_t GetMaterialSwitches() const { return material_switches; }
+    // -1 while back faces are drawn, 1 for front faces; read when a material's pass begins.
+    static float GetFaceSign() { return face_sign; }
 
 private:
+    static inline float face_sign = 1.0f;
+
     std::vector<cZE_ZMatEntry> opaque;
     std::vector<cZE_ZMatEntry> blended;
     int32_t opaque_capacity = 0;
     int32_t blended_capacity = 0;
     int32_t opaque_count = 0;
     int32_t blended_count = 0;
+    int32_t material_switches = 0;
 };
-
-// Whether a material draws in the blended list; the material library answers once it exists.
-bool ZE_MaterialIsBlended(const cZE_Material* material);

@@ -10,12 +10,13 @@
 
 #include "WB_SceneWriter.h"
 #include "cBPC_Error.h"
+#include "cZE_Material.h"
 #include "cZE_Scene.h"
 
 namespace scene_bench {
 
-inline int32_t material_slot;
-inline cZE_Material* AnyMaterial(uint32_t) { return reinterpret_cast<cZE_Material*>(&material_slot); }
+inline cZE_Material material_slot;
+inline cZE_Material* AnyMaterial(uint32_t) { return &material_slot; }
 
 // 30 spheres of 2,000 vertices (60,000 in all) shown by 300 nodes in a tree four wide, with a camera and two lights.
 inline const std::vector<uint8_t>& BigScene() {

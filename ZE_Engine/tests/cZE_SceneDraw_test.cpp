@@ -16,6 +16,7 @@
 #include "cZE_GL.h"
 #include "cZE_Instance.h"
 #include "cZE_Light.h"
+#include "cZE_Material.h"
 #include "cZE_Mesh.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
@@ -23,9 +24,9 @@
 #include "cZE_SceneView.h"
 
 namespace {
-// Materials are only handed on here, never looked into.
-int32_t material_slots[2];
-cZE_Material* Material(int32_t i) { return reinterpret_cast<cZE_Material*>(&material_slots[i]); }
+// Plain opaque materials, only handed on here.
+cZE_Material material_slots[2];
+cZE_Material* Material(int32_t i) { return &material_slots[i]; }
 cZE_Material* LookUp(uint32_t id) { return id == 101 || id == 102 ? Material(static_cast<int32_t>(id - 101)) : nullptr; }
 
 constexpr uint32_t ROOT = WB_SceneNodeKey(1), BODY = WB_SceneNodeKey(2), LAMP = WB_SceneNodeKey(3),

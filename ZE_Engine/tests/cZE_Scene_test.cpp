@@ -15,15 +15,16 @@
 #include "cZE_GL.h"
 #include "cZE_Instance.h"
 #include "cZE_Light.h"
+#include "cZE_Material.h"
 #include "cZE_Mesh.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 #include "cZE_SubMesh.h"
 
 namespace {
-// Materials are only passed around here, never looked into.
-int32_t material_slots[4];
-cZE_Material* FakeMaterial(int32_t i) { return reinterpret_cast<cZE_Material*>(&material_slots[i]); }
+// Plain opaque materials, only passed around here.
+cZE_Material material_slots[4];
+cZE_Material* FakeMaterial(int32_t i) { return &material_slots[i]; }
 cZE_Material* LookUp(uint32_t id) { return id >= 101 && id <= 104 ? FakeMaterial(static_cast<int32_t>(id - 101)) : nullptr; }
 
 constexpr uint32_t ROOT = WB_SceneNodeKey(1), BODY = WB_SceneNodeKey(2), WHEEL = WB_SceneNodeKey(3),
