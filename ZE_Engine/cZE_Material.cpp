@@ -86,7 +86,7 @@ uint32_t cZE_Material::GetHash() {
     uint32_t c = Packed(colours[F]) + H100(value_q) + H100(specular_level) + H100(alpha_factor) + H100(value_p) +
                  H100(shininess);
     for (int bit : {7, 6, 4, 3, 2}) c += (flags >> bit) & 1;
-    uint32_t sum = c + (flags >> 1 & 1) + (flags & 1) + static_cast<uint32_t>(resource_value) + word + a;
+    uint32_t sum = c + ((flags >> 1) & 1) + (flags & 1) + static_cast<uint32_t>(resource_value) + word + a;
     for (cZE_TextureSlot& s : slots) sum += s.GetHash();
     hash = sum;
     return hash;
