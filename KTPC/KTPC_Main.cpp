@@ -6,6 +6,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
+#include "KT_Name_Overlay.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
@@ -63,6 +64,8 @@ int main(int, char**) {
         static const int32_t ACTIVE_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
         core->countries.Activate(ACTIVE_COUNTRIES, static_cast<int32_t>(std::size(ACTIVE_COUNTRIES)));
         core->Initialise_Part2(0);
+        // The renames of the base overlay, then the user's own.
+        if (!BPC_Error().IsFatal()) KT_Load_Name_Overlays();
     }
     const int status = BPC_Error().IsFatal() ? Failed("Game core") : 0;
     if (status == 0) BPC_Progress("OK.\n");

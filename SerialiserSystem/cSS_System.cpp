@@ -26,6 +26,13 @@ int32_t cSS_System::Register(SS_SectionFunction load, SS_SectionFunction save) {
     return BPC_Error().GetCurrent();
 }
 
+int32_t cSS_System::Find(SS_SectionFunction load, SS_SectionFunction save) const {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].load == load && sections[i].save == save) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 void cSS_System::Fill() {
     if (buffer) std::memset(buffer, FILL_BYTE, static_cast<size_t>(buffer_size));
     position = 0;

@@ -22,6 +22,10 @@ public:
 
     // Appends a section; Save and Load run the sections in registration order.
     int32_t Register(SS_SectionFunction load, SS_SectionFunction save);
+    // The place of a registered pair, -1 when it is not registered.
+    int32_t Find(SS_SectionFunction load, SS_SectionFunction save) const;
+    // Forgets every section, for a list made again from the start.
+    void Clear_Sections() { sections.clear(); }
 
     // Writes the game to `path` through a temporary file beside it; the old file is replaced only
     // by a complete save. `file` must be given; it is left closed.

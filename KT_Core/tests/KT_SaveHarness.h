@@ -32,8 +32,10 @@ inline int32_t LoadDispatch() {
 class SaveHarness {
 public:
     SaveHarness() {
-        static const bool registered = SS_System().Register(LoadDispatch, SaveDispatch) == BPC_ERR_OK;
-        EXPECT_TRUE(registered);
+        // Whole-game tests make the list anew and forget it again; the harness then registers its pair again.
+        if (SS_System().Find(LoadDispatch, SaveDispatch) < 0) {
+            EXPECT_EQ(SS_System().Register(LoadDispatch, SaveDispatch), BPC_ERR_OK);
+        }
     }
     ~SaveHarness() {
         g_save_section = nullptr;

@@ -6,6 +6,7 @@
 
 #include "BPC_TypeIDs.h"
 #include "KT_CoreWorld.h"
+#include "KT_SavedHooks.h"
 #include "KT_StringFixtures.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
@@ -82,30 +83,11 @@ public:
     }
 };
 
-// Every type's hooks as they were, put back when the test ends.
-class SavedHooks {
-public:
-    SavedHooks() {
-        for (int32_t type = 0; type < cBPC_TypeID_System::MAX_TYPES; ++type) {
-            const cBPC_TypeID_Entry* entry = types().GetEntry(type);
-            hooks.push_back(entry != nullptr ? std::pair{entry->resolver, entry->resolver2} : std::pair{nullptr, nullptr});
-        }
-    }
-    ~SavedHooks() {
-        for (int32_t type = 0; type < cBPC_TypeID_System::MAX_TYPES; ++type) {
-            types().SetResolver(type, hooks[static_cast<size_t>(type)].first);
-            types().SetResolver2(type, hooks[static_cast<size_t>(type)].second);
-        }
-    }
-    static cBPC_TypeID_System& types() { return BPC_System().GetTypes(); }
-    std::vector<std::pair<BPC_TypeResolver, BPC_TypeResolver>> hooks;
-};
-
 class TypeInfoTest : public core_test::CoreWorld {
 protected:
     void SetUp() override {
         core_test::CoreWorld::SetUp();
-        saved = std::make_unique<SavedHooks>();
+        saved = std::make_unique<kt_test::SavedHooks>();
         Make_Core();
         cKT_Core& c = *core;
         ASSERT_EQ(c.players.Create(), BPC_ERR_OK);
@@ -156,7 +138,7 @@ protected:
     static void* Related(uint16_t type, cID id) { return BPC_System().GetTypes().GetObject2(type, &id); }
     static void* Entity(cESYS_Base* entity) { return static_cast<void*>(entity); }
 
-    std::unique_ptr<SavedHooks> saved;
+    std::unique_ptr<kt_test::SavedHooks> saved;
     FakeLookups lookups;
     FakeClubQueries club_queries;
     FakeCompQueries comp_queries;

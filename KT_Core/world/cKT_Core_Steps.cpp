@@ -29,6 +29,7 @@ cKT_Core_Steps KT_Core_Default_Steps() {
         KT_TypeInfo();
         return cKT_TypeInfo::Register_Resolvers();
     };
+    steps.save_sections_register = [](cKT_Core*) { return cKT_Core::Register_Save_Sections(); };
     steps.filter_fields_register = [](cKT_Core*) { return cKT_TypeInfo::Register_Filter_Fields(); };
     steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };
     steps.characteristics_initialise = [](cKT_Core* core) { return core->characteristics.PNP_Initialise(); };

@@ -51,6 +51,8 @@ struct cKT_Core_Steps {
     // (contracts_reset, transfers_reset, loans_reset again)
     KT_Core_Step tv_deal_setup = nullptr;  // 0 when no TV deal could be set up; sets core->tv_contract
     KT_Core_Step formations_load = nullptr;
+    // After a load: sets core->tv_contract to the contract list's TV deal (kind 3); it stays null without one.
+    KT_Core_Step tv_deal_find = nullptr;
 
     // Start-up part 2 (in this order; "new game" steps are passed over after a load).
     KT_Core_Step pnp_assets_initialise = nullptr;  // new game

@@ -31,6 +31,7 @@ bool cKT_TypeInfo_Lookups::Get_Competition(uint16_t /*index*/, int32_t* /*round_
     return false;
 }
 bool cKT_TypeInfo_Lookups::Is_Running(cID /*league*/) { return false; }
+cDBString* cKT_TypeInfo_Lookups::Get_Club_Name_Handle(cID /*club*/) { return nullptr; }
 int32_t cKT_TypeInfo_Lookups::Search_Fixtures(cFS_Form* /*form*/) { return BPC_Error().GetCurrent(); }
 
 cKT_TypeInfo_Lookups& KT_TypeInfo_Lookups() { return g_installed != nullptr ? *g_installed : Base(); }

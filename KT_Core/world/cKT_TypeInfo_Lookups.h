@@ -6,6 +6,7 @@
 
 #include "cID.h"
 
+class cDBString;
 class cFS_Form;
 
 // What the resolvers, display names and filter fields read of a club.
@@ -56,6 +57,8 @@ public:
     virtual bool Get_Competition(uint16_t index, int32_t* round_type, std::string* name);
     // True when the league's running competition is active.
     virtual bool Is_Running(cID league);
+    // The club's name handle, which the name overlay links to its renames; null when there is none.
+    virtual cDBString* Get_Club_Name_Handle(cID club);
     // Runs the form over every fixture; returns the current error code.
     virtual int32_t Search_Fixtures(cFS_Form* form);
 };

@@ -21,6 +21,8 @@ cKT_Core::cKT_Core() : cKT_Core(KT_Core_Default_Steps()) {}
 
 cKT_Core::cKT_Core(const cKT_Core_Steps& with_steps) : steps(with_steps) {
     KT_Game_Core = this;
+    KT_Version.version = 1.0f;
+    KT_Version.loaded_version = 1.0f;
     Reset();
     if (event_system == nullptr) Event_GetSystem();
 }
@@ -108,6 +110,8 @@ void cKT_Core::Reset() {
     delete strings;
     strings = nullptr;
 
+    ham_counter = 0;
+    players.library_count = cKT_Players::LIBRARY_RESET_COUNT;
     Run(&cKT_Core_Steps::counters_reset);
     Game_Random_Seed = DEFAULT_SEED;
 }

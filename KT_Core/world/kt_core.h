@@ -29,6 +29,7 @@
 #include "cKT_TacticSystem.h"
 #include "cKT_Users.h"
 #include "cPnP_Comp_Sys.h"
+#include "cSS_System.h"
 
 class cBPC_File;
 class cKT_HAM;
@@ -51,6 +52,25 @@ enum : int32_t {
     KT_REQUEST_SAVE = 4,
     KT_REQUEST_DEFERRED_JOB = 5,
 };
+
+// The record that opens every save: 528 bytes.
+struct KT_Version_Record {
+    static constexpr int32_t SIZE = 528;
+    float version = 1.0f;         // the program's save version
+    float loaded_version = 1.0f;  // after a load: the file's
+    uint32_t saved_time = 0;      // the game time of the save
+    int32_t language = 0;         // the language of the program that saved
+};
+extern KT_Version_Record KT_Version;
+
+// One pair of the save: what it writes, its load and its save function.
+struct cKT_Save_Section {
+    const char* tags;
+    SS_SectionFunction load;
+    SS_SectionFunction save;
+};
+// The pairs in the order of every save file.
+const cKT_Save_Section* KT_Save_Sections(int32_t* count);
 
 class cKT_Core : public cESYS_Base {
 public:
@@ -99,12 +119,23 @@ public:
     static void Patch_Lua_Process(cLuaProcess* process);
     int32_t Patch_Process(cLuaProcess* process);
 
+    // Registers the game's save sections with the serialiser, once per program; returns the current error code.
+    static int32_t Register_Save_Sections();
+    // The core's own sections, on the running core.
+    static int32_t Serialise_Out_Version();
+    static int32_t Serialise_In_Version();
+    static int32_t Serialise_Out_Globals();
+    static int32_t Serialise_In_Globals();
+    static int32_t Serialise_Out_Checksum();
+    static int32_t Serialise_In_Checksum();
+
     int32_t seed = 0;
     int32_t initialised = 0;
     uint8_t hook_enable = 0;
     int32_t day_stage = 0;
     void* tv_contract = nullptr;  // the TV deal in the contract list; not owned
     cKT_HAM* ham = nullptr;       // the quick-result engine; freed through the steps
+    int32_t ham_counter = 0;      // the quick-result engine's running counter, kept here for the saves
     KT_Core_Hook before_day_hook = nullptr;
     KT_Core_Hook after_day_hook = nullptr;
     KT_Core_Hook flagged_hook = nullptr;

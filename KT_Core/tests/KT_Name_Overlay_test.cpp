@@ -1,0 +1,97 @@
+/** @file KT_Name_Overlay_test.cpp The base overlay and the user's overlay renaming the game's records at start-up. */
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "BPC_TypeIDs.h"
+#include "KT_CoreWorld.h"
+#include "KT_Name_Overlay.h"
+#include "KT_SavedHooks.h"
+#include "cBPC_Paths.h"
+#include "cDBSystem.h"
+#include "cKT_TypeInfo.h"
+#include "cKT_TypeInfo_Lookups.h"
+#include "kt_core.h"
+
+namespace {
+
+class ClubNames : public cKT_TypeInfo_Lookups {
+public:
+    cDBString* Get_Club_Name_Handle(cID club) override {
+        return club == cID(KTCORE_TYPEID_Club, 2) ? &name : nullptr;
+    }
+    cDBString name;
+};
+
+class NameOverlays : public core_test::CoreWorld {
+protected:
+    void SetUp() override {
+        core_test::CoreWorld::SetUp();
+        folder.Write("work/paths.txt", "[DATA] <DATA> /data/\n[ENGLISH] <ENGLISH> /english/\n[SYSTEM] <SYSTEM> /system/\n");
+        ASSERT_EQ(BPC_Paths().Initialise("paths.txt"), BPC_ERR_OK);
+        std::filesystem::create_directories(BPC_Paths().GetPath("<SYSTEM>", "[SYSTEM]"));
+        std::filesystem::create_directories(BPC_Paths().GetDbFolder().c_str());
+        KT_Set_TypeInfo_Lookups(&clubs);
+    }
+    void TearDown() override {
+        KT_Set_TypeInfo_Lookups(nullptr);
+        DB_System().Clear();
+        core_test::CoreWorld::TearDown();
+    }
+    static void Write_Overlay(const std::string& path, const std::vector<std::tuple<cID, int32_t, const char*>>& entries) {
+        cDBSystem overlay;
+        for (const auto& [id, kind, text] : entries) overlay.SetOverlayEntry(id, kind, text);
+        ASSERT_EQ(overlay.SaveOverlay(path.c_str()), BPC_ERR_OK);
+    }
+
+    kt_test::SavedHooks hooks;
+    ClubNames clubs;
+};
+
+TEST_F(NameOverlays, TheUsersRenamesFollowTheBaseOnesAndWin) {
+    cKT_Core& c = Make_Core();
+    ASSERT_EQ(c.stadiums.Create(), BPC_ERR_OK);
+    ASSERT_EQ(c.stadiums.Create_Item(6), 6);
+    c.stadiums.Item_At(6)->id = cID(KTCORE_TYPEID_Stadium, 6);
+    ASSERT_EQ(c.players.Create(), BPC_ERR_OK);
+    ASSERT_EQ(c.players.Create_Item(3), 3);
+    cKT_Player* player = c.players.Item_At(3);
+    player->Set_ID(cID(KTCORE_TYPEID_Player, 3));
+    cKT_TypeInfo::Register_Resolvers();
+
+    const cID stadium(KTCORE_TYPEID_Stadium, 6);
+    const cID player_id(KTCORE_TYPEID_Player, 3);
+    const cID club(KTCORE_TYPEID_Club, 2);
+    Write_Overlay(std::string(BPC_Paths().GetPath("<SYSTEM>", "[SYSTEM]")) + "base.db",
+                  {{stadium, DB_KIND_STADIUM_NAME, "Base Park"}, {player_id, DB_KIND_KNOWN_AS, "Basey"},
+                   {club, DB_KIND_CLUB_NAME, "Base Club"}, {cID(KTCORE_TYPEID_Player, 9), DB_KIND_FIRST_NAME, "Nobody"}});
+    Write_Overlay(std::string(BPC_Paths().GetDbFolder().c_str()) + "ktdb.db",
+                  {{stadium, DB_KIND_STADIUM_NAME, "User Park"}, {player_id, DB_KIND_LAST_NAME, "Smith"},
+                   {player_id, DB_KIND_FIRST_NAME, "Ann"}});
+    // What an earlier overlay left behind goes first.
+    DB_System().SetOverlayEntry(club, DB_KIND_CLUB_NAME, "Left Behind");
+
+    ASSERT_EQ(KT_Load_Name_Overlays(), BPC_ERR_OK);
+    EXPECT_EQ(DB_System().GetCount(), 7);
+    EXPECT_STREQ(c.stadiums.Item_At(6)->Get_Name(), "User Park");
+    EXPECT_STREQ(player->Get_Known_As_DBString()->GetOverlayText(), "Basey");
+    EXPECT_STREQ(player->Get_Lastname_DBString()->GetOverlayText(), "Smith");
+    EXPECT_STREQ(player->Get_Firstname_DBString()->GetOverlayText(), "Ann");
+    EXPECT_STREQ(clubs.name.GetOverlayText(), "Base Club");
+}
+
+TEST_F(NameOverlays, MissingOverlaysRenameNothing) {
+    cKT_Core& c = Make_Core();
+    ASSERT_EQ(c.stadiums.Create(), BPC_ERR_OK);
+    ASSERT_EQ(c.stadiums.Create_Item(6), 6);
+    c.stadiums.Item_At(6)->id = cID(KTCORE_TYPEID_Stadium, 6);
+    cKT_TypeInfo::Register_Resolvers();
+    EXPECT_FALSE(BPC_Error().IsFatal());
+    KT_Load_Name_Overlays();
+    EXPECT_FALSE(BPC_Error().IsFatal());
+    EXPECT_EQ(DB_System().GetCount(), 0);
+    EXPECT_FALSE(c.stadiums.Item_At(6)->Get_DB_Name()->HasOverlay());
+}
+
+}  // namespace

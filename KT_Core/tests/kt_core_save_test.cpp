@@ -1,0 +1,332 @@
+/** @file kt_core_save_test.cpp Whole games saved and loaded through the core's sections: round trips, the version and globals blocks, damaged saves. */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "KT_CoreWorld.h"
+#include "KT_SaveHarness.h"
+#include "KT_SavedHooks.h"
+#include "KT_StringFixtures.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+#include "cBPC_System.h"
+#include "cESYS_System.h"
+#include "cKT_TypeInfo.h"
+#include "cSS_ChunkHeader.h"
+#include "cSS_System.h"
+#include "cSS_Zip.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+namespace {
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The blocks of a save file: its chunks unpacked one after another.
+std::string Unpacked(const std::string& file) {
+    std::string out;
+    size_t at = 0;
+    while (at + cSS_ChunkHeader::SIZE <= file.size()) {
+        const cSS_ChunkHeader chunk = cSS_ChunkHeader::Decode(reinterpret_cast<const uint8_t*>(file.data() + at));
+        at += cSS_ChunkHeader::SIZE;
+        std::vector<uint8_t> packed(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                    file.begin() + static_cast<std::ptrdiff_t>(at + chunk.packed_size));
+        at += chunk.packed_size;
+        cSS_Zip zip;
+        zip.Reset();
+        zip.AllocWork();
+        uint32_t length = chunk.original_size;
+        uint8_t* unpacked = zip.Decompress(packed.data(), chunk.packed_size, &length);
+        if (unpacked != nullptr) out.append(reinterpret_cast<const char*>(unpacked), length);
+        cSS_Zip::FreeBlock(unpacked);
+        zip.Release();
+    }
+    return out;
+}
+
+// What a hand-made save holds, and what the one section under test answered when it was read.
+std::string g_stream;
+SS_SectionFunction g_under_test = nullptr;
+int32_t g_result = -1;
+
+int32_t Write_Stream() {
+    for (size_t at = 0; at < g_stream.size() && !BPC_ISFATAL(); at += 4096) {
+        const size_t n = std::min<size_t>(4096, g_stream.size() - at);
+        SS_System().WriteBytes(g_stream.data() + at, static_cast<int32_t>(n));
+    }
+    return BPC_Error().GetCurrent();
+}
+int32_t Read_Nothing() { return BPC_Error().GetCurrent(); }
+int32_t Read_Under_Test() {
+    g_result = g_under_test();
+    return g_result;
+}
+
+// A table written in the former program's core-strings block.
+std::string g_old_strings_path;
+int32_t Write_Old_Core_Strings() {
+    cKT_Strings old;
+    old.Initialise(g_old_strings_path.c_str());
+    return old.Serialise_Out("CORESTRINGS");
+}
+
+void* g_tv_deal = nullptr;
+
+class WholeSave : public core_test::CoreWorld {
+protected:
+    void SetUp() override {
+        core_test::CoreWorld::SetUp();
+        SS_System().Clear_Sections();
+        ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
+        g_tv_deal = nullptr;
+    }
+    void TearDown() override {
+        SS_System().Clear_Sections();
+        BPC_System().SetLanguage(BPC_LANGUAGE_ENGLISH);
+        core_test::CoreWorld::TearDown();
+    }
+
+    // A started core with a little of everything that saves.
+    cKT_Core& Small_World() {
+        cKT_Core& c = Fresh_Core();
+        EXPECT_EQ(c.countries.Create(cKT_Countries::NAME, 100), BPC_ERR_OK);
+        for (uint16_t index : {29, 34}) {
+            EXPECT_EQ(c.countries.Create_Item(index), index);
+            c.countries.Item_At(index)->id = cID(KTCORE_TYPEID_Country, index);
+            c.countries.Item_At(index)->flags = cKT_Country::FLAG_LOADED_1 | (index == 29 ? 1u : 0u);
+        }
+        EXPECT_EQ(c.stadiums.Create(), BPC_ERR_OK);
+        EXPECT_EQ(c.stadiums.Create_Item(6), 6);
+        c.stadiums.Item_At(6)->id = cID(KTCORE_TYPEID_Stadium, 6);
+        c.stadiums.Item_At(6)->capacity = 41000;
+        EXPECT_EQ(c.tactics.Create("Tactics"), BPC_ERR_OK);
+        EXPECT_EQ(c.tactics.Create_Item(5), 5);
+        c.tactics.Get_Tactic(5)->id = cID(KTCORE_TYPEID_Tactic, 5);
+        c.tactics.Get_Tactic(5)->setting = 3;
+        EXPECT_EQ(c.players.Create(), BPC_ERR_OK);
+        for (uint16_t index : {3, 7}) {
+            EXPECT_EQ(c.players.Create_Item(index), index);
+            cKT_Player* player = c.players.Item_At(index);
+            player->Set_ID(cID(KTCORE_TYPEID_Player, index));
+            player->Set_Position(static_cast<uint8_t>(index));
+            player->Set_Nationality_ID(cID(KTCORE_TYPEID_Country, 29));
+            // Without a club a player is a free agent, as a loaded game makes him.
+            player->Set_Transfer_Status(cKT_Player::TS_FREE_LIST);
+        }
+        c.players.library[0] = 0x21;
+        c.players.library_count = 40;
+        c.ham_counter = 17;
+        c.seed = 4242;
+        Game_Random_Seed = 777;
+        c.clock.now += 3 * cKT_Core::DAY_MINUTES;
+        c.Event_Add("SAVED_EVENT", 1440, "", 0);
+        return c;
+    }
+    cKT_Core& Fresh_Core() {
+        cKT_Core& c = Started_Core();
+        cKT_TypeInfo::Register_Resolvers();
+        c.steps.tv_deal_find = [](cKT_Core* found) {
+            found->tv_contract = g_tv_deal;
+            return BPC_Error().GetCurrent();
+        };
+        return c;
+    }
+
+    int32_t Save_To(const std::string& name) {
+        std::vector<uint8_t> buffer(1 << 20);
+        cBPC_File file;
+        return SS_System().Save(&file, folder.Path(name).c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    // The load as the game serves it: asked for, then done by the next tick.
+    int32_t Load_From(const std::string& name) {
+        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        cBPC_File file;
+        file.Open(folder.Path(name).c_str(), BPC_FILE_READ_BINARY);
+        EXPECT_EQ(core->Request_Load(name.c_str(), &file, buffer.data(), nullptr), 1);
+        core_test::Calls().clear();
+        return core->Tick(0);
+    }
+    // A save holding exactly these bytes after the serialiser's chunking.
+    int32_t Save_Stream(const std::string& name, const std::string& stream) {
+        SS_System().Clear_Sections();
+        g_stream = stream;
+        SS_System().Register(Read_Nothing, Write_Stream);
+        const int32_t result = Save_To(name);
+        SS_System().Clear_Sections();
+        return result;
+    }
+
+    kt_test::SavedHooks hooks;
+};
+
+TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
+    Small_World();
+    ASSERT_EQ(Save_To("first.sav"), BPC_ERR_OK);
+    const KT_GameTime now = core->clock.now;
+
+    static int tv_deal = 0;
+    g_tv_deal = &tv_deal;
+    Fresh_Core();
+    EXPECT_EQ(core->players.Item_At(3), nullptr);
+    ASSERT_EQ(Load_From("first.sav"), BPC_ERR_OK);
+    EXPECT_EQ(core->clock.now, now);
+    EXPECT_EQ(Game_Random_Seed, 777);
+    EXPECT_EQ(core->seed, 4242);
+    EXPECT_EQ(core->ham_counter, 17);
+    EXPECT_EQ(core->players.library_count, 40);
+    EXPECT_EQ(core->players.library[0], 0x21u);
+    ASSERT_NE(core->players.Item_At(7), nullptr);
+    EXPECT_EQ(core->players.Item_At(7)->Get_Position(), 7);
+    ASSERT_NE(core->tactics.Get_Tactic(5), nullptr);
+    EXPECT_EQ(core->tactics.Get_Tactic(5)->setting, 3);
+    ASSERT_NE(core->stadiums.Item_At(6), nullptr);
+    EXPECT_EQ(core->stadiums.Item_At(6)->capacity, 41000u);
+    ASSERT_NE(core->event_system, nullptr);
+    EXPECT_NE(core->event_system->FindEvent("SAVED_EVENT"), nullptr);
+    EXPECT_EQ(core->tv_contract, &tv_deal);
+    EXPECT_FLOAT_EQ(KT_Version.loaded_version, 1.0f);
+    EXPECT_EQ(KT_Version.saved_time, now);
+    // Part 2 after a load: the short form.
+    EXPECT_NE(std::find(core_test::Calls().begin(), core_test::Calls().end(), "players_count_real"),
+              core_test::Calls().end());
+    EXPECT_EQ(std::find(core_test::Calls().begin(), core_test::Calls().end(), "pnp_assets_initialise"),
+              core_test::Calls().end());
+
+    ASSERT_EQ(Save_To("second.sav"), BPC_ERR_OK);
+    EXPECT_EQ(Read_File(folder.Path("first.sav")), Read_File(folder.Path("second.sav")));
+}
+
+TEST_F(WholeSave, ASaveOfAnotherLanguageLeavesTheRunningGameAlone) {
+    Small_World();
+    ASSERT_EQ(Save_To("english.sav"), BPC_ERR_OK);
+    BPC_System().SetLanguage(KT_LANGUAGE_FRENCH);
+    core->clock.now += cKT_Core::DAY_MINUTES;
+    const KT_GameTime now = core->clock.now;
+    core->ham_counter = 5;
+
+    EXPECT_EQ(Load_From("english.sav"), BPC_ERR_WRONG_LOCALE);
+    EXPECT_EQ(core->clock.now, now);
+    EXPECT_EQ(core->ham_counter, 5);
+    ASSERT_NE(core->event_system, nullptr);
+    EXPECT_NE(core->event_system->FindEvent("SAVED_EVENT"), nullptr);
+    EXPECT_TRUE(core_test::Calls().empty());
+    EXPECT_EQ(core->busy, KT_CORE_IDLE);
+}
+
+TEST_F(WholeSave, ASaveWithTheFormerCoreStringsBlockStillLoads) {
+    g_old_strings_path = kt_test::WriteTable(folder, "old/p_string.sin", {"Old", "Texts"});
+    Small_World();
+    int32_t count = 0;
+    const cKT_Save_Section* sections = KT_Save_Sections(&count);
+    SS_System().Clear_Sections();
+    for (int32_t i = 0; i < count; ++i) {
+        const bool core_strings = std::string(sections[i].tags).rfind("CORESTRINGS", 0) == 0;
+        SS_System().Register(sections[i].load, core_strings ? Write_Old_Core_Strings : sections[i].save);
+    }
+    ASSERT_EQ(Save_To("old.sav"), BPC_ERR_OK);
+    const KT_GameTime now = core->clock.now;
+    SS_System().Clear_Sections();
+    ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
+
+    Fresh_Core();
+    ASSERT_EQ(Load_From("old.sav"), BPC_ERR_OK);
+    EXPECT_EQ(core->clock.now, now);
+    EXPECT_STREQ(KT_Get_Core_String(1), "One");
+}
+
+TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
+    auto version = [](int32_t language, int32_t bytes) {
+        std::vector<uint8_t> record(static_cast<size_t>(bytes), 0);
+        if (bytes >= 16) {
+            BPC_PutF32(record.data(), 1.0f);
+            BPC_PutF32(record.data() + 4, 1.0f);
+            BPC_PutI32(record.data() + 12, language);
+        }
+        return record;
+    };
+    auto globals = [](int32_t library_count) {
+        std::vector<uint8_t> record(16, 0);
+        BPC_PutI32(record.data() + 4, library_count);
+        BPC_PutI32(record.data() + 8, 99);
+        return record;
+    };
+    const struct {
+        const char* what;
+        SS_SectionFunction section;
+        kt_test::RawBlock block;
+        int32_t expected;
+    } cases[] = {
+        {"a version", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(1, 528)}, BPC_ERR_OK},
+        {"no version record", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 0, {}}, BPC_ERR_SS_NO_DATA},
+        // The serialiser's own refusal of the short read stands.
+        {"a short version", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(1, 100)},
+         BPC_ERR_SS_CORRUPT_LOAD},
+        {"another block", cKT_Core::Serialise_In_Version, {"GLOBALS", 528, 1, version(1, 528)},
+         BPC_ERR_SS_CORRUPT_SAVE},
+        {"another language", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(6, 528)},
+         BPC_ERR_WRONG_LOCALE},
+        {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32)}, BPC_ERR_OK},
+        {"two globals records", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 2, globals(32)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"no globals record", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 0, {}}, BPC_ERR_SS_BAD_SECTION},
+        {"a library counter past the library", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(2001)},
+         BPC_ERR_SS_BAD_SECTION},
+    };
+    for (const auto& k : cases) {
+        BPC_Error().ResetForTests();
+        Fresh_Core();
+        Game_Random_Seed = 5;
+        ASSERT_EQ(Save_Stream("block.sav", kt_test::StreamOf({k.block})), BPC_ERR_OK) << k.what;
+        g_under_test = k.section;
+        g_result = -1;
+        SS_System().Register(Read_Under_Test, Read_Nothing);
+        std::vector<uint8_t> buffer(1 << 20);
+        cBPC_File file;
+        file.Open(folder.Path("block.sav").c_str(), BPC_FILE_READ_BINARY);
+        SS_System().Load(&file, folder.Path("block.sav").c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+        SS_System().Clear_Sections();
+        EXPECT_EQ(g_result, k.expected) << k.what;
+        // Globals are taken whole or not at all.
+        if (k.section == cKT_Core::Serialise_In_Globals) {
+            EXPECT_EQ(Game_Random_Seed, k.expected == BPC_ERR_OK ? 99 : 5) << k.what;
+        }
+    }
+    BPC_Error().ResetForTests();
+}
+
+TEST_F(WholeSave, SeededMutationsOfAWholeSave) {
+    Small_World();
+    ASSERT_EQ(Save_To("good.sav"), BPC_ERR_OK);
+    const std::string good = Unpacked(Read_File(folder.Path("good.sav")));
+    ASSERT_GT(good.size(), 600u);
+    std::mt19937 random(26);
+    const std::vector<uint32_t> words = {0, 1, 2, 0xFFFFFFFFu, 0x7FFFFFFFu, 528, 16, 48, 60000, 65535};
+    for (int round = 0; round < 64; ++round) {
+        SCOPED_TRACE(round);
+        BPC_Error().ResetForTests();
+        Fresh_Core();
+        ASSERT_EQ(Save_Stream("damaged.sav", kt_test::DamageStream(good, random, round, words)), BPC_ERR_OK);
+        ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
+        Load_From("damaged.sav");
+        if (!BPC_ISFATAL()) {
+            // What was taken, or what was kept, is a world that saves again.
+            BPC_Error().ResetForTests();
+            EXPECT_EQ(Save_To("again.sav"), BPC_ERR_OK);
+        }
+        SS_System().Clear_Sections();
+    }
+    BPC_Error().ResetForTests();
+}
+
+}  // namespace

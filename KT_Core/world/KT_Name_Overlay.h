@@ -1,0 +1,13 @@
+/** @file KT_Name_Overlay.h The users' renames applied to the game's records: the base overlay, then the user's own. */
+#pragma once
+
+#include <cstdint>
+
+struct cDBEntryRecord;
+
+// Links the name handle of the record that the entry renames (by its kind) to the entry; returns the current
+// error code. Entries for records the game does not have are passed over.
+int32_t KT_Apply_Name_Overlay_Entry(const cDBEntryRecord* record, int32_t overlay_index);
+// Loads base.db from the system folder (after clearing the overlay), then ktdb.db from the user's db folder, each
+// entry applied as it loads; returns the current error code.
+int32_t KT_Load_Name_Overlays();

@@ -1,0 +1,249 @@
+/** @file kt_core_save.cpp The game's save sections in their fixed order, and the core's own: version, globals and the closing block. */
+#include <cstring>
+
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
+#include "BPC_Random.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cESYS_FSM_Factory.h"
+#include "cESYS_Master.h"
+#include "cESYS_MemoryFactory.h"
+#include "cLuaProcessFactory.h"
+#include "cSS_System.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+KT_Version_Record KT_Version;
+
+namespace {
+// The report lines name this file as the core's reports always have.
+constexpr const char* SOURCE = "kt_core";
+constexpr int32_t LINE_BAD_GLOBALS = 2591;
+constexpr int32_t LINE_NO_VERSION = 4113;
+constexpr int32_t LINE_SHORT_VERSION = 4120;
+constexpr int32_t LINE_WRONG_LOCALE = 4137;
+
+constexpr const char* VERSION_TAG = "VERSION_V1_0";
+constexpr const char* GLOBALS_TAG = "GLOBALS";
+constexpr const char* CHECKSUM_TAG = "CHECKSUM";
+constexpr int32_t GLOBALS_SIZE = 16;
+constexpr int32_t CHECKSUM_SIZE = 48;
+constexpr float SAVE_VERSION = 1.0f;
+
+int32_t Current() { return BPC_Error().GetCurrent(); }
+
+// A section whose owner has not arrived: it writes and reads nothing.
+int32_t Placeholder() { return Current(); }
+
+// Runs a core section on the running core; without one there is nothing to save or load.
+template <int32_t (*SECTION)(cKT_Core&)>
+int32_t On_Core() {
+    return KT_Game_Core != nullptr ? SECTION(*KT_Game_Core) : Current();
+}
+
+int32_t Save_Countries(cKT_Core& core) { return core.countries.Save_Block(); }
+int32_t Load_Countries(cKT_Core& core) { return core.countries.Load_Block(); }
+int32_t Save_Time(cKT_Core& core) { return core.clock.Serialise_Out(); }
+int32_t Load_Time(cKT_Core& core) { return core.clock.Serialise_In(); }
+int32_t Save_Tactics(cKT_Core& core) { return core.tactics.Save_Block(); }
+int32_t Load_Tactics(cKT_Core& core) { return core.tactics.Load_Block(); }
+int32_t Save_Stadiums(cKT_Core& core) { return core.stadiums.Save_Block(); }
+int32_t Load_Stadiums(cKT_Core& core) { return core.stadiums.Load_Block(); }
+int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out(); }
+int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
+int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
+int32_t Load_Players(cKT_Core& core) { return core.players.Serialise_In(); }
+
+// The order of the blocks in every save file; tags in writing order.
+const cKT_Save_Section SECTIONS[] = {
+    {"VERSION_V1_0", cKT_Core::Serialise_In_Version, cKT_Core::Serialise_Out_Version},
+    {"CORESTRINGS (only read)", KT_Load_CoreStrings, KT_Save_CoreStrings},
+    {"PSTRINGS", KT_Load_PStrings, KT_Save_PStrings},
+    {"COUNTRY", On_Core<Load_Countries>, On_Core<Save_Countries>},
+    {"TIME", On_Core<Load_Time>, On_Core<Save_Time>},
+    {"TACTICS", On_Core<Load_Tactics>, On_Core<Save_Tactics>},
+    {"STADIUM", On_Core<Load_Stadiums>, On_Core<Save_Stadiums>},
+    {"PNP_CS", Placeholder, Placeholder},
+    {"COMP_SYS", Placeholder, Placeholder},
+    {"FIX_SYS_HEAP, FIX_SYS", Placeholder, Placeholder},
+    {"PLRLIB", On_Core<Load_Library>, On_Core<Save_Library>},
+    {"CLUBS", Placeholder, Placeholder},
+    {"ALLSKILLS", KT_Load_AllSkills, KT_Save_AllSkills},
+    {"MANAGER", Placeholder, Placeholder},
+    {"BOT_AM, PL_AM, PLAYER", On_Core<Load_Players>, On_Core<Save_Players>},
+    {"USER", Placeholder, Placeholder},
+    {"CONUSER, CONSTAFF, CONSPONS, CONTV, CONTRANS", Placeholder, Placeholder},
+    {"TRANSFERS", Placeholder, Placeholder},
+    {"SCOUT", Placeholder, Placeholder},
+    {"COACH", Placeholder, Placeholder},
+    {"PHYSIO", Placeholder, Placeholder},
+    {"BUSMAN", Placeholder, Placeholder},
+    {"COMP_TRANS", Placeholder, Placeholder},
+    {"LOANS", Placeholder, Placeholder},
+    {"LOG_USER", Placeholder, Placeholder},
+    {"GLOBALS", cKT_Core::Serialise_In_Globals, cKT_Core::Serialise_Out_Globals},
+    {"INFORMER", Placeholder, Placeholder},
+    {"TRAININGCENTRE, MEDICALCENTRE, BUSCENTRE, STADIUM", Placeholder, Placeholder},
+    {"MEMFAC", cESYS_MemoryFactory::Serialise_In, cESYS_MemoryFactory::Serialise_Out},
+    {"ESYSFAC", cESYS_Master::Serialise_In, cESYS_Master::Serialise_Out},
+    {"MISSSYS", Placeholder, Placeholder},
+    // Read before the state machines, whose instances find their processes by ID.
+    {"LUAPRO", cLuaProcessFactory::Serialise_In, cLuaProcessFactory::Serialise_Out},
+    {"FSMSYS", cESYS_FSM_Factory::Serialise_In, cESYS_FSM_Factory::Serialise_Out},
+    {"UNIFAC", Placeholder, Placeholder},
+    {"MOVERSYS", Placeholder, Placeholder},
+    {"SCORESYS", Placeholder, Placeholder},
+    {"CHECKSUM", cKT_Core::Serialise_In_Checksum, cKT_Core::Serialise_Out_Checksum},
+};
+static_assert(sizeof SECTIONS / sizeof SECTIONS[0] == 37, "every save holds 37 sections");
+
+template <typename Collection>
+void Reset_Items(Collection& collection) {
+    for (int32_t line = 1; line < collection.GetCapacity(); ++line) {
+        auto* item = collection.Item_At(line);
+        if (item != nullptr) item->ESYS_Reset();
+    }
+}
+
+// Every entity lets go of its events, memories, state machine and processes before the runtime's sections are
+// read; the collections keep their items.
+void Reset_Entities(cKT_Core& core) {
+    core.ESYS_Reset();
+    Reset_Items(core.countries);
+    Reset_Items(core.cities);
+    Reset_Items(core.stadiums);
+    Reset_Items(core.clubs);
+    Reset_Items(core.users);
+    Reset_Items(core.players);
+    Reset_Items(core.managers);
+    Reset_Items(core.scouts);
+    Reset_Items(core.coaches);
+    Reset_Items(core.physios);
+    Reset_Items(core.busmen);
+    Reset_Items(core.pnp_comp_sys);
+}
+
+}  // namespace
+
+const cKT_Save_Section* KT_Save_Sections(int32_t* count) {
+    if (count != nullptr) *count = static_cast<int32_t>(sizeof SECTIONS / sizeof SECTIONS[0]);
+    return SECTIONS;
+}
+
+int32_t cKT_Core::Register_Save_Sections() {
+    cSS_System& ss = SS_System();
+    // The list is made once per program: a later start-up finds it in place.
+    if (ss.Find(SECTIONS[0].load, SECTIONS[0].save) >= 0) return Current();
+    for (const cKT_Save_Section& section : SECTIONS) {
+        ss.Register(section.load, section.save);
+        if (BPC_ISFATAL()) break;
+    }
+    return Current();
+}
+
+int32_t cKT_Core::Serialise_Out_Version() {
+    cSS_System& ss = SS_System();
+    ss.WriteBlockHeader(KT_Version_Record::SIZE, VERSION_TAG, 1);
+    if (BPC_ISFATAL()) return Current();
+    KT_Version.language = BPC_System().GetLanguage();
+    KT_Version.version = SAVE_VERSION;
+    KT_Version.saved_time = KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0;
+    uint8_t record[KT_Version_Record::SIZE] = {};
+    BPC_PutF32(record, KT_Version.version);
+    BPC_PutF32(record + 4, KT_Version.loaded_version);
+    BPC_PutU32(record + 8, KT_Version.saved_time);
+    BPC_PutI32(record + 12, KT_Version.language);
+    ss.WriteBytes(record, KT_Version_Record::SIZE);
+    return Current();
+}
+
+int32_t cKT_Core::Serialise_In_Version() {
+    cSS_System& ss = SS_System();
+    ss.ReadBlockHeader(VERSION_TAG);
+    if (BPC_ISFATAL()) {
+        KT_Version.loaded_version = SAVE_VERSION;
+        return Current();
+    }
+    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_VERSION);
+    // Anything but one version record is no save of ours.
+    if (std::strcmp(ss.GetTag(), VERSION_TAG) != 0 || ss.GetRecordSize() != KT_Version_Record::SIZE ||
+        ss.GetCount() != 1) {
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
+    }
+    uint8_t record[KT_Version_Record::SIZE] = {};
+    ss.ReadBytes(record, KT_Version_Record::SIZE);
+    if (BPC_ISFATAL()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
+    KT_Version.version = SAVE_VERSION;
+    KT_Version.loaded_version = BPC_GetF32(record + 4);
+    KT_Version.saved_time = BPC_GetU32(record + 8);
+    KT_Version.language = BPC_GetI32(record + 12);
+    if (KT_Version.language != BPC_System().GetLanguage()) {
+        return BPC_Error().SetError(BPC_ERR_WRONG_LOCALE, SOURCE, LINE_WRONG_LOCALE);
+    }
+    // The save is ours: the runtime's sections below expect every entity reset.
+    if (KT_Game_Core != nullptr) Reset_Entities(*KT_Game_Core);
+    return Current();
+}
+
+int32_t cKT_Core::Serialise_Out_Globals() {
+    cKT_Core* core = KT_Game_Core;
+    uint8_t record[GLOBALS_SIZE] = {};
+    BPC_PutI32(record, core != nullptr ? core->ham_counter : 0);
+    BPC_PutI32(record + 4, core != nullptr ? core->players.library_count : cKT_Players::LIBRARY_RESET_COUNT);
+    BPC_PutI32(record + 8, Game_Random_Seed);
+    BPC_PutI32(record + 12, core != nullptr ? core->seed : 0);
+    cSS_System& ss = SS_System();
+    ss.WriteBlockHeader(GLOBALS_SIZE, GLOBALS_TAG, 1);
+    if (BPC_ISFATAL()) return Current();
+    ss.WriteBytes(record, GLOBALS_SIZE);
+    return Current();
+}
+
+int32_t cKT_Core::Serialise_In_Globals() {
+    cSS_System& ss = SS_System();
+    ss.ReadBlockHeader(GLOBALS_TAG);
+    if (BPC_ISFATAL()) return Current();
+    if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), GLOBALS_TAG) != 0 || ss.GetRecordSize() != GLOBALS_SIZE) {
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
+    }
+    uint8_t record[GLOBALS_SIZE] = {};
+    ss.ReadBytes(record, GLOBALS_SIZE);
+    if (BPC_ISFATAL()) return Current();
+    const int32_t library_count = BPC_GetI32(record + 4);
+    // The counter indexes the shot library.
+    if (library_count < 0 || library_count > cKT_Players::LIBRARY_SIZE) {
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
+    }
+    Game_Random_Seed = BPC_GetI32(record + 8);
+    cKT_Core* core = KT_Game_Core;
+    if (core != nullptr) {
+        core->ham_counter = BPC_GetI32(record);
+        core->players.library_count = library_count;
+        core->seed = BPC_GetI32(record + 12);
+    }
+    return Current();
+}
+
+int32_t cKT_Core::Serialise_Out_Checksum() {
+    const uint8_t zeros[CHECKSUM_SIZE] = {};
+    cSS_System& ss = SS_System();
+    ss.WriteBlockHeader(CHECKSUM_SIZE, CHECKSUM_TAG, 1);
+    if (BPC_ISFATAL()) return Current();
+    ss.WriteBytes(zeros, CHECKSUM_SIZE);
+    return Current();
+}
+
+int32_t cKT_Core::Serialise_In_Checksum() {
+    cKT_Core* core = KT_Game_Core;
+    if (core != nullptr) {
+        core->tv_contract = nullptr;
+        if (core->steps.tv_deal_find != nullptr) core->steps.tv_deal_find(core);
+    }
+    cSS_System& ss = SS_System();
+    ss.ReadBlockHeader(CHECKSUM_TAG);
+    if (BPC_ISFATAL()) return Current();
+    uint8_t unused[CHECKSUM_SIZE];
+    ss.ReadBytes(unused, CHECKSUM_SIZE);
+    return Current();
+}
