@@ -12,6 +12,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND KT_WARNINGS -Wno-restrict)
 endif()
 
+# Under Clang, test programs parse GoogleTest and the common standard headers once, from a precompiled header
+# (it nearly halves their compile time; under GCC the gain is small). No timestamp in it, so ccache can reuse what
+# includes it (ccache also needs the sloppiness scripts/test sets).
+set(KT_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional> <map> <memory>
+  <random> <string> <vector>)
+function(kt_test_pch TARGET)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${TARGET} PRIVATE ${KT_TEST_PCH})
+    target_compile_options(${TARGET} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
+
 function(kt_add_component NAME)
   cmake_parse_arguments(KT "RECURSE" "" "DEPS;TEST_DEPS" ${ARGN})
   if(KT_RECURSE)
@@ -41,6 +53,7 @@ function(kt_add_component NAME)
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
       target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
+      kt_test_pch(${NAME}_tests)
       # Shared test helpers (TestFolder.h) live in BasePC/tests.
       target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
       target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${KT_TEST_DEPS} GTest::gtest_main GTest::gmock)
