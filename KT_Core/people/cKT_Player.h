@@ -17,6 +17,7 @@ class cBPC_Collection;
 class cFS_Criteria;
 class cFS_Form;
 class cKT_PlayerUnity;
+struct cKT_Club_Player_Facts;
 
 // The attribute seed: a second Park-Miller stream for skill and fitness draws; starts at 54321 and is
 // neither reset nor saved.
@@ -237,7 +238,15 @@ public:
 
     // --- Transfer status.
     uint16_t Get_Transfer_Status() const { return transfer_status; }
-    void Set_Transfer_Status(uint16_t flags) { transfer_status = flags; }
+    // The word as it is, for the records and the moves that write it directly.
+    void Set_Transfer_Status_Word(uint16_t flags) { transfer_status = flags; }
+    // The setter every other subsystem uses (cKT_Player_Listing.cpp): locks, the user's club, the rules of
+    // each value, the clubs' look at a listed player and the messages; draws two values of the game stream.
+    void Set_Transfer_Status(uint16_t status);
+    // An AI club may list him, or take him off its list, by how he compares with the club.
+    void Consider_Listing();
+    // Now and then a news item about a listed player.
+    void Post_Listing_News();
     static bool Is_Transfer_Listed_Status(uint16_t flags);
     static bool Is_Contract_Listed_Status(uint16_t flags);
     bool Is_Transfer_Listed() const { return Is_Transfer_Listed_Status(transfer_status); }
@@ -332,10 +341,25 @@ public:
     static int32_t Create_Bot(cKT_Player* bot, cID nationality, cBPC_Collection<cKT_Player>* templates);
 
     // --- Daily life (cKT_Player_Daily.cpp).
+    // Every player's day begins here: unity, scouting knowledge, the weekly morale.
+    void Process_Day_Start();
+    // An active player's day: CV, entity step, contract, fitness, absence, season clears, retirement,
+    // monthly countdowns, listing news and the club's listing decision.
+    void Process_Day();
+    // Hooks of the morale reactions; nothing happens until those exist.
+    void Update_Unity() {}
+    void Process_Week_Morale() {}
+    // --- Contracts (cKT_Player_Contract.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
     static int32_t Contract_Seasons_For_Age(uint32_t age);
     // Whole 30-day months to the contract end, 0 once it has passed.
     int32_t Get_Contract_Months_Left() const;
+    // A new June contract as long as his age prefers; back to not listed unless on loan; with `announce`
+    // now and then a news item.
+    void Generate_Contract_By_Age(int32_t announce);
+    // The renewal date has passed: an AI club renews an unlisted player; a listed one is looked at again in
+    // December.
+    void Process_Renewal_Date();
     // A day's recovery; an injured player's day goes to his injury instead.
     void Process_Fitness_Day();
     // A new month: the temporary-status countdown, the listing countdown and months since the last move.
@@ -348,6 +372,22 @@ public:
     void Heal_Injury(int32_t fitness);
     // A rare absence (kinds 34-37) for a fit player at a club with more than 16 available players.
     void Roll_Absence();
+    // --- Injuries (cKT_Player_Injury.cpp).
+    // An injured player's day away from a user's club with a physio: time heals; when it has run out the
+    // injury clears, or now and then ends his career.
+    void Process_Injury_Day();
+    // The character's experience, then now and then an injury in training; answers the gain.
+    float Add_Skill_Experience(int32_t skill, float amount) override;
+    // --- Retirement and seasons (cKT_Player_Retirement.cpp).
+    // 1 when a player past his retirement day may play on (old, unused, weak, at a quiet AI club).
+    int32_t Can_Stay_Past_Retirement() const;
+    // The player retires and the same object becomes a new 16- to 19-year-old of his nationality, keeping
+    // potential and skills.
+    void Regenerate();
+    // The end of his league's season: ability for the new age, retirement news and regeneration.
+    void Season_Update();
+    // After a booked fixture: a striker scoring three goals in four league games makes the news.
+    void Check_Scoring_Record();
 
     cKT_Player_Attributes& Get_Attributes() { return attributes; }
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
@@ -374,6 +414,10 @@ protected:
     uint32_t status_word = 0;
 
 private:
+    // His club (the loan club while on loan) and what the clubs tell of it; false without one.
+    bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
+    // A message of the type from the news desk, attached to the player.
+    void Post_News(int32_t type) const;
     // Steps 2-9 of the base value: 0 without a club.
     int32_t Calc_Fresh_Base_Value() const;
     // The effective value of a stored field: scaled by the factor, plus the bonus, 1..99.

@@ -1,49 +1,124 @@
-/** @file cKT_Player_Daily.cpp A player's days: contract lengths, fitness recovery, monthly countdowns, season clears. */
+/** @file cKT_Player_Daily.cpp A player's day: its start and its steps, fitness recovery, monthly countdowns, 1 July. */
 #include <algorithm>
 #include <cmath>
 
 #include "BPC_Random.h"
+#include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
+#include "KT_PlayerValues.h"
+#include "cKT_CV.h"
+#include "cKT_Clock.h"
 #include "cKT_Club_Queries.h"
-#include "cKT_Injury.h"
+#include "cKT_Informer_Queries.h"
 #include "cKT_Player.h"
+#include "kt_core.h"
 
 namespace {
 
-constexpr KT_GameTime MINUTES_PER_30_DAYS = 43200;
 constexpr uint32_t CAREER_BIT_1 = 1u << 1;
+constexpr uint32_t WAGE_BIT_20 = 1u << 20;
 constexpr uint32_t STATUS_SEASON_MASK = 0x1Fu;  // bits 0-4
+constexpr float FIRST_KNOWLEDGE_SHARE = 0.201f;
 
-// One row per age 16..36: scores for contracts of 1..5 seasons; 10 marks the preferred length.
-constexpr int8_t CONTRACT_SCORES[21][5] = {
-    {-15, 5, 10, 5, 0},   {-15, 5, 10, 0, -10},  {-30, 5, 10, 5, 0},   {-50, 0, 5, 10, 5},  {-70, -10, 0, 5, 10},
-    {-70, -10, 0, 5, 10}, {-80, -10, 0, 5, 10},  {-80, -10, 0, 10, 0}, {-80, -10, 0, 10, 0}, {-80, 0, 10, 0, -20},
-    {-80, 0, 10, 0, -20}, {-80, 0, 10, 0, -10},  {-80, 0, 10, 5, 0},   {-80, -10, 0, 10, 9}, {-80, -20, 0, 10, 9},
-    {-80, -20, 0, 10, 9}, {-60, 9, 10, 9, 9},    {-50, 10, 9, 9, 9},   {-10, 10, 9, 9, 9},  {0, 10, 9, 9, 9},
-    {9, 10, 9, 9, 9},
-};
+uint32_t Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
+
+float Scout_Reference_Now() {
+    return KT_Game_Core != nullptr ? KT_Scout_Reference(KT_Game_Core->players.real_players) : 0.0f;
+}
+
+cID Current_User_Club() {
+    cKT_User_Facts user;
+    return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
+}
 
 }  // namespace
 
-int32_t cKT_Player::Contract_Seasons_For_Age(uint32_t age) {
-    if (age < 16) return 1;
-    const int8_t* row = CONTRACT_SCORES[std::min<uint32_t>(age, 36) - 16];
-    // The last of the two- to five-season columns that holds the preferred mark.
-    for (int32_t seasons = 5; seasons >= 2; --seasons)
-        if (row[seasons - 1] == 10) return seasons;
-    return 1;
+bool cKT_Player::Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const {
+    Get_Club_ID(club_id);
+    return club_id->GetItemIndex() != 0 && club_id->GetTypeIndex() == KTCORE_TYPEID_Club &&
+           KT_Club_Queries().Get_Player_Facts(*club_id, facts);
 }
 
-int32_t cKT_Player::Get_Contract_Months_Left() const {
+void cKT_Player::Post_News(int32_t type) const {
+    KT_Informer_Queries().Post_Message(type, cID(KTCORE_TYPEID_News, 0), id, cID());
+}
+
+void cKT_Player::Process_Day_Start() {
+    Update_Unity();
+    cID club_id;
+    cKT_Club_Player_Facts facts;
+    const bool has_club = Get_Club_Facts(&club_id, &facts);
+    if ((value_estimate_high == 0 && has_club) || scouting_progress == 0.0f) {
+        float budget = Scout_Reference_Now() * FIRST_KNOWLEDGE_SHARE;
+        Add_Scout_Knowledge(&budget);
+        status_word |= STATUS_SCOUTED_A | STATUS_SCOUTED_B;
+    }
+    if (has_club && facts.user_club) {
+        status_word |= STATUS_SCOUTED_A | STATUS_SCOUTED_B;
+        scouting_progress = Scout_Reference_Now();
+    }
+    if ((Clock_Flags() & KT_CLOCK_WEEK_MARK) != 0) Process_Week_Morale();
+}
+
+void cKT_Player::Process_Day() {
     const KT_GameTime now = KT_Now();
-    return contract_end > now ? static_cast<int32_t>((contract_end - now) / MINUTES_PER_30_DAYS) : 0;
+    cID club_id;
+    cKT_Club_Player_Facts facts;
+    const bool has_club = Get_Club_Facts(&club_id, &facts);
+    const bool user_club = has_club && facts.user_club;
+
+    if (cv != nullptr) {
+        const cID user = Current_User_Club();
+        const bool at_user = user.GetItemIndex() != 0 && club_id == user;
+        const bool lent_by_user = Is_On_Loan() && user.GetItemIndex() != 0 && club == user;
+        if (!at_user && !lent_by_user) Release_CV();
+    }
+
+    ESYS_Process();
+    if (cv == nullptr || cv->Update_Overall(this) != 1) Process_Retirement();
+
+    if (!user_club && (transfer_status & TS_FREE_LIST) == 0) {
+        if (now > contract_end) {
+            const bool listed = Is_Transfer_Listed();
+            if (!has_club || (listed && facts.available_players > 20))
+                Set_Transfer_Status(TS_FREE_LIST);
+            else
+                Generate_Contract_By_Age(1);
+        } else if (now > renewal_date) {
+            Process_Renewal_Date();
+        }
+    }
+
+    Process_Fitness_Day();
+    if (!Is_Injured()) Roll_Absence();
+
+    if (!has_club) {
+        career_word &= ~CAREER_BIT_1;
+        wage_word &= ~WAGE_BIT_20;
+    }
+
+    BPC_PackedTime today = 0;
+    Decompose_Time(now, &today);
+    if (Packed_Day(today) == 1 && Packed_Month(today) == 7) Clear_Season_Flags();
+
+    if (!Is_Bot() && !user_club && Get_Days_To_Retire() < 1 && Can_Stay_Past_Retirement() == 0) Regenerate();
+
+    if ((Clock_Flags() & KT_CLOCK_NEW_MONTH) != 0) Process_Month_Countdowns();
+
+    // Regeneration may have moved him: the news goes by his club of now.
+    if (Get_Club_ID(nullptr).GetItemIndex() != 0 && Random_Next() % 14 == 0) Post_Listing_News();
+    Consider_Listing();
 }
 
 void cKT_Player::Process_Fitness_Day() {
     cID club_id;
-    Get_Club_ID(&club_id);
     cKT_Club_Player_Facts facts;
-    if (club_id.GetItemIndex() == 0 || !KT_Club_Queries().Get_Player_Facts(club_id, &facts)) return;
-    if (Is_Injured()) return;  // the physio or the injury's own day looks after him
+    if (!Get_Club_Facts(&club_id, &facts)) return;
+    if (Is_Injured() || attributes.injury.kind != 0) {
+        // At a user's club the physio treats him.
+        if (!facts.user_club) Process_Injury_Day();
+        return;
+    }
 
     const double level = facts.rating / 100.0 * 8.0;
     double h = 0.0;
@@ -76,36 +151,4 @@ void cKT_Player::Clear_Season_Flags() {
     status_word &= ~STATUS_SEASON_MASK;
     ban.Clear_Season_Counters();
     career_word &= ~CAREER_BIT_1;
-}
-
-void cKT_Player::Set_Injury(const cKT_Injury& injury) {
-    if (injury.kind != 0) Set_Skill_Field_1(60 + static_cast<int32_t>(35.0f * Random_Float(&KT_Attribute_Seed)));
-    attributes.injury = injury;
-}
-
-void cKT_Player::Heal_Injury(int32_t fitness) {
-    cKT_Injury& injury = attributes.injury;
-    Set_Skill_Field_1(fitness == -1 ? injury.Get_Fitness_Percent(this) : fitness);
-    attributes.last_injury_kind = static_cast<int8_t>(injury.kind);
-    injury.flags &= ~cKT_Injury::FLAG_TREATED;
-    injury.kind = 0;
-    injury.start = 0;
-    injury.duration = 0;
-    injury.remaining = 0.0f;
-    cID club_id;
-    Get_Club_ID(&club_id);
-    if (club_id.GetItemIndex() != 0) KT_Club_Queries().Count_Available_By_Group(club_id);
-}
-
-void cKT_Player::Roll_Absence() {
-    if (Is_Injured() || Random_Next() % 5000 != 999) return;
-    cID club_id;
-    Get_Club_ID(&club_id);
-    cKT_Club_Player_Facts facts;
-    if (club_id.GetItemIndex() == 0 || !KT_Club_Queries().Get_Player_Facts(club_id, &facts) ||
-        facts.available_players <= 16)
-        return;
-    cKT_Injury absence;
-    absence.Create(cKT_Injury::FIRST_ABSENCE_KIND + Random_Next() % 4);
-    Set_Injury(absence);
 }

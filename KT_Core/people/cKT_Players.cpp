@@ -123,7 +123,7 @@ int32_t cKT_Players::Settle_Data_Loan(cKT_Player* player) {
 void cKT_Players::Release_Clubless_Player(cKT_Player* player) {
     if (player == nullptr) return;
     if (player->Get_Club() == nullptr) player->Set_Club(Club_ID(0));
-    else if (player->Is_On_Loan()) player->Set_Transfer_Status(cKT_Player::TS_ON_LOAN);
+    else if (player->Is_On_Loan()) player->Set_Transfer_Status_Word(cKT_Player::TS_ON_LOAN);
 }
 
 int32_t cKT_Players::Settle_Data_Players() {
@@ -197,6 +197,12 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
     Count_Real_Players();
+    for (int32_t line = 1; line < GetCapacity(); ++line) {
+        cKT_Player* player = Item_At(line);
+        if (player == nullptr) continue;
+        player->Process_Day_Start();
+        if (player->Is_Active() == 1) player->Process_Day();
+    }
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("PLAYERS ERROR: Error Processing Players");
         return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 430);

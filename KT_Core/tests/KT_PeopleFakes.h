@@ -57,6 +57,12 @@ public:
     void Post_Message(int32_t type, cID from, cID attached, cID second) override {
         posts.push_back({type, from, attached, second});
     }
+    bool Post_Numbers_Message(int32_t type, cID from, cID subject, int32_t first, int32_t second) override {
+        if (refuse) return false;
+        posts.push_back({type, from, subject, cID()});
+        numbers.push_back({first, second});
+        return true;
+    }
     std::vector<int32_t> Types() const {
         std::vector<int32_t> types;
         for (const Post& post : posts) types.push_back(post.type);
@@ -64,6 +70,8 @@ public:
     }
 
     std::vector<Post> posts;
+    std::vector<std::pair<int32_t, int32_t>> numbers;  // of each numbers message
+    bool refuse = false;
 };
 
 // A fresh world (types registered, error system reset) with every people seam on its fake.

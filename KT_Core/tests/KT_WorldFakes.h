@@ -75,8 +75,13 @@ public:
         *entry = it->second;
         return true;
     }
+    int32_t Count_Club_Fixtures(cID club, cID competition) override {
+        auto it = club_fixtures.find({club.GetValue(), competition.GetValue()});
+        return it == club_fixtures.end() ? 0 : it->second;
+    }
 
     std::map<uint16_t, Competition> definitions;  // by definition index
+    std::map<std::pair<uint32_t, uint32_t>, int32_t> club_fixtures;  // club, competition: fixture count
     std::map<uint16_t, cID> main_leagues;        // by country index
     std::map<uint16_t, uint32_t> pnp_flags;  // plugged-in definitions by item index
     std::map<uint32_t, cKT_Fixture_Facts> fixtures;  // by fixture ID
@@ -192,6 +197,13 @@ public:
     uint32_t Calc_Manager_Salary(cID manager, cID id) override {
         return Find(id) && manager.GetTypeIndex() == KTCORE_TYPEID_Manager ? Find(id)->manager_salary : 0;
     }
+    int32_t Count_Squad_With_Status(cID /*club*/, uint16_t /*flags*/) override { return squad_listed; }
+    void Consider_Listed_Player(cID player) override { considered.push_back(player); }
+    bool Has_Locked_Offer(cID player) override { return locked_offers.count(player.GetValue()) != 0; }
+    void Withdraw_Player_Offers(cID player) override { withdrawn.push_back(player); }
+    void End_Player_Loans(cID player) override { loans_ended.push_back(player); }
+    void Add_To_Squad(cID id, cID player) override { squad_changes.push_back({id, player, true}); }
+    void Remove_From_Squad(cID id, cID player) override { squad_changes.push_back({id, player, false}); }
 
     const Club* Find(cID id) const {
         if (id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
@@ -206,6 +218,16 @@ public:
     std::map<uint16_t, std::vector<cID>> free_people;  // by country index
     std::map<uint32_t, std::pair<KT_GameTime, int32_t>> contracts;  // by player: end, weekly wage
     std::vector<cID> recounted;  // clubs whose available players were recounted
+    int32_t squad_listed = 0;  // the answer of Count_Squad_With_Status
+    std::vector<cID> considered;  // players every club was asked to look at
+    std::set<uint32_t> locked_offers;  // players with a locked transfer offer
+    std::vector<cID> withdrawn;    // players whose offers were withdrawn
+    std::vector<cID> loans_ended;  // players whose loan records were ended
+    struct Squad_Change {
+        cID club, player;
+        bool added;
+    };
+    std::vector<Squad_Change> squad_changes;
     float scout_error = 0.0f;
     std::vector<std::pair<cID, cID>> estimates;  // scout, player of each estimate asked for
 };

@@ -110,7 +110,8 @@ TEST_F(PlayerDaily, FitnessStopsAtAHundredAndSkipsPlayersWithoutAClubOrInjured) 
 }
 
 TEST_F(PlayerDaily, ATemporaryStatusReturnsToNotListedOnTheThirdNewMonth) {
-    player.Set_Transfer_Status(cKT_Player::TS_TEMPORARY);
+    SeededGame game(8);  // the status setter draws from the game stream
+    player.Set_Transfer_Status_Word(cKT_Player::TS_TEMPORARY);
     player.Set_Listing_Countdown(3);
     player.Set_Monthly_Countdown(2);
     player.Set_Months_Since_Move(9);

@@ -93,6 +93,9 @@ TEST_F(PlayerData, EveryFieldIsTakenFromItsOwnBits) {
 }
 
 TEST_F(PlayerData, RulesOfTheReader) {
+    // Raised skills are drawn: the same draws whatever ran before.
+    Seeded attributes(KT_Attribute_Seed, BPC_RANDOM_START_SEED);
+    SeededGame game(BPC_RANDOM_START_SEED);
     struct Case {
         const char* name;
         void (*edit)(DataRecord&);
@@ -244,7 +247,7 @@ protected:
         p.Get_Known_As_DBString()->SetOverlayIndex(-7);
         p.Set_Loan_Club(CLUB);
         p.Set_Second_Club(12);
-        p.Set_Transfer_Status(0x2000);
+        p.Set_Transfer_Status_Word(0x2000);
         p.Set_Contract_End(Date(20, 6, 2014));
         p.Set_Renewal_Date(Date(20, 6, 2013));
         p.Set_Value_Cache(765432);

@@ -103,7 +103,7 @@ TEST_F(PlayerValueTest, ValuesAndWagesFromThePlayersRecord) {
         p.Get_Stats().Add(KT_STATS_LEAGUE, cKT_PlayerStats::APPEARANCES, static_cast<uint32_t>(c.apps));
         p.Get_Stats().Add(KT_STATS_LEAGUE, cKT_PlayerStats::RATING_SUM, static_cast<uint32_t>(c.rating_sum));
         p.Set_Contract_End(NOW + c.months_left * KT_MINUTES_PER_MONTH + 5);
-        p.Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);  // no mark-up
+        p.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_8);  // no mark-up
         EXPECT_EQ(p.Get_Base_Value(), c.base) << "rating " << c.rating;
         EXPECT_EQ(p.Calc_Value(3, 0), c.modified) << "rating " << c.rating;
         EXPECT_EQ(p.Calc_Salary(), c.wage) << "rating " << c.rating;
@@ -115,7 +115,7 @@ TEST_F(PlayerValueTest, CacheAndPlayersWithoutAClub) {
     p.Set_Value_Cache(123000);
     EXPECT_EQ(p.Get_Base_Value(), 123000);
     EXPECT_EQ(p.Calc_Value(9, 1), 123000);
-    p.Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);
+    p.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_8);
     EXPECT_EQ(p.Calc_Value(9, 0), 95000);  // computed afresh
 
     cValuedPlayer& free_agent = Make(4, 50, 50, 25, MID, 0);
@@ -149,7 +149,7 @@ TEST_F(PlayerValueTest, AskingPriceDrawsOnlyBetweenBaseAndMarkup) {
     EXPECT_LE(price, p.Calc_Value(5, 0));
     EXPECT_NE(Game_Random_Seed, 777);  // one draw
 
-    p.Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);
+    p.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_8);
     p.Set_Contract_End(NOW);  // modified 47,500 -> 50,000 is below the base: no draw
     Game_Random_Seed = 777;
     EXPECT_EQ(p.Get_Value(5), 50000);
@@ -178,7 +178,7 @@ TEST_F(PlayerValueTest, ReleaseCost) {
 TEST_F(PlayerValueTest, TransferInterest) {
     cValuedPlayer& keen = Make(3, 80, 80, 18, MID);  // below any peak age
     clubs.clubs[1].player_facts.user_club = true;
-    keen.Set_Transfer_Status(cKT_Player::TS_TRANSFER_8 | cKT_Player::TS_FREE_LIST |
+    keen.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_8 | cKT_Player::TS_FREE_LIST |
                              cKT_Player::TS_OPEN_TO_APPROACHES | cKT_Player::TS_CONTRACT_2);
     EXPECT_FLOAT_EQ(keen.Calc_Transfer_Interest(), 0.8f);
     clubs.clubs[1].player_facts.user_club = false;

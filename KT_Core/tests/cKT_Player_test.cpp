@@ -23,7 +23,7 @@ TEST_F(Player, ResetClearsThePlayersOwnFieldsAndKeepsTheReservedCareerBits) {
     player.Set_Career_Word(0xFFFFFFFFu);
     player.Set_Wage_Word(0xFFFFFFFFu);
     player.Set_Status_Word(0xFFFFFFFFu);
-    player.Set_Transfer_Status(0x2000);
+    player.Set_Transfer_Status_Word(0x2000);
     player.Set_Loan_Club(4);
     player.Set_Second_Club(5);
     player.Set_Value_Cache(1234);
@@ -90,7 +90,7 @@ TEST_F(Player, TheLoanClubComesBeforeTheContractClub) {
     EXPECT_EQ(player.Get_Shirt_Number(), 22);
     EXPECT_EQ(player.Get_Club(), nullptr);  // no club object answers for it
 
-    player.Set_Transfer_Status(cKT_Player::TS_ON_LOAN);
+    player.Set_Transfer_Status_Word(cKT_Player::TS_ON_LOAN);
     player.Check_Loan_Club();
     EXPECT_EQ(player.Get_Transfer_Status(), cKT_Player::TS_ON_LOAN);
     player.Set_Loan_Club(0);
@@ -140,7 +140,7 @@ TEST_F(Player, ListingsAndTheTransferStatusText) {
         cKT_Player player;
         if (c.club) player.Set_Contract_Club_ID(Club_ID(5));
         player.Set_Bot(c.bot);
-        player.Set_Transfer_Status(c.flags);
+        player.Set_Transfer_Status_Word(c.flags);
         EXPECT_EQ(player.Get_Transfer_Status_Text(), "#" + std::to_string(c.text)) << c.flags;
         EXPECT_EQ(player.Is_Transfer_Listed(), c.transfer) << c.flags;
         EXPECT_EQ(player.Is_Contract_Listed(), c.contract) << c.flags;
@@ -205,7 +205,7 @@ TEST_F(Player, FilterFieldsReadThePlayerAndDoNotApplyToOthers) {
     player.Set_Potential(70);
     player.Set_Squad_Role(2);
     player.Set_Position(11);
-    player.Set_Transfer_Status(0x1008);
+    player.Set_Transfer_Status_Word(0x1008);
     player.Set_Bot(true);
     Enter(&player, Player_ID(4));
     double number = -1;

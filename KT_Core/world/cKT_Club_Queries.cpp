@@ -51,6 +51,10 @@ bool cKT_Club_Queries::Get_Medical_Centre_Effect(cID /*club*/, float* effect) {
 }
 
 void cKT_Club_Queries::Count_Available_By_Group(cID /*club*/) {}
+int32_t cKT_Club_Queries::Count_Squad_With_Status(cID /*club*/, uint16_t /*flags*/) { return 0; }
+void cKT_Club_Queries::Consider_Listed_Player(cID /*player*/) {}
+bool cKT_Club_Queries::Has_Locked_Offer(cID /*player*/) { return false; }
+void cKT_Club_Queries::End_Player_Loans(cID /*player*/) {}
 
 cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }

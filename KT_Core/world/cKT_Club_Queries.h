@@ -30,6 +30,12 @@ struct cKT_Club_Player_Facts {
     int32_t available_players = 0;  // the squad's players who can play
     cID coach;  // the staff's coach, none when the slot does not resolve
     cID scout;  // the staff's scout, none when the slot does not resolve
+    bool top_club = false;         // set by the ranking: the club never lists its players
+    int32_t transfer_window = 0;   // 1 outside both of its league's transfer windows
+    KT_GameTime reference_time = 0;
+    bool league_active = false;    // its league record's active flag
+    int32_t injured_players = 0;
+    cID chairman;
 };
 
 struct cKT_User_Facts {
@@ -103,6 +109,14 @@ public:
     virtual bool Is_League_In_Progress(cID club);
     // The salary the club pays that manager; 0 when the ID is no manager or no club.
     virtual uint32_t Calc_Manager_Salary(cID manager, cID club);
+    // The squad's players whose transfer status shares a flag with `flags`.
+    virtual int32_t Count_Squad_With_Status(cID club, uint16_t flags);
+    // Every club looks at a newly listed player; what each does is its own business.
+    virtual void Consider_Listed_Player(cID player);
+    // Whether a transfer offer for the player is in its locked state (14).
+    virtual bool Has_Locked_Offer(cID player);
+    // Ends the loan records of the player.
+    virtual void End_Player_Loans(cID player);
 };
 
 // The installed instance (never null).

@@ -22,6 +22,7 @@ bool cKT_Comp_Queries::Find_Saved_Player_Entry(cID /*fixture*/, int32_t /*side*/
                                                cKT_Saved_Player_Entry* /*entry*/) {
     return false;
 }
+int32_t cKT_Comp_Queries::Count_Club_Fixtures(cID /*club*/, cID /*competition*/) { return 0; }
 
 cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }

@@ -60,6 +60,8 @@ public:
     // The player's entry in the side's line-up (0 home, 1 away) of the fixture's saved result; false when the
     // fixture, its result or the entry is missing.
     virtual bool Find_Saved_Player_Entry(cID fixture, int32_t side, cID player, cKT_Saved_Player_Entry* entry);
+    // The number of the club's fixtures in the competition.
+    virtual int32_t Count_Club_Fixtures(cID club, cID competition);
 };
 
 // The installed instance (never null).

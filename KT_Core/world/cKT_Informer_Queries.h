@@ -18,6 +18,8 @@ public:
     virtual bool Has_Message(int32_t type, cID attached);
     // Posts a message of the type from the sender with up to two attachments (none: an empty ID).
     virtual void Post_Message(int32_t type, cID from, cID attached, cID second);
+    // Posts a message whose text shows the subject and two numbers; false when the inbox refused it.
+    virtual bool Post_Numbers_Message(int32_t type, cID from, cID subject, int32_t first, int32_t second);
 };
 
 // The installed instance (never null).
