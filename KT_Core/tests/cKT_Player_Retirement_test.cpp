@@ -139,9 +139,10 @@ TEST_F(PlayerRetirement, TheSeasonsEndWarnsTheUserAndRegeneratesElsewhere) {
         p.Season_Update();
         SCOPED_TRACE(testing::Message() << c.now << " age " << c.age << " club " << c.club);
         EXPECT_EQ(informer.Types(), c.messages);
-        if (!c.messages.empty()) EXPECT_EQ(informer.posts[0].attached, Player_ID(30));
-        if (c.messages == std::vector<int32_t>{3236}) EXPECT_EQ(informer.posts[0].from, Player_ID(30));
-        if (c.messages == std::vector<int32_t>{44}) EXPECT_EQ(informer.posts[0].from, cID(KTCORE_TYPEID_News, 0));
+        if (!c.messages.empty()) {
+            EXPECT_EQ(informer.posts[0].attached, Player_ID(30));
+            EXPECT_EQ(informer.posts[0].from, c.messages[0] == 3236 ? Player_ID(30) : cID(KTCORE_TYPEID_News, 0));
+        }
         EXPECT_EQ(!clubs.withdrawn.empty(), c.regenerated);
         EXPECT_EQ(p.Is_Retirement_Warned(), c.warned_after);
         EXPECT_EQ(p.Get_Matches_Counted(), c.bot ? 1u : 0u);

@@ -1,6 +1,8 @@
 /** @file cKT_Players_Day_bench.cpp One day of the players' stage over the largest world: 2,000 clubs and 32,000 players. */
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 #include <vector>
 
@@ -85,7 +87,11 @@ void BM_PlayersDay(benchmark::State& state) {
     const KT_GameTime first = Date(26, 1, 2013);
     core->clock.now = first;
     core->players.Create();
+    // The heap in use before and after weighs each player with everything he owns.
+    const size_t before = mallinfo2().uordblks;
     Fill_World(*core);
+    const double bytes_per_player =
+        static_cast<double>(mallinfo2().uordblks - before) / (CLUBS * PLAYERS_PER_CLUB);
     Game_Random_Seed = BPC_RANDOM_START_SEED;
 
     int32_t day = 0;
@@ -102,7 +108,8 @@ void BM_PlayersDay(benchmark::State& state) {
         day = (day + 1) % 14;
     }
     state.SetItemsProcessed(state.iterations() * CLUBS * PLAYERS_PER_CLUB);
-    state.counters["bytes_per_player"] = static_cast<double>(sizeof(cKT_Player));
+    state.counters["player_bytes"] = static_cast<double>(sizeof(cKT_Player));
+    state.counters["bytes_per_player"] = bytes_per_player;  // the object and everything it allocated
     state.counters["players"] = core->players.GetCount();
     core.reset();
     KT_Set_Club_Queries(nullptr);
