@@ -26,6 +26,20 @@ float Scout_Reference_Now() {
     return KT_Game_Core != nullptr ? KT_Scout_Reference(KT_Game_Core->players.real_players) : 0.0f;
 }
 
+// Today's packed date, worked out once for a day's thousands of players.
+BPC_PackedTime Today(KT_GameTime now) {
+    static KT_GameTime cached_now = 0;
+    static BPC_PackedTime cached_today = 0;
+    if (cached_today == 0 || cached_now != now) {
+        Decompose_Time(now, &cached_today);
+        cached_now = now;
+    }
+    return cached_today;
+}
+
+// Nobody retires before 34, so a player of 32 or less has days left whatever his record says.
+constexpr uint32_t YOUNGEST_AT_RETIREMENT_CHECK = 33;
+
 cID Current_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
@@ -97,11 +111,12 @@ void cKT_Player::Process_Day() {
         wage_word &= ~WAGE_BIT_20;
     }
 
-    BPC_PackedTime today = 0;
-    Decompose_Time(now, &today);
+    const BPC_PackedTime today = Today(now);
     if (Packed_Day(today) == 1 && Packed_Month(today) == 7) Clear_Season_Flags();
 
-    if (!Is_Bot() && !user_club && Get_Days_To_Retire() < 1 && Can_Stay_Past_Retirement() == 0) Regenerate();
+    if (!Is_Bot() && !user_club && Get_Age() >= YOUNGEST_AT_RETIREMENT_CHECK && Get_Days_To_Retire() < 1 &&
+        Can_Stay_Past_Retirement() == 0)
+        Regenerate();
 
     if ((Clock_Flags() & KT_CLOCK_NEW_MONTH) != 0) Process_Month_Countdowns();
 

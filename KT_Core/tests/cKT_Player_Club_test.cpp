@@ -104,7 +104,7 @@ TEST_F(PlayerClub, AUserClubWithoutACurrentUserKeepsTheUserLists) {
 
 TEST_F(PlayerClub, AnEmptyClubPutsHimOnTheFreeListBeforeHeLeaves) {
     player.Set_Contract_Club_ID(Club_ID(CLUB));
-    player.Set_Transfer_Status(cKT_Player::TS_TRANSFER_16);
+    player.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_16);
     player.Set_Club(Club_ID(0));
     EXPECT_EQ(player.Get_Transfer_Status(), cKT_Player::TS_FREE_LIST);
     EXPECT_EQ(player.Get_Contract_Club_ID(nullptr), Club_ID(0));
@@ -112,7 +112,7 @@ TEST_F(PlayerClub, AnEmptyClubPutsHimOnTheFreeListBeforeHeLeaves) {
     EXPECT_NE(std::find(leave.calls.begin(), leave.calls.end(), "remove 7:120"), leave.calls.end());
 
     // A move to a real club leaves the status alone.
-    player.Set_Transfer_Status(cKT_Player::TS_TRANSFER_16);
+    player.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_16);
     player.Set_Club(Club_ID(LOAN_CLUB));
     EXPECT_EQ(player.Get_Transfer_Status(), cKT_Player::TS_TRANSFER_16);
     EXPECT_EQ(player.Get_Contract_Club_ID(nullptr), Club_ID(LOAN_CLUB));

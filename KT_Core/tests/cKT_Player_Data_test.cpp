@@ -338,7 +338,7 @@ TEST_F(PlayerSave, TheChecksumMovesWithEverySavedField) {
         {"date of birth", [](cKT_Player& p) { p.Set_DOB(p.Get_DOB() + 1); }},
         {"nationality", [](cKT_Player& p) { p.Set_Nationality_ID(cID(KTCORE_TYPEID_Country, COUNTRY_B)); }},
         {"contract club", [](cKT_Player& p) { p.Set_Contract_Club_ID(Club_ID(9)); }},
-        {"transfer status", [](cKT_Player& p) { p.Set_Transfer_Status(0x1000); }},
+        {"transfer status", [](cKT_Player& p) { p.Set_Transfer_Status_Word(0x1000); }},
         {"loan club", [](cKT_Player& p) { p.Set_Loan_Club(CLUB + 1); }},
         {"second club", [](cKT_Player& p) { p.Set_Second_Club(13); }},
         {"selections", [](cKT_Player& p) { p.Record_Selection(true); }},
