@@ -1,16 +1,88 @@
 /** @file cKT_Club.h A football club. */
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "BPC_Time.h"
 #include "cESYS_Base.h"
 #include "cID.h"
 
 class cKT_Club : public cESYS_Base {
 public:
+    static constexpr int32_t PNP_RECORD_SIZE = 40;   // one clubs.bin record
+    static constexpr int32_t SAVE_RECORD_SIZE = 864;  // one CLUBS block record
+    static constexpr int32_t SAVE_ID_OFFSET = 264;
+    static constexpr int32_t SQUAD_CAPACITY = 100;
+    static constexpr int32_t SAVED_SQUAD = 40;  // squad places in the save record
+    static constexpr int32_t MIN_BALANCE = 250000;
+    static constexpr int32_t MAX_INDEX = 2047;  // 11 bits in clubs.bin
+
+    // First flag word.
+    static constexpr uint32_t FLAG_PLUGGED_IN = 1u << 13;
+    static constexpr uint32_t FLAG_USER_CLUB = 1u << 14;
+    // Second flag word.
+    static constexpr int32_t LEVEL_SHIFT = 20;  // bits 20-22: the level of its league definition
+    static constexpr uint32_t FLAG2_NOT_IN_LEAGUE = 1u << 23;
+    static constexpr int32_t FILE_VALUE_SHIFT = 24;  // bits 24-26: the three-bit value from clubs.bin
+    static constexpr uint32_t FLAG2_TOP_CLUB = 1u << 27;
+
     cKT_Club() = default;
     ~cKT_Club() override;
 
     void Get_ID(cID* out) const override;
     void Set_ID(cID new_id) override;
 
+    // Every field back to its empty value.
+    void Reset();
+    // Fills the club from one clubs.bin record (PNP_RECORD_SIZE bytes); 1, or 0 for a null record or one
+    // whose club index is 0.
+    int32_t Read_PnP_Record(const uint8_t* record);
+    // The CLUBS record (SAVE_RECORD_SIZE bytes, cleared by the caller): the fields this club keeps.
+    void Serialise_Out(uint8_t* record) const;
+    // Rebuilds the club from its CLUBS record; IDs of the wrong kind are dropped. Returns the current error.
+    int32_t Serialise_In(const uint8_t* record);
+
+    // (KTCORE_TYPEID_Country, column 5) and (KTCORE_TYPEID_City, column 6) of the club's name-table record.
+    cID Get_Country_ID() const;
+    cID Get_City_ID() const;
+
+    bool Is_User_Club() const { return (flags & FLAG_USER_CLUB) != 0; }
+    bool Is_Top_Club() const { return (flags2 & FLAG2_TOP_CLUB) != 0; }
+    uint32_t Get_Level() const { return (flags2 >> LEVEL_SHIFT) & 0x7u; }
+
+    // Squad list: false when the player is already in it or it is full.
+    bool Squad_Add(cID player);
+    bool Squad_Remove(cID player);
+    bool Squad_Has(cID player) const;
+
     cID id;
+    cID competition;  // League: the competition it plays in
+    cID home_league;
+    cID stadium;
+    cID manager;  // a Manager or a User
+    cID tactic;   // taken over from the manager
+    uint32_t name_ref = 0;  // column 4 of the club name table
+    int32_t opening_balance = 0;
+    int32_t balance = 0;
+    uint32_t support = 0;  // 18 bits: the base of home attendance
+    uint8_t rating = 0;    // 1-100, 0 until computed
+    uint32_t rank = 0;     // 1-based place among the league clubs, 0 unranked
+    uint32_t flags = 0;    // kit colours 0-5, 6-11, 15-20, 23-28; plugged in 13; user's club 14; state 21-22
+    uint32_t flags2 = 0;   // stature 8-14; league position 15-19; level 20-22; bits 23, 24-26, 27 as above
+    uint32_t lock = 0;     // non-zero keeps the club out of job searches
+    KT_GameTime next_approach = 0;
+    KT_GameTime reference_time = 0;  // when the present manager took over
+    KT_GameTime next_planning = 0;   // the next squad review
+    uint16_t season_counter_1 = 0;
+    uint32_t season_counter_2 = 0;
+    uint8_t season_counter_3 = 0;
+    // Transfers of the last year, recounted every day.
+    uint16_t first_club_count = 0;  // as the first club of a logged transfer
+    uint16_t second_club_count = 0;  // as the second club
+    uint32_t second_club_fees = 0;
+    uint32_t first_club_fees = 0;
+    uint32_t counters_a[4] = {};
+    uint32_t counters_b[4] = {};
+    std::vector<cID> squad;  // player IDs in the order they joined, at most SQUAD_CAPACITY
 };

@@ -1,4 +1,4 @@
-/** @file KT_ClubFiles.h Writers of the clubs' and staff's data files (facility catalogue, managers) for tests and sample worlds. */
+/** @file KT_ClubFiles.h Writers of the clubs' and staff's data files (clubs, facility catalogue, managers) for tests and sample worlds. */
 #pragma once
 
 #include <cstdint>
@@ -63,6 +63,34 @@ inline std::string ManagerRecord(const ManagerDef& d) {
         .Set(Bits{2, 16, 12}, d.index)
         .Set(Bits{4, 0, 8}, d.country)
         .Set(Bits{4, 8, 7}, d.reputation);
+    return r.Bytes();
+}
+
+// One clubs.bin entry (40 bytes); every field is cut to its width. Bits nobody reads are set to ones, so a
+// field read through a wrong mask shows.
+struct ClubDef {
+    uint32_t index = 0;  // 11 bits, 0 = empty record
+    uint32_t file_value = 0;  // 3 bits
+    uint32_t balance = 0;     // 27 bits
+    uint32_t league = 0;      // 6 bits
+    uint32_t support = 0;     // 18 bits
+    uint32_t first_counter = 0;  // 16 bits
+    uint32_t manager = 0;        // 12 bits
+    uint32_t stadium = 0;        // 11 bits
+};
+
+inline std::string ClubRecord(const ClubDef& d) {
+    using kt_assets::Bits;
+    kt_assets::Record r(10);
+    for (int word = 0; word < 10; ++word) r.Set(Bits{word, 0, 32}, 0xFFFFFFFFu);
+    r.Set(Bits{0, 0, 3}, d.file_value)
+        .Set(Bits{0, 3, 27}, d.balance)
+        .Set(Bits{1, 0, 6}, d.league)
+        .Set(Bits{1, 6, 18}, d.support)
+        .Set(Bits{6, 0, 16}, d.first_counter)
+        .Set(Bits{6, 16, 12}, d.manager)
+        .Set(Bits{7, 7, 11}, d.index)
+        .Set(Bits{9, 0, 11}, d.stadium);
     return r.Bytes();
 }
 

@@ -21,6 +21,10 @@ bool Is_Physio_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Physio); }
 bool Is_Scout_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Scout); }
 bool Is_Coach_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Coach); }
 bool Is_Country_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Country); }
+cID Saved_ID_Of_Type(uint32_t raw, uint16_t type) {
+    const cID id = cID::FromValue(raw);
+    return Is_Of(id, type) ? id : cID();
+}
 
 cID Get_Chairman_ID_Of(const cKT_Club* club) {
     if (club == nullptr) return cID();

@@ -15,6 +15,8 @@ bool Is_Physio_ID(cID id);
 bool Is_Scout_ID(cID id);
 bool Is_Coach_ID(cID id);
 bool Is_Country_ID(cID id);
+// The ID in a saved word when it has an index and the type, else none: what a damaged save cannot smuggle in.
+cID Saved_ID_Of_Type(uint32_t raw, uint16_t type);
 
 // Each club's chairman has the club's index; none without a club.
 cID Get_Chairman_ID_Of(const cKT_Club* club);

@@ -3,11 +3,13 @@
 
 #include "BPC_TypeIDs.h"
 #include "cBPC_System.h"
+#include "cKT_Game_Club_Queries.h"
 
 namespace {
+// Without an installed instance the game's own clubs and users answer.
 cKT_Club_Queries& Empty() {
-    static cKT_Club_Queries none;
-    return none;
+    static cKT_Game_Club_Queries game;
+    return game;
 }
 cKT_Club_Queries* g_installed = nullptr;
 }  // namespace

@@ -45,8 +45,8 @@ struct cKT_User_Facts {
     std::vector<cID> noted_clubs;
 };
 
-// The clubs and users answer through the installed instance; until one is installed this base answers as a
-// world without clubs or users.
+// The clubs and users answer through the installed instance; until one is installed the game's own clubs and
+// users answer (cKT_Game_Club_Queries). This base answers as a world without clubs or users.
 class cKT_Club_Queries {
 public:
     cKT_Club_Queries() = default;

@@ -69,5 +69,22 @@ cKT_Core_Steps KT_Core_Default_Steps() {
         core->name_generator.Initialise();
         return BPC_Error().GetCurrent();
     };
+    steps.clubs_create = [](cKT_Core* core) { return core->clubs.Create_Collection(); };
+    steps.clubs_prepare = [](cKT_Core* core) {
+        for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+            if (cKT_Club* club = core->clubs.Get(line)) core->clubs.Prepare_Club(club);
+            if (BPC_ISFATAL()) break;
+        }
+        return BPC_Error().GetCurrent();
+    };
+    steps.clubs_rank = [](cKT_Core* core) {
+        core->clubs.Rank_League_Clubs();
+        return BPC_Error().GetCurrent();
+    };
+    steps.clubs_day = [](cKT_Core* core) { return core->clubs.Process_Day(0); };
+    steps.users_create = [](cKT_Core* core) { return core->users.Create_Collection(); };
+    steps.users_day = [](cKT_Core* core) {
+        return core->users.Process_Day(0, core->clock.flags, core->clock.packed_now);
+    };
     return steps;
 }

@@ -1,14 +1,17 @@
-/** @file cKT_Users.h The users: the managers played from the keyboard. */
+/** @file cKT_Users.h The users: the managers played from the keyboard, the current one, the USER block and their day. */
 #pragma once
 
 #include <cstdint>
 
-#include "cKT_User.h"
+#include "BPC_Time.h"
+#include "cID.h"
 #include "cKT_Collection.h"
+#include "cKT_User.h"
 
 class cKT_Users : public cKT_Collection<cKT_User> {
 public:
     static constexpr const char* NAME = "Users";
+    static constexpr const char* SAVE_TAG = "USER";
     static constexpr int32_t START_COUNT = 1;
     static constexpr int32_t SAVE_COUNT = 10;
 
@@ -17,6 +20,21 @@ public:
     void Clear() override;
     ~cKT_Users() override;
 
+    // The empty collection (start-up part 1); returns the current error.
+    int32_t Create_Collection();
+    // The user whose club's squad holds the ID (the current user first), else null.
+    cKT_User* Find_User_Owning(cID id) const;
+    // The current user's record; without one the block holds no record.
+    int32_t Save_Block();
+    // Rebuilds the collection with the saved user as the current one; a block without a record leaves no
+    // user and warns BPC_ERR_SS_NO_DATA. Returns the current error.
+    int32_t Load_Block();
+    // Day stage 10: on a new day each user's day, and on 1 July each user's reputation update.
+    int32_t Process_Day(int32_t argument, uint32_t clock_flags, BPC_PackedTime today);
+    // The inbox's callback: the club leaves the user's noted clubs. Returns the current error.
+    static int32_t Remove_Noted_Club_Callback(cKT_User* user, const cID* club_id);
+
     // The one user of a game; not owned separately (it is one of the items).
     cKT_User* current_user = nullptr;
+    uint32_t spare_words[2] = {};
 };

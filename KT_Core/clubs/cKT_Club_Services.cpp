@@ -1,0 +1,68 @@
+/** @file cKT_Club_Services.cpp The plain answers of the clubs', users' and managers' own operations, and the installed instance. */
+#include "cKT_Club_Services.h"
+
+#include "BPC_TypeIDs.h"
+#include "cBPC_Error.h"
+#include "cKT_Club.h"
+#include "kt_core.h"
+
+namespace {
+cKT_Club_Services& Plain() {
+    static cKT_Club_Services plain;
+    return plain;
+}
+cKT_Club_Services* g_installed = nullptr;
+}  // namespace
+
+int32_t cKT_Club_Services::Club_Day(cKT_Club& /*club*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
+uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) { return club.rating; }
+void cKT_Club_Services::Rebuild_Lineup(cKT_Club& /*club*/) {}
+
+void cKT_Club_Services::Schedule_Squad_Planning(cKT_Club& club, int32_t days) {
+    if (KT_Game_Core == nullptr) return;
+    const KT_GameTime now = KT_Game_Core->clock.now;
+    const KT_GameTime day_start = now - now % cKT_Core::DAY_MINUTES;
+    club.next_planning = day_start + static_cast<KT_GameTime>(days) * cKT_Core::DAY_MINUTES +
+                         (club.id.GetItemIndex() % 22u) * 60u + 60u;
+}
+
+void cKT_Club_Services::Choose_Special_Role_Player(cKT_Club& /*club*/, int32_t /*role*/) {}
+void cKT_Club_Services::Assign_Shirt_Number(cKT_Club& /*club*/, cID /*player*/) {}
+bool cKT_Club_Services::Wants_Listed_Player(cKT_Club& /*club*/, cID /*player*/) { return false; }
+int32_t cKT_Club_Services::Offer_For_Player(cKT_Club& /*club*/, cID /*player*/, uint8_t /*attitude*/) {
+    return BPC_Error().GetCurrent();
+}
+bool cKT_Club_Services::Is_Loan_Listed(cID /*player*/) { return false; }
+bool cKT_Club_Services::Has_Transfer_Offer(cID /*player*/) { return false; }
+const cKT_Transfer_Log_Entry* cKT_Club_Services::Get_Transfer_Log(int32_t* count) {
+    if (count != nullptr) *count = 0;
+    return nullptr;
+}
+
+int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
+int32_t cKT_Club_Services::Update_Reputation(cKT_User& /*user*/) { return BPC_Error().GetCurrent(); }
+
+bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
+    if (KT_Game_Core == nullptr || facts == nullptr) return false;
+    const cKT_NG_Manager* manager = KT_Game_Core->managers.Item_At(index);
+    if (manager == nullptr) return false;
+    *facts = cKT_Manager_Facts{};
+    manager->Get_ID(&facts->id);
+    if (facts->id.GetItemIndex() == 0) facts->id = cID(KTCORE_TYPEID_Manager, static_cast<uint16_t>(index));
+    // His club is the one that has him in its manager slot.
+    const cKT_Clubs& clubs = KT_Game_Core->clubs;
+    for (int32_t line = 1; line <= clubs.GetHighest(); ++line) {
+        const cKT_Club* club = clubs.Item_At(line);
+        if (club != nullptr && club->manager == facts->id) {
+            facts->club = club->id;
+            break;
+        }
+    }
+    return true;
+}
+
+bool cKT_Club_Services::Set_Manager_Club(cID /*manager*/, cID /*club*/) { return true; }
+void cKT_Club_Services::Set_Manager_Club_Rating(cID /*manager*/, int32_t /*rating*/) {}
+
+cKT_Club_Services& KT_Club_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
+void KT_Set_Club_Services(cKT_Club_Services* services) { g_installed = services; }

@@ -1,0 +1,67 @@
+/** @file cKT_Game_Club_Queries.cpp The world's questions about clubs and the current user, answered by the game's own clubs and users. */
+#include "cKT_Game_Club_Queries.h"
+
+#include "BPC_TypeIDs.h"
+#include "kt_core.h"
+
+namespace {
+cKT_Club* Club_Of(cID id) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(id) : nullptr; }
+}  // namespace
+
+void cKT_Game_Club_Queries::Get_Club_IDs(std::vector<cID>& out) {
+    out.clear();
+    if (KT_Game_Core == nullptr) return;
+    const cKT_Clubs& clubs = KT_Game_Core->clubs;
+    for (int32_t line = 1; line <= clubs.GetHighest(); ++line)
+        if (const cKT_Club* club = clubs.Item_At(line)) out.push_back(club->id);
+}
+
+cID cKT_Game_Club_Queries::Get_Club_Country(cID id) {
+    const cKT_Club* club = Club_Of(id);
+    return club != nullptr ? club->Get_Country_ID() : cID();
+}
+
+cID cKT_Game_Club_Queries::Get_Club_Competition(cID id) {
+    const cKT_Club* club = Club_Of(id);
+    return club != nullptr ? club->competition : cID();
+}
+
+bool cKT_Game_Club_Queries::Get_Job_Facts(cID id, cKT_Club_Job_Facts* facts) {
+    const cKT_Club* club = Club_Of(id);
+    if (club == nullptr || facts == nullptr) return false;
+    *facts = cKT_Club_Job_Facts{};
+    facts->flags = club->flags;
+    facts->lock = club->lock;
+    facts->next_approach = club->next_approach;
+    facts->manager = club->manager;
+    return true;
+}
+
+bool cKT_Game_Club_Queries::Get_Current_User(cKT_User_Facts* out) {
+    const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    if (user == nullptr || out == nullptr) return false;
+    *out = cKT_User_Facts{};
+    user->Get_ID(&out->id);
+    out->club = user->user_club;
+    for (uint16_t index : user->noted_clubs) out->noted_clubs.push_back(cID(KTCORE_TYPEID_Club, index));
+    return true;
+}
+
+bool cKT_Game_Club_Queries::Get_Player_Facts(cID id, cKT_Club_Player_Facts* facts) {
+    const cKT_Club* club = Club_Of(id);
+    if (club == nullptr || facts == nullptr) return false;
+    *facts = cKT_Club_Player_Facts{};
+    facts->league = club->competition.GetValue();
+    facts->league_level = static_cast<int32_t>(club->Get_Level());
+    facts->user_club = club->Is_User_Club();
+    facts->rating = club->rating;
+    return true;
+}
+
+void cKT_Game_Club_Queries::Add_To_Squad(cID id, cID player) {
+    if (cKT_Club* club = Club_Of(id)) club->Squad_Add(player);
+}
+
+void cKT_Game_Club_Queries::Remove_From_Squad(cID id, cID player) {
+    if (cKT_Club* club = Club_Of(id)) club->Squad_Remove(player);
+}

@@ -1,0 +1,18 @@
+/** @file cKT_Game_Club_Queries.h The world's questions about clubs and the current user, answered by the game's own clubs and users. */
+#pragma once
+
+#include "cKT_Club_Queries.h"
+
+// Answers from the running core's clubs and users (as a world without clubs or users while there is no
+// core); what only the clubs' own subsystem knows keeps the base answers.
+class cKT_Game_Club_Queries : public cKT_Club_Queries {
+public:
+    void Get_Club_IDs(std::vector<cID>& out) override;
+    cID Get_Club_Country(cID club) override;
+    cID Get_Club_Competition(cID club) override;
+    bool Get_Job_Facts(cID club, cKT_Club_Job_Facts* facts) override;
+    bool Get_Current_User(cKT_User_Facts* user) override;
+    bool Get_Player_Facts(cID club, cKT_Club_Player_Facts* facts) override;
+    void Add_To_Squad(cID club, cID player) override;
+    void Remove_From_Squad(cID club, cID player) override;
+};

@@ -1,0 +1,45 @@
+/** @file cKT_UserList.cpp Adding the user when the player takes a club. */
+#include "cKT_UserList.h"
+
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "cKT_Club_Services.h"
+#include "cKT_Users.h"
+#include "kt_core.h"
+
+cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
+    cKT_Club* club = KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(details.club) : nullptr;
+    if (club != nullptr && club->manager.GetTypeIndex() == KTCORE_TYPEID_User) {
+        BPC_WarningPrintf("cKT_UserList::Add_User: club already has user manager\n");
+        return cID();
+    }
+    const int32_t line = users.Create_Item_At();
+    cKT_User* user = line > 0 ? users.Item_At(line) : nullptr;
+    if (user == nullptr) {
+        BPC_ErrorPrintf("cKT_Users::Cant create a new User - Run out of space or no space to do it");
+        return cID();
+    }
+    char first[cKT_User::NAME_SIZE] = {};
+    char last[cKT_User::NAME_SIZE] = {};
+    std::copy(details.first_name, details.first_name + cKT_User::NAME_SIZE - 1, first);
+    std::copy(details.surname, details.surname + cKT_User::NAME_SIZE - 1, last);
+    user->Set_Name(first, last);
+    user->user_active = 1;
+    const cID id(KTCORE_TYPEID_User, static_cast<uint16_t>(line));
+    user->Set_Employer_ID(id);
+    user->user_nationality = details.nationality;
+    users.current_user = user;
+
+    if (club != nullptr) {
+        // The club's manager makes way for the user.
+        const cID previous = club->manager;
+        if (previous.GetItemIndex() != 0) {
+            KT_Game_Core->clubs.Remove_Person(*club, previous);
+            if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(previous, cID());
+        }
+        club->manager = id;
+        club->flags |= cKT_Club::FLAG_USER_CLUB;
+        user->user_club = club->id;
+    }
+    return id;
+}

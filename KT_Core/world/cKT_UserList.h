@@ -1,0 +1,23 @@
+/** @file cKT_UserList.h Adding the user when the player takes a club. */
+#pragma once
+
+#include "cID.h"
+#include "cKT_User.h"
+
+class cKT_Users;
+
+// What the front end knows of a new user.
+struct cKT_New_User {
+    char first_name[cKT_User::NAME_SIZE] = {};
+    char surname[cKT_User::NAME_SIZE] = {};
+    cID club;         // none: a user without a club
+    cID nationality;  // a Country
+};
+
+class cKT_UserList {
+public:
+    // Creates the user at the lowest free line, makes him the current user and, with a club, its manager in
+    // place of the one it had. The new user's ID; none when the club already has a user as its manager or
+    // no line is free.
+    static cID Add_User(cKT_Users& users, const cKT_New_User& details);
+};

@@ -1,0 +1,90 @@
+/** @file kt_users.cpp The users' save block and day stage (reports name this file as their source). */
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "KT_Block_Records.h"
+#include "cBPC_Error.h"
+#include "cKT_Club_Services.h"
+#include "cKT_Clock.h"
+#include "cKT_Users.h"
+#include "cSS_System.h"
+
+namespace {
+int32_t User_Day(cKT_User* user, void* argument) {
+    return KT_Club_Services().User_Day(*user, *static_cast<const int32_t*>(argument));
+}
+int32_t User_Reputation(cKT_User* user, void*) { return KT_Club_Services().Update_Reputation(*user); }
+
+int32_t Create_Users(cKT_Users& users, int32_t count) {
+    if (users.Create(count) != BPC_ERR_OK && BPC_ISFATAL()) {
+        BPC_ErrorPrintf("USERS ERROR: Can't initialise the Collection");
+        return BPC_SETERROR(BPC_ERR_GENERIC);
+    }
+    return BPC_Error().GetCurrent();
+}
+}  // namespace
+
+int32_t cKT_Users::Create_Collection() { return Create_Users(*this, START_COUNT); }
+
+int32_t cKT_Users::Save_Block() {
+    // Without a current user the block announces no record, so its reader never looks for one.
+    const int32_t count = current_user != nullptr ? 1 : 0;
+    SS_System().WriteBlockHeader(cKT_User::SAVE_RECORD_SIZE, SAVE_TAG, count);
+    if (BPC_ISFATAL() || count == 0) return BPC_Error().GetCurrent();
+    std::vector<uint8_t> record(cKT_User::SAVE_RECORD_SIZE, 0);
+    current_user->Serialise_Out(record.data());
+    SS_System().WriteBytes(record.data(), cKT_User::SAVE_RECORD_SIZE);
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Users::Load_Block() {
+    std::vector<uint8_t> record;
+    const int32_t count = KT_Read_Block_Records(SAVE_TAG, cKT_User::SAVE_RECORD_SIZE, 1, record);
+    if (count < 0) return BPC_Error().GetCurrent();
+
+    Clear();
+    if (Create_Users(*this, SAVE_COUNT) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    // No user in the save: none from the previous game either.
+    if (count == 0) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
+
+    const cID saved = cID::FromValue(BPC_GetU32(record.data() + cKT_User::SAVE_ID_OFFSET));
+    const int32_t index = saved.GetItemIndex();
+    if (saved.GetTypeIndex() != KTCORE_TYPEID_User || Create_Item(index) == NO_LINE) {
+        BPC_WarningPrintf("Serialise In: User - Cant Create ID [%d]", index);
+        return BPC_Error().GetCurrent();
+    }
+    cKT_User* user = Item_At(index);
+    user->Serialise_In(record.data());
+    if (BPC_ISFATAL()) {
+        Remove_Item(index);  // a refused record leaves no user
+        return BPC_Error().GetCurrent();
+    }
+    current_user = user;
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Users::Process_Day(int32_t argument, uint32_t clock_flags, BPC_PackedTime today) {
+    if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
+    if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
+    Process(User_Day, &argument);
+    if (BPC_ISFATAL()) {
+        BPC_ErrorPrintf("Users ERROR: Error Processing Users");
+        return BPC_SETERROR(BPC_ERR_GENERIC);
+    }
+    if (Packed_Day(today) == 1 && Packed_Month(today) == 7) {
+        Process(User_Reputation, nullptr);
+        if (BPC_ISFATAL()) {
+            BPC_ErrorPrintf("Users ERROR: Error Processing Users start season");
+            return BPC_SETERROR(BPC_ERR_GENERIC);
+        }
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Users::Remove_Noted_Club_Callback(cKT_User* user, const cID* club_id) {
+    if (user == nullptr || club_id == nullptr) return BPC_SETERROR(BPC_ERR_GENERIC);
+    user->Club_List_Remove(*club_id);
+    return BPC_Error().GetCurrent();
+}
