@@ -56,6 +56,10 @@ public:
     int32_t Process_Day(int32_t argument, uint32_t clock_flags);
     // The number of players the form's search accepts.
     int32_t FS_Count(cFS_Form* form);
+    // The season's end for every player whose club's league has finished its season.
+    void Season_End();
+    // Every player warned of his retirement retires and comes back as a young player.
+    void Process_Retirements();
     // Season statistics of every competition kind cleared for every player.
     void Clear_Season_Stats();
 
