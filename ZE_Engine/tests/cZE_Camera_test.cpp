@@ -120,7 +120,6 @@ TEST_F(CameraTest, SetUpClearsToTheCameraColourAndLoadsTheInverseOfItsPlacement)
     EXPECT_EQ(view[14], -15.0);
 
     cZE_Node node;
-    node.GetWorldMatrix();
     gl.calls.clear();
     cZE_Camera on_node;
     on_node.SetUp(true, &node, nullptr, false);
@@ -173,6 +172,34 @@ TEST_F(CameraTest, ClonesKeepTheViewValues) {
     EXPECT_EQ(copy->GetOrbitAngles()[2], 3);
     EXPECT_EQ(copy->GetPosition()[1], 5);
     EXPECT_EQ(std::memcmp(copy->GetColour(), camera.GetColour(), 4), 0);
+}
+
+TEST_F(CameraTest, OrbitCamerasCircleTheLookAtNodeOrTheOrigin) {
+    cZE_Camera camera;
+    camera.SetCameraFlag(cZE_Camera::FLAG_ORBIT, true);
+    camera.SetOrbitDistance(10.0f);
+    const struct Case {
+        float angles[3];
+        float eye[3];
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, -10}},
+        {{0, 90, 0}, {-10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        camera.SetOrbitAngles(c.angles[0], c.angles[1], c.angles[2]);
+        gl.calls.clear();
+        camera.SetUp(true, nullptr, nullptr, false);
+        // The spin of half a turn about z applies after the look-at placement.
+        const float* at = &camera.GetPlacement().m[12];
+        EXPECT_NEAR(at[0], -c.eye[0], 1e-4f);
+        EXPECT_NEAR(at[1], -c.eye[1], 1e-4f);
+        EXPECT_NEAR(at[2], c.eye[2], 1e-4f);
+        Zmat4f view;
+        ASSERT_TRUE(Zmat4f::Invert(camera.GetPlacement(), view));
+        const std::vector<double> loaded = LastLoaded(GL_MODELVIEW);
+        ASSERT_EQ(loaded.size(), 16u);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(loaded[static_cast<size_t>(i)], view.m[i], 1e-5);
+    }
 }
 
 std::vector<uint8_t> LightRecord(uint32_t type, const float vector[3]) {
