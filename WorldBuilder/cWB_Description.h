@@ -1,0 +1,35 @@
+/** @file cWB_Description.h The world's description read from its TOML files and checked, ready to be written. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WB_City {
+    uint32_t index = 0;    // 1-1023, numbered through the world in description order
+    std::string name;      // code page 1252
+    uint32_t value24 = 0;  // the two values carried for other subsystems
+    uint32_t value16 = 0;
+};
+
+// Name columns of a country: the default language, the short name, then French, German, Italian, Spanish.
+enum { WB_NAME_ENGLISH, WB_NAME_SHORT, WB_NAME_FRENCH, WB_NAME_GERMAN, WB_NAME_ITALIAN, WB_NAME_SPANISH, WB_NAMES };
+
+struct WB_Country {
+    uint32_t index = 0;  // 1-144
+    uint32_t first = 0, second = 0, third = 0;
+    std::string names[WB_NAMES];
+    std::vector<WB_City> cities;
+};
+
+struct WB_World {
+    uint32_t seed = 1;
+    std::string paths_text;  // paths.txt as it is copied
+    std::vector<WB_Country> countries;
+};
+
+class cWB_Description {
+public:
+    // Reads and checks the description; a fault throws cWB_Fault naming the file and line.
+    static WB_World Load(const std::string& world_file);
+};

@@ -1,0 +1,200 @@
+/** @file cWB_Builder_test.cpp The world builder: a small world read back by the base loaders, faults with their lines, same bytes twice. */
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestFolder.h"
+#include "cBPC_CharMap.h"
+#include "cBPC_Error.h"
+#include "cBPC_MSA.h"
+#include "cBPC_Paths.h"
+#include "cWB_Builder.h"
+#include "cWB_Fault.h"
+#include "cWB_Text.h"
+
+namespace {
+
+// Two countries, the second with names outside ASCII.
+const char* const TINY_WORLD = R"(seed = 4242
+paths = "paths.txt"
+
+[[countries]]
+index = 29
+first = 31
+second = 127
+third = 65535
+english = "Norvania"
+short = "NOR"
+french = "Norvanie"
+german = "Norwanien"
+italian = "Norvania"
+spanish = "Norvania"
+cities = ["Altburg", "Brenmouth", "Calder"]
+
+[[countries]]
+index = 144
+first = 0
+second = 5
+third = 1000
+english = "Sélmark"
+short = "SÉL"
+french = "Selmarque"
+german = "Sälmark"
+italian = "Selmarca"
+spanish = "Selmarca"
+cities = ["Óra", "Dunvel", "Esk", "Farrow"]
+)";
+
+const char* const PATHS = "[ROOT] <ROOT> /\n[DATA] <DATA> /data/\n[ASSETS] <ASSETS> /assets/\n";
+
+class WorldBuilder : public ::testing::Test {
+protected:
+    void SetUp() override { BPC_Error().ResetForTests(); }
+    void TearDown() override {
+        BPC_MSA_Countries().Clear();
+        BPC_MSA_Cities().Clear();
+        BPC_Error().ResetForTests();
+    }
+    // Writes the description beside paths.txt and builds it into out/.
+    std::string Build(const std::string& world) {
+        folder.Write("paths.txt", PATHS);
+        cWB_Builder::Build(folder.Write("world.toml", world), folder.Path("out"));
+        return folder.Path("out");
+    }
+    std::string Read(const std::string& out, const std::string& file) { return TestFolder::Read(out + "/" + file); }
+
+    TestFolder folder;
+};
+
+TEST_F(WorldBuilder, NameTablesReadBackThroughTheirLoaders) {
+    const std::string out = Build(TINY_WORLD);
+    ASSERT_EQ(BPC_MSA_Countries().Load((out + "/data/msa/countries.msa").c_str()), BPC_ERR_OK);
+    ASSERT_EQ(BPC_MSA_Cities().Load((out + "/data/msa/cities.msa").c_str()), BPC_ERR_OK);
+    struct Row {
+        int32_t country;
+        const char* names[6];  // default, short, French, German, Italian, Spanish (code page 1252)
+    };
+    const Row rows[] = {
+        {29, {"Norvania", "NOR", "Norvanie", "Norwanien", "Norvania", "Norvania"}},
+        {144, {"S\xE9lmark", "S\xC9L", "Selmarque", "S\xE4lmark", "Selmarca", "Selmarca"}},
+    };
+    for (const Row& row : rows) {
+        const auto* record = BPC_MSA_Countries().GetRecord(row.country);
+        ASSERT_NE(record, nullptr);
+        for (int column = 0; column < 6; ++column)
+            EXPECT_STREQ(BPC_MSA_Countries().GetString(record->U32At(12 + 4 * column)), row.names[column])
+                << row.country << " column " << column;
+    }
+    // Cities are numbered through the world in description order; names are in the cities table's strings.
+    const char* const cities[] = {"Altburg", "Brenmouth", "Calder", "\xD3ra", "Dunvel", "Esk", "Farrow"};
+    EXPECT_EQ(BPC_MSA_Cities().GetMaxID(), 7);
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_STREQ(BPC_MSA_Cities().GetString(BPC_MSA_Cities().GetRecord(i + 1)->U32At(8)), cities[i]) << i;
+}
+
+TEST_F(WorldBuilder, PathsFileIsCopiedAndResolves) {
+    const std::string out = Build(TINY_WORLD);
+    EXPECT_EQ(Read(out, "paths.txt"), PATHS);
+    cBPC_Paths paths;
+    ASSERT_EQ(paths.Initialise((out + "/paths.txt").c_str()), BPC_ERR_OK);
+    EXPECT_TRUE(std::string(paths.GetPath("<DATA>", "[DATA]")).ends_with("/data/"));
+    EXPECT_TRUE(std::string(paths.GetPath("<ASSETS>", "[ASSETS]")).ends_with("/assets/"));
+}
+
+// Every byte of both maps against glibc's iconv, and the case pairs the game relies on.
+TEST_F(WorldBuilder, CharacterMapsMatchTheirCodePages) {
+    const std::string out = Build(TINY_WORLD);
+    struct Map {
+        const char* file;
+        int32_t code_page;
+        uint8_t small, capital;
+    };
+    for (const Map& m : {Map{"kt_euro.chr", 1252, 0xE9, 0xC9}, Map{"kt_russ.chr", 1251, 0xE0, 0xC0}}) {
+        const std::string bytes = Read(out, m.file);
+        ASSERT_TRUE(cBPC_CharMap::LoadFromMemory(m.code_page, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                 bytes.size()))
+            << m.file;
+        const cBPC_CharMap& map = cBPC_CharMap::GetSlot(cBPC_CharMap::SlotOf(m.code_page));
+        ASSERT_EQ(map.GetCodes().size(), 256u);
+        for (int b = 0; b < 256; ++b)
+            EXPECT_EQ(map.GetCodes()[static_cast<size_t>(b)], cWB_Text::CodeOf(static_cast<uint8_t>(b), m.code_page))
+                << m.file << " byte " << b;
+        EXPECT_EQ(map.GetUpper()[m.small], m.capital) << m.file;
+        EXPECT_EQ(map.GetLower()[m.capital], m.small) << m.file;
+        EXPECT_EQ(map.GetUpper()['a'], 'A') << m.file;
+        EXPECT_EQ(map.GetUpper()['A'], 'A') << m.file;
+    }
+    cBPC_CharMap::Free();
+    EXPECT_EQ(cWB_Text::CodeOf(0x80, 1252), 0x20ACu);  // euro sign
+    EXPECT_EQ(cWB_Text::CodeOf(0x81, 1252), 0u);       // undefined in 1252
+    EXPECT_EQ(cWB_Text::CodeOf(0xC0, 1251), 0x0410u);
+}
+
+TEST_F(WorldBuilder, TwoBuildsAreByteIdenticalAndHoldNoAbsolutePath) {
+    const std::string out = Build(TINY_WORLD);
+    std::filesystem::rename(out, folder.Path("first"));
+    Build(TINY_WORLD);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path("first")))
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), folder.Path("first")).string());
+    EXPECT_GT(files.size(), 8u);
+    for (const std::string& file : files) {
+        const std::string first = Read(folder.Path("first"), file);
+        EXPECT_EQ(first, Read(out, file)) << file;
+        EXPECT_EQ(first.find(folder.Path()), std::string::npos) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.partial")));
+}
+
+// One edit of the small world each; the fault names the file and the edited line.
+TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int64_t line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"seed = 4242", "seed = ", 1, ""},  // syntax
+        {"seed = 4242", "seed = \"4242\"", 1, "\"seed\" must be an integer"},
+        {"first = 31", "first = 32", 6, "\"first\" is 32, outside 0-31"},
+        {"index = 144", "index = 145", 18, "\"index\" is 145, outside 1-144"},
+        {"index = 144", "index = 29", 18, "country 29 twice"},
+        {"second = 127", "secnd = 127", 7, "unknown key \"secnd\" in a country"},
+        {"german = \"Sälmark\"", "german = \"Sälmark€\"", 25, ""},  // the euro sign is in 1252: accepted
+        {"german = \"Sälmark\"", "german = \"Sälmarkŋ\"", 25,
+         "\"german\" has a character outside code page 1252"},
+        {"\"Esk\"", "\"Dunvel\"", 28, "city \"Dunvel\" twice"},
+        {"cities = [\"Altburg\", \"Brenmouth\", \"Calder\"]", "cities = [\"Altburg\", \"Brenmouth\"]", 15,
+         "a country has 3-10 cities"},
+        {"short = \"NOR\"\n", "", 4, "missing key \"short\""},
+        {"paths = \"paths.txt\"", "paths = \"nowhere.txt\"", 2, "cannot read nowhere.txt"},
+    };
+    for (const Case& c : cases) {
+        std::string world = TINY_WORLD;
+        const size_t at = world.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        world.replace(at, std::string(c.from).size(), c.to);
+        if (std::string(c.to).find("€") != std::string::npos) {
+            EXPECT_NO_THROW(Build(world));
+            std::filesystem::remove_all(folder.Path("out"));
+            continue;
+        }
+        try {
+            Build(world);
+            ADD_FAILURE() << "accepted: " << c.to;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Line(), c.line) << c.to << ": " << fault.what();
+            if (*c.message) EXPECT_EQ(fault.Message(), c.message) << c.to;
+            EXPECT_EQ(std::string(fault.what()).rfind(folder.Path("world.toml") + ":" + std::to_string(c.line) + ": ", 0),
+                      0u)
+                << fault.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out"))) << c.to;
+    }
+}
+
+}  // namespace
