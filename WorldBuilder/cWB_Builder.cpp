@@ -39,6 +39,35 @@ void AddGeography(cWB_Builder::Files& files, const WB_World& world) {
     AddNameTable(files, "cities", world_files::CityNameTable(city_names));
 }
 
+// Name tables the description does not fill yet hold only the "(none)" text at 0.
+void AddEmptyNameTables(cWB_Builder::Files& files) {
+    struct Empty {
+        const char* name;
+        const char* title;
+        uint32_t record_size;
+    };
+    const Empty tables[] = {{"clubs", "Clubs", 60},         {"players", "Players", 24},  {"managers", "Managers", 24},
+                            {"stadiums", "Stadiums", 20},   {"tactics", "Tactics", 16},
+                            {"competitions", "Competitions", 80}};
+    for (const Empty& t : tables) {
+        const auto [text, offsets] = fixtures::StringTable({"(none)"});
+        AddNameTable(files, t.name, {fixtures::MSA(t.title, t.record_size, {}), text, offsets});
+    }
+}
+
+// Each table's texts and offsets; the offsets go out under both names the readers use.
+void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
+    for (const WB_Language& language : world.languages) {
+        for (const WB_StringTable& table : language.tables) {
+            const auto [text, offsets] = fixtures::StringTable(table.texts);
+            const std::string stem = "assets/" + language.folder + "/" + table.name;
+            files[stem + ".sin"] = text;
+            files[stem + ".sof"] = offsets;
+            files[stem + ".mso"] = offsets;
+        }
+    }
+}
+
 }  // namespace
 
 cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
@@ -47,11 +76,35 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     files["kt_euro.chr"] = cWB_Text::CharMapFile(1252);
     files["kt_russ.chr"] = cWB_Text::CharMapFile(1251);
     AddGeography(files, world);
+    AddEmptyNameTables(files);
+    AddStringTables(files, world);
     return files;
 }
 
-void cWB_Builder::Build(const std::string& world_file, const std::string& out) {
-    const Files files = Make(cWB_Description::Load(world_file));
+std::vector<std::string> cWB_Builder::Warnings(const WB_World& world) {
+    std::vector<std::string> out;
+    for (const WB_Language& language : world.languages) {
+        for (const WB_StringTable& table : language.tables) {
+            if (table.missing.empty()) continue;
+            // Runs of indexes as "a-b".
+            std::string list;
+            for (size_t i = 0; i < table.missing.size();) {
+                size_t j = i;
+                while (j + 1 < table.missing.size() && table.missing[j + 1] == table.missing[j] + 1) ++j;
+                if (!list.empty()) list += ", ";
+                list += std::to_string(table.missing[i]);
+                if (j > i) list += "-" + std::to_string(table.missing[j]);
+                i = j + 1;
+            }
+            out.push_back(language.folder + "/" + table.name + ": no text for " + list);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> cWB_Builder::Build(const std::string& world_file, const std::string& out) {
+    const WB_World world = cWB_Description::Load(world_file);
+    const Files files = Make(world);
     const fs::path target = fs::path(out).lexically_normal();
     const fs::path name = target.has_filename() ? target.filename() : target.parent_path().filename();
     const fs::path folder = target.has_filename() ? target : target.parent_path();
@@ -75,4 +128,5 @@ void cWB_Builder::Build(const std::string& world_file, const std::string& out) {
         fs::remove_all(partial, ec);
         throw std::runtime_error(folder.string() + ": cannot be replaced");
     }
+    return Warnings(world);
 }

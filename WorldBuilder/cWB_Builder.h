@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cWB_Description.h"
 
@@ -13,6 +14,7 @@ public:
     static Files Make(const WB_World& world);
     // Reads the description and writes its folder: the files go to a temporary folder beside `out`, which then
     // replaces `out`. A description fault throws cWB_Fault; a file that cannot be written throws
-    // std::runtime_error. Nothing is left at `out` unless complete.
-    static void Build(const std::string& world_file, const std::string& out);
+    // std::runtime_error. Nothing is left at `out` unless complete. Returns the warnings (texts left as "#index").
+    static std::vector<std::string> Build(const std::string& world_file, const std::string& out);
+    static std::vector<std::string> Warnings(const WB_World& world);
 };

@@ -86,6 +86,50 @@ Value Parse(const std::string& file) {
     }
 }
 
+// The languages in their folders' names, and the string tables each has with their text counts.
+struct LanguageDef {
+    const char* folder;
+    int32_t code_page;
+};
+const LanguageDef LANGUAGES[] = {{"english", 1252}, {"french", 1252},  {"german", 1252}, {"italian", 1252},
+                                 {"spanish", 1252}, {"russian", 1251}, {"dutch", 1252}};
+struct TableDef {
+    const char* name;
+    int32_t count;
+};
+const TableDef STRING_TABLES[] = {{"p_string", 560}};
+
+// text/<language>/<table>.toml: `index = "text"` for the indexes that have a text.
+WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDef& language, const TableDef& def) {
+    WB_StringTable table;
+    table.name = def.name;
+    table.texts.resize(static_cast<size_t>(def.count));
+    std::vector<bool> given(static_cast<size_t>(def.count), false);
+    const std::filesystem::path file = folder / "text" / language.folder / (std::string(def.name) + ".toml");
+    if (std::filesystem::exists(file)) {
+        const Value root = Parse(file.string());
+        for (const auto& [key, text] : root.as_table()) {
+            size_t used = 0;
+            int64_t index = -1;
+            try {
+                index = std::stoll(key, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != key.size() || index < 0 || index >= def.count)
+                Fail(text, "\"" + key + "\" is not an index 0-" + std::to_string(def.count - 1));
+            table.texts[static_cast<size_t>(index)] = Table::Encoded(text, key, language.code_page);
+            given[static_cast<size_t>(index)] = true;
+        }
+    }
+    for (int32_t i = 0; i < def.count; ++i) {
+        if (given[static_cast<size_t>(i)]) continue;
+        table.texts[static_cast<size_t>(i)] = "#" + std::to_string(i);
+        table.missing.push_back(i);
+    }
+    return table;
+}
+
 }  // namespace
 
 WB_World cWB_Description::Load(const std::string& world_file) {
@@ -129,6 +173,15 @@ WB_World cWB_Description::Load(const std::string& world_file) {
             country.cities.push_back(city);
         }
         world.countries.push_back(std::move(country));
+    }
+
+    const std::filesystem::path folder = std::filesystem::path(world_file).parent_path();
+    for (const LanguageDef& def : LANGUAGES) {
+        WB_Language language;
+        language.folder = def.folder;
+        language.code_page = def.code_page;
+        for (const TableDef& table : STRING_TABLES) language.tables.push_back(ReadStrings(folder, def, table));
+        world.languages.push_back(std::move(language));
     }
     return world;
 }

@@ -22,10 +22,24 @@ struct WB_Country {
     std::vector<WB_City> cities;
 };
 
+// A string table of one language: every index up to its count, "#index" where the description gives none.
+struct WB_StringTable {
+    std::string name;  // file name without extension
+    std::vector<std::string> texts;
+    std::vector<int32_t> missing;  // indexes left as "#index"
+};
+
+struct WB_Language {
+    std::string folder;  // the language's folder below assets/
+    int32_t code_page = 1252;
+    std::vector<WB_StringTable> tables;
+};
+
 struct WB_World {
     uint32_t seed = 1;
     std::string paths_text;  // paths.txt as it is copied
     std::vector<WB_Country> countries;
+    std::vector<WB_Language> languages;
 };
 
 class cWB_Description {

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        cWB_Builder::Build(world, out);
+        for (const std::string& warning : cWB_Builder::Build(world, out))
+            std::fprintf(stderr, "warning: %s\n", warning.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -10,6 +10,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_MSA.h"
 #include "cBPC_Paths.h"
+#include "cBPC_StringTable.h"
 #include "cWB_Builder.h"
 #include "cWB_Fault.h"
 #include "cWB_Text.h"
@@ -92,6 +93,62 @@ TEST_F(WorldBuilder, NameTablesReadBackThroughTheirLoaders) {
     EXPECT_EQ(BPC_MSA_Cities().GetMaxID(), 7);
     for (int32_t i = 0; i < 7; ++i)
         EXPECT_STREQ(BPC_MSA_Cities().GetString(BPC_MSA_Cities().GetRecord(i + 1)->U32At(8)), cities[i]) << i;
+}
+
+// Each language's texts in its code page; indexes without a text read "#index" and are listed in a warning.
+TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
+    folder.Write("text/english/p_string.toml", "# texts\n3 = \"Caf\u00e9\"\n559 = \"Last\"\n");
+    folder.Write("text/russian/p_string.toml", "0 = \"\u0416\u0451\"\n");
+    const std::string out = Build(TINY_WORLD);
+    struct Row {
+        const char* language;
+        int32_t index;
+        const char* text;
+    };
+    const Row rows[] = {{"english", 3, "Caf\xE9"}, {"english", 559, "Last"}, {"english", 0, "#0"},
+                        {"russian", 0, "\xC6\xB8"},  {"russian", 3, "#3"},  {"dutch", 558, "#558"}};
+    for (const Row& row : rows) {
+        for (const char* offsets : {"sof", "mso"}) {
+            cBPC_StringTable table;
+            ASSERT_EQ(table.Initialise((out + "/assets/" + row.language + "/p_string.sin").c_str(), "p_string", "sin",
+                                       offsets),
+                      BPC_ERR_OK);
+            EXPECT_EQ(table.GetCount(), 560) << row.language;
+            EXPECT_STREQ(table.GetString(static_cast<uint32_t>(row.index)), row.text) << row.language << row.index;
+        }
+    }
+    const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
+    ASSERT_EQ(warnings.size(), 7u);
+    EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
+    EXPECT_EQ(warnings[5], "russian/p_string: no text for 1-559");
+}
+
+TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        int64_t line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"english", "1 = \"a\"\n560 = \"b\"\n", 2, "\"560\" is not an index 0-559"},
+        {"english", "\n\nx = \"b\"\n", 3, "\"x\" is not an index 0-559"},
+        {"english", "7 = 7\n", 1, "\"7\" must be a string"},
+        {"russian", "1 = \"\u00e9\"\n", 1, "\"1\" has a character outside code page 1251"},
+        {"french", "1 = \"\u0416\"\n", 1, "\"1\" has a character outside code page 1252"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = folder.Write(std::string("text/") + c.file + "/p_string.toml", c.text);
+        try {
+            Build(TINY_WORLD);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Line(), c.line) << c.text;
+            EXPECT_EQ(fault.Message(), c.message) << c.text;
+            EXPECT_EQ(std::string(fault.what()).rfind(file + ":", 0), 0u) << fault.what();
+        }
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(WorldBuilder, PathsFileIsCopiedAndResolves) {
