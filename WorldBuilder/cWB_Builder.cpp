@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "KT_AssetWriters.h"
 #include "KT_WorldFiles.h"
 #include "cWB_Text.h"
 
@@ -46,13 +47,33 @@ void AddEmptyNameTables(cWB_Builder::Files& files) {
         const char* title;
         uint32_t record_size;
     };
-    const Empty tables[] = {{"clubs", "Clubs", 60},         {"players", "Players", 24},  {"managers", "Managers", 24},
-                            {"stadiums", "Stadiums", 20},   {"tactics", "Tactics", 16},
+    const Empty tables[] = {{"clubs", "Clubs", 60},
+                            {"players", "Players", 24},
+                            {"managers", "Managers", 24},
+                            {"stadiums", "Stadiums", 20},
                             {"competitions", "Competitions", 80}};
     for (const Empty& t : tables) {
         const auto [text, offsets] = fixtures::StringTable({"(none)"});
         AddNameTable(files, t.name, {fixtures::MSA(t.title, t.record_size, {}), text, offsets});
     }
+}
+
+void AddTactics(cWB_Builder::Files& files, const WB_World& world) {
+    std::vector<std::string> records;
+    std::vector<world_files::Name> names;
+    for (const WB_Tactic& t : world.tactics) {
+        kt_assets::TacticDef def;
+        def.formation = t.formation;
+        for (int k = 0; k < 11; ++k) {
+            def.position[k] = t.positions[k];
+            def.setting_1[k] = t.settings_1[k];
+            def.setting_2[k] = t.settings_2[k];
+        }
+        records.push_back(kt_assets::TacticRecord(def));
+        names.push_back({static_cast<int32_t>(t.formation), t.name});
+    }
+    files["assets/tactics.bin"] = fixtures::AssetFile(records);
+    AddNameTable(files, "tactics", world_files::TacticNameTable(names));
 }
 
 // Each table's texts and offsets; the offsets go out under both names the readers use.
@@ -77,6 +98,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     files["kt_russ.chr"] = cWB_Text::CharMapFile(1251);
     AddGeography(files, world);
     AddEmptyNameTables(files);
+    AddTactics(files, world);
     AddStringTables(files, world);
     return files;
 }

@@ -1,6 +1,7 @@
 /** @file cWB_Description.cpp Reading world.toml: every key known, every value in its field's range, names unique. */
 #include "cWB_Description.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,6 +131,79 @@ WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDe
     return table;
 }
 
+// Position groups of the codes 1-18: 1 defence, 2 midfield, 3 attack, 4 goalkeeper.
+int GroupOf(uint32_t position) {
+    static const int GROUPS[19] = {0, 1, 1, 1, 1, 4, 3, 1, 1, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2};
+    return position <= 18 ? GROUPS[position] : 0;
+}
+
+// The shape (defence, midfield, attack) of each formation id.
+struct Shape {
+    int defence, midfield, attack;
+};
+Shape ShapeOf(uint32_t formation) {
+    if (formation <= 5) return {4, 4, 2};
+    if (formation <= 8) return {4, 3, 3};
+    if (formation <= 12) return {3, 5, 2};
+    if (formation <= 16) return {5, 3, 2};
+    if (formation <= 19) return {5, 4, 1};
+    if (formation <= 22) return {4, 2, 4};
+    return {4, 5, 1};
+}
+
+// Widths of each slot's fields in tactics.bin.
+const int POSITION_BITS[11] = {3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 4};
+const int SETTING_1_BITS[11] = {3, 4, 4, 3, 4, 4, 4, 4, 4, 3, 3};
+const int SETTING_2_BITS[11] = {1, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4};
+
+void ReadSlots(const Table& t, const char* key, const int* bits, uint32_t* out, bool required) {
+    if (!required && !t.Has(key)) return;
+    const auto& values = t.Array(key);
+    if (values.size() != 11) Fail(t.At(key), std::string("\"") + key + "\" needs 11 values, one per slot");
+    for (size_t k = 0; k < 11; ++k) {
+        const Value& v = values[k];
+        if (!v.is_integer()) Fail(v, std::string("\"") + key + "\" holds integers");
+        const int64_t n = v.as_integer();
+        const int64_t most = (int64_t{1} << bits[k]) - 1;
+        if (n < 0 || n > most)
+            Fail(v, std::string("\"") + key + "\" of slot " + std::to_string(k) + " is " + std::to_string(n) +
+                        ", outside 0-" + std::to_string(most));
+        out[k] = static_cast<uint32_t>(n);
+    }
+}
+
+std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
+    std::vector<WB_Tactic> tactics;
+    if (!std::filesystem::exists(file)) return tactics;
+    const Value root = Parse(file.string());
+    const Table top(root, "tactics.toml", {"tactics"});
+    std::map<uint32_t, bool> seen;
+    for (const Value& item : top.Array("tactics")) {
+        const Table t(item, "a tactic", {"formation", "name", "positions", "settings_1", "settings_2"});
+        WB_Tactic tactic;
+        tactic.formation = static_cast<uint32_t>(t.Int("formation", 1, 25));
+        if (seen[tactic.formation]) Fail(t.At("formation"), "formation " + std::to_string(tactic.formation) + " twice");
+        seen[tactic.formation] = true;
+        tactic.name = t.Text("name", 1252);
+        ReadSlots(t, "positions", POSITION_BITS, tactic.positions, true);
+        ReadSlots(t, "settings_1", SETTING_1_BITS, tactic.settings_1, false);
+        ReadSlots(t, "settings_2", SETTING_2_BITS, tactic.settings_2, false);
+        int counts[5] = {};
+        for (uint32_t p : tactic.positions) ++counts[GroupOf(p)];
+        const Shape shape = ShapeOf(tactic.formation);
+        if (tactic.positions[0] != 5 || counts[4] != 1 || counts[0] != 0 || counts[1] != shape.defence ||
+            counts[2] != shape.midfield || counts[3] != shape.attack)
+            Fail(t.At("positions"), "formation " + std::to_string(tactic.formation) +
+                                        " needs a goalkeeper in slot 0, " + std::to_string(shape.defence) + "-" +
+                                        std::to_string(shape.midfield) + "-" + std::to_string(shape.attack) +
+                                        " and position codes 1-18");
+        tactics.push_back(tactic);
+    }
+    std::sort(tactics.begin(), tactics.end(),
+              [](const WB_Tactic& a, const WB_Tactic& b) { return a.formation < b.formation; });
+    return tactics;
+}
+
 }  // namespace
 
 WB_World cWB_Description::Load(const std::string& world_file) {
@@ -176,6 +250,7 @@ WB_World cWB_Description::Load(const std::string& world_file) {
     }
 
     const std::filesystem::path folder = std::filesystem::path(world_file).parent_path();
+    world.tactics = ReadTactics(folder / "tactics.toml");
     for (const LanguageDef& def : LANGUAGES) {
         WB_Language language;
         language.folder = def.folder;

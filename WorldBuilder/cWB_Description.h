@@ -35,11 +35,21 @@ struct WB_Language {
     std::vector<WB_StringTable> tables;
 };
 
+// A tactic template: its formation id (1-25) and the position code of each of its eleven slots.
+struct WB_Tactic {
+    uint32_t formation = 0;
+    std::string name;  // code page 1252
+    uint32_t positions[11] = {};
+    uint32_t settings_1[11] = {};
+    uint32_t settings_2[11] = {};
+};
+
 struct WB_World {
     uint32_t seed = 1;
     std::string paths_text;  // paths.txt as it is copied
     std::vector<WB_Country> countries;
     std::vector<WB_Language> languages;
+    std::vector<WB_Tactic> tactics;  // from tactics.toml beside world.toml, in formation order
 };
 
 class cWB_Description {

@@ -8,6 +8,7 @@
 #include "cBPC_MSA.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
+#include "cKT_TacticSystem.h"
 #include "cWB_Builder.h"
 
 namespace {
@@ -67,6 +68,31 @@ TEST_F(SampleWorld, CountriesAndCitiesReadBackAsDescribed) {
         }
     }
     EXPECT_EQ(cities.GetCount(), static_cast<int32_t>(city_count));
+}
+
+// The 25 templates: each formation's slots as described, and its name in the tactics table.
+TEST_F(SampleWorld, TacticsReadBackAsDescribed) {
+    const std::string bytes = TestFolder::Read(File("assets/tactics.bin"));
+    cKT_TacticSystem tactics;
+    ASSERT_EQ(tactics.Load_Tactics(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "tactics.bin"),
+              BPC_ERR_OK);
+    ASSERT_EQ(BPC_MSA_Tactics().Load(File("data/msa/tactics.msa").c_str()), BPC_ERR_OK);
+    ASSERT_EQ(world.tactics.size(), 25u);
+    EXPECT_EQ(tactics.GetCount(), 25);
+    for (const WB_Tactic& t : world.tactics) {
+        const cKT_Tactic* tactic = tactics.Get_Tactic(static_cast<int32_t>(t.formation));
+        ASSERT_NE(tactic, nullptr) << t.formation;
+        EXPECT_EQ(tactic->defined, 1) << t.formation;
+        for (int k = 0; k < 11; ++k) {
+            EXPECT_EQ(tactic->slots[k].position, t.positions[k]) << t.formation << " slot " << k;
+            EXPECT_EQ(tactic->slots[k].setting_1, t.settings_1[k]) << t.formation << " slot " << k;
+            EXPECT_EQ(tactic->slots[k].setting_2, t.settings_2[k]) << t.formation << " slot " << k;
+        }
+        const auto* name = BPC_MSA_Tactics().GetRecord(static_cast<int32_t>(t.formation));
+        ASSERT_NE(name, nullptr) << t.formation;
+        EXPECT_STREQ(BPC_MSA_Tactics().GetString(name->U32At(12)), t.name.c_str());
+    }
+    BPC_MSA_Tactics().Clear();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 /** @file cWB_Builder_test.cpp The world builder: a small world read back by the base loaders, faults with their lines, same bytes twice. */
+#include "cWB_Builder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "cBPC_MSA.h"
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
-#include "cWB_Builder.h"
 #include "cWB_Fault.h"
 #include "cWB_Text.h"
 
@@ -50,6 +51,20 @@ cities = ["Óra", "Dunvel", "Esk", "Farrow"]
 
 const char* const PATHS = "[ROOT] <ROOT> /\n[DATA] <DATA> /data/\n[ASSETS] <ASSETS> /assets/\n";
 
+// One edit of a valid description, and the fault it must give.
+struct Edit {
+    const char* from;
+    const char* to;
+    int64_t line;
+    const char* message;  // any message when empty
+};
+std::string Apply(std::string text, const Edit& edit) {
+    const size_t at = text.find(edit.from);
+    EXPECT_NE(at, std::string::npos) << edit.from;
+    if (at != std::string::npos) text.replace(at, std::string(edit.from).size(), edit.to);
+    return text;
+}
+
 class WorldBuilder : public ::testing::Test {
 protected:
     void SetUp() override { BPC_Error().ResetForTests(); }
@@ -65,6 +80,19 @@ protected:
         return folder.Path("out");
     }
     std::string Read(const std::string& out, const std::string& file) { return TestFolder::Read(out + "/" + file); }
+    // Building `world` fails at `line` of `file` with `message` (any message when empty); nothing is left at out/.
+    void ExpectFault(const std::string& world, const std::string& file, int64_t line, const std::string& message,
+                     const std::string& edit) {
+        try {
+            Build(world);
+            ADD_FAILURE() << "accepted: " << edit;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Line(), line) << edit << ": " << fault.what();
+            if (!message.empty()) EXPECT_EQ(fault.Message(), message) << edit;
+            EXPECT_EQ(std::string(fault.what()).rfind(file + ":" + std::to_string(line) + ": ", 0), 0u) << fault.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out"))) << edit;
+    }
 
     TestFolder folder;
 };
@@ -105,8 +133,8 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         int32_t index;
         const char* text;
     };
-    const Row rows[] = {{"english", 3, "Caf\xE9"}, {"english", 559, "Last"}, {"english", 0, "#0"},
-                        {"russian", 0, "\xC6\xB8"},  {"russian", 3, "#3"},  {"dutch", 558, "#558"}};
+    const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", 0, "#0"},
+                        {"russian", 0, "\xC6\xB8"}, {"russian", 3, "#3"},     {"dutch", 558, "#558"}};
     for (const Row& row : rows) {
         for (const char* offsets : {"sof", "mso"}) {
             cBPC_StringTable table;
@@ -139,16 +167,43 @@ TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
     };
     for (const Case& c : cases) {
         const std::string file = folder.Write(std::string("text/") + c.file + "/p_string.toml", c.text);
-        try {
-            Build(TINY_WORLD);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const cWB_Fault& fault) {
-            EXPECT_EQ(fault.Line(), c.line) << c.text;
-            EXPECT_EQ(fault.Message(), c.message) << c.text;
-            EXPECT_EQ(std::string(fault.what()).rfind(file + ":", 0), 0u) << fault.what();
-        }
+        ExpectFault(TINY_WORLD, file, c.line, c.message, c.text);
         std::filesystem::remove(file);
     }
+}
+
+// tactics.toml beside world.toml: one edit each of a valid pair of tactics.
+TEST_F(WorldBuilder, BadTacticsAreRefusedWithTheirLine) {
+    const std::string tactics = R"([[tactics]]
+formation = 1
+name = "Flat"
+positions = [5, 1, 8, 7, 3, 12, 14, 11, 13, 6, 15]
+
+[[tactics]]
+formation = 17
+name = "Deep"
+positions = [5, 1, 8, 7, 3, 4, 12, 14, 11, 13, 15]
+settings_1 = [7, 15, 15, 7, 15, 15, 15, 15, 15, 7, 7]
+settings_2 = [1, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15]
+)";
+    folder.Write("tactics.toml", tactics);
+    EXPECT_NO_THROW(Build(TINY_WORLD));
+    std::filesystem::remove_all(folder.Path("out"));
+    const char* const shape = "formation 1 needs a goalkeeper in slot 0, 4-4-2 and position codes 1-18";
+    const Edit cases[] = {
+        {"formation = 17", "formation = 26", 7, "\"formation\" is 26, outside 1-25"},
+        {"formation = 17", "formation = 1", 7, "formation 1 twice"},
+        {"[5, 1, 8, 7, 3, 12", "[5, 1, 8, 7, 12, 12", 4, shape},
+        {"[5, 1, 8, 7, 3, 12", "[1, 5, 8, 7, 3, 12", 4, shape},
+        {"[5, 1, 8, 7, 3, 12", "[5, 1, 8, 7, 3, 19", 4, shape},
+        {"13, 6, 15]", "13, 6, 16]", 4, "\"positions\" of slot 10 is 16, outside 0-15"},
+        {"13, 6, 15]", "13, 6]", 4, "\"positions\" needs 11 values, one per slot"},
+        {"[7, 15, 15, 7", "[8, 15, 15, 7", 10, "\"settings_1\" of slot 0 is 8, outside 0-7"},
+        {"[1, 7, 7, 7", "[2, 7, 7, 7", 11, "\"settings_2\" of slot 0 is 2, outside 0-1"},
+        {"name = \"Deep\"", "nome = \"Deep\"", 8, "unknown key \"nome\" in a tactic"},
+    };
+    for (const Edit& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("tactics.toml", Apply(tactics, c)), c.line, c.message, c.to);
 }
 
 TEST_F(WorldBuilder, PathsFileIsCopiedAndResolves) {
@@ -170,8 +225,8 @@ TEST_F(WorldBuilder, CharacterMapsMatchTheirCodePages) {
     };
     for (const Map& m : {Map{"kt_euro.chr", 1252, 0xE9, 0xC9}, Map{"kt_russ.chr", 1251, 0xE0, 0xC0}}) {
         const std::string bytes = Read(out, m.file);
-        ASSERT_TRUE(cBPC_CharMap::LoadFromMemory(m.code_page, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                 bytes.size()))
+        ASSERT_TRUE(
+            cBPC_CharMap::LoadFromMemory(m.code_page, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
             << m.file;
         const cBPC_CharMap& map = cBPC_CharMap::GetSlot(cBPC_CharMap::SlotOf(m.code_page));
         ASSERT_EQ(map.GetCodes().size(), 256u);
@@ -208,13 +263,7 @@ TEST_F(WorldBuilder, TwoBuildsAreByteIdenticalAndHoldNoAbsolutePath) {
 
 // One edit of the small world each; the fault names the file and the edited line.
 TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
-    struct Case {
-        const char* from;
-        const char* to;
-        int64_t line;
-        const char* message;
-    };
-    const Case cases[] = {
+    const Edit cases[] = {
         {"seed = 4242", "seed = ", 1, ""},  // syntax
         {"seed = 4242", "seed = \"4242\"", 1, "\"seed\" must be an integer"},
         {"first = 31", "first = 32", 6, "\"first\" is 32, outside 0-31"},
@@ -222,35 +271,21 @@ TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
         {"index = 144", "index = 29", 18, "country 29 twice"},
         {"second = 127", "secnd = 127", 7, "unknown key \"secnd\" in a country"},
         {"german = \"Sälmark\"", "german = \"Sälmark€\"", 25, ""},  // the euro sign is in 1252: accepted
-        {"german = \"Sälmark\"", "german = \"Sälmarkŋ\"", 25,
-         "\"german\" has a character outside code page 1252"},
+        {"german = \"Sälmark\"", "german = \"Sälmarkŋ\"", 25, "\"german\" has a character outside code page 1252"},
         {"\"Esk\"", "\"Dunvel\"", 28, "city \"Dunvel\" twice"},
         {"cities = [\"Altburg\", \"Brenmouth\", \"Calder\"]", "cities = [\"Altburg\", \"Brenmouth\"]", 15,
          "a country has 3-10 cities"},
         {"short = \"NOR\"\n", "", 4, "missing key \"short\""},
         {"paths = \"paths.txt\"", "paths = \"nowhere.txt\"", 2, "cannot read nowhere.txt"},
     };
-    for (const Case& c : cases) {
-        std::string world = TINY_WORLD;
-        const size_t at = world.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        world.replace(at, std::string(c.from).size(), c.to);
+    for (const Edit& c : cases) {
+        const std::string world = Apply(TINY_WORLD, c);
         if (std::string(c.to).find("€") != std::string::npos) {
             EXPECT_NO_THROW(Build(world));
             std::filesystem::remove_all(folder.Path("out"));
             continue;
         }
-        try {
-            Build(world);
-            ADD_FAILURE() << "accepted: " << c.to;
-        } catch (const cWB_Fault& fault) {
-            EXPECT_EQ(fault.Line(), c.line) << c.to << ": " << fault.what();
-            if (*c.message) EXPECT_EQ(fault.Message(), c.message) << c.to;
-            EXPECT_EQ(std::string(fault.what()).rfind(folder.Path("world.toml") + ":" + std::to_string(c.line) + ": ", 0),
-                      0u)
-                << fault.what();
-        }
-        EXPECT_FALSE(std::filesystem::exists(folder.Path("out"))) << c.to;
+        ExpectFault(world, folder.Path("world.toml"), c.line, c.message, c.to);
     }
 }
 

@@ -109,7 +109,8 @@ struct Name {
 };
 
 // Cities keep the name's string index in bytes 8-11 of a 20-byte record, stadiums in bytes 12-15.
-inline NameTable SimpleNameTable(const char* title, int32_t name_offset, const std::vector<Name>& rows) {
+inline NameTable SimpleNameTable(const char* title, int32_t name_offset, const std::vector<Name>& rows,
+                                 uint32_t record_size = 20) {
     std::vector<std::string> texts{"(none)"};
     std::vector<fixtures::Record> records;
     for (const Name& row : rows) {
@@ -119,9 +120,11 @@ inline NameTable SimpleNameTable(const char* title, int32_t name_offset, const s
         records.push_back({row.index, columns});
     }
     const auto [text, offsets] = fixtures::StringTable(texts);
-    return {fixtures::MSA(title, 20, records), text, offsets};
+    return {fixtures::MSA(title, record_size, records), text, offsets};
 }
 inline NameTable CityNameTable(const std::vector<Name>& rows) { return SimpleNameTable("Cities", 8, rows); }
 inline NameTable StadiumNameTable(const std::vector<Name>& rows) { return SimpleNameTable("Stadiums", 12, rows); }
+// Tactics: 16-byte records, the name at bytes 12-15.
+inline NameTable TacticNameTable(const std::vector<Name>& rows) { return SimpleNameTable("Tactics", 12, rows, 16); }
 
 }  // namespace world_files
