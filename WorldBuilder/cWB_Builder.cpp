@@ -76,6 +76,31 @@ void AddTactics(cWB_Builder::Files& files, const WB_World& world) {
     AddNameTable(files, "tactics", world_files::TacticNameTable(names));
 }
 
+// characteristics.bin goes to every language's folder, beside the names it points at.
+void AddCharacteristics(cWB_Builder::Files& files, const WB_World& world) {
+    std::vector<std::string> records, blenders, types;
+    for (const WB_Characteristic& c : world.characteristics) {
+        records.push_back(kt_assets::CharacteristicRecord({c.index, c.name, 0}));
+        if (c.element == 0) continue;
+        kt_assets::BlenderDef blend;
+        blend.index = c.index;
+        blend.element = c.element;
+        for (int i = 0; i < 5; ++i) blend.weights[i] = c.weights[i], blend.invert[i] = c.invert[i];
+        blenders.push_back(kt_assets::BlenderRecord(blend));
+    }
+    for (const WB_CharacterType& t : world.character_types) {
+        kt_assets::CharacterTypeDef def;
+        def.row = t.row;
+        for (int i = 0; i < 5; ++i) def.scales[i] = t.scales[i], def.minimums[i] = t.minimums[i];
+        for (int b = 0; b < 8; ++b) def.salaries[b] = t.salaries[b];
+        types.push_back(kt_assets::CharacterTypeRecord(def));
+    }
+    for (const WB_Language& language : world.languages)
+        files["assets/" + language.folder + "/characteristics.bin"] = fixtures::AssetFile(records);
+    files["assets/char_blenders.bin"] = fixtures::AssetFile(blenders);
+    files["assets/character_types.bin"] = fixtures::AssetFile(types);
+}
+
 // Each table's texts and offsets; the offsets go out under both names the readers use.
 void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
     for (const WB_Language& language : world.languages) {
@@ -99,6 +124,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddGeography(files, world);
     AddEmptyNameTables(files);
     AddTactics(files, world);
+    AddCharacteristics(files, world);
     AddStringTables(files, world);
     return files;
 }

@@ -98,7 +98,7 @@ struct TableDef {
     const char* name;
     int32_t count;
 };
-const TableDef STRING_TABLES[] = {{"p_string", 560}};
+const TableDef STRING_TABLES[] = {{"p_string", 560}, {"characteristics", 16}};
 
 // text/<language>/<table>.toml: `index = "text"` for the indexes that have a text.
 WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDef& language, const TableDef& def) {
@@ -156,17 +156,20 @@ const int POSITION_BITS[11] = {3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 4};
 const int SETTING_1_BITS[11] = {3, 4, 4, 3, 4, 4, 4, 4, 4, 3, 3};
 const int SETTING_2_BITS[11] = {1, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4};
 
-void ReadSlots(const Table& t, const char* key, const int* bits, uint32_t* out, bool required) {
+// An array of `count` integers, each within its own width in bits.
+void ReadFields(const Table& t, const char* key, const int* bits, uint32_t* out, size_t count, bool required,
+                const char* per = "slot") {
     if (!required && !t.Has(key)) return;
     const auto& values = t.Array(key);
-    if (values.size() != 11) Fail(t.At(key), std::string("\"") + key + "\" needs 11 values, one per slot");
-    for (size_t k = 0; k < 11; ++k) {
+    if (values.size() != count)
+        Fail(t.At(key), std::string("\"") + key + "\" needs " + std::to_string(count) + " values, one per " + per);
+    for (size_t k = 0; k < count; ++k) {
         const Value& v = values[k];
         if (!v.is_integer()) Fail(v, std::string("\"") + key + "\" holds integers");
         const int64_t n = v.as_integer();
         const int64_t most = (int64_t{1} << bits[k]) - 1;
         if (n < 0 || n > most)
-            Fail(v, std::string("\"") + key + "\" of slot " + std::to_string(k) + " is " + std::to_string(n) +
+            Fail(v, std::string("\"") + key + "\" of " + per + " " + std::to_string(k) + " is " + std::to_string(n) +
                         ", outside 0-" + std::to_string(most));
         out[k] = static_cast<uint32_t>(n);
     }
@@ -185,9 +188,9 @@ std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
         if (seen[tactic.formation]) Fail(t.At("formation"), "formation " + std::to_string(tactic.formation) + " twice");
         seen[tactic.formation] = true;
         tactic.name = t.Text("name", 1252);
-        ReadSlots(t, "positions", POSITION_BITS, tactic.positions, true);
-        ReadSlots(t, "settings_1", SETTING_1_BITS, tactic.settings_1, false);
-        ReadSlots(t, "settings_2", SETTING_2_BITS, tactic.settings_2, false);
+        ReadFields(t, "positions", POSITION_BITS, tactic.positions, 11, true);
+        ReadFields(t, "settings_1", SETTING_1_BITS, tactic.settings_1, 11, false);
+        ReadFields(t, "settings_2", SETTING_2_BITS, tactic.settings_2, 11, false);
         int counts[5] = {};
         for (uint32_t p : tactic.positions) ++counts[GroupOf(p)];
         const Shape shape = ShapeOf(tactic.formation);
@@ -202,6 +205,47 @@ std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
     std::sort(tactics.begin(), tactics.end(),
               [](const WB_Tactic& a, const WB_Tactic& b) { return a.formation < b.formation; });
     return tactics;
+}
+
+// people.toml: the characteristics with their blends, and the character-type table.
+void ReadPeople(const std::filesystem::path& file, WB_World& world) {
+    if (!std::filesystem::exists(file)) return;
+    const Value root = Parse(file.string());
+    const Table top(root, "people.toml", {"characteristics", "character_types"});
+    static const int PERCENT[5] = {7, 7, 7, 7, 7}, FLAG[5] = {1, 1, 1, 1, 1}, MINIMUM[5] = {6, 6, 6, 6, 6};
+    static const int SALARY[8] = {16, 17, 18, 19, 20, 21, 22, 23};
+    std::map<uint32_t, WB_Characteristic> characteristics;
+    for (const Value& item : top.Array("characteristics")) {
+        const Table t(item, "a characteristic", {"index", "name", "element", "weights", "invert"});
+        WB_Characteristic c;
+        c.index = static_cast<uint32_t>(t.Int("index", 1, 15));
+        if (characteristics.count(c.index))
+            Fail(t.At("index"), "characteristic " + std::to_string(c.index) + " twice");
+        c.name = static_cast<uint32_t>(t.Int("name", 0, 15));
+        if (t.Has("element")) {
+            c.element = static_cast<uint32_t>(t.Int("element", 1, 15));
+            ReadFields(t, "weights", PERCENT, c.weights, 5, true, "trait");
+            uint32_t invert[5] = {};
+            ReadFields(t, "invert", FLAG, invert, 5, false, "trait");
+            for (int i = 0; i < 5; ++i) c.invert[i] = invert[i] != 0;
+        } else if (t.Has("weights") || t.Has("invert")) {
+            Fail(t.At(t.Has("weights") ? "weights" : "invert"), "a blend needs its \"element\"");
+        }
+        characteristics[c.index] = c;
+    }
+    for (const auto& [index, c] : characteristics) world.characteristics.push_back(c);
+    std::map<uint32_t, WB_CharacterType> rows;
+    for (const Value& item : top.Array("character_types")) {
+        const Table t(item, "a character type", {"row", "scales", "minimums", "salaries"});
+        WB_CharacterType type;
+        type.row = static_cast<uint32_t>(t.Int("row", 0, 11));
+        if (rows.count(type.row)) Fail(t.At("row"), "character type " + std::to_string(type.row) + " twice");
+        ReadFields(t, "scales", PERCENT, type.scales, 5, true, "trait");
+        ReadFields(t, "minimums", MINIMUM, type.minimums, 5, true, "trait");
+        ReadFields(t, "salaries", SALARY, type.salaries, 8, true, "band");
+        rows[type.row] = type;
+    }
+    for (const auto& [row, type] : rows) world.character_types.push_back(type);
 }
 
 }  // namespace
@@ -251,6 +295,7 @@ WB_World cWB_Description::Load(const std::string& world_file) {
 
     const std::filesystem::path folder = std::filesystem::path(world_file).parent_path();
     world.tactics = ReadTactics(folder / "tactics.toml");
+    ReadPeople(folder / "people.toml", world);
     for (const LanguageDef& def : LANGUAGES) {
         WB_Language language;
         language.folder = def.folder;

@@ -44,12 +44,32 @@ struct WB_Tactic {
     uint32_t settings_2[11] = {};
 };
 
+// A characteristic (1-15; 1-5 the primary traits) and its blend of the five traits.
+struct WB_Characteristic {
+    uint32_t index = 0;
+    uint32_t name = 0;     // text number in the characteristics string table
+    uint32_t element = 0;  // 0: no blend record
+    uint32_t weights[5] = {};  // percent
+    bool invert[5] = {};
+};
+
+// A row of the character-type table (0-11): trait scales in percent, minimums, salaries of bands 1-8.
+struct WB_CharacterType {
+    uint32_t row = 0;
+    uint32_t scales[5] = {};
+    uint32_t minimums[5] = {};
+    uint32_t salaries[8] = {};
+};
+
 struct WB_World {
     uint32_t seed = 1;
     std::string paths_text;  // paths.txt as it is copied
     std::vector<WB_Country> countries;
     std::vector<WB_Language> languages;
     std::vector<WB_Tactic> tactics;  // from tactics.toml beside world.toml, in formation order
+    // From people.toml beside world.toml, in index and row order.
+    std::vector<WB_Characteristic> characteristics;
+    std::vector<WB_CharacterType> character_types;
 };
 
 class cWB_Description {

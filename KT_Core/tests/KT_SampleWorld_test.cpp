@@ -1,4 +1,4 @@
-/** @file KT_SampleWorld_test.cpp The sample world in World/, built by the world builder and read back by the core's loaders. */
+/** @file KT_SampleWorld_test.cpp The sample world in World/, built by the world builder and read back by the core. */
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +6,8 @@
 #include "BPC_TypeIDs.h"
 #include "KT_WorldTest.h"
 #include "cBPC_MSA.h"
+#include "cBPC_StringTable.h"
+#include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
 #include "cKT_TacticSystem.h"
@@ -93,6 +95,44 @@ TEST_F(SampleWorld, TacticsReadBackAsDescribed) {
         EXPECT_STREQ(BPC_MSA_Tactics().GetString(name->U32At(12)), t.name.c_str());
     }
     BPC_MSA_Tactics().Clear();
+}
+
+// Characteristics with their blends and names, and the character-type rows, through the core's loaders.
+TEST_F(SampleWorld, CharacteristicsReadBackAsDescribed) {
+    cKT_Characteristics_System system;
+    const auto load = [&](const std::string& file, auto step) {
+        const std::string bytes = TestFolder::Read(File(file));
+        return (system.*step)(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file.c_str());
+    };
+    ASSERT_EQ(load("assets/english/characteristics.bin", &cKT_Characteristics_System::Load_Characteristics),
+              BPC_ERR_OK);
+    ASSERT_EQ(load("assets/char_blenders.bin", &cKT_Characteristics_System::Load_Blenders), BPC_ERR_OK);
+    ASSERT_EQ(load("assets/character_types.bin", &cKT_Characteristics_System::Load_Character_Types), BPC_ERR_OK);
+    cBPC_StringTable names;
+    ASSERT_EQ(names.Initialise(File("assets/english/characteristics.sin").c_str(), "characteristics", "sin", "sof"),
+              BPC_ERR_OK);
+    ASSERT_EQ(world.characteristics.size(), 13u);
+    for (const WB_Characteristic& c : world.characteristics) {
+        const cKT_Characteristic* item = system.Get_Characteristic(static_cast<int32_t>(c.index));
+        ASSERT_NE(item, nullptr) << c.index;
+        EXPECT_EQ(item->name, c.name) << c.index;
+        EXPECT_EQ(item->primary, c.index <= 5 ? 1 : 0) << c.index;
+        EXPECT_STRNE(names.GetString(item->name), ("#" + std::to_string(c.name)).c_str()) << c.index;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(item->weights[i], static_cast<float>(c.weights[i]) / 100.0f) << c.index << " " << i;
+            EXPECT_EQ((item->invert >> i) & 1, c.invert[i] ? 1 : 0) << c.index << " " << i;
+        }
+    }
+    ASSERT_EQ(world.character_types.size(), 12u);
+    for (const WB_CharacterType& t : world.character_types) {
+        const KT_Character_Type_Row& row = system.Get_Row(static_cast<KT_Character_Type>(t.row));
+        EXPECT_EQ(row.row, static_cast<int32_t>(t.row));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(row.scales[i], static_cast<float>(t.scales[i]) / 100.0f) << t.row << " " << i;
+            EXPECT_FLOAT_EQ(row.minimums[i], static_cast<float>(t.minimums[i])) << t.row << " " << i;
+        }
+        for (int b = 0; b < 8; ++b) EXPECT_EQ(row.salaries[b], t.salaries[b]) << t.row << " band " << b;
+    }
 }
 
 }  // namespace

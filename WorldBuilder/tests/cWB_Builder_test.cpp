@@ -1,4 +1,4 @@
-/** @file cWB_Builder_test.cpp The world builder: a small world read back by the base loaders, faults with their lines, same bytes twice. */
+/** @file cWB_Builder_test.cpp The world builder: a small world read back, faults with their lines, same bytes twice. */
 #include "cWB_Builder.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +146,10 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         }
     }
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
-    ASSERT_EQ(warnings.size(), 7u);
+    ASSERT_EQ(warnings.size(), 14u);  // both tables of the seven languages
     EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
-    EXPECT_EQ(warnings[5], "russian/p_string: no text for 1-559");
+    EXPECT_EQ(warnings[1], "english/characteristics: no text for 0-15");
+    EXPECT_EQ(warnings[10], "russian/p_string: no text for 1-559");
 }
 
 TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
@@ -204,6 +205,47 @@ settings_2 = [1, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15]
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("tactics.toml", Apply(tactics, c)), c.line, c.message, c.to);
+}
+
+// people.toml beside world.toml: one edit each of a valid description.
+TEST_F(WorldBuilder, BadPeopleAreRefusedWithTheirLine) {
+    const std::string people = R"([[characteristics]]
+index = 1
+name = 1
+element = 1
+weights = [100, 0, 0, 0, 0]
+
+[[characteristics]]
+index = 15
+name = 15
+element = 15
+weights = [127, 0, 0, 0, 20]
+invert = [1, 0, 0, 0, 1]
+
+[[character_types]]
+row = 11
+scales = [127, 0, 50, 50, 50]
+minimums = [63, 0, 1, 2, 3]
+salaries = [65535, 131071, 262143, 524287, 1048575, 2097151, 4194303, 8388607]
+)";
+    folder.Write("people.toml", people);
+    EXPECT_NO_THROW(Build(TINY_WORLD));
+    std::filesystem::remove_all(folder.Path("out"));
+    const Edit cases[] = {
+        {"index = 15", "index = 16", 8, "\"index\" is 16, outside 1-15"},
+        {"index = 15", "index = 1", 8, "characteristic 1 twice"},
+        {"element = 15", "element = 0", 10, "\"element\" is 0, outside 1-15"},
+        {"[127, 0, 0, 0, 20]", "[128, 0, 0, 0, 20]", 11, "\"weights\" of trait 0 is 128, outside 0-127"},
+        {"[1, 0, 0, 0, 1]", "[1, 0, 0, 0, 2]", 12, "\"invert\" of trait 4 is 2, outside 0-1"},
+        {"element = 1\n", "", 4, "a blend needs its \"element\""},
+        {"row = 11", "row = 12", 15, "\"row\" is 12, outside 0-11"},
+        {"[63, 0", "[64, 0", 17, "\"minimums\" of trait 0 is 64, outside 0-63"},
+        {"65535, 131071", "65536, 131071", 18, "\"salaries\" of band 0 is 65536, outside 0-65535"},
+        {"8388607]", "8388608]", 18, "\"salaries\" of band 7 is 8388608, outside 0-8388607"},
+        {", 8388607]", "]", 18, "\"salaries\" needs 8 values, one per band"},
+    };
+    for (const Edit& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("people.toml", Apply(people, c)), c.line, c.message, c.to);
 }
 
 TEST_F(WorldBuilder, PathsFileIsCopiedAndResolves) {
