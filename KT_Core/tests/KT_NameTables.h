@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestFolder.h"
-#include "TextFixtures.h"
+#include "KT_WorldFiles.h"
 #include "cBPC_Error.h"
 #include "cBPC_MSA.h"
 
@@ -24,18 +24,12 @@ struct NameRow {
 // Writes an MSA table whose texts are numbered in row order (text 0 is "-") and loads it.
 inline void Load_Name_Table(cBPC_MSA_Persons& table, TestFolder& folder, const std::string& name,
                             const std::vector<NameRow>& rows) {
-    std::vector<std::string> texts{"-"};
-    std::vector<fixtures::Record> records;
-    for (const NameRow& r : rows) {
-        const uint32_t first = static_cast<uint32_t>(texts.size());
-        texts.push_back(r.first);
-        texts.push_back(r.last);
-        records.push_back({r.row, {0, 0, first, first + 1, r.marked}});
-    }
-    const auto strings = fixtures::StringTable(texts);
-    folder.Write(name + ".mss", strings.first);
-    folder.Write(name + ".mso", strings.second);
-    const std::string path = folder.Write(name + ".msa", fixtures::MSA(name, 24, records));
+    std::vector<world_files::PersonName> names;
+    for (const NameRow& r : rows) names.push_back({r.row, r.first, r.last, r.marked});
+    const world_files::NameTable files = world_files::PersonNameTable(name.c_str(), names, "-");
+    folder.Write(name + ".mss", files.strings);
+    folder.Write(name + ".mso", files.offsets);
+    const std::string path = folder.Write(name + ".msa", files.msa);
     ASSERT_EQ(table.Load(path.c_str()), BPC_ERR_OK);
 }
 

@@ -7,6 +7,7 @@
 
 #include "BPC_Bytes.h"
 #include "TestFolder.h"
+#include "TextFixtures.h"
 #include "kt_strings.h"
 
 namespace kt_test {
@@ -18,15 +19,8 @@ struct TableFiles {
 };
 
 inline TableFiles MakeTableFiles(const std::vector<std::string>& texts) {
-    TableFiles files;
-    for (const std::string& t : texts) {
-        uint8_t word[4];
-        BPC_PutU32(word, static_cast<uint32_t>(files.text.size()));
-        files.offsets.append(reinterpret_cast<const char*>(word), 4);
-        files.text += t;
-        files.text.push_back('\0');
-    }
-    return files;
+    const auto [text, offsets] = fixtures::StringTable(texts);
+    return {text, offsets};
 }
 
 // Writes `name` and its companion with extension `offsets_extension`; returns the strings file's path.

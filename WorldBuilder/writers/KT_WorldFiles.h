@@ -127,4 +127,24 @@ inline NameTable StadiumNameTable(const std::vector<Name>& rows) { return Simple
 // Tactics: 16-byte records, the name at bytes 12-15.
 inline NameTable TacticNameTable(const std::vector<Name>& rows) { return SimpleNameTable("Tactics", 12, rows, 16); }
 
+// Players and managers: 24-byte records, the first name at bytes 12-15, the last name at 16-19 and the marker
+// word at 20-23; texts are numbered in row order after text 0 (`none`).
+struct PersonName {
+    int32_t row = 0;
+    std::string first, last;
+    uint32_t marker = 0;
+};
+inline NameTable PersonNameTable(const char* title, const std::vector<PersonName>& rows, const char* none = "(none)") {
+    std::vector<std::string> texts{none};
+    std::vector<fixtures::Record> records;
+    for (const PersonName& r : rows) {
+        const uint32_t first = static_cast<uint32_t>(texts.size());
+        texts.push_back(r.first);
+        texts.push_back(r.last);
+        records.push_back({r.row, {0, 0, first, first + 1, r.marker}});
+    }
+    const auto [text, offsets] = fixtures::StringTable(texts);
+    return {fixtures::MSA(title, 24, records), text, offsets};
+}
+
 }  // namespace world_files
