@@ -101,6 +101,24 @@ void AddCharacteristics(cWB_Builder::Files& files, const WB_World& world) {
     files["assets/character_types.bin"] = fixtures::AssetFile(types);
 }
 
+// character_skills.bin goes to every language's folder, beside the names it points at.
+void AddSkills(cWB_Builder::Files& files, const WB_World& world) {
+    std::vector<std::string> records;
+    for (const WB_Skill& s : world.skills) {
+        kt_assets::SkillDef def;
+        def.key = s.key;
+        def.character_type = s.type;
+        def.characteristic_a = s.characteristics[0];
+        def.characteristic_b = s.characteristics[1];
+        def.name = s.name;
+        def.description = s.description;
+        def.flags = s.flags;
+        records.push_back(kt_assets::SkillRecord(def));
+    }
+    for (const WB_Language& language : world.languages)
+        files["assets/" + language.folder + "/character_skills.bin"] = fixtures::AssetFile(records);
+}
+
 // Each table's texts and offsets; the offsets go out under both names the readers use.
 void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
     for (const WB_Language& language : world.languages) {
@@ -125,6 +143,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddEmptyNameTables(files);
     AddTactics(files, world);
     AddCharacteristics(files, world);
+    AddSkills(files, world);
     AddStringTables(files, world);
     return files;
 }

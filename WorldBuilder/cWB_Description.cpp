@@ -98,7 +98,7 @@ struct TableDef {
     const char* name;
     int32_t count;
 };
-const TableDef STRING_TABLES[] = {{"p_string", 560}, {"characteristics", 16}};
+const TableDef STRING_TABLES[] = {{"p_string", 560}, {"characteristics", 16}, {"character_skills", 128}};
 
 // text/<language>/<table>.toml: `index = "text"` for the indexes that have a text.
 WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDef& language, const TableDef& def) {
@@ -211,7 +211,7 @@ std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
 void ReadPeople(const std::filesystem::path& file, WB_World& world) {
     if (!std::filesystem::exists(file)) return;
     const Value root = Parse(file.string());
-    const Table top(root, "people.toml", {"characteristics", "character_types"});
+    const Table top(root, "people.toml", {"characteristics", "character_types", "skills"});
     static const int PERCENT[5] = {7, 7, 7, 7, 7}, FLAG[5] = {1, 1, 1, 1, 1}, MINIMUM[5] = {6, 6, 6, 6, 6};
     static const int SALARY[8] = {16, 17, 18, 19, 20, 21, 22, 23};
     std::map<uint32_t, WB_Characteristic> characteristics;
@@ -246,6 +246,25 @@ void ReadPeople(const std::filesystem::path& file, WB_World& world) {
         rows[type.row] = type;
     }
     for (const auto& [row, type] : rows) world.character_types.push_back(type);
+    if (!top.Has("skills")) return;
+    static const int TRAIT[2] = {3, 3};
+    std::map<uint32_t, WB_Skill> skills;
+    for (const Value& item : top.Array("skills")) {
+        const Table t(item, "a skill", {"key", "type", "name", "description", "characteristics", "flags"});
+        WB_Skill skill;
+        skill.key = static_cast<uint32_t>(t.Int("key", 1, 62));
+        if (skills.count(skill.key)) Fail(t.At("key"), "skill " + std::to_string(skill.key) + " twice");
+        skill.type = static_cast<uint32_t>(t.Int("type", 0, 11));
+        skill.name = static_cast<uint32_t>(t.Int("name", 0, 127));
+        skill.description = static_cast<uint32_t>(t.Int("description", 0, 127));
+        ReadFields(t, "characteristics", TRAIT, skill.characteristics, 2, false, "characteristic");
+        if (t.Has("flags")) {
+            skill.flags = static_cast<uint32_t>(t.Int("flags", 0, (1 << 19) - 1));
+            if (skill.flags & 0xEu) Fail(t.At("flags"), "skill flags 1-3 are not carried");
+        }
+        skills[skill.key] = skill;
+    }
+    for (const auto& [key, skill] : skills) world.skills.push_back(skill);
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ struct WB_CharacterType {
     uint32_t salaries[8] = {};
 };
 
+// A skill of a kind of staff (1-62): its character-type row, names and the traits it draws on.
+struct WB_Skill {
+    uint32_t key = 0;
+    uint32_t type = 0;  // character-type row 0-11
+    uint32_t name = 0, description = 0;  // text numbers in the skills string table
+    uint32_t characteristics[2] = {};  // 0-7
+    uint32_t flags = 0;  // 19 bits; bits 1-3 are not carried
+};
+
 struct WB_World {
     uint32_t seed = 1;
     std::string paths_text;  // paths.txt as it is copied
@@ -70,6 +79,7 @@ struct WB_World {
     // From people.toml beside world.toml, in index and row order.
     std::vector<WB_Characteristic> characteristics;
     std::vector<WB_CharacterType> character_types;
+    std::vector<WB_Skill> skills;
 };
 
 class cWB_Description {

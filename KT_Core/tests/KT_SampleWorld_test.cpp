@@ -1,6 +1,7 @@
 /** @file KT_SampleWorld_test.cpp The sample world in World/, built by the world builder and read back by the core. */
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "BPC_TypeIDs.h"
@@ -10,6 +11,7 @@
 #include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
+#include "cKT_Skill_System.h"
 #include "cKT_TacticSystem.h"
 #include "cWB_Builder.h"
 
@@ -133,6 +135,38 @@ TEST_F(SampleWorld, CharacteristicsReadBackAsDescribed) {
         }
         for (int b = 0; b < 8; ++b) EXPECT_EQ(row.salaries[b], t.salaries[b]) << t.row << " band " << b;
     }
+}
+
+// Skills 1-62 through the core's loader: each kind of staff has one or more, the physios 34 and 46.
+TEST_F(SampleWorld, SkillsReadBackAsDescribed) {
+    cKT_Characteristics_System characteristics;  // the rows' kinds of person
+    cKT_Skill_System skills;
+    const std::string bytes = TestFolder::Read(File("assets/english/character_skills.bin"));
+    ASSERT_EQ(skills.Load_Skills(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "character_skills"),
+              BPC_ERR_OK);
+    cBPC_StringTable names;
+    ASSERT_EQ(names.Initialise(File("assets/english/character_skills.sin").c_str(), "skills", "sin", "sof"),
+              BPC_ERR_OK);
+    ASSERT_EQ(world.skills.size(), 62u);
+    std::map<uint16_t, int> per_type;
+    for (const WB_Skill& s : world.skills) {
+        const cKT_Skill* skill = skills.Get_Skill(static_cast<int32_t>(s.key));
+        ASSERT_NE(skill, nullptr) << s.key;
+        EXPECT_EQ(skill->person_type, Get_Character_Type_Person_Type(static_cast<int32_t>(s.type))) << s.key;
+        EXPECT_EQ(skill->characteristic_a, static_cast<int32_t>(s.characteristics[0])) << s.key;
+        EXPECT_EQ(skill->characteristic_b, static_cast<int32_t>(s.characteristics[1])) << s.key;
+        EXPECT_EQ(skill->name, s.name) << s.key;
+        EXPECT_EQ(skill->description, s.description) << s.key;
+        EXPECT_EQ(skill->flags, s.flags) << s.key;
+        EXPECT_STRNE(names.GetString(skill->name), ("#" + std::to_string(s.name)).c_str()) << s.key;
+        EXPECT_STRNE(names.GetString(skill->description), ("#" + std::to_string(s.description)).c_str()) << s.key;
+        ++per_type[skill->person_type];
+    }
+    for (uint16_t type : {KTCORE_TYPEID_Manager, KTCORE_TYPEID_Coach, KTCORE_TYPEID_Scout, KTCORE_TYPEID_Physio,
+                          KTCORE_TYPEID_ComManager, KTCORE_TYPEID_Chairman, KTCORE_TYPEID_Press})
+        EXPECT_GE(per_type[type], 1) << type;
+    EXPECT_EQ(skills.Get_Skill(34)->person_type, KTCORE_TYPEID_Physio);
+    EXPECT_EQ(skills.Get_Skill(46)->person_type, KTCORE_TYPEID_Physio);
 }
 
 }  // namespace

@@ -146,10 +146,11 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         }
     }
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
-    ASSERT_EQ(warnings.size(), 14u);  // both tables of the seven languages
+    ASSERT_EQ(warnings.size(), 21u);  // the three tables of the seven languages
     EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
     EXPECT_EQ(warnings[1], "english/characteristics: no text for 0-15");
-    EXPECT_EQ(warnings[10], "russian/p_string: no text for 1-559");
+    EXPECT_EQ(warnings[2], "english/character_skills: no text for 0-127");
+    EXPECT_EQ(warnings[15], "russian/p_string: no text for 1-559");
 }
 
 TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
@@ -227,6 +228,14 @@ row = 11
 scales = [127, 0, 50, 50, 50]
 minimums = [63, 0, 1, 2, 3]
 salaries = [65535, 131071, 262143, 524287, 1048575, 2097151, 4194303, 8388607]
+
+[[skills]]
+key = 62
+type = 8
+name = 127
+description = 0
+characteristics = [7, 0]
+flags = 524273
 )";
     folder.Write("people.toml", people);
     EXPECT_NO_THROW(Build(TINY_WORLD));
@@ -243,6 +252,12 @@ salaries = [65535, 131071, 262143, 524287, 1048575, 2097151, 4194303, 8388607]
         {"65535, 131071", "65536, 131071", 18, "\"salaries\" of band 0 is 65536, outside 0-65535"},
         {"8388607]", "8388608]", 18, "\"salaries\" of band 7 is 8388608, outside 0-8388607"},
         {", 8388607]", "]", 18, "\"salaries\" needs 8 values, one per band"},
+        {"key = 62", "key = 63", 21, "\"key\" is 63, outside 1-62"},
+        {"type = 8", "type = 12", 22, "\"type\" is 12, outside 0-11"},
+        {"name = 127", "name = 128", 23, "\"name\" is 128, outside 0-127"},
+        {"[7, 0]", "[8, 0]", 25, "\"characteristics\" of characteristic 0 is 8, outside 0-7"},
+        {"524273", "524287", 26, "skill flags 1-3 are not carried"},
+        {"524273", "524288", 26, "\"flags\" is 524288, outside 0-524287"},
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("people.toml", Apply(people, c)), c.line, c.message, c.to);
