@@ -119,6 +119,14 @@ void AddSkills(cWB_Builder::Files& files, const WB_World& world) {
         files["assets/" + language.folder + "/character_skills.bin"] = fixtures::AssetFile(records);
 }
 
+// ng_facilities.bin goes to every language's folder, beside the names it points at.
+void AddFacilities(cWB_Builder::Files& files, const WB_World& world) {
+    std::vector<std::string> records;
+    for (const WB_Facility& f : world.facilities) records.push_back(kt_clubs::FacilityRecord(f.def));
+    for (const WB_Language& language : world.languages)
+        files["assets/" + language.folder + "/ng_facilities.bin"] = fixtures::AssetFile(records);
+}
+
 // Each table's texts and offsets; the offsets go out under both names the readers use.
 void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
     for (const WB_Language& language : world.languages) {
@@ -144,6 +152,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddTactics(files, world);
     AddCharacteristics(files, world);
     AddSkills(files, world);
+    AddFacilities(files, world);
     AddStringTables(files, world);
     return files;
 }

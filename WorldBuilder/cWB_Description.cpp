@@ -98,7 +98,8 @@ struct TableDef {
     const char* name;
     int32_t count;
 };
-const TableDef STRING_TABLES[] = {{"p_string", 560}, {"characteristics", 16}, {"character_skills", 128}};
+const TableDef STRING_TABLES[] = {
+    {"p_string", 560}, {"characteristics", 16}, {"character_skills", 128}, {"ng_facilities", 256}};
 
 // text/<language>/<table>.toml: `index = "text"` for the indexes that have a text.
 WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDef& language, const TableDef& def) {
@@ -267,11 +268,54 @@ void ReadPeople(const std::filesystem::path& file, WB_World& world) {
     for (const auto& [key, skill] : skills) world.skills.push_back(skill);
 }
 
+// The facility catalogue: every field within its width; index, kind and level checked, indexes unique.
+std::vector<WB_Facility> ReadFacilities(const Table& top) {
+    std::vector<WB_Facility> out;
+    if (!top.Has("facilities")) return out;
+    std::map<uint32_t, WB_Facility> entries;
+    for (const Value& item : top.Array("facilities")) {
+        const Table t(item, "a facility",
+                      {"index", "kind", "level", "name", "description", "text_3", "text_4", "cost", "capacity",
+                       "value_a", "value_b", "value_c", "rate_a", "raw_rate", "flag_f", "flag_g", "reference_a",
+                       "reference_b", "percentages"});
+        WB_Facility f;
+        kt_clubs::FacilityDef& d = f.def;
+        d.index = static_cast<uint32_t>(t.Int("index", 1, 127));
+        if (entries.count(d.index)) Fail(t.At("index"), "facility " + std::to_string(d.index) + " twice");
+        d.kind = static_cast<uint32_t>(t.Int("kind", 1, 4));
+        d.level = static_cast<uint32_t>(t.Int("level", d.kind == 4 ? 0 : 1, d.kind == 4 ? 15 : 8));
+        d.name = static_cast<uint32_t>(t.Int("name", 0, 255));
+        const auto optional = [&t](const char* key, int bits, uint32_t& field) {
+            if (t.Has(key)) field = static_cast<uint32_t>(t.Int(key, 0, (int64_t{1} << bits) - 1));
+        };
+        optional("description", 8, d.description);
+        optional("text_3", 8, d.text_3);
+        optional("text_4", 8, d.text_4);
+        optional("cost", 27, d.cost);
+        optional("capacity", 18, d.capacity);
+        optional("value_a", 10, d.value_a);
+        optional("value_b", 7, d.value_b);
+        optional("value_c", 4, d.value_c);
+        optional("rate_a", 7, d.rate_a);
+        optional("raw_rate", 7, d.raw_rate);
+        optional("flag_f", 1, d.flag_f);
+        optional("flag_g", 1, d.flag_g);
+        optional("reference_a", 13, d.reference_a);
+        optional("reference_b", 13, d.reference_b);
+        static const int PERCENT[5] = {7, 7, 7, 7, 7};
+        ReadFields(t, "percentages", PERCENT, d.percentages, 5, false, "column");
+        if (d.kind == 4 && d.raw_rate == 0) Fail(item, "an item (kind 4) needs a raw_rate above 0");
+        entries[d.index] = f;
+    }
+    for (const auto& [index, f] : entries) out.push_back(f);
+    return out;
+}
+
 }  // namespace
 
 WB_World cWB_Description::Load(const std::string& world_file) {
     const Value root = Parse(world_file);
-    const Table top(root, "world", {"seed", "paths", "countries"});
+    const Table top(root, "world", {"seed", "paths", "countries", "facilities"});
     WB_World world;
     world.seed = static_cast<uint32_t>(top.Int("seed", 1, 2147483646));
     cWB_Random random(world.seed);
@@ -312,6 +356,7 @@ WB_World cWB_Description::Load(const std::string& world_file) {
         world.countries.push_back(std::move(country));
     }
 
+    world.facilities = ReadFacilities(top);
     const std::filesystem::path folder = std::filesystem::path(world_file).parent_path();
     world.tactics = ReadTactics(folder / "tactics.toml");
     ReadPeople(folder / "people.toml", world);

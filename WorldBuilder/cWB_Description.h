@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "KT_ClubFiles.h"
+
 struct WB_City {
     uint32_t index = 0;    // 1-1023, numbered through the world in description order
     std::string name;      // code page 1252
@@ -70,6 +72,11 @@ struct WB_Skill {
     uint32_t flags = 0;  // 19 bits; bits 1-3 are not carried
 };
 
+// An entry of the facility catalogue, as its record holds it (kinds 1-3 at levels 1-8; kind 4 the items).
+struct WB_Facility {
+    kt_clubs::FacilityDef def;
+};
+
 struct WB_World {
     uint32_t seed = 1;
     std::string paths_text;  // paths.txt as it is copied
@@ -80,6 +87,7 @@ struct WB_World {
     std::vector<WB_Characteristic> characteristics;
     std::vector<WB_CharacterType> character_types;
     std::vector<WB_Skill> skills;
+    std::vector<WB_Facility> facilities;  // in index order
 };
 
 class cWB_Description {

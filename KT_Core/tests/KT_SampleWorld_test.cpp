@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "BPC_TypeIDs.h"
 #include "KT_WorldTest.h"
@@ -11,6 +12,7 @@
 #include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
+#include "cKT_NG_Fac_Sys.h"
 #include "cKT_Skill_System.h"
 #include "cKT_TacticSystem.h"
 #include "cWB_Builder.h"
@@ -167,6 +169,43 @@ TEST_F(SampleWorld, SkillsReadBackAsDescribed) {
         EXPECT_GE(per_type[type], 1) << type;
     EXPECT_EQ(skills.Get_Skill(34)->person_type, KTCORE_TYPEID_Physio);
     EXPECT_EQ(skills.Get_Skill(46)->person_type, KTCORE_TYPEID_Physio);
+}
+
+// The facility catalogue: kinds 1-3 at levels 1-8 and the kind-4 items, through the core's loader.
+TEST_F(SampleWorld, FacilitiesReadBackAsDescribed) {
+    cKT_NG_Fac_Sys catalogue;
+    const std::string bytes = TestFolder::Read(File("assets/english/ng_facilities.bin"));
+    ASSERT_EQ(catalogue.Load_Catalogue(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "ng_facilities"),
+              BPC_ERR_OK);
+    cBPC_StringTable names;
+    ASSERT_EQ(names.Initialise(File("assets/english/ng_facilities.sin").c_str(), "facilities", "sin", "sof"),
+              BPC_ERR_OK);
+    std::map<std::pair<uint32_t, uint32_t>, int> kind_levels;
+    int items = 0;
+    for (const WB_Facility& f : world.facilities) {
+        const kt_clubs::FacilityDef& d = f.def;
+        const cKT_NG_Cat_Facility* entry = catalogue.Get(static_cast<int32_t>(d.index));
+        ASSERT_NE(entry, nullptr) << d.index;
+        EXPECT_EQ(entry->kind, d.kind) << d.index;
+        EXPECT_EQ(entry->level, d.level) << d.index;
+        EXPECT_EQ(entry->cost, d.cost) << d.index;
+        EXPECT_EQ(entry->capacity, d.capacity) << d.index;
+        EXPECT_EQ(entry->raw_rate, d.raw_rate) << d.index;
+        EXPECT_EQ(entry->name, d.name) << d.index;
+        EXPECT_EQ(entry->description, d.description) << d.index;
+        for (int c = 0; c < 5; ++c)
+            EXPECT_FLOAT_EQ(entry->percentages[c], static_cast<float>(d.percentages[c]) / 100.0f) << d.index;
+        EXPECT_STRNE(names.GetString(entry->name), ("#" + std::to_string(d.name)).c_str()) << d.index;
+        if (d.kind == 4) {
+            ++items;
+            EXPECT_GT(entry->raw_rate, 0u) << d.index;
+        } else {
+            ++kind_levels[{d.kind, d.level}];
+        }
+    }
+    for (uint32_t kind = 1; kind <= 3; ++kind)
+        for (uint32_t level = 1; level <= 8; ++level) EXPECT_EQ((kind_levels[{kind, level}]), 1) << kind << "/" << level;
+    EXPECT_GE(items, 1);
 }
 
 }  // namespace

@@ -47,6 +47,22 @@ german = "Sälmark"
 italian = "Selmarca"
 spanish = "Selmarca"
 cities = ["Óra", "Dunvel", "Esk", "Farrow"]
+
+[[facilities]]
+index = 127
+kind = 3
+level = 8
+name = 255
+cost = 134217727
+capacity = 262143
+
+[[facilities]]
+index = 1
+kind = 4
+level = 0
+name = 1
+raw_rate = 127
+percentages = [127, 0, 0, 0, 1]
 )";
 
 const char* const PATHS = "[ROOT] <ROOT> /\n[DATA] <DATA> /data/\n[ASSETS] <ASSETS> /assets/\n";
@@ -146,11 +162,12 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         }
     }
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
-    ASSERT_EQ(warnings.size(), 21u);  // the three tables of the seven languages
+    ASSERT_EQ(warnings.size(), 28u);  // the four tables of the seven languages
     EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
     EXPECT_EQ(warnings[1], "english/characteristics: no text for 0-15");
     EXPECT_EQ(warnings[2], "english/character_skills: no text for 0-127");
-    EXPECT_EQ(warnings[15], "russian/p_string: no text for 1-559");
+    EXPECT_EQ(warnings[3], "english/ng_facilities: no text for 0-255");
+    EXPECT_EQ(warnings[20], "russian/p_string: no text for 1-559");
 }
 
 TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
@@ -334,6 +351,15 @@ TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
          "a country has 3-10 cities"},
         {"short = \"NOR\"\n", "", 4, "missing key \"short\""},
         {"paths = \"paths.txt\"", "paths = \"nowhere.txt\"", 2, "cannot read nowhere.txt"},
+        {"index = 127", "index = 128", 31, "\"index\" is 128, outside 1-127"},
+        {"index = 1\n", "index = 127\n", 39, "facility 127 twice"},
+        {"kind = 3", "kind = 5", 32, "\"kind\" is 5, outside 1-4"},
+        {"level = 8", "level = 9", 33, "\"level\" is 9, outside 1-8"},
+        {"level = 8", "level = 0", 33, "\"level\" is 0, outside 1-8"},
+        {"cost = 134217727", "cost = 134217728", 35, "\"cost\" is 134217728, outside 0-134217727"},
+        {"capacity = 262143", "capacity = 262144", 36, "\"capacity\" is 262144, outside 0-262143"},
+        {"raw_rate = 127", "raw_rate = 0", 38, "an item (kind 4) needs a raw_rate above 0"},
+        {"[127, 0, 0, 0, 1]", "[128, 0, 0, 0, 1]", 44, "\"percentages\" of column 0 is 128, outside 0-127"},
     };
     for (const Edit& c : cases) {
         const std::string world = Apply(TINY_WORLD, c);
