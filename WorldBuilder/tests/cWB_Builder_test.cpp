@@ -104,7 +104,9 @@ protected:
             ADD_FAILURE() << "accepted: " << edit;
         } catch (const cWB_Fault& fault) {
             EXPECT_EQ(fault.Line(), line) << edit << ": " << fault.what();
-            if (!message.empty()) EXPECT_EQ(fault.Message(), message) << edit;
+            if (!message.empty()) {
+                EXPECT_EQ(fault.Message(), message) << edit;
+            }
             EXPECT_EQ(std::string(fault.what()).rfind(file + ":" + std::to_string(line) + ": ", 0), 0u) << fault.what();
         }
         EXPECT_FALSE(std::filesystem::exists(folder.Path("out"))) << edit;
