@@ -63,6 +63,10 @@ protected:
         cZE_Scene::SetMaterialLookup(nullptr);
         cZE_SceneView::SetRenderer(nullptr);
         g_material = nullptr;
+        // Later display tests in this program draw 2D layers in whatever context is current: leave it as found.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
         ZE_GL().ResetCache();
     }
     // A grey Phong material read from a library record.
