@@ -1,6 +1,8 @@
 /** @file cKT_Club_Services.cpp The plain answers of the clubs', users' and managers' own operations, and the installed instance. */
 #include "cKT_Club_Services.h"
 
+#include <algorithm>
+
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
@@ -48,6 +50,7 @@ bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     if (manager == nullptr) return false;
     *facts = cKT_Manager_Facts{};
     manager->Get_ID(&facts->id);
+    facts->tactic = manager->Get_Tactic_ID();
     if (facts->id.GetItemIndex() == 0) facts->id = cID(KTCORE_TYPEID_Manager, static_cast<uint16_t>(index));
     // His club is the one that has him in its manager slot.
     const cKT_Clubs& clubs = KT_Game_Core->clubs;
@@ -61,8 +64,23 @@ bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     return true;
 }
 
-bool cKT_Club_Services::Set_Manager_Club(cID /*manager*/, cID /*club*/) { return true; }
-void cKT_Club_Services::Set_Manager_Club_Rating(cID /*manager*/, int32_t /*rating*/) {}
+// The game's manager of an ID, or none for another type or an empty line.
+static cKT_NG_Manager* Game_Manager(cID id) {
+    if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Manager) return nullptr;
+    return KT_Game_Core->managers.Item_At(id.GetItemIndex());
+}
+
+bool cKT_Club_Services::Set_Manager_Club(cID manager, cID club) {
+    cKT_NG_Manager* found = Game_Manager(manager);
+    if (found == nullptr) return false;
+    found->Set_Club_ID(club);
+    return true;
+}
+void cKT_Club_Services::Set_Manager_Club_Rating(cID manager, int32_t rating) {
+    if (cKT_NG_Manager* found = Game_Manager(manager); found != nullptr) {
+        found->Set_Club_Rating(std::clamp(rating, 1, 100));
+    }
+}
 
 cKT_Club_Services& KT_Club_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
 void KT_Set_Club_Services(cKT_Club_Services* services) { g_installed = services; }

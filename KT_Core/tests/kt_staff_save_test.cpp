@@ -17,6 +17,7 @@
 #include "KT_SaveHarness.h"
 #include "TextFixtures.h"
 #include "cKT_CV.h"
+#include "cKT_Club_Services.h"
 #include "cKT_NG_Staff_Lists.h"
 
 using person_test::Manager;
@@ -454,4 +455,42 @@ TEST_F(StaffWorld, StaffNearAnExperienceAndTheBusinessManagersDay) {
     EXPECT_EQ(core->busmen.GetCount(), 9);
 }
 
+}  // namespace
+
+namespace {
+// The game's own club services (none installed) reach the managers themselves: his club, his tactic and the
+// club's rating held to 1-100, so a club never takes a manager who is already in a post or saves a rating his
+// record would refuse.
+TEST_F(StaffWorld, TheGamesOwnServicesLinkAManagerWithHisTacticAndAHeldRating) {
+    Make_Staff();
+    KT_Set_Club_Services(nullptr);
+    cKT_Club_Services& services = KT_Club_Services();
+    cKT_NG_Manager* seven = core->managers.Get_Manager(7);
+    const cID id(KTCORE_TYPEID_Manager, 7);
+
+    cKT_Manager_Facts facts;
+    ASSERT_TRUE(services.Find_Manager(7, &facts));
+    EXPECT_EQ(facts.tactic, cID(KTCORE_TYPEID_Tactic, 1));
+
+    EXPECT_TRUE(services.Set_Manager_Club(id, world_test::Club(5)));
+    EXPECT_EQ(seven->Get_Club_ID(nullptr), world_test::Club(5));
+    EXPECT_TRUE(services.Set_Manager_Club(id, cID()));
+    EXPECT_EQ(seven->Get_Club_ID(nullptr), cID()) << "out of work again";
+    const struct {
+        const char* name;
+        cID manager;
+    } refused[] = {{"a player's ID", cID(KTCORE_TYPEID_Player, 7)},
+                   {"an empty line", cID(KTCORE_TYPEID_Manager, 8)},
+                   {"no ID", cID()}};
+    for (const auto& c : refused) EXPECT_FALSE(services.Set_Manager_Club(c.manager, world_test::Club(5))) << c.name;
+    EXPECT_EQ(seven->Get_Club_ID(nullptr), cID());
+
+    const struct {
+        int32_t given, kept;
+    } ratings[] = {{64, 64}, {200, 100}, {0, 1}, {-5, 1}, {100, 100}};
+    for (const auto& r : ratings) {
+        services.Set_Manager_Club_Rating(id, r.given);
+        EXPECT_EQ(seven->Get_Club_Rating(), r.kept) << r.given;
+    }
+}
 }  // namespace
