@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BPC_Time.h"
+#include "cID.h"
 
 // Whole pounds.
 using KT_Money = int32_t;
@@ -38,6 +39,13 @@ public:
                         size_t size) const;
     // "<n> <unit>": days under two weeks, weeks under eight, months under twelve, then years.
     void Format_Duration(KT_GameTime minutes, char* buffer, size_t size) const;
+    // Expands the template's percent tokens (%pf, %c1, %x ...) with the game's text context into `buffer`,
+    // cut to `size` bytes and always NUL-terminated; answers the length written. A template reading
+    // "not defined" in any case gives a single space; an unknown token is reported and its percent sign dropped.
+    int32_t Sprintf(char* buffer, size_t size, const char* format) const;
+    // The inbox's twin: the three players come from the message, the rest from the text context.
+    int32_t Sprintf_Message(char* buffer, size_t size, const char* format, cID player_1, cID player_2,
+                            cID player_3) const;
 
 private:
     const KT_MoneyOptions& Options() const;
