@@ -223,12 +223,15 @@ int32_t ResumeThread(cLuaProcess* process, lua_State* T, int32_t nargs, int32_t&
         r = lua_resume(T, nargs);
     });
     if (!ran) r = LUA_ERRMEM;
+    // The first value handed back, for callers that read one number (signature "...>d").
+    const bool handed = (r == 0 || r == LUA_YIELD) && lua_gettop(T) >= 1 && lua_isnumber(T, 1);
+    process->SetLastResult(handed, handed ? lua_tonumber(T, 1) : 0.0);
     if (r == 0) {
         status = cLuaProcess::STATUS_FINISHED;
-        lua_settop(T, 0);  // the function's results: nobody reads them
+        lua_settop(T, 0);  // the function's results, the first kept above
     } else if (r == LUA_YIELD) {
         status = cLuaProcess::STATUS_YIELDED;
-        lua_settop(T, 0);  // the yielded values; the next resume passes its own
+        lua_settop(T, 0);  // the yielded values (the first kept above); the next resume passes its own
     } else {
         if (ran) LUA_Guarded(T, -1, [&] { cLuaDebugger::Report(process->GetVM().GetDebugger(), r); });
         last_error = r;

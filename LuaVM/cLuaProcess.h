@@ -68,6 +68,15 @@ public:
     int32_t GetStatus() const { return status; }
     int32_t GetLastError() const { return last_error; }
     int32_t GetPendingArgs() const { return pending_args; }
+    // The first value the last resume handed back (yielded or returned), when it was a number.
+    bool GetLastResult(double* out) const {
+        if (has_result && out != nullptr) *out = last_result;
+        return has_result;
+    }
+    void SetLastResult(bool has, double value) {
+        has_result = has;
+        last_result = has ? value : 0.0;
+    }
     int32_t GetRef() const { return ref; }
     cLuaVM* GetParent() const { return parent; }
     void SetParent(cLuaVM* vm) { parent = vm; }
@@ -91,6 +100,8 @@ private:
     int32_t status = STATUS_NONE;
     int32_t last_error = 0;
     int32_t pending_args = 0;
+    bool has_result = false;
+    double last_result = 0.0;
     cID extra_id;
     cID id;
     cID owner;

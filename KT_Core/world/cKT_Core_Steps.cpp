@@ -2,6 +2,8 @@
 #include "cKT_Core_Steps.h"
 
 #include "cBPC_Error.h"
+#include "cKT_MissionSystem.h"
+#include "cKT_ScoreSystem.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
 
@@ -31,6 +33,13 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.save_sections_register = [](cKT_Core*) { return cKT_Core::Register_Save_Sections(); };
     steps.filter_fields_register = [](cKT_Core*) { return cKT_TypeInfo::Register_Filter_Fields(); };
+    steps.missions_initialise = [](cKT_Core*) { return KT_MissionSystem().Initialise(); };
+    steps.scores_reset = [](cKT_Core*) {
+        KT_ScoreSystem().Reset();
+        return BPC_Error().GetCurrent();
+    };
+    steps.missions_process = [](cKT_Core*) { return KT_MissionSystem().Process(); };
+    steps.mission_attach_process = KT_Mission_Attach_Process;
     steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };
     steps.characteristics_initialise = [](cKT_Core* core) { return core->characteristics.PNP_Initialise(); };
     steps.tactics_initialise = [](cKT_Core* core) { return core->tactics.PnP_Initialise(); };

@@ -9,6 +9,8 @@
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_Master.h"
 #include "cESYS_MemoryFactory.h"
+#include "cKT_MissionSystem.h"
+#include "cKT_ScoreSystem.h"
 #include "cLuaProcessFactory.h"
 #include "cSS_System.h"
 #include "kt_core.h"
@@ -54,6 +56,10 @@ int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
 int32_t Load_Players(cKT_Core& core) { return core.players.Serialise_In(); }
+int32_t Save_Missions() { return KT_MissionSystem().Serialise_Out(); }
+int32_t Load_Missions() { return KT_MissionSystem().Serialise_In(); }
+int32_t Save_Scores() { return KT_ScoreSystem().Serialise_Out(); }
+int32_t Load_Scores() { return KT_ScoreSystem().Serialise_In(); }
 
 // The order of the blocks in every save file; tags in writing order.
 const cKT_Save_Section SECTIONS[] = {
@@ -87,13 +93,13 @@ const cKT_Save_Section SECTIONS[] = {
     {"TRAININGCENTRE, MEDICALCENTRE, BUSCENTRE, STADIUM", Placeholder, Placeholder},
     {"MEMFAC", cESYS_MemoryFactory::Serialise_In, cESYS_MemoryFactory::Serialise_Out},
     {"ESYSFAC", cESYS_Master::Serialise_In, cESYS_Master::Serialise_Out},
-    {"MISSSYS", Placeholder, Placeholder},
+    {"MISSSYS", Load_Missions, Save_Missions},
     // Read before the state machines, whose instances find their processes by ID.
     {"LUAPRO", cLuaProcessFactory::Serialise_In, cLuaProcessFactory::Serialise_Out},
     {"FSMSYS", cESYS_FSM_Factory::Serialise_In, cESYS_FSM_Factory::Serialise_Out},
     {"UNIFAC", Placeholder, Placeholder},
     {"MOVERSYS", Placeholder, Placeholder},
-    {"SCORESYS", Placeholder, Placeholder},
+    {"SCORESYS", Load_Scores, Save_Scores},
     {"CHECKSUM", cKT_Core::Serialise_In_Checksum, cKT_Core::Serialise_Out_Checksum},
 };
 static_assert(sizeof SECTIONS / sizeof SECTIONS[0] == 37, "every save holds 37 sections");

@@ -29,6 +29,7 @@ function broken() error("boom") end
 function later() local v = coroutine.yield() error(v) end
 game.steps.notfunc = 4
 number = 5
+function progress(n) local m = coroutine.yield(n / 2) coroutine.yield("text") return m * 10 end
 )";
 
 // Starts `function` with one integer argument per index: more than a coroutine's stack takes.
@@ -98,6 +99,24 @@ TEST_F(LuaProcessTest, ResumeRunsToEachYieldThenToTheEnd) {
     EXPECT_EQ(lua_gettop(process->GetThread()), 0);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     EXPECT_EQ(MainTop(), 0);
+}
+
+TEST_F(LuaProcessTest, EachResumeKeepsTheFirstNumberHandedBack) {
+    cLuaProcess* process = NewProcess();
+    ASSERT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), "progress", "i>d", 3), BPC_ERR_OK);
+    double result = -1.0;
+    EXPECT_FALSE(process->GetLastResult(&result));
+    EXPECT_EQ(cLuaProcess::Resume(process), LUA_YIELD);
+    ASSERT_TRUE(process->GetLastResult(&result));
+    EXPECT_EQ(result, 1.5);
+    EXPECT_EQ(cLuaProcess::ResumeWithArgs(process, "i", 4), LUA_YIELD);
+    EXPECT_FALSE(process->GetLastResult(&result)) << "a text is no number";
+    EXPECT_EQ(cLuaProcess::Resume(process), 0);
+    ASSERT_TRUE(process->GetLastResult(&result));
+    EXPECT_EQ(result, 40.0) << "the function's own result when it ends";
+    EXPECT_NE(cLuaProcess::Resume(process), 0);
+    EXPECT_FALSE(process->GetLastResult(&result)) << "a failed resume hands back nothing";
+    BPC_Error().ResetForTests();
 }
 
 TEST_F(LuaProcessTest, ArgumentsGivenBeforeTheFirstResumeJoinTheCreateArguments) {
