@@ -4,9 +4,20 @@
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cRM_Resource.h"
+#include "cZE_Animation.h"
 
 namespace {
-RM_AnimationOps g_ops;
+RM_AnimationOps g_ops = RM_EngineAnimationOps();
+}
+
+RM_AnimationOps RM_EngineAnimationOps() {
+    RM_AnimationOps ops;
+    ops.create = []() -> void* { return new cZE_Animation(); };
+    ops.initialise = [](void* a) { return static_cast<cZE_Animation*>(a)->Initialise(); };
+    ops.load_file = [](void* a, const char* path) { return static_cast<cZE_Animation*>(a)->LoadFile(path); };
+    ops.set_resource = [](void* a, cID id) { static_cast<cZE_Animation*>(a)->SetResourceID(id); };
+    ops.destroy = [](void* a) { delete static_cast<cZE_Animation*>(a); };
+    return ops;
 }
 
 void RM_SetAnimationOps(const RM_AnimationOps& ops) { g_ops = ops; }

@@ -7,7 +7,7 @@
 
 class cRM_Resource;
 
-// What the loader needs of an animation; the animation system installs its own.
+// What the loader needs of an animation: the engine's animation class unless a test puts others in.
 struct RM_AnimationOps {
     void* (*create)() = nullptr;
     int32_t (*initialise)(void* animation) = nullptr;  // the current error index
@@ -16,7 +16,9 @@ struct RM_AnimationOps {
     void (*destroy)(void* animation) = nullptr;
 };
 
-// Until an animation system installs its operations, animation resources load nothing.
+// The engine's animations (cZE_Animation).
+RM_AnimationOps RM_EngineAnimationOps();
+// Replaces the operations the loader uses (empty operations load nothing).
 void RM_SetAnimationOps(const RM_AnimationOps& ops);
 // A new, initialised animation read from the resource's file, or null after a framed error print.
 void* RM_LoadAnimation(cRM_Resource* resource);

@@ -10,7 +10,8 @@ float ZE_BezierValue(float s, float p0, float p1, float p2, float p3) {
 }
 
 float ZE_BezierSolve(float guess, float p0, float p1, float p2, float p3, float target) {
-    double s = guess <= 0.1f ? 0.1 : (guess >= 0.9f ? 0.9 : guess);
+    // A guess that is not a number starts low too: a NaN s would never narrow the bracket.
+    double s = !(guess > 0.1f) ? 0.1 : (guess >= 0.9f ? 0.9 : guess);
     double lo = 0.0;
     double hi = 1.0;
     // Each pass halves the bracket, so the loop ends within a few dozen passes.

@@ -16,12 +16,20 @@ void cZE_AniCurve::AddKey(cZE_AniKey* key) {
     last = key;
 }
 
+cZE_AniKey* cZE_AniCurve::AddKeyOfKind(int32_t kind) {
+    cZE_AniKey* key = cZE_AniKey::Make(kind);
+    AddKey(key);
+    return key;
+}
+
 int32_t cZE_AniCurve::FindSegment(float time) const {
     const int32_t n = static_cast<int32_t>(keys.size());
     if (n == 0) return -1;
     const int32_t final_key = n - 1;
     if (time >= keys[static_cast<size_t>(final_key)]->time) return final_key;
-    if (time <= keys[0]->time || n <= 3) return 0;
+    if (time <= keys[0]->time) return 0;
+    // Three keys have two segments: the second starts at the middle key.
+    if (n <= 3) return n == 3 && time >= keys[1]->time ? 1 : 0;
     int32_t lo = 0, hi = final_key;
     for (;;) {
         const int32_t span = hi - lo;
@@ -57,7 +65,7 @@ const cZE_AniKey* cZE_AniCurve::EvaluateMatrix(float time, Zmat4f& out) const {
 const cZE_AniKey* cZE_AniCurve::EvaluateFloat(float time, float& out) const {
     const cZE_AniKey *key = nullptr, *next = nullptr;
     if (!Segment(time, key, next)) return nullptr;
-    out = key == next ? key->GetFloat() : key->InterpolateFloat(*next, time);
+    if (key == next) out = key->GetFloat(); else key->InterpolateFloat(*next, time, out);
     return key;
 }
 

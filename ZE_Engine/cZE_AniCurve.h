@@ -6,21 +6,8 @@
 
 #include "ZVec3f.h"
 #include "Zmat4f.h"
+#include "cZE_AniKey.h"
 #include "cZE_Base.h"
-
-// One key of a curve; the kinds of key (translation, scale, rotation, matrix) come with the animation files.
-class cZE_AniKey : public cZE_Base {
-public:
-    float time = 0.0f;
-
-    virtual void GetMatrix(Zmat4f& out) const = 0;
-    virtual float GetFloat() const = 0;
-    virtual void GetVector(ZVec3f& out) const = 0;
-    // The value at `t` on the way from this key to `next`.
-    virtual void InterpolateMatrix(const cZE_AniKey& next, float t, Zmat4f& out) const = 0;
-    virtual float InterpolateFloat(const cZE_AniKey& next, float t) const = 0;
-    virtual void InterpolateVector(const cZE_AniKey& next, float t, ZVec3f& out) const = 0;
-};
 
 class cZE_AniCurve : public cZE_Base {
 public:
@@ -31,6 +18,8 @@ public:
     void Clear();
     // Appends a key (owned) as the curve's last key.
     void AddKey(cZE_AniKey* key);
+    // Appends a new key of a kind (1 translation, 2 scale, 3 rotation, 5 matrix); null for any other kind.
+    cZE_AniKey* AddKeyOfKind(int32_t kind);
     // The index of the key whose segment holds `time`; -1 without keys.
     int32_t FindSegment(float time) const;
     // The key used, or null without keys (the output is then untouched).

@@ -11,6 +11,7 @@
 #include "cZE_Base.h"
 
 class cBPC_Reader;
+class cZE_AniDriver;
 class cZE_Instance;
 class cZE_Node;
 class cZE_Scene;
@@ -60,6 +61,11 @@ public:
     void SubmitInstances(cZE_Scene* scene, int32_t pass, bool no_recurse);
     void RenderAllInstances(cZE_Scene* scene);
     uint32_t GetColourKey() const;
+    // Takes the driver off `first`, its subtree and its following siblings with theirs; matrices stay as they are.
+    static void ClearBindingRecursive(cZE_Node* first);
+    // Moves the node by the driver's channels at `time`: position, the three rotations about the bind pose,
+    // scale, then matrix. Returns the current error index.
+    static int32_t ApplyAnimation(cZE_Node* node, cZE_AniDriver* driver, float time);
 
     uint32_t GetFlags() const { return flags; }
     void SetFlag(uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }

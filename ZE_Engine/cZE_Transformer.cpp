@@ -1,6 +1,8 @@
 /** @file cZE_Transformer.cpp What each animation channel does to its node at a time. */
 #include "cZE_Transformer.h"
 
+#include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "cZE_Node.h"
 
 void cZE_Transformer::Reset() {
@@ -40,4 +42,36 @@ float cZE_Transformer::Apply(cZE_Node* node, float time) const {
     }
     node->MarkDirty();
     return 0.0f;
+}
+
+int32_t cZE_Transformer::KeyKind() const {
+    switch (kind) {
+        case Kind::Position: return cZE_AniKey::KIND_TRANSLATION;
+        case Kind::Scale: return cZE_AniKey::KIND_SCALE;
+        case Kind::Rotation: return cZE_AniKey::KIND_ROTATION;
+        case Kind::Matrix: return cZE_AniKey::KIND_MATRIX;
+    }
+    return cZE_AniKey::KIND_BASE;
+}
+
+int32_t cZE_Transformer::KeySize() const {
+    switch (kind) {
+        case Kind::Rotation: return cZE_AniKeyRotation::RECORD_SIZE;
+        case Kind::Matrix: return cZE_AniKeyMatrix::RECORD_SIZE;
+        default: return cZE_AniKeyVector::RECORD_SIZE;
+    }
+}
+
+int32_t cZE_Transformer::ReadKeys(cBPC_Reader& cursor) {
+    cursor.Skip("block header", static_cast<size_t>(HeaderSize() - 4));
+    const uint32_t count = cursor.CountOf("key count", static_cast<size_t>(KeySize()));
+    for (uint32_t i = 0; i < count && cursor.IsOK(); ++i) {
+        cZE_AniKey* key = curve.AddKeyOfKind(KeyKind());
+        if (key == nullptr) break;
+        cBPC_Reader record = cursor.Sub("key record", static_cast<size_t>(KeySize()));
+        key->Read(record);
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    }
+    if (cursor.Failed()) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
+    return BPC_Error().GetCurrent();
 }

@@ -5,6 +5,7 @@
 #include "cZE_AniCurve.h"
 #include "cZE_Base.h"
 
+class cBPC_Reader;
 class cZE_Node;
 
 // Each channel evaluates its curve at a time; with no node or no key it does nothing.
@@ -17,9 +18,18 @@ public:
     // Position, scale and matrix change the node's local matrix and mark it dirty. Rotation changes nothing
     // and returns its angle in degrees (0 without a node or key); the driver combines the three rotations.
     float Apply(cZE_Node* node, float time) const;
+    // Reads one block of an animation file from its header (the node name, for rotations the axis, the key
+    // count) through its last key, appending the keys; a count beyond the bytes reads nothing and raises
+    // BPC_ERR_FILE_LOAD. Returns the current error index.
+    int32_t ReadKeys(cBPC_Reader& cursor);
+    // The block's header size, key kind and key record size for this channel.
+    int32_t HeaderSize() const { return kind == Kind::Rotation ? 80 : 68; }
+    int32_t KeyKind() const;
+    int32_t KeySize() const;
 
     Kind GetKind() const { return kind; }
     cZE_AniCurve& GetCurve() { return curve; }
+    const cZE_AniCurve& GetCurve() const { return curve; }
     // The rotation channel's axis, (0, 0, 1) unless set.
     ZVec3f axis{0.0f, 0.0f, 1.0f};
 

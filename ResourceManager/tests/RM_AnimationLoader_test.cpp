@@ -4,6 +4,8 @@
 #include "DebugCapture.h"
 #include "RM_AnimationLoader.h"
 #include "RMTestSupport.h"
+#include "WB_AnimationWriter.h"
+#include "cZE_Animation.h"
 
 namespace {
 // A stand-in animation: which step fails is told by the test.
@@ -35,10 +37,34 @@ RM_AnimationOps FakeOps() {
 }
 }  // namespace
 
+TEST_F(ResourceTest, AnAnimationResourceLoadsTheEnginesAnimationFromItsFile) {
+    WB_Animation file;
+    file.positions.push_back(WB_LoopingVector("ball", {{0, 0, 0}, {1, 0, 0}}, 2.0f));
+    const std::string path = folder.Path("kick.zan");
+    ASSERT_TRUE(WB_WriteAnimation(path.c_str(), file));
+    cRM_Resource* r = rm->CreateResource(1, 4, RESOURCE_ZANIMATION, path.c_str());
+    ASSERT_NE(r, nullptr);
+    r->SetLoaded(RM_LoadAnimation(r));
+    auto* animation = static_cast<cZE_Animation*>(r->GetLoaded());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_NE(animation->FindDriver("ball"), nullptr);
+    EXPECT_EQ(animation->GetLength(), 2.0);
+    EXPECT_EQ(animation->GetResourceID().GetValue(), static_cast<uint32_t>(RESOURCE_ZANIMATION << 16 | 4));
+    RM_UnloadAnimation(r);
+    EXPECT_EQ(r->GetLoaded(), nullptr);
+
+    const std::string broken_path = folder.Write("broken.zan", "short");
+    cRM_Resource* broken = rm->CreateResource(1, 5, RESOURCE_ZANIMATION, broken_path.c_str());
+    DebugCapture debug;
+    EXPECT_EQ(RM_LoadAnimation(broken), nullptr);
+    EXPECT_TRUE(debug.Has("Problem Loading Animation " + broken_path));
+}
+
 TEST_F(ResourceTest, AnimationsLoadThroughTheirOperationsAndFailuresLeaveNothing) {
     cRM_Resource* r = rm->CreateResource(1, 3, RESOURCE_ZANIMATION, "walk.zan");
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(RM_LoadAnimation(r), nullptr) << "no animation system yet: nothing loads";
+    RM_SetAnimationOps(RM_AnimationOps());
+    EXPECT_EQ(RM_LoadAnimation(r), nullptr) << "without operations nothing loads";
 
     RM_SetAnimationOps(FakeOps());
     const struct {
@@ -73,5 +99,5 @@ TEST_F(ResourceTest, AnimationsLoadThroughTheirOperationsAndFailuresLeaveNothing
     RM_UnloadAnimation(r);
     EXPECT_EQ(r->GetLoaded(), nullptr);
     EXPECT_EQ(FakeAnimation::alive, 0);
-    RM_SetAnimationOps(RM_AnimationOps());
+    RM_SetAnimationOps(RM_EngineAnimationOps());
 }

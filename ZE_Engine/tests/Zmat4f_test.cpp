@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "ZE_Curves.h"
@@ -158,4 +159,8 @@ TEST(ZE_Curves, BezierValueAndSolve) {
     EXPECT_FLOAT_EQ(ZE_BezierSolve(0.05f, 0, 1 / 3.0f, 2 / 3.0f, 1, 0.1f), 0.1f);
     EXPECT_FLOAT_EQ(ZE_BezierSolve(0.99f, 0, 0.3f, 0.6f, 0.9f, 0.81f), 0.9f);
     EXPECT_FLOAT_EQ(ZE_LerpStep(10, 5, 20, 8), 12);
+    // A guess or target that is not a number (a damaged animation file's key time) still ends.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(std::isnan(ZE_BezierSolve(nan, 0, 0, 1, 1, 0.5f)));
+    EXPECT_FALSE(std::isnan(ZE_BezierSolve(nan, 0, 0, 1, 1, nan)));
 }

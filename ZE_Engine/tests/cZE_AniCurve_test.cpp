@@ -19,7 +19,7 @@ public:
         return value + (n.value - value) * (t - time) / (n.time - time);
     }
     void InterpolateMatrix(const cZE_AniKey& next, float t, Zmat4f& out) const override { out.m[12] = At(next, t); }
-    float InterpolateFloat(const cZE_AniKey& next, float t) const override { return At(next, t); }
+    void InterpolateFloat(const cZE_AniKey& next, float t, float& out) const override { out = At(next, t); }
     void InterpolateVector(const cZE_AniKey& next, float t, ZVec3f& out) const override {
         const float v = At(next, t);
         out = ZVec3f{v, v, v};
@@ -38,7 +38,9 @@ TEST(AniCurveTest, FindSegmentAtAndBetweenKeys) {
     };
     const std::vector<Case> cases = {
         {{}, 1.0f, -1},
-        {{0, 1, 2}, 1.5f, 0},  // three keys or fewer always start at the first
+        {{0, 1, 2}, 0.5f, 0},
+        {{0, 1, 2}, 1.5f, 1},  // three keys: the second segment starts at the middle key
+        {{0, 1, 2}, 1.0f, 1},
         {{0, 1, 2}, 2.0f, 2},
         {{0, 1, 2, 3}, 1.5f, 1},
         {{0, 1, 2, 3}, 2.0f, 2},
