@@ -64,6 +64,8 @@ public:
     virtual cZESH_SceneView* GetScene() = 0;
     virtual Zmat4f GetWorldViewProj() const = 0;
     virtual Zmat4f GetInverseModel() const = 0;
+    // The node's world matrix: the lit programs light in world space.
+    virtual Zmat4f GetModel() const = 0;
 };
 
 // A UI 3D element attached to a material.
@@ -88,4 +90,6 @@ struct ZESH_MaterialInputs {
     float shininess = 0.0f;
     float alpha_factor = 1.0f;
     const ZESH_AttachedInputs* attached = nullptr;
+    // -1 while a render list draws back faces (their normals turn round), else 1.
+    float face_sign = 1.0f;
 };

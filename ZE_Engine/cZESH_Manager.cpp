@@ -554,6 +554,11 @@ int32_t cZESH_Manager::DrawGrid() {
     cZESH_Shader* shader = GetShader(4);
     cZESH_Technique* technique = shader ? shader->GetCurrentTechnique() : nullptr;
     if (technique == nullptr) return BPC_Error().SetError(BPC_ERR_CGFX_TECHNIQUE, "cZESH_Shader", 259);
+    // The grid lies in world space: no node moves it.
+    const Zmat4f identity;
+    cZESH_Pass::SetMatrixParam(4, technique->GetPass(0), view_projection.m);
+    cZESH_Pass::SetMatrixParam(3, technique->GetPass(0), identity.m);
+    cZESH_Pass::SetMatrixParam(5, technique->GetPass(0), identity.m);
     technique->Begin(nullptr);
     const float colour[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     if (cZE_Interface* ui = cZE_Interface::GetCurrent()) {

@@ -66,6 +66,14 @@ public:
     cZESH_Shader* GetShader(int32_t kind) const {
         return kind > 0 && kind < SHADER_KINDS ? shaders[kind].get() : nullptr;
     }
+    // What the render list draws every sub-mesh with while the interface's override (wireframe) flag is on: the
+    // WIREFRAME kind, whatever the materials say.
+    static constexpr int32_t OVERRIDE_KIND = 1;
+    cZESH_Shader* GetOverrideShader() const { return GetShader(OVERRIDE_KIND); }
+    cZESH_Technique* GetOverrideTechnique() const {
+        const cZESH_Shader* shader = GetOverrideShader();
+        return shader != nullptr ? shader->GetCurrentTechnique() : nullptr;
+    }
     int32_t GetProgramCount() const { return static_cast<int32_t>(programs.size()); }
     cZESH_Program* GetProgram(int32_t i) const { return programs[static_cast<size_t>(i)].get(); }
     const Zmat4f& Get2DMatrix() const { return matrix_2d; }

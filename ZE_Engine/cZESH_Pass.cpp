@@ -219,7 +219,7 @@ int32_t cZESH_Pass::ApplyMaterial(cZESH_Pass* pass, const ZESH_MaterialInputs* m
         SetFloatParam(51, pass, attached->scale);
         SetFloatParam(52, pass, attached->selected ? 1.0f : 0.0f);
     }
-    SetFloatParam(50, pass, 1.0f);
+    SetFloatParam(50, pass, material->face_sign);
 
     if (pass && pass->name == "FLAG") {
         const float dir0[2] = {0.5f, 0.0f}, dir1[2] = {-0.7f, 0.7f};

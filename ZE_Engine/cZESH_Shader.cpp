@@ -26,8 +26,10 @@ int32_t cZESH_Shader::Begin(cZESH_DrawObject* object) {
     if (object != nullptr && first != nullptr) {
         const Zmat4f wvp = object->GetWorldViewProj();
         const Zmat4f inverse = object->GetInverseModel();
+        const Zmat4f model = object->GetModel();
         cZESH_Pass::SetMatrixParam(4, first, wvp.m);
         cZESH_Pass::SetMatrixParam(5, first, inverse.m);
+        cZESH_Pass::SetMatrixParam(3, first, model.m);
     }
     return current->Begin(current_object);
 }

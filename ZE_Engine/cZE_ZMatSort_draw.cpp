@@ -48,11 +48,15 @@ bool OpaqueBefore(const cZE_ZMatEntry& x, const cZE_ZMatEntry& y) {
 
 bool BlendedBefore(const cZE_ZMatEntry& x, const cZE_ZMatEntry& y) { return IndexOf(x) > IndexOf(y); }
 
-cZESH_Technique* TechniqueOf(const cZE_Material* material, bool override_pass) {
-    // There is no override technique: the override pass draws nothing.
-    if (override_pass || material == nullptr) return nullptr;
+// The shader a material draws with: its own kind, or in the override pass the manager's override shader.
+cZESH_Shader* ShaderOf(const cZE_Material* material, bool override_pass) {
     const cZESH_Manager* shaders = cZESH_Manager::GetCurrent();
-    const cZESH_Shader* shader = shaders != nullptr ? shaders->GetShader(material->GetTechnique()) : nullptr;
+    if (shaders == nullptr || material == nullptr) return nullptr;
+    return override_pass ? shaders->GetOverrideShader() : shaders->GetShader(material->GetTechnique());
+}
+
+cZESH_Technique* TechniqueOf(const cZE_Material* material, bool override_pass) {
+    const cZESH_Shader* shader = ShaderOf(material, override_pass);
     return shader != nullptr ? shader->GetCurrentTechnique() : nullptr;
 }
 
@@ -61,7 +65,8 @@ cZESH_Pass* CurrentPass(const cZESH_Technique* technique) {
 }
 
 void Bind(const cZE_Material* material, cZESH_Pass* pass) {
-    const ZESH_MaterialInputs inputs = material->GetShaderInputs();
+    ZESH_MaterialInputs inputs = material->GetShaderInputs();
+    inputs.face_sign = cZE_ZMatSort::GetFaceSign();
     cZESH_Pass::ApplyMaterial(pass, &inputs);
 }
 
@@ -78,6 +83,7 @@ public:
         return node.GetScene() != nullptr ? node.GetScene()->GetView() : nullptr;
     }
     Zmat4f GetWorldViewProj() const override { return node.GetWorldViewProjection(); }
+    Zmat4f GetModel() const override { return node.GetWorldMatrix(); }
     Zmat4f GetInverseModel() const override {
         Zmat4f inverse;
         if (!Zmat4f::Invert(node.GetWorldMatrix(), inverse)) inverse.SetIdentity();
@@ -159,8 +165,7 @@ void cZE_ZMatSort::DrawList(cZE_ZMatEntry* entries, int32_t count, bool all_face
 
 void cZE_Material::DrawSubMesh(cZE_SubMesh* sub_mesh, cZE_Node* node) {
     if (sub_mesh == nullptr || node == nullptr) return;
-    const cZESH_Manager* shaders = cZESH_Manager::GetCurrent();
-    cZESH_Shader* shader = shaders != nullptr && !OverridePass() ? shaders->GetShader(technique) : nullptr;
+    cZESH_Shader* shader = ShaderOf(this, OverridePass());
     cZESH_Technique* own = shader != nullptr ? shader->GetCurrentTechnique() : nullptr;
     if (own == nullptr || own->GetPassCount() == 0 || CurrentPass(own) == nullptr) return;
     NodeDrawObject object(*node);

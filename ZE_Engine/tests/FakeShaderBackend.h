@@ -23,6 +23,7 @@ public:
     bool context_fails = false;
     std::vector<Upload> uploads;
     std::vector<std::string> events;  // "enable 7100", "disable 7101", "bind VP_x"...
+    std::vector<ZESH_ProgramHandle> bound;  // every program bound, in order
     std::vector<std::string> compiled;  // every text compiled, in order
 
     void SetErrorCallback(ErrorCallback c) override { callback = c; }
@@ -56,7 +57,10 @@ public:
         return static_cast<ZESH_ProgramHandle>(programs.size());
     }
     void LoadProgram(ZESH_ProgramHandle) override {}
-    void BindProgram(ZESH_ProgramHandle p) override { events.push_back("bind " + programs[p - 1].entry); }
+    void BindProgram(ZESH_ProgramHandle p) override {
+        events.push_back("bind " + programs[p - 1].entry);
+        bound.push_back(p);
+    }
     void DestroyProgram(ZESH_ProgramHandle) override {}
     ZESH_ParamHandle GetNamedParameter(ZESH_ProgramHandle p, const char* name) override {
         if (p == 0 || name == nullptr || !Declares(programs[p - 1].text, name)) return 0;

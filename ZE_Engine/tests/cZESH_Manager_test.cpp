@@ -362,6 +362,11 @@ TEST_F(ShaderManagerTest, ScenePassesUploadTheLightsTheProfileAllowsAndTheNextFr
         for (const GLCall& call : gl.Take())
             if (call.name == "glViewport") viewport = call.args == std::vector<double>{50, 50, 100, 50};
         EXPECT_TRUE(viewport);
+        // The grid lies in world space: its programs place it by the camera's view and projection alone.
+        const Zmat4f& view_projection = manager.GetViewProjMatrix();
+        EXPECT_EQ(view_projection.m[14], -5.0f);
+        EXPECT_EQ(runtime.Last("main", "ZESH_Matrix_WorldViewProj"),
+                  std::vector<double>(view_projection.m, view_projection.m + 16));
 
         runtime.uploads.clear();
         cZESH_Technique* technique = manager.GetShader(2)->GetCurrentTechnique();

@@ -18,6 +18,7 @@
 #include "cZE_Camera.h"
 #include "cZE_GL.h"
 #include "cZE_Instance.h"
+#include "cZE_Interface.h"
 #include "cZE_Material.h"
 #include "cZE_Mesh.h"
 #include "cZE_Node.h"
@@ -230,6 +231,69 @@ TEST_F(RenderListDrawTest, TwoSidedMaterialsDrawBackFacesFirstAndBlendedEntriesL
     EXPECT_TRUE(std::find(culls.begin(), culls.end(), static_cast<double>(GL_FRONT)) != culls.end());
     // The last draw is the blended glass with blending on.
     EXPECT_TRUE(ZE_GL().IsEnabled(GL_BLEND));
+}
+
+TEST_F(RenderListDrawTest, ANodesMatricesReachTheProgramsThatDrawIt) {
+    auto material = MakeMaterial(1, 0);
+    cZE_Node* node = scene.CreateNode();
+    Zmat4f& local = node->GetLocalMatrix();
+    local.m[0] = local.m[5] = local.m[10] = 2, local.m[12] = 5, local.m[13] = -3;
+    node->UpdateTransform(0, true);
+    node->GetWorldViewProjection().m[14] = 9;
+    scene.GetRenderList().Add(material.get(), part, node, 0);
+    ASSERT_EQ(scene.GetRenderList().Draw(), BPC_ERR_OK);
+    const auto matrix = [](const Zmat4f& m) { return std::vector<double>(m.m, m.m + 16); };
+    EXPECT_EQ(runtime.Last("main", "ZESH_Matrix_Model"), matrix(node->GetWorldMatrix()));
+    EXPECT_EQ(runtime.Last("main", "ZESH_Matrix_WorldViewProj"), matrix(node->GetWorldViewProjection()));
+    EXPECT_EQ(runtime.Last("main", "ZESH_Matrix_InvModel"), matrix(node->GetInverseWorld()));
+}
+
+TEST_F(RenderListDrawTest, BackFacesAreDrawnWithTheFaceSignTurned) {
+    // The hub programs turn their normals by the face sign; a two-sided hub material draws both faces.
+    auto hub = MakeMaterial(1, cZE_Material::FLAG_TWO_SIDED, 12);
+    scene.GetRenderList().Add(hub.get(), part, scene.CreateNode(), 0);
+    runtime.uploads.clear();
+    ASSERT_EQ(scene.GetRenderList().Draw(), BPC_ERR_OK);
+    std::vector<double> signs;
+    for (const FakeShaderBackend::Upload& u : runtime.uploads)
+        if (u.name == "ZESH_BackFace") signs.push_back(u.values.at(0));
+    EXPECT_EQ(signs, (std::vector<double>{-1, 1}));
+    EXPECT_EQ(Draws(), 2);
+}
+
+// With the interface's override flag every sub-mesh is drawn as lines by the wireframe programs, and no
+// material is bound.
+TEST_F(RenderListDrawTest, TheOverridePassDrawsEveryEntryAsWireframe) {
+    struct Interface : cZE_Interface {
+        cZE_Display* GetDisplay() override { return nullptr; }
+        int32_t OpenDisplay() override { return BPC_ERR_OK; }
+    } ui;
+    ui.SetOverride(true);
+    auto red = MakeMaterial(1, 0), textured = MakeMaterial(2, 0, 3);
+    cZE_ZMatSort& list = scene.GetRenderList();
+    list.Add(red.get(), part, scene.CreateNode(), 0);
+    list.Add(textured.get(), part, scene.CreateNode(), 0);
+    gl.calls.clear();
+    runtime.bound.clear();
+    runtime.uploads.clear();
+    ASSERT_EQ(list.Draw(), BPC_ERR_OK);
+    EXPECT_EQ(Draws(), 2);
+    for (const GLCall& c : gl.calls) {
+        if (c.name == "glDrawRangeElements" || c.name == "glDrawRangeElementsEXT") {
+            EXPECT_EQ(c.args[0], GL_LINES);
+        }
+    }
+    const ZESH_ProgramHandle wire[] = {shaders.FindProgram("VP_WireFrame")->GetHandle(),
+                                       shaders.FindProgram("FP_WireFrame")->GetHandle()};
+    ASSERT_FALSE(runtime.bound.empty());
+    for (ZESH_ProgramHandle h : runtime.bound) EXPECT_TRUE(h == wire[0] || h == wire[1]) << h;
+    EXPECT_EQ(shaders.GetOverrideTechnique(), shaders.GetShader(1)->GetCurrentTechnique());
+    EXPECT_TRUE(runtime.Last("main", "ZESH_Material_Shininess").empty()) << "no material is bound";
+
+    ui.SetOverride(false);
+    runtime.bound.clear();
+    ASSERT_EQ(list.Draw(), BPC_ERR_OK);
+    EXPECT_EQ(runtime.bound.front(), shaders.FindProgram("VP_Phong_Col")->GetHandle());
 }
 
 TEST_F(RenderListDrawTest, AnEmptyListDrawsNothingAndTouchesNoState) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GlxWindow.h"
@@ -132,4 +133,28 @@ TEST_F(SceneDisplay, ABoxSeenByTheDefaultCameraCoversTheCentreAndLeavesTheCorner
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(SceneDisplay, ALitBoxIsBrighterOnTheFaceTowardsTheLight) {
+    MakeMaterial();
+    WB_SceneLight ambient, sun;
+    ambient.key = 1;
+    sun.key = 2;
+    sun.type = 2;  // directional
+    sun.argb[1] = sun.argb[2] = sun.argb[3] = 255;
+    sun.on = 0;  // no falloff
+    // Shining along -x, so onto the faces turned towards +x.
+    sun.vector[0] = -1, sun.vector[1] = 0, sun.vector[2] = 0;
+    // Turned 45 degrees, the box shows the default camera two faces, one each side of the centre; the one on
+    // the right faces +x half-way (the camera looks along +z).
+    LoadBox(4.0f, 45.0f, {ambient, sun});
+    ASSERT_EQ(scene->Draw(1), BPC_ERR_OK);
+    glFinish();
+    const Pixel left = ReadPixel(SIZE / 2 - 5, SIZE / 2), right = ReadPixel(SIZE / 2 + 5, SIZE / 2);
+    const std::string seen = "left " + std::to_string(left.r) + "," + std::to_string(left.g) + "," +
+                             std::to_string(left.b) + " right " + std::to_string(right.r) + "," +
+                             std::to_string(right.g) + "," + std::to_string(right.b);
+    // Grey 230 lit at 45 degrees: 230 x cos 45 = 163 in each channel; the other face has no light and no ambient.
+    for (int channel : {right.r, right.g, right.b}) EXPECT_NEAR(channel, 163, 8) << seen;
+    EXPECT_LE(left.Sum(), 3 * 8) << seen;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 }  // namespace
