@@ -16,7 +16,7 @@ void cZE_AniCurve::AddKey(cZE_AniKey* key) {
     last = key;
 }
 
-cZE_AniKey* cZE_AniCurve::AddKeyOfKind(int32_t kind) {
+cZE_AniKey* cZE_AniCurve::AddKey(int32_t kind) {
     cZE_AniKey* key = cZE_AniKey::Make(kind);
     AddKey(key);
     return key;

@@ -19,7 +19,7 @@ public:
     // Appends a key (owned) as the curve's last key.
     void AddKey(cZE_AniKey* key);
     // Appends a new key of a kind (1 translation, 2 scale, 3 rotation, 5 matrix); null for any other kind.
-    cZE_AniKey* AddKeyOfKind(int32_t kind);
+    cZE_AniKey* AddKey(int32_t kind);
     // The index of the key whose segment holds `time`; -1 without keys.
     int32_t FindSegment(float time) const;
     // The key used, or null without keys (the output is then untouched).

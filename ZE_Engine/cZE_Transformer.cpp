@@ -66,7 +66,7 @@ int32_t cZE_Transformer::ReadKeys(cBPC_Reader& cursor) {
     cursor.Skip("block header", static_cast<size_t>(HeaderSize() - 4));
     const uint32_t count = cursor.CountOf("key count", static_cast<size_t>(KeySize()));
     for (uint32_t i = 0; i < count && cursor.IsOK(); ++i) {
-        cZE_AniKey* key = curve.AddKeyOfKind(KeyKind());
+        cZE_AniKey* key = curve.AddKey(KeyKind());
         if (key == nullptr) break;
         cBPC_Reader record = cursor.Sub("key record", static_cast<size_t>(KeySize()));
         key->Read(record);

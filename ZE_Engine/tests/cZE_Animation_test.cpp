@@ -447,11 +447,11 @@ TEST(AniDriverTest, RotationsTurnTheBindPoseAndKeepTheTranslation) {
         const float angles[3] = {c.x, c.y, c.z};
         for (int i = 0; i < 3; ++i) {
             if (std::isnan(angles[i])) continue;
-            auto* key = static_cast<cZE_AniKeyRotation*>(driver.GetRotationChannel(axes[i])->GetCurve().AddKeyOfKind(3));
+            auto* key = static_cast<cZE_AniKeyRotation*>(driver.GetRotationChannel(axes[i])->GetCurve().AddKey(3));
             key->angle = angles[i];
         }
         cZE_AniKeyTranslation* at =
-            static_cast<cZE_AniKeyTranslation*>(driver.GetPositionChannel()->GetCurve().AddKeyOfKind(1));
+            static_cast<cZE_AniKeyTranslation*>(driver.GetPositionChannel()->GetCurve().AddKey(1));
         at->value = {5, 6, 7};
         cZE_Node node;
         Zmat4f& bind = node.GetBindMatrix();
@@ -470,7 +470,7 @@ TEST(AniDriverTest, RotationsTurnTheBindPoseAndKeepTheTranslation) {
     }
     // A half turn about x sends y to -y and z to -z.
     cZE_AniDriver driver;
-    driver.GetRotationChannel({1, 0, 0})->GetCurve().AddKeyOfKind(3);
+    driver.GetRotationChannel({1, 0, 0})->GetCurve().AddKey(3);
     cZE_Node node;
     cZE_Node::ApplyAnimation(&node, &driver, 0.0f);
     EXPECT_NEAR(node.GetLocalMatrix().m[5], -1.0f, 1e-6f);
