@@ -2,13 +2,15 @@
 #include "cKT_Club.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <iterator>
 
 #include "BPC_Bytes.h"
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "cBPC_MSA.h"
 #include "cBPC_System.h"
+#include "KT_Kit_Colours.h"
+#include "cBPC_Error.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Comp_Queries.h"
 #include "kt_core.h"
@@ -18,27 +20,33 @@ namespace {
 constexpr int32_t COLUMN_NAME = 16;
 constexpr int32_t COLUMN_COUNTRY = 20;
 constexpr int32_t COLUMN_CITY = 24;
+constexpr int32_t COLUMN_BADGE = 44;
+constexpr int32_t COLUMN_RIVALS[] = {48, 52, 56};
 // Kit colours: the table's column and the first bit of its six in the first flag word.
 struct KitColour {
     int32_t column;
     int32_t first_bit;
 };
 constexpr KitColour KIT_COLOURS[] = {{28, 0}, {36, 15}, {32, 6}, {40, 23}};
-constexpr uint32_t KIT_COLOUR_LIMIT = 63;
+// A running competition that has finished or is held up (flag bits 4-6) is not running.
+constexpr uint32_t COMPETITION_NOT_RUNNING = 0x70u;
+constexpr int32_t BADGE_CELLS_PER_ROW = 32;
+constexpr float BADGE_CELL = 16.0f / 512.0f;
 
 const cBPC_MSA_ClubRecord* Name_Record(uint16_t index) {
     return index == 0 ? nullptr : BPC_MSA_Clubs().GetRecord(index);
 }
 
-// A colour column holds a string index whose text is the colour's number; anything else is colour 0.
+// A colour column holds the string index of the colour's name; an unknown name or index is colour 0.
 uint32_t Kit_Colour(uint32_t string_index) {
     const cBPC_StringTable& strings = BPC_MSA_Clubs().GetStrings();
     if (string_index >= strings.GetCount()) return 0;
-    const char* text = strings.GetString(string_index);
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || value < 0 || value > static_cast<long>(KIT_COLOUR_LIMIT)) return 0;
-    return static_cast<uint32_t>(value);
+    return Parse_Kit_Colour_Name(strings.GetString(string_index));
+}
+
+cKT_Stadium* Find_Stadium(cID stadium) {
+    if (stadium.GetItemIndex() == 0 || KT_Game_Core == nullptr) return nullptr;
+    return KT_Game_Core->stadiums.Get(stadium.GetItemIndex());
 }
 }  // namespace
 
@@ -57,7 +65,8 @@ void cKT_Club::Reset() {
     support = 0;
     rating = 0;
     rank = 0;
-    flags = flags2 = 0;
+    flags &= FLAGS_KEPT_BY_RESET;
+    flags2 &= FLAGS2_KEPT_BY_RESET;
     lock = 0;
     next_approach = reference_time = next_planning = 0;
     season_counter_1 = 0;
@@ -67,6 +76,9 @@ void cKT_Club::Reset() {
     second_club_fees = first_club_fees = 0;
     std::fill(std::begin(counters_a), std::end(counters_a), 0u);
     std::fill(std::begin(counters_b), std::end(counters_b), 0u);
+    std::fill(std::begin(facility), std::end(facility), uint8_t{0});
+    std::fill(std::begin(history), std::end(history), cKT_Club_History_Entry{});
+    history_count = 0;
     squad.clear();
 }
 
@@ -81,6 +93,7 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
     if (index == 0) return 0;
 
     Reset();
+    if (BPC_ISFATAL()) return 0;
     id = cID(KTCORE_TYPEID_Club, index);
     const uint16_t league = static_cast<uint16_t>(BPC_Bits(word1, 0, 6));
     competition = home_league = cID(KTCORE_TYPEID_League, league);
@@ -95,18 +108,19 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
     flags2 = BPC_PutBits(flags2, FILE_VALUE_SHIFT, 3, BPC_Bits(word0, 0, 3));
 
     // An index naming no stadium leaves the club without one.
-    if (stadium_index != 0 && KT_Game_Core != nullptr) {
-        if (cKT_Stadium* ground = KT_Game_Core->stadiums.Get(stadium_index)) {
-            stadium = cID(KTCORE_TYPEID_Stadium, stadium_index);
-            ground->club = id;
-        }
+    if (cKT_Stadium* ground = Find_Stadium(cID(KTCORE_TYPEID_Stadium, stadium_index))) {
+        stadium = cID(KTCORE_TYPEID_Stadium, stadium_index);
+        ground->club = id;
     }
+    season_ticket_price = ticket_price = 0;
+    season_tickets = 0;
 
     uint32_t definition = 0;
     if (league != 0 && KT_Comp_Queries().Get_PnP_Flags(league, &definition)) {
         flags2 = BPC_PutBits(flags2, LEVEL_SHIFT, 3, BPC_Bits(definition, 3, 3));
         if (!KT_Comp_Queries().Is_League(competition)) flags2 |= FLAG2_NOT_IN_LEAGUE;
     }
+    Apply_Division();
     season_counter_1 = first_counter;
 
     if (manager_index != 0) {
@@ -123,8 +137,80 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
             tactic = boss.tactic;
         }
     }
+    Choose_Facilities();
     flags |= FLAG_PLUGGED_IN;
     return 1;
+}
+
+uint32_t cKT_Club::Get_Effective_Fan_Base() const {
+    switch (Get_Level()) {
+        case 1: return support;
+        case 2: return support * 3 / 4;
+        case 3: return support / 2;
+        default: return support / 4;
+    }
+}
+
+void cKT_Club::Apply_Division() {
+    const uint32_t fans = Get_Effective_Fan_Base();
+    season_tickets = fans / 2;
+    if (const cKT_Stadium* ground = Find_Stadium(stadium)) season_tickets = std::min(season_tickets, ground->capacity * 40 / 100);
+    struct Prices {
+        uint16_t season, match;
+    };
+    static constexpr Prices PRICES[] = {{140, 10}, {425, 25}, {350, 20}, {250, 15}, {200, 12}};
+    const uint32_t level = Get_Level();
+    const Prices& prices = level < std::size(PRICES) ? PRICES[level] : PRICES[0];
+    season_ticket_price = prices.season;
+    ticket_price = prices.match;
+}
+
+void cKT_Club::Set_Division(uint32_t level) {
+    flags2 = BPC_PutBits(flags2, LEVEL_SHIFT, 3, level);
+    Apply_Division();
+}
+
+void cKT_Club::Choose_Facilities() {
+    if (KT_Game_Core == nullptr) return;
+    const int32_t level = static_cast<int32_t>(BPC_Bits(flags2, FILE_VALUE_SHIFT, 3)) + 1;
+    for (uint32_t kind = 1; kind <= 3; ++kind) {
+        const cID pick = KT_Game_Core->facilities.Pick_Random_Available(static_cast<int32_t>(id.GetValue()), kind, level);
+        facility[kind] = static_cast<uint8_t>(pick.GetItemIndex());
+    }
+}
+
+bool cKT_Club::Append_History(uint16_t position, cID opponent, uint32_t fixture) {
+    if (history_count >= HISTORY_SIZE) return false;
+    history[history_count++] = cKT_Club_History_Entry{position, opponent.GetItemIndex(), fixture};
+    return true;
+}
+
+cID cKT_Club::Get_Rival_Club(int32_t kind) const {
+    const cBPC_MSA_ClubRecord* names = Name_Record(id.GetItemIndex());
+    if (names == nullptr || kind < 0 || kind >= static_cast<int32_t>(std::size(COLUMN_RIVALS)))
+        return cID(KTCORE_TYPEID_Club, 0);
+    return cID(KTCORE_TYPEID_Club, names->U16At(COLUMN_RIVALS[kind]));
+}
+
+int32_t cKT_Club::Get_Badge_UV(int32_t* page, float rect[4]) const {
+    if (page != nullptr) *page = BADGE_PAGE;
+    const cBPC_MSA_ClubRecord* names = Name_Record(id.GetItemIndex());
+    const uint32_t cell = names != nullptr ? names->U32At(COLUMN_BADGE) : 0;
+    if (cell == 0 || rect == nullptr) return 1;
+    const uint32_t column = (cell - 1) % BADGE_CELLS_PER_ROW;
+    const uint32_t row = (cell - 1) / BADGE_CELLS_PER_ROW;
+    rect[0] = static_cast<float>(column) * BADGE_CELL;
+    rect[1] = static_cast<float>(row) * BADGE_CELL;
+    rect[2] = rect[0] + BADGE_CELL;
+    rect[3] = rect[1] + BADGE_CELL;
+    return 1;
+}
+
+bool cKT_Club::Is_League_Running() const {
+    uint32_t competition_flags = 0;
+    const uint16_t index = competition.GetItemIndex();
+    return index != 0 && KT_Comp_Queries().Get_Competition_Flags(index, &competition_flags) &&
+           (competition_flags & COMPETITION_NOT_RUNNING) == 0;
 }
 
 cID cKT_Club::Get_Country_ID() const {

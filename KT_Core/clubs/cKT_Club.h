@@ -8,6 +8,13 @@
 #include "cESYS_Base.h"
 #include "cID.h"
 
+// One line of the league history: the table position after a league match, the opponent's index, the fixture.
+struct cKT_Club_History_Entry {
+    uint16_t position = 0;
+    uint16_t opponent = 0;
+    uint32_t fixture = 0;
+};
+
 class cKT_Club : public cESYS_Base {
 public:
     static constexpr int32_t PNP_RECORD_SIZE = 40;   // one clubs.bin record
@@ -18,7 +25,12 @@ public:
     static constexpr int32_t MIN_BALANCE = 250000;
     static constexpr int32_t MAX_INDEX = 2047;  // 11 bits in clubs.bin
 
+    static constexpr int32_t HISTORY_SIZE = 48;  // a home-and-away season of up to 25 clubs
+    static constexpr int32_t FACILITY_BYTES = 5;  // 1 training, 2 medical, 3 business centre; 0 and 4 unused
+    static constexpr int32_t BADGE_PAGE = 5;
+
     // First flag word.
+    static constexpr uint32_t FLAG_CHANGED = 1u << 12;
     static constexpr uint32_t FLAG_PLUGGED_IN = 1u << 13;
     static constexpr uint32_t FLAG_USER_CLUB = 1u << 14;
     // Second flag word.
@@ -26,6 +38,9 @@ public:
     static constexpr uint32_t FLAG2_NOT_IN_LEAGUE = 1u << 23;
     static constexpr int32_t FILE_VALUE_SHIFT = 24;  // bits 24-26: the three-bit value from clubs.bin
     static constexpr uint32_t FLAG2_TOP_CLUB = 1u << 27;
+    // What a reset keeps of the two flag words: the changed bit and the unused top bits.
+    static constexpr uint32_t FLAGS_KEPT_BY_RESET = FLAG_CHANGED | 0xC0000000u;
+    static constexpr uint32_t FLAGS2_KEPT_BY_RESET = 0xF0000000u;
 
     cKT_Club() = default;
     ~cKT_Club() override;
@@ -33,10 +48,13 @@ public:
     void Get_ID(cID* out) const override;
     void Set_ID(cID new_id) override;
 
-    // Every field back to its empty value.
+    // Every field back to its empty value, except the flag bits kept by a reset, the special roles, the loan
+    // players, ticket prices and season tickets.
     void Reset();
-    // Fills the club from one clubs.bin record (PNP_RECORD_SIZE bytes); 1, or 0 for a null record or one
-    // whose club index is 0.
+    // Fills the club from one clubs.bin record (PNP_RECORD_SIZE bytes); 1, or 0 (the club left reset) for a
+    // null record, one whose club index is 0, or while a fatal error stands. A manager who cannot take the post
+    // is reported ("Cant Link manager to club [surname]") and the club, still 1, keeps no manager, no
+    // facilities and no plugged-in bit.
     int32_t Read_PnP_Record(const uint8_t* record);
     // The CLUBS record (SAVE_RECORD_SIZE bytes, cleared by the caller): the fields this club keeps.
     void Serialise_Out(uint8_t* record) const;
@@ -46,6 +64,23 @@ public:
     // (KTCORE_TYPEID_Country, column 5) and (KTCORE_TYPEID_City, column 6) of the club's name-table record.
     cID Get_Country_ID() const;
     cID Get_City_ID() const;
+
+    // The supporters the division draws: all in the top division, 3/4 in the second, 1/2 in the third, 1/4 below.
+    uint32_t Get_Effective_Fan_Base() const;
+    // Season tickets (half the effective fan base, at most 40% of the ground) and both ticket prices by division.
+    void Apply_Division();
+    void Set_Division(uint32_t level);
+    // A training, medical and business centre of the club's file level + 1 from the facility catalogue.
+    void Choose_Facilities();
+    // Adds a line to the league history; false, nothing written, when its HISTORY_SIZE lines are used.
+    bool Append_History(uint16_t position, cID opponent, uint32_t fixture);
+    // The first, second or third rival of the club's name-table record; an empty club ID for other kinds.
+    cID Get_Rival_Club(int32_t kind) const;
+    // The badge's texture page (BADGE_PAGE) and cell rectangle (start u, v, end u, v); the rectangle is left as
+    // given when the club has no badge cell. Always 1.
+    int32_t Get_Badge_UV(int32_t* page, float rect[4]) const;
+    // Whether the running competition at the league's index exists and is neither finished nor suspended.
+    bool Is_League_Running() const;
 
     bool Is_User_Club() const { return (flags & FLAG_USER_CLUB) != 0; }
     bool Is_Top_Club() const { return (flags2 & FLAG2_TOP_CLUB) != 0; }
@@ -84,5 +119,11 @@ public:
     uint32_t first_club_fees = 0;
     uint32_t counters_a[4] = {};
     uint32_t counters_b[4] = {};
+    uint16_t season_ticket_price = 0;
+    uint16_t ticket_price = 0;
+    uint32_t season_tickets = 0;
+    uint8_t facility[FACILITY_BYTES] = {};  // catalogue facility indexes
+    cKT_Club_History_Entry history[HISTORY_SIZE];
+    uint16_t history_count = 0;
     std::vector<cID> squad;  // player IDs in the order they joined, at most SQUAD_CAPACITY
 };

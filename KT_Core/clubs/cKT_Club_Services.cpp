@@ -6,6 +6,7 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
+#include "cKT_NG_Staff.h"
 #include "kt_core.h"
 
 namespace {
@@ -29,7 +30,7 @@ void cKT_Club_Services::Schedule_Squad_Planning(cKT_Club& club, int32_t days) {
 }
 
 void cKT_Club_Services::Choose_Special_Role_Player(cKT_Club& /*club*/, int32_t /*role*/) {}
-void cKT_Club_Services::Assign_Shirt_Number(cKT_Club& /*club*/, cID /*player*/) {}
+void cKT_Club_Services::Assign_Shirt_Number(cKT_Club& club, cID player) { cKT_NG_Staff::Assign_Shirt_Number(player, club); }
 bool cKT_Club_Services::Wants_Listed_Player(cKT_Club& /*club*/, cID /*player*/) { return false; }
 int32_t cKT_Club_Services::Offer_For_Player(cKT_Club& /*club*/, cID /*player*/, uint8_t /*attitude*/) {
     return BPC_Error().GetCurrent();

@@ -63,6 +63,12 @@ public:
         *flags = it->second;
         return true;
     }
+    bool Get_Competition_Flags(uint16_t index, uint32_t* flags) override {
+        auto it = competition_flags.find(index);
+        if (it == competition_flags.end()) return false;
+        *flags = it->second;
+        return true;
+    }
     bool Get_Fixture(cID fixture, cKT_Fixture_Facts* facts) override {
         auto it = fixtures.find(fixture.GetValue());
         if (it == fixtures.end()) return false;
@@ -84,6 +90,7 @@ public:
     std::map<std::pair<uint32_t, uint32_t>, int32_t> club_fixtures;  // club, competition: fixture count
     std::map<uint16_t, cID> main_leagues;        // by country index
     std::map<uint16_t, uint32_t> pnp_flags;  // plugged-in definitions by item index
+    std::map<uint16_t, uint32_t> competition_flags;  // running competitions by index
     std::map<uint32_t, cKT_Fixture_Facts> fixtures;  // by fixture ID
     std::map<std::tuple<uint32_t, int32_t, uint32_t>, cKT_Saved_Player_Entry> saved_entries;  // fixture, side, player
     int32_t extra_clubs = 0;  // clubs a competition counts beyond its table

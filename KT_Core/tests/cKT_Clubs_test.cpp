@@ -63,8 +63,8 @@ TEST_F(Clubs, EveryFieldOfARecordIsRead) {
     Definition(63, 5);
     Stadium(2047);
     services.managers[4095] = {cID(), cID(KTCORE_TYPEID_Tactic, 9), "Boss"};
-    // Colour columns 7, 8, 9, 10 of club 12 hold 5, 17, 63, 40; they land in bits 0-5, 6-11, 15-20, 23-28.
-    Names(12, 44, 300, {"5", "17", "63", "40"});
+    // Colour columns 7, 8, 9, 10 of club 12 name 5, 17, 32, 28; they land in bits 0-5, 6-11, 15-20, 23-28.
+    Names(12, 44, 300, {"Magenta", "Gold", "Maroon", "Off White"});
     ClubDef d = Def(2047, 63, 134217727);
     d.file_value = 7;
     d.support = 262143;
@@ -78,8 +78,8 @@ TEST_F(Clubs, EveryFieldOfARecordIsRead) {
     EXPECT_EQ(named->name_ref, 1u);
     EXPECT_EQ(BPC_Bits(named->flags, 0, 6), 5u);
     EXPECT_EQ(BPC_Bits(named->flags, 6, 6), 17u);
-    EXPECT_EQ(BPC_Bits(named->flags, 15, 6), 63u);
-    EXPECT_EQ(BPC_Bits(named->flags, 23, 6), 40u);
+    EXPECT_EQ(BPC_Bits(named->flags, 15, 6), 32u);
+    EXPECT_EQ(BPC_Bits(named->flags, 23, 6), 28u);
     EXPECT_EQ(named->Get_Country_ID(), cID(KTCORE_TYPEID_Country, 44));
     EXPECT_EQ(named->Get_City_ID(), cID(KTCORE_TYPEID_City, 300));
 

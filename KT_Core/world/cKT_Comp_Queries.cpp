@@ -17,6 +17,7 @@ int32_t cKT_Comp_Queries::Get_Table_Position(cID /*definition*/, cID /*club*/) {
 int32_t cKT_Comp_Queries::Get_Club_Count(cID /*definition*/) { return 0; }
 cID cKT_Comp_Queries::Get_Main_League(cID /*country*/) { return cID(); }
 bool cKT_Comp_Queries::Get_PnP_Flags(uint16_t /*index*/, uint32_t* /*flags*/) { return false; }
+bool cKT_Comp_Queries::Get_Competition_Flags(uint16_t /*index*/, uint32_t* /*flags*/) { return false; }
 bool cKT_Comp_Queries::Get_Fixture(cID /*fixture*/, cKT_Fixture_Facts* /*facts*/) { return false; }
 bool cKT_Comp_Queries::Find_Saved_Player_Entry(cID /*fixture*/, int32_t /*side*/, cID /*player*/,
                                                cKT_Saved_Player_Entry* /*entry*/) {

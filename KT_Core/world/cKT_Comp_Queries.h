@@ -55,6 +55,8 @@ public:
     virtual cID Get_Main_League(cID country);
     // The flags of the plugged-in competition at an item index; false when there is none.
     virtual bool Get_PnP_Flags(uint16_t index, uint32_t* flags);
+    // The flag word of the running competition at an index of the competition system; false for an empty slot.
+    virtual bool Get_Competition_Flags(uint16_t index, uint32_t* flags);
     // False when the ID names no fixture.
     virtual bool Get_Fixture(cID fixture, cKT_Fixture_Facts* facts);
     // The player's entry in the side's line-up (0 home, 1 away) of the fixture's saved result; false when the
