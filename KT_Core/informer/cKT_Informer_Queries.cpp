@@ -1,6 +1,10 @@
 /** @file cKT_Informer_Queries.cpp The answers of a game without an inbox, and the installed instance. */
 #include "cKT_Informer_Queries.h"
 
+#include <algorithm>
+
+#include "cKT_IMBase.h"
+
 namespace {
 cKT_Informer_Queries& Empty() {
     static cKT_Informer_Queries none;
@@ -31,6 +35,16 @@ void cKT_Informer_Queries::Remove_Messages_From_Source(cID /*source*/) {}
 void cKT_Informer_Queries::Remove_Messages_Of_Type(int32_t /*type*/) {}
 void cKT_Informer_Queries::Remove_Messages_On_Club_Change(cID /*club*/) {}
 void cKT_Informer_Queries::Resolve_Job_Offers() {}
+
+bool cKT_Informer_Queries::Get_Current_Message(cKT_Message_Facts* /*message*/) { return false; }
+void cKT_Informer_Queries::Post_Values_Message(int32_t type, cID from, const int32_t* values, int32_t count,
+                                               int32_t linked) {
+    constexpr int32_t MAX_VALUES = 8;
+    cID args[MAX_VALUES];
+    const int32_t n = values == nullptr ? 0 : std::clamp(count, 0, MAX_VALUES);
+    for (int32_t i = 0; i < n; ++i) args[i] = cID::FromValue(static_cast<uint32_t>(values[i]));
+    if (cKT_IMBase* message = Add_Message(from, type, args, n)) message->Extra_ID = static_cast<uint32_t>(linked);
+}
 
 cKT_Informer_Queries& KT_Informer_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Informer_Queries(cKT_Informer_Queries* queries) { g_installed = queries; }

@@ -7,6 +7,13 @@
 
 class cKT_IMBase;
 
+// What the event checks read of the inbox's current message.
+struct cKT_Message_Facts {
+    cID first;               // the message's first ID (a player for most messages)
+    int32_t linked = 0;      // its linked value
+    uint32_t reference = 0;  // the transfer offer it refers to
+};
+
 // The informer answers through the installed instance; until one is installed this base holds no messages,
 // refuses every new one and finds nothing.
 class cKT_Informer_Queries {
@@ -52,6 +59,10 @@ public:
     virtual void Remove_Messages_On_Club_Change(cID club);
     // Accepts the job offers waiting in the inbox (types 19, 248-250) and removes them.
     virtual void Resolve_Job_Offers();
+    // False when there is no current message.
+    virtual bool Get_Current_Message(cKT_Message_Facts* message);
+    // A new message of the type from the source about `count` values, keeping `linked` as its Extra_ID.
+    virtual void Post_Values_Message(int32_t type, cID from, const int32_t* values, int32_t count, int32_t linked);
 };
 
 // The installed instance (never null).

@@ -54,7 +54,7 @@ int32_t cKT_Players::PnP_Pre_Initialise() {
         return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 311);
     }
     if (g_disclosers_initialise != nullptr) return g_disclosers_initialise();
-    return BPC_Error().GetCurrent();
+    return disclosers.Initialise();
 }
 
 void cKT_Players::Count_Group(const cKT_Player& player) {

@@ -5,13 +5,25 @@
 
 #include "cID.h"
 #include "cKT_Collection.h"
+#include "cKT_NG_Disclosers.h"
 #include "cKT_Player.h"
 
-// Loads the scouting-disclosure table when the players are pre-initialised; nothing until one is installed.
+// Loads the scouting-disclosure table when the players are pre-initialised in place of the collection's own.
 using KT_Disclosers_Hook = int32_t (*)();
 void KT_Set_Disclosers_Initialise(KT_Disclosers_Hook hook);
 
 class cFS_Form;
+template <typename T>
+class cBPC_Filter;
+
+// A search's test of one player (called with an empty ID): non-zero takes him.
+using KT_Player_Test = int32_t (*)(cID argument, const cKT_Player* player);
+
+// Comparisons of the ranked lists, over the competition of the last list built: the higher value first; an ID
+// that is no player's sorts after the players.
+int32_t Compare_Players_By_Discipline(cID a, cID b);
+int32_t Compare_Players_By_Goals(cID a, cID b);
+int32_t Compare_Players_By_Performance(cID a, cID b);
 
 // 1 for a player who is not a bot and has the nationality; the name generator's collection test.
 int32_t Is_Player_Of_Nationality(cID nationality, const cKT_Player* player);
@@ -35,7 +47,7 @@ public:
     int32_t Create();
     // Empties the collection and zeroes every count.
     void Reset();
-    // The empty collection, then the disclosure table.
+    // The empty collection, then the disclosure table from disclosers.bin (a hook installed in its place).
     int32_t PnP_Pre_Initialise();
     // Reads <folder>/players.bin; the first file to name an item index keeps it. Without a folder: 0.
     int32_t PnP_Initialise(const char* folder);
@@ -63,6 +75,31 @@ public:
     // Season statistics of every competition kind cleared for every player.
     void Clear_Season_Stats();
 
+    // --- Rankings and searches (cKT_Players_Rankings.cpp). A filter selects every player (empty), a
+    // nationality (Country ID) or the players of a league's or cup's clubs (whose statistics are then read for
+    // that competition; otherwise over kinds 1-5). The single-best finders answer 1 with the player, else 0 with
+    // an empty ID; ties stay with the lower line.
+    int32_t Find_Worst_Disciplined(cID* out, cID filter) const;  // 3 x red cards + yellow cards
+    int32_t Find_Best_Player(cID* out, cID filter) const;        // rating
+    int32_t Find_Top_Scorer(cID* out, cID filter) const;         // goals
+    // Among players with a club and the nationality, the best average performance.
+    int32_t Find_Best_Of_Nationality(cID* out, cID nationality) const;
+    // Up to n of the competition's players, best first (equal ones in line order); 0 without a list.
+    int32_t List_Most_Disciplined(cBPC_Filter<cID>* out, cID competition, int32_t n) const;
+    int32_t List_Top_Scorers(cBPC_Filter<cID>* out, cID competition, int32_t n) const;
+    int32_t List_Best_Performers(cBPC_Filter<cID>* out, cID competition, int32_t n) const;
+    // The mean knowledge (0..1) of the real players of the user's country (kind 1), of other countries (2) or
+    // all, of one position group when `group` is not 0; 0 when none.
+    float Get_Average_Scout_Knowledge(int32_t kind, int32_t group) const;
+    // Players with a club, of the club's country or not, and how many of each are scouted; nothing unless all
+    // four outs are given, zeros unless the club resolves.
+    void Count_By_Nationality(cID club, int32_t* foreign, int32_t* foreign_scouted, int32_t* home,
+                              int32_t* home_scouted) const;
+    // Players without a club or on the free, loan or transfer list: counted, and listed when a list is given.
+    int32_t List_Available(cBPC_Filter<cID>* out) const;
+    // Players the test takes: counted, and listed when a list is given.
+    int32_t Find_All(cBPC_Filter<cID>* out, KT_Player_Test test) const;
+
     int32_t Serialise_Out();
     int32_t Serialise_In();
     int32_t Library_Serialise_Out();
@@ -73,10 +110,17 @@ public:
     int32_t real_players = 0;  // non-bot players at the last count
     uint32_t library[LIBRARY_SIZE] = {};
     int32_t library_count = LIBRARY_RESET_COUNT;  // travels in the game's globals
+    cKT_NG_Disclosers disclosers;  // the scouting-disclosure table
 
 private:
     void Count_Group(const cKT_Player& player);
     // Group 4 the goalkeepers, 1-3 defence, midfield and attack; any other group is not counted.
     void Count_Group_Of(uint8_t group);
     int32_t Load_Records(const char* path);
+    template <typename Score>
+    int32_t Find_Best_By(cID* out, cID filter, Score score) const;
+    template <typename Score, typename Qualifies>
+    int32_t List_Ranked(cBPC_Filter<cID>* out, cID competition, int32_t n, Score score, Qualifies qualifies) const;
+    template <typename Test>
+    int32_t Collect(cBPC_Filter<cID>* out, Test test) const;
 };

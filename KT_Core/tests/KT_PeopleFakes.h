@@ -12,6 +12,7 @@
 #include "cKT_Informer_Queries.h"
 #include "cKT_Match_Queries.h"
 #include "cKT_Person.h"
+#include "cKT_Player.h"
 #include "kt_core.h"
 
 namespace people_test {
@@ -63,6 +64,15 @@ public:
         numbers.push_back({first, second});
         return true;
     }
+    bool Get_Current_Message(cKT_Message_Facts* out) override {
+        if (!has_current) return false;
+        *out = current;
+        return true;
+    }
+    void Post_Values_Message(int32_t type, cID from, const int32_t* values, int32_t count, int32_t linked) override {
+        posts.push_back({type, from, cID(), cID()});
+        value_posts.push_back({type, std::vector<int32_t>(values, values + count), linked});
+    }
     std::vector<int32_t> Types() const {
         std::vector<int32_t> types;
         for (const Post& post : posts) types.push_back(post.type);
@@ -71,6 +81,14 @@ public:
 
     std::vector<Post> posts;
     std::vector<std::pair<int32_t, int32_t>> numbers;  // of each numbers message
+    struct Values_Post {
+        int32_t type;
+        std::vector<int32_t> values;
+        int32_t linked;
+    };
+    std::vector<Values_Post> value_posts;
+    bool has_current = false;
+    cKT_Message_Facts current;
     bool refuse = false;
 };
 
@@ -107,6 +125,13 @@ public:
 
     bool active = true;
     cID club_id;
+};
+
+// A player whose rating the test sets.
+class cRatedPlayer : public cKT_Player {
+public:
+    int32_t Get_Rating() const override { return rating; }
+    int32_t rating = 0;
 };
 
 // Entities the type registry resolves for one type while a test runs.

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -85,6 +86,22 @@ public:
         auto it = club_fixtures.find({club.GetValue(), competition.GetValue()});
         return it == club_fixtures.end() ? 0 : it->second;
     }
+    int32_t Count_Fixtures_Left(cID league, uint32_t kind_mask) override {
+        fixture_masks.push_back(kind_mask);
+        auto it = fixtures_left.find(league.GetValue());
+        return it == fixtures_left.end() ? -1 : it->second;
+    }
+    int32_t Is_Club_Qualified_For_Europe(cID club) override {
+        auto it = qualified.find(club.GetValue());
+        return it == qualified.end() ? 0 : it->second;
+    }
+    int32_t Get_Entry_Position(int32_t index, cID club) override {
+        auto it = entries.find(index);
+        if (it == entries.end()) return -1;
+        for (size_t i = 0; i < it->second.size(); ++i)
+            if (it->second[i] == club) return static_cast<int32_t>(i) + 1;
+        return -1;
+    }
 
     std::map<uint16_t, Competition> definitions;  // by definition index
     std::map<std::pair<uint32_t, uint32_t>, int32_t> club_fixtures;  // club, competition: fixture count
@@ -93,6 +110,10 @@ public:
     std::map<uint16_t, uint32_t> competition_flags;  // running competitions by index
     std::map<uint32_t, cKT_Fixture_Facts> fixtures;  // by fixture ID
     std::map<std::tuple<uint32_t, int32_t, uint32_t>, cKT_Saved_Player_Entry> saved_entries;  // fixture, side, player
+    std::map<uint32_t, int32_t> fixtures_left;  // by league ID
+    std::vector<uint32_t> fixture_masks;        // the kind masks asked for
+    std::map<uint32_t, int32_t> qualified;      // by club ID
+    std::map<int32_t, std::vector<cID>> entries;  // entry lists by plugged-in index
     int32_t extra_clubs = 0;  // clubs a competition counts beyond its table
     int32_t league_calls = 0;
     bool last_only_running = false;
@@ -132,6 +153,10 @@ public:
         bool medical_centre = false;
         float medical_effect = 0.0f;
         uint32_t manager_salary = 0;  // what the club pays any manager
+        std::vector<cID> squad;
+        bool has_chairman = false;
+        cKT_Chairman_Facts chairman;
+        cKT_Club_User_List users;
     };
 
     void Get_Club_IDs(std::vector<cID>& out) override {
@@ -212,6 +237,73 @@ public:
     void Add_To_Squad(cID id, cID player) override { squad_changes.push_back({id, player, true}); }
     void Remove_From_Squad(cID id, cID player) override { squad_changes.push_back({id, player, false}); }
 
+    void Get_Squad(cID id, std::vector<cID>& out) override {
+        out.clear();
+        if (const Club* club = Find(id)) out = club->squad;
+    }
+    bool Get_Player_Contract_Bonuses(cID player, int32_t* attacking, int32_t* defending) override {
+        auto it = bonuses.find(player.GetValue());
+        if (it == bonuses.end()) return false;
+        *attacking = it->second.first;
+        *defending = it->second.second;
+        return true;
+    }
+    bool Get_Chairman_Facts(cID id, cKT_Chairman_Facts* facts) override {
+        const Club* club = Find(id);
+        if (club == nullptr || !club->has_chairman) return false;
+        *facts = club->chairman;
+        return true;
+    }
+    bool Would_Be_At_Risk(cID /*user*/, int32_t margin) override { return risk_margin != 0 && margin >= risk_margin; }
+    bool Find_Transfer_Offer(uint32_t reference, cKT_Offer_Facts* offer) override {
+        auto it = offers.find(reference);
+        if (it == offers.end()) return false;
+        *offer = it->second;
+        return true;
+    }
+    int32_t Calc_Player_Interest_In_Club(cID player, cID /*club*/, int32_t /*mode*/) override {
+        auto it = interest.find(player.GetValue());
+        return it == interest.end() ? 0 : it->second;
+    }
+    cID Get_Pending_Appointment() override { return pending_appointment; }
+    void Set_Pending_Appointment(cID club) override { pending_appointment = club; }
+    void Sack_User(cID user) override { user_actions.push_back({"sack", user}); }
+    void Resign_User(cID user) override { user_actions.push_back({"resign", user}); }
+    bool Get_Club_User_List(cID id, cKT_Club_User_List* list) override {
+        const Club* club = Find(id);
+        if (club == nullptr) return false;
+        *list = club->users;
+        return true;
+    }
+    void Set_Club_User_List(cID id, const cKT_Club_User_List& list) override {
+        if (Find(id) != nullptr) clubs[id.GetItemIndex()].users = list;
+    }
+    void Remove_Noted_Club(cID user, cID club) override { user_actions.push_back({"forget", club}); (void)user; }
+    void Join_Club_Staff(cID user, cID club) override { user_actions.push_back({"join", club}); (void)user; }
+    bool Create_Manager_Contract_Offer(cID id, cID /*user*/, cKT_Manager_Offer* offer) override {
+        if (Find(id) == nullptr || !makes_offer) return false;
+        *offer = manager_offer;
+        return true;
+    }
+    int32_t Evaluate_Manager_Contract_Offer(cID /*club*/, cID /*user*/, const cKT_Manager_Offer& offer) override {
+        evaluated.push_back(offer);
+        return evaluation;
+    }
+    void Replace_User_Contract(cID /*user*/, cID club, const cKT_Manager_Offer& offer) override {
+        user_actions.push_back({"contract", club});
+        contract = offer;
+    }
+    int32_t Calc_Manager_Salary_Offer(cID id) override { return Find(id) ? static_cast<int32_t>(Find(id)->manager_salary) : 0; }
+    bool Add_User_To_Core(cID user) override {
+        user_actions.push_back({"add", user});
+        return adds_user;
+    }
+    void Appoint_User(cID /*user*/, cID club, const cKT_Manager_Offer& offer) override {
+        user_actions.push_back({"appoint", club});
+        contract = offer;
+    }
+    bool Is_Home_Nation(cID country) override { return home_nations.count(country.GetItemIndex()) != 0; }
+
     const Club* Find(cID id) const {
         if (id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
         auto it = clubs.find(id.GetItemIndex());
@@ -237,6 +329,19 @@ public:
     std::vector<Squad_Change> squad_changes;
     float scout_error = 0.0f;
     std::vector<std::pair<cID, cID>> estimates;  // scout, player of each estimate asked for
+    std::map<uint32_t, std::pair<int32_t, int32_t>> bonuses;  // by player: attacking, defending contract bonus
+    int32_t risk_margin = 0;  // the user's job is at risk for margins from this one on (0: never)
+    std::map<uint32_t, cKT_Offer_Facts> offers;  // transfer offers by reference
+    std::map<uint32_t, int32_t> interest;        // players' interest in any club
+    cID pending_appointment;
+    std::vector<std::pair<std::string, cID>> user_actions;  // what happened to the user, with the club or user
+    bool makes_offer = true;
+    cKT_Manager_Offer manager_offer;  // every club's offer
+    int32_t evaluation = 1;           // every evaluation's answer
+    std::vector<cKT_Manager_Offer> evaluated;
+    cKT_Manager_Offer contract;  // the last contract given
+    bool adds_user = true;
+    std::set<uint16_t> home_nations;
 };
 
 }  // namespace world_test

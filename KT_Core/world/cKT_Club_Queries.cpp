@@ -58,6 +58,35 @@ void cKT_Club_Queries::Consider_Listed_Player(cID /*player*/) {}
 bool cKT_Club_Queries::Has_Locked_Offer(cID /*player*/) { return false; }
 void cKT_Club_Queries::End_Player_Loans(cID /*player*/) {}
 
+void cKT_Club_Queries::Get_Squad(cID /*club*/, std::vector<cID>& out) { out.clear(); }
+bool cKT_Club_Queries::Get_Player_Contract_Bonuses(cID /*player*/, int32_t* /*attacking*/, int32_t* /*defending*/) {
+    return false;
+}
+bool cKT_Club_Queries::Get_Chairman_Facts(cID /*club*/, cKT_Chairman_Facts* /*facts*/) { return false; }
+bool cKT_Club_Queries::Would_Be_At_Risk(cID /*user*/, int32_t /*margin*/) { return false; }
+bool cKT_Club_Queries::Find_Transfer_Offer(uint32_t /*reference*/, cKT_Offer_Facts* /*offer*/) { return false; }
+int32_t cKT_Club_Queries::Calc_Player_Interest_In_Club(cID /*player*/, cID /*club*/, int32_t /*mode*/) { return 0; }
+cID cKT_Club_Queries::Get_Pending_Appointment() { return cID(); }
+void cKT_Club_Queries::Set_Pending_Appointment(cID /*club*/) {}
+void cKT_Club_Queries::Sack_User(cID /*user*/) {}
+void cKT_Club_Queries::Resign_User(cID /*user*/) {}
+bool cKT_Club_Queries::Get_Club_User_List(cID /*club*/, cKT_Club_User_List* /*list*/) { return false; }
+void cKT_Club_Queries::Set_Club_User_List(cID /*club*/, const cKT_Club_User_List& /*list*/) {}
+void cKT_Club_Queries::Remove_Noted_Club(cID /*user*/, cID /*club*/) {}
+void cKT_Club_Queries::Join_Club_Staff(cID /*user*/, cID /*club*/) {}
+bool cKT_Club_Queries::Create_Manager_Contract_Offer(cID /*club*/, cID /*user*/, cKT_Manager_Offer* /*offer*/) {
+    return false;
+}
+int32_t cKT_Club_Queries::Evaluate_Manager_Contract_Offer(cID /*club*/, cID /*user*/,
+                                                          const cKT_Manager_Offer& /*offer*/) {
+    return 2;
+}
+void cKT_Club_Queries::Replace_User_Contract(cID /*user*/, cID /*club*/, const cKT_Manager_Offer& /*offer*/) {}
+int32_t cKT_Club_Queries::Calc_Manager_Salary_Offer(cID /*club*/) { return 0; }
+bool cKT_Club_Queries::Add_User_To_Core(cID /*user*/) { return false; }
+void cKT_Club_Queries::Appoint_User(cID /*user*/, cID /*club*/, const cKT_Manager_Offer& /*offer*/) {}
+bool cKT_Club_Queries::Is_Home_Nation(cID /*country*/) { return false; }
+
 cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }
 void cKT_Club_Queries::Add_To_Squad(cID /*club*/, cID /*player*/) {}

@@ -36,6 +36,8 @@ struct cKT_Club_Player_Facts {
     bool league_active = false;    // its league record's active flag
     int32_t injured_players = 0;
     cID chairman;
+    uint32_t home_league = 0;  // the league it belongs to at home
+    int32_t club_state = 0;    // its two-bit state (club flags bits 21-22)
 };
 
 struct cKT_User_Facts {
@@ -43,6 +45,40 @@ struct cKT_User_Facts {
     cID club;  // none while the user is out of work
     float experience = 0.0f;
     std::vector<cID> noted_clubs;
+    int32_t experience_level = 0;  // 1-6
+    int32_t money = 0;             // the balance kept in the user's record
+    bool has_contract = false;     // with his club
+    KT_GameTime contract_end = 0;
+};
+
+// What the conversations read of a club's chairman.
+struct cKT_Chairman_Facts {
+    int32_t temperament = 0;   // 0-4
+    int32_t expectations = 0;  // the branch his expectations give
+};
+
+// A transfer offer under discussion.
+struct cKT_Offer_Facts {
+    cID player;
+    cID from_club;  // the selling club
+    cID to_club;    // the buying club
+    int32_t contract_score = 0;   // the player's score of the offered contract
+    int32_t club_acceptance = 0;  // what the selling club accepts
+};
+
+// The users a club has talked to: the one it waits for, and the last ten it turned away from.
+struct cKT_Club_User_List {
+    static constexpr int32_t USERS = 10;
+    cID pending;
+    cID users[USERS];
+};
+
+// A manager's contract offer.
+struct cKT_Manager_Offer {
+    int32_t salary = 0;
+    KT_GameTime start = 0;
+    KT_GameTime end = 0;
+    int32_t bonuses[3] = {};
 };
 
 // The clubs and users answer through the installed instance; until one is installed the game's own clubs and
@@ -117,6 +153,44 @@ public:
     virtual bool Has_Locked_Offer(cID player);
     // Ends the loan records of the player.
     virtual void End_Player_Loans(cID player);
+    // The club's squad in its own order; empty when the ID is no club.
+    virtual void Get_Squad(cID club, std::vector<cID>& out);
+    // The bonuses of the player's current contract paid to midfielders and attackers, and to defenders and
+    // goalkeepers; false without a contract.
+    virtual bool Get_Player_Contract_Bonuses(cID player, int32_t* attacking, int32_t* defending);
+    // False when the ID is no club or it has no chairman.
+    virtual bool Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts);
+    // Whether the user's job would be at risk within the margin.
+    virtual bool Would_Be_At_Risk(cID user, int32_t margin);
+    // The transfer offer a message refers to; false when it is gone.
+    virtual bool Find_Transfer_Offer(uint32_t reference, cKT_Offer_Facts* offer);
+    // How keen the player is on the club (0: not at all).
+    virtual int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode);
+    // The club a user has agreed to join (the core's pending appointment); none.
+    virtual cID Get_Pending_Appointment();
+    virtual void Set_Pending_Appointment(cID club);
+    virtual void Sack_User(cID user);
+    virtual void Resign_User(cID user);
+    // False when the ID is no club.
+    virtual bool Get_Club_User_List(cID club, cKT_Club_User_List* list);
+    virtual void Set_Club_User_List(cID club, const cKT_Club_User_List& list);
+    // Takes the club off the user's noted clubs.
+    virtual void Remove_Noted_Club(cID user, cID club);
+    // The user joins the club's staff.
+    virtual void Join_Club_Staff(cID user, cID club);
+    // The club's contract offer to the user; false when it makes none.
+    virtual bool Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer);
+    // 1 when the club accepts the terms, 2-9 the reason it refuses.
+    virtual int32_t Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer);
+    // The user's contract with his club is replaced by the new one.
+    virtual void Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer);
+    // The salary the club offers a new manager.
+    virtual int32_t Calc_Manager_Salary_Offer(cID club);
+    // A new game's user joins the game; false when he cannot.
+    virtual bool Add_User_To_Core(cID user);
+    // The new user takes the club on the terms agreed.
+    virtual void Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer);
+    virtual bool Is_Home_Nation(cID country);
 };
 
 // The installed instance (never null).

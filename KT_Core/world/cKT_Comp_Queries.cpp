@@ -25,5 +25,9 @@ bool cKT_Comp_Queries::Find_Saved_Player_Entry(cID /*fixture*/, int32_t /*side*/
 }
 int32_t cKT_Comp_Queries::Count_Club_Fixtures(cID /*club*/, cID /*competition*/) { return 0; }
 
+int32_t cKT_Comp_Queries::Count_Fixtures_Left(cID /*league*/, uint32_t /*kind_mask*/) { return -1; }
+int32_t cKT_Comp_Queries::Is_Club_Qualified_For_Europe(cID /*club*/) { return 0; }
+int32_t cKT_Comp_Queries::Get_Entry_Position(int32_t /*index*/, cID /*club*/) { return -1; }
+
 cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }

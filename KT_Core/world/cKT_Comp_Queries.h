@@ -64,6 +64,12 @@ public:
     virtual bool Find_Saved_Player_Entry(cID fixture, int32_t side, cID player, cKT_Saved_Player_Entry* entry);
     // The number of the club's fixtures in the competition.
     virtual int32_t Count_Club_Fixtures(cID club, cID competition);
+    // The league's fixtures from today on whose kind flags meet the mask; -1 without a running competition.
+    virtual int32_t Count_Fixtures_Left(cID league, uint32_t kind_mask);
+    // 2 and 1 for the two ways a club qualifies for a continental competition, anything else when it does not.
+    virtual int32_t Is_Club_Qualified_For_Europe(cID club);
+    // The club's 1-based place in the entry list of the plugged-in competition at the index; -1 when absent.
+    virtual int32_t Get_Entry_Position(int32_t index, cID club);
 };
 
 // The installed instance (never null).

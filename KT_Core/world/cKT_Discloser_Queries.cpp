@@ -1,5 +1,7 @@
-/** @file cKT_Discloser_Queries.cpp The answers of a game without disclosers, and the installed instance. */
+/** @file cKT_Discloser_Queries.cpp The game's disclosure table's answers, and the installed instance. */
 #include "cKT_Discloser_Queries.h"
+
+#include "cKT_NG_Disclosers.h"
 
 namespace {
 cKT_Discloser_Queries& Empty() {
@@ -9,9 +11,13 @@ cKT_Discloser_Queries& Empty() {
 cKT_Discloser_Queries* g_installed = nullptr;
 }  // namespace
 
-void cKT_Discloser_Queries::Scout_Report(cID /*player*/, float* known_percent, float* accuracy) {
-    if (known_percent != nullptr) *known_percent = 0.0f;
-    if (accuracy != nullptr) *accuracy = 0.0f;
+void cKT_Discloser_Queries::Scout_Report(cID player, float* known_percent, float* accuracy) {
+    int32_t accurate = 0;
+    int32_t hidden = 100;
+    const cKT_NG_Disclosers* table = KT_Disclosers();
+    if (table != nullptr) table->Scout_Report(0, player, &accurate, &hidden);
+    if (known_percent != nullptr) *known_percent = static_cast<float>(100 - hidden);
+    if (accuracy != nullptr) *accuracy = static_cast<float>(accurate);
 }
 
 cKT_Discloser_Queries& KT_Discloser_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }

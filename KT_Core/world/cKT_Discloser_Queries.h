@@ -3,7 +3,8 @@
 
 #include "cID.h"
 
-// The disclosers answer through the installed instance; until one is installed this base reports nothing known.
+// The disclosers answer through the installed instance; until one is installed the game's disclosure table
+// answers (nothing known without one).
 class cKT_Discloser_Queries {
 public:
     cKT_Discloser_Queries() = default;

@@ -55,11 +55,18 @@ bool cKT_Game_Club_Queries::Get_Player_Facts(cID id, cKT_Club_Player_Facts* fact
     facts->league_level = static_cast<int32_t>(club->Get_Level());
     facts->user_club = club->Is_User_Club();
     facts->rating = club->rating;
+    facts->home_league = club->home_league.GetValue();
+    facts->club_state = static_cast<int32_t>((club->flags >> 21) & 0x3u);
     return true;
 }
 
 void cKT_Game_Club_Queries::Add_To_Squad(cID id, cID player) {
     if (cKT_Club* club = Club_Of(id)) club->Squad_Add(player);
+}
+
+void cKT_Game_Club_Queries::Get_Squad(cID id, std::vector<cID>& out) {
+    out.clear();
+    if (const cKT_Club* club = Club_Of(id)) out = club->squad;
 }
 
 void cKT_Game_Club_Queries::Remove_From_Squad(cID id, cID player) {

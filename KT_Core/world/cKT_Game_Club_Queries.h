@@ -15,4 +15,5 @@ public:
     bool Get_Player_Facts(cID club, cKT_Club_Player_Facts* facts) override;
     void Add_To_Squad(cID club, cID player) override;
     void Remove_From_Squad(cID club, cID player) override;
+    void Get_Squad(cID club, std::vector<cID>& out) override;
 };
