@@ -72,7 +72,9 @@ protected:
     int32_t Shown(int32_t fact, uint16_t index) {
         int32_t value = -7;
         const int32_t shown = table.Disclose(fact, Id(index), 0, &value);
-        if (shown == 0) EXPECT_EQ(value, 0);
+        if (shown == 0) {
+            EXPECT_EQ(value, 0);
+        }
         return shown;
     }
 
