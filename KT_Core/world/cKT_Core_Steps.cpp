@@ -2,6 +2,7 @@
 #include "cKT_Core_Steps.h"
 
 #include "cBPC_Error.h"
+#include "cKT_Event_Functions.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TypeInfo.h"
@@ -68,6 +69,10 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.emotions_day = [](cKT_Core* core) {
         core->emotions.Process_Day(core->clock.flags);
+        return BPC_Error().GetCurrent();
+    };
+    steps.event_functions_register = [](cKT_Core*) {
+        Register_Core_Event_Functions();
         return BPC_Error().GetCurrent();
     };
     steps.name_generator_reset = [](cKT_Core* core) {

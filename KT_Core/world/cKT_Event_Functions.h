@@ -1,0 +1,51 @@
+/** @file cKT_Event_Functions.h The event-function table the inbox's conversations branch on, and the core's rows of it. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+
+// The 84-byte negotiation record of a conversation: 21 signed words.
+struct KT_Negotiation_Record {
+    static constexpr int32_t WORDS = 21;
+    int32_t words[WORDS] = {};
+};
+
+// What the hooks read of a conversation.
+struct KT_Conversation {
+    cID user;              // the conversation's user (a User ID)
+    uint32_t subject = 0;  // its subject club's item index
+    KT_Negotiation_Record* negotiation = nullptr;
+};
+
+using KT_Event_Condition = int32_t (*)(KT_Conversation* conversation);
+using KT_Event_Action = void (*)(KT_Conversation* conversation);
+using KT_Event_Completion = int32_t (*)(KT_Conversation* conversation);
+
+// A row holds up to three hooks; a missing one is null.
+struct KT_Event_Function_Row {
+    KT_Event_Condition condition = nullptr;
+    KT_Event_Action action = nullptr;
+    KT_Event_Completion completion = nullptr;
+};
+
+// Conversation nodes name rows with nine bits.
+constexpr int32_t KT_EVENT_FUNCTION_ROWS = 512;
+
+// The one table, shared with the conversation engine, which fills rows of its own.
+KT_Event_Function_Row* KT_Event_Function_Table();
+// The row, or null outside the table.
+const KT_Event_Function_Row* KT_Get_Event_Function(int32_t row);
+
+// Stores the core's hooks in their rows and leaves every other cell as it was; answers 1.
+int32_t Register_Core_Event_Functions();
+
+// The front end's setting that keeps a user agreed to join another club in his present job.
+extern bool KT_Event_Keep_Pending_User;
+
+// The new game's contract talk: the record is filled for the club the new user picked (its salary offer for
+// one year) ...
+void KT_Event_Init_Manager_Negotiations(KT_Conversation* conversation);
+// ... and evaluated as a manager's contract is; on acceptance the user joins the game and the club, and the news
+// of his leagues is posted. Answers the evaluation's code (1 accepted).
+int32_t KT_Event_Exit_Initial_Manager_Negotiations(KT_Conversation* conversation);
