@@ -330,8 +330,12 @@ TEST_F(EventRows, MissingConversationsUsersAndClubsNeverFault) {
         clubs.has_user = true;
         const int32_t with_empty = hooks->condition(&empty);
         const int32_t with_null = hooks->condition(nullptr);
-        if (row != 18) EXPECT_EQ(with_empty, with_null) << row;  // row 18 draws at random
-        if (row == 70) EXPECT_EQ(with_empty, 3);
+        if (row != 18) {  // row 18 draws at random
+            EXPECT_EQ(with_empty, with_null) << row;
+        }
+        if (row == 70) {
+            EXPECT_EQ(with_empty, 3);
+        }
         clubs.has_user = false;
         hooks->condition(&conversation);
     }
