@@ -1,6 +1,7 @@
 /** @file cKT_ScoreSystem_test.cpp Score kinds registered by a script, awards and periods, levels and the SCORESYS block. */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -124,6 +125,36 @@ TEST_F(ScoreTest, AnEmptyBlockWarnsAndKeepsTheScore) {
     EXPECT_DOUBLE_EQ(Scores().total, 77.0);
 }
 
+// A score that is not a number (or infinite) would show as such and rank the manager at the top level for good.
+TEST_F(ScoreTest, ABlockWithAScoreThatIsNoNumberIsRefusedAndChangesNothing) {
+    const struct {
+        size_t offset;  // of the high word of the double
+        uint32_t high;
+    } cases[] = {
+        {4, 0x7FF80000u},   // total NaN
+        {4, 0xFFF00000u},   // total minus infinity
+        {12, 0x7FF00000u},  // previous total infinity
+        {28, 0x7FF80000u},  // first category sum NaN
+        {68, 0x7FF00000u},  // last category sum infinity
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::vector<uint8_t> record(cKT_ScoreSystem::RECORD_SIZE, 0);
+        BPC_PutU32(record.data() + c.offset, c.high);
+        ASSERT_EQ(SaveStream(kt_test::StreamOf({{"SCORESYS", cKT_ScoreSystem::RECORD_SIZE, 1, record}})), BPC_ERR_OK);
+        Scores().total = 500.0;
+        Scores().previous_total = 400.0;
+        Scores().category_sums[0] = 3.0;
+        Scores().category_sums[5] = 4.0;
+        EXPECT_EQ(Load([] { return KT_ScoreSystem().Serialise_In(); }), BPC_ERR_SS_CORRUPT_LOAD);
+        EXPECT_DOUBLE_EQ(Scores().total, 500.0);
+        EXPECT_DOUBLE_EQ(Scores().previous_total, 400.0);
+        EXPECT_DOUBLE_EQ(Scores().category_sums[0], 3.0);
+        EXPECT_DOUBLE_EQ(Scores().category_sums[5], 4.0);
+        EXPECT_EQ(Scores().Get_Level(cKT_ScoreSystem::CURRENT), 1);
+    }
+}
+
 TEST_F(ScoreTest, SeededMutationsOfTheBlockAreRefusedOrReadWhole) {
     Scores().total = 500.0;
     Scores().category_sums[3] = 8.0;
@@ -141,6 +172,7 @@ TEST_F(ScoreTest, SeededMutationsOfTheBlockAreRefusedOrReadWhole) {
         const int32_t result = Load([] { return KT_ScoreSystem().Serialise_In(); });
         if (result == BPC_ERR_OK) {
             EXPECT_EQ(Scores().closed, 1);
+            EXPECT_TRUE(std::isfinite(Scores().total) && std::isfinite(Scores().previous_total)) << "round " << round;
         } else {
             EXPECT_DOUBLE_EQ(Scores().total, 500.0) << "round " << round << ": a refused block changes nothing";
         }

@@ -2,6 +2,7 @@
 #include "cKT_ScoreSystem.h"
 
 #include <bit>
+#include <cmath>
 
 #include "BPC_Bytes.h"
 #include "cBPC_Error.h"
@@ -115,6 +116,10 @@ int32_t cKT_ScoreSystem::Serialise_In() {
     in.Skip("padding", 4);
     double sums[cKT_ScoreReg::CATEGORIES] = {};
     for (double& sum : sums) sum = Get_F64(in, "category sum");
+    // A score that is no number would stay one through every period and rank the manager at the top level.
+    bool finite = std::isfinite(new_total) && std::isfinite(new_previous);
+    for (double sum : sums) finite = finite && std::isfinite(sum);
+    if (!finite) in.Fail("score", "not a finite number");
     if (in.Failed()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
     total = new_total;
     previous_total = new_previous;
