@@ -17,12 +17,16 @@ constexpr uint32_t STAFF_CHECK = 31268;
 constexpr int32_t OFF_ID = cKT_Club::SAVE_ID_OFFSET;
 constexpr int32_t OFF_COMPETITION = 268;
 constexpr int32_t OFF_HOME_LEAGUE = 272;
+constexpr int32_t OFF_RATING_COPY = 276;
 constexpr int32_t OFF_LEVEL = 277;
 constexpr int32_t OFF_STATE = 278;
 constexpr int32_t OFF_BALANCE = 280;
 constexpr int32_t OFF_OPENING_BALANCE = 284;
 constexpr int32_t OFF_SEASON_COUNTER_1 = 288;
 constexpr int32_t OFF_NEXT_PLANNING = 332;
+constexpr int32_t OFF_SEASON_TICKET_PRICE = 340;
+constexpr int32_t OFF_TICKET_PRICE = 342;
+constexpr int32_t OFF_SEASON_TICKETS = 344;
 constexpr int32_t OFF_TACTIC = 348;
 constexpr int32_t OFF_NEXT_APPROACH = 356;
 constexpr int32_t OFF_STADIUM = 360;
@@ -31,6 +35,10 @@ constexpr int32_t OFF_RANK = 448;
 constexpr int32_t OFF_KIT = 452;
 constexpr int32_t OFF_STATUS = 456;
 constexpr int32_t OFF_RATING = 465;
+constexpr int32_t OFF_FACILITY = 466;
+constexpr int32_t OFF_HISTORY = 472;
+constexpr int32_t HISTORY_ENTRY_SIZE = 8;
+constexpr int32_t OFF_HISTORY_COUNT = 856;
 constexpr int32_t OFF_END = 860;
 constexpr uint32_t END_MARKER = 1111;
 
@@ -84,10 +92,24 @@ void cKT_Club::Serialise_Out(uint8_t* record) const {
     BPC_PutU32(record + OFF_KIT, Pack(flags, KIT_RUNS));
     BPC_PutU32(record + OFF_STATUS, Pack(flags2, STATUS_RUNS));
     record[OFF_RATING] = rating;
+    record[OFF_RATING_COPY] = static_cast<uint8_t>(BPC_Bits(flags2, 0, 8));
+    BPC_PutU16(record + OFF_SEASON_TICKET_PRICE, season_ticket_price);
+    BPC_PutU16(record + OFF_TICKET_PRICE, ticket_price);
+    BPC_PutU32(record + OFF_SEASON_TICKETS, season_tickets);
+    for (int32_t i = 0; i < FACILITY_BYTES; ++i) record[OFF_FACILITY + i] = facility[i];
+    for (int32_t i = 0; i < HISTORY_SIZE; ++i) {
+        uint8_t* entry = record + OFF_HISTORY + HISTORY_ENTRY_SIZE * i;
+        BPC_PutU16(entry, history[i].position);
+        BPC_PutU16(entry + 2, history[i].opponent);
+        BPC_PutU32(entry + 4, history[i].fixture);
+    }
+    BPC_PutU16(record + OFF_HISTORY_COUNT, history_count);
     BPC_PutU32(record + OFF_END, END_MARKER);
 }
 
 int32_t cKT_Club::Serialise_In(const uint8_t* record) {
+    // A longer history than its lines would be read past their end.
+    if (BPC_GetU16(record + OFF_HISTORY_COUNT) > HISTORY_SIZE) return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
     Reset();
     reference_time = BPC_GetU32(record + OFF_REFERENCE_TIME);
     // Only player IDs join the squad: a damaged save cannot put anything else in it.
@@ -111,10 +133,21 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     stadium = Saved_ID_Of_Type(BPC_GetU32(record + OFF_STADIUM), KTCORE_TYPEID_Stadium);
     support = BPC_Bits(BPC_GetU32(record + OFF_SUPPORT), 0, 18);
     rank = BPC_GetU32(record + OFF_RANK);
-    flags = Unpack(0, BPC_GetU32(record + OFF_KIT), KIT_RUNS);
+    // The unused top bits of both words stay as the reset left them.
+    flags = Unpack(flags, BPC_GetU32(record + OFF_KIT), KIT_RUNS);
     flags = BPC_PutBits(flags, 21, 2, record[OFF_STATE]);
-    flags2 = Unpack(0, BPC_GetU32(record + OFF_STATUS), STATUS_RUNS);
+    flags2 = Unpack(flags2, BPC_GetU32(record + OFF_STATUS), STATUS_RUNS);
     flags2 = BPC_PutBits(flags2, LEVEL_SHIFT, 3, record[OFF_LEVEL]);
+    flags2 = BPC_PutBits(flags2, 0, 8, record[OFF_RATING_COPY]);
     rating = record[OFF_RATING];
+    season_ticket_price = BPC_GetU16(record + OFF_SEASON_TICKET_PRICE);
+    ticket_price = BPC_GetU16(record + OFF_TICKET_PRICE);
+    season_tickets = BPC_GetU32(record + OFF_SEASON_TICKETS);
+    for (int32_t i = 0; i < FACILITY_BYTES; ++i) facility[i] = record[OFF_FACILITY + i];
+    for (int32_t i = 0; i < HISTORY_SIZE; ++i) {
+        const uint8_t* entry = record + OFF_HISTORY + HISTORY_ENTRY_SIZE * i;
+        history[i] = cKT_Club_History_Entry{BPC_GetU16(entry), BPC_GetU16(entry + 2), BPC_GetU32(entry + 4)};
+    }
+    history_count = BPC_GetU16(record + OFF_HISTORY_COUNT);
     return BPC_Error().GetCurrent();
 }

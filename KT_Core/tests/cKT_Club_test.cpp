@@ -1,9 +1,11 @@
 /** @file cKT_Club_test.cpp A club's own record: division, ticketing, facilities, league history, badge, rivals. */
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "BPC_Bytes.h"
 #include "KT_ClubWorld.h"
 #include "KT_Kit_Colours.h"
 #include "cKT_Clubs.h"
@@ -234,6 +236,66 @@ TEST_F(ClubRecord, AFatalErrorOrAnEmptyRecordLeavesTheClubReset) {
     EXPECT_EQ(club.support, 0u);
     EXPECT_EQ(club.flags & cKT_Club::FLAG_PLUGGED_IN, 0u);
     EXPECT_EQ(club.Read_PnP_Record(nullptr), 0);
+}
+
+TEST_F(ClubRecord, TicketingFacilitiesRatingCopyAndHistorySaveAtTheirPlacesAndComeBack) {
+    Definition(2, 2);
+    cKT_Club& club = Load(Def(2, 40001));
+    club.flags |= 0xC0000000u;  // unused bits: not saved
+    club.flags2 = BPC_PutBits(club.flags2, 0, 8, 77);
+    club.season_tickets = 123456;
+    for (int32_t i = 0; i < cKT_Club::FACILITY_BYTES; ++i) club.facility[i] = static_cast<uint8_t>(10 + i);
+    for (int32_t i = 0; i < cKT_Club::HISTORY_SIZE; ++i)
+        ASSERT_TRUE(club.Append_History(static_cast<uint16_t>(i + 1), Club_ID(static_cast<uint16_t>(500 + i)),
+                                        0xA0000000u + static_cast<uint32_t>(i)));
+    uint8_t record[cKT_Club::SAVE_RECORD_SIZE] = {};
+    club.Serialise_Out(record);
+
+    EXPECT_EQ(record[276], 77);
+    EXPECT_EQ(BPC_GetU16(record + 340), 350);
+    EXPECT_EQ(BPC_GetU16(record + 342), 20);
+    EXPECT_EQ(BPC_GetU32(record + 344), 123456u);
+    EXPECT_EQ(record[466], 10);
+    EXPECT_EQ(record[470], 14);
+    EXPECT_EQ(BPC_GetU16(record + 472), 1);
+    EXPECT_EQ(BPC_GetU16(record + 474), 500);
+    EXPECT_EQ(BPC_GetU32(record + 476), 0xA0000000u);
+    EXPECT_EQ(BPC_GetU16(record + 472 + 47 * 8), 48);
+    EXPECT_EQ(BPC_GetU32(record + 476 + 47 * 8), 0xA000002Fu);
+    EXPECT_EQ(BPC_GetU16(record + 856), 48);
+    EXPECT_EQ(BPC_GetU32(record + 860), 1111u);
+
+    cKT_Club& back = Fresh();
+    back.Reset();
+    back.flags = 0x80000000u;  // kept through the load
+    ASSERT_EQ(back.Serialise_In(record), BPC_ERR_OK);
+    EXPECT_EQ(back.flags & 0xC0000000u, 0x80000000u);
+    EXPECT_EQ(BPC_Bits(back.flags2, 0, 8), 77u);
+    EXPECT_EQ(back.Get_Level(), 2u);
+    EXPECT_EQ(back.season_ticket_price, 350);
+    EXPECT_EQ(back.ticket_price, 20);
+    EXPECT_EQ(back.season_tickets, 123456u);
+    EXPECT_EQ(back.facility[4], 14);
+    ASSERT_EQ(back.history_count, 48);
+    EXPECT_EQ(back.history[47].opponent, 547);
+    EXPECT_EQ(back.history[47].fixture, 0xA000002Fu);
+    uint8_t again[cKT_Club::SAVE_RECORD_SIZE] = {};
+    back.Serialise_Out(again);
+    EXPECT_EQ(std::memcmp(record, again, sizeof record), 0);
+}
+
+TEST_F(ClubRecord, ARecordWithMoreHistoryLinesThanTheClubHoldsIsRefusedAndChangesNothing) {
+    cKT_Club& club = Load(Def(1, 100));
+    uint8_t record[cKT_Club::SAVE_RECORD_SIZE] = {};
+    club.Serialise_Out(record);
+    club.history_count = 0;
+    for (uint16_t count : {49, 0xFFFF}) {
+        BPC_Error().ResetForTests();
+        BPC_PutU16(record + 856, count);
+        EXPECT_EQ(club.Serialise_In(record), BPC_ERR_SS_CORRUPT_LOAD) << count;
+        EXPECT_EQ(club.history_count, 0) << count;
+        EXPECT_EQ(club.id, Club_ID(1));
+    }
 }
 
 }  // namespace

@@ -80,7 +80,11 @@ int32_t cKT_Clubs::Load_Block() {
             continue;
         }
         Get(index)->Serialise_In(record);
-        if (BPC_ISFATAL()) break;
+        if (BPC_ISFATAL()) {
+            // A refused record leaves no club of the block in use.
+            Clear();
+            break;
+        }
     }
     return BPC_Error().GetCurrent();
 }
