@@ -80,6 +80,7 @@ void cKT_Club::Reset() {
     std::fill(std::begin(history), std::end(history), cKT_Club_History_Entry{});
     history_count = 0;
     squad.clear();
+    lineup = cKT_Club_Lineup();
 }
 
 int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {

@@ -15,6 +15,17 @@ struct cKT_Club_History_Entry {
     uint32_t fixture = 0;
 };
 
+// The default line-up the club's AI manager keeps: eleven starters with their positions, seven on the bench.
+struct cKT_Club_Lineup {
+    static constexpr int32_t STARTERS = 11;
+    static constexpr int32_t BENCH = 7;
+    cID starters[STARTERS];
+    uint8_t positions[STARTERS] = {};
+    cID bench[BENCH];
+};
+
+struct cKT_Squad_Analysis;
+
 class cKT_Club : public cESYS_Base {
 public:
     static constexpr int32_t PNP_RECORD_SIZE = 40;   // one clubs.bin record
@@ -91,6 +102,23 @@ public:
     bool Squad_Remove(cID player);
     bool Squad_Has(cID player) const;
 
+    // --- Squad planning (cKT_Club_Planning.cpp), for clubs no user manages.
+    // The scheduled review: by the club's wealth, list a surplus player or look for one to buy or borrow for
+    // a weak place of the line-up, then schedule the next review.
+    void Plan_Squad_Changes();
+    // Rates the line-up's starters and looks for a player for one of its three weakest places.
+    void Plan_Purchase(int32_t allow_loan, int32_t allow_buy);
+    // Looks through the transfer market for the best player for the position rated low..high and bids for him.
+    void Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high);
+    // Looks through every active player of the game for the best one to borrow.
+    void Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high);
+    // Lists one player of the most crowded group of the squad.
+    void Plan_Sale(const cKT_Squad_Analysis& analysis);
+
+    // A starting slot of the default line-up, 0..10; any other number prints "Bad Squad Index %d\n" and
+    // answers an empty ID (position 0).
+    cID Get_Starter(int32_t slot, uint8_t* position = nullptr) const;
+
     cID id;
     cID competition;  // League: the competition it plays in
     cID home_league;
@@ -126,4 +154,5 @@ public:
     cKT_Club_History_Entry history[HISTORY_SIZE];
     uint16_t history_count = 0;
     std::vector<cID> squad;  // player IDs in the order they joined, at most SQUAD_CAPACITY
+    cKT_Club_Lineup lineup;
 };

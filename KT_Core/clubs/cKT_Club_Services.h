@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "BPC_Time.h"
 #include "cID.h"
@@ -24,6 +25,25 @@ struct cKT_Manager_Facts {
     cID club;    // none while he is out of work
     cID tactic;  // his chosen tactic
     char surname[64] = {};
+};
+
+// The squad analysis a club's planning reads: its groups follow the line-up's positions.
+struct cKT_Squad_Group {
+    int32_t need = 0;          // how many players the group wants
+    std::vector<cID> players;  // in the analysis's order; their count is the group's player count
+};
+struct cKT_Squad_Analysis {
+    int32_t squad_size = 0;
+    uint32_t flags = 0;
+    std::vector<cKT_Squad_Group> groups;
+};
+
+// One selling club's entry of the transfer market: its offered players and their range of ratings.
+struct cKT_Market_Entry {
+    cID club;
+    int32_t low = 0;
+    int32_t high = 0;
+    std::vector<cID> players;
 };
 
 // The clubs' and users' own operations (daily steps, ratings, line-ups, the transfer and loan lists) and
@@ -55,6 +75,39 @@ public:
     virtual bool Has_Transfer_Offer(cID player);
     // The transfer log (up to TRANSFER_LOG_SIZE entries); null when there is none.
     virtual const cKT_Transfer_Log_Entry* Get_Transfer_Log(int32_t* count);
+
+    // --- Squad planning: what the clubs' review asks of the windows, finances, selections, the market and the
+    // transfer and loan lists.
+    // The front end's pause of all transfer activity.
+    virtual bool Transfers_Paused();
+    // 1 when both of the league's transfer windows are closed, 3-6 inside one; `loan_period` (may be null) is
+    // set only for the leagues with competition index 2..5: 1 inside one of their loan periods, else 0.
+    virtual int32_t Get_Transfer_Window_Status(cKT_Club& club, int32_t day_flag, int32_t* loan_period);
+    virtual void Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analysis);
+    // 0..5 or more: the club's finance band.
+    virtual int32_t Get_Wealth_Band(cKT_Club& club);
+    // Non-zero when the club's selection for its competition must be rebuilt.
+    virtual int32_t Validate_Selection(cKT_Club& club);
+    // Picks a full line-up and bench for the tactic into the club's default line-up; non-zero when done.
+    virtual int32_t Auto_Select(cKT_Club& club, cID tactic);
+    // The tactic in use: the manager's chosen one, else the club's own.
+    virtual cID Get_Tactic_ID(cKT_Club& club);
+    // Whether the transfer list already holds an offer by the club.
+    virtual bool Has_Offer_By_Club(cKT_Club& club);
+    virtual void Get_Market_List(std::vector<cKT_Market_Entry>& out);
+    // 0..100, 0 when the player has no interest in the club.
+    virtual int32_t Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag);
+    // Whether the club's eight-entry target list notes the player.
+    virtual bool Is_Noted_Target(cKT_Club& club, cID player);
+    // One of the five countries treated alike for work permits.
+    virtual bool Is_Home_Nation(cID country);
+    virtual cID Get_Manager_Nationality(cKT_Club& club);
+    // The club's offer for the player with its terms and his demands goes on the transfer list, and the club
+    // notes him as a target.
+    virtual void Make_Transfer_Offer(cKT_Club& club, cID player);
+    // The loan list's check of a loan offer by the club for the player.
+    virtual bool Loan_Offer_Acceptable(cKT_Club& club, cID player);
+    virtual void Make_Loan_Offer(cKT_Club& club, cID player);
 
     // The user's daily step and reputation update; return an error code.
     virtual int32_t User_Day(cKT_User& user, int32_t argument);

@@ -337,8 +337,24 @@ public:
     // --- Bots (cKT_Player_Bot.cpp).
     // Fills a reset bot (bot flag set): birth date, nationality (a country ID imposed, else drawn), names and
     // skills copied a little weaker from a player of a suitable rating drawn from `templates` (null: the
-    // game's players; the bot himself when it has none). Answers 1 once the bot is active.
+    // game's players). Answers 1 once the bot is active, 0 when there is no player to copy.
     static int32_t Create_Bot(cKT_Player* bot, cID nationality, cBPC_Collection<cKT_Player>* templates);
+
+    // --- Moves between clubs (cKT_Player_Moves.cpp). A mover index naming no mover is refused with a
+    // message and changes nothing (answer 0); a club of the mover that does not resolve counts as none.
+    // The inbox hears how his offers stand: the first offer in state 13, else that there is none.
+    void Post_Status_Message();
+    // The loan recall: back from the borrowing club to the lending one.
+    int32_t Start_Loan(int32_t mover_index);
+    // The agreed loan begins; its end is written into the mover.
+    int32_t Finalise_Loan(int32_t mover_index);
+    // The agreed transfer is carried out.
+    int32_t Finalise_Transfer(int32_t mover_index);
+    // The current user's club bids for, or approaches, the player; answers the bid's result (0 for none).
+    static int32_t User_Offer(cKT_Player* player);
+    static int32_t User_Approach(cKT_Player* player);
+    // The current user's club asks to borrow the player: 1 when the request went on the loan list.
+    static int32_t Prepare_User_Offer(cKT_Player* player);
 
     // --- Daily life (cKT_Player_Daily.cpp).
     // Every player's day begins here: unity, scouting knowledge, the weekly morale.

@@ -85,12 +85,13 @@ int32_t cKT_Player::Create_Bot(cKT_Player* bot, cID nationality, cBPC_Collection
 
     if (templates == nullptr && KT_Game_Core != nullptr) templates = &KT_Game_Core->players;
     const cKT_Player* model = templates != nullptr ? templates->Get_Random() : nullptr;
-    for (int32_t pick = 1; model != nullptr && pick < TEMPLATE_PICKS; ++pick) {
+    // Without a player to copy there is no bot.
+    if (model == nullptr) return 0;
+    for (int32_t pick = 1; pick < TEMPLATE_PICKS; ++pick) {
         const int32_t rating = model->Get_Rating();
         if (rating >= low && rating <= high) break;
         model = templates->Get_Random();
     }
-    if (model == nullptr) model = bot;
 
     a.position = Normalise_Position(model->Get_Position());
     a.shirt = static_cast<uint8_t>(model->Get_Shirt_Number());

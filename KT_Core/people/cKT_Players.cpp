@@ -140,14 +140,19 @@ cID cKT_Players::Create_Bot(cID club) {
         BPC_ErrorPrintf("PLAYER COLLECTION ERROR: Too Many Bots Created - Max is [ %d ]", BOT_LIMIT);
         return cID();
     }
-    const int32_t line = Alloc_Line();
+    // The bot copies one of the players already here; with none there is nothing to copy.
+    const int32_t line = GetCount() == 0 ? 0 : Alloc_Line();
     if (line <= 0 || Create_Item(line) == NO_LINE) {
         BPC_ErrorPrintf("PLAYER COLLECTION ERROR: Cant Create Bot");
         return cID();
     }
     cKT_Player* bot = Item_At(line);
     bot->Set_Bot(true);
-    cKT_Player::Create_Bot(bot, cID(), this);
+    if (cKT_Player::Create_Bot(bot, cID(), this) == 0) {
+        Remove_Item(line);
+        BPC_ErrorPrintf("PLAYER COLLECTION ERROR: Cant Create Bot");
+        return cID();
+    }
     const cID id(KTCORE_TYPEID_Player, static_cast<uint16_t>(line));
     bot->Set_ID(id);
     bot->Set_Scouting_Progress(static_cast<float>(real_players) / SCOUT_REFERENCE_DIVISOR);

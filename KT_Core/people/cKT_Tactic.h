@@ -46,6 +46,13 @@ public:
     // substitute, that is not available decides (codes of Get_Player_Availability); 1 when all are.
     int32_t Check_Availability(cID club, cID competition) const;
 
+    // --- Squads (cKT_Tactic_Squad.cpp).
+    // Clears the first starting slot holding exactly that ID, else the first such substitute; 1 when found.
+    int32_t Remove_Player(cID player);
+    // The club's default starters into the slots (positions kept) and its bench into the substitutes; 0 and
+    // nothing changed for an ID that is empty, no club's or resolves to none.
+    int32_t Copy_From_Club(cID club);
+
     cID id;
     uint8_t defined = 0;  // unpacked from tactics.bin
     int32_t setting = 0;

@@ -85,10 +85,53 @@ public:
         if (it != managers.end()) it->second.club_rating = rating;
     }
 
+    // Squad planning: windows and loan periods by club index (open without an entry), the analysis, the
+    // market, and the offers the planner made.
+    bool Transfers_Paused() override { return paused; }
+    int32_t Get_Transfer_Window_Status(cKT_Club& club, int32_t /*day_flag*/, int32_t* loan_period) override {
+        auto period = loan_periods.find(club.id.GetItemIndex());
+        if (loan_period != nullptr && period != loan_periods.end()) *loan_period = period->second;
+        auto it = windows.find(club.id.GetItemIndex());
+        return it == windows.end() ? 3 : it->second;
+    }
+    void Analyse_Squad(cKT_Club& /*club*/, cKT_Squad_Analysis* out) override { *out = analysis; }
+    int32_t Get_Wealth_Band(cKT_Club& /*club*/) override { return wealth_band; }
+    int32_t Validate_Selection(cKT_Club& club) override {
+        calls.push_back("validate " + Index(club));
+        return selection_invalid;
+    }
+    int32_t Auto_Select(cKT_Club& club, cID tactic) override {
+        calls.push_back("auto select " + Index(club) + " " + std::to_string(tactic.GetItemIndex()));
+        return auto_select_answer;
+    }
+    bool Has_Offer_By_Club(cKT_Club& club) override { return clubs_offering.count(club.id.GetItemIndex()) != 0; }
+    void Get_Market_List(std::vector<cKT_Market_Entry>& out) override { out = market; }
+    int32_t Calc_Player_Interest_In_Club(cID player, cKT_Club& /*club*/, int32_t /*flag*/) override {
+        return uninterested.count(player.GetValue()) != 0 ? 0 : 50;
+    }
+    bool Is_Noted_Target(cKT_Club& /*club*/, cID player) override { return targets.count(player.GetValue()) != 0; }
+    bool Is_Home_Nation(cID country) override { return home_nations.count(country.GetItemIndex()) != 0; }
+    cID Get_Manager_Nationality(cKT_Club& /*club*/) override { return manager_nationality; }
+    void Make_Transfer_Offer(cKT_Club& club, cID player) override { transfer_offers.push_back({club.id, player, 0}); }
+    bool Loan_Offer_Acceptable(cKT_Club& /*club*/, cID player) override { return loan_refused.count(player.GetValue()) == 0; }
+    void Make_Loan_Offer(cKT_Club& club, cID player) override { loan_offers.push_back({club.id, player, 0}); }
+
     struct Offer {
         cID club, player;
         uint8_t attitude;
     };
+    bool paused = false;
+    std::map<uint16_t, int32_t> windows, loan_periods;  // by club index
+    cKT_Squad_Analysis analysis;
+    int32_t wealth_band = 0;
+    int32_t selection_invalid = 0;
+    int32_t auto_select_answer = 1;
+    std::set<uint16_t> clubs_offering;  // clubs with an offer on the transfer list
+    std::vector<cKT_Market_Entry> market;
+    std::set<uint32_t> uninterested, targets, loan_refused;  // by player ID
+    std::set<uint16_t> home_nations;  // by country index
+    cID manager_nationality;
+    std::vector<Offer> transfer_offers, loan_offers;  // the planner's (attitude 0)
 
     std::map<int32_t, Manager> managers;  // by index
     std::map<uint16_t, uint8_t> ratings;  // by club index

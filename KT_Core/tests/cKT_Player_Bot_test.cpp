@@ -55,7 +55,6 @@ TEST_F(PlayerBot, TheTemplateIsDrawnFromTheClubsRatingRange) {
         {"a club of 20: 30..40", {35, 50, 70, 1}, 20, 27},
         {"a club of 55: 30..53", {25, 52, 60, 1}, 55, 44},
         {"none in range: the last pick stands", {90}, 0, 82},
-        {"no players at all: the bot himself", {}, 0, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +72,56 @@ TEST_F(PlayerBot, TheTemplateIsDrawnFromTheClubsRatingRange) {
         EXPECT_EQ(bot.Get_Base_Ability(), c.base_ability);
         EXPECT_EQ(bot.Get_Club_ID(nullptr).GetItemIndex(), 0);  // a bot belongs to no club
     }
+}
+
+TEST_F(PlayerBot, OverManyDrawsTheTemplateAndBirthYearStayInRange) {
+    // Every rating 1..99 once, so each range has players inside and outside it.
+    for (int32_t rating = 1; rating <= 99; ++rating) Add(rating, rating);
+    struct Case {
+        const char* name;
+        int32_t club_rating;  // 0: no club
+        int32_t low, high;
+    };
+    const Case cases[] = {
+        {"no club", 0, 38, 58},
+        {"a low club", 10, 30, 40},
+        {"a high club", 95, 63, 80},
+    };
+    SeededGame seeded(4321);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clubs.clubs[CLUB].player_facts.rating = c.club_rating;
+        std::vector<int32_t> seen;
+        for (int32_t i = 0; i < 200; ++i) {
+            cKT_Player bot;
+            bot.Set_Bot(true);
+            if (c.club_rating != 0) bot.Set_Contract_Club_ID(Club_ID(CLUB));
+            ASSERT_EQ(cKT_Player::Create_Bot(&bot, cID(), &pool), 1);
+            const int32_t rating = bot.Get_Base_Ability() + 8;  // the template's
+            ASSERT_GE(rating, c.low);
+            ASSERT_LE(rating, c.high);
+            const int32_t year = Birth_Year(bot);
+            ASSERT_GE(year, 2011 - 34);
+            ASSERT_LE(year, 2011 - 17);
+            seen.push_back(rating);
+        }
+        // The draws spread over the range rather than settling on one player.
+        EXPECT_EQ(*std::min_element(seen.begin(), seen.end()), c.low);
+        EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), c.high);
+    }
+}
+
+TEST_F(PlayerBot, WithoutPlayersToCopyThereIsNoBot) {
+    cKT_Player bot;
+    bot.Set_Bot(true);
+    EXPECT_EQ(cKT_Player::Create_Bot(&bot, cID(), &pool), 0);
+    EXPECT_EQ(bot.Is_Active(), 0);
+
+    BPC_Error().ResetForTests();
+    EXPECT_EQ(pool.Create_Bot(Club_ID(CLUB)), cID());
+    EXPECT_EQ(pool.GetCount(), 0);  // nothing half-built left behind
+    EXPECT_EQ(pool.bot_count, 0);
+    EXPECT_FALSE(BPC_ISFATAL());
 }
 
 TEST_F(PlayerBot, SkillsAreTheTemplatesLessTwoWithWeakOnesRedrawn) {

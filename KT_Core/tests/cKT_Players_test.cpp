@@ -158,6 +158,7 @@ TEST_F(Players, DataLoansStartAtAnExistingLoanClubAndAreDroppedOtherwise) {
 }
 
 TEST_F(Players, TheBotLimitRefusesOneMore) {
+    ASSERT_EQ(players.Create_Item(7), 7);  // a player for the bot to copy
     players.bot_count = cKT_Players::BOT_LIMIT - 1;
     const cID last = players.Create_Bot(Club_ID(CLUB));
     ASSERT_NE(last.GetItemIndex(), 0);
@@ -169,9 +170,9 @@ TEST_F(Players, TheBotLimitRefusesOneMore) {
     EXPECT_EQ(players.bot_count, cKT_Players::BOT_LIMIT);
     EXPECT_EQ(players.Create_Bot(Club_ID(CLUB)), cID());
     EXPECT_EQ(players.bot_count, cKT_Players::BOT_LIMIT);
-    EXPECT_EQ(players.GetCount(), 1);
+    EXPECT_EQ(players.GetCount(), 2);
     EXPECT_EQ(players.Remove_From_Club_Squad(last), 1);
-    EXPECT_EQ(players.GetCount(), 0);
+    EXPECT_EQ(players.GetCount(), 1);
     EXPECT_EQ(players.Remove_From_Club_Squad(Club_ID(CLUB)), 0);
 }
 

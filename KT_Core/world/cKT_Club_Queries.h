@@ -81,6 +81,29 @@ struct cKT_Manager_Offer {
     int32_t bonuses[3] = {};
 };
 
+// A pending move as the player's side reads it (the movers registry's record).
+struct cKT_Mover_Facts {
+    cID player;
+    cID from;  // the selling or lending club
+    cID to;    // the buying or borrowing club
+    int32_t fee = 0;
+    int32_t payments = 0;  // postings the fee is split into
+    KT_GameTime loan_duration = 0;  // minutes
+    KT_GameTime loan_end = 0;
+    int32_t shirt = 0;
+};
+
+// A transfer offer for a player as the player's side reads it.
+struct cKT_Player_Offer_Facts {
+    cID from_club;  // the bidding club
+    int32_t state = 0;
+};
+
+// A loan-list record being prepared (its nine words as the loan list keeps them).
+struct cKT_Loan_Request {
+    uint32_t words[9] = {};
+};
+
 // The clubs and users answer through the installed instance; until one is installed the game's own clubs and
 // users answer (cKT_Game_Club_Queries). This base answers as a world without clubs or users.
 class cKT_Club_Queries {
@@ -191,6 +214,50 @@ public:
     // The new user takes the club on the terms agreed.
     virtual void Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer);
     virtual bool Is_Home_Nation(cID country);
+
+    // --- Moves between clubs (the movers, transfer and loan lists, contracts, accounts and staff records).
+    // The mover at a line of the movers registry; false when the line holds none.
+    virtual bool Get_Mover(int32_t index, cKT_Mover_Facts* mover);
+    virtual void Set_Mover_Shirt(int32_t index, int32_t shirt);
+    virtual void Set_Mover_Loan_End(int32_t index, KT_GameTime end);
+    virtual void Delete_Mover(int32_t index);
+    // The transfer offers for the player, in list order.
+    virtual void Get_Player_Offers(cID player, std::vector<cKT_Player_Offer_Facts>& out);
+    // Adds a player to the club's staff record as any newcomer (a new shirt number among them); the base
+    // adds him as Add_To_Squad does.
+    virtual void Join_Staff(cID club, cID player);
+    // The current user drops the player from his tactics, and as a transfer target.
+    virtual void Remove_From_User_Tactics(cID player);
+    virtual void Remove_User_Target(cID player);
+    // The end of the live contract between the club and the player; false without one.
+    virtual bool Find_Contract_End(cID club, cID player, KT_GameTime* end);
+    // The player's ended loan record (status 9) is agreed again (status 2, now).
+    virtual void Reopen_Ended_Loan(cID player);
+    // Every transfer offer for the player keeps its state as the previous one and is closed (state 3, now).
+    virtual void Close_Player_Offers(cID player);
+    virtual void Complete_Pending_Loans(cID player);
+    virtual void Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee);
+    // The sell-on clause of the player's contract with his present club: its club and percent; false without.
+    virtual bool Get_Sell_On(cID player, cID* club, int32_t* percent);
+    virtual void Clear_Sell_On(cID player);
+    // Income for the accounts of the user whose club it is (both tallies, totals recalculated).
+    virtual void Credit_User_Income(cID club, int32_t amount);
+    // A posting between two clubs' accounts of the kind (4: paid to the first, 5: paid by the second).
+    virtual void Transfer_Money(cID first, cID second, int32_t amount, int32_t kind);
+    virtual void Mark_Selection_Changed(cID club);
+    // Clears the player from the club's eight-entry loan list.
+    virtual void Clear_Club_Loan_Entry(cID club, cID player);
+    virtual void Remove_Contract(cID player, cID club);
+    // The contract of the offer the player accepted from the club.
+    virtual void Create_Transfer_Contract(cID player, cID club);
+    // The current user's bid of the kind (1 bid, 3 approach) by the club for the player, made with that
+    // negotiating attitude; answers the bid's result.
+    virtual int32_t Bid_For_Player(int32_t kind, cID player, cID club, int32_t attitude);
+    // Fills a loan record for the player with the club as borrower; adds one to the loan list (1 when taken).
+    virtual void Fill_Loan_Record(cID player, cID club, cKT_Loan_Request* record);
+    virtual int32_t Add_Loan_Offer(const cKT_Loan_Request& record);
+    // Puts the player on the current user's shortlist.
+    virtual void Add_To_Shortlist(cID player);
 };
 
 // The installed instance (never null).

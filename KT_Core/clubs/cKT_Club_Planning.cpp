@@ -1,0 +1,279 @@
+/** @file cKT_Club_Planning.cpp An AI club's squad review: its default line-up, what it buys, borrows and lists. */
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "BPC_Debug.h"
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "KT_Positions.h"
+#include "cKT_Club.h"
+#include "cKT_Club_Queries.h"
+#include "cKT_Club_Services.h"
+#include "cKT_Informer_Queries.h"
+#include "cKT_Player.h"
+#include "kt_core.h"
+
+namespace {
+
+constexpr int32_t WINDOWS_CLOSED = 1;
+constexpr int32_t TOP_BAND = 5;
+constexpr int32_t SALE_SQUAD = 20;       // band 0 lists beyond this
+constexpr int32_t FULL_SQUAD = 39;       // other bands list beyond this
+constexpr size_t SEARCH_ENTRIES = 3;     // a search needs more rated starters than this
+constexpr float BUY_SUITABILITY = 0.98f;
+constexpr float LOAN_SUITABILITY = 0.95f;
+constexpr int32_t LOAN_ROLE = 2;
+constexpr int32_t YOUNG_AGE = 20;
+constexpr uint16_t LISTED_FLAGS = 0x08 | 0x10 | 0x20 | 0x40 | 0x80 | 0x2000;
+constexpr uint16_t KEEPS_STRONGER_CLUB = 0x02 | 0x10;
+constexpr uint16_t NOT_FOR_SALE = 0x2000;
+constexpr uint16_t NOT_FOR_LOAN = 0x200;
+constexpr uint16_t PERMIT_COUNTRIES[] = {45, 82, 36};
+constexpr int32_t MSG_FANS_POOR_CLUB = 187, MSG_FANS = 184, MSG_FANS_BIG_SQUAD = 190;
+constexpr int32_t BIG_SQUAD = 27;
+
+uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
+
+cKT_Club* Club_Of(cID id) {
+    if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
+    return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(id));
+}
+
+// The best candidate of one search; a later candidate must score more to replace an earlier one.
+struct Best {
+    cID id;
+    float score = 0.0f;
+    void Keep(cID player, float candidate) {
+        if (candidate > score) {
+            score = candidate;
+            id = player;
+        }
+    }
+};
+
+struct Lineup_Entry {
+    cID player;
+    uint8_t position;
+    int32_t score;
+};
+
+bool Is_Permit_Country(cID country) {
+    const uint16_t index = country.GetItemIndex();
+    return std::find(std::begin(PERMIT_COUNTRIES), std::end(PERMIT_COUNTRIES), index) != std::end(PERMIT_COUNTRIES) ||
+           KT_Club_Services().Is_Home_Nation(country);
+}
+
+}  // namespace
+
+cID cKT_Club::Get_Starter(int32_t slot, uint8_t* position) const {
+    if (slot < 0 || slot >= cKT_Club_Lineup::STARTERS) {
+        BPC_Printf("Bad Squad Index %d\n", slot);
+        if (position != nullptr) *position = 0;
+        return cID();
+    }
+    if (position != nullptr) *position = lineup.positions[slot];
+    return lineup.starters[slot];
+}
+
+void cKT_Club::Plan_Squad_Changes() {
+    cKT_Club_Services& services = KT_Club_Services();
+    if (services.Transfers_Paused() || Is_User_Club()) return;
+    int32_t loan_period = 0;
+    if (services.Get_Transfer_Window_Status(*this, 0, &loan_period) == WINDOWS_CLOSED && loan_period == 0) {
+        services.Schedule_Squad_Planning(*this, 1);
+        return;
+    }
+    if (KT_Now() < next_planning) return;
+
+    cKT_Squad_Analysis analysis;
+    services.Analyse_Squad(*this, &analysis);
+    const int32_t band = std::clamp(services.Get_Wealth_Band(*this), 0, TOP_BAND);
+    const bool full = analysis.squad_size > FULL_SQUAD;
+    int32_t days = 0;
+    switch (band) {
+        case 0:
+            if (analysis.squad_size > SALE_SQUAD) Plan_Sale(analysis);
+            Plan_Purchase(loan_period, loan_period != 1 ? 1 : 0);
+            days = 12 + static_cast<int32_t>(Draw() % 5);
+            break;
+        case 1:
+        case 2:
+            if (full) Plan_Sale(analysis);
+            else Plan_Purchase(loan_period, 0);
+            days = band == 1 ? 10 + static_cast<int32_t>(Draw() % 4) : 9 + static_cast<int32_t>(Draw() % 3);
+            break;
+        default:
+            // The richest clubs only deal while no loan period is open.
+            if (loan_period == 0) {
+                if (full) Plan_Sale(analysis);
+                else Plan_Purchase(0, 0);
+            }
+            days = (band == 3 ? 7 : band == 4 ? 5 : 3) + static_cast<int32_t>(Draw() % 3);
+            break;
+    }
+    services.Schedule_Squad_Planning(*this, days);
+}
+
+void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
+    cKT_Club_Services& services = KT_Club_Services();
+    if (services.Validate_Selection(*this) != 0 && services.Auto_Select(*this, services.Get_Tactic_ID(*this)) == 0) return;
+
+    std::vector<Lineup_Entry> entries;
+    int32_t sum = 0, best = 0;
+    for (int32_t slot = 0; slot < cKT_Club_Lineup::STARTERS; ++slot) {
+        uint8_t position = 0;
+        const cID id_of_player = Get_Starter(slot, &position);
+        const cKT_Player* player = cKT_Player::Resolve(id_of_player);
+        if (player == nullptr) continue;
+        const float fit = std::clamp(Get_Role_Suitability(player->Get_Position(), position), 0.0f, 1.0f);
+        const int32_t score = static_cast<int32_t>(static_cast<float>(player->Calc_Current_Rating()) * fit + 0.5f);
+        sum += score;
+        best = std::max(best, score);
+        entries.push_back({id_of_player, position, score});
+    }
+    // Too few rated starters to tell the weak places (and nothing to average).
+    if (entries.size() <= SEARCH_ENTRIES) return;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Lineup_Entry& a, const Lineup_Entry& b) { return a.score < b.score; });
+    const int32_t average = sum / static_cast<int32_t>(entries.size());
+    const uint8_t wanted = entries[Draw() % SEARCH_ENTRIES].position;
+    if (allow_buy != 0) {
+        Search_Transfer_Target(wanted, average, best + 2);
+        Search_Loan_Target(wanted, average, best + 2);
+    } else if (allow_loan != 0) {
+        Search_Loan_Target(wanted, average, best + 2);
+    } else {
+        Search_Transfer_Target(wanted, average, best + 2);
+    }
+}
+
+void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high) {
+    cKT_Club_Services& services = KT_Club_Services();
+    if (services.Get_Transfer_Window_Status(*this, 0, nullptr) == WINDOWS_CLOSED || services.Has_Offer_By_Club(*this)) return;
+    Best best;
+    if (low > high) std::swap(low, high);
+    const cID home = KT_Club_Queries().Get_Club_Country(id);
+    const int32_t spendable = std::max(balance, 0);
+
+    std::vector<cKT_Market_Entry> market;
+    services.Get_Market_List(market);
+    for (const cKT_Market_Entry& entry : market) {
+        if (entry.club == id || entry.high < low || entry.low > high) continue;
+        const cKT_Club* seller = Club_Of(entry.club);
+        if (seller == nullptr) continue;
+        for (const cID candidate : entry.players) {
+            const cKT_Player* player = cKT_Player::Resolve(candidate);
+            if (player == nullptr) continue;
+            const cKT_Club* his_club = player->Get_Club();
+            if (his_club != nullptr && his_club->Is_User_Club()) continue;
+            const int32_t his_rating = player->Get_Rating();
+            if (his_rating < low || his_rating > high) continue;
+            const float fit = Get_Role_Suitability(wanted, player->Get_Position());
+            if (fit < BUY_SUITABILITY) continue;
+            if (services.Calc_Player_Interest_In_Club(candidate, *this, 0) == 0) continue;
+            if (services.Is_Noted_Target(*this, candidate)) continue;
+            if (player->Calc_Value(static_cast<int32_t>(id.GetValue()), 1) > spendable) continue;
+
+            const uint16_t status = player->Get_Transfer_Status();
+            float score = (status & NOT_FOR_SALE) != 0 ? 0.0f : fit * player->Calc_Transfer_Interest();
+            if ((status & KEEPS_STRONGER_CLUB) != 0 && seller->rating >= rating) continue;
+            const cID nationality = player->Get_Nationality_ID();
+            if (nationality != home) score *= 0.98f;
+            // A league level of 0 reads as the top level.
+            if (Is_Permit_Country(nationality)) score *= 1.0f / static_cast<float>(std::max<uint32_t>(seller->Get_Level(), 1));
+            best.Keep(candidate, score);
+        }
+    }
+    if (best.id.GetItemIndex() != 0 && best.score > 0.0f) services.Make_Transfer_Offer(*this, best.id);
+}
+
+void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
+    if (Is_User_Club()) return;
+    cKT_Club_Services& services = KT_Club_Services();
+    Best best;
+    if (low > high) std::swap(low, high);
+    const uint16_t league = competition.GetItemIndex();
+    const bool loans_open = league >= 2 && league <= 5;
+    if (!loans_open && services.Get_Transfer_Window_Status(*this, 0, nullptr) == WINDOWS_CLOSED) return;
+    if (KT_Game_Core == nullptr) return;
+    const cID home = KT_Club_Queries().Get_Club_Country(id);
+    const cID manager_nationality = services.Get_Manager_Nationality(*this);
+
+    cKT_Players& players = KT_Game_Core->players;
+    const cKT_Player* chosen = nullptr;
+    for (int32_t line = 1; line < players.GetCapacity(); ++line) {
+        cKT_Player* player = players.Item_At(line);
+        if (player == nullptr || player->Is_Active() == 0) continue;
+        cID candidate;
+        player->Get_ID(&candidate);
+        cKT_Club* owner = Club_Of(player->Get_Contract_Club_ID(nullptr));
+        if (owner == nullptr || owner->Is_User_Club()) continue;
+        if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == WINDOWS_CLOSED) continue;
+        if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) continue;
+        if (player->Get_Squad_Role() < LOAN_ROLE) continue;
+        const int32_t his_rating = player->Get_Rating();
+        if (his_rating < low || his_rating > high) continue;
+        if ((player->Get_Transfer_Status() & NOT_FOR_LOAN) != 0) continue;
+        if (Get_Role_Suitability(wanted, player->Get_Position()) < LOAN_SUITABILITY) continue;
+        if (player->Get_Second_Club() != 0) continue;
+        if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) continue;
+        const bool listed = player->Is_On_Free_List() || player->Is_Loan_Listed() || player->Is_Transfer_Listed();
+        if (player->Get_Months_Since_Move() != 0 && !listed) continue;
+        if (!services.Loan_Offer_Acceptable(*this, candidate)) continue;
+
+        float score = static_cast<float>(his_rating);
+        if (player->Is_Loan_Listed()) score *= 10.0f;
+        if (player->Get_Nationality_ID() == home) score *= 2.0f;
+        if (player->Get_Nationality_ID() == manager_nationality) score *= 1.5f;
+        const cKT_Club* present = player->Get_Club();
+        if (present != nullptr && present->Is_User_Club()) score *= 2.0f;
+        const cID before = best.id;
+        best.Keep(candidate, score);
+        if (best.id != before) chosen = player;
+    }
+    if (chosen == nullptr || chosen->Get_Rating() <= low) return;
+    const cKT_Club* lender = Club_Of(chosen->Get_Contract_Club_ID(nullptr));
+    if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(*this, best.id);
+}
+
+void cKT_Club::Plan_Sale(const cKT_Squad_Analysis& analysis) {
+    if (analysis.flags != 0 || analysis.squad_size <= SALE_SQUAD) return;
+    const cKT_Squad_Group* crowded = nullptr;
+    float most = -1.0f;
+    for (const cKT_Squad_Group& group : analysis.groups) {
+        // A group that needs nobody has no ratio.
+        if (group.need <= 0) continue;
+        const float ratio = static_cast<float>(static_cast<uint32_t>(group.players.size()) / static_cast<uint32_t>(group.need));
+        if (ratio > most) {
+            most = ratio;
+            crowded = &group;
+        }
+    }
+    if (crowded == nullptr || crowded->players.size() < 2) return;
+    const uint32_t count = static_cast<uint32_t>(crowded->players.size());
+
+    const int32_t band = KT_Club_Services().Get_Wealth_Band(*this);
+    const uint32_t pick = band == 1 || band == 2 ? Draw() % (count - 1) : count - 2;
+    cKT_Player* player = cKT_Player::Resolve(crowded->players[pick]);
+    if (player == nullptr) return;
+    const bool listed = (player->Get_Transfer_Status() & LISTED_FLAGS) != 0;
+    const bool young = player->Get_Age() <= YOUNG_AGE;
+    if (band == 1) {
+        if (!listed) player->Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);
+    } else if (band == 2 && young) {
+        if (!listed) player->Set_Transfer_Status(cKT_Player::TS_LOAN_64);
+    } else if (band == 2) {
+        const bool kept = player->Get_Squad_Role() >= LOAN_ROLE && (player->Is_Loan_Listed() || player->Is_Transfer_Listed());
+        if (!kept) player->Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);
+    } else if (!listed) {
+        player->Set_Transfer_Status(young ? cKT_Player::TS_LOAN_64 : cKT_Player::TS_TRANSFER_8);
+    }
+
+    if (Draw() % 10 != 0 || (player->Get_Transfer_Status() & cKT_Player::TS_TRANSFER_8) == 0) return;
+    int32_t message = MSG_FANS_POOR_CLUB;
+    if (band >= 2) message = analysis.squad_size >= BIG_SQUAD && Draw() % 4 == 0 ? MSG_FANS_BIG_SQUAD : MSG_FANS;
+    cID listed_player;
+    player->Get_ID(&listed_player);
+    KT_Informer_Queries().Post_Message(message, cID(KTCORE_TYPEID_Supporters, id.GetItemIndex()), listed_player, cID());
+}
