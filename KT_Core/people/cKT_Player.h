@@ -343,7 +343,7 @@ public:
     // --- Moves between clubs (cKT_Player_Moves.cpp). A mover index naming no mover is refused with a
     // message and changes nothing (answer 0); a club of the mover that does not resolve counts as none.
     // The inbox hears how his offers stand: the first offer in state 13, else that there is none.
-    void Post_Status_Message();
+    void Post_Status_Message() override;
     // The loan recall: back from the borrowing club to the lending one.
     int32_t Start_Loan(int32_t mover_index);
     // The agreed loan begins; its end is written into the mover.
