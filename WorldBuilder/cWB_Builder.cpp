@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "KT_AssetWriters.h"
+#include "KT_ClubFiles.h"
+#include "KT_PlayerFiles.h"
 #include "KT_WorldFiles.h"
 #include "cWB_Text.h"
 
@@ -40,22 +42,76 @@ void AddGeography(cWB_Builder::Files& files, const WB_World& world) {
     AddNameTable(files, "cities", world_files::CityNameTable(city_names));
 }
 
-// Name tables the description does not fill yet hold only the "(none)" text at 0.
+// The competitions' name table holds only the "(none)" text at 0 until competitions are described.
 void AddEmptyNameTables(cWB_Builder::Files& files) {
-    struct Empty {
-        const char* name;
-        const char* title;
-        uint32_t record_size;
-    };
-    const Empty tables[] = {{"clubs", "Clubs", 60},
-                            {"players", "Players", 24},
-                            {"managers", "Managers", 24},
-                            {"stadiums", "Stadiums", 20},
-                            {"competitions", "Competitions", 80}};
-    for (const Empty& t : tables) {
-        const auto [text, offsets] = fixtures::StringTable({"(none)"});
-        AddNameTable(files, t.name, {fixtures::MSA(t.title, t.record_size, {}), text, offsets});
+    const auto [text, offsets] = fixtures::StringTable({"(none)"});
+    AddNameTable(files, "competitions", {fixtures::MSA("Competitions", 80, {}), text, offsets});
+}
+
+// Stadiums, clubs, managers and players with their name tables; the world's clubs.bin and players.bin go to
+// the assets folder, the world's own competition folder.
+void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
+    std::vector<world_files::Stadium> stadiums;
+    std::vector<world_files::Name> stadium_names;
+    for (const WB_Stadium& s : world.stadiums) {
+        stadiums.push_back({s.index, s.capacity});
+        stadium_names.push_back({static_cast<int32_t>(s.index), s.name});
     }
+    files["assets/stadiums.bin"] = world_files::StadiumsFile(stadiums);
+    AddNameTable(files, "stadiums", world_files::StadiumNameTable(stadium_names));
+
+    std::vector<std::string> clubs;
+    std::vector<world_files::ClubNames> club_names;
+    for (const WB_Club& c : world.clubs) {
+        kt_clubs::ClubDef def;
+        def.index = c.index;
+        def.file_value = c.level;
+        def.balance = c.balance;
+        def.league = c.league;
+        def.support = c.support;
+        def.manager = c.manager;
+        def.stadium = c.stadium;
+        clubs.push_back(kt_clubs::ClubRecord(def));
+        world_files::ClubNames names;
+        names.index = static_cast<int32_t>(c.index);
+        names.name = c.name;
+        names.country = c.country;
+        names.city = c.city;
+        for (int k = 0; k < 4; ++k) names.colours[k] = c.colours[k];
+        names.badge = c.badge;
+        for (int r = 0; r < 3; ++r) names.rivals[r] = c.rivals[r];
+        club_names.push_back(names);
+    }
+    files["assets/clubs.bin"] = fixtures::AssetFile(clubs);
+    AddNameTable(files, "clubs", world_files::ClubNameTable(club_names));
+
+    std::vector<std::string> managers;
+    std::vector<world_files::PersonName> manager_names;
+    for (const WB_Manager& m : world.managers) {
+        managers.push_back(kt_clubs::ManagerRecord({m.index, m.tactic, m.dob, m.country, m.reputation}));
+        manager_names.push_back({static_cast<int32_t>(m.index), m.first, m.last, 0});
+    }
+    files["assets/managers.bin"] = fixtures::AssetFile(managers);
+    AddNameTable(files, "managers", world_files::PersonNameTable("Managers", manager_names));
+
+    std::vector<players_test::DataRecord> players;
+    std::vector<world_files::PersonName> player_names;
+    for (const WB_Player& p : world.players) {
+        players_test::DataRecord r;
+        r.index = p.index;
+        r.dob = p.dob;
+        r.free_agent = p.free_agent;
+        r.club = p.club;
+        r.country = p.country;
+        for (int f = 3; f <= 22; ++f) r.skills[f] = p.skills[f];
+        r.position = p.position;
+        r.base_ability = p.base_ability;
+        r.shirt = p.shirt;
+        players.push_back(r);
+        player_names.push_back({static_cast<int32_t>(p.index), p.first, p.last, 0});
+    }
+    files["assets/players.bin"] = players_test::Players_File(players);
+    AddNameTable(files, "players", world_files::PersonNameTable("Players", player_names));
 }
 
 void AddTactics(cWB_Builder::Files& files, const WB_World& world) {
@@ -149,6 +205,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     files["kt_russ.chr"] = cWB_Text::CharMapFile(1251);
     AddGeography(files, world);
     AddEmptyNameTables(files);
+    AddPeople(files, world);
     AddTactics(files, world);
     AddCharacteristics(files, world);
     AddSkills(files, world);

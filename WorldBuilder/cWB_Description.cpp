@@ -7,85 +7,24 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <toml.hpp>
 
-#include "cWB_Fault.h"
+#include "cWB_Table.h"
+#include "cWB_Names.h"
+#include "cWB_Population.h"
 #include "cWB_Random.h"
 #include "cWB_Text.h"
 
 namespace {
 
-using Value = toml::basic_value<toml::discard_comments, std::map, std::vector>;
+using Value = WB_Value;
+using Table = cWB_Table;
 
 constexpr uint32_t MAX_COUNTRY = 144;
 constexpr uint32_t MAX_CITY = 1023;
 
-[[noreturn]] void Fail(const Value& where, const std::string& message) {
-    const toml::source_location loc = where.location();
-    throw cWB_Fault(loc.file_name(), loc.line(), message);
-}
-
-// A table whose keys are all known; a missing required key is reported at the table.
-class Table {
-public:
-    Table(const Value& v, const char* what, std::initializer_list<const char*> keys) : value(v) {
-        if (!v.is_table()) Fail(v, std::string(what) + " must be a table");
-        std::set<std::string> known(keys.begin(), keys.end());
-        for (const auto& [key, item] : v.as_table())
-            if (!known.count(key)) Fail(item, "unknown key \"" + key + "\" in " + what);
-    }
-    bool Has(const char* key) const { return value.as_table().count(key) != 0; }
-    const Value& At(const char* key) const {
-        auto it = value.as_table().find(key);
-        if (it == value.as_table().end()) Fail(value, std::string("missing key \"") + key + "\"");
-        return it->second;
-    }
-    int64_t Int(const char* key, int64_t lo, int64_t hi) const {
-        const Value& v = At(key);
-        if (!v.is_integer()) Fail(v, std::string("\"") + key + "\" must be an integer");
-        const int64_t n = v.as_integer();
-        if (n < lo || n > hi)
-            Fail(v, std::string("\"") + key + "\" is " + std::to_string(n) + ", outside " + std::to_string(lo) + "-" +
-                        std::to_string(hi));
-        return n;
-    }
-    std::string Text(const char* key, int32_t code_page) const { return Encoded(At(key), key, code_page); }
-    static std::string Encoded(const Value& v, const std::string& key, int32_t code_page) {
-        if (!v.is_string()) Fail(v, "\"" + key + "\" must be a string");
-        const std::string& utf8 = v.as_string().str;
-        if (utf8.empty()) Fail(v, "\"" + key + "\" is empty");
-        const auto text = cWB_Text::Encode(utf8, code_page);
-        if (!text) Fail(v, "\"" + key + "\" has a character outside code page " + std::to_string(code_page));
-        return *text;
-    }
-    const Value::array_type& Array(const char* key) const {
-        const Value& v = At(key);
-        if (!v.is_array()) Fail(v, std::string("\"") + key + "\" must be an array");
-        return v.as_array();
-    }
-
-    const Value& value;
-};
-
-std::string ReadFile(const std::filesystem::path& path, const Value& where) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(where, "cannot read " + path.filename().string());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Value Parse(const std::string& file) {
-    try {
-        return toml::parse<toml::discard_comments, std::map, std::vector>(file);
-    } catch (const toml::syntax_error& e) {
-        // toml11 puts its own location lines after the first; the first says what is wrong.
-        std::string what = e.what();
-        what = what.substr(0, what.find('\n'));
-        if (what.rfind("[error] ", 0) == 0) what = what.substr(8);
-        throw cWB_Fault(file, e.location().line(), what);
-    } catch (const std::runtime_error& e) {
-        throw cWB_Fault(file, 0, e.what());
-    }
-}
+[[noreturn]] void Fail(const Value& where, const std::string& message) { WB_Fail(where, message); }
+std::string ReadFile(const std::filesystem::path& path, const Value& where) { return WB_ReadFile(path, where); }
+Value Parse(const std::string& file) { return WB_Parse(file); }
 
 // The languages in their folders' names, and the string tables each has with their text counts.
 struct LanguageDef {
@@ -311,11 +250,83 @@ std::vector<WB_Facility> ReadFacilities(const Table& top) {
     return out;
 }
 
+// "key = [lowest, highest]", both within lo-hi.
+void ReadRange(const Table& t, const char* key, int64_t lo, int64_t hi, uint32_t out[2]) {
+    const auto& values = t.Array(key);
+    if (values.size() != 2) Fail(t.At(key), std::string("\"") + key + "\" needs 2 values, lowest and highest");
+    for (size_t k = 0; k < 2; ++k) {
+        const Value& v = values[k];
+        if (!v.is_integer()) Fail(v, std::string("\"") + key + "\" holds integers");
+        const int64_t n = v.as_integer();
+        if (n < lo || n > hi)
+            Fail(v, std::string("\"") + key + "\" holds " + std::to_string(n) + ", outside " + std::to_string(lo) +
+                        "-" + std::to_string(hi));
+        out[k] = static_cast<uint32_t>(n);
+    }
+    if (out[0] > out[1]) Fail(t.At(key), std::string("\"") + key + "\" runs from its highest to its lowest");
+}
+
+constexpr uint32_t MAX_CLUB = 2047;     // clubs and their stadiums
+constexpr uint32_t MAX_MANAGER = 4095;
+constexpr uint32_t MAX_PLAYER = 32767;
+constexpr uint32_t MAX_COLOUR = 28;     // the kit palette the clubs may wear
+
+// A country's kit palette and its tiers of clubs; the counts so far are checked against the index fields.
+void ReadClubs(const Table& t, WB_Country& country, std::map<uint32_t, bool>& leagues, uint32_t& clubs) {
+    if (!t.Has("tiers")) return;
+    if (!t.Has("names")) Fail(t.At("tiers"), "a country with clubs needs its \"names\"");
+    const Value& pool = t.At("names");
+    if (!pool.is_string()) Fail(pool, "\"names\" must be a string");
+    country.pool = pool.as_string().str;
+    for (const Value& v : t.Array("colours")) {
+        if (!v.is_integer() || v.as_integer() < 0 || v.as_integer() > MAX_COLOUR)
+            Fail(v, "\"colours\" holds palette ids 0-" + std::to_string(MAX_COLOUR));
+        country.colours.push_back(static_cast<uint32_t>(v.as_integer()));
+    }
+    if (country.colours.size() < 2) Fail(t.At("colours"), "\"colours\" needs 2 or more palette ids");
+    for (const Value& item : t.Array("tiers")) {
+        const Table tier_table(item, "a tier",
+                               {"league", "clubs", "balance", "support", "capacity", "level", "ability", "reputation"});
+        WB_Tier tier;
+        tier.league = static_cast<uint32_t>(tier_table.Int("league", 1, 63));
+        if (leagues[tier.league]) Fail(tier_table.At("league"), "league " + std::to_string(tier.league) + " twice");
+        leagues[tier.league] = true;
+        tier.clubs = static_cast<uint32_t>(tier_table.Int("clubs", 1, MAX_CLUB));
+        ReadRange(tier_table, "balance", 0, (1 << 27) - 1, tier.balance);
+        ReadRange(tier_table, "support", 0, (1 << 18) - 1, tier.support);
+        ReadRange(tier_table, "capacity", 1, (1 << 17) - 1, tier.capacity);
+        ReadRange(tier_table, "level", 0, 7, tier.level);
+        ReadRange(tier_table, "ability", 1, 99, tier.ability);
+        ReadRange(tier_table, "reputation", 0, 127, tier.reputation);
+        clubs += tier.clubs;
+        if (clubs > MAX_CLUB) Fail(tier_table.At("clubs"), "more than " + std::to_string(MAX_CLUB) + " clubs");
+        country.tiers.push_back(tier);
+    }
+}
+
+// The squad rules: the four groups add up to the squad, two goalkeepers or more, one or more of the others.
+WB_Squad ReadSquad(const Table& top) {
+    WB_Squad squad;
+    if (!top.Has("squad")) return squad;
+    const Table t(top.At("squad"), "the squad",
+                  {"players", "goalkeepers", "defenders", "midfielders", "attackers", "free_agents", "free_managers"});
+    squad.players = static_cast<uint32_t>(t.Int("players", 16, 40));
+    squad.goalkeepers = static_cast<uint32_t>(t.Int("goalkeepers", 2, 40));
+    squad.defenders = static_cast<uint32_t>(t.Int("defenders", 1, 40));
+    squad.midfielders = static_cast<uint32_t>(t.Int("midfielders", 1, 40));
+    squad.attackers = static_cast<uint32_t>(t.Int("attackers", 1, 40));
+    if (squad.goalkeepers + squad.defenders + squad.midfielders + squad.attackers != squad.players)
+        Fail(t.At("players"), "a squad of " + std::to_string(squad.players) + " is not the sum of its groups");
+    squad.free_agents = t.Has("free_agents") ? static_cast<uint32_t>(t.Int("free_agents", 0, MAX_PLAYER)) : 0;
+    squad.free_managers = t.Has("free_managers") ? static_cast<uint32_t>(t.Int("free_managers", 0, MAX_MANAGER)) : 0;
+    return squad;
+}
+
 }  // namespace
 
 WB_World cWB_Description::Load(const std::string& world_file) {
     const Value root = Parse(world_file);
-    const Table top(root, "world", {"seed", "paths", "countries", "facilities"});
+    const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities"});
     WB_World world;
     world.seed = static_cast<uint32_t>(top.Int("seed", 1, 2147483646));
     cWB_Random random(world.seed);
@@ -328,10 +339,14 @@ WB_World cWB_Description::Load(const std::string& world_file) {
     std::map<uint32_t, bool> country_seen;
     std::map<std::string, bool> city_seen;
     uint32_t next_city = 1;
+    std::map<uint32_t, bool> leagues;
+    uint32_t clubs = 0;
+    world.squad = ReadSquad(top);
+    const std::filesystem::path folder = std::filesystem::path(world_file).parent_path();
     for (const Value& item : top.Array("countries")) {
         const Table t(item, "a country",
                       {"index", "first", "second", "third", "english", "short", "french", "german", "italian",
-                       "spanish", "cities"});
+                       "spanish", "cities", "names", "colours", "tiers"});
         WB_Country country;
         country.index = static_cast<uint32_t>(t.Int("index", 1, MAX_COUNTRY));
         if (country_seen[country.index]) Fail(t.At("index"), "country " + std::to_string(country.index) + " twice");
@@ -353,11 +368,23 @@ WB_World cWB_Description::Load(const std::string& world_file) {
             city.value16 = random.Next() & 0xFFFFu;
             country.cities.push_back(city);
         }
+        ReadClubs(t, country, leagues, clubs);
+        if (!country.pool.empty()) {
+            if (!world.pools.count(country.pool))
+                world.pools[country.pool] = cWB_Names::Read(folder / "names" / (country.pool + ".toml"), t.At("names"));
+            const WB_NamePool& pool = world.pools[country.pool];
+            // Club k of a country plays in city k mod cities and takes pattern k / cities: names never repeat.
+            const size_t names = country.cities.size() * std::min(pool.clubs.size(), pool.stadiums.size());
+            uint32_t own = 0;
+            for (const WB_Tier& tier : country.tiers) own += tier.clubs;
+            if (own > names)
+                Fail(t.At("tiers"), std::to_string(own) + " clubs, but cities and name patterns give " +
+                                        std::to_string(names));
+        }
         world.countries.push_back(std::move(country));
     }
 
     world.facilities = ReadFacilities(top);
-    const std::filesystem::path folder = std::filesystem::path(world_file).parent_path();
     world.tactics = ReadTactics(folder / "tactics.toml");
     ReadPeople(folder / "people.toml", world);
     for (const LanguageDef& def : LANGUAGES) {
@@ -367,5 +394,14 @@ WB_World cWB_Description::Load(const std::string& world_file) {
         for (const TableDef& table : STRING_TABLES) language.tables.push_back(ReadStrings(folder, def, table));
         world.languages.push_back(std::move(language));
     }
+
+    const Value& squad = top.Has("squad") ? top.At("squad") : top.value;
+    if (uint64_t{clubs} * world.squad.players + world.squad.free_agents > MAX_PLAYER)
+        Fail(squad, "more than " + std::to_string(MAX_PLAYER) + " players");
+    if (clubs + world.squad.free_managers > MAX_MANAGER)
+        Fail(squad, "more than " + std::to_string(MAX_MANAGER) + " managers");
+    if (clubs == 0 && world.squad.free_agents + world.squad.free_managers > 0)
+        Fail(squad, "free players and managers need a country with clubs");
+    cWB_Population::Populate(world, random);
     return world;
 }

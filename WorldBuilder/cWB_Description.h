@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,70 @@ struct WB_City {
 // Name columns of a country: the default language, the short name, then French, German, Italian, Spanish.
 enum { WB_NAME_ENGLISH, WB_NAME_SHORT, WB_NAME_FRENCH, WB_NAME_GERMAN, WB_NAME_ITALIAN, WB_NAME_SPANISH, WB_NAMES };
 
+// A division of a country's clubs: its league, how many clubs, and the ranges their values are drawn from.
+struct WB_Tier {
+    uint32_t league = 0;  // 1-63, unique through the world
+    uint32_t clubs = 0;
+    uint32_t balance[2] = {}, support[2] = {}, capacity[2] = {}, level[2] = {}, ability[2] = {}, reputation[2] = {};
+};
+
 struct WB_Country {
     uint32_t index = 0;  // 1-144
     uint32_t first = 0, second = 0, third = 0;
     std::string names[WB_NAMES];
     std::vector<WB_City> cities;
+    std::string pool;              // names/<pool>.toml; empty for a country without clubs
+    std::vector<uint32_t> colours;  // kit palette ids 0-28 its clubs wear
+    std::vector<WB_Tier> tiers;
 };
+
+// A name pool: distinct first names and surnames of 1-10 characters (code page 1252), and the patterns of its
+// clubs' and stadiums' names ("{city}" stands for the club's city).
+struct WB_NamePool {
+    std::vector<std::string> first, last;
+    std::vector<std::string> clubs, stadiums;
+};
+
+// How a club's squad is made up, and the people without a club.
+struct WB_Squad {
+    uint32_t players = 20, goalkeepers = 2, defenders = 7, midfielders = 7, attackers = 4;
+    uint32_t free_agents = 0, free_managers = 0;
+};
+
+struct WB_Stadium {
+    uint32_t index = 0;  // 1-2047
+    std::string name;
+    uint32_t capacity = 0;  // 17 bits
+};
+
+struct WB_Club {
+    uint32_t index = 0;  // 1-2047
+    std::string name;
+    uint32_t country = 0, city = 0, league = 0;
+    uint32_t balance = 0, support = 0, level = 0;
+    uint32_t colours[4] = {};  // home shirt, home shorts, away shirt, away shorts
+    uint32_t badge = 0;
+    uint32_t rivals[3] = {};  // club indexes, 0 = none
+    uint32_t stadium = 0, manager = 0;
+};
+
+struct WB_Manager {
+    uint32_t index = 0;  // 1-4095
+    std::string first, last;
+    uint32_t tactic = 1, dob = 0, country = 0, reputation = 0;
+    uint32_t club = 0;  // 0 = free
+};
+
+struct WB_Player {
+    uint32_t index = 0;  // 1-32767
+    std::string first, last;
+    uint32_t club = 0, country = 0, dob = 0;
+    uint32_t position = 0;  // 1-18; 5 the goalkeeper
+    uint32_t base_ability = 0, shirt = 0;
+    uint32_t skills[23] = {};  // fields 3-22
+    bool free_agent = false;
+};
+
 
 // A string table of one language: every index up to its count, "#index" where the description gives none.
 struct WB_StringTable {
@@ -88,6 +147,13 @@ struct WB_World {
     std::vector<WB_CharacterType> character_types;
     std::vector<WB_Skill> skills;
     std::vector<WB_Facility> facilities;  // in index order
+    // The people and places made from the countries' tiers and name pools, in index order.
+    WB_Squad squad;
+    std::map<std::string, WB_NamePool> pools;
+    std::vector<WB_Stadium> stadiums;
+    std::vector<WB_Club> clubs;
+    std::vector<WB_Manager> managers;
+    std::vector<WB_Player> players;
 };
 
 class cWB_Description {

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
+#include "KT_CoreWorld.h"
+#include "KT_Positions.h"
 #include "KT_WorldTest.h"
 #include "cBPC_MSA.h"
 #include "cBPC_StringTable.h"
@@ -15,7 +19,10 @@
 #include "cKT_NG_Fac_Sys.h"
 #include "cKT_Skill_System.h"
 #include "cKT_TacticSystem.h"
+#include "cKT_TypeInfo.h"
 #include "cWB_Builder.h"
+#include "cWB_Population.h"
+#include "kt_core.h"
 
 namespace {
 
@@ -206,6 +213,174 @@ TEST_F(SampleWorld, FacilitiesReadBackAsDescribed) {
     for (uint32_t kind = 1; kind <= 3; ++kind)
         for (uint32_t level = 1; level <= 8; ++level) EXPECT_EQ((kind_levels[{kind, level}]), 1) << kind << "/" << level;
     EXPECT_GE(items, 1);
+}
+
+// The world's people through the core's own loaders: stadiums, managers, then the clubs and players of the
+// world's folder as a new game reads them, and the name generator over them.
+class SampleWorldPeople : public SampleWorld {
+protected:
+    void SetUp() override {
+        SampleWorld::SetUp();
+        // Players find their clubs through the type resolvers, as after start-up part 1.
+        KT_TypeInfo();
+        ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);
+        ASSERT_EQ(BPC_MSA_Clubs().Load(File("data/msa/clubs.msa").c_str()), BPC_ERR_OK);
+        ASSERT_EQ(BPC_MSA_Players().Load(File("data/msa/players.msa").c_str()), BPC_ERR_OK);
+        ASSERT_EQ(BPC_MSA_Managers().Load(File("data/msa/managers.msa").c_str()), BPC_ERR_OK);
+        ASSERT_EQ(BPC_MSA_Stadiums().Load(File("data/msa/stadiums.msa").c_str()), BPC_ERR_OK);
+        ASSERT_EQ(core.stadiums.Load_File(File("assets/stadiums.bin").c_str()), BPC_ERR_OK);
+        const std::string managers = TestFolder::Read(File("assets/managers.bin"));
+        ASSERT_EQ(core.managers.Load_Managers(fixtures::Bytes(managers), managers.size(), "managers.bin"), BPC_ERR_OK);
+        ASSERT_EQ(core.clubs.Create_Collection(), BPC_ERR_OK);
+        ASSERT_EQ(core.clubs.PnP_Initialise(File("assets").c_str()), BPC_ERR_OK);
+    }
+    void TearDown() override {
+        BPC_MSA_Clubs().Clear();
+        BPC_MSA_Players().Clear();
+        BPC_MSA_Managers().Clear();
+        SampleWorld::TearDown();
+    }
+
+    cKT_Core core{core_test::Recording_Steps()};
+};
+
+TEST_F(SampleWorldPeople, ClubsStadiumsAndManagersReadBackAsDescribed) {
+    ASSERT_GE(world.clubs.size(), 60u);
+    EXPECT_EQ(core.clubs.GetCount(), static_cast<int32_t>(world.clubs.size()));
+    EXPECT_EQ(core.stadiums.GetCount(), static_cast<int32_t>(world.stadiums.size()));
+    EXPECT_EQ(core.managers.GetCount(), static_cast<int32_t>(world.clubs.size()) + 3);
+    std::set<std::string> club_names;
+    for (const WB_Club& c : world.clubs) {
+        const uint16_t index = static_cast<uint16_t>(c.index);
+        const cKT_Club* club = core.clubs.Get(index);
+        ASSERT_NE(club, nullptr) << c.name;
+        EXPECT_EQ(club->competition, cID(KTCORE_TYPEID_League, static_cast<uint16_t>(c.league))) << c.name;
+        EXPECT_EQ(club->support, c.support) << c.name;
+        EXPECT_EQ(club->opening_balance, std::max<int32_t>(static_cast<int32_t>(c.balance), 250000)) << c.name;
+        EXPECT_EQ(club->Get_Country_ID(), cID(KTCORE_TYPEID_Country, static_cast<uint16_t>(c.country))) << c.name;
+        EXPECT_EQ(club->Get_City_ID(), cID(KTCORE_TYPEID_City, static_cast<uint16_t>(c.city))) << c.name;
+        EXPECT_STREQ(BPC_MSA_Clubs().GetString(club->name_ref), c.name.c_str());
+        EXPECT_TRUE(club_names.insert(c.name).second) << c.name;
+        // Kit colours: home shirt bits 0-5, home shorts 6-11, away shirt 15-20, away shorts 23-28.
+        const int bits[4] = {0, 6, 15, 23};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(BPC_Bits(club->flags, bits[k], 6), c.colours[k]) << c.name << " colour " << k;
+            EXPECT_LE(c.colours[k], 28u) << c.name;
+        }
+        EXPECT_NE(c.colours[0], c.colours[2]) << c.name;
+        const auto* row = BPC_MSA_Clubs().GetRecord(index);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->U32At(44), c.index) << c.name;  // badge cell
+        EXPECT_NE(row->U16At(48), 0) << c.name;       // a rival at least
+        for (int r = 0; r < 3; ++r) {
+            const uint16_t rival = row->U16At(48 + 4 * r);
+            if (rival == 0) continue;
+            EXPECT_NE(rival, index) << c.name;
+            ASSERT_NE(core.clubs.Get(rival), nullptr) << c.name;
+            EXPECT_EQ(core.clubs.Get(rival)->Get_Country_ID(), club->Get_Country_ID()) << c.name;
+        }
+        // The stadium, owned by its club.
+        const cKT_Stadium* stadium = core.stadiums.Get(static_cast<int32_t>(c.stadium));
+        ASSERT_NE(stadium, nullptr) << c.name;
+        EXPECT_EQ(club->stadium, cID(KTCORE_TYPEID_Stadium, static_cast<uint16_t>(c.stadium))) << c.name;
+        EXPECT_EQ(stadium->Get_Club_ID(), club->id) << c.name;
+        EXPECT_EQ(stadium->capacity, world.stadiums[c.stadium - 1].capacity) << c.name;
+        EXPECT_STREQ(stadium->Get_Name(), world.stadiums[c.stadium - 1].name.c_str());
+        // The manager, linked both ways, his tactic the club's.
+        EXPECT_EQ(club->manager, cID(KTCORE_TYPEID_Manager, static_cast<uint16_t>(c.manager))) << c.name;
+        const cKT_NG_Manager* manager = core.managers.Item_At(static_cast<int32_t>(c.manager));
+        ASSERT_NE(manager, nullptr) << c.name;
+        EXPECT_EQ(manager->Get_Club_ID(nullptr), club->id) << c.name;
+        EXPECT_EQ(club->tactic, manager->Get_Tactic_ID()) << c.name;
+    }
+    int free_managers = 0;
+    for (const WB_Manager& m : world.managers) {
+        const cKT_NG_Manager* manager = core.managers.Item_At(static_cast<int32_t>(m.index));
+        ASSERT_NE(manager, nullptr) << m.index;
+        EXPECT_EQ(manager->Get_Tactic_ID(), cID(KTCORE_TYPEID_Tactic, static_cast<uint16_t>(m.tactic))) << m.index;
+        EXPECT_GE(m.tactic, 1u);
+        EXPECT_LE(m.tactic, 25u);
+        EXPECT_EQ(manager->Get_DOB(), m.dob) << m.index;
+        EXPECT_EQ(manager->Get_Nationality_ID(), cID(KTCORE_TYPEID_Country, static_cast<uint16_t>(m.country)));
+        EXPECT_EQ(manager->Get_Previous_Reputation(), static_cast<int32_t>(m.reputation)) << m.index;
+        EXPECT_STREQ(manager->Get_Stored_Lastname_Text(), m.last.c_str()) << m.index;
+        if (m.club == 0) {
+            ++free_managers;
+            EXPECT_EQ(manager->Get_Club_ID(nullptr).GetItemIndex(), 0) << m.index;
+        }
+    }
+    EXPECT_EQ(free_managers, 3);
+}
+
+TEST_F(SampleWorldPeople, PlayersReadBackAsDescribed) {
+    ASSERT_EQ(core.players.Create(), BPC_ERR_OK);
+    ASSERT_EQ(core.players.PnP_Initialise(File("assets").c_str()), BPC_ERR_OK);
+    EXPECT_EQ(core.players.GetCount(), static_cast<int32_t>(world.players.size()));
+    const KT_GameTime oldest = cWB_Population::Game_Minutes(1975, 6, 21);
+    const KT_GameTime youngest = cWB_Population::Game_Minutes(1994, 6, 20);
+    std::map<uint32_t, std::map<int, int>> groups;  // club -> position group -> players
+    int free_agents = 0;
+    for (const WB_Player& p : world.players) {
+        const cKT_Player* player = core.players.Item_At(static_cast<int32_t>(p.index));
+        ASSERT_NE(player, nullptr) << p.index;
+        EXPECT_EQ(player->Get_Nationality_ID(), cID(KTCORE_TYPEID_Country, static_cast<uint16_t>(p.country)));
+        EXPECT_EQ(player->Get_DOB(), p.dob) << p.index;
+        EXPECT_GE(p.dob, oldest) << p.index;
+        EXPECT_LE(p.dob, youngest) << p.index;
+        EXPECT_EQ(player->Get_Position(), p.position) << p.index;  // codes the loader keeps
+        EXPECT_EQ(player->Get_Base_Ability(), static_cast<int32_t>(std::max(p.base_ability, 30u))) << p.index;
+        EXPECT_STREQ(player->Get_Firstname_Text(), p.first.c_str()) << p.index;
+        EXPECT_STREQ(player->Get_Stored_Lastname_Text(), p.last.c_str()) << p.index;
+        for (int32_t f = 3; f <= 21; ++f) {
+            EXPECT_GE(p.skills[f], 1u);
+            EXPECT_LE(p.skills[f], 99u);
+            // The loader raises skills under 10; read through the player's age.
+            EXPECT_NEAR(player->Get_Effective_Skill(f), std::max<int32_t>(static_cast<int32_t>(p.skills[f]), 10), 1)
+                << p.index << " field " << f;
+        }
+        if (p.club == 0) {
+            ++free_agents;
+            EXPECT_TRUE(p.free_agent);
+            EXPECT_EQ(player->Get_Transfer_Status(), 8) << p.index;
+            continue;
+        }
+        EXPECT_EQ(player->Get_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(p.club))) << p.index;
+        EXPECT_EQ(player->Get_Contract_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(p.club)));
+        EXPECT_EQ(player->Get_Attributes().shirt, p.shirt) << p.index;
+        ++groups[p.club][Get_Position_Group(static_cast<uint8_t>(p.position))];
+    }
+    EXPECT_GE(free_agents, 50);
+    EXPECT_EQ(groups.size(), world.clubs.size());
+    for (const auto& [club, counts] : groups) {
+        EXPECT_GE(counts.at(4), 2) << club;  // goalkeepers
+        for (int group = 1; group <= 3; ++group) EXPECT_GE(counts.count(group) ? counts.at(group) : 0, 1) << club;
+        int squad = 0;
+        for (const auto& [group, n] : counts) squad += n;
+        EXPECT_EQ(squad, 20) << club;
+    }
+
+    // Each main country's players carry 60 or more distinct names of 1-10 characters, in unmarked rows, and the
+    // name generator pools them.
+    ASSERT_EQ(core.countries.Load_File(File("assets/countries.bin").c_str()), BPC_ERR_OK);
+    core.name_generator.Initialise();
+    for (uint16_t country : {29, 34, 36, 45, 76, 82}) {
+        std::set<std::string> first, last;
+        for (const WB_Player& p : world.players) {
+            if (p.country != country) continue;
+            const auto* row = BPC_MSA_Players().GetRecord(static_cast<int32_t>(p.index));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->U32At(20), 0u) << p.index;
+            const std::string f = BPC_MSA_Players().GetString(row->U32At(12));
+            const std::string l = BPC_MSA_Players().GetString(row->U32At(16));
+            EXPECT_TRUE(f.size() >= 1 && f.size() <= 10) << f;
+            EXPECT_TRUE(l.size() >= 1 && l.size() <= 10) << l;
+            first.insert(f);
+            last.insert(l);
+        }
+        EXPECT_GE(first.size(), 60u) << country;
+        EXPECT_GE(last.size(), 60u) << country;
+        EXPECT_TRUE(core.name_generator.Country_Has_Pools(cID(KTCORE_TYPEID_Country, country))) << country;
+    }
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ bool cKT_Name_Players::Get_Name_Source(cID id, sKT_Name_Source* out) {
     const cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
     if (player == nullptr) return false;
     out->nationality = player->Get_Nationality_ID();
-    out->first = player->Get_Firstname();
-    out->last = player->Get_Lastname();
+    // A player read from players.bin keeps his names in the name-table row of his own index.
+    const int32_t own_row = id.GetItemIndex();
+    out->first = player->Get_Firstname() != 0 ? player->Get_Firstname() : own_row;
+    out->last = player->Get_Lastname() != 0 ? player->Get_Lastname() : own_row;
     out->keep_marked = player->Is_Bot();  // status flag 0x20
     return true;
 }

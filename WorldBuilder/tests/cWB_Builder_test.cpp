@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "BPC_Time.h"
 #include "TestFolder.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
@@ -14,6 +18,7 @@
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
 #include "cWB_Fault.h"
+#include "cWB_Population.h"
 #include "cWB_Text.h"
 
 namespace {
@@ -371,6 +376,191 @@ TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
             continue;
         }
         ExpectFault(world, folder.Path("world.toml"), c.line, c.message, c.to);
+    }
+}
+
+// A country with two tiers of clubs, its name pool beside it, and the squad rules.
+const char* const CLUB_WORLD = R"(seed = 77
+paths = "paths.txt"
+
+[squad]
+players = 16
+goalkeepers = 2
+defenders = 5
+midfielders = 5
+attackers = 4
+free_agents = 6
+free_managers = 2
+
+[[countries]]
+index = 29
+first = 1
+second = 2
+third = 3
+english = "Norvania"
+short = "NOR"
+french = "Norvanie"
+german = "Norwanien"
+italian = "Norvania"
+spanish = "Norvania"
+cities = ["Altburg", "Brenmouth", "Calder"]
+names = "norvanian"
+colours = [2, 28]
+
+[[countries.tiers]]
+league = 1
+clubs = 4
+balance = [100, 134217727]
+support = [0, 262143]
+capacity = [1, 131071]
+level = [0, 7]
+ability = [1, 99]
+reputation = [0, 127]
+
+[[countries.tiers]]
+league = 2
+clubs = 2
+balance = [5, 5]
+support = [7, 7]
+capacity = [9, 9]
+level = [1, 1]
+ability = [50, 50]
+reputation = [3, 3]
+)";
+
+// 8 x 8 syllables and 8 x 8 surname syllables: 64 names of each kind.
+const char* const NAME_POOL = R"(first_starts = ["Al", "Bo", "Ca", "Do", "Ed", "Fa", "Gu", "Ha"]
+first_ends = ["ric", "win", "mond", "ley", "den", "ton", "bert", "ford"]
+last = ["Ashby"]
+last_starts = ["Ash", "Brad", "Cole", "Drum", "Fair", "Hol", "Kings", "Mor"]
+last_ends = ["by", "well", "ham", "ley", "ton", "field", "wood", "croft"]
+clubs = ["{city} United", "Real {city}"]
+stadiums = ["{city} Park", "Estadio {city}"]
+)";
+
+class ClubWorld : public WorldBuilder {
+protected:
+    void SetUp() override {
+        WorldBuilder::SetUp();
+        folder.Write("names/norvanian.toml", NAME_POOL);
+        folder.Write("paths.txt", PATHS);
+    }
+    WB_World Load(const std::string& world) { return cWB_Description::Load(folder.Write("world.toml", world)); }
+};
+
+TEST_F(ClubWorld, TiersMakeClubsStadiumsManagersAndSquads) {
+    const WB_World world = Load(CLUB_WORLD);
+    ASSERT_EQ(world.clubs.size(), 6u);
+    ASSERT_EQ(world.stadiums.size(), 6u);
+    ASSERT_EQ(world.managers.size(), 8u);
+    ASSERT_EQ(world.players.size(), 6u * 16 + 6);
+    // Club k plays in city k mod 3 with name pattern k / 3.
+    const char* const names[] = {"Altburg United", "Brenmouth United", "Calder United",
+                                 "Real Altburg",   "Real Brenmouth",   "Real Calder"};
+    for (size_t k = 0; k < 6; ++k) {
+        const WB_Club& c = world.clubs[k];
+        EXPECT_EQ(c.index, k + 1);
+        EXPECT_EQ(c.name, names[k]);
+        EXPECT_EQ(c.city, k % 3 + 1);
+        EXPECT_EQ(c.league, k < 4 ? 1u : 2u);
+        EXPECT_EQ(c.stadium, c.index);
+        EXPECT_EQ(world.managers[c.manager - 1].club, c.index);
+        for (uint32_t colour : c.colours) EXPECT_TRUE(colour == 2 || colour == 28) << colour;
+        EXPECT_NE(c.colours[0], c.colours[2]);
+        // Rivals: the other club of the same city first.
+        EXPECT_EQ(c.rivals[0], (k + 3) % 6 + 1) << k;
+        EXPECT_NE(c.rivals[1], 0u);
+        EXPECT_NE(c.rivals[2], 0u);
+    }
+    EXPECT_EQ(world.stadiums[4].name, "Estadio Brenmouth");
+    EXPECT_EQ(world.stadiums[4].capacity, 9u);
+    EXPECT_EQ(world.clubs[5].balance, 5u);
+    EXPECT_EQ(world.clubs[5].support, 7u);
+    EXPECT_EQ(world.clubs[5].level, 1u);
+    EXPECT_EQ(world.managers[5].reputation, 3u);
+    const uint32_t oldest = cWB_Population::Game_Minutes(1975, 6, 21);
+    const uint32_t youngest = cWB_Population::Game_Minutes(1994, 6, 20);
+    std::map<uint32_t, std::map<uint32_t, int>> positions;  // club -> position code -> players
+    for (const WB_Player& p : world.players) {
+        EXPECT_GE(p.dob, oldest);
+        EXPECT_LE(p.dob, youngest);
+        EXPECT_EQ(p.country, 29u);
+        EXPECT_EQ(p.free_agent, p.club == 0);
+        for (int f = 3; f <= 21; ++f) EXPECT_TRUE(p.skills[f] >= 1 && p.skills[f] <= 99) << p.skills[f];
+        if (p.club >= 5) EXPECT_EQ(p.base_ability, 50u);
+        if (p.club != 0) ++positions[p.club][p.position];
+    }
+    for (const auto& [club, codes] : positions) EXPECT_EQ(codes.at(5), 2) << club;
+    // A pool's names go round in one order: the first 64 people drawn from it (60 players, 4 managers) differ.
+    std::set<std::string> first;
+    for (size_t i = 0; i < 60; ++i) first.insert(world.players[i].first);
+    for (size_t i = 0; i < 4; ++i) first.insert(world.managers[i].first);
+    EXPECT_EQ(first.size(), 64u);
+}
+
+// The builder's dates are the calendar's.
+TEST_F(ClubWorld, GameMinutesAreTheCalendars) {
+    ASSERT_EQ(Initialise_Time(), 1);
+    const std::tuple<int, int, int> dates[] = {{2011, 6, 20}, {1800, 1, 1}, {1975, 6, 21}, {2000, 2, 29}, {1994, 12, 31}};
+    for (const auto& [y, m, d] : dates) {
+        const BPC_PackedTime packed = Make_Packed_Time(static_cast<uint32_t>(d), static_cast<uint32_t>(m),
+                                                       static_cast<uint32_t>(y));
+        EXPECT_EQ(cWB_Population::Game_Minutes(y, m, d), Recompose_Time(&packed)) << y << "-" << m << "-" << d;
+    }
+    EXPECT_EQ(cWB_Population::Game_Minutes(2011, 6, 20), 111219840u);
+}
+
+TEST_F(ClubWorld, TwoBuildsAreByteIdentical) {
+    folder.Write("world.toml", CLUB_WORLD);
+    const cWB_Builder::Files first = cWB_Builder::Make(cWB_Description::Load(folder.Path("world.toml")));
+    const cWB_Builder::Files second = cWB_Builder::Make(cWB_Description::Load(folder.Path("world.toml")));
+    EXPECT_EQ(first, second);
+    for (const char* file : {"assets/clubs.bin", "assets/players.bin", "assets/managers.bin", "assets/stadiums.bin",
+                             "data/msa/clubs.msa", "data/msa/players.mss", "data/msa/managers.mss"})
+        EXPECT_TRUE(first.count(file)) << file;
+}
+
+TEST_F(ClubWorld, BadClubsAndSquadsAreRefusedWithTheirLine) {
+    ASSERT_NO_THROW(Build(CLUB_WORLD));
+    std::filesystem::remove_all(folder.Path("out"));
+    const Edit cases[] = {
+        {"players = 16", "players = 17", 5, "a squad of 17 is not the sum of its groups"},
+        {"goalkeepers = 2", "goalkeepers = 1", 6, "\"goalkeepers\" is 1, outside 2-40"},
+        {"attackers = 4", "attackers = 0", 9, "\"attackers\" is 0, outside 1-40"},
+        {"free_agents = 6", "free_agent = 6", 10, "unknown key \"free_agent\" in the squad"},
+        {"colours = [2, 28]", "colours = [2, 29]", 26, "\"colours\" holds palette ids 0-28"},
+        {"colours = [2, 28]", "colours = [2]", 26, "\"colours\" needs 2 or more palette ids"},
+        {"names = \"norvanian\"", "names = \"nobody\"", 25, "cannot read names/nobody.toml"},
+        {"league = 2", "league = 1", 39, "league 1 twice"},
+        {"league = 2", "league = 64", 39, "\"league\" is 64, outside 1-63"},
+        {"balance = [100, 134217727]", "balance = [100, 134217728]", 31,
+         "\"balance\" holds 134217728, outside 0-134217727"},
+        {"capacity = [1, 131071]", "capacity = [1, 131072]", 33, "\"capacity\" holds 131072, outside 1-131071"},
+        {"support = [7, 7]", "support = [8, 7]", 42, "\"support\" runs from its highest to its lowest"},
+        {"level = [0, 7]", "level = [0, 8]", 34, "\"level\" holds 8, outside 0-7"},
+        {"ability = [1, 99]", "ability = [0, 99]", 35, "\"ability\" holds 0, outside 1-99"},
+        {"reputation = [3, 3]", "reputation = [3]", 46, "\"reputation\" needs 2 values, lowest and highest"},
+        {"clubs = 2\n", "clubs = 3\n", 28, "7 clubs, but cities and name patterns give 6"},
+        {"clubs = 2\n", "clubs = 2044\n", 40, "more than 2047 clubs"},
+        {"free_managers = 2", "free_managers = 4090", 4, "more than 4095 managers"},
+        {"free_agents = 6", "free_agents = 32700", 4, "more than 32767 players"},
+        {"names = \"norvanian\"\n", "", 27, "a country with clubs needs its \"names\""},
+    };
+    for (const Edit& c : cases) ExpectFault(Apply(CLUB_WORLD, c), folder.Path("world.toml"), c.line, c.message, c.to);
+}
+
+TEST_F(ClubWorld, BadNamePoolsAreRefusedWithTheirLine) {
+    const Edit cases[] = {
+        {"\"Ha\"]", "]", 1, "the first names pool holds 56 names, under 60"},
+        {"last = [\"Ashby\"]", "last = [\"Ashbyworthyy\"]", 3, "\"Ashbyworthyy\" is longer than 10 characters"},
+        {"last = [\"Ashby\"]", "last = [\"Ash\u014Bby\"]", 3, "\"last\" has a character outside code page 1252"},
+        {"\"Real {city}\"]", "\"Real\"]", 6, "\"clubs\" names need \"{city}\" once"},
+        {"\"Real {city}\"]", "\"{city} United\"]", 6, "\"{city} United\" twice"},
+        {"stadiums = ", "stadia = ", 7, "unknown key \"stadia\" in a name pool"},
+    };
+    for (const Edit& c : cases) {
+        const std::string pool = folder.Write("names/norvanian.toml", Apply(NAME_POOL, c));
+        ExpectFault(CLUB_WORLD, pool, c.line, c.message, c.to);
     }
 }
 

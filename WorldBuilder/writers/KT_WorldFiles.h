@@ -147,4 +147,39 @@ inline NameTable PersonNameTable(const char* title, const std::vector<PersonName
     return {fixtures::MSA(title, 24, records), text, offsets};
 }
 
+// Clubs: 60-byte records; bytes 12-15 and 16-19 the name, 20-23 the country, 24-27 the city, 28-43 the four
+// kit colours as string indexes of their numbers (home shirt, home shorts, away shirt, away shorts), 44-47 the
+// badge cell, 48-59 three rival clubs.
+struct ClubNames {
+    int32_t index = 0;
+    std::string name;
+    uint32_t country = 0, city = 0;
+    uint32_t colours[4] = {};
+    uint32_t badge = 0;
+    uint32_t rivals[3] = {};
+};
+inline NameTable ClubNameTable(const std::vector<ClubNames>& rows) {
+    std::vector<std::string> texts{"(none)"};
+    std::vector<uint32_t> colour_text(64, 0);
+    std::vector<fixtures::Record> records;
+    const auto colour = [&](uint32_t id) {
+        id &= 63u;
+        if (colour_text[id] == 0) {
+            texts.push_back(std::to_string(id));
+            colour_text[id] = static_cast<uint32_t>(texts.size() - 1);
+        }
+        return colour_text[id];
+    };
+    for (const ClubNames& row : rows) {
+        texts.push_back(row.name);
+        const uint32_t name = static_cast<uint32_t>(texts.size() - 1);
+        records.push_back({row.index,
+                           {0, 0, name, name, row.country, row.city, colour(row.colours[0]), colour(row.colours[1]),
+                            colour(row.colours[2]), colour(row.colours[3]), row.badge, row.rivals[0], row.rivals[1],
+                            row.rivals[2]}});
+    }
+    const auto [text, offsets] = fixtures::StringTable(texts);
+    return {fixtures::MSA("Clubs", 60, records), text, offsets};
+}
+
 }  // namespace world_files
