@@ -7,6 +7,7 @@
 
 #include "KT_AssetWriters.h"
 #include "KT_ClubFiles.h"
+#include "KT_DiscloserFiles.h"
 #include "KT_PlayerFiles.h"
 #include "KT_WorldFiles.h"
 #include "cWB_Text.h"
@@ -206,6 +207,9 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddGeography(files, world);
     AddEmptyNameTables(files);
     AddPeople(files, world);
+    if (!world.facts.empty()) files["assets/disclosers.bin"] = kt_assets::DisclosersFile(world.facts);
+    for (const auto& [path, bytes] : world.scripts) files[path] = bytes;
+    for (const auto& [path, bytes] : world.r2_files) files[path] = bytes;
     AddTactics(files, world);
     AddCharacteristics(files, world);
     AddSkills(files, world);

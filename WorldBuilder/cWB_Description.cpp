@@ -11,7 +11,9 @@
 #include "cWB_Table.h"
 #include "cWB_Names.h"
 #include "cWB_Population.h"
+#include "cWB_R2.h"
 #include "cWB_Random.h"
+#include "cWB_Scouting.h"
 #include "cWB_Text.h"
 
 namespace {
@@ -37,8 +39,8 @@ struct TableDef {
     const char* name;
     int32_t count;
 };
-const TableDef STRING_TABLES[] = {
-    {"p_string", 560}, {"characteristics", 16}, {"character_skills", 128}, {"ng_facilities", 256}};
+const TableDef STRING_TABLES[] = {{"p_string", 560},         {"l_string", 1},        {"characteristics", 16},
+                                  {"character_skills", 128}, {"ng_facilities", 256}};
 
 // text/<language>/<table>.toml: `index = "text"` for the indexes that have a text.
 WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDef& language, const TableDef& def) {
@@ -304,6 +306,29 @@ void ReadClubs(const Table& t, WB_Country& country, std::map<uint32_t, bool>& le
     }
 }
 
+// The scripts of lua/ beside world.toml, and the R2 files the description lists.
+void ReadFiles(const Table& top, const std::filesystem::path& folder, WB_World& world) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "lua", ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
+        world.scripts["lua/" + entry.path().filename().string()] = ReadFile(entry.path(), top.value);
+    }
+    if (!top.Has("r2")) return;
+    for (const Value& item : top.Array("r2")) {
+        const Table t(item, "an R2 file", {"description", "file", "version"});
+        const Value& file = t.At("file");
+        if (!file.is_string()) Fail(file, "\"file\" must be a string");
+        const std::string path = file.as_string().str;
+        if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos || !path.ends_with(".r2"))
+            Fail(file, "\"file\" is a path below the data folder ending in .r2");
+        if (world.r2_files.count(path)) Fail(file, "\"" + path + "\" twice");
+        const Value& description = t.At("description");
+        if (!description.is_string()) Fail(description, "\"description\" must be a string");
+        const uint32_t version = static_cast<uint32_t>(t.Int("version", 1, 2));
+        world.r2_files[path] = cWB_R2::Make(folder / description.as_string().str, version, description);
+    }
+}
+
 // The squad rules: the four groups add up to the squad, two goalkeepers or more, one or more of the others.
 WB_Squad ReadSquad(const Table& top) {
     WB_Squad squad;
@@ -326,7 +351,7 @@ WB_Squad ReadSquad(const Table& top) {
 
 WB_World cWB_Description::Load(const std::string& world_file) {
     const Value root = Parse(world_file);
-    const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities"});
+    const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities", "r2"});
     WB_World world;
     world.seed = static_cast<uint32_t>(top.Int("seed", 1, 2147483646));
     cWB_Random random(world.seed);
@@ -387,6 +412,8 @@ WB_World cWB_Description::Load(const std::string& world_file) {
     world.facilities = ReadFacilities(top);
     world.tactics = ReadTactics(folder / "tactics.toml");
     ReadPeople(folder / "people.toml", world);
+    world.facts = cWB_Scouting::Read(folder / "scouting.toml");
+    ReadFiles(top, folder, world);
     for (const LanguageDef& def : LANGUAGES) {
         WB_Language language;
         language.folder = def.folder;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KT_ClubFiles.h"
+#include "KT_DiscloserFiles.h"
 
 struct WB_City {
     uint32_t index = 0;    // 1-1023, numbered through the world in description order
@@ -147,6 +148,9 @@ struct WB_World {
     std::vector<WB_CharacterType> character_types;
     std::vector<WB_Skill> skills;
     std::vector<WB_Facility> facilities;  // in index order
+    std::vector<kt_assets::DiscloserDef> facts;
+    // Files copied or made as they are: the scripts of lua/ and the R2 files, by their path in the data folder.
+    std::map<std::string, std::string> scripts, r2_files;  // scouting facts 1-91 from scouting.toml, fact n at n - 1
     // The people and places made from the countries' tiers and name pools, in index order.
     WB_Squad squad;
     std::map<std::string, WB_NamePool> pools;

@@ -1,6 +1,7 @@
 /** @file KT_SampleWorld_test.cpp The sample world in World/, built by the world builder and read back by the core. */
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -20,22 +21,36 @@
 #include "cKT_Skill_System.h"
 #include "cKT_TacticSystem.h"
 #include "cKT_TypeInfo.h"
+#include "cLuaVM.h"
+#include "cR2_Key.h"
+#include "cR2_Section.h"
+#include "cR2_System.h"
 #include "cWB_Builder.h"
+#include "cBPC_Paths.h"
 #include "cWB_Population.h"
 #include "kt_core.h"
 
 namespace {
 
+// The world is built once for all tests of the suite; each test reads it back.
 class SampleWorld : public world_test::WorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        world = cWB_Description::Load(KT_WORLD_FILE);
-        cWB_Builder::Build(KT_WORLD_FILE, folder.Path("Data"));
+    static void SetUpTestSuite() {
+        built = new TestFolder;
+        described = new WB_World(cWB_Description::Load(KT_WORLD_FILE));
+        cWB_Builder::Build(KT_WORLD_FILE, built->Path("Data"));
     }
-    std::string File(const std::string& name) const { return folder.Path("Data/" + name); }
+    static void TearDownTestSuite() {
+        delete described;
+        delete built;
+        described = nullptr;
+        built = nullptr;
+    }
+    static std::string File(const std::string& name) { return built->Path("Data/" + name); }
 
-    WB_World world;
+    static inline TestFolder* built = nullptr;
+    static inline WB_World* described = nullptr;
+    const WB_World& world = *described;
 };
 
 TEST_F(SampleWorld, CountriesAndCitiesReadBackAsDescribed) {
@@ -380,6 +395,84 @@ TEST_F(SampleWorldPeople, PlayersReadBackAsDescribed) {
         EXPECT_GE(first.size(), 60u) << country;
         EXPECT_GE(last.size(), 60u) << country;
         EXPECT_TRUE(core.name_generator.Country_Has_Pools(cID(KTCORE_TYPEID_Country, country))) << country;
+    }
+}
+
+// main.lua runs in the game's Lua VM and defines every name the core reads or calls.
+TEST_F(SampleWorld, MainScriptDefinesTheNamesTheCoreReads) {
+    // The game runs in its data folder: the path tokens are below it.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(built->Path("Data"));
+    const int32_t paths = BPC_Paths().Initialise("paths.txt");
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(paths, BPC_ERR_OK);
+    cLuaVM vm;
+    ASSERT_EQ(vm.Initialise(), BPC_ERR_OK);
+    ASSERT_EQ(vm.RunFile(File("lua/main.lua").c_str()), BPC_ERR_OK);
+    // Found without the VM's "Misspelled or did you forget scope?" warning; kinds are 0 until registered.
+    for (const char* name :
+         {"gMemoryTable.person.OP_Contract_Salary", "gMemoryTable.person.OP_BiggerClub",
+          "gMemoryTable.player.OP_BiggerClub", "gMemoryTable.player.OP_MatchInv",
+          "gMemoryTable.coach.OP_unity_positional", "gScoreTable.match.win", "gScoreTable.match.draw",
+          "gScoreTable.match.win_league", "gScoreTable.match.win_promotion", "gScoreTable.match.win_eurocup1",
+          "gScoreTable.match.win_eurocup2", "gScoreTable.match.win_domcup1", "gScoreTable.staff.levelup",
+          "gScoreTable.staff.mom", "gScoreTable.staff.moy", "gScoreTable.facility.buildcomp"}) {
+        uint32_t kind = 1;
+        EXPECT_EQ(vm.GetData_Zu32(name, kind), 1) << name;
+        EXPECT_EQ(kind, 0u) << name;
+    }
+    for (const char* name :
+         {"gAdjusters.morale.player.BiggerClub", "gAdjusters.morale.player.Contract_Salary",
+          "gAdjusters.morale.player.MatchInv", "gAdjusters.morale.coach.unity_positional",
+          "gAdjusters.tolerance.player.BiggerClub", "gAdjusters.tolerance.player.Contract_Salary",
+          "gAdjusters.tolerance.coach.unity_positional"}) {
+        float value = 0.0f;
+        EXPECT_EQ(vm.GetData_Float(name, value), 1) << name;
+        EXPECT_NE(value, 0.0f) << name;
+    }
+    float adjuster = -1.0f;
+    EXPECT_EQ(vm.GetData_Float("core.unity.gUnityPlayerOverallAdjuster", adjuster), 1);
+    EXPECT_GE(adjuster, 0.0f);
+    EXPECT_LE(adjuster, 1.0f);
+    // Without the game's person functions the description is empty, and the call succeeds.
+    char text[64] = "unset";
+    EXPECT_EQ(cLuaVM::Call(&vm, "core.person.cKT_Person_AgeDescription", "i>s", 5, text,
+                           static_cast<int32_t>(sizeof text)),
+              1);
+    EXPECT_STREQ(text, "");
+    vm.Close();
+    BPC_Paths().Clear();
+}
+
+// The front end's questions: "info" counts them, each has its results.
+TEST_F(SampleWorld, QuestionsFileReadsBack) {
+    const std::string bytes = TestFolder::Read(File("ui/quest.r2"));
+    cR2_System r2;
+    r2.Create(349525);
+    ASSERT_TRUE(r2.LoadFromMemory(bytes.data(), static_cast<int32_t>(bytes.size()), "quest.r2"));
+    cR2_Section root(&r2), info(&r2);
+    root.SetToRoot();
+    root.FindSection(info, "info");
+    ASSERT_FALSE(info.IsNotFound());
+    cR2_Key key(&r2);
+    ASSERT_TRUE(info.FindKey("amount", key));
+    const int32_t amount = key.GetInt(0, nullptr);
+    EXPECT_GE(amount, 1);
+    for (int32_t q = 1; q <= amount; ++q) {
+        cR2_Section question(&r2), results(&r2);
+        root.FindSection(question, ("q_" + std::to_string(q)).c_str());
+        ASSERT_FALSE(question.IsNotFound()) << q;
+        ASSERT_TRUE(question.FindKey("id", key));
+        EXPECT_EQ(key.GetInt(0, nullptr), q);
+        ASSERT_TRUE(question.FindKey("r_amount", key));
+        const int32_t count = key.GetInt(0, nullptr);
+        question.FindSection(results, "results");
+        ASSERT_FALSE(results.IsNotFound()) << q;
+        for (int32_t r = 1; r <= count; ++r) {
+            cBPC_String name;
+            ASSERT_TRUE(results.FindKey(("r" + std::to_string(r) + "_name").c_str(), key)) << q << " " << r;
+            EXPECT_STRNE(key.GetString(name), "") << q << " " << r;
+        }
     }
 }
 

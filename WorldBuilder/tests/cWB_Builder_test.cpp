@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BPC_Bytes.h"
 #include "BPC_Time.h"
 #include "TestFolder.h"
 #include "cBPC_CharMap.h"
@@ -20,6 +21,10 @@
 #include "cWB_Fault.h"
 #include "cWB_Population.h"
 #include "cWB_Text.h"
+#include "cR2_Key.h"
+#include "cR2_Section.h"
+#include "cR2_System.h"
+#include "TextFixtures.h"
 
 namespace {
 
@@ -169,12 +174,13 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         }
     }
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
-    ASSERT_EQ(warnings.size(), 28u);  // the four tables of the seven languages
+    ASSERT_EQ(warnings.size(), 35u);  // the five tables of the seven languages
     EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
-    EXPECT_EQ(warnings[1], "english/characteristics: no text for 0-15");
-    EXPECT_EQ(warnings[2], "english/character_skills: no text for 0-127");
-    EXPECT_EQ(warnings[3], "english/ng_facilities: no text for 0-255");
-    EXPECT_EQ(warnings[20], "russian/p_string: no text for 1-559");
+    EXPECT_EQ(warnings[1], "english/l_string: no text for 0");
+    EXPECT_EQ(warnings[2], "english/characteristics: no text for 0-15");
+    EXPECT_EQ(warnings[3], "english/character_skills: no text for 0-127");
+    EXPECT_EQ(warnings[4], "english/ng_facilities: no text for 0-255");
+    EXPECT_EQ(warnings[25], "russian/p_string: no text for 1-559");
 }
 
 TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
@@ -501,7 +507,8 @@ TEST_F(ClubWorld, TiersMakeClubsStadiumsManagersAndSquads) {
 // The builder's dates are the calendar's.
 TEST_F(ClubWorld, GameMinutesAreTheCalendars) {
     ASSERT_EQ(Initialise_Time(), 1);
-    const std::tuple<int, int, int> dates[] = {{2011, 6, 20}, {1800, 1, 1}, {1975, 6, 21}, {2000, 2, 29}, {1994, 12, 31}};
+    const std::tuple<int, int, int> dates[] = {
+        {2011, 6, 20}, {1800, 1, 1}, {1975, 6, 21}, {2000, 2, 29}, {1994, 12, 31}};
     for (const auto& [y, m, d] : dates) {
         const BPC_PackedTime packed = Make_Packed_Time(static_cast<uint32_t>(d), static_cast<uint32_t>(m),
                                                        static_cast<uint32_t>(y));
@@ -562,6 +569,153 @@ TEST_F(ClubWorld, BadNamePoolsAreRefusedWithTheirLine) {
         const std::string pool = folder.Write("names/norvanian.toml", Apply(NAME_POOL, c));
         ExpectFault(CLUB_WORLD, pool, c.line, c.message, c.to);
     }
+}
+
+// scouting.toml: three runs cover facts 1-91.
+const char* const SCOUTING = R"([[facts]]
+facts = [1, 1]
+maximum = 8388607
+levels = { defence = 1, midfield = 2, attack = 3, goalkeeper = 5 }
+reports = [1, 3]
+
+[[facts]]
+facts = [2, 90]
+maximum = 99
+levels = { defence = 0, midfield = 0, attack = 0, goalkeeper = 0 }
+relevant = ["attack", "goalkeeper"]
+reports = [2]
+
+[[facts]]
+facts = [91, 91]
+maximum = 0
+levels = { defence = 4, midfield = 4, attack = 4, goalkeeper = 4 }
+active = false
+)";
+
+// Each fact's record read byte-wise as the game reads it: fact n is record n - 1.
+TEST_F(WorldBuilder, ScoutingFactsAreWrittenAsDescribed) {
+    folder.Write("scouting.toml", SCOUTING);
+    const std::string bytes = Read(Build(TINY_WORLD), "assets/disclosers.bin");
+    ASSERT_EQ(bytes.size(), 16u + 91 * 12);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_EQ(BPC_GetU32(data + 8), 91u);
+    struct Row {
+        int fact;
+        uint32_t maximum;
+        uint32_t report_1, report_2, report_3;
+        uint32_t attack, defence, goalkeeper, midfield;  // levels
+        uint32_t active;
+        uint32_t relevant;  // bits: attack, defence, goalkeeper, midfield
+    };
+    const Row rows[] = {{1, 8388607, 1, 0, 1, 3, 1, 5, 2, 1, 0xF},
+                        {2, 99, 0, 1, 0, 0, 0, 0, 0, 1, 0x5},
+                        {90, 99, 0, 1, 0, 0, 0, 0, 0, 1, 0x5},
+                        {91, 0, 0, 0, 0, 4, 4, 4, 4, 0, 0xF}};
+    for (const Row& row : rows) {
+        const uint8_t* record = data + 16 + 12 * (row.fact - 1);
+        const uint32_t w0 = BPC_GetU32(record), w1 = BPC_GetU32(record + 4), w2 = BPC_GetU32(record + 8);
+        EXPECT_EQ(BPC_Bits(w0, 0, 1), row.report_1) << row.fact;
+        EXPECT_EQ(BPC_Bits(w0, 1, 23), row.maximum) << row.fact;
+        EXPECT_EQ(BPC_Bits(w0, 31, 1), row.report_3) << row.fact;
+        EXPECT_EQ(BPC_Bits(w1, 0, 1), row.report_2) << row.fact;
+        EXPECT_EQ(BPC_Bits(w1, 17, 3), row.attack) << row.fact;
+        EXPECT_EQ(BPC_Bits(w1, 20, 3), row.defence) << row.fact;
+        EXPECT_EQ(BPC_Bits(w1, 23, 3), row.goalkeeper) << row.fact;
+        EXPECT_EQ(BPC_Bits(w1, 26, 3), row.midfield) << row.fact;
+        EXPECT_EQ(BPC_Bits(w1, 30, 1), row.active) << row.fact;
+        EXPECT_EQ(BPC_Bits(w2, 0, 4), row.relevant) << row.fact;
+    }
+}
+
+TEST_F(WorldBuilder, BadScoutingFactsAreRefusedWithTheirLine) {
+    const Edit cases[] = {
+        {"facts = [91, 91]", "facts = [90, 91]", 15, "fact 90 twice"},
+        {"facts = [91, 91]", "facts = [92, 92]", 15, "\"facts\" is a first and last fact within 1-91"},
+        {"facts = [2, 90]", "facts = [3, 90]", 1, "fact 2 has no record"},
+        {"maximum = 8388607", "maximum = 8388608", 3, "\"maximum\" is 8388608, outside 0-8388607"},
+        {"goalkeeper = 5 }", "goalkeeper = 6 }", 4, "\"goalkeeper\" is 6, outside 0-5"},
+        {"attack = 3, goalkeeper = 5 }", "goalkeeper = 5 }", 4, "missing key \"attack\""},
+        {"[\"attack\", \"goalkeeper\"]", "[\"forward\"]", 11,
+         "a position group is \"defence\", \"midfield\", \"attack\" or \"goalkeeper\""},
+        {"reports = [2]", "reports = [4]", 12, "\"reports\" holds report kinds 1-3"},
+        {"active = false", "active = 0", 18, "\"active\" must be true or false"},
+        {"active = false", "activ = false", 18, "unknown key \"activ\" in a run of facts"},
+    };
+    for (const Edit& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("scouting.toml", Apply(SCOUTING, c)), c.line, c.message, c.to);
+}
+
+// R2 files from their descriptions, in either version, read back through the game's R2 reader.
+TEST_F(WorldBuilder, R2FilesReadBackInBothVersions) {
+    folder.Write("ui/questions.toml",
+                 "[info]\namount = 1\n\n[q_1]\nid = -7\nname = \"Caf\u00e9\"\n[q_1.results]\nr1_value = 2147483647\n");
+    for (uint32_t version : {1u, 2u}) {
+        const std::string world = std::string(TINY_WORLD) + "\n[[r2]]\ndescription = \"ui/questions.toml\"\nfile = " +
+                                  "\"ui/quest.r2\"\nversion = " + std::to_string(version) + "\n";
+        const std::string bytes = Read(Build(world), "ui/quest.r2");
+        EXPECT_EQ(fixtures::GetU32(bytes, 0), version);
+        cR2_System r2;
+        r2.Create(0);
+        ASSERT_TRUE(r2.LoadFromMemory(bytes.data(), static_cast<int32_t>(bytes.size()), "quest.r2")) << version;
+        cR2_Section root(&r2), info(&r2), question(&r2), results(&r2);
+        root.SetToRoot();
+        root.FindSection(info, "info");
+        ASSERT_FALSE(info.IsNotFound()) << version;
+        cR2_Key key(&r2);
+        int32_t n = 0;
+        ASSERT_TRUE(info.FindKey("amount", key));
+        key.GetInt(0, &n);
+        EXPECT_EQ(n, 1);
+        root.FindSection(question, "q_1");
+        ASSERT_FALSE(question.IsNotFound());
+        ASSERT_TRUE(question.FindKey("id", key));
+        key.GetInt(0, &n);
+        EXPECT_EQ(n, -7);
+        ASSERT_TRUE(question.FindKey("name", key));
+        cBPC_String text;
+        EXPECT_STREQ(key.GetString(text), "Caf\xE9");
+        question.FindSection(results, "results");
+        ASSERT_TRUE(results.FindKey("r1_value", key));
+        key.GetInt(0, &n);
+        EXPECT_EQ(n, 2147483647);
+        std::filesystem::remove_all(folder.Path("out"));
+    }
+}
+
+TEST_F(WorldBuilder, BadR2DescriptionsAreRefusedWithTheirLine) {
+    const std::string r2 = "[[r2]]\ndescription = \"q.toml\"\nfile = \"ui/quest.r2\"\nversion = 2\n";
+    const std::string world = std::string(TINY_WORLD) + "\n" + r2;
+    const int64_t at = 46;  // the line of "[[r2]]"
+    struct Case {
+        const char* from;
+        const char* to;
+        int64_t line;  // in world.toml, or in q.toml when above 1000 (less 1000)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"version = 2", "version = 3", at + 3, "\"version\" is 3, outside 1-2"},
+        {"\"ui/quest.r2\"", "\"../quest.r2\"", at + 2, "\"file\" is a path below the data folder ending in .r2"},
+        {"\"ui/quest.r2\"", "\"ui/quest.txt\"", at + 2, "\"file\" is a path below the data folder ending in .r2"},
+        {"\"q.toml\"", "\"none.toml\"", at + 1, "cannot read none.toml"},
+        {"x = 1", "x = 1.5", 1002, "\"x\" must be a section, an integer or a text"},
+        {"x = 1", "x = 2147483648", 1002, "\"x\" is 2147483648, outside a 32-bit integer"},
+        {"x = 1", "x = \"\u014B\"", 1002, "\"x\" has a character outside code page 1252"},
+    };
+    for (const Case& c : cases) {
+        std::string q = "[info]\nx = 1\n";
+        std::string w = world;
+        if (c.line > 1000) {
+            q = Apply(q, {c.from, c.to, 0, ""});
+        } else {
+            w = Apply(world, {c.from, c.to, 0, ""});
+        }
+        folder.Write("q.toml", q);
+        ExpectFault(w, folder.Path(c.line > 1000 ? "q.toml" : "world.toml"), c.line > 1000 ? c.line - 1000 : c.line,
+                    c.message, c.to);
+    }
+    // The same file twice.
+    folder.Write("q.toml", "[info]\nx = 1\n");
+    ExpectFault(world + "\n" + r2, folder.Path("world.toml"), at + 7, "\"ui/quest.r2\" twice", "twice");
 }
 
 }  // namespace
