@@ -476,4 +476,33 @@ TEST_F(SampleWorld, QuestionsFileReadsBack) {
     }
 }
 
+// The English core texts the core's own tables point at: weekdays, months, suffixes, positions, injuries,
+// experience, units, type names and transfer states.
+TEST_F(SampleWorld, CoreTextsNameWhatTheCorePointsAt) {
+    cBPC_StringTable texts;
+    ASSERT_EQ(texts.Initialise(File("assets/english/p_string.sin").c_str(), "p_string", "sin", "sof"), BPC_ERR_OK);
+    ASSERT_EQ(texts.GetCount(), 560);
+    EXPECT_STREQ(texts.GetString(1), "Monday");
+    EXPECT_STREQ(texts.GetString(13), "June");
+    EXPECT_STREQ(texts.GetString(39), "th");
+    EXPECT_STREQ(texts.GetString(143), "Goalkeeper");
+    std::vector<uint32_t> used = {0, 38, 39, 40, 76, 77, 136, 137, 138, 140, 141, 414, 159, 196, 299, 300};
+    for (uint32_t i = 1; i <= 37; ++i) used.push_back(i);
+    used.push_back(344);
+    for (uint32_t i = 143; i <= 146; ++i) used.push_back(i);
+    for (uint32_t i = 151; i <= 154; ++i) used.push_back(i);
+    for (uint32_t i = 160; i <= 174; ++i) used.push_back(i);
+    for (uint32_t i = 180; i <= 196; ++i) used.push_back(i);
+    for (uint32_t i = 257; i <= 262; ++i) used.push_back(i);
+    for (uint32_t i = 346; i <= 357; ++i) used.push_back(i);
+    for (uint32_t i = 387; i <= 400; ++i) used.push_back(i);
+    for (uint32_t i : {41, 42, 43, 47, 48, 50, 53, 54, 55, 57, 63, 68, 71, 72, 75}) used.push_back(i);
+    for (uint32_t i : {176, 288, 316, 417, 422, 423, 425, 428, 458, 459, 460, 461, 462, 463, 464, 509, 510})
+        used.push_back(i);
+    // Injury names of kinds 0-37.
+    for (uint32_t i = 77; i <= 119; ++i)
+        if (i != 84 && i != 86 && i != 97 && i != 101 && i != 113) used.push_back(i);
+    for (uint32_t i : used) EXPECT_NE(texts.GetString(i)[0], '#') << i;
+}
+
 }  // namespace
