@@ -285,7 +285,9 @@ void ReadClubs(const Table& t, WB_Country& country, std::map<uint32_t, bool>& le
             Fail(v, "\"colours\" holds palette ids 0-" + std::to_string(MAX_COLOUR));
         country.colours.push_back(static_cast<uint32_t>(v.as_integer()));
     }
-    if (country.colours.size() < 2) Fail(t.At("colours"), "\"colours\" needs 2 or more palette ids");
+    // Away shirts differ from home shirts: the palette needs two different colours.
+    if (std::set<uint32_t>(country.colours.begin(), country.colours.end()).size() < 2)
+        Fail(t.At("colours"), "\"colours\" needs 2 or more different palette ids");
     for (const Value& item : t.Array("tiers")) {
         const Table tier_table(item, "a tier",
                                {"league", "clubs", "balance", "support", "capacity", "level", "ability", "reputation"});
