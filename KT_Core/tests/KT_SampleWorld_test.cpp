@@ -505,4 +505,17 @@ TEST_F(SampleWorld, CoreTextsNameWhatTheCorePointsAt) {
     for (uint32_t i : used) EXPECT_NE(texts.GetString(i)[0], '#') << i;
 }
 
+// The world's description gives the same bytes every time, and no file names a folder of this machine.
+TEST_F(SampleWorld, BuildsAreByteIdenticalAndHoldNoAbsolutePath) {
+    const cWB_Builder::Files first = cWB_Builder::Make(cWB_Description::Load(KT_WORLD_FILE));
+    const cWB_Builder::Files second = cWB_Builder::Make(world);
+    EXPECT_EQ(first, second);
+    const std::string source = std::filesystem::path(KT_WORLD_FILE).parent_path().parent_path().string();
+    for (const auto& [path, bytes] : first) {
+        EXPECT_EQ(bytes, TestFolder::Read(File(path))) << path;
+        EXPECT_EQ(bytes.find(source), std::string::npos) << path;
+        EXPECT_EQ(bytes.find(built->Path()), std::string::npos) << path;
+    }
+}
+
 }  // namespace
