@@ -493,7 +493,9 @@ TEST_F(ClubWorld, TiersMakeClubsStadiumsManagersAndSquads) {
         EXPECT_EQ(p.country, 29u);
         EXPECT_EQ(p.free_agent, p.club == 0);
         for (int f = 3; f <= 21; ++f) EXPECT_TRUE(p.skills[f] >= 1 && p.skills[f] <= 99) << p.skills[f];
-        if (p.club >= 5) EXPECT_EQ(p.base_ability, 50u);
+        if (p.club >= 5) {
+            EXPECT_EQ(p.base_ability, 50u);
+        }
         if (p.club != 0) ++positions[p.club][p.position];
     }
     for (const auto& [club, codes] : positions) EXPECT_EQ(codes.at(5), 2) << club;
