@@ -147,9 +147,19 @@ inline NameTable PersonNameTable(const char* title, const std::vector<PersonName
     return {fixtures::MSA(title, 24, records), text, offsets};
 }
 
+// The kit palette's names as the clubs table holds them, by palette id 2-28 (0 and 1 have none).
+inline const char* KitColourName(uint32_t id) {
+    static const char* const NAMES[] = {
+        "(none)", "(none)", "Blue", "Cyan", "Red", "Magenta", "Orange", "Yellow", "White", "Black",
+        "Green", "Purple", "Grey", "Claret (Dark Red)", "Dark Blue", "Dark Green", "Brown", "Gold",
+        "Dark Purple", "Pink", "Blue/Green", "Bright Green", "Bright Yellow", "Bright Pink", "Dark Cerise Pink",
+        "Blue grey", "Metallic Gold", "Dark Orange", "Off White"};
+    return id < sizeof NAMES / sizeof NAMES[0] ? NAMES[id] : "(none)";
+}
+
 // Clubs: 60-byte records; bytes 12-15 and 16-19 the name, 20-23 the country, 24-27 the city, 28-43 the four
-// kit colours as string indexes of their numbers (home shirt, home shorts, away shirt, away shorts), 44-47 the
-// badge cell, 48-59 three rival clubs.
+// kit colours as string indexes of their palette names (home shirt, home shorts, away shirt, away shorts),
+// 44-47 the badge cell, 48-59 three rival clubs.
 struct ClubNames {
     int32_t index = 0;
     std::string name;
@@ -165,7 +175,7 @@ inline NameTable ClubNameTable(const std::vector<ClubNames>& rows) {
     const auto colour = [&](uint32_t id) {
         id &= 63u;
         if (colour_text[id] == 0) {
-            texts.push_back(std::to_string(id));
+            texts.push_back(KitColourName(id));
             colour_text[id] = static_cast<uint32_t>(texts.size() - 1);
         }
         return colour_text[id];
