@@ -35,6 +35,7 @@ public:
     static constexpr int32_t SAVED_SQUAD = 40;  // squad places in the save record
     static constexpr int32_t MIN_BALANCE = 250000;
     static constexpr int32_t MAX_INDEX = 2047;  // 11 bits in clubs.bin
+    static constexpr uint8_t MAX_RATING = 100;
 
     static constexpr int32_t HISTORY_SIZE = 48;  // a home-and-away season of up to 25 clubs
     static constexpr int32_t FACILITY_BYTES = 5;  // 1 training, 2 medical, 3 business centre; 0 and 4 unused
@@ -69,7 +70,9 @@ public:
     int32_t Read_PnP_Record(const uint8_t* record);
     // The CLUBS record (SAVE_RECORD_SIZE bytes, cleared by the caller): the fields this club keeps.
     void Serialise_Out(uint8_t* record) const;
-    // Rebuilds the club from its CLUBS record; IDs of the wrong kind are dropped. Returns the current error.
+    // Rebuilds the club from its CLUBS record; IDs of the wrong kind are dropped and the user's-club bit follows
+    // the manager's kind. A record without its check words or own ID twice raises BPC_ERR_SS_BAD_SECTION, one
+    // rated above MAX_RATING BPC_ERR_SS_CORRUPT_LOAD; a refused record changes nothing. Returns the current error.
     int32_t Serialise_In(const uint8_t* record);
 
     // (KTCORE_TYPEID_Country, column 5) and (KTCORE_TYPEID_City, column 6) of the club's name-table record.

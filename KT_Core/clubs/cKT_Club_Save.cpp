@@ -110,6 +110,13 @@ void cKT_Club::Serialise_Out(uint8_t* record) const {
 int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     // A longer history than its lines would be read past their end.
     if (BPC_GetU16(record + OFF_HISTORY_COUNT) > HISTORY_SIZE) return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+    // Both check words and the club's ID in both parts, or the record is no club's.
+    const uint32_t saved_id = BPC_GetU32(record + OFF_ID);
+    if (BPC_GetU32(record + OFF_STAFF_CHECK) != STAFF_CHECK || BPC_GetU32(record + OFF_END) != END_MARKER ||
+        BPC_GetU32(record + OFF_STAFF_CLUB) != saved_id)
+        return BPC_SETERROR(BPC_ERR_SS_BAD_SECTION);
+    // The rating is copied to the manager, whose own record holds 0-100.
+    if (record[OFF_RATING] > MAX_RATING) return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
     Reset();
     reference_time = BPC_GetU32(record + OFF_REFERENCE_TIME);
     // Only player IDs join the squad: a damaged save cannot put anything else in it.
@@ -121,14 +128,14 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     manager = Saved_ID_Of_Type(boss, KTCORE_TYPEID_Manager);
     if (manager.GetItemIndex() == 0) manager = Saved_ID_Of_Type(boss, KTCORE_TYPEID_User);
 
-    id = Saved_ID_Of_Type(BPC_GetU32(record + OFF_ID), KTCORE_TYPEID_Club);
+    id = Saved_ID_Of_Type(saved_id, KTCORE_TYPEID_Club);
     competition = Saved_ID_Of_Type(BPC_GetU32(record + OFF_COMPETITION), KTCORE_TYPEID_League);
     home_league = Saved_ID_Of_Type(BPC_GetU32(record + OFF_HOME_LEAGUE), KTCORE_TYPEID_League);
     balance = BPC_GetI32(record + OFF_BALANCE);
     opening_balance = BPC_GetI32(record + OFF_OPENING_BALANCE);
     season_counter_1 = BPC_GetU16(record + OFF_SEASON_COUNTER_1);
     next_planning = BPC_GetU32(record + OFF_NEXT_PLANNING);
-    tactic = cID::FromValue(BPC_GetU32(record + OFF_TACTIC));
+    tactic = Saved_ID_Of_Type(BPC_GetU32(record + OFF_TACTIC), KTCORE_TYPEID_Tactic);
     next_approach = BPC_GetU32(record + OFF_NEXT_APPROACH);
     stadium = Saved_ID_Of_Type(BPC_GetU32(record + OFF_STADIUM), KTCORE_TYPEID_Stadium);
     support = BPC_Bits(BPC_GetU32(record + OFF_SUPPORT), 0, 18);
@@ -136,6 +143,11 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     // The unused top bits of both words stay as the reset left them.
     flags = Unpack(flags, BPC_GetU32(record + OFF_KIT), KIT_RUNS);
     flags = BPC_PutBits(flags, 21, 2, record[OFF_STATE]);
+    // The user's-club bit goes with a user in the manager post, and only with one.
+    if (manager.GetTypeIndex() == KTCORE_TYPEID_User)
+        flags |= FLAG_USER_CLUB;
+    else
+        flags &= ~FLAG_USER_CLUB;
     flags2 = Unpack(flags2, BPC_GetU32(record + OFF_STATUS), STATUS_RUNS);
     flags2 = BPC_PutBits(flags2, LEVEL_SHIFT, 3, record[OFF_LEVEL]);
     flags2 = BPC_PutBits(flags2, 0, 8, record[OFF_RATING_COPY]);

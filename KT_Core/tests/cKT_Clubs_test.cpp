@@ -1,6 +1,7 @@
 /** @file cKT_Clubs_test.cpp The club collection: clubs.bin, ranking, recent transfers, the start-up and season steps. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
 #include "cKT_Clubs.h"
+#include "cKT_TypeInfo.h"
+#include "kt_core.h"
 
 using namespace club_test;
 using kt_clubs::ClubDef;
@@ -207,6 +210,21 @@ TEST_F(Clubs, DamagedOrMissingFilesCreateNoClub) {
     BPC_Error().ResetForTests();
     EXPECT_EQ(core().clubs.PnP_Initialise(nullptr), BPC_ERR_GENERIC);
     EXPECT_EQ(core().clubs.GetCount(), 1);
+}
+
+TEST_F(Clubs, ARefusedFileLeavesNoStadiumOrManagerLinkedToItsClubs) {
+    Stadium(3);
+    services.managers[9] = {cID(), cID(), "Free"};
+    ClubDef linked = Def(1);
+    linked.manager = 9;
+    linked.stadium = 3;
+    // A collection too small for club 40: the file fails after club 1 took its stadium and manager.
+    ASSERT_EQ(static_cast<cBPC_Collection<cKT_Club>&>(core().clubs).Create("Clubs", 5), BPC_ERR_OK);
+    DebugCapture log;
+    EXPECT_EQ(core().clubs.PnP_Initialise(Folder("league", {linked, Def(40)}).c_str()), BPC_ERR_GENERIC);
+    EXPECT_EQ(core().clubs.GetCount(), 0);
+    EXPECT_EQ(core().stadiums.Get(3)->club, cID());
+    EXPECT_EQ(services.managers[9].club, cID());
 }
 
 TEST_F(Clubs, SeededMutationsOfClubsBinAreRefusedOrWellFormed) {
@@ -445,6 +463,37 @@ TEST_F(Clubs, ReleasingBotsLeavesAUsersClubWith16AndEmptiesTheOthers) {
     EXPECT_EQ(small_user_club.squad.size(), 3u);
 }
 
+TEST_F(Clubs, ASquadLineNamingAnotherClubsPlayerLeavesHimWithHisClub) {
+    cKT_Club& his = Add_Club(1);
+    cKT_Club& other = Add_Club(2);
+    // A bot of club 1 his club keeps (loan-listed), the best player of all.
+    cKT_Player& bot = Add_Player(his, 5, 95, true);
+    services.loan_listed.insert(Player_ID(5).GetValue());
+    for (uint16_t i = 11; i <= 50; ++i) Add_Player(other, i, 10, true);
+    // Club 2's list also names him and a player who does not exist.
+    other.squad.insert(other.squad.begin(), Player_ID(5));
+    other.squad.insert(other.squad.begin(), Player_ID(99));
+
+    ASSERT_EQ(core().clubs.Prepare_Club(&other), BPC_ERR_OK);
+    EXPECT_FALSE(other.Squad_Has(Player_ID(5)));
+    EXPECT_FALSE(other.Squad_Has(Player_ID(99)));
+    EXPECT_EQ(other.squad.size(), 40u);  // all 40 of its own kept
+    EXPECT_EQ(bot.Get_Club_ID(nullptr), his.id);
+    EXPECT_EQ(bot.Is_Active(), 1);
+
+    other.squad.push_back(Player_ID(5));
+    ASSERT_EQ(core().clubs.Release_Bots(), BPC_ERR_OK);
+    ASSERT_EQ(core().players.Item_At(5), &bot);  // not deleted by the club he does not play for
+    EXPECT_TRUE(his.Squad_Has(Player_ID(5)));
+    EXPECT_EQ(bot.Get_Club_ID(nullptr), his.id);
+
+    core().clubs.Remove_Person(other, Player_ID(5));
+    EXPECT_FALSE(other.Squad_Has(Player_ID(5)));
+    EXPECT_EQ(bot.Get_Club_ID(nullptr), his.id);
+    core().clubs.Remove_Person(his, Player_ID(5));
+    EXPECT_EQ(bot.Get_Club_ID(nullptr), cID());
+}
+
 TEST_F(Clubs, AListedPlayerDrawsAnOfferFromAClubThatWantsHim) {
     cKT_Club& keen = Add_Club(1);
     cKT_Club& cold = Add_Club(2);
@@ -603,7 +652,9 @@ TEST_F(ClubsBlock, ClubsAreSavedAndLoadedFieldByField) {
 TEST_F(ClubsBlock, RecordsNoClubCanTakeAreSkippedAndAnEmptyBlockLeavesTheClubs) {
     auto record = [](cID id) {
         std::vector<uint8_t> bytes(cKT_Club::SAVE_RECORD_SIZE, 0);
-        BPC_PutU32(bytes.data() + cKT_Club::SAVE_ID_OFFSET, id.GetValue());
+        cKT_Club club;
+        club.id = id;
+        club.Serialise_Out(bytes.data());
         return bytes;
     };
     std::vector<uint8_t> bytes;
@@ -628,6 +679,107 @@ TEST_F(ClubsBlock, RecordsNoClubCanTakeAreSkippedAndAnEmptyBlockLeavesTheClubs) 
     BPC_Error().ResetForTests();
     EXPECT_EQ(Load_Clubs(), BPC_ERR_SS_NO_DATA);
     EXPECT_EQ(core().clubs.GetCount(), 2);
+}
+
+TEST_F(ClubsBlock, RecordsAreCheckedBeforeTheyAreTaken) {
+    Full_Club(3);
+    std::vector<uint8_t> good(cKT_Club::SAVE_RECORD_SIZE, 0);
+    core().clubs.Get(3)->Serialise_Out(good.data());
+    core().clubs.Clear();
+    ASSERT_EQ(core().clubs.Create_Collection(), BPC_ERR_OK);
+    Full_Club(9);
+    const uint32_t user_bit_packed = 1u << 21;  // where the record keeps the user's-club bit
+    const uint32_t kit = BPC_GetU32(good.data() + 452);
+
+    struct Case {
+        const char* name;
+        int32_t offset;
+        int32_t width;  // 1 or 4 bytes
+        uint32_t value;
+        int32_t error;
+        cID want_tactic;
+        bool want_user_bit;
+    };
+    const Case cases[] = {
+        {"as saved", 0, 0, 0, BPC_ERR_OK, cID(KTCORE_TYPEID_Tactic, 3), true},
+        {"staff check word", 252, 4, 31269, BPC_ERR_SS_BAD_SECTION, cID(), false},
+        {"closing check word", 860, 4, 1112, BPC_ERR_SS_BAD_SECTION, cID(), false},
+        {"the staff part names another club", 248, 4, Club_ID(4).GetValue(), BPC_ERR_SS_BAD_SECTION, cID(), false},
+        {"rating 100", 465, 1, 100, BPC_ERR_OK, cID(KTCORE_TYPEID_Tactic, 3), true},
+        {"rating 101", 465, 1, 101, BPC_ERR_SS_CORRUPT_LOAD, cID(), false},
+        {"rating 255", 465, 1, 255, BPC_ERR_SS_CORRUPT_LOAD, cID(), false},
+        {"a tactic of another kind", 348, 4, Player_ID(3).GetValue(), BPC_ERR_OK, cID(), true},
+        {"the user's bit with a manager", 228, 4, Manager_ID(2).GetValue(), BPC_ERR_OK, cID(KTCORE_TYPEID_Tactic, 3),
+         false},
+        {"a user without the bit", 452, 4, kit & ~user_bit_packed, BPC_ERR_OK, cID(KTCORE_TYPEID_Tactic, 3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        std::vector<uint8_t> record = good;
+        if (c.width == 4) BPC_PutU32(record.data() + c.offset, c.value);
+        if (c.width == 1) record[static_cast<size_t>(c.offset)] = static_cast<uint8_t>(c.value);
+        ASSERT_EQ(save.Save([&record] {
+            return kt_test::WriteRawBlocks({{"CLUBS", cKT_Club::SAVE_RECORD_SIZE, 1, record}});
+        }),
+                  BPC_ERR_OK);
+        EXPECT_EQ(Load_Clubs(), c.error);
+        const cKT_Club* club = core().clubs.Get(3);
+        if (c.error != BPC_ERR_OK) {
+            EXPECT_EQ(core().clubs.GetCount(), 0);  // nothing of a refused block in use
+            continue;
+        }
+        ASSERT_NE(club, nullptr);
+        EXPECT_EQ(club->tactic, c.want_tactic);
+        EXPECT_EQ(club->Is_User_Club(), c.want_user_bit);
+        EXPECT_EQ(club->rating, c.offset == 465 ? c.value : 88u);
+    }
+}
+
+TEST_F(ClubsBlock, SquadsComeBackWholeFromThePlayersClubsAfterThePlayersLoad) {
+    const cKT_Save_Section* sections = nullptr;
+    int32_t count = 0;
+    sections = KT_Save_Sections(&count);
+    const cKT_Save_Section* player_section = nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        if (std::string(sections[i].tags) == "BOT_AM, PL_AM, PLAYER") player_section = &sections[i];
+    ASSERT_NE(player_section, nullptr);
+    // A loaded player finds his club through the game's type lookups.
+    ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);
+
+    // 45 players joined club 2 in an order unlike their lines; the record keeps the first 40.
+    cKT_Club& big = Add_Club(2);
+    std::vector<cID> order;
+    for (uint16_t i = 0; i < 45; ++i) {
+        const uint16_t line = static_cast<uint16_t>(10 + (i * 17) % 45);
+        Add_Player(big, line, 50);
+        order.push_back(Player_ID(line));
+    }
+    ASSERT_EQ(big.squad, order);
+    // Club 3's list names a player of club 2 and one who does not exist.
+    cKT_Club& stale = Add_Club(3);
+    Add_Player(stale, 70, 50);
+    stale.squad.insert(stale.squad.begin(), {order[3], Player_ID(99)});
+    ASSERT_EQ(save.Save([&] {
+        core().clubs.Save_Block();
+        return player_section->save();
+    }),
+              BPC_ERR_OK);
+
+    save.Load([&] {
+        core().clubs.Load_Block();
+        return player_section->load();
+    });
+    ASSERT_EQ(kt_test::g_load_result, BPC_ERR_OK);
+    const cKT_Club* loaded = core().clubs.Get(2);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->squad.size(), 45u);
+    EXPECT_TRUE(std::equal(order.begin(), order.begin() + 40, loaded->squad.begin()));
+    std::vector<cID> rest(loaded->squad.begin() + 40, loaded->squad.end());
+    std::vector<cID> want(order.begin() + 40, order.end());
+    std::sort(want.begin(), want.end(), [](cID a, cID b) { return a.GetItemIndex() < b.GetItemIndex(); });
+    EXPECT_EQ(rest, want);  // the players the record had no room for, in line order
+    EXPECT_EQ(core().clubs.Get(3)->squad, std::vector<cID>{Player_ID(70)});
 }
 
 TEST_F(ClubsBlock, SeededMutationsOfTheClubsBlockAreRefusedOrWellFormed) {

@@ -183,6 +183,22 @@ TEST_F(Managers, PreparingTakesTheClubsRatingAndPayAndMarksOnlyManagersWithAClub
     EXPECT_EQ(free->Is_Initialised(), 0);
 }
 
+TEST_F(Managers, PreparingHoldsTheClubsRatingToWhatHisSaveRecordKeeps) {
+    // Ratings outside 1-100 would make his next MANAGER record one no load accepts.
+    const std::pair<int32_t, int32_t> cases[] = {{0, 1}, {1, 1}, {100, 100}, {101, 100}, {255, 100}};
+    for (const auto& [rating, want] : cases) {
+        clubs.clubs[3].player_facts.rating = rating;
+        cKT_NG_Manager m;
+        m.Set_ID(Manager(1));
+        m.Set_Club_ID(world_test::Club(3));
+        ASSERT_EQ(cKT_NG_Manager_System::Prepare_Manager(&m), BPC_ERR_OK);
+        EXPECT_EQ(m.Get_Club_Rating(), want) << rating;
+        uint8_t part[cKT_NG_Manager::PART_SIZE];
+        m.Fill_Manager_Part(part);
+        EXPECT_EQ(cKT_NG_Manager::Check_Manager_Part(part), BPC_ERR_OK) << rating;
+    }
+}
+
 TEST_F(Managers, ReputationUpdateKeepsThePreviousAndClampsBoth) {
     struct Case {
         int32_t reputation, rating, want_reputation, want_rating;

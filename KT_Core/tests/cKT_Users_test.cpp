@@ -179,6 +179,60 @@ TEST_F(Users, AUserRecordNoUserCanTakeSetsNoCurrentUser) {
     }
 }
 
+TEST_F(Users, ALoadedUserKeepsOnlyTheClubThatNamesHimAsItsManager) {
+    Add_Club(12);
+    Add_Club(13);
+    Add_Club(14);
+    cKT_UserList::Add_User(users(), Details("Ann", "Lee", Club_ID(12)));
+    ASSERT_EQ(Save_Users(), BPC_ERR_OK);
+    kt_test::SaveHarness empty;
+    ASSERT_EQ(empty.Save([] { return kt_test::WriteRawBlocks({{"USER", cKT_User::SAVE_RECORD_SIZE, 0, {}}}); }),
+              BPC_ERR_OK);
+
+    struct Case {
+        const char* name;
+        bool saved_user;
+        cID managers[3];  // of clubs 12, 13, 14 before the load
+        cID want_managers[3];
+        cID want_user_club;
+    };
+    const cID none;
+    const Case cases[] = {
+        {"his club names him", true, {User_ID(1), Manager_ID(3), none}, {User_ID(1), Manager_ID(3), none}, Club_ID(12)},
+        {"his club has another manager", true, {Manager_ID(7), none, none}, {Manager_ID(7), none, none}, none},
+        {"another club names him too", true, {User_ID(1), User_ID(1), none}, {User_ID(1), none, none}, Club_ID(12)},
+        {"a club names a user the save lacks", true, {User_ID(1), none, User_ID(2)}, {User_ID(1), none, none},
+         Club_ID(12)},
+        {"no user in the save", false, {User_ID(1), none, User_ID(2)}, {none, none, none}, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        for (uint16_t i = 0; i < 3; ++i) {
+            cKT_Club* club = core().clubs.Get(12 + i);
+            club->manager = c.managers[i];
+            // As the clubs' records leave it: the bit with a user manager.
+            club->flags &= ~cKT_Club::FLAG_USER_CLUB;
+            if (c.managers[i].GetTypeIndex() == KTCORE_TYPEID_User) club->flags |= cKT_Club::FLAG_USER_CLUB;
+        }
+        if (c.saved_user) {
+            ASSERT_EQ(Load_Users(), BPC_ERR_OK);
+        } else {
+            empty.Load([this] { return users().Load_Block(); });
+            EXPECT_EQ(kt_test::g_load_result, BPC_ERR_SS_NO_DATA);
+        }
+        for (uint16_t i = 0; i < 3; ++i) {
+            const cKT_Club* club = core().clubs.Get(12 + i);
+            EXPECT_EQ(club->manager, c.want_managers[i]) << 12 + i;
+            EXPECT_EQ(club->Is_User_Club(), club->manager.GetTypeIndex() == KTCORE_TYPEID_User) << 12 + i;
+        }
+        if (c.saved_user) {
+            ASSERT_NE(users().current_user, nullptr);
+            EXPECT_EQ(users().current_user->user_club, c.want_user_club);
+        }
+    }
+}
+
 TEST_F(Users, SeededMutationsOfTheUserBlockAreRefusedOrWellFormed) {
     Add_Club(12);
     cKT_UserList::Add_User(users(), Details("Ann", "Lee", Club_ID(12), cID(KTCORE_TYPEID_Country, 34)));

@@ -19,6 +19,11 @@ cKT_Player* Player_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
+
+// Whether the player plays for the club (his loan club while he is on loan).
+bool Plays_For(const cKT_Player* player, const cKT_Club& club) {
+    return player != nullptr && player->Get_Club_ID(nullptr) == club.id;
+}
 }  // namespace
 
 int32_t cKT_Clubs::Create(const char* new_name) { return Create_Named(new_name, ITEM_COUNT); }
@@ -42,8 +47,41 @@ void cKT_Clubs::Remove_Person(cKT_Club& club, cID person) {
         if (person.GetTypeIndex() == KTCORE_TYPEID_User) club.flags &= ~cKT_Club::FLAG_USER_CLUB;
     }
     if (club.Squad_Remove(person)) {
-        if (cKT_Player* player = Player_Of(person)) player->Set_Club_ID(cID());
+        // A line naming a player of another club goes without touching him.
+        cKT_Player* player = Player_Of(person);
+        if (Plays_For(player, club)) player->Set_Club_ID(cID());
     }
+}
+
+void cKT_Clubs::Drop_Strangers(cKT_Club& club) {
+    std::erase_if(club.squad, [&club](cID id) { return !Plays_For(Player_Of(id), club); });
+}
+
+void cKT_Clubs::Rebuild_Squads() {
+    if (KT_Game_Core == nullptr) return;
+    for (int32_t line = 1; line <= GetHighest(); ++line)
+        if (cKT_Club* club = Item_At(line)) Drop_Strangers(*club);
+    // The saved lines keep their order; the players the record had no room for follow in line order.
+    const cKT_Players& players = KT_Game_Core->players;
+    for (int32_t line = 1; line <= players.GetHighest(); ++line) {
+        const cKT_Player* player = players.Item_At(line);
+        if (player == nullptr) continue;
+        if (cKT_Club* club = Find(player->Get_Club_ID(nullptr))) {
+            cID id;
+            player->Get_ID(&id);
+            club->Squad_Add(id);
+        }
+    }
+}
+
+void cKT_Clubs::Unlink(cKT_Club& club) {
+    if (KT_Game_Core != nullptr) {
+        cKT_Stadium* ground = KT_Game_Core->stadiums.Get(club.stadium.GetItemIndex());
+        if (ground != nullptr && club.stadium.GetTypeIndex() == KTCORE_TYPEID_Stadium && ground->club == club.id)
+            ground->club = cID();
+    }
+    if (club.manager.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(club.manager, cID());
+    club.stadium = club.manager = cID();
 }
 
 int32_t cKT_Clubs::FS_Search_All(cFS_Form* form) {
@@ -153,8 +191,10 @@ void cKT_Clubs::Trim_Squad(cKT_Club& club) {
     if (static_cast<int32_t>(listed.size()) <= SQUAD_KEEP) return;
     std::stable_sort(listed.begin(), listed.end(), [](const Rated& a, const Rated& b) { return a.rating > b.rating; });
     for (size_t i = SQUAD_KEEP; i < listed.size(); ++i) {
+        cKT_Player* player = Player_Of(listed[i].id);
+        const bool his = Plays_For(player, club);
         Remove_Person(club, listed[i].id);
-        if (cKT_Player* player = Player_Of(listed[i].id)) player->Set_Active(0);
+        if (his) player->Set_Active(0);
     }
 }
 
@@ -162,6 +202,7 @@ int32_t cKT_Clubs::Prepare_Club(cKT_Club* club) {
     if (club == nullptr || KT_Game_Core == nullptr) return BPC_SETERROR(BPC_ERR_GENERIC);
     cKT_Club_Services& services = KT_Club_Services();
     const uint16_t index = club->id.GetItemIndex();
+    Drop_Strangers(*club);
     Trim_Squad(*club);
     services.Schedule_Squad_Planning(*club, index % SQUAD_PLANNING_DAYS);
     club->reference_time = KT_Game_Core->clock.now - ((index & 3u) + 1u) * RECENT_MINUTES;
@@ -196,7 +237,9 @@ int32_t cKT_Clubs::Release_Bots() {
         for (cID id : std::vector<cID>(club->squad)) {
             if (user_club && static_cast<int32_t>(club->squad.size()) <= USER_SQUAD_FLOOR) break;
             const cKT_Player* player = Player_Of(id);
-            if (player == nullptr || !player->Is_Bot() || services.Is_Loan_Listed(id) || services.Has_Transfer_Offer(id))
+            // Only the club's own bots go: one of another club is not this club's to delete.
+            if (!Plays_For(player, *club) || !player->Is_Bot() || services.Is_Loan_Listed(id) ||
+                services.Has_Transfer_Offer(id))
                 continue;
             Remove_Person(*club, id);
             KT_Game_Core->players.Remove_From_Club_Squad(id);

@@ -63,12 +63,19 @@ public:
     cKT_Club* Get(int32_t line) const { return Item_At(line); }
     // The club of an ID of the club type, else null.
     cKT_Club* Find(cID club_id) const;
-    // Takes a person out of a club's squad or manager post, clearing his club.
+    // Takes a person out of a club's squad or manager post, clearing his club when he plays for it.
     void Remove_Person(cKT_Club& club, cID person);
+    // After the players have loaded: each squad keeps the lines of players who play for the club, in their
+    // order, then takes every other player of the club in line order, up to the squad's capacity.
+    void Rebuild_Squads();
 
     // How many clubs the league ranking holds.
     int32_t ranked_count = 0;
 
 private:
     void Trim_Squad(cKT_Club& club);
+    // Drops squad lines whose player is missing or plays for another club.
+    static void Drop_Strangers(cKT_Club& club);
+    // Clears the club's stadium-owner and manager links.
+    static void Unlink(cKT_Club& club);
 };

@@ -84,7 +84,8 @@ int32_t cKT_NG_Manager_System::Prepare_Manager(cKT_NG_Manager* manager) {
     const cID club = manager->Get_Club_ID(nullptr);
     if (!Is_Club(club)) return BPC_Error().GetCurrent();
     cKT_Club_Player_Facts facts;
-    if (KT_Club_Queries().Get_Player_Facts(club, &facts)) manager->Set_Club_Rating(facts.rating);
+    // His save record holds 1-100 whatever rating his club reports.
+    if (KT_Club_Queries().Get_Player_Facts(club, &facts)) manager->Set_Club_Rating(std::clamp(facts.rating, 1, 100));
     cID id;
     manager->Get_ID(&id);
     manager->Set_Manager_Salary(KT_Club_Queries().Calc_Manager_Salary(id, club));

@@ -27,7 +27,8 @@ public:
     // The current user's record; without one the block holds no record.
     int32_t Save_Block();
     // Rebuilds the collection with the saved user as the current one; a block without a record leaves no
-    // user and warns BPC_ERR_SS_NO_DATA. Returns the current error.
+    // user and warns BPC_ERR_SS_NO_DATA. The clubs' manager posts are then matched with the user (read after
+    // the clubs). Returns the current error.
     int32_t Load_Block();
     // Day stage 10: on a new day each user's day, and on 1 July each user's reputation update.
     int32_t Process_Day(int32_t argument, uint32_t clock_flags, BPC_PackedTime today);
@@ -37,4 +38,9 @@ public:
     // The one user of a game; not owned separately (it is one of the items).
     cKT_User* current_user = nullptr;
     uint32_t spare_words[2] = {};
+
+private:
+    // After a load: a club keeps a user as its manager only when he is the current user and it is his club;
+    // the current user keeps his club only when it names him as its manager.
+    void Match_Club_Managers();
 };

@@ -47,9 +47,12 @@ int32_t cKT_Clubs::PnP_Initialise(const char* folder) {
         if (index == 0 || Item_At(index) != nullptr) continue;
         if (reader.Failed() || Create_Item(index) == NO_LINE || Get(index)->Read_PnP_Record(record) == 0) {
             BPC_ErrorPrintf("PNP CLUB ERROR: Cant initialise Club array element [%d]", index);
-            if (Item_At(index) != nullptr) Remove_Item(index);
-            // Nothing half-built: the clubs of this file go again.
-            for (int32_t line : created) Remove_Item(line);
+            if (Item_At(index) != nullptr) created.push_back(index);
+            // Nothing half-built: the clubs of this file go again, and with them their stadium and manager links.
+            for (int32_t line : created) {
+                Unlink(*Get(line));
+                Remove_Item(line);
+            }
             return BPC_SETERROR(BPC_ERR_GENERIC);
         }
         created.push_back(index);

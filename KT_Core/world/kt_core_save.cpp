@@ -55,7 +55,12 @@ int32_t Load_Stadiums(cKT_Core& core) { return core.stadiums.Load_Block(); }
 int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out(); }
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
-int32_t Load_Players(cKT_Core& core) { return core.players.Serialise_In(); }
+int32_t Load_Players(cKT_Core& core) {
+    core.players.Serialise_In();
+    // The clubs' records keep only the first lines of each squad: the players' own clubs give the rest.
+    if (!BPC_ISFATAL()) core.clubs.Rebuild_Squads();
+    return Current();
+}
 int32_t Save_Missions() { return KT_MissionSystem().Serialise_Out(); }
 int32_t Load_Missions() { return KT_MissionSystem().Serialise_In(); }
 int32_t Save_Scores() { return KT_ScoreSystem().Serialise_Out(); }

@@ -10,6 +10,7 @@
 #include "cKT_Clock.h"
 #include "cKT_Users.h"
 #include "cSS_System.h"
+#include "kt_core.h"
 
 namespace {
 int32_t User_Day(cKT_User* user, void* argument) {
@@ -46,13 +47,17 @@ int32_t cKT_Users::Load_Block() {
 
     Clear();
     if (Create_Users(*this, SAVE_COUNT) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    // No user in the save: none from the previous game either.
-    if (count == 0) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
+    // No user in the save: none from the previous game either, nor a club managed by one.
+    if (count == 0) {
+        Match_Club_Managers();
+        return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
+    }
 
     const cID saved = cID::FromValue(BPC_GetU32(record.data() + cKT_User::SAVE_ID_OFFSET));
     const int32_t index = saved.GetItemIndex();
     if (saved.GetTypeIndex() != KTCORE_TYPEID_User || Create_Item(index) == NO_LINE) {
         BPC_WarningPrintf("Serialise In: User - Cant Create ID [%d]", index);
+        Match_Club_Managers();
         return BPC_Error().GetCurrent();
     }
     cKT_User* user = Item_At(index);
@@ -62,7 +67,30 @@ int32_t cKT_Users::Load_Block() {
         return BPC_Error().GetCurrent();
     }
     current_user = user;
+    Match_Club_Managers();
     return BPC_Error().GetCurrent();
+}
+
+void cKT_Users::Match_Club_Managers() {
+    if (KT_Game_Core == nullptr) return;
+    cID own;
+    if (current_user != nullptr) current_user->Get_ID(&own);
+    const cID own_club = current_user != nullptr ? current_user->user_club : cID();
+    cKT_Clubs& clubs = KT_Game_Core->clubs;
+    bool managed = false;
+    for (int32_t line = 1; line <= clubs.GetHighest(); ++line) {
+        cKT_Club* club = clubs.Get(line);
+        if (club == nullptr || club->manager.GetTypeIndex() != KTCORE_TYPEID_User) continue;
+        // Only the user's own club keeps him as its manager; another club naming a user has none.
+        if (own.GetItemIndex() != 0 && club->manager == own && club->id == own_club) {
+            managed = true;
+            continue;
+        }
+        club->manager = cID();
+        club->flags &= ~cKT_Club::FLAG_USER_CLUB;
+    }
+    // A club that does not name him as its manager is not his.
+    if (current_user != nullptr && !managed) current_user->user_club = cID();
 }
 
 int32_t cKT_Users::Process_Day(int32_t argument, uint32_t clock_flags, BPC_PackedTime today) {
