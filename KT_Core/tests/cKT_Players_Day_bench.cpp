@@ -9,6 +9,7 @@
 #include "BPC_Random.h"
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
+#include "KT_BenchPlayers.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
@@ -47,11 +48,6 @@ public:
     std::vector<cKT_Club_Player_Facts> facts;
 };
 
-KT_GameTime Date(uint32_t day, uint32_t month, uint32_t year) {
-    const BPC_PackedTime packed = Make_Packed_Time(day, month, year);
-    return Recompose_Time(&packed);
-}
-
 // A seeded world of 2,000 clubs of 16 players each: ages 17 to 35, June contracts over four seasons, a few listed.
 void Fill_World(cKT_Core& core) {
     int32_t seed = 777;
@@ -59,20 +55,8 @@ void Fill_World(cKT_Core& core) {
     for (int32_t line = 1; line <= CLUBS * PLAYERS_PER_CLUB; ++line) {
         core.players.Create_Item(line);
         cKT_Player& p = *core.players.Item_At(line);
-        p.Set_Base_Ability(30 + Random_Next_Seed(&seed) % 60);
-        for (int32_t f = 3; f <= 22; ++f) p.Set_Skill_Field(f, 20 + Random_Next_Seed(&seed) % 70);
-        p.Set_Position(static_cast<uint8_t>(1 + Random_Next_Seed(&seed) % 18));
-        p.Set_DOB(now - (17 + Random_Next_Seed(&seed) % 19) * KT_MINUTES_PER_YEAR -
-                  static_cast<KT_GameTime>(Random_Next_Seed(&seed) % 365) * KT_MINUTES_PER_DAY);
-        // The ID records his age.
-        p.Set_ID(cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(line)));
-        p.Set_Active(1);
+        kt_bench::Fill_Player(p, line, now, seed);
         p.Set_Contract_Club_ID(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(1 + (line - 1) / PLAYERS_PER_CLUB)));
-        p.Set_Contract_Expiry(Date(1 + Random_Next_Seed(&seed) % 30, 6, 2013 + Random_Next_Seed(&seed) % 4));
-        const int32_t listing = Random_Next_Seed(&seed) % 20;
-        p.Set_Transfer_Status_Word(listing == 0 ? cKT_Player::TS_TRANSFER_16
-                                                : (listing == 1 ? cKT_Player::TS_CONTRACT_2 : cKT_Player::TS_NOT_LISTED));
-        p.Set_Months_Since_Move(Random_Next_Seed(&seed) % 3);
     }
 }
 
@@ -84,7 +68,7 @@ void BM_PlayersDay(benchmark::State& state) {
     cBenchClubs clubs;
     KT_Set_Club_Queries(&clubs);
     auto core = std::make_unique<cKT_Core>(cKT_Core_Steps{});
-    const KT_GameTime first = Date(26, 1, 2013);
+    const KT_GameTime first = kt_bench::Date(26, 1, 2013);
     core->clock.now = first;
     core->players.Create();
     // The heap in use before and after weighs each player with everything he owns.

@@ -20,6 +20,13 @@
 #include "cBPC_System.h"
 #include "cESYS_System.h"
 #include "cKT_TypeInfo.h"
+#include "cKT_UserList.h"
+#include "cESYS_FSM_Factory.h"
+#include "cESYS_FSM_Registry.h"
+#include "cLuaProcess.h"
+#include "cLuaProcessFactory.h"
+#include "cLuaVM.h"
+#include "lauxlib.h"
 #include "cSS_ChunkHeader.h"
 #include "cSS_System.h"
 #include "cSS_Zip.h"
@@ -83,6 +90,33 @@ int32_t Write_Old_Core_Strings() {
 
 void* g_tv_deal = nullptr;
 
+// Squads name players of their club; a club has a user as its manager only when he is the current user and
+// it is his club, which names him.
+void Expect_Consistent_Clubs(const cKT_Core& c) {
+    const cKT_User* user = c.users.current_user;
+    cID user_id;
+    if (user != nullptr) user->Get_ID(&user_id);
+    for (int32_t line = 1; line <= c.clubs.GetHighest(); ++line) {
+        const cKT_Club* club = c.clubs.Get(line);
+        if (club == nullptr) continue;
+        EXPECT_EQ(club->id, cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(line)));
+        for (cID id : club->squad) {
+            const cKT_Player* player = c.players.Item_At(id.GetItemIndex());
+            EXPECT_TRUE(player != nullptr && player->Get_Club_ID(nullptr) == club->id) << line;
+        }
+        const bool user_managed = club->manager.GetTypeIndex() == KTCORE_TYPEID_User;
+        EXPECT_EQ(club->Is_User_Club(), user_managed) << line;
+        if (user_managed) {
+            EXPECT_EQ(club->manager, user_id) << line;
+            EXPECT_TRUE(user != nullptr && user->user_club == club->id) << line;
+        }
+    }
+    if (user != nullptr && user->user_club != cID()) {
+        const cKT_Club* club = c.clubs.Find(user->user_club);
+        EXPECT_TRUE(club != nullptr && club->manager == user_id);
+    }
+}
+
 class WholeSave : public core_test::CoreWorld {
 protected:
     void SetUp() override {
@@ -124,6 +158,43 @@ protected:
             // Without a club a player is a free agent, as a loaded game makes him.
             player->Set_Transfer_Status(cKT_Player::TS_FREE_LIST);
         }
+        // Club 2 is the user's, with player 3; club 9 has manager 4; one of each kind of staff.
+        EXPECT_EQ(c.clubs.Create_Collection(), BPC_ERR_OK);
+        for (uint16_t index : {2, 9}) {
+            EXPECT_EQ(c.clubs.Create_Item(index), index);
+            cKT_Club* club = c.clubs.Get(index);
+            club->id = cID(KTCORE_TYPEID_Club, index);
+            club->stadium = cID(KTCORE_TYPEID_Stadium, 6);
+            club->tactic = cID(KTCORE_TYPEID_Tactic, 5);
+            club->rating = static_cast<uint8_t>(60 + index);
+            club->balance = 300000 + index;
+        }
+        c.clubs.Get(2)->Squad_Add(cID(KTCORE_TYPEID_Player, 3));
+        c.players.Item_At(3)->Set_Club_ID(cID(KTCORE_TYPEID_Club, 2));
+        EXPECT_EQ(c.managers.Create(), BPC_ERR_OK);
+        EXPECT_EQ(c.managers.Create_Item(4), 4);
+        cKT_NG_Manager* boss = c.managers.Get_Manager(4);
+        boss->Set_ID(cID(KTCORE_TYPEID_Manager, 4));
+        boss->Set_Club_ID(cID(KTCORE_TYPEID_Club, 9));
+        boss->Set_Reputation(55);
+        boss->Set_Club_Rating(69);
+        EXPECT_EQ(boss->Assign_CV(), 1);
+        c.clubs.Get(9)->manager = cID(KTCORE_TYPEID_Manager, 4);
+        EXPECT_EQ(c.scouts.Create(cKT_NG_Scout_System::NAME), BPC_ERR_OK);
+        EXPECT_EQ(c.scouts.Create_Item(3), 3);
+        c.scouts.Item_At(3)->Set_ID(cID(KTCORE_TYPEID_Scout, 3));
+        EXPECT_EQ(c.physios.Create(cKT_NG_Physio_System::NAME), BPC_ERR_OK);
+        EXPECT_EQ(c.physios.Create_Item(5), 5);
+        c.physios.Item_At(5)->Set_ID(cID(KTCORE_TYPEID_Physio, 5));
+        c.physios.Item_At(5)->Set_Club_ID(cID(KTCORE_TYPEID_Club, 9));
+        EXPECT_EQ(c.busmen.Create(), BPC_ERR_OK);
+        EXPECT_EQ(c.busmen.Create_Item(1), 1);
+        c.busmen.Item_At(1)->Set_ID(cID(KTCORE_TYPEID_ComManager, 1));
+        EXPECT_EQ(c.users.Create_Collection(), BPC_ERR_OK);
+        cKT_New_User user;
+        std::string("Ann").copy(user.first_name, 3);
+        user.club = cID(KTCORE_TYPEID_Club, 2);
+        EXPECT_EQ(cKT_UserList::Add_User(c.users, user), cID(KTCORE_TYPEID_User, 1));
         c.players.library[0] = 0x21;
         c.players.library_count = 40;
         c.ham_counter = 17;
@@ -195,6 +266,27 @@ TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
     ASSERT_NE(core->event_system, nullptr);
     EXPECT_NE(core->event_system->FindEvent("SAVED_EVENT"), nullptr);
     EXPECT_EQ(core->tv_contract, &tv_deal);
+    const cKT_Club* users_club = core->clubs.Get(2);
+    ASSERT_NE(users_club, nullptr);
+    EXPECT_EQ(users_club->manager, cID(KTCORE_TYPEID_User, 1));
+    EXPECT_TRUE(users_club->Is_User_Club());
+    EXPECT_EQ(users_club->squad, std::vector<cID>{cID(KTCORE_TYPEID_Player, 3)});
+    EXPECT_EQ(users_club->rating, 62);
+    ASSERT_NE(core->users.current_user, nullptr);
+    EXPECT_EQ(core->users.current_user->user_club, cID(KTCORE_TYPEID_Club, 2));
+    EXPECT_STREQ(core->users.current_user->first_name, "Ann");
+    ASSERT_NE(core->clubs.Get(9), nullptr);
+    EXPECT_EQ(core->clubs.Get(9)->manager, cID(KTCORE_TYPEID_Manager, 4));
+    const cKT_NG_Manager* boss = core->managers.Get_Manager(4);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->Get_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, 9));
+    EXPECT_EQ(boss->Get_Reputation(), 55);
+    EXPECT_EQ(boss->Get_Club_Rating(), 69);
+    EXPECT_NE(boss->Get_CV(), nullptr);
+    EXPECT_NE(core->scouts.Item_At(3), nullptr);
+    ASSERT_NE(core->physios.Item_At(5), nullptr);
+    EXPECT_EQ(core->physios.Item_At(5)->Get_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, 9));
+    EXPECT_NE(core->busmen.Item_At(1), nullptr);
     EXPECT_FLOAT_EQ(KT_Version.loaded_version, 1.0f);
     EXPECT_EQ(KT_Version.saved_time, now);
     // Part 2 after a load: the short form.
@@ -245,6 +337,75 @@ TEST_F(WholeSave, ASaveWithTheFormerCoreStringsBlockStillLoads) {
     EXPECT_STREQ(KT_Get_Core_String(1), "One");
 }
 
+TEST_F(WholeSave, AYieldedLuaProcessAndAStateMachineResumeAfterTheLoad) {
+    folder.Write("work/english/l_string.sin", std::string("x\0", 2));
+    folder.Write("work/english/l_string.sof", std::string(4, '\0'));
+    // Saved coroutines find their functions by script file: the functions come from a file, as in the game.
+    const std::string script = folder.Write("work/lua/walker.lua", R"(
+        gSteps = 0
+        function Walker() gSteps = 1 coroutine.yield() gSteps = 2 end
+        gCount = 0
+        function Count(owner, value) gCount = 1 coroutine.yield() gCount = 2 end
+        function Go(owner, resuming) return 999 end
+    )");
+    ASSERT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
+    struct Stop_VM {
+        ~Stop_VM() {
+            // The entities let go of their processes and machines before those go.
+            if (KT_Game_Core != nullptr) KT_Game_Core->ESYS_Reset();
+            ESYS_FSM_Factory().Clear();
+            ESYS_FSM_Registry().Clear();
+            LUA_ProcessFactory().Clear();
+            LUA_VM().Reset();
+        }
+    } stop;
+    ESYS_FSM_InstallHooks();
+    cKT_Core& c = Small_World();
+    ASSERT_EQ(LUA_VM().RunFile(script.c_str()), BPC_ERR_OK);
+    cID own;
+    c.Get_ID(&own);
+    cLuaProcess* process = LUA_ProcessFactory().Create(own, cID(LUA_TYPEID_SS_Processor, 1), cID());
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), "Walker", ""), BPC_ERR_OK);
+    ASSERT_EQ(cLuaProcess::Resume(process), LUA_YIELD);
+    c.processes.push_back(process);
+    // Club 9's machine moves from idle to counting, whose function yields.
+    cESYS_FSM_StateReg* idle = ESYS_FSM_Registry().Register("Idle", nullptr, 0.9f);
+    cESYS_FSM_StateReg* counting = ESYS_FSM_Registry().Register("Counting", "Count", 0.9f);
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(counting, nullptr);
+    idle->AddOpinion("Go", 1, counting->id, 10);
+    cKT_Club* club = c.clubs.Get(9);
+    club->FSM_SetState(idle->id);
+    ASSERT_EQ(club->ESYS_Process(), BPC_ERR_OK);
+    float count = 0.0f;
+    LUA_VM().GetData_Float("gCount", count);
+    ASSERT_EQ(count, 1.0f);
+    ASSERT_EQ(Save_To("lua.sav"), BPC_ERR_OK);
+
+    // Only the loaded coroutines can set these again.
+    ASSERT_EQ(luaL_dostring(LUA_MainState(), "gSteps = 0 gCount = 0"), 0);
+    Fresh_Core();
+    ASSERT_EQ(LUA_ProcessFactory().GetCount(), 0);
+    ASSERT_EQ(Load_From("lua.sav"), BPC_ERR_OK);
+    ASSERT_EQ(core->processes.size(), 1u);
+    cKT_Club* loaded = core->clubs.Get(9);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->fsm, nullptr);
+    ASSERT_EQ(loaded->fsm->stack.size(), 2u);
+    EXPECT_EQ(loaded->fsm->stack[1]->state, counting->id);
+    ASSERT_NE(loaded->fsm->stack[1]->process, nullptr);
+    EXPECT_EQ(loaded->fsm->stack[1]->process->GetStatus(), cLuaProcess::STATUS_YIELDED);
+
+    EXPECT_EQ(core->ESYS_Process(), BPC_ERR_OK);
+    EXPECT_EQ(loaded->ESYS_Process(), BPC_ERR_OK);
+    float steps = 0.0f;
+    LUA_VM().GetData_Float("gSteps", steps);
+    EXPECT_EQ(steps, 2.0f);
+    LUA_VM().GetData_Float("gCount", count);
+    EXPECT_EQ(count, 2.0f);
+}
+
 TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
     auto version = [](int32_t language, int32_t bytes) {
         std::vector<uint8_t> record(static_cast<size_t>(bytes), 0);
@@ -276,6 +437,19 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
          BPC_ERR_SS_CORRUPT_SAVE},
         {"another language", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(6, 528)},
          BPC_ERR_WRONG_LOCALE},
+        // Without a record, a block of another kind is still no version.
+        {"another block without a record", cKT_Core::Serialise_In_Version, {"GLOBALS", 528, 0, {}},
+         BPC_ERR_SS_CORRUPT_SAVE},
+        {"an empty version of another size", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 16, 0, {}},
+         BPC_ERR_SS_CORRUPT_SAVE},
+        {"two versions", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 2, version(1, 528)},
+         BPC_ERR_SS_CORRUPT_SAVE},
+        {"a checksum", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 48, 1, std::vector<uint8_t>(48, 0)}, BPC_ERR_OK},
+        {"another block of the checksum's size", cKT_Core::Serialise_In_Checksum,
+         {"GLOBALS", 48, 1, std::vector<uint8_t>(48, 0)}, BPC_ERR_SS_BAD_SECTION},
+        {"a checksum of another size", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 24, 2, std::vector<uint8_t>(48, 0)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"no checksum record", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 48, 0, {}}, BPC_ERR_SS_BAD_SECTION},
         {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32)}, BPC_ERR_OK},
         {"two globals records", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 2, globals(32)},
          BPC_ERR_SS_BAD_SECTION},
@@ -311,7 +485,10 @@ TEST_F(WholeSave, SeededMutationsOfAWholeSave) {
     const std::string good = Unpacked(Read_File(folder.Path("good.sav")));
     ASSERT_GT(good.size(), 600u);
     std::mt19937 random(26);
-    const std::vector<uint32_t> words = {0, 1, 2, 0xFFFFFFFFu, 0x7FFFFFFFu, 528, 16, 48, 60000, 65535};
+    const std::vector<uint32_t> words = {0,   1,    2,     0xFFFFFFFFu, 0x7FFFFFFFu, 528,   16,  48,
+                                         864, 5564, 164,   60000,       65535,       31268, 1111, 3456,
+                                         cID(KTCORE_TYPEID_Club, 2).GetValue(), cID(KTCORE_TYPEID_User, 1).GetValue(),
+                                         cID(KTCORE_TYPEID_Player, 7).GetValue()};
     for (int round = 0; round < 64; ++round) {
         SCOPED_TRACE(round);
         BPC_Error().ResetForTests();
@@ -320,6 +497,7 @@ TEST_F(WholeSave, SeededMutationsOfAWholeSave) {
         ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
         Load_From("damaged.sav");
         if (!BPC_ISFATAL()) {
+            Expect_Consistent_Clubs(*core);
             // What was taken, or what was kept, is a world that saves again.
             BPC_Error().ResetForTests();
             EXPECT_EQ(Save_To("again.sav"), BPC_ERR_OK);

@@ -109,6 +109,8 @@ public:
     // Serves a request, or advances the clock by up to one day and runs the day; returns the current error code.
     int32_t Tick(int32_t minutes);
     int32_t Process_Day();
+    // Sets the clock to the start of the given date, the season dates with it.
+    void Start_Clock(BPC_PackedTime start_date);
     int32_t Raise_Time_Events();
 
     // The eight name tables from the data folder; returns the current error code.
@@ -180,7 +182,6 @@ private:
     int32_t Run(KT_Core_Step cKT_Core_Steps::*step);
     // Part 1 from step 13 on; false when a step that must succeed failed.
     bool Load_World();
-    void Start_Clock(BPC_PackedTime start_date);
 };
 
 // The running core, null when there is none.

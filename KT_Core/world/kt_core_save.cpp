@@ -25,6 +25,7 @@ constexpr int32_t LINE_BAD_GLOBALS = 2591;
 constexpr int32_t LINE_NO_VERSION = 4113;
 constexpr int32_t LINE_SHORT_VERSION = 4120;
 constexpr int32_t LINE_WRONG_LOCALE = 4137;
+constexpr int32_t LINE_BAD_CHECKSUM = 4190;
 
 constexpr const char* VERSION_TAG = "VERSION_V1_0";
 constexpr const char* GLOBALS_TAG = "GLOBALS";
@@ -55,6 +56,18 @@ int32_t Load_Stadiums(cKT_Core& core) { return core.stadiums.Load_Block(); }
 int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out(); }
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
+int32_t Save_Clubs(cKT_Core& core) { return core.clubs.Save_Block(); }
+int32_t Load_Clubs(cKT_Core& core) { return core.clubs.Load_Block(); }
+int32_t Save_Managers(cKT_Core& core) { return core.managers.Save_Block(); }
+int32_t Load_Managers(cKT_Core& core) { return core.managers.Load_Block(); }
+int32_t Save_Users(cKT_Core& core) { return core.users.Save_Block(); }
+int32_t Load_Users(cKT_Core& core) { return core.users.Load_Block(); }
+int32_t Save_Scouts(cKT_Core& core) { return core.scouts.Save_Block(); }
+int32_t Load_Scouts(cKT_Core& core) { return core.scouts.Load_Block(); }
+int32_t Save_Physios(cKT_Core& core) { return core.physios.Save_Block(); }
+int32_t Load_Physios(cKT_Core& core) { return core.physios.Load_Block(); }
+int32_t Save_Busmen(cKT_Core& core) { return core.busmen.Save_Block(); }
+int32_t Load_Busmen(cKT_Core& core) { return core.busmen.Load_Block(); }
 int32_t Load_Players(cKT_Core& core) {
     core.players.Serialise_In();
     // The clubs' records keep only the first lines of each squad: the players' own clubs give the rest.
@@ -79,17 +92,17 @@ const cKT_Save_Section SECTIONS[] = {
     {"COMP_SYS", Placeholder, Placeholder},
     {"FIX_SYS_HEAP, FIX_SYS", Placeholder, Placeholder},
     {"PLRLIB", On_Core<Load_Library>, On_Core<Save_Library>},
-    {"CLUBS", Placeholder, Placeholder},
+    {"CLUBS", On_Core<Load_Clubs>, On_Core<Save_Clubs>},
     {"ALLSKILLS", KT_Load_AllSkills, KT_Save_AllSkills},
-    {"MANAGER", Placeholder, Placeholder},
+    {"MANAGER", On_Core<Load_Managers>, On_Core<Save_Managers>},
     {"BOT_AM, PL_AM, PLAYER", On_Core<Load_Players>, On_Core<Save_Players>},
-    {"USER", Placeholder, Placeholder},
+    {"USER", On_Core<Load_Users>, On_Core<Save_Users>},
     {"CONUSER, CONSTAFF, CONSPONS, CONTV, CONTRANS", Placeholder, Placeholder},
     {"TRANSFERS", Placeholder, Placeholder},
-    {"SCOUT", Placeholder, Placeholder},
+    {"SCOUT", On_Core<Load_Scouts>, On_Core<Save_Scouts>},
     {"COACH", Placeholder, Placeholder},
-    {"PHYSIO", Placeholder, Placeholder},
-    {"BUSMAN", Placeholder, Placeholder},
+    {"PHYSIO", On_Core<Load_Physios>, On_Core<Save_Physios>},
+    {"BUSMAN", On_Core<Load_Busmen>, On_Core<Save_Busmen>},
     {"COMP_TRANS", Placeholder, Placeholder},
     {"LOANS", Placeholder, Placeholder},
     {"LOG_USER", Placeholder, Placeholder},
@@ -176,12 +189,11 @@ int32_t cKT_Core::Serialise_In_Version() {
         KT_Version.loaded_version = SAVE_VERSION;
         return Current();
     }
-    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_VERSION);
-    // Anything but one version record is no save of ours.
-    if (std::strcmp(ss.GetTag(), VERSION_TAG) != 0 || ss.GetRecordSize() != KT_Version_Record::SIZE ||
-        ss.GetCount() != 1) {
+    // Anything but a version block is no save of ours, even without a record; an empty one is then a warning.
+    if (std::strcmp(ss.GetTag(), VERSION_TAG) != 0 || ss.GetRecordSize() != KT_Version_Record::SIZE)
         return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
-    }
+    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_VERSION);
+    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
     uint8_t record[KT_Version_Record::SIZE] = {};
     ss.ReadBytes(record, KT_Version_Record::SIZE);
     if (BPC_ISFATAL()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
@@ -254,6 +266,9 @@ int32_t cKT_Core::Serialise_In_Checksum() {
     cSS_System& ss = SS_System();
     ss.ReadBlockHeader(CHECKSUM_TAG);
     if (BPC_ISFATAL()) return Current();
+    // Its bytes are not used, but only a closing block's may be read as them.
+    if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), CHECKSUM_TAG) != 0 || ss.GetRecordSize() != CHECKSUM_SIZE)
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_CHECKSUM);
     uint8_t unused[CHECKSUM_SIZE];
     ss.ReadBytes(unused, CHECKSUM_SIZE);
     return Current();
