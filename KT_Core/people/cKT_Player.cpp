@@ -46,6 +46,8 @@ bool Is_Club_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == 
 cKT_Player::cKT_Player() { Reset(); }
 
 cKT_Player::~cKT_Player() {
+    // His unity object would be left pointing at him.
+    Release_Unity();
     Reset();
     known_as.Reset();
 }

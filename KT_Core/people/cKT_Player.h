@@ -1,8 +1,11 @@
 /** @file cKT_Player.h A footballer: skills kept at his peak and read through the age factor, his status words and names. */
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BPC_Time.h"
 #include "cDBString.h"
@@ -281,8 +284,37 @@ public:
         value_estimate_low = low;
         value_estimate_high = high;
     }
-    cKT_PlayerUnity* Get_Unity() const { return unity; }
+    // The unity object as it is (null while he has none).
+    cKT_PlayerUnity* Get_Unity_Object() const { return unity; }
     void Set_Unity(cKT_PlayerUnity* object) { unity = object; }
+
+    // --- Unity link (cKT_Player_Unity.cpp).
+    // His unity object; one is made from the factory and initialised on first use.
+    cKT_PlayerUnity* Get_Unity();
+    // A unity object for him read from a UNIFAC record (the one he had goes back to the factory); returns the
+    // current error code.
+    int32_t Create_Unity(const uint8_t* record, size_t size);
+    // Returns his unity object to the factory; the pointer is null afterwards. Returns the current error code.
+    int32_t Release_Unity();
+    // Daily: a player away from a user's club loses his unity object, one at a user's club gets one; then the
+    // day's drift with the user's tactic and style.
+    void Update_Unity();
+    // The match engine's skill values scaled by his overall unity; nothing without a unity object.
+    void Apply_Unity_Adjuster(int32_t& value) const;
+
+    // --- Morale and matches (cKT_Player_Reactions.cpp). Only players at a user's club react.
+    // The weekly reactions: a bigger club, then his pay.
+    void Process_Week_Morale();
+    void React_Bigger_Club();
+    void React_Contract_Salary();
+    // How much he was used in the fixture, against his squad role.
+    void React_Match_Involvement(cID fixture);
+    // A played fixture: positional unity, involvement, form. 1 when used, 0 when it was not played.
+    int32_t Process_Match_Played(cID fixture);
+    // The form graph over his club's fixtures of the filter: ratings x10, fixtures and opponents' kit colours;
+    // answers the number of ratings.
+    int32_t Get_Match_History(std::vector<int32_t>& ratings, std::vector<cID>& fixtures,
+                              std::vector<std::array<float, 4>>& colours, int32_t filter, bool include_all) const;
 
     // --- Statistics and bans.
     cKT_PlayerStats& Get_Stats() { return stats; }
@@ -362,9 +394,6 @@ public:
     // An active player's day: CV, entity step, contract, fitness, absence, season clears, retirement,
     // monthly countdowns, listing news and the club's listing decision.
     void Process_Day();
-    // Hooks of the morale reactions; nothing happens until those exist.
-    void Update_Unity() {}
-    void Process_Week_Morale() {}
     // --- Contracts (cKT_Player_Contract.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
     static int32_t Contract_Seasons_For_Age(uint32_t age);

@@ -58,6 +58,16 @@ public:
         file.Open(Path().c_str(), BPC_FILE_READ_BINARY);
         return SS_System().Load(&file, Path().c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
     }
+    // A save holding exactly these bytes; the error system is clear before and after.
+    int32_t SaveStream(const std::string& bytes) {
+        BPC_Error().ResetForTests();
+        const int32_t result = Save([&] {
+            SS_System().WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+            return BPC_Error().GetCurrent();
+        });
+        BPC_Error().ResetForTests();
+        return result;
+    }
     std::string Path() const { return folder.Path("game.sav"); }
 
     TestFolder folder;

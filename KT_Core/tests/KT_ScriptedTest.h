@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "KT_LuaFolder.h"
 #include "KT_WorldTest.h"
-#include "cBPC_Logger.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_UnityRegistry.h"
@@ -63,13 +62,7 @@ class ScriptedTest : public world_test::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        previous_folder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.Path());
-        cBPC_Logger::SetLogsFolder((folder.Path() + "/").c_str());
-        folder.Write("l_string.sin", std::string("x\0", 2));
-        folder.Write("l_string.sof", std::string(4, '\0'));
-        ASSERT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
-        LUA_ProcessFactory().SetScriptRoot(folder.Path().c_str());
+        lua.Start(folder);
         const struct {
             const char* name;
             lua_CFunction function;
@@ -88,11 +81,7 @@ protected:
         KT_MissionSystem().Clear();
         KT_MissionSystem().Kinds().Clear();
         KT_UnityRegistry().Clear();
-        LUA_ProcessFactory().Clear();
-        LUA_ProcessFactory().SetScriptRoot(".");
-        LUA_VM().Reset();
-        std::filesystem::current_path(previous_folder);
-        cBPC_Logger::SetLogsFolder("");
+        lua.Stop();
         WorldTest::TearDown();
     }
     // Runs a script file the test writes, as the game runs its scripts (saved coroutines refer to it).
@@ -101,15 +90,7 @@ protected:
         ASSERT_EQ(LUA_VM().RunFile(path.c_str()), BPC_ERR_OK);
     }
     // A save holding exactly these bytes after the serialiser's own; the error system is clear afterwards.
-    int32_t SaveStream(const std::string& bytes) {
-        BPC_Error().ResetForTests();
-        const int32_t result = Save([&] {
-            SS_System().WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-            return BPC_Error().GetCurrent();
-        });
-        BPC_Error().ResetForTests();
-        return result;
-    }
+    int32_t SaveStream(const std::string& bytes) { return save.SaveStream(bytes); }
     static double Global(const char* name) {
         lua_State* L = LUA_MainState();
         LUA_VM().FindScoped(name);
@@ -118,7 +99,7 @@ protected:
         return value;
     }
 
-    std::filesystem::path previous_folder;
+    LuaFolder lua;
 };
 
 }  // namespace kt_test

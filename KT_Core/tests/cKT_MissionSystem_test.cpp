@@ -26,7 +26,10 @@ const char* const MISSIONS = R"(
             progress = progress + 0.25
         end
     end
+    function brief_main(id) cKT_Mission_SetStatus(id, 1) return 1 end
     gScout = cKT_Mission_Register("scout", "scout_main", "scout_extra")
+    gBrief = cKT_Mission_Register("brief", "brief_main")
+    gMisspelled = cKT_Mission_Register("misspelled", "no_such_function")
     gIdle = cKT_Mission_Register("idle", "")
 )";
 
@@ -89,6 +92,20 @@ TEST_F(MissionTest, AKindWithoutAMainFunctionWarnsEveryDayAndNeverRuns) {
     for (const std::string& line : capture.Get()) warnings += line.find("Mission with no main thread [idle]") != std::string::npos;
     EXPECT_EQ(warnings, 2);
     EXPECT_EQ(Missions().Find(mission)->process, nullptr);
+}
+
+TEST_F(MissionTest, AMissionWhoseCoroutineEndedOrNeverRanIsNotResumedAgain) {
+    const cID brief = Missions().Start_Mission(Kind("gBrief"), 0);
+    const cID misspelled = Missions().Start_Mission(Kind("gMisspelled"), 0);
+    Missions().Find(misspelled)->status = 1;
+    Missions().Process();
+    EXPECT_FALSE(BPC_ISFATAL());
+    ASSERT_NE(Missions().Find(brief), nullptr);
+    EXPECT_FLOAT_EQ(Missions().Find(brief)->progress, 1.0f) << "the number its main function returned";
+    BPC_Error().ResetForTests();
+    for (int day = 0; day < 3; ++day) Missions().Process();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_NE(Missions().Find(brief), nullptr) << "its scripts end it, not its coroutine";
 }
 
 TEST_F(MissionTest, AnUnknownKindStartsNothingAndAMissionLeftWithStatusZeroEnds) {

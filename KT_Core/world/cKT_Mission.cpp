@@ -54,7 +54,12 @@ int32_t cKT_Mission::Start(const cKT_MissionRegistry& kinds) {
 }
 
 int32_t cKT_Mission::Resume() {
-    if (process == nullptr) return BPC_Error().GetCurrent();
+    // A coroutine that ended, failed or never got its thread has nothing left to run; resuming it would raise an
+    // error every day (a fatal one without a thread).
+    if (process == nullptr || !process->IsRunnable() ||
+        (process->GetStatus() != cLuaProcess::STATUS_CREATED && process->GetStatus() != cLuaProcess::STATUS_YIELDED)) {
+        return BPC_Error().GetCurrent();
+    }
     cLuaProcess::ResumeWithArgs(process, SIGNATURE, Argument(id));
     Take_Progress();
     return BPC_Error().GetCurrent();

@@ -1,4 +1,23 @@
 /** @file cKT_Mover.cpp A mover: the record of one pending player move between clubs. */
 #include "cKT_Mover.h"
 
-cKT_Mover::~cKT_Mover() = default;
+#include "BPC_Bytes.h"
+
+namespace {
+constexpr int32_t FLAG_WORD = 6;  // the one word that starts at 1
+}  // namespace
+
+cKT_Mover::cKT_Mover() { Reset(); }
+
+cKT_Mover::~cKT_Mover() { Reset(); }
+
+void cKT_Mover::Reset() {
+    for (uint32_t& word : words) word = 0;
+    words[FLAG_WORD] = 1;
+}
+
+bool cKT_Mover::Serialise_In(const uint8_t* record, size_t size) {
+    if (record == nullptr || size < static_cast<size_t>(RECORD_SIZE)) return false;
+    for (int32_t i = 0; i < WORDS; ++i) words[i] = BPC_GetU32(record + 4 * i);
+    return true;
+}

@@ -11,6 +11,7 @@
 #include "cESYS_MemoryFactory.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
+#include "cKT_UnityFactory.h"
 #include "cLuaProcessFactory.h"
 #include "cSS_System.h"
 #include "kt_core.h"
@@ -76,6 +77,8 @@ int32_t Load_Players(cKT_Core& core) {
 }
 int32_t Save_Missions() { return KT_MissionSystem().Serialise_Out(); }
 int32_t Load_Missions() { return KT_MissionSystem().Serialise_In(); }
+int32_t Save_Unity() { return KT_UnityFactory().Serialise_Out(); }
+int32_t Load_Unity() { return KT_UnityFactory().Serialise_In(); }
 int32_t Save_Scores() { return KT_ScoreSystem().Serialise_Out(); }
 int32_t Load_Scores() { return KT_ScoreSystem().Serialise_In(); }
 
@@ -115,7 +118,7 @@ const cKT_Save_Section SECTIONS[] = {
     // Read before the state machines, whose instances find their processes by ID.
     {"LUAPRO", cLuaProcessFactory::Serialise_In, cLuaProcessFactory::Serialise_Out},
     {"FSMSYS", cESYS_FSM_Factory::Serialise_In, cESYS_FSM_Factory::Serialise_Out},
-    {"UNIFAC", Placeholder, Placeholder},
+    {"UNIFAC", Load_Unity, Save_Unity},
     {"MOVERSYS", Placeholder, Placeholder},
     {"SCORESYS", Load_Scores, Save_Scores},
     {"CHECKSUM", cKT_Core::Serialise_In_Checksum, cKT_Core::Serialise_Out_Checksum},
