@@ -52,6 +52,12 @@ public:
     // The club's default starters into the slots (positions kept) and its bench into the substitutes; 0 and
     // nothing changed for an ID that is empty, no club's or resolves to none.
     int32_t Copy_From_Club(cID club);
+    // Averages over the occupied starting slots of the starters' unity values, as whole percentages
+    // (trunc(mean x 100 + 0.5)); starters without a unity object are left out, 0 when none is counted.
+    float Get_Style_Unity() const;
+    float Get_Tactic_Unity() const;
+    float Get_Positional_Unity() const;
+    float Get_Time_At_Club_Unity() const;
 
     cID id;
     uint8_t defined = 0;  // unpacked from tactics.bin

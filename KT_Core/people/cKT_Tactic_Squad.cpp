@@ -2,6 +2,8 @@
 #include "BPC_TypeIDs.h"
 #include "cESYS_Base.h"
 #include "cKT_Club.h"
+#include "cKT_Player.h"
+#include "cKT_PlayerUnity.h"
 #include "cKT_Tactic.h"
 
 int32_t cKT_Tactic::Remove_Player(cID player) {
@@ -27,4 +29,35 @@ int32_t cKT_Tactic::Copy_From_Club(cID club_id) {
     for (int32_t k = 0; k < SLOT_COUNT; ++k) slots[k].player = club->Get_Starter(k);
     for (int32_t s = 0; s < SUBSTITUTE_COUNT; ++s) substitutes[s] = club->lineup.bench[s];
     return 1;
+}
+
+namespace {
+template <typename Value>
+float Average_Unity(const KT_Tactic_Slot (&slots)[cKT_Tactic::SLOT_COUNT], Value value) {
+    double sum = 0.0;
+    int32_t count = 0;
+    for (const KT_Tactic_Slot& slot : slots) {
+        const cKT_Player* player = cKT_Player::Resolve(slot.player);
+        // A starter who has not joined the user's team yet has no unity to count.
+        const cKT_PlayerUnity* unity = player != nullptr ? player->Get_Unity_Object() : nullptr;
+        if (unity == nullptr) continue;
+        sum += static_cast<double>(value(*unity));
+        ++count;
+    }
+    if (count == 0) return 0.0f;
+    return static_cast<float>(static_cast<int64_t>(sum / count * 100.0 + 0.5));
+}
+}  // namespace
+
+float cKT_Tactic::Get_Style_Unity() const {
+    return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Get_Style_Unity(); });
+}
+float cKT_Tactic::Get_Tactic_Unity() const {
+    return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Get_Tactic_Unity(); });
+}
+float cKT_Tactic::Get_Positional_Unity() const {
+    return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Get_Positional_Unity(); });
+}
+float cKT_Tactic::Get_Time_At_Club_Unity() const {
+    return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Get_Time_At_Club_Unity(); });
 }

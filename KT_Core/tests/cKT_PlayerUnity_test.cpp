@@ -217,3 +217,78 @@ TEST_F(PlayerUnityTest, TheAdjusterIsReadOnceAndScalesByTheOverallValue) {
 }
 
 }  // namespace
+
+namespace {
+
+class LineUpUnity : public unity_test::UnityWorld {
+protected:
+    // A starter in `slot` with his own unity object holding `value` in every family.
+    void Start(int32_t slot, uint16_t index, float value) {
+        cKT_Player& player = Make(index, USER_CLUB);
+        auto& unity = objects.emplace_back(std::make_unique<cKT_PlayerUnity>());
+        unity->owner = &player;
+        player.Set_Unity(unity.get());
+        unity->tactic[team.team.formation] = value;
+        unity->style[team.team.style] = value;
+        unity->time_at_club = value;
+        tactic.slots[slot].player = Player_ID(index);
+        tactic.slots[slot].position = 4;
+        team.Start(slot, Player_ID(index), 4);
+        unity->positional[4] = value;
+    }
+    void TearDown() override {
+        players.clear();
+        objects.clear();
+        UnityWorld::TearDown();
+    }
+    cKT_Tactic tactic;
+    std::vector<std::unique_ptr<cKT_PlayerUnity>> objects;
+};
+
+TEST_F(LineUpUnity, AveragesCountOnlyStartersWithUnityAndRoundToWholePercent) {
+    team.team.formation = 2;
+    team.team.style = 1;
+    const struct {
+        const char* name;
+        std::vector<float> values;  // one starter each, in slots 0, 1, ...
+        bool stranger;              // a starter without a unity object in slot 10
+        float expected;
+    } cases[] = {
+        {"no starters", {}, false, 0.0f},
+        {"only a starter without unity", {}, true, 0.0f},
+        {"three starters", {0.5f, 0.6f, 0.7f}, false, 60.0f},
+        {"a starter without unity left out", {0.5f, 0.6f, 0.7f}, true, 60.0f},
+        {"half a percent rounds up", {0.125f}, false, 13.0f},
+        {"under half a percent rounds down", {0.124f}, false, 12.0f},
+        {"two starters", {0.1f, 0.1249f}, false, 11.0f},
+        {"all settled", {1.0f, 1.0f}, false, 100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tactic = cKT_Tactic();
+        for (size_t k = 0; k < c.values.size(); ++k)
+            Start(static_cast<int32_t>(k), static_cast<uint16_t>(10 + k), c.values[k]);
+        if (c.stranger) {
+            Make(30, USER_CLUB);
+            tactic.slots[10].player = Player_ID(30);
+        }
+        EXPECT_EQ(tactic.Get_Tactic_Unity(), c.expected);
+        EXPECT_EQ(tactic.Get_Style_Unity(), c.expected);
+        EXPECT_EQ(tactic.Get_Time_At_Club_Unity(), c.expected);
+        EXPECT_EQ(tactic.Get_Positional_Unity(), c.expected);
+        players.clear();
+        objects.clear();
+    }
+}
+
+TEST_F(LineUpUnity, WithoutAUserOnlyTimeAtClubCounts) {
+    team.team.formation = 2;
+    Start(0, 10, 0.5f);
+    team.has_user = false;
+    EXPECT_EQ(tactic.Get_Tactic_Unity(), 0.0f);
+    EXPECT_EQ(tactic.Get_Style_Unity(), 0.0f);
+    EXPECT_EQ(tactic.Get_Positional_Unity(), 0.0f);
+    EXPECT_EQ(tactic.Get_Time_At_Club_Unity(), 50.0f);
+}
+
+}  // namespace
