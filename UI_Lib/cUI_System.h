@@ -1,0 +1,136 @@
+/** @file cUI_System.h The one UI system: window size and scales, the current scene, the clock, pools and tables. */
+#pragma once
+
+#include <cstdint>
+
+#include "cBPC_UIDSystem.h"
+#include "cUI_Clock.h"
+#include "cUI_PlatformTable.h"
+#include "cZE_Primitive.h"
+
+class cUI_DataStoreLink;
+class cUI_FlowLink;
+class cUI_ReadyCheck;
+class cUI_Scene;
+
+// Nine colours panels and widgets share, as 0xRRGGBBAA words; Reset writes them.
+extern uint32_t UI_DefaultColours[9];
+
+// Started by two questions of the front end; only Reset ends it. Nothing reads the words; the primitive is never drawn.
+struct cUI_DragState {
+    uint32_t active = 0;
+    uint32_t data[3] = {0, 0, 0};
+    cZE_Primitive primitive;
+
+    void Begin() {
+        active = 1;
+        data[0] = 255;
+        data[1] = 0xFFFFFFFFu;
+        data[2] = 0;
+    }
+    void Clear() {
+        active = 0;
+        data[0] = data[1] = data[2] = 0;
+        primitive.Reset();
+    }
+};
+
+class cUI_System {
+public:
+    static constexpr float LAYOUT_WIDTH = 1280.0f;
+    static constexpr float LAYOUT_HEIGHT = 720.0f;
+    static constexpr int32_t ELEMENT_INDEXES = 100000;
+    static constexpr int32_t QUESTION_INDEXES = 500000;
+    static constexpr uint32_t STATE_MENUS = 3;
+
+    // Publishes the global pointer and ends with Reset (640 x 480 until Initialise).
+    cUI_System();
+    ~cUI_System();
+    cUI_System(const cUI_System&) = delete;
+    cUI_System& operator=(const cUI_System&) = delete;
+
+    // The one instance, or null.
+    static cUI_System* Get();
+
+    // Window size and scales, clock sources, data-store tables and primers, the current scene prepared, the
+    // platform table, the questions. 1 on success, 0 when the current scene cannot be prepared.
+    int32_t Initialise(float window_width, float window_height);
+    // Back to the constructed state (the `started` claim stays). Asked while a scene draws, it runs when the draw ends.
+    void Reset();
+    // Drops the current scene and the tables; always 1.
+    int32_t Shutdown();
+    // Engine active, a flow with an open menu, a current scene whose 3D scene has an active camera.
+    bool IsReady() const;
+    // Nothing when the scene is already current; while a scene draws, the swap waits for the end of the draw.
+    void SetCurrentScene(cUI_Scene* scene);
+    cUI_Scene* GetCurrentScene() const { return current_scene; }
+    // A scene being deleted: it stops being current (or about to become current).
+    void ForgetScene(cUI_Scene* scene);
+    // 1 the first time, 0 for ever after.
+    int32_t TryClaimStart();
+
+    // A flow menu's draw of its scene: swaps and resets asked meanwhile are carried out at the end.
+    void BeginSceneDraw() { scene_busy = 1; }
+    void EndSceneDraw();
+    bool IsSceneBusy() const { return scene_busy != 0; }
+
+    // The hook the user record's save (saving 1) and load (saving 0) call with the record.
+    static void SelectionSaveHook(void* record, int32_t saving);
+
+    // Advances the text cursor's pulse between 50 and 200 by the clock's frame scale.
+    void AdvanceCursorPulse();
+    float GetCursorPulse() const { return cursor_pulse; }
+
+    // Window size handler: the new size and scales, and every element recomputes its transform at the next draw.
+    void SetWindowSize(float window_width, float window_height);
+
+    void SetFlow(cUI_FlowLink* link) { flow = link; }
+    cUI_FlowLink* GetFlow() const { return flow; }
+    void SetDataStores(cUI_DataStoreLink* link) { data_stores = link; }
+    cUI_DataStoreLink* GetDataStores() const { return data_stores; }
+    void SetReadyCheck(cUI_ReadyCheck* check) { ready_check = check; }
+
+    cUI_Clock& GetClock() { return clock; }
+    cUI_PlatformTable& GetPlatformTable() { return platform; }
+    cBPC_UIDSystem& GetElementPool() { return element_pool; }
+    cUI_DragState& GetDragState() { return drag; }
+    float GetWidth() const { return width; }
+    float GetHeight() const { return height; }
+    float GetScaleX() const { return scale_x; }
+    float GetScaleY() const { return scale_y; }
+    uint32_t GetState() const { return state; }
+    void SetState(uint32_t value) { state = value; }
+    bool IsClippingEnabled() const { return clipping_enabled != 0; }
+    bool IsResized() const { return resized != 0; }
+    void SetResized(bool on) { resized = on ? 1 : 0; }
+    bool IsInitialised() const { return initialised != 0; }
+
+private:
+    void ResetNow();
+
+    uint32_t clipping_enabled = 1;
+    uint32_t resized = 0;
+    uint32_t initialised = 0;
+    cUI_DataStoreLink* data_stores = nullptr;
+    cUI_Scene* current_scene = nullptr;
+    cUI_Clock clock;
+    uint32_t started = 0;
+    float width = 640.0f;
+    float height = 480.0f;
+    cUI_PlatformTable platform;
+    cBPC_UIDSystem question_pool;
+    cUI_FlowLink* flow = nullptr;
+    int32_t scene_busy = 0;
+    cUI_DragState drag;
+    uint32_t state = STATE_MENUS;
+    cBPC_UIDSystem element_pool;
+    float scale_x = 0.5f;
+    float scale_y = 480.0f / 720.0f;
+    cUI_ReadyCheck* ready_check = nullptr;
+    float cursor_pulse = 50.0f;
+    float cursor_target = 200.0f;
+    // Asked while a scene draws, carried out by EndSceneDraw.
+    bool swap_pending = false;
+    cUI_Scene* pending_scene = nullptr;
+    bool reset_pending = false;
+};
