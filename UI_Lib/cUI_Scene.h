@@ -1,12 +1,34 @@
-/** @file cUI_Scene.h One loaded menu file: its elements, string table and per-scene services. */
+/** @file cUI_Scene.h One loaded menu file: its element tree, indexes, string table and per-scene services. */
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "ZVec3f.h"
+#include "cBPC_QFinder.h"
+#include "cID.h"
 #include "cUI_TimeTarget.h"
+#include "cZE_ZPlane_System.h"
+
+class cBPC_Reader;
+class cUI_Base;
+class cZE_Scene;
+
+// Inner then outer rectangle, window pixels with y from the bottom.
+struct cUI_ClipRect {
+    float inner[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    float outer[4] = {0, 0, 0, 0};
+};
 
 class cUI_Scene : public cUI_TimeTarget {
 public:
+    static constexpr int32_t CONTEXT_SLOTS = 100;
+    // Elements nest at most this deep; a file that nests deeper keeps the rest at the top level.
+    static constexpr int32_t MAX_DEPTH = 64;
+    static constexpr uint16_t UILIB_TYPEID_PCTabList = 6048;
+
     cUI_Scene();
     ~cUI_Scene() override;
     cUI_Scene(const cUI_Scene&) = delete;
@@ -14,17 +36,125 @@ public:
 
     // Frees everything the scene holds; back to the constructed state.
     virtual void Reset();
-    // Reset, then the scene's own services; 1.
+    // Reset, then the 3D scene; 1.
     int32_t Prepare();
 
-    // From `current` to `target` in steps of at most one unit; each step reaches the elements.
-    void StepTime(float target, float current) override;
-    // One step: restarts the UI clock instead while the flow is in transition.
-    virtual void DispatchTimeStep(float time, float step, int32_t first);
+    // 0 for a null or empty name, and for a damaged file (the scene is then empty and the error names the file);
+    // 1 otherwise, also for a missing file (an empty scene).
+    int32_t LoadMenuFile(const char* name);
+    // The same from bytes in memory; `label` names the source in the error.
+    int32_t LoadMenuImage(const uint8_t* data, size_t size, const char* label);
+    // Reads one node record at the file's position into `list`; null (the file's failure set) when it cannot.
+    cUI_Base* CreateElement(std::vector<cUI_Base*>& list, cBPC_Reader& file);
 
+    // --- look-ups ---
+    cUI_Base* FindElementByID(cID id);
+    cUI_Base* FindElementByName(const char* name);
+    // The string with this index, or null when the table does not hold it.
+    const char* GetString(uint32_t index) const;
+    uint32_t GetStringCount() const { return static_cast<uint32_t>(offsets.size()); }
+
+    // --- the frame ---
+    int32_t Update();
+    int32_t Draw();
+    void StepTime(float target, float current) override;
+    void DispatchTimeStep(float time, float step, int32_t first);
+    void RebuildElementTable();
+    void ClipPass();
+    void ViewportPass();
+    void RefreshBoundElements();
+    void BuildBoundList();
+    void ResetViewports();
+
+    // --- walks over a list and every child below it ---
+    static void BroadcastEvent(const std::vector<cUI_Base*>& list, int32_t event, bool mark, bool highlight);
+    static void RestartEventRecursive(const std::vector<cUI_Base*>& list, int32_t id, float time);
+    static void StopEventBlocksRecursive(const std::vector<cUI_Base*>& list);
+    static void ResetEventBlocksRecursive(const std::vector<cUI_Base*>& list, float value);
+    static void BindHandlersRecursive(const std::vector<cUI_Base*>& list);
+    static void ReleaseHandlersRecursive(const std::vector<cUI_Base*>& list);
+    static void RefreshMenusRecursive(const std::vector<cUI_Base*>& list);
+
+    // --- marks the elements raise ---
+    // The tree changed: the element table and the ID index are rebuilt before their next use.
+    void MarkChanged() {
+        changed_marks = (changed_marks | 1u) & ~2u;
+        table_needs_rebuild = true;
+    }
+    uint32_t GetChangedMarks() const { return changed_marks; }
+    void SetTableRebuilt() { table_rebuilt = 1; }
+    bool IsTableRebuilt() const { return table_rebuilt != 0; }
+    void MarkStaticLayersForRebuild() { static_layers_dirty = 1; }
+    bool AreStaticLayersDirty() const { return static_layers_dirty != 0; }
+    void RequestTableRebuild() { table_needs_rebuild = true; }
+
+    std::vector<cUI_Base*>& GetElements() { return elements; }
+    const std::vector<cUI_Base*>& GetElementTable() const { return table; }
+    const std::vector<cUI_Base*>& GetBoundList() const { return bound; }
+    const std::vector<cUI_Base*>& GetSceneControls() const { return scene_controls; }
+    cUI_Base* GetScreenElement() const { return screen_element; }
+    cUI_Base* GetTabList() const { return tab_list; }
+    cZE_ZPlane_System& GetLayerSystem() { return layers; }
+    cZE_Scene* Get3DScene() const { return scene3d.get(); }
+    ZVec3f GetOrigin() const { return origin; }
+    void SetOrigin(const ZVec3f& value) { origin = value; }
+    cID GetSelectedID() const { return selected_id; }
+    void SetSelectedID(cID value) { selected_id = value; }
     bool IsDispatchStopped() const { return dispatch_stopped != 0; }
     void SetDispatchStopped(bool on) { dispatch_stopped = on ? 1 : 0; }
+    bool IsWidgetScene() const { return widget != 0; }
+    void SetWidgetScene(bool on) { widget = on ? 1 : 0; }
+    void SetCameraFlag(int32_t value) { camera_flag = value; }
+    bool IsDrawn() const { return drawn != 0; }
+    bool AreLayersSubmitted() const { return layers_submitted != 0; }
+    int32_t GetViewportTurn() const { return viewport_turn; }
+    // The context slot's element this frame (null when none recorded).
+    cUI_Base* GetContextElement(int32_t slot) const;
+    void SetContextElement(int32_t slot, cUI_Base* element);
+    const std::vector<cUI_ClipRect>& GetClipStack() const { return clip_stack; }
+    int32_t GetClipMenuCount() const { return clip_menus; }
 
 private:
+    void DeleteElements();
+    void ClearContextTable();
+    void SubmitLayers();
+    void ScreenCallbackStep();
+    void LinkPass();
+    void BuildIDIndex();
+    void CurrentClipRect(cUI_ClipRect& out) const;
+
+    std::vector<cUI_Base*> elements;  // top level, owned
     uint32_t dispatch_stopped = 0;
+    uint32_t bound_list_built = 0;
+    cUI_Base* screen_element = nullptr;
+    cUI_Base* menu_element = nullptr;
+    uint32_t menu_searched = 0;
+    int32_t camera_flag = 0;
+    std::unique_ptr<cBPC_QFinder> id_index;
+    std::vector<cUI_Base*> table;  // tree order
+    bool table_needs_rebuild = true;
+    uint32_t table_rebuilt = 1;
+    std::vector<cUI_Base*> bound;
+    uint32_t drawn = 0;
+    struct ContextEntry {
+        cUI_Base* element = nullptr;
+        uint32_t set = 0;
+    };
+    ContextEntry context_table[CONTEXT_SLOTS];
+    cID selected_id;
+    std::vector<char> strings;       // the string block, with a terminator added
+    std::vector<uint32_t> offsets;
+    std::unique_ptr<cZE_Scene> scene3d;
+    std::vector<cUI_Base*> scene_controls;
+    std::vector<cUI_ClipRect> clip_stack;
+    uint32_t clip_stack_empty = 1;
+    int32_t clip_menus = 0;
+    cZE_ZPlane_System layers;
+    uint32_t layers_submitted = 0;
+    cUI_Base* tab_list = nullptr;
+    int32_t viewport_turn = 0;
+    ZVec3f origin;
+    uint32_t changed_marks = 0;
+    uint32_t static_layers_dirty = 0;
+    uint32_t widget = 0;
 };

@@ -5,21 +5,20 @@
 #include <vector>
 
 #include "UI_Fakes.h"
+#include "UI_TestElements.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
 namespace {
-// Records every step the scene is given.
+// A scene with one recording element: every time step that reaches the elements is kept.
 class StepScene : public cUI_Scene {
 public:
-    struct Step {
-        float time, step;
-        int32_t first;
-    };
-    void DispatchTimeStep(float time, float step, int32_t first) override {
-        steps.push_back({time, step, first});
-        cUI_Scene::DispatchTimeStep(time, step, first);
+    using Step = StepRecord;
+    StepScene() : element(new RecordingElement()) {
+        element->SetSteps(&steps);
+        GetElements().push_back(element);
     }
+    RecordingElement* element;
     std::vector<Step> steps;
 };
 
@@ -193,11 +192,12 @@ TEST_F(UIClock, TransitionRestartsTheClock) {
     FakeTime::ms = 1000;
     clock().SetTimes(0, 10.0f);
     scene.StepTime(12.0f, 10.0f);
-    // Each step put the clock back to 0 first; the scene still ends at the target.
+    // Each step put the clock back to 0 instead of reaching the elements; the scene still ends at the target.
+    EXPECT_TRUE(scene.steps.empty());
     EXPECT_FLOAT_EQ(clock().GetPreviousTime(), 0.0f);
     EXPECT_FLOAT_EQ(clock().GetTime(), 12.0f);
-    EXPECT_EQ(scene.steps.size(), 2u);
     flow.transition = false;
     scene.StepTime(13.0f, 12.0f);
     EXPECT_FLOAT_EQ(clock().GetPreviousTime(), 12.0f);
+    EXPECT_EQ(scene.steps.size(), 1u);
 }

@@ -1,0 +1,69 @@
+/** @file cNDS_ID.h The data binding every element embeds: context, field, linked elements, context slots. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+
+class cUI_Base;
+class cUI_Scene;
+
+class cNDS_ID {
+public:
+    static constexpr uint32_t KEY_KEPT = 1u << 31;
+    static constexpr uint32_t KEY_DEFAULT = 1u << 30;
+
+    cNDS_ID() { Reset(); }
+    cNDS_ID(const cNDS_ID&) = delete;
+    cNDS_ID& operator=(const cNDS_ID&) = delete;
+
+    // Context slot and extra offset -1, both context bytes 255, key bits 0-29 clear and bit 30 set (31 kept).
+    int32_t Reset();
+    // Reset, then the copied members of `other` (not the change counter, focus target, selection slot or refresh counter).
+    cNDS_ID& Assign(const cNDS_ID& other);
+    // Fills the binding from the 48-byte binding block at the start of a node header.
+    int32_t SetFromNodeHeader(const uint8_t* block);
+    // The linked element (cached), or null; a binding without a complete linked ID drops its cache.
+    cUI_Base* GetLinkedElement(cUI_Scene* scene);
+    // Adds 1 to the change counter of every binding along the chain of cached linked elements.
+    void BumpChainCounters();
+
+    uint32_t GetKey() const { return key; }
+    uint32_t GetContext() const { return key & 0x3Fu; }
+    uint32_t GetField() const { return (key >> 6) & 0x7FFu; }
+    bool HasContextOrField() const { return (key & 0x1FFFFu) != 0; }
+    int32_t GetDataOffset() const { return data_offset; }
+    int32_t GetExtraOffset() const { return extra_offset; }
+    uint32_t GetLinkedValue() const { return linked_value; }
+    cID GetLinkedID() const { return linked_id; }
+    cID GetFocusTarget() const { return focus_target; }
+    cID GetTargetID() const { return target_id; }
+    int32_t GetSelectionSlot() const { return selection_slot; }
+    int32_t GetContextSlot() const { return context_slot; }
+    int32_t GetRefreshPeriod() const { return refresh_period; }
+    uint8_t GetWatchContext() const { return watch_context; }
+    uint8_t GetWriteContext() const { return write_context; }
+    int32_t GetFlowIf() const { return flow_if; }
+    int32_t GetChangeCounter() const { return change_counter; }
+    void AddChange() { ++change_counter; }
+    cUI_Base* GetCachedLinked() const { return cached_linked; }
+    void DropCache() { cached_linked = nullptr; }
+
+private:
+    uint32_t key = KEY_DEFAULT;
+    int32_t change_counter = 0;
+    int32_t data_offset = 0;
+    int32_t extra_offset = -1;
+    uint32_t linked_value = 0;
+    cID linked_id;
+    cID focus_target;
+    cID target_id;
+    int32_t selection_slot = 0;
+    int32_t context_slot = -1;
+    int32_t refresh_period = 0;
+    int32_t refresh_counter = 0;
+    uint8_t watch_context = 255;
+    uint8_t write_context = 255;
+    int32_t flow_if = 0;
+    cUI_Base* cached_linked = nullptr;
+};

@@ -1,0 +1,47 @@
+/** @file cUI_SceneLink.cpp The scene's link to other systems, and the table of named screen callbacks. */
+#include "cUI_SceneLink.h"
+
+#include <vector>
+
+#include "UI_NameHash.h"
+
+int32_t UI_HitWords[2] = {0, 0};
+
+namespace {
+cUI_SceneLink g_stand_in;
+cUI_SceneLink* g_link = &g_stand_in;
+
+struct NamedCallback {
+    int32_t hash;
+    UI_ScreenCallback callback;
+};
+std::vector<NamedCallback>& Callbacks() {
+    static std::vector<NamedCallback> table;
+    return table;
+}
+}  // namespace
+
+void UI_SetSceneLink(cUI_SceneLink* link) { g_link = link != nullptr ? link : &g_stand_in; }
+cUI_SceneLink& UI_GetSceneLink() { return *g_link; }
+
+void UI_RegisterScreenCallback(const char* name, UI_ScreenCallback callback) {
+    const int32_t hash = UI_NameHash(name);
+    if (hash == 0) return;
+    for (NamedCallback& c : Callbacks()) {
+        if (c.hash == hash) {
+            c.callback = callback;
+            return;
+        }
+    }
+    Callbacks().push_back({hash, callback});
+}
+
+UI_ScreenCallback UI_FindScreenCallback(const char* name) {
+    const int32_t hash = UI_NameHash(name);
+    if (hash == 0) return nullptr;
+    for (const NamedCallback& c : Callbacks())
+        if (c.hash == hash) return c.callback;
+    return nullptr;
+}
+
+void UI_ClearScreenCallbacks() { Callbacks().clear(); }

@@ -1,0 +1,57 @@
+/** @file cUI_SceneLink.h What a scene's frame asks of systems built elsewhere: messages, focus, menus, 2D and 3D drawing. */
+#pragma once
+
+#include <cstdint>
+
+class cUI_Base;
+class cUI_Scene;
+
+// Every operation does nothing here; the message, focus, menu and drawing systems each override theirs.
+class cUI_SceneLink {
+public:
+    virtual ~cUI_SceneLink() = default;
+    // The scene's queued messages delivered; its queue emptied (scene reset).
+    virtual void DeliverMessages(cUI_Scene&) {}
+    virtual void ClearMessages(cUI_Scene&) {}
+    // The scene's focus system reset, and taking control once per frame.
+    virtual void ResetFocus(cUI_Scene&) {}
+    virtual void FocusEnter(cUI_Scene&) {}
+    // A menu element refreshes its contents; offered as a focus group, refreshes its focus state and clears its per-frame flags.
+    virtual void RefreshMenu(cUI_Base&) {}
+    virtual void MenuFramePass(cUI_Base&) {}
+    // 2D drawing started (with the widget-scene flag), the scene's 3D scene drawn with the camera flag, its layers drawn.
+    virtual bool Is3DDrawingOff() { return false; }
+    virtual void Begin2D(int32_t) {}
+    virtual void Draw3D(cUI_Scene&, int32_t) {}
+    virtual void DrawLayers(cUI_Scene&) {}
+    // The layers' static vertex data rebuilt and the drag icon given its layer, before the elements are assigned.
+    virtual void PrepareLayers(cUI_Scene&) {}
+    // An element assigned to its layer batch.
+    virtual void AssignToLayer(cUI_Scene&, cUI_Base&) {}
+};
+
+// Null restores the stand-in that does nothing.
+void UI_SetSceneLink(cUI_SceneLink* link);
+cUI_SceneLink& UI_GetSceneLink();
+
+// What viewport elements (and 3D widgets) answer to the scene's viewport pass.
+class cUI_ViewportRole {
+public:
+    virtual ~cUI_ViewportRole() = default;
+    virtual bool NeedsRender() = 0;           // forced to render this frame
+    virtual int32_t GetRenderCounter() = 0;
+    virtual bool HasSceneAndCamera() = 0;
+    virtual bool HasActiveScene() = 0;
+    virtual void Render() = 0;
+    virtual void ReleaseRenderTarget() = 0;
+};
+
+// Named screen callbacks: kind 0 scene entered, 1 each frame, 2 scene left, else a message id.
+using UI_ScreenCallback = int32_t (*)(cUI_Base* element, int32_t kind);
+// The front end registers its callbacks by name; looked up by the name's hash.
+void UI_RegisterScreenCallback(const char* name, UI_ScreenCallback callback);
+UI_ScreenCallback UI_FindScreenCallback(const char* name);
+void UI_ClearScreenCallbacks();
+
+// The two words the pointer handlers set when something was hit; every update clears them.
+extern int32_t UI_HitWords[2];

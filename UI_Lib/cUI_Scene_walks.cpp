@@ -1,0 +1,95 @@
+/** @file cUI_Scene_walks.cpp Walks over element lists: broadcasts, event blocks, named callbacks, menus, the bound list. */
+#include <algorithm>
+
+#include "cUI_Base.h"
+#include "cUI_EventSystem.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+
+namespace {
+template <class Visit>
+void Walk(const std::vector<cUI_Base*>& list, Visit visit) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        cUI_Base* e = list[i];
+        visit(e);
+        Walk(e->GetChildren(), visit);
+    }
+}
+}  // namespace
+
+void cUI_Scene::BroadcastEvent(const std::vector<cUI_Base*>& list, int32_t event, bool mark, bool highlight) {
+    Walk(list, [&](cUI_Base* e) {
+        if (event == 101) e->Activate();
+        if (event >= 1 && event <= 999 && e->GetEventSystem() != nullptr) e->GetEventSystem()->RestartBlock(event);
+        if (mark) e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
+        if (highlight) e->SetChangeFlags(e->GetChangeFlags() | cUI_Base::CH_REDRAW);
+    });
+}
+
+void cUI_Scene::RestartEventRecursive(const std::vector<cUI_Base*>& list, int32_t id, float time) {
+    if (id < 1 || id > 999 || !(time >= 0.0f || time == -1.0f)) return;
+    Walk(list, [&](cUI_Base* e) {
+        if (e->GetEventSystem() != nullptr) e->GetEventSystem()->SetBlockClock(id, time);
+    });
+}
+
+void cUI_Scene::StopEventBlocksRecursive(const std::vector<cUI_Base*>& list) {
+    Walk(list, [](cUI_Base* e) {
+        if (e->GetEventSystem() != nullptr) e->GetEventSystem()->StopAll();
+    });
+}
+
+void cUI_Scene::ResetEventBlocksRecursive(const std::vector<cUI_Base*>& list, float value) {
+    Walk(list, [&](cUI_Base* e) {
+        if (e->GetEventSystem() != nullptr) e->GetEventSystem()->SetAllClocks(value);
+    });
+}
+
+void cUI_Scene::BindHandlersRecursive(const std::vector<cUI_Base*>& list) {
+    Walk(list, [](cUI_Base* e) {
+        if (const UI_ScreenCallback callback = UI_FindScreenCallback(e->GetCallbackName())) callback(e, 0);
+    });
+}
+
+void cUI_Scene::ReleaseHandlersRecursive(const std::vector<cUI_Base*>& list) {
+    Walk(list, [](cUI_Base* e) {
+        e->SetCallbackCount(0);
+        if (const UI_ScreenCallback callback = UI_FindScreenCallback(e->GetCallbackName())) callback(e, 2);
+    });
+}
+
+void cUI_Scene::RefreshMenusRecursive(const std::vector<cUI_Base*>& list) {
+    Walk(list, [](cUI_Base* e) {
+        if (e->GetKind() == UILIB_TYPEID_Menu) UI_GetSceneLink().RefreshMenu(*e);
+    });
+}
+
+void cUI_Scene::BuildBoundList() {
+    if (!bound.empty() || bound_list_built != 0) Walk(elements, [](cUI_Base* e) { e->SetElementFlags(e->GetElementFlags() & ~cUI_Base::EF_MARK); });
+    bound.clear();
+    RebuildElementTable();
+    bound.reserve(table.size());
+    auto append = [&](cUI_Base* e) {
+        if ((e->GetElementFlags() & cUI_Base::EF_MARK) != 0) return;
+        e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_MARK);
+        bound.push_back(e);
+    };
+    Walk(elements, [&](cUI_Base* e) {
+        cNDS_ID& b = e->GetNDSID();
+        if (cUI_Base* linked = b.GetLinkedElement(this)) append(linked);
+    });
+    for (cUI_Base* e : table) {
+        cUI_Base* linked = e->GetNDSID().GetCachedLinked();
+        if (linked == nullptr) continue;
+        linked->GetNDSID().AddChange();
+        e->GetNDSID().BumpChainCounters();
+    }
+    std::stable_sort(bound.begin(), bound.end(), [](cUI_Base* a, cUI_Base* b) {
+        return a->GetNDSID().GetChangeCounter() > b->GetNDSID().GetChangeCounter();
+    });
+    screen_element = nullptr;
+    Walk(elements, [&](cUI_Base* e) {
+        if (UI_FindScreenCallback(e->GetCallbackName()) != nullptr) screen_element = e;
+        if (e->GetNDSID().HasContextOrField() && (e->GetNDSID().GetField() != 0)) append(e);
+    });
+}

@@ -1,0 +1,111 @@
+/** @file WB_MenuWriter.cpp Menu file images: string block, offset table, layer records, scene header, node records. */
+#include "WB_MenuWriter.h"
+
+#include "BPC_Bytes.h"
+#include "cBPC_File.h"
+
+namespace {
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t b[4];
+    BPC_PutU32(b, value);
+    out.insert(out.end(), b, b + 4);
+}
+void PutI16(uint8_t* p, int16_t value) { BPC_PutU16(p, static_cast<uint16_t>(value)); }
+}  // namespace
+
+std::vector<uint8_t> WB_BuildMenuNodeHeader(const WB_MenuNode& n) {
+    std::vector<uint8_t> out(WB_MenuNode::HEADER_SIZE, 0);
+    uint8_t* p = out.data();
+    const WB_MenuBinding& b = n.binding;
+    BPC_PutU32(p + 0, b.key);
+    BPC_PutU32(p + 4, b.exit_word);
+    BPC_PutU32(p + 8, b.linked_value);
+    BPC_PutU32(p + 12, b.linked_id);
+    BPC_PutU32(p + 16, b.second_id);
+    BPC_PutU32(p + 20, b.target_id);
+    BPC_PutU32(p + 24, b.selection_slot);
+    BPC_PutI32(p + 28, b.context_slot);
+    BPC_PutI32(p + 32, b.refresh_period);
+    BPC_PutI32(p + 36, b.extra_offset);
+    p[40] = b.watch_context;
+    p[41] = b.write_context;
+    BPC_PutI32(p + 44, b.flow_if);
+    BPC_PutU32(p + 48, n.plane_key);
+    BPC_PutU32(p + 52, n.id);
+    BPC_PutU32(p + 56, n.parent_id);
+    BPC_PutU32(p + 60, n.data_parameter);
+    BPC_PutF32(p + 64, n.x);
+    BPC_PutF32(p + 68, n.y);
+    BPC_PutI32(p + 72, n.layer);
+    BPC_PutU32(p + 76, n.update_mode);
+    for (int i = 0; i < 3; ++i) BPC_PutF32(p + 80 + 4 * i, n.scale[i]);
+    for (int i = 0; i < 3; ++i) BPC_PutF32(p + 92 + 4 * i, n.rotation[i]);
+    BPC_PutF32(p + 104, n.frame_offset[0]);
+    BPC_PutF32(p + 108, n.frame_offset[1]);
+    BPC_PutF32(p + 112, n.frame_factor);
+    BPC_PutU16(p + 116, n.width);
+    BPC_PutU16(p + 118, n.height);
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 4; ++i) p[120 + 4 * c + i] = n.colours[c][i];
+    BPC_PutU32(p + 144, n.blend);
+    PutI16(p + 148, n.focus_order);
+    PutI16(p + 152, n.second_order);
+    BPC_PutU16(p + 156, n.callback_name);
+    BPC_PutU32(p + 160, n.resource_id);
+    PutI16(p + 164, n.event_blocks);
+    BPC_PutI32(p + 168, n.name_hash);
+    BPC_PutU32(p + 172, n.flags);
+    return out;
+}
+
+std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out;
+    AppendU32(out, id);
+    AppendU32(out, kind);
+    Append(out, body);
+    return out;
+}
+
+std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu) {
+    std::vector<uint8_t> strings;
+    std::vector<uint8_t> offsets;
+    for (const std::string& s : menu.strings) {
+        AppendU32(offsets, static_cast<uint32_t>(strings.size()));
+        strings.insert(strings.end(), s.begin(), s.end());
+        strings.push_back(0);
+    }
+    std::vector<uint8_t> out;
+    AppendU32(out, static_cast<uint32_t>(strings.size()));
+    AppendU32(out, static_cast<uint32_t>(offsets.size()));
+    Append(out, strings);
+    Append(out, offsets);
+    AppendU32(out, static_cast<uint32_t>(menu.layers.size()));
+    for (const WB_MenuLayer& layer : menu.layers) {
+        AppendU32(out, layer.layer);
+        AppendU32(out, layer.dynamic_capacity);
+        AppendU32(out, layer.static_capacity);
+        AppendU32(out, static_cast<uint32_t>(layer.batches.size()));
+        for (const WB_MenuBatch& batch : layer.batches) {
+            AppendU32(out, batch.key);
+            AppendU32(out, batch.static_capacity);
+            AppendU32(out, batch.dynamic_capacity);
+        }
+    }
+    AppendU32(out, 0);
+    AppendU32(out, static_cast<uint32_t>(menu.nodes.size()));
+    AppendU32(out, 0);
+    for (const WB_MenuNode& node : menu.nodes) {
+        Append(out, WB_BuildMenuNodeHeader(node));
+        Append(out, node.body);
+    }
+    return out;
+}
+
+bool WB_WriteMenuFile(const char* path, const WB_Menu& menu) {
+    const std::vector<uint8_t> image = WB_BuildMenuFile(menu);
+    cBPC_File file;
+    if (file.Open(path, BPC_FILE_WRITE_BINARY) == nullptr) return false;
+    file.Write(image.data(), 1, static_cast<int32_t>(image.size()));
+    return file.Close();
+}

@@ -1,0 +1,81 @@
+/** @file WB_MenuWriter.h Menu files ("mnb"): strings and offsets, the 2D layer block, node headers and their kinds' data. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The 48-byte data binding at the start of each node header.
+struct WB_MenuBinding {
+    uint32_t key = 0;         // bits 0-5 context, 6-16 field, 17-26 data offset
+    uint32_t exit_word = 0;   // bits 0-6 exit plug, 7 exception path, 8-12 further flags
+    uint32_t linked_value = 0;
+    uint32_t linked_id = 0;
+    uint32_t second_id = 0;
+    uint32_t target_id = 0;
+    uint32_t selection_slot = 0;
+    int32_t context_slot = -1;  // 0-99, -1 none
+    int32_t refresh_period = 0;
+    int32_t extra_offset = -1;
+    uint8_t watch_context = 255;
+    uint8_t write_context = 255;
+    int32_t flow_if = 0;
+};
+
+struct WB_MenuNode {
+    static constexpr size_t HEADER_SIZE = 176;
+
+    WB_MenuBinding binding;
+    uint32_t plane_key = 0;
+    uint32_t id = 0;         // kind in the upper half, item number in the lower
+    uint32_t parent_id = 0;  // 0: top level
+    uint32_t data_parameter = 0;
+    float x = 0, y = 0;
+    int32_t layer = 10;
+    uint32_t update_mode = 0;
+    float scale[3] = {1, 1, 1};
+    float rotation[3] = {0, 0, 0};
+    float frame_offset[2] = {4, 4};
+    float frame_factor = 1;
+    uint16_t width = 0, height = 0;
+    uint8_t colours[4][4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    uint32_t blend = 0x1C0605;  // source 5, destination 6, bits 18-20
+    int16_t focus_order = -1;
+    int16_t second_order = -1;
+    uint16_t callback_name = 0;  // string index, 0 none
+    uint32_t resource_id = 0;
+    int16_t event_blocks = 0;
+    int32_t name_hash = 0;
+    uint32_t flags = 0;
+    // Everything after the header, written as given: the kind's extra block, its variable data, the event blocks.
+    std::vector<uint8_t> body;
+};
+
+struct WB_MenuBatch {
+    uint32_t key = 0;
+    uint32_t static_capacity = 0;
+    uint32_t dynamic_capacity = 0;
+};
+
+struct WB_MenuLayer {
+    uint32_t layer = 0;
+    uint32_t dynamic_capacity = 0;  // both 0: no default batch
+    uint32_t static_capacity = 0;
+    std::vector<WB_MenuBatch> batches;
+};
+
+struct WB_Menu {
+    // String i starts at offset entry i; index 0 is "no string" for the names that refer to it.
+    std::vector<std::string> strings;
+    std::vector<WB_MenuLayer> layers;
+    std::vector<WB_MenuNode> nodes;
+};
+
+// One 176-byte node header.
+std::vector<uint8_t> WB_BuildMenuNodeHeader(const WB_MenuNode& node);
+// The 8-byte header of one event block (id, kind: 0 sequence, other Lua) followed by its body.
+std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const std::vector<uint8_t>& body);
+// The whole file image.
+std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
+// Writes the file through the platform's file layer; false on failure.
+bool WB_WriteMenuFile(const char* path, const WB_Menu& menu);
