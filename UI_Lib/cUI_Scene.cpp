@@ -86,6 +86,8 @@ int32_t cUI_Scene::Prepare() {
     Reset();
     if (scene3d == nullptr) scene3d = std::make_unique<cZE_Scene>();
     scene3d->SetFlag(cZE_Scene::FLAG_CLOCK_STOPPED, true);
+    // Viewports and 3D widgets draw through the scene's own camera.
+    if (scene3d->GetDefaultCamera() == nullptr) scene3d->CreateDefaultCamera();
     return 1;
 }
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "UI_NameHash.h"
+#include "cUI_EngineLink.h"
 
 int32_t UI_HitWords[2] = {0, 0};
 
 namespace {
-cUI_SceneLink g_stand_in;
-cUI_SceneLink* g_link = &g_stand_in;
+cUI_SceneLink* g_link = nullptr;
 
 struct NamedCallback {
     int32_t hash;
@@ -21,8 +21,8 @@ std::vector<NamedCallback>& Callbacks() {
 }
 }  // namespace
 
-void UI_SetSceneLink(cUI_SceneLink* link) { g_link = link != nullptr ? link : &g_stand_in; }
-cUI_SceneLink& UI_GetSceneLink() { return *g_link; }
+void UI_SetSceneLink(cUI_SceneLink* link) { g_link = link; }
+cUI_SceneLink& UI_GetSceneLink() { return g_link != nullptr ? *g_link : cUI_EngineLink::Get(); }
 
 void UI_RegisterScreenCallback(const char* name, UI_ScreenCallback callback) {
     const int32_t hash = UI_NameHash(name);

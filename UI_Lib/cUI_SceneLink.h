@@ -30,7 +30,7 @@ public:
     virtual void AssignToLayer(cUI_Scene&, cUI_Base&) {}
 };
 
-// Null restores the stand-in that does nothing.
+// Null restores the engine's link (cUI_EngineLink).
 void UI_SetSceneLink(cUI_SceneLink* link);
 cUI_SceneLink& UI_GetSceneLink();
 

@@ -7,6 +7,7 @@
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cUI_DataStoreLink.h"
+#include "cUI_EngineLink.h"
 #include "cUI_FlowLink.h"
 #include "cUI_ReadyCheck.h"
 #include "cUI_Scene.h"
@@ -33,6 +34,7 @@ cUI_System::cUI_System() {
     width = 640.0f;
     height = 480.0f;
     g_ui_system = this;
+    ready_check = &cUI_EngineLink::Get();
     // Elements take their item indexes from the pool from the start, not only after Initialise.
     element_pool.Initialise(ELEMENT_INDEXES, false);
     ResetNow();
@@ -113,7 +115,7 @@ int32_t cUI_System::Shutdown() {
 }
 
 bool cUI_System::IsReady() const {
-    if (ready_check == nullptr || !ready_check->EngineActive()) return false;
+    if (!ready_check->EngineActive()) return false;
     if (flow == nullptr || flow->OpenMenuCount() <= 0) return false;
     return current_scene != nullptr && ready_check->SceneHasCamera(*current_scene);
 }
@@ -145,6 +147,8 @@ void cUI_System::ForgetScene(cUI_Scene* scene) {
         swap_pending = false;
     }
 }
+
+void cUI_System::SetReadyCheck(cUI_ReadyCheck* check) { ready_check = check != nullptr ? check : &cUI_EngineLink::Get(); }
 
 int32_t cUI_System::TryClaimStart() {
     if (started != 0) return 0;

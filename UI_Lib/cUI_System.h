@@ -88,7 +88,8 @@ public:
     cUI_FlowLink* GetFlow() const { return flow; }
     void SetDataStores(cUI_DataStoreLink* link) { data_stores = link; }
     cUI_DataStoreLink* GetDataStores() const { return data_stores; }
-    void SetReadyCheck(cUI_ReadyCheck* check) { ready_check = check; }
+    // Null restores the engine's check (cUI_EngineLink).
+    void SetReadyCheck(cUI_ReadyCheck* check);
 
     cUI_Clock& GetClock() { return clock; }
     cUI_PlatformTable& GetPlatformTable() { return platform; }

@@ -31,9 +31,10 @@ protected:
     }
     static void Update(cUI_Base* top) { top->UpdateTree(0, nullptr, nullptr, nullptr, nullptr); }
 
-    cUI_System ui;
     FakeFlow flow;
     FakeReadyCheck ready;
+    // Declared after the links it uses, so it goes first.
+    cUI_System ui;
     cUI_Scene scene;
 };
 }  // namespace

@@ -44,9 +44,10 @@ protected:
         EXPECT_EQ(advanced, 1);
     }
 
-    cUI_System ui;
     FakeFlow flow;
     FakeDataStores stores;
+    // Declared after the links it uses, so it goes first.
+    cUI_System ui;
     StepScene scene;
 };
 }  // namespace

@@ -9,6 +9,7 @@
 #include "UI_TestElements.h"
 #include "cBPC_Error.h"
 #include "cRM_Menu.h"
+#include "cUI_EngineLink.h"
 #include "cUI_DataStoreLink.h"
 #include "cUI_System.h"
 
@@ -77,10 +78,11 @@ protected:
 
     RecordingGL gl;
     LoggingLink link;
-    cUI_System ui;
     FakeFlow flow;
     FakeDataStores stores;
     FakeReadyCheck ready;
+    // Declared after the links it uses, so it goes first.
+    cUI_System ui;
     cUI_Scene scene;
 };
 }  // namespace
@@ -300,4 +302,21 @@ TEST(SceneWithoutUI, MenuResourceNeedsTheUISystem) {
     cRM_Menu resource;
     resource.SetFileName("hub.mnb");
     EXPECT_EQ(Create_Menu_Scene(&resource), nullptr);
+}
+
+TEST(SceneEngineLink, ReadyOnlyWithAStartedEngine) {
+    FakeFlow flow;
+    // Declared after the links it uses, so it goes first.
+    cUI_System ui;
+    ui.SetFlow(&flow);
+    cUI_Scene scene;
+    scene.Prepare();
+    ui.SetCurrentScene(&scene);
+    // The scene's 3D scene has its camera; without an engine root the UI is still not ready, and nothing is drawn.
+    EXPECT_TRUE(cUI_EngineLink::Get().SceneHasCamera(scene));
+    EXPECT_FALSE(cUI_EngineLink::Get().EngineActive());
+    EXPECT_FALSE(ui.IsReady());
+    RecordingGL gl;
+    scene.Draw();
+    EXPECT_TRUE(gl.Take().empty());
 }

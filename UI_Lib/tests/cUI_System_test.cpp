@@ -15,10 +15,11 @@ protected:
         ui.SetDataStores(&stores);
         ui.SetReadyCheck(&ready);
     }
-    cUI_System ui;
     FakeFlow flow;
     FakeDataStores stores;
     FakeReadyCheck ready;
+    // Declared after the links it uses, so it goes first.
+    cUI_System ui;
 };
 }  // namespace
 

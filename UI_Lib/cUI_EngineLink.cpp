@@ -1,0 +1,47 @@
+/** @file cUI_EngineLink.cpp A scene's drawing through the engine root, its shader manager, 3D scene and 2D layers. */
+#include "cUI_EngineLink.h"
+
+#include "cUI_Base.h"
+#include "cUI_Scene.h"
+#include "cZE_Camera.h"
+#include "cZE_Instance.h"
+#include "cZE_Scene.h"
+#include "cZE_System.h"
+
+namespace {
+cZE_System* StartedEngine() {
+    cZE_System* engine = cZE_System::GetCurrent();
+    return engine != nullptr && engine->IsStarted() ? engine : nullptr;
+}
+}  // namespace
+
+cUI_EngineLink& cUI_EngineLink::Get() {
+    static cUI_EngineLink link;
+    return link;
+}
+
+bool cUI_EngineLink::EngineActive() const {
+    cZE_System* engine = StartedEngine();
+    return engine != nullptr && engine->GetInterface().IsInitialised();
+}
+
+bool cUI_EngineLink::SceneHasCamera(const cUI_Scene& scene) const {
+    cZE_Scene* scene3d = scene.Get3DScene();
+    return scene3d != nullptr && scene3d->GetActiveCamera() != nullptr;
+}
+
+void cUI_EngineLink::Begin2D(int32_t widget_scene) {
+    if (cZE_System* engine = StartedEngine()) engine->GetShaderManager().Begin2D(widget_scene != 0);
+}
+
+void cUI_EngineLink::Draw3D(cUI_Scene& scene, int32_t camera_flag) {
+    if (StartedEngine() != nullptr && scene.Get3DScene() != nullptr) scene.Get3DScene()->Draw(camera_flag);
+}
+
+void cUI_EngineLink::DrawLayers(cUI_Scene& scene) {
+    if (StartedEngine() != nullptr) scene.GetLayerSystem().Draw();
+}
+
+void cUI_EngineLink::PrepareLayers(cUI_Scene& scene) { scene.GetLayerSystem().RebuildStatic(); }
+
+void cUI_EngineLink::AssignToLayer(cUI_Scene& scene, cUI_Base& element) { scene.GetLayerSystem().AssignBatch(&element); }

@@ -1,0 +1,20 @@
+/** @file cUI_EngineLink.h The engine's side of a scene's frame: readiness, 2D start, 3D scene and layer drawing. */
+#pragma once
+
+#include "cUI_ReadyCheck.h"
+#include "cUI_SceneLink.h"
+
+// What the scene and the UI system use unless told otherwise. Nothing is drawn while the engine root is not started;
+// messages, focus and menus are left to their own systems' links.
+class cUI_EngineLink : public cUI_SceneLink, public cUI_ReadyCheck {
+public:
+    static cUI_EngineLink& Get();
+
+    bool EngineActive() const override;
+    bool SceneHasCamera(const cUI_Scene& scene) const override;
+    void Begin2D(int32_t widget_scene) override;
+    void Draw3D(cUI_Scene& scene, int32_t camera_flag) override;
+    void DrawLayers(cUI_Scene& scene) override;
+    void PrepareLayers(cUI_Scene& scene) override;
+    void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override;
+};
