@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "cID.h"
+
 // The front end (its flow, menus and question table) stands behind this; until it is built the UI system
 // runs without one and every question below answers as for a flow with nothing open.
 class cUI_FlowLink {
@@ -23,4 +25,14 @@ public:
     // The flow's selection list (12 pairs and a count) into, or back from, the user's save record.
     virtual void StoreSelection(void* record) = 0;
     virtual void LoadSelection(const void* record) = 0;
+    // When the first open entry of the menu list is a menu node: its transition word 1 and first transition value
+    // 0, and the asking node's flag word 1.
+    virtual void StartFirstMenuTransition(void* asking_node) = 0;
+    // The list entry of the first flow node whose ID is `id`; null when none.
+    virtual void* Find_Node_By_ID(cID id) = 0;
+    // The node itself, or else the menu of the first run-time exception whose menu has that ID; null when none.
+    virtual void* Find_Node(cID id) = 0;
+    // The context Lua set for the next menu to open; a caller that uses it writes the null ID back.
+    virtual cID Get_Forced_Context() const = 0;
+    virtual void Set_Forced_Context(cID id) = 0;
 };

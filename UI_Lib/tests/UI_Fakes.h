@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cUI_CoreLink.h"
 #include "cUI_DataStoreLink.h"
 #include "cUI_FlowLink.h"
 #include "cUI_ReadyCheck.h"
@@ -21,6 +22,11 @@ public:
     }
     void StoreSelection(void* record) override { stored.push_back(record); }
     void LoadSelection(const void* record) override { loaded.push_back(record); }
+    void StartFirstMenuTransition(void* node) override { transitions.push_back(node); }
+    void* Find_Node_By_ID(cID) override { return nullptr; }
+    void* Find_Node(cID) override { return nullptr; }
+    cID Get_Forced_Context() const override { return forced; }
+    void Set_Forced_Context(cID id) override { forced = id; }
 
     int32_t open_menus = 1;
     bool holds = false;
@@ -30,6 +36,8 @@ public:
     int question_loads = 0;
     std::vector<void*> stored;
     std::vector<const void*> loaded;
+    std::vector<void*> transitions;
+    cID forced;
 };
 
 class FakeDataStores : public cUI_DataStoreLink {
@@ -76,4 +84,14 @@ struct FakeTime {
         ms = 0;
         seconds = 0;
     }
+};
+
+class FakeCore : public cUI_CoreLink {
+public:
+    bool IsAdvancingTime() const override { return advancing; }
+    bool UserInConversation() const override { return conversation; }
+    int32_t CountDelivered() const override { return delivered; }
+    bool advancing = false;
+    bool conversation = false;
+    int32_t delivered = 0;
 };

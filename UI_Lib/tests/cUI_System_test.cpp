@@ -5,6 +5,7 @@
 
 #include "UI_Fakes.h"
 #include "cUI_Scene.h"
+#include "UI_Questions.h"
 #include "cUI_System.h"
 
 namespace {
@@ -196,4 +197,28 @@ TEST_F(UISystem, CursorPulseSwingsBetween50And200) {
     }
     EXPECT_FLOAT_EQ(highest, 200.0f);
     EXPECT_TRUE(fell_back);
+}
+
+TEST_F(UISystem, QuestionsBuiltWithTheUI) {
+    int node = 0;
+    EXPECT_EQ(UI_Question_BeginDrag(&node), 0);
+    EXPECT_EQ(ui.GetDragState().active, 1u);
+    EXPECT_EQ(UI_Question_StartMenuTransition(&node), 0);
+    ASSERT_EQ(flow.transitions.size(), 1u);
+    EXPECT_EQ(flow.transitions[0], &node);
+
+    FakeCore core;
+    UI_SetCoreLink(&core);
+    struct Case {
+        bool advancing, conversation;
+        int32_t delivered, answer;
+    };
+    for (const Case& c : {Case{true, true, 3, UI_ANSWER_PENDING}, Case{false, true, 0, 0}, Case{false, false, 0, 1},
+                          Case{false, false, -2, 1}, Case{false, false, 1, 0}}) {
+        core.advancing = c.advancing;
+        core.conversation = c.conversation;
+        core.delivered = c.delivered;
+        EXPECT_EQ(UI_Question_InboxEmpty(&node), c.answer) << c.advancing << c.conversation << c.delivered;
+    }
+    UI_SetCoreLink(nullptr);
 }
