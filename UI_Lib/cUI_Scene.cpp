@@ -1,6 +1,7 @@
 /** @file cUI_Scene.cpp Scene life cycle, the menu-file loader, the ID index, the element table and look-ups. */
 #include "cUI_Scene.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "BPC_Bytes.h"
@@ -200,20 +201,21 @@ cUI_Base* cUI_Scene::CreateElement(std::vector<cUI_Base*>& list, cBPC_Reader& fi
 }
 
 void cUI_Scene::LinkPass() {
-    // Taken from a copy: moving an element under its parent takes it out of the top-level list.
+    // Taken from a copy: moving an element under its parent takes it out of the top-level list. Parents are found
+    // in a copy sorted by ID (the first in file order among equal IDs), so a large file links in n log n.
     const std::vector<cUI_Base*> loaded = elements;
+    std::vector<cUI_Base*> by_id = elements;
+    std::stable_sort(by_id.begin(), by_id.end(),
+                     [](const cUI_Base* a, const cUI_Base* b) { return a->GetElementID().GetValue() < b->GetElementID().GetValue(); });
     for (cUI_Base* e : loaded) {
         const cID parent_id = e->GetParentID();
         if (parent_id.GetTypeIndex() == 0 || parent_id.GetItemIndex() == 0) continue;
-        cUI_Base* parent = nullptr;
-        for (cUI_Base* candidate : loaded) {
-            if (candidate->GetElementID() == parent_id) {
-                parent = candidate;
-                break;
-            }
-        }
+        const auto it = std::lower_bound(by_id.begin(), by_id.end(), parent_id.GetValue(),
+                                         [](const cUI_Base* a, uint32_t v) { return a->GetElementID().GetValue() < v; });
+        if (it == by_id.end() || (*it)->GetElementID() != parent_id) continue;
+        cUI_Base* parent = *it;
         // A parent that is the element, lies below it, or nests the tree too deep leaves it at the top level.
-        if (parent == nullptr || Depth(parent) + 1 + Height(e) > MAX_DEPTH) continue;
+        if (Depth(parent) + 1 + Height(e) > MAX_DEPTH) continue;
         e->SetParent(parent, this, true);
     }
 }
