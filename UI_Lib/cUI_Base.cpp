@@ -406,6 +406,8 @@ cZE_ZPlane_Texture* cUI_Base::GetBatch() {
 
 int32_t cUI_Base::Invalidate() {
     change_flags |= CH_REDRAW;
+    // A title's text is marked too, so it is laid out again.
+    if (cZE_Primitive* title = GetTextPrimitive()) title->SetFlags(title->GetFlags() | cZE_Primitive::FLAG_BIT2);
     return 1;
 }
 

@@ -165,8 +165,19 @@ public:
     void SetListData(int32_t index) { data_index = index; }                                       // 108
     virtual int32_t RefreshNDS() { return 0; }                                                    // 109
     cNDS_ID& GetNDSID() { return binding; }                                                       // 110
+    void AssignBinding(const cNDS_ID& other) { binding.Assign(other); }                           // 111
+    virtual void* GetStore() { return nullptr; }                                                  // 112
+    virtual int32_t* GetValuePtr() { return nullptr; }                                            // 113
+    virtual const char* GetTextPtr() { return nullptr; }                                          // 114
     virtual int32_t AcceptsData() { return 1; }                                                   // 115
+    virtual void SetDataText(const char*) {}                                                      // 116
+    virtual void SetDataValue(int32_t) {}                                                         // 117
+    virtual void SetDataValue2(int32_t) {}                                                        // 118
     void SetColour(uint32_t argb);                                                                // 119
+    virtual int32_t OnSetBitmap(const int32_t (&)[9]) { return 1; }                               // 120
+    virtual int32_t AcceptsBitmap() { return 0; }                                                 // 121
+    virtual int32_t GetPendingSelect() { return 0; }                                              // 122
+    virtual void ClearPendingSelect() {}                                                          // 123
     virtual int32_t Invalidate();                                                                 // 126
     int32_t InvalidateBuffers();                                                                  // 127
     int32_t SetRefreshUnbudgeted(int32_t on) { return SetStateBit(SF_UNBUDGETED, on); }          // 128
@@ -187,8 +198,14 @@ public:
     float GetBottom() const { return world_position.y + GetScaledHeight() / 2; }                 // 148
     float GetLeft() const { return world_position.x - GetScaledWidth() / 2; }                    // 149
     float GetRight() const { return world_position.x + GetScaledWidth() / 2; }                   // 150
+    // Two points (x, y) each: (left, top)-(left, bottom), (right, top)-(right, bottom), and so on.
+    void GetLeftEdge(float out[4]) const { SetEdge(out, GetLeft(), GetTop(), GetLeft(), GetBottom()); }       // 151
+    void GetRightEdge(float out[4]) const { SetEdge(out, GetRight(), GetTop(), GetRight(), GetBottom()); }    // 152
+    void GetTopEdge(float out[4]) const { SetEdge(out, GetLeft(), GetTop(), GetRight(), GetTop()); }          // 153
+    void GetBottomEdge(float out[4]) const { SetEdge(out, GetLeft(), GetBottom(), GetRight(), GetBottom()); } // 154
     virtual int32_t Activate() { return 1; }                                                      // 181
     bool HasEvents() const { return event_system != nullptr; }                                    // 182
+    virtual cZE_Primitive* GetTextPrimitive() { return nullptr; }                                 // 189
     bool IsClipping() const { return (state_flags & SF_CLIPPING) != 0; }                          // 192
     void SetClipping(int32_t on) { SetStateBit(SF_CLIPPING, on); }                                // 193
     virtual int32_t ApplyClip() { return 0; }                                                     // 194
@@ -201,6 +218,7 @@ public:
     }
     float GetFloat() const { return frame_factor; }                                               // 200
     void SetFloat(float value) { frame_factor = value; }                                          // 201
+    virtual int32_t CollectTexts() { return 0; }                                                  // 202
     bool IsInFlaggedMenu() const;                                                                 // 203
     void SetAspect(int32_t a, int32_t b);                                                         // 204
 
@@ -255,6 +273,12 @@ public:
     ZVec3f GetWorldRotationField() const { return world_rotation; }
 
 protected:
+    static void SetEdge(float out[4], float x0, float y0, float x1, float y1) {
+        out[0] = x0;
+        out[1] = y0;
+        out[2] = x1;
+        out[3] = y1;
+    }
     int32_t SetStateBit(uint32_t bit, int32_t on);
     void SetElementBit(uint32_t bit, int32_t on);
     // Unlinks the element from its parent's children or from the scene's top level; false when not found.

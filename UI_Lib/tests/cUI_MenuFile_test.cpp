@@ -323,3 +323,17 @@ TEST_F(MenuFile, SeededMutationsRefuseOrLoadWellFormed) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+
+TEST_F(MenuFile, LookupsFollowTheTreeAfterItChanges) {
+    ASSERT_EQ(Load(WB_BuildMenuFile(Sample())), 1);
+    cUI_Base* parent = scene.FindElementByID(TestID(9));
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->DeleteChild(TestID(7)), 1);
+    // The index built at load no longer answers for the deleted child.
+    EXPECT_EQ(scene.FindElementByID(TestID(7)), nullptr);
+    EXPECT_EQ(scene.FindElementByName("child"), nullptr);
+    EXPECT_EQ(scene.FindElementByID(TestID(3)), scene.FindElementByName("other"));
+    scene.Update();
+    EXPECT_EQ(scene.GetElementTable().size(), 2u);
+    EXPECT_EQ(scene.FindElementByID(TestID(9)), parent);
+}
