@@ -42,6 +42,8 @@ public:
     virtual int32_t GetRenderCounter() = 0;
     virtual bool HasSceneAndCamera() = 0;
     virtual bool HasActiveScene() = 0;
+    // Its frame buffer exists and is ready to be drawn from.
+    virtual bool HasReadyFrameBuffer() = 0;
     virtual void Render() = 0;
     virtual void ReleaseRenderTarget() = 0;
 };

@@ -211,7 +211,8 @@ void cUI_Scene::ViewportPass() {
         if (v == nullptr) continue;
         if (!Shown(e)) {
             v->ReleaseRenderTarget();
-        } else if (v->GetRenderCounter() == viewport_turn || v->NeedsRender() || e->IsFocusable() || !v->HasActiveScene()) {
+        } else if (v->GetRenderCounter() == viewport_turn || v->NeedsRender() || e->IsFocusable() || !v->HasActiveScene() ||
+                   !v->HasReadyFrameBuffer()) {
             v->Render();
         }
     }

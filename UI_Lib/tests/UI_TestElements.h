@@ -127,6 +127,7 @@ public:
     int32_t GetRenderCounter() override { return renders; }
     bool HasSceneAndCamera() override { return has_scene; }
     bool HasActiveScene() override { return has_scene; }
+    bool HasReadyFrameBuffer() override { return frame_buffer_ready; }
     void Render() override {
         ++renders;
         TestLog().push_back("render " + Tag(this));
@@ -134,6 +135,7 @@ public:
     void ReleaseRenderTarget() override { ++releases; }
     bool forced = false;
     bool has_scene = true;
+    bool frame_buffer_ready = true;
     int32_t renders = 0;
     int32_t releases = 0;
 };

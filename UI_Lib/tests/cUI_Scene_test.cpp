@@ -208,6 +208,15 @@ TEST_F(Scene, ViewportsTakeTurns) {
     EXPECT_EQ(v1->renders, before1 + 1);
     EXPECT_EQ(v2->renders, before2 + 1);
     EXPECT_GE(v3->releases, 1);
+    // A viewport whose frame buffer is missing or not ready renders although it is not its turn.
+    auto* v4 = Make<TestViewport>(4);
+    v4->renders = 1000;
+    v4->frame_buffer_ready = false;
+    scene.Update();
+    EXPECT_EQ(v4->renders, 1001);
+    v4->frame_buffer_ready = true;
+    scene.Update();
+    EXPECT_EQ(v4->renders, 1001);
 }
 
 TEST_F(Scene, ClipPassMarksElementsInsideClippingMenus) {
