@@ -1,0 +1,39 @@
+/** @file cKT_Comp_Services.cpp The plain answers of a world without definitions, fixtures or calendar, and the installed instance. */
+#include "cKT_Comp_Services.h"
+
+#include "cKT_TypeInfo_Lookups.h"
+
+namespace {
+cKT_Comp_Services& Plain() {
+    static cKT_Comp_Services none;
+    return none;
+}
+cKT_Comp_Services* g_installed = nullptr;
+}  // namespace
+
+int32_t cKT_Comp_Services::Get_Highest_Definition() { return 0; }
+bool cKT_Comp_Services::Get_Definition(cID /*definition*/, cKT_Comp_Definition_Facts* /*facts*/) { return false; }
+bool cKT_Comp_Services::Get_Full_Name(cID /*definition*/, std::string* /*name*/) { return false; }
+void cKT_Comp_Services::On_Stage_Start(cID /*definition*/, cKT_Competition& /*stage*/) {}
+void cKT_Comp_Services::On_Stage_End(cID /*definition*/, cKT_Competition& /*stage*/) {}
+void cKT_Comp_Services::Set_Main_Competition(cID /*definition*/, cID /*competition*/) {}
+void cKT_Comp_Services::On_Competition_End(cID /*club*/, cKT_Competition& /*competition*/) {}
+void cKT_Comp_Services::On_League_Season_End(cID /*club*/, cKT_Competition& /*competition*/) {}
+void cKT_Comp_Services::Set_Club_Competition(cID /*club*/, cKT_Club_Comp_Slot /*slot*/, cID /*definition*/,
+                                             int32_t /*format*/, uint32_t /*division*/) {}
+
+std::string cKT_Comp_Services::Get_Club_Name(cID club) {
+    cKT_TypeInfo_Club_Facts facts;
+    if (KT_TypeInfo_Lookups().Get_Club_Facts(club, &facts) && !facts.name.empty()) return facts.name;
+    return std::to_string(club.GetItemIndex());
+}
+
+void cKT_Comp_Services::Remove_Fixtures(cID /*competition*/) {}
+int32_t cKT_Comp_Services::Count_Calendar_Entries(BPC_PackedTime /*date*/, const cKT_Competition& /*competition*/,
+                                                  uint32_t /*mask*/) {
+    return 0;
+}
+int32_t cKT_Comp_Services::Split_League(cKT_Competition& /*competition*/) { return 0; }
+
+cKT_Comp_Services& KT_Comp_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
+void KT_Set_Comp_Services(cKT_Comp_Services* services) { g_installed = services; }
