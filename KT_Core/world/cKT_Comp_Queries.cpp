@@ -28,6 +28,16 @@ int32_t cKT_Comp_Queries::Count_Club_Fixtures(cID /*club*/, cID /*competition*/)
 int32_t cKT_Comp_Queries::Count_Fixtures_Left(cID /*league*/, uint32_t /*kind_mask*/) { return -1; }
 int32_t cKT_Comp_Queries::Is_Club_Qualified_For_Europe(cID /*club*/) { return 0; }
 int32_t cKT_Comp_Queries::Get_Entry_Position(int32_t /*index*/, cID /*club*/) { return -1; }
+bool cKT_Comp_Queries::Get_Fix_Competition(uint16_t /*index*/, cKT_Fix_Comp_Facts* /*facts*/) { return false; }
+bool cKT_Comp_Queries::Get_Fix_Definition(cID /*definition*/, cKT_Fix_Definition_Facts* /*facts*/) { return false; }
+cKT_Calendar_Entry* cKT_Comp_Queries::Reschedule(uint16_t /*competition*/, const cKT_Calendar_Entry* /*entry*/,
+                                                 cID /*club_a*/, cID /*club_b*/) {
+    return nullptr;
+}
+cKT_Calendar_Entry* cKT_Comp_Queries::Find_Calendar_Entry(int32_t /*day_index*/, cID /*competition*/) {
+    return nullptr;
+}
+void cKT_Comp_Queries::Book_Fixture_Result(cID /*fixture*/) {}
 
 cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }

@@ -29,6 +29,34 @@ struct cKT_Saved_Player_Entry {
     uint32_t red_cards = 0;     // statistic 18
 };
 
+struct cKT_Calendar_Entry;
+
+// What a fixture reads of its running competition (the competition system's node at the fixture's index).
+struct cKT_Fix_Comp_Facts {
+    cID id;          // its own id (KTCORE_TYPEID_PDQCompetition)
+    cID definition;  // its plugged-in definition (League or Cup type); none without one
+    uint32_t round_type = 0;  // the format code: 1 a league season
+    uint32_t play_amount = 0;  // legs of a tie
+    uint32_t extra_time = 0;
+    uint32_t penalties = 0;
+    uint32_t away_goals = 0;
+    uint32_t replay_allowed = 0;
+    int32_t priority = 50;  // which of two clashing competitions keeps its date
+    bool external = false;  // a European competition
+    BPC_PackedTime first_date = 0;    // the first date of its calendar
+    BPC_PackedTime season_start = 0;  // the start of its current season
+    const char* name = "";
+};
+
+// What a fixture reads of a plugged-in competition definition.
+struct cKT_Fix_Definition_Facts {
+    uint32_t flags_a = 0;  // bits 6-13 priority, bit 14 European tournament
+    uint32_t flags_b = 0;  // bit 10 league level
+    int32_t country = 0;   // country index
+    KT_GameTime season_start = 0;
+    const char* full_name = "";
+};
+
 // The competition system answers through the installed instance; until one is installed this base answers
 // as a world without competitions.
 class cKT_Comp_Queries {
@@ -70,6 +98,19 @@ public:
     virtual int32_t Is_Club_Qualified_For_Europe(cID club);
     // The club's 1-based place in the entry list of the plugged-in competition at the index; -1 when absent.
     virtual int32_t Get_Entry_Position(int32_t index, cID club);
+
+    // The running competition at an index of the competition system; false for an empty slot.
+    virtual bool Get_Fix_Competition(uint16_t index, cKT_Fix_Comp_Facts* facts);
+    // A plugged-in definition by its id; false when there is none.
+    virtual bool Get_Fix_Definition(cID definition, cKT_Fix_Definition_Facts* facts);
+    // Another calendar entry of the competition for a fixture between the two clubs that cannot stay on the
+    // entry's day; null (reported) when there is none.
+    virtual cKT_Calendar_Entry* Reschedule(uint16_t competition, const cKT_Calendar_Entry* entry, cID club_a,
+                                           cID club_b);
+    // The competition's calendar entry in a calendar cell; null when none.
+    virtual cKT_Calendar_Entry* Find_Calendar_Entry(int32_t day_index, cID competition);
+    // Books a played fixture into the tables, managers, players and clubs.
+    virtual void Book_Fixture_Result(cID fixture);
 };
 
 // The installed instance (never null).

@@ -1,0 +1,256 @@
+/** @file cKT_Fix.cpp A fixture: packed identity, clubs, competition predicates, players, kit colours, venue and playing. */
+#include "cKT_Fix.h"
+
+#include <iterator>
+
+#include "BPC_Debug.h"
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "KT_Kit_Colours.h"
+#include "cBPC_Error.h"
+#include "cKT_Club.h"
+#include "cKT_Fix_Day.h"
+#include "cKT_HAM_Engine.h"
+#include "kt_core.h"
+
+namespace {
+
+constexpr uint32_t FORMAT_LEAGUE = 1;
+constexpr uint32_t FORMAT_PLAYOFF_LAST = 4;
+constexpr uint32_t FORMAT_DRAWN_EVERY_SEASON = 16;
+constexpr uint32_t DEFINITION_FLAG_EUROPEAN = 1u << 14;  // flag word A
+constexpr uint32_t DEFINITION_FLAG_LEAGUE = 1u << 10;    // flag word B
+
+// The grounds of finals, by club and country index of the game's database.
+constexpr uint16_t EUROPEAN_FINAL_GROUNDS[] = {364, 145, 10, 283, 192};
+struct National_Final {
+    int32_t country;
+    uint16_t club;
+    uint16_t instead;      // when `club` plays; 0 = none
+    uint16_t second_club;  // when `instead` also plays; 0 = none
+    uint16_t second_instead;
+};
+constexpr National_Final NATIONAL_FINALS[] = {
+    {29, 10, 12, 12, 2}, {34, 186, 185, 0, 0}, {36, 147, 140, 0, 0},
+    {45, 245, 0, 0, 0},  {76, 99, 983, 0, 0},  {82, 294, 297, 0, 0}};
+constexpr int32_t COUNTRY_WITH_PLAYOFF_GROUND = 29;
+constexpr uint16_t PLAYOFF_GROUND = 10;
+
+cKT_Club* Club_At(uint16_t index) {
+    if (index == 0 || KT_Game_Core == nullptr) return nullptr;
+    return KT_Game_Core->clubs.Find(cID(KTCORE_TYPEID_Club, index));
+}
+
+}  // namespace
+
+void cKT_Fix::Get_ID(cID* out) const {
+    if (out != nullptr) *out = Get_Index() != 0 ? cID(KTCORE_TYPEID_Fixture, static_cast<uint16_t>(Get_Index())) : cID();
+}
+
+void cKT_Fix::Set_ID(cID id) {
+    if (id.GetTypeIndex() != KTCORE_TYPEID_Fixture) return;
+    comp_word = BPC_PutBits(comp_word, 16, 13, id.GetItemIndex());
+}
+
+void cKT_Fix::Clear() {
+    result.Clear();
+    comp_word = 0;
+    club_word = 0;
+    day = nullptr;
+    calendar_entry = nullptr;
+}
+
+void cKT_Fix::Set_Comp_Index(uint16_t index) { comp_word = BPC_PutBits(comp_word, 0, 16, index); }
+void cKT_Fix::Set_Leg(uint32_t leg) { comp_word = BPC_PutBits(comp_word, 29, 3, leg); }
+void cKT_Fix::Set_Home_Index(uint16_t index) { club_word = BPC_PutBits(club_word, 0, 11, index); }
+void cKT_Fix::Set_Away_Index(uint16_t index) { club_word = BPC_PutBits(club_word, 11, 11, index); }
+void cKT_Fix::Set_Friendly(bool on) { club_word = BPC_PutBits(club_word, 22, 1, on ? 1 : 0); }
+
+cID cKT_Fix::Get_Home_Club_ID() const {
+    return Get_Home_Index() != 0 ? cID(KTCORE_TYPEID_Club, Get_Home_Index()) : cID();
+}
+cID cKT_Fix::Get_Away_Club_ID() const {
+    return Get_Away_Index() != 0 ? cID(KTCORE_TYPEID_Club, Get_Away_Index()) : cID();
+}
+cKT_Club* cKT_Fix::Get_Home_Club() const { return Club_At(Get_Home_Index()); }
+cKT_Club* cKT_Fix::Get_Away_Club() const { return Club_At(Get_Away_Index()); }
+
+bool cKT_Fix::Has_Club(cID club) const {
+    if (club.GetTypeIndex() != KTCORE_TYPEID_Club || club.GetItemIndex() == 0) return false;
+    return club.GetItemIndex() == Get_Home_Index() || club.GetItemIndex() == Get_Away_Index();
+}
+
+cID cKT_Fix::Get_Opponent_ID(cID club) const {
+    if (!Has_Club(club)) return cID();
+    return club.GetItemIndex() == Get_Home_Index() ? Get_Away_Club_ID() : Get_Home_Club_ID();
+}
+
+KT_GameTime cKT_Fix::Get_Time() const {
+    if (day == nullptr) return 0;
+    const BPC_PackedTime date = day->date;
+    return Recompose_Time(&date);
+}
+
+BPC_PackedTime cKT_Fix::Get_Day_Date() const { return day != nullptr ? day->date : 0; }
+
+bool cKT_Fix::Get_Comp_Facts(cKT_Fix_Comp_Facts* facts) const {
+    if (Get_Comp_Index() == 0 || facts == nullptr) return false;
+    return KT_Comp_Queries().Get_Fix_Competition(Get_Comp_Index(), facts);
+}
+
+cID cKT_Fix::Get_Comp_ID() const {
+    cKT_Fix_Comp_Facts facts;
+    return Get_Comp_Facts(&facts) ? facts.id : cID();
+}
+
+cID cKT_Fix::Get_Definition_ID() const {
+    cKT_Fix_Comp_Facts facts;
+    return Get_Comp_Facts(&facts) ? facts.definition : cID();
+}
+
+bool cKT_Fix::Is_Cup_Fixture() const {
+    cKT_Fix_Comp_Facts facts;
+    return Get_Comp_Facts(&facts) && facts.round_type != FORMAT_LEAGUE;
+}
+
+bool cKT_Fix::Is_PlayOff_Fixture() const {
+    cKT_Fix_Comp_Facts facts;
+    return Get_Comp_Facts(&facts) && facts.round_type > FORMAT_LEAGUE && facts.round_type <= FORMAT_PLAYOFF_LAST;
+}
+
+bool cKT_Fix::Is_Multi_Leg_Tie() const {
+    cKT_Fix_Comp_Facts facts;
+    return Get_Comp_Facts(&facts) && facts.round_type != FORMAT_LEAGUE && facts.play_amount > 1;
+}
+
+bool cKT_Fix::Is_League_Fixture() const {
+    cKT_Fix_Definition_Facts definition;
+    const cID id = Get_Definition_ID();
+    return id.GetItemIndex() != 0 && KT_Comp_Queries().Get_Fix_Definition(id, &definition) &&
+           (definition.flags_b & DEFINITION_FLAG_LEAGUE) != 0;
+}
+
+bool cKT_Fix::Is_European_Fixture() const {
+    cKT_Fix_Definition_Facts definition;
+    const cID id = Get_Definition_ID();
+    return id.GetItemIndex() != 0 && KT_Comp_Queries().Get_Fix_Definition(id, &definition) &&
+           (definition.flags_a & DEFINITION_FLAG_EUROPEAN) != 0;
+}
+
+int32_t cKT_Fix::Get_Fixture_Kind() const {
+    if (Is_Friendly()) return KIND_FRIENDLY;
+    const cID id = Get_Definition_ID();
+    cKT_Fix_Definition_Facts definition;
+    if (id.GetItemIndex() == 0 || !KT_Comp_Queries().Get_Fix_Definition(id, &definition)) return KIND_LEAGUE;
+    if ((definition.flags_b & DEFINITION_FLAG_LEAGUE) != 0) return KIND_LEAGUE;
+    if ((definition.flags_a & DEFINITION_FLAG_EUROPEAN) != 0) return KIND_EUROPEAN;
+    if (id.GetTypeIndex() == KTCORE_TYPEID_Cup) return KIND_CUP;
+    return KIND_LEAGUE;
+}
+
+int32_t cKT_Fix::Get_Week() const {
+    const cID id = Get_Definition_ID();
+    cKT_Fix_Definition_Facts definition;
+    if (id.GetItemIndex() == 0 || !KT_Comp_Queries().Get_Fix_Definition(id, &definition)) return 0;
+    const KT_GameTime kick_off = Get_Time();
+    if (kick_off < definition.season_start) return 0;
+    return static_cast<int32_t>((kick_off - definition.season_start) / KT_MINUTES_PER_WEEK) + 1;
+}
+
+int32_t cKT_Fix::Get_Player_Position(cID player) const {
+    int32_t side = 0, n = 0;
+    if (!result.Find_Player_Entry(player, &side, &n)) return 0;
+    const cKT_Result_Entry entry = result.Get_Entry(side, n);
+    return entry.minutes != 0 ? entry.position : 0;
+}
+
+int32_t cKT_Fix::Get_Player_Involvement(cID player) const {
+    int32_t side = 0, n = 0;
+    if (!result.Find_Player_Entry(player, &side, &n)) return NOT_INVOLVED;
+    const cKT_Result_Entry entry = result.Get_Entry(side, n);
+    if (entry.minutes == 0) return NO_MINUTES;
+    if (entry.minutes < FULL_MATCH_MINUTES) {
+        for (int32_t s = 0; s < cKT_Save_Result::SUBS; ++s) {
+            uint32_t going_off = 0;
+            if (result.Get_Sub(side, s, &going_off, nullptr, nullptr) && going_off == player.GetItemIndex())
+                return SUBSTITUTED_EARLY;
+        }
+    }
+    return PLAYED;
+}
+
+uint32_t cKT_Fix::Get_Team_Kit_Colour(int32_t side) const {
+    const cKT_Club* home = Get_Home_Club();
+    const cKT_Club* away = Get_Away_Club();
+    return Choose_Team_Kit_Colour(home != nullptr ? &home->flags : nullptr, away != nullptr ? &away->flags : nullptr,
+                                  side);
+}
+
+cID cKT_Fix::Get_Venue() const {
+    const cKT_Club* home = Get_Home_Club();
+    if (home == nullptr) return cID();
+    const uint16_t home_index = Get_Home_Index();
+    const uint16_t away_index = Get_Away_Index();
+    auto plays = [&](uint16_t club) { return club == home_index || club == away_index; };
+
+    uint16_t venue = home_index;
+    cKT_Fix_Comp_Facts facts;
+    cKT_Fix_Definition_Facts definition;
+    const bool has_definition = Get_Comp_Facts(&facts) && facts.definition.GetItemIndex() != 0 &&
+                                KT_Comp_Queries().Get_Fix_Definition(facts.definition, &definition);
+    if (has_definition && facts.round_type == FORMAT_DRAWN_EVERY_SEASON) {
+        const uint16_t index = facts.definition.GetItemIndex();
+        if (index == 31 || index == 32) {
+            uint16_t grounds[std::size(EUROPEAN_FINAL_GROUNDS)];
+            int32_t count = 0;
+            for (uint16_t club : EUROPEAN_FINAL_GROUNDS)
+                if (!plays(club)) grounds[count++] = club;
+            // The same final of the same home club always goes to the same ground.
+            int32_t seed = home_index != 0 ? home_index : 1;
+            venue = grounds[Random_Next_Seed(&seed) % count];
+        } else {
+            for (const National_Final& final : NATIONAL_FINALS) {
+                if (final.country != definition.country) continue;
+                venue = final.club;
+                if (final.instead != 0 && plays(final.club)) {
+                    venue = final.instead;
+                    if (final.second_club != 0 && plays(final.second_club)) venue = final.second_instead;
+                }
+                break;
+            }
+        }
+    } else if (has_definition && facts.round_type == FORMAT_PLAYOFF_LAST &&
+               definition.country == COUNTRY_WITH_PLAYOFF_GROUND) {
+        venue = PLAYOFF_GROUND;
+    }
+    const cKT_Club* ground = venue == home_index ? home : Club_At(venue);
+    return ground != nullptr ? ground->stadium : cID();
+}
+
+int32_t cKT_Fix::Play() {
+    cKT_HAM_Engine& engine = KT_HAM_Engine();
+    const int32_t prepared = engine.Setup(this);
+    if (BPC_ISFATAL() || prepared == 0) {
+        cKT_Fix_Comp_Facts facts;
+        cKT_Fix_Definition_Facts definition;
+        const bool has_comp = Get_Comp_Facts(&facts);
+        const bool has_definition = has_comp && KT_Comp_Queries().Get_Fix_Definition(facts.definition, &definition);
+        BPC_ErrorPrintf("Playing Fixture Error: Comp [%s]-[%s]", has_definition ? definition.full_name : "",
+                        has_comp ? facts.name : "");
+        return 0;
+    }
+    if (engine.Play_Match() == 0) return 0;
+    Book_Result();
+    return 1;
+}
+
+void cKT_Fix::Book_Result() {
+    cID id;
+    Get_ID(&id);
+    KT_Comp_Queries().Book_Fixture_Result(id);
+}
+
+uint32_t cKT_Fix::Calc_Checksum() const {
+    return result.Calc_Checksum() + Get_Comp_Index() + Get_Index() + Get_Leg() + Get_Home_Index() + Get_Away_Index() +
+           (Is_Friendly() ? 1u : 0u);
+}

@@ -1,0 +1,16 @@
+/** @file cKT_HAM_Engine.cpp The quick-result engine seam: the base that plays nothing, and the installed engine. */
+#include "cKT_HAM_Engine.h"
+
+namespace {
+cKT_HAM_Engine& Empty() {
+    static cKT_HAM_Engine none;
+    return none;
+}
+cKT_HAM_Engine* g_installed = nullptr;
+}  // namespace
+
+int32_t cKT_HAM_Engine::Setup(cKT_Fix* /*fixture*/) { return 0; }
+int32_t cKT_HAM_Engine::Play_Match() { return 0; }
+
+cKT_HAM_Engine& KT_HAM_Engine() { return g_installed != nullptr ? *g_installed : Empty(); }
+void KT_Set_HAM_Engine(cKT_HAM_Engine* engine) { g_installed = engine; }

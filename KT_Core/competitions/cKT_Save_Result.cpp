@@ -1,0 +1,428 @@
+/** @file cKT_Save_Result.cpp The saved result: its packed fields, writers, the build from a quick-result match, descriptors and checksum. */
+#include "cKT_Save_Result.h"
+
+#include <cstring>
+
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "cKT_Player.h"
+#include "kt_core.h"
+
+namespace {
+
+struct Slot {
+    int32_t offset;
+    int32_t first;
+};
+
+constexpr int32_t PLAYER_BITS = 15;
+
+// Goal scorers in slot order; within a word the low field fills first.
+constexpr Slot GOAL_SCORERS[2][cKT_Save_Result::GOALS] = {
+    {{8, 0}, {8, 15}, {12, 4}, {16, 0}, {80, 0}, {80, 15}, {84, 0}, {84, 15}},
+    {{64, 0}, {64, 15}, {68, 0}, {68, 15}, {72, 0}, {72, 15}, {76, 0}, {76, 15}}};
+constexpr int32_t GOAL_MINUTES[2] = {28, 36};
+constexpr int32_t BOOKING_PLAYERS[2] = {88, 108};
+
+// Substitutions: the word of the player going off and coming on, and the minute byte.
+struct SubSlot {
+    Slot off;
+    Slot on;
+    int32_t minute;
+};
+constexpr SubSlot SUB_SLOTS[2][cKT_Save_Result::SUBS] = {
+    {{{128, 0}, {128, 15}, 4}, {{132, 0}, {132, 15}, 5}, {{136, 0}, {136, 15}, 6}},
+    // Team B's third substitution is split over the words at 20 and 24, its minute at 7.
+    {{{140, 0}, {140, 15}, 26}, {{144, 0}, {144, 15}, 27}, {{24, 1}, {20, 0}, 7}}};
+
+constexpr int32_t INJURIES_AT[2] = {148, 160};
+constexpr int32_t LINEUP_AT[2] = {172, 388};
+constexpr int32_t ENTRY_SIZE = 12;
+
+constexpr int32_t ATTENDANCE_AT = 20;
+constexpr int32_t ATTENDANCE_FIRST = 15;
+constexpr int32_t ATTENDANCE_BITS = 17;
+constexpr int32_t EXTRA_TIME_AT = 24;
+constexpr int32_t SHOOTOUT_AT = 144;
+constexpr int32_t SHOOTOUT_BIT = 30;
+constexpr Slot COUNTER_D[2] = {{12, 0}, {16, 15}};
+
+int32_t Booking_Minute_Byte(int32_t side, int32_t n) {
+    if (side == 0) return n < 8 ? 44 + n : 52 + (n - 8);
+    return n < 8 ? 56 + n : 54 + (n - 8);
+}
+
+bool Valid_Side(int32_t side) { return side == 0 || side == 1; }
+
+uint32_t Minute_Byte(uint32_t minute, uint32_t flag) { return (minute & 0x7Fu) | ((flag != 0 ? 1u : 0u) << 7); }
+
+// The five counters in the descriptor's 22-bit form, and the key by which the nearest entry is chosen.
+uint32_t Pack_Descriptor(uint32_t c, uint32_t f, uint32_t h, uint32_t g, uint32_t e) {
+    return (f & 0xFu) | (h & 0xFu) << 4 | (c & 0x1Fu) << 8 | (g & 0x1Fu) << 13 | (e & 0xFu) << 18;
+}
+uint32_t Descriptor_Key(uint32_t packed) {
+    const uint32_t f = BPC_Bits(packed, 0, 4), h = BPC_Bits(packed, 4, 4), c = BPC_Bits(packed, 8, 5),
+                   g = BPC_Bits(packed, 13, 5), e = BPC_Bits(packed, 18, 4);
+    return f << 18 | h << 14 | c << 9 | g << 4 | e;
+}
+
+}  // namespace
+
+uint32_t cKT_Save_Result::Word(int32_t offset) const { return BPC_GetU32(bytes + offset); }
+void cKT_Save_Result::Put_Word(int32_t offset, uint32_t value) { BPC_PutU32(bytes + offset, value); }
+uint32_t cKT_Save_Result::Field(int32_t offset, int32_t first, int32_t width) const {
+    return BPC_Bits(Word(offset), first, width);
+}
+void cKT_Save_Result::Put_Field(int32_t offset, int32_t first, int32_t width, uint32_t value) {
+    Put_Word(offset, BPC_PutBits(Word(offset), first, width, value));
+}
+
+void cKT_Save_Result::Reset() { std::memset(bytes, 0, sizeof bytes); }
+
+void cKT_Save_Result::Clear_Lineups() { std::memset(bytes + INJURIES_AT[0], 0, SIZE - INJURIES_AT[0]); }
+
+void cKT_Save_Result::Copy_From(const uint8_t* image) {
+    if (image != nullptr) std::memcpy(bytes, image, sizeof bytes);
+}
+
+void cKT_Save_Result::Result_Add_Goal(uint32_t scorer, uint32_t flag, int32_t side, uint32_t minute) {
+    if (!Valid_Side(side)) return;
+    for (int32_t n = 0; n < GOALS; ++n) {
+        const Slot& slot = GOAL_SCORERS[side][n];
+        if (Field(slot.offset, slot.first, PLAYER_BITS) != 0) continue;
+        Put_Field(slot.offset, slot.first, PLAYER_BITS, scorer);
+        bytes[GOAL_MINUTES[side] + n] = static_cast<uint8_t>(Minute_Byte(minute, flag));
+        return;
+    }
+    BPC_ErrorPrintf("cKT_Save_Result::Result_Add_Goal - run out of goal space for team %s", side == 0 ? "a" : "b");
+}
+
+void cKT_Save_Result::Result_Add_Sub(uint32_t coming_on, uint32_t going_off, int32_t side, uint32_t minute) {
+    if (!Valid_Side(side)) return;
+    for (const SubSlot& slot : SUB_SLOTS[side]) {
+        if (Field(slot.off.offset, slot.off.first, PLAYER_BITS) != 0) continue;
+        // Only the two fields are written: the shoot-out bit beside team B's second substitution stays.
+        Put_Field(slot.off.offset, slot.off.first, PLAYER_BITS, going_off);
+        Put_Field(slot.on.offset, slot.on.first, PLAYER_BITS, coming_on);
+        bytes[slot.minute] = static_cast<uint8_t>(minute);
+        return;
+    }
+    BPC_ErrorPrintf("cKT_Save_Result::Result_Add_Sub - run out of sub space for team %s", side == 0 ? "a" : "b");
+}
+
+int32_t cKT_Save_Result::Result_Add_Booking(uint32_t minute, uint32_t player, int32_t side, uint32_t sent_off) {
+    if (!Valid_Side(side)) return 0;
+    for (int32_t n = 0; n < BOOKINGS; ++n) {
+        const int32_t word = BOOKING_PLAYERS[side] + (n / 2) * 4;
+        const int32_t first = (n % 2) * PLAYER_BITS;
+        if (Field(word, first, PLAYER_BITS) != 0) continue;
+        Put_Field(word, first, PLAYER_BITS, player);
+        bytes[Booking_Minute_Byte(side, n)] = static_cast<uint8_t>(Minute_Byte(minute, sent_off));
+        return 1;
+    }
+    return 0;
+}
+
+uint32_t cKT_Save_Result::Get_Attendance() const { return Field(ATTENDANCE_AT, ATTENDANCE_FIRST, ATTENDANCE_BITS); }
+void cKT_Save_Result::Set_Attendance(uint32_t attendance) {
+    Put_Field(ATTENDANCE_AT, ATTENDANCE_FIRST, ATTENDANCE_BITS, attendance);
+}
+uint32_t cKT_Save_Result::Mark_Played(uint32_t attendance) {
+    // An empty ground or a count past the field would read back as an unplayed match.
+    const uint32_t stored = attendance == 0 ? 1 : (attendance > MAX_ATTENDANCE ? MAX_ATTENDANCE : attendance);
+    Set_Attendance(stored);
+    return stored;
+}
+bool cKT_Save_Result::Get_Extra_Time() const { return Field(EXTRA_TIME_AT, 0, 1) != 0; }
+void cKT_Save_Result::Set_Extra_Time(bool on) { Put_Field(EXTRA_TIME_AT, 0, 1, on ? 1 : 0); }
+bool cKT_Save_Result::Get_Shootout() const { return Field(SHOOTOUT_AT, SHOOTOUT_BIT, 1) != 0; }
+void cKT_Save_Result::Set_Shootout(bool on) { Put_Field(SHOOTOUT_AT, SHOOTOUT_BIT, 1, on ? 1 : 0); }
+uint32_t cKT_Save_Result::Get_Counter_D_Total(int32_t side) const {
+    return Valid_Side(side) ? Field(COUNTER_D[side].offset, COUNTER_D[side].first, 4) : 0;
+}
+void cKT_Save_Result::Set_Counter_D_Total(int32_t side, uint32_t total) {
+    if (Valid_Side(side)) Put_Field(COUNTER_D[side].offset, COUNTER_D[side].first, 4, total);
+}
+
+bool cKT_Save_Result::Get_Goal(int32_t side, int32_t n, cKT_Result_Event* goal) const {
+    if (!Valid_Side(side) || n < 0 || n >= GOALS || goal == nullptr) return false;
+    const Slot& slot = GOAL_SCORERS[side][n];
+    const uint8_t minute = bytes[GOAL_MINUTES[side] + n];
+    goal->player = Field(slot.offset, slot.first, PLAYER_BITS);
+    goal->minute = minute & 0x7Fu;
+    goal->flag = minute >> 7;
+    return true;
+}
+
+bool cKT_Save_Result::Get_Booking(int32_t side, int32_t n, cKT_Result_Event* booking) const {
+    if (!Valid_Side(side) || n < 0 || n >= BOOKINGS || booking == nullptr) return false;
+    const uint8_t minute = bytes[Booking_Minute_Byte(side, n)];
+    booking->player = Field(BOOKING_PLAYERS[side] + (n / 2) * 4, (n % 2) * PLAYER_BITS, PLAYER_BITS);
+    booking->minute = minute & 0x7Fu;
+    booking->flag = minute >> 7;
+    return true;
+}
+
+bool cKT_Save_Result::Get_Sub(int32_t side, int32_t n, uint32_t* going_off, uint32_t* coming_on,
+                              uint32_t* minute) const {
+    if (!Valid_Side(side) || n < 0 || n >= SUBS) return false;
+    const SubSlot& slot = SUB_SLOTS[side][n];
+    if (going_off != nullptr) *going_off = Field(slot.off.offset, slot.off.first, PLAYER_BITS);
+    if (coming_on != nullptr) *coming_on = Field(slot.on.offset, slot.on.first, PLAYER_BITS);
+    if (minute != nullptr) *minute = bytes[slot.minute];
+    return true;
+}
+
+bool cKT_Save_Result::Get_Injury(int32_t side, int32_t n, cKT_HAM_Injury* injury) const {
+    if (!Valid_Side(side) || n < 0 || n >= INJURIES || injury == nullptr) return false;
+    const uint8_t* p = bytes + INJURIES_AT[side] + n * 4;
+    injury->player = BPC_GetU16(p);
+    injury->kind = p[2];
+    injury->minute = p[3];
+    return true;
+}
+
+void cKT_Save_Result::Set_Injury(int32_t side, int32_t n, const cKT_HAM_Injury& injury) {
+    if (!Valid_Side(side) || n < 0 || n >= INJURIES) return;
+    uint8_t* p = bytes + INJURIES_AT[side] + n * 4;
+    BPC_PutU16(p, injury.player);
+    p[2] = injury.kind;
+    p[3] = injury.minute;
+}
+
+int32_t cKT_Save_Result::Get_Last_Goal_Minute(int32_t side) const {
+    int32_t last = -1;
+    cKT_Result_Event goal;
+    for (int32_t n = 0; n < GOALS; ++n)
+        if (Get_Goal(side, n, &goal) && goal.player != 0 && static_cast<int32_t>(goal.minute) > last)
+            last = static_cast<int32_t>(goal.minute);
+    return last;
+}
+
+int32_t cKT_Save_Result::Count_Goals(int32_t side) const {
+    int32_t count = 0;
+    cKT_Result_Event goal;
+    for (int32_t n = 0; n < GOALS; ++n)
+        if (Get_Goal(side, n, &goal) && goal.player != 0) ++count;
+    return count;
+}
+
+cKT_Result_Entry cKT_Save_Result::Get_Entry(int32_t side, int32_t n) const {
+    cKT_Result_Entry entry;
+    if (!Valid_Side(side) || n < 0 || n >= LINEUP) return entry;
+    const int32_t at = LINEUP_AT[side] + n * ENTRY_SIZE;
+    const uint32_t w0 = Word(at), w1 = Word(at + 4), w2 = Word(at + 8);
+    entry.player = BPC_Bits(w0, 0, 15);
+    entry.shootout = BPC_Bits(w0, 15, 2);
+    entry.descriptor = BPC_Bits(w0, 17, 11);
+    entry.counter_j = BPC_Bits(w1, 0, 5);
+    entry.position = static_cast<int8_t>(BPC_Bits(w1, 5, 8));
+    entry.counter_a = BPC_Bits(w1, 13, 8);
+    entry.minutes = BPC_Bits(w1, 21, 7);
+    entry.completion = BPC_Bits(w2, 0, 7);
+    return entry;
+}
+
+void cKT_Save_Result::Set_Entry(int32_t side, int32_t n, const cKT_Result_Entry& entry) {
+    if (!Valid_Side(side) || n < 0 || n >= LINEUP) return;
+    const int32_t at = LINEUP_AT[side] + n * ENTRY_SIZE;
+    uint32_t w0 = Word(at), w1 = Word(at + 4), w2 = Word(at + 8);
+    w0 = BPC_PutBits(w0, 0, 15, entry.player);
+    w0 = BPC_PutBits(w0, 15, 2, entry.shootout);
+    w0 = BPC_PutBits(w0, 17, 11, entry.descriptor);
+    w1 = BPC_PutBits(w1, 0, 5, entry.counter_j);
+    w1 = BPC_PutBits(w1, 5, 8, static_cast<uint32_t>(entry.position) & 0xFFu);
+    w1 = BPC_PutBits(w1, 13, 8, entry.counter_a);
+    w1 = BPC_PutBits(w1, 21, 7, entry.minutes);
+    w2 = BPC_PutBits(w2, 0, 7, entry.completion);
+    Put_Word(at, w0);
+    Put_Word(at + 4, w1);
+    Put_Word(at + 8, w2);
+}
+
+cID cKT_Save_Result::Get_Lineup_Player(int32_t side, int32_t n) const {
+    const uint32_t player = Get_Entry(side, n).player;
+    return player != 0 ? cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(player)) : cID();
+}
+
+bool cKT_Save_Result::Find_Player_Entry(cID player, int32_t* side, int32_t* n) const {
+    if (player.GetTypeIndex() != KTCORE_TYPEID_Player || player.GetItemIndex() == 0) return false;
+    for (int32_t s = 0; s < 2; ++s)
+        for (int32_t i = 0; i < LINEUP; ++i)
+            if (Get_Entry(s, i).player == player.GetItemIndex()) {
+                if (side != nullptr) *side = s;
+                if (n != nullptr) *n = i;
+                return true;
+            }
+    return false;
+}
+
+int32_t cKT_Save_Result::Get_Player_Team(cID player) const {
+    if (player.GetTypeIndex() != KTCORE_TYPEID_Player) return -1;
+    const cKT_Player* resolved = cKT_Player::Resolve(player);
+    if (resolved == nullptr || resolved->Is_Active() == 0) return -1;
+    int32_t side = 1;
+    for (int32_t i = 0; i < LINEUP; ++i)
+        if (Get_Entry(0, i).player == player.GetItemIndex()) side = 0;
+    return side;
+}
+
+bool cKT_Save_Result::Find_Injury_Entry(cID player, int32_t* side, int32_t* n) const {
+    if (player.GetTypeIndex() != KTCORE_TYPEID_Player || player.GetItemIndex() == 0) return false;
+    cKT_HAM_Injury injury;
+    for (int32_t s = 0; s < 2; ++s)
+        for (int32_t i = 0; i < INJURIES; ++i)
+            if (Get_Injury(s, i, &injury) && injury.player == player.GetItemIndex()) {
+                if (side != nullptr) *side = s;
+                if (n != nullptr) *n = i;
+                return true;
+            }
+    return false;
+}
+
+void cKT_Save_Result::Build_From_Match(cKT_HAM_Match* match) {
+    Reset();
+    if (match == nullptr) return;
+    for (int32_t side = 0; side < 2; ++side) {
+        cKT_HAM_Side& team = match->sides[side];
+        const int32_t goals = team.goal_count < 0 ? 0 : (team.goal_count > cKT_HAM_Side::MAX_GOALS ? cKT_HAM_Side::MAX_GOALS : team.goal_count);
+        for (int32_t g = 0; g < goals; ++g)
+            Result_Add_Goal(team.goals[g].scorer, team.goals[g].flag, side, team.goals[g].minute);
+        for (int32_t i = 0; i < INJURIES; ++i) Set_Injury(side, i, team.injuries[i]);
+
+        const int32_t listed = team.lineup_count < 0 ? 0 : (team.lineup_count > LINEUP ? LINEUP : team.lineup_count);
+        // Each substituted player and his replacement change places in the list, once per player.
+        uint16_t substituted[LINEUP] = {};
+        int32_t substitutions = 0;
+        for (int32_t i = 0; i < listed; ++i)
+            if (team.lineup[i].record.sub_minute != 0) substituted[substitutions++] = team.lineup[i].player.GetItemIndex();
+        auto position_of = [&](uint16_t player) {
+            for (int32_t i = 0; i < listed; ++i)
+                if (team.lineup[i].player.GetItemIndex() == player) return i;
+            return -1;
+        };
+        for (int32_t s = 0; s < substitutions; ++s) {
+            const int32_t i = position_of(substituted[s]);
+            const int32_t j = i < 0 ? -1 : position_of(team.lineup[i].record.sub_partner);
+            if (i < 0 || j < 0 || i == j) continue;
+            const cKT_HAM_Lineup_Place held = team.lineup[i];
+            team.lineup[i] = team.lineup[j];
+            team.lineup[j] = held;
+        }
+        for (int32_t i = 0; i < listed; ++i) {
+            cKT_HAM_Lineup_Place& place = team.lineup[i];
+            if (place.player.GetTypeIndex() != KTCORE_TYPEID_Player || place.player.GetItemIndex() == 0) continue;
+            cKT_HAM_Player& record = place.record;
+            const uint32_t index = place.player.GetItemIndex();
+            if (record.sub_minute != 0) Result_Add_Sub(record.sub_partner, index, side, record.sub_minute);
+            if (record.caution != 0 && Result_Add_Booking(record.caution_minute, index, side, 0) == 0) {
+                record.caution = 0;
+                record.sent_off = 0;
+                record.caution_minute = 0;
+                record.sent_off_minute = 0;
+            }
+            if (record.sent_off != 0 && Result_Add_Booking(record.sent_off_minute, index, side, 1) == 0) {
+                record.sent_off = 0;
+                record.sent_off_minute = 0;
+            }
+            const uint32_t a = BPC_Bits(record.stats[0], 0, 9);
+            const uint32_t b = BPC_Bits(record.stats[0], 9, 9);
+            cKT_Result_Entry entry;
+            entry.player = index;
+            entry.descriptor = record.descriptor;
+            entry.counter_j = BPC_Bits(record.stats[1], 20, 5);
+            entry.counter_a = a & 0xFFu;
+            entry.minutes = record.minutes;
+            entry.position = static_cast<int8_t>(place.position & 0xFF);
+            // B above A would overflow the 7-bit field: a pass completion never passes 100 percent.
+            const uint32_t percent = a != 0 ? b * 100 / a : 0;
+            entry.completion = percent > 100 ? 100 : percent;
+            const uint32_t shot = record.shootout & 3u;
+            entry.shootout = shot == 3 ? 2 : shot;
+            Set_Entry(side, i, entry);
+        }
+    }
+    Mark_Played(match->attendance);
+    Set_Counter_D_Total(0, match->sides[0].counter_d_total);
+    Set_Counter_D_Total(1, match->sides[1].counter_d_total);
+    Set_Extra_Time(match->extra_time);
+    Set_Shootout(match->shootout);
+}
+
+uint32_t cKT_Save_Result::Intern_Stat_Descriptor(uint32_t c, uint32_t f, uint32_t h, uint32_t g, uint32_t e,
+                                                 uint32_t* table, int32_t* count) {
+    if (table == nullptr || count == nullptr) {
+        if (KT_Game_Core == nullptr) return 0;
+        table = KT_Game_Core->players.library;
+        count = &KT_Game_Core->players.library_count;
+    }
+    if (*count > DESCRIPTOR_CAPACITY) *count = DESCRIPTOR_CAPACITY;
+    if (*count < DESCRIPTOR_FIRST) *count = DESCRIPTOR_FIRST;
+    const uint32_t wanted = Pack_Descriptor(c, f, h, g, e);
+    const uint32_t wanted_key = Descriptor_Key(wanted);
+    int32_t closest = -1;
+    uint32_t closest_distance = 0;
+    for (int32_t i = DESCRIPTOR_FIRST; i < *count; ++i) {
+        if (table[i] == wanted) return static_cast<uint32_t>(i);
+        const uint32_t key = Descriptor_Key(table[i]);
+        if (key >= wanted_key && (closest < 0 || key - wanted_key < closest_distance)) {
+            closest = i;
+            closest_distance = key - wanted_key;
+        }
+    }
+    if (*count < DESCRIPTOR_CAPACITY) {
+        table[*count] = wanted;
+        return static_cast<uint32_t>((*count)++);
+    }
+    if (closest >= 0) return static_cast<uint32_t>(closest);
+    return static_cast<uint32_t>(Random_Next() % DESCRIPTOR_CAPACITY);
+}
+
+void cKT_Save_Result::Assign_Stat_Descriptors(cKT_HAM_Match* match) {
+    if (match == nullptr) return;
+    for (cKT_HAM_Side& side : match->sides) {
+        const int32_t listed = side.lineup_count < 0 ? 0 : (side.lineup_count > LINEUP ? LINEUP : side.lineup_count);
+        for (int32_t i = 0; i < listed; ++i) {
+            cKT_HAM_Player& record = side.lineup[i].record;
+            record.descriptor = static_cast<uint16_t>(Intern_Stat_Descriptor(
+                BPC_Bits(record.stats[0], 18, 5), BPC_Bits(record.stats[1], 0, 5), BPC_Bits(record.stats[1], 10, 5),
+                BPC_Bits(record.stats[1], 5, 5), BPC_Bits(record.stats[0], 28, 4)));
+        }
+    }
+}
+
+uint32_t cKT_Save_Result::Calc_Checksum() const {
+    uint32_t sum = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+        cKT_Result_Event event;
+        for (int32_t n = 0; n < GOALS; ++n) {
+            Get_Goal(side, n, &event);
+            sum += event.player + event.minute + event.flag;
+        }
+        for (int32_t n = 0; n < BOOKINGS; ++n) {
+            Get_Booking(side, n, &event);
+            sum += event.player + event.minute + event.flag;
+        }
+        for (int32_t n = 0; n < SUBS; ++n) {
+            uint32_t off = 0, on = 0, minute = 0;
+            Get_Sub(side, n, &off, &on, &minute);
+            sum += off + on + minute;
+        }
+        cKT_HAM_Injury injury;
+        for (int32_t n = 0; n < INJURIES; ++n) {
+            Get_Injury(side, n, &injury);
+            sum += (injury.player & 0xFFu) + injury.kind + injury.minute;
+        }
+        for (int32_t n = 0; n < LINEUP; ++n) {
+            const cKT_Result_Entry entry = Get_Entry(side, n);
+            sum += entry.player + entry.shootout + entry.descriptor + entry.counter_j +
+                   (static_cast<uint32_t>(entry.position) & 0xFFu) + entry.counter_a + entry.minutes +
+                   entry.completion;
+        }
+        sum += Get_Counter_D_Total(side);
+    }
+    sum += Get_Attendance() + (Get_Extra_Time() ? 1u : 0u) + (Get_Shootout() ? 1u : 0u);
+    return sum;
+}

@@ -1,0 +1,164 @@
+/** @file KT_FixFakes.h Competitions, calendar entries and a quick-result engine behind the fixtures' seams. */
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "KT_WorldFakes.h"
+#include "cBPC_Error.h"
+#include "cKT_Calendar_Entry.h"
+#include "cKT_Fix.h"
+#include "cKT_HAM_Engine.h"
+
+namespace fix_test {
+
+inline cID Comp_ID(uint16_t index) { return cID(KTCORE_TYPEID_PDQCompetition, index); }
+inline cID Fixture_ID(uint16_t index) { return cID(KTCORE_TYPEID_Fixture, index); }
+
+// Running competitions by index and definitions by id, with calendar entries the test lays out. Reschedule
+// hands out the competition's next entry from its queue of spare entries, or none.
+class cFakeFixComps : public world_test::cFakeComps {
+public:
+    // A competition at the index of the definition (League type for format 1, else Cup) with a priority.
+    cKT_Fix_Comp_Facts& Add_Competition(uint16_t index, uint16_t definition, uint32_t format = 1,
+                                        int32_t priority = 50) {
+        cKT_Fix_Comp_Facts& facts = competitions[index];
+        facts.id = Comp_ID(index);
+        if (definition != 0)
+            facts.definition = format == 1 ? world_test::League(definition) : world_test::Cup(definition);
+        facts.round_type = format;
+        facts.play_amount = 1;
+        facts.priority = priority;
+        facts.name = "Comp";
+        if (definition != 0) {
+            cKT_Fix_Definition_Facts& def = definitions[facts.definition.GetValue()];
+            def.flags_a = static_cast<uint32_t>(priority & 0xFF) << 6;
+            def.full_name = "Definition";
+        }
+        return facts;
+    }
+    cKT_Fix_Definition_Facts& Definition_Of(uint16_t competition) {
+        return definitions[competitions[competition].definition.GetValue()];
+    }
+
+    bool Get_Fix_Competition(uint16_t index, cKT_Fix_Comp_Facts* facts) override {
+        auto it = competitions.find(index);
+        if (it == competitions.end()) return false;
+        *facts = it->second;
+        return true;
+    }
+    bool Get_Fix_Definition(cID definition, cKT_Fix_Definition_Facts* facts) override {
+        auto it = definitions.find(definition.GetValue());
+        if (it == definitions.end()) return false;
+        *facts = it->second;
+        return true;
+    }
+    cKT_Calendar_Entry* Reschedule(uint16_t competition, const cKT_Calendar_Entry* /*entry*/, cID club_a,
+                                   cID club_b) override {
+        reschedules.push_back(std::to_string(competition) + ":" + std::to_string(club_a.GetItemIndex()) + "-" +
+                              std::to_string(club_b.GetItemIndex()));
+        if (always_reschedule != nullptr) return always_reschedule;
+        auto& queue = spares[competition];
+        if (queue.empty()) return nullptr;
+        cKT_Calendar_Entry* next = queue.front();
+        queue.pop_front();
+        return next;
+    }
+    cKT_Calendar_Entry* Find_Calendar_Entry(int32_t day_index, cID competition) override {
+        for (cKT_Calendar_Entry* entry : calendar)
+            if (entry->day_index == day_index && entry->competition == competition) return entry;
+        return nullptr;
+    }
+    void Book_Fixture_Result(cID fixture) override { booked.push_back(fixture.GetItemIndex()); }
+
+    // A calendar entry of the competition on the date, kept for the test's life.
+    cKT_Calendar_Entry* Entry(uint16_t competition, uint32_t day, uint32_t month, uint32_t year, uint32_t type = 0x002,
+                              int32_t day_index = 1) {
+        auto entry = std::make_unique<cKT_Calendar_Entry>();
+        const BPC_PackedTime packed = Make_Packed_Time(day, month, year);
+        entry->date = Recompose_Time(&packed);
+        entry->day_type = type;
+        entry->day_index = day_index;
+        entry->competition = Comp_ID(competition);
+        calendar.push_back(entry.get());
+        owned.push_back(std::move(entry));
+        return calendar.back();
+    }
+
+    std::map<uint16_t, cKT_Fix_Comp_Facts> competitions;
+    std::map<uint32_t, cKT_Fix_Definition_Facts> definitions;
+    std::map<uint16_t, std::deque<cKT_Calendar_Entry*>> spares;
+    cKT_Calendar_Entry* always_reschedule = nullptr;
+    std::vector<std::string> reschedules;
+    std::vector<uint16_t> booked;
+    std::vector<cKT_Calendar_Entry*> calendar;
+    std::vector<std::unique_ptr<cKT_Calendar_Entry>> owned;
+};
+
+// A quick-result engine that writes the given result into the fixture it plays: the `result` match, or the
+// one given for the fixture's index. Setup refuses a side without a club as the engine does.
+class cFakeHAM : public cKT_HAM_Engine {
+public:
+    int32_t Setup(cKT_Fix* fixture) override {
+        prepared = fixture;
+        if (fixture == nullptr || fixture->Get_Home_Index() == 0 || fixture->Get_Away_Index() == 0 ||
+            fail_setup.count(fixture->Get_Index()) != 0) {
+            BPC_Printf("Bad inputs to the ham engine - team a or b has a ID of 0");
+            BPC_SETERROR(BPC_ERR_GENERIC);
+            return 0;
+        }
+        return 1;
+    }
+    int32_t Play_Match() override {
+        if (prepared == nullptr) return 0;
+        auto it = results.find(prepared->Get_Index());
+        cKT_HAM_Match match = it != results.end() ? it->second : result;
+        prepared->result.Build_From_Match(&match);
+        played.push_back(prepared->Get_Index());
+        prepared = nullptr;
+        return 1;
+    }
+
+    // A match of `home` goals by player 1 and `away` goals by player 2 before `attendance`.
+    static cKT_HAM_Match Score(int32_t home, int32_t away, uint32_t attendance = 20000) {
+        cKT_HAM_Match match;
+        for (int32_t side = 0; side < 2; ++side) {
+            const int32_t goals = side == 0 ? home : away;
+            match.sides[side].goal_count = goals;
+            for (int32_t g = 0; g < goals; ++g)
+                match.sides[side].goals[g] = {static_cast<uint16_t>(side + 1), 0, static_cast<uint8_t>(10 + g)};
+        }
+        match.attendance = attendance;
+        return match;
+    }
+
+    cKT_HAM_Match result = Score(1, 0);
+    std::map<uint32_t, cKT_HAM_Match> results;  // by fixture index
+    std::set<uint32_t> fail_setup;                // fixture indexes whose set-up fails
+    std::vector<uint32_t> played;                 // fixture indexes in playing order
+    cKT_Fix* prepared = nullptr;
+};
+
+// Installs the fakes for one test and removes them again.
+class Installed {
+public:
+    Installed(cFakeFixComps& comps, cFakeHAM& ham) {
+        KT_Set_Comp_Queries(&comps);
+        KT_Set_HAM_Engine(&ham);
+    }
+    ~Installed() {
+        KT_Set_Comp_Queries(nullptr);
+        KT_Set_HAM_Engine(nullptr);
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+};
+
+}  // namespace fix_test

@@ -1,0 +1,383 @@
+/** @file cKT_Save_Result_test.cpp The saved result: its byte layout, writers and their limits, the build from a quick-result match, descriptors and checksum. */
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "DebugCapture.h"
+#include "KT_AssetWorld.h"
+#include "cKT_Save_Result.h"
+
+namespace {
+
+// Player and club ids need the registered types.
+class SaveResult : public testing::Test {
+protected:
+    void SetUp() override { kt_test::RegisterTypes(); }
+};
+
+using Image = std::vector<uint8_t>;
+
+void Or32(Image& image, int32_t offset, uint32_t bits) {
+    BPC_PutU32(image.data() + offset, BPC_GetU32(image.data() + offset) | bits);
+}
+
+// Every field at its place, written by hand from the record's layout.
+Image Hand_Image() {
+    Image image(cKT_Save_Result::SIZE, 0);
+    // Team A goals: scorers 1001-1008 at minutes 11-18, the second goal flagged.
+    Or32(image, 8, 1001u | 1002u << 15);
+    Or32(image, 12, 1003u << 4);
+    Or32(image, 16, 1004u);
+    Or32(image, 80, 1005u | 1006u << 15);
+    Or32(image, 84, 1007u | 1008u << 15);
+    for (int n = 0; n < 8; ++n) image[28 + n] = static_cast<uint8_t>(11 + n);
+    image[29] |= 0x80;
+    // Team B goals: scorers 2001-2008 at minutes 21-28.
+    for (int w = 0; w < 4; ++w) Or32(image, 64 + 4 * w, (2001u + 2 * w) | (2002u + 2 * w) << 15);
+    for (int n = 0; n < 8; ++n) image[36 + n] = static_cast<uint8_t>(21 + n);
+    // Counter D totals.
+    Or32(image, 12, 9u);
+    Or32(image, 16, 15u << 15);
+    // Team A bookings: 3001-3010 at 31-40, the tenth a sending off.
+    for (int w = 0; w < 5; ++w) Or32(image, 88 + 4 * w, (3001u + 2 * w) | (3002u + 2 * w) << 15);
+    for (int n = 0; n < 8; ++n) image[44 + n] = static_cast<uint8_t>(31 + n);
+    image[52] = 39;
+    image[53] = 40 | 0x80;
+    // Team B bookings: 4001-4010 at 41-50, the ninth a sending off.
+    for (int w = 0; w < 5; ++w) Or32(image, 108 + 4 * w, (4001u + 2 * w) | (4002u + 2 * w) << 15);
+    for (int n = 0; n < 8; ++n) image[56 + n] = static_cast<uint8_t>(41 + n);
+    image[54] = 49 | 0x80;
+    image[55] = 50;
+    // Team A substitutions: 5001-5003 off, 5101-5103 on, minutes 60-62.
+    for (int n = 0; n < 3; ++n) {
+        Or32(image, 128 + 4 * n, (5001u + n) | (5101u + n) << 15);
+        image[4 + n] = static_cast<uint8_t>(60 + n);
+    }
+    // Team B substitutions: the third split over 20 and 24 with its minute at 7.
+    Or32(image, 140, 6001u | 6101u << 15);
+    Or32(image, 144, 6002u | 6102u << 15);
+    Or32(image, 20, 6103u);
+    BPC_PutU16(image.data() + 24, static_cast<uint16_t>(6003u << 1));
+    image[26] = 70;
+    image[27] = 71;
+    image[7] = 72;
+    // Attendance, extra time and the shoot-out.
+    Or32(image, 20, 131071u << 15);
+    image[24] |= 1;
+    Or32(image, 144, 1u << 30);
+    // Injuries: team A's first and team B's third.
+    BPC_PutU16(image.data() + 148, 7001);
+    image[150] = 3;
+    image[151] = 33;
+    BPC_PutU16(image.data() + 168, 7002);
+    image[170] = 4;
+    image[171] = 80;
+    // Line-up: team A's first entry at every field's limit, team B's last entry.
+    Or32(image, 172, 32767u | 2u << 15 | 2047u << 17);
+    Or32(image, 176, 31u | 0xFDu << 5 | 255u << 13 | 127u << 21);
+    Or32(image, 180, 127u);
+    Or32(image, 592, 8u | 1u << 15 | 33u << 17);
+    Or32(image, 596, 1u | 5u << 5 | 7u << 13 | 90u << 21);
+    Or32(image, 600, 64u);
+    return image;
+}
+
+cKT_Result_Entry Entry(uint32_t player, uint32_t shootout, uint32_t descriptor, uint32_t j, int32_t position,
+                       uint32_t a, uint32_t minutes, uint32_t completion) {
+    cKT_Result_Entry e;
+    e.player = player;
+    e.shootout = shootout;
+    e.descriptor = descriptor;
+    e.counter_j = j;
+    e.position = position;
+    e.counter_a = a;
+    e.minutes = minutes;
+    e.completion = completion;
+    return e;
+}
+
+// The same result through the writers.
+void Write_Hand_Result(cKT_Save_Result& r) {
+    r.Set_Shootout(true);
+    r.Set_Extra_Time(true);
+    r.Set_Attendance(131071);
+    for (uint32_t n = 0; n < 8; ++n) r.Result_Add_Goal(1001 + n, n == 1, 0, 11 + n);
+    for (uint32_t n = 0; n < 8; ++n) r.Result_Add_Goal(2001 + n, 0, 1, 21 + n);
+    r.Set_Counter_D_Total(0, 9);
+    r.Set_Counter_D_Total(1, 15);
+    for (uint32_t n = 0; n < 10; ++n) EXPECT_EQ(r.Result_Add_Booking(31 + n, 3001 + n, 0, n == 9), 1);
+    for (uint32_t n = 0; n < 10; ++n) EXPECT_EQ(r.Result_Add_Booking(41 + n, 4001 + n, 1, n == 8), 1);
+    for (uint32_t n = 0; n < 3; ++n) r.Result_Add_Sub(5101 + n, 5001 + n, 0, 60 + n);
+    for (uint32_t n = 0; n < 3; ++n) r.Result_Add_Sub(6101 + n, 6001 + n, 1, 70 + n);
+    r.Set_Injury(0, 0, {7001, 3, 33});
+    r.Set_Injury(1, 2, {7002, 4, 80});
+    r.Set_Entry(0, 0, Entry(32767, 2, 2047, 31, -3, 255, 127, 127));
+    r.Set_Entry(1, 17, Entry(8, 1, 33, 1, 5, 7, 90, 64));
+}
+
+TEST_F(SaveResult, WritersProduceTheTabledImageByteForByte) {
+    static_assert(sizeof(cKT_Save_Result) == cKT_Save_Result::SIZE);
+    cKT_Save_Result written;
+    Write_Hand_Result(written);
+    const Image expected = Hand_Image();
+    for (int32_t i = 0; i < cKT_Save_Result::SIZE; ++i)
+        ASSERT_EQ(written.Bytes()[i], expected[i]) << "byte " << i;
+}
+
+TEST_F(SaveResult, ReadersTakeEveryFieldFromTheImage) {
+    const Image image = Hand_Image();
+    cKT_Save_Result r;
+    r.Copy_From(image.data());
+    EXPECT_EQ(r.Get_Attendance(), 131071u);
+    EXPECT_TRUE(r.Has_Been_Played());
+    EXPECT_TRUE(r.Get_Extra_Time());
+    EXPECT_TRUE(r.Get_Shootout());
+    EXPECT_EQ(r.Get_Counter_D_Total(0), 9u);
+    EXPECT_EQ(r.Get_Counter_D_Total(1), 15u);
+    cKT_Result_Event e;
+    for (int n = 0; n < 8; ++n) {
+        ASSERT_TRUE(r.Get_Goal(0, n, &e));
+        EXPECT_EQ(e.player, 1001u + n);
+        EXPECT_EQ(e.minute, 11u + n);
+        EXPECT_EQ(e.flag, n == 1 ? 1u : 0u);
+        ASSERT_TRUE(r.Get_Goal(1, n, &e));
+        EXPECT_EQ(e.player, 2001u + n);
+    }
+    for (int n = 0; n < 10; ++n) {
+        ASSERT_TRUE(r.Get_Booking(0, n, &e));
+        EXPECT_EQ(e.player, 3001u + n);
+        EXPECT_EQ(e.minute, 31u + n);
+        EXPECT_EQ(e.flag, n == 9 ? 1u : 0u);
+        ASSERT_TRUE(r.Get_Booking(1, n, &e));
+        EXPECT_EQ(e.player, 4001u + n);
+        EXPECT_EQ(e.flag, n == 8 ? 1u : 0u);
+    }
+    uint32_t off = 0, on = 0, minute = 0;
+    ASSERT_TRUE(r.Get_Sub(1, 2, &off, &on, &minute));
+    EXPECT_EQ(off, 6003u);
+    EXPECT_EQ(on, 6103u);
+    EXPECT_EQ(minute, 72u);
+    EXPECT_EQ(r.Get_Last_Goal_Minute(0), 18);
+    EXPECT_EQ(r.Count_Goals(1), 8);
+    const cKT_Result_Entry first = r.Get_Entry(0, 0);
+    EXPECT_EQ(first.player, 32767u);
+    EXPECT_EQ(first.position, -3);
+    EXPECT_EQ(first.descriptor, 2047u);
+    EXPECT_EQ(first.minutes, 127u);
+    EXPECT_EQ(r.Get_Lineup_Player(1, 17), cID(KTCORE_TYPEID_Player, 8));
+    EXPECT_EQ(r.Get_Lineup_Player(1, 18), cID());
+    EXPECT_EQ(r.Get_Lineup_Player(2, 0), cID());
+    int32_t side = -1, n = -1;
+    EXPECT_TRUE(r.Find_Player_Entry(cID(KTCORE_TYPEID_Player, 8), &side, &n));
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(n, 17);
+    EXPECT_FALSE(r.Has_Player(cID(KTCORE_TYPEID_Club, 8)));
+    EXPECT_TRUE(r.Find_Injury_Entry(cID(KTCORE_TYPEID_Player, 7002), &side, &n));
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(SaveResult, FullSidesReportAndKeepWhatTheyHold) {
+    const struct {
+        const char* what;
+        int32_t side;
+        bool sub;  // else a goal
+        const char* message;
+    } cases[] = {
+        {"ninth goal of team a", 0, false, "cKT_Save_Result::Result_Add_Goal - run out of goal space for team a"},
+        {"ninth goal of team b", 1, false, "cKT_Save_Result::Result_Add_Goal - run out of goal space for team b"},
+        {"fourth sub of team a", 0, true, "cKT_Save_Result::Result_Add_Sub - run out of sub space for team a"},
+        {"fourth sub of team b", 1, true, "cKT_Save_Result::Result_Add_Sub - run out of sub space for team b"},
+    };
+    for (const auto& c : cases) {
+        cKT_Save_Result r;
+        Write_Hand_Result(r);
+        const Image before(r.Bytes(), r.Bytes() + cKT_Save_Result::SIZE);
+        DebugCapture capture;
+        if (c.sub)
+            r.Result_Add_Sub(900, 901, c.side, 88);
+        else
+            r.Result_Add_Goal(900, 0, c.side, 88);
+        EXPECT_TRUE(capture.Has(c.message)) << c.what;
+        EXPECT_EQ(Image(r.Bytes(), r.Bytes() + cKT_Save_Result::SIZE), before) << c.what;
+    }
+    cKT_Save_Result r;
+    Write_Hand_Result(r);
+    DebugCapture capture;
+    EXPECT_EQ(r.Result_Add_Booking(89, 900, 1, 0), 0);
+    EXPECT_TRUE(capture.Get().empty());
+    EXPECT_EQ(Image(r.Bytes(), r.Bytes() + cKT_Save_Result::SIZE), Hand_Image());
+}
+
+TEST_F(SaveResult, PlayedMatchesNeverReadAsUnplayed) {
+    const struct {
+        uint32_t given;
+        uint32_t stored;
+    } cases[] = {{0, 1}, {1, 1}, {45000, 45000}, {131071, 131071}, {131072, 131071}, {262144, 131071}};
+    for (const auto& c : cases) {
+        cKT_Save_Result r;
+        EXPECT_FALSE(r.Has_Been_Played());
+        EXPECT_EQ(r.Mark_Played(c.given), c.stored) << c.given;
+        EXPECT_EQ(r.Get_Attendance(), c.stored) << c.given;
+    }
+    // Goals alone do not make a match played.
+    cKT_Save_Result r;
+    r.Result_Add_Goal(5, 0, 0, 10);
+    EXPECT_FALSE(r.Has_Been_Played());
+}
+
+TEST_F(SaveResult, ChecksumSumsFieldsAndSkipsReservedBits) {
+    cKT_Save_Result empty;
+    EXPECT_EQ(empty.Calc_Checksum(), 0u);
+
+    cKT_Save_Result r;
+    Write_Hand_Result(r);
+    const uint32_t base = r.Calc_Checksum();
+    Image image(r.Bytes(), r.Bytes() + cKT_Save_Result::SIZE);
+    // Reserved bits: the first word, the top bits of goal and substitution words and of line-up words.
+    const struct {
+        int32_t offset;
+        uint32_t bits;
+    } reserved[] = {{0, 0xFFFFFFFFu}, {8, 3u << 30}, {12, 0xFFF80000u}, {128, 3u << 30}, {144, 1u << 31},
+                    {172, 0xFu << 28},  {176, 0xFu << 28}, {180, 0xFFFFFF80u}};
+    for (const auto& field : reserved) {
+        Image damaged = image;
+        Or32(damaged, field.offset, field.bits);
+        cKT_Save_Result d;
+        d.Copy_From(damaged.data());
+        EXPECT_EQ(d.Calc_Checksum(), base) << "reserved bits at " << field.offset;
+    }
+    // A minute byte sums its minute and flag apart: flagging a goal adds 1.
+    image[28] |= 0x80;
+    cKT_Save_Result flagged;
+    flagged.Copy_From(image.data());
+    EXPECT_EQ(flagged.Calc_Checksum(), base + 1);
+    // The attendance counts as its value.
+    r.Set_Attendance(131000);
+    EXPECT_EQ(r.Calc_Checksum(), base - 71);
+}
+
+// A side of the quick-result match: `count` listed players 1..count (with the side's offset) and no events.
+cKT_HAM_Side Side(uint16_t first, int32_t count) {
+    cKT_HAM_Side side;
+    side.lineup_count = count;
+    for (int32_t i = 0; i < count; ++i) {
+        side.lineup[i].player = cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(first + i));
+        side.lineup[i].position = i + 1;
+        side.lineup[i].record.minutes = 90;
+    }
+    return side;
+}
+
+TEST_F(SaveResult, BuildFromMatchFillsTheResultAndKeepsEngineAndResultAgreed) {
+    cKT_HAM_Match match;
+    match.sides[0] = Side(100, 18);
+    match.sides[1] = Side(200, 14);
+    // Home: two goals, the second flagged; the first starter is replaced at 60 by the first substitute.
+    match.sides[0].goal_count = 2;
+    match.sides[0].goals[0] = {105, 0, 12};
+    match.sides[0].goals[1] = {106, 1, 77};
+    cKT_HAM_Player& replaced = match.sides[0].lineup[0].record;
+    replaced.sub_minute = 60;
+    replaced.sub_partner = 111;
+    replaced.minutes = 60;
+    match.sides[0].lineup[11].record.minutes = 30;
+    // Statistics of the sixth starter: A 200, B 150, J 7, shoot-out taken and scored.
+    cKT_HAM_Player& passer = match.sides[0].lineup[5].record;
+    passer.stats[0] = 200u | 150u << 9;
+    passer.stats[1] = 7u << 20;
+    passer.shootout = 3;
+    passer.descriptor = 40;
+    match.sides[0].injuries[1] = {103, 2, 55};
+    // Away: eleven players booked, the eleventh also sent off; only ten booking slots exist.
+    for (int i = 0; i < 11; ++i) {
+        match.sides[1].lineup[i].record.caution = 1;
+        match.sides[1].lineup[i].record.caution_minute = static_cast<uint8_t>(20 + i);
+    }
+    cKT_HAM_Player& last = match.sides[1].lineup[10].record;
+    last.sent_off = 1;
+    last.sent_off_minute = 80;
+    match.sides[1].lineup[12].record.shootout = 1;
+    match.sides[0].counter_d_total = 6;
+    match.attendance = 0;  // an empty ground still marks the match played
+    match.extra_time = true;
+    match.shootout = true;
+
+    cKT_Save_Result r;
+    r.Result_Add_Goal(999, 0, 1, 5);  // overwritten: the build starts from zero
+    r.Build_From_Match(&match);
+
+    cKT_Result_Event e;
+    ASSERT_TRUE(r.Get_Goal(0, 1, &e));
+    EXPECT_EQ(e.player, 106u);
+    EXPECT_EQ(e.flag, 1u);
+    EXPECT_EQ(e.minute, 77u);
+    EXPECT_EQ(r.Count_Goals(1), 0);
+    // The substitute took the starter's line and the starter the substitute's.
+    EXPECT_EQ(r.Get_Lineup_Player(0, 0), cID(KTCORE_TYPEID_Player, 111));
+    EXPECT_EQ(r.Get_Lineup_Player(0, 11), cID(KTCORE_TYPEID_Player, 100));
+    EXPECT_EQ(r.Get_Entry(0, 11).minutes, 60u);
+    EXPECT_EQ(r.Get_Entry(0, 11).position, 1);
+    uint32_t off = 0, on = 0, minute = 0;
+    r.Get_Sub(0, 0, &off, &on, &minute);
+    EXPECT_EQ(off, 100u);
+    EXPECT_EQ(on, 111u);
+    EXPECT_EQ(minute, 60u);
+    const cKT_Result_Entry p = r.Get_Entry(0, 5);
+    EXPECT_EQ(p.counter_a, 200u);
+    EXPECT_EQ(p.completion, 75u);
+    EXPECT_EQ(p.counter_j, 7u);
+    EXPECT_EQ(p.shootout, 2u);
+    EXPECT_EQ(p.descriptor, 40u);
+    EXPECT_EQ(r.Get_Entry(1, 12).shootout, 1u);
+    EXPECT_EQ(r.Get_Entry(1, 14).player, 0u);  // fourteen listed
+    cKT_HAM_Injury injury;
+    r.Get_Injury(0, 1, &injury);
+    EXPECT_EQ(injury.player, 103u);
+    EXPECT_EQ(injury.minute, 55u);
+    // Ten bookings fit; the eleventh player's cards are cleared in the engine record too.
+    for (int n = 0; n < 10; ++n) {
+        ASSERT_TRUE(r.Get_Booking(1, n, &e));
+        EXPECT_EQ(e.player, 200u + n);
+    }
+    EXPECT_EQ(last.caution, 0);
+    EXPECT_EQ(last.sent_off, 0);
+    EXPECT_EQ(last.sent_off_minute, 0);
+    EXPECT_EQ(match.sides[1].lineup[9].record.caution, 1);
+    EXPECT_EQ(r.Get_Attendance(), 1u);
+    EXPECT_EQ(r.Get_Counter_D_Total(0), 6u);
+    EXPECT_TRUE(r.Get_Extra_Time());
+    EXPECT_TRUE(r.Get_Shootout());
+}
+
+TEST_F(SaveResult, DescriptorsAreSharedAndTheTableNeverGrowsPastItsSize) {
+    std::vector<uint32_t> table(cKT_Save_Result::DESCRIPTOR_CAPACITY, 0);
+    int32_t count = cKT_Save_Result::DESCRIPTOR_FIRST;
+    const uint32_t first = cKT_Save_Result::Intern_Stat_Descriptor(3, 4, 5, 6, 7, table.data(), &count);
+    EXPECT_EQ(first, 32u);
+    EXPECT_EQ(table[32], 4u | 5u << 4 | 3u << 8 | 6u << 13 | 7u << 18);
+    EXPECT_EQ(cKT_Save_Result::Intern_Stat_Descriptor(3, 4, 5, 6, 7, table.data(), &count), first);
+    EXPECT_EQ(cKT_Save_Result::Intern_Stat_Descriptor(3, 4, 5, 6, 8, table.data(), &count), 33u);
+    EXPECT_EQ(count, 34);
+
+    // A full table answers the nearest entry at or above the wanted key (F weighs most, E least).
+    count = cKT_Save_Result::DESCRIPTOR_CAPACITY;
+    for (int32_t i = 32; i < count; ++i) table[i] = 15u;  // F 15: the largest keys
+    table[500] = 2u;                                       // F 2
+    table[600] = 3u;                                       // F 3
+    EXPECT_EQ(cKT_Save_Result::Intern_Stat_Descriptor(0, 2, 0, 0, 1, table.data(), &count), 600u);
+    EXPECT_EQ(count, cKT_Save_Result::DESCRIPTOR_CAPACITY);
+    // Nothing at or above: a draw from the game's stream.
+    for (int32_t i = 32; i < count; ++i) table[i] = 0;
+    const int32_t saved = Game_Random_Seed;
+    Game_Random_Seed = 1;
+    const uint32_t drawn = cKT_Save_Result::Intern_Stat_Descriptor(1, 1, 1, 1, 1, table.data(), &count);
+    Game_Random_Seed = saved;
+    EXPECT_EQ(drawn, 16807u % 2000u);
+}
+
+}  // namespace
