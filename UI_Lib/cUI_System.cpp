@@ -121,12 +121,13 @@ bool cUI_System::IsReady() const {
 }
 
 void cUI_System::SetCurrentScene(cUI_Scene* scene) {
-    if (scene == current_scene) return;
     if (scene_busy != 0) {
-        swap_pending = true;
-        pending_scene = scene;
+        // The last scene asked for during the draw wins, the current one included.
+        swap_pending = scene != current_scene;
+        pending_scene = swap_pending ? scene : nullptr;
         return;
     }
+    if (scene == current_scene) return;
     current_scene = scene;
 }
 

@@ -127,6 +127,23 @@ TEST_F(UISystem, SceneSwapWaitsForTheEndOfTheDraw) {
     EXPECT_FALSE(ui.IsSceneBusy());
 }
 
+TEST_F(UISystem, TheLastSceneAskedForDuringTheDrawWins) {
+    cUI_Scene first;
+    cUI_Scene second;
+    cUI_Scene third;
+    ui.SetCurrentScene(&first);
+    ui.BeginSceneDraw();
+    ui.SetCurrentScene(&second);
+    ui.SetCurrentScene(&first);  // asked back before the draw ended
+    ui.EndSceneDraw();
+    EXPECT_EQ(ui.GetCurrentScene(), &first);
+    ui.BeginSceneDraw();
+    ui.SetCurrentScene(&second);
+    ui.SetCurrentScene(&third);
+    ui.EndSceneDraw();
+    EXPECT_EQ(ui.GetCurrentScene(), &third);
+}
+
 TEST_F(UISystem, ResetDuringTheDrawRunsWhenTheDrawEnds) {
     cUI_Scene scene;
     ui.Initialise(1280, 720);
