@@ -123,6 +123,8 @@ int32_t cUI_Base::DeleteChild(cID child_id) {
     if (!FindChildNode(child_id, &found, &owner)) return 0;
     Erase(owner->children, found);
     found->parent = nullptr;
+    // The scene's lists and other elements' bindings must not keep pointing at the deleted elements.
+    if (cUI_Scene* where = found->scene != nullptr ? found->scene : scene) where->ForgetTree(found);
     delete found;
     if (scene != nullptr) scene->MarkChanged();
     return 1;

@@ -144,7 +144,9 @@ int32_t cUI_Scene::LoadMenuImage(const uint8_t* data, size_t size, const char* l
         offsets.resize(offset_bytes / 4);
         for (size_t i = 0; i < offsets.size(); ++i) offsets[i] = BPC_GetU32(table_bytes + 4 * i);
     }
-    if (file.IsOK() && layers.Load(file) != BPC_ERR_OK && file.IsOK()) file.Fail("layer block", "refused");
+    // The layer loader answers with the process's current error, which may be left from elsewhere: only the
+    // reader's state tells whether the block was refused.
+    if (file.IsOK()) layers.Load(file);
     file.U32("scene header word 0");
     const uint32_t node_count = file.U32("node count");
     file.U32("scene header word 2");

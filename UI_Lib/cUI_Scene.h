@@ -65,6 +65,8 @@ public:
     void RefreshBoundElements();
     void BuildBoundList();
     void ResetViewports();
+    // Drops every pointer the scene keeps to `root` or an element below it; called before they are deleted.
+    void ForgetTree(cUI_Base* root);
 
     // --- walks over a list and every child below it ---
     static void BroadcastEvent(const std::vector<cUI_Base*>& list, int32_t event, bool mark, bool highlight);

@@ -1,5 +1,6 @@
 /** @file cUI_Scene_walks.cpp Walks over element lists: broadcasts, event blocks, named callbacks, menus, the bound list. */
 #include <algorithm>
+#include <functional>
 
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
@@ -92,4 +93,29 @@ void cUI_Scene::BuildBoundList() {
         if (UI_FindScreenCallback(e->GetCallbackName()) != nullptr) screen_element = e;
         if (e->GetNDSID().HasContextOrField() && (e->GetNDSID().GetField() != 0)) append(e);
     });
+}
+
+void cUI_Scene::ForgetTree(cUI_Base* root) {
+    if (root == nullptr) return;
+    std::vector<cUI_Base*> gone{root};
+    Walk(root->GetChildren(), [&](cUI_Base* e) { gone.push_back(e); });
+    std::sort(gone.begin(), gone.end(), std::less<cUI_Base*>());
+    auto is_gone = [&](const cUI_Base* e) {
+        return e != nullptr && std::binary_search(gone.begin(), gone.end(), e, std::less<const cUI_Base*>());
+    };
+    std::erase_if(bound, is_gone);
+    std::erase_if(scene_controls, is_gone);
+    if (is_gone(screen_element)) screen_element = nullptr;
+    if (is_gone(tab_list)) tab_list = nullptr;
+    if (is_gone(menu_element)) {
+        menu_element = nullptr;
+        menu_searched = 0;
+    }
+    for (ContextEntry& c : context_table)
+        if (is_gone(c.element)) c = ContextEntry();
+    // Bindings elsewhere in the tree may still cache a linked element that is going.
+    Walk(elements, [&](cUI_Base* e) {
+        if (is_gone(e->GetNDSID().GetCachedLinked())) e->GetNDSID().DropCache();
+    });
+    MarkChanged();
 }

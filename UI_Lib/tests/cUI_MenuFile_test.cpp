@@ -337,3 +337,52 @@ TEST_F(MenuFile, LookupsFollowTheTreeAfterItChanges) {
     EXPECT_EQ(scene.GetElementTable().size(), 2u);
     EXPECT_EQ(scene.FindElementByID(TestID(9)), parent);
 }
+
+namespace {
+int32_t g_screen_calls = 0;
+int32_t CountScreenCalls(cUI_Base*, int32_t) {
+    ++g_screen_calls;
+    return 1;
+}
+}  // namespace
+
+TEST_F(MenuFile, DeletedElementsLeaveNoPointerInTheScene) {
+    // 9 on top holds 7 (the screen element, bound by its field, linked from 3), which holds 8 (bound).
+    WB_Menu menu;
+    menu.strings = {"", "Screen_Hub"};
+    WB_MenuNode top = TestNode(9);
+    WB_MenuNode screen = TestNode(7, 9);
+    screen.callback_name = 1;
+    screen.binding.key = 4u << 6;
+    WB_MenuNode below = TestNode(8, 7);
+    below.binding.key = 5u << 6;
+    WB_MenuNode linker = TestNode(3);
+    linker.binding.linked_id = TestID(7).GetValue();
+    menu.nodes = {top, screen, below, linker};
+    UI_RegisterScreenCallback("Screen_Hub", CountScreenCalls);
+    g_screen_calls = 0;
+    ASSERT_EQ(Load(WB_BuildMenuFile(menu)), 1);
+    scene.Update();
+    ASSERT_EQ(scene.GetScreenElement(), scene.FindElementByID(TestID(7)));
+    ASSERT_EQ(scene.GetBoundList().size(), 2u);
+    cUI_Base* linker_element = scene.FindElementByID(TestID(3));
+    ASSERT_EQ(linker_element->GetNDSID().GetCachedLinked(), scene.GetScreenElement());
+    EXPECT_EQ(g_screen_calls, 1);
+
+    ASSERT_EQ(scene.FindElementByID(TestID(9))->DeleteChild(TestID(7)), 1);
+    EXPECT_EQ(scene.GetScreenElement(), nullptr);
+    EXPECT_TRUE(scene.GetBoundList().empty());
+    EXPECT_EQ(linker_element->GetNDSID().GetCachedLinked(), nullptr);
+    EXPECT_EQ(linker_element->GetNDSID().GetLinkedElement(&scene), nullptr);
+    // The next frame neither refreshes nor calls back the deleted elements.
+    scene.Update();
+    EXPECT_EQ(g_screen_calls, 1);
+    UI_ClearScreenCallbacks();
+}
+
+TEST_F(MenuFile, AnErrorLeftFromElsewhereDoesNotRefuseAGoodFile) {
+    BPC_SETERROR(BPC_ERR_FILE_LOAD);  // some other file failed earlier and nobody cleared the error
+    EXPECT_EQ(Load(WB_BuildMenuFile(Sample())), 1);
+    EXPECT_EQ(scene.GetElements().size(), 2u);
+    EXPECT_NE(scene.GetLayerSystem().GetPlaneOfLayer(3), nullptr);
+}
