@@ -108,13 +108,16 @@ void cUI_Scene::SubmitLayers() {
 }
 
 void cUI_Scene::ScreenCallbackStep() {
-    const UI_ScreenCallback callback = UI_FindScreenCallback(screen_element->GetCallbackName());
+    cUI_Base* element = screen_element;
+    const UI_ScreenCallback callback = UI_FindScreenCallback(element->GetCallbackName());
     if (callback == nullptr) return;
-    const int32_t count = screen_element->GetCallbackCount();
-    callback(screen_element, count == 0 ? 0 : 1);
+    const int32_t count = element->GetCallbackCount();
+    callback(element, count == 0 ? 0 : 1);
+    // A callback that deleted its element (or reset the scene) leaves no element to count for.
+    if (screen_element != element) return;
     // After wrapping round the count skips 0, so "entered" is only ever sent on the first frame.
     const int32_t next = count == -1 ? 1 : static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
-    screen_element->SetCallbackCount(next);
+    element->SetCallbackCount(next);
 }
 
 void cUI_Scene::CurrentClipRect(cUI_ClipRect& out) const {

@@ -380,6 +380,33 @@ TEST_F(MenuFile, DeletedElementsLeaveNoPointerInTheScene) {
     UI_ClearScreenCallbacks();
 }
 
+namespace {
+int32_t DeleteOwnElement(cUI_Base* e, int32_t) {
+    ++g_screen_calls;
+    e->GetParent()->DeleteChild(e->GetElementID());
+    return 1;
+}
+}  // namespace
+
+TEST_F(MenuFile, AScreenCallbackMayDeleteItsOwnElement) {
+    WB_Menu menu;
+    menu.strings = {"", "Screen_Hub"};
+    WB_MenuNode screen = TestNode(7, 9);
+    screen.callback_name = 1;
+    menu.nodes = {TestNode(9), screen};
+    UI_RegisterScreenCallback("Screen_Hub", DeleteOwnElement);
+    g_screen_calls = 0;
+    ASSERT_EQ(Load(WB_BuildMenuFile(menu)), 1);
+    scene.Update();
+    EXPECT_EQ(g_screen_calls, 1);
+    EXPECT_EQ(scene.FindElementByID(TestID(7)), nullptr);
+    EXPECT_EQ(scene.GetScreenElement(), nullptr);
+    scene.Update();
+    EXPECT_EQ(g_screen_calls, 1);
+    EXPECT_EQ(scene.GetElementTable().size(), 1u);
+    UI_ClearScreenCallbacks();
+}
+
 TEST_F(MenuFile, AnErrorLeftFromElsewhereDoesNotRefuseAGoodFile) {
     BPC_SETERROR(BPC_ERR_FILE_LOAD);  // some other file failed earlier and nobody cleared the error
     EXPECT_EQ(Load(WB_BuildMenuFile(Sample())), 1);
