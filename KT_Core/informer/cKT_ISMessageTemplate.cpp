@@ -1,4 +1,36 @@
 /** @file cKT_ISMessageTemplate.cpp A message template the inbox builds its messages from. */
 #include "cKT_ISMessageTemplate.h"
 
+#include "cBPC_Error.h"
+
 cKT_ISMessageTemplate::~cKT_ISMessageTemplate() = default;
+
+int32_t cKT_ISMessageTemplate::Reset() {
+    Clear();
+    return BPC_Error().GetCurrent();
+}
+
+void cKT_ISMessageTemplate::Clear() {
+    Flags &= ~((1u << 30) - 1u);
+    Index = 0;
+    Text = nullptr;
+    Short_Text = nullptr;
+    Extra_Text = nullptr;
+    Open_Action = nullptr;
+    Accept_Action = nullptr;
+}
+
+void cKT_ISMessageTemplate::Set_Kind(int32_t kind) {
+    Flags = (Flags & ~KT_TEMPLATE_KIND_MASK) | ((static_cast<uint32_t>(kind) << KT_TEMPLATE_KIND_SHIFT) & KT_TEMPLATE_KIND_MASK);
+}
+
+void cKT_ISMessageTemplate::Set_Filters(bool any_user_club, bool shortlist, bool top_rating, bool near_rating,
+                                        bool same_league, bool same_country, bool next_opponent, bool user_club,
+                                        bool no_user_club) {
+    const bool bits[] = {any_user_club, shortlist,     top_rating, near_rating, same_league,
+                         same_country,  next_opponent, user_club,  no_user_club};
+    for (uint32_t i = 0; i < 9; ++i) {
+        const uint32_t bit = 1u << (18 + i);
+        Flags = bits[i] ? (Flags | bit) : (Flags & ~bit);
+    }
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cKT_IMBase.h"
+#include "kt_core.h"
 
 namespace {
 cKT_Informer_Queries& Empty() {
@@ -46,5 +47,9 @@ void cKT_Informer_Queries::Post_Values_Message(int32_t type, cID from, const int
     if (cKT_IMBase* message = Add_Message(from, type, args, n)) message->Extra_ID = static_cast<uint32_t>(linked);
 }
 
-cKT_Informer_Queries& KT_Informer_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
+// Without an installed instance the running core's inbox answers.
+cKT_Informer_Queries& KT_Informer_Queries() {
+    if (g_installed != nullptr) return *g_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Core->informer : Empty();
+}
 void KT_Set_Informer_Queries(cKT_Informer_Queries* queries) { g_installed = queries; }

@@ -14,8 +14,8 @@ struct cKT_Message_Facts {
     uint32_t reference = 0;  // the transfer offer it refers to
 };
 
-// The informer answers through the installed instance; until one is installed this base holds no messages,
-// refuses every new one and finds nothing.
+// The informer answers through the installed instance, else through the running core's inbox; without either
+// this base holds no messages, refuses every new one and finds nothing.
 class cKT_Informer_Queries {
 public:
     static constexpr int32_t NOT_FOUND = -1;

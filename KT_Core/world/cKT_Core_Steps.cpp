@@ -41,6 +41,8 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.missions_process = [](cKT_Core*) { return KT_MissionSystem().Process(); };
     steps.mission_attach_process = KT_Mission_Attach_Process;
+    steps.informer_initialise = [](cKT_Core* core) { return core->informer.Initialise(); };
+    steps.informer_day = [](cKT_Core* core) { return core->informer.Process_Day(core->clock.flags); };
     steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };
     steps.characteristics_initialise = [](cKT_Core* core) { return core->characteristics.PNP_Initialise(); };
     steps.tactics_initialise = [](cKT_Core* core) { return core->tactics.PnP_Initialise(); };

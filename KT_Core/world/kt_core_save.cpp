@@ -75,6 +75,8 @@ int32_t Load_Players(cKT_Core& core) {
     if (!BPC_ISFATAL()) core.clubs.Rebuild_Squads();
     return Current();
 }
+int32_t Save_Informer(cKT_Core& core) { return core.informer.Serialise_Out(); }
+int32_t Load_Informer(cKT_Core& core) { return core.informer.Serialise_In(); }
 int32_t Save_Missions() { return KT_MissionSystem().Serialise_Out(); }
 int32_t Load_Missions() { return KT_MissionSystem().Serialise_In(); }
 int32_t Save_Unity() { return KT_UnityFactory().Serialise_Out(); }
@@ -110,7 +112,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"LOANS", Placeholder, Placeholder},
     {"LOG_USER", Placeholder, Placeholder},
     {"GLOBALS", cKT_Core::Serialise_In_Globals, cKT_Core::Serialise_Out_Globals},
-    {"INFORMER", Placeholder, Placeholder},
+    {"INFORMER", On_Core<Load_Informer>, On_Core<Save_Informer>},
     {"TRAININGCENTRE, MEDICALCENTRE, BUSCENTRE, STADIUM", Placeholder, Placeholder},
     {"MEMFAC", cESYS_MemoryFactory::Serialise_In, cESYS_MemoryFactory::Serialise_Out},
     {"ESYSFAC", cESYS_Master::Serialise_In, cESYS_Master::Serialise_Out},
