@@ -10,6 +10,8 @@
 #include "cKT_InformerSystem.h"
 #include "cKT_Informer_World.h"
 #include "cKT_Text_Context.h"
+#include "KT_InformerFake.h"
+#include "kt_core.h"
 
 namespace {
 
@@ -424,6 +426,26 @@ TEST_F(Informer, TheSeamPostsFindsAndReportsTheCurrentMessage) {
     ASSERT_TRUE(inbox.Get_Current_Message(&facts));
     EXPECT_EQ(facts.first, Club(5));
     EXPECT_EQ(facts.reference, Player(3).GetValue());
+}
+
+TEST_F(Informer, TheRunningCoresInboxAnswersTheSeamAndCountsDownInItsDayStage) {
+    cKT_Core core(KT_Core_Default_Steps());
+    EXPECT_EQ(&KT_Informer_Queries(), static_cast<cKT_Informer_Queries*>(&core.informer));
+    informer_test::cRecordingInformer fake;
+    KT_Set_Informer_Queries(&fake);
+    EXPECT_EQ(&KT_Informer_Queries(), static_cast<cKT_Informer_Queries*>(&fake)) << "an installed inbox wins";
+    KT_Set_Informer_Queries(nullptr);
+
+    ASSERT_EQ(core.informer.Create(), BPC_ERR_OK);
+    cKT_IMBase* waiting = KT_New_Message(KT_MESSAGE_TEXT);
+    ASSERT_EQ(core.informer.Insert_At(waiting, 4), 4);
+    waiting->Delay = 1;
+    core.clock.flags = KT_CLOCK_WEEK_MARK;
+    EXPECT_EQ(core.steps.informer_day(&core), BPC_ERR_OK);
+    EXPECT_EQ(waiting->Delay, 1);
+    core.clock.flags = KT_CLOCK_NEW_DAY;
+    EXPECT_EQ(core.steps.informer_day(&core), BPC_ERR_OK);
+    EXPECT_EQ(waiting->Delay, 0);
 }
 
 }  // namespace
