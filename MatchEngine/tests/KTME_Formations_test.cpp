@@ -1,35 +1,27 @@
 /** @file KTME_Formations_test.cpp Loading posinfo.bin and the formation files; formation lookups and targets. */
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "BPC_TypeIDs.h"
 #include "DebugCapture.h"
 #include "KTME_FormationFiles.h"
 #include "KTME_Formations.h"
+#include "KTME_TestTypes.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
-#include "cBPC_System.h"
 
 namespace {
-
-void RegisterTypes() {
-    static const bool done = [] {
-        BPC_System().GetTypes().Initialise();
-        return true;
-    }();
-    (void)done;
-}
 
 cID Tactic(uint16_t formation) { return cID(KTCORE_TYPEID_Tactic, formation); }
 
 class Formations : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterTypes();
+        ktme_test::RegisterTypes();
         folder.Write("paths.txt", "[ROOT] <ROOT> /\n");
         ASSERT_EQ(BPC_Paths().Initialise(folder.Path("paths.txt").c_str()), BPC_ERR_OK);
         BPC_Paths().SetRoot((folder.Path() + "/").c_str());
@@ -168,7 +160,9 @@ TEST_F(Formations, SeededMutationsAreRefusedOrWellFormed) {
         Free_Formations(*table);
         const bool read = Read_Position_Table(*table, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(read, bytes.size() >= KTME_FormationTable::POSITIONS_FILE_SIZE);
-        if (!read) EXPECT_EQ(table->positions[0][0][0][0][0], KTME_NO_CELL);
+        if (!read) {
+            EXPECT_EQ(table->positions[0][0][0][0][0], KTME_NO_CELL);
+        }
         const KTME_GridCell target = Position_Table_Lookup(*table, {100.0f, 0.0f, 100.0f}, {0, 0, 0, 0}, false, true);
         (void)target;
     }
