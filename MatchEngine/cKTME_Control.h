@@ -1,0 +1,132 @@
+/** @file cKTME_Control.h The positional match engine: one instance plays the user's fixture, 25 computed steps ahead of the screen. */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "KTME_Formations.h"
+#include "KTME_Pitch.h"
+#include "KTME_States.h"
+#include "cID.h"
+#include "cKTME_Cache.h"
+#include "cKT_Tactic.h"
+
+class cKT_Fix;
+class cKTME_Match_Parts;
+class cKTME_Player;
+class cKTME_Team;
+
+// Engine time: 25 units a second.
+constexpr float KTME_UNITS_PER_SECOND = 25.0f;
+constexpr float KTME_UNITS_PER_MINUTE = 1500.0f;
+constexpr float KTME_HALF_TIME = 67500.0f;
+constexpr float KTME_FULL_TIME = 135000.0f;
+constexpr float KTME_EXTRA_HALF_TIME = 157500.0f;
+constexpr float KTME_EXTRA_FULL_TIME = 180000.0f;
+
+// The control's run phase.
+enum : int32_t {
+    KTME_PHASE_SET_UP = 1,
+    KTME_PHASE_HALF_TIME = 2,
+    KTME_PHASE_EXTRA_TIME = 4,
+    KTME_PHASE_EXTRA_HALF_TIME = 5,
+    KTME_PHASE_PLAYING = 8,
+    KTME_PHASE_PAUSE_REQUESTED = 9,
+    KTME_PHASE_PAUSED = 10,
+};
+
+// Match periods (the first word of a play state) that the control itself reads.
+enum : int32_t {
+    KTME_PERIOD_NONE = 0,
+    KTME_PERIOD_BEFORE_KICK_OFF = 1,
+    KTME_PERIOD_FIRST_HALF_SETUP = 2,
+    KTME_PERIOD_HALF_TIME_WHISTLE = 6,
+    KTME_PERIOD_HALF_TIME = 7,
+    KTME_PERIOD_FINAL_WHISTLE = 12,
+    KTME_PERIOD_FULL_TIME = 13,
+    KTME_PERIOD_EXTRA_HALF_TIME_WHISTLE = 20,
+    KTME_PERIOD_EXTRA_HALF_TIME = 21,
+    KTME_PERIOD_EXTRA_SECOND_STOPPAGE = 25,
+    KTME_PERIOD_NOT_IN_PLAY = 28,
+};
+
+// Control flags.
+enum : uint16_t {
+    KTME_FLAG_REFRESH_SIDES = 1,
+    KTME_FLAG_EXTRA_TIME = 2,
+    KTME_FLAG_SHOOT_OUT = 4,
+    KTME_FLAG_FULL_TIME_SHOWN = 64,
+    KTME_FLAG_RESUMED = 128,
+    KTME_FLAG_SLOW_FRAME = 256,
+};
+
+class cKTME_Control {
+public:
+    static constexpr int32_t LOOK_AHEAD = 25;
+    // Room for the longest clock text, "120:59".
+    static constexpr size_t CLOCK_TEXT_SIZE = 8;
+
+    // Reports a second instance and then names the new one as the control.
+    cKTME_Control();
+    ~cKTME_Control();
+    cKTME_Control(const cKTME_Control&) = delete;
+    cKTME_Control& operator=(const cKTME_Control&) = delete;
+
+    // The parts of the live match (sides, players, ball, events, engine step); null puts back the part-less base.
+    void Set_Parts(cKTME_Match_Parts* new_parts);
+
+    void Reset();
+    bool CheckValidFixture(cKT_Fix* fix);
+    // False for a null or invalid fixture, the control left reset.
+    bool Setup_Match(cKT_Fix* fix);
+    // 1 when play starts (the look-ahead filled); else the first side's line-up answer, nothing changed.
+    int32_t Start_Play(float step);
+    // One frame: at most one new step is computed.
+    void Update(float step);
+    void Request_Pause();
+    void Resume_Play();
+
+    void Push_Cache();
+    void Hold_Final_State();
+    void Clear_Cache();
+    void Fill_Cache();
+
+    void Load_User_Tactic();
+    void Store_User_Tactic();
+
+    bool Is_In_Play();
+    int32_t Get_Play_State();
+    int32_t Get_Current_Play();
+    // Side 0 (team A) or 1 whose club is the current user's; -1 without a fixture, user or match of his.
+    int32_t Get_User_Side();
+    cKTME_Team* Get_User_Team();
+    cKTME_Player* Get_Match_Player(cID person);
+    int32_t Get_Match_Minute();
+    int32_t Get_Elapsed_Minutes();
+    // Writes "m:ss" into at least CLOCK_TEXT_SIZE bytes; nothing for a null text.
+    void Format_Match_Clock(char* text);
+
+    cKT_Fix* fixture = nullptr;
+    cID home_club;  // the fixture's clubs: team A, team B
+    cID away_club;
+    KTME_Pitch pitch;
+    int32_t phase = KTME_PHASE_SET_UP;
+    int32_t saved_phase = KTME_PHASE_SET_UP;
+    int32_t half_flags[2] = {};
+    int32_t initiative_side = 1;
+    float match_time = 0.0f;
+    float stoppage[4] = {};  // first half, second half, the two halves of extra time
+    float frame_step = 256.0f;
+    uint16_t flags = 0;
+    cKTME_Cache<KTME_PlayState> cache;
+    cID user_tactic_id;
+    cKT_Tactic live_lineup;  // the user's line-up as changed during the match
+    std::unique_ptr<KTME_FormationTable> formations;
+
+private:
+    cKTME_Match_Parts* parts;
+};
+
+// The one control, null when none.
+extern cKTME_Control* KTME_Game_Control;

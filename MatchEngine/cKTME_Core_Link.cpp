@@ -1,0 +1,54 @@
+/** @file cKTME_Core_Link.cpp The core's answers to the match engine control. */
+#include "cKTME_Core_Link.h"
+
+#include "cKT_TypeInfo.h"
+#include "cKT_User.h"
+#include "kt_core.h"
+
+namespace {
+
+cKTME_Core_Link base_link;
+cKTME_Core_Link* installed = nullptr;
+
+cKT_User* Current_User() { return KT_Game_Core ? KT_Game_Core->users.current_user : nullptr; }
+
+}  // namespace
+
+cKTME_Core_Link& KTME_Core_Link() { return installed ? *installed : base_link; }
+
+void KTME_Set_Core_Link(cKTME_Core_Link* link) { installed = link; }
+
+bool cKTME_Core_Link::Get_Fixture_Facts(const cKT_Fix*, KTME_Fixture_Facts* facts) {
+    if (facts) *facts = KTME_Fixture_Facts();
+    return false;
+}
+
+cID cKTME_Core_Link::Get_User_ID() {
+    cID id;
+    if (cKT_User* user = Current_User()) user->Get_ID(&id);
+    return id;
+}
+
+cID cKTME_Core_Link::Get_User_Club_ID() {
+    cKT_User* user = Current_User();
+    return user ? user->user_club : cID();
+}
+
+cID cKTME_Core_Link::Get_User_Tactic_ID() {
+    cKT_User* user = Current_User();
+    return user ? user->Get_Tactic_ID() : cID();
+}
+
+void cKTME_Core_Link::Set_User_Tactic_ID(cID tactic) {
+    if (cKT_User* user = Current_User()) user->Set_Tactic_ID(tactic);
+}
+
+const cKT_Tactic* cKTME_Core_Link::Get_User_Tactic_Item(int32_t) { return nullptr; }
+
+cKT_Tactic* cKTME_Core_Link::Get_User_Tactic() { return nullptr; }
+
+cID cKTME_Core_Link::Get_Person_Club_ID(cID person) {
+    cID club;
+    if (person.GetItemIndex() != 0) cKT_TypeInfo::To_Club_ID(person, &club);
+    return club;
+}

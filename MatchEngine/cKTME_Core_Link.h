@@ -1,0 +1,47 @@
+/** @file cKTME_Core_Link.h What the match engine control asks of the game core: the fixture, the user and his tactics, a person's club. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+
+class cKT_Fix;
+class cKT_Tactic;
+
+// The clubs and the venue of a fixture.
+struct KTME_Fixture_Facts {
+    cID home_club;
+    cID away_club;
+    cID venue;  // the stadium
+};
+
+// The control reads the core through the installed instance. Until the fixture record and the user's own tactic
+// collection are in the core, this base answers no fixture facts and no user tactics; the current user, his club,
+// his tactic id and a person's club come from the running core.
+class cKTME_Core_Link {
+public:
+    cKTME_Core_Link() = default;
+    virtual ~cKTME_Core_Link() = default;
+    cKTME_Core_Link(const cKTME_Core_Link&) = delete;
+    cKTME_Core_Link& operator=(const cKTME_Core_Link&) = delete;
+
+    // False, with the facts cleared, for a null fixture or one the core cannot read.
+    virtual bool Get_Fixture_Facts(const cKT_Fix* fixture, KTME_Fixture_Facts* facts);
+    // The current user's id and his club's; null ids without a core or user.
+    virtual cID Get_User_ID();
+    virtual cID Get_User_Club_ID();
+    // The user's current tactic id, and setting it.
+    virtual cID Get_User_Tactic_ID();
+    virtual void Set_User_Tactic_ID(cID tactic);
+    // The tactic at an item index of the user's own collection; null when the collection holds none there.
+    virtual const cKT_Tactic* Get_User_Tactic_Item(int32_t index);
+    // The record of the user's current tactic, null when none.
+    virtual cKT_Tactic* Get_User_Tactic();
+    // The club of a person (a player's club, his loan club while on loan); null id when none.
+    virtual cID Get_Person_Club_ID(cID person);
+};
+
+// The installed instance (never null).
+cKTME_Core_Link& KTME_Core_Link();
+// Installs an instance, or the core's answers again with null; the caller keeps ownership.
+void KTME_Set_Core_Link(cKTME_Core_Link* link);
