@@ -43,8 +43,10 @@ void AddGeography(cWB_Builder::Files& files, const WB_World& world) {
     AddNameTable(files, "cities", world_files::CityNameTable(city_names));
 }
 
-// The competitions' name table holds only the "(none)" text at 0 until competitions are described.
+// Until competitions are described, competitions.bin holds no definition (the world's own folder is the only one
+// plugged in) and their name table only the "(none)" text at 0.
 void AddEmptyNameTables(cWB_Builder::Files& files) {
+    files["assets/competitions.bin"] = fixtures::AssetFile({});
     const auto [text, offsets] = fixtures::StringTable({"(none)"});
     AddNameTable(files, "competitions", {fixtures::MSA("Competitions", 80, {}), text, offsets});
 }

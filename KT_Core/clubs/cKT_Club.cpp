@@ -171,6 +171,11 @@ void cKT_Club::Set_Division(uint32_t level) {
     Apply_Division();
 }
 
+void cKT_Club::Store_Rating() {
+    rating = KT_Club_Services().Get_Rating(*this);
+    flags2 = BPC_PutBits(flags2, 0, 8, rating);
+}
+
 void cKT_Club::Choose_Facilities() {
     if (KT_Game_Core == nullptr) return;
     const int32_t level = static_cast<int32_t>(BPC_Bits(flags2, FILE_VALUE_SHIFT, 3)) + 1;

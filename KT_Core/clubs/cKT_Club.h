@@ -84,6 +84,8 @@ public:
     // Season tickets (half the effective fan base, at most 40% of the ground) and both ticket prices by division.
     void Apply_Division();
     void Set_Division(uint32_t level);
+    // The computed rating into the rating byte and the status word's rating copy (bits 0-7).
+    void Store_Rating();
     // A training, medical and business centre of the club's file level + 1 from the facility catalogue.
     void Choose_Facilities();
     // Adds a line to the league history; false, nothing written, when its HISTORY_SIZE lines are used.

@@ -94,4 +94,25 @@ TEST_F(NameOverlays, MissingOverlaysRenameNothing) {
     EXPECT_FALSE(c.stadiums.Item_At(6)->Get_DB_Name()->HasOverlay());
 }
 
+// A competition's full and short names take their own renames; an ID of the other kind or a missing
+// definition is passed over.
+TEST_F(NameOverlays, CompetitionNamesTakeTheirRenames) {
+    cKT_Core& c = Make_Core();
+    ASSERT_EQ(c.pnp_comp_sys.Create(), BPC_ERR_OK);
+    const cID league(KTCORE_TYPEID_League, 5);
+    const cID cup(KTCORE_TYPEID_Cup, 40);
+    ASSERT_NE(c.pnp_comp_sys.Create_Definition(league), nullptr);
+    ASSERT_NE(c.pnp_comp_sys.Create_Definition(cup), nullptr);
+    Write_Overlay(std::string(BPC_Paths().GetPath("<SYSTEM>", "[SYSTEM]")) + "base.db",
+                  {{league, DB_KIND_COMPETITION_NAME, "Premier Renamed"},
+                   {cup, DB_KIND_COMPETITION_SHORT_NAME, "Cup R"},
+                   {cID(KTCORE_TYPEID_Cup, 5), DB_KIND_COMPETITION_NAME, "Wrong Kind"},
+                   {cID(KTCORE_TYPEID_League, 9), DB_KIND_COMPETITION_NAME, "Nobody"}});
+    ASSERT_EQ(KT_Load_Name_Overlays(), BPC_ERR_OK);
+    EXPECT_STREQ(c.pnp_comp_sys.Get(5)->Get_Full_Name(), "Premier Renamed");
+    EXPECT_STREQ(c.pnp_comp_sys.Get(40)->Get_Short_Name(), "Cup R");
+    EXPECT_FALSE(c.pnp_comp_sys.Get(5)->Get_Short_Name_DBString()->HasOverlay());
+    EXPECT_FALSE(c.pnp_comp_sys.Get(40)->Get_Full_Name_DBString()->HasOverlay());
+}
+
 }  // namespace

@@ -37,7 +37,13 @@ cDBString* Name_Handle(cID id, uint32_t kind) {
         auto* player = dynamic_cast<cKT_Player*>(type == KTCORE_TYPEID_Player ? Entity_As(type, id) : nullptr);
         return player != nullptr ? player->Get_Known_As_DBString() : nullptr;
     }
-    // Competition names join with the competitions.
+    if (kind == DB_KIND_COMPETITION_NAME || kind == DB_KIND_COMPETITION_SHORT_NAME) {
+        if ((type != KTCORE_TYPEID_League && type != KTCORE_TYPEID_Cup) || KT_Game_Core == nullptr) return nullptr;
+        cPnP_Competition* definition = KT_Game_Core->pnp_comp_sys.Get(id.GetItemIndex());
+        if (definition == nullptr || definition->id != id) return nullptr;
+        return kind == DB_KIND_COMPETITION_NAME ? definition->Get_Full_Name_DBString()
+                                                : definition->Get_Short_Name_DBString();
+    }
     return nullptr;
 }
 

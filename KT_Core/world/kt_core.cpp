@@ -21,6 +21,7 @@ cKT_Core::cKT_Core() : cKT_Core(KT_Core_Default_Steps()) {}
 
 cKT_Core::cKT_Core(const cKT_Core_Steps& with_steps) : steps(with_steps) {
     KT_Game_Core = this;
+    KT_PnP_Comp_Sys = &pnp_comp_sys;
     KT_Version.version = 1.0f;
     KT_Version.loaded_version = 1.0f;
     Reset();

@@ -54,6 +54,8 @@ int32_t Save_Tactics(cKT_Core& core) { return core.tactics.Save_Block(); }
 int32_t Load_Tactics(cKT_Core& core) { return core.tactics.Load_Block(); }
 int32_t Save_Stadiums(cKT_Core& core) { return core.stadiums.Save_Block(); }
 int32_t Load_Stadiums(cKT_Core& core) { return core.stadiums.Load_Block(); }
+int32_t Save_PnP(cKT_Core& core) { return core.pnp_comp_sys.Serialise_Out(); }
+int32_t Load_PnP(cKT_Core& core) { return core.pnp_comp_sys.Serialise_In(); }
 int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out(); }
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
@@ -93,7 +95,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"TIME", On_Core<Load_Time>, On_Core<Save_Time>},
     {"TACTICS", On_Core<Load_Tactics>, On_Core<Save_Tactics>},
     {"STADIUM", On_Core<Load_Stadiums>, On_Core<Save_Stadiums>},
-    {"PNP_CS", Placeholder, Placeholder},
+    {"PNP_CS", On_Core<Load_PnP>, On_Core<Save_PnP>},
     {"COMP_SYS", Placeholder, Placeholder},
     {"FIX_SYS_HEAP, FIX_SYS", Placeholder, Placeholder},
     {"PLRLIB", On_Core<Load_Library>, On_Core<Save_Library>},

@@ -1,0 +1,37 @@
+/** @file cPnP_Season_Services.cpp The season events' answers of a game without the clubs' and awards' own, and the installed instance. */
+#include "cPnP_Season_Services.h"
+
+#include "BPC_TypeIDs.h"
+#include "kt_core.h"
+
+namespace {
+cPnP_Season_Services& Base() {
+    static cPnP_Season_Services base;
+    return base;
+}
+cPnP_Season_Services* g_installed = nullptr;
+}  // namespace
+
+void cPnP_Season_Services::Club_Season_Reset(cID /*club*/) {}
+void cPnP_Season_Services::Club_League_Season_End(cID /*club*/, cID /*definition*/) {}
+
+void cPnP_Season_Services::Club_Players_Season_Update(cID club) {
+    if (KT_Game_Core == nullptr) return;
+    const cKT_Club* owner = KT_Game_Core->clubs.Find(club);
+    if (owner == nullptr) return;
+    // A copy: an update may move a player out of the list.
+    const std::vector<cID> squad = owner->squad;
+    for (cID id : squad) {
+        if (id.GetTypeIndex() != KTCORE_TYPEID_Player) continue;
+        cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
+        if (player != nullptr && player->Get_Club_ID(nullptr) == club) player->Season_Update();
+    }
+}
+
+void cPnP_Season_Services::Set_Chairman_Expectations(cID /*club*/) {}
+void cPnP_Season_Services::User_Coach_Season_Message(cID /*definition*/) {}
+void cPnP_Season_Services::User_League_Ended(cID /*definition*/) {}
+void cPnP_Season_Services::Competition_Ended(cID /*definition*/, cID /*stage*/) {}
+
+cPnP_Season_Services& KT_PnP_Season_Services() { return g_installed != nullptr ? *g_installed : Base(); }
+void KT_Set_PnP_Season_Services(cPnP_Season_Services* services) { g_installed = services; }
