@@ -120,11 +120,6 @@ uint32_t cBPC_UIDSystem::RecalcHighest() {
     return highest;
 }
 
-bool cBPC_UIDSystem::IsUsed(int32_t index) const {
-    if (bits == nullptr || index < 0 || static_cast<uint32_t>(index) > capacity) return false;
-    return TestBit(static_cast<uint32_t>(index));
-}
-
 void* cBPC_UIDSystem::GetExtra(int32_t index) const {
     if (extra == nullptr || index <= 0 || static_cast<uint32_t>(index) > highest) return nullptr;
     return extra[index];

@@ -22,7 +22,10 @@ public:
     void Reserve(int32_t index);
     void Release(int32_t index);
     uint32_t RecalcHighest();
-    bool IsUsed(int32_t index) const;
+    // Inline: collections ask it for every line they walk.
+    bool IsUsed(int32_t index) const {
+        return bits != nullptr && index >= 0 && static_cast<uint32_t>(index) <= capacity && TestBit(static_cast<uint32_t>(index));
+    }
     void* GetExtra(int32_t index) const;
     uint32_t Checksum() const;
 

@@ -9,12 +9,13 @@
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
+#include "cLuaProcessFactory.h"
 #include "cLuaVM.h"
 #include "lauxlib.h"
 
 namespace esys_test {
 
-// The folder becomes the working folder and the logs folder while the VM runs.
+// The folder becomes the working folder, the logs folder and the process scripts' root while the VM runs.
 class LuaSession {
 public:
     void Start(const TestFolder& folder) {
@@ -25,11 +26,17 @@ public:
         folder.Write("l_string.sin", std::string("Zero\0", 5));
         folder.Write("l_string.sof", std::string(4, '\0'));
         ASSERT_EQ(LUA_VM().Initialise(), BPC_ERR_OK);
+        LUA_ProcessFactory().SetScriptRoot(folder.Path().c_str());
+        started = true;
     }
     void Stop() {
+        if (!started) return;
+        LUA_ProcessFactory().Clear();
+        LUA_ProcessFactory().SetScriptRoot(".");
         LUA_VM().Reset();
         std::filesystem::current_path(previous_folder);
         cBPC_Logger::SetLogsFolder("");
+        started = false;
     }
     static void Run(const std::string& script) {
         lua_State* L = LUA_MainState();
@@ -40,6 +47,7 @@ public:
 
 private:
     std::filesystem::path previous_folder;
+    bool started = false;
 };
 
 }  // namespace esys_test

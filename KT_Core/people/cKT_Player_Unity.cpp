@@ -2,6 +2,7 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
+#include "cKT_Club_Queries.h"
 #include "cKT_Player.h"
 #include "cKT_PlayerUnity.h"
 #include "cKT_UnityFactory.h"
@@ -36,8 +37,9 @@ int32_t cKT_Player::Release_Unity() {
 }
 
 void cKT_Player::Update_Unity() {
-    const cKT_Club* at = Get_Club();
-    const bool user_club = at != nullptr && at->Is_User_Club();
+    cID club_id;
+    cKT_Club_Player_Facts facts;
+    const bool user_club = Get_Club_Facts(&club_id, &facts) && facts.user_club;
     if (unity != nullptr && !user_club) Release_Unity();
     if (unity == nullptr && user_club) Get_Unity();
     // The day's drift and overall value, when there is a current user.

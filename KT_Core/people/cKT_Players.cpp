@@ -190,7 +190,7 @@ void cKT_Players::Delete_All_Bots() {
 
 int32_t cKT_Players::Count_Real_Players() {
     int32_t count = 0;
-    for (int32_t line = 1; line < GetCapacity(); ++line) {
+    for (int32_t line = 1; line <= GetHighest(); ++line) {
         const cKT_Player* player = Item_At(line);
         if (player != nullptr && !player->Is_Bot()) ++count;
     }
@@ -202,7 +202,8 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
     Count_Real_Players();
-    for (int32_t line = 1; line < GetCapacity(); ++line) {
+    // The bound is read again each turn: a player made today (a regen) is processed today too.
+    for (int32_t line = 1; line <= GetHighest(); ++line) {
         cKT_Player* player = Item_At(line);
         if (player == nullptr) continue;
         player->Process_Day_Start();
@@ -221,7 +222,7 @@ int32_t Is_Player_Of_Nationality(cID nationality, const cKT_Player* player) {
 
 int32_t cKT_Players::FS_Count(cFS_Form* form) {
     int32_t count = 0;
-    for (int32_t line = 1; line < GetCapacity(); ++line) {
+    for (int32_t line = 1; line <= GetHighest(); ++line) {
         cKT_Player* player = Item_At(line);
         if (player != nullptr && player->FS_Search(form) == 1) ++count;
     }

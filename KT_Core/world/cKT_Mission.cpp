@@ -26,6 +26,7 @@ void cKT_Mission::Reset() {
 }
 
 void cKT_Mission::Delete_Process() {
+    if (process == nullptr) return;
     cLuaProcessFactory& factory = LUA_ProcessFactory();
     // Only the factory's own process at that index: a load may have replaced the factory's contents.
     if (process != nullptr && factory.GetAt(process->Get_ID().GetItemIndex()) == process) {

@@ -8,6 +8,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Reader.h"
 #include "cBPC_Writer.h"
+#include "cLuaProcessFactory.h"
 #include "cKT_Person.h"
 #include "cSS_System.h"
 
@@ -148,6 +149,8 @@ int32_t cKT_MissionSystem::Serialise_In() {
 }
 
 cKT_MissionSystem& KT_MissionSystem() {
+    // Missions delete their processes when destroyed: the process factory is built first so it outlives them.
+    LUA_ProcessFactory();
     static cKT_MissionSystem system;
     return system;
 }
