@@ -17,6 +17,7 @@
 #include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
+#include "cKT_NG_Disclosers.h"
 #include "cKT_NG_Fac_Sys.h"
 #include "cKT_Skill_System.h"
 #include "cKT_TacticSystem.h"
@@ -228,6 +229,27 @@ TEST_F(SampleWorld, FacilitiesReadBackAsDescribed) {
     for (uint32_t kind = 1; kind <= 3; ++kind)
         for (uint32_t level = 1; level <= 8; ++level) EXPECT_EQ((kind_levels[{kind, level}]), 1) << kind << "/" << level;
     EXPECT_GE(items, 1);
+}
+
+TEST_F(SampleWorld, ScoutingFactsReadBackAsDescribed) {
+    cKT_NG_Disclosers disclosers;
+    ASSERT_EQ(disclosers.Initialise_From(File("assets/disclosers.bin").c_str()), BPC_ERR_OK);
+    ASSERT_EQ(world.facts.size(), static_cast<size_t>(cKT_NG_Disclosers::FACT_COUNT));
+    int active = 0;
+    for (int32_t n = 1; n <= cKT_NG_Disclosers::FACT_COUNT; ++n) {
+        const kt_assets::DiscloserDef& d = world.facts[static_cast<size_t>(n - 1)];
+        const cKT_NG_Disclosers::Fact* read = disclosers.Get_Fact(n);
+        ASSERT_NE(read, nullptr) << n;
+        EXPECT_EQ(read->maximum, d.maximum) << n;
+        EXPECT_EQ(read->active, d.active) << n;
+        for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(read->report_kind[kind], d.report_kind[kind]) << n;
+        for (int group = 1; group <= 4; ++group) {
+            EXPECT_EQ(read->needed[group], d.needed[group]) << n << " group " << group;
+            EXPECT_EQ(read->relevant[group], d.relevant[group]) << n << " group " << group;
+        }
+        active += read->active ? 1 : 0;
+    }
+    EXPECT_GT(active, 0);
 }
 
 // The world's people through the core's own loaders: stadiums, managers, then the clubs and players of the
