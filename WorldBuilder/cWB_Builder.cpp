@@ -8,6 +8,7 @@
 #include "KT_AssetWriters.h"
 #include "KT_ClubFiles.h"
 #include "KT_DiscloserFiles.h"
+#include "KT_MessageFiles.h"
 #include "KT_PlayerFiles.h"
 #include "KT_WorldFiles.h"
 #include "cWB_Text.h"
@@ -196,6 +197,13 @@ void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
             files[stem + ".sof"] = offsets;
             files[stem + ".mso"] = offsets;
         }
+        // The inbox's template file: the game starts with it; the world's message wordings are not described yet,
+        // so it holds no templates and the inbox posts nothing.
+        const std::string messages = "assets/" + language.folder + "/messages";
+        const auto [text, offsets] = fixtures::StringTable({""});
+        files[messages + ".bin"] = kt_assets::Messages_Bin({});
+        files[messages + ".sof"] = offsets;
+        files[messages + ".sin"] = text;
     }
 }
 

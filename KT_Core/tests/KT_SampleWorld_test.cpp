@@ -17,6 +17,7 @@
 #include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
+#include "cKT_InformerSystem.h"
 #include "cKT_NG_Disclosers.h"
 #include "cKT_NG_Fac_Sys.h"
 #include "cKT_Skill_System.h"
@@ -229,6 +230,15 @@ TEST_F(SampleWorld, FacilitiesReadBackAsDescribed) {
     for (uint32_t kind = 1; kind <= 3; ++kind)
         for (uint32_t level = 1; level <= 8; ++level) EXPECT_EQ((kind_levels[{kind, level}]), 1) << kind << "/" << level;
     EXPECT_GE(items, 1);
+}
+
+TEST_F(SampleWorld, EveryLanguageHasTheInboxTemplateFiles) {
+    ASSERT_FALSE(world.languages.empty());
+    for (const WB_Language& language : world.languages) {
+        cKT_InformerSystem informer;
+        EXPECT_EQ(informer.Load_Templates_From(File("assets/" + language.folder).c_str()), BPC_ERR_OK)
+            << language.folder;
+    }
 }
 
 TEST_F(SampleWorld, ScoutingFactsReadBackAsDescribed) {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "BPC_TypeIDs.h"
-#include "KT_MessageFiles.h"
+#include "KT_MessageFolder.h"
 #include "KT_WorldTest.h"
 #include "cKT_IMAcceptReject.h"
 #include "cKT_IMNews.h"

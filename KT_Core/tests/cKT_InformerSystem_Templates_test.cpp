@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "KT_MessageFiles.h"
+#include "KT_MessageFolder.h"
 #include "KT_WorldTest.h"
 #include "cKT_InformerSystem.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "BPC_TypeIDs.h"
-#include "KT_MessageFiles.h"
+#include "KT_MessageFolder.h"
 #include "KT_WorldTest.h"
 #include "cKT_Clock.h"
 #include "cKT_InformerSystem.h"

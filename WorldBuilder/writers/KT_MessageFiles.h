@@ -1,14 +1,13 @@
-/** @file KT_MessageFiles.h Writers of small messages.bin, messages.sof and messages.sin files for the inbox's tests. */
+/** @file KT_MessageFiles.h Writer of the inbox's template file messages.bin (its texts are a string table). */
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "TestFolder.h"
 #include "TextFixtures.h"
 
-namespace informer_test {
+namespace kt_assets {
 
 // One template record of messages.bin.
 struct MessageRecord {
@@ -44,14 +43,4 @@ inline std::string Messages_Bin(const std::vector<MessageRecord>& records, int64
     return out;
 }
 
-// Writes the three files into `folder`'s sub-folder `name`; returns that sub-folder's path.
-inline std::string Write_Message_Files(const TestFolder& folder, const std::string& name, const std::string& bin,
-                                       const std::vector<std::string>& texts) {
-    const auto [text, offsets] = fixtures::StringTable(texts);
-    folder.Write(name + "/messages.bin", bin);
-    folder.Write(name + "/messages.sof", offsets);
-    folder.Write(name + "/messages.sin", text);
-    return folder.Path(name);
-}
-
-}  // namespace informer_test
+}  // namespace kt_assets
