@@ -59,27 +59,36 @@ void cKT_Club::Get_ID(cID* out) const {
 void cKT_Club::Set_ID(cID new_id) { id = new_id; }
 
 void cKT_Club::Reset() {
-    id = competition = home_league = stadium = manager = tactic = cID();
+    id = competition = home_league = stadium = tactic = cID();
     name_ref = 0;
     opening_balance = balance = 0;
     support = 0;
+    reserved_word = 0;
     rating = 0;
     rank = 0;
     flags &= FLAGS_KEPT_BY_RESET;
     flags2 &= FLAGS2_KEPT_BY_RESET;
     lock = 0;
-    next_approach = reference_time = next_planning = 0;
-    season_counter_1 = 0;
-    season_counter_2 = 0;
-    season_counter_3 = 0;
+    next_approach = next_planning = 0;
+    other_comp_index = 0;
+    other_comp_format = cup_index = cup_format = euro_index = euro_format = 0;
     first_club_count = second_club_count = 0;
     second_club_fees = first_club_fees = 0;
     std::fill(std::begin(counters_a), std::end(counters_a), 0u);
     std::fill(std::begin(counters_b), std::end(counters_b), 0u);
+    std::fill(std::begin(group_counts), std::end(group_counts), uint8_t{0});
+    std::fill(std::begin(recent_targets), std::end(recent_targets), cID());
+    recent_next = 0;
+    job_offer_to = cID();
+    last_opponent = cID();
+    last_fixture = 0;
+    chairman_status = CHAIRMAN_STATUS_AFTER_RESET;
+    season_squad_quality = chairman_squad_quality = NOT_MEASURED;
     std::fill(std::begin(facility), std::end(facility), uint8_t{0});
     std::fill(std::begin(history), std::end(history), cKT_Club_History_Entry{});
     history_count = 0;
-    squad.clear();
+    staff.Clear();
+    staff.club = this;
     lineup = cKT_Club_Lineup();
 }
 
@@ -122,7 +131,7 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
         if (!KT_Comp_Queries().Is_League(competition)) flags2 |= FLAG2_NOT_IN_LEAGUE;
     }
     Apply_Division();
-    season_counter_1 = first_counter;
+    other_comp_index = first_counter;
 
     if (manager_index != 0) {
         cKT_Club_Services& services = KT_Club_Services();
@@ -134,7 +143,7 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
                 BPC_WarningPrintf("Cant Link manager to club [%s]", boss.surname);
                 return 1;
             }
-            manager = boss.id;
+            staff.manager = boss.id;
             tactic = boss.tactic;
         }
     }
@@ -155,7 +164,10 @@ uint32_t cKT_Club::Get_Effective_Fan_Base() const {
 void cKT_Club::Apply_Division() {
     const uint32_t fans = Get_Effective_Fan_Base();
     season_tickets = fans / 2;
-    if (const cKT_Stadium* ground = Find_Stadium(stadium)) season_tickets = std::min(season_tickets, ground->capacity * 40 / 100);
+    // In 64 bits: a damaged stadium file's huge capacity must not wrap to a small cap.
+    if (const cKT_Stadium* ground = Find_Stadium(stadium))
+        season_tickets = static_cast<uint32_t>(std::min<uint64_t>(
+            season_tickets, uint64_t{ground->capacity} * SEASON_TICKET_SHARE / 100));
     struct Prices {
         uint16_t season, match;
     };
@@ -229,18 +241,48 @@ cID cKT_Club::Get_City_ID() const {
     return cID(KTCORE_TYPEID_City, names != nullptr ? names->U16At(COLUMN_CITY) : 0);
 }
 
-bool cKT_Club::Squad_Add(cID player) {
-    if (player.GetItemIndex() == 0 || Squad_Has(player) || static_cast<int32_t>(squad.size()) >= SQUAD_CAPACITY)
-        return false;
-    squad.push_back(player);
-    return true;
+cID cKT_Club::Get_Special_Role(int32_t kind) const {
+    return kind >= 0 && kind < SPECIAL_ROLES ? special_roles[Special_Role_Slot(kind)] : cID();
 }
 
-bool cKT_Club::Squad_Remove(cID player) {
-    auto it = std::find(squad.begin(), squad.end(), player);
-    if (it == squad.end()) return false;
-    squad.erase(it);
-    return true;
+void cKT_Club::Set_Special_Role(int32_t kind, cID player) {
+    if (kind >= 0 && kind < SPECIAL_ROLES) special_roles[Special_Role_Slot(kind)] = player;
 }
 
-bool cKT_Club::Squad_Has(cID player) const { return std::find(squad.begin(), squad.end(), player) != squad.end(); }
+void cKT_Club::Sync_Manager_Tactic() {
+    cID wanted;
+    const cID boss = staff.manager;
+    if (boss.GetTypeIndex() == KTCORE_TYPEID_Manager) {
+        cKT_Manager_Facts facts;
+        if (!KT_Club_Services().Find_Manager(boss.GetItemIndex(), &facts)) return;
+        wanted = facts.tactic;
+    } else if (boss.GetTypeIndex() == KTCORE_TYPEID_User && KT_Game_Core != nullptr) {
+        const cKT_User* user = KT_Game_Core->users.Item_At(boss.GetItemIndex());
+        if (user == nullptr) return;
+        wanted = user->Get_Tactic_ID();
+    } else {
+        return;
+    }
+    if (wanted == tactic) return;
+    tactic = wanted;
+    Mark_Changed();
+    KT_Club_Services().Rebuild_Lineup(*this);
+}
+
+int32_t cKT_Club::Process_Day(int32_t kind) {
+    if (kind == 1 && (flags & FLAG_CHANGED) == 0) return BPC_Error().GetCurrent();
+    ESYS_Process();
+    staff.Update();
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    uint32_t competition_flags = 0;
+    const uint16_t league = competition.GetItemIndex();
+    if (last_opponent.GetTypeIndex() == KTCORE_TYPEID_Club && last_opponent.GetItemIndex() != 0 && league != 0 &&
+        KT_Comp_Queries().Get_Competition_Flags(league, &competition_flags)) {
+        // Not in the table: -1, kept as 65535.
+        const int32_t position = KT_Comp_Queries().Get_Table_Position(competition, id);
+        Append_History(static_cast<uint16_t>(position), last_opponent, last_fixture);
+    }
+    last_opponent = cID();
+    last_fixture = 0;
+    return BPC_Error().GetCurrent();
+}

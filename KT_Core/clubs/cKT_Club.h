@@ -7,6 +7,7 @@
 #include "BPC_Time.h"
 #include "cESYS_Base.h"
 #include "cID.h"
+#include "cKT_NG_Staff.h"
 
 // One line of the league history: the table position after a league match, the opponent's index, the fixture.
 struct cKT_Club_History_Entry {
@@ -36,6 +37,13 @@ public:
     static constexpr int32_t MIN_BALANCE = 250000;
     static constexpr int32_t MAX_INDEX = 2047;  // 11 bits in clubs.bin
     static constexpr uint8_t MAX_RATING = 100;
+    static constexpr int32_t SPECIAL_ROLES = 8;  // 0 captain, 1-2 corners, 3-5 attacking and 6 defending free kicks, 7 penalties
+    static constexpr int32_t RECENT_TARGETS = 8;
+    static constexpr int32_t LOAN_PLAYERS = 8;
+    static constexpr int32_t GROUP_COUNTS = 5;  // goalkeepers, defenders, midfielders, attackers, total
+    static constexpr float NOT_MEASURED = 31268.0f;  // a squad quality nobody measured yet
+    static constexpr uint32_t CHAIRMAN_STATUS_AFTER_RESET = 3;
+    static constexpr int32_t SEASON_TICKET_SHARE = 40;  // percent of the ground
 
     static constexpr int32_t HISTORY_SIZE = 48;  // a home-and-away season of up to 25 clubs
     static constexpr int32_t FACILITY_BYTES = 5;  // 1 training, 2 medical, 3 business centre; 0 and 4 unused
@@ -54,14 +62,18 @@ public:
     static constexpr uint32_t FLAGS_KEPT_BY_RESET = FLAG_CHANGED | 0xC0000000u;
     static constexpr uint32_t FLAGS2_KEPT_BY_RESET = 0xF0000000u;
 
-    cKT_Club() = default;
+    cKT_Club() { staff.club = this; }
     ~cKT_Club() override;
+    // The staff record points back at its club.
+    cKT_Club(const cKT_Club&) = delete;
+    cKT_Club& operator=(const cKT_Club&) = delete;
 
     void Get_ID(cID* out) const override;
     void Set_ID(cID new_id) override;
 
-    // Every field back to its empty value, except the flag bits kept by a reset, the special roles, the loan
-    // players, ticket prices and season tickets.
+    // Every field back to its empty value (the chairman's status 3, squad qualities not measured, the staff
+    // record cleared), except the flag bits kept by a reset, the special roles, the loan players, ticket prices
+    // and season tickets.
     void Reset();
     // Fills the club from one clubs.bin record (PNP_RECORD_SIZE bytes); 1, or 0 (the club left reset) for a
     // null record, one whose club index is 0, or while a fatal error stands. A manager who cannot take the post
@@ -71,9 +83,26 @@ public:
     // The CLUBS record (SAVE_RECORD_SIZE bytes, cleared by the caller): the fields this club keeps.
     void Serialise_Out(uint8_t* record) const;
     // Rebuilds the club from its CLUBS record; IDs of the wrong kind are dropped and the user's-club bit follows
-    // the manager's kind. A record without its check words or own ID twice raises BPC_ERR_SS_BAD_SECTION, one
-    // rated above MAX_RATING BPC_ERR_SS_CORRUPT_LOAD; a refused record changes nothing. Returns the current error.
+    // the manager's kind. A record without its staff check word or own ID twice raises BPC_ERR_SS_BAD_SECTION;
+    // one without its end marker, rated above MAX_RATING, with more history lines than HISTORY_SIZE or a squad
+    // quality or morale that is no finite number BPC_ERR_SS_CORRUPT_LOAD; a refused record leaves the club
+    // reset. Returns the current error.
     int32_t Serialise_In(const uint8_t* record);
+    // The wrapping sum of the saved fields and the transfer counts: it tells a damaged club.
+    uint32_t Get_Checksum() const;
+
+    // Kinds 4 and 5 swap places in the stored order.
+    static constexpr int32_t Special_Role_Slot(int32_t kind) { return kind == 4 ? 5 : kind == 5 ? 4 : kind; }
+    // The player of a special role by kind (0-7); an empty ID for another kind.
+    cID Get_Special_Role(int32_t kind) const;
+    void Set_Special_Role(int32_t kind, cID player);
+    // Marks the club's manager, tactic or user as changed.
+    void Mark_Changed() { flags |= FLAG_CHANGED; }
+    // The club takes its manager's tactic; a new tactic marks it changed and rebuilds the line-up.
+    void Sync_Manager_Tactic();
+    // The daily step: only changed clubs for kind 1; the staff's day, then the last league match goes into the
+    // history while the league's competition runs. Returns the current error.
+    int32_t Process_Day(int32_t kind);
 
     // (KTCORE_TYPEID_Country, column 5) and (KTCORE_TYPEID_City, column 6) of the club's name-table record.
     cID Get_Country_ID() const;
@@ -102,10 +131,10 @@ public:
     bool Is_Top_Club() const { return (flags2 & FLAG2_TOP_CLUB) != 0; }
     uint32_t Get_Level() const { return (flags2 >> LEVEL_SHIFT) & 0x7u; }
 
-    // Squad list: false when the player is already in it or it is full.
-    bool Squad_Add(cID player);
-    bool Squad_Remove(cID player);
-    bool Squad_Has(cID player) const;
+    // The staff record's squad list: false when the player is already in it or it is full.
+    bool Squad_Add(cID player) { return staff.Squad_Add(player); }
+    bool Squad_Remove(cID player) { return staff.Squad_Remove(player); }
+    bool Squad_Has(cID player) const { return staff.Squad_Has(player); }
 
     // --- Squad planning (cKT_Club_Planning.cpp), for clubs no user manages.
     // The scheduled review: by the club's wealth, list a surplus player or look for one to buy or borrow for
@@ -124,14 +153,14 @@ public:
     // answers an empty ID (position 0).
     cID Get_Starter(int32_t slot, uint8_t* position = nullptr) const;
 
+    cKT_NG_Staff staff;  // squad, manager and the other posts
     cID id;
     cID competition;  // League: the competition it plays in
     cID home_league;
     cID stadium;
-    cID manager;  // a Manager or a User
     cID tactic;   // taken over from the manager
     uint32_t name_ref = 0;  // column 4 of the club name table
-    int32_t opening_balance = 0;
+    int32_t opening_balance = 0;  // the balance the chairman last compared against
     int32_t balance = 0;
     uint32_t support = 0;  // 18 bits: the base of home attendance
     uint8_t rating = 0;    // 1-100, 0 until computed
@@ -139,12 +168,29 @@ public:
     uint32_t flags = 0;    // kit colours 0-5, 6-11, 15-20, 23-28; plugged in 13; user's club 14; state 21-22
     uint32_t flags2 = 0;   // stature 8-14; league position 15-19; level 20-22; bits 23, 24-26, 27 as above
     uint32_t lock = 0;     // non-zero keeps the club out of job searches
-    KT_GameTime next_approach = 0;
-    KT_GameTime reference_time = 0;  // when the present manager took over
+    KT_GameTime next_approach = 0;   // the club takes no user as manager until then
     KT_GameTime next_planning = 0;   // the next squad review
-    uint16_t season_counter_1 = 0;
-    uint32_t season_counter_2 = 0;
-    uint8_t season_counter_3 = 0;
+    // The competitions the club enters besides its league: a continental tournament, a domestic cup, a
+    // continental cup, each with the format code of its entry.
+    uint16_t other_comp_index = 0;
+    uint8_t other_comp_format = 0;
+    uint8_t cup_index = 0;
+    uint8_t cup_format = 0;
+    uint8_t euro_index = 0;
+    uint8_t euro_format = 0;
+    uint32_t reserved_word = 0;  // kept in the save and the checksum only
+    float season_squad_quality = NOT_MEASURED;
+    float chairman_squad_quality = NOT_MEASURED;
+    uint32_t chairman_status = CHAIRMAN_STATUS_AFTER_RESET;  // 1-5
+    cID special_roles[SPECIAL_ROLES];  // by stored slot: kinds 0, 1, 2, 3, 5, 4, 6, 7
+    uint8_t group_counts[GROUP_COUNTS] = {};
+    cID recent_targets[RECENT_TARGETS];
+    uint16_t recent_next = 0;  // 0-7
+    cID job_offer_to;  // the user offered the manager's job
+    cID loan_players[LOAN_PLAYERS];
+    // The last league match, until the next daily step.
+    cID last_opponent;
+    uint32_t last_fixture = 0;
     // Transfers of the last year, recounted every day.
     uint16_t first_club_count = 0;  // as the first club of a logged transfer
     uint16_t second_club_count = 0;  // as the second club
@@ -158,6 +204,5 @@ public:
     uint8_t facility[FACILITY_BYTES] = {};  // catalogue facility indexes
     cKT_Club_History_Entry history[HISTORY_SIZE];
     uint16_t history_count = 0;
-    std::vector<cID> squad;  // player IDs in the order they joined, at most SQUAD_CAPACITY
     cKT_Club_Lineup lineup;
 };

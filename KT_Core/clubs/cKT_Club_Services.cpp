@@ -42,6 +42,16 @@ const cKT_Transfer_Log_Entry* cKT_Club_Services::Get_Transfer_Log(int32_t* count
     return nullptr;
 }
 
+void cKT_Club_Services::Add_Contract(const cKT_Staff_Contract& /*contract*/) {}
+bool cKT_Club_Services::Is_Live_Contract(const cKT_Staff_Contract& /*contract*/) { return false; }
+int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& /*club*/, cID /*person*/) { return 0; }
+void cKT_Club_Services::Count_Available_By_Group(cKT_Club& /*club*/) {}
+void cKT_Club_Services::Release_User_Staff(cKT_Club& /*club*/) {}
+void cKT_Club_Services::Remove_From_Selection(cKT_Club& /*club*/, cID /*player*/) {}
+void cKT_Club_Services::Remove_From_User_Tactics(cID /*player*/) {}
+void cKT_Club_Services::Remove_Player_Offers(cID /*player*/) {}
+void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
+
 int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
 int32_t cKT_Club_Services::Update_Reputation(cKT_User& /*user*/) { return BPC_Error().GetCurrent(); }
 
@@ -57,7 +67,7 @@ bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     const cKT_Clubs& clubs = KT_Game_Core->clubs;
     for (int32_t line = 1; line <= clubs.GetHighest(); ++line) {
         const cKT_Club* club = clubs.Item_At(line);
-        if (club != nullptr && club->manager == facts->id) {
+        if (club != nullptr && club->staff.manager == facts->id) {
             facts->club = club->id;
             break;
         }

@@ -10,6 +10,16 @@
 class cKT_Club;
 class cKT_User;
 
+// A contract between a club and a person as the staff record hands it to the contract list.
+struct cKT_Staff_Contract {
+    cID club;
+    cID person;
+    int32_t salary = 0;
+    KT_GameTime start = 0;
+    KT_GameTime end = 0;
+    int32_t bonuses[3] = {};
+};
+
 // One entry of the transfer system's log of completed transfers.
 struct cKT_Transfer_Log_Entry {
     cID player;
@@ -108,6 +118,22 @@ public:
     // The loan list's check of a loan offer by the club for the player.
     virtual bool Loan_Offer_Acceptable(cKT_Club& club, cID player);
     virtual void Make_Loan_Offer(cKT_Club& club, cID player);
+
+    // --- What the staff record asks of the contract list, the selection, the user and the transfer and loan
+    // lists when people come and go.
+    virtual void Add_Contract(const cKT_Staff_Contract& contract);
+    // Whether the contract is already the live one between its club and person.
+    virtual bool Is_Live_Contract(const cKT_Staff_Contract& contract);
+    // The salary the club offers the person as its manager.
+    virtual int32_t Calc_Manager_Salary(cKT_Club& club, cID person);
+    virtual void Count_Available_By_Group(cKT_Club& club);
+    // The user's scout, coach and physio go and a computer manager takes the club on.
+    virtual void Release_User_Staff(cKT_Club& club);
+    virtual void Remove_From_Selection(cKT_Club& club, cID player);
+    virtual void Remove_From_User_Tactics(cID player);
+    // Every transfer offer for the player goes with its inbox messages.
+    virtual void Remove_Player_Offers(cID player);
+    virtual void End_Player_Loans(cID player);
 
     // The user's daily step and reputation update; return an error code.
     virtual int32_t User_Day(cKT_User& user, int32_t argument);

@@ -12,7 +12,7 @@ int32_t cKT_Club_Services::Get_Transfer_Window_Status(cKT_Club& /*club*/, int32_
 }
 void cKT_Club_Services::Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analysis) {
     *analysis = cKT_Squad_Analysis{};
-    analysis->squad_size = static_cast<int32_t>(club.squad.size());
+    analysis->squad_size = static_cast<int32_t>(club.staff.squad.size());
 }
 int32_t cKT_Club_Services::Get_Wealth_Band(cKT_Club& /*club*/) { return 0; }
 int32_t cKT_Club_Services::Validate_Selection(cKT_Club& /*club*/) { return 0; }

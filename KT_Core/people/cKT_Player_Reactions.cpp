@@ -57,7 +57,7 @@ cID Id_Of(const cKT_Player& player) {
 const cKT_Club* Reaction_Club(cKT_Player& player, const char* removal_type) {
     const cKT_Club* club = player.Get_Club();
     if (club == nullptr || !club->Is_User_Club()) return nullptr;
-    if (player.Is_On_Loan() || static_cast<int32_t>(club->squad.size()) < SMALL_SQUAD) {
+    if (player.Is_On_Loan() || static_cast<int32_t>(club->staff.squad.size()) < SMALL_SQUAD) {
         player.Memory_RemoveAll(Memory_Type(removal_type));
         return nullptr;
     }
@@ -185,7 +185,7 @@ int32_t cKT_Player::Process_Match_Played(cID fixture) {
     const cKT_Club* club = Get_Club();
     if (club == nullptr) return 0;
     int32_t rivals = 0;
-    for (const cID& id_in_squad : club->squad) {
+    for (const cID& id_in_squad : club->staff.squad) {
         const cKT_Player* other = cKT_Player::Resolve(id_in_squad);
         if (other != nullptr && other->Get_Position() == Get_Position()) ++rivals;
     }

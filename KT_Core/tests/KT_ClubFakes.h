@@ -85,6 +85,26 @@ public:
         if (it != managers.end()) it->second.club_rating = rating;
     }
 
+    // What the staff record asks when people come and go.
+    void Add_Contract(const cKT_Staff_Contract& contract) override { contracts.push_back(contract); }
+    bool Is_Live_Contract(const cKT_Staff_Contract& contract) override {
+        return live_salary != 0 && contract.salary == live_salary;
+    }
+    int32_t Calc_Manager_Salary(cKT_Club& /*club*/, cID /*person*/) override { return manager_salary; }
+    void Count_Available_By_Group(cKT_Club& club) override { calls.push_back("count groups " + Index(club)); }
+    void Release_User_Staff(cKT_Club& club) override { calls.push_back("release user staff " + Index(club)); }
+    void Remove_From_Selection(cKT_Club& club, cID player) override {
+        calls.push_back("unselect " + Index(club) + " " + std::to_string(player.GetItemIndex()));
+    }
+    void Remove_From_User_Tactics(cID player) override {
+        calls.push_back("user tactics " + std::to_string(player.GetItemIndex()));
+    }
+    void Remove_Player_Offers(cID player) override { calls.push_back("offers " + std::to_string(player.GetItemIndex())); }
+    void End_Player_Loans(cID player) override { calls.push_back("loans " + std::to_string(player.GetItemIndex())); }
+    std::vector<cKT_Staff_Contract> contracts;
+    int32_t live_salary = 0;  // a contract of this salary is the live one
+    int32_t manager_salary = 0;
+
     // Squad planning: windows and loan periods by club index (open without an entry), the analysis, the
     // market, and the offers the planner made.
     bool Transfers_Paused() override { return paused; }

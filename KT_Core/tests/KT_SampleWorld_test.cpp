@@ -334,7 +334,7 @@ TEST_F(SampleWorldPeople, ClubsStadiumsAndManagersReadBackAsDescribed) {
         EXPECT_EQ(stadium->capacity, world.stadiums[c.stadium - 1].capacity) << c.name;
         EXPECT_STREQ(stadium->Get_Name(), world.stadiums[c.stadium - 1].name.c_str());
         // The manager, linked both ways, his tactic the club's.
-        EXPECT_EQ(club->manager, cID(KTCORE_TYPEID_Manager, static_cast<uint16_t>(c.manager))) << c.name;
+        EXPECT_EQ(club->staff.manager, cID(KTCORE_TYPEID_Manager, static_cast<uint16_t>(c.manager))) << c.name;
         const cKT_NG_Manager* manager = core.managers.Item_At(static_cast<int32_t>(c.manager));
         ASSERT_NE(manager, nullptr) << c.name;
         EXPECT_EQ(manager->Get_Club_ID(nullptr), club->id) << c.name;

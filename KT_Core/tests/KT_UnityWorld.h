@@ -136,9 +136,9 @@ protected:
     cKT_Club& Club(uint16_t index) { return *game_clubs[index]; }
     // Fills the club's squad with `count` IDs (the players named in it first).
     void Fill_Squad(uint16_t index, int32_t count, std::vector<cID> named = {}) {
-        Club(index).squad = named;
-        for (uint16_t extra = 900; static_cast<int32_t>(Club(index).squad.size()) < count; ++extra)
-            Club(index).squad.push_back(Player_ID(extra));
+        Club(index).staff.squad = named;
+        for (uint16_t extra = 900; static_cast<int32_t>(Club(index).staff.squad.size()) < count; ++extra)
+            Club(index).staff.squad.push_back(Player_ID(extra));
     }
     // Characteristic n reads `value` for every player (trait 1 at 0, inverted, weighted by `value`).
     void Set_Characteristic(int32_t n, float value) {

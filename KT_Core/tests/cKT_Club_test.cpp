@@ -71,6 +71,8 @@ TEST_F(ClubRecord, TheDivisionSetsTheFanBaseSeasonTicketsAndPrices) {
     for (uint16_t level = 1; level <= 7; ++level) Definition(level, level);
     Stadium(1, 20000);
     Stadium(2, 100000);
+    Stadium(3, 107374183);  // capacity x 40 wraps to 24 in 32 bits
+    Stadium(4, 0xFFFFFFFFu);
     const struct {
         uint32_t division;  // 0: a league naming no definition
         uint32_t support;
@@ -84,6 +86,7 @@ TEST_F(ClubRecord, TheDivisionSetsTheFanBaseSeasonTicketsAndPrices) {
         {0, 40001, 0, 10000, 5000, 140, 10},   {1, 40000, 1, 40000, 8000, 425, 25},
         {1, 40000, 2, 40000, 20000, 425, 25},  {1, 1, 0, 1, 0, 425, 25},
         {4, 3, 1, 0, 0, 200, 12},              {1, 262143, 2, 262143, 40000, 425, 25},
+        {1, 262143, 3, 262143, 131071, 425, 25}, {1, 262143, 4, 262143, 131071, 425, 25},
     };
     for (const auto& c : cases) {
         const cKT_Club& club = Load(Def(c.division == 0 ? 40 : c.division, c.support, c.stadium));
@@ -284,7 +287,7 @@ TEST_F(ClubRecord, TicketingFacilitiesRatingCopyAndHistorySaveAtTheirPlacesAndCo
     EXPECT_EQ(std::memcmp(record, again, sizeof record), 0);
 }
 
-TEST_F(ClubRecord, ARecordWithMoreHistoryLinesThanTheClubHoldsIsRefusedAndChangesNothing) {
+TEST_F(ClubRecord, ARecordWithMoreHistoryLinesThanTheClubHoldsIsRefusedAndLeavesTheClubReset) {
     cKT_Club& club = Load(Def(1, 100));
     uint8_t record[cKT_Club::SAVE_RECORD_SIZE] = {};
     club.Serialise_Out(record);
@@ -294,7 +297,7 @@ TEST_F(ClubRecord, ARecordWithMoreHistoryLinesThanTheClubHoldsIsRefusedAndChange
         BPC_PutU16(record + 856, count);
         EXPECT_EQ(club.Serialise_In(record), BPC_ERR_SS_CORRUPT_LOAD) << count;
         EXPECT_EQ(club.history_count, 0) << count;
-        EXPECT_EQ(club.id, Club_ID(1));
+        EXPECT_EQ(club.id, cID()) << count;  // nothing of the record taken
     }
 }
 

@@ -99,10 +99,10 @@ TEST_F(Clubs, EveryFieldOfARecordIsRead) {
     EXPECT_EQ(BPC_Bits(club->flags2, 24, 3), 7u);
     EXPECT_EQ(club->Get_Level(), 5u);
     EXPECT_EQ(club->flags2 & cKT_Club::FLAG2_NOT_IN_LEAGUE, 0u);
-    EXPECT_EQ(club->season_counter_1, 65535);
+    EXPECT_EQ(club->other_comp_index, 65535);
     EXPECT_EQ(club->stadium, cID(KTCORE_TYPEID_Stadium, 2047));
     EXPECT_EQ(core().stadiums.Get(2047)->club, Club_ID(2047));
-    EXPECT_EQ(club->manager, Manager_ID(4095));
+    EXPECT_EQ(club->staff.manager, Manager_ID(4095));
     EXPECT_EQ(club->tactic, cID(KTCORE_TYPEID_Tactic, 9));
     EXPECT_EQ(services.managers[4095].club, Club_ID(2047));
 }
@@ -153,11 +153,11 @@ TEST_F(Clubs, UnknownOrTakenManagersAndUnknownStadiumsLeaveNoLink) {
     ASSERT_EQ(core().clubs.PnP_Initialise(
                   Folder("league", {unknown_manager, taken_manager, unknown_stadium, free_manager}).c_str()),
               BPC_ERR_OK);
-    EXPECT_EQ(core().clubs.Get(1)->manager, cID());
-    EXPECT_EQ(core().clubs.Get(2)->manager, cID());
+    EXPECT_EQ(core().clubs.Get(1)->staff.manager, cID());
+    EXPECT_EQ(core().clubs.Get(2)->staff.manager, cID());
     EXPECT_EQ(services.managers[8].club, Club_ID(99));
     EXPECT_EQ(core().clubs.Get(3)->stadium, cID());
-    EXPECT_EQ(core().clubs.Get(4)->manager, Manager_ID(9));
+    EXPECT_EQ(core().clubs.Get(4)->staff.manager, Manager_ID(9));
     EXPECT_EQ(core().clubs.Get(4)->stadium, cID(KTCORE_TYPEID_Stadium, 3));
     for (int32_t line = 1; line <= 4; ++line) EXPECT_NE(core().clubs.Get(line)->flags & cKT_Club::FLAG_PLUGGED_IN, 0u);
 }
@@ -170,8 +170,8 @@ TEST_F(Clubs, AManagerNamedByTwoClubsGoesToTheFirst) {
     ClubDef first = Def(1), second = Def(2);
     first.manager = second.manager = 12;
     ASSERT_EQ(core().clubs.PnP_Initialise(Folder("league", {first, second}).c_str()), BPC_ERR_OK);
-    EXPECT_EQ(core().clubs.Get(1)->manager, Manager_ID(12));
-    EXPECT_EQ(core().clubs.Get(2)->manager, cID());
+    EXPECT_EQ(core().clubs.Get(1)->staff.manager, Manager_ID(12));
+    EXPECT_EQ(core().clubs.Get(2)->staff.manager, cID());
 }
 
 TEST_F(Clubs, AManagerWhoCannotTakeThePostIsReportedAndTheClubStaysUnmarked) {
@@ -181,7 +181,7 @@ TEST_F(Clubs, AManagerWhoCannotTakeThePostIsReportedAndTheClubStaysUnmarked) {
     DebugCapture log;
     ASSERT_EQ(core().clubs.PnP_Initialise(Folder("league", {d}).c_str()), BPC_ERR_OK);
     EXPECT_TRUE(log.Has("Cant Link manager to club [Smith]"));
-    EXPECT_EQ(core().clubs.Get(1)->manager, cID());
+    EXPECT_EQ(core().clubs.Get(1)->staff.manager, cID());
     EXPECT_EQ(core().clubs.Get(1)->flags & cKT_Club::FLAG_PLUGGED_IN, 0u);
 }
 
@@ -257,7 +257,7 @@ TEST_F(Clubs, SeededMutationsOfClubsBinAreRefusedOrWellFormed) {
             EXPECT_LE(line, cKT_Club::MAX_INDEX);
             EXPECT_GE(club->balance, cKT_Club::MIN_BALANCE);
             EXPECT_TRUE(club->stadium == cID() || club->stadium == cID(KTCORE_TYPEID_Stadium, 3));
-            EXPECT_TRUE(club->manager == cID() || club->manager == Manager_ID(2));
+            EXPECT_TRUE(club->staff.manager == cID() || club->staff.manager == Manager_ID(2));
         }
     }
 }
@@ -389,7 +389,7 @@ TEST_F(Clubs, PreparingAClubKeepsItsBest40AndSetsItUp) {
     world.Set_Now(now);
     services.managers[3] = {};
     cKT_Club& big = Add_Club(6);
-    big.manager = Manager_ID(3);
+    big.staff.manager = Manager_ID(3);
     services.ratings[6] = 0;  // a rating of 0 reaches the manager as 1
     for (uint16_t i = 1; i <= 45; ++i) Add_Player(big, i, static_cast<int32_t>((i * 37) % 90) + 5);
     std::vector<std::pair<int32_t, uint16_t>> by_rating;
@@ -398,7 +398,7 @@ TEST_F(Clubs, PreparingAClubKeepsItsBest40AndSetsItUp) {
 
     big.counters_a[2] = big.counters_b[3] = 5;
     ASSERT_EQ(core().clubs.Prepare_Club(&big), BPC_ERR_OK);
-    ASSERT_EQ(big.squad.size(), 40u);
+    ASSERT_EQ(big.staff.squad.size(), 40u);
     for (size_t k = 0; k < by_rating.size(); ++k) {
         const cKT_Player* player = core().players.Item_At(by_rating[k].second);
         const bool kept = k < 40;
@@ -406,7 +406,7 @@ TEST_F(Clubs, PreparingAClubKeepsItsBest40AndSetsItUp) {
         EXPECT_EQ(player->Is_Active() != 0, kept) << k;
         EXPECT_EQ(player->Get_Club_ID(nullptr), kept ? big.id : cID()) << k;
     }
-    EXPECT_EQ(big.reference_time, now - 3 * YEAR);  // (6 AND 3) + 1 years
+    EXPECT_EQ(big.staff.manager_since, now - 3 * YEAR);  // (6 AND 3) + 1 years
     EXPECT_EQ(services.managers[3].club_rating, 1);
     EXPECT_EQ(big.counters_a[2], 0u);
     EXPECT_EQ(big.counters_b[3], 0u);
@@ -425,8 +425,8 @@ TEST_F(Clubs, PreparingAClubKeepsItsBest40AndSetsItUp) {
     cKT_Club& full = Add_Club(7);
     for (uint16_t i = 101; i <= 140; ++i) Add_Player(full, i, 10);
     ASSERT_EQ(core().clubs.Prepare_Club(&full), BPC_ERR_OK);
-    EXPECT_EQ(full.squad.size(), 40u);
-    EXPECT_EQ(full.reference_time, 0u);
+    EXPECT_EQ(full.staff.squad.size(), 40u);
+    EXPECT_EQ(full.staff.manager_since, 0u);
 }
 
 TEST_F(Clubs, ThePlainScheduleOfSquadPlanningFollowsTheClubIndex) {
@@ -453,14 +453,14 @@ TEST_F(Clubs, ReleasingBotsLeavesAUsersClubWith16AndEmptiesTheOthers) {
     for (uint16_t i = 31; i <= 33; ++i) Add_Player(small_user_club, i, 50, true);
 
     ASSERT_EQ(core().clubs.Release_Bots(), BPC_ERR_OK);
-    EXPECT_EQ(user_club.squad.size(), 16u);
+    EXPECT_EQ(user_club.staff.squad.size(), 16u);
     EXPECT_FALSE(user_club.Squad_Has(Player_ID(15)));
     EXPECT_TRUE(user_club.Squad_Has(Player_ID(16)));
     EXPECT_EQ(core().players.Item_At(15), nullptr);
-    EXPECT_EQ(ai_club.squad, (std::vector<cID>{Player_ID(21), Player_ID(22), Player_ID(23), Player_ID(24),
+    EXPECT_EQ(ai_club.staff.squad, (std::vector<cID>{Player_ID(21), Player_ID(22), Player_ID(23), Player_ID(24),
                                                Player_ID(25), Player_ID(26)}));
     for (uint16_t i = 27; i <= 30; ++i) EXPECT_EQ(core().players.Item_At(i), nullptr);
-    EXPECT_EQ(small_user_club.squad.size(), 3u);
+    EXPECT_EQ(small_user_club.staff.squad.size(), 3u);
 }
 
 TEST_F(Clubs, ASquadLineNamingAnotherClubsPlayerLeavesHimWithHisClub) {
@@ -471,17 +471,17 @@ TEST_F(Clubs, ASquadLineNamingAnotherClubsPlayerLeavesHimWithHisClub) {
     services.loan_listed.insert(Player_ID(5).GetValue());
     for (uint16_t i = 11; i <= 50; ++i) Add_Player(other, i, 10, true);
     // Club 2's list also names him and a player who does not exist.
-    other.squad.insert(other.squad.begin(), Player_ID(5));
-    other.squad.insert(other.squad.begin(), Player_ID(99));
+    other.staff.squad.insert(other.staff.squad.begin(), Player_ID(5));
+    other.staff.squad.insert(other.staff.squad.begin(), Player_ID(99));
 
     ASSERT_EQ(core().clubs.Prepare_Club(&other), BPC_ERR_OK);
     EXPECT_FALSE(other.Squad_Has(Player_ID(5)));
     EXPECT_FALSE(other.Squad_Has(Player_ID(99)));
-    EXPECT_EQ(other.squad.size(), 40u);  // all 40 of its own kept
+    EXPECT_EQ(other.staff.squad.size(), 40u);  // all 40 of its own kept
     EXPECT_EQ(bot.Get_Club_ID(nullptr), his.id);
     EXPECT_EQ(bot.Is_Active(), 1);
 
-    other.squad.push_back(Player_ID(5));
+    other.staff.squad.push_back(Player_ID(5));
     ASSERT_EQ(core().clubs.Release_Bots(), BPC_ERR_OK);
     ASSERT_EQ(core().players.Item_At(5), &bot);  // not deleted by the club he does not play for
     EXPECT_TRUE(his.Squad_Has(Player_ID(5)));
@@ -522,7 +522,7 @@ TEST_F(Clubs, TheGameAnswersTheClubQueriesFromItsClubs) {
     club.flags |= cKT_Club::FLAG_USER_CLUB;
     club.flags2 |= 2u << cKT_Club::LEVEL_SHIFT;
     club.lock = 1;
-    club.manager = Manager_ID(2);
+    club.staff.manager = Manager_ID(2);
     Add_Club(9);
     cKT_Club_Queries& queries = KT_Club_Queries();
     std::vector<cID> ids;
@@ -546,7 +546,7 @@ TEST_F(Clubs, TheGameAnswersTheClubQueriesFromItsClubs) {
     queries.Add_To_Squad(Club_ID(4), Player_ID(3));
     queries.Add_To_Squad(Club_ID(4), Player_ID(6));
     queries.Remove_From_Squad(Club_ID(4), Player_ID(3));
-    EXPECT_EQ(club.squad, std::vector<cID>{Player_ID(6)});
+    EXPECT_EQ(club.staff.squad, std::vector<cID>{Player_ID(6)});
 }
 
 TEST_F(Clubs, FiltersPickTheClubsOfACompetitionOrACity) {
@@ -591,7 +591,7 @@ protected:
         club.rating = 88;
         club.home_league = League_ID(9);
         club.stadium = cID(KTCORE_TYPEID_Stadium, 2000);
-        club.manager = User_ID(1);
+        club.staff.manager = User_ID(1);
         club.tactic = cID(KTCORE_TYPEID_Tactic, 3);
         club.opening_balance = 250000;
         club.balance = -1234567;
@@ -601,9 +601,9 @@ protected:
         club.flags = 0x1FFFFFFFu | (1u << 29);
         club.flags2 = 0x0FFFFF00u;
         club.next_approach = 0xFEDCBA98u;
-        club.reference_time = 123456789u;
+        club.staff.manager_since = 123456789u;
         club.next_planning = 987654321u;
-        club.season_counter_1 = 54321;
+        club.other_comp_index = 54321;
         for (uint16_t i = 1; i <= 40; ++i) club.Squad_Add(Player_ID(static_cast<uint16_t>(i * 3)));
         return club;
     }
@@ -613,7 +613,7 @@ protected:
 
 TEST_F(ClubsBlock, ClubsAreSavedAndLoadedFieldByField) {
     Full_Club(2047);
-    Add_Club(1, 1, 0).manager = Manager_ID(4);
+    Add_Club(1, 1, 0).staff.manager = Manager_ID(4);
     ASSERT_EQ(Save_Clubs(), BPC_ERR_OK);
     cKT_Club copy;
     copy.id = Club_ID(2047);
@@ -626,14 +626,14 @@ TEST_F(ClubsBlock, ClubsAreSavedAndLoadedFieldByField) {
     EXPECT_EQ(core().clubs.GetCount(), 2);
     EXPECT_STREQ(core().clubs.GetName(), "CLUBS");
     EXPECT_EQ(core().clubs.Get(5), nullptr);
-    EXPECT_EQ(core().clubs.Get(1)->manager, Manager_ID(4));
+    EXPECT_EQ(core().clubs.Get(1)->staff.manager, Manager_ID(4));
     const cKT_Club* club = core().clubs.Get(2047);
     ASSERT_NE(club, nullptr);
     EXPECT_EQ(club->id, copy.id);
     EXPECT_EQ(club->competition, copy.competition);
     EXPECT_EQ(club->home_league, copy.home_league);
     EXPECT_EQ(club->stadium, copy.stadium);
-    EXPECT_EQ(club->manager, copy.manager);
+    EXPECT_EQ(club->staff.manager, copy.staff.manager);
     EXPECT_EQ(club->tactic, copy.tactic);
     EXPECT_EQ(club->opening_balance, copy.opening_balance);
     EXPECT_EQ(club->balance, copy.balance);
@@ -643,10 +643,10 @@ TEST_F(ClubsBlock, ClubsAreSavedAndLoadedFieldByField) {
     EXPECT_EQ(club->flags, copy.flags);
     EXPECT_EQ(club->flags2, copy.flags2);
     EXPECT_EQ(club->next_approach, copy.next_approach);
-    EXPECT_EQ(club->reference_time, copy.reference_time);
+    EXPECT_EQ(club->staff.manager_since, copy.staff.manager_since);
     EXPECT_EQ(club->next_planning, copy.next_planning);
-    EXPECT_EQ(club->season_counter_1, copy.season_counter_1);
-    EXPECT_EQ(club->squad, copy.squad);
+    EXPECT_EQ(club->other_comp_index, copy.other_comp_index);
+    EXPECT_EQ(club->staff.squad, copy.staff.squad);
 }
 
 TEST_F(ClubsBlock, RecordsNoClubCanTakeAreSkippedAndAnEmptyBlockLeavesTheClubs) {
@@ -703,7 +703,7 @@ TEST_F(ClubsBlock, RecordsAreCheckedBeforeTheyAreTaken) {
     const Case cases[] = {
         {"as saved", 0, 0, 0, BPC_ERR_OK, cID(KTCORE_TYPEID_Tactic, 3), true},
         {"staff check word", 252, 4, 31269, BPC_ERR_SS_BAD_SECTION, cID(), false},
-        {"closing check word", 860, 4, 1112, BPC_ERR_SS_BAD_SECTION, cID(), false},
+        {"end marker", 860, 4, 1112, BPC_ERR_SS_CORRUPT_LOAD, cID(), false},
         {"the staff part names another club", 248, 4, Club_ID(4).GetValue(), BPC_ERR_SS_BAD_SECTION, cID(), false},
         {"rating 100", 465, 1, 100, BPC_ERR_OK, cID(KTCORE_TYPEID_Tactic, 3), true},
         {"rating 101", 465, 1, 101, BPC_ERR_SS_CORRUPT_LOAD, cID(), false},
@@ -755,11 +755,11 @@ TEST_F(ClubsBlock, SquadsComeBackWholeFromThePlayersClubsAfterThePlayersLoad) {
         Add_Player(big, line, 50);
         order.push_back(Player_ID(line));
     }
-    ASSERT_EQ(big.squad, order);
+    ASSERT_EQ(big.staff.squad, order);
     // Club 3's list names a player of club 2 and one who does not exist.
     cKT_Club& stale = Add_Club(3);
     Add_Player(stale, 70, 50);
-    stale.squad.insert(stale.squad.begin(), {order[3], Player_ID(99)});
+    stale.staff.squad.insert(stale.staff.squad.begin(), {order[3], Player_ID(99)});
     ASSERT_EQ(save.Save([&] {
         core().clubs.Save_Block();
         return player_section->save();
@@ -773,18 +773,18 @@ TEST_F(ClubsBlock, SquadsComeBackWholeFromThePlayersClubsAfterThePlayersLoad) {
     ASSERT_EQ(kt_test::g_load_result, BPC_ERR_OK);
     const cKT_Club* loaded = core().clubs.Get(2);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->squad.size(), 45u);
-    EXPECT_TRUE(std::equal(order.begin(), order.begin() + 40, loaded->squad.begin()));
-    std::vector<cID> rest(loaded->squad.begin() + 40, loaded->squad.end());
+    ASSERT_EQ(loaded->staff.squad.size(), 45u);
+    EXPECT_TRUE(std::equal(order.begin(), order.begin() + 40, loaded->staff.squad.begin()));
+    std::vector<cID> rest(loaded->staff.squad.begin() + 40, loaded->staff.squad.end());
     std::vector<cID> want(order.begin() + 40, order.end());
     std::sort(want.begin(), want.end(), [](cID a, cID b) { return a.GetItemIndex() < b.GetItemIndex(); });
     EXPECT_EQ(rest, want);  // the players the record had no room for, in line order
-    EXPECT_EQ(core().clubs.Get(3)->squad, std::vector<cID>{Player_ID(70)});
+    EXPECT_EQ(core().clubs.Get(3)->staff.squad, std::vector<cID>{Player_ID(70)});
 }
 
 TEST_F(ClubsBlock, SeededMutationsOfTheClubsBlockAreRefusedOrWellFormed) {
     Full_Club(3);
-    Full_Club(700).manager = Manager_ID(9);
+    Full_Club(700).staff.manager = Manager_ID(9);
     std::vector<uint8_t> bytes;
     for (uint16_t line : {3, 700}) {
         std::vector<uint8_t> one(cKT_Club::SAVE_RECORD_SIZE, 0);
@@ -805,10 +805,10 @@ TEST_F(ClubsBlock, SeededMutationsOfTheClubsBlockAreRefusedOrWellFormed) {
             const cKT_Club* club = core().clubs.Get(line);
             if (club == nullptr) continue;
             EXPECT_EQ(club->id, Club_ID(static_cast<uint16_t>(line)));
-            EXPECT_LE(club->squad.size(), static_cast<size_t>(cKT_Club::SAVED_SQUAD));
-            for (cID player : club->squad) EXPECT_EQ(player.GetTypeIndex(), KTCORE_TYPEID_Player);
-            EXPECT_TRUE(club->manager == cID() || club->manager.GetTypeIndex() == KTCORE_TYPEID_Manager ||
-                        club->manager.GetTypeIndex() == KTCORE_TYPEID_User);
+            EXPECT_LE(club->staff.squad.size(), static_cast<size_t>(cKT_Club::SAVED_SQUAD));
+            for (cID player : club->staff.squad) EXPECT_EQ(player.GetTypeIndex(), KTCORE_TYPEID_Player);
+            EXPECT_TRUE(club->staff.manager == cID() || club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_Manager ||
+                        club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_User);
             EXPECT_LE(club->support, 262143u);
         }
     }

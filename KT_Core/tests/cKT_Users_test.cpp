@@ -31,7 +31,7 @@ protected:
     cKT_Club& Managed_Club(uint16_t index, uint16_t manager) {
         cKT_Club& club = Add_Club(index);
         services.managers[manager] = {club.id, cID(), "Old"};
-        club.manager = Manager_ID(manager);
+        club.staff.manager = Manager_ID(manager);
         return club;
     }
     int32_t Save_Users() {
@@ -61,7 +61,7 @@ TEST_F(Users, AUserWithoutAClubBecomesCurrentAndTouchesNoClub) {
     user->Get_ID(&own);
     EXPECT_EQ(own, id);
     EXPECT_EQ(user->user_club, cID());
-    EXPECT_EQ(club.manager, Manager_ID(7));
+    EXPECT_EQ(club.staff.manager, Manager_ID(7));
     EXPECT_FALSE(club.Is_User_Club());
 }
 
@@ -69,7 +69,7 @@ TEST_F(Users, TakingAClubSwapsItsManagerAndRefusesASecondUser) {
     cKT_Club& club = Managed_Club(3, 7);
     const cID first = cKT_UserList::Add_User(users(), Details("Ann", "Lee", club.id));
     ASSERT_EQ(first, User_ID(1));
-    EXPECT_EQ(club.manager, first);
+    EXPECT_EQ(club.staff.manager, first);
     EXPECT_TRUE(club.Is_User_Club());
     EXPECT_EQ(users().current_user->user_club, club.id);
     EXPECT_EQ(services.managers[7].club, cID());  // the old manager is out of work
@@ -79,7 +79,7 @@ TEST_F(Users, TakingAClubSwapsItsManagerAndRefusesASecondUser) {
     EXPECT_TRUE(log.Has("cKT_UserList::Add_User: club already has user manager\n"));
     EXPECT_EQ(users().GetCount(), 1);
     EXPECT_EQ(users().current_user, users().Item_At(1));
-    EXPECT_EQ(club.manager, first);
+    EXPECT_EQ(club.staff.manager, first);
 }
 
 TEST_F(Users, NamesAreCutToTheirFieldAndAFullCollectionRefusesANewUser) {
@@ -210,7 +210,7 @@ TEST_F(Users, ALoadedUserKeepsOnlyTheClubThatNamesHimAsItsManager) {
         BPC_Error().ResetForTests();
         for (uint16_t i = 0; i < 3; ++i) {
             cKT_Club* club = core().clubs.Get(12 + i);
-            club->manager = c.managers[i];
+            club->staff.manager = c.managers[i];
             // As the clubs' records leave it: the bit with a user manager.
             club->flags &= ~cKT_Club::FLAG_USER_CLUB;
             if (c.managers[i].GetTypeIndex() == KTCORE_TYPEID_User) club->flags |= cKT_Club::FLAG_USER_CLUB;
@@ -223,8 +223,8 @@ TEST_F(Users, ALoadedUserKeepsOnlyTheClubThatNamesHimAsItsManager) {
         }
         for (uint16_t i = 0; i < 3; ++i) {
             const cKT_Club* club = core().clubs.Get(12 + i);
-            EXPECT_EQ(club->manager, c.want_managers[i]) << 12 + i;
-            EXPECT_EQ(club->Is_User_Club(), club->manager.GetTypeIndex() == KTCORE_TYPEID_User) << 12 + i;
+            EXPECT_EQ(club->staff.manager, c.want_managers[i]) << 12 + i;
+            EXPECT_EQ(club->Is_User_Club(), club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_User) << 12 + i;
         }
         if (c.saved_user) {
             ASSERT_NE(users().current_user, nullptr);

@@ -100,20 +100,20 @@ void Expect_Consistent_Clubs(const cKT_Core& c) {
         const cKT_Club* club = c.clubs.Get(line);
         if (club == nullptr) continue;
         EXPECT_EQ(club->id, cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(line)));
-        for (cID id : club->squad) {
+        for (cID id : club->staff.squad) {
             const cKT_Player* player = c.players.Item_At(id.GetItemIndex());
             EXPECT_TRUE(player != nullptr && player->Get_Club_ID(nullptr) == club->id) << line;
         }
-        const bool user_managed = club->manager.GetTypeIndex() == KTCORE_TYPEID_User;
+        const bool user_managed = club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_User;
         EXPECT_EQ(club->Is_User_Club(), user_managed) << line;
         if (user_managed) {
-            EXPECT_EQ(club->manager, user_id) << line;
+            EXPECT_EQ(club->staff.manager, user_id) << line;
             EXPECT_TRUE(user != nullptr && user->user_club == club->id) << line;
         }
     }
     if (user != nullptr && user->user_club != cID()) {
         const cKT_Club* club = c.clubs.Find(user->user_club);
-        EXPECT_TRUE(club != nullptr && club->manager == user_id);
+        EXPECT_TRUE(club != nullptr && club->staff.manager == user_id);
     }
 }
 
@@ -179,7 +179,7 @@ protected:
         boss->Set_Reputation(55);
         boss->Set_Club_Rating(69);
         EXPECT_EQ(boss->Assign_CV(), 1);
-        c.clubs.Get(9)->manager = cID(KTCORE_TYPEID_Manager, 4);
+        c.clubs.Get(9)->staff.manager = cID(KTCORE_TYPEID_Manager, 4);
         EXPECT_EQ(c.scouts.Create(cKT_NG_Scout_System::NAME), BPC_ERR_OK);
         EXPECT_EQ(c.scouts.Create_Item(3), 3);
         c.scouts.Item_At(3)->Set_ID(cID(KTCORE_TYPEID_Scout, 3));
@@ -268,15 +268,15 @@ TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
     EXPECT_EQ(core->tv_contract, &tv_deal);
     const cKT_Club* users_club = core->clubs.Get(2);
     ASSERT_NE(users_club, nullptr);
-    EXPECT_EQ(users_club->manager, cID(KTCORE_TYPEID_User, 1));
+    EXPECT_EQ(users_club->staff.manager, cID(KTCORE_TYPEID_User, 1));
     EXPECT_TRUE(users_club->Is_User_Club());
-    EXPECT_EQ(users_club->squad, std::vector<cID>{cID(KTCORE_TYPEID_Player, 3)});
+    EXPECT_EQ(users_club->staff.squad, std::vector<cID>{cID(KTCORE_TYPEID_Player, 3)});
     EXPECT_EQ(users_club->rating, 62);
     ASSERT_NE(core->users.current_user, nullptr);
     EXPECT_EQ(core->users.current_user->user_club, cID(KTCORE_TYPEID_Club, 2));
     EXPECT_STREQ(core->users.current_user->first_name, "Ann");
     ASSERT_NE(core->clubs.Get(9), nullptr);
-    EXPECT_EQ(core->clubs.Get(9)->manager, cID(KTCORE_TYPEID_Manager, 4));
+    EXPECT_EQ(core->clubs.Get(9)->staff.manager, cID(KTCORE_TYPEID_Manager, 4));
     const cKT_NG_Manager* boss = core->managers.Get_Manager(4);
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->Get_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, 9));

@@ -42,8 +42,8 @@ cKT_Club* cKT_Clubs::Find(cID club_id) const {
 
 void cKT_Clubs::Remove_Person(cKT_Club& club, cID person) {
     if (person.GetItemIndex() == 0) return;
-    if (club.manager == person) {
-        club.manager = cID();
+    if (club.staff.manager == person) {
+        club.staff.manager = cID();
         if (person.GetTypeIndex() == KTCORE_TYPEID_User) club.flags &= ~cKT_Club::FLAG_USER_CLUB;
     }
     if (club.Squad_Remove(person)) {
@@ -54,7 +54,7 @@ void cKT_Clubs::Remove_Person(cKT_Club& club, cID person) {
 }
 
 void cKT_Clubs::Drop_Strangers(cKT_Club& club) {
-    std::erase_if(club.squad, [&club](cID id) { return !Plays_For(Player_Of(id), club); });
+    std::erase_if(club.staff.squad, [&club](cID id) { return !Plays_For(Player_Of(id), club); });
 }
 
 void cKT_Clubs::Rebuild_Squads() {
@@ -80,8 +80,8 @@ void cKT_Clubs::Unlink(cKT_Club& club) {
         if (ground != nullptr && club.stadium.GetTypeIndex() == KTCORE_TYPEID_Stadium && ground->club == club.id)
             ground->club = cID();
     }
-    if (club.manager.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(club.manager, cID());
-    club.stadium = club.manager = cID();
+    if (club.staff.manager.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(club.staff.manager, cID());
+    club.stadium = club.staff.manager = cID();
 }
 
 int32_t cKT_Clubs::FS_Search_All(cFS_Form* form) {
@@ -170,9 +170,9 @@ void cKT_Clubs::Count_Recent_Transfers() {
 void cKT_Clubs::Reset_Counters() {
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         if (cKT_Club* club = Item_At(line)) {
-            club->season_counter_2 = 0;
-            club->season_counter_1 = 0;
-            club->season_counter_3 = 0;
+            club->cup_index = club->cup_format = club->euro_index = club->euro_format = 0;
+            club->other_comp_index = 0;
+            club->other_comp_format = 0;
         }
     }
 }
@@ -183,7 +183,7 @@ void cKT_Clubs::Trim_Squad(cKT_Club& club) {
         int32_t rating;
     };
     std::vector<Rated> listed;
-    for (cID id : club.squad) {
+    for (cID id : club.staff.squad) {
         if (static_cast<int32_t>(listed.size()) >= TRIM_LIST) break;
         const cKT_Player* player = Player_Of(id);
         listed.push_back({id, player != nullptr ? player->Calc_Current_Rating() : -1});
@@ -205,21 +205,21 @@ int32_t cKT_Clubs::Prepare_Club(cKT_Club* club) {
     Drop_Strangers(*club);
     Trim_Squad(*club);
     services.Schedule_Squad_Planning(*club, index % SQUAD_PLANNING_DAYS);
-    club->reference_time = KT_Game_Core->clock.now - ((index & 3u) + 1u) * RECENT_MINUTES;
+    club->staff.manager_since = KT_Game_Core->clock.now - ((index & 3u) + 1u) * RECENT_MINUTES;
     club->rating = services.Get_Rating(*club);
     services.Rebuild_Lineup(*club);
 
     cKT_Manager_Facts boss;
     const bool has_manager =
-        (club->manager.GetTypeIndex() == KTCORE_TYPEID_Manager &&
-         services.Find_Manager(club->manager.GetItemIndex(), &boss)) ||
-        (club->manager.GetTypeIndex() == KTCORE_TYPEID_User && KT_Game_Core->users.Item_At(club->manager.GetItemIndex()));
+        (club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_Manager &&
+         services.Find_Manager(club->staff.manager.GetItemIndex(), &boss)) ||
+        (club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_User && KT_Game_Core->users.Item_At(club->staff.manager.GetItemIndex()));
     if (has_manager)
-        services.Set_Manager_Club_Rating(club->manager, std::clamp(static_cast<int32_t>(club->rating), 1, 100));
+        services.Set_Manager_Club_Rating(club->staff.manager, std::clamp(static_cast<int32_t>(club->rating), 1, 100));
     else
-        club->reference_time = 0;
+        club->staff.manager_since = 0;
 
-    for (cID player : std::vector<cID>(club->squad)) services.Assign_Shirt_Number(*club, player);
+    for (cID player : std::vector<cID>(club->staff.squad)) services.Assign_Shirt_Number(*club, player);
     std::fill(std::begin(club->counters_a), std::end(club->counters_a), 0u);
     std::fill(std::begin(club->counters_b), std::end(club->counters_b), 0u);
     for (int32_t role = 0; role < SPECIAL_ROLES; ++role) services.Choose_Special_Role_Player(*club, role);
@@ -231,11 +231,11 @@ int32_t cKT_Clubs::Release_Bots() {
     cKT_Club_Services& services = KT_Club_Services();
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         cKT_Club* club = Item_At(line);
-        if (club == nullptr || club->squad.empty()) continue;
+        if (club == nullptr || club->staff.squad.empty()) continue;
         const bool user_club = club->Is_User_Club();
-        if (user_club && static_cast<int32_t>(club->squad.size()) <= USER_SQUAD_FLOOR) continue;
-        for (cID id : std::vector<cID>(club->squad)) {
-            if (user_club && static_cast<int32_t>(club->squad.size()) <= USER_SQUAD_FLOOR) break;
+        if (user_club && static_cast<int32_t>(club->staff.squad.size()) <= USER_SQUAD_FLOOR) continue;
+        for (cID id : std::vector<cID>(club->staff.squad)) {
+            if (user_club && static_cast<int32_t>(club->staff.squad.size()) <= USER_SQUAD_FLOOR) break;
             const cKT_Player* player = Player_Of(id);
             // Only the club's own bots go: one of another club is not this club's to delete.
             if (!Plays_For(player, *club) || !player->Is_Bot() || services.Is_Loan_Listed(id) ||

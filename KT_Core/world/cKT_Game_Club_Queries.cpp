@@ -33,7 +33,7 @@ bool cKT_Game_Club_Queries::Get_Job_Facts(cID id, cKT_Club_Job_Facts* facts) {
     facts->flags = club->flags;
     facts->lock = club->lock;
     facts->next_approach = club->next_approach;
-    facts->manager = club->manager;
+    facts->manager = club->staff.manager;
     return true;
 }
 
@@ -66,7 +66,7 @@ void cKT_Game_Club_Queries::Add_To_Squad(cID id, cID player) {
 
 void cKT_Game_Club_Queries::Get_Squad(cID id, std::vector<cID>& out) {
     out.clear();
-    if (const cKT_Club* club = Club_Of(id)) out = club->squad;
+    if (const cKT_Club* club = Club_Of(id)) out = club->staff.squad;
 }
 
 void cKT_Game_Club_Queries::Remove_From_Squad(cID id, cID player) {

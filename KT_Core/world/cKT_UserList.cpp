@@ -9,7 +9,7 @@
 
 cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
     cKT_Club* club = KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(details.club) : nullptr;
-    if (club != nullptr && club->manager.GetTypeIndex() == KTCORE_TYPEID_User) {
+    if (club != nullptr && club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_User) {
         BPC_WarningPrintf("cKT_UserList::Add_User: club already has user manager\n");
         return cID();
     }
@@ -32,12 +32,12 @@ cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
 
     if (club != nullptr) {
         // The club's manager makes way for the user.
-        const cID previous = club->manager;
+        const cID previous = club->staff.manager;
         if (previous.GetItemIndex() != 0) {
             KT_Game_Core->clubs.Remove_Person(*club, previous);
             if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(previous, cID());
         }
-        club->manager = id;
+        club->staff.manager = id;
         club->flags |= cKT_Club::FLAG_USER_CLUB;
         user->user_club = club->id;
     }

@@ -80,13 +80,13 @@ void cKT_Users::Match_Club_Managers() {
     bool managed = false;
     for (int32_t line = 1; line <= clubs.GetHighest(); ++line) {
         cKT_Club* club = clubs.Get(line);
-        if (club == nullptr || club->manager.GetTypeIndex() != KTCORE_TYPEID_User) continue;
+        if (club == nullptr || club->staff.manager.GetTypeIndex() != KTCORE_TYPEID_User) continue;
         // Only the user's own club keeps him as its manager; another club naming a user has none.
-        if (own.GetItemIndex() != 0 && club->manager == own && club->id == own_club) {
+        if (own.GetItemIndex() != 0 && club->staff.manager == own && club->id == own_club) {
             managed = true;
             continue;
         }
-        club->manager = cID();
+        club->staff.manager = cID();
         club->flags &= ~cKT_Club::FLAG_USER_CLUB;
     }
     // A club that does not name him as its manager is not his.
