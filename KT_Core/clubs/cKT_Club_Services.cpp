@@ -17,7 +17,7 @@ cKT_Club_Services& Plain() {
 cKT_Club_Services* g_installed = nullptr;
 }  // namespace
 
-int32_t cKT_Club_Services::Club_Day(cKT_Club& /*club*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
+int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) { return club.Process_Day(argument); }
 uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) { return club.rating; }
 void cKT_Club_Services::Rebuild_Lineup(cKT_Club& /*club*/) {}
 

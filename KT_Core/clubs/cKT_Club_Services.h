@@ -68,7 +68,7 @@ public:
     cKT_Club_Services(const cKT_Club_Services&) = delete;
     cKT_Club_Services& operator=(const cKT_Club_Services&) = delete;
 
-    // The club's daily step; returns an error code.
+    // The club's daily step (the club's own Process_Day here); returns an error code.
     virtual int32_t Club_Day(cKT_Club& club, int32_t argument);
     // The club's rating, 1-100 (the cached rating byte here).
     virtual uint8_t Get_Rating(cKT_Club& club);
