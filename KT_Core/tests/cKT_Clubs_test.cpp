@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -605,6 +606,17 @@ protected:
         club.next_planning = 987654321u;
         club.other_comp_index = 54321;
         for (uint16_t i = 1; i <= 40; ++i) club.Squad_Add(Player_ID(static_cast<uint16_t>(i * 3)));
+        for (uint16_t i = 0; i < 8; ++i) {
+            club.Set_Special_Role(i, Player_ID(static_cast<uint16_t>(i + 1)));
+            club.recent_targets[i] = Player_ID(static_cast<uint16_t>(i + 20));
+            club.loan_players[i] = Player_ID(static_cast<uint16_t>(i + 40));
+        }
+        club.recent_next = 6;
+        club.job_offer_to = User_ID(1);
+        club.staff.scout = cID(KTCORE_TYPEID_Scout, 4);
+        club.staff.physio = cID(KTCORE_TYPEID_Physio, 5);
+        club.staff.former_managers[0] = Manager_ID(3);
+        club.Append_History(2, Club_ID(5), 77);
         return club;
     }
 
@@ -647,6 +659,14 @@ TEST_F(ClubsBlock, ClubsAreSavedAndLoadedFieldByField) {
     EXPECT_EQ(club->next_planning, copy.next_planning);
     EXPECT_EQ(club->other_comp_index, copy.other_comp_index);
     EXPECT_EQ(club->staff.squad, copy.staff.squad);
+    EXPECT_EQ(club->staff.scout, copy.staff.scout);
+    EXPECT_EQ(club->staff.physio, copy.staff.physio);
+    EXPECT_EQ(club->staff.former_managers[0], copy.staff.former_managers[0]);
+    EXPECT_TRUE(std::equal(std::begin(club->special_roles), std::end(club->special_roles), copy.special_roles));
+    EXPECT_TRUE(std::equal(std::begin(club->loan_players), std::end(club->loan_players), copy.loan_players));
+    EXPECT_EQ(club->job_offer_to, copy.job_offer_to);
+    EXPECT_EQ(club->recent_next, copy.recent_next);
+    EXPECT_EQ(club->Get_Checksum(), copy.Get_Checksum());
 }
 
 TEST_F(ClubsBlock, RecordsNoClubCanTakeAreSkippedAndAnEmptyBlockLeavesTheClubs) {
@@ -810,6 +830,18 @@ TEST_F(ClubsBlock, SeededMutationsOfTheClubsBlockAreRefusedOrWellFormed) {
             EXPECT_TRUE(club->staff.manager == cID() || club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_Manager ||
                         club->staff.manager.GetTypeIndex() == KTCORE_TYPEID_User);
             EXPECT_LE(club->support, 262143u);
+            EXPECT_EQ(club->staff.club, club);
+            EXPECT_LE(club->history_count, cKT_Club::HISTORY_SIZE);
+            EXPECT_LT(club->recent_next, cKT_Club::RECENT_TARGETS);
+            EXPECT_TRUE(std::isfinite(club->GetMorale()));
+            EXPECT_TRUE(std::isfinite(club->season_squad_quality));
+            EXPECT_TRUE(std::isfinite(club->chairman_squad_quality));
+            for (const cID* list : {club->special_roles, club->recent_targets, club->loan_players})
+                for (int32_t i = 0; i < 8; ++i)
+                    EXPECT_TRUE(list[i] == cID() || list[i].GetTypeIndex() == KTCORE_TYPEID_Player);
+            for (cID post : {club->staff.scout, club->staff.physio, club->staff.coach, club->staff.business_manager})
+                EXPECT_TRUE(post == cID() || Is_Person_ID(post));
+            EXPECT_TRUE(club->job_offer_to == cID() || club->job_offer_to.GetTypeIndex() == KTCORE_TYPEID_User);
         }
     }
 }
