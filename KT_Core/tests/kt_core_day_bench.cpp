@@ -79,7 +79,7 @@ struct Large_World {
             club->id = cID(KTCORE_TYPEID_Club, index);
             club->competition = club->home_league = cID(KTCORE_TYPEID_League, static_cast<uint16_t>(1 + index / 20));
             club->stadium = cID(KTCORE_TYPEID_Stadium, index);
-            club->manager = cID(KTCORE_TYPEID_Manager, index);
+            club->staff.manager = cID(KTCORE_TYPEID_Manager, index);
             club->rating = static_cast<uint8_t>(1 + Random_Next_Seed(&seed) % 100);
             club->balance = club->opening_balance = cKT_Club::MIN_BALANCE + Random_Next_Seed(&seed) % 5000000;
         }
