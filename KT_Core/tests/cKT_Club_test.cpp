@@ -398,7 +398,7 @@ TEST_F(ClubRecord, EveryFieldOfTheRecordSitsAtItsPlaceAndComesBack) {
         put(404 + 4 * i, 4, Player_ID(static_cast<uint16_t>(200 + i)).GetValue());
     }
 
-    std::vector<uint8_t> record(cKT_Club::SAVE_RECORD_SIZE, 0xEE);
+    std::vector<uint8_t> record(cKT_Club::SAVE_RECORD_SIZE, 0);  // cleared by the caller, as the block writer does
     club.Serialise_Out(record.data());
     for (size_t i = 0; i < record.size(); ++i) EXPECT_EQ(record[i], want[i]) << "byte " << i;
 

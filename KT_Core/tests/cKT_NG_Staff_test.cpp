@@ -312,7 +312,7 @@ TEST_F(StaffRecord, RemovingPeopleTakesThemOutAsTheirKindAsks) {
     cKT_NG_Staff& staff = club.staff;
     cKT_Player& kept = Add_Player(club, 1, 60);
     cKT_Player& gone = Add_Player(club, 2, 60);
-    kept.Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);
+    kept.Set_Transfer_Status_Word(cKT_Player::TS_TRANSFER_8);
     staff.manager = Manager_ID(5);
     Manager(5).Set_Club_ID(club.id);
 
@@ -362,7 +362,7 @@ TEST_F(StaffRecord, APlayerLeavingTheUsersClubLeavesTheUsersTacticsUnlessHeIsOnL
     Add_Player(club, 1, 60);
     cKT_Player& loaned = Add_Player(club, 2, 60);
     loaned.Set_Loan_Club(9);
-    loaned.Set_Transfer_Status(cKT_Player::TS_LOAN_64);
+    loaned.Set_Transfer_Status_Word(cKT_Player::TS_LOAN_64);
     EXPECT_EQ(club.staff.Drop_Player(Manager_ID(1)), 0);
     ASSERT_EQ(club.staff.Drop_Player(Player_ID(1)), 1);
     ASSERT_EQ(club.staff.Drop_Player(Player_ID(2)), 1);
