@@ -19,6 +19,10 @@ cKT_Club_Services* g_installed = nullptr;
 
 int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) { return club.Process_Day(argument); }
 uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) { return club.rating; }
+uint32_t cKT_Club_Services::Calc_Attendance(cKT_Club& /*home*/, cID /*away*/, int32_t /*kind*/, cID /*stadium*/,
+                                            bool /*warnings*/, bool /*book*/) {
+    return 0;
+}
 void cKT_Club_Services::Rebuild_Lineup(cKT_Club& /*club*/) {}
 
 void cKT_Club_Services::Schedule_Squad_Planning(cKT_Club& club, int32_t days) {

@@ -70,6 +70,9 @@ public:
 
     // The club's daily step (the club's own Process_Day here); returns an error code.
     virtual int32_t Club_Day(cKT_Club& club, int32_t argument);
+    // The home club's attendance against the away club for a fixture kind at the stadium; with `warnings` the
+    // user hears of a sell-out, with `book` the gate is booked.
+    virtual uint32_t Calc_Attendance(cKT_Club& home, cID away, int32_t kind, cID stadium, bool warnings, bool book);
     // The club's rating, 1-100 (the cached rating byte here).
     virtual uint8_t Get_Rating(cKT_Club& club);
     virtual void Rebuild_Lineup(cKT_Club& club);

@@ -37,6 +37,7 @@ public:
         facts.play_amount = 1;
         facts.priority = priority;
         facts.name = "Comp";
+        facts.first_date = facts.season_start = Make_Packed_Time(1, 7, 2002);
         if (definition != 0) {
             cKT_Fix_Definition_Facts& def = definitions[facts.definition.GetValue()];
             def.flags_a = static_cast<uint32_t>(priority & 0xFF) << 6;

@@ -9,6 +9,7 @@
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_Master.h"
 #include "cESYS_MemoryFactory.h"
+#include "cKT_Fix_System.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_UnityFactory.h"
@@ -39,6 +40,9 @@ int32_t Current() { return BPC_Error().GetCurrent(); }
 
 // A section whose owner has not arrived: it writes and reads nothing.
 int32_t Placeholder() { return Current(); }
+
+int32_t Save_Fixtures() { return KT_Fixtures().Save_Blocks(); }
+int32_t Load_Fixtures() { return KT_Fixtures().Load_Blocks(); }
 
 // Runs a core section on the running core; without one there is nothing to save or load.
 template <int32_t (*SECTION)(cKT_Core&)>
@@ -97,7 +101,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"STADIUM", On_Core<Load_Stadiums>, On_Core<Save_Stadiums>},
     {"PNP_CS", On_Core<Load_PnP>, On_Core<Save_PnP>},
     {"COMP_SYS", Placeholder, Placeholder},
-    {"FIX_SYS_HEAP, FIX_SYS", Placeholder, Placeholder},
+    {"FIX_SYS_HEAP, FIX_SYS", Load_Fixtures, Save_Fixtures},
     {"PLRLIB", On_Core<Load_Library>, On_Core<Save_Library>},
     {"CLUBS", On_Core<Load_Clubs>, On_Core<Save_Clubs>},
     {"ALLSKILLS", KT_Load_AllSkills, KT_Save_AllSkills},
