@@ -239,8 +239,8 @@ int32_t cKT_Competition::Get_Checksum() const {
     }
     sum += definition.GetValue();
     sum += static_cast<uint32_t>(booked_results) + spare + node_words[0] + node_words[1];
-    for (BPC_PackedTime date : {first_date, last_date, season_start, season_end}) {
-        sum += date == 0 ? 0u : Recompose_Time(&date);
+    for (const BPC_PackedTime date : {first_date, last_date, season_start, season_end}) {
+        sum += To_Game_Time(date);
     }
     sum += this_year.Calc_Checksum() + last_year.Calc_Checksum();
     return static_cast<int32_t>(sum);

@@ -126,6 +126,10 @@ public:
     // The calendar days read with the competition, until the competition calendar takes them.
     std::vector<cKT_Comp_Day_Entry> calendar;
 
+    // A date as minutes since 1800, as records and checksums hold it; 0 for an unset date or one the calendar
+    // cannot place.
+    static KT_GameTime To_Game_Time(BPC_PackedTime date);
+
 private:
     // Clubs honoured at the end of a season.
     void Honour_Clubs();

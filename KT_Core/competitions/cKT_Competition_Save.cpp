@@ -17,14 +17,13 @@ constexpr State_Bit STATE_BITS[] = {
     {cKT_Competition::ONE_YEAR_SEASON, 1u << 4},
 };
 constexpr int32_t DATE_OFFSET = 8;
+}  // namespace
 
-// A date as minutes since 1800; 0 for an unset date or one the calendar cannot place.
-KT_GameTime To_Game_Time(BPC_PackedTime date) {
+KT_GameTime cKT_Competition::To_Game_Time(BPC_PackedTime date) {
     if (date == 0 || Get_Year_Table() == nullptr) return 0;
     const KT_GameTime time = Recompose_Time(&date);
     return time == BPC_TIME_OUT_OF_RANGE ? 0 : time;
 }
-}  // namespace
 
 void cKT_Competition::Serialise_Out(uint8_t* record) const {
     if (record == nullptr) return;

@@ -82,6 +82,16 @@ TEST_F(CompTable, EachSortKindOrdersByItsColumnAndTieBreaks) {
     }
 }
 
+TEST_F(CompTable, ClubsThatDoNotResolveSortAfterThoseThatDoByStatureAndName) {
+    Add_Club(2, 50, 1, 500);
+    Add_Club(4, 50, 9, 400);
+    Fill({{1, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0, 0}, {4, 0, 0, 0, 0, 0, 0}});
+    table.Sort(cKT_Comp_Table::SORT_STATURE);
+    EXPECT_EQ(Order(), (std::vector<uint16_t>{4, 2, 1, 3}));
+    table.Sort(cKT_Comp_Table::SORT_NAME);
+    EXPECT_EQ(Order(), (std::vector<uint16_t>{4, 2, 1, 3}));
+}
+
 TEST_F(CompTable, SplitHalvesKeepTheHalvesApartInEveryOrderButClubOrders) {
     for (uint16_t i = 1; i <= 12; ++i) Add_Club(i, static_cast<uint8_t>(i), 0, 100u - i);
     std::vector<Row> rows;
