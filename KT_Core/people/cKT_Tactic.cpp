@@ -104,6 +104,16 @@ void cKT_Tactic::Clear() {
     for (cID& substitute : substitutes) substitute.Clear();
 }
 
+void cKT_Tactic::Copy(const cKT_Tactic& from) {
+    if (&from == this) return;
+    id = from.id;
+    defined = from.defined;
+    setting = from.setting;
+    for (int32_t k = 0; k < SLOT_COUNT; ++k) slots[k] = from.slots[k];
+    type = from.type;
+    for (int32_t s = 0; s < SUBSTITUTE_COUNT; ++s) substitutes[s] = from.substitutes[s];
+}
+
 int32_t cKT_Tactic::Check_Availability(cID club, cID competition) const {
     for (const KT_Tactic_Slot& slot : slots) {
         const int32_t answer = Get_Player_Availability(slot.player, club, competition);

@@ -42,6 +42,8 @@ public:
     void Serialise_Out(uint8_t* record) const;
     void Serialise_In(const uint8_t* record);
     void Clear();
+    // Every field of the line-up taken from another tactic (the match engine's live copy of the user's).
+    void Copy(const cKT_Tactic& from);
     // The user's team selection checked for the club and competition: the first starter, then the first
     // substitute, that is not available decides (codes of Get_Player_Availability); 1 when all are.
     int32_t Check_Availability(cID club, cID competition) const;
@@ -66,3 +68,9 @@ public:
     int32_t type = 0;
     cID substitutes[SUBSTITUTE_COUNT];
 };
+
+// The starting slot 0-10 whose player is exactly `player` (the null ID finds the first empty slot); -1 when
+// none or for a null tactic.
+int32_t LineUp_Find_Starter(cID player, const cKT_Tactic* tactic);
+// The substitute place 0-6 holding exactly `player`; -1 when none or for a null tactic.
+int32_t LineUp_Find_Substitute(cID player, const cKT_Tactic* tactic);

@@ -1,4 +1,4 @@
-/** @file cKT_Tactic_Squad.cpp A tactic's line-up: taking a player out and copying a club's default line-up in. */
+/** @file cKT_Tactic_Squad.cpp A tactic's line-up: taking a player out, copying a club's default line-up in, finding a player's place. */
 #include "BPC_TypeIDs.h"
 #include "cESYS_Base.h"
 #include "cKT_Club.h"
@@ -60,4 +60,18 @@ float cKT_Tactic::Get_Positional_Unity() const {
 }
 float cKT_Tactic::Get_Time_At_Club_Unity() const {
     return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Get_Time_At_Club_Unity(); });
+}
+
+int32_t LineUp_Find_Starter(cID player, const cKT_Tactic* tactic) {
+    if (tactic == nullptr) return -1;
+    for (int32_t k = 0; k < cKT_Tactic::SLOT_COUNT; ++k)
+        if (tactic->slots[k].player == player) return k;
+    return -1;
+}
+
+int32_t LineUp_Find_Substitute(cID player, const cKT_Tactic* tactic) {
+    if (tactic == nullptr) return -1;
+    for (int32_t s = 0; s < cKT_Tactic::SUBSTITUTE_COUNT; ++s)
+        if (tactic->substitutes[s] == player) return s;
+    return -1;
 }
