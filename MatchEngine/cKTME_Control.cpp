@@ -216,7 +216,7 @@ void cKTME_Control::Load_User_Tactic() {
     const int32_t index = user_tactic_id.GetItemIndex();
     const cKT_Tactic* tactic = index != 0 ? core.Get_User_Tactic_Item(index) : nullptr;
     if (tactic != nullptr)
-        live_lineup = *tactic;
+        live_lineup.Copy(*tactic);
     else
         live_lineup.Clear();
 }
@@ -225,7 +225,7 @@ void cKTME_Control::Store_User_Tactic() {
     cKTME_Core_Link& core = KTME_Core_Link();
     if (core.Get_User_ID().GetItemIndex() == 0) return;
     core.Set_User_Tactic_ID(user_tactic_id);
-    if (cKT_Tactic* tactic = core.Get_User_Tactic()) *tactic = live_lineup;
+    if (cKT_Tactic* tactic = core.Get_User_Tactic()) tactic->Copy(live_lineup);
     user_tactic_id.Clear();
     live_lineup.Clear();
 }
