@@ -20,7 +20,7 @@ void cPnP_Season_Services::Club_Players_Season_Update(cID club) {
     const cKT_Club* owner = KT_Game_Core->clubs.Find(club);
     if (owner == nullptr) return;
     // A copy: an update may move a player out of the list.
-    const std::vector<cID> squad = owner->squad;
+    const std::vector<cID> squad = owner->staff.squad;
     for (cID id : squad) {
         if (id.GetTypeIndex() != KTCORE_TYPEID_Player) continue;
         cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
