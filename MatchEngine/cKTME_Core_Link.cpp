@@ -1,6 +1,7 @@
 /** @file cKTME_Core_Link.cpp The core's answers to the match engine control. */
 #include "cKTME_Core_Link.h"
 
+#include "cKT_Fix.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
 #include "kt_core.h"
@@ -18,9 +19,14 @@ cKTME_Core_Link& KTME_Core_Link() { return installed ? *installed : base_link; }
 
 void KTME_Set_Core_Link(cKTME_Core_Link* link) { installed = link; }
 
-bool cKTME_Core_Link::Get_Fixture_Facts(const cKT_Fix*, KTME_Fixture_Facts* facts) {
-    if (facts) *facts = KTME_Fixture_Facts();
-    return false;
+bool cKTME_Core_Link::Get_Fixture_Facts(const cKT_Fix* fixture, KTME_Fixture_Facts* facts) {
+    if (facts == nullptr) return false;
+    *facts = KTME_Fixture_Facts();
+    if (fixture == nullptr) return false;
+    facts->home_club = fixture->Get_Home_Club_ID();
+    facts->away_club = fixture->Get_Away_Club_ID();
+    facts->venue = fixture->Get_Venue();
+    return true;
 }
 
 cID cKTME_Core_Link::Get_User_ID() {

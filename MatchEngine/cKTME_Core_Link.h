@@ -15,9 +15,9 @@ struct KTME_Fixture_Facts {
     cID venue;  // the stadium
 };
 
-// The control reads the core through the installed instance. Until the fixture record and the user's own tactic
-// collection are in the core, this base answers no fixture facts and no user tactics; the current user, his club,
-// his tactic id and a person's club come from the running core.
+// The control reads the core through the installed instance. This base answers the fixture's clubs and venue from
+// the fixture record, and the current user, his club, his tactic id and a person's club from the running core;
+// until the user's own tactic collection is in the core it answers no user tactics.
 class cKTME_Core_Link {
 public:
     cKTME_Core_Link() = default;
