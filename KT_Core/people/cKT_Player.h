@@ -299,6 +299,8 @@ public:
     // Daily: a player away from a user's club loses his unity object, one at a user's club gets one; then the
     // day's drift with the user's tactic and style.
     void Update_Unity();
+    // The same when the caller already knows whether he is at a user's club.
+    void Update_Unity(bool user_club);
     // The match engine's skill values scaled by his overall unity; nothing without a unity object.
     void Apply_Unity_Adjuster(int32_t& value) const;
 

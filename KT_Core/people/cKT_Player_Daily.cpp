@@ -58,10 +58,11 @@ void cKT_Player::Post_News(int32_t type) const {
 }
 
 void cKT_Player::Process_Day_Start() {
-    Update_Unity();
     cID club_id;
     cKT_Club_Player_Facts facts;
     const bool has_club = Get_Club_Facts(&club_id, &facts);
+    // One look-up of his club serves the unity step too: it does not move him.
+    Update_Unity(has_club && facts.user_club);
     if ((value_estimate_high == 0 && has_club) || scouting_progress == 0.0f) {
         float budget = Scout_Reference_Now() * FIRST_KNOWLEDGE_SHARE;
         Add_Scout_Knowledge(&budget);

@@ -39,7 +39,10 @@ int32_t cKT_Player::Release_Unity() {
 void cKT_Player::Update_Unity() {
     cID club_id;
     cKT_Club_Player_Facts facts;
-    const bool user_club = Get_Club_Facts(&club_id, &facts) && facts.user_club;
+    Update_Unity(Get_Club_Facts(&club_id, &facts) && facts.user_club);
+}
+
+void cKT_Player::Update_Unity(bool user_club) {
     if (unity != nullptr && !user_club) Release_Unity();
     if (unity == nullptr && user_club) Get_Unity();
     // The day's drift and overall value, when there is a current user.
