@@ -3,7 +3,10 @@
 
 #include "BPC_Bytes.h"
 #include "cUI_Base.h"
+#include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
+#include "cUI_System.h"
+
 
 int32_t cNDS_ID::Reset() {
     key = (key & KEY_KEPT) | KEY_DEFAULT;
@@ -22,6 +25,7 @@ int32_t cNDS_ID::Reset() {
     write_context = 255;
     flow_if = 0;
     cached_linked = nullptr;
+    source_id.Clear();
     return 0;
 }
 
@@ -37,6 +41,7 @@ cNDS_ID& cNDS_ID::Assign(const cNDS_ID& other) {
     target_id = other.target_id;
     cached_linked = other.cached_linked;
     context_slot = other.context_slot;
+    source_id = other.source_id;
     refresh_period = other.refresh_period;
     watch_context = other.watch_context;
     write_context = other.write_context;
@@ -78,10 +83,54 @@ cUI_Base* cNDS_ID::GetLinkedElement(cUI_Scene* scene) {
 }
 
 void cNDS_ID::BumpChainCounters() {
-    // A chain that comes back on itself is walked once round.
-    int32_t guard = 0;
-    for (cUI_Base* e = cached_linked; e != nullptr && guard < 100000; e = e->GetNDSID().cached_linked, ++guard) {
-        e->GetNDSID().AddChange();
-        if (e->GetNDSID().cached_linked == cached_linked) break;
+    // A chain that comes back on itself is walked once round: each binding remembers the walk that last visited it.
+    static uint32_t walks = 0;
+    const uint32_t walk = ++walks;
+    for (cUI_Base* e = cached_linked; e != nullptr; e = e->GetNDSID().cached_linked) {
+        cNDS_ID& b = e->GetNDSID();
+        if (b.walk_stamp == walk) break;
+        b.walk_stamp = walk;
+        b.AddChange();
     }
+}
+
+namespace {
+cID RebindID(cID id) {
+    if (id.GetTypeIndex() == 0 || id.GetItemIndex() == 0) return id;
+    cUI_System* ui = cUI_System::Get();
+    // The pool's look-up keeps every index it has handed out: an index above the highest in use is none.
+    if (ui == nullptr || id.GetItemIndex() > ui->GetElementPool().GetHighest()) id.SetItemIndex(0);
+    return id;
+}
+}  // namespace
+
+cNDS_ID& cNDS_ID::Rebind() {
+    linked_id = RebindID(linked_id);
+    focus_target = RebindID(focus_target);
+    target_id = RebindID(target_id);
+    return *this;
+}
+
+void cNDS_ID::ReplaceElementID(cID from, cID to) {
+    for (cID* id : {&linked_id, &focus_target, &target_id})
+        if (*id == from) *id = to;
+}
+
+cID cNDS_ID::ResolveContextID(uint16_t type, cUI_Base* element) {
+    // Linked elements may link round in a circle; the walk gives up after as many steps as elements can nest.
+    cNDS_ID* binding = this;
+    for (int32_t step = 0; step < 64 && element != nullptr; ++step) {
+        const cID own = element->GetLinkedField();
+        if (own.GetTypeIndex() == type) return own;
+        cUI_Base* linked = binding->GetLinkedElement(element->GetScene());
+        if (linked == nullptr) break;
+        element = linked;
+        binding = &linked->GetNDSID();
+    }
+    cUI_Scene* scene = element != nullptr ? element->GetScene() : nullptr;
+    if (scene == nullptr) return cID();
+    cID context;
+    if (scene->GetFlowNode() != nullptr) context = scene->GetFlowNode()->Get_Context_ID();
+    if (context.GetTypeIndex() == 0 || context.GetItemIndex() == 0) context = scene->GetSelectedID();
+    return context;
 }

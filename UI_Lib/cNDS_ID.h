@@ -12,6 +12,12 @@ class cNDS_ID {
 public:
     static constexpr uint32_t KEY_KEPT = 1u << 31;
     static constexpr uint32_t KEY_DEFAULT = 1u << 30;
+    static constexpr uint32_t KEY_EXCEPTION_EXIT = 1u << 24;
+    static constexpr uint32_t KEY_PRIMED = 1u << 26;
+    static constexpr uint32_t KEY_SELECTION_FROM_LINKED = 1u << 27;
+    static constexpr uint32_t KEY_FOCUS_TAKES_LINKED = 1u << 28;
+    static constexpr uint32_t KEY_DRIVES_TARGET = 1u << 29;
+    static constexpr uint32_t KEY_EXIT_BROADCASTS = 1u << 30;
 
     cNDS_ID() { Reset(); }
     cNDS_ID(const cNDS_ID&) = delete;
@@ -27,6 +33,14 @@ public:
     cUI_Base* GetLinkedElement(cUI_Scene* scene);
     // Adds 1 to the change counter of every binding along the chain of cached linked elements.
     void BumpChainCounters();
+    // The three element IDs' item halves as the UI's element index pool has them: unchanged while in use,
+    // 0 above its highest index. Returns the binding.
+    cNDS_ID& Rebind();
+    // Each of the three element IDs equal to `from` becomes `to`.
+    void ReplaceElementID(cID from, cID to);
+    // The context ID of a type: the element's data ID, else the linked element's answer, else the scene's flow
+    // node's context, else the scene's selected ID.
+    cID ResolveContextID(uint16_t type, cUI_Base* element);
 
     uint32_t GetKey() const { return key; }
     uint32_t GetContext() const { return key & 0x3Fu; }
@@ -45,6 +59,19 @@ public:
     uint8_t GetWriteContext() const { return write_context; }
     int32_t GetFlowIf() const { return flow_if; }
     int32_t GetChangeCounter() const { return change_counter; }
+    bool HasKeyBit(uint32_t bit) const { return (key & bit) != 0; }
+    void SetKeyBit(uint32_t bit, bool on) { key = on ? (key | bit) : (key & ~bit); }
+    // Key bits 17-23: the exit plug.
+    int32_t Get_Offset() const { return static_cast<int32_t>((key >> 17) & 0x7Fu); }
+    void SetLinkedValue(uint32_t value) { linked_value = value; }
+    cID GetSourceID() const { return source_id; }
+    void SetSourceID(cID value) { source_id = value; }
+    // One more frame of the refresh period; true (the counter back to 0) when the period is reached.
+    bool CountRefreshFrame() {
+        if (++refresh_counter < refresh_period) return false;
+        refresh_counter = 0;
+        return true;
+    }
     void AddChange() { ++change_counter; }
     cUI_Base* GetCachedLinked() const { return cached_linked; }
     void DropCache() { cached_linked = nullptr; }
@@ -66,4 +93,6 @@ private:
     uint8_t write_context = 255;
     int32_t flow_if = 0;
     cUI_Base* cached_linked = nullptr;
+    cID source_id;
+    uint32_t walk_stamp = 0;  // the chain walk that last passed (never copied or reset)
 };

@@ -34,6 +34,9 @@ cUI_Base::cUI_Base() {
 }
 
 cUI_Base::~cUI_Base() {
+    if (cUI_System* ui = cUI_System::Get()) {
+        if (ui->GetFocusedElement() == this) ui->SetFocusedElement(nullptr);
+    }
     cUI_Base::ReleaseMembers();
     delete event_system;
     event_system = nullptr;

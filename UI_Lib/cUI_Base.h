@@ -12,12 +12,18 @@
 #include "cZE_Primitive.h"
 #include "cZE_ZPlane_Quad.h"
 
+class cNDS_Store;
+class cUI_EventBlock;
 class cUI_EventSystem;
 class cUI_Scene;
+class cUI_TextList;
 struct cUI_ClipRect;
 
 // Element kinds the element base itself tells apart (type indexes of the type registry).
 static constexpr uint16_t UILIB_TYPEID_Menu = 6005;
+
+// Named screen callbacks (cUI_SceneLink.h): kind 0 scene entered, 1 each frame, 2 scene left, else a message id.
+using UI_ScreenCallback = int32_t (*)(cUI_Base* element, int32_t kind);
 
 // Slot numbers in comments name the position of each operation in the element contract that all
 // element classes override; the ones whose behaviour belongs to later classes are declared with them.
@@ -38,6 +44,7 @@ public:
         EF_ANCHOR_SHIFT = 12,
         EF_ANCHOR_MASK = 0x1Fu << 12,
         EF_BIT17 = 1u << 17,
+        EF_BIT23 = 1u << 23,
         EF_OPTION24 = 1u << 24,
         EF_NEEDS_REFRESH = 1u << 25,
         EF_PRIMED = 1u << 26,
@@ -125,6 +132,8 @@ public:
     void SetVisibleRecursive(int32_t on);                                                         // 63
     virtual int32_t AdvanceTime(float time, float step, int32_t first, uint32_t state);           // 64
     cUI_Base* FindChildNodeByID(cID child_id) const;                                              // 65
+    // 66: the initial focus among `list` and everything below it (see the .cpp); `best` is the candidate so far.
+    static cUI_Base* FindDefaultFocus(const std::vector<cUI_Base*>& list, cUI_Base* best);
     virtual int32_t CanFocus() { return 1; }                                                      // 67
     virtual int32_t HitTest(float, float) { return 0; }                                           // 68
     void SetActive(int32_t on);                                                                   // 69
@@ -163,10 +172,10 @@ public:
     int16_t GetFocusOrder() const { return focus_order; }                                         // 105
     void SetFocusOrder(int16_t order) { focus_order = order; }                                    // 106
     void SetListData(int32_t index) { data_index = index; }                                       // 108
-    virtual int32_t RefreshNDS() { return 0; }                                                    // 109
+    virtual int32_t RefreshNDS();                                                                 // 109
     cNDS_ID& GetNDSID() { return binding; }                                                       // 110
     void AssignBinding(const cNDS_ID& other) { binding.Assign(other); }                           // 111
-    virtual void* GetStore() { return nullptr; }                                                  // 112
+    virtual cNDS_Store* GetStore() { return nullptr; }                                            // 112
     virtual int32_t* GetValuePtr() { return nullptr; }                                            // 113
     virtual const char* GetTextPtr() { return nullptr; }                                          // 114
     virtual int32_t AcceptsData() { return 1; }                                                   // 115
@@ -178,6 +187,7 @@ public:
     virtual int32_t AcceptsBitmap() { return 0; }                                                 // 121
     virtual int32_t GetPendingSelect() { return 0; }                                              // 122
     virtual void ClearPendingSelect() {}                                                          // 123
+    virtual cID GetContextID(uint16_t type);                                                      // 125
     virtual int32_t Invalidate();                                                                 // 126
     int32_t InvalidateBuffers();                                                                  // 127
     int32_t SetRefreshUnbudgeted(int32_t on) { return SetStateBit(SF_UNBUDGETED, on); }          // 128
@@ -203,8 +213,41 @@ public:
     void GetRightEdge(float out[4]) const { SetEdge(out, GetRight(), GetTop(), GetRight(), GetBottom()); }    // 152
     void GetTopEdge(float out[4]) const { SetEdge(out, GetLeft(), GetTop(), GetRight(), GetTop()); }          // 153
     void GetBottomEdge(float out[4]) const { SetEdge(out, GetLeft(), GetBottom(), GetRight(), GetBottom()); } // 154
-    virtual int32_t Activate() { return 1; }                                                      // 181
+    virtual int32_t OnFocusGained();                                                              // 144
+    virtual int32_t OnFocusLost();                                                                // 145
+    // Key and pad handlers: non-zero when they took the input (state 1: the key went down).
+    virtual int32_t OnHome(int32_t) { return 0; }                                                 // 155
+    virtual int32_t OnEnd(int32_t) { return 0; }                                                  // 156
+    virtual int32_t OnPageUp(int32_t) { return 0; }                                               // 157
+    virtual int32_t OnPageDown(int32_t) { return 0; }                                             // 158
+    virtual int32_t OnLeft(int32_t, float) { return 0; }                                          // 159
+    virtual int32_t OnRight(int32_t, float) { return 0; }                                         // 160
+    virtual int32_t OnUp(int32_t, float) { return 0; }                                            // 161
+    virtual int32_t OnDown(int32_t, float) { return 0; }                                          // 162
+    virtual int32_t OnAccept(int32_t state, float amount);                                        // 163
+    virtual int32_t OnBack(int32_t) { return 0; }                                                 // 164
+    virtual int32_t OnEdit(int32_t) { return 0; }                                                 // 165
+    virtual int32_t OnInfo(int32_t, float) { return 0; }                                          // 166
+    virtual int32_t OnPrevTabGroup(int32_t) { return 0; }                                         // 167
+    virtual int32_t OnNextTabGroup(int32_t) { return 0; }                                         // 168
+    virtual int32_t OnCancel(int32_t) { return 0; }                                               // 169
+    virtual int32_t OnLineDown(int32_t, float) { return 0; }                                      // 170
+    virtual int32_t OnLineUp(int32_t, float) { return 0; }                                        // 171
+    virtual int32_t OnAuxInput(int32_t, float) { return 0; }                                      // 172
+    virtual int32_t OnStart(int32_t, float) { return 0; }                                         // 173
+    virtual int32_t OnClick(int32_t state, float, float y) { return OnAccept(state, y); }         // 176
+    virtual int32_t OnAltClick(int32_t state, float x, float y);                                  // 177
+    virtual int32_t OnPointer() { return 1; }                                                     // 178
+    virtual int32_t OnMouseHover();                                                               // 179
+    virtual int32_t OnDoubleClick() { return 1; }                                                 // 180
+    virtual int32_t Activate();                                                                   // 181
     bool HasEvents() const { return event_system != nullptr; }                                    // 182
+    virtual int32_t Exit();                                                                       // 183
+    virtual int32_t Flow_Exit(int32_t plug);                                                      // 184
+    virtual int32_t Flow_ExitException();                                                         // 185
+    virtual int32_t FlowState();                                                                  // 186
+    virtual void OnSceneEnter();                                                                  // 187
+    virtual void ReplaceID(cID from, cID to);                                                     // 188
     virtual cZE_Primitive* GetTextPrimitive() { return nullptr; }                                 // 189
     bool IsClipping() const { return (state_flags & SF_CLIPPING) != 0; }                          // 192
     void SetClipping(int32_t on) { SetStateBit(SF_CLIPPING, on); }                                // 193
@@ -218,7 +261,7 @@ public:
     }
     float GetFloat() const { return frame_factor; }                                               // 200
     void SetFloat(float value) { frame_factor = value; }                                          // 201
-    virtual int32_t CollectTexts() { return 0; }                                                  // 202
+    virtual int32_t CollectTexts(cUI_TextList&) { return 0; }                                     // 202
     bool IsInFlaggedMenu() const;                                                                 // 203
     void SetAspect(int32_t a, int32_t b);                                                         // 204
 
@@ -231,6 +274,18 @@ public:
     void SetLocalPositionIfChanged(const ZVec3f& p);
     void SetLocalScaleIfChanged(const ZVec3f& s);
     void MarkForRefreshRecursive(bool needs_refresh, bool redraw);
+    // The event block with the id, or null (no event system, id 0 or 1000 and more).
+    cUI_EventBlock* FindEventBlock(int32_t block_id);
+    int32_t IsEvent401Running();
+    // The block's time to 0 and its running bit to `running`; 0 when the element has no such block.
+    int32_t RestartEventBlock(int32_t block_id, int32_t running);
+    // The same for the element and then every descendant, depth first.
+    void RestartEventBlockRecursive(int32_t block_id, int32_t running);
+    // The named screen callback of the element, or null.
+    UI_ScreenCallback FindCallback() const;
+    void CallEnterCallback();
+    void CallLeaveCallback();
+    void CallFrameCallback();
     static GLenum BlendFactor(uint32_t code);
 
     // Menu elements answer their menu flags and, when they clip, their clip rectangle (the menu class overrides both).

@@ -113,7 +113,8 @@ cUI_Base* cUI_Base::DetachChild(cID child_id) {
     if (!FindChildNode(child_id, &found, &owner)) return nullptr;
     Erase(owner->children, found);
     found->parent = nullptr;
-    if (found->scene != nullptr) found->scene->MarkChanged();
+    // Out of the tree it is out of the scene's lists too (the bound list is rebuilt at the next update).
+    if (cUI_Scene* where = found->scene != nullptr ? found->scene : scene) where->ForgetTree(found);
     return found;
 }
 

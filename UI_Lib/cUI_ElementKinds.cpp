@@ -7,31 +7,70 @@
 #include "cBPC_Reader.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
+#include "UI_TypeIDs.h"
 
 namespace {
+using K = UILIB_TYPEID;
+// In the order the factory tests them.
+constexpr struct {
+    uint16_t kind;
+    uint32_t extra;
+    uint32_t role;
+} kFactory[] = {
+    {K::PCTabList, 24, cUI_ElementKind::ROLE_TAB_LIST}, {K::PCSelectBox, 52, 0}, {K::PCScaler, 64, 0},
+    {K::PCLevel, 56, 0}, {K::PCTickBox, 100, 0}, {K::PCButton, 28, 0}, {K::PCBox, 56, 0}, {K::PCScrollBar, 20, 0},
+    {K::PCLineGraph, 48, 0}, {K::PCFreqBonus, 36, 0}, {K::PCSpinner, 36, 0}, {K::PCSpreadSheet, 56, 0},
+    {K::Menu, 152, 0}, {K::Texture, 20, 0}, {K::Text, 68, 0}, {K::Poly, 0, 0}, {K::PCViewPort, 28, 0},
+    {K::Icon3D, 32, 0}, {K::Spinner3D, 32, 0}, {K::Graph3D, 60, 0}, {K::Pent3D, 28, 0}, {K::PieChart3D, 28, 0},
+    {K::PCSceneControl, 0, cUI_ElementKind::ROLE_SCENE_CONTROL},
+};
+constexpr size_t kFactoryCount = sizeof kFactory / sizeof kFactory[0];
+
+std::vector<cUI_ElementKind> TableKinds() {
+    std::vector<cUI_ElementKind> kinds;
+    for (const auto& f : kFactory) {
+        cUI_ElementKind k;
+        k.kind = f.kind;
+        k.extra_size = f.extra;
+        k.role = f.role;
+        kinds.push_back(k);
+    }
+    return kinds;
+}
 std::vector<cUI_ElementKind>& Kinds() {
-    static std::vector<cUI_ElementKind> kinds;
+    static std::vector<cUI_ElementKind> kinds = TableKinds();
     return kinds;
 }
 }  // namespace
 
 void UI_RegisterElementKind(const cUI_ElementKind& entry) {
-    for (cUI_ElementKind& k : Kinds()) {
-        if (k.kind == entry.kind) {
+    std::vector<cUI_ElementKind>& kinds = Kinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        cUI_ElementKind& k = kinds[i];
+        if (k.kind != entry.kind) continue;
+        if (i < kFactoryCount) {
+            k.create = entry.create;
+            k.load = entry.load;
+        } else {
             k = entry;
-            return;
         }
+        return;
     }
-    Kinds().push_back(entry);
+    kinds.push_back(entry);
 }
 
-const cUI_ElementKind* UI_FindElementKind(uint16_t kind) {
+const cUI_ElementKind* UI_LookUpElementKind(uint16_t kind) {
     for (const cUI_ElementKind& k : Kinds())
-        if (k.kind == kind && k.create != nullptr && k.load != nullptr) return &k;
+        if (k.kind == kind) return &k;
     return nullptr;
 }
 
-void UI_ClearElementKinds() { Kinds().clear(); }
+const cUI_ElementKind* UI_FindElementKind(uint16_t kind) {
+    const cUI_ElementKind* k = UI_LookUpElementKind(kind);
+    return k != nullptr && k->create != nullptr && k->load != nullptr ? k : nullptr;
+}
+
+void UI_ClearElementKinds() { Kinds() = TableKinds(); }
 
 int32_t UI_ReadEventBlocks(cUI_Base* element, const uint8_t* node, cBPC_Reader& file) {
     const int16_t count = static_cast<int16_t>(BPC_GetU16(node + 164));

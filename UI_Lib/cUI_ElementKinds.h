@@ -19,9 +19,15 @@ struct cUI_ElementKind {
     uint32_t role = ROLE_NONE;
 };
 
-// Each element kind's issue registers its entry; a kind registered again replaces the entry.
+// The factory's kinds come in a fixed order with fixed extra-block sizes (tab lists first, scene controls last);
+// each kind's class registers its maker and loader, which keeps the table's size and role. Kinds outside the
+// table (the tests' own) are taken as registered. A kind registered again replaces its functions.
 void UI_RegisterElementKind(const cUI_ElementKind& entry);
+// The entry that builds the kind, or null when the kind is unknown or its class is not built.
 const cUI_ElementKind* UI_FindElementKind(uint16_t kind);
+// The entry whether its class is built or not (null for a kind the factory never builds).
+const cUI_ElementKind* UI_LookUpElementKind(uint16_t kind);
+// Back to the table with no class registered.
 void UI_ClearElementKinds();
 
 // The part of every kind's loader that reads no kind data: the node header, then the event blocks.

@@ -1,6 +1,7 @@
 /** @file cUI_EngineLink.cpp A scene's drawing through the engine root, its shader manager, 3D scene and 2D layers. */
 #include "cUI_EngineLink.h"
 
+#include "cIPES_System.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cZE_Camera.h"
@@ -45,3 +46,8 @@ void cUI_EngineLink::DrawLayers(cUI_Scene& scene) {
 void cUI_EngineLink::PrepareLayers(cUI_Scene& scene) { scene.GetLayerSystem().RebuildStatic(); }
 
 void cUI_EngineLink::AssignToLayer(cUI_Scene& scene, cUI_Base& element) { scene.GetLayerSystem().AssignBatch(&element); }
+
+void cUI_EngineLink::PlaySound(cID sound) {
+    cIPES_System& sounds = cIPES_System::Get();
+    if (sounds.IsEnabled()) sounds.PlaySound(sound, false, 1.0f, 1.0f);
+}

@@ -17,4 +17,5 @@ public:
     void DrawLayers(cUI_Scene& scene) override;
     void PrepareLayers(cUI_Scene& scene) override;
     void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override;
+    void PlaySound(cID sound) override;
 };

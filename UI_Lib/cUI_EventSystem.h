@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+#include "cID.h"
+
 class cBPC_Reader;
 class cUI_Base;
+// One event block; the event-block system defines it.
+class cUI_EventBlock;
 
 class cUI_EventSystem {
 public:
@@ -27,6 +31,18 @@ public:
     virtual void SetAllClocks(float value) = 0;
     // The element's aspect correction, passed on to the blocks.
     virtual void SetAspect(int32_t a, int32_t b) = 0;
+    // The block with this id (1-999), or null.
+    virtual cUI_EventBlock* FindBlock(int32_t id) = 0;
+    // The block's running bit; false without the block.
+    virtual bool IsRunning(int32_t id) = 0;
+    // The block's time set to 0 and its running bit to `running`; false without the block.
+    virtual bool Restart(int32_t id, bool running) = 0;
+    // The blocks' Lua processes ended (the element activated).
+    virtual void Activate() = 0;
+    // Every block re-armed when its scene becomes current.
+    virtual void Rearm() = 0;
+    // Element IDs in the blocks equal to `from` become `to`.
+    virtual void ReplaceID(cID from, cID to) = 0;
 };
 
 // Makes the event system of an element whose node header announces event blocks; null when none can be made.

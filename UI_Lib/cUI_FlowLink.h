@@ -1,17 +1,64 @@
-/** @file cUI_FlowLink.h What the UI library asks of the front end's flow: open menus, fades, questions, selection. */
+/** @file cUI_FlowLink.h What the UI library asks of the front end's flow: open menus, nodes, exits, questions, selection. */
 #pragma once
 
 #include <cstdint>
 
 #include "cID.h"
 
+class cUI_Base;
+class cUI_Scene;
+
+// A node of the front end's flow as the UI sees it: a menu node (it shows a scene) or a condition node.
+class cUI_FlowNode {
+public:
+    // Bits of the node's flag word the UI reads and writes.
+    enum : uint32_t {
+        F_BIT1 = 1u << 1,
+        F_SHOWN = 1u << 2,     // shown and active
+        F_FINISHED = 1u << 3,
+        F_BIT5 = 1u << 5,
+        F_BIT6 = 1u << 6,
+    };
+    // Option word bit 1: the menu may go into the selection list.
+    static constexpr uint32_t OPTION_SELECTABLE = 1u << 1;
+
+    virtual ~cUI_FlowNode() = default;
+    virtual cID GetID() const = 0;
+    virtual uint32_t GetFlags() const = 0;
+    virtual void SetFlags(uint32_t flags) = 0;
+    virtual bool IsMenuNode() const = 0;
+    virtual cID Get_Context_ID() const = 0;
+    virtual void SetContextID(cID id) = 0;
+    // The output for the plug: true with the ID of the node it leads to; false when the node has none.
+    virtual bool Find_Output(int32_t plug, cID& target) const = 0;
+    virtual int32_t Process() = 0;
+    // The node answers for itself whether it is active (the flow's overlay mode).
+    virtual bool IsActive() const { return (GetFlags() & F_SHOWN) != 0; }
+    // Menu nodes: their scene, the element whose callback hears of a return to them, their option word, the element they remember
+    // as focused for their current focus group.
+    virtual cUI_Scene* GetScene() { return nullptr; }
+    virtual cUI_Base* GetCallbackElement() { return nullptr; }
+    virtual uint32_t GetOptionWord() const { return 0; }
+    virtual cUI_Base* GetRememberedFocus() { return nullptr; }
+    // The menu is being left: menu state bits 0 and 1 set, both transition values 1.0.
+    virtual void MarkLeaving() {}
+
+    bool HasFlag(uint32_t bit) const { return (GetFlags() & bit) != 0; }
+    void SetFlag(uint32_t bit, bool on) { SetFlags(on ? (GetFlags() | bit) : (GetFlags() & ~bit)); }
+};
+
 // The front end (its flow, menus and question table) stands behind this; until it is built the UI system
 // runs without one and every question below answers as for a flow with nothing open.
 class cUI_FlowLink {
 public:
     virtual ~cUI_FlowLink() = default;
-    // Number of open flow menus.
+    // Number of open flow menus, and each in stack order.
     virtual int32_t OpenMenuCount() const = 0;
+    virtual cUI_FlowNode* GetOpenMenu(int32_t) { return nullptr; }
+    // The last shown exception menu, else the last shown menu of the stack; null when none.
+    virtual cUI_FlowNode* Get_Active_Menu() { return nullptr; }
+    // In overlay mode a scene's node answers itself whether it is active.
+    virtual bool IsOverlayMode() const { return false; }
     // True while an open, active menu's fade has started and not finished, or its transition runs: UI time holds.
     virtual bool HoldsUITime() const = 0;
     // The flow's transition flag: time steps restart the UI clock instead of reaching the elements.
@@ -28,11 +75,54 @@ public:
     // When the first open entry of the menu list is a menu node: its transition word 1 and first transition value
     // 0, and the asking node's flag word 1.
     virtual void StartFirstMenuTransition(void* asking_node) = 0;
-    // The list entry of the first flow node whose ID is `id`; null when none.
-    virtual void* Find_Node_By_ID(cID id) = 0;
+    // The first flow node whose ID is `id`; null when none.
+    virtual cUI_FlowNode* Find_Node_By_ID(cID id) = 0;
     // The node itself, or else the menu of the first run-time exception whose menu has that ID; null when none.
-    virtual void* Find_Node(cID id) = 0;
+    virtual cUI_FlowNode* Find_Node(cID id) = 0;
     // The context Lua set for the next menu to open; a caller that uses it writes the null ID back.
     virtual cID Get_Forced_Context() const = 0;
     virtual void Set_Forced_Context(cID id) = 0;
+
+    // --- leaving menus ---
+    virtual bool Is_Exception_Node(cID) { return false; }
+    virtual void ClearPendingHub() {}
+    // The named exception menus in order: each one's menu node.
+    virtual int32_t ExceptionCount() { return 0; }
+    virtual cUI_FlowNode* GetExceptionMenu(int32_t) { return nullptr; }
+    // Exits exception menu i; 0 when there is none.
+    virtual int32_t Exit_Menu(int32_t) { return 0; }
+    // Opens the node's menu (or shows it again) from `element` with the context; the menu, or null.
+    virtual cUI_FlowNode* Open_Menu(cUI_Base*, cID, cUI_FlowNode*) { return nullptr; }
+    // An event id to every open menu's elements.
+    virtual void Broadcast_Event(int32_t) {}
+    // Whether the flow-if condition entry has a function.
+    virtual bool HasCondition(int32_t) { return false; }
+
+    // --- the selection list: index of the pair (-1 none); Add -1 when full or not a complete ID; Remove 1 or 0 ---
+    virtual int32_t SelectionFind(cID, cID) { return -1; }
+    virtual int32_t SelectionAdd(cID, cID) { return -1; }
+    virtual int32_t SelectionRemove(cID, cID) { return 0; }
+};
+
+// The active and visible menu before the last active and visible one among the open menus; null when fewer than
+// two are.
+cUI_FlowNode* UI_Get_Menu_Below_Top(cUI_FlowLink* flow);
+// The active menu in or out of the selection list: 1 added (also when the list is full), 0 removed, 0 without an
+// active menu, -2 for the list's own menus (items 4066-4068), -1 for a menu that may not go in.
+int32_t UI_ToggleSelection(cUI_FlowLink* flow);
+
+// What the flow keeps for a named exception menu: its words, its menu (owned, deleted with the record's reset) and
+// a title of up to 32 characters.
+struct cFR_RTException {
+    int32_t words[5] = {0, 0, 0, 0, 0};
+    cUI_FlowNode* menu = nullptr;
+    char title[33] = {};
+
+    cFR_RTException() = default;
+    ~cFR_RTException() { Reset(); }
+    cFR_RTException(const cFR_RTException&) = delete;
+    cFR_RTException& operator=(const cFR_RTException&) = delete;
+    void Reset();
+    // Takes the menu; the title is cut to 32 characters.
+    void Set(cUI_FlowNode* node, const char* text);
 };

@@ -173,8 +173,8 @@ cUI_Base* cUI_Scene::CreateElement(std::vector<cUI_Base*>& list, cBPC_Reader& fi
     const cID id = cID::FromValue(BPC_GetU32(header + 52));
     const cUI_ElementKind* kind = UI_FindElementKind(id.GetTypeIndex());
     if (kind == nullptr) {
-        // Its size is unknown, so nothing after it could be found.
-        file.Fail("element kind", "unknown kind");
+        // Its size is unknown (or its class cannot read it), so nothing after it could be found.
+        file.Fail("element kind", UI_LookUpElementKind(id.GetTypeIndex()) != nullptr ? "kind not built yet" : "unknown kind");
         return nullptr;
     }
     const uint8_t* extra = file.Bytes("extra block", kind->extra_size);

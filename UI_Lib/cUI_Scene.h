@@ -14,6 +14,7 @@
 
 class cBPC_Reader;
 class cUI_Base;
+class cUI_FlowNode;
 class cZE_Scene;
 
 // Inner then outer rectangle, window pixels with y from the bottom.
@@ -114,6 +115,9 @@ public:
     cUI_Base* GetContextElement(int32_t slot) const;
     void SetContextElement(int32_t slot, cUI_Base* element);
     const std::vector<cUI_ClipRect>& GetClipStack() const { return clip_stack; }
+    // The front end's menu node that shows this scene (null when none); the front end sets it.
+    cUI_FlowNode* GetFlowNode() const { return flow_node; }
+    void SetFlowNode(cUI_FlowNode* node) { flow_node = node; }
     int32_t GetClipMenuCount() const { return clip_menus; }
 
 private:
@@ -159,4 +163,5 @@ private:
     uint32_t changed_marks = 0;
     uint32_t static_layers_dirty = 0;
     uint32_t widget = 0;
+    cUI_FlowNode* flow_node = nullptr;
 };

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "cID.h"
+
+class cNDS_ID;
 class cUI_Base;
 class cUI_Scene;
 
@@ -28,6 +31,23 @@ public:
     virtual void PrepareLayers(cUI_Scene&) {}
     // An element assigned to its layer batch.
     virtual void AssignToLayer(cUI_Scene&, cUI_Base&) {}
+
+    // --- what elements ask of the message, focus and input systems and of the sound system ---
+    // A message to the scene's global routing: queued for the next delivery, or delivered at once.
+    virtual void PostMessage(cUI_Scene&, int32_t) {}
+    virtual void SendMessage(cUI_Scene&, int32_t) {}
+    // The scene's focus system gives the element the focus; 1 when it moved.
+    virtual int32_t SetFocus(cUI_Scene&, cUI_Base&) { return 0; }
+    // The element is the focus of its scene's current focus group.
+    virtual bool IsGroupFocus(cUI_Scene&, cUI_Base&) { return false; }
+    // The scene's focus system starts again from its current entry.
+    virtual void RestartFocus(cUI_Scene&) {}
+    // The focus moves to the binding's focus target.
+    virtual int32_t FocusLinked(cNDS_ID&, cUI_Base&) { return 0; }
+    // The input system's key latches cleared.
+    virtual void ClearKeyLatches() {}
+    // A sound resource played at volume 1 and pitch 1.
+    virtual void PlaySound(cID) {}
 };
 
 // Null restores the engine's link (cUI_EngineLink).

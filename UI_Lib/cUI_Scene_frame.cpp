@@ -86,7 +86,7 @@ int32_t cUI_Scene::Draw() {
     for (cUI_Base* e : table) e->SetChangeFlags(e->GetChangeFlags() & ~cUI_Base::CH_PARENT_REDRAW);
     cUI_System* ui = cUI_System::Get();
     if (ui != nullptr) {
-        if (ui->GetDataStores() != nullptr) ui->GetDataStores()->ClearContextSetFlags();
+        ui->ClearContextSetFlags();
         ui->SetResized(false);
     }
     drawn = 1;

@@ -6,6 +6,7 @@
 #include "cUI_EventSystem.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
+#include "cUI_System.h"
 
 namespace {
 template <class Visit>
@@ -104,6 +105,12 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         return e != nullptr && std::binary_search(gone.begin(), gone.end(), e, std::less<const cUI_Base*>());
     };
     std::erase_if(bound, is_gone);
+    // Detached elements may come back: unmarked, they can join the bound list again when it is rebuilt.
+    for (cUI_Base* e : gone) e->SetElementFlags(e->GetElementFlags() & ~cUI_Base::EF_MARK);
+    bound_list_built = 0;
+    if (cUI_System* ui = cUI_System::Get()) {
+        if (is_gone(ui->GetFocusedElement())) ui->SetFocusedElement(nullptr);
+    }
     std::erase_if(scene_controls, is_gone);
     if (is_gone(screen_element)) screen_element = nullptr;
     if (is_gone(tab_list)) tab_list = nullptr;

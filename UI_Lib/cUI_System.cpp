@@ -99,13 +99,35 @@ void cUI_System::ResetNow() {
     pending_scene = nullptr;
     reset_pending = false;
     drag.Clear();
+    for (int32_t i = 0; i < 100; ++i) {
+        context_values[i].Clear();
+        context_set[i] = 0;
+    }
+    focused = nullptr;
+    refresh_count = 0;
     initialised = 0;
     clipping_enabled = 1;
     state = STATE_MENUS;
 }
 
+void cUI_System::SetContext(int32_t n, cID id) {
+    if (n < 0 || n >= 100) return;
+    context_values[n] = id;
+    context_set[n] = 1;
+}
+
+cID cUI_System::GetContext(int32_t n) const { return n >= 0 && n < 100 ? context_values[n] : cID(); }
+
+bool cUI_System::IsContextSet(int32_t n) const { return n >= 0 && n < 100 && context_set[n] != 0; }
+
+void cUI_System::ClearContextSetFlags() {
+    for (uint8_t& f : context_set) f = 0;
+    if (data_stores != nullptr) data_stores->ClearContextSetFlags();
+}
+
 int32_t cUI_System::Shutdown() {
     if (initialised == 0) return 1;
+    focused = nullptr;
     if (current_scene != nullptr) current_scene->Reset();
     current_scene = nullptr;
     platform.Clear();
@@ -180,4 +202,9 @@ void cUI_System::AdvanceCursorPulse() {
         cursor_pulse = 50.0f;
         cursor_target = 200.0f;
     }
+}
+
+int32_t UI_GetSharedSelection() {
+    const cUI_System* ui = cUI_System::Get();
+    return ui != nullptr && ui->GetDataStores() != nullptr ? ui->GetDataStores()->GetSharedSelection() : 0;
 }

@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "cBPC_UIDSystem.h"
+#include "cID.h"
 #include "cUI_Clock.h"
 #include "cUI_PlatformTable.h"
 #include "cZE_Primitive.h"
 
+class cUI_Base;
 class cUI_DataStoreLink;
 class cUI_FlowLink;
 class cUI_ReadyCheck;
@@ -91,6 +93,21 @@ public:
     // Null restores the engine's check (cUI_EngineLink).
     void SetReadyCheck(cUI_ReadyCheck* check);
 
+    // UI context slots 0-99: a value and a flag set when it was written this frame; other slots are ignored and
+    // read as the null ID.
+    void SetContext(int32_t n, cID id);
+    cID GetContext(int32_t n) const;
+    bool IsContextSet(int32_t n) const;
+    void ClearContextSetFlags();
+
+    // The element that holds the focus in the whole UI, or null.
+    cUI_Base* GetFocusedElement() const { return focused; }
+    void SetFocusedElement(cUI_Base* element) { focused = element; }
+    // Bindings refreshed this frame.
+    void CountRefresh() { ++refresh_count; }
+    int32_t GetRefreshCount() const { return refresh_count; }
+    void ClearRefreshCount() { refresh_count = 0; }
+
     cUI_Clock& GetClock() { return clock; }
     cUI_PlatformTable& GetPlatformTable() { return platform; }
     cBPC_UIDSystem& GetElementPool() { return element_pool; }
@@ -134,4 +151,8 @@ private:
     bool swap_pending = false;
     cUI_Scene* pending_scene = nullptr;
     bool reset_pending = false;
+    cID context_values[100];
+    uint8_t context_set[100] = {};
+    cUI_Base* focused = nullptr;
+    int32_t refresh_count = 0;
 };

@@ -2,16 +2,62 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "cUI_CoreLink.h"
 #include "cUI_DataStoreLink.h"
 #include "cUI_FlowLink.h"
+#include "cNDS_ID.h"
+#include "cNDS_Prime.h"
 #include "cUI_ReadyCheck.h"
+#include "cUI_SceneLink.h"
+
+// A flow node with settable flags, outputs, scene and context; counts its processing.
+class FakeFlowNode : public cUI_FlowNode {
+public:
+    explicit FakeFlowNode(cID id, bool menu = true) : id(id), menu(menu) {}
+    cID GetID() const override { return id; }
+    uint32_t GetFlags() const override { return flags; }
+    void SetFlags(uint32_t value) override { flags = value; }
+    bool IsMenuNode() const override { return menu; }
+    cID Get_Context_ID() const override { return context; }
+    void SetContextID(cID value) override { context = value; }
+    bool Find_Output(int32_t plug, cID& target) const override {
+        const auto it = outputs.find(plug);
+        if (it == outputs.end()) return false;
+        target = it->second;
+        return true;
+    }
+    int32_t Process() override {
+        ++processed;
+        return 1;
+    }
+    cUI_Scene* GetScene() override { return scene; }
+    cUI_Base* GetCallbackElement() override { return callback_element; }
+    uint32_t GetOptionWord() const override { return option; }
+    cUI_Base* GetRememberedFocus() override { return remembered; }
+    void MarkLeaving() override { ++leaving; }
+
+    cID id;
+    bool menu;
+    uint32_t flags = F_SHOWN;
+    cID context;
+    std::map<int32_t, cID> outputs;
+    int processed = 0;
+    int leaving = 0;
+    cUI_Scene* scene = nullptr;
+    cUI_Base* callback_element = nullptr;
+    uint32_t option = 0;
+    cUI_Base* remembered = nullptr;
+};
 
 class FakeFlow : public cUI_FlowLink {
 public:
-    int32_t OpenMenuCount() const override { return open_menus; }
+    // The menu stack's size once the test fills it, else the count it sets.
+    int32_t OpenMenuCount() const override { return open.empty() ? open_menus : static_cast<int32_t>(open.size()); }
     bool HoldsUITime() const override { return holds; }
     bool IsInTransition() const override { return transition; }
     void Clear() override { ++clears; }
@@ -23,10 +69,53 @@ public:
     void StoreSelection(void* record) override { stored.push_back(record); }
     void LoadSelection(const void* record) override { loaded.push_back(record); }
     void StartFirstMenuTransition(void* node) override { transitions.push_back(node); }
-    void* Find_Node_By_ID(cID) override { return nullptr; }
-    void* Find_Node(cID) override { return nullptr; }
+    cUI_FlowNode* Find_Node_By_ID(cID id) override {
+        for (cUI_FlowNode* n : nodes)
+            if (n->GetID() == id) return n;
+        return nullptr;
+    }
+    cUI_FlowNode* Find_Node(cID id) override { return Find_Node_By_ID(id); }
     cID Get_Forced_Context() const override { return forced; }
     void Set_Forced_Context(cID id) override { forced = id; }
+    cUI_FlowNode* GetOpenMenu(int32_t i) override {
+        return i >= 0 && i < static_cast<int32_t>(open.size()) ? open[static_cast<size_t>(i)] : nullptr;
+    }
+    cUI_FlowNode* Get_Active_Menu() override { return active; }
+    bool IsOverlayMode() const override { return overlay; }
+    bool Is_Exception_Node(cID id) override {
+        for (cUI_FlowNode* n : exceptions)
+            if (n->GetID() == id) return true;
+        return false;
+    }
+    void ClearPendingHub() override { ++hub_clears; }
+    int32_t ExceptionCount() override { return static_cast<int32_t>(exceptions.size()); }
+    cUI_FlowNode* GetExceptionMenu(int32_t i) override { return exceptions.at(static_cast<size_t>(i)); }
+    int32_t Exit_Menu(int32_t i) override {
+        exited.push_back(i);
+        return 1;
+    }
+    cUI_FlowNode* Open_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) override {
+        opened.push_back({element, context, node});
+        return node;
+    }
+    void Broadcast_Event(int32_t id) override { broadcasts.push_back(id); }
+    bool HasCondition(int32_t index) override { return index == condition; }
+    int32_t SelectionFind(cID id, cID element) override {
+        for (size_t i = 0; i < selection.size(); ++i)
+            if (selection[i].first == id && selection[i].second == element) return static_cast<int32_t>(i);
+        return -1;
+    }
+    int32_t SelectionAdd(cID id, cID element) override {
+        if (selection.size() >= 12) return -1;
+        selection.emplace_back(id, element);
+        return static_cast<int32_t>(selection.size()) - 1;
+    }
+    int32_t SelectionRemove(cID id, cID element) override {
+        const int32_t i = SelectionFind(id, element);
+        if (i < 0) return 0;
+        selection.erase(selection.begin() + i);
+        return 1;
+    }
 
     int32_t open_menus = 1;
     bool holds = false;
@@ -38,6 +127,23 @@ public:
     std::vector<const void*> loaded;
     std::vector<void*> transitions;
     cID forced;
+    // Open_Menu(element, context, node) calls.
+    struct Opened {
+        cUI_Base* element;
+        cID context;
+        cUI_FlowNode* node;
+    };
+    std::vector<cUI_FlowNode*> nodes;       // what Find_Node_By_ID finds
+    std::vector<cUI_FlowNode*> open;        // the menu stack
+    std::vector<cUI_FlowNode*> exceptions;  // the exception menus' nodes
+    cUI_FlowNode* active = nullptr;
+    bool overlay = false;
+    int hub_clears = 0;
+    std::vector<int32_t> exited;
+    std::vector<Opened> opened;
+    std::vector<int32_t> broadcasts;
+    int32_t condition = -1;
+    std::vector<std::pair<cID, cID>> selection;
 };
 
 class FakeDataStores : public cUI_DataStoreLink {
@@ -53,6 +159,26 @@ public:
         ++budget_resets;
     }
     void ClearContextSetFlags() override { ++context_flag_clears; }
+    uint32_t GetFieldFlags(uint32_t field) override {
+        const auto it = field_flags.find(field);
+        return it != field_flags.end() ? it->second : 0;
+    }
+    bool TakeRefreshUnit() override {
+        if (units_left <= 0) return false;
+        --units_left;
+        return true;
+    }
+    int32_t Submit(cNDS_ID& binding, int32_t submit, cNDS_Prime& prime) override {
+        submits.push_back(submit);
+        if (!primer) return 0;
+        binding.SetKeyBit(cNDS_ID::KEY_PRIMED, true);
+        return primer(prime);
+    }
+    int32_t Prime_Element(cNDS_ID&, cNDS_Store* store, cUI_Base*) override {
+        ++store_primes;
+        return store_primer ? store_primer(store) : 0;
+    }
+    int32_t GetSharedSelection() override { return shared_selection; }
 
     int context_loads = 0;
     int primer_registrations = 0;
@@ -60,6 +186,36 @@ public:
     int32_t budget = 0;
     int budget_resets = 0;
     int context_flag_clears = 0;
+    std::map<uint32_t, uint32_t> field_flags;
+    int32_t units_left = 500;
+    std::function<int32_t(cNDS_Prime&)> primer;
+    std::function<int32_t(cNDS_Store*)> store_primer;
+    std::vector<int32_t> submits;
+    int store_primes = 0;
+    int32_t shared_selection = 0;
+};
+
+// Records what elements ask of the message, focus, input and sound systems.
+class FakeSceneLink : public cUI_SceneLink {
+public:
+    void PostMessage(cUI_Scene& scene, int32_t id) override { posted.push_back({&scene, id}); }
+    void SendMessage(cUI_Scene& scene, int32_t id) override { sent.push_back({&scene, id}); }
+    int32_t SetFocus(cUI_Scene&, cUI_Base& element) override {
+        focus_requests.push_back(&element);
+        return 1;
+    }
+    bool IsGroupFocus(cUI_Scene&, cUI_Base& element) override { return &element == group_focus; }
+    void RestartFocus(cUI_Scene& scene) override { focus_restarts.push_back(&scene); }
+    void ClearKeyLatches() override { ++latch_clears; }
+    void PlaySound(cID sound) override { sounds.push_back(sound.GetItemIndex()); }
+
+    std::vector<std::pair<cUI_Scene*, int32_t>> posted;
+    std::vector<std::pair<cUI_Scene*, int32_t>> sent;
+    std::vector<cUI_Base*> focus_requests;
+    cUI_Base* group_focus = nullptr;
+    std::vector<cUI_Scene*> focus_restarts;
+    int latch_clears = 0;
+    std::vector<uint16_t> sounds;
 };
 
 class FakeReadyCheck : public cUI_ReadyCheck {

@@ -53,9 +53,32 @@ public:
     void StopAll() override { TestLog().push_back("stop " + Tag(owner)); }
     void SetAllClocks(float) override {}
     void SetAspect(int32_t, int32_t) override { ++aspects; }
+    cUI_EventBlock* FindBlock(int32_t id) override {
+        for (int32_t i : ids)
+            if (i == id) return reinterpret_cast<cUI_EventBlock*>(this);
+        return nullptr;
+    }
+    bool IsRunning(int32_t id) override {
+        for (int32_t i : running)
+            if (i == id) return true;
+        return false;
+    }
+    bool Restart(int32_t id, bool run) override {
+        if (FindBlock(id) == nullptr) return false;
+        std::erase(running, id);
+        if (run) running.push_back(id);
+        TestLog().push_back("restart " + Tag(owner) + " " + std::to_string(id) + (run ? " on" : " off"));
+        return true;
+    }
+    void Activate() override { TestLog().push_back("activate blocks " + Tag(owner)); }
+    void Rearm() override { TestLog().push_back("rearm " + Tag(owner)); }
+    void ReplaceID(cID from, cID to) override {
+        TestLog().push_back("replace " + Tag(owner) + " " + std::to_string(from.GetValue()) + " " + std::to_string(to.GetValue()));
+    }
 
     cUI_Base* owner;
     std::vector<int32_t> ids;
+    std::vector<int32_t> running;
     int aspects = 0;
 };
 inline cUI_EventSystem* MakeTestEventSystem(cUI_Base* owner) { return new TestEventSystem(owner); }

@@ -1,0 +1,154 @@
+/** @file cUI_Base_flow.cpp Leaving a menu through the front end's flow: plug exits, exception exits, closing exception menus. */
+#include "BPC_Debug.h"
+#include "UI_TypeIDs.h"
+#include "cUI_Base.h"
+#include "cUI_EventSystem.h"
+#include "cUI_FlowLink.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+#include "cUI_System.h"
+
+namespace {
+constexpr uint16_t kSoundKind = 4;
+constexpr uint16_t kExitSound = 14006;
+constexpr uint16_t kBackSound = 14003;
+constexpr int32_t kReentry = 538;
+
+bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+
+cUI_FlowLink* Flow() {
+    const cUI_System* ui = cUI_System::Get();
+    return ui != nullptr ? ui->GetFlow() : nullptr;
+}
+
+// Every top-level element restarts its re-entry block (time 0, one step) and passes the event to its children.
+void ReenterScene(cUI_Scene& scene) {
+    const std::vector<cUI_Base*> top = scene.GetElements();
+    for (cUI_Base* e : top) {
+        if (e->GetEventSystem() != nullptr && e->FindEventBlock(kReentry) != nullptr) e->GetEventSystem()->RestartBlock(kReentry);
+        cUI_Scene::BroadcastEvent(e->GetChildren(), kReentry, true, false);
+    }
+}
+}  // namespace
+
+int32_t cUI_Base::Flow_Exit(int32_t plug) {
+    if (plug == -1) plug = binding.Get_Offset();
+    if (plug <= 0) return 0;
+    cUI_SceneLink& link = UI_GetSceneLink();
+    if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kSoundKind, kExitSound));
+    link.ClearKeyLatches();
+    cUI_FlowNode* node = scene != nullptr ? scene->GetFlowNode() : nullptr;
+    cUI_FlowLink* flow = Flow();
+    if (node == nullptr || flow == nullptr) return 0;
+    const bool exception = flow->Is_Exception_Node(node->GetID());
+    if (exception) flow->ClearPendingHub();
+
+    cID target_id;
+    if (!node->Find_Output(plug, target_id)) {
+        if (exception) return FlowState();
+        if (node->HasFlag(cUI_FlowNode::F_BIT5)) node->SetFlag(cUI_FlowNode::F_FINISHED, true);
+        return 1;
+    }
+    cUI_FlowNode* target = flow->Find_Node_By_ID(target_id);
+    if (target == nullptr) {
+        if (exception) return FlowState();
+        BPC_WarningPrintf("cUI_Base::Flow_Exit Plug links to nothing!!");
+        return 0;
+    }
+    target->SetContextID(data_id.GetTypeIndex() != 0 ? data_id : node->Get_Context_ID());
+
+    if (exception) {
+        // Back to a menu still open below: everything opened after it finishes.
+        const int32_t open = flow->OpenMenuCount();
+        for (int32_t i = 0; i < open; ++i) {
+            cUI_FlowNode* menu = flow->GetOpenMenu(i);
+            if (menu == nullptr || menu->GetID().GetTypeIndex() != UILIB_TYPEID::FlowBox || menu->GetID() != target->GetID()) continue;
+            for (int32_t j = i + 1; j < open; ++j) {
+                if (cUI_FlowNode* later = flow->GetOpenMenu(j)) {
+                    later->SetFlag(cUI_FlowNode::F_FINISHED, true);
+                    later->SetFlag(cUI_FlowNode::F_BIT1, false);
+                }
+            }
+            menu->SetFlag(cUI_FlowNode::F_SHOWN, true);
+            menu->Process();
+            return FlowState();
+        }
+    }
+
+    if (target == node) {
+        if (exception) return 1;
+        link.PostMessage(*scene, kReentry);
+        ReenterScene(*scene);
+        return 1;
+    }
+
+    if (node->HasFlag(cUI_FlowNode::F_BIT6)) {
+        for (int32_t i = 0; i < flow->ExceptionCount(); ++i) {
+            cUI_FlowNode* raised = flow->GetExceptionMenu(i);
+            if (raised == nullptr || !raised->HasFlag(cUI_FlowNode::F_SHOWN)) continue;
+            raised->SetFlag(cUI_FlowNode::F_FINISHED, true);
+            raised->SetFlag(cUI_FlowNode::F_BIT1, false);
+        }
+    }
+    node->MarkLeaving();
+    if (node->HasFlag(cUI_FlowNode::F_BIT1) && !node->HasFlag(cUI_FlowNode::F_BIT5)) {
+        node->SetFlag(cUI_FlowNode::F_SHOWN,
+                      target->HasFlag(cUI_FlowNode::F_BIT5) || target->GetID().GetTypeIndex() == UILIB_TYPEID::FlowIf);
+    } else if (!exception && !target->HasFlag(cUI_FlowNode::F_BIT5)) {
+        node->SetFlag(cUI_FlowNode::F_FINISHED, true);
+    }
+    const cID own_context = data_id.GetTypeIndex() != 0 ? data_id : node->Get_Context_ID();
+    cUI_FlowNode* opened = flow->Open_Menu(this, own_context, target);
+    const cID forced = flow->Get_Forced_Context();
+    cID context = own_context;
+    if (Complete(forced)) {
+        context = forced;
+        flow->Set_Forced_Context(cID());
+    }
+    if (opened != nullptr) opened->SetContextID(context);
+    if (exception) return FlowState();
+    return 1;
+}
+
+int32_t cUI_Base::Flow_ExitException() {
+    cUI_FlowNode* node = scene != nullptr ? scene->GetFlowNode() : nullptr;
+    cUI_FlowLink* flow = Flow();
+    if (node == nullptr || flow == nullptr) return 0;
+    cUI_FlowNode* below = UI_Get_Menu_Below_Top(flow);
+    if (below == nullptr) return 1;
+    cUI_SceneLink& link = UI_GetSceneLink();
+    if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kSoundKind, kBackSound));
+    node->SetFlag(cUI_FlowNode::F_FINISHED, true);
+    node->SetFlag(cUI_FlowNode::F_BIT1, false);
+    below->SetFlag(cUI_FlowNode::F_SHOWN, true);
+    below->SetFlag(cUI_FlowNode::F_FINISHED, false);
+    if (cUI_Base* element = below->GetCallbackElement()) {
+        if (const UI_ScreenCallback callback = element->FindCallback()) callback(element, kReentry);
+    }
+    if (cUI_System* ui = cUI_System::Get()) ui->SetFocusedElement(below->GetRememberedFocus());
+    below->Process();
+    cUI_Scene* below_scene = below->GetScene();
+    if (below_scene != nullptr && binding.HasKeyBit(cNDS_ID::KEY_EXIT_BROADCASTS)) {
+        link.SendMessage(*below_scene, kReentry);
+        ReenterScene(*below_scene);
+        flow->Broadcast_Event(kReentry);
+        cUI_FlowNode* active = flow->Get_Active_Menu();
+        if (active != nullptr && active->GetScene() != nullptr) link.RestartFocus(*active->GetScene());
+    }
+    return 1;
+}
+
+int32_t cUI_Base::FlowState() {
+    cUI_FlowLink* flow = Flow();
+    if (flow == nullptr) return 3;
+    const cUI_System* ui = cUI_System::Get();
+    if (ui->GetState() != cUI_System::STATE_MENUS) return 1;
+    for (int32_t i = 0; i < flow->ExceptionCount(); ++i) {
+        cUI_FlowNode* menu = flow->GetExceptionMenu(i);
+        if (menu != nullptr && menu->GetScene() == scene) {
+            flow->Exit_Menu(i);
+            break;
+        }
+    }
+    return 1;
+}
