@@ -58,3 +58,12 @@ cRM_TexPage* UI_GetTexPage(int32_t n) {
     if (rm == nullptr || n < 0 || n > 0xFFFF) return nullptr;
     return dynamic_cast<cRM_TexPage*>(rm->FindResource(cID(RESOURCE_TEXPAGE, static_cast<uint16_t>(n))));
 }
+
+bool UI_FindTexture(cID id, int32_t set, cZE_Texture** texture, cID* own_id) {
+    cRM_System* rm = cRM_System::GetCurrent();
+    const cRM_Resource* r = nullptr;
+    if (rm != nullptr) r = set < 0 ? rm->FindResource(id) : rm->FindResourceInSet(id, set);
+    if (texture != nullptr) *texture = r != nullptr ? static_cast<cZE_Texture*>(r->GetLoaded()) : nullptr;
+    if (own_id != nullptr && r != nullptr) *own_id = r->GetID();
+    return r != nullptr;
+}

@@ -9,9 +9,7 @@ void cNDS_Prime::Reset() {
     second_value = 0;
     linked_id.Clear();
     source_id.Clear();
-    for (int32_t& p : picture) p = 0;
-    uv[0] = uv[1] = 0;
-    uv[2] = uv[3] = 1;
+    picture = cUI_Picture();
     selection_index = 0;
     for (uint8_t& c : colour) c = 255;
     data_parameter = 0;

@@ -9,6 +9,15 @@
 class cNDS_Store;
 class cUI_Base;
 
+// The picture values a primer hands to an element's OnSetBitmap: a texture-page entry, a picture ID, further
+// resource IDs and words, and the texture rectangle (left u, top v, right u, bottom v).
+struct cUI_Picture {
+    int32_t words[9] = {};
+    float uv[4] = {0, 0, 1, 1};
+    int32_t Entry() const { return words[0]; }
+    cID PictureID() const { return cID::FromValue(static_cast<uint32_t>(words[1])); }
+};
+
 class cNDS_Prime {
 public:
     static constexpr int32_t NO_PREVIOUS_VALUE = -98765;
@@ -28,9 +37,7 @@ public:
     int32_t second_value = 0;
     cID linked_id;
     cID source_id;
-    // What OnSetBitmap receives: two words, five resource IDs, two further words.
-    int32_t picture[9] = {};
-    float uv[4] = {0, 0, 1, 1};
+    cUI_Picture picture;
     int32_t selection_index = 0;
     uint8_t colour[4] = {255, 255, 255, 255};
     int32_t data_parameter = 0;

@@ -13,6 +13,7 @@
 #include "cZE_ZPlane_Quad.h"
 
 class cNDS_Store;
+struct cUI_Picture;
 class cUI_EventBlock;
 class cUI_EventSystem;
 class cUI_Scene;
@@ -140,8 +141,8 @@ public:
     const Zmat4f& GetMatrix() const { return matrix; }                                            // 70
     void ApplyRotation(float x, float y, float z);                                                // 71
     void SetMatrix(const Zmat4f& m);                                                              // 72
-    float GetScaledWidth() const { return static_cast<float>(width) * world_scale.x; }           // 74
-    float GetScaledHeight() const { return static_cast<float>(height) * world_scale.y; }         // 75
+    virtual float GetScaledWidth() const { return static_cast<float>(width) * world_scale.x; }   // 74
+    virtual float GetScaledHeight() const { return static_cast<float>(height) * world_scale.y; } // 75
     float GetWidth() const { return static_cast<float>(width); }                                  // 76
     float GetHeight() const { return static_cast<float>(height); }                                // 77
     void SetWidth(float value);                                                                   // 78
@@ -183,7 +184,7 @@ public:
     virtual void SetDataValue(int32_t) {}                                                         // 117
     virtual void SetDataValue2(int32_t) {}                                                        // 118
     void SetColour(uint32_t argb);                                                                // 119
-    virtual int32_t OnSetBitmap(const int32_t (&)[9]) { return 1; }                               // 120
+    virtual int32_t OnSetBitmap(const cUI_Picture&) { return 1; }                                 // 120
     virtual int32_t AcceptsBitmap() { return 0; }                                                 // 121
     virtual int32_t GetPendingSelect() { return 0; }                                              // 122
     virtual void ClearPendingSelect() {}                                                          // 123
@@ -263,7 +264,7 @@ public:
     void SetFloat(float value) { frame_factor = value; }                                          // 201
     virtual int32_t CollectTexts(cUI_TextList&) { return 0; }                                     // 202
     bool IsInFlaggedMenu() const;                                                                 // 203
-    void SetAspect(int32_t a, int32_t b);                                                         // 204
+    virtual void SetAspect(int32_t a, int32_t b);                                                 // 204
 
     // --- plain operations ---
     // Fills the element from its 176-byte node header; the scene supplies the callback-name strings. Returns 1.

@@ -7,6 +7,7 @@
 #include "cBPC_Reader.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
+#include "cUI_Texture.h"
 #include "UI_TypeIDs.h"
 
 namespace {
@@ -33,6 +34,11 @@ std::vector<cUI_ElementKind> TableKinds() {
         k.kind = f.kind;
         k.extra_size = f.extra;
         k.role = f.role;
+        // The classes built so far.
+        if (f.kind == K::Texture) {
+            k.create = cUI_Texture::Create;
+            k.load = cUI_Texture::Load;
+        }
         kinds.push_back(k);
     }
     return kinds;

@@ -81,6 +81,7 @@ void cUI_Scene::Reset() {
     viewport_turn = 0;
     changed_marks = 0;
     static_layers_dirty = 0;
+    counter_flag = 0;
 }
 
 int32_t cUI_Scene::Prepare() {

@@ -117,6 +117,9 @@ public:
     const std::vector<cUI_ClipRect>& GetClipStack() const { return clip_stack; }
     // The front end's menu node that shows this scene (null when none); the front end sets it.
     cUI_FlowNode* GetFlowNode() const { return flow_node; }
+    // Raised by a texture element bound to the counter's context or field.
+    void SetCounterFlag() { counter_flag = 1; }
+    bool HasCounterFlag() const { return counter_flag != 0; }
     void SetFlowNode(cUI_FlowNode* node) { flow_node = node; }
     int32_t GetClipMenuCount() const { return clip_menus; }
 
@@ -164,4 +167,5 @@ private:
     uint32_t static_layers_dirty = 0;
     uint32_t widget = 0;
     cUI_FlowNode* flow_node = nullptr;
+    uint32_t counter_flag = 0;
 };

@@ -7,6 +7,7 @@
 #include "cUI_EngineLink.h"
 
 int32_t UI_HitWords[2] = {0, 0};
+float UI_DrawOffset[2] = {0, 0};
 
 namespace {
 cUI_SceneLink* g_link = nullptr;

@@ -77,3 +77,5 @@ void UI_ClearScreenCallbacks();
 
 // The two words the pointer handlers set when something was hit; every update clears them.
 extern int32_t UI_HitWords[2];
+// Subtracted from every element's drawing position while a menu draws itself into a frame buffer.
+extern float UI_DrawOffset[2];

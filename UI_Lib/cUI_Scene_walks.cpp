@@ -48,16 +48,11 @@ void cUI_Scene::ResetEventBlocksRecursive(const std::vector<cUI_Base*>& list, fl
 }
 
 void cUI_Scene::BindHandlersRecursive(const std::vector<cUI_Base*>& list) {
-    Walk(list, [](cUI_Base* e) {
-        if (const UI_ScreenCallback callback = UI_FindScreenCallback(e->GetCallbackName())) callback(e, 0);
-    });
+    Walk(list, [](cUI_Base* e) { e->CallEnterCallback(); });
 }
 
 void cUI_Scene::ReleaseHandlersRecursive(const std::vector<cUI_Base*>& list) {
-    Walk(list, [](cUI_Base* e) {
-        e->SetCallbackCount(0);
-        if (const UI_ScreenCallback callback = UI_FindScreenCallback(e->GetCallbackName())) callback(e, 2);
-    });
+    Walk(list, [](cUI_Base* e) { e->CallLeaveCallback(); });
 }
 
 void cUI_Scene::RefreshMenusRecursive(const std::vector<cUI_Base*>& list) {

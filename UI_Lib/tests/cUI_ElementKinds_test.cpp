@@ -1,6 +1,8 @@
 /** @file cUI_ElementKinds_test.cpp The element-kind factory and the kinds' shared helpers: stores, text lists, colours, the flow's small walks. */
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "BPC_Bytes.h"
 #include "UI_Fakes.h"
 #include "UI_KindHelpers.h"
@@ -111,6 +113,39 @@ TEST_F(Kinds, KindsNotBuiltOrNeverBuiltStopTheLoad) {
     EXPECT_EQ(UI_FindElementKind(K::Text), nullptr);
     ASSERT_NE(UI_LookUpElementKind(K::Text), nullptr);
     EXPECT_EQ(UI_LookUpElementKind(K::PCTree), nullptr);
+}
+
+TEST_F(Kinds, SeededMutationsOfEveryKindRefuseOrLoadWellFormed) {
+    for (const KindSize& k : kKindSizes) UI_RegisterElementKind({k.kind, 999, KindElement::Create, KindElement::Load});
+    WB_Menu menu;
+    uint16_t item = 1;
+    for (const KindSize& k : kKindSizes) menu.nodes.push_back(KindNode(k.kind, item++, k.extra));
+    menu.nodes.back().parent_id = cID(K::Menu, 13).GetValue();
+    const std::vector<uint8_t> good = WB_BuildMenuFile(menu);
+    std::mt19937 random(8503);
+    int refused = 0;
+    int loaded = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bad = good;
+        for (int i = 1 + static_cast<int>(random() % 3); i > 0 && !bad.empty(); --i) {
+            if (random() % 4 == 0) {
+                bad.resize(random() % bad.size());
+            } else {
+                bad[random() % bad.size()] = static_cast<uint8_t>(random());
+            }
+        }
+        BPC_Error().ResetForTests();
+        if (scene.LoadMenuImage(bad.data(), bad.size(), "kinds.mnb") == 0) {
+            ++refused;
+            EXPECT_TRUE(scene.GetElements().empty());
+            continue;
+        }
+        ++loaded;
+        for (cUI_Base* e : scene.GetElementTable()) EXPECT_NE(UI_FindElementKind(e->GetKind()), nullptr);
+        scene.Update();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
 }
 
 TEST(KindHelpers, PanelAndCupIDs) {

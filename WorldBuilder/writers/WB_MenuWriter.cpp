@@ -109,3 +109,10 @@ bool WB_WriteMenuFile(const char* path, const WB_Menu& menu) {
     file.Write(image.data(), 1, static_cast<int32_t>(image.size()));
     return file.Close();
 }
+
+std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t options) {
+    std::vector<uint8_t> block(20, 0);
+    for (int i = 0; i < 4; ++i) BPC_PutF32(block.data() + 4 * i, uv[i]);
+    BPC_PutU32(block.data() + 16, options & 3u);
+    return block;
+}

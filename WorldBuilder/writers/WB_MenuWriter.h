@@ -75,6 +75,8 @@ struct WB_Menu {
 std::vector<uint8_t> WB_BuildMenuNodeHeader(const WB_MenuNode& node);
 // The 8-byte header of one event block (id, kind: 0 sequence, other Lua) followed by its body.
 std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const std::vector<uint8_t>& body);
+// The picture element's 20-byte block: the texture rectangle (left u, top v, right u, bottom v), two option bits.
+std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t options);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.
