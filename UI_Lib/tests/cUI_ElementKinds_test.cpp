@@ -87,7 +87,9 @@ TEST_F(Kinds, EachKindsBlockIsConsumedWhole) {
     for (const KindSize& k : kKindSizes) {
         auto* e = dynamic_cast<KindElement*>(scene.FindElementByID(cID(k.kind, item)));
         ASSERT_NE(e, nullptr) << k.kind;
-        if (k.extra >= 4) EXPECT_EQ(e->first_word, 0xC0DE0000u + item) << k.kind;
+        if (k.extra >= 4) {
+            EXPECT_EQ(e->first_word, 0xC0DE0000u + item) << k.kind;
+        }
         ++item;
     }
     auto* last = dynamic_cast<RecordingElement*>(scene.FindElementByID(cID(RecordingElement::KIND, 200)));

@@ -93,7 +93,9 @@ TEST_F(FlowExit, PlugTable) {
         EXPECT_EQ(e->Flow_Exit(c.plug), c.result);
         EXPECT_EQ(link.sounds, c.sounds);
         EXPECT_EQ(flow.opened.size(), c.opened);
-        if (c.opened == 0) EXPECT_EQ(here.leaving, 0);
+        if (c.opened == 0) {
+            EXPECT_EQ(here.leaving, 0);
+        }
     }
 }
 
