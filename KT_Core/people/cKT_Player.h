@@ -463,6 +463,9 @@ protected:
 private:
     // His club (the loan club while on loan) and what the clubs tell of it; false without one.
     bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
+    // The day's steps on facts already looked up for his current club.
+    void Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts);
+    void Listing_Step(bool has_club, const cKT_Club_Player_Facts& facts);
     // A message of the type from the news desk, attached to the player.
     void Post_News(int32_t type) const;
     // Steps 2-9 of the base value: 0 without a club.

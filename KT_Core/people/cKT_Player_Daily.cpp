@@ -81,6 +81,7 @@ void cKT_Player::Process_Day() {
     cKT_Club_Player_Facts facts;
     const bool has_club = Get_Club_Facts(&club_id, &facts);
     const bool user_club = has_club && facts.user_club;
+    bool has_club_now = has_club;
 
     if (cv != nullptr) {
         const cID user = Current_User_Club();
@@ -104,7 +105,13 @@ void cKT_Player::Process_Day() {
         }
     }
 
-    Process_Fitness_Day();
+    // His club's facts serve the later steps unless he has changed club since: they are about the club.
+    auto refresh_club = [&] {
+        if (Get_Club_ID(nullptr) == club_id) return;
+        has_club_now = Get_Club_Facts(&club_id, &facts);
+    };
+    refresh_club();
+    Fitness_Step(has_club_now, facts);
     if (!Is_Injured()) Roll_Absence();
 
     if (!has_club) {
@@ -123,13 +130,19 @@ void cKT_Player::Process_Day() {
 
     // Regeneration may have moved him: the news goes by his club of now.
     if (Get_Club_ID(nullptr).GetItemIndex() != 0 && Random_Next() % 14 == 0) Post_Listing_News();
-    Consider_Listing();
+    refresh_club();
+    Listing_Step(has_club_now, facts);
 }
 
 void cKT_Player::Process_Fitness_Day() {
     cID club_id;
     cKT_Club_Player_Facts facts;
-    if (!Get_Club_Facts(&club_id, &facts)) return;
+    const bool has_club = Get_Club_Facts(&club_id, &facts);
+    Fitness_Step(has_club, facts);
+}
+
+void cKT_Player::Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts) {
+    if (!has_club) return;
     if (Is_Injured() || attributes.injury.kind != 0) {
         // At a user's club the physio treats him.
         if (!facts.user_club) Process_Injury_Day();

@@ -120,10 +120,15 @@ void cKT_Player::Set_Transfer_Status(uint16_t s) {
 }
 
 void cKT_Player::Consider_Listing() {
-    if (Is_Bot() || Is_Retirement_Warned() || Is_On_Loan() || Get_Months_Since_Move() != 0) return;
     cID club_id;
     cKT_Club_Player_Facts facts;
-    if (!Get_Club_Facts(&club_id, &facts) || facts.user_club || facts.top_club || facts.rating >= TOP_RATING) return;
+    const bool has_club = Get_Club_Facts(&club_id, &facts);
+    Listing_Step(has_club, facts);
+}
+
+void cKT_Player::Listing_Step(bool has_club, const cKT_Club_Player_Facts& facts) {
+    if (Is_Bot() || Is_Retirement_Warned() || Is_On_Loan() || Get_Months_Since_Move() != 0) return;
+    if (!has_club || facts.user_club || facts.top_club || facts.rating >= TOP_RATING) return;
     if (Get_Age() >= OLDEST_LISTED_AGE) return;
 
     const int32_t d = Get_Rating() - facts.rating;
