@@ -7,6 +7,7 @@
 
 #include "ZVec3f.h"
 #include "Zmat4f.h"
+#include "UI_TypeIDs.h"
 #include "cID.h"
 #include "cNDS_ID.h"
 #include "cZE_Primitive.h"
@@ -20,8 +21,6 @@ class cUI_Scene;
 class cUI_TextList;
 struct cUI_ClipRect;
 
-// Element kinds the element base itself tells apart (type indexes of the type registry).
-static constexpr uint16_t UILIB_TYPEID_Menu = 6005;
 
 // Named screen callbacks (cUI_SceneLink.h): kind 0 scene entered, 1 each frame, 2 scene left, else a message id.
 using UI_ScreenCallback = int32_t (*)(cUI_Base* element, int32_t kind);

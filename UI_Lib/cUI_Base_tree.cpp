@@ -103,7 +103,7 @@ cUI_Base* cUI_Base::AddChild(cUI_Base* child, cUI_Scene* in_scene) {
     child->parent = this;
     child->SetParentID(id);
     if (child->scene != nullptr) child->scene->MarkChanged();
-    if (GetKind() == UILIB_TYPEID_Menu && (GetMenuFlags() & 0x40u) != 0 && scene != nullptr) scene->MarkStaticLayersForRebuild();
+    if (GetKind() == UILIB_TYPEID::Menu && (GetMenuFlags() & 0x40u) != 0 && scene != nullptr) scene->MarkStaticLayersForRebuild();
     return child;
 }
 
@@ -138,7 +138,7 @@ void cUI_Base::SetParent(cUI_Base* new_parent, cUI_Scene* in_scene, bool keep_lo
     const ZVec3f old_world_scale = world_scale;
     const ZVec3f old_world_position = world_position;
     if (new_parent == parent) return;
-    if (new_parent != nullptr && new_parent->GetKind() == UILIB_TYPEID_Menu && (new_parent->GetMenuFlags() & 0x40u) != 0 &&
+    if (new_parent != nullptr && new_parent->GetKind() == UILIB_TYPEID::Menu && (new_parent->GetMenuFlags() & 0x40u) != 0 &&
         new_parent->scene != nullptr)
         new_parent->scene->MarkStaticLayersForRebuild();
     cUI_Scene* where = in_scene != nullptr ? in_scene : scene;
@@ -174,13 +174,13 @@ void cUI_Base::SetParent(cUI_Base* new_parent, cUI_Scene* in_scene, bool keep_lo
 
 cUI_Base* cUI_Base::GetMenu(bool skip_unfocusable) const {
     if (parent == nullptr) return nullptr;
-    if (parent->GetKind() == UILIB_TYPEID_Menu && (!skip_unfocusable || parent->focus_order != -1)) return parent;
+    if (parent->GetKind() == UILIB_TYPEID::Menu && (!skip_unfocusable || parent->focus_order != -1)) return parent;
     return parent->GetMenu(false);
 }
 
 bool cUI_Base::IsInFlaggedMenu() const {
     for (const cUI_Base* up = parent; up != nullptr; up = up->parent)
-        if (up->GetKind() == UILIB_TYPEID_Menu && (up->GetMenuFlags() & 0x20u) != 0) return true;
+        if (up->GetKind() == UILIB_TYPEID::Menu && (up->GetMenuFlags() & 0x20u) != 0) return true;
     return false;
 }
 

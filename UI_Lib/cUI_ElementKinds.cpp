@@ -7,6 +7,7 @@
 #include "cBPC_Reader.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
+#include "cUI_Text.h"
 #include "cUI_Texture.h"
 #include "UI_TypeIDs.h"
 
@@ -38,6 +39,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::Texture) {
             k.create = cUI_Texture::Create;
             k.load = cUI_Texture::Load;
+        }
+        if (f.kind == K::Text) {
+            k.create = cUI_Text::Create;
+            k.load = cUI_Text::Load;
         }
         kinds.push_back(k);
     }

@@ -51,3 +51,14 @@ void cUI_EngineLink::PlaySound(cID sound) {
     cIPES_System& sounds = cIPES_System::Get();
     if (sounds.IsEnabled()) sounds.PlaySound(sound, false, 1.0f, 1.0f);
 }
+
+void cUI_EngineLink::SetScissor(float x0, float y0, float x1, float y1) {
+    if (cZE_System* engine = StartedEngine()) {
+        engine->GetInterface().SetScissorActive(true);
+        engine->GetInterface().SetScissorRect(x0, y0, x1, y1);
+    }
+}
+
+void cUI_EngineLink::ScissorOff() {
+    if (cZE_System* engine = StartedEngine()) engine->GetInterface().DisableScissor();
+}

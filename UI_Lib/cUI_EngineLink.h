@@ -18,4 +18,6 @@ public:
     void PrepareLayers(cUI_Scene& scene) override;
     void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override;
     void PlaySound(cID sound) override;
+    void SetScissor(float x0, float y0, float x1, float y1) override;
+    void ScissorOff() override;
 };

@@ -36,6 +36,8 @@ public:
     // A message to the scene's global routing: queued for the next delivery, or delivered at once.
     virtual void PostMessage(cUI_Scene&, int32_t) {}
     virtual void SendMessage(cUI_Scene&, int32_t) {}
+    // A message delivered at once to one element of the scene.
+    virtual void SendMessageTo(cUI_Scene&, cUI_Base&, int32_t) {}
     // The scene's focus system gives the element the focus; 1 when it moved.
     virtual int32_t SetFocus(cUI_Scene&, cUI_Base&) { return 0; }
     // The element is the focus of its scene's current focus group.
@@ -48,6 +50,9 @@ public:
     virtual void ClearKeyLatches() {}
     // A sound resource played at volume 1 and pitch 1.
     virtual void PlaySound(cID) {}
+    // The engine's scissor rectangle (left, bottom, right, top in window pixels), or the scissor off.
+    virtual void SetScissor(float, float, float, float) {}
+    virtual void ScissorOff() {}
 };
 
 // Null restores the engine's link (cUI_EngineLink).

@@ -100,7 +100,7 @@ void cUI_Scene::SubmitLayers() {
     link.PrepareLayers(*this);
     RebuildElementTable();
     for (cUI_Base* e : table) {
-        if ((e->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES) != 0 || e->GetKind() == UILIB_TYPEID_Menu) continue;
+        if ((e->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES) != 0 || e->GetKind() == UILIB_TYPEID::Menu) continue;
         link.AssignToLayer(*this, *e);
         e->SetChangeFlags(cUI_Base::CH_EVERYTHING);
     }
@@ -165,7 +165,7 @@ void cUI_Scene::ClipPass() {
     for (cUI_Base* e : table) {
         if (!Shown(e)) continue;
         if (e->GetKind() == UILIB_TYPEID_PCTabList) tab_list = e;
-        if (e->GetKind() == UILIB_TYPEID_Menu) {
+        if (e->GetKind() == UILIB_TYPEID::Menu) {
             if (!open.empty() && !e->HasAncestorID(open.back()->GetElementID())) pop();
             cUI_ClipRect rect;
             if ((e->GetMenuFlags() & 0x20u) != 0 && e->GetClipRect(rect)) {
@@ -206,7 +206,7 @@ void cUI_Scene::ViewportPass() {
         }
     }
     for (cUI_Base* e : table) {
-        if (e->GetKind() == UILIB_TYPEID_Menu) {
+        if (e->GetKind() == UILIB_TYPEID::Menu) {
             link.MenuFramePass(*e);
             continue;
         }

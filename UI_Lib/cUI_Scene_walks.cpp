@@ -57,7 +57,7 @@ void cUI_Scene::ReleaseHandlersRecursive(const std::vector<cUI_Base*>& list) {
 
 void cUI_Scene::RefreshMenusRecursive(const std::vector<cUI_Base*>& list) {
     Walk(list, [](cUI_Base* e) {
-        if (e->GetKind() == UILIB_TYPEID_Menu) UI_GetSceneLink().RefreshMenu(*e);
+        if (e->GetKind() == UILIB_TYPEID::Menu) UI_GetSceneLink().RefreshMenu(*e);
     });
 }
 

@@ -200,6 +200,7 @@ class FakeSceneLink : public cUI_SceneLink {
 public:
     void PostMessage(cUI_Scene& scene, int32_t id) override { posted.push_back({&scene, id}); }
     void SendMessage(cUI_Scene& scene, int32_t id) override { sent.push_back({&scene, id}); }
+    void SendMessageTo(cUI_Scene&, cUI_Base& element, int32_t id) override { sent_to.push_back({&element, id}); }
     int32_t SetFocus(cUI_Scene&, cUI_Base& element) override {
         focus_requests.push_back(&element);
         return 1;
@@ -208,14 +209,19 @@ public:
     void RestartFocus(cUI_Scene& scene) override { focus_restarts.push_back(&scene); }
     void ClearKeyLatches() override { ++latch_clears; }
     void PlaySound(cID sound) override { sounds.push_back(sound.GetItemIndex()); }
+    void SetScissor(float x0, float y0, float x1, float y1) override { scissor = {x0, y0, x1, y1}; }
+    void ScissorOff() override { ++scissor_offs; }
 
     std::vector<std::pair<cUI_Scene*, int32_t>> posted;
     std::vector<std::pair<cUI_Scene*, int32_t>> sent;
+    std::vector<std::pair<cUI_Base*, int32_t>> sent_to;
     std::vector<cUI_Base*> focus_requests;
     cUI_Base* group_focus = nullptr;
     std::vector<cUI_Scene*> focus_restarts;
     int latch_clears = 0;
     std::vector<uint16_t> sounds;
+    std::vector<float> scissor;
+    int scissor_offs = 0;
 };
 
 class FakeReadyCheck : public cUI_ReadyCheck {

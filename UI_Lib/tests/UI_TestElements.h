@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "BPC_Bytes.h"
 #include "WB_MenuWriter.h"
+#include "cBPC_Error.h"
 #include "cBPC_Reader.h"
 #include "cUI_Base.h"
 #include "cUI_ElementKinds.h"
@@ -131,7 +133,7 @@ private:
 // A menu element with settable menu flags and clip rectangle.
 class TestMenu : public RecordingElement {
 public:
-    static constexpr uint16_t KIND = UILIB_TYPEID_Menu;
+    static constexpr uint16_t KIND = UILIB_TYPEID::Menu;
     uint32_t GetMenuFlags() const override { return menu_flags; }
     bool GetClipRect(cUI_ClipRect& out) const override {
         out = clip;
@@ -191,4 +193,30 @@ inline void AddEventBlock(WB_MenuNode& n, uint32_t id) {
     const std::vector<uint8_t> block = WB_BuildMenuEventBlock(id, 1, std::vector<uint8_t>(128, 0));
     n.body.insert(n.body.end(), block.begin(), block.end());
     ++n.event_blocks;
+}
+
+// Loads `rounds` damaged copies of a good menu file (bytes changed, the file cut): each is refused with an empty
+// scene, or loads and is handed to `check`. Counts go to refused and loaded.
+template <class Check>
+void LoadMutatedMenus(cUI_Scene& scene, const std::vector<uint8_t>& good, uint32_t seed, int rounds, Check check,
+                      int& refused, int& loaded) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<uint8_t> bad = good;
+        for (int i = 1 + static_cast<int>(random() % 3); i > 0 && !bad.empty(); --i) {
+            if (random() % 5 == 0) {
+                bad.resize(random() % bad.size());
+            } else {
+                bad[random() % bad.size()] = static_cast<uint8_t>(random());
+            }
+        }
+        BPC_Error().ResetForTests();
+        if (scene.LoadMenuImage(bad.data(), bad.size(), "mutated.mnb") == 0) {
+            ++refused;
+            EXPECT_TRUE(scene.GetElements().empty());
+            continue;
+        }
+        ++loaded;
+        check();
+    }
 }

@@ -323,12 +323,12 @@ TEST_F(Element, SetParentKeepsTheScreenPlace) {
 
 TEST_F(Element, GetMenuSkipsUnfocusableMenus) {
     auto* outer = new TestMenu();
-    outer->SetElementID(cID(UILIB_TYPEID_Menu, 1));
+    outer->SetElementID(cID(UILIB_TYPEID::Menu, 1));
     outer->SetScene(&scene);
     outer->SetFocusOrder(3);
     scene.GetElements().push_back(outer);
     auto* inner = new TestMenu();
-    inner->SetElementID(cID(UILIB_TYPEID_Menu, 2));
+    inner->SetElementID(cID(UILIB_TYPEID::Menu, 2));
     inner->SetScene(&scene);
     scene.GetElements().push_back(inner);
     RecordingElement* e = Make(3);

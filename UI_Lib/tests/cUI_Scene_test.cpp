@@ -220,7 +220,7 @@ TEST_F(Scene, ViewportsTakeTurns) {
 }
 
 TEST_F(Scene, ClipPassMarksElementsInsideClippingMenus) {
-    auto* menu = Make<TestMenu>(1, nullptr, UILIB_TYPEID_Menu);
+    auto* menu = Make<TestMenu>(1, nullptr, UILIB_TYPEID::Menu);
     menu->menu_flags = 0x20;
     menu->clip.inner[0] = 10;
     menu->clip.inner[1] = 200;

@@ -280,31 +280,15 @@ TEST_F(Picture, SeededMutationsOfAPictureFile) {
     UI_SetEventSystemMaker(MakeTestEventSystem);
     const std::vector<uint8_t> good = WB_BuildMenuFile(menu);
     ASSERT_EQ(scene.LoadMenuImage(good.data(), good.size(), "pictures.mnb"), 1);
-    std::mt19937 random(8604);
     int refused = 0, loaded = 0;
-    for (int round = 0; round < 1500; ++round) {
-        std::vector<uint8_t> bad = good;
-        for (int i = 1 + static_cast<int>(random() % 3); i > 0 && !bad.empty(); --i) {
-            if (random() % 5 == 0) {
-                bad.resize(random() % bad.size());
-            } else {
-                bad[random() % bad.size()] = static_cast<uint8_t>(random());
-            }
-        }
-        BPC_Error().ResetForTests();
-        if (scene.LoadMenuImage(bad.data(), bad.size(), "pictures.mnb") == 0) {
-            ++refused;
-            EXPECT_TRUE(scene.GetElements().empty());
-            continue;
-        }
-        ++loaded;
+    LoadMutatedMenus(scene, good, 8604, 1500, [&]() {
         for (cUI_Base* e : scene.GetElementTable()) {
             if (auto* t = dynamic_cast<cUI_Texture*>(e)) {
                 t->SetChangeFlags(cUI_Base::CH_REDRAW);
                 t->Draw();
             }
         }
-    }
+    }, refused, loaded);
     UI_SetEventSystemMaker(nullptr);
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);

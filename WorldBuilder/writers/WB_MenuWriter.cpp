@@ -116,3 +116,17 @@ std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t option
     BPC_PutU32(block.data() + 16, options & 3u);
     return block;
 }
+
+std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text) {
+    std::vector<uint8_t> block(68, 0);
+    BPC_PutF32(block.data() + 32, text.scroll_speed);
+    BPC_PutF32(block.data() + 36, 1.0f);
+    BPC_PutF32(block.data() + 40, 1.0f);
+    block[44] = 255;
+    BPC_PutU32(block.data() + 48, text.linked_text_id);
+    BPC_PutU32(block.data() + 52, text.font_id);
+    BPC_PutF32(block.data() + 56, text.line_height);
+    BPC_PutU32(block.data() + 60, text.string_index | (static_cast<uint32_t>(text.max_length & 0x3FFu) << 16));
+    BPC_PutU32(block.data() + 64, text.flags);
+    return block;
+}

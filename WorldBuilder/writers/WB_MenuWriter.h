@@ -77,6 +77,18 @@ std::vector<uint8_t> WB_BuildMenuNodeHeader(const WB_MenuNode& node);
 std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const std::vector<uint8_t>& body);
 // The picture element's 20-byte block: the texture rectangle (left u, top v, right u, bottom v), two option bits.
 std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t options);
+// The text element's 68-byte block: no title; string index and maximum length; the flag word (bits 8-9 alignment,
+// 10-12 mode, 13-18 options); font, key target and line height.
+struct WB_MenuTextBlock {
+    uint16_t string_index = 0;
+    uint16_t max_length = 255;
+    uint32_t flags = 3u << 10;
+    uint32_t font_id = 0;
+    uint32_t linked_text_id = 0;
+    float line_height = 23;
+    float scroll_speed = 1;
+};
+std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

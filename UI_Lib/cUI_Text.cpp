@@ -1,0 +1,424 @@
+/** @file cUI_Text.cpp The text element: reset, text and font, typing and the on-screen keyboard, loading, copy, drawing. */
+#include "cUI_Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
+#include "UI_TypeIDs.h"
+#include "cBPC_CharMap.h"
+#include "cBPC_Reader.h"
+#include "cUI_ElementKinds.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+#include "cUI_System.h"
+#include "cUI_TextList.h"
+#include "cZE_Font.h"
+#include "cZE_FontManager.h"
+#include "cZE_ZPlane_Texture.h"
+
+namespace {
+constexpr int32_t kEffectCode = 13;
+constexpr uint16_t kAcceptSound = 14002;
+constexpr int32_t kPlaceholderString = 328;
+constexpr const char* kNotLocalised = "Not Localised";
+constexpr uint32_t kChangeBit21 = 1u << 21;
+
+bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+
+UI_GameStringFinder g_strings = nullptr;
+
+// Upper-cased through the character map.
+std::string Upper(std::string s) {
+    if (!s.empty()) cBPC_CharMap::MakeUpper(s.data());
+    return s;
+}
+
+// The smaller font that narrow screens use instead, by font number; 0 keeps the font.
+uint16_t NarrowFont(uint16_t number) {
+    switch (number) {
+        case 6: return 5;
+        case 7: return 6;
+        case 11:
+        case 15: return 7;
+        case 12: return 10;
+        case 13: return 12;
+        case 14: return 13;
+        default: return 0;
+    }
+}
+}  // namespace
+
+void UI_SetGameStringFinder(UI_GameStringFinder finder) { g_strings = finder; }
+
+cUI_Text::cUI_Text() { cUI_Text::ReleaseMembers(); }
+
+cUI_Text::~cUI_Text() { cUI_Text::ReleaseMembers(); }
+
+void cUI_Text::ReleaseMembers() {
+    text.clear();
+    options &= ~TXO_UPPER;
+    font_id.Clear();
+    cUI_Base::ReleaseMembers();
+    SetWidth(200);
+    SetHeight(30);
+    options &= ~(TXO_EDITED | TXO_BIT22);
+    flags_text &= ~(TXF_ALIGN_MASK | TXF_MODE_MASK);
+    flags_text |= static_cast<uint32_t>(MODE_NORMAL) << TXF_MODE_SHIFT;
+    factors[0] = factors[1] = 1;
+    option_bytes[0] = 255;
+    option_bytes[1] = option_bytes[2] = option_bytes[3] = 0;
+    font = nullptr;
+    flags_text &= ~((1u << 16) | (0xFFu << 8) | TXF_EDITABLE | TXF_BOX | (0xFFu << 17));
+    flags_text |= TXF_COLOUR_REDRAWS;
+    options &= ~(0xFFu | TXO_PENDING | (3u << 18) | TXO_BIT24);
+    options |= (0xFFu << TXO_MAX_SHIFT) | TXO_CARET;
+    scroll_speed = 1;
+    linked_text.Clear();
+    line_height = 23;
+    measured_height = 0;
+    text_width = 0;
+    effect_code = kEffectCode;
+}
+
+int32_t cUI_Text::GetQuadCount() {
+    int32_t n = 0;
+    for (char c : text)
+        if (c != ' ') ++n;
+    if (IsFocusable()) ++n;
+    if ((flags_text & TXF_BOX) != 0) ++n;
+    return n;
+}
+
+void cUI_Text::Measure() {
+    text_width = 0;
+    if (font != nullptr && !text.empty()) text_width = font->GetTextWidth(text.c_str(), -1.0f, 0);
+}
+
+int32_t cUI_Text::SetText(const char* t) {
+    if (t == nullptr) return 0;
+    std::string next = t;
+    // No text yet differs from every text, the empty one included.
+    if (!text.empty() && next == text) return 1;
+    measured_height = 0;
+    if (next.empty()) next = " ";
+    if ((options & TXO_UPPER) != 0) next = Upper(next);
+    text = next;
+    Measure();
+    change_flags |= CH_REDRAW;
+    AllocQuads(static_cast<uint32_t>(GetQuadCount()));
+    return 1;
+}
+
+cZE_Font* cUI_Text::Get_Font() {
+    if (font != nullptr) return font;
+    cZE_FontManager* fonts = cZE_FontManager::GetCurrent();
+    const uint16_t number = font_id.GetItemIndex();
+    font = fonts != nullptr && number != 0 ? fonts->GetFont(number) : nullptr;
+    if (font == nullptr) BPC_Printf("Missing Font in CUI_Text::Get_Font [%d]\n", number);
+    return font;
+}
+
+void cUI_Text::SetFontID(cID id) {
+    if (id != font_id) change_flags |= CH_REDRAW;
+    font_id = id;
+    font = nullptr;
+    if (Get_Font() == nullptr) {
+        BPC_Printf("Missing Font in cUIText_SetFontID\n");
+    } else {
+        Measure();
+        if (font->GetTable().line_height > 0) line_height = font->GetTable().line_height;
+        texture = font->GetTexture();
+    }
+    flags |= FLAG_VERTICES_DIRTY;
+}
+
+void cUI_Text::SetTextMode(int32_t mode) {
+    if (mode == GetTextMode()) return;
+    flags_text = (flags_text & ~TXF_MODE_MASK) | ((static_cast<uint32_t>(mode) & 7u) << TXF_MODE_SHIFT);
+}
+
+int32_t cUI_Text::IsNavigable() {
+    if (!IsFocusable()) return 0;
+    if (GetOption24()) return 1;
+    return IsActive() && IsVisible() && Complete(data_id) ? 1 : 0;
+}
+
+int32_t cUI_Text::OnFocusGained() {
+    const int32_t result = cUI_Base::OnFocusGained();
+    change_flags |= CH_REDRAW;
+    return result;
+}
+
+int32_t cUI_Text::OnFocusLost() {
+    const int32_t result = cUI_Base::OnFocusLost();
+    change_flags |= CH_REDRAW;
+    return result;
+}
+
+char cUI_Text::FilterChar(int32_t code) {
+    const uint16_t low = static_cast<uint16_t>(code & 0xFF);
+    int32_t c = cBPC_CharMap::FindCode(low);
+    if (c < 0) {
+        const cBPC_CharPair* pair = cBPC_CharMap::FindPair(low);
+        c = pair != nullptr ? pair->byte : 0;
+    }
+    if (c == '?' || c <= 0 || c > 255) return 0;
+    return static_cast<char>(c);
+}
+
+int32_t cUI_Text::OnChar(int32_t code) {
+    if ((flags_text & TXF_EDITABLE) == 0) return 0;
+    const char c = FilterChar(code);
+    if (c == 0) return 0;
+    // A field showing its placeholder starts empty.
+    const char* own = g_strings != nullptr ? g_strings(kPlaceholderString) : nullptr;
+    const std::string placeholder = Upper(own != nullptr ? own : "***NOT LOCALISED***");
+    std::string t = text;
+    for (size_t at; !placeholder.empty() && (at = t.find(placeholder)) != std::string::npos;) t.erase(at, placeholder.size());
+    if (c == 13) {
+        if (scene != nullptr) {
+            UI_GetSceneLink().SendMessageTo(*scene, *this, 537);
+            UI_GetSceneLink().SendMessageTo(*scene, *this, 302);
+        }
+        return 1;
+    }
+    if (c == 8) {
+        if (!t.empty()) t.pop_back();
+    } else if (t.size() < TYPED_LIMIT) {
+        t += c;
+    }
+    SetText(t.c_str());
+    return 1;
+}
+
+void cUI_Text::KeyPress() {
+    cUI_Base* found = scene != nullptr ? scene->FindElementByID(linked_text) : nullptr;
+    auto* target = found != nullptr && found->GetKind() == UILIB_TYPEID::Text ? dynamic_cast<cUI_Text*>(found) : nullptr;
+    if (target == nullptr) return;
+    const std::string& key = text;
+    const bool space = strcasecmp(key.c_str(), "_") == 0;
+    const bool back = strcasecmp(key.c_str(), "<<") == 0;
+    std::string result;
+    if ((target->options & TXO_EDITED) == 0) {
+        target->options |= TXO_EDITED;
+        result = space ? " " : (back ? "" : key);
+    } else {
+        // The keyboard works on at most 1,023 characters of the old text.
+        const std::string old = target->text.substr(0, KEYBOARD_LIMIT);
+        if (space) {
+            result = old.empty() ? " " : old + " ";
+        } else if (back) {
+            result = old.empty() ? old : old.substr(0, old.size() - 1);
+        } else if (old.empty() || old == " ") {
+            result = key;
+        } else {
+            result = old + key;
+        }
+        const size_t cap = std::min(old.size() + key.size(), static_cast<size_t>(target->GetMaxLength()));
+        if (result.size() > cap) result.resize(cap);
+    }
+    target->SetText(result.c_str());
+    target->change_flags |= CH_REDRAW;
+    cUI_Base* above = scene->FindElementByID(target->GetParentID());
+    auto* owner = above != nullptr && above->GetKind() == UILIB_TYPEID::Text ? dynamic_cast<cUI_Text*>(above) : nullptr;
+    if (owner != nullptr) {
+        owner->text = target->text;
+        owner->options |= TXO_PENDING;
+        owner->element_flags |= EF_NEEDS_REFRESH;
+        owner->RefreshNDS();
+        owner->change_flags |= CH_REDRAW;
+    }
+}
+
+int32_t cUI_Text::OnAccept(int32_t state, float) {
+    if (state != 0) return 0;
+    if (Complete(linked_text)) {
+        KeyPress();
+        return 1;
+    }
+    options |= TXO_PENDING;
+    element_flags |= EF_NEEDS_REFRESH;
+    RefreshNDS();
+    cUI_SceneLink& link = UI_GetSceneLink();
+    if (scene != nullptr && link.FocusLinked(binding, *this) != 0) return 1;
+    if (binding.Get_Offset() != 0 && (state_flags & SF_SILENT) == 0) link.PlaySound(cID(4, kAcceptSound));
+    return Exit();
+}
+
+void cUI_Text::OnSceneEnter() {
+    cUI_Base::OnSceneEnter();
+    cUI_System* ui = cUI_System::Get();
+    if (Complete(linked_text) && (ui == nullptr || linked_text.GetItemIndex() > ui->GetElementPool().GetHighest()))
+        linked_text.SetItemIndex(0);
+}
+
+void cUI_Text::ReplaceID(cID from, cID to) {
+    cUI_Base::ReplaceID(from, to);
+    if (linked_text == from) linked_text = to;
+}
+
+int32_t cUI_Text::CollectTexts(cUI_TextList& list) { return list.AddUnique(text.c_str()); }
+
+void cUI_Text::SetAspect(int32_t a, int32_t b) {
+    cUI_Base::SetAspect(a, b);
+    if (a != 1 || b != 0 || Get_Font() == nullptr) return;
+    const uint16_t smaller = NarrowFont(font_id.GetItemIndex());
+    if (smaller != 0) SetFontID(cID(font_id.GetTypeIndex(), smaller));
+}
+
+cUI_Base* cUI_Text::Clone() const {
+    auto* copy = new cUI_Text();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void cUI_Text::CopyFrom(const cUI_Base& source) {
+    if (&source == this) return;
+    const auto* other = dynamic_cast<const cUI_Text*>(&source);
+    if (other != nullptr) font_id = other->font_id;
+    cUI_Base::CopyFrom(source);
+    if (other == nullptr) return;
+    font = nullptr;
+    constexpr uint32_t kOptionsCopied = 0xFFu | TXO_UPPER | TXO_MAX_MASK | TXO_BIT23 | TXO_BIT24;
+    options = (options & ~kOptionsCopied) | (other->options & kOptionsCopied);
+    SetText(other->text.c_str());
+    if (GetAlignmentMode() != other->GetAlignmentMode()) {
+        flags_text = (flags_text & ~TXF_ALIGN_MASK) | (other->flags_text & TXF_ALIGN_MASK);
+        change_flags |= CH_REDRAW | CH_MATRIX;
+    }
+    SetTextMode(other->GetTextMode());
+    scroll_speed = other->scroll_speed;
+    constexpr uint32_t kFlagsCopied = TXF_EDITABLE | TXF_COLOUR_REDRAWS | TXF_BOX | (0xFFu << 8) | (0xFFu << 17);
+    flags_text = (flags_text & ~kFlagsCopied) | (other->flags_text & kFlagsCopied);
+    std::memcpy(factors, other->factors, sizeof factors);
+    std::memcpy(option_bytes, other->option_bytes, sizeof option_bytes);
+    measured_height = other->measured_height;
+    text_width = other->text_width;
+    line_height = other->line_height;
+}
+
+int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file) {
+    auto* e = static_cast<cUI_Text*>(element);
+    e->LoadBase(node, scene);
+    const uint8_t* block = node + NODE_HEADER_SIZE;
+    e->scroll_speed = BPC_GetF32(block + 32);
+    e->factors[0] = BPC_GetF32(block + 36);
+    e->factors[1] = BPC_GetF32(block + 40);
+    std::memcpy(e->option_bytes, block + 44, 4);
+    e->linked_text = cID::FromValue(BPC_GetU32(block + 48));
+    const uint32_t words = BPC_GetU32(block + 60);
+    const uint32_t bits = BPC_GetU32(block + 64);
+    e->flags_text = (e->flags_text & ~TXF_ALIGN_MASK) | BPC_Bits(bits, 8, 2);
+    e->SetTextMode(static_cast<int32_t>(BPC_Bits(bits, 10, 3)));
+    e->flags_text = BPC_PutBits(e->flags_text, 6, 1, BPC_Bits(bits, 13, 1));
+    e->flags_text = BPC_PutBits(e->flags_text, 7, 1, BPC_Bits(bits, 14, 1));
+    e->flags_text = BPC_PutBits(e->flags_text, 5, 1, BPC_Bits(bits, 15, 1));
+    e->options = BPC_PutBits(e->options, 8, 1, BPC_Bits(bits, 16, 1));
+    e->options = BPC_PutBits(e->options, 21, 1, BPC_Bits(bits, 17, 1));
+    e->options = BPC_PutBits(e->options, 23, 1, BPC_Bits(bits, 18, 1));
+    e->options = BPC_PutBits(e->options, TXO_MAX_SHIFT, 10, BPC_Bits(words, 16, 10));
+    e->SetFontID(cID::FromValue(BPC_GetU32(block + 52)));
+    e->line_height = BPC_GetF32(block + 56);
+    const uint32_t index = BPC_Bits(words, 0, 16);
+    if (index != 0) {
+        const char* s = scene != nullptr ? scene->GetString(index) : nullptr;
+        e->SetText(s != nullptr ? s : kNotLocalised);
+    }
+    return UI_ReadEventBlocks(e, node, file);
+}
+
+int32_t cUI_Text::Draw() {
+    if (IsFocused()) change_flags |= CH_REDRAW | kChangeBit21;
+    const bool changed = (change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0;
+    if (!changed || !IsActive() || !IsVisible()) return 0;
+    if (text.empty()) {
+        change_flags &= ~(CH_COLOUR | CH_REDRAW);
+        return 1;
+    }
+    InvalidateBuffers();
+    // Without its font the element draws nothing and keeps its text.
+    cZE_Font* f = Get_Font();
+    if (f == nullptr) return 0;
+    texture = f->GetTexture();
+    effect_code = kEffectCode;
+    std::memcpy(transform, matrix.m, sizeof transform);
+    const float* m = matrix.m;
+    const float w = GetWidth(), h = GetHeight();
+    const float x = m[0] * (w / 2) + m[1] * (-h / 2) + m[3];
+    const float y = m[4] * (w / 2) + m[5] * (-h / 2) + m[7];
+    float ox = m[12] - (x - 1) - UI_DrawOffset[0];
+    float oy = m[13] - y - UI_DrawOffset[1];
+    const int32_t mode = GetTextMode();
+    if (mode != MODE_WRAP) {
+        f->SetBox(0, 0, w, h);
+        float d[2] = {0, 0};
+        f->AlignOffset(GetAlignmentMode(), d, text.c_str(), GetScaledWidth(), line_height * world_scale.x,
+                       (options & TXO_BIT24) != 0 ? 16u : 0u);
+        ox -= d[0];
+        oy += d[1];
+    }
+    transform[12] = std::trunc(ox);
+    transform[13] = std::trunc(oy);
+    transform[14] = 1;
+    uint8_t c[4];
+    GetCornerColour(0, c);
+    const uint32_t colour = static_cast<uint32_t>(c[0]) | (static_cast<uint32_t>(c[1]) << 8) |
+                            (static_cast<uint32_t>(c[2]) << 16) | (static_cast<uint32_t>(c[3]) << 24);
+    cZE_ZPlane_Texture* batch = GetBatch();
+    const bool dynamic = IsDynamic() != 0;
+    if (batch != nullptr) {
+        if (mode == MODE_WRAP) {
+            f->SetBox(ox, oy, w, h);
+            measured_height = f->SubmitTextBlock(text.c_str(), dynamic ? nullptr : batch, colour, GetAlignmentMode(), nullptr,
+                                                 dynamic ? batch : nullptr, nullptr, dynamic, false);
+        } else {
+            uint32_t layout = 0;
+            if (IsFocused() && (options & TXO_CARET) != 0) layout |= 2;
+            if ((flags_text & TXF_BOX) != 0) layout |= 1;
+            if ((options & TXO_BIT24) != 0) layout |= 0x10;
+            f->SetBox(ox, oy, w, h);
+            f->SubmitString(text.c_str(), ox, oy, dynamic ? nullptr : batch, dynamic ? batch : nullptr, nullptr, dynamic, layout,
+                            colour, nullptr);
+        }
+    }
+    flags &= ~FLAG_VERTICES_DIRTY;
+    change_flags &= ~(CH_COLOUR | CH_REDRAW | CH_MATRIX | kChangeBit21);
+    return 1;
+}
+
+int32_t cUI_Text::ApplyClip() {
+    const cUI_System* ui = cUI_System::Get();
+    if (ui == nullptr || !ui->IsClippingEnabled()) return 0;
+    cUI_SceneLink& link = UI_GetSceneLink();
+    if (!IsClipping()) {
+        if (parent != nullptr) return parent->ApplyClip();
+        link.ScissorOff();
+        return 0;
+    }
+    // The box leaves room below the line for descenders.
+    const float half_w = (GetScaledWidth() + 1) / 2;
+    const float half_h = (GetScaledHeight() + 0.4f * line_height) / 2;
+    float left = world_position.x - half_w, right = world_position.x + half_w;
+    float top = world_position.y - half_h, bottom = world_position.y + half_h;
+    if ((element_flags & EF_INHERIT_CLIPPING) != 0) {
+        for (const cUI_Base* up = parent; up != nullptr; up = up->GetParent()) {
+            if (!up->IsClipping()) continue;
+            left = std::max(left, up->GetLeft());
+            right = std::min(right, up->GetRight());
+            top = std::max(top, up->GetTop());
+            bottom = std::min(bottom, up->GetBottom());
+        }
+    }
+    const float w = ui->GetWidth(), h = ui->GetHeight();
+    left = std::clamp(left, 0.0f, w);
+    right = std::clamp(right, 0.0f, w);
+    top = std::clamp(top, 0.0f, h);
+    bottom = std::clamp(bottom, 0.0f, h);
+    if (!(left < right) || !(top < bottom)) return 2;
+    link.SetScissor(left, h - bottom, right, h - top);
+    return 1;
+}
