@@ -1,6 +1,8 @@
 /** @file UI_TestElements.h Element kinds of the tests: a recording element, a menu, a viewport, and their event system. */
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <random>
 #include <string>
