@@ -113,8 +113,8 @@ int32_t cKT_NG_Staff::Serialise_Out(uint8_t* image) const {
 
 int32_t cKT_NG_Staff::Serialise_In(const uint8_t* image) {
     if (image == nullptr) return BPC_SETERROR(BPC_ERR_GENERIC);
-    if (BPC_GetU32(image + CHECK_OFFSET) != CHECK_WORD) return BPC_SETERROR(BPC_ERR_SS_BAD_SECTION);
     Clear();
+    if (BPC_GetU32(image + CHECK_OFFSET) != CHECK_WORD) return BPC_SETERROR(BPC_ERR_SS_BAD_SECTION);
     vacancy_since = BPC_GetU32(image + OFF_VACANCY_SINCE);
     manager_since = BPC_GetU32(image + OFF_MANAGER_SINCE);
     user_departed = BPC_GetU32(image + OFF_USER_DEPARTED);

@@ -229,14 +229,16 @@ cKT_Fix* cKT_Fix_System::Add_Fixture_Guarded(cID fixture_id, cKT_Calendar_Entry*
             cID clash_id;
             clash->Get_ID(&clash_id);
             const uint32_t clash_leg = clash->Get_Leg();
-            cKT_Fix_Day* clash_day = clash->day;
+            // Nested moves may empty and delete days: the clash's day is found again by its date afterwards.
+            const BPC_PackedTime clash_date = clash->day->date;
             cKT_Calendar_Entry* clash_entry = clash->calendar_entry;
-            clash_day->Remove_Fixture(clash);
+            clash->day->Remove_Fixture(clash);
             slots[clash_id.GetItemIndex()] = nullptr;
             pool.Release(clash_id.GetItemIndex());
             clash->day = nullptr;
             if (Add_Fixture(clash_id, other, clash_comp, clash_home, clash_away, clash_leg) == nullptr) {
                 // Nothing is lost when the move fails: the fixture goes back where it was.
+                cKT_Fix_Day* clash_day = Get_Or_Create_Day(clash_date);
                 pool.Reserve(clash_id.GetItemIndex());
                 slots[clash_id.GetItemIndex()] = clash;
                 clash->day = clash_day;
@@ -246,7 +248,7 @@ cKT_Fix* cKT_Fix_System::Add_Fixture_Guarded(cID fixture_id, cKT_Calendar_Entry*
                 if (definition.GetItemIndex() != 0) clash_day->Set_Definition(definition.GetItemIndex());
                 return nullptr;
             }
-            Delete_Day_If_Empty(clash_day);
+            Delete_Day_If_Empty(Find_Day(clash_date));
             delete clash;
         }
     }

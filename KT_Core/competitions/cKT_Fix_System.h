@@ -105,6 +105,9 @@ public:
     int32_t Save_Blocks() const;
     // A refused block leaves no fixture (BPC_ERR_SS_CORRUPT_LOAD for a bad record).
     int32_t Load_Blocks();
+    // Once the clubs are loaded: a fixture naming a club the game does not hold makes the whole block refused
+    // (no fixture left, BPC_ERR_SS_CORRUPT_LOAD). The fixtures load before the clubs, so this is a second pass.
+    int32_t Refuse_Unknown_Clubs();
     // The 620-byte record of a fixture.
     static void Serialise_Out(const cKT_Fix& fixture, uint8_t* record);
     // Re-creates a fixture from its record; null for a record naming no competition, an index out of range

@@ -10,6 +10,7 @@
 #include "cKT_Comp_Queries.h"
 #include "cKT_Fix_System.h"
 #include "cSS_System.h"
+#include "kt_core.h"
 
 namespace {
 
@@ -136,6 +137,21 @@ int32_t cKT_Fix_System::Load_Blocks() {
         }
     }
     flags = (flags & ~FLAG_NEXT_MATCH_POSTED) | posted;
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Fix_System::Refuse_Unknown_Clubs() {
+    if (slots == nullptr || KT_Game_Core == nullptr) return BPC_Error().GetCurrent();
+    for (int32_t index = 1; index < capacity; ++index) {
+        const cKT_Fix* fixture = slots[index];
+        if (fixture == nullptr) continue;
+        for (const cID club : {fixture->Get_Home_Club_ID(), fixture->Get_Away_Club_ID()}) {
+            if (KT_Game_Core->clubs.Find(club) != nullptr) continue;
+            BPC_WarningPrintf("FIX_SYS fixture %d refused: club %d is not in the game", index, club.GetItemIndex());
+            Initialise();
+            return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
+    }
     return BPC_Error().GetCurrent();
 }
 

@@ -53,6 +53,7 @@ void cKT_IMBase::Clear() {
     Short_Text.clear();
     Extra_Text.clear();
     Template = nullptr;
+    Template_Index = 0;
     Extra_ID = 0;
     Flags &= ~1u;
 }
@@ -80,7 +81,7 @@ void cKT_IMBase::Serialise_Out(uint8_t* record) const {
     std::memset(record, 0, RECORD_SIZE);
     BPC_PutU32(record, Source_ID.GetValue());
     BPC_PutU32(record + TYPE_OFFSET, (static_cast<uint32_t>(Type) & 0x1FFFu) << 8 | Delay);
-    const uint32_t index = Template != nullptr ? static_cast<uint32_t>(Template->Index) & 0xFFFu : 0u;
+    const uint32_t index = static_cast<uint32_t>(Template != nullptr ? Template->Index : Template_Index) & 0xFFFu;
     BPC_PutU32(record + TEMPLATE_OFFSET, index | (Flags & 1u) << 12);
     BPC_PutU32(record + EXTRA_ID_OFFSET, Extra_ID);
     const bool too_long[] = {Text.size() > TEXT_MAX, Short_Text.size() > SHORT_MAX, Extra_Text.size() > SHORT_MAX};
@@ -106,6 +107,7 @@ void cKT_IMBase::Serialise_In(const uint8_t* record, cKT_ISMessageTemplate* draw
     Type = Record_Type(record);
     Extra_ID = BPC_GetU32(record + EXTRA_ID_OFFSET);
     Template = drawn;
+    Template_Index = Record_Template_Index(record);
     Text = Get_Text(record + TEXT_OFFSET, TEXT_MAX);
     Short_Text = Get_Text(record + SHORT_TEXT_OFFSET, SHORT_MAX);
     Extra_Text = Get_Text(record + EXTRA_TEXT_OFFSET, SHORT_MAX);

@@ -67,6 +67,7 @@ public:
     std::string Short_Text;
     std::string Extra_Text;
     cKT_ISMessageTemplate* Template = nullptr;  // the drawn template; the informer's
+    int32_t Template_Index = 0;  // its line in the tables, kept while the tables are reloaded and the pointer let go
     uint32_t Extra_ID = 0;  // an id the creator keeps on the message (an offer, a loan ...); 0 at creation
     uint32_t Flags = 0;     // bit 0: the inbox does not run the type's open action
 };

@@ -118,6 +118,7 @@ cKT_IMBase* cKT_InformerSystem::Add_Message(cID source, int32_t type, const cID*
     }
     message->Set_ID(cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(line)));
     message->Template = drawn;
+    message->Template_Index = drawn->Index;
     message->Flags = (message->Flags & ~1u) | (no_open_action ? 1u : 0u);
     message->Delay = static_cast<uint8_t>(drawn->Delay_Days);
     message->Source_ID = source;

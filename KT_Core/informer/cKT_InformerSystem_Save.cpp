@@ -21,8 +21,16 @@ int32_t cKT_InformerSystem::Serialise_Out() const {
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(cKT_IMBase::RECORD_SIZE, TAG, GetLines().GetUsed());
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    // The messages come back on lines 1, 2 ... in the order written: the current one is stored as its place
+    // in that order, so it names the same message after a load whatever gaps the lines had.
+    int32_t current_place = -1;
+    for (int32_t line = 1, place = 0; line <= static_cast<int32_t>(GetLines().GetHighest()); ++line) {
+        if (Item_At(line) == nullptr) continue;
+        ++place;
+        if (line == current_message) current_place = place;
+    }
     uint8_t words[WORDS_SIZE] = {};
-    BPC_PutI32(words, current_message);
+    BPC_PutI32(words, current_place);
     BPC_PutI32(words + 4, (flags & KT_INFORMER_RESET_REQUEST) != 0 ? 1 : 0);
     BPC_PutI32(words + 8, Get_Stored_Number());
     ss.WriteBytes(words, WORDS_SIZE);
@@ -70,6 +78,7 @@ int32_t cKT_InformerSystem::Serialise_In() {
     flags = (flags & ~(KT_INFORMER_RESET_REQUEST | KT_INFORMER_NUMBER_MASK)) |
             (reset == 1 ? KT_INFORMER_RESET_REQUEST : 0u);
     Set_Stored_Number(number);
+    current_message = -1;
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* record = records.data() + static_cast<size_t>(i) * cKT_IMBase::RECORD_SIZE;
         const int32_t type = cKT_IMBase::Record_Type(record);
@@ -86,7 +95,8 @@ int32_t cKT_InformerSystem::Serialise_In() {
         cKT_IMBase* placed = message.release();
         placed->Set_ID(cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(line)));
         placed->Serialise_In(record, drawn);
+        // A dropped current message leaves none current.
+        if (i + 1 == saved_current) current_message = line;
     }
-    current_message = saved_current != -1 && Item_At(saved_current) != nullptr ? saved_current : -1;
     return BPC_Error().GetCurrent();
 }

@@ -57,6 +57,11 @@ protected:
     cKT_Fix* Add(uint16_t comp, uint16_t home, uint16_t away, cKT_Calendar_Entry* entry, uint32_t leg = 0) {
         return fixtures.Add_Fixture(cID(), entry, comp, Club_ID(home), Club_ID(away), leg);
     }
+    // The blocks as the game reads them: the fixtures, then the check of their clubs after the clubs' block.
+    int32_t Load_With_Clubs() {
+        if (fixtures.Load_Blocks() == BPC_ERR_OK) fixtures.Refuse_Unknown_Clubs();
+        return BPC_Error().GetCurrent();
+    }
     cKT_Fix* Friendly(uint16_t home, uint16_t away, cKT_Calendar_Entry* entry) {
         cKT_Fix* f = Add(4, home, away, entry);
         if (f != nullptr) f->Set_Friendly(true);
@@ -525,6 +530,8 @@ TEST_F(FixSystem, RefusedRecordsLeaveNoFixtures) {
         {"no home club", {Record(5, Comp_ID(1), date, 1, 2), Record(6, Comp_ID(1), date, 0, 4)}},
         {"no away club", {Record(6, Comp_ID(1), date, 3, 0)}},
         {"no date", {Record(6, Comp_ID(1), 0, 3, 4)}},
+        {"home club not in the game", {Record(5, Comp_ID(1), date, 1, 2), Record(6, Comp_ID(1), date, 500, 4)}},
+        {"away club not in the game", {Record(6, Comp_ID(1), date, 3, 700)}},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;
@@ -537,7 +544,7 @@ TEST_F(FixSystem, RefusedRecordsLeaveNoFixtures) {
                   BPC_ERR_OK);
         fixtures.Initialise();
         ASSERT_NE(Add(1, 1, 2, comps.Entry(1, 1, 9, 2002)), nullptr);
-        save.Load([this] { return fixtures.Load_Blocks(); });
+        save.Load([this] { return Load_With_Clubs(); });
         EXPECT_EQ(kt_test::g_load_result, BPC_ERR_SS_CORRUPT_LOAD) << c.what;
         EXPECT_EQ(fixtures.Count_Fixtures(), 0) << c.what;
         EXPECT_TRUE(fixtures.Get_Days().empty()) << c.what;
@@ -574,7 +581,7 @@ TEST_F(FixSystem, SeededMutationsOfSavedBlocksAreRefusedOrWellFormed) {
         const std::string damaged = kt_test::DamageStream(good, random, round, words);
         kt_test::SaveHarness save;
         ASSERT_EQ(save.SaveStream(damaged), BPC_ERR_OK);
-        save.Load([this] { return fixtures.Load_Blocks(); });
+        save.Load([this] { return Load_With_Clubs(); });
         if (kt_test::g_load_result != BPC_ERR_OK) {
             ++refused;
             EXPECT_EQ(fixtures.Count_Fixtures(), 0) << round;
@@ -594,6 +601,27 @@ TEST_F(FixSystem, SeededMutationsOfSavedBlocksAreRefusedOrWellFormed) {
         BPC_Error().ResetForTests();
     }
     EXPECT_GT(refused, 100);
+}
+
+// A move that moves others in turn can empty the first clash's day: the outer move must not keep it.
+TEST_F(FixSystem, NestedMovesThatEmptyTheFirstClashDayKeepEveryFixture) {
+    cKT_Fix* league = Add(1, 1, 2, comps.Entry(1, 10, 8, 2002));
+    cKT_Fix* low_a = Add(3, 5, 6, comps.Entry(3, 10, 8, 2002));
+    cKT_Fix* low_b = Add(3, 2, 5, comps.Entry(3, 17, 8, 2002));
+    ASSERT_TRUE(league && low_a && low_b);
+    comps.spares[1].push_back(comps.Entry(1, 17, 8, 2002));  // the league game goes to the 17th
+    comps.spares[3].push_back(comps.Entry(3, 10, 8, 2002));  // 2 v 5 comes to the 10th
+    comps.spares[3].push_back(comps.Entry(3, 24, 8, 2002));  // 5 v 6 goes to the 24th
+    cKT_Fix* added = Add(2, 1, 3, comps.Entry(2, 10, 8, 2002));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(fixtures.Count_Fixtures(), 4);
+    EXPECT_EQ(added->day->date, Day(10, 8, 2002));
+    for (int32_t i = 1; i < cKT_Fix_System::CAPACITY; ++i) {
+        const cKT_Fix* f = fixtures.Get_Fixture_At(i);
+        if (f == nullptr) continue;
+        ASSERT_NE(f->day, nullptr);
+        EXPECT_EQ(fixtures.Find_Day(f->day->date), f->day);
+    }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ protected:
         EXPECT_EQ(inbox.Insert_At(message, line), line);
         message->Type = type;
         message->Template = drawn;
+        message->Template_Index = drawn != nullptr ? drawn->Index : 0;  // as the inbox sets both
         return message;
     }
 
@@ -111,8 +112,8 @@ TEST_F(InformerSave, MessagesComeBackOnLinesOneToNInSaveOrderWithEveryField) {
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->Is_News() || c->Is_Alert() || c->Is_Accept_Reject());
     EXPECT_EQ(c->Short_Text, "only short");
-    // Line 40 of the saved game is not a loaded line.
-    EXPECT_EQ(loaded.current_message, -1);
+    // The message read when the game was saved (line 40 then) is the one read after the load.
+    EXPECT_EQ(loaded.current_message, 3);
     EXPECT_NE(loaded.flags & KT_INFORMER_RESET_REQUEST, 0u);
     EXPECT_EQ(loaded.Get_Stored_Number(), 1023);
 }
@@ -159,8 +160,42 @@ TEST_F(InformerSave, RecordsNamingNoTypeOrTemplateAreDroppedAndTheCurrentLineFol
     EXPECT_EQ(loaded.GetLines().GetUsed(), 1);
     ASSERT_NE(loaded.Get_Message(1), nullptr);
     EXPECT_EQ(loaded.Get_Message(1)->Text, "kept");
-    EXPECT_EQ(loaded.current_message, -1) << "line 2 holds no loaded message";
+    EXPECT_EQ(loaded.current_message, -1) << "the second record, current when saved, was dropped";
     EXPECT_EQ(loaded.Get_Stored_Number(), 5);
+}
+
+// The current message is the one the user reads: gaps between the lines or a third record current must not
+// make another one current after the load.
+TEST_F(InformerSave, TheCurrentMessageIsTheSameMessageAfterALoad) {
+    const int32_t lines[] = {3, 7, 40};
+    const char* texts[] = {"first", "second", "third"};
+    for (int32_t current = 0; current < 3; ++current) {
+        informer.Create();
+        informer.Load_Templates_From(folder.Path("english").c_str());
+        for (int32_t i = 0; i < 3; ++i) Put(informer, lines[i], 40, 40)->Text = texts[i];
+        informer.current_message = lines[current];
+        ASSERT_EQ(Save_Inbox(), BPC_ERR_OK);
+        ASSERT_EQ(Load_Inbox(), BPC_ERR_OK);
+        const cKT_IMBase* shown = loaded.Get_Message(loaded.current_message);
+        ASSERT_NE(shown, nullptr) << current;
+        EXPECT_EQ(shown->Text, texts[current]);
+    }
+}
+
+// Reloading the template tables lets go of the messages' template pointers: the messages must still be saved
+// under their templates and come back with them.
+TEST_F(InformerSave, MessagesSurviveASaveAfterTheTemplatesWereReloaded) {
+    Put(informer, 1, 38, 38)->Text = "news";
+    Put(informer, 2, 40, 40)->Text = "text";
+    ASSERT_EQ(informer.Load_Templates_From(folder.Path("english").c_str()), BPC_ERR_OK);
+    ASSERT_EQ(Save_Inbox(), BPC_ERR_OK);
+    ASSERT_EQ(Load_Inbox(), BPC_ERR_OK);
+    ASSERT_EQ(loaded.GetLines().GetUsed(), 2);
+    ASSERT_NE(loaded.Get_Message(1), nullptr);
+    EXPECT_TRUE(loaded.Get_Message(1)->Is_News());
+    ASSERT_NE(loaded.Get_Message(1)->Template, nullptr);
+    EXPECT_EQ(loaded.Get_Message(1)->Template->Index, 38);
+    EXPECT_EQ(loaded.Get_Message(2)->Text, "text");
 }
 
 TEST_F(InformerSave, ImpossibleBlocksAreRefusedAndLeaveTheInboxAsItWas) {

@@ -64,7 +64,12 @@ int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
 int32_t Save_Clubs(cKT_Core& core) { return core.clubs.Save_Block(); }
-int32_t Load_Clubs(cKT_Core& core) { return core.clubs.Load_Block(); }
+int32_t Load_Clubs(cKT_Core& core) {
+    core.clubs.Load_Block();
+    // The fixtures came first: only now can their clubs be checked.
+    if (!BPC_ISFATAL()) KT_Fixtures().Refuse_Unknown_Clubs();
+    return Current();
+}
 int32_t Save_Managers(cKT_Core& core) { return core.managers.Save_Block(); }
 int32_t Load_Managers(cKT_Core& core) { return core.managers.Load_Block(); }
 int32_t Save_Users(cKT_Core& core) { return core.users.Save_Block(); }
