@@ -48,6 +48,8 @@ void AddGeography(cWB_Builder::Files& files, const WB_World& world) {
 // plugged in) and their name table only the "(none)" text at 0.
 void AddEmptyNameTables(cWB_Builder::Files& files) {
     files["assets/competitions.bin"] = fixtures::AssetFile({});
+    // The competition structure: no nodes (header "CMP", a count and a highest index of 0).
+    files["assets/kestrel.cob"] = std::string("CMP\0", 4) + std::string(8, '\0');
     const auto [text, offsets] = fixtures::StringTable({"(none)"});
     AddNameTable(files, "competitions", {fixtures::MSA("Competitions", 80, {}), text, offsets});
 }

@@ -7,6 +7,8 @@
 #include "cID.h"
 
 struct cKT_Calendar_Entry {
+    static constexpr int32_t FILE_SIZE = 40;  // an entry of the structure file
+    static constexpr int32_t LAST_CELL = 732;
     static constexpr uint32_t DRAW_DAY = 0x001;
     static constexpr uint32_t MATCH_DAY = 0x002;
     static constexpr uint32_t SPARE_DAY = 0x008;
@@ -22,7 +24,7 @@ struct cKT_Calendar_Entry {
     int32_t tv1_time = 0;
     int32_t tv2_time = 0;
     cID competition;
-    int32_t extra = 0;
+    int32_t extra = 0;  // not 0: the calendar-entry hook runs on that day
 
     bool Is_Fixed() const { return (day_type & FIXED_DATE) != 0; }
 };

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "cID.h"
+#include "cKT_Calendar_Entry.h"
 
 // Day-type bits.
 enum : uint32_t {
@@ -18,19 +18,5 @@ enum : uint32_t {
     KT_DAY_SPLIT = 0x800,
 };
 
-// A plain record; the structure file gives every field but g_time.
-struct cKT_Comp_Day_Entry {
-    static constexpr int32_t FILE_SIZE = 40;  // an entry of the structure file
-    static constexpr int32_t LAST_CELL = 732;
-
-    uint32_t date = 0;
-    int32_t day_index = 0;  // calendar cell 0-732
-    uint32_t day_type = 0;
-    int32_t g_amount = 0;
-    int32_t tv_amount = 0;
-    int32_t g_time = 0;
-    int32_t tv1_time = 0;
-    int32_t tv2_time = 0;
-    cID competition;
-    int32_t extra = 0;  // not 0: the calendar-entry hook runs on that day
-};
+// The competitions and the fixture system share one record: the fixtures keep pointers into the calendar.
+using cKT_Comp_Day_Entry = cKT_Calendar_Entry;

@@ -17,6 +17,7 @@ bool cKT_Comp_Services::Get_Full_Name(cID /*definition*/, std::string* /*name*/)
 void cKT_Comp_Services::On_Stage_Start(cID /*definition*/, cKT_Competition& /*stage*/) {}
 void cKT_Comp_Services::On_Stage_End(cID /*definition*/, cKT_Competition& /*stage*/) {}
 void cKT_Comp_Services::Set_Main_Competition(cID /*definition*/, cID /*competition*/) {}
+void cKT_Comp_Services::Count_Running_Competition(cID /*definition*/) {}
 void cKT_Comp_Services::On_Competition_End(cID /*club*/, cKT_Competition& /*competition*/) {}
 void cKT_Comp_Services::On_League_Season_End(cID /*club*/, cKT_Competition& /*competition*/) {}
 void cKT_Comp_Services::Set_Club_Competition(cID /*club*/, cKT_Club_Comp_Slot /*slot*/, cID /*definition*/,

@@ -46,6 +46,8 @@ public:
     virtual void On_Stage_End(cID definition, cKT_Competition& stage);
     // The definition's main running competition becomes `competition`.
     virtual void Set_Main_Competition(cID definition, cID competition);
+    // One more running competition belongs to the definition.
+    virtual void Count_Running_Competition(cID definition);
 
     // --- Clubs.
     // The honour of a competition's end (a title, a stage won) with the definition's award data.

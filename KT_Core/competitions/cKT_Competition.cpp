@@ -4,6 +4,7 @@
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
+#include "cKT_Comp_System.h"
 #include "kt_core.h"
 #include "kt_strings.h"
 
@@ -143,6 +144,16 @@ std::string cKT_Competition::Get_Name() const {
         return name;
     }
     return KT_Get_Core_String(0);
+}
+
+int32_t cKT_Competition::Process_Day(BPC_PackedTime date) {
+    if (KT_Comp_Sys == nullptr) return BPC_Error().GetCurrent();
+    return KT_Comp_Sys->Get_Calendar().Process_Calendar_Day(*this, date);
+}
+
+cKT_Comp_Day_Entry* cKT_Competition::Reschedule(const cKT_Comp_Day_Entry* entry, cID club_a, cID club_b) {
+    if (KT_Comp_Sys == nullptr) return nullptr;
+    return KT_Comp_Sys->Get_Calendar().Reschedule(*this, entry, club_a, club_b);
 }
 
 int32_t cKT_Competition::Start(const cKT_Comp_Day_Entry* /*entry*/) {

@@ -98,6 +98,18 @@ public:
     std::string Get_Format_Name() const;
     static const char* Get_Format_Name(uint32_t format);
 
+    // The competition's calendar day (see cKT_Comp_Calendar::Process_Calendar_Day).
+    int32_t Process_Day(BPC_PackedTime date) override;
+    // The draw of the competition's clubs; the kinds of competition draw in their own way.
+    virtual int32_t Draw(const cKT_Comp_Day_Entry* /*entry*/) { return 1; }
+    // Hooks of the calendar day; each answers 1 (done) unless a kind of competition has more to do.
+    virtual int32_t Match_Day_Tomorrow(const cKT_Comp_Day_Entry* /*entry*/) { return 1; }
+    virtual int32_t End_Of_Week() { return 1; }
+    virtual int32_t End_Of_Month() { return 1; }
+    virtual int32_t End_Of_Year() { return 1; }
+    virtual int32_t Calendar_Entry_Hook(const cKT_Comp_Day_Entry* /*entry*/) { return 1; }
+    // Another calendar day for a fixture between the clubs (see cKT_Comp_Calendar::Reschedule).
+    virtual cKT_Comp_Day_Entry* Reschedule(const cKT_Comp_Day_Entry* entry, cID club_a, cID club_b);
     virtual int32_t Start(const cKT_Comp_Day_Entry* entry);
     virtual int32_t End(const cKT_Comp_Day_Entry* entry);
     virtual int32_t Split(const cKT_Comp_Day_Entry* entry);

@@ -32,6 +32,10 @@ cPnP_Season_Steps KT_PnP_Default_Season_Steps() {
         if (KT_Game_Core != nullptr) KT_Game_Core->clubs.Reset_Counters();
         return Current();
     };
+    steps.competitions_season_end = [] {
+        if (KT_Game_Core != nullptr) KT_Game_Core->comp_system.Season_End();
+        return Current();
+    };
     steps.players_retirements = [] {
         if (KT_Game_Core != nullptr) KT_Game_Core->players.Process_Retirements();
         return Current();

@@ -40,6 +40,7 @@ public:
     void Set_Main_Competition(cID definition, cID competition) override {
         Log("main" + std::to_string(competition.GetItemIndex()), definition.GetItemIndex());
     }
+    void Count_Running_Competition(cID definition) override { Log("count", definition.GetItemIndex()); }
     void On_Competition_End(cID club, cKT_Competition&) override { Log("honour", club.GetItemIndex()); }
     void On_League_Season_End(cID club, cKT_Competition&) override { Log("season-end", club.GetItemIndex()); }
     void Set_Club_Competition(cID club, cKT_Club_Comp_Slot slot, cID definition, int32_t format,

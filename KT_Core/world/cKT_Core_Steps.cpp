@@ -88,6 +88,9 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.pnp_competitions_initialise = [](cKT_Core* core) { return core->pnp_comp_sys.PnP_Initialise(); };
     steps.pnp_assets_initialise = [](cKT_Core* core) { return core->pnp_comp_sys.Initialise_PnP_Assets(); };
     steps.pnp_competitions_day = [](cKT_Core* core) { return core->pnp_comp_sys.Process_Day(); };
+    steps.competition_system_load = [](cKT_Core* core) { return core->comp_system.Load(); };
+    steps.competitions_kickstart = [](cKT_Core* core) { return core->comp_system.Kickstart_Competitions(); };
+    steps.fixtures_day = [](cKT_Core* core) { return core->comp_system.Process_Day(); };
     steps.clubs_create = [](cKT_Core* core) { return core->clubs.Create_Collection(); };
     steps.clubs_prepare = [](cKT_Core* core) {
         for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {

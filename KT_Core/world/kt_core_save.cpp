@@ -60,6 +60,8 @@ int32_t Save_Stadiums(cKT_Core& core) { return core.stadiums.Save_Block(); }
 int32_t Load_Stadiums(cKT_Core& core) { return core.stadiums.Load_Block(); }
 int32_t Save_PnP(cKT_Core& core) { return core.pnp_comp_sys.Serialise_Out(); }
 int32_t Load_PnP(cKT_Core& core) { return core.pnp_comp_sys.Serialise_In(); }
+int32_t Save_Competitions(cKT_Core& core) { return core.comp_system.Serialise_Out(); }
+int32_t Load_Competitions(cKT_Core& core) { return core.comp_system.Serialise_In(); }
 int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out(); }
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
@@ -105,7 +107,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"TACTICS", On_Core<Load_Tactics>, On_Core<Save_Tactics>},
     {"STADIUM", On_Core<Load_Stadiums>, On_Core<Save_Stadiums>},
     {"PNP_CS", On_Core<Load_PnP>, On_Core<Save_PnP>},
-    {"COMP_SYS", Placeholder, Placeholder},
+    {"COMP_SYS", On_Core<Load_Competitions>, On_Core<Save_Competitions>},
     {"FIX_SYS_HEAP, FIX_SYS", Load_Fixtures, Save_Fixtures},
     {"PLRLIB", On_Core<Load_Library>, On_Core<Save_Library>},
     {"CLUBS", On_Core<Load_Clubs>, On_Core<Save_Clubs>},
