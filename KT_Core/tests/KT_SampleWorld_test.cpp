@@ -349,7 +349,7 @@ TEST_F(SampleWorldPeople, ClubsStadiumsAndManagersReadBackAsDescribed) {
         EXPECT_LE(m.tactic, 25u);
         EXPECT_EQ(manager->Get_DOB(), m.dob) << m.index;
         EXPECT_EQ(manager->Get_Nationality_ID(), cID(KTCORE_TYPEID_Country, static_cast<uint16_t>(m.country)));
-        EXPECT_EQ(manager->Get_Previous_Reputation(), static_cast<int32_t>(m.reputation)) << m.index;
+        EXPECT_EQ(manager->Get_Reputation_At_Check(), static_cast<int32_t>(m.reputation)) << m.index;
         EXPECT_STREQ(manager->Get_Stored_Lastname_Text(), m.last.c_str()) << m.index;
         if (m.club == 0) {
             ++free_managers;

@@ -74,7 +74,7 @@ TEST_F(Managers, EveryFieldOfTheFileIsRead) {
     EXPECT_EQ(id, Manager(7));
     EXPECT_EQ(seven->Get_Tactic_ID(), cID(KTCORE_TYPEID_Tactic, 1));  // tactic 0 is taken as 1
     EXPECT_EQ(seven->Get_Reputation(), 50);
-    EXPECT_EQ(seven->Get_Previous_Reputation(), 50);
+    EXPECT_EQ(seven->Get_Reputation_At_Check(), 50);
     EXPECT_GT(seven->Get_Experience(), 0.0f);
     EXPECT_LE(seven->Get_Experience(), 1000000.0f);
     EXPECT_EQ(seven->Get_DOB(), 1000007u);
@@ -199,7 +199,7 @@ TEST_F(Managers, PreparingHoldsTheClubsRatingToWhatHisSaveRecordKeeps) {
     }
 }
 
-TEST_F(Managers, ReputationUpdateKeepsThePreviousAndClampsBoth) {
+TEST_F(Managers, ReputationUpdateClampsAndKeepsTheClampedReputationForTheJobCheck) {
     struct Case {
         int32_t reputation, rating, want_reputation, want_rating;
     };
@@ -211,7 +211,7 @@ TEST_F(Managers, ReputationUpdateKeepsThePreviousAndClampsBoth) {
         m.Set_Club_ID(world_test::Club(4));
         m.Set_Reputation(c.reputation);
         m.Update_Reputation();
-        EXPECT_EQ(m.Get_Previous_Reputation(), c.reputation);
+        EXPECT_EQ(m.Get_Reputation_At_Check(), c.want_reputation);
         EXPECT_EQ(m.Get_Reputation(), c.want_reputation) << c.reputation;
         EXPECT_EQ(m.Get_Club_Rating(), c.want_rating) << c.rating;
     }

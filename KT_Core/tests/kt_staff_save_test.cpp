@@ -238,7 +238,7 @@ TEST_F(StaffWorld, EveryStaffBlockLoadsFieldByFieldWithItsHistories) {
         const cKT_NG_Manager* a = core->managers.Get_Manager(index);
         const cKT_NG_Manager* b = managers.Get_Manager(index);
         EXPECT_EQ(b->Get_Reputation(), a->Get_Reputation());
-        EXPECT_EQ(b->Get_Previous_Reputation(), a->Get_Previous_Reputation());
+        EXPECT_EQ(b->Get_Reputation_At_Check(), a->Get_Reputation_At_Check());
         EXPECT_EQ(b->Get_Club_Rating(), a->Get_Club_Rating());
         EXPECT_EQ(b->Get_Manager_Salary(), a->Get_Manager_Salary());
         EXPECT_EQ(b->Get_Tactic_ID(), a->Get_Tactic_ID());
@@ -385,7 +385,9 @@ TEST_F(StaffWorld, SeededMutationsOfTheStaffBlocksAreRefusedOrWellFormed) {
                  const cKT_NG_Manager* m = managers.Get_Manager(line);
                  if (m == nullptr) continue;
                  EXPECT_LE(m->Get_Club_Rating(), 100) << round;
-                 EXPECT_GE(m->Get_Reputation(), -10) << round;
+                 EXPECT_GE(m->Get_Club_Rating(), 0) << round;
+                 for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i)
+                     EXPECT_GE(m->Get_Result_Count(i), 0) << round;
              }
          }},
         {"SCOUT", 1480, Records<cKT_NG_Scout>({core->scouts.Item_At(2), core->scouts.Item_At(3)}), 2,

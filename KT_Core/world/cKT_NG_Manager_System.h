@@ -47,6 +47,8 @@ public:
     // The cached free-manager list, rebuilt first only when it is stale.
     const cBPC_Filter<cID>& Get_Free_Managers();
     bool Is_Free_List_Stale() const { return stale != 0; }
+    // A manager came or went: the free-manager list is built again when next asked for.
+    void Mark_Changed() { stale = 1; }
     // The free manager whose experience is nearest the club's squad average (the first within 9,999 at once);
     // the null ID when there is none.
     cID Find_Free_Manager_For(cID club) const;
