@@ -63,6 +63,8 @@ bool UI_FindTexture(cID id, int32_t set, cZE_Texture** texture, cID* own_id) {
     cRM_System* rm = cRM_System::GetCurrent();
     const cRM_Resource* r = nullptr;
     if (rm != nullptr) r = set < 0 ? rm->FindResource(id) : rm->FindResourceInSet(id, set);
+    // Only textures and texture pages load a texture; any other kind's object is something else.
+    if (r != nullptr && r->GetKind() != RESOURCE_ZTEXTURE && r->GetKind() != RESOURCE_TEXPAGE) r = nullptr;
     if (texture != nullptr) *texture = r != nullptr ? static_cast<cZE_Texture*>(r->GetLoaded()) : nullptr;
     if (own_id != nullptr && r != nullptr) *own_id = r->GetID();
     return r != nullptr;

@@ -20,6 +20,6 @@ void UI_MultiplyColour(uint8_t out[4], const uint8_t c[4], const uint8_t f[4]);
 float Interpolate_Cosine(float a, float b, float t);
 // Texture page n of the current quality set, or null.
 cRM_TexPage* UI_GetTexPage(int32_t n);
-// The texture resource with this ID in resource set `set` (-1: the current set): true when the resource exists,
-// with its loaded texture (null when not loaded) and its own ID.
+// The texture resource with this ID in resource set `set` (-1: the current set): true when the resource exists
+// and is a texture or a texture page, with its loaded texture (null when not loaded) and its own ID.
 bool UI_FindTexture(cID id, int32_t set, cZE_Texture** texture, cID* own_id);

@@ -39,7 +39,6 @@ cNDS_ID& cNDS_ID::Assign(const cNDS_ID& other) {
     flow_if = other.flow_if;
     linked_id = other.linked_id;
     target_id = other.target_id;
-    cached_linked = other.cached_linked;
     context_slot = other.context_slot;
     source_id = other.source_id;
     refresh_period = other.refresh_period;
@@ -72,6 +71,15 @@ int32_t cNDS_ID::SetFromNodeHeader(const uint8_t* block) {
     return 1;
 }
 
+namespace {
+// Walks along linked elements share one count, so a stamp left by any walk never passes for another's.
+uint32_t NextWalk() {
+    static uint32_t walks = 0;
+    if (++walks == 0) ++walks;  // 0 is the stamp of a binding no walk has reached
+    return walks;
+}
+}  // namespace
+
 cUI_Base* cNDS_ID::GetLinkedElement(cUI_Scene* scene) {
     if (linked_id.GetTypeIndex() == 0 || linked_id.GetItemIndex() == 0) {
         cached_linked = nullptr;
@@ -84,8 +92,7 @@ cUI_Base* cNDS_ID::GetLinkedElement(cUI_Scene* scene) {
 
 void cNDS_ID::BumpChainCounters() {
     // A chain that comes back on itself is walked once round: each binding remembers the walk that last visited it.
-    static uint32_t walks = 0;
-    const uint32_t walk = ++walks;
+    const uint32_t walk = NextWalk();
     for (cUI_Base* e = cached_linked; e != nullptr; e = e->GetNDSID().cached_linked) {
         cNDS_ID& b = e->GetNDSID();
         if (b.walk_stamp == walk) break;
@@ -117,9 +124,11 @@ void cNDS_ID::ReplaceElementID(cID from, cID to) {
 }
 
 cID cNDS_ID::ResolveContextID(uint16_t type, cUI_Base* element) {
-    // Linked elements may link round in a circle; the walk gives up after as many steps as elements can nest.
+    // Linked elements may link round in a circle: the walk ends at the first binding it has passed already.
+    const uint32_t walk = NextWalk();
     cNDS_ID* binding = this;
-    for (int32_t step = 0; step < 64 && element != nullptr; ++step) {
+    while (element != nullptr && binding->walk_stamp != walk) {
+        binding->walk_stamp = walk;
         const cID own = element->GetLinkedField();
         if (own.GetTypeIndex() == type) return own;
         cUI_Base* linked = binding->GetLinkedElement(element->GetScene());

@@ -25,7 +25,8 @@ public:
 
     // Context slot and extra offset -1, both context bytes 255, key bits 0-29 clear and bit 30 set (31 kept).
     int32_t Reset();
-    // Reset, then the copied members of `other` (not the change counter, focus target, selection slot or refresh counter).
+    // Reset, then the copied members of `other` (not the change counter, focus target, selection slot, refresh counter or
+    // cached linked element, which belongs to the source's place in its tree).
     cNDS_ID& Assign(const cNDS_ID& other);
     // Fills the binding from the 48-byte binding block at the start of a node header.
     int32_t SetFromNodeHeader(const uint8_t* block);

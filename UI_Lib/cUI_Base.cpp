@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BPC_Bytes.h"
+#include "cUI_DeleteWatch.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
@@ -34,6 +35,7 @@ cUI_Base::cUI_Base() {
 }
 
 cUI_Base::~cUI_Base() {
+    cUI_DeleteWatch::NoteDeleted(this);
     if (cUI_System* ui = cUI_System::Get()) {
         if (ui->GetFocusedElement() == this) ui->SetFocusedElement(nullptr);
     }

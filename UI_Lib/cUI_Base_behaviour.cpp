@@ -1,6 +1,7 @@
 /** @file cUI_Base_behaviour.cpp What an element does by default: focus, input handlers, event blocks, callbacks, scene entry. */
 #include "UI_TypeIDs.h"
 #include "cUI_Base.h"
+#include "cUI_DeleteWatch.h"
 #include "cUI_EventSystem.h"
 #include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
@@ -169,7 +170,10 @@ void cUI_Base::CallFrameCallback() {
     const UI_ScreenCallback callback = FindCallback();
     if (callback == nullptr) return;
     const int32_t count = callback_count;
+    const cUI_DeleteWatch watch;
     callback(this, count == 0 ? 0 : 1);
-    // After the largest count it goes on at 1: "entered" is only ever sent once.
-    callback_count = count == INT32_MAX ? 1 : count + 1;
+    // A callback that deleted its element leaves no element to count for.
+    if (watch.WasDeleted(this)) return;
+    // Where the count would wrap round or reach 0 it goes on at 1: "entered" is only ever sent once.
+    callback_count = count == INT32_MAX || count == -1 ? 1 : count + 1;
 }

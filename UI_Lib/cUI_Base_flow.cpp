@@ -2,6 +2,7 @@
 #include "BPC_Debug.h"
 #include "UI_TypeIDs.h"
 #include "cUI_Base.h"
+#include "cUI_DeleteWatch.h"
 #include "cUI_EventSystem.h"
 #include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
@@ -29,6 +30,22 @@ void ReenterScene(cUI_Scene& scene) {
         cUI_Scene::BroadcastEvent(e->GetChildren(), kReentry, true, false);
     }
 }
+
+// Closes the exception menu showing `scene`, when the UI shows menus.
+int32_t SceneFlowState(const cUI_Scene* scene) {
+    cUI_FlowLink* flow = Flow();
+    if (flow == nullptr) return 3;
+    const cUI_System* ui = cUI_System::Get();
+    if (ui->GetState() != cUI_System::STATE_MENUS) return 1;
+    for (int32_t i = 0; i < flow->ExceptionCount(); ++i) {
+        cUI_FlowNode* menu = flow->GetExceptionMenu(i);
+        if (menu != nullptr && menu->GetScene() == scene) {
+            flow->Exit_Menu(i);
+            break;
+        }
+    }
+    return 1;
+}
 }  // namespace
 
 int32_t cUI_Base::Flow_Exit(int32_t plug) {
@@ -41,6 +58,10 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
     cUI_FlowLink* flow = Flow();
     if (node == nullptr || flow == nullptr) return 0;
     const bool exception = flow->Is_Exception_Node(node->GetID());
+    // Opening or processing a menu may delete this element: afterwards only its scene is asked.
+    cUI_Scene* const own_scene = scene;
+    const cUI_DeleteWatch watch;
+    auto state_after = [&]() { return watch.WasDeleted(this) ? SceneFlowState(own_scene) : FlowState(); };
     if (exception) flow->ClearPendingHub();
 
     cID target_id;
@@ -71,7 +92,7 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
             }
             menu->SetFlag(cUI_FlowNode::F_SHOWN, true);
             menu->Process();
-            return FlowState();
+            return state_after();
         }
     }
 
@@ -106,7 +127,7 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
         flow->Set_Forced_Context(cID());
     }
     if (opened != nullptr) opened->SetContextID(context);
-    if (exception) return FlowState();
+    if (exception) return state_after();
     return 1;
 }
 
@@ -118,6 +139,8 @@ int32_t cUI_Base::Flow_ExitException() {
     if (below == nullptr) return 1;
     cUI_SceneLink& link = UI_GetSceneLink();
     if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kSoundKind, kBackSound));
+    // The menu below's callback may close this menu and delete this element: nothing of it is read after.
+    const bool broadcasts = binding.HasKeyBit(cNDS_ID::KEY_EXIT_BROADCASTS);
     node->SetFlag(cUI_FlowNode::F_FINISHED, true);
     node->SetFlag(cUI_FlowNode::F_BIT1, false);
     below->SetFlag(cUI_FlowNode::F_SHOWN, true);
@@ -128,7 +151,7 @@ int32_t cUI_Base::Flow_ExitException() {
     if (cUI_System* ui = cUI_System::Get()) ui->SetFocusedElement(below->GetRememberedFocus());
     below->Process();
     cUI_Scene* below_scene = below->GetScene();
-    if (below_scene != nullptr && binding.HasKeyBit(cNDS_ID::KEY_EXIT_BROADCASTS)) {
+    if (below_scene != nullptr && broadcasts) {
         link.SendMessage(*below_scene, kReentry);
         ReenterScene(*below_scene);
         flow->Broadcast_Event(kReentry);
@@ -138,17 +161,4 @@ int32_t cUI_Base::Flow_ExitException() {
     return 1;
 }
 
-int32_t cUI_Base::FlowState() {
-    cUI_FlowLink* flow = Flow();
-    if (flow == nullptr) return 3;
-    const cUI_System* ui = cUI_System::Get();
-    if (ui->GetState() != cUI_System::STATE_MENUS) return 1;
-    for (int32_t i = 0; i < flow->ExceptionCount(); ++i) {
-        cUI_FlowNode* menu = flow->GetExceptionMenu(i);
-        if (menu != nullptr && menu->GetScene() == scene) {
-            flow->Exit_Menu(i);
-            break;
-        }
-    }
-    return 1;
-}
+int32_t cUI_Base::FlowState() { return SceneFlowState(scene); }

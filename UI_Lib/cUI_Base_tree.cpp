@@ -23,6 +23,16 @@ bool Erase(std::vector<cUI_Base*>& list, const cUI_Base* element) {
     list.erase(it);
     return true;
 }
+// An element moved into another scene's tree answers to that scene, with everything below it.
+void SetSceneDown(cUI_Base* e, cUI_Scene* scene) {
+    e->SetScene(scene);
+    for (cUI_Base* child : e->GetChildren()) SetSceneDown(child, scene);
+}
+// A subtree leaving the tree is forgotten by the scene that holds the tree and by the one it names, if another.
+void ForgetInScenes(cUI_Base* root, cUI_Scene* holder) {
+    if (holder != nullptr) holder->ForgetTree(root);
+    if (root->GetScene() != nullptr && root->GetScene() != holder) root->GetScene()->ForgetTree(root);
+}
 ZVec3f Mul(const ZVec3f& a, const ZVec3f& b) { return ZVec3f{a.x * b.x, a.y * b.y, a.z * b.z}; }
 ZVec3f Div(const ZVec3f& a, const ZVec3f& b) { return ZVec3f{a.x / b.x, a.y / b.y, a.z / b.z}; }
 ZVec3f Add(const ZVec3f& a, const ZVec3f& b) { return ZVec3f{a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -98,10 +108,15 @@ cUI_Base* cUI_Base::AddChild(cUI_Base* child, cUI_Scene* in_scene) {
     // An element never goes under itself or under one of its own descendants.
     for (const cUI_Base* up = this; up != nullptr; up = up->parent)
         if (up == child) return nullptr;
+    cUI_Scene* const old_scene = child->scene;
     child->Unlink(in_scene != nullptr ? in_scene : scene);
     children.push_back(child);
     child->parent = this;
     child->SetParentID(id);
+    if (scene != nullptr && old_scene != scene) {
+        if (old_scene != nullptr) old_scene->ForgetTree(child);
+        SetSceneDown(child, scene);
+    }
     if (child->scene != nullptr) child->scene->MarkChanged();
     if (GetKind() == UILIB_TYPEID::Menu && (GetMenuFlags() & 0x40u) != 0 && scene != nullptr) scene->MarkStaticLayersForRebuild();
     return child;
@@ -114,7 +129,7 @@ cUI_Base* cUI_Base::DetachChild(cID child_id) {
     Erase(owner->children, found);
     found->parent = nullptr;
     // Out of the tree it is out of the scene's lists too (the bound list is rebuilt at the next update).
-    if (cUI_Scene* where = found->scene != nullptr ? found->scene : scene) where->ForgetTree(found);
+    ForgetInScenes(found, scene);
     return found;
 }
 
@@ -125,7 +140,7 @@ int32_t cUI_Base::DeleteChild(cID child_id) {
     Erase(owner->children, found);
     found->parent = nullptr;
     // The scene's lists and other elements' bindings must not keep pointing at the deleted elements.
-    if (cUI_Scene* where = found->scene != nullptr ? found->scene : scene) where->ForgetTree(found);
+    ForgetInScenes(found, scene);
     delete found;
     if (scene != nullptr) scene->MarkChanged();
     return 1;

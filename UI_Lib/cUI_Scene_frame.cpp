@@ -108,16 +108,7 @@ void cUI_Scene::SubmitLayers() {
 }
 
 void cUI_Scene::ScreenCallbackStep() {
-    cUI_Base* element = screen_element;
-    const UI_ScreenCallback callback = UI_FindScreenCallback(element->GetCallbackName());
-    if (callback == nullptr) return;
-    const int32_t count = element->GetCallbackCount();
-    callback(element, count == 0 ? 0 : 1);
-    // A callback that deleted its element (or reset the scene) leaves no element to count for.
-    if (screen_element != element) return;
-    // After wrapping round the count skips 0, so "entered" is only ever sent on the first frame.
-    const int32_t next = count == -1 ? 1 : static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
-    element->SetCallbackCount(next);
+    screen_element->CallFrameCallback();
 }
 
 void cUI_Scene::CurrentClipRect(cUI_ClipRect& out) const {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "cUI_Base.h"
+#include "cUI_DeleteWatch.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
@@ -15,6 +16,19 @@ void Walk(const std::vector<cUI_Base*>& list, Visit visit) {
         cUI_Base* e = list[i];
         visit(e);
         Walk(e->GetChildren(), visit);
+    }
+}
+
+// Like Walk, for calls that may delete or move elements: each list is taken as it stood before its first call,
+// and an element deleted meanwhile is neither called nor descended into.
+template <class Call>
+void CallEach(const std::vector<cUI_Base*>& list, Call call) {
+    const std::vector<cUI_Base*> taken = list;
+    const cUI_DeleteWatch watch;
+    for (cUI_Base* e : taken) {
+        if (watch.WasDeleted(e)) continue;
+        call(e);
+        if (!watch.WasDeleted(e)) CallEach(e->GetChildren(), call);
     }
 }
 }  // namespace
@@ -48,11 +62,11 @@ void cUI_Scene::ResetEventBlocksRecursive(const std::vector<cUI_Base*>& list, fl
 }
 
 void cUI_Scene::BindHandlersRecursive(const std::vector<cUI_Base*>& list) {
-    Walk(list, [](cUI_Base* e) { e->CallEnterCallback(); });
+    CallEach(list, [](cUI_Base* e) { e->CallEnterCallback(); });
 }
 
 void cUI_Scene::ReleaseHandlersRecursive(const std::vector<cUI_Base*>& list) {
-    Walk(list, [](cUI_Base* e) { e->CallLeaveCallback(); });
+    CallEach(list, [](cUI_Base* e) { e->CallLeaveCallback(); });
 }
 
 void cUI_Scene::RefreshMenusRecursive(const std::vector<cUI_Base*>& list) {
@@ -100,8 +114,12 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         return e != nullptr && std::binary_search(gone.begin(), gone.end(), e, std::less<const cUI_Base*>());
     };
     std::erase_if(bound, is_gone);
-    // Detached elements may come back: unmarked, they can join the bound list again when it is rebuilt.
-    for (cUI_Base* e : gone) e->SetElementFlags(e->GetElementFlags() & ~cUI_Base::EF_MARK);
+    // Detached elements may come back: unmarked, they can join the bound list again when it is rebuilt; their
+    // cached linked elements may be deleted while they are out, so they look them up again.
+    for (cUI_Base* e : gone) {
+        e->SetElementFlags(e->GetElementFlags() & ~cUI_Base::EF_MARK);
+        e->GetNDSID().DropCache();
+    }
     bound_list_built = 0;
     if (cUI_System* ui = cUI_System::Get()) {
         if (is_gone(ui->GetFocusedElement())) ui->SetFocusedElement(nullptr);

@@ -20,8 +20,8 @@
 #include "cZE_ZPlane_System.h"
 #include "cZE_ZPlane_Texture.h"
 
-int32_t UI_StaticTextureSubmissions = 0;
-int32_t UI_TextureTicks = 0;
+uint32_t UI_StaticTextureSubmissions = 0;
+uint32_t UI_TextureTicks = 0;
 
 namespace {
 constexpr int32_t kEffectCode = 13;
@@ -171,11 +171,13 @@ int32_t cUI_Texture::OnSetBitmap(const cUI_Picture& p) {
     if (entry == 0) return 1;
     delete picture;
     picture = nullptr;
-    cRM_TexPage* page = UI_GetTexPage(entry);
+    // The flags keep entries up to 255: a larger one names no page.
+    cRM_TexPage* page = entry <= 255 ? UI_GetTexPage(entry) : nullptr;
     cZE_Texture* t = page != nullptr ? static_cast<cZE_Texture*>(page->GetLoaded()) : nullptr;
     shown = t;
     texture = t;
-    texture_flags = (texture_flags & ~TF_ENTRY_MASK) | ((static_cast<uint32_t>(entry) & 0xFFu) << TF_ENTRY_SHIFT);
+    const uint32_t kept = entry <= 255 ? static_cast<uint32_t>(entry) & 0xFFu : 0u;
+    texture_flags = (texture_flags & ~TF_ENTRY_MASK) | (kept << TF_ENTRY_SHIFT);
     resource_id.Clear();
     const float tw = t != nullptr ? static_cast<float>(t->GetWidth()) : 0.0f;
     const float th = t != nullptr ? static_cast<float>(t->GetHeight()) : 0.0f;
@@ -225,7 +227,8 @@ int32_t cUI_Texture::Draw() {
             flags |= FLAG_VERTICES_DIRTY;
             return 0;
         }
-        if (frame != nullptr) SetTexture(frame);
+        // A ready widget without a frame shows nothing rather than its last frame.
+        SetTexture(frame);
     }
     if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
     cZE_Texture* t = picture != nullptr ? picture->GetTexture() : nullptr;

@@ -86,6 +86,6 @@ private:
 };
 
 // Draws of textures submitted statically since start (a UI-wide count).
-extern int32_t UI_StaticTextureSubmissions;
+extern uint32_t UI_StaticTextureSubmissions;
 // Ticks of texture elements since start.
-extern int32_t UI_TextureTicks;
+extern uint32_t UI_TextureTicks;

@@ -33,6 +33,7 @@ public:
     }
     int32_t Process() override {
         ++processed;
+        if (on_process) on_process();
         return 1;
     }
     cUI_Scene* GetScene() override { return scene; }
@@ -47,6 +48,7 @@ public:
     cID context;
     std::map<int32_t, cID> outputs;
     int processed = 0;
+    std::function<void()> on_process;  // what processing the menu does besides counting
     int leaving = 0;
     cUI_Scene* scene = nullptr;
     cUI_Base* callback_element = nullptr;

@@ -372,6 +372,97 @@ TEST_F(Behaviour, ContextIDsByType) {
     EXPECT_EQ(e->GetContextID(7060), cID());
 }
 
+TEST_F(Behaviour, ContextIDsAlongALongLinkedChain) {
+    // Far more links than elements can nest; only the last element holds the asked type.
+    const uint16_t n = 200;
+    std::vector<cUI_Base*> chain;
+    for (uint16_t i = 1; i <= n; ++i) chain.push_back(Make(i));
+    auto link_to = [&](cUI_Base* from, uint16_t item) {
+        uint8_t block[48] = {};
+        BPC_PutU32(block + 12, cID(RecordingElement::KIND, item).GetValue());
+        from->GetNDSID().SetFromNodeHeader(block);
+    };
+    for (uint16_t i = 1; i < n; ++i) link_to(chain[i - 1], static_cast<uint16_t>(i + 1));
+    chain.back()->SetLinkedField(cID(7010, 4));
+    EXPECT_EQ(chain.front()->GetContextID(7010), cID(7010, 4));
+    EXPECT_EQ(chain[n / 2]->GetContextID(7010), cID(7010, 4));
+    // Closed into a ring, a type nobody holds still ends the walk, at the menu's context.
+    link_to(chain.back(), 1);
+    menu.SetContextID(cID(7030, 6));
+    EXPECT_EQ(chain.front()->GetContextID(7060), cID());
+    EXPECT_EQ(chain.front()->GetContextID(7030), cID(7030, 6));
+    EXPECT_EQ(chain[n / 2]->GetContextID(7010), cID(7010, 4));
+}
+
+namespace {
+std::vector<uint16_t>& Called() {
+    static std::vector<uint16_t> items;
+    return items;
+}
+int32_t RecordItem(cUI_Base* e, int32_t) {
+    Called().push_back(e->GetElementID().GetItemIndex());
+    return 1;
+}
+int32_t DeleteSelf(cUI_Base* e, int32_t) {
+    Called().push_back(e->GetElementID().GetItemIndex());
+    e->GetParent()->DeleteChild(e->GetElementID());
+    return 1;
+}
+int32_t DeleteParent(cUI_Base* e, int32_t) {
+    Called().push_back(e->GetElementID().GetItemIndex());
+    cUI_Base* parent = e->GetParent();
+    parent->GetParent()->DeleteChild(parent->GetElementID());
+    return 1;
+}
+}  // namespace
+
+TEST_F(Behaviour, CallbacksMayDeleteTheirElementOrItsParent) {
+    UI_RegisterScreenCallback("Screen_Record", RecordItem);
+    UI_RegisterScreenCallback("Screen_DeleteSelf", DeleteSelf);
+    UI_RegisterScreenCallback("Screen_DeleteParent", DeleteParent);
+    // A frame callback deleting its element.
+    {
+        cUI_Base* top = Make(90);
+        cUI_Base* e = Make(91, {}, top);
+        e->SetCallbackName("Screen_DeleteSelf");
+        e->CallFrameCallback();
+        EXPECT_TRUE(top->GetChildren().empty());
+    }
+    // Entering and leaving the scene: a deleted element's subtree and a deleted parent's other children are skipped,
+    // the rest of the tree is still called. Top 1 holds 2 (holding 3 and 4) and 5.
+    struct Case {
+        const char* two;
+        const char* three;
+        bool enter;
+        std::vector<uint16_t> called;
+    };
+    const Case cases[] = {
+        {"Screen_DeleteSelf", "Screen_Record", true, {2, 5}},
+        {"Screen_DeleteSelf", "Screen_Record", false, {2, 5}},
+        {"Screen_Record", "Screen_DeleteParent", true, {2, 3, 5}},
+        {"Screen_Record", "Screen_DeleteParent", false, {2, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.two) + " " + c.three + (c.enter ? " enter" : " leave"));
+        Called().clear();
+        cUI_Base* top = Make(1);
+        cUI_Base* two = Make(2, {}, top);
+        Make(3, {}, two)->SetCallbackName(c.three);
+        Make(4, {}, two)->SetCallbackName("Screen_Record");
+        Make(5, {}, top)->SetCallbackName("Screen_Record");
+        two->SetCallbackName(c.two);
+        if (c.enter) {
+            cUI_Scene::BindHandlersRecursive(scene.GetElements());
+        } else {
+            cUI_Scene::ReleaseHandlersRecursive(scene.GetElements());
+        }
+        EXPECT_EQ(Called(), c.called);
+        ASSERT_EQ(top->GetChildren().size(), 1u);
+        EXPECT_EQ(top->GetChildren()[0]->GetElementID().GetItemIndex(), 5);
+        scene.Reset();
+    }
+}
+
 TEST_F(Behaviour, DeletedFocusedElementIsForgotten) {
     cUI_Base* top = Make(1);
     cUI_Base* child = Make(2, {}, top);

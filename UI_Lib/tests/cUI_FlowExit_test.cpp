@@ -248,3 +248,52 @@ TEST_F(FlowExit, FlowStateClosesTheExceptionMenuOfTheScene) {
     EXPECT_EQ(e->Flow_Exit(4), 0);
     EXPECT_EQ(e->Flow_ExitException(), 0);
 }
+
+TEST_F(FlowExit, TheMenuGoneBackToMayDeleteTheLeavingElement) {
+    // The element sits under a holder so the menu below can delete it the way a closing menu does.
+    FakeFlowNode below(cID(K::FlowBox, 2));
+    cUI_Scene below_scene;
+    below.scene = &below_scene;
+    cUI_Base* holder = Make(scene, 10, 0);
+    static cUI_Base* leaving = nullptr;
+    static cUI_Base* leaving_holder = nullptr;
+    leaving_holder = holder;
+    auto delete_leaving = []() {
+        if (leaving != nullptr) leaving_holder->DeleteChild(leaving->GetElementID());
+        leaving = nullptr;
+    };
+    auto leaving_element = [&](uint16_t item, uint32_t plug, uint32_t bits) {
+        cUI_Base* e = Make(scene, item, plug, {}, bits);
+        holder->AddChild(e, &scene);
+        leaving = e;
+        return e;
+    };
+
+    // Back by the exception path: the menu below's return callback deletes it; the broadcast still goes out.
+    UI_RegisterScreenCallback("Screen_Closes", [](cUI_Base*, int32_t) {
+        leaving_holder->DeleteChild(leaving->GetElementID());
+        leaving = nullptr;
+        return 1;
+    });
+    cUI_Base* callback_element = Make(below_scene, 5, 0);
+    callback_element->SetCallbackName("Screen_Closes");
+    below.callback_element = callback_element;
+    flow.open = {&below, &here};
+    EXPECT_EQ(leaving_element(1, 0, kExceptionPath | kBroadcast)->Exit(), 1);
+    EXPECT_EQ(leaving, nullptr);
+    EXPECT_EQ(holder->GetChildren().size(), 0u);
+    EXPECT_EQ(flow.broadcasts, (std::vector<int32_t>{538}));
+
+    // Out of an exception menu by plug, back to an open menu whose processing deletes it: the exception menu
+    // of its scene still closes.
+    below.callback_element = nullptr;
+    below.on_process = delete_leaving;
+    here.outputs = {{4, below.GetID()}};
+    flow.nodes = {&here, &below};
+    flow.exceptions = {&here};
+    ui.SetState(cUI_System::STATE_MENUS);
+    EXPECT_EQ(leaving_element(2, 4, 0)->Flow_Exit(-1), 1);
+    EXPECT_EQ(leaving, nullptr);
+    EXPECT_EQ(below.processed, 2);
+    EXPECT_EQ(flow.exited, (std::vector<int32_t>{0}));
+}

@@ -263,6 +263,51 @@ TEST_F(Scene, BoundListHoldsFieldsAndLinkedElements) {
     EXPECT_EQ(field->GetNDSID().GetLinkedElement(&scene), source);
 }
 
+TEST_F(Scene, ElementsOutOfTheTreeLookTheirLinkedElementUpAgain) {
+    RecordingElement* top = Make(1);
+    RecordingElement* a = Make(2, top);
+    RecordingElement* b = Make(3, top);
+    std::vector<uint8_t> block(48, 0);
+    BPC_PutU32(block.data() + 12, b->GetElementID().GetValue());
+    a->GetNDSID().SetFromNodeHeader(block.data());
+    ASSERT_EQ(a->GetNDSID().GetLinkedElement(&scene), b);
+    // A copy takes the link, not the original's cached element.
+    cUI_Base* copy = a->Clone();
+    EXPECT_EQ(copy->GetNDSID().GetCachedLinked(), nullptr);
+    delete copy;
+    // Its linked element deleted while it is out of the tree, it comes back linked to nothing.
+    cUI_Base* out = top->DetachChild(a->GetElementID());
+    ASSERT_EQ(out, a);
+    ASSERT_EQ(top->DeleteChild(cID(RecordingElement::KIND, 3)), 1);
+    top->AddChild(out, &scene);
+    EXPECT_EQ(a->GetNDSID().GetLinkedElement(&scene), nullptr);
+    scene.Update();
+    EXPECT_EQ(a->GetNDSID().GetCachedLinked(), nullptr);
+}
+
+TEST_F(Scene, AnElementMovedIntoAnotherScenesTreeBelongsToThatScene) {
+    cUI_Scene other;
+    RecordingElement* a = Make(2);
+    RecordingElement* below = Make(3, a);
+    std::vector<uint8_t> block(48, 0);
+    BPC_PutU32(block.data(), 3u | (40u << 6));  // a bound field
+    a->GetNDSID().SetFromNodeHeader(block.data());
+    scene.BuildBoundList();
+    ASSERT_EQ(scene.GetBoundList().size(), 1u);
+    auto* host = new RecordingElement();
+    host->SetElementID(cID(RecordingElement::KIND, 9));
+    host->SetScene(&other);
+    other.GetElements().push_back(host);
+    host->AddChild(a, &scene);
+    EXPECT_EQ(a->GetScene(), &other);
+    EXPECT_EQ(below->GetScene(), &other);
+    EXPECT_TRUE(scene.GetBoundList().empty());
+    other.BuildBoundList();
+    ASSERT_EQ(other.GetBoundList().size(), 1u);
+    ASSERT_EQ(host->DeleteChild(a->GetElementID()), 1);
+    EXPECT_TRUE(other.GetBoundList().empty());
+}
+
 TEST_F(Scene, BroadcastsReachTheWholeTree) {
     RecordingElement* top = Make(1);
     RecordingElement* child = Make(2, top);

@@ -38,6 +38,9 @@ public:
     cZE_Texture* frame = nullptr;
 };
 
+// The widget the pictures of the widget tests show, as widget 4.
+StubWidget g_widget;
+
 class Picture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,6 +79,15 @@ protected:
         const std::vector<uint8_t> image = WB_BuildMenuFile(menu);
         if (scene.LoadMenuImage(image.data(), image.size(), "picture.mnb") == 0) return nullptr;
         return dynamic_cast<cUI_Texture*>(scene.FindElementByID(cID(UILIB_TYPEID::Texture, 1)));
+    }
+    // A picture element showing widget 4 (a fresh g_widget), or null.
+    cUI_Texture* WidgetPicture() {
+        g_widget = StubWidget();
+        UI_SetWidgetFinder([](int32_t number) -> cUI_WidgetView* { return number == 4 ? &g_widget : nullptr; });
+        cUI_Texture* e = Loaded(0, whole);
+        cUI_Picture p;
+        p.words[1] = static_cast<int32_t>(cID(UILIB_TYPEID::Widget, 4).GetValue());
+        return e != nullptr && e->OnSetBitmap(p) == 1 ? e : nullptr;
     }
     static void Update(cUI_Base* e) { e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr); }
 
@@ -189,14 +201,9 @@ TEST_F(Picture, PicturesFromTheDataStores) {
 }
 
 TEST_F(Picture, AWidgetIsShownOnceReady) {
-    static StubWidget widget;
-    widget = StubWidget();
-    UI_SetWidgetFinder([](int32_t number) -> cUI_WidgetView* { return number == 4 ? &widget : nullptr; });
-    cUI_Texture* e = Loaded(0, whole);
+    StubWidget& widget = g_widget;
+    cUI_Texture* e = WidgetPicture();
     ASSERT_NE(e, nullptr);
-    cUI_Picture p;
-    p.words[1] = static_cast<int32_t>(cID(UILIB_TYPEID::Widget, 4).GetValue());
-    ASSERT_EQ(e->OnSetBitmap(p), 1);
     EXPECT_EQ(e->GetWidget(), &widget);
     e->SetChangeFlags(0);
     EXPECT_EQ(e->Draw(), 0);
@@ -211,6 +218,80 @@ TEST_F(Picture, AWidgetIsShownOnceReady) {
     EXPECT_EQ(e->GetWidth(), 64);
     EXPECT_EQ(e->GetHeight(), 32);
     e->OnSetBitmap(cUI_Picture());  // the element lets go of the widget before the frame goes
+}
+
+TEST_F(Picture, AReadyWidgetWithoutAFrameShowsNothing) {
+    StubWidget& widget = g_widget;
+    cUI_Texture* e = WidgetPicture();
+    ASSERT_NE(e, nullptr);
+    cZE_Texture frame;
+    frame.AdoptGLName(900, 64, 32);
+    widget.frame = &frame;
+    widget.ready = true;
+    ASSERT_EQ(e->Draw(), 1);
+    ASSERT_EQ(e->GetShownTexture(), &frame);
+    // The widget drops its frame buffer: the element lets go of the old frame too.
+    widget.frame = nullptr;
+    e->SetChangeFlags(cUI_Base::CH_REDRAW);
+    EXPECT_EQ(e->Draw(), 1);
+    EXPECT_EQ(e->GetShownTexture(), nullptr);
+    e->OnSetBitmap(cUI_Picture());
+}
+
+TEST_F(Picture, OnlyTexturesAndTexturePagesAreTakenAsTextures) {
+    // A sound and a font resource hold objects that are no textures.
+    static uint32_t not_a_texture[4] = {7, 7, 7, 7};
+    for (const int32_t kind : {4, 7}) {
+        cRM_Resource* r = rm.CreateResource(1, 900, kind, kind == 4 ? "s900.wav" : "f900.fnt");
+        ASSERT_NE(r, nullptr);
+        r->SetLoaded(not_a_texture);
+    }
+    struct Case {
+        cID id;
+        cZE_Texture* shown;
+    };
+    const Case cases[] = {{cID(4, 900), nullptr}, {cID(7, 900), nullptr}, {cID(3, 700), &wide}, {cID(6, 2), &page}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.GetTypeIndex());
+        BPC_Error().ResetForTests();
+        cUI_Texture* e = Loaded(c.id.GetValue(), whole);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetShownTexture(), c.shown);
+        e->SetChangeFlags(cUI_Base::CH_REDRAW);
+        EXPECT_EQ(e->Draw(), 1);
+        EXPECT_EQ(e->GetShownTexture(), c.shown);
+        cUI_Picture p;
+        p.words[1] = static_cast<int32_t>(c.id.GetValue());
+        ASSERT_EQ(e->OnSetBitmap(p), 1);
+        EXPECT_EQ(e->GetShownTexture(), c.shown);
+    }
+    for (const int32_t kind : {4, 7}) rm.FindResourceInSet(cID(static_cast<uint16_t>(kind), 900), 1)->SetLoaded(nullptr);
+}
+
+TEST_F(Picture, PageEntriesAbove255NameNoPage) {
+    cZE_Texture last, beyond;
+    Texture(6, 255, last, 64, 64);
+    Texture(6, 256, beyond, 128, 128);
+    struct Case {
+        int32_t entry;
+        cZE_Texture* shown;
+        int32_t kept;
+    };
+    const Case cases[] = {{255, &last, 255}, {256, nullptr, 0}, {300, nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        cUI_Texture* e = Loaded(cID(3, 700).GetValue(), whole);
+        ASSERT_NE(e, nullptr);
+        cUI_Picture p;
+        p.words[0] = c.entry;
+        p.uv[2] = 0.5f;
+        ASSERT_EQ(e->OnSetBitmap(p), 1);
+        EXPECT_EQ(e->GetShownTexture(), c.shown);
+        EXPECT_EQ(e->GetPageEntry(), c.kept);
+        EXPECT_EQ(e->Draw(), 1);
+        EXPECT_EQ(e->GetShownTexture(), c.shown);
+        EXPECT_EQ(e->GetWidth(), c.shown != nullptr ? 32 : 0);
+    }
 }
 
 TEST_F(Picture, AcceptPlaysItsSoundOnlyOnRelease) {
