@@ -145,10 +145,14 @@ int32_t cUI_Base::Flow_ExitException() {
     node->SetFlag(cUI_FlowNode::F_BIT1, false);
     below->SetFlag(cUI_FlowNode::F_SHOWN, true);
     below->SetFlag(cUI_FlowNode::F_FINISHED, false);
-    if (cUI_Base* element = below->GetCallbackElement()) {
+    auto in_below = [below](cID id) -> cUI_Base* {
+        cUI_Scene* in = below->GetScene();
+        return in != nullptr && Complete(id) ? in->FindElementByID(id) : nullptr;
+    };
+    if (cUI_Base* element = in_below(below->GetCallbackElementID())) {
         if (const UI_ScreenCallback callback = element->FindCallback()) callback(element, kReentry);
     }
-    if (cUI_System* ui = cUI_System::Get()) ui->SetFocusedElement(below->GetRememberedFocus());
+    if (cUI_System* ui = cUI_System::Get()) ui->SetFocusedElement(in_below(below->GetRememberedFocusID()));
     below->Process();
     cUI_Scene* below_scene = below->GetScene();
     if (below_scene != nullptr && broadcasts) {

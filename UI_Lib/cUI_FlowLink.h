@@ -34,12 +34,13 @@ public:
     virtual int32_t Process() = 0;
     // The node answers for itself whether it is active (the flow's overlay mode).
     virtual bool IsActive() const { return (GetFlags() & F_SHOWN) != 0; }
-    // Menu nodes: their scene, the element whose callback hears of a return to them, their option word, the element they remember
-    // as focused for their current focus group.
+    // Menu nodes: their scene, the ID of the element whose callback hears of a return to them, their option word, the ID of
+    // the element they remember as focused for their current focus group. The UI looks both up in the scene, so an element
+    // deleted since is none.
     virtual cUI_Scene* GetScene() { return nullptr; }
-    virtual cUI_Base* GetCallbackElement() { return nullptr; }
+    virtual cID GetCallbackElementID() { return cID(); }
     virtual uint32_t GetOptionWord() const { return 0; }
-    virtual cUI_Base* GetRememberedFocus() { return nullptr; }
+    virtual cID GetRememberedFocusID() { return cID(); }
     // The menu is being left: menu state bits 0 and 1 set, both transition values 1.0.
     virtual void MarkLeaving() {}
 

@@ -37,9 +37,9 @@ public:
         return 1;
     }
     cUI_Scene* GetScene() override { return scene; }
-    cUI_Base* GetCallbackElement() override { return callback_element; }
+    cID GetCallbackElementID() override { return callback_element; }
     uint32_t GetOptionWord() const override { return option; }
-    cUI_Base* GetRememberedFocus() override { return remembered; }
+    cID GetRememberedFocusID() override { return remembered; }
     void MarkLeaving() override { ++leaving; }
 
     cID id;
@@ -51,9 +51,9 @@ public:
     std::function<void()> on_process;  // what processing the menu does besides counting
     int leaving = 0;
     cUI_Scene* scene = nullptr;
-    cUI_Base* callback_element = nullptr;
+    cID callback_element;
     uint32_t option = 0;
-    cUI_Base* remembered = nullptr;
+    cID remembered;
 };
 
 class FakeFlow : public cUI_FlowLink {

@@ -183,7 +183,7 @@ TEST_F(FlowExit, ExceptionExitGoesBackToTheMenuBelow) {
     flow.open = {&below, &here};
     flow.active = &below;
     cUI_Base* remembered = Make(below_scene, 5, 0, {538});
-    below.remembered = remembered;
+    below.remembered = remembered->GetElementID();
     static std::vector<int32_t> kinds;
     kinds.clear();
     UI_RegisterScreenCallback("Screen_Below", [](cUI_Base*, int32_t kind) {
@@ -191,7 +191,7 @@ TEST_F(FlowExit, ExceptionExitGoesBackToTheMenuBelow) {
         return 1;
     });
     remembered->SetCallbackName("Screen_Below");
-    below.callback_element = remembered;
+    below.callback_element = remembered->GetElementID();
 
     for (const bool broadcast : {false, true}) {
         SCOPED_TRACE(broadcast);
@@ -277,7 +277,7 @@ TEST_F(FlowExit, TheMenuGoneBackToMayDeleteTheLeavingElement) {
     });
     cUI_Base* callback_element = Make(below_scene, 5, 0);
     callback_element->SetCallbackName("Screen_Closes");
-    below.callback_element = callback_element;
+    below.callback_element = callback_element->GetElementID();
     flow.open = {&below, &here};
     EXPECT_EQ(leaving_element(1, 0, kExceptionPath | kBroadcast)->Exit(), 1);
     EXPECT_EQ(leaving, nullptr);
@@ -286,7 +286,7 @@ TEST_F(FlowExit, TheMenuGoneBackToMayDeleteTheLeavingElement) {
 
     // Out of an exception menu by plug, back to an open menu whose processing deletes it: the exception menu
     // of its scene still closes.
-    below.callback_element = nullptr;
+    below.callback_element = cID();
     below.on_process = delete_leaving;
     here.outputs = {{4, below.GetID()}};
     flow.nodes = {&here, &below};
@@ -296,4 +296,34 @@ TEST_F(FlowExit, TheMenuGoneBackToMayDeleteTheLeavingElement) {
     EXPECT_EQ(leaving, nullptr);
     EXPECT_EQ(below.processed, 2);
     EXPECT_EQ(flow.exited, (std::vector<int32_t>{0}));
+}
+
+TEST_F(FlowExit, ExceptionExitFocusesOnlyAnElementStillInTheMenuBelow) {
+    FakeFlowNode below(cID(K::FlowBox, 2));
+    cUI_Scene below_scene;
+    below.scene = &below_scene;
+    flow.open = {&below, &here};
+    cUI_Base* holder = Make(below_scene, 4, 0);
+    cUI_Base* kept = Make(below_scene, 5, 0);
+    holder->AddChild(Make(below_scene, 6, 0), &below_scene);
+    ASSERT_EQ(holder->DeleteChild(cID(RecordingElement::KIND, 6)), 1);
+    cUI_Base* elsewhere = Make(scene, 7, 0);
+    struct Case {
+        cID remembered;
+        cUI_Base* focused;
+    };
+    const Case cases[] = {
+        {kept->GetElementID(), kept},
+        {cID(RecordingElement::KIND, 6), nullptr},  // deleted since it was remembered
+        {elsewhere->GetElementID(), nullptr},       // not in the menu's scene
+        {cID(), nullptr},
+    };
+    uint16_t item = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remembered.GetItemIndex());
+        ui.SetFocusedElement(elsewhere);
+        below.remembered = c.remembered;
+        EXPECT_EQ(Make(scene, item++, 0, {}, kExceptionPath)->Exit(), 1);
+        EXPECT_EQ(ui.GetFocusedElement(), c.focused);
+    }
 }
