@@ -157,12 +157,7 @@ int32_t cKT_Fix::Get_Week() const {
     return static_cast<int32_t>((kick_off - definition.season_start) / KT_MINUTES_PER_WEEK) + 1;
 }
 
-int32_t cKT_Fix::Get_Player_Position(cID player) const {
-    int32_t side = 0, n = 0;
-    if (!result.Find_Player_Entry(player, &side, &n)) return 0;
-    const cKT_Result_Entry entry = result.Get_Entry(side, n);
-    return entry.minutes != 0 ? entry.position : 0;
-}
+int32_t cKT_Fix::Get_Player_Position(cID player) const { return result.Get_Player_Position(player); }
 
 int32_t cKT_Fix::Get_Player_Involvement(cID player) const {
     int32_t side = 0, n = 0;
@@ -224,7 +219,9 @@ cID cKT_Fix::Get_Venue() const {
         venue = PLAYOFF_GROUND;
     }
     const cKT_Club* ground = venue == home_index ? home : Club_At(venue);
-    return ground != nullptr ? ground->stadium : cID();
+    // A world without the listed ground club plays the match at home.
+    if (ground == nullptr) ground = home;
+    return ground->stadium;
 }
 
 int32_t cKT_Fix::Play() {

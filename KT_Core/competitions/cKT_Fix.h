@@ -97,8 +97,21 @@ public:
     uint32_t Get_Home_Kit_Colour() const { return Get_Team_Kit_Colour(0); }
     uint32_t Get_Away_Kit_Colour() const { return Get_Team_Kit_Colour(1); }
 
-    // The ground's stadium id: the home club's, or a neutral club's for some finals; none when the home club
-    // is missing.
+    // --- Ties (cKT_Fix_Ties.cpp). A second leg has leg 1; a competition plays ties over legs when its format is
+    // not a league season and it plays two or more legs.
+    bool Is_Second_Leg() const { return Get_Leg() == 1; }
+    // The first leg of a second leg: the lowest-indexed first-leg fixture of the competition in which this home
+    // club plays; null otherwise.
+    cKT_Fix* Find_First_Leg() const;
+    // The winner over the tie (aggregate, shoot-out, away goals, then the second leg's home club); none for a draw.
+    cID Get_Winning_Team_ID() const;
+    // With the match so far at home_goals-away_goals: whether extra time, a shoot-out or a replay is due.
+    bool Need_Extra_Time(int32_t home_goals, int32_t away_goals) const;
+    bool Need_Penalties(int32_t home_goals, int32_t away_goals) const;
+    bool Need_Replay(int32_t home_goals, int32_t away_goals) const;
+
+    // The ground's stadium id: the home club's, or a neutral club's for some finals (the home club's when that
+    // club is missing); none when the home club is missing.
     cID Get_Venue() const;
 
     // Plays the fixture with the quick-result engine and books it; 1, or 0 when the engine could not.
@@ -113,6 +126,9 @@ public:
     cKT_Calendar_Entry* calendar_entry = nullptr;   // not owned
 
 private:
+    // Extra time (`penalties` false) or a shoot-out is due with a level score or aggregate.
+    bool Need_Tie_Breaker(int32_t home_goals, int32_t away_goals, bool penalties) const;
+
     uint32_t comp_word = 0;
     uint32_t club_word = 0;
 };

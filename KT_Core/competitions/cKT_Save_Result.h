@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "cBPC_Filter.h"
 #include "cID.h"
 #include "cKT_HAM_Engine.h"
 
@@ -97,6 +98,42 @@ public:
     // -1 when the id is no Player id or no active player; 0 in team A's line-up; 1 otherwise.
     int32_t Get_Player_Team(cID player) const;
     bool Find_Injury_Entry(cID player, int32_t* side, int32_t* n) const;
+
+    // --- Queries of the finished match (cKT_Save_Result_Queries.cpp). Every one answers 0 for a side, entry
+    // or player the result does not hold.
+    // Goal kinds: minute-byte flag clear, flag set, every goal.
+    static constexpr int32_t GOALS_UNFLAGGED = 0;
+    static constexpr int32_t GOALS_FLAGGED = 4;
+    static constexpr int32_t GOALS_ALL = 5;
+    // The side's goals of the kind with a minute in [from, to); -1 leaves a bound open.
+    int32_t Count_Goals(int32_t from, int32_t side, int32_t kind, int32_t to) const;
+    // The side's used booking slots whose sending-off bit equals `sent_off` (0 or 1).
+    int32_t Count_Bookings(uint32_t sent_off, int32_t side) const;
+    // The side's scorers in slot order, one id per goal, before the minute (-1: all); appended while the list
+    // has room. Returns how many there are.
+    int32_t Get_Scorers(cBPC_Filter<cID>* list, int32_t side, int32_t before) const;
+    // Mean completion percent of the side's entries with counter A; 0 when there are none.
+    int32_t Get_Team_Completion_Percent(int32_t side) const;
+    // Sum over the side's players: kind 0 counter A, 1 completion, 2 J, 3 F (sub-kind 0) or H (1), 4 C, 5 E.
+    int32_t Get_Team_Stat_Total(int32_t side, int32_t kind, int32_t sub_kind) const;
+
+    // Player statistic kinds of Get_Player_Stat.
+    enum Player_Stat : int32_t {
+        STAT_COUNTER_A = 0, STAT_COMPLETION = 1, STAT_GOALS = 2, STAT_INJURY_MINUTE = 3, STAT_MINUTES = 5,
+        STAT_SENT_OFF_MINUTE = 6, STAT_BOOKED_MINUTE = 7, STAT_SUBSTITUTED_MINUTE = 8, STAT_COUNTER_F = 9,
+        STAT_COUNTER_H = 10, STAT_COUNTER_J = 12, STAT_COUNTER_G = 14, STAT_COUNTER_C = 15, STAT_COUNTER_E = 16,
+        STAT_BOOKINGS = 17, STAT_SENT_OFF = 18, STAT_SHOOTOUT_TAKEN = 21, STAT_SHOOTOUT_SCORED = 22,
+        STAT_REPLACED_BY = 23, STAT_POSITION = 24, STAT_RATING = 25,
+    };
+    // One statistic of a player of either line-up; `entry` is his line-up entry when the caller has it. A
+    // player who does not resolve to an active player is reported and answers 0.
+    int32_t Get_Player_Stat(cID player, int32_t kind, const cKT_Result_Entry* entry = nullptr) const;
+    // His match rating, 4-10, over the goals while he was on the pitch; 0 when he played no minutes.
+    float Get_Player_Rating(int32_t side, cID player) const;
+    // The position he played when he played any minutes, else 0.
+    int32_t Get_Player_Position(cID player) const;
+    // The number of the side's entries that scored in the shoot-out.
+    int32_t Count_Shootout_Goals(int32_t side) const;
 
     uint32_t Calc_Checksum() const;
 

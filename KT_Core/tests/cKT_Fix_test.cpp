@@ -228,6 +228,8 @@ TEST_F(Fixture, VenueIsTheHomeGroundExceptForFinals) {
     fix_comps.Definition_Of(6).country = 29;
     fix_comps.Add_Competition(7, 44, 16);                          // of a country without a final ground
     fix_comps.Definition_Of(7).country = 50;
+    fix_comps.Add_Competition(8, 45, 16);                          // of country 36, whose ground club 147 is absent
+    fix_comps.Definition_Of(8).country = 36;
     const struct {
         const char* what;
         uint16_t competition, home, away;
@@ -243,6 +245,7 @@ TEST_F(Fixture, VenueIsTheHomeGroundExceptForFinals) {
         {"second country with its ground club", 5, 2, 186, 185},
         {"play-off final", 6, 1, 2, 10},
         {"country without a final ground", 7, 1, 2, 1},
+        {"final ground club missing from the world", 8, 1, 2, 1},
         {"missing home club", 1, 77, 2, 0},
     };
     for (const auto& c : cases) {
