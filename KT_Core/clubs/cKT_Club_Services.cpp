@@ -97,5 +97,9 @@ void cKT_Club_Services::Set_Manager_Club_Rating(cID manager, int32_t rating) {
     }
 }
 
+void cKT_Club_Services::Manager_Match_Result(cID /*manager*/, cKT_Fix& /*fixture*/) {}
+void cKT_Club_Services::Player_After_Match(cKT_Player& /*player*/, cKT_Fix& /*fixture*/) {}
+void cKT_Club_Services::Club_Match_Result(cKT_Club& /*club*/, cKT_Fix& /*fixture*/) {}
+
 cKT_Club_Services& KT_Club_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
 void KT_Set_Club_Services(cKT_Club_Services* services) { g_installed = services; }

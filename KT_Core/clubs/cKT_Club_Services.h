@@ -8,6 +8,8 @@
 #include "cID.h"
 
 class cKT_Club;
+class cKT_Fix;
+class cKT_Player;
 class cKT_User;
 
 // A contract between a club and a person as the staff record hands it to the contract list.
@@ -148,6 +150,12 @@ public:
     virtual bool Set_Manager_Club(cID manager, cID club);
     // Copies a club's rating (1-100) into the manager's club-rating field.
     virtual void Set_Manager_Club_Rating(cID manager, int32_t rating);
+
+    // --- Booking a played fixture: what the manager (a Manager or the User), each player who played and each
+    // club make of the result. Nothing is done here until those handlings exist.
+    virtual void Manager_Match_Result(cID manager, cKT_Fix& fixture);
+    virtual void Player_After_Match(cKT_Player& player, cKT_Fix& fixture);
+    virtual void Club_Match_Result(cKT_Club& club, cKT_Fix& fixture);
 };
 
 // The installed instance (never null).

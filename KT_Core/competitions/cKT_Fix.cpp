@@ -9,8 +9,11 @@
 #include "KT_Kit_Colours.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
+#include "cKT_Club_Services.h"
+#include "cKT_Competition.h"
 #include "cKT_Fix_Day.h"
 #include "cKT_HAM_Engine.h"
+#include "cKT_Player.h"
 #include "kt_core.h"
 
 namespace {
@@ -96,6 +99,13 @@ BPC_PackedTime cKT_Fix::Get_Day_Date() const { return day != nullptr ? day->date
 bool cKT_Fix::Get_Comp_Facts(cKT_Fix_Comp_Facts* facts) const {
     if (Get_Comp_Index() == 0 || facts == nullptr) return false;
     return KT_Comp_Queries().Get_Fix_Competition(Get_Comp_Index(), facts);
+}
+
+cKT_Competition* cKT_Fix::Get_Competition() const {
+    if (KT_Game_Core == nullptr || Get_Comp_Index() == 0) return nullptr;
+    cKT_Comp_Base* node = KT_Game_Core->comp_system.Item_At(Get_Comp_Index());
+    if (node == nullptr || node->id.GetTypeIndex() != KTCORE_TYPEID_PDQCompetition) return nullptr;
+    return dynamic_cast<cKT_Competition*>(node);
 }
 
 cID cKT_Fix::Get_Comp_ID() const {
@@ -224,6 +234,16 @@ cID cKT_Fix::Get_Venue() const {
     return ground->stadium;
 }
 
+uint32_t cKT_Fix::Calc_Attendance() {
+    cKT_Club* home = Get_Home_Club();
+    if (home == nullptr || Get_Away_Index() == 0) return 0;
+    uint32_t attendance =
+        KT_Club_Services().Calc_Attendance(*home, Get_Away_Club_ID(), Get_Fixture_Kind(), Get_Venue(), false, false);
+    if (Is_League_Fixture() && !Is_European_Fixture() && !Is_PlayOff_Fixture() && !Is_Friendly())
+        attendance += home->season_tickets;
+    return result.Mark_Played(attendance);
+}
+
 int32_t cKT_Fix::Play() {
     cKT_HAM_Engine& engine = KT_HAM_Engine();
     const int32_t prepared = engine.Setup(this);
@@ -242,9 +262,37 @@ int32_t cKT_Fix::Play() {
 }
 
 void cKT_Fix::Book_Result() {
-    cID id;
-    Get_ID(&id);
-    KT_Comp_Queries().Book_Fixture_Result(id);
+    if (!Is_Friendly()) {
+        if (cKT_Competition* competition = Get_Competition(); competition != nullptr) {
+            cKT_Table_Result booked;
+            booked.home = Get_Home_Club_ID();
+            booked.away = Get_Away_Club_ID();
+            booked.winner = Get_Winning_Team_ID();
+            booked.home_goals = result.Count_Goals(-1, 0, cKT_Save_Result::GOALS_ALL, -1);
+            booked.away_goals = result.Count_Goals(-1, 1, cKT_Save_Result::GOALS_ALL, -1);
+            booked.shoot_out = result.Get_Shootout();
+            booked.second_leg = Is_Second_Leg();
+            competition->Get_Table().Add_Result(competition, booked);
+        }
+    }
+    cKT_Club_Services& services = KT_Club_Services();
+    cKT_Club* const clubs[2] = {Get_Home_Club(), Get_Away_Club()};
+    for (cKT_Club* club : clubs) {
+        if (club == nullptr) continue;
+        const cID manager = club->staff.manager;
+        const uint16_t type = manager.GetTypeIndex();
+        if (manager.GetItemIndex() != 0 && (type == KTCORE_TYPEID_Manager || type == KTCORE_TYPEID_User))
+            services.Manager_Match_Result(manager, *this);
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
+            if (result.Get_Entry(side, n).minutes == 0) continue;
+            if (cKT_Player* player = cKT_Player::Resolve(result.Get_Lineup_Player(side, n)); player != nullptr)
+                services.Player_After_Match(*player, *this);
+        }
+    }
+    for (cKT_Club* club : clubs)
+        if (club != nullptr) services.Club_Match_Result(*club, *this);
 }
 
 uint32_t cKT_Fix::Calc_Checksum() const {

@@ -10,6 +10,7 @@
 #include "cKT_Save_Result.h"
 
 class cKT_Club;
+class cKT_Competition;
 class cKT_Fix_Day;
 struct cKT_Calendar_Entry;
 
@@ -69,6 +70,8 @@ public:
     KT_GameTime Get_Time() const;
     BPC_PackedTime Get_Day_Date() const;
 
+    // The running competition at the fixture's index; null when the competition system holds none there.
+    cKT_Competition* Get_Competition() const;
     // The competition's own id; none when the competition system has no competition at the index.
     cID Get_Comp_ID() const;
     // The competition's plugged-in definition; none when any link is missing.
@@ -114,9 +117,16 @@ public:
     // club is missing); none when the home club is missing.
     cID Get_Venue() const;
 
-    // Plays the fixture with the quick-result engine and books it; 1, or 0 when the engine could not.
+    // The home club's gate for this fixture at its venue, with its season-ticket holders for a plain league
+    // match; stored as the result's attendance (which marks the fixture played) and returned as stored. 0, with
+    // nothing stored, without both clubs.
+    uint32_t Calc_Attendance();
+
+    // Plays the fixture with the quick-result engine and books it; 1, or 0 (nothing booked) when the engine
+    // could not.
     int32_t Play();
-    // Books a played fixture into tables, managers, players and clubs.
+    // Books a played fixture: this year's table of its competition (not for a friendly), both clubs' managers,
+    // every player who played, then both clubs.
     void Book_Result();
 
     uint32_t Calc_Checksum() const;

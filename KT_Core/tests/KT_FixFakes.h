@@ -11,11 +11,13 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "KT_ClubFakes.h"
 #include "KT_WorldFakes.h"
 #include "cBPC_Error.h"
 #include "cKT_Calendar_Entry.h"
 #include "cKT_Fix.h"
 #include "cKT_HAM_Engine.h"
+#include "cKT_Player.h"
 
 namespace fix_test {
 
@@ -77,7 +79,6 @@ public:
             if (entry->day_index == day_index && entry->competition == competition) return entry;
         return nullptr;
     }
-    void Book_Fixture_Result(cID fixture) override { booked.push_back(fixture.GetItemIndex()); }
 
     // A calendar entry of the competition on the date, kept for the test's life.
     cKT_Calendar_Entry* Entry(uint16_t competition, uint32_t day, uint32_t month, uint32_t year, uint32_t type = 0x002,
@@ -98,7 +99,6 @@ public:
     std::map<uint16_t, std::deque<cKT_Calendar_Entry*>> spares;
     cKT_Calendar_Entry* always_reschedule = nullptr;
     std::vector<std::string> reschedules;
-    std::vector<uint16_t> booked;
     std::vector<cKT_Calendar_Entry*> calendar;
     std::vector<std::unique_ptr<cKT_Calendar_Entry>> owned;
 };
@@ -110,7 +110,7 @@ public:
     int32_t Setup(cKT_Fix* fixture) override {
         prepared = fixture;
         if (fixture == nullptr || fixture->Get_Home_Index() == 0 || fixture->Get_Away_Index() == 0 ||
-            fail_setup.count(fixture->Get_Index()) != 0) {
+            fail_setup.count(fixture->Get_Index()) != 0 || Short_Side(fixture)) {
             BPC_Printf("Bad inputs to the ham engine - team a or b has a ID of 0");
             BPC_SETERROR(BPC_ERR_GENERIC);
             return 0;
@@ -140,11 +140,49 @@ public:
         return match;
     }
 
+    // With min_squad set, a side whose club has fewer squad players is refused (the engine wants 11 or more).
+    bool Short_Side(const cKT_Fix* fixture) const {
+        if (min_squad == 0) return false;
+        for (const cKT_Club* club : {fixture->Get_Home_Club(), fixture->Get_Away_Club()})
+            if (club == nullptr || static_cast<int32_t>(club->staff.squad.size()) < min_squad) return true;
+        return false;
+    }
+
     cKT_HAM_Match result = Score(1, 0);
+    int32_t min_squad = 0;
     std::map<uint32_t, cKT_HAM_Match> results;  // by fixture index
     std::set<uint32_t> fail_setup;                // fixture indexes whose set-up fails
     std::vector<uint32_t> played;                 // fixture indexes in playing order
     cKT_Fix* prepared = nullptr;
+};
+
+// The clubs' services with the result handlings of a booked fixture recorded in call order ("manager 5",
+// "player 10", "club 1") and the attendance answered from `gate`.
+class cBookingRecorder : public club_test::cFakeClubServices {
+public:
+    void Manager_Match_Result(cID manager, cKT_Fix& fixture) override { Log("manager", manager.GetItemIndex(), fixture); }
+    void Player_After_Match(cKT_Player& player, cKT_Fix& fixture) override {
+        cID id;
+        player.Get_ID(&id);
+        Log("player", id.GetItemIndex(), fixture);
+    }
+    void Club_Match_Result(cKT_Club& club, cKT_Fix& fixture) override { Log("club", club.id.GetItemIndex(), fixture); }
+    uint32_t Calc_Attendance(cKT_Club& home, cID away, int32_t kind, cID stadium, bool warnings, bool book) override {
+        attendance_calls.push_back(std::to_string(home.id.GetItemIndex()) + "v" + std::to_string(away.GetItemIndex()) +
+                                   " kind " + std::to_string(kind) + " at " + std::to_string(stadium.GetItemIndex()) +
+                                   (warnings ? " warn" : "") + (book ? " book" : ""));
+        return gate;
+    }
+
+    void Log(const char* what, uint32_t index, const cKT_Fix& fixture) {
+        booking.push_back(std::string(what) + " " + std::to_string(index));
+        if (on_call) on_call(fixture);
+    }
+
+    std::vector<std::string> booking;
+    std::vector<std::string> attendance_calls;
+    std::function<void(const cKT_Fix&)> on_call;  // run at every recorded result handling
+    uint32_t gate = 0;
 };
 
 // Installs the fakes for one test and removes them again.

@@ -113,7 +113,6 @@ void BM_PlaySeason(benchmark::State& state) {
         fixtures.Initialise();
         Lay_Season(fixtures, season);
         ham.played.clear();
-        season.comps.booked.clear();
         state.ResumeTiming();
         BPC_PackedTime today = Make_Packed_Time(1, 8, 2002);
         while (today != Make_Packed_Time(30, 6, 2003)) {

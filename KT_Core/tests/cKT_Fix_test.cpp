@@ -274,7 +274,7 @@ TEST_F(Fixture, PlayWritesTheEnginesResultAndBooksIt) {
     EXPECT_EQ(f->result.Count_Goals(0), 3);
     EXPECT_EQ(f->result.Count_Goals(1), 1);
     EXPECT_TRUE(f->result.Get_Extra_Time());
-    EXPECT_EQ(fix_comps.booked, std::vector<uint16_t>{7});
+    EXPECT_EQ(ham.played, std::vector<uint32_t>{7});
 
     // A set-up that fails fatally: reported, nothing played or booked.
     DebugCapture capture;
@@ -282,7 +282,7 @@ TEST_F(Fixture, PlayWritesTheEnginesResultAndBooksIt) {
     EXPECT_EQ(missing->Play(), 0);
     EXPECT_TRUE(capture.Has("Playing Fixture Error: Comp [Definition]-[Comp]"));
     EXPECT_FALSE(missing->Has_Been_Played());
-    EXPECT_EQ(fix_comps.booked.size(), 1u);
+    EXPECT_EQ(ham.played.size(), 1u);
     BPC_Error().ResetForTests();
 }
 

@@ -37,7 +37,6 @@ cKT_Calendar_Entry* cKT_Comp_Queries::Reschedule(uint16_t /*competition*/, const
 cKT_Calendar_Entry* cKT_Comp_Queries::Find_Calendar_Entry(int32_t /*day_index*/, cID /*competition*/) {
     return nullptr;
 }
-void cKT_Comp_Queries::Book_Fixture_Result(cID /*fixture*/) {}
 
 cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }

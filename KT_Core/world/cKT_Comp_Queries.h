@@ -109,8 +109,6 @@ public:
                                            cID club_b);
     // The competition's calendar entry in a calendar cell; null when none.
     virtual cKT_Calendar_Entry* Find_Calendar_Entry(int32_t day_index, cID competition);
-    // Books a played fixture into the tables, managers, players and clubs.
-    virtual void Book_Fixture_Result(cID fixture);
 };
 
 // The installed instance (never null).

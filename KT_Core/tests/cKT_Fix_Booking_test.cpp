@@ -1,0 +1,226 @@
+/** @file cKT_Fix_Booking_test.cpp Playing a fixture and booking its result: attendance, the competition table, then managers, players and clubs in order. */
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DebugCapture.h"
+#include "KT_ClubWorld.h"
+#include "KT_FixFakes.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix_System.h"
+
+namespace {
+
+using club_test::Club_ID;
+using fix_test::Comp_ID;
+
+constexpr uint16_t LEAGUE = 2;
+constexpr uint16_t CUP = 3;
+
+cID Player(uint16_t index) { return cID(KTCORE_TYPEID_Player, index); }
+
+class Booking : public club_test::ClubWorld {
+protected:
+    void SetUp() override {
+        ClubWorld::SetUp();
+        KT_Set_Comp_Queries(&comps);
+        KT_Set_HAM_Engine(&ham);
+        KT_Set_Club_Services(&recorder);
+        KT_Set_Fixtures(&fixtures);
+        ASSERT_EQ(fixtures.Initialise(), 1);
+        for (uint16_t index : {1, 2}) {
+            cKT_Club& club = Add_Club(index);
+            club.stadium = cID(KTCORE_TYPEID_Stadium, static_cast<uint16_t>(100 + index));
+        }
+        core().clubs.Get(1)->staff.manager = cID(KTCORE_TYPEID_Manager, 5);
+        core().clubs.Get(2)->staff.manager = cID(KTCORE_TYPEID_User, 1);
+        for (uint16_t p : {10, 11}) Enter(&Add_Player(*core().clubs.Get(1), p, 60), Player(p));
+        for (uint16_t p : {30, 31}) Enter(&Add_Player(*core().clubs.Get(2), p, 60), Player(p));
+
+        comps.Add_Competition(LEAGUE, 5, 1);
+        comps.Definition_Of(LEAGUE).flags_b = KT_PNP_FLAG_LEAGUE;
+        cKT_Fix_Comp_Facts& cup = comps.Add_Competition(CUP, 6, 5);
+        cup.play_amount = 2;
+        cup.penalties = 1;
+        ASSERT_EQ(core().comp_system.Create(8), BPC_ERR_OK);
+        league = Competition(LEAGUE, 1, 1);
+        cup_stage = Competition(CUP, 5, 2);
+        cup_stage->Set_Rule(cKT_Competition::PENALTIES, 1);
+    }
+    void TearDown() override {
+        fixtures.Clear();
+        core().comp_system.Clear();
+        KT_Set_Fixtures(nullptr);
+        KT_Set_HAM_Engine(nullptr);
+        ClubWorld::TearDown();
+    }
+    // A running competition of clubs 1 and 2 at its line of the competition system.
+    cKT_Competition* Competition(uint16_t index, uint32_t format, uint32_t legs) {
+        auto* competition = new cKT_Competition();
+        competition->Set_ID(Comp_ID(index));
+        competition->Set_Rule(cKT_Competition::ROUND_TYPE, format);
+        competition->Set_Rule(cKT_Competition::PLAY_AMOUNT, legs);
+        competition->Set_Rule(cKT_Competition::TEAM_AMOUNT, 4);
+        competition->Set_Rule(cKT_Competition::POINTS_WIN, 3);
+        competition->Set_Rule(cKT_Competition::POINTS_DRAW, 1);
+        EXPECT_EQ(core().comp_system.Insert_At(competition, index), index);
+        EXPECT_EQ(competition->Get_Table().Prepare(competition), BPC_ERR_OK);
+        competition->Get_Table().Add_Club(Club_ID(1));
+        competition->Get_Table().Add_Club(Club_ID(2));
+        return competition;
+    }
+    // A match of the given score in which 10 and 30 play throughout, 31 plays half and 11 sits on the bench.
+    static cKT_HAM_Match Match(int32_t home, int32_t away) {
+        cKT_HAM_Match match = fix_test::cFakeHAM::Score(home, away, 30000);
+        const struct {
+            int32_t side;
+            uint16_t player;
+            uint8_t minutes;
+        } places[] = {{0, 10, 90}, {0, 11, 0}, {1, 30, 90}, {1, 31, 45}};
+        for (const auto& p : places) {
+            cKT_HAM_Side& side = match.sides[p.side];
+            cKT_HAM_Lineup_Place& place = side.lineup[side.lineup_count++];
+            place.player = Player(p.player);
+            place.position = 4;
+            place.record.minutes = p.minutes;
+        }
+        return match;
+    }
+    struct Row {
+        uint32_t points, won, drawn, lost, goals_for, goals_against;
+        bool operator==(const Row&) const = default;
+    };
+    static Row Row_Of(const cKT_Competition* competition, uint16_t club) {
+        const cKT_Comp_Table_Entry* e = competition->Get_Table().Find_Entry(Club_ID(club));
+        if (e == nullptr) return Row{99, 99, 99, 99, 99, 99};
+        return Row{e->Get_Points(), e->Get_Won(), e->Get_Drawn(), e->Get_Lost(), e->Get_Goals_For(),
+                   e->Get_Goals_Against()};
+    }
+    cKT_Fix* Add(uint16_t comp, uint16_t home, uint16_t away, uint32_t leg, uint32_t day) {
+        return fixtures.Add_Fixture(cID(), comps.Entry(comp, day, 9, 2002), comp, Club_ID(home), Club_ID(away), leg);
+    }
+
+    fix_test::cFakeFixComps comps;
+    fix_test::cFakeHAM ham;
+    fix_test::cBookingRecorder recorder;
+    cKT_Fix_System fixtures;
+    cKT_Competition* league = nullptr;
+    cKT_Competition* cup_stage = nullptr;
+};
+
+const std::vector<std::string> BOOKING_ORDER = {"manager 5", "manager 1", "player 10", "player 30",
+                                                "player 31", "club 1",    "club 2"};
+
+TEST_F(Booking, APlayedLeagueFixtureReachesTheTableThenManagersPlayersAndClubs) {
+    cKT_Fix* fixture = Add(LEAGUE, 1, 2, 0, 7);
+    ASSERT_NE(fixture, nullptr);
+    ham.result = Match(2, 1);
+    std::vector<int32_t> booked_when_called;
+    recorder.on_call = [&](const cKT_Fix&) { booked_when_called.push_back(league->booked_results); };
+
+    EXPECT_EQ(fixture->Play(), 1);
+    EXPECT_EQ(fixture->result.Get_Attendance(), 30000u);
+    EXPECT_EQ(Row_Of(league, 1), (Row{3, 1, 0, 0, 2, 1}));
+    EXPECT_EQ(Row_Of(league, 2), (Row{0, 0, 0, 1, 1, 2}));
+    EXPECT_EQ(recorder.booking, BOOKING_ORDER);
+    // The table was booked before any other handling ran.
+    EXPECT_EQ(booked_when_called, std::vector<int32_t>(BOOKING_ORDER.size(), 1));
+}
+
+TEST_F(Booking, ACupTieSettledOnASecondLegShootOutIsWorthFourWins) {
+    cKT_Fix* first = Add(CUP, 2, 1, 0, 3);
+    cKT_Fix* second = Add(CUP, 1, 2, 1, 10);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ham.results[first->Get_Index()] = Match(1, 0);
+    cKT_HAM_Match shootout = Match(1, 0);
+    shootout.shootout = true;
+    shootout.sides[0].lineup[0].record.shootout = 3;  // took one and scored
+    shootout.sides[1].lineup[1].record.shootout = 1;  // took one and missed
+    ham.results[second->Get_Index()] = shootout;
+
+    EXPECT_EQ(first->Play(), 1);
+    EXPECT_EQ(Row_Of(cup_stage, 2), (Row{3, 1, 0, 0, 1, 0}));
+    recorder.booking.clear();
+    EXPECT_EQ(second->Play(), 1);
+    EXPECT_EQ(second->Get_Winning_Team_ID(), Club_ID(1));
+    EXPECT_EQ(Row_Of(cup_stage, 1), (Row{12, 1, 0, 1, 1, 1}));
+    EXPECT_EQ(Row_Of(cup_stage, 2), (Row{3, 1, 0, 1, 1, 1}));
+    EXPECT_EQ(recorder.booking, BOOKING_ORDER);
+    EXPECT_EQ(cup_stage->booked_results, 2);
+}
+
+TEST_F(Booking, AFriendlyMissesTheTableOnly) {
+    cKT_Fix* friendly = Add(LEAGUE, 2, 1, 0, 5);
+    friendly->Set_Friendly(true);
+    ham.result = Match(0, 3);
+    EXPECT_EQ(friendly->Play(), 1);
+    EXPECT_EQ(league->booked_results, 0);
+    EXPECT_EQ(Row_Of(league, 1), (Row{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(recorder.booking,
+              (std::vector<std::string>{"manager 1", "manager 5", "player 10", "player 30", "player 31", "club 2",
+                                        "club 1"}));
+}
+
+TEST_F(Booking, ARefusedSetUpPlaysAndBooksNothing) {
+    ham.min_squad = 11;  // both clubs have two players
+    cKT_Fix* fixture = Add(LEAGUE, 1, 2, 0, 7);
+    DebugCapture capture;
+    EXPECT_EQ(fixture->Play(), 0);
+    EXPECT_TRUE(capture.Has("Bad inputs to the ham engine - team a or b has a ID of 0"));
+    EXPECT_TRUE(capture.Has("Playing Fixture Error: Comp [Definition]-[Comp]"));
+    EXPECT_FALSE(fixture->Has_Been_Played());
+    EXPECT_TRUE(ham.played.empty());
+    EXPECT_EQ(league->booked_results, 0);
+    EXPECT_TRUE(recorder.booking.empty());
+    BPC_Error().ResetForTests();
+}
+
+TEST_F(Booking, AttendanceAddsSeasonTicketsForPlainLeagueMatchesAndMarksThePlay) {
+    core().clubs.Get(1)->season_tickets = 4000;
+    comps.Add_Competition(4, 8, 4);  // a play-off stage of a league-level definition
+    comps.Definition_Of(4).flags_b = KT_PNP_FLAG_LEAGUE;
+    comps.Add_Competition(6, 9, 1);  // a European league stage
+    comps.Definition_Of(6).flags_b = KT_PNP_FLAG_LEAGUE;
+    comps.Definition_Of(6).flags_a = KT_PNP_FLAG_EUROPEAN;
+    const struct {
+        const char* what;
+        uint16_t comp;
+        bool friendly;
+        uint32_t gate;
+        uint32_t stored;
+        const char* call;
+    } cases[] = {
+        {"league", LEAGUE, false, 25000, 29000, "1v2 kind 0 at 101"},
+        {"cup", CUP, false, 25000, 25000, "1v2 kind 1 at 101"},
+        {"play-off", 4, false, 25000, 25000, "1v2 kind 0 at 101"},
+        {"european league stage", 6, false, 25000, 25000, "1v2 kind 0 at 101"},
+        {"friendly", LEAGUE, true, 25000, 25000, "1v2 kind 5 at 101"},
+        {"past the field", LEAGUE, false, 200000, cKT_Save_Result::MAX_ATTENDANCE, "1v2 kind 0 at 101"},
+        {"an empty ground still reads as played", CUP, false, 0, 1, "1v2 kind 1 at 101"},
+    };
+    for (const auto& c : cases) {
+        cKT_Fix fixture;
+        fixture.Set_Comp_Index(c.comp);
+        fixture.Set_Home_Index(1);
+        fixture.Set_Away_Index(2);
+        fixture.Set_Friendly(c.friendly);
+        recorder.gate = c.gate;
+        recorder.attendance_calls.clear();
+        EXPECT_EQ(fixture.Calc_Attendance(), c.stored) << c.what;
+        EXPECT_EQ(fixture.result.Get_Attendance(), c.stored) << c.what;
+        EXPECT_EQ(recorder.attendance_calls, std::vector<std::string>{c.call}) << c.what;
+    }
+    // Without both clubs nothing is worked out or stored.
+    for (uint16_t away : {0, 9}) {
+        cKT_Fix fixture;
+        fixture.Set_Comp_Index(LEAGUE);
+        fixture.Set_Home_Index(away == 0 ? 1 : away);
+        fixture.Set_Away_Index(away == 0 ? 0 : 1);
+        EXPECT_EQ(fixture.Calc_Attendance(), 0u) << away;
+        EXPECT_FALSE(fixture.Has_Been_Played()) << away;
+    }
+}
+
+}  // namespace
