@@ -13,6 +13,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Comp_Queries.h"
+#include "KT_Core_Helpers.h"
 #include "kt_core.h"
 
 namespace {
@@ -59,7 +60,8 @@ void cKT_Club::Get_ID(cID* out) const {
 void cKT_Club::Set_ID(cID new_id) { id = new_id; }
 
 void cKT_Club::Reset() {
-    id = competition = home_league = stadium = tactic = cID();
+    id = competition = home_league = stadium = cID();
+    tactic = cID(KTCORE_TYPEID_Tactic, 1);
     name_ref = 0;
     opening_balance = balance = 0;
     support = 0;
@@ -89,10 +91,10 @@ void cKT_Club::Reset() {
     history_count = 0;
     staff.Clear();
     staff.club = this;
-    lineup = cKT_Club_Lineup();
+    selection = cKT_Team_Selection();
 }
 
-int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
+int32_t cKT_Club::Load_PnP_Record(const uint8_t* record) {
     if (record == nullptr) return 0;
     const uint32_t word0 = BPC_GetU32(record + 0);
     const uint32_t word1 = BPC_GetU32(record + 4);
@@ -105,6 +107,7 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
     Reset();
     if (BPC_ISFATAL()) return 0;
     id = cID(KTCORE_TYPEID_Club, index);
+    selection.Set_Club(id);
     const uint16_t league = static_cast<uint16_t>(BPC_Bits(word1, 0, 6));
     competition = home_league = cID(KTCORE_TYPEID_League, league);
     if (const cBPC_MSA_ClubRecord* names = Name_Record(index)) {
@@ -143,7 +146,12 @@ int32_t cKT_Club::Read_PnP_Record(const uint8_t* record) {
                 BPC_WarningPrintf("Cant Link manager to club [%s]", boss.surname);
                 return 1;
             }
-            staff.manager = boss.id;
+            // Through the staff record, so the manager's own record knows his club.
+            cKT_Person* person = KT_Game_Core != nullptr ? KT_Game_Core->managers.Item_At(boss.id.GetItemIndex()) : nullptr;
+            cID own;
+            if (person != nullptr) person->Get_ID(&own);
+            if (person != nullptr && own == boss.id) staff.Add_Person(person, nullptr);
+            else staff.manager = boss.id;
             tactic = boss.tactic;
         }
     }
@@ -250,23 +258,9 @@ void cKT_Club::Set_Special_Role(int32_t kind, cID player) {
 }
 
 void cKT_Club::Sync_Manager_Tactic() {
-    cID wanted;
-    const cID boss = staff.manager;
-    if (boss.GetTypeIndex() == KTCORE_TYPEID_Manager) {
-        cKT_Manager_Facts facts;
-        if (!KT_Club_Services().Find_Manager(boss.GetItemIndex(), &facts)) return;
-        wanted = facts.tactic;
-    } else if (boss.GetTypeIndex() == KTCORE_TYPEID_User && KT_Game_Core != nullptr) {
-        const cKT_User* user = KT_Game_Core->users.Item_At(boss.GetItemIndex());
-        if (user == nullptr) return;
-        wanted = user->Get_Tactic_ID();
-    } else {
-        return;
-    }
-    if (wanted == tactic) return;
-    tactic = wanted;
-    Mark_Changed();
-    KT_Club_Services().Rebuild_Lineup(*this);
+    if (!Is_Manager_Or_User_ID(staff.manager)) return;
+    selection.Set_Club(id);
+    Set_Tactic_ID(Get_Tactic_ID());
 }
 
 int32_t cKT_Club::Process_Day(int32_t kind) {

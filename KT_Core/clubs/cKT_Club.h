@@ -8,6 +8,7 @@
 #include "cESYS_Base.h"
 #include "cID.h"
 #include "cKT_NG_Staff.h"
+#include "cKT_Team_Selection.h"
 
 // One line of the league history: the table position after a league match, the opponent's index, the fixture.
 struct cKT_Club_History_Entry {
@@ -16,16 +17,31 @@ struct cKT_Club_History_Entry {
     uint32_t fixture = 0;
 };
 
-// The default line-up the club's AI manager keeps: eleven starters with their positions, seven on the bench.
-struct cKT_Club_Lineup {
-    static constexpr int32_t STARTERS = 11;
-    static constexpr int32_t BENCH = 7;
-    cID starters[STARTERS];
-    uint8_t positions[STARTERS] = {};
-    cID bench[BENCH];
+// The working record of a squad-depth rebuild: the tactic's positions gathered into groups of fitting
+// places, each with its best candidates, highest score first.
+struct cKT_Depth_Candidate {
+    float score = 0.0f;
+    cID player;
+};
+struct cKT_Depth_Group {
+    static constexpr int32_t CANDIDATES = 8;
+    uint8_t position = 0;
+    uint32_t slots = 0;  // the tactic's places that fall into the group
+    uint32_t count = 0;  // candidates held, 0..CANDIDATES
+    cKT_Depth_Candidate candidates[CANDIDATES];
+};
+struct cKT_Depth_Chart {
+    static constexpr int32_t GROUPS = 11;
+    int32_t squad_size = 0;
+    int32_t unlisted = 0;  // squad players without transfer-status bit 3
+    int32_t listed = 0;    // and with it
+    int32_t group_count = 0;
+    cKT_Depth_Group groups[GROUPS];
 };
 
 struct cKT_Squad_Analysis;
+class cKT_Player;
+class cKT_Tactic;
 
 class cKT_Club : public cESYS_Base {
 public:
@@ -79,7 +95,7 @@ public:
     // null record, one whose club index is 0, or while a fatal error stands. A manager who cannot take the post
     // is reported ("Cant Link manager to club [surname]") and the club, still 1, keeps no manager, no
     // facilities and no plugged-in bit.
-    int32_t Read_PnP_Record(const uint8_t* record);
+    int32_t Load_PnP_Record(const uint8_t* record);
     // The CLUBS record (SAVE_RECORD_SIZE bytes, cleared by the caller): the fields this club keeps.
     void Serialise_Out(uint8_t* record) const;
     // Rebuilds the club from its CLUBS record; IDs of the wrong kind are dropped and the user's-club bit follows
@@ -149,9 +165,67 @@ public:
     // Lists one player of the most crowded group of the squad.
     void Plan_Sale(const cKT_Squad_Analysis& analysis);
 
-    // A starting slot of the default line-up, 0..10; any other number prints "Bad Squad Index %d\n" and
+    // A starting slot of the team selection, 0..10; any other number prints "Bad Squad Index %d\n" and
     // answers an empty ID (position 0).
     cID Get_Starter(int32_t slot, uint8_t* position = nullptr) const;
+
+    // --- Team selection and squad depth (cKT_Club_Selection.cpp).
+    // The manager's tactic when the staff record names a manager or user who resolves, else the club's own.
+    cID Get_Tactic_ID() const;
+    // The tactic of Get_Tactic_ID in the core's tactic collection; null when there is none.
+    cKT_Tactic* Get_Tactic() const;
+    // A different tactic is stored, marks the club changed and rebuilds the squad depth.
+    void Set_Tactic_ID(cID tactic_id);
+    // The selection for a match of the competition, rebuilt when it has no valid starter or must be rebuilt;
+    // null for a club without a tactic, or when no line-up can be picked ("Cant get the lineup for this
+    // manager / Tactic").
+    cKT_Team_Selection* Get_Lineup(cID competition);
+    // The depth chart of the club's tactic over the squad; players with injury days only when asked for.
+    void Build_Depth_Chart(cKT_Depth_Chart* chart, bool include_unavailable) const;
+    // Every squad player's squad depth: 0-2 by his place among the candidates for his group, else 3.
+    void Rebuild_Lineup();
+    // At a week mark: the squad depth again and the rating measured afresh.
+    void Refresh_Lineup_And_Rating();
+    // The group counts of the players available in the club's league.
+    void Count_Available_By_Group();
+    // More than 15 available players (counted first when nothing is counted).
+    bool Has_Enough_Players();
+    // Tops the players available for the competition up to 18 with bots, first for the tactic's positions
+    // nobody plays; the count reached, 0 when nothing was needed. Stops when no bot can be made.
+    int32_t Fill_Squad_With_Bots(cID competition);
+    // One bot of the club's country for the position, in the staff record; null when none can be made.
+    cKT_Player* Create_Bot_For_Position(uint8_t position);
+
+    // --- Strength and special roles (cKT_Club_Strength.cpp).
+    // The cached rating, else the average current rating of the best eleven squad players (0 without any).
+    int32_t Get_Rating() const;
+    // 1.0 unless this is the current user's club: then the sum of the current ratings of its best 16.
+    float Get_Squad_Quality() const;
+    // The mean scouting knowledge (percent) of the squad's players of a group (1-4; 5 all); 0 without any.
+    float Get_Group_Strength(int32_t group) const;
+    // The squad's yellow and red cards over every competition; either may be null.
+    void Get_Discipline_Counts(int32_t* yellow, int32_t* red) const;
+    // The `count` best-rated squad players of the group (5 all), highest first (equals in squad order), null
+    // IDs after them; true when `wanted` is a set ID among them.
+    bool Get_Best_Players(cID* ids, int32_t count, cID wanted, int32_t group) const;
+    // Whether the player stands among the club's first n by current rating.
+    bool Is_Among_Top_Players(cID player, int32_t n) const;
+    // Comparisons of two club indexes for list sorts, true when a goes first (collection errors for bad indexes).
+    static bool Compare_By_Status_Rating(int32_t a, int32_t b);
+    static bool Compare_By_Rating(int32_t a, int32_t b);
+    static bool Compare_By_Name(int32_t a, int32_t b);
+    static bool Compare_Player_Rating(cID a, cID b);
+    // A special role's holder is stored (kinds 0-7; a null player changes nothing).
+    void Set_Special_Role_Player(int32_t kind, cID player);
+    // Kinds that are chosen together are cleared together (1-2, 3-5).
+    void Clear_Special_Role(int32_t kind);
+    void Clear_All_Special_Roles();
+    // The holder of a role chosen from starter slots 1-10 of the current line-up; the first of equals wins
+    // and nothing changes when nobody qualifies (the captain falls back to starter slot 1).
+    void Choose_Special_Role_Player(int32_t kind);
+    void Choose_All_Special_Role_Players();
+    // Every role the leaving player held is chosen again.
+    void Replace_Special_Role_Player(cID player);
 
     cKT_NG_Staff staff;  // squad, manager and the other posts
     cID id;
@@ -204,5 +278,5 @@ public:
     uint8_t facility[FACILITY_BYTES] = {};  // catalogue facility indexes
     cKT_Club_History_Entry history[HISTORY_SIZE];
     uint16_t history_count = 0;
-    cKT_Club_Lineup lineup;
+    cKT_Team_Selection selection;
 };

@@ -67,13 +67,13 @@ bool Is_Permit_Country(cID country) {
 }  // namespace
 
 cID cKT_Club::Get_Starter(int32_t slot, uint8_t* position) const {
-    if (slot < 0 || slot >= cKT_Club_Lineup::STARTERS) {
+    if (slot < 0 || slot >= cKT_Team_Selection::STARTERS) {
         BPC_Printf("Bad Squad Index %d\n", slot);
         if (position != nullptr) *position = 0;
         return cID();
     }
-    if (position != nullptr) *position = lineup.positions[slot];
-    return lineup.starters[slot];
+    if (position != nullptr) *position = selection.starters[slot].position;
+    return selection.starters[slot].player;
 }
 
 void cKT_Club::Plan_Squad_Changes() {
@@ -121,7 +121,7 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
 
     std::vector<Lineup_Entry> entries;
     int32_t sum = 0, best = 0;
-    for (int32_t slot = 0; slot < cKT_Club_Lineup::STARTERS; ++slot) {
+    for (int32_t slot = 0; slot < cKT_Team_Selection::STARTERS; ++slot) {
         uint8_t position = 0;
         const cID id_of_player = Get_Starter(slot, &position);
         const cKT_Player* player = cKT_Player::Resolve(id_of_player);

@@ -229,6 +229,9 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
         history[i] = cKT_Club_History_Entry{BPC_GetU16(entry), BPC_GetU16(entry + 2), BPC_GetU32(entry + 4)};
     }
     history_count = BPC_GetU16(record + OFF_HISTORY_COUNT);
+    // A loaded selection is picked afresh before its first use.
+    selection.club = id;
+    selection.changed = 1;
     return BPC_Error().GetCurrent();
 }
 

@@ -18,12 +18,14 @@ cKT_Club_Services* g_installed = nullptr;
 }  // namespace
 
 int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) { return club.Process_Day(argument); }
-uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) { return club.rating; }
+uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) {
+    return static_cast<uint8_t>(std::clamp(club.Get_Rating(), 0, static_cast<int32_t>(cKT_Club::MAX_RATING)));
+}
 uint32_t cKT_Club_Services::Calc_Attendance(cKT_Club& /*home*/, cID /*away*/, int32_t /*kind*/, cID /*stadium*/,
                                             bool /*warnings*/, bool /*book*/) {
     return 0;
 }
-void cKT_Club_Services::Rebuild_Lineup(cKT_Club& /*club*/) {}
+void cKT_Club_Services::Rebuild_Lineup(cKT_Club& club) { club.Rebuild_Lineup(); }
 
 void cKT_Club_Services::Schedule_Squad_Planning(cKT_Club& club, int32_t days) {
     if (KT_Game_Core == nullptr) return;
@@ -33,7 +35,7 @@ void cKT_Club_Services::Schedule_Squad_Planning(cKT_Club& club, int32_t days) {
                          (club.id.GetItemIndex() % 22u) * 60u + 60u;
 }
 
-void cKT_Club_Services::Choose_Special_Role_Player(cKT_Club& /*club*/, int32_t /*role*/) {}
+void cKT_Club_Services::Choose_Special_Role_Player(cKT_Club& club, int32_t role) { club.Choose_Special_Role_Player(role); }
 void cKT_Club_Services::Assign_Shirt_Number(cKT_Club& club, cID player) { cKT_NG_Staff::Assign_Shirt_Number(player, club); }
 bool cKT_Club_Services::Wants_Listed_Player(cKT_Club& /*club*/, cID /*player*/) { return false; }
 int32_t cKT_Club_Services::Offer_For_Player(cKT_Club& /*club*/, cID /*player*/, uint8_t /*attitude*/) {
@@ -49,12 +51,14 @@ const cKT_Transfer_Log_Entry* cKT_Club_Services::Get_Transfer_Log(int32_t* count
 void cKT_Club_Services::Add_Contract(const cKT_Staff_Contract& /*contract*/) {}
 bool cKT_Club_Services::Is_Live_Contract(const cKT_Staff_Contract& /*contract*/) { return false; }
 int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& /*club*/, cID /*person*/) { return 0; }
-void cKT_Club_Services::Count_Available_By_Group(cKT_Club& /*club*/) {}
+void cKT_Club_Services::Count_Available_By_Group(cKT_Club& club) { club.Count_Available_By_Group(); }
 void cKT_Club_Services::Release_User_Staff(cKT_Club& /*club*/) {}
-void cKT_Club_Services::Remove_From_Selection(cKT_Club& /*club*/, cID /*player*/) {}
+void cKT_Club_Services::Remove_From_Selection(cKT_Club& club, cID player) { club.selection.Remove_Player(player); }
 void cKT_Club_Services::Remove_From_User_Tactics(cID /*player*/) {}
 void cKT_Club_Services::Remove_Player_Offers(cID /*player*/) {}
 void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
+int32_t cKT_Club_Services::Count_Active_Loans(cID /*club*/, bool /*borrowing*/, bool /*top_league_only*/) { return 0; }
+int32_t cKT_Club_Services::Count_Moves_To_Club(cID /*club*/) { return 0; }
 
 int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
 int32_t cKT_Club_Services::Update_Reputation(cKT_User& /*user*/) { return BPC_Error().GetCurrent(); }

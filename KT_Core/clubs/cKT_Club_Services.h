@@ -59,8 +59,9 @@ struct cKT_Market_Entry {
 };
 
 // The clubs' and users' own operations (daily steps, ratings, line-ups, the transfer and loan lists) and
-// the managers' links answer through the installed instance; until one is installed this base answers as
-// a game whose clubs have nothing to do and whose managers are only their collection's items.
+// the managers' links answer through the installed instance; until one is installed this base answers with
+// the clubs' own daily step, rating, selection, squad depth and special roles, and otherwise as a game whose
+// clubs have nothing more to do and whose managers are only their collection's items.
 class cKT_Club_Services {
 public:
     static constexpr int32_t TRANSFER_LOG_SIZE = 2500;
@@ -103,7 +104,7 @@ public:
     virtual int32_t Get_Wealth_Band(cKT_Club& club);
     // Non-zero when the club's selection for its competition must be rebuilt.
     virtual int32_t Validate_Selection(cKT_Club& club);
-    // Picks a full line-up and bench for the tactic into the club's default line-up; non-zero when done.
+    // Picks a full line-up and bench for the tactic into the club's team selection; non-zero when done.
     virtual int32_t Auto_Select(cKT_Club& club, cID tactic);
     // The tactic in use: the manager's chosen one, else the club's own.
     virtual cID Get_Tactic_ID(cKT_Club& club);
@@ -139,6 +140,11 @@ public:
     // Every transfer offer for the player goes with its inbox messages.
     virtual void Remove_Player_Offers(cID player);
     virtual void End_Player_Loans(cID player);
+    // The loan list's active loans (status 13) with the club as the borrower (`borrowing`) or the owner; with
+    // `top_league_only` only those whose borrower plays in league 1. None here.
+    virtual int32_t Count_Active_Loans(cID club, bool borrowing, bool top_league_only);
+    // The mover registry's moves in use whose destination is the club; none here and for an unset ID.
+    virtual int32_t Count_Moves_To_Club(cID club);
 
     // The user's daily step and reputation update; return an error code.
     virtual int32_t User_Day(cKT_User& user, int32_t argument);

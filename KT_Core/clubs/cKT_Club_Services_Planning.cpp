@@ -1,6 +1,8 @@
-/** @file cKT_Club_Services_Planning.cpp The plain answers to a club's squad review: windows open, nothing on the market. */
+/** @file cKT_Club_Services_Planning.cpp The plain answers to a club's squad review: windows open, nothing on the market, the club's own selection. */
+#include "BPC_TypeIDs.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Services.h"
+#include "kt_core.h"
 
 namespace {
 constexpr int32_t WINDOW_OPEN = 3;  // as for a club without a league
@@ -15,9 +17,16 @@ void cKT_Club_Services::Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analys
     analysis->squad_size = static_cast<int32_t>(club.staff.squad.size());
 }
 int32_t cKT_Club_Services::Get_Wealth_Band(cKT_Club& /*club*/) { return 0; }
-int32_t cKT_Club_Services::Validate_Selection(cKT_Club& /*club*/) { return 0; }
-int32_t cKT_Club_Services::Auto_Select(cKT_Club& /*club*/, cID /*tactic*/) { return 0; }
-cID cKT_Club_Services::Get_Tactic_ID(cKT_Club& club) { return club.tactic; }
+int32_t cKT_Club_Services::Validate_Selection(cKT_Club& club) {
+    if (club.selection.club != club.id) club.selection.Set_Club(club.id);
+    return club.selection.Validate(club.competition) ? 1 : 0;
+}
+int32_t cKT_Club_Services::Auto_Select(cKT_Club& club, cID tactic) {
+    if (KT_Game_Core == nullptr || tactic.GetTypeIndex() != KTCORE_TYPEID_Tactic || tactic.GetItemIndex() == 0) return 0;
+    if (club.selection.club != club.id) club.selection.Set_Club(club.id);
+    return club.selection.Auto_Select(KT_Game_Core->tactics.Get_Tactic(tactic.GetItemIndex()), club.competition) ? 1 : 0;
+}
+cID cKT_Club_Services::Get_Tactic_ID(cKT_Club& club) { return club.Get_Tactic_ID(); }
 bool cKT_Club_Services::Has_Offer_By_Club(cKT_Club& /*club*/) { return false; }
 void cKT_Club_Services::Get_Market_List(std::vector<cKT_Market_Entry>& out) { out.clear(); }
 int32_t cKT_Club_Services::Calc_Player_Interest_In_Club(cID /*player*/, cKT_Club& /*club*/, int32_t /*flag*/) { return 0; }

@@ -339,6 +339,28 @@ cKT_Person* cKT_NG_Staff::Roll_Person_For_Club(uint32_t experience, cKT_Person* 
     return person;
 }
 
+int32_t cKT_NG_Staff::Count_Of_Kind(uint16_t type, bool include_loans) const {
+    for (uint16_t staff_type : {KTCORE_TYPEID_Manager, KTCORE_TYPEID_User, KTCORE_TYPEID_Coach, KTCORE_TYPEID_Physio,
+                                KTCORE_TYPEID_ComManager, KTCORE_TYPEID_Scout})
+        if (type == staff_type) return 1;
+    int32_t count = static_cast<int32_t>(squad.size());
+    if (include_loans && club != nullptr) count += KT_Club_Services().Count_Active_Loans(club->id, true, false);
+    return count;
+}
+
+int32_t cKT_NG_Staff::Search_People(cFS_Form* form) const {
+    for (cID player : squad)
+        if (cKT_Person* person = Find_Person(player)) person->FS_Search(form);
+    // The business manager is not one of the people searched.
+    for (cID post : {manager, coach, physio, scout}) {
+        cESYS_Base* person = post.GetTypeIndex() == KTCORE_TYPEID_Coach && KT_Game_Core != nullptr
+                                 ? static_cast<cESYS_Base*>(KT_Game_Core->coaches.Item_At(post.GetItemIndex()))
+                                 : Find_Person(post);
+        if (person != nullptr) person->FS_Search(form);
+    }
+    return 1;
+}
+
 int32_t cKT_NG_Staff::Update() {
     if (KT_Game_Core == nullptr || (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     last_update = KT_Game_Core->clock.now;

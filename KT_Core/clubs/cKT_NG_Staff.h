@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "BPC_Time.h"
+#include "cBPC_Filter.h"
 #include "cID.h"
 
+class cFS_Form;
 class cKT_Club;
 class cKT_Person;
 struct cKT_Staff_Contract;
@@ -82,6 +84,55 @@ public:
     // (at his loan club too while he is on loan). Numbers above 99 are reported ("Shirt Number is greater than
     // 99") and count as no number.
     static void Assign_Shirt_Number(cID player, const cKT_Club& club);
+
+    // --- Squad queries (cKT_NG_Staff_Queries.cpp). Each walks the squad in list order; IDs that resolve to
+    // no player are passed over. A player is injured while his injury has time left; he plays for the club
+    // when his loan club, or without one his contract club, is this record's club.
+    // The squad sorted by current rating, highest first (IDs that are no player's first), into a list made
+    // for the squad size + 1; the squad size, 0 without a list.
+    int32_t Get_Players_By_Rating(cBPC_Filter<cID>* list) const;
+    // Appends the squad IDs in order while the list has room; how many were appended.
+    int32_t Get_Player_IDs(cBPC_Filter<cID>* list) const;
+    // Fit (injured) players: counted, and with a list that gets any, listed into a list made for count + 1.
+    // Injured: those in treatment left out with `skip_treated`; mode 2 keeps only treated injuries.
+    int32_t Get_Fit_Players(cBPC_Filter<cID>* list) const;
+    int32_t Get_Injured_Players(cBPC_Filter<cID>* list, bool skip_treated, int32_t mode) const;
+    // Injured players whose in-treatment flag is `in_treatment`: the list's length when a list is given.
+    int32_t Get_Injured_By_Treatment(cBPC_Filter<cID>* list, bool in_treatment) const;
+    int32_t Count_Injured_Players() const;
+    // Injured players whose injury is an absence of class 'E' (kinds 34-37).
+    int32_t Count_Absent_Players() const;
+    int32_t Count_Players_In_Position(uint8_t position) const;
+    // Players of the position group (1-4; group 0 the players without a position); an unallocated list is
+    // made for 100. Stops when the list is full; the count so far.
+    int32_t Get_Players_In_Group(cBPC_Filter<cID>* list, uint8_t group) const;
+    // The list emptied, then the fit players who play for the club and, for a set competition, are not
+    // banned in it; how many qualify (the list keeps those that fit).
+    int32_t Get_Available_Players(cBPC_Filter<cID>* list, cID competition) const;
+    // Players on the transfer list (status bits 8, 16, 32 or 8192).
+    int32_t Count_Listed_Players() const;
+    int32_t Count_Players_With_Status(uint16_t mask) const;
+    // The integer mean age; 0 for an empty squad.
+    int32_t Get_Average_Age() const;
+    // The mean experience over the squad size; 0 for an empty squad.
+    float Get_Average_Overall() const;
+    // The player with the strictly largest value (3 x reds + yellows; goals; performance per appearance;
+    // market value) over all competitions; the first of equals; none when nobody has more than 0.
+    cID Get_Most_Booked_Player() const;
+    cID Get_Top_Scorer() const;
+    cID Get_Best_Performer() const;
+    cID Get_Most_Valuable_Player() const;
+    // The list emptied, then the players who play for the club whose contract with it ends within 365 days.
+    int32_t Get_Expiring_Contracts(cBPC_Filter<cID>* list) const;
+    // The club's players out on loan (with `top_league_only` at clubs of league 1).
+    int32_t Count_Loaned_Out(bool top_league_only) const;
+    // Players who belong to the squad but are not in its list: a user club's pending moves in, another
+    // club's players on loan here.
+    int32_t Get_True_Squad_Extra() const;
+    // 1 for a staff type; else the squad size, with the players on loan here when asked for.
+    int32_t Count_Of_Kind(uint16_t type, bool include_loans) const;
+    // The form's search over every squad player, the manager, coach, physio and scout in that order; 1.
+    int32_t Search_People(cFS_Form* form) const;
 
     uint32_t flags = 0;
     cKT_Club* club = nullptr;  // the club that embeds the record

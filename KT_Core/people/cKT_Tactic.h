@@ -51,7 +51,7 @@ public:
     // --- Squads (cKT_Tactic_Squad.cpp).
     // Clears the first starting slot holding exactly that ID, else the first such substitute; 1 when found.
     int32_t Remove_Player(cID player);
-    // The club's default starters into the slots (positions kept) and its bench into the substitutes; 0 and
+    // The club's selected starters into the slots (positions kept) and its bench into the substitutes; 0 and
     // nothing changed for an ID that is empty, no club's or resolves to none.
     int32_t Copy_From_Club(cID club);
     // Averages over the occupied starting slots of the starters' unity values, as whole percentages

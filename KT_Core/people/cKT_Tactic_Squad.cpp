@@ -1,4 +1,4 @@
-/** @file cKT_Tactic_Squad.cpp A tactic's line-up: taking a player out, copying a club's default line-up in, finding a player's place. */
+/** @file cKT_Tactic_Squad.cpp A tactic's line-up: taking a player out, copying a club's team selection in, finding a player's place. */
 #include "BPC_TypeIDs.h"
 #include "cESYS_Base.h"
 #include "cKT_Club.h"
@@ -27,7 +27,7 @@ int32_t cKT_Tactic::Copy_From_Club(cID club_id) {
     const cKT_Club* club = dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(club_id));
     if (club == nullptr) return 0;
     for (int32_t k = 0; k < SLOT_COUNT; ++k) slots[k].player = club->Get_Starter(k);
-    for (int32_t s = 0; s < SUBSTITUTE_COUNT; ++s) substitutes[s] = club->lineup.bench[s];
+    for (int32_t s = 0; s < SUBSTITUTE_COUNT; ++s) substitutes[s] = club->selection.bench[s].player;
     return 1;
 }
 

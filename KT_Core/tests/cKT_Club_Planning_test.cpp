@@ -123,9 +123,9 @@ public:
     // Eleven starters of position 1 at the buyer: `rated` of them resolve, each rated `rating`.
     void Starters(int32_t rated, int32_t rating) {
         cKT_Club& buyer = club_objects[BUYER];
-        for (int32_t k = 0; k < cKT_Club_Lineup::STARTERS; ++k) {
-            buyer.lineup.positions[k] = WANTED;
-            buyer.lineup.starters[k] = Player_ID(static_cast<uint16_t>(500 + k));
+        for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) {
+            buyer.selection.starters[k].position = WANTED;
+            buyer.selection.starters[k].player = Player_ID(static_cast<uint16_t>(500 + k));
             if (k < rated) Make(static_cast<uint16_t>(500 + k), rating, WANTED, BUYER);
         }
     }

@@ -46,7 +46,7 @@ protected:
     }
     cKT_Club& Load(const ClubDef& d) {
         cKT_Club& club = Fresh();
-        EXPECT_EQ(club.Read_PnP_Record(reinterpret_cast<const uint8_t*>(kt_clubs::ClubRecord(d).data())), 1);
+        EXPECT_EQ(club.Load_PnP_Record(reinterpret_cast<const uint8_t*>(kt_clubs::ClubRecord(d).data())), 1);
         return club;
     }
     cKT_Club& Fresh() {
@@ -234,11 +234,11 @@ TEST_F(ClubRecord, AFatalErrorOrAnEmptyRecordLeavesTheClubReset) {
     ASSERT_EQ(club.id, Club_ID(1));
     BPC_SETERROR(BPC_ERR_GENERIC);
     ASSERT_TRUE(BPC_ISFATAL());
-    EXPECT_EQ(club.Read_PnP_Record(reinterpret_cast<const uint8_t*>(kt_clubs::ClubRecord(Def(2, 5000)).data())), 0);
+    EXPECT_EQ(club.Load_PnP_Record(reinterpret_cast<const uint8_t*>(kt_clubs::ClubRecord(Def(2, 5000)).data())), 0);
     EXPECT_EQ(club.id, cID());
     EXPECT_EQ(club.support, 0u);
     EXPECT_EQ(club.flags & cKT_Club::FLAG_PLUGGED_IN, 0u);
-    EXPECT_EQ(club.Read_PnP_Record(nullptr), 0);
+    EXPECT_EQ(club.Load_PnP_Record(nullptr), 0);
 }
 
 TEST_F(ClubRecord, TicketingFacilitiesRatingCopyAndHistorySaveAtTheirPlacesAndComeBack) {
@@ -458,7 +458,7 @@ TEST_F(ClubRecord, TheChecksumSumsTheSavedFieldsAndTheTransferCounts) {
     cKT_Club& club = Fresh();
     club.Reset();
     const uint32_t base = club.Get_Checksum();
-    EXPECT_EQ(base, cKT_Club::CHAIRMAN_STATUS_AFTER_RESET);
+    EXPECT_EQ(base, cKT_Club::CHAIRMAN_STATUS_AFTER_RESET + 1);  // and tactic 1's index
     const struct {
         const char* what;
         void (*change)(cKT_Club&);

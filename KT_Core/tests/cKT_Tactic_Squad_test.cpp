@@ -24,11 +24,12 @@ protected:
         Printed().clear();
         BPC_DebugOutput = [](const char* text) { Printed() += text; };
         club.id = Club_ID(4);
-        for (int32_t k = 0; k < cKT_Club_Lineup::STARTERS; ++k) {
-            club.lineup.starters[k] = Player_ID(static_cast<uint16_t>(100 + k));
-            club.lineup.positions[k] = 3;
+        for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) {
+            club.selection.starters[k].player = Player_ID(static_cast<uint16_t>(100 + k));
+            club.selection.starters[k].position = 3;
         }
-        for (int32_t s = 0; s < cKT_Club_Lineup::BENCH; ++s) club.lineup.bench[s] = Player_ID(static_cast<uint16_t>(200 + s));
+        for (int32_t s = 0; s < cKT_Team_Selection::BENCH_PICKED; ++s)
+            club.selection.bench[s].player = Player_ID(static_cast<uint16_t>(200 + s));
         Enter(&club, club.id);
         for (int32_t k = 0; k < cKT_Tactic::SLOT_COUNT; ++k) tactic.slots[k].position = static_cast<uint8_t>(k + 1);
     }

@@ -45,7 +45,7 @@ int32_t cKT_Clubs::PnP_Initialise(const char* folder) {
         const int32_t index = static_cast<int32_t>(BPC_Bits(BPC_GetU32(record + 28), 7, 11));
         // A club that plays in several competitions keeps the record of the first folder that lists it.
         if (index == 0 || Item_At(index) != nullptr) continue;
-        if (reader.Failed() || Create_Item(index) == NO_LINE || Get(index)->Read_PnP_Record(record) == 0) {
+        if (reader.Failed() || Create_Item(index) == NO_LINE || Get(index)->Load_PnP_Record(record) == 0) {
             BPC_ErrorPrintf("PNP CLUB ERROR: Cant initialise Club array element [%d]", index);
             if (Item_At(index) != nullptr) created.push_back(index);
             // Nothing half-built: the clubs of this file go again, and with them their stadium and manager links.

@@ -1,0 +1,311 @@
+/** @file cKT_Team_Selection.cpp A club's team selector: checking, picking and saving the starters and substitutes. */
+#include "cKT_Team_Selection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "KT_Core_Helpers.h"
+#include "KT_Positions.h"
+#include "cBPC_Error.h"
+#include "cBPC_Reader.h"
+#include "cKT_Club.h"
+#include "cKT_Player.h"
+#include "cKT_Tactic.h"
+#include "kt_core.h"
+
+namespace {
+
+// Save form offsets.
+constexpr int32_t OFF_TACTIC = 0;
+constexpr int32_t OFF_CLUB = 4;
+constexpr int32_t OFF_PERSONS = 8;
+constexpr int32_t OFF_CHANGED = 24;
+constexpr int32_t OFF_STARTERS = 28;
+constexpr int32_t OFF_BENCH = 116;
+constexpr int32_t SLOT_BYTES = 8;
+
+// The wanted group of the picked substitutes: a goalkeeper, a defender, a midfielder, an attacker, then any.
+constexpr uint8_t ANY_GROUP = 0;
+constexpr uint8_t BENCH_GROUPS[cKT_Team_Selection::BENCH_PICKED] = {
+    KT_POSITION_GROUP_GOALKEEPER, KT_POSITION_GROUP_DEFENCE, KT_POSITION_GROUP_MIDFIELD, KT_POSITION_GROUP_ATTACK,
+    ANY_GROUP, ANY_GROUP, ANY_GROUP};
+
+bool Is_Set(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+
+bool Is_Banned_In(const cKT_Player& player, cID competition) {
+    return (player.Get_Ban().Is_Banned(competition) & 1u) != 0;
+}
+
+// The players a selection picks from, kept per call so that selections never share working storage.
+struct Work_List {
+    cID items[cKT_Team_Selection::WORK_LIST];
+    cBPC_Filter<cID> list;
+    Work_List() { list.Allocate(items, cKT_Team_Selection::WORK_LIST); }
+    void Take(int32_t index) {
+        const int32_t count = list.GetCount();
+        std::copy(items + index + 1, items + count, items + index);
+        items[count - 1] = cID();
+        list.SetCount(count - 1);
+    }
+};
+
+}  // namespace
+
+cKT_Team_Selection::cKT_Team_Selection() {
+    persons[0] = cID(KTCORE_TYPEID_Manager, 0);
+    persons[1] = cID(KTCORE_TYPEID_Coach, 0);
+    persons[2] = cID(KTCORE_TYPEID_Physio, 0);
+    persons[3] = cID(KTCORE_TYPEID_Scout, 0);
+}
+
+cKT_Club* cKT_Team_Selection::Find_Club() const {
+    return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(club) : nullptr;
+}
+
+void cKT_Team_Selection::Set_Club(cID club_id) {
+    if (club_id.GetTypeIndex() != KTCORE_TYPEID_Club) BPC_ErrorPrintf("Team Selection - Setting club with bad type");
+    club = club_id;
+}
+
+bool cKT_Team_Selection::Clear() {
+    for (cKT_Selection_Slot& slot : starters) slot.player = cID();
+    for (int32_t k = 0; k < BENCH_PICKED; ++k) bench[k].player = cID();
+    return true;
+}
+
+int32_t cKT_Team_Selection::Find_Starter_Slot(cID player) const {
+    for (int32_t k = 0; k < STARTERS; ++k)
+        if (starters[k].player == player) return k;
+    return -1;
+}
+
+int32_t cKT_Team_Selection::Find_Bench_Slot(cID player) const {
+    for (int32_t k = 0; k < BENCH; ++k)
+        if (bench[k].player == player) return k;
+    return -1;
+}
+
+bool cKT_Team_Selection::Set_Starter(int32_t index, cID player) {
+    if (index < 0 || index >= STARTERS) {
+        BPC_ErrorPrintf("Bad index setting the player to the lineup");
+        return false;
+    }
+    starters[index].player = player;
+    return true;
+}
+
+bool cKT_Team_Selection::Set_Bench(int32_t index, cID player) {
+    if (index < 0 || index >= BENCH_SETTABLE) {
+        BPC_ErrorPrintf("Bad index setting the player to the bench");
+        return false;
+    }
+    bench[index].player = player;
+    return true;
+}
+
+int32_t cKT_Team_Selection::Count_Starters() const {
+    int32_t count = 0;
+    for (const cKT_Selection_Slot& slot : starters) {
+        const cKT_Player* player = Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
+        if (player != nullptr && player->Is_Active() != 0) ++count;
+    }
+    return count;
+}
+
+void cKT_Team_Selection::Remove_Player(cID player) {
+    if (const int32_t k = Find_Starter_Slot(player); k >= 0) starters[k].player = cID();
+    // Only the places Set_Bench may fill are emptied; a player beyond them stays.
+    if (const int32_t k = Find_Bench_Slot(player); k >= 0) {
+        if (k < BENCH_SETTABLE) bench[k].player = cID();
+        else BPC_ErrorPrintf("Bad index setting the player to the bench");
+    }
+    if (tactic != nullptr) tactic->Remove_Player(player);
+    changed = 1;
+}
+
+bool cKT_Team_Selection::Validate(cID competition) const {
+    if (changed != 0) return true;
+    const cKT_Club* owner = Find_Club();
+    if (owner == nullptr || (owner->flags & cKT_Club::FLAG_PLUGGED_IN) == 0) {
+        BPC_ErrorPrintf("Club is not setup in the team selector");
+        return true;
+    }
+    for (const cKT_Selection_Slot& slot : starters) {
+        if (!Is_Set(slot.player)) return true;
+        const cKT_Player* player = cKT_Player::Resolve(slot.player);
+        if (player == nullptr || player->Is_Active() == 0 || player->Get_Club_ID(nullptr) != club ||
+            player->Is_Unavailable() || Is_Banned_In(*player, competition))
+            return true;
+    }
+    int32_t substitutes = 0;
+    for (const cKT_Selection_Slot& slot : bench) {
+        const cKT_Player* player = Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
+        if (player == nullptr || player->Is_Active() == 0) continue;
+        ++substitutes;
+        if (player->Get_Club_ID(nullptr) != club || player->Is_Unavailable() || Is_Banned_In(*player, competition))
+            return true;
+    }
+    return substitutes < BENCH_PICKED;
+}
+
+int32_t cKT_Team_Selection::Count_Available(cBPC_Filter<cID>* list) const {
+    if (list == nullptr || KT_Game_Core == nullptr) return 0;
+    // Indexed through the collection so that a bad club index is reported.
+    const cKT_Club* owner = club.GetTypeIndex() == KTCORE_TYPEID_Club ? KT_Game_Core->clubs[club.GetItemIndex()] : nullptr;
+    if (owner == nullptr) return 0;
+    return owner->staff.Get_Available_Players(list, cID());
+}
+
+bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
+    if (with == nullptr) return false;
+    cKT_Club* owner = Find_Club();
+    if (owner == nullptr) return false;
+    tactic = with;
+    Clear();
+    Work_List work;
+    cBPC_Filter<cID>& list = work.list;
+    owner->staff.Get_Available_Players(&list, competition);
+    if (list.GetCount() < SQUAD_WANTED) {
+        // One top-up: a squad whose new bots are still not listed must not loop for ever.
+        owner->Fill_Squad_With_Bots(competition);
+        Count_Available(&list);
+        if (list.GetCount() < SQUAD_WANTED) return false;
+    }
+    if (competition.GetTypeIndex() != 0) {
+        for (int32_t i = list.GetCount() - 1; i >= 0; --i) {
+            const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
+            if (player == nullptr || player->Is_Active() == 0 || Is_Banned_In(*player, competition)) work.Take(i);
+        }
+    }
+
+    for (int32_t k = 0; k < STARTERS; ++k) {
+        const uint8_t position = with->slots[k].position;
+        int32_t best = -1;
+        float best_score = 0.0f;
+        for (int32_t i = 0; i < list.GetCount(); ++i) {
+            const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
+            if (player == nullptr || player->Is_Active() == 0 || !Is_Set(player->Get_Club_ID(nullptr))) continue;
+            const float score = static_cast<float>(static_cast<double>(Get_Role_Suitability(position, player->Get_Position())) *
+                                                   static_cast<double>(player->Calc_Current_Rating()));
+            if (score > best_score) {
+                best_score = score;
+                best = i;
+            }
+        }
+        if (best < 0) {
+            BPC_ErrorPrintf("Cant find a suitable player for the new player lineup");
+            return false;
+        }
+        starters[k].player = work.items[best];
+        starters[k].position = position;
+        work.Take(best);
+    }
+
+    for (int32_t k = 0; k < BENCH_PICKED; ++k) {
+        int32_t best = -1;
+        for (uint8_t wanted : {BENCH_GROUPS[k], ANY_GROUP}) {
+            int32_t best_score = 0;
+            for (int32_t i = 0; i < list.GetCount(); ++i) {
+                const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
+                if (player == nullptr) continue;
+                if (wanted != ANY_GROUP && Get_Position_Group(player->Get_Position()) != wanted) continue;
+                const int32_t score = player->Calc_Current_Rating();
+                if (score > best_score) {
+                    best_score = score;
+                    best = i;
+                }
+            }
+            if (best >= 0 || wanted == ANY_GROUP) break;
+        }
+        // Nobody left: the bench stays short.
+        if (best < 0) return true;
+        const cKT_Player* player = cKT_Player::Resolve(work.items[best]);
+        bench[k].player = work.items[best];
+        bench[k].position = player->Get_Position();
+        work.Take(best);
+    }
+    changed = 0;
+    return true;
+}
+
+bool cKT_Team_Selection::Copy_From_Tactic(const cKT_Tactic* from) {
+    if (from == nullptr) return false;
+    for (int32_t k = 0; k < STARTERS; ++k) {
+        starters[k].player = from->slots[k].player;
+        starters[k].position = from->slots[k].position;
+    }
+    for (int32_t k = 0; k < BENCH_PICKED; ++k) {
+        bench[k].player = from->substitutes[k];
+        bench[k].position = 0;
+    }
+    Check_Special_Roles();
+    return false;
+}
+
+bool cKT_Team_Selection::Check_Special_Roles() {
+    cKT_Club* owner = Find_Club();
+    if (owner == nullptr) return false;
+    bool chosen = false;
+    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) {
+        if (Find_Starter_Slot(owner->Get_Special_Role(kind)) >= 0) continue;
+        owner->Choose_Special_Role_Player(kind);
+        chosen = true;
+    }
+    return chosen;
+}
+
+void cKT_Team_Selection::Serialise_Out(uint8_t* record) const {
+    if (record == nullptr) return;
+    if (tactic != nullptr) BPC_PutU32(record + OFF_TACTIC, tactic->Get_ID().GetValue());
+    BPC_PutU32(record + OFF_CLUB, club.GetValue());
+    for (int32_t i = 0; i < PERSONS; ++i) BPC_PutU32(record + OFF_PERSONS + 4 * i, persons[i].GetValue());
+    record[OFF_CHANGED] = changed;
+    for (int32_t k = 0; k < STARTERS; ++k) {
+        BPC_PutU32(record + OFF_STARTERS + SLOT_BYTES * k, starters[k].player.GetValue());
+        BPC_PutU32(record + OFF_STARTERS + SLOT_BYTES * k + 4, starters[k].position);
+    }
+    for (int32_t k = 0; k < BENCH; ++k) {
+        BPC_PutU32(record + OFF_BENCH + SLOT_BYTES * k, bench[k].player.GetValue());
+        BPC_PutU32(record + OFF_BENCH + SLOT_BYTES * k + 4, bench[k].position);
+    }
+}
+
+int32_t cKT_Team_Selection::Serialise_In(const uint8_t* record) {
+    if (record == nullptr) return BPC_SETERROR(BPC_ERR_GENERIC);
+    cBPC_Reader r(record, SAVE_SIZE);
+    cKT_Team_Selection read;
+    const uint32_t tactic_word = r.U32("tactic");
+    const uint32_t club_word = r.U32("club");
+    for (cID& person : read.persons) person = cID::FromValue(r.U32("person"));
+    read.changed = r.U8("changed");
+    if (read.changed > 1) r.Fail("changed", "not 0 or 1");
+    r.Seek("starters", OFF_STARTERS);
+    const auto read_slots = [&r](cKT_Selection_Slot* slots, int32_t count, const char* field) {
+        for (int32_t k = 0; k < count; ++k) {
+            const uint32_t raw = r.U32(field);
+            slots[k].player = Saved_ID_Of_Type(raw, KTCORE_TYPEID_Player);
+            if (raw != 0 && slots[k].player.GetItemIndex() == 0) r.Fail(field, "not a player");
+            slots[k].position = static_cast<uint8_t>(r.U32In(field, 0, KT_POSITION_COUNT));
+        }
+    };
+    read_slots(read.starters, STARTERS, "starter");
+    read_slots(read.bench, BENCH, "substitute");
+    read.club = Saved_ID_Of_Type(club_word, KTCORE_TYPEID_Club);
+    if (club_word != 0 && read.club.GetItemIndex() == 0) r.Fail("club", "not a club");
+    if (r.Failed()) {
+        BPC_WarningPrintf("Team selection refused: %s", r.Why());
+        return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+    }
+    // A tactic the game no longer has leaves the selection without one.
+    const cID tactic_id = cID::FromValue(tactic_word);
+    read.tactic = nullptr;
+    if (KT_Game_Core != nullptr && tactic_id.GetTypeIndex() == KTCORE_TYPEID_Tactic && tactic_id.GetItemIndex() != 0)
+        read.tactic = KT_Game_Core->tactics.Get_Tactic(tactic_id.GetItemIndex());
+    read.reserved = 0;
+    *this = read;
+    return BPC_Error().GetCurrent();
+}
