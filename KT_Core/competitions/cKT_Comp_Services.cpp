@@ -1,7 +1,9 @@
 /** @file cKT_Comp_Services.cpp The plain answers of a world without definitions, fixtures or calendar, and the installed instance. */
 #include "cKT_Comp_Services.h"
 
+#include "cKT_Game_Comp_Services.h"
 #include "cKT_TypeInfo_Lookups.h"
+#include "kt_core.h"
 
 namespace {
 cKT_Comp_Services& Plain() {
@@ -36,5 +38,9 @@ int32_t cKT_Comp_Services::Count_Calendar_Entries(BPC_PackedTime /*date*/, const
 }
 int32_t cKT_Comp_Services::Split_League(cKT_Competition& /*competition*/) { return 0; }
 
-cKT_Comp_Services& KT_Comp_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
+// Without an installed instance the running core's definitions, fixtures and calendar answer.
+cKT_Comp_Services& KT_Comp_Services() {
+    if (g_installed != nullptr) return *g_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Comp_Services() : Plain();
+}
 void KT_Set_Comp_Services(cKT_Comp_Services* services) { g_installed = services; }

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "cKT_Game_Stage_Queries.h"
+#include "kt_core.h"
+
 namespace {
 cPnP_Stage_Queries& Empty() {
     static cPnP_Stage_Queries none;
@@ -46,5 +49,9 @@ bool KT_PnP_Stage_Holds(const cPnP_Stage_Facts& stage, cID club) {
     return std::find(clubs.begin(), clubs.end(), club) != clubs.end();
 }
 
-cPnP_Stage_Queries& KT_PnP_Stage_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
+// Without an installed instance the running core's competition system answers.
+cPnP_Stage_Queries& KT_PnP_Stage_Queries() {
+    if (g_installed != nullptr) return *g_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Stage_Queries() : Empty();
+}
 void KT_Set_PnP_Stage_Queries(cPnP_Stage_Queries* queries) { g_installed = queries; }

@@ -8,6 +8,8 @@
 
 #include "DebugCapture.h"
 #include "KT_CompFakes.h"
+#include "KT_RecordingComp.h"
+#include "KT_SaveHarness.h"
 #include "TestFolder.h"
 #include "TextFixtures.h"
 #include "cKT_Comp_Cup.h"
@@ -206,6 +208,14 @@ TEST_F(CompSys, TheStructureFileIsReadFieldByFieldAndLinked) {
     EXPECT_EQ(sys().GetCount(), 0);
 }
 
+TEST_F(CompSys, TheFileIsReadWholeFromItsPath) {
+    TestFolder folder;
+    const std::string path = folder.Write("kestrel.cob", Structure_File(Sample_Records(), 6));
+    ASSERT_EQ(sys().Load_File(path.c_str()), BPC_ERR_OK);
+    EXPECT_EQ(sys().GetCount(), 4);
+    EXPECT_EQ(Comp(5).Get_Plug_Count(), 3);
+}
+
 TEST_F(CompSys, AQuestionTableTakesEachNumberOnce) {
     ASSERT_EQ(sys().Create_Question_Table(cKT_Comp_System::QUESTION_COUNT), 1);
     const KT_Comp_Question yes = [](cKT_Competition*, cKT_Competition*, cKT_Club*, int32_t) { return 1; };
@@ -323,6 +333,180 @@ TEST_F(CompSys, SeededMutationsAreRefusedOrWellFormed) {
         BPC_Error().ResetForTests();
     }
     EXPECT_GT(refused, 0);
+}
+
+// A new game's structure: the clubs the first-year lists name resolve, the league's definition is plugged in.
+class CompSysGame : public CompSys {
+protected:
+    void SetUp() override {
+        CompSys::SetUp();
+        for (uint16_t club : {11, 12, 13, 21, 22, 23, 24}) Add_Club(club);
+        services.definitions[3].flags_a = 1;
+        ASSERT_EQ(Load(Structure_File(Sample_Records(), 6)), BPC_ERR_OK);
+        ASSERT_EQ(sys().Kickstart_Competitions(), BPC_ERR_OK);
+        services.calls.clear();
+    }
+};
+
+TEST_F(CompSysGame, KickstartFillsTheActiveTablesAndCopiesThemToLastYear) {
+    EXPECT_EQ(Comp(1).Get_Table().GetCount(), 3);
+    EXPECT_EQ(Comp(1).Get_Last_Year_Table().GetCount(), 3);
+    EXPECT_EQ(Comp(1).Get_Last_Year_Table().Get_Competition(), &Comp(1));
+    for (uint16_t club : {11, 12, 13}) EXPECT_EQ(Comp(1).Get_Last_Year_Table().Has_Club(Club_ID(club)), 1) << club;
+    // Definition 31 is not plugged in: its stage stays empty and keeps its first-year list.
+    EXPECT_EQ(Comp(2).Get_Table().GetCount(), 0);
+    EXPECT_EQ(Comp(2).Get_Table().Get_First_Year_Clubs()->size(), 4u);
+    EXPECT_EQ(Comp(5).Get_Table().GetCount(), 0);
+}
+
+TEST_F(CompSysGame, TheSeasonEndEmptiesEveryTableAndTakesOutEveryFixture) {
+    EXPECT_EQ(sys().Season_End(), 1);
+    for (uint16_t index : {1, 2, 3, 5}) EXPECT_EQ(Comp(index).Get_Table().GetCount(), 0) << index;
+    EXPECT_EQ(Comp(1).Get_Last_Year_Table().GetCount(), 3);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"remove-fixtures 1", "remove-fixtures 2", "remove-fixtures 3",
+                                                        "remove-fixtures 5"}));
+}
+
+TEST_F(CompSysGame, LookupsFindCompetitionsByDefinitionFormatAndEuropeanMark) {
+    cBPC_Filter<cID> list;
+    auto listed = [&] { return std::vector<cID>(list.GetItems(), list.GetItems() + list.GetCount()); };
+    EXPECT_EQ(sys().Get_European_Competitions(&list), 1);
+    EXPECT_EQ(listed(), std::vector<cID>{Comp_ID(2)});
+    EXPECT_EQ(sys().Get_Stage_Competitions(2, Cup(31), &list), 1);
+    EXPECT_EQ(listed(), std::vector<cID>{Comp_ID(2)});
+    EXPECT_EQ(sys().Get_Stage_Competitions(1, League(3), &list), 1);
+    EXPECT_EQ(listed(), std::vector<cID>{Comp_ID(1)});
+    EXPECT_EQ(sys().Get_Stage_Competitions(2, League(3), &list), 0);
+    EXPECT_EQ(sys().Get_Competitions(&list, League(3)), 1);
+    EXPECT_EQ(listed(), std::vector<cID>{Comp_ID(1)});
+    // A definition id without an index leaves the list as it was.
+    list.Reallocate(4);
+    list.Add(Comp_ID(9));
+    EXPECT_EQ(sys().Get_Stage_Competitions(1, League(0), &list), 0);
+    EXPECT_EQ(sys().Get_Competitions(&list, cID()), 0);
+    EXPECT_EQ(listed(), std::vector<cID>{Comp_ID(9)});
+}
+
+TEST_F(CompSys, TheDayStageRunsEveryCompetitionInIndexOrderUntilAFatalError) {
+    ASSERT_EQ(sys().Create(10), BPC_ERR_OK);
+    sys().Get_Calendar().Create();
+    std::vector<std::string> log;
+    const BPC_PackedTime today = core().clock.packed_now;
+    std::vector<cRecordingComp*> made;
+    for (uint16_t index : {7, 2, 5}) {
+        auto* competition = new cRecordingComp();
+        competition->Set_ID(Comp_ID(index));
+        competition->log = &log;
+        competition->tagged = true;
+        cKT_Comp_Day_Entry start;
+        start.day_index = cKT_Comp_Calendar::Get_Cell_Index(today, *competition);
+        start.day_type = KT_DAY_START;
+        competition->calendar.push_back(start);
+        ASSERT_EQ(sys().Insert_At(competition, index), index);
+        ASSERT_TRUE(sys().Get_Calendar().Add_Entries(*competition));
+        made.push_back(competition);
+    }
+    EXPECT_EQ(sys().Process_Day(), BPC_ERR_OK);
+    EXPECT_EQ(log, (std::vector<std::string>{"start 2", "start 5", "start 7"}));
+
+    log.clear();
+    made[2]->fatal = {"start"};  // competition 5
+    EXPECT_EQ(sys().Process_Day(), BPC_ERR_GENERIC);
+    EXPECT_EQ(log, (std::vector<std::string>{"start 2", "start 5"}));
+}
+
+class CompSysSave : public CompSysGame {
+protected:
+    int32_t Save_Block() { return harness.Save([this] { return sys().Serialise_Out(); }); }
+    int32_t Load_Block() {
+        harness.Load([this] { return sys().Serialise_In(); });
+        return kt_test::g_load_result;
+    }
+    std::vector<uint8_t> Records() {
+        std::vector<uint8_t> out;
+        for (int32_t index = 1; index <= sys().GetHighest(); ++index) {
+            if (const cKT_Competition* c = sys().Get_Competition(index)) {
+                std::vector<uint8_t> record(cKT_Competition::RECORD_SIZE, 0);
+                c->Serialise_Out(record.data());
+                out.insert(out.end(), record.begin(), record.end());
+            }
+        }
+        return out;
+    }
+    kt_test::SaveHarness harness;
+};
+
+TEST_F(CompSysSave, TheBlockRestoresEveryCompetitionInOrder) {
+    Comp(1).booked_results = 7;
+    Comp(1).flags |= cKT_Competition::ENDED;
+    Comp(5).booked_results = 3;
+    Comp(5).season_start = Make_Packed_Time(4, 2, 2012);
+    ASSERT_EQ(Save_Block(), BPC_ERR_OK);
+
+    Comp(1).booked_results = 0;
+    Comp(1).flags &= ~cKT_Competition::ENDED;
+    Comp(1).Get_Table().Empty();
+    Comp(5).booked_results = 0;
+    Comp(5).season_start = 0;
+    ASSERT_EQ(Load_Block(), BPC_ERR_OK);
+    EXPECT_EQ(Comp(1).booked_results, 7);
+    EXPECT_TRUE(Comp(1).Has_State(cKT_Competition::ENDED));
+    EXPECT_EQ(Comp(1).Get_Table().GetCount(), 3);
+    EXPECT_EQ(Comp(5).booked_results, 3);
+    EXPECT_EQ(Comp(5).season_start, Make_Packed_Time(4, 2, 2012));
+}
+
+TEST_F(CompSysSave, ABlockOfAnotherStructureOrWithoutACheckValueIsRefused) {
+    Comp(1).booked_results = 7;
+    Comp(5).booked_results = 3;
+    std::vector<uint8_t> records = Records();
+    Comp(1).booked_results = Comp(5).booked_results = 0;
+
+    // The second record lacks its check value: the first is read, reading stops there.
+    std::vector<uint8_t> bad = records;
+    BPC_PutU32(bad.data() + cKT_Competition::RECORD_SIZE + cKT_Competition::CHECK_OFFSET, 1112);
+    ASSERT_EQ(harness.Save([&] {
+        return kt_test::WriteRawBlocks({{"COMP_SYS", cKT_Competition::RECORD_SIZE, 4, bad}});
+    }), BPC_ERR_OK);
+    EXPECT_EQ(Load_Block(), BPC_ERR_SS_CORRUPT_SAVE);
+    EXPECT_EQ(Comp(1).booked_results, 7);
+    EXPECT_EQ(Comp(5).booked_results, 0);
+    BPC_Error().ResetForTests();
+
+    // Fewer or more records than competitions: nothing is applied.
+    Comp(1).booked_results = 0;
+    for (const int32_t count : {3, 5}) {
+        std::vector<uint8_t> block = records;
+        block.resize(static_cast<size_t>(count) * cKT_Competition::RECORD_SIZE, 0);
+        ASSERT_EQ(harness.Save([&] {
+            return kt_test::WriteRawBlocks({{"COMP_SYS", cKT_Competition::RECORD_SIZE, count, block}});
+        }), BPC_ERR_OK);
+        EXPECT_NE(Load_Block(), BPC_ERR_OK) << count;
+        EXPECT_TRUE(BPC_ISFATAL()) << count;
+        EXPECT_EQ(Comp(1).booked_results, 0) << count;
+        BPC_Error().ResetForTests();
+    }
+}
+
+TEST_F(CompSysSave, SeededMutationsOfTheBlockAreRefusedOrWellFormed) {
+    const std::string good = kt_test::StreamOf({{"COMP_SYS", cKT_Competition::RECORD_SIZE, 4, Records()}});
+    std::mt19937 random(34340);
+    const std::vector<uint32_t> words{0, 1, 4, 99, 100, 1111, 2860, 0xFFFFFFFFu, 0x80000000u};
+    DebugCapture capture;
+    for (int round = 0; round < 120; ++round) {
+        const std::string bytes = kt_test::DamageStream(good, random, round, words);
+        if (harness.SaveStream(bytes) != BPC_ERR_OK) continue;
+        if (Load_Block() == BPC_ERR_OK) {
+            for (uint16_t index : {1, 2, 3, 5}) {
+                EXPECT_EQ(Comp(index).id, Comp_ID(index)) << round;
+                EXPECT_LE(Comp(index).Get_Table().GetCount(), 99) << round;
+                EXPECT_LE(Comp(index).Get_Last_Year_Table().GetCount(), 99) << round;
+            }
+        } else {
+            EXPECT_TRUE(BPC_ISFATAL()) << round;
+        }
+        BPC_Error().ResetForTests();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 /** @file cKT_Comp_Queries.cpp The answers of a world without competitions, and the installed instance. */
 #include "cKT_Comp_Queries.h"
 
+#include "cKT_Game_Comp_Queries.h"
+#include "kt_core.h"
+
 namespace {
 cKT_Comp_Queries& Empty() {
     static cKT_Comp_Queries none;
@@ -38,5 +41,9 @@ cKT_Calendar_Entry* cKT_Comp_Queries::Find_Calendar_Entry(int32_t /*day_index*/,
     return nullptr;
 }
 
-cKT_Comp_Queries& KT_Comp_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
+// Without an installed instance the running core's competitions answer.
+cKT_Comp_Queries& KT_Comp_Queries() {
+    if (g_installed != nullptr) return *g_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Comp_Queries() : Empty();
+}
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_installed = queries; }

@@ -1,0 +1,67 @@
+/** @file cKT_Game_Comp_Services.cpp What running competitions ask of the definitions, fixtures and calendar, answered by the game. */
+#include "cKT_Game_Comp_Services.h"
+
+#include "cKT_Comp_System.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix_System.h"
+#include "cPnP_Comp_Sys.h"
+
+cPnP_Competition* cKT_Game_Comp_Services::Find(cID definition) {
+    if (KT_PnP_Comp_Sys == nullptr || definition.GetItemIndex() == 0) return nullptr;
+    return KT_PnP_Comp_Sys->Get(definition.GetItemIndex());
+}
+
+int32_t cKT_Game_Comp_Services::Get_Highest_Definition() {
+    return KT_PnP_Comp_Sys != nullptr ? KT_PnP_Comp_Sys->GetHighest() : 0;
+}
+
+bool cKT_Game_Comp_Services::Get_Definition(cID definition, cKT_Comp_Definition_Facts* facts) {
+    const cPnP_Competition* found = Find(definition);
+    if (found == nullptr) return false;
+    if (facts != nullptr) {
+        facts->flags_a = found->flags_a;
+        facts->flags_b = found->flags_b;
+        facts->domestic_cup = found->Is_Domestic_Cup();
+        facts->european_cup = found->Is_European_Cup();
+        facts->table_stage_started = found->Has_Table_Stage_Started();
+    }
+    return true;
+}
+
+bool cKT_Game_Comp_Services::Get_Full_Name(cID definition, std::string* name) {
+    const cPnP_Competition* found = Find(definition);
+    if (found == nullptr) return false;
+    if (name != nullptr) *name = found->Get_Full_Name();
+    return true;
+}
+
+void cKT_Game_Comp_Services::On_Stage_Start(cID definition, cKT_Competition& /*stage*/) {
+    if (cPnP_Competition* found = Find(definition)) found->On_Stage_Start();
+}
+
+void cKT_Game_Comp_Services::On_Stage_End(cID definition, cKT_Competition& stage) {
+    if (cPnP_Competition* found = Find(definition)) found->On_Stage_End(stage.id);
+}
+
+void cKT_Game_Comp_Services::Set_Main_Competition(cID definition, cID competition) {
+    if (cPnP_Competition* found = Find(definition)) found->main_competition = competition;
+}
+
+void cKT_Game_Comp_Services::Count_Running_Competition(cID definition) {
+    if (cPnP_Competition* found = Find(definition)) ++found->stage_count;
+}
+
+void cKT_Game_Comp_Services::Remove_Fixtures(cID competition) {
+    KT_Fixtures().Remove_Competition_Fixtures(competition.GetItemIndex());
+}
+
+int32_t cKT_Game_Comp_Services::Count_Calendar_Entries(BPC_PackedTime date, const cKT_Competition& competition,
+                                                       uint32_t mask) {
+    if (KT_Comp_Sys == nullptr) return 0;
+    return KT_Comp_Sys->Get_Calendar().Count_Entries(&date, competition, mask);
+}
+
+cKT_Game_Comp_Services& KT_Game_Comp_Services() {
+    static cKT_Game_Comp_Services game;
+    return game;
+}
