@@ -72,3 +72,31 @@ void cKT_Game_Club_Queries::Get_Squad(cID id, std::vector<cID>& out) {
 void cKT_Game_Club_Queries::Remove_From_Squad(cID id, cID player) {
     if (cKT_Club* club = Club_Of(id)) club->Squad_Remove(player);
 }
+
+float cKT_Game_Club_Queries::Get_Group_Strength(cID id, int32_t group) {
+    const cKT_Club* club = Club_Of(id);
+    return club != nullptr ? club->Get_Group_Strength(group) : 0.0f;
+}
+
+bool cKT_Game_Club_Queries::Is_In_Lineup(cID id, cID competition, cID player) {
+    cKT_Club* club = Club_Of(id);
+    const cKT_Team_Selection* lineup = club != nullptr ? club->Get_Lineup(competition) : nullptr;
+    return lineup != nullptr && player.GetItemIndex() != 0 &&
+           (lineup->Find_Starter_Slot(player) >= 0 || lineup->Find_Bench_Slot(player) >= 0);
+}
+
+void cKT_Game_Club_Queries::Count_Available_By_Group(cID id) {
+    if (cKT_Club* club = Club_Of(id)) club->Count_Available_By_Group();
+}
+
+void cKT_Game_Club_Queries::Remove_From_Selection(cID id, cID player) {
+    if (cKT_Club* club = Club_Of(id)) club->selection.Remove_Player(player);
+}
+
+void cKT_Game_Club_Queries::Replace_Special_Role_Player(cID id, cID player) {
+    if (cKT_Club* club = Club_Of(id)) club->Replace_Special_Role_Player(player);
+}
+
+void cKT_Game_Club_Queries::Mark_Selection_Changed(cID id) {
+    if (cKT_Club* club = Club_Of(id)) club->selection.changed = 1;
+}

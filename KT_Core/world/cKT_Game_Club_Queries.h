@@ -16,4 +16,11 @@ public:
     void Add_To_Squad(cID club, cID player) override;
     void Remove_From_Squad(cID club, cID player) override;
     void Get_Squad(cID club, std::vector<cID>& out) override;
+    // The clubs' own line-ups, group counts, special roles and strengths.
+    float Get_Group_Strength(cID club, int32_t group) override;
+    bool Is_In_Lineup(cID club, cID competition, cID player) override;
+    void Count_Available_By_Group(cID club) override;
+    void Remove_From_Selection(cID club, cID player) override;
+    void Replace_Special_Role_Player(cID club, cID player) override;
+    void Mark_Selection_Changed(cID club) override;
 };
