@@ -249,7 +249,7 @@ cID cKT_Club::Get_City_ID() const {
     return cID(KTCORE_TYPEID_City, names != nullptr ? names->U16At(COLUMN_CITY) : 0);
 }
 
-cID cKT_Club::Get_Special_Role(int32_t kind) const {
+cID cKT_Club::Get_Special_Role_Player(int32_t kind) const {
     return kind >= 0 && kind < SPECIAL_ROLES ? special_roles[Special_Role_Slot(kind)] : cID();
 }
 

@@ -110,7 +110,7 @@ public:
     // Kinds 4 and 5 swap places in the stored order.
     static constexpr int32_t Special_Role_Slot(int32_t kind) { return kind == 4 ? 5 : kind == 5 ? 4 : kind; }
     // The player of a special role by kind (0-7); an empty ID for another kind.
-    cID Get_Special_Role(int32_t kind) const;
+    cID Get_Special_Role_Player(int32_t kind) const;
     void Set_Special_Role(int32_t kind, cID player);
     // Marks the club's manager, tactic or user as changed.
     void Mark_Changed() { flags |= FLAG_CHANGED; }
@@ -210,6 +210,8 @@ public:
     bool Get_Best_Players(cID* ids, int32_t count, cID wanted, int32_t group) const;
     // Whether the player stands among the club's first n by current rating.
     bool Is_Among_Top_Players(cID player, int32_t n) const;
+    // The squad's mean value of the fact over the players whose fact the user's scouting shows; 0 for none.
+    int32_t Get_Average_Disclosed_Fact(int32_t fact) const;
     // Comparisons of two club indexes for list sorts, true when a goes first (collection errors for bad indexes).
     static bool Compare_By_Status_Rating(int32_t a, int32_t b);
     static bool Compare_By_Rating(int32_t a, int32_t b);

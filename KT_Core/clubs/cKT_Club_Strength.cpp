@@ -6,6 +6,7 @@
 #include "KT_PlayerValues.h"
 #include "KT_Positions.h"
 #include "cKT_Club.h"
+#include "cKT_NG_Disclosers.h"
 #include "cKT_Player.h"
 #include "kt_core.h"
 
@@ -165,6 +166,11 @@ bool cKT_Club::Is_Among_Top_Players(cID player, int32_t n) const {
     return at != ids.end() && at - ids.begin() < n;
 }
 
+int32_t cKT_Club::Get_Average_Disclosed_Fact(int32_t fact) const {
+    const cKT_NG_Disclosers* disclosers = KT_Disclosers();
+    return disclosers != nullptr ? disclosers->Club_Reference(fact, id, 0) : 0;
+}
+
 bool cKT_Club::Compare_By_Status_Rating(int32_t a, int32_t b) {
     const cKT_Club* left = Indexed_Club(a);
     const cKT_Club* right = Indexed_Club(b);
@@ -246,7 +252,7 @@ void cKT_Club::Replace_Special_Role_Player(cID player) {
     if (player.GetItemIndex() == 0) return;
     for (int32_t kind : {ROLE_CAPTAIN, ROLE_DEFENDING_FREE_KICK, ROLE_FREE_KICK_B, ROLE_FREE_KICK_A, ROLE_FREE_KICK_C,
                          ROLE_CORNER_A, ROLE_CORNER_B})
-        if (Get_Special_Role(kind) == player) Choose_Special_Role_Player(kind);
+        if (Get_Special_Role_Player(kind) == player) Choose_Special_Role_Player(kind);
     // The user's own handling of the penalty taker belongs to the user's club.
-    if (!Is_User_Club() && Get_Special_Role(ROLE_PENALTY) == player) Choose_Special_Role_Player(ROLE_PENALTY);
+    if (!Is_User_Club() && Get_Special_Role_Player(ROLE_PENALTY) == player) Choose_Special_Role_Player(ROLE_PENALTY);
 }

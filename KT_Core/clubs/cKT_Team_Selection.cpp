@@ -251,7 +251,7 @@ bool cKT_Team_Selection::Check_Special_Roles() {
     if (owner == nullptr) return false;
     bool chosen = false;
     for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) {
-        if (Find_Starter_Slot(owner->Get_Special_Role(kind)) >= 0) continue;
+        if (Find_Starter_Slot(owner->Get_Special_Role_Player(kind)) >= 0) continue;
         owner->Choose_Special_Role_Player(kind);
         chosen = true;
     }

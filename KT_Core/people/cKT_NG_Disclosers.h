@@ -69,10 +69,11 @@ public:
 
     bool Has_Records() const { return !facts.empty(); }
     const Fact* Get_Fact(int32_t fact) const;
+    // A club's mean disclosed value of the fact over its squad (truncated), 0 when none of its players
+    // discloses it.
+    int32_t Club_Reference(int32_t fact, cID club, int32_t argument) const;
 
 private:
-    // The user's club's mean disclosed value of the fact, 0 when none of its players discloses it.
-    int32_t Club_Reference(int32_t fact, cID club, int32_t argument) const;
 
     std::vector<Fact> facts;  // fact n is facts[n - 1]; empty or FACT_COUNT entries
     KT_Fact_Slot slots[SLOT_COUNT];

@@ -153,36 +153,36 @@ TEST_F(Roles, TakersComeFromOutfieldStartersAndTheFirstOfEqualsWins) {
     club->Choose_All_Special_Role_Players();
     const cID expected[cKT_Club::SPECIAL_ROLES] = {Player_ID(2), Player_ID(4), Player_ID(4), Player_ID(9),
                                                    Player_ID(9), Player_ID(9), Player_ID(4), Player_ID(10)};
-    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role(kind), expected[kind]) << kind;
+    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role_Player(kind), expected[kind]) << kind;
 
     // Player 4 stops playing: the selection is picked again without him, 13 comes in at his place and takes
     // his roles; the others keep theirs.
     P(4).Set_Active(0);
     club->Replace_Special_Role_Player(Player_ID(4));
     EXPECT_EQ(club->selection.starters[3].player, Player_ID(13));
-    for (int32_t kind : {1, 2, 6}) EXPECT_EQ(club->Get_Special_Role(kind), Player_ID(13)) << kind;
-    EXPECT_EQ(club->Get_Special_Role(0), Player_ID(2));
-    EXPECT_EQ(club->Get_Special_Role(3), Player_ID(9));
-    EXPECT_EQ(club->Get_Special_Role(7), Player_ID(10));
+    for (int32_t kind : {1, 2, 6}) EXPECT_EQ(club->Get_Special_Role_Player(kind), Player_ID(13)) << kind;
+    EXPECT_EQ(club->Get_Special_Role_Player(0), Player_ID(2));
+    EXPECT_EQ(club->Get_Special_Role_Player(3), Player_ID(9));
+    EXPECT_EQ(club->Get_Special_Role_Player(7), Player_ID(10));
 }
 
 TEST_F(Roles, ClearingGoesByRoleFamilyAndAnEmptyChoiceKeepsTheHolders) {
     club->Choose_All_Special_Role_Players();
     club->Clear_Special_Role(2);
-    EXPECT_EQ(club->Get_Special_Role(1), cID());
-    EXPECT_NE(club->Get_Special_Role(3), cID());
+    EXPECT_EQ(club->Get_Special_Role_Player(1), cID());
+    EXPECT_NE(club->Get_Special_Role_Player(3), cID());
     club->Clear_Special_Role(4);
-    for (int32_t kind : {3, 4, 5}) EXPECT_EQ(club->Get_Special_Role(kind), cID());
-    EXPECT_NE(club->Get_Special_Role(0), cID());
+    for (int32_t kind : {3, 4, 5}) EXPECT_EQ(club->Get_Special_Role_Player(kind), cID());
+    EXPECT_NE(club->Get_Special_Role_Player(0), cID());
     club->Set_Special_Role_Player(7, cID());  // a null player changes nothing
-    EXPECT_NE(club->Get_Special_Role(7), cID());
+    EXPECT_NE(club->Get_Special_Role_Player(7), cID());
     club->Clear_All_Special_Roles();
-    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role(kind), cID());
+    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role_Player(kind), cID());
 }
 
 TEST_F(Roles, ACopiedTacticWhoseStartersLackARoleHolderChoosesAgain) {
     club->Choose_All_Special_Role_Players();
-    const cID captain = club->Get_Special_Role(0);
+    const cID captain = club->Get_Special_Role_Player(0);
     cKT_Tactic user_tactic;
     for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) {
         user_tactic.slots[k].position = SHAPE[k];
@@ -198,7 +198,7 @@ TEST_F(Roles, ACopiedTacticWhoseStartersLackARoleHolderChoosesAgain) {
     EXPECT_EQ(club->selection.starters[1].player, Player_ID(13));
     EXPECT_EQ(club->selection.bench[0].player, captain);
     EXPECT_EQ(club->selection.bench[0].position, 0);
-    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role(kind), Player_ID(13)) << kind;
+    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role_Player(kind), Player_ID(13)) << kind;
 }
 
 }  // namespace

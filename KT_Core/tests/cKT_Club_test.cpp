@@ -406,8 +406,8 @@ TEST_F(ClubRecord, EveryFieldOfTheRecordSitsAtItsPlaceAndComesBack) {
     cKT_Club back;
     ASSERT_EQ(back.Serialise_In(record.data()), BPC_ERR_OK);
     EXPECT_EQ(back.staff.club, &back);
-    EXPECT_EQ(back.Get_Special_Role(4), Player_ID(304));
-    EXPECT_EQ(back.Get_Special_Role(5), Player_ID(305));
+    EXPECT_EQ(back.Get_Special_Role_Player(4), Player_ID(304));
+    EXPECT_EQ(back.Get_Special_Role_Player(5), Player_ID(305));
     EXPECT_EQ(back.staff.coach, cID());
     EXPECT_FLOAT_EQ(back.GetMorale(), 55.5f);
     EXPECT_EQ(back.Get_Checksum(), checksum);
