@@ -82,6 +82,7 @@ public:
     int32_t Get_Limit() const { return limit; }
     bool Is_Full() const { return index >= limit; }
     S& Live() { return live; }
+    const S& Live() const { return live; }
 
 private:
     bool Check_Index(int32_t i) const {

@@ -36,10 +36,16 @@ cKTME_Control::~cKTME_Control() {
 
 void cKTME_Control::Set_Parts(cKTME_Match_Parts* new_parts) { parts = new_parts ? new_parts : &no_parts; }
 
+cKTME_Team* cKTME_Control::Get_Team(int32_t side) const {
+    return side == 0 || side == 1 ? parts->Get_Team(side) : nullptr;
+}
+
 void cKTME_Control::Reset() {
     fixture = nullptr;
     home_club.Clear();
     away_club.Clear();
+    competition.Clear();
+    goal_mode = 0;
     parts->Reset();
     phase = KTME_PHASE_SET_UP;
     saved_phase = KTME_PHASE_SET_UP;
@@ -92,6 +98,7 @@ bool cKTME_Control::Setup_Match(cKT_Fix* fix) {
     fixture = fix;
     home_club = facts.home_club;
     away_club = facts.away_club;
+    competition = facts.competition;
     phase = KTME_PHASE_SET_UP;
     KTME_PlayState& live = cache.Live();
     live.period = KTME_PERIOD_BEFORE_KICK_OFF;

@@ -75,6 +75,9 @@ public:
 
     // The parts of the live match (sides, players, ball, events, engine step); null puts back the part-less base.
     void Set_Parts(cKTME_Match_Parts* new_parts);
+    cKTME_Match_Parts& Parts() const { return *parts; }
+    // Side 0 (team A) or 1; null for another side or a match without sides.
+    cKTME_Team* Get_Team(int32_t side) const;
 
     void Reset();
     bool CheckValidFixture(cKT_Fix* fix);
@@ -110,6 +113,7 @@ public:
     cKT_Fix* fixture = nullptr;
     cID home_club;  // the fixture's clubs: team A, team B
     cID away_club;
+    cID competition;  // the fixture's competition definition
     KTME_Pitch pitch;
     int32_t phase = KTME_PHASE_SET_UP;
     int32_t saved_phase = KTME_PHASE_SET_UP;
@@ -119,6 +123,8 @@ public:
     float stoppage[4] = {};  // first half, second half, the two halves of extra time
     float frame_step = 256.0f;
     uint16_t flags = 0;
+    // Which goals count: 0 and 1 every goal; 2 and 5 none; 3 only the user's side; 4 only the other side.
+    int32_t goal_mode = 0;
     cKTME_Cache<KTME_PlayState> cache;
     cID user_tactic_id;
     cKT_Tactic live_lineup;  // the user's line-up as changed during the match

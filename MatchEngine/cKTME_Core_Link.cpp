@@ -26,6 +26,7 @@ bool cKTME_Core_Link::Get_Fixture_Facts(const cKT_Fix* fixture, KTME_Fixture_Fac
     facts->home_club = fixture->Get_Home_Club_ID();
     facts->away_club = fixture->Get_Away_Club_ID();
     facts->venue = fixture->Get_Venue();
+    facts->competition = fixture->Get_Definition_ID();
     return true;
 }
 
@@ -57,4 +58,10 @@ cID cKTME_Core_Link::Get_Person_Club_ID(cID person) {
     cID club;
     if (person.GetItemIndex() != 0) cKT_TypeInfo::To_Club_ID(person, &club);
     return club;
+}
+
+bool cKTME_Core_Link::Get_User_Match_Setup(KTME_User_Match_Setup*) { return false; }
+
+int32_t cKTME_Core_Link::Get_Kit_Colour(const cKT_Fix* fixture, int32_t side) {
+    return fixture != nullptr ? static_cast<int32_t>(fixture->Get_Team_Kit_Colour(side)) : 9;
 }

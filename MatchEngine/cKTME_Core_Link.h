@@ -13,6 +13,16 @@ struct KTME_Fixture_Facts {
     cID home_club;
     cID away_club;
     cID venue;  // the stadium
+    cID competition;  // the competition's definition; none when it has none
+};
+
+// What the user has set for his matches: his six instructions and his penalty takers in order.
+struct KTME_User_Match_Setup {
+    static constexpr int32_t PENALTY_TAKERS = 10;
+    int32_t style = 1;
+    int32_t second = 2;
+    float factors[4] = {0.5f, 0.5f, 0.5f, 0.5f};  // width, second, depth, fourth
+    cID penalty_takers[PENALTY_TAKERS];          // null for an empty place
 };
 
 // The control reads the core through the installed instance. This base answers the fixture's clubs and venue from
@@ -39,6 +49,11 @@ public:
     virtual cKT_Tactic* Get_User_Tactic();
     // The club of a person (a player's club, his loan club while on loan); null id when none.
     virtual cID Get_Person_Club_ID(cID person);
+    // The user's instructions and penalty takers; false (the setup left as given) until the user's record
+    // holds them.
+    virtual bool Get_User_Match_Setup(KTME_User_Match_Setup* setup);
+    // The shirt colour of a side (0 home, 1 away) of the fixture; 9 without a fixture.
+    virtual int32_t Get_Kit_Colour(const cKT_Fix* fixture, int32_t side);
 };
 
 // The installed instance (never null).

@@ -20,7 +20,7 @@ protected:
         ktme_test::RegisterTypes();
         core.user = cID(KTCORE_TYPEID_User, 1);
         core.user_club = cID(KTCORE_TYPEID_Club, 7);
-        core.fixtures[Fixture(0)] = {cID(KTCORE_TYPEID_Club, 7), cID(KTCORE_TYPEID_Club, 9), cID(KTCORE_TYPEID_Stadium, 3)};
+        core.fixtures[Fixture(0)] = {cID(KTCORE_TYPEID_Club, 7), cID(KTCORE_TYPEID_Club, 9), cID(KTCORE_TYPEID_Stadium, 3), cID()};
         control = std::make_unique<cKTME_Control>();
         control->Set_Parts(&parts);
     }
@@ -98,16 +98,16 @@ TEST_F(Control, FaultyFixturesAreRefusedWithTheirTexts) {
     const cID user(KTCORE_TYPEID_User, 1), club(KTCORE_TYPEID_Club, 7), home(KTCORE_TYPEID_Club, 7),
         away(KTCORE_TYPEID_Club, 9), stadium(KTCORE_TYPEID_Stadium, 3);
     const Case cases[] = {
-        {"home", {cID(KTCORE_TYPEID_Club, 0), away, stadium}, user, club,
+        {"home", {cID(KTCORE_TYPEID_Club, 0), away, stadium, cID()}, user, club,
          "cKTME_Control::CheckValidFixture - Home Team is invalid 0"},
-        {"away", {home, cID(), stadium}, user, club, "cKTME_Control::CheckValidFixture - Away Team is invalid 0"},
-        {"no user", {home, away, stadium}, cID(), club, "cKTME_Control::CheckValidFixture - No user setup"},
-        {"not a user", {home, away, stadium}, cID(KTCORE_TYPEID_Manager, 1), club,
+        {"away", {home, cID(), stadium, cID()}, user, club, "cKTME_Control::CheckValidFixture - Away Team is invalid 0"},
+        {"no user", {home, away, stadium, cID()}, cID(), club, "cKTME_Control::CheckValidFixture - No user setup"},
+        {"not a user", {home, away, stadium, cID()}, cID(KTCORE_TYPEID_Manager, 1), club,
          "cKTME_Control::CheckValidFixture - No user setup"},
-        {"no club", {home, away, stadium}, user, cID(), "cKTME_Control::CheckValidFixture - User has no club"},
-        {"not a club", {home, away, stadium}, user, cID(KTCORE_TYPEID_Stadium, 7),
+        {"no club", {home, away, stadium, cID()}, user, cID(), "cKTME_Control::CheckValidFixture - User has no club"},
+        {"not a club", {home, away, stadium, cID()}, user, cID(KTCORE_TYPEID_Stadium, 7),
          "cKTME_Control::CheckValidFixture - User has no club"},
-        {"stadium", {home, away, cID(KTCORE_TYPEID_Stadium, 0)}, user, club,
+        {"stadium", {home, away, cID(KTCORE_TYPEID_Stadium, 0), cID()}, user, club,
          "cKTME_Control::CheckValidFixture - Invalid Stadium 0"},
     };
     for (const Case& c : cases) {

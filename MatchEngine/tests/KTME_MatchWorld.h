@@ -1,0 +1,130 @@
+/** @file KTME_MatchWorld.h Two small clubs of the running core, a 4-4-2 formation table and a control whose sides play them. */
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "BPC_TypeIDs.h"
+#include "DebugCapture.h"
+#include "KTME_ControlFakes.h"
+#include "KT_SelectionWorld.h"
+#include "cKTME_Control.h"
+#include "cKTME_Match.h"
+#include "cKTME_Player.h"
+#include "cKTME_Team.h"
+
+namespace ktme_test {
+
+using club_test::Club_ID;
+using club_test::Player_ID;
+
+// Records what the sides ask of the rest of the match.
+class RecordingMatch : public cKTME_Match {
+public:
+    cKTME_Player* Get_Ball_Holder() const override { return holder; }
+    void Add_Event(int32_t kind, int32_t minute, uint16_t player, bool team_b) override {
+        events.push_back({kind, minute, player, team_b ? 1 : 0});
+    }
+    void Build_Score_Texts() override { ++score_texts; }
+    void Run_Player(cKTME_Player& p) override { ran.push_back(p.slot); }
+    bool Pause_Allowed(cKTME_Control&) override { return pause_allowed; }
+
+    struct Event {
+        int32_t kind, minute, player, team_b;
+        bool operator==(const Event&) const = default;
+    };
+    cKTME_Player* holder = nullptr;
+    std::vector<Event> events;
+    std::vector<int32_t> ran;
+    int32_t score_texts = 0;
+    bool pause_allowed = true;
+};
+
+// A core link that also answers the user's instructions and penalty takers.
+class MatchCore : public FakeCore {
+public:
+    bool Get_User_Match_Setup(KTME_User_Match_Setup* out) override {
+        if (!has_setup) return false;
+        *out = setup;
+        return true;
+    }
+    int32_t Get_Kit_Colour(const cKT_Fix*, int32_t side) override { return 20 + side; }
+    bool has_setup = false;
+    KTME_User_Match_Setup setup;
+};
+
+constexpr uint16_t HOME = 1;
+constexpr uint16_t AWAY = 2;
+constexpr uint16_t AWAY_FIRST_PLAYER = 101;
+
+// Goalkeeper, four defenders, four midfielders and two forwards in each side's own orientation.
+inline KTME_FormationRecord Four_Four_Two() {
+    KTME_FormationRecord r;
+    r.defenders = 4;
+    r.midfielders = 4;
+    r.forwards = 2;
+    const int16_t cells[10][2] = {{1, 3}, {4, 3}, {6, 3}, {9, 3}, {1, 8}, {4, 8}, {6, 8}, {9, 8}, {4, 13}, {6, 13}};
+    for (int32_t k = 0; k < 10; ++k) {
+        r.cells[k].x = cells[k][0];
+        r.cells[k].y = cells[k][1];
+    }
+    return r;
+}
+
+// Home club 1 (players 1-18) and away club 2 (players 101-118), both on the selection fixture's tactic; the
+// control's fixture between them in league 1; the user, when wanted, manages the home club.
+class MatchWorld : public selection_test::Selection {
+protected:
+    void SetUp() override {
+        Selection::SetUp();
+        Squad(selection_test::SQUAD);
+        away = &Add_Club(AWAY);
+        away->flags |= cKT_Club::FLAG_PLUGGED_IN;
+        away->tactic = cID(KTCORE_TYPEID_Tactic, selection_test::TACTIC);
+        away->selection.Set_Club(away->id);
+        Squad_For(*away, selection_test::SQUAD, AWAY_FIRST_PLAYER);
+        core_link.user = club_test::User_ID(1);
+        core_link.user_club = Club_ID(HOME);
+        core_link.fixtures[Fixture(0)] = {Club_ID(HOME), Club_ID(AWAY), cID(KTCORE_TYPEID_Stadium, 3),
+                                          club_test::League_ID(1)};
+        control = std::make_unique<cKTME_Control>();
+        control->Set_Parts(&match);
+        control->formations->records = std::make_unique<KTME_FormationRecord[]>(KTME_FormationTable::FORMATIONS);
+        control->formations->count = KTME_FormationTable::FORMATIONS;
+        for (int32_t i = 0; i < KTME_FormationTable::FORMATIONS; ++i) control->formations->records[i] = Four_Four_Two();
+    }
+    void TearDown() override {
+        control.reset();
+        KTME_Look_Ahead = 0;
+        Selection::TearDown();
+    }
+    void Squad_For(cKT_Club& owner, const std::vector<selection_test::Member>& members, uint16_t first) {
+        uint16_t index = first;
+        for (const selection_test::Member& m : members) Add_Player(owner, index++, m.rating).Set_Position(m.position);
+    }
+    // The fixture set up on the control: both sides initialised from their clubs.
+    bool Set_Up(bool user_at_home = false) {
+        if (user_at_home) club->flags |= cKT_Club::FLAG_USER_CLUB;
+        return control->Setup_Match(Fixture(0));
+    }
+    // The control knows the fixture and its clubs, the sides are tied to it, and nothing else is set up.
+    void Bind() {
+        control->fixture = Fixture(0);
+        control->home_club = Club_ID(HOME);
+        control->away_club = Club_ID(AWAY);
+        control->competition = club_test::League_ID(1);
+        home().control = control.get();
+        visitors().control = control.get();
+    }
+    cKTME_Team& home() { return match.teams[0]; }
+    cKTME_Team& visitors() { return match.teams[1]; }
+
+    MatchCore core_link;
+    RecordingMatch match;
+    std::unique_ptr<cKTME_Control> control;
+    cKT_Club* away = nullptr;
+};
+
+}  // namespace ktme_test
