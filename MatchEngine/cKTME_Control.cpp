@@ -25,6 +25,7 @@ cKTME_Control::cKTME_Control() : formations(std::make_unique<KTME_FormationTable
         BPC_ErrorPrintf("cKTME_Control::cKTME_Control() - more than one instance of the matchengine");
     KTME_Game_Control = this;
     Reset();
+    RegisterCurrentPlayFunction();
 }
 
 cKTME_Control::~cKTME_Control() {
@@ -305,4 +306,22 @@ void cKTME_Control::Format_Match_Clock(char* text) {
         rest = 0;
     }
     std::snprintf(text, CLOCK_TEXT_SIZE, "%d:%02d", minutes, rest);
+}
+
+void cKTME_Control::RegisterCurrentPlayFunction() {
+    for (KTME_CurrentPlayFunction& slot : current_plays) slot = nullptr;
+    const KTME_CurrentPlayFunction* list = KTME_Play_List();
+    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) Register_Play(code, list[code]);
+}
+
+void cKTME_Control::Register_Play(int32_t code, KTME_CurrentPlayFunction function) {
+    if (code < 0 || code >= KTME_PLAY_SLOTS) return;
+    if (function == nullptr) BPC_ErrorPrintf("cKTME_Control::RegisterCurrentPlayFunction - no function");
+    if (current_plays[code] != nullptr)
+        BPC_ErrorPrintf("cKTME_Control::RegisterCurrentPlayFunction - already got a function for this");
+    current_plays[code] = function;
+}
+
+KTME_CurrentPlayFunction cKTME_Control::Get_Play_Function(int32_t code) const {
+    return code >= 0 && code < KTME_PLAY_SLOTS ? current_plays[code] : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include "KTME_Formations.h"
 #include "KTME_Pitch.h"
+#include "KTME_Plays.h"
 #include "KTME_States.h"
 #include "cID.h"
 #include "cKTME_Cache.h"
@@ -110,6 +111,13 @@ public:
     // Writes "m:ss" into at least CLOCK_TEXT_SIZE bytes; nothing for a null text.
     void Format_Match_Clock(char* text);
 
+    // The current-play table: every slot emptied, then the game's plays registered by code.
+    void RegisterCurrentPlayFunction();
+    // One slot; a null function or a filled slot is reported and the function stored all the same.
+    void Register_Play(int32_t code, KTME_CurrentPlayFunction function);
+    // The play of a code; null for slot 0, an empty slot or a code outside the table.
+    KTME_CurrentPlayFunction Get_Play_Function(int32_t code) const;
+
     cKT_Fix* fixture = nullptr;
     cID home_club;  // the fixture's clubs: team A, team B
     cID away_club;
@@ -129,6 +137,7 @@ public:
     cID user_tactic_id;
     cKT_Tactic live_lineup;  // the user's line-up as changed during the match
     std::unique_ptr<KTME_FormationTable> formations;
+    KTME_CurrentPlayFunction current_plays[KTME_PLAY_SLOTS] = {};
 
 private:
     cKTME_Match_Parts* parts;

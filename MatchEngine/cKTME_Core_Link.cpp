@@ -1,6 +1,7 @@
 /** @file cKTME_Core_Link.cpp The core's answers to the match engine control. */
 #include "cKTME_Core_Link.h"
 
+#include "cKT_Comp_Queries.h"
 #include "cKT_Fix.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
@@ -64,4 +65,21 @@ bool cKTME_Core_Link::Get_User_Match_Setup(KTME_User_Match_Setup*) { return fals
 
 int32_t cKTME_Core_Link::Get_Kit_Colour(const cKT_Fix* fixture, int32_t side) {
     return fixture != nullptr ? static_cast<int32_t>(fixture->Get_Team_Kit_Colour(side)) : 9;
+}
+
+bool cKTME_Core_Link::Allows_Extra_Time(const cKT_Fix* fixture) {
+    cKT_Fix_Comp_Facts facts;
+    return fixture != nullptr && fixture->Get_Comp_Facts(&facts) && facts.extra_time != 0;
+}
+
+bool cKTME_Core_Link::Need_Extra_Time(const cKT_Fix* fixture, int32_t home_goals, int32_t away_goals) {
+    return fixture != nullptr && fixture->Need_Extra_Time(home_goals, away_goals);
+}
+
+bool cKTME_Core_Link::Need_Penalties(const cKT_Fix* fixture, int32_t home_goals, int32_t away_goals) {
+    return fixture != nullptr && fixture->Need_Penalties(home_goals, away_goals);
+}
+
+void cKTME_Core_Link::Store_Attendance(cKT_Fix* fixture) {
+    if (fixture != nullptr) fixture->Calc_Attendance();
 }

@@ -54,6 +54,12 @@ public:
     virtual bool Get_User_Match_Setup(KTME_User_Match_Setup* setup);
     // The shirt colour of a side (0 home, 1 away) of the fixture; 9 without a fixture.
     virtual int32_t Get_Kit_Colour(const cKT_Fix* fixture, int32_t side);
+    // The tie questions of the fixture at a score, and whether its competition plays extra time at all.
+    virtual bool Allows_Extra_Time(const cKT_Fix* fixture);
+    virtual bool Need_Extra_Time(const cKT_Fix* fixture, int32_t home_goals, int32_t away_goals);
+    virtual bool Need_Penalties(const cKT_Fix* fixture, int32_t home_goals, int32_t away_goals);
+    // The fixture's attendance worked out and stored in its result.
+    virtual void Store_Attendance(cKT_Fix* fixture);
 };
 
 // The installed instance (never null).

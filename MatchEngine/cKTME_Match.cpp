@@ -1,12 +1,17 @@
-/** @file cKTME_Match.cpp The two sides of the live match as the control drives them. */
+/** @file cKTME_Match.cpp The two sides and the ball of the live match as the control drives them. */
 #include "cKTME_Match.h"
+
+#include "cKTME_Control.h"
 
 void cKTME_Match::Reset() {
     for (cKTME_Team& t : teams) t.Reset();
+    ball.Reset();
 }
 
 void cKTME_Match::Initialise(cKT_Fix*, cKTME_Control& control) {
     for (cKTME_Team& t : teams) t.Initialise(&control);
+    ball.Reset();
+    ball.owner = &control;
 }
 
 int32_t cKTME_Match::Check_Lineup(int32_t side) {
@@ -27,12 +32,23 @@ void cKTME_Match::Init_Special_Roles(int32_t side) {
 
 void cKTME_Match::Push_Caches() {
     for (cKTME_Team& t : teams) t.Push_Player_States();
+    ball.cache.Append(ball.Live());
 }
 
 void cKTME_Match::Clear_Caches() {
     for (cKTME_Team& t : teams) t.Clear_Player_Caches();
+    ball.Clear_Cache();
 }
 
 void cKTME_Match::Consume_Caches() {
     for (cKTME_Team& t : teams) t.Consume_Player_States();
+    ball.cache.Consume();
 }
+
+void cKTME_Match::Update_Displays() { ball.Display_Step(); }
+
+void cKTME_Match::Clear_Ball_Flags() {
+    ball.Live().flags = static_cast<uint8_t>(ball.Live().flags & ~KTME_BallState::STEP_BITS);
+}
+
+cKTME_Player* cKTME_Match::Get_Ball_Holder() { return ball.State().holder; }

@@ -1,14 +1,22 @@
-/** @file cKTME_Match.h The parts of the user's live match: its two sides. */
+/** @file cKTME_Match.h The parts of the user's live match: its two sides, the ball, the periods and the engine step. */
 #pragma once
 
 #include <cstdint>
 
+#include "cKTME_Ball.h"
 #include "cKTME_Match_Parts.h"
 #include "cKTME_Team.h"
 
 // Team A plays for the fixture's home club, team B for the away club.
 class cKTME_Match : public cKTME_Match_Parts {
 public:
+    // Stoppage times in engine units: 1,500 + a draw mod 4,500 for each half, a draw mod 1,500 for each half of
+    // extra time.
+    static constexpr int32_t STOPPAGE_BASE = 1500;
+    static constexpr int32_t STOPPAGE_RANGE = 4500;
+    static constexpr int32_t EXTRA_STOPPAGE_RANGE = 1500;
+    static constexpr float KICK_OFF_ALLOWANCE = 50.0f;
+
     void Reset() override;
     void Initialise(cKT_Fix* fixture, cKTME_Control& control) override;
     int32_t Check_Lineup(int32_t side) override;
@@ -18,6 +26,34 @@ public:
     void Push_Caches() override;
     void Clear_Caches() override;
     void Consume_Caches() override;
+    void Update_Displays() override;
+    void Clear_Ball_Flags() override;
+    cKTME_Player* Get_Ball_Holder() override;
+
+    // --- Periods (cKTME_Match_Periods.cpp).
+    // Moves the live period on and sets its end; answers the new period.
+    int32_t Next_Period(cKTME_Control& control) override;
+    void Step_Period(cKTME_Control& control) override;
+    bool Pause_Allowed(cKTME_Control& control) override { return Can_Pause_Now(control); }
+    static bool Can_Pause_Now(cKTME_Control& control);
+    bool Is_Shootout_Decided() const;
+    // Decided from kicks taken and scored by each side.
+    static bool Is_Shootout_Decided(int32_t taken_a, int32_t scored_a, int32_t taken_b, int32_t scored_b);
+    static bool Is_Shootout_Play(int32_t play) { return play >= 69 && play <= 75; }
+
+    // --- The engine step (cKTME_Match_Step.cpp).
+    void Step_Engine(cKTME_Control& control) override;
+    void Run_Plays(cKTME_Control& control);
+    void Ball_Flight(cKTME_Control& control);
+    // The play chosen for the next step; the play choice keeps the current one until it is built.
+    virtual void Choose_Next_Play(cKTME_Control&) {}
+    // Whether the ball's path from its move start to its move end leaves the pitch: the out-of-play kind, the
+    // crossing point written into the aim. In play until the spatial queries are built.
+    virtual int32_t Ball_Out_Check(KTME_BallState&) { return KTME_BALL_IN_PLAY; }
 
     cKTME_Team teams[2];
+    cKTME_Ball ball;
+
+private:
+    static void Change_Ends(cKTME_Control& control);
 };

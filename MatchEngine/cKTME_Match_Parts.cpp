@@ -3,8 +3,9 @@
 
 #include "cKTME_Control.h"
 
-void cKTME_Match_Parts::Next_Period(cKTME_Control& control) {
+int32_t cKTME_Match_Parts::Next_Period(cKTME_Control& control) {
     KTME_PlayState& live = control.cache.Live();
     live.period = KTME_PERIOD_FIRST_HALF_SETUP;
     live.period_end = control.match_time;
+    return live.period;
 }

@@ -49,11 +49,11 @@ public:
     // Whether a requested pause may start now.
     virtual bool Pause_Allowed(cKTME_Control&) { return true; }
     // The live period moved on from before kick-off (the start of the look-ahead).
-    virtual void Next_Period(cKTME_Control&);
+    virtual int32_t Next_Period(cKTME_Control&);
 
     // What the sides ask of the rest of the match.
     // The displayed ball holder; null when nobody holds the ball.
-    virtual cKTME_Player* Get_Ball_Holder() const { return nullptr; }
+    virtual cKTME_Player* Get_Ball_Holder() { return nullptr; }
     // One match event into the event buffer: kind, minute, the player's item index, whether he plays for team B.
     virtual void Add_Event(int32_t, int32_t, uint16_t, bool) {}
     // The staff remarks and messages of the user's side: a substitution (the player going off, his rating and
@@ -61,6 +61,8 @@ public:
     virtual void Remark_Substitution(cKTME_Team&, cID, int32_t, int32_t, int32_t) {}
     virtual void Remark_Injury(cKTME_Team&, cKTME_Player&) {}
     virtual void Score_Remark_Check(cKTME_Team&) {}
-    // The movement of one player on the pitch in the step being computed.
-    virtual void Run_Player(cKTME_Player&) {}
+    // The default movement of a player whose play is finished, and the staff's performance remark check after
+    // each player's step.
+    virtual void Move_Default(cKTME_Player&) {}
+    virtual void Player_Remark_Check(cKTME_Player&) {}
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KTME_Formations.h"
@@ -399,4 +400,30 @@ void cKTME_Player::Set_Flag(uint32_t flag, bool on) {
         stats[1] |= flag;
     else
         stats[1] &= ~flag;
+}
+
+void cKTME_Player::DoGeneralPlay() {
+    cKTME_Control* control = Get_Control();
+    if (control == nullptr || Has_Flag(KTME_Stat::DONE)) return;
+    Set_Flag(KTME_Stat::DONE, true);
+    const KTME_PlayState shown = control->cache.Displayed();
+    const int32_t period = shown.period;
+    if (period < 2 || period > 27 || period == KTME_PERIOD_HALF_TIME || period == KTME_PERIOD_FULL_TIME || period == 14 ||
+        period == KTME_PERIOD_EXTRA_HALF_TIME || period == 26)
+        return;
+    cache.Live().move_time = 1.0f;
+    const KTME_CurrentPlayFunction play = control->Get_Play_Function(shown.current_play);
+    const int32_t answer = play != nullptr ? play(this) : -1;
+    if (answer == -1) {
+        BPC_ErrorPrintf("cKTME_Player::DoGeneralPlay - error with current play");
+        return;
+    }
+    if (answer == 1) control->Parts().Move_Default(*this);
+    ZVec3f end = cache.Displayed().end;
+    const KTME_Pitch& pitch = control->pitch;
+    end.x = end.x < 0.0f ? 0.0f : end.x > pitch.Width ? pitch.Width : end.x;
+    end.z = end.z < 0.0f ? 0.0f : end.z > pitch.Length ? pitch.Length : end.z;
+    cache.Live().end = end;
+    time_played += shown.duration;
+    control->Parts().Player_Remark_Check(*this);
 }

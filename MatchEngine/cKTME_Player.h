@@ -124,6 +124,9 @@ public:
     int32_t Get_Remark_Minute() const;
     void Get_Radar_Position(ZVec3f* out) const;
     void Update_Card();
+    // Runs the step's current play for him once a step (the done flag), then keeps him on the pitch and counts
+    // the step's time.
+    void DoGeneralPlay();
 
     // The statistics counters: each increment wraps inside its field.
     uint32_t Get_Stat(KTME_StatField field) const;

@@ -36,6 +36,8 @@ void cKTME_Team::Reset() {
     for (uint8_t& r : roles) r = NO_SLOT;
     corner_routine = 3;
     match_word = MATCH_WORD_DEFAULT;
+    shootout_kicks = shootout_goals = 0;
+    last_kick_scored = false;
     goals_text = first_half_goals_text = KTME_CardText();
     for (int32_t i = 0; i < TEXT_LINES; ++i) {
         scorer_texts[i] = stat_texts[i] = KTME_CardText();
@@ -249,6 +251,15 @@ int32_t cKTME_Team::Count_Shootout_Goals() const {
     for (int32_t i = 0; i < ON_PITCH; ++i)
         if (players[i].Get_Stat(KTME_Stat::SHOOT_OUT_KICK) == 2) ++n;
     return n;
+}
+
+void cKTME_Team::Record_Shootout_Kick(bool scored) {
+    ++shootout_kicks;
+    if (scored) ++shootout_goals;
+    last_kick_scored = scored;
+    // Bits 24-26 keep the kicks taken as their own three-bit count; bits 27-31 the scored kicks 1-5.
+    match_word = (match_word & ~(7u << 24)) | ((static_cast<uint32_t>(shootout_kicks) & 7u) << 24);
+    if (scored && shootout_kicks <= 5) match_word |= 1u << (26 + shootout_kicks);
 }
 
 int32_t cKTME_Team::Total(KTME_StatField field) const {

@@ -135,6 +135,9 @@ public:
     int32_t Count_Substitutions() const;
     int32_t Count_Shootout_Kicks() const;
     int32_t Count_Shootout_Goals() const;
+    // A penalty shoot-out kick of this side: the plain counters, and the match word's kick field and scored
+    // bits of kicks 1-5.
+    void Record_Shootout_Kick(bool scored);
     int32_t Total_Shots() const { return Total(KTME_Stat::SHOTS); }
     int32_t Total_Shots_On_Target() const { return Total(KTME_Stat::SHOTS_ON_TARGET); }
     int32_t Total_Set_Play_Count() const { return Total(KTME_Stat::SET_PLAYS); }
@@ -160,6 +163,10 @@ public:
     float possession = 0.0f;
     float possession_thirds[3] = {};
     uint32_t match_word = MATCH_WORD_DEFAULT;
+    // The shoot-out as counted for deciding it (they never wrap).
+    int32_t shootout_kicks = 0;
+    int32_t shootout_goals = 0;
+    bool last_kick_scored = false;
     uint8_t roles[KTME_ROLES] = {};  // line-up slot by role, NO_SLOT for none
     int32_t corner_routine = 3;
     uint8_t order[ON_PITCH] = {};

@@ -77,7 +77,7 @@ int32_t cKTME_Team::Run_Players() {
         if (player == nullptr || player->Is_Injured() || p.Get_Red_Cards() != 0 || p.slot > cKTME_Player::LAST_PITCH_SLOT ||
             p.Has_Flag(KTME_Stat::OUT_OF_MATCH))
             continue;
-        control->Parts().Run_Player(p);
+        p.DoGeneralPlay();
     }
     control->Parts().Score_Remark_Check(*this);
     return AI_Substitution_Check();

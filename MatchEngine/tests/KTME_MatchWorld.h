@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
@@ -23,13 +24,17 @@ using club_test::Player_ID;
 // Records what the sides ask of the rest of the match.
 class RecordingMatch : public cKTME_Match {
 public:
-    cKTME_Player* Get_Ball_Holder() const override { return holder; }
+    cKTME_Player* Get_Ball_Holder() override { return holder; }
     void Add_Event(int32_t kind, int32_t minute, uint16_t player, bool team_b) override {
         events.push_back({kind, minute, player, team_b ? 1 : 0});
     }
     void Build_Score_Texts() override { ++score_texts; }
-    void Run_Player(cKTME_Player& p) override { ran.push_back(p.slot); }
+    void Move_Default(cKTME_Player& p) override { ran.push_back(p.slot); }
     bool Pause_Allowed(cKTME_Control&) override { return pause_allowed; }
+    int32_t Ball_Out_Check(KTME_BallState& state) override {
+        if (out_kind != KTME_BALL_IN_PLAY) state.aim = crossing;
+        return out_kind;
+    }
 
     struct Event {
         int32_t kind, minute, player, team_b;
@@ -40,6 +45,8 @@ public:
     std::vector<int32_t> ran;
     int32_t score_texts = 0;
     bool pause_allowed = true;
+    int32_t out_kind = KTME_BALL_IN_PLAY;
+    ZVec3f crossing;
 };
 
 // A core link that also answers the user's instructions and penalty takers.
@@ -51,6 +58,21 @@ public:
         return true;
     }
     int32_t Get_Kit_Colour(const cKT_Fix*, int32_t side) override { return 20 + side; }
+    bool Allows_Extra_Time(const cKT_Fix*) override { return extra_time_allowed; }
+    bool Need_Extra_Time(const cKT_Fix*, int32_t home, int32_t away) override {
+        asked.push_back({home, away});
+        return extra_time_needed;
+    }
+    bool Need_Penalties(const cKT_Fix*, int32_t home, int32_t away) override {
+        asked.push_back({home, away});
+        return penalties_needed;
+    }
+    void Store_Attendance(cKT_Fix*) override { ++attendances; }
+    bool extra_time_allowed = false;
+    bool extra_time_needed = false;
+    bool penalties_needed = false;
+    int32_t attendances = 0;
+    std::vector<std::pair<int32_t, int32_t>> asked;
     bool has_setup = false;
     KTME_User_Match_Setup setup;
 };

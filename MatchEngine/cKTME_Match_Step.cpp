@@ -1,0 +1,127 @@
+/** @file cKTME_Match_Step.cpp One computed engine step: the hand-over, the sides' and ball's steps, the play by period, the players' turns and the ball's flight. */
+#include "cKTME_Control.h"
+#include "cKTME_Match.h"
+
+namespace {
+
+constexpr int32_t PLAY_KICK_OFF = 1;
+constexpr int32_t PLAY_WHISTLE = 4;
+constexpr int32_t PLAY_INTERVAL = 68;
+constexpr int32_t PLAY_SHOOT_OUT_FIRST = 69;
+constexpr int32_t PLAY_SHOOT_OUT_KICK = 73;
+constexpr int32_t PLAY_SHOOT_OUT_SCORED = 74;
+constexpr int32_t PLAY_SHOOT_OUT_NEXT = 70;
+constexpr int32_t PLAY_SHOOT_OUT_OVER = 75;
+
+bool Is_Open_Play_Period(int32_t p) {
+    return p == 3 || p == 4 || p == 5 || p == 9 || p == 10 || p == 11 || p == 18 || p == 19 || p == 24 || p == 25;
+}
+
+}  // namespace
+
+void cKTME_Match::Step_Engine(cKTME_Control& control) {
+    for (cKTME_Team& side : teams)
+        for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) side.players[i].Set_Flag(KTME_Stat::DONE, false);
+    KTME_PlayState& live = control.cache.Live();
+    const KTME_PlayState shown = control.cache.Displayed();
+    control.match_time = shown.start_time + shown.duration;
+    live.start_time = control.match_time;
+    live.duration = 0.0f;
+    live.previous_play = live.current_play;
+
+    KTME_BallState& state = ball.Live();
+    if (cKTME_Player* receiver = state.receiver) {
+        if (state.end == receiver->State().end)
+            ball.Set_Holder(receiver);
+        else
+            state.holder = nullptr;
+        state.receiver = nullptr;
+    }
+    for (cKTME_Team& side : teams) side.Begin_Step();
+    ball.Step();
+    for (cKTME_Team& side : teams) side.Drain_Fitness();
+
+    const int32_t p = live.period;
+    int32_t& play = live.current_play;
+    auto set_once = [&](int32_t code) {
+        if (play == code) return;
+        play = code;
+        Run_Plays(control);
+    };
+    if (p == 2 || p == 8 || p == 16 || p == 22) {
+        set_once(PLAY_KICK_OFF);
+    } else if (Is_Open_Play_Period(p)) {
+        Choose_Next_Play(control);
+        Run_Plays(control);
+    } else if (p == 6 || p == 12) {
+        set_once(PLAY_WHISTLE);
+    } else if (p == 15 || p == 20) {
+        set_once(PLAY_INTERVAL);
+    } else if (p == 27) {
+        if (play == PLAY_WHISTLE) {
+        } else if (!Is_Shootout_Play(play)) {
+            play = PLAY_SHOOT_OUT_FIRST;
+        } else if (play >= PLAY_SHOOT_OUT_FIRST && play < PLAY_SHOOT_OUT_KICK) {
+            ++play;
+        } else if (play == PLAY_SHOOT_OUT_KICK) {
+            const cKTME_Player* shooter = ball.State().shooter;
+            const bool scored = shooter != nullptr && shooter->side != nullptr && shooter->side->last_kick_scored;
+            play = Is_Shootout_Decided() ? PLAY_SHOOT_OUT_OVER : scored ? PLAY_SHOOT_OUT_SCORED : PLAY_SHOOT_OUT_NEXT;
+        } else if (play == PLAY_SHOOT_OUT_SCORED) {
+            play = PLAY_SHOOT_OUT_NEXT;
+        } else {
+            live.period = KTME_PERIOD_FULL_TIME;
+            play = PLAY_WHISTLE;
+        }
+        Run_Plays(control);
+    } else {
+        Run_Plays(control);
+    }
+}
+
+void cKTME_Match::Run_Plays(cKTME_Control& control) {
+    KTME_BallState& state = ball.Live();
+    ball.peak_height = 0.0f;
+    state.flags = static_cast<uint8_t>((state.flags & ~KTME_BallState::STEP_BITS) | 1u);
+    state.arc_factor = cKTME_Ball::STEP_ARC_FACTOR;
+
+    cKTME_Player* holder = ball.State().holder;
+    if (holder != nullptr) holder->DoGeneralPlay();
+    cKTME_Team* first = nullptr;
+    if (holder != nullptr && holder->side != nullptr)
+        first = holder->side;
+    else
+        first = control.initiative_side == 0 ? &teams[0] : &teams[1];
+    cKTME_Team* second = first == &teams[0] ? &teams[1] : &teams[0];
+    first->Run_Players();
+    second->Run_Players();
+
+    if (cKTME_Player* touched = ball.Live().last_touch) {
+        ball.Set_Holder(touched);
+        ball.Live().last_touch = nullptr;
+    }
+    Ball_Flight(control);
+}
+
+void cKTME_Match::Ball_Flight(cKTME_Control& control) {
+    KTME_PlayState& live = control.cache.Live();
+    const int32_t p = live.period;
+    if (p == 2 || p == 6 || p == 7 || p == 8 || p == 12 || p == 27) return;
+    KTME_BallState& state = ball.Live();
+    const int32_t kind = Ball_Out_Check(state);
+    if (ball.out_of_play == KTME_BALL_IN_PLAY && kind != KTME_BALL_IN_PLAY) {
+        const float full = KTME_Flat_Distance(state.start, state.end);
+        const float ratio = KTME_Flat_Distance(state.start, state.aim) / (full > 0.0f ? full : 1.0f);
+        float duration = state.flight_time * ratio;
+        if (duration < 1.0f) duration = 1.0f;
+        live.duration = duration;
+        state.flight_time = duration;
+        state.end = state.aim;
+        if (state.Is_Lofted()) {
+            state.arc_factor = ratio;
+            ball.Set_Bounces(true);
+        }
+        for (cKTME_Team& side : teams) side.Scale_Step(ratio);
+    }
+    ball.out_of_play = kind;
+}

@@ -1,0 +1,342 @@
+/** @file cKTME_Match_test.cpp The match periods and their ends, stoppage draws, intervals, pauses, the shoot-out's end, the engine step and the play table. */
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BPC_Random.h"
+#include "KTME_MatchWorld.h"
+#include "KTME_Plays.h"
+#include "cKTME_Match.h"
+
+namespace {
+
+using namespace ktme_test;
+
+class Periods : public MatchWorld {
+protected:
+    void SetUp() override {
+        MatchWorld::SetUp();
+        ASSERT_TRUE(Set_Up());
+        KTME_Look_Ahead = 1;
+    }
+    KTME_PlayState& Live() { return control->cache.Live(); }
+    int32_t From(int32_t period) {
+        Live().period = period;
+        return match.Next_Period(*control);
+    }
+};
+
+int32_t Play_Seven(cKTME_Player*) { return 7; }
+int32_t Play_Error(cKTME_Player*) { return -1; }
+
+}  // namespace
+
+TEST_F(Periods, TheTieQuestionsDecideWhatFollowsTheStoppages) {
+    const struct {
+        const char* name;
+        int32_t from;
+        bool extra_allowed, extra_needed, penalties;
+        int32_t to;
+        uint16_t flags;
+    } rows[] = {
+        {"normal match", 11, false, false, false, 12, 0},
+        {"league allows extra time but not needed", 11, true, false, true, 12, 0},
+        {"tie goes to extra time", 11, true, true, false, 14, KTME_FLAG_EXTRA_TIME},
+        {"straight to a shoot-out", 11, false, false, true, 27, KTME_FLAG_SHOOT_OUT},
+        {"shoot-out after extra time", 25, true, true, true, 27, KTME_FLAG_SHOOT_OUT},
+        {"won in extra time", 25, true, true, false, 12, 0},
+        {"shoot-out over", 27, false, false, false, 13, 0},
+        {"full time stays over", 12, false, false, false, 13, 0},
+        {"reserved stays", 28, false, false, false, 28, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        control->flags = 0;
+        core_link.extra_time_allowed = r.extra_allowed;
+        core_link.extra_time_needed = r.extra_needed;
+        core_link.penalties_needed = r.penalties;
+        EXPECT_EQ(From(r.from), r.to);
+        EXPECT_EQ(Live().period, r.to);
+        EXPECT_EQ(control->flags & (KTME_FLAG_EXTRA_TIME | KTME_FLAG_SHOOT_OUT), r.flags);
+    }
+    // The questions see each side's goals.
+    home().Add_Goal(&home().players[9]);
+    core_link.asked.clear();
+    From(11);
+    ASSERT_FALSE(core_link.asked.empty());
+    EXPECT_EQ(core_link.asked[0], std::make_pair(1, 0));
+}
+
+TEST_F(Periods, PeriodEndsAndStoppagesDrawnOnceEachOverAWholeMatch) {
+    people_test::SeededGame seed(31337);
+    core_link.extra_time_allowed = core_link.extra_time_needed = core_link.penalties_needed = true;
+    int32_t expected = 31337;
+    float drawn[4];
+    drawn[0] = static_cast<float>(1500 + Random_Next_Seed(&expected) % 4500);
+    drawn[1] = static_cast<float>(1500 + Random_Next_Seed(&expected) % 4500);
+    drawn[2] = static_cast<float>(Random_Next_Seed(&expected) % 1500);
+    drawn[3] = static_cast<float>(Random_Next_Seed(&expected) % 1500);
+    control->match_time = 1234.0f;
+    const struct {
+        int32_t period;
+        float end;
+    } ends[] = {
+        {2, 1234.0f}, {3, 50.0f}, {4, 67500.0f}, {5, 67500.0f + drawn[0]}, {6, 1234.0f}, {7, 67500.0f},
+        {8, 1234.0f}, {9, 67550.0f}, {10, 135000.0f}, {11, 135000.0f + drawn[1]}, {14, -1.0f}, {15, 1234.0f},
+        {16, 1234.0f}, {17, 135050.0f}, {18, 157500.0f}, {19, 157500.0f + drawn[2]}, {20, 1234.0f}, {21, 0.0f},
+        {22, 1234.0f}, {23, 157550.0f}, {24, 180000.0f}, {25, 180000.0f + drawn[3]}, {27, 0.0f}, {13, -1.0f},
+    };
+    Live().period = 1;
+    for (const auto& e : ends) {
+        Live().period_end = -1.0f;
+        Live().duration = 9.0f;
+        ASSERT_EQ(match.Next_Period(*control), e.period);
+        EXPECT_EQ(Live().period_end, e.end) << e.period;
+        if (e.period == 6 || e.period == 14 || e.period == 27) {
+            EXPECT_EQ(Live().duration, 0.0f) << e.period;
+        }
+    }
+    EXPECT_EQ(Game_Random_Seed, expected);
+    EXPECT_EQ(control->stoppage[1], drawn[1]);
+    // A stoppage period that begins again keeps its time.
+    From(4);
+    EXPECT_EQ(Live().period_end, 67500.0f + drawn[0]);
+    EXPECT_EQ(Game_Random_Seed, expected);
+}
+
+TEST_F(Periods, KickOffSetUpsWhistlesAndIntervals) {
+    // The first kick-off set-up ends at once: the clock starts from 0 with the allowance.
+    Live().period = 2;
+    Live().period_end = 0.0f;
+    control->match_time = 10.0f;
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 3);
+    EXPECT_EQ(control->match_time, 0.0f);
+    EXPECT_EQ(Live().start_time, 0.0f);
+    EXPECT_EQ(Live().duration, 50.0f);
+
+    // The half-time interval holds until the time passes its end, then the ends change.
+    Live().period = 7;
+    Live().period_end = 67500.0f;
+    control->match_time = 67500.0f;
+    control->phase = KTME_PHASE_HALF_TIME;
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 7);
+    EXPECT_EQ(core_link.attendances, 0);
+    control->match_time = 67550.0f;
+    control->half_flags[0] = 0;
+    control->half_flags[1] = 0;
+    control->initiative_side = 1;
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 8);
+    EXPECT_EQ(core_link.attendances, 1);
+    EXPECT_EQ(control->match_time, 67500.0f);
+    EXPECT_EQ(Live().start_time, 67500.0f);
+    EXPECT_EQ(control->half_flags[0], 1);
+    EXPECT_EQ(control->half_flags[1], 1);
+    EXPECT_EQ(control->initiative_side, 0);
+    EXPECT_EQ(control->phase, KTME_PHASE_PLAYING);
+    EXPECT_TRUE(visitors().Is_Attacking_Up());
+    EXPECT_FALSE(home().players[5].Is_Attacking_Up());
+
+    // Extra time decided changes ends at once and waits in its interval.
+    Live().period = 14;
+    control->match_time = 139000.0f;
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 15);
+    EXPECT_EQ(control->match_time, 135000.0f);
+    EXPECT_EQ(control->phase, KTME_PHASE_EXTRA_TIME);
+    EXPECT_EQ(control->half_flags[1], 0);
+
+    // The shoot-out ends only on its whistle play.
+    Live().period = 27;
+    Live().period_end = 0.0f;
+    Live().current_play = 73;
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 27);
+    Live().current_play = 4;
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 13);
+    match.Step_Period(*control);
+    EXPECT_EQ(Live().period, 13);
+}
+
+TEST(KTME_Shootout, DecidedAsThePairsOfKicksGoOn) {
+    const struct {
+        int32_t ta, sa, tb, sb;
+        bool decided;
+    } rows[] = {
+        {0, 0, 0, 0, false}, {3, 3, 3, 0, true},  {3, 2, 3, 0, false}, {3, 0, 3, 3, true},
+        {4, 4, 3, 1, true},  {4, 3, 3, 1, false}, {5, 4, 4, 3, false}, {5, 4, 5, 3, true},
+        {5, 4, 5, 4, false}, {6, 5, 5, 4, false}, {6, 5, 6, 5, false}, {6, 6, 6, 5, true},
+        {9, 7, 8, 6, false}, {9, 7, 9, 6, true},  {9, 7, 9, 7, false}, {12, 10, 12, 9, true},
+        {0, 0, 5, 5, false}, {4, 0, 5, 5, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(cKTME_Match::Is_Shootout_Decided(r.ta, r.sa, r.tb, r.sb), r.decided)
+            << r.ta << "/" << r.sa << " " << r.tb << "/" << r.sb;
+}
+
+TEST_F(Periods, ShootOutKicksKeepPlainCountersAndTheMatchWordsBits) {
+    for (int32_t k = 0; k < 9; ++k) home().Record_Shootout_Kick(k != 2);
+    EXPECT_EQ(home().shootout_kicks, 9);
+    EXPECT_EQ(home().shootout_goals, 8);
+    EXPECT_EQ((home().match_word >> 24) & 7u, 1u);                // the three-bit field as laid out
+    EXPECT_EQ(home().match_word >> 27, 0b11011u);                  // kicks 1, 2, 4 and 5 scored
+    EXPECT_EQ(home().match_word & 0x7FFFFFu, cKTME_Team::MATCH_WORD_DEFAULT & 0x7FFFFFu);
+}
+
+TEST_F(Periods, PausesWaitForAQuietMoment) {
+    KTME_Look_Ahead = 0;
+    const struct {
+        int32_t period, play;
+        bool allowed;
+    } rows[] = {{1, 0, true},  {7, 50, true},  {4, 1, true},   {4, 13, true},  {4, 29, true},  {4, 43, true},
+                {4, 4, false}, {4, 44, false}, {4, 21, false}, {2, 1, false},  {3, 6, false},  {10, 35, true}};
+    for (const auto& r : rows) {
+        KTME_PlayState s;
+        s.period = r.period;
+        s.current_play = r.play;
+        control->cache.Set_At(0, s);
+        EXPECT_EQ(cKTME_Match::Can_Pause_Now(*control), r.allowed) << r.period << " " << r.play;
+    }
+}
+
+TEST_F(Periods, AStepClearsDoneFlagsHandsTheBallOverAndSetsThePlayByPeriod) {
+    cKTME_Player& receiver = home().players[6];
+    receiver.cache.Live().end = {300.0f, 0.0f, 400.0f};
+    KTME_BallState& ball = match.ball.Live();
+    ball.receiver = &receiver;
+    ball.end = {300.0f, 0.0f, 400.0f};
+    for (cKTME_Team* side : {&home(), &visitors()})
+        for (int32_t i = 0; i < 11; ++i) side->players[i].Set_Flag(KTME_Stat::DONE, true);
+    Live().period = 2;
+    Live().current_play = 0;
+    Live().start_time = 100.0f;
+    Live().duration = 25.0f;
+    match.Step_Engine(*control);
+    EXPECT_EQ(match.ball.Live().holder, &receiver);
+    EXPECT_EQ(match.ball.Live().receiver, nullptr);
+    EXPECT_EQ(match.ball.Live().side, 0);
+    EXPECT_EQ(Live().start_time, 125.0f);
+    EXPECT_EQ(control->match_time, 125.0f);
+    EXPECT_EQ(Live().current_play, 1);
+    EXPECT_EQ(Live().previous_play, 0);
+    // Every line-up player ran the kick-off stand-in once and took the default move.
+    EXPECT_EQ(match.ran.size(), 22u);
+    EXPECT_EQ(KTME_Last_Stand_In_Play, 1);
+
+    // A receiver the ball does not reach exactly loses it to nobody.
+    match.ran.clear();
+    ball.receiver = &visitors().players[3];
+    ball.end = {301.0f, 0.0f, 400.0f};
+    match.Step_Engine(*control);
+    EXPECT_EQ(match.ball.Live().holder, nullptr);
+    EXPECT_TRUE(match.ran.empty());  // the kick-off set-up has its play already
+
+    const struct {
+        int32_t before;
+        bool decided, scored;
+        int32_t after;
+    } shoot_out[] = {{4, false, false, 4}, {0, false, false, 69}, {69, false, false, 70}, {72, false, false, 73},
+                     {73, true, false, 75}, {73, false, true, 74}, {73, false, false, 70}, {74, false, false, 70}};
+    for (const auto& r : shoot_out) {
+        SCOPED_TRACE(r.before);
+        home().shootout_kicks = r.decided ? 3 : 0;
+        home().shootout_goals = r.decided ? 3 : 0;
+        visitors().shootout_kicks = r.decided ? 3 : 0;
+        visitors().shootout_goals = 0;
+        home().last_kick_scored = r.scored;
+        match.ball.Live().shooter = &home().players[9];
+        Live().period = 27;
+        Live().current_play = r.before;
+        match.Step_Engine(*control);
+        EXPECT_EQ(Live().current_play, r.after);
+        EXPECT_EQ(Live().period, 27);
+    }
+    Live().current_play = 75;
+    match.Step_Engine(*control);
+    EXPECT_EQ(Live().period, 13);
+    EXPECT_EQ(Live().current_play, 4);
+}
+
+TEST_F(Periods, WithoutAHolderTheInitiativeSideGoesFirst) {
+    Live().period = 4;
+    Live().current_play = 20;
+    control->initiative_side = 1;
+    match.Step_Engine(*control);
+    ASSERT_EQ(match.ran.size(), 22u);
+    EXPECT_EQ(match.ran.front(), 0);
+    // The holder runs first, then his side.
+    match.ran.clear();
+    match.ball.Live().holder = &home().players[7];
+    match.Step_Engine(*control);
+    ASSERT_EQ(match.ran.size(), 22u);
+    EXPECT_EQ(match.ran[0], 7);
+    EXPECT_EQ(match.ran[1], 0);
+    // The last touch becomes the holder at the end of the plays.
+    match.ball.Live().holder = nullptr;
+    match.ball.Live().last_touch = &visitors().players[2];
+    match.Run_Plays(*control);
+    EXPECT_EQ(match.ball.Live().holder, &visitors().players[2]);
+    EXPECT_EQ(match.ball.Live().last_touch, nullptr);
+    EXPECT_EQ(match.ball.Live().side, 1);
+}
+
+TEST_F(Periods, ABadPlayCodeIsReportedAndThePlayersStepSkipped) {
+    DebugCapture capture;
+    cKTME_Player& p = home().players[4];
+    p.cache.Live().end = {-50.0f, 0.0f, 20000.0f};
+    Live().period = 4;
+    Live().current_play = 80;
+    p.DoGeneralPlay();
+    EXPECT_TRUE(capture.Has("cKTME_Player::DoGeneralPlay - error with current play"));
+    EXPECT_TRUE(p.Has_Flag(KTME_Stat::DONE));
+    EXPECT_EQ(p.cache.Live().end.x, -50.0f);
+    EXPECT_TRUE(match.ran.empty());
+    // A play that goes on keeps its move inside the pitch and counts the step.
+    p.Set_Flag(KTME_Stat::DONE, false);
+    control->Register_Play(5, &Play_Seven);
+    Live().current_play = 5;
+    Live().duration = 40.0f;
+    p.DoGeneralPlay();
+    EXPECT_EQ(p.cache.Live().end.x, 0.0f);
+    EXPECT_EQ(p.cache.Live().end.z, control->pitch.Length);
+    EXPECT_EQ(p.time_played, 40.0f);
+    EXPECT_TRUE(match.ran.empty());
+    p.DoGeneralPlay();  // done already this step
+    EXPECT_EQ(p.time_played, 40.0f);
+    // No play runs in the intervals.
+    p.Set_Flag(KTME_Stat::DONE, false);
+    control->Register_Play(5, &Play_Error);
+    capture.Clear();
+    Live().period = 7;
+    p.DoGeneralPlay();
+    EXPECT_TRUE(capture.Get().empty());
+}
+
+TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
+    DebugCapture capture;
+    cKTME_Control control;
+    EXPECT_TRUE(capture.Get().empty());
+    EXPECT_EQ(control.Get_Play_Function(0), nullptr);
+    EXPECT_EQ(control.Get_Play_Function(76), nullptr);
+    EXPECT_EQ(control.Get_Play_Function(-1), nullptr);
+    std::set<KTME_CurrentPlayFunction> distinct;
+    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) {
+        KTME_CurrentPlayFunction play = control.Get_Play_Function(code);
+        ASSERT_NE(play, nullptr) << code;
+        distinct.insert(play);
+        EXPECT_EQ(play(nullptr), 1);
+        EXPECT_EQ(KTME_Last_Stand_In_Play, code);
+    }
+    EXPECT_EQ(distinct.size(), 75u);
+    control.Register_Play(12, &Play_Seven);
+    EXPECT_TRUE(capture.Has("cKTME_Control::RegisterCurrentPlayFunction - already got a function for this"));
+    EXPECT_EQ(control.Get_Play_Function(12), &Play_Seven);
+    control.Register_Play(0, nullptr);
+    EXPECT_TRUE(capture.Has("cKTME_Control::RegisterCurrentPlayFunction - no function"));
+    EXPECT_EQ(control.Get_Play_Function(0), nullptr);
+}
