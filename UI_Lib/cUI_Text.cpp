@@ -12,12 +12,15 @@
 #include "cBPC_CharMap.h"
 #include "cBPC_Reader.h"
 #include "cUI_ElementKinds.h"
+#include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
 #include "cUI_TextList.h"
+#include "cZE_Display.h"
 #include "cZE_Font.h"
 #include "cZE_FontManager.h"
+#include "cZE_ZPlane_System.h"
 #include "cZE_ZPlane_Texture.h"
 
 namespace {
@@ -26,6 +29,9 @@ constexpr uint16_t kAcceptSound = 14002;
 constexpr int32_t kPlaceholderString = 328;
 constexpr const char* kNotLocalised = "Not Localised";
 constexpr uint32_t kChangeBit21 = 1u << 21;
+constexpr size_t kTickerLimit = 1023;
+// Wrapped texts are measured in a box this high.
+constexpr float kMeasureHeight = 1000;
 
 bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
@@ -77,6 +83,9 @@ void cUI_Text::ReleaseMembers() {
     options &= ~(0xFFu | TXO_PENDING | (3u << 18) | TXO_BIT24);
     options |= (0xFFu << TXO_MAX_SHIFT) | TXO_CARET;
     scroll_speed = 1;
+    scroll_offset = scroll_position = 0;
+    scroll_start = 0;
+    ticker.clear();
     linked_text.Clear();
     line_height = 23;
     measured_height = 0;
@@ -107,7 +116,10 @@ int32_t cUI_Text::SetText(const char* t) {
     if (next.empty()) next = " ";
     if ((options & TXO_UPPER) != 0) next = Upper(next);
     text = next;
+    scroll_start = 0;
     Measure();
+    // A ticker's text enters from the right.
+    if (font != nullptr && GetTextMode() == MODE_TICKER) scroll_offset = GetScaledWidth();
     change_flags |= CH_REDRAW;
     AllocQuads(static_cast<uint32_t>(GetQuadCount()));
     return 1;
@@ -139,6 +151,89 @@ void cUI_Text::SetFontID(cID id) {
 void cUI_Text::SetTextMode(int32_t mode) {
     if (mode == GetTextMode()) return;
     flags_text = (flags_text & ~TXF_MODE_MASK) | ((static_cast<uint32_t>(mode) & 7u) << TXF_MODE_SHIFT);
+}
+
+int32_t cUI_Text::IsDynamic() {
+    if (GetTextMode() == MODE_TICKER || IsFocusable() || binding.HasContextOrField()) return 1;
+    return update_mode > 1 ? 1 : 0;
+}
+
+void cUI_Text::SetCornerColour(int32_t corner, uint32_t argb) {
+    for (int i = 0; i < 4; ++i) colours.corner[corner & 3][i] = static_cast<uint8_t>(argb >> (8 * i));
+    colours.flags |= cZE_QuadColours::CHANGED;
+    change_flags |= CH_COLOUR;
+    if ((flags_text & TXF_COLOUR_REDRAWS) != 0) change_flags |= CH_REDRAW;
+}
+
+float cUI_Text::GetTextHeight() {
+    cZE_Font* f = Get_Font();
+    if (f == nullptr) return 0;
+    if (GetTextMode() != MODE_WRAP) return f->GetTable().line_height;
+    if (measured_height != 0) return measured_height;
+    f->SetBox(0, 0, GetWidth(), GetHeight());
+    measured_height = f->SubmitTextBlock(text.c_str(), nullptr, 0, GetAlignmentMode(), nullptr, nullptr, nullptr, false, true);
+    return measured_height;
+}
+
+float cUI_Text::MeasureText() {
+    cZE_Font* f = Get_Font();
+    if (f == nullptr) return 0;
+    if (GetTextMode() != MODE_WRAP) return f->GetTable().line_height;
+    f->SetBox(0, 0, GetWidth(), kMeasureHeight);
+    return f->SubmitTextBlock(text.c_str(), nullptr, 0, GetAlignmentMode(), nullptr, nullptr, nullptr, false, true);
+}
+
+int32_t cUI_Text::FitsWidth(const char* t) {
+    cZE_Font* f = t != nullptr ? Get_Font() : nullptr;
+    if (f == nullptr) return 1;
+    const std::string shown = (options & TXO_UPPER) != 0 ? Upper(t) : std::string(t);
+    return f->GetTextWidth(shown.c_str(), -1.0f, 0) <= GetScaledWidth() ? 1 : 0;
+}
+
+void cUI_Text::TickerStep() {
+    if (GetTextMode() != MODE_TICKER) {
+        scroll_position = 0;
+        return;
+    }
+    const cUI_System* ui = cUI_System::Get();
+    const cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
+    if (text.empty() || (flow != nullptr && flow->IsInTransition())) return;
+    cZE_Font* f = Get_Font();
+    if (f == nullptr) return;
+    const cZE_Display* display = cZE_Display::GetCurrent();
+    const float scale = display != nullptr ? display->GetFrameTimeScale() : 1.0f;
+    scroll_speed = scale > 0 && scale < 5 ? scale : 1.0f;
+    if (scroll_start >= text.size()) scroll_start = 0;
+    const auto width_of = [f](char c) {
+        const char one[2] = {c, '\0'};
+        return f->GetTextWidth(one, -1.0f, 0);
+    };
+    const float first = std::round(width_of(text[scroll_start]));
+    // A character that has scrolled out on the left is dropped; after the last one the text starts again.
+    if (-scroll_offset >= first) {
+        scroll_offset += first;
+        if (++scroll_start >= text.size()) {
+            scroll_start = 0;
+            scroll_offset = GetScaledWidth() - first;
+        }
+    }
+    // Only a text wider than its box moves.
+    if (text_width > GetWidth() || (options & TXO_BIT23) != 0) {
+        scroll_offset -= scroll_speed;
+        if (scroll_offset < -text_width) scroll_offset = GetScaledWidth();
+        scroll_position = scroll_offset;
+    } else {
+        scroll_offset = scroll_position = 0;
+    }
+    ticker.clear();
+    const float room = GetScaledWidth() - first - scroll_offset;
+    float used = 0;
+    for (size_t i = scroll_start; i < text.size() && ticker.size() < kTickerLimit; ++i) {
+        used += width_of(text[i]);
+        if (used > room) break;
+        ticker.push_back(text[i]);
+    }
+    change_flags |= CH_REDRAW;
 }
 
 int32_t cUI_Text::IsNavigable() {
@@ -332,6 +427,7 @@ int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
 }
 
 int32_t cUI_Text::Draw() {
+    TickerStep();
     if (IsFocused()) change_flags |= CH_REDRAW | kChangeBit21;
     const bool changed = (change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0;
     if (!changed || !IsActive() || !IsVisible()) return 0;
@@ -353,7 +449,10 @@ int32_t cUI_Text::Draw() {
     float ox = m[12] - (x - 1) - UI_DrawOffset[0];
     float oy = m[13] - y - UI_DrawOffset[1];
     const int32_t mode = GetTextMode();
-    if (mode != MODE_WRAP) {
+    if (mode == MODE_TICKER) {
+        change_flags |= CH_MATRIX;
+        ox += scroll_offset;
+    } else if (mode != MODE_WRAP) {
         f->SetBox(0, 0, w, h);
         float d[2] = {0, 0};
         f->AlignOffset(GetAlignmentMode(), d, text.c_str(), GetScaledWidth(), line_height * world_scale.x,
@@ -368,26 +467,46 @@ int32_t cUI_Text::Draw() {
     GetCornerColour(0, c);
     const uint32_t colour = static_cast<uint32_t>(c[0]) | (static_cast<uint32_t>(c[1]) << 8) |
                             (static_cast<uint32_t>(c[2]) << 16) | (static_cast<uint32_t>(c[3]) << 24);
-    cZE_ZPlane_Texture* batch = GetBatch();
-    const bool dynamic = IsDynamic() != 0;
-    if (batch != nullptr) {
-        if (mode == MODE_WRAP) {
-            f->SetBox(ox, oy, w, h);
-            measured_height = f->SubmitTextBlock(text.c_str(), dynamic ? nullptr : batch, colour, GetAlignmentMode(), nullptr,
-                                                 dynamic ? batch : nullptr, nullptr, dynamic, false);
-        } else {
-            uint32_t layout = 0;
-            if (IsFocused() && (options & TXO_CARET) != 0) layout |= 2;
-            if ((flags_text & TXF_BOX) != 0) layout |= 1;
-            if ((options & TXO_BIT24) != 0) layout |= 0x10;
-            f->SetBox(ox, oy, w, h);
-            f->SubmitString(text.c_str(), ox, oy, dynamic ? nullptr : batch, dynamic ? batch : nullptr, nullptr, dynamic, layout,
-                            colour, nullptr);
-        }
-    }
+    Submit(*f, colour);
     flags &= ~FLAG_VERTICES_DIRTY;
     change_flags &= ~(CH_COLOUR | CH_REDRAW | CH_MATRIX | kChangeBit21);
     return 1;
+}
+
+void cUI_Text::Submit(cZE_Font& f, uint32_t colour) {
+    cZE_ZPlane_Texture* batch = GetBatch();
+    if (batch == nullptr) return;
+    const bool dynamic = IsDynamic() != 0;
+    cZE_FontManager* fonts = cZE_FontManager::GetCurrent();
+    cZE_TextQuadSink* sink = fonts != nullptr ? fonts->GetQuadSink() : nullptr;
+    // Static glyphs go into this element's quad slots; dynamic ones gather in the batch until the flush.
+    if (dynamic) {
+        batch->BeginDynamic();
+    } else if (sink != nullptr) {
+        sink->BeginStatic(*this);
+    }
+    cZE_ZPlane_Texture* static_batch = dynamic ? nullptr : batch;
+    cZE_ZPlane_Texture* dynamic_batch = dynamic ? batch : nullptr;
+    const int32_t mode = GetTextMode();
+    if (mode == MODE_WRAP) {
+        // The transform carries the text's origin: glyphs are laid out from (0, 0).
+        f.SetBox(0, 0, GetWidth(), GetHeight());
+        measured_height =
+            f.SubmitTextBlock(text.c_str(), static_batch, colour, GetAlignmentMode(), nullptr, dynamic_batch, nullptr, dynamic, false);
+    } else {
+        uint32_t layout = 0;
+        if (IsFocused() && (options & TXO_CARET) != 0) layout |= 2;
+        if ((flags_text & TXF_BOX) != 0) layout |= 1;
+        if ((options & TXO_BIT24) != 0) layout |= 0x10;
+        f.SetBox(0, 0, GetWidth(), GetHeight());
+        const char* shown = mode == MODE_TICKER ? ticker.c_str() : text.c_str();
+        f.SubmitString(shown, 0, 0, static_batch, dynamic_batch, nullptr, dynamic, layout, colour, nullptr);
+    }
+    if (dynamic) {
+        cZE_ZPlane_System::FlushDynamic(batch, transform, this);
+    } else if (sink != nullptr) {
+        sink->EndStatic();
+    }
 }
 
 int32_t cUI_Text::ApplyClip() {

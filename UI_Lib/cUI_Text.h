@@ -40,6 +40,8 @@ public:
     ~cUI_Text() override;
 
     int32_t Draw() override;                                                   // 11
+    int32_t IsDynamic() override;                                              // 13
+    int32_t IsDynamicNow() override { return IsDynamic(); }                    // 14
     int32_t GetQuadCount() override;                                           // 34
     cUI_Base* Clone() const override;                                          // 36
     void ReleaseMembers() override;                                            // 38
@@ -62,6 +64,10 @@ public:
     void CopyFrom(const cUI_Base& source) override;                            // 206
     float GetTextWidth() const { return text_width; }                          // 208
     void SetTextWidth(float w) { text_width = w; }                             // 209
+    // One corner's colour from a word whose bytes are alpha, red, green, blue from the lowest.
+    void SetCornerColour(int32_t corner, uint32_t argb);                       // 210
+    // The line height, or in wrapped mode the height of the laid-out text (measured once per text).
+    float GetTextHeight();                                                     // 211
 
     // 0 for a null text; an empty one shows a single blank.
     int32_t SetText(const char* t);
@@ -81,6 +87,15 @@ public:
     int32_t GetMaxLength() const { return static_cast<int32_t>((options & TXO_MAX_MASK) >> TXO_MAX_SHIFT); }
     cID GetLinkedTextID() const { return linked_text; }
     float GetLineHeight() const { return line_height; }
+    // Wrapped mode: the text's height laid out in the element's width; other modes the font's line height.
+    float MeasureText();
+    // 1 when the text (upper-cased as this element would show it) is not wider than the element; also 1 for a
+    // null text or without a font.
+    int32_t FitsWidth(const char* t);
+    // Ticker: the horizontal offset of the text, the first character shown and the part of the text shown.
+    float GetScrollOffset() const { return scroll_offset; }
+    size_t GetScrollStart() const { return scroll_start; }
+    const std::string& GetTickerText() const { return ticker; }
     // A typed character (editable texts only).
     int32_t OnChar(int32_t code);
     // The key code as a character of the current map; 0 for none.
@@ -93,6 +108,10 @@ private:
     // This element is a key of the on-screen keyboard: types its caption into the linked text.
     void KeyPress();
     void Measure();
+    // The ticker moves one frame on (ticker mode only).
+    void TickerStep();
+    // The glyphs laid out for this text, into the layers' quads.
+    void Submit(cZE_Font& f, uint32_t colour);
 
     uint32_t flags_text = 0;
     uint32_t options = 0;
@@ -106,6 +125,11 @@ private:
     float text_width = 0;
     cID linked_text;
     float line_height = 23;
+    // Ticker: offset of the first character shown, its index and the characters that fit the box.
+    float scroll_offset = 0;
+    float scroll_position = 0;
+    size_t scroll_start = 0;
+    std::string ticker;
 };
 
 // The game's own string with this number (the placeholder of empty name fields is 328); null when none. The game

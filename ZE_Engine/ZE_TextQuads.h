@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class cZE_Primitive;
 class cZE_Texture;
 class cZE_ZPlane_Texture;
 
@@ -23,6 +24,9 @@ struct cZE_TextQuad {
 class cZE_TextQuadSink {
 public:
     virtual ~cZE_TextQuadSink() = default;
+    // The static quads between these two fill the primitive's quad slots under its transform.
+    virtual void BeginStatic(cZE_Primitive&) {}
+    virtual void EndStatic() {}
     virtual void SubmitStatic(const cZE_TextQuad& quad, cZE_ZPlane_Texture* batch) = 0;
     virtual void SubmitDynamic(const cZE_TextQuad& quad, cZE_ZPlane_Texture* batch) = 0;
 };

@@ -12,11 +12,11 @@ struct ZE_QuadSlot;
 class cZE_TextZPlaneSink : public cZE_TextQuadSink {
 public:
     // The static quads that follow fill the primitive's quad slots in order, under its transform.
-    void BeginStatic(cZE_Primitive& primitive);
+    void BeginStatic(cZE_Primitive& primitive) override;
     // The same with slots and a transform of the caller's (null: the identity).
     void BeginStatic(ZE_QuadSlot* slots, uint32_t slot_count, const float* transform);
     // Forgets the slots; static quads submitted without them are dropped.
-    void EndStatic();
+    void EndStatic() override;
     uint32_t GetStaticWritten() const { return written; }
     // Static quads that found no free slot: the element asked for fewer quads than its text needs.
     uint32_t GetStaticDropped() const { return dropped; }

@@ -5,6 +5,7 @@
 
 #include "BPC_Bytes.h"
 #include "UI_Fakes.h"
+#include "UI_TestFont.h"
 #include "UI_TestElements.h"
 #include "UI_TypeIDs.h"
 #include "WB_MenuWriter.h"
@@ -21,9 +22,7 @@ class Text : public ::testing::Test {
 protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
-        BPC_System().SetLanguage(1);
-        const std::string map = fixtures::WesternMap();
-        ASSERT_TRUE(cBPC_CharMap::LoadFromMemory(1252, reinterpret_cast<const uint8_t*>(map.data()), map.size()));
+        ASSERT_TRUE(UI_LoadWesternMap());
         UI_SetSceneLink(&link);
     }
     void TearDown() override {
