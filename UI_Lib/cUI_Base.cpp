@@ -9,6 +9,7 @@
 #include "cUI_EventSystem.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cUI_ToolTipLink.h"
 #include "cZE_ZPlane_System.h"
 #include "cZE_ZPlane_Texture.h"
 
@@ -36,6 +37,7 @@ cUI_Base::cUI_Base() {
 
 cUI_Base::~cUI_Base() {
     cUI_DeleteWatch::NoteDeleted(this);
+    if (UI_OpenToolTip == this) UI_OpenToolTip = nullptr;
     if (cUI_System* ui = cUI_System::Get()) {
         if (ui->GetFocusedElement() == this) ui->SetFocusedElement(nullptr);
     }
@@ -358,6 +360,15 @@ bool cUI_Base::IsTransparent() {
         if (clear(e->parent->colours)) return true;
     }
     return false;
+}
+
+int32_t cUI_Base::RemoveFromPlanes(cUI_Base* element) {
+    if (element == nullptr) return 0;
+    if (element->scene != nullptr) element->scene->GetLayerSystem().RemovePrimitive(element);
+    if (element != UI_OpenToolTip) return 1;
+    UI_OpenToolTip = nullptr;
+    delete element;
+    return 0;
 }
 
 GLenum cUI_Base::BlendFactor(uint32_t code) {

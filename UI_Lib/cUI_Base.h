@@ -15,7 +15,7 @@
 
 class cNDS_Store;
 struct cUI_Picture;
-class cUI_EventBlock;
+class cUI_EVB;
 class cUI_EventSystem;
 class cUI_Scene;
 class cUI_TextList;
@@ -275,7 +275,7 @@ public:
     void SetLocalScaleIfChanged(const ZVec3f& s);
     void MarkForRefreshRecursive(bool needs_refresh, bool redraw);
     // The event block with the id, or null (no event system, id 0 or 1000 and more).
-    cUI_EventBlock* FindEventBlock(int32_t block_id);
+    cUI_EVB* FindEventBlock(int32_t block_id);
     int32_t IsEvent401Running();
     // The block's time to 0 and its running bit to `running`; 0 when the element has no such block.
     int32_t RestartEventBlock(int32_t block_id, int32_t running);
@@ -287,6 +287,8 @@ public:
     void CallLeaveCallback();
     void CallFrameCallback();
     static GLenum BlendFactor(uint32_t code);
+    // Off its scene's 2D layers: 1, or 0 for null and for the open tool tip, which is deleted as well.
+    static int32_t RemoveFromPlanes(cUI_Base* element);
 
     // Menu elements answer their menu flags and, when they clip, their clip rectangle (the menu class overrides both).
     virtual uint32_t GetMenuFlags() const { return 0; }

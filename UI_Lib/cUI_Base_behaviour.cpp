@@ -138,7 +138,7 @@ void cUI_Base::ReplaceID(cID from, cID to) {
     if (event_system != nullptr) event_system->ReplaceID(from, to);
 }
 
-cUI_EventBlock* cUI_Base::FindEventBlock(int32_t block_id) {
+cUI_EVB* cUI_Base::FindEventBlock(int32_t block_id) {
     if (event_system == nullptr || block_id <= 0 || block_id >= 1000) return nullptr;
     return event_system->FindBlock(block_id);
 }

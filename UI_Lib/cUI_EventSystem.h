@@ -1,4 +1,4 @@
-/** @file cUI_EventSystem.h What an element asks of its event system (its event blocks); the event-block system fills it. */
+/** @file cUI_EventSystem.h What an element asks of its event system (its event blocks); cUI_Event_Sys is the game's. */
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,7 @@
 
 class cBPC_Reader;
 class cUI_Base;
-// One event block; the event-block system defines it.
-class cUI_EventBlock;
+class cUI_EVB;
 
 class cUI_EventSystem {
 public:
@@ -32,7 +31,7 @@ public:
     // The element's aspect correction, passed on to the blocks.
     virtual void SetAspect(int32_t a, int32_t b) = 0;
     // The block with this id (1-999), or null.
-    virtual cUI_EventBlock* FindBlock(int32_t id) = 0;
+    virtual cUI_EVB* FindBlock(int32_t id) = 0;
     // The block's running bit; false without the block.
     virtual bool IsRunning(int32_t id) = 0;
     // The block's time set to 0 and its running bit to `running`; false without the block.

@@ -38,6 +38,8 @@ public:
     virtual void SendMessage(cUI_Scene&, int32_t) {}
     // A message delivered at once to one element of the scene.
     virtual void SendMessageTo(cUI_Scene&, cUI_Base&, int32_t) {}
+    // The event block with this id on the element with this ID has finished: the messages that started it hear of it.
+    virtual void MessageDone(cUI_Scene&, int32_t, cID) {}
     // The scene's focus system gives the element the focus; 1 when it moved.
     virtual int32_t SetFocus(cUI_Scene&, cUI_Base&) { return 0; }
     // The element is the focus of its scene's current focus group.

@@ -7,7 +7,9 @@
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cUI_DataStoreLink.h"
+#include "cUI_EventSystem.h"
 #include "cUI_EngineLink.h"
+#include "cUI_Event_Sys.h"
 #include "cUI_FlowLink.h"
 #include "cUI_ReadyCheck.h"
 #include "cUI_Scene.h"
@@ -37,6 +39,8 @@ cUI_System::cUI_System() {
     ready_check = &cUI_EngineLink::Get();
     // Elements take their item indexes from the pool from the start, not only after Initialise.
     element_pool.Initialise(ELEMENT_INDEXES, false);
+    // Elements with event blocks get the game's event system unless another is installed.
+    if (UI_GetEventSystemMaker() == nullptr) UI_SetEventSystemMaker(cUI_Event_Sys::Make);
     ResetNow();
 }
 

@@ -17,6 +17,7 @@
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
 #include "cUI_TextList.h"
+#include "cUIP_Title.h"
 #include "cZE_Display.h"
 #include "cZE_Font.h"
 #include "cZE_FontManager.h"
@@ -64,7 +65,82 @@ cUI_Text::cUI_Text() { cUI_Text::ReleaseMembers(); }
 
 cUI_Text::~cUI_Text() { cUI_Text::ReleaseMembers(); }
 
+void cUI_Text::DropTitle() {
+    if (title == nullptr) return;
+    // Off the layers first: their batches must not keep a deleted title.
+    if (scene != nullptr) scene->GetLayerSystem().RemovePrimitive(title);
+    delete title;
+    title = nullptr;
+}
+
+cZE_Primitive* cUI_Text::GetTextPrimitive() { return title; }
+
+cUIP_Title* cUI_Text::GetTitle() {
+    if (title != nullptr) return title;
+    title = new cUIP_Title();
+    title->SetOwner(this);
+    title->SetLayer(layer);
+    if (scene != nullptr) scene->MarkStaticLayersForRebuild();
+    return title;
+}
+
+void cUI_Text::DeleteTitle() {
+    DropTitle();
+    if (scene != nullptr) scene->MarkStaticLayersForRebuild();
+}
+
+void cUI_Text::BeforeAttach(cZE_ZPlane_Texture* batch) {
+    if (title != nullptr) title->AttachToBatch(batch);
+}
+
+void cUI_Text::DetachFromPlanes(cZE_ZPlane_System* layers) {
+    if (title != nullptr && layers != nullptr) layers->RemovePrimitive(title);
+}
+
+int32_t cUI_Text::CanFocus() {
+    tool_tip.Close();
+    return 1;
+}
+
+int32_t cUI_Text::OnLeft(int32_t state, float amount) {
+    cUI_Base* tip = tool_tip.Get();
+    if (state == 0 || tip == nullptr) return 0;
+    if (tip->OnLeft(state, amount) == 0) tool_tip.Close();
+    return 1;
+}
+
+int32_t cUI_Text::OnRight(int32_t state, float amount) {
+    cUI_Base* tip = tool_tip.Get();
+    return state != 0 && tip != nullptr ? tip->OnRight(state, amount) : 0;
+}
+
+int32_t cUI_Text::OnUp(int32_t state, float amount) {
+    if (state == 0) return 1;
+    cUI_Base* tip = tool_tip.Get();
+    return tip != nullptr ? tip->OnUp(state, amount) : 0;
+}
+
+int32_t cUI_Text::OnDown(int32_t state, float amount) {
+    if (state == 0) return 1;
+    cUI_Base* tip = tool_tip.Get();
+    return tip != nullptr ? tip->OnDown(state, amount) : 0;
+}
+
+int32_t cUI_Text::OnBack(int32_t state) {
+    if (state != 0) return 1;
+    if (tool_tip.Get() == nullptr) return 0;
+    tool_tip.Close();
+    return 1;
+}
+
+int32_t cUI_Text::OnInfo(int32_t state, float) {
+    if (state != 0) return 1;
+    return tool_tip.Toggle(*this, transform[12], transform[13]);
+}
+
 void cUI_Text::ReleaseMembers() {
+    tool_tip.Close();
+    DropTitle();
     text.clear();
     options &= ~TXO_UPPER;
     font_id.Clear();
@@ -329,12 +405,13 @@ void cUI_Text::KeyPress() {
     }
 }
 
-int32_t cUI_Text::OnAccept(int32_t state, float) {
+int32_t cUI_Text::OnAccept(int32_t state, float amount) {
     if (state != 0) return 0;
     if (Complete(linked_text)) {
         KeyPress();
         return 1;
     }
+    if (tool_tip.Get() != nullptr) return tool_tip.Accept(amount);
     options |= TXO_PENDING;
     element_flags |= EF_NEEDS_REFRESH;
     RefreshNDS();
@@ -356,7 +433,10 @@ void cUI_Text::ReplaceID(cID from, cID to) {
     if (linked_text == from) linked_text = to;
 }
 
-int32_t cUI_Text::CollectTexts(cUI_TextList& list) { return list.AddUnique(text.c_str()); }
+int32_t cUI_Text::CollectTexts(cUI_TextList& list) {
+    const int32_t titles = title != nullptr ? list.AddUnique(title->GetText().c_str()) : 0;
+    return titles + list.AddUnique(text.c_str());
+}
 
 void cUI_Text::SetAspect(int32_t a, int32_t b) {
     cUI_Base::SetAspect(a, b);
@@ -394,6 +474,7 @@ void cUI_Text::CopyFrom(const cUI_Base& source) {
     measured_height = other->measured_height;
     text_width = other->text_width;
     line_height = other->line_height;
+    if (other->title != nullptr) GetTitle()->CopyFrom(*other->title);
 }
 
 int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file) {
@@ -423,11 +504,13 @@ int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
         const char* s = scene != nullptr ? scene->GetString(index) : nullptr;
         e->SetText(s != nullptr ? s : kNotLocalised);
     }
+    if (BPC_GetU16(block + 28) != 0) e->GetTitle()->Load(block, e);
     return UI_ReadEventBlocks(e, node, file);
 }
 
 int32_t cUI_Text::Draw() {
     TickerStep();
+    const uint32_t changes_before = change_flags;
     if (IsFocused()) change_flags |= CH_REDRAW | kChangeBit21;
     const bool changed = (change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0;
     if (!changed || !IsActive() || !IsVisible()) return 0;
@@ -436,6 +519,7 @@ int32_t cUI_Text::Draw() {
         return 1;
     }
     InvalidateBuffers();
+    if (title != nullptr && (change_flags & CH_MATRIX) != 0) title->SetTitleFlags(title->GetTitleFlags() | cUIP_Title::TF_MATRIX);
     // Without its font the element draws nothing and keeps its text.
     cZE_Font* f = Get_Font();
     if (f == nullptr) return 0;
@@ -463,14 +547,30 @@ int32_t cUI_Text::Draw() {
     transform[12] = std::trunc(ox);
     transform[13] = std::trunc(oy);
     transform[14] = 1;
+    if (title != nullptr) title->SetFlags(title->GetFlags() | FLAG_VERTICES_DIRTY);
     uint8_t c[4];
     GetCornerColour(0, c);
     const uint32_t colour = static_cast<uint32_t>(c[0]) | (static_cast<uint32_t>(c[1]) << 8) |
                             (static_cast<uint32_t>(c[2]) << 16) | (static_cast<uint32_t>(c[3]) << 24);
     Submit(*f, colour);
+    if (title != nullptr && (changes_before & (CH_COLOUR | CH_MATRIX)) != 0) PlaceTitle(c[0]);
     flags &= ~FLAG_VERTICES_DIRTY;
     change_flags &= ~(CH_COLOUR | CH_REDRAW | CH_MATRIX | kChangeBit21);
     return 1;
+}
+
+void cUI_Text::PlaceTitle(uint8_t alpha) {
+    float* m = title->GetTransform();
+    std::memcpy(m, transform, sizeof transform);
+    m[12] = world_position.x;
+    m[13] = world_position.y;
+    m[14] = world_position.z;
+    title->SetOwner(this);
+    title->SetLayer(layer);
+    uint8_t c[4];
+    std::memcpy(c, title->GetColour(), sizeof c);
+    c[0] = alpha;
+    title->SetColour(c);
 }
 
 void cUI_Text::Submit(cZE_Font& f, uint32_t colour) {

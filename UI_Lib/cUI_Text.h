@@ -4,8 +4,10 @@
 #include <string>
 
 #include "cUI_Base.h"
+#include "cUI_ToolTipLink.h"
 
 class cBPC_Reader;
+class cUIP_Title;
 class cZE_Font;
 
 class cUI_Text : public cUI_Base {
@@ -42,9 +44,12 @@ public:
     int32_t Draw() override;                                                   // 11
     int32_t IsDynamic() override;                                              // 13
     int32_t IsDynamicNow() override { return IsDynamic(); }                    // 14
+    void BeforeAttach(cZE_ZPlane_Texture* batch) override;                     // 20
+    void DetachFromPlanes(cZE_ZPlane_System* layers) override;                 // 21
     int32_t GetQuadCount() override;                                           // 34
     cUI_Base* Clone() const override;                                          // 36
     void ReleaseMembers() override;                                            // 38
+    int32_t CanFocus() override;                                               // 67
     const char* GetTextPtr() override { return text.empty() ? nullptr : text.c_str(); }  // 114
     void SetDataText(const char* t) override { SetText(t); }                  // 116
     int32_t GetPendingSelect() override { return (options & TXO_PENDING) != 0 ? 1 : 0; }  // 122
@@ -52,12 +57,19 @@ public:
     int32_t IsNavigable() override;                                            // 138
     int32_t OnFocusGained() override;                                          // 144
     int32_t OnFocusLost() override;                                            // 145
-    int32_t OnUp(int32_t state, float) override { return state == 0 ? 1 : 0; }    // 161
-    int32_t OnDown(int32_t state, float) override { return state == 0 ? 1 : 0; }  // 162
+    int32_t OnLeft(int32_t state, float amount) override;                      // 159
+    int32_t OnRight(int32_t state, float amount) override;                     // 160
+    int32_t OnUp(int32_t state, float amount) override;                        // 161
+    int32_t OnDown(int32_t state, float amount) override;                      // 162
     int32_t OnAccept(int32_t state, float amount) override;                    // 163
-    int32_t OnBack(int32_t state) override { return state != 0 ? 1 : 0; }     // 164
+    int32_t OnBack(int32_t state) override;                                    // 164
+    int32_t OnInfo(int32_t state, float amount) override;                      // 166
     void OnSceneEnter() override;                                              // 187
     void ReplaceID(cID from, cID to) override;                                 // 188
+    cZE_Primitive* GetTextPrimitive() override;                                // 189
+    // Created on first use, on the element's layer.
+    cUIP_Title* GetTitle();                                                    // 190
+    void DeleteTitle();                                                        // 191
     int32_t ApplyClip() override;                                              // 194
     int32_t CollectTexts(cUI_TextList& list) override;                         // 202
     void SetAspect(int32_t a, int32_t b) override;                             // 204
@@ -86,6 +98,8 @@ public:
     // The on-screen keyboard's limit for the text this key types into.
     int32_t GetMaxLength() const { return static_cast<int32_t>((options & TXO_MAX_MASK) >> TXO_MAX_SHIFT); }
     cID GetLinkedTextID() const { return linked_text; }
+    // The open tool tip, or null.
+    cUI_Base* GetToolTip() const { return tool_tip.Get(); }
     float GetLineHeight() const { return line_height; }
     // Wrapped mode: the text's height laid out in the element's width; other modes the font's line height.
     float MeasureText();
@@ -112,6 +126,10 @@ private:
     void TickerStep();
     // The glyphs laid out for this text, into the layers' quads.
     void Submit(cZE_Font& f, uint32_t colour);
+    // The title follows the element: its transform at the element's position, layer and corner 0's alpha.
+    void PlaceTitle(uint8_t alpha);
+    // The title off the layers and deleted.
+    void DropTitle();
 
     uint32_t flags_text = 0;
     uint32_t options = 0;
@@ -125,6 +143,8 @@ private:
     float text_width = 0;
     cID linked_text;
     float line_height = 23;
+    cUIP_Title* title = nullptr;
+    cUI_ToolTipHolder tool_tip;
     // Ticker: offset of the first character shown, its index and the characters that fit the box.
     float scroll_offset = 0;
     float scroll_position = 0;

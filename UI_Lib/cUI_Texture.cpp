@@ -42,6 +42,7 @@ cUI_Texture::cUI_Texture() {
 cUI_Texture::~cUI_Texture() { cUI_Texture::ReleaseMembers(); }
 
 void cUI_Texture::ReleaseMembers() {
+    tool_tip.Close();
     texture_flags &= ~0xFFFu;
     shown = nullptr;
     spare[0] = spare[1] = 0;
@@ -92,6 +93,37 @@ float cUI_Texture::GetScaledHeight() const {
 int32_t cUI_Texture::Invalidate() {
     if ((texture_flags & TF_NO_INVALIDATE) != 0) return 0;
     return cUI_Base::Invalidate();
+}
+
+int32_t cUI_Texture::CanFocus() {
+    tool_tip.Close();
+    return 1;
+}
+
+int32_t cUI_Texture::PassToTip(int32_t (cUI_Base::*key)(int32_t, float), int32_t state, float amount) {
+    if (state == 0) return 1;
+    cUI_Base* tip = tool_tip.Get();
+    return tip != nullptr ? (tip->*key)(state, amount) : 0;
+}
+
+int32_t cUI_Texture::OnLeft(int32_t state, float amount) {
+    if (state == 0) return 1;
+    cUI_Base* tip = tool_tip.Get();
+    if (tip == nullptr) return 0;
+    if (tip->OnLeft(state, amount) == 0) tool_tip.Close();
+    return 1;
+}
+
+int32_t cUI_Texture::OnBack(int32_t state) {
+    if (state != 0) return 1;
+    if (tool_tip.Get() == nullptr) return 0;
+    tool_tip.Close();
+    return 1;
+}
+
+int32_t cUI_Texture::OnInfo(int32_t state, float) {
+    if (state != 0) return 1;
+    return tool_tip.Toggle(*this, transform[12], transform[13]);
 }
 
 int32_t cUI_Texture::Tick(int32_t frame) {
@@ -188,10 +220,11 @@ int32_t cUI_Texture::OnSetBitmap(const cUI_Picture& p) {
     return 1;
 }
 
-int32_t cUI_Texture::OnAccept(int32_t state, float) {
+int32_t cUI_Texture::OnAccept(int32_t state, float amount) {
     if (state != 0) return 0;
     if ((state_flags & SF_SILENT) == 0) UI_GetSceneLink().PlaySound(cID(4, kAcceptSound));
     if (scene != nullptr) scene->SetContextElement(binding.GetContextSlot(), this);
+    if (tool_tip.Get() != nullptr) return tool_tip.Accept(amount);
     element_flags |= EF_NEEDS_REFRESH | EF_PRIMED;
     texture_flags |= TF_PENDING;
     RefreshNDS();

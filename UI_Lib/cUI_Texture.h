@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cUI_Base.h"
+#include "cUI_ToolTipLink.h"
 #include "cZE_ZPlane_Quad.h"
 
 class cBPC_Reader;
@@ -34,6 +35,7 @@ public:
     cUI_Base* Clone() const override;                                      // 36
     void ReleaseMembers() override;                                        // 38
     int32_t Tick(int32_t frame) override;                                  // 41
+    int32_t CanFocus() override;                                           // 67
     float GetScaledWidth() const override;                                 // 74
     float GetScaledHeight() const override;                                // 75
     int32_t OnSetBitmap(const cUI_Picture& picture) override;              // 120
@@ -41,12 +43,13 @@ public:
     int32_t GetPendingSelect() override { return (texture_flags & TF_PENDING) != 0 ? 1 : 0; }  // 122
     void ClearPendingSelect() override { texture_flags &= ~TF_PENDING; }   // 123
     int32_t Invalidate() override;                                         // 126
-    int32_t OnLeft(int32_t state, float) override { return state == 0 ? 1 : 0; }   // 159
-    int32_t OnRight(int32_t state, float) override { return state == 0 ? 1 : 0; }  // 160
-    int32_t OnUp(int32_t state, float) override { return state == 0 ? 1 : 0; }     // 161
-    int32_t OnDown(int32_t state, float) override { return state == 0 ? 1 : 0; }   // 162
+    int32_t OnLeft(int32_t state, float amount) override;                 // 159
+    int32_t OnRight(int32_t state, float amount) override { return PassToTip(&cUI_Base::OnRight, state, amount); }  // 160
+    int32_t OnUp(int32_t state, float amount) override { return PassToTip(&cUI_Base::OnUp, state, amount); }        // 161
+    int32_t OnDown(int32_t state, float amount) override { return PassToTip(&cUI_Base::OnDown, state, amount); }    // 162
     int32_t OnAccept(int32_t state, float amount) override;                // 163
-    int32_t OnBack(int32_t state) override { return state != 0 ? 1 : 0; } // 164
+    int32_t OnBack(int32_t state) override;                                // 164
+    int32_t OnInfo(int32_t state, float amount) override;                  // 166
     void SetAspect(int32_t a, int32_t b) override;                         // 204
     void CopyFrom(const cUI_Base& source) override;                        // 206
     bool GetTextureOption0() const { return (texture_flags & TF_OPTION0) != 0; }   // 208
@@ -63,6 +66,8 @@ public:
     cUI_WidgetView* GetWidget() const { return widget; }
     // Takes ownership.
     void SetPictureSource(cUI_PictureSource* source);
+    // The open tool tip, or null.
+    cUI_Base* GetToolTip() const { return tool_tip.Get(); }
     // The quad of the last draw that reached the batches' stage.
     const cZE_ZPlane_Quad& GetLastQuad() const { return last_quad; }
 
@@ -75,6 +80,8 @@ private:
     // A page entry or a picture source sizes the element; otherwise the texture does.
     bool SizedByElement() const { return GetPageEntry() != 0 || picture != nullptr; }
     float* spare_values() { return GetSpareValues(); }
+    // State 0 is taken here; a key pressed goes to an open tool tip.
+    int32_t PassToTip(int32_t (cUI_Base::*key)(int32_t, float), int32_t state, float amount);
 
     cZE_Texture* shown = nullptr;
     float uv[4] = {0, 0, 1, 1};
@@ -83,6 +90,7 @@ private:
     cUI_WidgetView* widget = nullptr;
     uint32_t texture_flags = 0;
     cZE_ZPlane_Quad last_quad;
+    cUI_ToolTipHolder tool_tip;
 };
 
 // Draws of textures submitted statically since start (a UI-wide count).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cRM_Settings.h"
 #include "cUI_CoreLink.h"
 #include "cUI_DataStoreLink.h"
 #include "cUI_FlowLink.h"
@@ -203,6 +204,7 @@ public:
     void PostMessage(cUI_Scene& scene, int32_t id) override { posted.push_back({&scene, id}); }
     void SendMessage(cUI_Scene& scene, int32_t id) override { sent.push_back({&scene, id}); }
     void SendMessageTo(cUI_Scene&, cUI_Base& element, int32_t id) override { sent_to.push_back({&element, id}); }
+    void MessageDone(cUI_Scene&, int32_t id, cID element) override { done.push_back({id, element}); }
     int32_t SetFocus(cUI_Scene&, cUI_Base& element) override {
         focus_requests.push_back(&element);
         return 1;
@@ -217,6 +219,7 @@ public:
     std::vector<std::pair<cUI_Scene*, int32_t>> posted;
     std::vector<std::pair<cUI_Scene*, int32_t>> sent;
     std::vector<std::pair<cUI_Base*, int32_t>> sent_to;
+    std::vector<std::pair<int32_t, cID>> done;
     std::vector<cUI_Base*> focus_requests;
     cUI_Base* group_focus = nullptr;
     std::vector<cUI_Scene*> focus_restarts;
@@ -258,4 +261,13 @@ public:
     bool advancing = false;
     bool conversation = false;
     int32_t delivered = 0;
+};
+
+// The resource manager's settings of the tests: medium quality, English, the PC, no sound.
+class QualitySettings : public cRM_Settings {
+public:
+    int32_t GetQuality() const override { return 1; }
+    int32_t GetLanguage() const override { return 1; }
+    int32_t GetPlatform() const override { return 1; }
+    bool IsSoundDisabled() const override { return true; }
 };

@@ -57,9 +57,9 @@ public:
     void StopAll() override { TestLog().push_back("stop " + Tag(owner)); }
     void SetAllClocks(float) override {}
     void SetAspect(int32_t, int32_t) override { ++aspects; }
-    cUI_EventBlock* FindBlock(int32_t id) override {
+    cUI_EVB* FindBlock(int32_t id) override {
         for (int32_t i : ids)
-            if (i == id) return reinterpret_cast<cUI_EventBlock*>(this);
+            if (i == id) return reinterpret_cast<cUI_EVB*>(this);
         return nullptr;
     }
     bool IsRunning(int32_t id) override {

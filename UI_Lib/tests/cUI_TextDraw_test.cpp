@@ -19,7 +19,9 @@
 #include "cBPC_TypeID_System.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cUIP_Title.h"
 #include "cUI_Text.h"
+#include "cUI_TextList.h"
 #include "cZE_GL.h"
 
 namespace {
@@ -95,8 +97,11 @@ TEST_F(TextDrawing, ATickerMovesOnlyWhenWiderThanItsBox) {
         EXPECT_EQ(e->GetTickerText(), c.shown);
         // The text is drawn where the ticker has moved it.
         const float moved = e->GetTransform()[12] - before;
-        if (c.offset == 0) EXPECT_FLOAT_EQ(moved, 0);
-        else if (c.start == 0) EXPECT_FLOAT_EQ(moved, -1);
+        if (c.offset == 0) {
+            EXPECT_FLOAT_EQ(moved, 0);
+        } else if (c.start == 0) {
+            EXPECT_FLOAT_EQ(moved, -1);
+        }
     }
 }
 
@@ -240,4 +245,83 @@ TEST_F(TextDrawing, StaticTextFillsItsSlotsAndDynamicTextFlushesItsBatch) {
     EXPECT_EQ(log.begun.size(), 1u);
     EXPECT_EQ(log.dynamic_quads.size(), 3u);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+TEST_F(TextDrawing, TheTitleComesFromTheBlockAndFollowsTheElement) {
+    WB_Menu menu;
+    menu.strings = {"", "Score", "League table"};
+    for (uint16_t item = 1; item <= 2; ++item) {
+        WB_MenuNode n;
+        n.id = cID(UILIB_TYPEID::Text, item).GetValue();
+        n.flags = (1u << 1) | (1u << 2);
+        n.layer = 12;
+        n.width = 100;
+        n.height = 20;
+        WB_MenuTextBlock block;
+        block.string_index = 1;
+        block.font_id = font->ID().GetValue();
+        block.title_string = item == 1 ? 2 : 7;  // 7: not in the file
+        const uint8_t colour[4] = {10, 20, 30, 40};
+        std::memcpy(block.title_colour, colour, 4);
+        const float layout[4] = {-50, 8, 2, 3};
+        std::memcpy(block.title_layout, layout, sizeof layout);
+        block.title_options[1] = 6;
+        block.title_plane_key = 13001;
+        block.title_flags = 5;  // options 1, option bit 4
+        n.body = WB_BuildMenuTextBlock(block);
+        menu.nodes.push_back(n);
+    }
+    const std::vector<uint8_t> image = WB_BuildMenuFile(menu);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "titles.mnb"), 1);
+    auto* e = dynamic_cast<cUI_Text*>(scene.FindElementByID(cID(UILIB_TYPEID::Text, 1)));
+    ASSERT_NE(e, nullptr);
+    auto* title = dynamic_cast<cUIP_Title*>(e->GetTextPrimitive());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), "League table");
+    EXPECT_EQ(title->GetColour()[0], 10);
+    EXPECT_EQ(title->GetColour()[3], 40);
+    EXPECT_FLOAT_EQ(title->GetLayout()[0], -50);
+    EXPECT_FLOAT_EQ(title->GetLayout()[3], 3);
+    EXPECT_EQ(title->GetOptions()[0], 255);
+    EXPECT_EQ(title->GetOptions()[1], 6);
+    EXPECT_EQ(title->GetPlaneKey(), 13001u);
+    EXPECT_EQ(title->GetLayer(), 12);
+    EXPECT_EQ(title->GetTitleFlags() & 0x13u, 0x11u);
+    cID owner;
+    title->GetID(owner);
+    EXPECT_EQ(owner, e->GetElementID());
+    auto* missing = dynamic_cast<cUI_Text*>(scene.FindElementByID(cID(UILIB_TYPEID::Text, 2)));
+    ASSERT_NE(missing, nullptr);
+    ASSERT_NE(missing->GetTextPrimitive(), nullptr);
+    EXPECT_EQ(dynamic_cast<cUIP_Title*>(missing->GetTextPrimitive())->GetText(), "Not Localised");
+
+    // Both texts are collected; a copy has a title of its own.
+    cUI_TextList list(8);
+    EXPECT_EQ(e->CollectTexts(list), 2);
+    EXPECT_TRUE(list.Contains("League table"));
+    std::unique_ptr<cUI_Base> copy(e->Clone());
+    auto* copied = dynamic_cast<cUIP_Title*>(copy->GetTextPrimitive());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, title);
+    EXPECT_EQ(copied->GetText(), "League table");
+    EXPECT_EQ(copied->GetColour()[1], 20);
+
+    // Drawn: the title stands at the element's position in corner 0's alpha and is laid out again.
+    e->SetColour(0x00FF00C0u);  // alpha 0xC0
+    e->SetPositionEx(ZVec3f{400, 300, 0}, false);
+    e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
+    title->SetFlags(0);
+    ASSERT_EQ(e->Draw(), 1);
+    const ZVec3f at = e->GetPosition();
+    EXPECT_FLOAT_EQ(title->GetTransform()[12], at.x);
+    EXPECT_FLOAT_EQ(title->GetTransform()[13], at.y);
+    EXPECT_EQ(title->GetColour()[0], 0xC0);
+    EXPECT_EQ(title->GetColour()[1], 20);
+    EXPECT_NE(title->GetFlags() & cZE_Primitive::FLAG_VERTICES_DIRTY, 0u);
+    EXPECT_NE(title->GetTitleFlags() & cUIP_Title::TF_COLOURS, 0u);
+
+    e->DeleteTitle();
+    EXPECT_EQ(e->GetTextPrimitive(), nullptr);
+    EXPECT_TRUE(scene.AreStaticLayersDirty());
+    EXPECT_NE(e->GetTitle(), nullptr);  // made again on demand
 }

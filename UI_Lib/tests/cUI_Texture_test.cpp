@@ -20,14 +20,6 @@
 #include "cZE_Texture.h"
 
 namespace {
-class QualitySettings : public cRM_Settings {
-public:
-    int32_t GetQuality() const override { return 1; }
-    int32_t GetLanguage() const override { return 1; }
-    int32_t GetPlatform() const override { return 1; }
-    bool IsSoundDisabled() const override { return true; }
-};
-
 class StubWidget : public cUI_WidgetView {
 public:
     void MarkShownByTexture() override { ++marks; }

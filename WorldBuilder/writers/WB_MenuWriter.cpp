@@ -1,6 +1,8 @@
 /** @file WB_MenuWriter.cpp Menu file images: string block, offset table, layer records, scene header, node records. */
 #include "WB_MenuWriter.h"
 
+#include <cstring>
+
 #include "BPC_Bytes.h"
 #include "cBPC_File.h"
 
@@ -119,6 +121,12 @@ std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t option
 
 std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text) {
     std::vector<uint8_t> block(68, 0);
+    std::memcpy(block.data(), text.title_colour, 4);
+    for (int i = 0; i < 4; ++i) BPC_PutF32(block.data() + 4 + 4 * i, text.title_layout[i]);
+    std::memcpy(block.data() + 20, text.title_options, 4);
+    BPC_PutU32(block.data() + 24, text.title_plane_key);
+    BPC_PutU16(block.data() + 28, text.title_string);
+    BPC_PutU16(block.data() + 30, text.title_flags);
     BPC_PutF32(block.data() + 32, text.scroll_speed);
     BPC_PutF32(block.data() + 36, 1.0f);
     BPC_PutF32(block.data() + 40, 1.0f);

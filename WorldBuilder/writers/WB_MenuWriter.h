@@ -77,9 +77,15 @@ std::vector<uint8_t> WB_BuildMenuNodeHeader(const WB_MenuNode& node);
 std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const std::vector<uint8_t>& body);
 // The picture element's 20-byte block: the texture rectangle (left u, top v, right u, bottom v), two option bits.
 std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t options);
-// The text element's 68-byte block: no title; string index and maximum length; the flag word (bits 8-9 alignment,
-// 10-12 mode, 13-18 options); font, key target and line height.
+// The text element's 68-byte block: its title (none while the title's string index is 0); string index and maximum
+// length; the flag word (bits 8-9 alignment, 10-12 mode, 13-18 options); font, key target and line height.
 struct WB_MenuTextBlock {
+    uint8_t title_colour[4] = {255, 255, 255, 255};
+    float title_layout[4] = {-200, 15, 1, 1};
+    uint8_t title_options[4] = {255, 0, 0, 0};
+    uint32_t title_plane_key = 0;
+    uint16_t title_string = 0;
+    uint16_t title_flags = 0;  // bits 0-2
     uint16_t string_index = 0;
     uint16_t max_length = 255;
     uint32_t flags = 3u << 10;

@@ -1,0 +1,50 @@
+/** @file cUIP_Title.h The title primitive a text element or panel owns: its block from the menu file, colours and text. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cID.h"
+#include "cZE_Primitive.h"
+
+class cUI_Base;
+
+class cUIP_Title : public cZE_Primitive {
+public:
+    static constexpr uint32_t BLOCK_SIZE = 28;
+    // Its own flag word.
+    enum : uint32_t {
+        TF_OPTIONS_MASK = 3u,
+        TF_INVALID = 1u << 2,
+        TF_MATRIX = 1u << 3,
+        TF_OPTION4 = 1u << 4,
+        TF_COLOURS = 1u << 5,
+    };
+
+    cUIP_Title() { cUIP_Title::Reset(); }
+    ~cUIP_Title() override = default;
+
+    void Reset() override;
+    void GetID(cID& out) override;
+    // Reads the title block (the 28 bytes and the two u16 after them); 0 without an element.
+    int32_t Load(const uint8_t* block, cUI_Base* element);
+    void CopyFrom(const cUIP_Title& source);
+    // Four colour bytes: alpha, red, green, blue.
+    void SetColour(const uint8_t colour[4]);
+    const uint8_t* GetColour() const { return colour; }
+    uint32_t GetTitleFlags() const { return title_flags; }
+    void SetTitleFlags(uint32_t value) { title_flags = value; }
+    const float* GetLayout() const { return layout; }
+    const uint8_t* GetOptions() const { return options; }
+    const std::string& GetText() const { return text; }
+    cUI_Base* GetOwner() const { return owner; }
+    void SetOwner(cUI_Base* element) { owner = element; }
+
+private:
+    uint32_t title_flags = 0;
+    uint8_t colour[4] = {255, 255, 255, 255};
+    float layout[4] = {-200, 15, 1, 1};
+    uint8_t options[4] = {255, 0, 0, 0};
+    cUI_Base* owner = nullptr;
+    std::string text;
+};

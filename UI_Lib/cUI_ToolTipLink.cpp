@@ -1,0 +1,56 @@
+/** @file cUI_ToolTipLink.cpp Opening and closing an element's tool tip through the panel library's link. */
+#include "cUI_ToolTipLink.h"
+
+#include "cUI_Base.h"
+#include "cUI_FlowLink.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+
+cUI_Base* UI_OpenToolTip = nullptr;
+
+namespace {
+cUI_ToolTipLink* g_link = nullptr;
+constexpr float kTipDepth = -0.5f;
+
+bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+}  // namespace
+
+void UI_SetToolTipLink(cUI_ToolTipLink* link) { g_link = link; }
+cUI_ToolTipLink* UI_GetToolTipLink() { return g_link; }
+
+void cUI_ToolTipHolder::Close() {
+    cUI_Base* closing = tip;
+    tip = nullptr;
+    // The open tip is deleted by its removal; another one is ours to delete.
+    if (cUI_Base::RemoveFromPlanes(closing) != 0) delete closing;
+}
+
+int32_t cUI_ToolTipHolder::Toggle(cUI_Base& element, float x, float y) {
+    if (g_link == nullptr || !g_link->UserHasClub() || (element.GetStateFlags() & cUI_Base::SF_NO_INFO) != 0) return 0;
+    if (tip != nullptr) {
+        Close();
+        return 1;
+    }
+    // What to explain: the element's own item, its linked element's, or its menu's context.
+    cUI_Scene* scene = element.GetScene();
+    cID item = element.GetLinkedField();
+    if (!Complete(item)) {
+        if (cUI_Base* linked = element.GetNDSID().GetLinkedElement(scene)) item = linked->GetLinkedField();
+    }
+    if (!Complete(item) && scene != nullptr && scene->GetFlowNode() != nullptr) item = scene->GetFlowNode()->Get_Context_ID();
+    tip = g_link->ShowForElement(item, element);
+    if (tip == nullptr) return 1;
+    UI_OpenToolTip = tip;
+    tip->SetPositionEx(ZVec3f{x, y, kTipDepth}, false);
+    g_link->Place(*tip);
+    tip->SetFocused(1);
+    return 1;
+}
+
+int32_t cUI_ToolTipHolder::Accept(float amount) {
+    if (tip == nullptr) return 0;
+    const int32_t answer = tip->OnAccept(0, amount);
+    if (answer == 0) return 0;
+    Close();
+    return answer;
+}

@@ -1,0 +1,223 @@
+/** @file cUI_display_test.cpp A menu with a text and a picture, loaded from the writer's file and drawn in a real window. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestFolder.h"
+#include "UI_Fakes.h"
+#include "UI_TestFont.h"
+#include "UI_TypeIDs.h"
+#include "WB_ImageWriters.h"
+#include "WB_MenuWriter.h"
+#include "ZPlaneFixtures.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cBPC_TypeID_System.h"
+#include "cRM_Resource.h"
+#include "cRM_Settings.h"
+#include "cRM_System.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+#include "cUI_System.h"
+#include "cUI_Text.h"
+#include "cUI_Texture.h"
+#include "cZE_GL.h"
+#include "cZE_Texture.h"
+
+// X11's headers come last: they define macros (KeyPress, None) that clash with names of the UI.
+#include <GL/glx.h>
+
+#include "GlxWindow.h"
+#include "LayerShading.h"
+
+namespace {
+// The scissor of the clip pass on the window itself.
+class ScissorLink : public cUI_SceneLink {
+public:
+    void SetScissor(float x0, float y0, float x1, float y1) override {
+        ZE_GL().Enable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
+    }
+    void ScissorOff() override { ZE_GL().Disable(GL_SCISSOR_TEST); }
+};
+
+// The layout's own size, so that layout pixels, window pixels and the clip's window rectangle agree.
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+GlxWindow& TestWindow() {
+    static GlxWindow* const window = new GlxWindow(kWidth, kHeight);
+    return *window;
+}
+
+void ClearView() {
+    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
+    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    ZE_GL().Clear(GL_COLOR_BUFFER_BIT);
+    ZE_GL().Disable(GL_CULL_FACE);
+    ZE_GL().Disable(GL_DEPTH_TEST);
+    ZE_GL().Enable(GL_BLEND);
+}
+
+// Red, green and blue of a pixel counted from the top left.
+std::vector<int> Pixel(int x, int y) {
+    uint8_t rgba[4] = {};
+    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+const std::vector<int> kBlack{0, 0, 0};
+const std::vector<int> kGreen{0, 255, 0};
+
+class MenuDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(UI_LoadWesternMap());
+        ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
+        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
+        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+        // The program needs the window's context.
+        shading = std::make_unique<LayerShading>(
+            "#version 120\nuniform sampler2D page;\n"
+            "void main() { gl_FragColor = texture2D(page, gl_TexCoord[0].xy) * gl_Color; }\n");
+        ASSERT_TRUE(shading->IsReady());
+        ZE_SetZPlaneShading(shading.get());
+        rm.SetSettings(&settings);
+        ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
+        UI_SetSceneLink(&link);
+        ui.SetWindowSize(kWidth, kHeight);
+        font = std::make_unique<UI_TestFont>();
+        // A 16 x 16 picture: red, its centre 4 x 4 blue.
+        std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                uint8_t* p = &pixels[static_cast<size_t>((y * 16 + x) * 4)];
+                const bool centre = x >= 6 && x < 10 && y >= 6 && y < 10;
+                p[centre ? 2 : 0] = 255;
+                p[3] = 255;
+            }
+        const std::string path = folder.Path() + "/picture.png";
+        ASSERT_TRUE(WB_WritePNG(path.c_str(), pixels.data(), 16, 16, 4));
+        ASSERT_EQ(picture.LoadFromFile(path.c_str(), 0), BPC_ERR_OK);
+        cRM_Resource* r = rm.CreateResource(1, 700, 3, "picture.png");
+        ASSERT_NE(r, nullptr);
+        r->SetLoaded(&picture);
+    }
+    void TearDown() override {
+        scene.GetLayerSystem().ReleaseBuffers();
+        scene.Reset();
+        font.reset();
+        rm.Reset();
+        UI_SetSceneLink(nullptr);
+        ZE_SetZPlaneShading(nullptr);
+        ZE_GL().Disable(GL_SCISSOR_TEST);
+        ZE_GL().ResetCache();
+        cBPC_CharMap::Free();
+    }
+    // A text "ab" in green in a box of `width` at (20, 14), and the picture at (44, 24), both on layer 10.
+    void LoadMenu(uint16_t width) {
+        WB_Menu menu;
+        menu.strings = {"", "ab"};
+        WB_MenuLayer layer;
+        layer.layer = 10;
+        layer.batches = {{11001, 16, 0}, {11002, 16, 0}};
+        menu.layers.push_back(layer);
+        WB_MenuNode text;
+        text.id = cID(UILIB_TYPEID::Text, 1).GetValue();
+        text.flags = (1u << 1) | (1u << 2);  // active, visible
+        text.x = 20;
+        text.y = 14;
+        text.width = width;
+        text.height = 16;
+        for (auto& corner : text.colours) {
+            corner[0] = 255;  // alpha, red, green, blue
+            corner[1] = 0;
+            corner[2] = 255;
+            corner[3] = 0;
+        }
+        WB_MenuTextBlock block;
+        block.string_index = 1;
+        block.font_id = font->ID().GetValue();
+        block.line_height = 12;
+        text.body = WB_BuildMenuTextBlock(block);
+        menu.nodes.push_back(text);
+        WB_MenuNode shown;
+        shown.id = cID(UILIB_TYPEID::Texture, 2).GetValue();
+        shown.flags = (1u << 1) | (1u << 2);
+        shown.x = 44;
+        shown.y = 24;
+        shown.resource_id = cID(3, 700).GetValue();
+        const float whole[4] = {0, 0, 1, 1};
+        shown.body = WB_BuildMenuTextureBlock(whole, 0);
+        menu.nodes.push_back(shown);
+        const std::vector<uint8_t> image = WB_BuildMenuFile(menu);
+        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "display.mnb"), 1);
+        text_element = dynamic_cast<cUI_Text*>(scene.FindElementByID(cID(UILIB_TYPEID::Text, 1)));
+        picture_element = dynamic_cast<cUI_Texture*>(scene.FindElementByID(cID(UILIB_TYPEID::Texture, 2)));
+        ASSERT_NE(text_element, nullptr);
+        ASSERT_NE(picture_element, nullptr);
+        for (cUI_Base* e : scene.GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
+        scene.GetLayerSystem().RebuildStatic();
+        for (cUI_Base* e : scene.GetElements()) scene.GetLayerSystem().AssignBatch(e);
+    }
+    void DrawLayers() {
+        ClearView();
+        scene.GetLayerSystem().Draw();
+        glFinish();
+    }
+
+    cBPC_TypeID_System types;
+    std::unique_ptr<LayerShading> shading;
+    zplane::SizedDisplay display{kWidth, kHeight};
+    QualitySettings settings;
+    cRM_System rm;
+    TestFolder folder;
+    cZE_Texture picture;
+    ScissorLink link;
+    cUI_System ui;
+    std::unique_ptr<UI_TestFont> font;
+    cUI_Scene scene;
+    cUI_Text* text_element = nullptr;
+    cUI_Texture* picture_element = nullptr;
+};
+}  // namespace
+
+TEST_F(MenuDisplay, TheTextsGlyphsAndThePicturesCentreShow) {
+    LoadMenu(40);
+    DrawLayers();
+    EXPECT_EQ(font->log.GetStaticDropped(), 0u);
+    // The glyphs stand on the text's origin: 'a' 8 wide, then a gap of 2 before 'b'.
+    const int x = static_cast<int>(text_element->GetTransform()[12]);
+    const int y = static_cast<int>(text_element->GetTransform()[13]);
+    EXPECT_EQ(Pixel(x + 3, y - 5), kGreen) << "inside 'a' at " << x << ", " << y;
+    EXPECT_EQ(Pixel(x + 9, y - 5), kBlack) << "between the glyphs";
+    EXPECT_EQ(Pixel(x + 13, y - 5), kGreen) << "inside 'b'";
+    EXPECT_EQ(Pixel(x + 25, y - 5), kBlack) << "after the text";
+    // The picture is centred on its position: blue in the middle, red at its edge, nothing outside.
+    EXPECT_EQ(picture_element->GetWidth(), 16);
+    EXPECT_EQ(Pixel(44, 24), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(Pixel(38, 18), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(Pixel(44, 34), kBlack);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+TEST_F(MenuDisplay, AClippedTextLeavesThePixelsOutsideItsClipUntouched) {
+    // A box 12 wide clips after the first letter.
+    LoadMenu(12);
+    text_element->SetClipping(1);
+    ClearView();
+    ASSERT_EQ(text_element->ApplyClip(), 1);
+    scene.GetLayerSystem().Draw();
+    glFinish();
+    link.ScissorOff();
+    const int x = static_cast<int>(text_element->GetTransform()[12]);
+    const int y = static_cast<int>(text_element->GetTransform()[13]);
+    EXPECT_EQ(Pixel(x + 3, y - 5), kGreen) << "inside the clip";
+    EXPECT_EQ(Pixel(x + 13, y - 5), kBlack) << "'b' lies outside the clip";
+    EXPECT_EQ(Pixel(20, 40), kBlack);
+}
