@@ -7,6 +7,17 @@
 #include "cKTME_Match_Parts.h"
 #include "cKTME_Team.h"
 
+// Groups of play codes that the pause and the screens test.
+enum : int32_t {
+    KTME_PLAY_GROUP_A = 0,  // 1-3
+    KTME_PLAY_GROUP_B,      // 6-10
+    KTME_PLAY_GROUP_C,      // 11-13
+    KTME_PLAY_GROUP_D,      // 14-18
+    KTME_PLAY_GROUP_E,      // 19, 20, 24, 25, 29, 30, 34, 35
+    KTME_PLAY_GROUP_F,      // 39-43
+    KTME_PLAY_GROUP_SHOOT_OUT,  // 69-75
+};
+
 // Team A plays for the fixture's home club, team B for the away club.
 class cKTME_Match : public cKTME_Match_Parts {
 public:
@@ -39,7 +50,10 @@ public:
     bool Is_Shootout_Decided() const;
     // Decided from kicks taken and scored by each side.
     static bool Is_Shootout_Decided(int32_t taken_a, int32_t scored_a, int32_t taken_b, int32_t scored_b);
-    static bool Is_Shootout_Play(int32_t play) { return play >= 69 && play <= 75; }
+    static bool Is_Shootout_Play(int32_t play) { return In_Play_Group(KTME_PLAY_GROUP_SHOOT_OUT, play); }
+    static bool In_Play_Group(int32_t group, int32_t play);
+    // Whether the displayed current play is of the group.
+    static bool Is_Play_Group(cKTME_Control& control, int32_t group);
 
     // --- The engine step (cKTME_Match_Step.cpp).
     void Step_Engine(cKTME_Control& control) override;

@@ -12,11 +12,6 @@ float Stoppage(float& slot, int32_t base, int32_t range) {
     return slot;
 }
 
-bool In_Groups(int32_t play) {
-    return (play >= 1 && play <= 3) || (play >= 6 && play <= 18) || play == 19 || play == 20 || play == 24 ||
-           play == 25 || play == 29 || play == 30 || play == 34 || play == 35 || (play >= 39 && play <= 43);
-}
-
 }  // namespace
 
 int32_t cKTME_Match::Next_Period(cKTME_Control& control) {
@@ -179,7 +174,29 @@ void cKTME_Match::Step_Period(cKTME_Control& control) {
 bool cKTME_Match::Can_Pause_Now(cKTME_Control& control) {
     const KTME_PlayState& shown = control.cache.Displayed();
     if (shown.period == KTME_PERIOD_BEFORE_KICK_OFF || shown.period == KTME_PERIOD_HALF_TIME) return true;
-    return In_Groups(shown.current_play) && shown.period != 2 && shown.period != 3;
+    if (shown.period == 2 || shown.period == 3) return false;
+    for (int32_t group = KTME_PLAY_GROUP_A; group <= KTME_PLAY_GROUP_F; ++group)
+        if (In_Play_Group(group, shown.current_play)) return true;
+    return false;
+}
+
+bool cKTME_Match::In_Play_Group(int32_t group, int32_t play) {
+    switch (group) {
+        case KTME_PLAY_GROUP_A: return play >= 1 && play <= 3;
+        case KTME_PLAY_GROUP_B: return play >= 6 && play <= 10;
+        case KTME_PLAY_GROUP_C: return play >= 11 && play <= 13;
+        case KTME_PLAY_GROUP_D: return play >= 14 && play <= 18;
+        case KTME_PLAY_GROUP_E:
+            return play == 19 || play == 20 || play == 24 || play == 25 || play == 29 || play == 30 || play == 34 ||
+                   play == 35;
+        case KTME_PLAY_GROUP_F: return play >= 39 && play <= 43;
+        case KTME_PLAY_GROUP_SHOOT_OUT: return play >= 69 && play <= 75;
+        default: return false;
+    }
+}
+
+bool cKTME_Match::Is_Play_Group(cKTME_Control& control, int32_t group) {
+    return In_Play_Group(group, control.cache.Displayed().current_play);
 }
 
 bool cKTME_Match::Is_Shootout_Decided(int32_t taken_a, int32_t scored_a, int32_t taken_b, int32_t scored_b) {

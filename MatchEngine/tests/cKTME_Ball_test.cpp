@@ -303,3 +303,38 @@ TEST(KTME_Vectors, ArithmeticAndTheTurnAboutTheVerticalAxis) {
     EXPECT_EQ(turned.y, 7.0f);
     EXPECT_NEAR(turned.z, -1.0f, 1e-6f);
 }
+
+TEST_F(Ball, BouncesOfALoftedBallByWhereItLands) {
+    people_test::SeededGame seed(777);
+    KTME_Look_Ahead = 1;
+    KTME_BallState& s = ball().Live();
+    cKTME_Player& receiver = home().players[8];
+    receiver.cache.Live().end = {2000.0f, 0.0f, 2000.0f};
+    s.flags = static_cast<uint8_t>(0xE0 | KTME_BallState::LOFTED);
+    const struct {
+        const char* name;
+        bool lofted, with_receiver;
+        float end_x;
+        int32_t play;
+        int32_t low, high;
+        bool draws;
+    } rows[] = {
+        {"near the receiver", true, true, 2050.0f, 20, 1, 3, true},
+        {"away from the receiver", true, true, 2200.0f, 20, 3, 6, true},
+        {"nobody to receive", true, false, 2000.0f, 20, 3, 6, true},
+        {"play 58", true, true, 2200.0f, 58, 1, 1, true},
+        {"along the ground", false, true, 2050.0f, 20, 0, 0, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        s.receiver = r.with_receiver ? &receiver : nullptr;
+        s.end = {r.end_x, 0.0f, 2000.0f};
+        control->cache.Live().current_play = r.play;
+        const int32_t before = Game_Random_Seed;
+        ball().Set_Bounces(r.lofted);
+        EXPECT_GE(s.Bounces(), r.low);
+        EXPECT_LE(s.Bounces(), r.high);
+        EXPECT_EQ(Game_Random_Seed != before, r.draws);
+        EXPECT_EQ(s.flags & 0xF0, 0xF0);  // the lofted bit and the kept bits stay
+    }
+}

@@ -1,6 +1,7 @@
 /** @file cKTME_Match_test.cpp The match periods and their ends, stoppage draws, intervals, pauses, the shoot-out's end, the engine step and the play table. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ protected:
 };
 
 int32_t Play_Seven(cKTME_Player*) { return 7; }
+
+// A play that makes every step of open play last a minute.
+int32_t Play_Minute(cKTME_Player*) {
+    KTME_PlayState& live = KTME_Game_Control->cache.Live();
+    if (live.period != 3 && live.period != 9) live.duration = KTME_UNITS_PER_MINUTE;
+    return 1;
+}
 int32_t Play_Error(cKTME_Player*) { return -1; }
 
 }  // namespace
@@ -163,6 +171,19 @@ TEST_F(Periods, KickOffSetUpsWhistlesAndIntervals) {
     EXPECT_EQ(Live().period, 13);
 }
 
+TEST(KTME_Play_Groups, EachGroupHoldsItsCodes) {
+    const std::vector<std::vector<int32_t>> members = {
+        {1, 2, 3}, {6, 7, 8, 9, 10}, {11, 12, 13}, {14, 15, 16, 17, 18}, {19, 20, 24, 25, 29, 30, 34, 35},
+        {39, 40, 41, 42, 43}, {69, 70, 71, 72, 73, 74, 75}};
+    for (int32_t group = KTME_PLAY_GROUP_A; group <= KTME_PLAY_GROUP_SHOOT_OUT; ++group)
+        for (int32_t play = -1; play <= 76; ++play) {
+            const auto& m = members[static_cast<size_t>(group)];
+            const bool in = std::find(m.begin(), m.end(), play) != m.end();
+            EXPECT_EQ(cKTME_Match::In_Play_Group(group, play), in) << "group " << group << " play " << play;
+        }
+    EXPECT_FALSE(cKTME_Match::In_Play_Group(7, 1));
+}
+
 TEST(KTME_Shootout, DecidedAsThePairsOfKicksGoOn) {
     const struct {
         int32_t ta, sa, tb, sb;
@@ -202,6 +223,8 @@ TEST_F(Periods, PausesWaitForAQuietMoment) {
         control->cache.Set_At(0, s);
         EXPECT_EQ(cKTME_Match::Can_Pause_Now(*control), r.allowed) << r.period << " " << r.play;
     }
+    EXPECT_TRUE(cKTME_Match::Is_Play_Group(*control, KTME_PLAY_GROUP_E));
+    EXPECT_FALSE(cKTME_Match::Is_Play_Group(*control, KTME_PLAY_GROUP_F));
 }
 
 TEST_F(Periods, AStepClearsDoneFlagsHandsTheBallOverAndSetsThePlayByPeriod) {
@@ -339,4 +362,34 @@ TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
     control.Register_Play(0, nullptr);
     EXPECT_TRUE(capture.Has("cKTME_Control::RegisterCurrentPlayFunction - no function"));
     EXPECT_EQ(control.Get_Play_Function(0), nullptr);
+}
+
+TEST_F(MatchWorld, AWholeMatchRunsFromKickOffToFullTime) {
+    people_test::SeededGame seed(1999);
+    ASSERT_TRUE(Set_Up());
+    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) control->current_plays[code] = &Play_Minute;
+    ASSERT_EQ(control->Start_Play(256.0f), 1);
+    std::vector<int32_t> periods;
+    for (int32_t frame = 0; frame < 20000 && control->Get_Play_State() != KTME_PERIOD_FULL_TIME; ++frame) {
+        const int32_t shown = control->Get_Play_State();
+        if (periods.empty() || periods.back() != shown) periods.push_back(shown);
+        control->Update(256.0f);
+        ASSERT_EQ(KTME_Look_Ahead, 0);
+    }
+    periods.push_back(control->Get_Play_State());
+    // A step is queued with the period it leads into, so the kick-off set-up itself is never shown.
+    EXPECT_EQ(periods, (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_GE(control->stoppage[0], 1500.0f);
+    EXPECT_GE(control->stoppage[1], 1500.0f);
+    EXPECT_EQ(control->stoppage[2], 0.0f);
+    EXPECT_EQ(core_link.attendances, 1);
+    EXPECT_EQ(control->half_flags[1], 1);
+    EXPECT_EQ(control->flags & (KTME_FLAG_EXTRA_TIME | KTME_FLAG_SHOOT_OUT), 0);
+    char clock[cKTME_Control::CLOCK_TEXT_SIZE];
+    control->Format_Match_Clock(clock);
+    const int32_t seconds = static_cast<int32_t>((KTME_FULL_TIME + control->stoppage[1]) / 25.0f);
+    EXPECT_EQ(std::string(clock), std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                                      std::to_string(seconds % 60));
+    // Every line-up player played through both halves.
+    EXPECT_GT(home().players[5].time_played, 0.0f);
 }

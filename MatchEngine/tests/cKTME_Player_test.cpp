@@ -352,3 +352,18 @@ TEST_F(MatchPlayer, CardWritesItsValuesOnlyWhenEveryLinkIsBound) {
     EXPECT_STREQ(values[5], "5");
     EXPECT_STREQ(values[6], "0");
 }
+
+TEST_F(MatchPlayer, LeftSidedByNaturalPosition) {
+    Set_Up_Home();
+    cKTME_Player& p = Home(5);
+    cKT_Player& game = P(p.player.GetItemIndex());
+    for (uint8_t position = 0; position <= 18; ++position) {
+        game.Set_Position(position);
+        const bool left = position == 1 || position == 2 || position == 9 || position == 12 || position == 16;
+        EXPECT_EQ(p.Is_Left_Sided(), left) << static_cast<int>(position);
+    }
+    game.Set_Position(1);
+    cKTME_Player copy;
+    copy.player = p.player;
+    EXPECT_FALSE(copy.Is_Left_Sided());
+}
