@@ -2,6 +2,7 @@
 #include "cUI_EngineLink.h"
 
 #include "cIPES_System.h"
+#include "UI_TypeIDs.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cZE_Camera.h"
@@ -62,3 +63,27 @@ void cUI_EngineLink::SetScissor(float x0, float y0, float x1, float y1) {
 void cUI_EngineLink::ScissorOff() {
     if (cZE_System* engine = StartedEngine()) engine->GetInterface().DisableScissor();
 }
+
+namespace {
+// Messages that no element sends come from the user.
+const cID kUserSource(UILIB_TYPEID::User, 1);
+const cID kEveryElement(UILIB_TYPEID::Global, 0);
+}  // namespace
+
+void cUI_EngineLink::DeliverMessages(cUI_Scene& scene) { scene.GetMessages().Update(); }
+
+void cUI_EngineLink::ClearMessages(cUI_Scene& scene) { scene.GetMessages().Clear(); }
+
+void cUI_EngineLink::PostMessage(cUI_Scene& scene, int32_t id) {
+    scene.GetMessages().PostMessage(id, kUserSource, kEveryElement, cID(), 0, 0, 0, -1);
+}
+
+void cUI_EngineLink::SendMessage(cUI_Scene& scene, int32_t id) {
+    scene.GetMessages().SendMessage(id, kUserSource, kEveryElement, cID(), 0, 0, 0, -1);
+}
+
+void cUI_EngineLink::SendMessageTo(cUI_Scene& scene, cUI_Base& element, int32_t id) {
+    scene.GetMessages().SendMessage(id, element.GetElementID(), element.GetElementID(), cID(), 0, 0, 0, -1);
+}
+
+void cUI_EngineLink::MessageDone(cUI_Scene& scene, int32_t id, cID element) { scene.GetMessages().MessageDone(id, element); }

@@ -5,7 +5,7 @@
 #include "cUI_SceneLink.h"
 
 // What the scene and the UI system use unless told otherwise. Nothing is drawn while the engine root is not started;
-// messages, focus and menus are left to their own systems' links.
+// focus and menus are left to their own systems' links.
 class cUI_EngineLink : public cUI_SceneLink, public cUI_ReadyCheck {
 public:
     static cUI_EngineLink& Get();
@@ -18,6 +18,13 @@ public:
     void PrepareLayers(cUI_Scene& scene) override;
     void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override;
     void PlaySound(cID sound) override;
+    // Messages go through the scene's own message system.
+    void DeliverMessages(cUI_Scene& scene) override;
+    void ClearMessages(cUI_Scene& scene) override;
+    void PostMessage(cUI_Scene& scene, int32_t id) override;
+    void SendMessage(cUI_Scene& scene, int32_t id) override;
+    void SendMessageTo(cUI_Scene& scene, cUI_Base& element, int32_t id) override;
+    void MessageDone(cUI_Scene& scene, int32_t id, cID element) override;
     void SetScissor(float x0, float y0, float x1, float y1) override;
     void ScissorOff() override;
 };

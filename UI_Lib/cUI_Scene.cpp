@@ -46,6 +46,20 @@ cUI_Scene::~cUI_Scene() {
     scene3d.reset();
 }
 
+cUI_Base* cUI_Scene::GetMenuElement() {
+    if (menu_searched == 0) {
+        menu_searched = 1;
+        menu_element = nullptr;
+        for (cUI_Base* e : elements) {
+            if (e->GetKind() == UILIB_TYPEID::Menu && (e->GetMenuFlags() & 4u) != 0) {
+                menu_element = e;
+                break;
+            }
+        }
+    }
+    return menu_element;
+}
+
 void cUI_Scene::DeleteElements() {
     std::vector<cUI_Base*> old;
     old.swap(elements);
@@ -73,7 +87,7 @@ void cUI_Scene::Reset() {
     table_needs_rebuild = true;
     DeleteElements();
     UI_GetSceneLink().ResetFocus(*this);
-    UI_GetSceneLink().ClearMessages(*this);
+    messages.Clear();
     id_index.reset();
     strings.clear();
     offsets.clear();

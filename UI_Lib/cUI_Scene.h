@@ -9,6 +9,7 @@
 #include "ZVec3f.h"
 #include "cBPC_QFinder.h"
 #include "cID.h"
+#include "cUI_Mess_Sys.h"
 #include "cUI_TimeTarget.h"
 #include "cZE_ZPlane_System.h"
 
@@ -92,6 +93,10 @@ public:
     void RequestTableRebuild() { table_needs_rebuild = true; }
 
     std::vector<cUI_Base*>& GetElements() { return elements; }
+    // The scene's message system.
+    cUI_Mess_Sys& GetMessages() { return messages; }
+    // The first top-level menu element with its menu flag 2, searched once; null when none.
+    cUI_Base* GetMenuElement();
     const std::vector<cUI_Base*>& GetElementTable() const { return table; }
     const std::vector<cUI_Base*>& GetBoundList() const { return bound; }
     const std::vector<cUI_Base*>& GetSceneControls() const { return scene_controls; }
@@ -168,4 +173,5 @@ private:
     uint32_t widget = 0;
     cUI_FlowNode* flow_node = nullptr;
     uint32_t counter_flag = 0;
+    cUI_Mess_Sys messages{*this};
 };

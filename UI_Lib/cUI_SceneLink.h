@@ -13,7 +13,7 @@ class cUI_Scene;
 class cUI_SceneLink {
 public:
     virtual ~cUI_SceneLink() = default;
-    // The scene's queued messages delivered; its queue emptied (scene reset).
+    // The scene's queued messages delivered; its queue emptied.
     virtual void DeliverMessages(cUI_Scene&) {}
     virtual void ClearMessages(cUI_Scene&) {}
     // The scene's focus system reset, and taking control once per frame.
