@@ -58,8 +58,12 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
     } else if (p == 15 || p == 20) {
         set_once(PLAY_INTERVAL);
     } else if (p == 27) {
+        // The whistle that ends the shoot-out runs as it is.
         if (play == PLAY_WHISTLE) {
-        } else if (!Is_Shootout_Play(play)) {
+            Run_Plays(control);
+            return;
+        }
+        if (!Is_Shootout_Play(play)) {
             play = PLAY_SHOOT_OUT_FIRST;
         } else if (play >= PLAY_SHOOT_OUT_FIRST && play < PLAY_SHOOT_OUT_KICK) {
             ++play;

@@ -31,6 +31,25 @@ protected:
 
 int32_t Play_Seven(cKTME_Player*) { return 7; }
 
+// A scripted shoot-out: the sides kick in turn, team A always scores, team B misses its tenth kick. The home
+// goalkeeper runs in every step, so his turn stands for the kick.
+cKTME_Match* g_match = nullptr;
+int32_t g_kicks = 0;
+
+int32_t Play_Pick_Kicker(cKTME_Player* p) {
+    if (p->side == &g_match->teams[0] && p->slot == 0)
+        g_match->ball.Set_Shooter(&g_match->teams[g_kicks % 2].players[1 + (g_kicks / 2) % 10]);
+    return 1;
+}
+
+int32_t Play_Kick(cKTME_Player* p) {
+    if (p->side == &g_match->teams[0] && p->slot == 0) {
+        g_match->teams[g_kicks % 2].Record_Shootout_Kick(g_kicks % 2 == 0 || g_kicks / 2 < 9);
+        ++g_kicks;
+    }
+    return 1;
+}
+
 // A play that makes every step of open play last a minute.
 int32_t Play_Minute(cKTME_Player*) {
     KTME_PlayState& live = KTME_Game_Control->cache.Live();
@@ -392,4 +411,26 @@ TEST_F(MatchWorld, AWholeMatchRunsFromKickOffToFullTime) {
                                       std::to_string(seconds % 60));
     // Every line-up player played through both halves.
     EXPECT_GT(home().players[5].time_played, 0.0f);
+}
+
+TEST_F(Periods, ALevelShootOutGoesToSuddenDeathAndEnds) {
+    g_match = &match;
+    g_kicks = 0;
+    control->current_plays[72] = &Play_Pick_Kicker;
+    control->current_plays[73] = &Play_Kick;
+    Live().period = 27;
+    Live().current_play = 0;
+    bool decided_early = false;
+    for (int32_t step = 0; step < 1000 && Live().period == 27; ++step) {
+        match.Step_Engine(*control);
+        match.Step_Period(*control);
+        if (g_kicks < 20 && match.Is_Shootout_Decided()) decided_early = true;
+    }
+    EXPECT_FALSE(decided_early);
+    EXPECT_EQ(Live().period, KTME_PERIOD_FULL_TIME);
+    EXPECT_EQ(Live().current_play, 4);
+    EXPECT_EQ(g_kicks, 20);
+    EXPECT_EQ(home().shootout_goals, 10);
+    EXPECT_EQ(visitors().shootout_goals, 9);
+    g_match = nullptr;
 }
