@@ -65,6 +65,9 @@ public:
     // check value stops the reading (BPC_ERR_SS_CORRUPT_SAVE). Both return the current error.
     int32_t Serialise_Out();
     int32_t Serialise_In();
+    // The block comes before the clubs: once they are in, a table naming a club the game lacks empties every
+    // table and raises BPC_ERR_SS_CORRUPT_LOAD. Returns the current error.
+    int32_t Refuse_Unknown_Clubs();
 
     // The competition at a node index; null for an empty slot.
     cKT_Competition* Get_Competition(int32_t index) const;

@@ -187,7 +187,8 @@ int32_t cKT_Comp_Table::Add_Result(cKT_Competition* owner, const cKT_Table_Resul
     if (away == nullptr) return 0;
     away->Add_Result(owner, result);
     Sort(SORT_LEAGUE);
-    if (owner != nullptr) ++owner->booked_results;
+    // Held at the top: a loaded count may already stand there.
+    if (owner != nullptr && owner->booked_results < INT32_MAX) ++owner->booked_results;
     return 1;
 }
 
@@ -220,7 +221,9 @@ void cKT_Comp_Table::Create_First_Year_List(int32_t capacity) {
 }
 
 bool cKT_Comp_Table::Add_First_Year_Club(cID club) {
-    if (!has_first_year || !Is_Club_ID(club)) return false;
+    if (!has_first_year || !Is_Club_ID(club) || club.GetItemIndex() > cKT_Comp_Table_Entry::MAX_CLUB_INDEX) return false;
+    // A club listed twice would take two lines of the table it fills.
+    if (std::find(first_year.begin(), first_year.end(), club) != first_year.end()) return false;
     if (static_cast<int32_t>(first_year.size()) >= first_year_capacity) return false;
     first_year.push_back(club);
     return true;

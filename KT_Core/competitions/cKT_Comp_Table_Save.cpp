@@ -52,6 +52,13 @@ bool cKT_Comp_Table::Check_Record(const uint8_t* record) {
         if (club < 1 || club > static_cast<int32_t>(cKT_Comp_Table_Entry::MAX_CLUB_INDEX) || seen[club]) return false;
         seen[club] = true;
     }
+    // First-year clubs fill the table at a kick-start: the same rule.
+    bool listed[cKT_Comp_Table_Entry::MAX_CLUB_INDEX + 1] = {};
+    for (int32_t i = 0; i < clubs; ++i) {
+        const uint16_t club = BPC_GetU16(record + FIRST_YEAR_CLUBS_OFFSET + 2 * i);
+        if (club < 1 || club > cKT_Comp_Table_Entry::MAX_CLUB_INDEX || listed[club]) return false;
+        listed[club] = true;
+    }
     return true;
 }
 

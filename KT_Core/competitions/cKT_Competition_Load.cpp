@@ -1,6 +1,8 @@
 /** @file cKT_Competition_Load.cpp A competition's record of the competition structure file. */
 #include "cKT_Competition.h"
 
+#include <algorithm>
+
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 
@@ -50,8 +52,17 @@ int32_t cKT_Competition::Load_Binary(cBPC_Reader& reader) {
 
     std::vector<cID> clubs;
     if (reader.Holds("first-year clubs", static_cast<uint64_t>(club_count), CLUB_INDEX_SIZE)) {
-        for (int32_t i = 0; i < club_count; ++i) {
-            clubs.push_back(cID(KTCORE_TYPEID_Club, reader.U16("first-year club")));
+        for (int32_t i = 0; i < club_count && reader.IsOK(); ++i) {
+            const uint16_t club = reader.U16("first-year club");
+            const cID club_id(KTCORE_TYPEID_Club, club);
+            // A table entry keeps 11 bits of the index and no club twice: what it cannot hold, no table takes.
+            // Index 0 is an empty place and is skipped.
+            if (club > cKT_Comp_Table_Entry::MAX_CLUB_INDEX) {
+                reader.Fail("first-year club", "index above 2047");
+            } else if (club != 0 && std::find(clubs.begin(), clubs.end(), club_id) != clubs.end()) {
+                reader.Fail("first-year club", "given twice");
+            }
+            clubs.push_back(club_id);
         }
     }
     if (club_count % 2 != 0) reader.Skip("first-year club padding", CLUB_INDEX_SIZE);

@@ -46,6 +46,7 @@ int32_t cKT_Competition::Serialise_In(const uint8_t* record) {
     const bool dated = Get_Year_Table() != nullptr;
     BPC_PackedTime dates[4] = {first_date, last_date, season_start, season_end};
     bool sound = BPC_GetU32(record + CHECK_OFFSET) == CHECK_VALUE && (BPC_GetU32(record) & ~0x1Fu) == 0 &&
+                 BPC_GetI32(record + 4) >= 0 &&
                  cKT_Comp_Table::Check_Record(record + TABLE_OFFSET) &&
                  cKT_Comp_Table::Check_Record(record + LAST_TABLE_OFFSET);
     for (int32_t i = 0; sound && dated && i < 4; ++i) {

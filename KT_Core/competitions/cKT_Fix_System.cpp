@@ -293,13 +293,16 @@ int32_t cKT_Fix_System::Prepare_Next_Day(BPC_PackedTime today) {
         flags |= FLAG_NEXT_MATCH_POSTED;
     }
 
+    // Only fixtures of the user's definition wait for his match day, where the day's job plays them; a
+    // fixture without a definition matches no definition, so it is played now like any other.
     const cID user_definition = user_fixture != nullptr ? user_fixture->Get_Definition_ID() : cID();
+    const bool holds_back = user_fixture != nullptr && user_definition.GetItemIndex() != 0;
     // Playing books results but never removes fixtures; the list is copied all the same.
     const std::vector<cKT_Fix*> listed(day->fixtures.begin(), day->fixtures.end());
     for (cKT_Fix* fixture : listed) {
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         if (fixture->Has_Been_Played()) continue;
-        if (user_fixture != nullptr && fixture->Get_Definition_ID() == user_definition) continue;
+        if (fixture == user_fixture || (holds_back && fixture->Get_Definition_ID() == user_definition)) continue;
         fixture->Play();
     }
 

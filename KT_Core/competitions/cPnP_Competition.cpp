@@ -355,10 +355,14 @@ void cPnP_Competition::Serialise_Out(uint8_t* record) const {
     BPC_PutU32(record + SAVE_CHECK_AT, SAVE_CHECK);
 }
 
-bool cPnP_Competition::Serialise_In(const uint8_t* record) {
+bool cPnP_Competition::Accepts_Record(const uint8_t* record) const {
     if (record == nullptr || BPC_GetU32(record + SAVE_CHECK_AT) != SAVE_CHECK) return false;
     // Records carry no index of their own: one that names another definition belongs to another world.
-    if (cID::FromValue(BPC_GetU32(record + SAVE_ID)) != id) return false;
+    return cID::FromValue(BPC_GetU32(record + SAVE_ID)) == id;
+}
+
+bool cPnP_Competition::Serialise_In(const uint8_t* record) {
+    if (!Accepts_Record(record)) return false;
     const uint32_t saved = BPC_GetU32(record + SAVE_FLAGS);
     for (const Saved_Flag& flag : SAVED_FLAGS) {
         uint32_t& word = flag.word_b ? flags_b : flags_a;

@@ -115,6 +115,8 @@ public:
     void Serialise_Out(uint8_t* record) const;
     // Restores the saved fields; other flag bits keep their values, and the country of a plugged-in definition
     // is marked plugged in. False, nothing changed, for a record without its check value or of another ID.
+    /** True when the record carries the check word and this definition's own ID. */
+    bool Accepts_Record(const uint8_t* record) const;
     bool Serialise_In(const uint8_t* record);
 
     cID id;

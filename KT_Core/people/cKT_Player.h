@@ -463,6 +463,8 @@ protected:
 private:
     // His club (the loan club while on loan) and what the clubs tell of it; false without one.
     bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
+    // The same, with the squad's available and injured counts.
+    bool Get_Club_Facts_Counted(cID* club_id, cKT_Club_Player_Facts* facts) const;
     // The day's steps on facts already looked up for his current club.
     void Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts);
     void Listing_Step(bool has_club, const cKT_Club_Player_Facts& facts);

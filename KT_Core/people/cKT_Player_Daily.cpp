@@ -53,6 +53,12 @@ bool cKT_Player::Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) cons
            KT_Club_Queries().Get_Player_Facts(*club_id, facts);
 }
 
+bool cKT_Player::Get_Club_Facts_Counted(cID* club_id, cKT_Club_Player_Facts* facts) const {
+    if (!Get_Club_Facts(club_id, facts)) return false;
+    KT_Club_Queries().Fill_Squad_Counts(*club_id, facts);
+    return true;
+}
+
 void cKT_Player::Post_News(int32_t type) const {
     KT_Informer_Queries().Post_Message(type, cID(KTCORE_TYPEID_News, 0), id, cID());
 }
@@ -96,6 +102,7 @@ void cKT_Player::Process_Day() {
     if (!user_club && (transfer_status & TS_FREE_LIST) == 0) {
         if (now > contract_end) {
             const bool listed = Is_Transfer_Listed();
+            if (listed && has_club) KT_Club_Queries().Fill_Squad_Counts(club_id, &facts);
             if (!has_club || (listed && facts.available_players > 20))
                 Set_Transfer_Status(TS_FREE_LIST);
             else

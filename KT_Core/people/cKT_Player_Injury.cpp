@@ -40,7 +40,7 @@ void cKT_Player::Roll_Absence() {
     if (Is_Injured() || Random_Next() % 5000 != 999) return;
     cID club_id;
     cKT_Club_Player_Facts facts;
-    if (!Get_Club_Facts(&club_id, &facts) || facts.available_players <= 16) return;
+    if (!Get_Club_Facts_Counted(&club_id, &facts) || facts.available_players <= 16) return;
     cKT_Injury absence;
     absence.Create(cKT_Injury::FIRST_ABSENCE_KIND + Random_Next() % 4);
     Set_Injury(absence);
@@ -79,7 +79,7 @@ float cKT_Player::Add_Skill_Experience(int32_t skill, float amount) {
 
     cID club_id;
     cKT_Club_Player_Facts facts;
-    if (!Get_Club_Facts(&club_id, &facts) || facts.injured_players >= INJURED_PLAYERS_LIMIT) return gain;
+    if (!Get_Club_Facts_Counted(&club_id, &facts) || facts.injured_players >= INJURED_PLAYERS_LIMIT) return gain;
 
     cKT_Injury injury;
     injury.Reset();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -274,6 +275,9 @@ std::vector<Refused_Case> Refused_Cases() {
         {"a team amount of 100", Structure_File(with(2, Competition_Node(3, 17, Rules(17, 100, 0), {}, {}, {})), 6)},
         {"100 first-year clubs", Structure_File(with(2, Competition_Node(3, 17, Rules(17, 8, 0), hundred, {}, {})), 6)},
         {"a negative plug count", Structure_File(with(1, negative_plugs), 6)},
+        {"a first-year club twice", Structure_File(with(2, Competition_Node(3, 17, Rules(17, 8, 0), {7, 8, 7}, {}, {})), 6)},
+        // 2059 would wrap onto club 11 in a table entry's 11 bits.
+        {"first-year club 2059", Structure_File(with(2, Competition_Node(3, 17, Rules(17, 8, 0), {2059}, {}, {})), 6)},
     };
 }
 
@@ -484,6 +488,32 @@ TEST_F(CompSysSave, ABlockOfAnotherStructureOrWithoutACheckValueIsRefused) {
         EXPECT_NE(Load_Block(), BPC_ERR_OK) << count;
         EXPECT_TRUE(BPC_ISFATAL()) << count;
         EXPECT_EQ(Comp(1).booked_results, 0) << count;
+        BPC_Error().ResetForTests();
+    }
+}
+
+TEST_F(CompSysSave, TablesNamingAClubTheGameLacksAreRefusedOnceTheClubsAreIn) {
+    EXPECT_EQ(sys().Refuse_Unknown_Clubs(), BPC_ERR_OK);
+    EXPECT_EQ(Comp(1).Get_Table().GetCount(), 3);
+
+    // Last year's table and the first-year lists are checked as well as this season's table.
+    struct Case { const char* what; std::function<void()> damage; };
+    const std::vector<Case> cases{
+        {"this season", [this] { ASSERT_NE(Comp(1).Get_Table().Add_Club(Club_ID(99)), nullptr); }},
+        {"last season", [this] { Comp(1).Get_Last_Year_Table().Item_At(1)->Set_Club_Index(98); }},
+        {"first year", [this] {
+             Comp(2).Get_Table().Create_First_Year_List(1);
+             ASSERT_TRUE(Comp(2).Get_Table().Add_First_Year_Club(Club_ID(97)));
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(sys().Kickstart_Competitions(), BPC_ERR_OK) << c.what;
+        c.damage();
+        EXPECT_EQ(sys().Refuse_Unknown_Clubs(), BPC_ERR_SS_CORRUPT_LOAD) << c.what;
+        for (uint16_t index : {1, 2, 3, 5}) {
+            EXPECT_EQ(Comp(index).Get_Table().GetCount(), 0) << c.what << index;
+            EXPECT_EQ(Comp(index).Get_Last_Year_Table().GetCount(), 0) << c.what << index;
+        }
         BPC_Error().ResetForTests();
     }
 }

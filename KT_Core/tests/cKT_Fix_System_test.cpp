@@ -459,6 +459,22 @@ TEST_F(FixSystem, TheDayBeforePlaysAllButTheUsersCompetitionAndTellsHimOnce) {
     EXPECT_EQ(fixtures.Prepare_Next_Day(Day(1, 1, 2003)), BPC_ERR_OK);  // no day: nothing
 }
 
+TEST_F(FixSystem, FixturesWithoutADefinitionAreNeverHeldBackForTheUsersMatchDay) {
+    comps.Add_Competition(8, 0, 5, 50);  // another competition without a definition
+    Make_User(1);
+    core().clubs.Get(1)->stadium = cID(KTCORE_TYPEID_Stadium, 50);
+    cKT_Fix* user = Add(4, 1, 2, comps.Entry(4, 10, 8, 2002));   // his match has no definition either
+    cKT_Fix* same = Add(4, 3, 4, comps.Entry(4, 10, 8, 2002));
+    cKT_Fix* other = Add(8, 5, 6, comps.Entry(8, 10, 8, 2002));
+    ASSERT_TRUE(user && same && other);
+    ASSERT_EQ(fixtures.Prepare_Next_Day(Day(9, 8, 2002)), BPC_ERR_OK);
+    core().clock.packed_now = Day(10, 8, 2002);
+    ASSERT_EQ(fixtures.Play_Fixtures(), BPC_ERR_OK);
+    EXPECT_TRUE(same->Has_Been_Played());
+    EXPECT_TRUE(other->Has_Been_Played());
+    EXPECT_FALSE(user->Has_Been_Played());
+}
+
 TEST_F(FixSystem, SavedFixturesComeBackWithTheirDaysReversedAndTheMessageFlag) {
     Make_User(3);
     cKT_Calendar_Entry* entry = comps.Entry(1, 10, 8, 2002, 0x002, 212);

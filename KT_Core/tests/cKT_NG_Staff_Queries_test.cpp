@@ -112,6 +112,14 @@ TEST_F(SquadQueries, ListsAndCountsOverOneSquad) {
     EXPECT_EQ(staff.Count_Listed_Players(), 1);
     EXPECT_EQ(staff.Count_Players_With_Status(cKT_Player::TS_NOT_LISTED), 6);
 
+    // The players' rules read the counts through the game's club answers: only when they ask for them.
+    cKT_Club_Player_Facts facts;
+    ASSERT_TRUE(contracts.Get_Player_Facts(club->id, &facts));
+    EXPECT_EQ(facts.available_players, 0);
+    contracts.Fill_Squad_Counts(club->id, &facts);
+    EXPECT_EQ(facts.available_players, 3);
+    EXPECT_EQ(facts.injured_players, 2);
+
     // The group query appends to what the list holds.
     cID held[4] = {Player_ID(50)};
     cBPC_Filter<cID> defenders;

@@ -530,16 +530,21 @@ std::vector<uint8_t> Records(cPnP_Comp_Sys& sys) {
 
 TEST_F(PnPSave, ABadCheckWordOrAnotherCountStopsTheLoad) {
     std::vector<uint8_t> records = Records(sys());
+    sys().Get(1)->season_start = 42;
     sys().Get(2)->season_start = 42;
     sys().Get(31)->season_start = 42;
+    core().countries.Get(34)->Set_Active(true);
     std::vector<uint8_t> bad = records;
     BPC_PutU32(bad.data() + cPnP_Competition::SAVE_RECORD_SIZE + 448, 1112);  // the second record
     ASSERT_EQ(harness.Save([&] {
         return kt_test::WriteRawBlocks({{"PNP_CS", cPnP_Competition::SAVE_RECORD_SIZE, 4, bad}});
     }), BPC_ERR_OK);
     EXPECT_EQ(Load_Block(), BPC_ERR_SS_CORRUPT_SAVE);
+    // A refused block changes nothing: not the good record before the bad one, not the main countries.
+    EXPECT_EQ(sys().Get(1)->season_start, 42u);
     EXPECT_EQ(sys().Get(2)->season_start, 42u);
-    EXPECT_EQ(sys().Get(31)->season_start, 42u);  // reading stopped at the bad record
+    EXPECT_EQ(sys().Get(31)->season_start, 42u);
+    EXPECT_TRUE(core().countries.Get(34)->Is_Active());
     BPC_Error().ResetForTests();
 
     // A record naming another definition belongs to another world.

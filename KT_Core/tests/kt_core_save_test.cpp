@@ -27,6 +27,7 @@
 #include "cLuaProcessFactory.h"
 #include "cLuaVM.h"
 #include "lauxlib.h"
+#include "cSS_BlockHeader.h"
 #include "cSS_ChunkHeader.h"
 #include "cSS_System.h"
 #include "cSS_Zip.h"
@@ -502,6 +503,55 @@ TEST_F(WholeSave, SeededMutationsOfAWholeSave) {
             BPC_Error().ResetForTests();
             EXPECT_EQ(Save_To("again.sav"), BPC_ERR_OK);
         }
+        SS_System().Clear_Sections();
+    }
+    BPC_Error().ResetForTests();
+}
+
+// The unpacked stream with the block of this tag given `count` records of `size` bytes (zeros added or cut).
+std::string With_Block_Count(std::string stream, const char* tag, int32_t count, int32_t size) {
+    const size_t at = stream.find(std::string(tag) + std::string(1, '\0'));
+    EXPECT_NE(at, std::string::npos) << tag;
+    const size_t header = at - 12;
+    const auto old_count = static_cast<int32_t>(BPC_GetU32(reinterpret_cast<const uint8_t*>(stream.data() + header)));
+    const size_t records = header + cSS_BlockHeader::SIZE;
+    stream.erase(records, static_cast<size_t>(old_count) * static_cast<size_t>(size));
+    stream.insert(records, std::string(static_cast<size_t>(count) * static_cast<size_t>(size), '\0'));
+    uint8_t word[4];
+    BPC_PutU32(word, static_cast<uint32_t>(count));
+    stream.replace(header, 4, reinterpret_cast<const char*>(word), 4);
+    return stream;
+}
+
+// The tactics block replaces every tactic: a club that outlives the load (no CLUBS record, or a load refused
+// after the tactics) must not keep the old one.
+TEST_F(WholeSave, NoSelectionKeepsATacticTheLoadReplaced) {
+    const struct {
+        const char* tag;
+        int32_t count;
+        int32_t size;
+        bool loads;
+    } cases[] = {{"CLUBS", 0, 864, true}, {"COMP_SYS", 1, 2860, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        BPC_Error().ResetForTests();
+        Fresh_Core();
+        cKT_Core& world = Small_World();
+        SS_System().Clear_Sections();
+        ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
+        ASSERT_EQ(Save_To("good.sav"), BPC_ERR_OK);
+        const std::string crafted = With_Block_Count(Unpacked(Read_File(folder.Path("good.sav"))), c.tag, c.count, c.size);
+        ASSERT_EQ(Save_Stream("crafted.sav", crafted), BPC_ERR_OK);
+        ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
+        world.clubs.Get(2)->selection.tactic = world.tactics.Get_Tactic(5);  // as a picked line-up leaves it
+        EXPECT_EQ(Load_From("crafted.sav") == BPC_ERR_OK, c.loads);
+        BPC_Error().ResetForTests();
+        ASSERT_NE(world.clubs.Get(2), nullptr);
+        EXPECT_EQ(world.clubs.Get(2)->selection.tactic, nullptr);
+        EXPECT_EQ(world.clubs.Get(2)->selection.changed, 1);
+        world.clubs.Get(2)->selection.Remove_Player(cID(KTCORE_TYPEID_Player, 3));
+        uint8_t form[cKT_Team_Selection::SAVE_SIZE] = {};
+        world.clubs.Get(2)->selection.Serialise_Out(form);
         SS_System().Clear_Sections();
     }
     BPC_Error().ResetForTests();

@@ -39,6 +39,7 @@ cID cKT_Club_Queries::Get_User_Country() {
 
 void cKT_Club_Queries::Get_Free_People(cID /*country*/, int32_t /*type*/, std::vector<cID>& out) { out.clear(); }
 bool cKT_Club_Queries::Get_Player_Facts(cID /*club*/, cKT_Club_Player_Facts* /*facts*/) { return false; }
+void cKT_Club_Queries::Fill_Squad_Counts(cID /*club*/, cKT_Club_Player_Facts* /*facts*/) {}
 bool cKT_Club_Queries::Is_In_Lineup(cID /*club*/, cID /*competition*/, cID /*player*/) { return false; }
 bool cKT_Club_Queries::Get_Player_Contract(cID /*player*/, KT_GameTime* /*end*/, int32_t* /*weekly_wage*/) {
     return false;

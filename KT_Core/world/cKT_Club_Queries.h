@@ -132,6 +132,9 @@ public:
     virtual void Get_Free_People(cID country, int32_t type, std::vector<cID>& out);
     // False when the ID is no club or does not resolve.
     virtual bool Get_Player_Facts(cID club, cKT_Club_Player_Facts* facts);
+    // Counting the squad costs a pass over it, so only the rules that read the counts ask for them: fills
+    // available_players and injured_players. Unchanged (what Get_Player_Facts gave) where nothing counts.
+    virtual void Fill_Squad_Counts(cID club, cKT_Club_Player_Facts* facts);
     // Whether the player is among the starters or on the bench of the club's line-up for the competition.
     virtual bool Is_In_Lineup(cID club, cID competition, cID player);
     // The player's contract in the contract list; false without one.

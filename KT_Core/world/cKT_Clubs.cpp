@@ -57,6 +57,15 @@ void cKT_Clubs::Drop_Strangers(cKT_Club& club) {
     std::erase_if(club.staff.squad, [&club](cID id) { return !Plays_For(Player_Of(id), club); });
 }
 
+void cKT_Clubs::Release_Tactics() {
+    for (int32_t line = 1; line <= GetHighest(); ++line) {
+        if (cKT_Club* club = Item_At(line)) {
+            club->selection.tactic = nullptr;
+            club->selection.changed = 1;
+        }
+    }
+}
+
 void cKT_Clubs::Rebuild_Squads() {
     if (KT_Game_Core == nullptr) return;
     for (int32_t line = 1; line <= GetHighest(); ++line)

@@ -68,6 +68,8 @@ public:
     // After the players have loaded: each squad keeps the lines of players who play for the club, in their
     // order, then takes every other player of the club in line order, up to the squad's capacity.
     void Rebuild_Squads();
+    // Every club's selection lets go of its tactic and asks to be rebuilt (the tactics are being replaced).
+    void Release_Tactics();
 
     // How many clubs the league ranking holds.
     int32_t ranked_count = 0;

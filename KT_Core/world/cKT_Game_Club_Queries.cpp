@@ -60,6 +60,13 @@ bool cKT_Game_Club_Queries::Get_Player_Facts(cID id, cKT_Club_Player_Facts* fact
     return true;
 }
 
+void cKT_Game_Club_Queries::Fill_Squad_Counts(cID id, cKT_Club_Player_Facts* facts) {
+    const cKT_Club* club = Club_Of(id);
+    if (club == nullptr || facts == nullptr) return;
+    facts->available_players = club->staff.Get_Available_Players(nullptr, club->competition);
+    facts->injured_players = club->staff.Count_Injured_Players();
+}
+
 void cKT_Game_Club_Queries::Add_To_Squad(cID id, cID player) {
     if (cKT_Club* club = Club_Of(id)) club->Squad_Add(player);
 }

@@ -13,6 +13,7 @@ public:
     bool Get_Job_Facts(cID club, cKT_Club_Job_Facts* facts) override;
     bool Get_Current_User(cKT_User_Facts* user) override;
     bool Get_Player_Facts(cID club, cKT_Club_Player_Facts* facts) override;
+    void Fill_Squad_Counts(cID club, cKT_Club_Player_Facts* facts) override;
     void Add_To_Squad(cID club, cID player) override;
     void Remove_From_Squad(cID club, cID player) override;
     void Get_Squad(cID club, std::vector<cID>& out) override;

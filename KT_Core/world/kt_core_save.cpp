@@ -55,7 +55,11 @@ int32_t Load_Countries(cKT_Core& core) { return core.countries.Load_Block(); }
 int32_t Save_Time(cKT_Core& core) { return core.clock.Serialise_Out(); }
 int32_t Load_Time(cKT_Core& core) { return core.clock.Serialise_In(); }
 int32_t Save_Tactics(cKT_Core& core) { return core.tactics.Save_Block(); }
-int32_t Load_Tactics(cKT_Core& core) { return core.tactics.Load_Block(); }
+int32_t Load_Tactics(cKT_Core& core) {
+    // The block replaces every tactic: no club's selection may keep the old ones, whatever loads after.
+    core.clubs.Release_Tactics();
+    return core.tactics.Load_Block();
+}
 int32_t Save_Stadiums(cKT_Core& core) { return core.stadiums.Save_Block(); }
 int32_t Load_Stadiums(cKT_Core& core) { return core.stadiums.Load_Block(); }
 int32_t Save_PnP(cKT_Core& core) { return core.pnp_comp_sys.Serialise_Out(); }
@@ -68,7 +72,8 @@ int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
 int32_t Save_Clubs(cKT_Core& core) { return core.clubs.Save_Block(); }
 int32_t Load_Clubs(cKT_Core& core) {
     core.clubs.Load_Block();
-    // The fixtures came first: only now can their clubs be checked.
+    // The competitions and fixtures came first: only now can their clubs be checked.
+    if (!BPC_ISFATAL()) core.comp_system.Refuse_Unknown_Clubs();
     if (!BPC_ISFATAL()) KT_Fixtures().Refuse_Unknown_Clubs();
     return Current();
 }
