@@ -329,3 +329,25 @@ TEST_F(MatchTeam, PlayerOrdersForAttacksAndKicks) {
     EXPECT_EQ(home().Count_Player_Order(), 0);
     EXPECT_EQ(home().order_kind, 7);
 }
+
+TEST_F(MatchTeam, TheUsersSideShortOfPlayersIsToppedUpWithBots) {
+    cKT_Tactic users = *tactic;
+    for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) users.slots[k].player = Player_ID(static_cast<uint16_t>(k + 1));
+    for (int32_t k = 0; k < 7; ++k) users.substitutes[k] = Player_ID(static_cast<uint16_t>(12 + k));
+    core_link.collection.push_back(users);
+    core_link.tactic_id = cID(KTCORE_TYPEID_Tactic, 1);
+    // Every special role is held by a starter, so taking the user's line-up rebuilds nothing.
+    for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind)
+        club->Set_Special_Role(kind, Player_ID(static_cast<uint16_t>(2 + kind)));
+    P(5).Get_Injury().remaining = 30.0f;
+    P(14).Get_Injury().remaining = 30.0f;
+    ASSERT_EQ(club->staff.squad.size(), 18u);
+    ASSERT_TRUE(Set_Up(true));
+    EXPECT_EQ(home().players[4].player, Player_ID(5));
+    EXPECT_EQ(home().Check_Lineup(), 0);
+    // The unavailable players of his line-up are made up for with bots: 18 available players again.
+    EXPECT_EQ(club->staff.squad.size(), 20u);
+    EXPECT_EQ(club->staff.Get_Available_Players(nullptr, club_test::League_ID(1)), 18);
+    // A computer side is never topped up here.
+    EXPECT_EQ(away->staff.squad.size(), 18u);
+}
