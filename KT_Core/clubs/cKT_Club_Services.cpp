@@ -6,6 +6,7 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
+#include "cKT_MoverSys.h"
 #include "cKT_NG_Staff.h"
 #include "kt_core.h"
 
@@ -58,7 +59,7 @@ void cKT_Club_Services::Remove_From_User_Tactics(cID /*player*/) {}
 void cKT_Club_Services::Remove_Player_Offers(cID /*player*/) {}
 void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
 int32_t cKT_Club_Services::Count_Active_Loans(cID /*club*/, bool /*borrowing*/, bool /*top_league_only*/) { return 0; }
-int32_t cKT_Club_Services::Count_Moves_To_Club(cID /*club*/) { return 0; }
+int32_t cKT_Club_Services::Count_Moves_To_Club(cID club) { return KT_MoverSys().Count_Moves_To_Club(club); }
 
 int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
 int32_t cKT_Club_Services::Update_Reputation(cKT_User& /*user*/) { return BPC_Error().GetCurrent(); }

@@ -143,7 +143,7 @@ public:
     // The loan list's active loans (status 13) with the club as the borrower (`borrowing`) or the owner; with
     // `top_league_only` only those whose borrower plays in league 1. None here.
     virtual int32_t Count_Active_Loans(cID club, bool borrowing, bool top_league_only);
-    // The mover registry's moves in use whose destination is the club; none here and for an unset ID.
+    // The mover registry's moves in use whose destination is the club; none for an unset ID.
     virtual int32_t Count_Moves_To_Club(cID club);
 
     // The user's daily step and reputation update; return an error code.

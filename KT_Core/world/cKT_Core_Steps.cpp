@@ -2,6 +2,8 @@
 #include "cKT_Core_Steps.h"
 
 #include "cBPC_Error.h"
+#include "cKT_Contracts.h"
+#include "cKT_TV_Deal_Contract.h"
 #include "cKT_Event_Functions.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
@@ -41,6 +43,16 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.missions_process = [](cKT_Core*) { return KT_MissionSystem().Process(); };
     steps.mission_attach_process = KT_Mission_Attach_Process;
+    steps.contracts_reset = [](cKT_Core*) {
+        KT_Contracts().Clear();
+        return BPC_Error().GetCurrent();
+    };
+    steps.contracts_trigger = [](cKT_Core*) { return KT_Contracts().Trigger_Contracts(0); };
+    steps.tv_deal_setup = [](cKT_Core*) { return cKT_TV_Deal_Contract::Setup_TV_Deal(); };
+    steps.tv_deal_find = [](cKT_Core* core) {
+        core->tv_contract = cKT_TV_Deal_Contract::Find_In_List();
+        return BPC_Error().GetCurrent();
+    };
     steps.informer_initialise = [](cKT_Core* core) { return core->informer.Initialise(); };
     steps.informer_day = [](cKT_Core* core) { return core->informer.Process_Day(core->clock.flags); };
     steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };

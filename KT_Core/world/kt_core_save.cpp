@@ -9,8 +9,10 @@
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_Master.h"
 #include "cESYS_MemoryFactory.h"
+#include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
 #include "cKT_MissionSystem.h"
+#include "cKT_MoverSys.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_UnityFactory.h"
 #include "cLuaProcessFactory.h"
@@ -99,6 +101,10 @@ int32_t Save_Missions() { return KT_MissionSystem().Serialise_Out(); }
 int32_t Load_Missions() { return KT_MissionSystem().Serialise_In(); }
 int32_t Save_Unity() { return KT_UnityFactory().Serialise_Out(); }
 int32_t Load_Unity() { return KT_UnityFactory().Serialise_In(); }
+int32_t Save_Contracts() { return KT_Contracts().Save(); }
+int32_t Load_Contracts() { return KT_Contracts().Load(); }
+int32_t Save_Movers() { return KT_MoverSys().Save(); }
+int32_t Load_Movers() { return KT_MoverSys().Load(); }
 int32_t Save_Scores() { return KT_ScoreSystem().Serialise_Out(); }
 int32_t Load_Scores() { return KT_ScoreSystem().Serialise_In(); }
 
@@ -120,7 +126,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"MANAGER", On_Core<Load_Managers>, On_Core<Save_Managers>},
     {"BOT_AM, PL_AM, PLAYER", On_Core<Load_Players>, On_Core<Save_Players>},
     {"USER", On_Core<Load_Users>, On_Core<Save_Users>},
-    {"CONUSER, CONSTAFF, CONSPONS, CONTV, CONTRANS", Placeholder, Placeholder},
+    {"CONUSER, CONSTAFF, CONSPONS, CONTV, CONTRANS", Load_Contracts, Save_Contracts},
     {"TRANSFERS", Placeholder, Placeholder},
     {"SCOUT", On_Core<Load_Scouts>, On_Core<Save_Scouts>},
     {"COACH", Placeholder, Placeholder},
@@ -139,7 +145,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"LUAPRO", cLuaProcessFactory::Serialise_In, cLuaProcessFactory::Serialise_Out},
     {"FSMSYS", cESYS_FSM_Factory::Serialise_In, cESYS_FSM_Factory::Serialise_Out},
     {"UNIFAC", Load_Unity, Save_Unity},
-    {"MOVERSYS", Placeholder, Placeholder},
+    {"MOVERSYS", Load_Movers, Save_Movers},
     {"SCORESYS", Load_Scores, Save_Scores},
     {"CHECKSUM", cKT_Core::Serialise_In_Checksum, cKT_Core::Serialise_Out_Checksum},
 };
