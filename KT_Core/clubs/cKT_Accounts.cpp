@@ -24,7 +24,6 @@ namespace {
 constexpr const char* SOURCE = "kt_accounts";
 constexpr int32_t LINE_NO_CLUB = 593;
 
-constexpr KT_GameTime DAY = 1440;
 constexpr int32_t INSURANCE_DAY = 15;
 constexpr uint8_t OFFER_FLAG_BITS = 0x0F;  // accepted, July and two bits cleared with them
 
@@ -51,6 +50,12 @@ BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.pa
 
 // Unsigned like the game's seed draws.
 uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
+
+// Bank balances wrap as the game's words do rather than overflow.
+void Add_To_Balance(cKT_Club* club, KT_Money amount) {
+    if (club != nullptr)
+        club->balance = static_cast<KT_Money>(static_cast<uint32_t>(club->balance) + static_cast<uint32_t>(amount));
+}
 
 cKT_Accounts_Services& Plain() {
     static cKT_Accounts_Services plain;
@@ -188,16 +193,16 @@ void cKT_Accounts::TransferMoney(cID club_a, cID club_b, KT_Money amount, int32_
     if (user == nullptr) {
         // Clubs without a user keep only their bank balance, and only fees reach it.
         if (kind == KIND_FEE_RECEIVED) {
-            if (cKT_Club* a = KT_Club_Of(club_a)) a->balance += amount;
+            Add_To_Balance(KT_Club_Of(club_a), amount);
         } else if (kind == KIND_FEE_PAID) {
-            if (cKT_Club* b = KT_Club_Of(club_b)) b->balance -= amount;
+            Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
         }
         return;
     }
     if (kind == KIND_FEE_RECEIVED && user->club != club_a) {
-        if (cKT_Club* a = KT_Club_Of(club_a)) a->balance += amount;
+        Add_To_Balance(KT_Club_Of(club_a), amount);
     } else if (kind == KIND_FEE_PAID && user->club != club_b) {
-        if (cKT_Club* b = KT_Club_Of(club_b)) b->balance -= amount;
+        Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
     } else if (kind >= 0 && kind < KINDS) {
         user->Post(KIND_CATEGORY[kind], amount);
         if (kind == KIND_SPONSOR_PAYMENT) user->last_sponsorship = amount;

@@ -14,6 +14,10 @@ cKT_Contract_Services* g_installed = nullptr;
 
 bool cKT_Contract_Services::Option_Flag(int32_t /*number*/) { return false; }
 void cKT_Contract_Services::Add_User_Earnings(cID /*user*/, uint32_t /*amount*/) {}
+bool cKT_Contract_Services::Generate_Offer_Terms(cID /*player*/, cID /*club*/, int32_t /*mode*/,
+                                                 cKTT_Offer_Terms* /*terms*/) {
+    return false;
+}
 
 cKT_Contract_Services& KT_Contract_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
 void KT_Set_Contract_Services(cKT_Contract_Services* services) { g_installed = services; }

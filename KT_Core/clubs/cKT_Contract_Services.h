@@ -5,7 +5,10 @@
 
 #include "cID.h"
 
-// Until an instance is installed the options' three flags are clear and a user's earnings are not kept.
+struct cKTT_Offer_Terms;
+
+// Until an instance is installed the options' three flags are clear, a user's earnings are not kept and no
+// offer terms can be generated (the transfer offers are not built yet).
 class cKT_Contract_Services {
 public:
     cKT_Contract_Services() = default;
@@ -18,6 +21,9 @@ public:
     virtual bool Option_Flag(int32_t number);
     // The user's total earnings grow by the amount.
     virtual void Add_User_Earnings(cID user, uint32_t amount);
+    // Terms for the player joining the club as a blank offer's generated terms would give them (mode 0 for a
+    // user's new squad with the player's demands, 1 for a move); false when none can be made.
+    virtual bool Generate_Offer_Terms(cID player, cID club, int32_t mode, cKTT_Offer_Terms* terms);
 };
 cKT_Contract_Services& KT_Contract_Services();
 // Installs an instance, or the plain answers again with null; the caller keeps ownership.
