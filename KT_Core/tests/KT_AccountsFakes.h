@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "cBPC_Error.h"
 #include "cKT_Accounts.h"
+#include "cKT_Clock.h"
 #include "cKT_Contract_Services.h"
+#include "cKT_Contracts.h"
 
 namespace money_test {
 
@@ -37,5 +42,21 @@ public:
     bool options[3] = {};
     std::map<uint32_t, uint32_t> earnings;
 };
+
+// The clock moves to 00:00 of the day, flagging a new day (and a new month on the 1st).
+inline void Start_Day(cKT_Clock& clock, KT_GameTime day_start) {
+    clock.previous = clock.now;
+    clock.now = day_start;
+    Decompose_Time(day_start, &clock.packed_now);
+    clock.flags = KT_CLOCK_NEW_DAY | (Packed_Day(clock.packed_now) == 1 ? KT_CLOCK_NEW_MONTH : 0u);
+}
+
+// Every day from `from` to `to` (inclusive) through the contract list's trigger.
+inline void Run_Contract_Days(cKT_Clock& clock, KT_GameTime from, KT_GameTime to) {
+    for (KT_GameTime t = from; t <= to; t += 1440) {
+        Start_Day(clock, t);
+        ASSERT_EQ(KT_Contracts().Trigger_Contracts(0), BPC_ERR_OK);
+    }
+}
 
 }  // namespace money_test

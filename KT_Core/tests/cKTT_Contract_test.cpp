@@ -18,7 +18,6 @@ using club_test::Player_ID;
 constexpr uint16_t USER_CLUB = 4;
 constexpr uint16_t OTHER_CLUB = 5;
 constexpr uint16_t THIRD_CLUB = 6;
-constexpr KT_GameTime DAY = 1440;
 
 // Offer terms the tests hand out for generated ones.
 class cTermsServices : public money_test::cFakeContractServices {
@@ -58,19 +57,8 @@ protected:
         KT_Set_Contract_Services(nullptr);
         ClubWorld::TearDown();
     }
-    void Set_Day(KT_GameTime day_start) {
-        cKT_Clock& clock = core().clock;
-        clock.previous = clock.now;
-        clock.now = day_start;
-        Decompose_Time(day_start, &clock.packed_now);
-        clock.flags = KT_CLOCK_NEW_DAY | (Packed_Day(clock.packed_now) == 1 ? KT_CLOCK_NEW_MONTH : 0u);
-    }
-    void Run_Days(KT_GameTime from, KT_GameTime to) {
-        for (KT_GameTime t = from; t <= to; t += DAY) {
-            Set_Day(t);
-            ASSERT_EQ(KT_Contracts().Trigger_Contracts(0), BPC_ERR_OK);
-        }
-    }
+    void Set_Day(KT_GameTime day_start) { money_test::Start_Day(core().clock, day_start); }
+    void Run_Days(KT_GameTime from, KT_GameTime to) { money_test::Run_Contract_Days(core().clock, from, to); }
     KT_Money Tally(int32_t category) const { return accounts.tallies[cKT_Accounts::THIS_SEASON][category]; }
     cKT_Player& Player(uint16_t index) { return *core().players.Item_At(index); }
 

@@ -44,21 +44,8 @@ protected:
         KT_Set_Informer_Queries(nullptr);
         ClubWorld::TearDown();
     }
-    // The clock moves to 00:00 of the day, flagging a new day (and month on the 1st).
-    void Set_Day(KT_GameTime day_start) {
-        cKT_Clock& clock = core().clock;
-        clock.previous = clock.now;
-        clock.now = day_start;
-        Decompose_Time(day_start, &clock.packed_now);
-        clock.flags = KT_CLOCK_NEW_DAY | (Packed_Day(clock.packed_now) == 1 ? KT_CLOCK_NEW_MONTH : 0u);
-    }
-    // Every day from `from` to `to` (inclusive) through the day's trigger.
-    void Run_Days(KT_GameTime from, KT_GameTime to) {
-        for (KT_GameTime t = from; t <= to; t += DAY) {
-            Set_Day(t);
-            ASSERT_EQ(KT_Contracts().Trigger_Contracts(0), BPC_ERR_OK);
-        }
-    }
+    void Set_Day(KT_GameTime day_start) { money_test::Start_Day(core().clock, day_start); }
+    void Run_Days(KT_GameTime from, KT_GameTime to) { money_test::Run_Contract_Days(core().clock, from, to); }
     template <typename T>
     T* Adopt(std::unique_ptr<T> contract) {
         T* raw = contract.get();
