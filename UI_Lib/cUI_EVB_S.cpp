@@ -1,39 +1,13 @@
-/** @file cUI_EVB_S.cpp The sequence block: its player, copies, reading its commands; a sequence without commands. */
+/** @file cUI_EVB_S.cpp The sequence block: its player, copies, reading its commands; the animation sequence it plays. */
 #include "cUI_EVB_S.h"
 
 #include "cBPC_Reader.h"
-#include "cUI_Base.h"
-#include "cUI_Event_Sys.h"
-#include "cUI_Scene.h"
-#include "cUI_SceneLink.h"
+#include "cUI_Ani_Sys.h"
 
 namespace {
 UI_SequencePlayerMaker g_maker = nullptr;
 
-// The sequence of no commands: its length is 0, so every run rewinds it, reports it finished and stops the block.
-class EmptySequence : public cUI_SequencePlayer {
-public:
-    cUI_SequencePlayer* Clone() const override { return new EmptySequence(); }
-    bool Read(cBPC_Reader& file, uint32_t count) override {
-        // Commands have no size of their own: without their reader nothing after them can be found.
-        if (count != 0) file.Fail("animation commands", "no command reader");
-        return file.IsOK();
-    }
-    int32_t Run(cUI_EVB_S& block, float, float) override {
-        cUI_Base* element = block.GetOwnerElement();
-        if (element != nullptr && element->GetScene() != nullptr)
-            UI_GetSceneLink().MessageDone(*element->GetScene(), block.GetID(), element->GetElementID());
-        block.SetRunning(false);
-        return cUI_EVB::RUN_REWOUND;
-    }
-    void SetClock(float) override {}
-    void SetElement(cUI_Base*) override {}
-    void ReplaceID(cID, cID) override {}
-    void RemapTargets() override {}
-    void SetAspect(int32_t, int32_t) override {}
-};
-
-cUI_SequencePlayer* MakePlayer() { return g_maker != nullptr ? g_maker() : new EmptySequence(); }
+cUI_SequencePlayer* MakePlayer() { return g_maker != nullptr ? g_maker() : new cUI_Ani_Sys(); }
 }  // namespace
 
 void UI_SetSequencePlayerMaker(UI_SequencePlayerMaker maker) { g_maker = maker; }

@@ -26,6 +26,6 @@ public:
     virtual void SetAspect(int32_t a, int32_t b) = 0;
 };
 
-// Makes the player of a sequence block; without one installed a sequence holds no commands.
+// Makes the player of a sequence block; without one installed it is the animation sequence (cUI_Ani_Sys).
 using UI_SequencePlayerMaker = cUI_SequencePlayer* (*)();
 void UI_SetSequencePlayerMaker(UI_SequencePlayerMaker maker);

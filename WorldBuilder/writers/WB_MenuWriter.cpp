@@ -69,6 +69,23 @@ std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const st
     return out;
 }
 
+std::vector<uint8_t> WB_BuildAniCommand(int16_t start, int16_t end, uint32_t channel, uint32_t code,
+                                        const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> out(4, 0);
+    PutI16(out.data(), start);
+    PutI16(out.data() + 2, end);
+    AppendU32(out, (channel & 15u) | ((code & 63u) << 4));
+    Append(out, payload);
+    return out;
+}
+
+std::vector<uint8_t> WB_BuildAniStream(const std::vector<std::vector<uint8_t>>& commands) {
+    std::vector<uint8_t> out;
+    AppendU32(out, static_cast<uint32_t>(commands.size()));
+    for (const auto& command : commands) Append(out, command);
+    return out;
+}
+
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu) {
     std::vector<uint8_t> strings;
     std::vector<uint8_t> offsets;

@@ -75,6 +75,12 @@ struct WB_Menu {
 std::vector<uint8_t> WB_BuildMenuNodeHeader(const WB_MenuNode& node);
 // The 8-byte header of one event block (id, kind: 0 sequence, other Lua) followed by its body.
 std::vector<uint8_t> WB_BuildMenuEventBlock(uint32_t id, uint32_t kind, const std::vector<uint8_t>& body);
+// One animation command record: the 8-byte header (start and end time, channel in bits 0-3 and type code in bits
+// 4-9 of the flag word) and the payload of its code.
+std::vector<uint8_t> WB_BuildAniCommand(int16_t start, int16_t end, uint32_t channel, uint32_t code,
+                                        const std::vector<uint8_t>& payload);
+// A sequence block's body: the command count and the command records.
+std::vector<uint8_t> WB_BuildAniStream(const std::vector<std::vector<uint8_t>>& commands);
 // The picture element's 20-byte block: the texture rectangle (left u, top v, right u, bottom v), two option bits.
 std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t options);
 // The text element's 68-byte block: its title (none while the title's string index is 0); string index and maximum
