@@ -177,7 +177,9 @@ TEST_F(Sequences, AnInstantCommandAtTheStartRunsOnceAndFinishesByState) {
         int32_t steps = 0;
         while (block_s->IsRunning() && steps < 5) {
             EXPECT_EQ(Step(0.5f), cUI_Ani::RESULT_GO_ON);
-            if (++steps == 1) EXPECT_FLOAT_EQ(sequence->GetTime(), c.clock_after_first);
+            if (++steps == 1) {
+                EXPECT_FLOAT_EQ(sequence->GetTime(), c.clock_after_first);
+            }
         }
         EXPECT_EQ(steps, c.steps_to_finish);
         EXPECT_EQ(command->runs.size(), 1u);
