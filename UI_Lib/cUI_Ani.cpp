@@ -1,6 +1,7 @@
 /** @file cUI_Ani.cpp The animation command's common part: copying, reading its header, the instant rule. */
 #include "cUI_Ani.h"
 
+#include "cBPC_Reader.h"
 #include "cUI_Ani_Sys.h"
 
 void cUI_Ani::Read(const cUI_AniHeader& header, cBPC_Reader&) {
@@ -18,4 +19,20 @@ void cUI_Ani::CopyBase(const cUI_Ani& other) {
 
 void cUI_Ani::ApplyInstant() {
     if (sequence != nullptr) sequence->SetClock(static_cast<float>(end));
+}
+
+cUI_Base* cUI_Ani::GetElement() const { return sequence != nullptr ? sequence->GetElement() : nullptr; }
+
+ZVec3f cUI_Ani::ReadVec3(cBPC_Reader& payload) {
+    ZVec3f p;
+    p.x = payload.F32("x");
+    p.y = payload.F32("y");
+    p.z = payload.F32("z");
+    return p;
+}
+
+void cUI_Ani::ScaleForAspect(ZVec3f& p, int32_t a, int32_t b) {
+    if (a != 1 || b != 0) return;
+    p.x *= 0.5625f;
+    p.y *= 0.8f;
 }

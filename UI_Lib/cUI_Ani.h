@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "ZVec3f.h"
 #include "cID.h"
 
 class cBPC_Reader;
 class cUI_Ani_Sys;
+class cUI_Base;
 
 // The 8-byte header in front of every command's payload in the command stream.
 struct cUI_AniHeader {
@@ -68,6 +70,18 @@ protected:
     void CopyBase(const cUI_Ani& other);
     // The instant rule: the sequence's clocks at the end of the window, so the command runs once per pass through it.
     void ApplyInstant();
+    // The element the sequence acts on, or null.
+    cUI_Base* GetElement() const;
+    // A new command of the class with this one's fields.
+    template <class T>
+    static cUI_Ani* CloneAs(const T& self) {
+        T* copy = new T();
+        copy->CopyFrom(self);
+        return copy;
+    }
+    static ZVec3f ReadVec3(cBPC_Reader& payload);
+    // A layout authored for 1280x720 shown at 720x576 (a = 1, b = 0): screen x and y scaled, z kept.
+    static void ScaleForAspect(ZVec3f& p, int32_t a, int32_t b);
 
 private:
     cUI_Ani_Sys* sequence = nullptr;

@@ -3,6 +3,8 @@
 
 #include "BPC_Debug.h"
 #include "cBPC_Reader.h"
+#include "cUI_Ani_Move.h"
+#include "cUI_Ani_Set_Pos.h"
 #include "cUI_Base.h"
 #include "cUI_EVB_S.h"
 #include "cUI_Scene.h"
@@ -37,7 +39,11 @@ cUI_Ani* cUI_Ani_Sys::Binary_Create_Component(uint32_t code) {
         BPC_ErrorPrintf("cUI_Ani_Sys :: Binary_Create_Component - unhandled animation type");
         return nullptr;
     }
-    return new cUI_Ani_Inert(static_cast<uint8_t>(code));
+    switch (code) {
+        case cUI_Ani_Move::CODE: return new cUI_Ani_Move();
+        case cUI_Ani_Set_Pos::CODE: return new cUI_Ani_Set_Pos();
+        default: return new cUI_Ani_Inert(static_cast<uint8_t>(code));
+    }
 }
 
 cUI_SequencePlayer* cUI_Ani_Sys::Clone() const {
