@@ -37,6 +37,9 @@ int32_t cKT_Comp_Services::Count_Calendar_Entries(BPC_PackedTime /*date*/, const
     return 0;
 }
 int32_t cKT_Comp_Services::Split_League(cKT_Competition& /*competition*/) { return 0; }
+int32_t cKT_Comp_Services::List_Replay_Days(cID /*definition*/, std::vector<cKT_Calendar_Entry*>* /*out*/) {
+    return 0;
+}
 
 // Without an installed instance the running core's definitions, fixtures and calendar answer.
 cKT_Comp_Services& KT_Comp_Services() {

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BPC_Time.h"
 #include "cID.h"
 
 class cKT_Competition;
+struct cKT_Calendar_Entry;
 
 // What a running competition reads of its plugged-in definition.
 struct cKT_Comp_Definition_Facts {
@@ -68,6 +70,9 @@ public:
     virtual int32_t Count_Calendar_Entries(BPC_PackedTime date, const cKT_Competition& competition, uint32_t mask);
     // The split fixtures of a league stage; 1 when made.
     virtual int32_t Split_League(cKT_Competition& competition);
+    // The replay days of the running competitions of a definition, in calendar order, appended to the list;
+    // returns how many were appended.
+    virtual int32_t List_Replay_Days(cID definition, std::vector<cKT_Calendar_Entry*>* out);
 };
 
 // The installed instance (never null).

@@ -12,7 +12,9 @@
 #include "cKT_Club_Services.h"
 #include "cKT_Competition.h"
 #include "cKT_Fix_Day.h"
+#include "cFS_Form.h"
 #include "cKT_HAM_Engine.h"
+#include "cKT_Match_Queries.h"
 #include "cKT_Player.h"
 #include "kt_core.h"
 
@@ -63,6 +65,15 @@ void cKT_Fix::Clear() {
     calendar_entry = nullptr;
 }
 
+int32_t cKT_Fix::FS_Search(cFS_Form* form) {
+    cID id;
+    Get_ID(&id);
+    if (form == nullptr || form->Check(id) == 0) return 0;
+    if (form->GetResult() != nullptr && form->GetWhat() == KTCORE_TYPEID_Fixture) form->GetResult()->Add(id);
+    result.Search_Players(form);
+    return 1;
+}
+
 void cKT_Fix::Set_Comp_Index(uint16_t index) { comp_word = BPC_PutBits(comp_word, 0, 16, index); }
 void cKT_Fix::Set_Leg(uint32_t leg) { comp_word = BPC_PutBits(comp_word, 29, 3, leg); }
 void cKT_Fix::Set_Home_Index(uint16_t index) { club_word = BPC_PutBits(club_word, 0, 11, index); }
@@ -106,6 +117,16 @@ cKT_Competition* cKT_Fix::Get_Competition() const {
     cKT_Comp_Base* node = KT_Game_Core->comp_system.Item_At(Get_Comp_Index());
     if (node == nullptr || node->id.GetTypeIndex() != KTCORE_TYPEID_PDQCompetition) return nullptr;
     return dynamic_cast<cKT_Competition*>(node);
+}
+
+cPnP_Competition* cKT_Fix::Get_PnP_Competition() const {
+    const cID definition = Get_Definition_ID();
+    if (KT_Game_Core == nullptr || definition.GetItemIndex() == 0) return nullptr;
+    cPnP_Competition* found = KT_Game_Core->pnp_comp_sys.Get(definition.GetItemIndex());
+    if (found == nullptr) return nullptr;
+    cID id;
+    found->Get_ID(&id);
+    return id == definition ? found : nullptr;
 }
 
 cID cKT_Fix::Get_Comp_ID() const {
@@ -234,6 +255,14 @@ cID cKT_Fix::Get_Venue() const {
     return ground->stadium;
 }
 
+cKT_Stadium* cKT_Fix::Get_Venue_Stadium() const {
+    const cID venue = Get_Venue();
+    if (KT_Game_Core == nullptr || venue.GetTypeIndex() != KTCORE_TYPEID_Stadium) return nullptr;
+    return KT_Game_Core->stadiums.Get(venue.GetItemIndex());
+}
+
+bool cKT_Fix::Is_Being_Played_Live() const { return KT_Match_Queries().Get_Live_Fixture() == this; }
+
 uint32_t cKT_Fix::Calc_Attendance() {
     cKT_Club* home = Get_Home_Club();
     if (home == nullptr || Get_Away_Index() == 0) return 0;
@@ -262,6 +291,11 @@ int32_t cKT_Fix::Play() {
 }
 
 void cKT_Fix::Book_Result() {
+    // An unplayed fixture would book a 0-0 draw that never happened.
+    if (!Has_Been_Played()) {
+        BPC_ErrorPrintf("cKT_Fix::Book_Result - fixture [%u] has not been played", Get_Index());
+        return;
+    }
     if (!Is_Friendly()) {
         if (cKT_Competition* competition = Get_Competition(); competition != nullptr) {
             cKT_Table_Result booked;

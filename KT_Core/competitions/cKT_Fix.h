@@ -9,9 +9,12 @@
 #include "cKT_Comp_Queries.h"
 #include "cKT_Save_Result.h"
 
+class cFS_Form;
 class cKT_Club;
 class cKT_Competition;
 class cKT_Fix_Day;
+class cKT_Stadium;
+class cPnP_Competition;
 struct cKT_Calendar_Entry;
 
 // Team A, the home club, is side 0. A fixture is played exactly when its result's attendance is not 0.
@@ -40,6 +43,9 @@ public:
     void Set_ID(cID id) override;
     // Zeroes the result and every packed field, and forgets the day and the calendar entry.
     void Clear();
+    // Adds the fixture to the form's results when it passes and the form collects fixtures, then searches the
+    // players of both line-ups; 0 when the fixture does not pass.
+    int32_t FS_Search(cFS_Form* form) override;
 
     // First packed word: competition index bits 0-15, fixture index 16-28, leg 29-31.
     uint16_t Get_Comp_Index() const { return static_cast<uint16_t>(comp_word & 0xFFFFu); }
@@ -72,6 +78,8 @@ public:
 
     // The running competition at the fixture's index; null when the competition system holds none there.
     cKT_Competition* Get_Competition() const;
+    // The plugged-in definition of the competition; null when any link is missing.
+    cPnP_Competition* Get_PnP_Competition() const;
     // The competition's own id; none when the competition system has no competition at the index.
     cID Get_Comp_ID() const;
     // The competition's plugged-in definition; none when any link is missing.
@@ -116,6 +124,10 @@ public:
     // The ground's stadium id: the home club's, or a neutral club's for some finals (the home club's when that
     // club is missing); none when the home club is missing.
     cID Get_Venue() const;
+    // The stadium of the venue; null when the venue is no stadium of the game.
+    cKT_Stadium* Get_Venue_Stadium() const;
+    // Whether the live match engine holds this fixture.
+    bool Is_Being_Played_Live() const;
 
     // The home club's gate for this fixture at its venue, with its season-ticket holders for a plain league
     // match; stored as the result's attendance (which marks the fixture played) and returned as stored. 0, with
@@ -125,7 +137,7 @@ public:
     // Plays the fixture with the quick-result engine and books it; 1, or 0 (nothing booked) when the engine
     // could not.
     int32_t Play();
-    // Books a played fixture: this year's table of its competition (not for a friendly), both clubs' managers,
+    // Books a played fixture (an unplayed one is reported and left): this year's table of its competition (not for a friendly), both clubs' managers,
     // every player who played, then both clubs.
     void Book_Result();
 

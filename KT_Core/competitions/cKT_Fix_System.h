@@ -12,6 +12,7 @@
 #include "cKT_Fix.h"
 #include "cKT_Fix_Day.h"
 
+class cFS_Form;
 struct cKT_Calendar_Entry;
 
 // The conditions of Find_Fixtures; every condition left at its default sets none.
@@ -93,6 +94,15 @@ public:
     cKT_Fix* Get_Next_Fixture(cID club, cID competition) const;
     cKT_Fix* Get_Next_Unplayed_Fixture(cID club, cID competition, int32_t mode, int32_t home_only) const;
     int32_t Get_Week_Fixtures(cID definition, int32_t week, cBPC_Filter<cID>* list) const;
+    // Runs every fixture's search; always 1.
+    int32_t FS_Search_All(cFS_Form* form) const;
+    // The replay days of the definition's competitions, in calendar order, whose date moved into this year on its
+    // weekday finds neither club with an unplayed fixture; the list is made for FREE_DATES entries. The count.
+    int32_t Get_Free_Dates(cID definition, cBPC_Filter<cKT_Calendar_Entry*>* list, cID club, cID other) const;
+    // After a draw: the days and the competition's fixtures on standard output, for the one reported
+    // competition only (and not a European one).
+    void Report_Fixtures(cID competition) const;
+    static constexpr uint16_t REPORTED_COMPETITION = 8847;
 
     // --- The day.
     // Tomorrow's fixtures, except those of the user's competition that day, are played now; the user hears

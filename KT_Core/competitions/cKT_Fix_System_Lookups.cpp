@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "cKT_Calendar_Entry.h"
 #include "cKT_Club.h"
 #include "cKT_Comp_Queries.h"
+#include "cKT_Comp_Services.h"
 #include "cKT_Fix_System.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
@@ -128,6 +130,33 @@ cKT_Fix* cKT_Fix_System::Get_Tomorrow_Fixture(cID club, cID definition) const {
     for (cKT_Fix* fixture : day->fixtures)
         if (fixture->Has_Club(club) && fixture->Get_Definition_ID() == definition) return fixture;
     return nullptr;
+}
+
+int32_t cKT_Fix_System::FS_Search_All(cFS_Form* form) const {
+    if (slots == nullptr) return 1;
+    for (int32_t i = 1; i < capacity; ++i)
+        if (slots[i] != nullptr) slots[i]->FS_Search(form);
+    return 1;
+}
+
+int32_t cKT_Fix_System::Get_Free_Dates(cID definition, cBPC_Filter<cKT_Calendar_Entry*>* list, cID club,
+                                       cID other) const {
+    if (list == nullptr) return 0;
+    list->Reallocate(FREE_DATES);
+    std::vector<cKT_Calendar_Entry*> replay_days;
+    KT_Comp_Services().List_Replay_Days(definition, &replay_days);
+    const int32_t year = static_cast<int32_t>(Packed_Year(Today()));
+    for (cKT_Calendar_Entry* entry : replay_days) {
+        if (entry == nullptr) continue;
+        BPC_PackedTime date = 0;
+        Decompose_Time(entry->date, &date);
+        if (date == 0) continue;  // beyond the calendar's years
+        Shift_Time_To_Year(&date, year);
+        const cKT_Fix_Day* day = Find_Day(date);
+        if (day != nullptr && day->Find_Club_Fixture(club, other, false) != nullptr) continue;
+        if (!list->Add(entry)) break;
+    }
+    return list->GetCount();
 }
 
 int32_t cKT_Fix_System::Find_Fixtures(const cKT_Fix_Filter& filter) const {

@@ -1,6 +1,8 @@
 /** @file cKT_Game_Comp_Services.cpp What running competitions ask of the definitions, fixtures and calendar, answered by the game. */
 #include "cKT_Game_Comp_Services.h"
 
+#include <algorithm>
+
 #include "cKT_Comp_System.h"
 #include "cKT_Competition.h"
 #include "cKT_Fix_System.h"
@@ -59,6 +61,22 @@ int32_t cKT_Game_Comp_Services::Count_Calendar_Entries(BPC_PackedTime date, cons
                                                        uint32_t mask) {
     if (KT_Comp_Sys == nullptr) return 0;
     return KT_Comp_Sys->Get_Calendar().Count_Entries(&date, competition, mask);
+}
+
+int32_t cKT_Game_Comp_Services::List_Replay_Days(cID definition, std::vector<cKT_Calendar_Entry*>* out) {
+    if (KT_Comp_Sys == nullptr || out == nullptr || definition.GetItemIndex() == 0) return 0;
+    const size_t first = out->size();
+    for (int32_t index = 1; index <= KT_Comp_Sys->GetHighest(); ++index) {
+        const cKT_Competition* competition = KT_Comp_Sys->Get_Competition(index);
+        if (competition == nullptr || competition->definition != definition) continue;
+        cBPC_Filter<cKT_Comp_Day_Entry*> days;
+        KT_Comp_Sys->Get_Calendar().List_Replay_Days(&days, competition->id);
+        for (int32_t n = 0; n < days.GetCount(); ++n) out->push_back(days.GetAt(n));
+    }
+    // Several competitions of the definition: calendar order over all of them.
+    std::stable_sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
+                     [](const cKT_Calendar_Entry* a, const cKT_Calendar_Entry* b) { return a->day_index < b->day_index; });
+    return static_cast<int32_t>(out->size() - first);
 }
 
 cKT_Game_Comp_Services& KT_Game_Comp_Services() {

@@ -19,6 +19,7 @@ public:
     void Count_Running_Competition(cID definition) override;
     void Remove_Fixtures(cID competition) override;
     int32_t Count_Calendar_Entries(BPC_PackedTime date, const cKT_Competition& competition, uint32_t mask) override;
+    int32_t List_Replay_Days(cID definition, std::vector<cKT_Calendar_Entry*>* out) override;
 
     // The definition at the id's index; null for an id without index or an empty slot.
     static cPnP_Competition* Find(cID definition);

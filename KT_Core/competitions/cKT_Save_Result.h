@@ -7,6 +7,8 @@
 #include "cID.h"
 #include "cKT_HAM_Engine.h"
 
+class cFS_Form;
+
 // One line-up entry as its fields.
 struct cKT_Result_Entry {
     uint32_t player = 0;      // 15-bit player index, 0 = empty
@@ -134,6 +136,8 @@ public:
     int32_t Get_Player_Position(cID player) const;
     // The number of the side's entries that scored in the shoot-out.
     int32_t Count_Shootout_Goals(int32_t side) const;
+    // Runs the form's search on every player of both line-ups.
+    void Search_Players(cFS_Form* form) const;
 
     uint32_t Calc_Checksum() const;
 

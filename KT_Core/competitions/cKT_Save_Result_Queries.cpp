@@ -5,6 +5,8 @@
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Match_Rating.h"
+#include "cBPC_TypeID_System.h"
+#include "cFS_Searchable.h"
 #include "kt_core.h"
 
 namespace {
@@ -99,6 +101,18 @@ int32_t cKT_Save_Result::Count_Shootout_Goals(int32_t side) const {
     for (int32_t n = 0; n < LINEUP; ++n)
         if (Get_Entry(side, n).shootout == 2) ++count;
     return count;
+}
+
+void cKT_Save_Result::Search_Players(cFS_Form* form) const {
+    cBPC_TypeID_System* types = BPC_TypeIDSystem();
+    if (form == nullptr || types == nullptr) return;
+    for (int32_t side = 0; side < 2; ++side) {
+        for (int32_t n = 0; n < LINEUP; ++n) {
+            const cID player = Get_Lineup_Player(side, n);
+            if (player.GetItemIndex() == 0) continue;
+            if (cFS_Searchable* searchable = types->GetSearchableObject(&player)) searchable->FS_Search(form);
+        }
+    }
 }
 
 int32_t cKT_Save_Result::Get_Player_Stat(cID player, int32_t kind, const cKT_Result_Entry* entry) const {

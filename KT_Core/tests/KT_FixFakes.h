@@ -24,6 +24,16 @@ namespace fix_test {
 inline cID Comp_ID(uint16_t index) { return cID(KTCORE_TYPEID_PDQCompetition, index); }
 inline cID Fixture_ID(uint16_t index) { return cID(KTCORE_TYPEID_Fixture, index); }
 
+// A fixture 7 of no day between two club indexes.
+inline std::unique_ptr<cKT_Fix> Between(uint16_t home, uint16_t away, uint16_t competition = 0) {
+    auto fixture = std::make_unique<cKT_Fix>();
+    fixture->Set_ID(Fixture_ID(7));
+    fixture->Set_Home_Index(home);
+    fixture->Set_Away_Index(away);
+    fixture->Set_Comp_Index(competition);
+    return fixture;
+}
+
 // Running competitions by index and definitions by id, with calendar entries the test lays out. Reschedule
 // hands out the competition's next entry from its queue of spare entries, or none.
 class cFakeFixComps : public world_test::cFakeComps {

@@ -174,6 +174,12 @@ TEST_F(Booking, ARefusedSetUpPlaysAndBooksNothing) {
     EXPECT_TRUE(ham.played.empty());
     EXPECT_EQ(league->booked_results, 0);
     EXPECT_TRUE(recorder.booking.empty());
+    // Booking it anyway is refused: it has no result.
+    fixture->Book_Result();
+    EXPECT_TRUE(capture.Has("cKT_Fix::Book_Result - fixture [" + std::to_string(fixture->Get_Index()) +
+                            "] has not been played"));
+    EXPECT_EQ(league->booked_results, 0);
+    EXPECT_TRUE(recorder.booking.empty());
     BPC_Error().ResetForTests();
 }
 

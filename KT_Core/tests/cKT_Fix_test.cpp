@@ -15,6 +15,7 @@ namespace {
 
 using club_test::Club_ID;
 using fix_test::Fixture_ID;
+using fix_test::Between;
 
 cID Stadium_ID(uint16_t index) { return cID(KTCORE_TYPEID_Stadium, index); }
 cID Player(uint16_t index) { return cID(KTCORE_TYPEID_Player, index); }
@@ -36,14 +37,6 @@ protected:
         club.stadium = Stadium_ID(static_cast<uint16_t>(1000 + index));
         club.flags = kit;
         return club;
-    }
-    static std::unique_ptr<cKT_Fix> Between(uint16_t home, uint16_t away, uint16_t competition = 0) {
-        auto fixture = std::make_unique<cKT_Fix>();
-        fixture->Set_ID(Fixture_ID(7));
-        fixture->Set_Home_Index(home);
-        fixture->Set_Away_Index(away);
-        fixture->Set_Comp_Index(competition);
-        return fixture;
     }
 
     fix_test::cFakeFixComps fix_comps;

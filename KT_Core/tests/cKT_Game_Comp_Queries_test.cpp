@@ -62,8 +62,9 @@ protected:
         Put_U32(file, 3);
         Put_U32(file, 3);
         file += Record(1, 1, main, {11, 12, 13},
-                       {{0, 10, KT_DAY_START}, {0, 200, KT_DAY_MATCH}, {0, 250, KT_DAY_MATCH}, {0, 300, KT_DAY_END}});
-        file += Record(2, 5, stage, {}, {});
+                       {{0, 10, KT_DAY_START}, {0, 200, KT_DAY_MATCH}, {0, 260, KT_DAY_REPLAY}, {0, 250, KT_DAY_MATCH},
+                        {0, 220, KT_DAY_REPLAY}, {0, 300, KT_DAY_END}});
+        file += Record(2, 5, stage, {}, {{0, 230, KT_DAY_REPLAY}});
         file += Record(3, 17, pool, {}, {});
         ASSERT_EQ(core().comp_system.Load_Bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "test"),
                   BPC_ERR_OK);
@@ -152,6 +153,20 @@ TEST_F(GameComps, TheFixturesReadTheirCompetitionDefinitionAndCalendar) {
     // No spare days: nowhere to move to.
     EXPECT_EQ(comps.Reschedule(1, comps.Find_Calendar_Entry(200, Comp_ID(1)), Club_ID(11), Club_ID(12)), nullptr);
     EXPECT_EQ(comps.Reschedule(4, start, Club_ID(11), Club_ID(12)), nullptr);
+}
+
+TEST_F(GameComps, TheReplayDaysOfADefinitionComeFromItsCompetitionsInCalendarOrder) {
+    const struct {
+        cID definition;
+        std::vector<int32_t> cells;
+    } cases[] = {{League(3), {220, 260}}, {Cup(31), {230}}, {League(4), {}}, {cID(), {}}};
+    for (const auto& c : cases) {
+        std::vector<cKT_Calendar_Entry*> days;
+        EXPECT_EQ(KT_Comp_Services().List_Replay_Days(c.definition, &days), static_cast<int32_t>(c.cells.size()));
+        std::vector<int32_t> cells;
+        for (const cKT_Calendar_Entry* day : days) cells.push_back(day->day_index);
+        EXPECT_EQ(cells, c.cells) << c.definition.GetItemIndex();
+    }
 }
 
 TEST_F(GameComps, TheDefinitionsSeeTheirStagesTablesAndAverageStrength) {

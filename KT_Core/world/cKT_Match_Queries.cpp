@@ -11,6 +11,7 @@ cKT_Match_Queries* g_installed = nullptr;
 
 bool cKT_Match_Queries::Get_Quick_Performance(cID /*player*/, int32_t /*home*/, float* /*value*/) { return false; }
 bool cKT_Match_Queries::Get_Shot_Record(uint32_t /*index*/, uint32_t* /*record*/) { return false; }
+const cKT_Fix* cKT_Match_Queries::Get_Live_Fixture() { return nullptr; }
 
 cKT_Match_Queries& KT_Match_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_Match_Queries(cKT_Match_Queries* queries) { g_installed = queries; }

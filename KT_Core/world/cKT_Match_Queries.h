@@ -5,6 +5,8 @@
 
 #include "cID.h"
 
+class cKT_Fix;
+
 // The match engines answer through the installed instance; until one is installed this base answers as a
 // game that has played no match.
 class cKT_Match_Queries {
@@ -20,6 +22,8 @@ public:
     // A packed shot record of the player library (bits 0-3 shots, 4-7 on target); false for an index the
     // library does not hold.
     virtual bool Get_Shot_Record(uint32_t index, uint32_t* record);
+    // The fixture the live match engine holds; null when it holds none.
+    virtual const cKT_Fix* Get_Live_Fixture();
 };
 
 // The installed instance (never null).
