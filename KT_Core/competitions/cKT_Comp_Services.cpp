@@ -25,6 +25,8 @@ void cKT_Comp_Services::On_League_Season_End(cID /*club*/, cKT_Competition& /*co
 void cKT_Comp_Services::Set_Club_Competition(cID /*club*/, cKT_Club_Comp_Slot /*slot*/, cID /*definition*/,
                                              int32_t /*format*/, uint32_t /*division*/) {}
 
+void cKT_Comp_Services::Post_Prize_Money(cID /*club*/, int32_t /*amount*/, cID /*payer*/) {}
+
 std::string cKT_Comp_Services::Get_Club_Name(cID club) {
     cKT_TypeInfo_Club_Facts facts;
     if (KT_TypeInfo_Lookups().Get_Club_Facts(club, &facts) && !facts.name.empty()) return facts.name;

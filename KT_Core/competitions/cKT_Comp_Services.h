@@ -60,6 +60,8 @@ public:
     // (and, for a league, the division).
     virtual void Set_Club_Competition(cID club, cKT_Club_Comp_Slot slot, cID definition, int32_t format,
                                       uint32_t division);
+    // Prize money for the user's club into the accounts of the user who manages it; nothing without one.
+    virtual void Post_Prize_Money(cID club, int32_t amount, cID payer);
     // The club's name for messages; its index when it has none.
     virtual std::string Get_Club_Name(cID club);
 

@@ -8,7 +8,9 @@
 #include "kt_core.h"
 
 cKT_Comp_System* KT_Comp_Sys = nullptr;
-int32_t (*KT_Comp_Question_Registrar)(cKT_Comp_System& system) = nullptr;
+int32_t (*KT_Comp_Question_Registrar)(cKT_Comp_System& system) = [](cKT_Comp_System& system) {
+    return system.Register_Questions();
+};
 
 cKT_Comp_System::cKT_Comp_System() { KT_Comp_Sys = this; }
 

@@ -83,6 +83,31 @@ public:
     const cKT_Comp_Calendar& Get_Calendar() const { return calendar; }
     cKT_Fix_System* Get_Fixture_System() const { return fixtures.get(); }
 
+    // The questions by number (entry 0 stays empty).
+    enum Question_Number : int32_t {
+        IS_IN_EUROPE = 1,
+        IS_NOT_IN_EUROPE = 2,
+        FIRST_12_WITH_USER_CLUB = 3,
+        FIRST_12_WITH_USER_CLUB_B = 4,
+        FIRST_14_WITH_USER_CLUB = 5,
+        IS_CUP_WINNER_NOT_QUALIFIED = 6,
+        IS_FROM_UNPLUGGED_COMP = 7,
+        IS_FROM_PLUGGED_COMP = 8,
+        IS_NOT_IN_TOURNAMENT_31 = 9,
+        IS_HOLDER_IN_TOURNAMENT_31 = 10,
+        HOLDER_TAKES_LAST_PLACE = 11,
+        HOLDER_TAKES_LAST_PLACE_NOW = 12,
+        IS_A_LOWER_DIV_TEAM_IN_EUROPE = 13,
+        HOLDER_FROM_MINOR_COUNTRY = 14,
+        IS_NOT_YET_DRAWN = 15,
+        FIRST_12_NOT_IN_EUROPE = 16,
+        HOLDER_QUALIFIED_BY_LEAGUE = 17,
+        IS_NOT_LAST_CUP_WINNER = 18,
+        FIRST_13_IF_EUROPE_IN_DIV_18 = 19,
+        IS_NEW_TO_COMPETITION = 20,
+        IS_FEWER_THAN_4_HOME_CLUBS = 21,
+    };
+
     // The question table: `count` empty entries, then the registrar fills them. 1.
     int32_t Create_Question_Table(int32_t count);
     // 1, or 0 (reported) for a number outside the table or an entry already filled.
@@ -90,6 +115,8 @@ public:
     // Null for an empty entry or one outside the table.
     KT_Comp_Question Get_Question(int32_t number) const;
     int32_t Get_Question_Count() const { return static_cast<int32_t>(questions.size()); }
+    // The game's questions into entries 1-21 (cKT_Comp_System_Questions.cpp); each refusal is reported. 1.
+    int32_t Register_Questions();
 
     uint32_t value = 0;
 
@@ -110,5 +137,5 @@ private:
 
 // The game's competition system: set by its constructor, cleared by its destructor.
 extern cKT_Comp_System* KT_Comp_Sys;
-// Fills a new question table; null leaves it empty.
+// Fills a new question table: the game's questions unless replaced; null leaves it empty.
 extern int32_t (*KT_Comp_Question_Registrar)(cKT_Comp_System& system);

@@ -10,6 +10,9 @@
 #include "cKT_Comp_Services.h"
 #include "cKT_Comp_Table.h"
 
+class cKT_Club;
+class cPnP_Competition;
+
 // One rule field: its word (0 the rule word, 1 rule word 2), first bit and width.
 struct cKT_Comp_Rule {
     int32_t word;
@@ -100,8 +103,9 @@ public:
 
     // The competition's calendar day (see cKT_Comp_Calendar::Process_Calendar_Day).
     int32_t Process_Day(BPC_PackedTime date) override;
-    // The draw of the competition's clubs; the kinds of competition draw in their own way.
-    virtual int32_t Draw(const cKT_Comp_Day_Entry* /*entry*/) { return 1; }
+    // The draw of the season's clubs from the draw list's sources (cKT_Competition_Draw.cpp): 1 when done or
+    // nothing to do; 0, nothing scheduled, at a question the table lacks or an entry an active source lacks.
+    virtual int32_t Draw(const cKT_Comp_Day_Entry* entry);
     // Hooks of the calendar day; each answers 1 (done) unless a kind of competition has more to do.
     virtual int32_t Match_Day_Tomorrow(const cKT_Comp_Day_Entry* /*entry*/) { return 1; }
     virtual int32_t End_Of_Week() { return 1; }
@@ -145,6 +149,12 @@ public:
 private:
     // Clubs honoured at the end of a season.
     void Honour_Clubs();
+    // One plug of the draw list; free places count down in the second pass. 0 stops the draw.
+    int32_t Draw_Plug(const cKT_Comp_Plug& plug, bool second_pass, int32_t* free_places);
+    // The club's competition fields for the definition it was drawn into.
+    void Record_Drawn_Club(cKT_Club& club, const cPnP_Competition& drawn_into);
+    // The entry money of the European tournaments and the cups.
+    void Pay_Entry_Money(cKT_Club& club, const cPnP_Competition& drawn_into);
 
     cKT_Comp_Table this_year;
     cKT_Comp_Table last_year;

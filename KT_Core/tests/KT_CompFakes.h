@@ -171,6 +171,35 @@ inline std::string Question_Record(uint16_t index, uint32_t question, const std:
     Put_U32(out, question);
     return out;
 }
+// A competition record with its class code in place.
+inline std::string Competition_Node(uint16_t index, uint32_t class_code, const Rules_Def& rules,
+                             const std::vector<uint16_t>& clubs, const std::vector<Plug_Def>& plugs,
+                             const std::vector<Day_Def>& days) {
+    std::string out = Competition_Record(index, rules, clubs, plugs, days);
+    std::string code;
+    Put_U32(code, class_code);
+    out.replace(4, 4, code);
+    return out;
+}
+
+// The 12-byte header, then the records; `count` overrides N.
+inline std::string Structure_File(const std::vector<std::string>& records, uint32_t highest, int64_t count = -1) {
+    std::string out = "CMP";
+    out.push_back('\x5A');  // not read
+    Put_U32(out, count < 0 ? static_cast<uint32_t>(records.size()) : static_cast<uint32_t>(count));
+    Put_U32(out, highest);
+    for (const std::string& r : records) out += r;
+    return out;
+}
+
+inline Rules_Def Rules(uint32_t format, uint32_t teams, uint32_t definition) {
+    Rules_Def rules;
+    rules.format = format;
+    rules.teams = teams;
+    rules.definition = definition;
+    return rules;
+}
+
 inline cBPC_Reader Reader_Of(const std::string& bytes) {
     return cBPC_Reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

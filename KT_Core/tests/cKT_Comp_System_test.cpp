@@ -28,35 +28,6 @@ bool Printed(const DebugCapture& capture, const std::string& part) {
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-// A competition record with its class code in place.
-std::string Competition_Node(uint16_t index, uint32_t class_code, const Rules_Def& rules,
-                             const std::vector<uint16_t>& clubs, const std::vector<Plug_Def>& plugs,
-                             const std::vector<Day_Def>& days) {
-    std::string out = Competition_Record(index, rules, clubs, plugs, days);
-    std::string code;
-    Put_U32(code, class_code);
-    out.replace(4, 4, code);
-    return out;
-}
-
-// The 12-byte header, then the records; `count` overrides N.
-std::string Structure_File(const std::vector<std::string>& records, uint32_t highest, int64_t count = -1) {
-    std::string out = "CMP";
-    out.push_back('\x5A');  // not read
-    Put_U32(out, count < 0 ? static_cast<uint32_t>(records.size()) : static_cast<uint32_t>(count));
-    Put_U32(out, highest);
-    for (const std::string& r : records) out += r;
-    return out;
-}
-
-Rules_Def Rules(uint32_t format, uint32_t teams, uint32_t definition) {
-    Rules_Def rules;
-    rules.format = format;
-    rules.teams = teams;
-    rules.definition = definition;
-    return rules;
-}
-
 // Two leagues (three and four first-year clubs), a pool, a question node and a cup; plugs of both commands.
 std::vector<std::string> Sample_Records() {
     Rules_Def league = Rules(1, 18, 3);
@@ -218,7 +189,10 @@ TEST_F(CompSys, TheFileIsReadWholeFromItsPath) {
 }
 
 TEST_F(CompSys, AQuestionTableTakesEachNumberOnce) {
+    const auto registrar = KT_Comp_Question_Registrar;
+    KT_Comp_Question_Registrar = nullptr;  // an empty table
     ASSERT_EQ(sys().Create_Question_Table(cKT_Comp_System::QUESTION_COUNT), 1);
+    KT_Comp_Question_Registrar = registrar;
     const KT_Comp_Question yes = [](cKT_Competition*, cKT_Competition*, cKT_Club*, int32_t) { return 1; };
     DebugCapture capture;
     EXPECT_EQ(sys().Register_Question(21, yes), 1);
@@ -229,6 +203,21 @@ TEST_F(CompSys, AQuestionTableTakesEachNumberOnce) {
     EXPECT_EQ(sys().Get_Question(21), yes);
     EXPECT_EQ(sys().Get_Question(5), nullptr);
     EXPECT_EQ(sys().Get_Question(-1), nullptr);
+}
+
+TEST_F(CompSys, TheGamesQuestionsFillEntriesOneToTwentyOne) {
+    ASSERT_EQ(sys().Create_Question_Table(cKT_Comp_System::QUESTION_COUNT), 1);
+    EXPECT_EQ(sys().Get_Question(0), nullptr);
+    for (int32_t n = 1; n < cKT_Comp_System::QUESTION_COUNT; ++n) EXPECT_NE(sys().Get_Question(n), nullptr) << n;
+    // Questions 3 and 4 are one rule.
+    EXPECT_EQ(sys().Get_Question(cKT_Comp_System::FIRST_12_WITH_USER_CLUB),
+              sys().Get_Question(cKT_Comp_System::FIRST_12_WITH_USER_CLUB_B));
+    // Registering them again refuses every one and changes nothing.
+    DebugCapture capture;
+    const KT_Comp_Question first = sys().Get_Question(1);
+    EXPECT_EQ(sys().Register_Questions(), 1);
+    EXPECT_TRUE(Printed(capture, "PDQ Question Sys:Trying to register Function in an already taken slot"));
+    EXPECT_EQ(sys().Get_Question(1), first);
 }
 
 struct Refused_Case {
