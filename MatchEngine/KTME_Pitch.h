@@ -14,6 +14,14 @@ struct KTME_InfluenceCell {
     uint8_t other_slot = 255;
 };
 
+// Which fine cells around a player's own (the centre, 16, 16) he reaches; kept for one odd size at a time.
+struct KTME_ReachMask {
+    static constexpr int32_t SIDE = 33;
+    static constexpr int32_t CENTRE = 16;
+    int32_t size = 0;  // none built yet
+    uint8_t cells[SIDE][SIDE] = {};  // [column][row]
+};
+
 struct KTME_Pitch {
     static constexpr int32_t FINE_COLUMNS = 33;
     static constexpr int32_t FINE_ROWS = 51;
@@ -34,6 +42,7 @@ struct KTME_Pitch {
     float Goal_Area_Depth;
     KTME_InfluenceCell influence[FINE_COLUMNS * FINE_ROWS];  // cell (c, r) at c x 51 + r
     float influence_time;
+    KTME_ReachMask reach;
 
     // The measures, a cleared influence grid and influence time 0.
     KTME_Pitch();

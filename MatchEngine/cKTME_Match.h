@@ -62,8 +62,10 @@ public:
     // The play chosen for the next step; the play choice keeps the current one until it is built.
     virtual void Choose_Next_Play(cKTME_Control&) {}
     // Whether the ball's path from its move start to its move end leaves the pitch: the out-of-play kind, the
-    // crossing point written into the aim. In play until the spatial queries are built.
-    virtual int32_t Ball_Out_Check(KTME_BallState&) { return KTME_BALL_IN_PLAY; }
+    // crossing point written into the aim. The move end is left for the flight to shorten while the ball is in
+    // play; once out of play it goes to the crossing point at once (not for a goal).
+    virtual int32_t Ball_Out_Check(KTME_BallState& state);
+    cKTME_Ball* Get_Ball() override { return &ball; }
 
     cKTME_Team teams[2];
     cKTME_Ball ball;

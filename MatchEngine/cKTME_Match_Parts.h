@@ -6,6 +6,7 @@
 #include "cID.h"
 
 class cKT_Fix;
+class cKTME_Ball;
 class cKTME_Control;
 class cKTME_Player;
 class cKTME_Team;
@@ -54,6 +55,7 @@ public:
     // What the sides ask of the rest of the match.
     // The displayed ball holder; null when nobody holds the ball.
     virtual cKTME_Player* Get_Ball_Holder() { return nullptr; }
+    virtual cKTME_Ball* Get_Ball() { return nullptr; }
     // One match event into the event buffer: kind, minute, the player's item index, whether he plays for team B.
     virtual void Add_Event(int32_t, int32_t, uint16_t, bool) {}
     // The staff remarks and messages of the user's side: a substitution (the player going off, his rating and

@@ -1,6 +1,7 @@
 /** @file cKTME_Match_Step.cpp One computed engine step: the hand-over, the sides' and ball's steps, the play by period, the players' turns and the ball's flight. */
 #include "cKTME_Control.h"
 #include "cKTME_Match.h"
+#include "KTME_Spatial.h"
 
 namespace {
 
@@ -128,4 +129,17 @@ void cKTME_Match::Ball_Flight(cKTME_Control& control) {
         for (cKTME_Team& side : teams) side.Scale_Step(ratio);
     }
     ball.out_of_play = kind;
+}
+
+int32_t cKTME_Match::Ball_Out_Check(KTME_BallState& state) {
+    cKTME_Control* control = ball.owner;
+    if (control == nullptr) return KTME_BALL_IN_PLAY;
+    const int32_t shown_play = control->cache.Displayed().current_play;
+    const KTME_OutCheck check = KTME_Ball_Out_Check(control->pitch, state.end, state.start, state.Is_Lofted(), shown_play);
+    if (check.crossed) {
+        state.aim = check.point;
+        // While in play the flight needs the old move end to shorten the step in proportion.
+        if (check.moves_end && ball.out_of_play != KTME_BALL_IN_PLAY) state.end = check.point;
+    }
+    return check.kind;
 }

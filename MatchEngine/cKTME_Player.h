@@ -128,6 +128,19 @@ public:
     // the step's time.
     void DoGeneralPlay();
 
+    // Pitch units per engine unit, computed from his pace once and then kept; 0 without a player or control.
+    float Get_Speed();
+    // How many fine cells he runs in the shown step; 0 without a control or a player.
+    int32_t Get_Reach_Cells();
+
+    // --- Nearest players by distance in x and z from his end position (cKTME_Player_Spatial.cpp).
+    // The three nearest active opponents, nearest first; answers how many, -1 without outputs, side or control.
+    int32_t Nearest_Opponents(int32_t* slots, float* distances);
+    // Up to `max` active team-mates; `distances` may be null. -1 without slot output or side.
+    int32_t Nearest_Team_Mates(int32_t* slots, float* distances, int32_t max);
+    // The active team-mates at least `margin` further towards the goal he attacks, nearest first (at most 10).
+    int32_t Team_Mates_Ahead(int32_t* slots, float* distances, float margin);
+
     // The statistics counters: each increment wraps inside its field.
     uint32_t Get_Stat(KTME_StatField field) const;
     void Set_Stat(KTME_StatField field, uint32_t value);

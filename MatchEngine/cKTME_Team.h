@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "KTME_Pitch.h"
 #include "ZVec3f.h"
 #include "cID.h"
 #include "cKTME_Player.h"
@@ -147,6 +148,16 @@ public:
     int32_t Get_Completion_Percent() const;
     int32_t Get_Possession_Percent() const;
     int32_t Get_Remark_Minute() const;
+
+    // --- Spatial queries (cKTME_Team_Spatial.cpp).
+    // The opponents' second-last available player towards their own goal (99999 or -1 while fewer than two
+    // stand there) into `line`; answers whether z lies beyond it in this side's attacking direction.
+    bool Offside_Line(float z, float* line);
+    // The first active player, in slot order, who stood offside when the newest completed step's ball moved
+    // towards the goal this side attacks and is within the box depth of where it went; null for none.
+    cKTME_Player* Find_Offside_Player(const KTME_Pitch& pitch);
+    // The slots of the active players other than `excluded` inside the box this side attacks; answers how many.
+    int32_t Players_In_Attacked_Box(int32_t* slots, const cKTME_Player* excluded);
 
     // Goal and card entries: item index, minute and flag.
     static uint16_t Entry_Player(uint32_t entry) { return static_cast<uint16_t>(entry & 0xFFFFu); }
