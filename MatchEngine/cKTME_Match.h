@@ -40,6 +40,7 @@ public:
     void Update_Displays() override;
     void Clear_Ball_Flags() override;
     cKTME_Player* Get_Ball_Holder() override;
+    void Move_Default(cKTME_Player& player) override { player.Move_Default(); }
 
     // --- Periods (cKTME_Match_Periods.cpp).
     // Moves the live period on and sets its end; answers the new period.

@@ -130,6 +130,13 @@ public:
 
     // Pitch units per engine unit, computed from his pace once and then kept; 0 without a player or control.
     float Get_Speed();
+    // How far he runs in n engine units; 0 without a control or a player.
+    float Get_Run_Distance(int32_t n);
+    // The shown move shortened (or lengthened) by the factor into the live state.
+    void Scale_Move(float factor);
+    // The movement of a player whose play left him free (cKTME_Player_Move.cpp): the goalkeeper keeps between
+    // his goal and the ball, the nearest defender chases it, the rest head for their formation targets.
+    void Move_Default();
     // How many fine cells he runs in the shown step; 0 without a control or a player.
     int32_t Get_Reach_Cells();
 

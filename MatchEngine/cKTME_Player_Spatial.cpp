@@ -49,17 +49,6 @@ int32_t Write(const Near* found, int32_t n, int32_t* slots, float* distances) {
 
 }  // namespace
 
-float cKTME_Player::Get_Speed() {
-    if (run_speed > 0.0f) return run_speed;
-    const cKT_Player* p = Get_Player();
-    const cKTME_Control* control = Get_Control();
-    if (p == nullptr || control == nullptr) return 0.0f;
-    const float pace = static_cast<float>(p->Get_Effective_Skill(18)) / 100.0f;
-    run_speed = static_cast<float>(control->pitch.Goal_Half_Width * 0.25f) *
-                static_cast<float>((pace * 0.2f + 0.2f) * 1.094f) * 0.3f;
-    return run_speed;
-}
-
 int32_t cKTME_Player::Get_Reach_Cells() {
     cKTME_Control* control = Get_Control();
     if (control == nullptr || Get_Player() == nullptr) return 0;
