@@ -19,7 +19,8 @@ namespace {
 constexpr int32_t HOLDERS_POOL_NODE = 2010;   // last season's cup winners
 constexpr int32_t EXCLUDED_POOL_NODE = 468;   // clubs that question 16 passes over
 constexpr uint16_t CUP_WINNER_DEFINITION = 29;  // question 6 keeps a place of its own for this cup's winner
-constexpr int32_t HOME_COUNTRY_LIMIT = 4;     // question 21: clubs of the home country in the destination
+constexpr uint16_t HOME_COUNTRY = 29;          // question 21 counts this country's clubs in the destination
+constexpr int32_t HOME_COUNTRY_LIMIT = 4;
 constexpr uint32_t TITLE_HOLDER_FORMAT = 16;   // the stage of definition EUROPEAN_B whose winner holds the title
 constexpr int32_t NO_LIMIT = 999;
 constexpr uint16_t LOWER_DIVISIONS_45[] = {17, 18};
@@ -328,8 +329,13 @@ int32_t Is_New_To_Competition(cKT_Competition* destination, cKT_Competition* sou
 
 int32_t Is_Fewer_Than_4_Home_Clubs(cKT_Competition* destination, cKT_Competition* source, cKT_Club* club, int32_t) {
     if (destination == nullptr || source == nullptr || club == nullptr || In_Destination(destination, club)) return 0;
-    // The table counts the clubs of the home country.
-    return destination->Get_Table().Count_Country_Clubs() < HOME_COUNTRY_LIMIT && !In_Europe(club) ? 1 : 0;
+    const cKT_Comp_Table& table = destination->Get_Table();
+    int32_t home = 0;
+    for (int32_t line = 1; line <= table.GetHighest(); ++line) {
+        const cKT_Club* drawn = Club(table.Get_Club_At(line));
+        if (drawn != nullptr && drawn->Get_Country_ID().GetItemIndex() == HOME_COUNTRY) ++home;
+    }
+    return home < HOME_COUNTRY_LIMIT && !In_Europe(club) ? 1 : 0;
 }
 
 }  // namespace

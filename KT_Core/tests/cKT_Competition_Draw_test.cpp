@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "DebugCapture.h"
-#include "KT_ClubWorld.h"
 #include "KT_CompFakes.h"
-#include "KT_InformerFake.h"
+#include "KT_DrawWorld.h"
 #include "cKT_Comp_System.h"
 #include "cKT_Competition.h"
 #include "cKT_Game_Comp_Services.h"
@@ -56,51 +55,26 @@ bool Printed(const DebugCapture& capture, const std::string& part) {
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-// Plugged-in definitions in the core's system, structures read by the game's competition system, clubs 11-14
-// and 21-24 with 1000 each, and the user managing club 22.
-class Draw : public club_test::ClubWorld {
+// Definitions 3 and 4 (leagues) and 6 (a domestic cup), structures read by the game's competition system,
+// clubs 11-14 and 21-24 with 1000 each, and the user managing club 22.
+class Draw : public draw_test::DrawWorld {
 protected:
     void SetUp() override {
-        ClubWorld::SetUp();
-        KT_Set_Comp_Queries(nullptr);
+        DrawWorld::SetUp();
         KT_Set_Comp_Services(&prizes);
-        KT_Set_Informer_Queries(&inbox);
-        registrar = KT_Comp_Question_Registrar;
         KT_Comp_Question_Registrar = Register_Test_Question;
-        KT_Comp_Sys = &core().comp_system;
-        KT_PnP_Comp_Sys = &core().pnp_comp_sys;
-        core().clock.packed_now = Make_Packed_Time(1, 7, 2011);
-        ASSERT_EQ(core().pnp_comp_sys.Create(), BPC_ERR_OK);
         Define(League(3), 1u << cPnP_Competition::A_LEVEL_SHIFT, cPnP_Competition::B_LEAGUE_LEVEL);
         Define(League(4), 2u << cPnP_Competition::A_LEVEL_SHIFT, cPnP_Competition::B_LEAGUE_LEVEL);
         Define(Cup(6), 0);
         for (uint16_t club : {11, 12, 13, 14, 21, 22, 23, 24}) Add_Club(club).balance = 1000;
-        ASSERT_EQ(core().users.Create_Item(1), 1);
-        core().users.current_user = core().users.Item_At(1);
-        core().users.current_user->Set_ID(club_test::User_ID(1));
-        core().users.current_user->user_club = Club_ID(22);
-        core().clubs.Get(22)->flags |= cKT_Club::FLAG_USER_CLUB;
+        Make_User(22);
     }
     void TearDown() override {
-        core().comp_system.Clear();
-        core().pnp_comp_sys.Clear();
-        core().users.current_user = nullptr;
-        KT_Comp_Question_Registrar = registrar;
-        KT_Set_Informer_Queries(nullptr);
         KT_Set_Comp_Services(nullptr);
-        ClubWorld::TearDown();
+        DrawWorld::TearDown();
     }
 
-public:  // for the cases' lambdas
-    using ClubWorld::core;
-    cPnP_Competition* Define(cID id, uint32_t flags_a, uint32_t flags_b = 0) {
-        cPnP_Competition* definition = core().pnp_comp_sys.Create_Definition(id);
-        EXPECT_NE(definition, nullptr);
-        if (definition == nullptr) return nullptr;
-        definition->flags_a = flags_a | cPnP_Competition::A_PLUGGED_IN;
-        definition->flags_b = flags_b;
-        return definition;
-    }
+public:
     void Load(const std::vector<std::string>& records, uint32_t highest) {
         core().comp_system.Clear();
         const std::string file = Structure_File(records, highest);
@@ -108,18 +82,6 @@ public:  // for the cases' lambdas
                   BPC_ERR_OK);
     }
     cKT_Competition& Comp(int32_t node) { return *core().comp_system.Get_Competition(node); }
-    // The table in line order as its clubs' indexes.
-    static void Fill(cKT_Comp_Table& table, cKT_Competition& owner, const std::vector<uint16_t>& clubs) {
-        ASSERT_EQ(table.Prepare(&owner), BPC_ERR_OK);
-        for (uint16_t club : clubs) ASSERT_NE(table.Add_Club(Club_ID(club)), nullptr);
-    }
-    static std::vector<uint16_t> Clubs(const cKT_Comp_Table& table) {
-        std::vector<uint16_t> out;
-        for (int32_t line = 1; line <= table.GetHighest(); ++line) out.push_back(table.Get_Club_At(line).GetItemIndex());
-        return out;
-    }
-    cKT_Club& Club(uint16_t index) { return *core().clubs.Get(index); }
-
     // Leagues 1 (definition 3) and 2 (definition 4) of four clubs feed cup 5 (definition 6, six places, one
     // leg): league 2's places 1-3 and league 1's places 1-2 through question node 4 first, then in the second
     // pass league 2's places 1-4 and league 1's places 3-4.
@@ -136,8 +98,6 @@ public:  // for the cases' lambdas
 
 protected:
     cPrizeRecorder prizes;
-    informer_test::cRecordingInformer inbox;
-    int32_t (*registrar)(cKT_Comp_System&) = nullptr;
 };
 
 TEST_F(Draw, TwoPassesDrawTheSourcesThisYearsTablesThroughTheQuestionAndFillTheFreePlaces) {
