@@ -39,7 +39,7 @@ cID cKTME_Core_Link::Get_User_ID() {
 
 cID cKTME_Core_Link::Get_User_Club_ID() {
     cKT_User* user = Current_User();
-    return user ? user->user_club : cID();
+    return user ? user->Get_Club_ID(nullptr) : cID();
 }
 
 cID cKTME_Core_Link::Get_User_Tactic_ID() {

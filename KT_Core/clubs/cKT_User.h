@@ -1,44 +1,165 @@
 /** @file cKT_User.h The user: the manager the person at the keyboard plays. */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "BPC_Time.h"
 #include "cID.h"
 #include "cKT_NG_Manager.h"
+#include "cKT_TacticSystem.h"
+
+// A completed transfer kept as his club's record purchase or sale.
+struct cKT_User_Transfer_Record {
+    cID player;
+    cID buying_club;
+    cID selling_club;
+    KT_GameTime time = 0;
+    uint32_t fee = 0;
+    uint16_t transfer_status = 1;  // the player's transfer status word
+};
 
 class cKT_User : public cKT_NG_Manager {
 public:
     static constexpr int32_t NAME_SIZE = 64;
     static constexpr int32_t SAVE_RECORD_SIZE = 5564;  // one USER block record
-    static constexpr int32_t SAVE_ID_OFFSET = 5500;
+    static constexpr int32_t MANAGER_OFFSET = 5400;
+    static constexpr int32_t SAVE_ID_OFFSET = MANAGER_OFFSET + PERSON_PART_OFFSET;
+    static constexpr int32_t SELECTION_OFFSET = 1188;
+    static constexpr int32_t TACTICS_OFFSET = 1392;
+    static constexpr int32_t TACTIC_SLOTS = 28;  // slot 0 unused
     static constexpr int32_t NOTED_CLUBS = 16;
+    static constexpr int32_t OFFERS = 10;
+    static constexpr int32_t SHORTLIST = 100;
+    static constexpr int32_t PENALTY_TAKERS = 10;
+    static constexpr int32_t ACCOUNTS_SIZE = 392;
+    static constexpr int32_t COMPETITIONS_WON_SIZE = 1200;
+    static constexpr uint8_t NO_COUNTDOWN = 255;
+    static constexpr uint8_t NO_REPLY = 255;
 
-    cKT_User() = default;
+    // Flag bits.
+    static constexpr uint32_t FLAG_0 = 1u << 0;
+    static constexpr int32_t FIRING_SHIFT = 1;  // bits 1-2: the staff-firing counter
+    static constexpr uint32_t FIRING_MASK = 3u << FIRING_SHIFT;
+    static constexpr uint32_t FLAG_REPUTATION_SEEN = 1u << 4;
+    static constexpr uint32_t FLAG_EUROPEAN = 1u << 5;
+    static constexpr uint32_t FLAG_FUNDS_ASKED = 1u << 6;
+    static constexpr uint32_t FLAGS_10_17 = 0xFFu << 10;
+
+    // Informer messages when he fires a coach, physio or scout: the news, and the chairman's word when the
+    // man was too good for the club.
+    static constexpr int32_t MESSAGE_COACH_FIRED = 416;
+    static constexpr int32_t MESSAGE_COACH_TOO_GOOD = 525;
+    static constexpr int32_t MESSAGE_PHYSIO_FIRED = 418;
+    static constexpr int32_t MESSAGE_PHYSIO_TOO_GOOD = 522;
+    static constexpr int32_t MESSAGE_SCOUT_FIRED = 1203;
+    static constexpr int32_t MESSAGE_SCOUT_TOO_GOOD = 519;
+    static constexpr int32_t EXPENDITURE_OTHER = 16;
+    static constexpr KT_GameTime REFUSE_MINUTES = 129600;     // 90 days
+    static constexpr KT_GameTime FREE_TO_MOVE_MINUTES = 129600;
+    static constexpr KT_GameTime FIRING_GRACE_MINUTES = 43200;  // 30 days
+
+    cKT_User();
     ~cKT_User() override;
 
-    // Both names, each cut to NAME_SIZE - 1 characters (a null name is empty).
-    void Set_Name(const char* first, const char* last);
-    // The user's own ID, kept also as his employer record's ID.
-    void Set_Employer_ID(cID new_id);
+    void Reset() override;
+    // Arrival and leaving run only through here: the old club is left, then the new one is joined.
+    void Set_Club(cID club) override;
+    int32_t Is_User() const override { return 1; }
+    void Set_Tactic(cID tactic_id) override;
+    // His own tactic of the tactic's index, or null.
+    cKT_Tactic* Get_Tactic() const override;
+    void Update_Reputation() override;
+    // The manager's handling, then the score of a win or a draw.
+    int32_t Process_Match_Result(const cKT_Manager_Match& match) override;
+    // He leaves his club: out of its record, 7 reputation points, and the club refuses him for 90 days.
+    // 0 without a club.
+    int32_t Sack() override;
+    uint32_t Get_Checksum() const override;
 
-    // The noted-clubs list (club indexes): adding fails when the club is there already or the list is full.
+    // Names live in his own fields; the name-table handles are not his.
+    int32_t Get_Firstname() const override;
+    void Set_Firstname(int32_t string_index) override;
+    int32_t Get_Lastname() const override;
+    void Set_lastname(int32_t string_index) override;
+    const char* Get_Firstname_Text() const override { return first_name; }
+    const char* Get_Lastname_Text() const override { return surname; }
+    void Get_Full_Name(char* buffer, size_t size) const override;
+    void Get_Short_Name(char* buffer, size_t size) const override;
+    uint32_t Get_Salary_Demand(cID club) override;
+    // 0 while his contract with his club is less than 90 days old.
+    virtual int32_t Is_Free_To_Move() const;
+
+    // Stores the id as his own and as the copy the record keeps.
+    virtual void Set_User_ID(cID new_id);
+    // Both names, each cut to NAME_SIZE - 1 characters (a null name is empty).
+    virtual void Set_Name(const char* first, const char* last);
+
+    int32_t Resign();
+    // Fires a person of his club: pay-off, news, contract ended, out of the club's record. 1, or 0 without a
+    // club or for an empty ID.
+    int32_t Fire(cID person);
+    // Rebuilds his club's selection from his current tactic; 1 when done.
+    int32_t Apply_Tactic();
+    void Set_Penalty_Order_From_Tactic();
+    void Replace_Penalty_Taker(cID player);
+    void Remove_Player_From_Tactics(cID player);
+
+    // The noted-clubs list (the clubs that offered him their job): adding fails when the club is there already
+    // or the list is full.
     bool Club_List_Add(cID club);
-    // Clears a club from the list; false when it was not in it.
     bool Club_List_Remove(cID club);
     bool Club_List_Contains(cID club) const;
+    bool Shortlist_Has(cID player) const;
 
-    // The USER record (SAVE_RECORD_SIZE bytes, cleared by the caller): the fields the user keeps.
-    void Serialise_Out(uint8_t* record) const;
-    // Rebuilds the user from his record; a record that is not a user's changes nothing and raises
-    // BPC_ERR_SS_BAD_SECTION. Returns the current error.
+    // Fills the USER record (SAVE_RECORD_SIZE bytes, cleared by the caller): his fields, the selection of his
+    // club, his tactics and the manager record at MANAGER_OFFSET.
+    void Fill_Record(uint8_t* record) const;
+    // Fills the record, then writes it with his career history through the serialiser. Returns the current error.
+    int32_t Serialise_Out(uint8_t* record);
+    // Rebuilds the user from his record and reads his career history. A record whose manager part is refused
+    // leaves him reset; a damaged tactic table ends the load. Returns the current error.
     int32_t Serialise_In(const uint8_t* record);
 
+    uint32_t flags = 0;
+    uint8_t transfer_mark = 0;
+    uint32_t reserved_word = 0;
     char first_name[NAME_SIZE] = {};
     char surname[NAME_SIZE] = {};
-    cID employer_id;
-    cID user_nationality;
-    cID user_club;  // none while he is out of work
-    int32_t user_active = 0;
-    std::vector<uint16_t> noted_clubs;
+    uint8_t name_mark = 0;
+    uint32_t clubs_joined = 0;
+    cID offer_players[OFFERS];
+    uint8_t offer_replies[OFFERS] = {};
+    uint8_t offer_day_marks[OFFERS] = {};
+    uint32_t window_status = 0;
+    cID shortlist[SHORTLIST];
+    cKT_User_Transfer_Record record_purchase;
+    cKT_User_Transfer_Record record_sale;
+    uint8_t accounts[ACCOUNTS_SIZE] = {};  // the accounts' image, kept until the accounts are built
+    uint32_t reserved_counter = 0;
+    int32_t board_funds = 0;
+    uint32_t reserved_value = 0;
+    float reserved_real = 0.0f;
+    std::vector<uint16_t> noted_clubs;  // club indexes
+    uint32_t job_offer_day = 13;
+    cKT_TacticSystem tactics;  // his own
+    int32_t play_values[2] = {1, 2};
+    float play_reals[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    cID penalty_order[PENALTY_TAKERS];
+    uint8_t expectation_countdown = NO_COUNTDOWN;
+    int16_t reserved_short = -1;
+    uint8_t competitions_won[COMPETITIONS_WON_SIZE] = {};
+    cID own_id;
+    KT_GameTime funds_request_time = 0;
+    KT_GameTime chairman_request_time = 0;
+    uint32_t request_value = 0;
+
+    using cKT_Person::Leave_Club;
+
+private:
+    // Reached only through Set_Club.
+    void Arrive_At_Club(cID club_id);
+    void Leave_Club(cID club_id);
+    void Clear_Transfer_Records();
 };

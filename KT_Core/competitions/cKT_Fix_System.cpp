@@ -27,7 +27,7 @@ bool Is_Fixture_Club(cID id) { return Is_Club_ID(id) && id.GetItemIndex() <= cKT
 
 cKT_Club* Current_User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return nullptr;
-    return KT_Game_Core->clubs.Find(KT_Game_Core->users.current_user->user_club);
+    return KT_Game_Core->clubs.Find(KT_Game_Core->users.current_user->Get_Club_ID(nullptr));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ cKT_Fix* cKT_Fix_System::Find_First_Definition_Fixture(cID definition) const {
 int32_t cKT_Fix_System::Remove_Competition_Fixtures(uint16_t competition) {
     const cKT_Club* user_club = nullptr;
     if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
-        user_club = KT_Game_Core->clubs.Find(KT_Game_Core->users.current_user->user_club);
+        user_club = KT_Game_Core->clubs.Find(KT_Game_Core->users.current_user->Get_Club_ID(nullptr));
     const cID user_league = user_club != nullptr ? user_club->competition : cID();
     for (auto at = days.begin(); at != days.end();) {
         cKT_Fix_Day* day = at->get();

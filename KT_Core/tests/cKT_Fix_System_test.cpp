@@ -71,7 +71,7 @@ protected:
         ASSERT_EQ(core().users.Create_Item(1), 1);
         core().users.current_user = core().users.Item_At(1);
         core().users.current_user->Set_ID(cID(KTCORE_TYPEID_User, 1));
-        core().users.current_user->user_club = Club_ID(club);
+        core().users.current_user->Set_Club_ID(Club_ID(club));
     }
     std::vector<uint32_t> Day_Indexes(BPC_PackedTime date) const {
         std::vector<uint32_t> out;
@@ -453,7 +453,7 @@ TEST_F(FixSystem, TheDayBeforePlaysAllButTheUsersCompetitionAndTellsHimOnce) {
     EXPECT_EQ(inbox.Made(513).size(), 1u);
     EXPECT_FALSE(other->Has_Been_Played());
     ham.played.clear();
-    core().users.current_user->user_club = cID();
+    core().users.current_user->Set_Club_ID(cID());
     fixtures.Prepare_Next_Day(Day(12, 8, 2002));
     EXPECT_EQ(ham.played.size(), 2u);
     EXPECT_EQ(fixtures.Prepare_Next_Day(Day(1, 1, 2003)), BPC_ERR_OK);  // no day: nothing

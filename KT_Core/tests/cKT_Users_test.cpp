@@ -54,13 +54,13 @@ TEST_F(Users, AUserWithoutAClubBecomesCurrentAndTouchesNoClub) {
     EXPECT_EQ(user, users().Item_At(1));
     EXPECT_STREQ(user->first_name, "Ann");
     EXPECT_STREQ(user->surname, "Lee");
-    EXPECT_EQ(user->user_active, 1);
-    EXPECT_EQ(user->user_nationality, cID(KTCORE_TYPEID_Country, 29));
-    EXPECT_EQ(user->employer_id, id);
+    EXPECT_EQ(user->Is_Active(), 1);
+    EXPECT_EQ(user->Get_Nationality_ID(), cID(KTCORE_TYPEID_Country, 29));
+    EXPECT_EQ(user->own_id, id);
     cID own;
     user->Get_ID(&own);
     EXPECT_EQ(own, id);
-    EXPECT_EQ(user->user_club, cID());
+    EXPECT_EQ(user->Get_Club_ID(nullptr), cID());
     EXPECT_EQ(club.staff.manager, Manager_ID(7));
     EXPECT_FALSE(club.Is_User_Club());
 }
@@ -71,7 +71,7 @@ TEST_F(Users, TakingAClubSwapsItsManagerAndRefusesASecondUser) {
     ASSERT_EQ(first, User_ID(1));
     EXPECT_EQ(club.staff.manager, first);
     EXPECT_TRUE(club.Is_User_Club());
-    EXPECT_EQ(users().current_user->user_club, club.id);
+    EXPECT_EQ(users().current_user->Get_Club_ID(nullptr), club.id);
     EXPECT_EQ(services.managers[7].club, cID());  // the old manager is out of work
 
     DebugCapture log;
@@ -125,13 +125,13 @@ TEST_F(Users, TheUserIsSavedAndLoadedFieldByField) {
     cID own;
     loaded->Get_ID(&own);
     EXPECT_EQ(own, User_ID(1));
-    EXPECT_EQ(loaded->employer_id, User_ID(1));
+    EXPECT_EQ(loaded->own_id, User_ID(1));
     EXPECT_STREQ(loaded->first_name, "Ann");
     EXPECT_STREQ(loaded->surname, "Lee");
-    EXPECT_EQ(loaded->user_club, Club_ID(12));
-    EXPECT_EQ(loaded->user_nationality, cID(KTCORE_TYPEID_Country, 34));
+    EXPECT_EQ(loaded->Get_Club_ID(nullptr), Club_ID(12));
+    EXPECT_EQ(loaded->Get_Nationality_ID(), cID(KTCORE_TYPEID_Country, 34));
     EXPECT_EQ(loaded->noted_clubs, (std::vector<uint16_t>{40, 2047}));
-    EXPECT_EQ(loaded->user_active, 1);
+    EXPECT_EQ(loaded->Is_Active(), 1);
     EXPECT_STREQ(users().GetName(), "Users");
 }
 
@@ -228,7 +228,7 @@ TEST_F(Users, ALoadedUserKeepsOnlyTheClubThatNamesHimAsItsManager) {
         }
         if (c.saved_user) {
             ASSERT_NE(users().current_user, nullptr);
-            EXPECT_EQ(users().current_user->user_club, c.want_user_club);
+            EXPECT_EQ(users().current_user->Get_Club_ID(nullptr), c.want_user_club);
         }
     }
 }
@@ -238,7 +238,7 @@ TEST_F(Users, SeededMutationsOfTheUserBlockAreRefusedOrWellFormed) {
     cKT_UserList::Add_User(users(), Details("Ann", "Lee", Club_ID(12), cID(KTCORE_TYPEID_Country, 34)));
     users().current_user->Club_List_Add(Club_ID(40));
     std::vector<uint8_t> record(cKT_User::SAVE_RECORD_SIZE, 0);
-    users().current_user->Serialise_Out(record.data());
+    users().current_user->Fill_Record(record.data());
     const std::string good = kt_test::StreamOf({{"USER", cKT_User::SAVE_RECORD_SIZE, 1, record}});
     std::mt19937 random(2515);
     const std::vector<uint32_t> words = {0, 1, 0xFFFFFFFFu, User_ID(1).GetValue(), User_ID(31).GetValue(), 5564, 3456};
@@ -256,7 +256,7 @@ TEST_F(Users, SeededMutationsOfTheUserBlockAreRefusedOrWellFormed) {
         EXPECT_EQ(users().Item_At(own.GetItemIndex()), user);
         EXPECT_LT(std::strlen(user->first_name), 64u);
         EXPECT_LE(user->noted_clubs.size(), 16u);
-        EXPECT_TRUE(user->user_club == cID() || user->user_club.GetTypeIndex() == KTCORE_TYPEID_Club);
+        EXPECT_TRUE(user->Get_Club_ID(nullptr) == cID() || user->Get_Club_ID(nullptr).GetTypeIndex() == KTCORE_TYPEID_Club);
     }
 }
 

@@ -109,11 +109,11 @@ void Expect_Consistent_Clubs(const cKT_Core& c) {
         EXPECT_EQ(club->Is_User_Club(), user_managed) << line;
         if (user_managed) {
             EXPECT_EQ(club->staff.manager, user_id) << line;
-            EXPECT_TRUE(user != nullptr && user->user_club == club->id) << line;
+            EXPECT_TRUE(user != nullptr && user->Get_Club_ID(nullptr) == club->id) << line;
         }
     }
-    if (user != nullptr && user->user_club != cID()) {
-        const cKT_Club* club = c.clubs.Find(user->user_club);
+    if (user != nullptr && user->Get_Club_ID(nullptr) != cID()) {
+        const cKT_Club* club = c.clubs.Find(user->Get_Club_ID(nullptr));
         EXPECT_TRUE(club != nullptr && club->staff.manager == user_id);
     }
 }
@@ -274,7 +274,7 @@ TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
     EXPECT_EQ(users_club->staff.squad, std::vector<cID>{cID(KTCORE_TYPEID_Player, 3)});
     EXPECT_EQ(users_club->rating, 62);
     ASSERT_NE(core->users.current_user, nullptr);
-    EXPECT_EQ(core->users.current_user->user_club, cID(KTCORE_TYPEID_Club, 2));
+    EXPECT_EQ(core->users.current_user->Get_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, 2));
     EXPECT_STREQ(core->users.current_user->first_name, "Ann");
     ASSERT_NE(core->clubs.Get(9), nullptr);
     EXPECT_EQ(core->clubs.Get(9)->staff.manager, cID(KTCORE_TYPEID_Manager, 4));

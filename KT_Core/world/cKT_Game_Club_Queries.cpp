@@ -42,7 +42,7 @@ bool cKT_Game_Club_Queries::Get_Current_User(cKT_User_Facts* out) {
     if (user == nullptr || out == nullptr) return false;
     *out = cKT_User_Facts{};
     user->Get_ID(&out->id);
-    out->club = user->user_club;
+    out->club = user->Get_Club_ID(nullptr);
     for (uint16_t index : user->noted_clubs) out->noted_clubs.push_back(cID(KTCORE_TYPEID_Club, index));
     return true;
 }

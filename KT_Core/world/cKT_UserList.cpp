@@ -24,10 +24,11 @@ cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
     std::copy(details.first_name, details.first_name + cKT_User::NAME_SIZE - 1, first);
     std::copy(details.surname, details.surname + cKT_User::NAME_SIZE - 1, last);
     user->Set_Name(first, last);
-    user->user_active = 1;
+    user->Set_Active(1);
     const cID id(KTCORE_TYPEID_User, static_cast<uint16_t>(line));
-    user->Set_Employer_ID(id);
-    user->user_nationality = details.nationality;
+    user->Set_User_ID(id);
+    // Without a country he keeps none (the person's setter would draw one).
+    if (details.nationality.GetItemIndex() != 0) user->Set_Nationality_ID(details.nationality);
     users.current_user = user;
 
     if (club != nullptr) {
@@ -39,7 +40,7 @@ cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
         }
         club->staff.manager = id;
         club->flags |= cKT_Club::FLAG_USER_CLUB;
-        user->user_club = club->id;
+        user->Set_Club_ID(club->id);
     }
     return id;
 }

@@ -8,6 +8,8 @@
 #include "cKT_Collection.h"
 #include "cKT_User.h"
 
+class cFS_Form;
+
 class cKT_Users : public cKT_Collection<cKT_User> {
 public:
     static constexpr const char* NAME = "Users";
@@ -24,6 +26,14 @@ public:
     int32_t Create_Collection();
     // The user whose club's squad holds the ID (the current user first), else null.
     cKT_User* Find_User_Owning(cID id) const;
+    // The user whose club is the club (the current user first, then the users in line order), else null.
+    cKT_User* Find_By_Club(cID club) const;
+    // The user whose shortlist holds the player (the current user first), else null.
+    cKT_User* Find_By_Shortlisted(cID player) const;
+    // How many users the search form accepts.
+    int32_t FS_Search_All(cFS_Form* form);
+    // The wrapping sum of every user's checksum.
+    uint32_t Sum_Checksums() const;
     // The current user's record; without one the block holds no record.
     int32_t Save_Block();
     // Rebuilds the collection with the saved user as the current one; a block without a record leaves no

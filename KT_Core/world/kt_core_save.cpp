@@ -11,6 +11,7 @@
 #include "cESYS_MemoryFactory.h"
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
+#include "cKT_Interface_User.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_MoverSys.h"
 #include "cKT_ScoreSystem.h"
@@ -134,7 +135,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"BUSMAN", On_Core<Load_Busmen>, On_Core<Save_Busmen>},
     {"COMP_TRANS", Placeholder, Placeholder},
     {"LOANS", Placeholder, Placeholder},
-    {"LOG_USER", Placeholder, Placeholder},
+    {"LOG_USER", cKT_Interface_User::Load, cKT_Interface_User::Save},
     {"GLOBALS", cKT_Core::Serialise_In_Globals, cKT_Core::Serialise_Out_Globals},
     {"INFORMER", On_Core<Load_Informer>, On_Core<Save_Informer>},
     {"TRAININGCENTRE, MEDICALCENTRE, BUSCENTRE, STADIUM", Placeholder, Placeholder},

@@ -34,10 +34,9 @@ int32_t cKT_Users::Save_Block() {
     const int32_t count = current_user != nullptr ? 1 : 0;
     SS_System().WriteBlockHeader(cKT_User::SAVE_RECORD_SIZE, SAVE_TAG, count);
     if (BPC_ISFATAL() || count == 0) return BPC_Error().GetCurrent();
+    // The user writes his record and his career history.
     std::vector<uint8_t> record(cKT_User::SAVE_RECORD_SIZE, 0);
-    current_user->Serialise_Out(record.data());
-    SS_System().WriteBytes(record.data(), cKT_User::SAVE_RECORD_SIZE);
-    return BPC_Error().GetCurrent();
+    return current_user->Serialise_Out(record.data());
 }
 
 int32_t cKT_Users::Load_Block() {
@@ -75,7 +74,7 @@ void cKT_Users::Match_Club_Managers() {
     if (KT_Game_Core == nullptr) return;
     cID own;
     if (current_user != nullptr) current_user->Get_ID(&own);
-    const cID own_club = current_user != nullptr ? current_user->user_club : cID();
+    const cID own_club = current_user != nullptr ? current_user->Get_Club_ID(nullptr) : cID();
     cKT_Clubs& clubs = KT_Game_Core->clubs;
     bool managed = false;
     for (int32_t line = 1; line <= clubs.GetHighest(); ++line) {
@@ -90,7 +89,7 @@ void cKT_Users::Match_Club_Managers() {
         club->flags &= ~cKT_Club::FLAG_USER_CLUB;
     }
     // A club that does not name him as its manager is not his.
-    if (current_user != nullptr && !managed) current_user->user_club = cID();
+    if (current_user != nullptr && !managed) current_user->Set_Club_ID(cID());
 }
 
 int32_t cKT_Users::Process_Day(int32_t argument, uint32_t clock_flags, BPC_PackedTime today) {
