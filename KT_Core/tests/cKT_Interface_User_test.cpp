@@ -200,7 +200,9 @@ TEST_F(InterfaceUser, SeededMutationsOfTheLogUserBlockAreRefusedOrWellFormed) {
     cKT_Interface_User::Split_User_Name("Ann Lee", &r);
     r.user_id = User_ID(1);
     std::vector<uint8_t> image(cKT_Interface_User::RECORD_SIZE, 0);
-    ASSERT_EQ(save.Save([] { return cKT_Interface_User::Save(); }), BPC_ERR_OK);
+    BPC_PutU32(image.data() + 4, User_ID(1).GetValue());
+    std::memcpy(image.data() + 20, "Ann", 3);
+    std::memcpy(image.data() + 85, "Lee", 3);
     const std::string good = kt_test::StreamOf({{"LOG_USER", cKT_Interface_User::RECORD_SIZE, 1, image}});
     std::mt19937 random(4141);
     const std::vector<uint32_t> words = {0, 1, 2, 0xFFFFFFFFu, 152, 153};

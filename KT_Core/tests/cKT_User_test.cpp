@@ -217,6 +217,7 @@ TEST_F(UserWorld, APlayerLeavingHisTacticsIsReplacedFromTheSquadOrByABot) {
     club.Squad_Add(Player_ID(30));
     Own_Tactic(1);
     Own_Tactic(2);
+    club.Squad_Remove(Player_ID(4));  // he has left the club
     user().Remove_Player_From_Tactics(Player_ID(4));
     EXPECT_EQ(user().tactics.Get_Tactic(1)->slots[3].player, Player_ID(30));
     EXPECT_EQ(user().tactics.Get_Tactic(2)->slots[3].player, Player_ID(30));
@@ -317,8 +318,9 @@ TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
         {"an index beyond the slots", 1392 + 92 * 5 + 82, 28, BPC_ERR_GENERIC, "USER TACTICS ERROR: Can't create an item"},
         {"the manager's check word", 5496, 0x81, BPC_ERR_SS_BAD_SECTION, nullptr},
     };
+    const std::vector<uint8_t> good = Record();
     for (const Case& c : cases) {
-        std::vector<uint8_t> record = Record();
+        std::vector<uint8_t> record = good;
         record[c.offset] = c.value;
         ASSERT_EQ(save.Save([&record] { return kt_test::WriteRawBlocks({{"USER", cKT_User::SAVE_RECORD_SIZE, 1, record}}); }),
                   BPC_ERR_OK);
@@ -329,7 +331,7 @@ TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
         BPC_Error().ResetForTests();
     }
     // Read into a user directly, a refused manager part leaves him reset.
-    std::vector<uint8_t> record = Record();
+    std::vector<uint8_t> record = good;
     BPC_PutU32(record.data() + 5496, 3457);
     cKT_User fresh;
     EXPECT_EQ(fresh.Serialise_In(record.data()), BPC_ERR_SS_BAD_SECTION);
