@@ -214,7 +214,7 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     }
     Apply_Tactic();
     Set_Penalty_Order_From_Tactic();
-    for (int32_t role = 0; role < cKT_Club::SPECIAL_ROLES; ++role) joined_club->Set_Special_Role(role, cID());
+    for (int32_t role = 0; role < cKT_Club::SPECIAL_ROLES; ++role) joined_club->Clear_Special_Role(role);
     for (int32_t role = 0; role < cKT_Club::SPECIAL_ROLES; ++role)
         club_services.Choose_Special_Role_Player(*joined_club, role);
     for (cID& entry : shortlist) {
@@ -395,7 +395,7 @@ void cKT_User::Replace_Penalty_Taker(cID player) {
             continue;
         penalty_order[entry] = candidate;
         if (entry == 0) {
-            if (cKT_Club* own = Club_Object(club)) own->Set_Special_Role(PENALTY_ROLE, candidate);
+            if (cKT_Club* own = Club_Object(club)) own->Set_Special_Role_Player(PENALTY_ROLE, candidate);
         }
         return;
     }

@@ -201,13 +201,16 @@ TEST_F(UserWorld, PenaltyOrderFollowsTheTacticAndAReplacementTakesTheFirstFreeSt
     user().Replace_Penalty_Taker(Player_ID(11));
     // Starters 11 .. 2 all stand in the order but 8, taken out for 40: 8 replaces 11 and becomes the taker.
     EXPECT_EQ(user().penalty_order[0], Player_ID(8));
-    EXPECT_EQ(club.Get_Special_Role(7), Player_ID(8));
+    EXPECT_EQ(club.Get_Special_Role_Player(7), Player_ID(8));
     user().Replace_Penalty_Taker(Player_ID(40));
     EXPECT_EQ(user().penalty_order[3], Player_ID(11));  // out of the order since 8 replaced him
     user().Replace_Penalty_Taker(Player_ID(10));
     EXPECT_EQ(user().penalty_order[1], Player_ID(1));  // only the goalkeeper is left
     user().Replace_Penalty_Taker(Player_ID(9));
-    EXPECT_EQ(user().penalty_order[2], Player_ID(9));  // nobody qualifies: he stays
+    EXPECT_EQ(user().penalty_order[2], Player_ID(10));  // freed when the goalkeeper took his entry
+    for (KT_Tactic_Slot& slot : user().tactics.Get_Tactic(1)->slots) slot.player = cID();
+    user().Replace_Penalty_Taker(Player_ID(8));
+    EXPECT_EQ(user().penalty_order[0], Player_ID(8));  // nobody qualifies: he stays
 }
 
 TEST_F(UserWorld, APlayerLeavingHisTacticsIsReplacedFromTheSquadOrByABot) {
