@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BPC_TypeIDs.h"
+#include "KT_Manager_Match.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
 #include "cKT_MoverSys.h"
@@ -55,14 +56,20 @@ int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& /*club*/, cID /*person*
 void cKT_Club_Services::Count_Available_By_Group(cKT_Club& club) { club.Count_Available_By_Group(); }
 void cKT_Club_Services::Release_User_Staff(cKT_Club& /*club*/) {}
 void cKT_Club_Services::Remove_From_Selection(cKT_Club& club, cID player) { club.selection.Remove_Player(player); }
-void cKT_Club_Services::Remove_From_User_Tactics(cID /*player*/) {}
+void cKT_Club_Services::Remove_From_User_Tactics(cID player) {
+    if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
+        KT_Game_Core->users.current_user->Remove_Player_From_Tactics(player);
+}
 void cKT_Club_Services::Remove_Player_Offers(cID /*player*/) {}
 void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
 int32_t cKT_Club_Services::Count_Active_Loans(cID /*club*/, bool /*borrowing*/, bool /*top_league_only*/) { return 0; }
 int32_t cKT_Club_Services::Count_Moves_To_Club(cID club) { return KT_MoverSys().Count_Moves_To_Club(club); }
 
 int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
-int32_t cKT_Club_Services::Update_Reputation(cKT_User& /*user*/) { return BPC_Error().GetCurrent(); }
+int32_t cKT_Club_Services::Update_Reputation(cKT_User& user) {
+    user.Update_Reputation();
+    return BPC_Error().GetCurrent();
+}
 
 bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     if (KT_Game_Core == nullptr || facts == nullptr) return false;
@@ -102,7 +109,13 @@ void cKT_Club_Services::Set_Manager_Club_Rating(cID manager, int32_t rating) {
     }
 }
 
-void cKT_Club_Services::Manager_Match_Result(cID /*manager*/, cKT_Fix& /*fixture*/) {}
+void cKT_Club_Services::Manager_Match_Result(cID manager, cKT_Fix& fixture) {
+    if (KT_Game_Core == nullptr || manager.GetItemIndex() == 0) return;
+    cKT_NG_Manager* found = nullptr;
+    if (manager.GetTypeIndex() == KTCORE_TYPEID_Manager) found = KT_Game_Core->managers.Item_At(manager.GetItemIndex());
+    if (manager.GetTypeIndex() == KTCORE_TYPEID_User) found = KT_Game_Core->users.Item_At(manager.GetItemIndex());
+    if (found != nullptr) found->Process_Match_Result(KT_Manager_Match_Of(fixture));
+}
 void cKT_Club_Services::Player_After_Match(cKT_Player& /*player*/, cKT_Fix& /*fixture*/) {}
 void cKT_Club_Services::Club_Match_Result(cKT_Club& /*club*/, cKT_Fix& /*fixture*/) {}
 

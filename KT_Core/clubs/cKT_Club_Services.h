@@ -136,6 +136,7 @@ public:
     // The user's scout, coach and physio go and a computer manager takes the club on.
     virtual void Release_User_Staff(cKT_Club& club);
     virtual void Remove_From_Selection(cKT_Club& club, cID player);
+    // The current user replaces the player in his own tactics.
     virtual void Remove_From_User_Tactics(cID player);
     // Every transfer offer for the player goes with its inbox messages.
     virtual void Remove_Player_Offers(cID player);
@@ -146,7 +147,7 @@ public:
     // The mover registry's moves in use whose destination is the club; none for an unset ID.
     virtual int32_t Count_Moves_To_Club(cID club);
 
-    // The user's daily step and reputation update; return an error code.
+    // The user's daily step (nothing here yet) and reputation update; return an error code.
     virtual int32_t User_Day(cKT_User& user, int32_t argument);
     virtual int32_t Update_Reputation(cKT_User& user);
 
@@ -158,7 +159,8 @@ public:
     virtual void Set_Manager_Club_Rating(cID manager, int32_t rating);
 
     // --- Booking a played fixture: what the manager (a Manager or the User), each player who played and each
-    // club make of the result. Nothing is done here until those handlings exist.
+    // club make of the result. The game's manager or user handles his result; players and clubs do nothing
+    // here until their handlings exist.
     virtual void Manager_Match_Result(cID manager, cKT_Fix& fixture);
     virtual void Player_After_Match(cKT_Player& player, cKT_Fix& fixture);
     virtual void Club_Match_Result(cKT_Club& club, cKT_Fix& fixture);

@@ -253,6 +253,11 @@ void cKT_Club::Replace_Special_Role_Player(cID player) {
     for (int32_t kind : {ROLE_CAPTAIN, ROLE_DEFENDING_FREE_KICK, ROLE_FREE_KICK_B, ROLE_FREE_KICK_A, ROLE_FREE_KICK_C,
                          ROLE_CORNER_A, ROLE_CORNER_B})
         if (Get_Special_Role_Player(kind) == player) Choose_Special_Role_Player(kind);
-    // The user's own handling of the penalty taker belongs to the user's club.
-    if (!Is_User_Club() && Get_Special_Role_Player(ROLE_PENALTY) == player) Choose_Special_Role_Player(ROLE_PENALTY);
+    // The user's club takes its penalty taker from the user's own penalty order.
+    if (Get_Special_Role_Player(ROLE_PENALTY) != player) return;
+    if (!Is_User_Club()) {
+        Choose_Special_Role_Player(ROLE_PENALTY);
+    } else if (cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.Find_By_Club(id) : nullptr) {
+        user->Replace_Penalty_Taker(player);
+    }
 }

@@ -129,7 +129,9 @@ void cKT_Interface_User::Move_User_To_Club(cKT_Interface_User* record, cID club_
         }
         club->staff.Add_Person(moving, contract);
     }
-    if (Current_User() != nullptr) record->club = club_id;
+    if (Current_User() == nullptr) return;
+    club->selection.tactic = KT_Game_Core->tactics.Get_Tactic(1);
+    record->club = club_id;
 }
 
 int32_t cKT_Interface_User::Save() {

@@ -206,12 +206,9 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     services.Take_Over_Facilities(*this, *joined_club);
     services.Initialise_Accounts(*this, *joined_club);
     services.Set_TV_Deal_Active(1);
+    joined_club->selection.Set_Club(club_id);
     club_services.Auto_Select(*joined_club, tactic);
-    if (joined_club->tactic != tactic) {
-        joined_club->tactic = tactic;
-        joined_club->Mark_Changed();
-        club_services.Rebuild_Lineup(*joined_club);
-    }
+    joined_club->Set_Tactic_ID(tactic);
     Apply_Tactic();
     Set_Penalty_Order_From_Tactic();
     for (int32_t role = 0; role < cKT_Club::SPECIAL_ROLES; ++role) joined_club->Clear_Special_Role(role);
@@ -352,6 +349,7 @@ int32_t cKT_User::Fire(cID person_id) {
 void cKT_User::Set_Tactic(cID tactic_id) {
     const cKT_Tactic* old = Get_Tactic();
     cKT_NG_Manager::Set_Tactic(tactic_id);
+    Set_Initialised(1);
     cKT_Club* own = Club_Object(club);
     cKT_Tactic* now = Get_Tactic();
     if (own == nullptr || now == nullptr) return;
@@ -359,7 +357,7 @@ void cKT_User::Set_Tactic(cID tactic_id) {
         for (int32_t k = 0; k < cKT_Tactic::SLOT_COUNT; ++k) now->slots[k].player = old->slots[k].player;
         for (int32_t s = 0; s < cKT_Tactic::SUBSTITUTE_COUNT; ++s) now->substitutes[s] = old->substitutes[s];
     }
-    KT_User_Services().Selection_From_Tactic(*own, *now);
+    own->selection.Copy_From_Tactic(now);
 }
 
 cKT_Tactic* cKT_User::Get_Tactic() const {
@@ -371,7 +369,8 @@ int32_t cKT_User::Apply_Tactic() {
     cKT_Club* own = Club_Object(club);
     cKT_Tactic* current = Get_Tactic();
     if (own == nullptr || current == nullptr) return 0;
-    KT_Club_Services().Auto_Select(*own, tactic);
+    own->selection.changed = 1;
+    own->selection.Auto_Select(current, own->competition);
     current->Copy_From_Club(club);
     return 1;
 }
@@ -410,7 +409,9 @@ void cKT_User::Remove_Player_From_Tactics(cID player) {
         auto replacement = [&](uint8_t position) {
             for (cID candidate : own->staff.squad)
                 if (candidate != player && !In_Tactic(*t, candidate)) return candidate;
-            return KT_User_Services().Create_Bot_For_Position(*own, position);
+            cID bot;
+            if (const cKT_Player* made = own->Create_Bot_For_Position(position)) made->Get_ID(&bot);
+            return bot;
         };
         for (KT_Tactic_Slot& slot : t->slots)
             if (slot.player == player) slot.player = replacement(slot.position);

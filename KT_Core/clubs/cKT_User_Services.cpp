@@ -2,6 +2,7 @@
 #include "cKT_User_Services.h"
 
 #include "cKT_Club.h"
+#include "cKT_Person_Services.h"
 #include "cKT_User.h"
 
 namespace {
@@ -26,8 +27,12 @@ void cKT_User_Services::Set_TV_Deal_Active(int32_t /*active*/) {}
 int32_t cKT_User_Services::Count_League_Fixtures_Ahead(cKT_Club& /*club*/, uint32_t /*mask*/) { return -1; }
 bool cKT_User_Services::Is_In_European_Tournament(cKT_Club& /*club*/) { return false; }
 void cKT_User_Services::Recompute_Board_Funds(cKT_User& /*user*/) {}
-bool cKT_User_Services::Find_Contract(cID /*club*/, cID /*person*/, int32_t* /*salary*/, KT_GameTime* /*start*/) {
-    return false;
+bool cKT_User_Services::Find_Contract(cID club, cID person, int32_t* salary, KT_GameTime* start) {
+    sKT_Contract_Facts contract;
+    if (!KT_Person_Services().Find_Contract(club, person, &contract)) return false;
+    if (salary != nullptr) *salary = contract.salary;
+    if (start != nullptr) *start = contract.start;
+    return true;
 }
 void cKT_User_Services::Close_Club_Offers(cKT_Club& /*club*/) {}
 void cKT_User_Services::End_Club_Loans(cKT_Club& /*club*/) {}
@@ -37,10 +42,6 @@ void cKT_User_Services::Accounts_Leave_Club(cKT_User& /*user*/, cKT_Club& /*club
 void cKT_User_Services::Hand_Back_Facilities(cKT_User& /*user*/, cKT_Club& /*club*/) {}
 void cKT_User_Services::Post_Expenditure(cKT_User& /*user*/, int32_t /*amount*/, int32_t /*category*/) {}
 void cKT_User_Services::Remove_Contract(cID /*person*/, cID /*club*/) {}
-void cKT_User_Services::Save_Selection(cKT_Club& /*club*/, uint8_t* /*bytes*/) {}
-void cKT_User_Services::Load_Selection(cKT_Club& /*club*/, const uint8_t* /*bytes*/) {}
-void cKT_User_Services::Selection_From_Tactic(cKT_Club& /*club*/, const cKT_Tactic& /*tactic*/) {}
-cID cKT_User_Services::Create_Bot_For_Position(cKT_Club& /*club*/, uint8_t /*position*/) { return cID(); }
 uint32_t cKT_User_Services::Accounts_Checksum(const cKT_User& /*user*/) { return 0; }
 
 cKT_User_Services& KT_User_Services() { return g_installed != nullptr ? *g_installed : Plain(); }

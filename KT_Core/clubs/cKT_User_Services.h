@@ -1,4 +1,4 @@
-/** @file cKT_User_Services.h What the user asks of the accounts, contracts, TV deal, staffing, facilities, offers, loans and selection. */
+/** @file cKT_User_Services.h What the user asks of the accounts, contracts, TV deal, staffing, facilities, offers and loans. */
 #pragma once
 
 #include <cstdint>
@@ -7,16 +7,13 @@
 #include "cID.h"
 
 class cKT_Club;
-class cKT_Tactic;
 class cKT_User;
 
 // The user's arrival at a club and his leaving it reach the systems built around him through the installed
-// instance. Until one is installed this base answers as a game without those systems: nothing happens,
-// no contract is found, no league is running.
+// instance. Until one is installed this base answers as a game without those systems: nothing happens, no
+// league is running, and contracts are the persons' own answer.
 class cKT_User_Services {
 public:
-    static constexpr int32_t SELECTION_SIZE = 204;  // a team selection's save form
-
     cKT_User_Services() = default;
     virtual ~cKT_User_Services() = default;
     cKT_User_Services(const cKT_User_Services&) = delete;
@@ -35,7 +32,8 @@ public:
     virtual int32_t Count_League_Fixtures_Ahead(cKT_Club& club, uint32_t mask);
     virtual bool Is_In_European_Tournament(cKT_Club& club);
     virtual void Recompute_Board_Funds(cKT_User& user);
-    // The live contract between the club and the person: its salary and start; false without one.
+    // The live contract between the club and the person: its salary and start; false without one. Here the
+    // persons' contract answer.
     virtual bool Find_Contract(cID club, cID person, int32_t* salary, KT_GameTime* start);
 
     // --- Leaving.
@@ -52,15 +50,6 @@ public:
     // --- Firing staff.
     virtual void Post_Expenditure(cKT_User& user, int32_t amount, int32_t category);
     virtual void Remove_Contract(cID person, cID club);
-
-    // --- The club's team selection.
-    // Its SELECTION_SIZE-byte save form (left as given when there is none), and back.
-    virtual void Save_Selection(cKT_Club& club, uint8_t* bytes);
-    virtual void Load_Selection(cKT_Club& club, const uint8_t* bytes);
-    // The selection takes the tactic's starters and substitutes.
-    virtual void Selection_From_Tactic(cKT_Club& club, const cKT_Tactic& tactic);
-    // A bot player made for the club at the position; none when it cannot be made.
-    virtual cID Create_Bot_For_Position(cKT_Club& club, uint8_t position);
 
     // --- The accounts' part of his checksum.
     virtual uint32_t Accounts_Checksum(const cKT_User& user);

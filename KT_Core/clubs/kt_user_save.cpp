@@ -115,8 +115,8 @@ void cKT_User::Fill_Record(uint8_t* record) const {
     record[OFF_TRANSFER_MARK] = transfer_mark;
     BPC_PutU32(record + OFF_RESERVED_WORD, reserved_word);
     BPC_PutU16(record + OFF_RESERVED_SHORT, static_cast<uint16_t>(reserved_short));
-    if (cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr)
-        KT_User_Services().Save_Selection(*own, record + SELECTION_OFFSET);
+    if (const cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr)
+        own->selection.Serialise_Out(record + SELECTION_OFFSET);
     for (int32_t k = 1; k < TACTIC_SLOTS; ++k) {
         const cKT_Tactic* t = tactics.Get_Tactic(k);
         if (t == nullptr) continue;
@@ -195,7 +195,7 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     own_id = id;
     // The selection is his club's, so it is read once the manager record has given him his club.
     if (cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr)
-        KT_User_Services().Load_Selection(*own, record + SELECTION_OFFSET);
+        return own->selection.Serialise_In(record + SELECTION_OFFSET);
     return BPC_Error().GetCurrent();
 }
 

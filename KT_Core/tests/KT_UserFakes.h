@@ -1,13 +1,11 @@
 /** @file KT_UserFakes.h The systems around the user behind their seam, each call recorded in order. */
 #pragma once
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cKT_Club.h"
-#include "cKT_Tactic.h"
 #include "cKT_User.h"
 #include "cKT_User_Services.h"
 
@@ -57,21 +55,6 @@ public:
         calls.push_back("remove contract " + std::to_string(person.GetItemIndex()) + " " +
                         std::to_string(club.GetItemIndex()));
     }
-    void Save_Selection(cKT_Club& club, uint8_t* bytes) override {
-        auto it = selections.find(club.id.GetItemIndex());
-        if (it != selections.end()) std::memcpy(bytes, it->second.data(), SELECTION_SIZE);
-    }
-    void Load_Selection(cKT_Club& club, const uint8_t* bytes) override {
-        Log("load selection", club);
-        selections[club.id.GetItemIndex()].assign(bytes, bytes + SELECTION_SIZE);
-    }
-    void Selection_From_Tactic(cKT_Club& club, const cKT_Tactic& tactic) override {
-        Log("selection from tactic " + std::to_string(tactic.id.GetItemIndex()), club);
-    }
-    cID Create_Bot_For_Position(cKT_Club& club, uint8_t position) override {
-        Log("bot " + std::to_string(position), club);
-        return bot;
-    }
 
     void Log(const std::string& what, const cKT_Club& club) {
         calls.push_back(what + " " + std::to_string(club.id.GetItemIndex()));
@@ -82,8 +65,6 @@ public:
     bool european = false;
     bool accounts_fail = false;
     std::map<std::pair<uint32_t, uint32_t>, std::pair<int32_t, KT_GameTime>> contracts;  // (club, person)
-    std::map<uint16_t, std::vector<uint8_t>> selections;  // by club index
-    cID bot;
 };
 
 }  // namespace user_test

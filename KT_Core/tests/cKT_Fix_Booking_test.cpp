@@ -230,3 +230,48 @@ TEST_F(Booking, AttendanceAddsSeasonTicketsForPlainLeagueMatchesAndMarksThePlay)
 }
 
 }  // namespace
+
+// The clubs' services as the game answers a manager's result, the other handlings still recorded.
+class cManagerResults : public fix_test::cBookingRecorder {
+public:
+    void Manager_Match_Result(cID manager, cKT_Fix& fixture) override {
+        cKT_Club_Services::Manager_Match_Result(manager, fixture);
+    }
+};
+
+TEST_F(Booking, ABookedResultReachesTheHomeManagerAndTheAwayUser) {
+    cManagerResults results;
+    results.gate = recorder.gate;
+    KT_Set_Club_Services(&results);
+    ASSERT_EQ(core().managers.Create(), BPC_ERR_OK);
+    ASSERT_EQ(core().managers.Create_Item(5), 5);
+    cKT_NG_Manager& manager = *core().managers.Item_At(5);
+    manager.Set_ID(cID(KTCORE_TYPEID_Manager, 5));
+    manager.Set_Club_ID(Club_ID(1));
+    ASSERT_EQ(core().users.Create_Item(1), 1);
+    cKT_User& user = *core().users.Item_At(1);
+    user.Set_ID(cID(KTCORE_TYPEID_User, 1));
+    user.Set_Club_ID(Club_ID(2));
+    const struct {
+        const char* what;
+        bool friendly;
+        int32_t home_change, away_change;  // equal ratings: a home win, an away loss
+    } cases[] = {{"league", false, 4, -1}, {"friendly", true, 0, 0}};
+    for (const auto& c : cases) {
+        manager.Set_Reputation(40);
+        user.Set_Reputation(60);
+        cKT_Fix* fixture = Add(LEAGUE, 1, 2, 0, c.friendly ? 8 : 7);
+        ASSERT_NE(fixture, nullptr) << c.what;
+        fixture->Set_Friendly(c.friendly);
+        ham.result = Match(2, 1);
+        ASSERT_EQ(fixture->Play(), 1) << c.what;
+        EXPECT_EQ(manager.Get_Reputation(), 40 + c.home_change) << c.what;
+        EXPECT_EQ(user.Get_Reputation(), 60 + c.away_change) << c.what;
+    }
+    // Both matches were at club 1's ground: at home for the manager, away for the user.
+    EXPECT_EQ(manager.Get_Result_Count(cKT_NG_Manager::VENUE_HOME + 3 * cKT_NG_Manager::KIND_LEAGUE), 2);
+    EXPECT_EQ(user.Get_Result_Count(cKT_NG_Manager::VENUE_AWAY + 3 * cKT_NG_Manager::KIND_LEAGUE), 2);
+    EXPECT_EQ(manager.Get_Goals_For(), 4);
+    EXPECT_EQ(user.Get_Goals_Against(), 4);
+    KT_Set_Club_Services(&recorder);
+}

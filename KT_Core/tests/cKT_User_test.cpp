@@ -10,8 +10,10 @@
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
 #include "KT_InformerFake.h"
+#include "KT_PersonWorld.h"
 #include "KT_UserFakes.h"
 #include "cKT_Interface_User.h"
+#include "cKT_TypeInfo.h"
 #include "cKT_UserList.h"
 #include "cKT_Users.h"
 
@@ -149,7 +151,9 @@ TEST_F(UserWorld, ResigningAndSackingLeaveTheClubWhichRefusesHimForNinetyDays) {
         EXPECT_EQ(club.next_approach, Date(1, 7, 2011) + cKT_User::REFUSE_MINUTES) << c.what;
         EXPECT_EQ(inbox.log.back(), "remove club change " + std::to_string(club.id.GetValue())) << c.what;
         EXPECT_EQ(user().Get_Reputation(), c.want_reputation) << c.what;
-        if (c.sack) EXPECT_EQ(user().Get_Reputation_At_Check(), 53);
+        if (c.sack) {
+            EXPECT_EQ(user().Get_Reputation_At_Check(), 53);
+        }
     }
     DebugCapture console;
     EXPECT_EQ(user().Sack(), 0);
@@ -214,19 +218,136 @@ TEST_F(UserWorld, PenaltyOrderFollowsTheTacticAndAReplacementTakesTheFirstFreeSt
 }
 
 TEST_F(UserWorld, APlayerLeavingHisTacticsIsReplacedFromTheSquadOrByABot) {
+    ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);  // bots are found in the game's players
     cKT_Club& club = Add_Club(5);
     user().Set_Club(club.id);
-    for (uint16_t i = 1; i <= 11; ++i) club.Squad_Add(Player_ID(i));
-    club.Squad_Add(Player_ID(30));
+    for (uint16_t i = 1; i <= 11; ++i) Add_Player(club, i, 50);
+    Add_Player(club, 30, 50);
     Own_Tactic(1);
     Own_Tactic(2);
     club.Squad_Remove(Player_ID(4));  // he has left the club
     user().Remove_Player_From_Tactics(Player_ID(4));
     EXPECT_EQ(user().tactics.Get_Tactic(1)->slots[3].player, Player_ID(30));
     EXPECT_EQ(user().tactics.Get_Tactic(2)->slots[3].player, Player_ID(30));
-    user_services.bot = Player_ID(99);
+    const size_t squad = club.staff.squad.size();
     user().Remove_Player_From_Tactics(Player_ID(20));  // a substitute; no squad player left over
-    EXPECT_EQ(user().tactics.Get_Tactic(1)->substitutes[0], Player_ID(99));
+    // A bot made for the club takes his place in the first tactic; the second finds the bot free in the squad.
+    ASSERT_EQ(club.staff.squad.size(), squad + 1);
+    const cID bot = user().tactics.Get_Tactic(1)->substitutes[0];
+    EXPECT_EQ(bot, club.staff.squad[squad]);
+    EXPECT_TRUE(core().players.Item_At(bot.GetItemIndex())->Is_Bot());
+    EXPECT_EQ(user().tactics.Get_Tactic(2)->substitutes[0], bot);
+}
+
+TEST_F(UserWorld, FiringPaysOffTellsTheNewsAndCountsOnlyPaidFiringsAfterThirtyDays) {
+    person_test::cFakeServices people;
+    KT_Set_Person_Services(&people);
+    ASSERT_EQ(core().physios.Create("Physios"), BPC_ERR_OK);
+    ASSERT_EQ(core().scouts.Create("Scouts"), BPC_ERR_OK);
+    cKT_Club& club = Add_Club(5, 40);
+    user().Set_Club(club.id);
+    const KT_GameTime now = Date(1, 7, 2011);
+    const cID chairman(KTCORE_TYPEID_Chairman, 5);
+    struct Case {
+        const char* what;
+        uint16_t type;
+        int32_t salary;      // two years left: the pay-off is the salary
+        float experience;    // a curve above the club's rating of 40 is too good for it
+        int32_t since_days;  // how long ago he took the club over
+        uint32_t counter_before, counter_after;
+        int32_t fired, too_good;  // the news and the chairman's word; 0 for none
+    };
+    const Case cases[] = {
+        {"physio too good", KTCORE_TYPEID_Physio, 1000, 1000000.0f, 31, 0, 1, 418, 522},
+        {"scout", KTCORE_TYPEID_Scout, 500, 0.0f, 31, 1, 2, 1203, 0},
+        {"scout without a pay-off", KTCORE_TYPEID_Scout, 0, 1000000.0f, 31, 2, 2, 0, 0},
+        {"physio within thirty days", KTCORE_TYPEID_Physio, 1000, 0.0f, 30, 2, 2, 418, 0},
+        {"the counter wraps", KTCORE_TYPEID_Physio, 1000, 0.0f, 31, 3, 0, 418, 0},
+    };
+    uint16_t index = 0;
+    for (const Case& c : cases) {
+        ++index;
+        const cID person_id(c.type, index);
+        cKT_Person* person = nullptr;
+        if (c.type == KTCORE_TYPEID_Physio) {
+            ASSERT_EQ(core().physios.Create_Item(index), index);
+            person = core().physios.Item_At(index);
+            club.staff.physio = person_id;
+        } else {
+            ASSERT_EQ(core().scouts.Create_Item(index), index);
+            person = core().scouts.Item_At(index);
+            club.staff.scout = person_id;
+        }
+        person->Set_ID(person_id);
+        person->Set_Club_ID(club.id);
+        person->Set_Experience(c.experience);
+        people.contracts[{club.id.GetValue(), person_id.GetValue()}] = {0, now + 2 * 365 * KT_MINUTES_PER_DAY, c.salary};
+        club.staff.manager_since = now - static_cast<KT_GameTime>(c.since_days) * KT_MINUTES_PER_DAY;
+        user().flags = c.counter_before << cKT_User::FIRING_SHIFT;
+        user_services.calls.clear();
+        inbox.calls.clear();
+
+        EXPECT_EQ(user().Fire(person_id), 1) << c.what;
+        EXPECT_EQ(club.staff.physio == person_id || club.staff.scout == person_id, false) << c.what;
+        const std::string removed = "remove contract " + std::to_string(index) + " 5";
+        EXPECT_EQ(user_services.calls.back(), removed) << c.what;
+        EXPECT_EQ(user_services.calls.size(), c.salary > 0 ? 2u : 1u) << c.what;
+        if (c.salary > 0) {
+            EXPECT_EQ(user_services.calls.front(), "expenditure " + std::to_string(c.salary) + " 16") << c.what;
+        }
+        ASSERT_EQ(inbox.calls.size(), static_cast<size_t>((c.fired != 0) + (c.too_good != 0))) << c.what;
+        if (c.fired != 0) {
+            EXPECT_EQ(inbox.calls[0].type, c.fired) << c.what;
+            EXPECT_EQ(inbox.calls[0].source, cID(KTCORE_TYPEID_News, 0)) << c.what;
+            EXPECT_EQ(inbox.calls[0].args, (std::vector<cID>{chairman, User_ID(1), person_id})) << c.what;
+        }
+        if (c.too_good != 0) {
+            EXPECT_EQ(inbox.calls[1].type, c.too_good) << c.what;
+            EXPECT_EQ(inbox.calls[1].source, chairman) << c.what;
+            EXPECT_EQ(inbox.calls[1].args, std::vector<cID>{person_id}) << c.what;
+        }
+        EXPECT_EQ((user().flags & cKT_User::FIRING_MASK) >> cKT_User::FIRING_SHIFT, c.counter_after) << c.what;
+    }
+
+    // Another kind of person is only released; nobody is fired without a club or for an empty ID.
+    cKT_Player& player = Add_Player(club, 40, 50);
+    DebugCapture console;
+    EXPECT_EQ(user().Fire(Player_ID(40)), 1);
+    EXPECT_TRUE(console.Has("cKT_User::Fire - unrecognised person type"));
+    EXPECT_FALSE(club.Squad_Has(Player_ID(40)));
+    EXPECT_EQ(player.Get_Club_ID(nullptr), cID());
+    EXPECT_EQ(user().Fire(cID(KTCORE_TYPEID_Scout, 0)), 0);
+    user().Set_Club(cID());
+    EXPECT_EQ(user().Fire(cID(KTCORE_TYPEID_Scout, 2)), 0);
+    KT_Set_Person_Services(nullptr);
+}
+
+TEST_F(UserWorld, ANewTacticTakesTheOldLineUpAndApplyingItRebuildsTheSelection) {
+    ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);  // the selection finds the game's players
+    cKT_Club& club = Add_Club(5);
+    for (uint16_t i = 1; i <= 20; ++i) Add_Player(club, i, 40 + i);
+    user().Set_Club(club.id);
+    cKT_Tactic& first = Own_Tactic(1);
+    cKT_Tactic& second = Own_Tactic(2);
+    for (KT_Tactic_Slot& slot : second.slots) slot.player = cID();
+    first.substitutes[0] = Player_ID(12);
+    user().Set_Tactic_ID(first.id);
+
+    user().Set_Tactic(second.id);
+    EXPECT_EQ(user().Get_Tactic(), &second);
+    EXPECT_EQ(second.slots[10].player, Player_ID(11));
+    EXPECT_EQ(second.substitutes[0], Player_ID(12));
+    // The club's selection holds the tactic's line-up.
+    EXPECT_EQ(club.selection.starters[10].player, Player_ID(11));
+    EXPECT_EQ(club.selection.bench[0].player, Player_ID(12));
+
+    // Applying it picks a fresh selection and the tactic takes the selection's line-up.
+    ASSERT_EQ(user().Apply_Tactic(), 1);
+    EXPECT_EQ(club.selection.Count_Starters(), cKT_Team_Selection::STARTERS);
+    for (int32_t k = 0; k < cKT_Tactic::SLOT_COUNT; ++k)
+        EXPECT_EQ(second.slots[k].player, club.selection.starters[k].player) << k;
+    user().Set_Tactic_ID(cID(KTCORE_TYPEID_Tactic, 9));  // no tactic of his at that index
+    EXPECT_EQ(user().Apply_Tactic(), 0);
 }
 
 // The record of a user at club 5 with two tactics, a selection, lists and manager fields.
@@ -238,7 +359,10 @@ protected:
         user().Set_Club(cID(KTCORE_TYPEID_Club, 5));
         Own_Tactic(1);
         Own_Tactic(27).type = 3;
-        user_services.selections[5] = std::vector<uint8_t>(cKT_User_Services::SELECTION_SIZE, 0x5A);
+        cKT_Team_Selection& selection = core().clubs.Get(5)->selection;
+        for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k)
+            selection.starters[k] = {Player_ID(static_cast<uint16_t>(k + 1)), static_cast<uint8_t>(k + 1)};
+        selection.bench[6] = {Player_ID(26), 0};
         user().Club_List_Add(Club_ID(40));
         user().shortlist[99] = Player_ID(77);
         user().penalty_order[9] = Player_ID(6);
@@ -276,8 +400,9 @@ TEST_F(UserRecord, FieldsSitAtTheirPlaces) {
     EXPECT_EQ(r[1153], 1);
     EXPECT_EQ(BPC_GetI32(r.data() + 1156), -250);
     EXPECT_EQ(BPC_GetU32(r.data() + 1172), 0x80000013u >> 1);
-    EXPECT_EQ(r[1188], 0x5A);
-    EXPECT_EQ(r[1188 + 203], 0x5A);
+    EXPECT_EQ(BPC_GetU32(r.data() + 1188 + 4), Club_ID(5).GetValue());  // his club's selection
+    EXPECT_EQ(BPC_GetU32(r.data() + 1188 + 28 + 8 * 10), Player_ID(11).GetValue());
+    EXPECT_EQ(BPC_GetU32(r.data() + 1188 + 116 + 8 * 6), Player_ID(26).GetValue());
     EXPECT_EQ(r[1392 + 92 * 1 + 82], 1);
     EXPECT_EQ(r[1392 + 92 * 27 + 82], 27);
     EXPECT_EQ(r[1392 + 92 * 2 + 82], 0);
@@ -291,7 +416,7 @@ TEST_F(UserRecord, FieldsSitAtTheirPlaces) {
 TEST_F(UserRecord, RoundTripRestoresTheUserAndHisClubsSelection) {
     const uint32_t checksum = user().Get_Checksum();
     ASSERT_EQ(Save(), BPC_ERR_OK);
-    user_services.selections.clear();
+    core().clubs.Get(5)->selection = cKT_Team_Selection();
     ASSERT_EQ(Load(), BPC_ERR_OK);
     const cKT_User& loaded = user();
     EXPECT_EQ(loaded.Get_Club_ID(nullptr), Club_ID(5));
@@ -303,9 +428,11 @@ TEST_F(UserRecord, RoundTripRestoresTheUserAndHisClubsSelection) {
     EXPECT_EQ(loaded.tactics.Get_Tactic(2), nullptr);
     EXPECT_EQ(loaded.Get_Checksum(), checksum);
     // His club's selection came back: it is read once his club is known.
-    ASSERT_EQ(user_services.selections.count(5), 1u);
-    EXPECT_EQ(user_services.selections[5], std::vector<uint8_t>(cKT_User_Services::SELECTION_SIZE, 0x5A));
-    EXPECT_EQ(user_services.calls.back(), "load selection 5");
+    const cKT_Team_Selection& selection = core().clubs.Get(5)->selection;
+    EXPECT_EQ(selection.club, Club_ID(5));
+    EXPECT_EQ(selection.starters[10].player, Player_ID(11));
+    EXPECT_EQ(selection.starters[10].position, 11);
+    EXPECT_EQ(selection.bench[6].player, Player_ID(26));
 }
 
 TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
@@ -320,6 +447,7 @@ TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
         {"a slot naming a taken index", 1392 + 92 * 5 + 82, 1, BPC_ERR_GENERIC, "USER TACTICS ERROR: Can't create an item"},
         {"an index beyond the slots", 1392 + 92 * 5 + 82, 28, BPC_ERR_GENERIC, "USER TACTICS ERROR: Can't create an item"},
         {"the manager's check word", 5496, 0x81, BPC_ERR_SS_BAD_SECTION, nullptr},
+        {"a selection starter of another kind", 1188 + 28 + 3, 0x7F, BPC_ERR_SS_CORRUPT_LOAD, nullptr},
     };
     const std::vector<uint8_t> good = Record();
     for (const Case& c : cases) {
@@ -329,7 +457,9 @@ TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
                   BPC_ERR_OK);
         DebugCapture console;
         EXPECT_EQ(Load(), c.want) << c.what;
-        if (c.message != nullptr) EXPECT_TRUE(console.Has(c.message)) << c.what;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(console.Has(c.message)) << c.what;
+        }
         EXPECT_EQ(core().users.current_user, nullptr) << c.what;
         BPC_Error().ResetForTests();
     }

@@ -107,3 +107,8 @@ void cKT_Game_Club_Queries::Replace_Special_Role_Player(cID id, cID player) {
 void cKT_Game_Club_Queries::Mark_Selection_Changed(cID id) {
     if (cKT_Club* club = Club_Of(id)) club->selection.changed = 1;
 }
+
+void cKT_Game_Club_Queries::Remove_From_User_Tactics(cID player) {
+    if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
+        KT_Game_Core->users.current_user->Remove_Player_From_Tactics(player);
+}

@@ -24,4 +24,6 @@ public:
     void Remove_From_Selection(cID club, cID player) override;
     void Replace_Special_Role_Player(cID club, cID player) override;
     void Mark_Selection_Changed(cID club) override;
+    // The current user's own tactics.
+    void Remove_From_User_Tactics(cID player) override;
 };
