@@ -73,7 +73,7 @@ uint16_t Country_Of(const cPnP_Competition* definition) {
 cKT_Club* Club(cID id) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(id) : nullptr; }
 cID User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return cID();
-    return KT_Game_Core->users.current_user->user_club;
+    return KT_Game_Core->users.current_user->Get_Club_ID(nullptr);
 }
 
 bool In_Destination(const cKT_Competition* destination, const cKT_Club* club) {

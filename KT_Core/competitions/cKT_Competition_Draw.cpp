@@ -28,7 +28,7 @@ cKT_Club* Find_Club(cID club) { return KT_Game_Core != nullptr ? KT_Game_Core->c
 
 cID Current_User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return cID();
-    return KT_Game_Core->users.current_user->user_club;
+    return KT_Game_Core->users.current_user->Get_Club_ID(nullptr);
 }
 
 // One draw plug as the console lines name it.

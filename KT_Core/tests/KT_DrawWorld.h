@@ -64,7 +64,7 @@ public:  // for the lambdas of case tables
         if (core().users.Item_At(1) == nullptr) ASSERT_EQ(core().users.Create_Item(1), 1);
         core().users.current_user = core().users.Item_At(1);
         core().users.current_user->Set_ID(club_test::User_ID(1));
-        core().users.current_user->user_club = Club_ID(club);
+        core().users.current_user->Set_Club_ID(Club_ID(club));
         if (club != 0) Club(club).flags |= cKT_Club::FLAG_USER_CLUB;
     }
 

@@ -543,15 +543,15 @@ TEST_F(WholeSave, NoSelectionKeepsATacticTheLoadReplaced) {
         const std::string crafted = With_Block_Count(Unpacked(Read_File(folder.Path("good.sav"))), c.tag, c.count, c.size);
         ASSERT_EQ(Save_Stream("crafted.sav", crafted), BPC_ERR_OK);
         ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
-        world.clubs.Get(2)->selection.tactic = world.tactics.Get_Tactic(5);  // as a picked line-up leaves it
+        world.clubs.Get(9)->selection.tactic = world.tactics.Get_Tactic(5);  // a computer club, as a picked line-up leaves it
         EXPECT_EQ(Load_From("crafted.sav") == BPC_ERR_OK, c.loads);
         BPC_Error().ResetForTests();
-        ASSERT_NE(world.clubs.Get(2), nullptr);
-        EXPECT_EQ(world.clubs.Get(2)->selection.tactic, nullptr);
-        EXPECT_EQ(world.clubs.Get(2)->selection.changed, 1);
-        world.clubs.Get(2)->selection.Remove_Player(cID(KTCORE_TYPEID_Player, 3));
+        ASSERT_NE(world.clubs.Get(9), nullptr);
+        EXPECT_EQ(world.clubs.Get(9)->selection.tactic, nullptr);
+        EXPECT_EQ(world.clubs.Get(9)->selection.changed, 1);
+        world.clubs.Get(9)->selection.Remove_Player(cID(KTCORE_TYPEID_Player, 3));
         uint8_t form[cKT_Team_Selection::SAVE_SIZE] = {};
-        world.clubs.Get(2)->selection.Serialise_Out(form);
+        world.clubs.Get(9)->selection.Serialise_Out(form);
         SS_System().Clear_Sections();
     }
     BPC_Error().ResetForTests();
