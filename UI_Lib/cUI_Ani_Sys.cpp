@@ -5,6 +5,8 @@
 #include "cBPC_Reader.h"
 #include "cUI_Ani_Move.h"
 #include "cUI_Ani_Set_Pos.h"
+#include "cUI_Ani_Set_Rotation.h"
+#include "cUI_Ani_Set_Scale.h"
 #include "cUI_Base.h"
 #include "cUI_EVB_S.h"
 #include "cUI_Scene.h"
@@ -42,6 +44,8 @@ cUI_Ani* cUI_Ani_Sys::Binary_Create_Component(uint32_t code) {
     switch (code) {
         case cUI_Ani_Move::CODE: return new cUI_Ani_Move();
         case cUI_Ani_Set_Pos::CODE: return new cUI_Ani_Set_Pos();
+        case cUI_Ani_Set_Rotation::CODE: return new cUI_Ani_Set_Rotation();
+        case cUI_Ani_Set_Scale::CODE: return new cUI_Ani_Set_Scale();
         default: return new cUI_Ani_Inert(static_cast<uint8_t>(code));
     }
 }

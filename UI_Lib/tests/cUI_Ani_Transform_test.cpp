@@ -13,6 +13,8 @@
 #include "cBPC_Reader.h"
 #include "cUI_Ani_Move.h"
 #include "cUI_Ani_Set_Pos.h"
+#include "cUI_Ani_Set_Rotation.h"
+#include "cUI_Ani_Set_Scale.h"
 #include "cUI_Ani_Sys.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
@@ -49,6 +51,9 @@ protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
         UI_SetSceneLink(&link);
+        ui.SetFlow(&flow);
+        ui.SetReadyCheck(&ready);
+        ui.SetCurrentScene(&scene);
         element = new cUI_Base();
         element->SetElementID(cID(UILIB_TYPEID::Geometry, 5));
         element->SetScene(&scene);
@@ -76,6 +81,8 @@ protected:
     }
 
     FakeSceneLink link;
+    FakeFlow flow;
+    FakeReadyCheck ready;
     cUI_System ui;
     cUI_Scene scene;
     cUI_Base* element = nullptr;
@@ -156,4 +163,20 @@ TEST_F(Transforms, AspectScalesScreenPositionsOnlyForTheSmallerLayout) {
     const auto* placed = dynamic_cast<const cUI_Ani_Set_Pos*>(copy.GetCommand(1));
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->position, set->position);
+}
+
+TEST_F(Transforms, RotationAndScaleAreSetFromTheStreamAndOnlyShortWindowsMoveTheClock) {
+    cUI_Ani* rotation = ReadOne(WB_BuildAniCommand(4, 5, 0, cUI_Ani_Set_Rotation::CODE, Floats({15, 30, 45})));
+    cUI_Ani* scale = ReadOne(WB_BuildAniCommand(8, 20, 0, cUI_Ani_Set_Scale::CODE, Floats({2, 0.5f, 3})));
+    ASSERT_NE(dynamic_cast<cUI_Ani_Set_Rotation*>(rotation), nullptr);
+    ASSERT_NE(dynamic_cast<cUI_Ani_Set_Scale*>(scale), nullptr);
+    rotation->Run(4, 1);
+    EXPECT_EQ(element->GetLocalRotation(), (ZVec3f{15, 30, 45}));
+    EXPECT_FLOAT_EQ(sequence.GetTime(), 5.0f);
+    scale->Run(9, 1);
+    EXPECT_EQ(element->GetLocalScale(), (ZVec3f{2, 0.5f, 3}));
+    EXPECT_FLOAT_EQ(sequence.GetTime(), 5.0f);
+    // Defaults: no turn, unit scale.
+    EXPECT_EQ(cUI_Ani_Set_Scale().value, (ZVec3f{1, 1, 1}));
+    EXPECT_EQ(cUI_Ani_Set_Scale().GetChannel(), 3);
 }
