@@ -51,9 +51,15 @@ void cKTME_Core_Link::Set_User_Tactic_ID(cID tactic) {
     if (cKT_User* user = Current_User()) user->Set_Tactic_ID(tactic);
 }
 
-const cKT_Tactic* cKTME_Core_Link::Get_User_Tactic_Item(int32_t) { return nullptr; }
+const cKT_Tactic* cKTME_Core_Link::Get_User_Tactic_Item(int32_t index) {
+    const cKT_User* user = Current_User();
+    return user != nullptr ? user->tactics.Get_Tactic(index) : nullptr;
+}
 
-cKT_Tactic* cKTME_Core_Link::Get_User_Tactic() { return nullptr; }
+cKT_Tactic* cKTME_Core_Link::Get_User_Tactic() {
+    const cKT_User* user = Current_User();
+    return user != nullptr ? user->Get_Tactic() : nullptr;
+}
 
 cID cKTME_Core_Link::Get_Person_Club_ID(cID person) {
     cID club;
@@ -61,7 +67,16 @@ cID cKTME_Core_Link::Get_Person_Club_ID(cID person) {
     return club;
 }
 
-bool cKTME_Core_Link::Get_User_Match_Setup(KTME_User_Match_Setup*) { return false; }
+bool cKTME_Core_Link::Get_User_Match_Setup(KTME_User_Match_Setup* setup) {
+    const cKT_User* user = Current_User();
+    if (user == nullptr || setup == nullptr) return false;
+    setup->style = user->play_values[0];
+    setup->second = user->play_values[1];
+    for (int32_t i = 0; i < 4; ++i) setup->factors[i] = user->play_reals[i];
+    static_assert(KTME_User_Match_Setup::PENALTY_TAKERS == cKT_User::PENALTY_TAKERS);
+    for (int32_t i = 0; i < KTME_User_Match_Setup::PENALTY_TAKERS; ++i) setup->penalty_takers[i] = user->penalty_order[i];
+    return true;
+}
 
 int32_t cKTME_Core_Link::Get_Kit_Colour(const cKT_Fix* fixture, int32_t side) {
     return fixture != nullptr ? static_cast<int32_t>(fixture->Get_Team_Kit_Colour(side)) : 9;

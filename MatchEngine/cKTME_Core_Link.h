@@ -26,8 +26,8 @@ struct KTME_User_Match_Setup {
 };
 
 // The control reads the core through the installed instance. This base answers the fixture's clubs and venue from
-// the fixture record, and the current user, his club, his tactic id and a person's club from the running core;
-// until the user's own tactic collection is in the core it answers no user tactics.
+// the fixture record, and the current user, his club, his own tactics, instructions and penalty takers and a
+// person's club from the running core.
 class cKTME_Core_Link {
 public:
     cKTME_Core_Link() = default;
@@ -49,8 +49,7 @@ public:
     virtual cKT_Tactic* Get_User_Tactic();
     // The club of a person (a player's club, his loan club while on loan); null id when none.
     virtual cID Get_Person_Club_ID(cID person);
-    // The user's instructions and penalty takers; false (the setup left as given) until the user's record
-    // holds them.
+    // The user's instructions and penalty takers; false (the setup left as given) without a user.
     virtual bool Get_User_Match_Setup(KTME_User_Match_Setup* setup);
     // The shirt colour of a side (0 home, 1 away) of the fixture; 9 without a fixture.
     virtual int32_t Get_Kit_Colour(const cKT_Fix* fixture, int32_t side);

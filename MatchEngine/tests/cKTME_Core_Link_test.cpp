@@ -4,7 +4,10 @@
 #include "BPC_TypeIDs.h"
 #include "KTME_TestTypes.h"
 #include "cKTME_Core_Link.h"
+#include "cBPC_Error.h"
 #include "cKT_Fix.h"
+#include "cKT_User.h"
+#include "kt_core.h"
 
 namespace {
 
@@ -24,6 +27,43 @@ TEST(KTME_Core_Link, FixtureFactsComeFromTheFixtureRecord) {
     EXPECT_EQ(facts.away_club, cID(KTCORE_TYPEID_Club, 9));
     // Without a running core the home club has no ground.
     EXPECT_EQ(facts.venue.GetItemIndex(), 0);
+}
+
+TEST(KTME_Core_Link, TheUsersOwnTacticsInstructionsAndPenaltyTakersReachTheMatch) {
+    ktme_test::RegisterTypes();
+    KTME_Set_Core_Link(nullptr);
+    KTME_User_Match_Setup setup;
+    cKT_Core* const before = KT_Game_Core;
+    KT_Game_Core = nullptr;
+    EXPECT_FALSE(KTME_Core_Link().Get_User_Match_Setup(&setup));
+    EXPECT_EQ(KTME_Core_Link().Get_User_Tactic(), nullptr);
+    {
+        cKT_Core core;
+        KT_Game_Core = &core;
+        cKT_User user;
+        core.users.current_user = &user;
+        ASSERT_EQ(user.tactics.Create("Tactics"), BPC_ERR_OK);
+        ASSERT_EQ(user.tactics.Create_Item(3), 3);
+        user.Set_Tactic_ID(cID(KTCORE_TYPEID_Tactic, 3));
+        user.play_values[0] = 4;
+        user.play_values[1] = 5;
+        user.play_reals[2] = 0.9f;
+        user.penalty_order[0] = cID(KTCORE_TYPEID_Player, 8);
+        user.penalty_order[9] = cID(KTCORE_TYPEID_Player, 2);
+        EXPECT_EQ(KTME_Core_Link().Get_User_Tactic(), user.tactics.Get_Tactic(3));
+        EXPECT_EQ(KTME_Core_Link().Get_User_Tactic_Item(3), user.tactics.Get_Tactic(3));
+        EXPECT_EQ(KTME_Core_Link().Get_User_Tactic_Item(4), nullptr);
+        ASSERT_TRUE(KTME_Core_Link().Get_User_Match_Setup(&setup));
+        EXPECT_EQ(setup.style, 4);
+        EXPECT_EQ(setup.second, 5);
+        EXPECT_FLOAT_EQ(setup.factors[2], 0.9f);
+        EXPECT_FLOAT_EQ(setup.factors[0], 0.5f);
+        EXPECT_EQ(setup.penalty_takers[0], cID(KTCORE_TYPEID_Player, 8));
+        EXPECT_EQ(setup.penalty_takers[9], cID(KTCORE_TYPEID_Player, 2));
+        core.users.current_user = nullptr;
+    }
+    KT_Game_Core = before;
+    BPC_Error().ResetForTests();
 }
 
 }  // namespace
