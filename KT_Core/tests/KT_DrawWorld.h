@@ -61,7 +61,9 @@ public:  // for the lambdas of case tables
     cKT_Club& Club(uint16_t index) { return *core().clubs.Get(index); }
     // The current user manages the club.
     void Make_User(uint16_t club) {
-        if (core().users.Item_At(1) == nullptr) ASSERT_EQ(core().users.Create_Item(1), 1);
+        if (core().users.Item_At(1) == nullptr) {
+            ASSERT_EQ(core().users.Create_Item(1), 1);
+        }
         core().users.current_user = core().users.Item_At(1);
         core().users.current_user->Set_ID(club_test::User_ID(1));
         core().users.current_user->Set_Club_ID(Club_ID(club));
