@@ -174,7 +174,8 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
         const int32_t index = slot[82];
         if (index == 0) continue;
         // Only the slots' own indexes exist in a record; another, or one taken twice, is a damaged table.
-        if (index >= TACTIC_SLOTS || tactics.Create_Item(index) == cKT_TacticSystem::NO_LINE) {
+        if (index >= TACTIC_SLOTS || !cKT_Tactic::Saved_Positions_Valid(slot) ||
+            tactics.Create_Item(index) == cKT_TacticSystem::NO_LINE) {
             BPC_ErrorPrintf("USER TACTICS ERROR: Can't create an item");
             return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, TACTICS_ERROR_LINE);
         }

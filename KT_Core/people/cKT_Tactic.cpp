@@ -95,6 +95,18 @@ void cKT_Tactic::Serialise_In(const uint8_t* record) {
     type = BPC_GetI32(record + 88);
 }
 
+bool cKT_Tactic::Positions_Valid() const {
+    for (const KT_Tactic_Slot& slot : slots)
+        if (slot.position > KT_POSITION_COUNT) return false;
+    return true;
+}
+
+bool cKT_Tactic::Saved_Positions_Valid(const uint8_t* record) {
+    for (int32_t k = 0; k < SLOT_COUNT; ++k)
+        if (record[6 * k + 2] > KT_POSITION_COUNT) return false;
+    return true;
+}
+
 void cKT_Tactic::Clear() {
     id.Clear();
     defined = 0;

@@ -41,6 +41,10 @@ public:
     // The 92-byte save record.
     void Serialise_Out(uint8_t* record) const;
     void Serialise_In(const uint8_t* record);
+    // Whether every slot holds a known position (0 for none): a selection made from the tactic must save.
+    bool Positions_Valid() const;
+    // The same test on a save record before it is read.
+    static bool Saved_Positions_Valid(const uint8_t* record);
     void Clear();
     // Every field of the line-up taken from another tactic (the match engine's live copy of the user's).
     void Copy(const cKT_Tactic& from);

@@ -8,6 +8,7 @@
 #include "BPC_Debug.h"
 #include "KT_Asset_Files.h"
 #include "KT_Block_Records.h"
+#include "KT_Positions.h"
 #include "cBPC_AssetFile.h"
 #include "cBPC_Error.h"
 #include "cSS_System.h"
@@ -43,8 +44,16 @@ int32_t cKT_TacticSystem::Apply_Tactics(const cBPC_AssetFile& file, const char* 
     // A formation given twice would fail to be created half-way: the file is refused before anything is.
     bool seen[FORMATION_COUNT + 1] = {};
     for (uint32_t i = 0; i < file.GetCount(); ++i) {
-        const uint32_t formation = Formation_Of(file.Record(i).Bytes("record", cKT_Tactic::FILE_RECORD_SIZE));
+        const uint8_t* record = file.Record(i).Bytes("record", cKT_Tactic::FILE_RECORD_SIZE);
+        const uint32_t formation = Formation_Of(record);
         if (formation == 0 || formation > FORMATION_COUNT) continue;
+        cKT_Tactic scratch;
+        scratch.Unpack(record);
+        if (!scratch.Positions_Valid()) {
+            BPC_WarningPrintf("%s: formation %u has a slot position above %d", path != nullptr ? path : "", formation,
+                              KT_POSITION_COUNT);
+            return BPC_SETERROR(BPC_ERR_FILE);
+        }
         if (!seen[formation]) {
             seen[formation] = true;
             continue;
@@ -105,6 +114,16 @@ int32_t cKT_TacticSystem::Load_Block() {
     std::vector<uint8_t> records;
     const int32_t count = KT_Read_Block_Records(BLOCK_TAG, cKT_Tactic::SAVE_RECORD_SIZE, ITEM_COUNT, records);
     if (count < 0) return BPC_Error().GetCurrent();
+    // A selection made from a tactic with an unknown position could not be saved again: refuse it here.
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* record = records.data() + static_cast<size_t>(i) * cKT_Tactic::SAVE_RECORD_SIZE;
+        const int32_t formation = static_cast<int8_t>(record[82]);
+        if (formation < 1 || formation > FORMATION_COUNT) continue;  // skipped below
+        if (!cKT_Tactic::Saved_Positions_Valid(record)) {
+            BPC_WarningPrintf("Serialise In: Tactics - record %d has a slot position above %d", i, KT_POSITION_COUNT);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, "cKT_TacticSystem", __LINE__);
+        }
+    }
 
     Clear();
     Create(NAME);

@@ -1,6 +1,7 @@
 /** @file cKT_TacticSystem_test.cpp Tactics: tactics.bin records, types, formations, copies and the TACTICS save block. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -42,7 +43,7 @@ TacticDef AllOnes(uint32_t formation) {
     for (int k = 0; k < 11; ++k) {
         int p = 0, s1 = 0, s2 = 0;
         TacticFieldWidths(k, &p, &s1, &s2);
-        d.position[k] = (1u << p) - 1;
+        d.position[k] = std::min((1u << p) - 1, 18u);  // no position beyond the known ones
         d.setting_1[k] = (1u << s1) - 1;
         d.setting_2[k] = (1u << s2) - 1;
     }
@@ -182,6 +183,16 @@ TEST_F(TacticFile, AFormationGivenTwiceRefusesTheFileBeforeAnythingIsMade) {
     EXPECT_EQ(system.GetCount(), 0);
 }
 
+TEST_F(TacticFile, ASlotPositionBeyondTheKnownOnesRefusesTheFileBeforeAnythingIsMade) {
+    TacticDef fields = Distinct(7);
+    fields.position[9] = 19;
+    records.push_back(TacticRecord(fields));
+    DebugCapture debug;
+    EXPECT_EQ(Load(), BPC_ERR_FILE);
+    EXPECT_TRUE(debug.Has("formation 7 has a slot position above 18"));
+    EXPECT_EQ(system.GetCount(), 0);
+}
+
 TEST_F(TacticFile, AMissingOrDamagedFileIsRefused) {
     DebugCapture debug;
     EXPECT_EQ(system.PnP_Initialise(), BPC_ERR_FILE_NOT_OPEN);
@@ -210,7 +221,7 @@ TEST_F(TacticFile, SeededMutationsAreRefusedOrWellFormed) {
         cKT_TacticSystem fresh;
         const int32_t result = fresh.Load_Tactics(Bytes(bytes), bytes.size(), "mutated");
         if (result != BPC_ERR_OK) {
-            EXPECT_TRUE(result == BPC_ERR_FILE_LOAD || result == BPC_ERR_GENERIC) << result;
+            EXPECT_TRUE(result == BPC_ERR_FILE_LOAD || result == BPC_ERR_GENERIC || result == BPC_ERR_FILE) << result;
             EXPECT_EQ(fresh.GetCount(), 0);
             continue;
         }
@@ -220,6 +231,7 @@ TEST_F(TacticFile, SeededMutationsAreRefusedOrWellFormed) {
             if (t == nullptr) continue;
             EXPECT_EQ(t->Get_ID().GetItemIndex(), line);
             EXPECT_TRUE(t->type >= 1 && t->type <= 3);
+            EXPECT_TRUE(t->Positions_Valid());
         }
     }
 }
@@ -371,6 +383,21 @@ TEST_F(TacticBlock, ABlockThatDoesNotHoldItsRecordsChangesNothing) {
     }
 }
 
+TEST_F(TacticBlock, ASlotPositionBeyondTheKnownOnesRefusesTheBlockAndKeepsTheTactics) {
+    for (uint8_t position : {19, 255}) {
+        SCOPED_TRACE(position);
+        BPC_Error().ResetForTests();
+        std::vector<uint8_t> bad = Record(9, 3);
+        bad[6 * 4 + 2] = position;
+        ASSERT_EQ(SaveRecords(2, {Record(5, 2), bad}), BPC_ERR_OK);
+        DebugCapture debug;
+        EXPECT_EQ(LoadInto(system), BPC_ERR_SS_CORRUPT_LOAD);
+        EXPECT_TRUE(debug.Has("Serialise In: Tactics - record 1 has a slot position above 18"));
+        EXPECT_EQ(system.GetCount(), 3);
+        EXPECT_EQ(system.Get_Tactic(5), nullptr);
+    }
+}
+
 TEST_F(TacticBlock, SeededMutationsAreRefusedOrWellFormed) {
     std::string valid;
     for (uint16_t f : {1, 2, 3, 20}) {
@@ -391,7 +418,8 @@ TEST_F(TacticBlock, SeededMutationsAreRefusedOrWellFormed) {
     harness.Load([&] {
         for (size_t b = 0; b < blocks.size(); ++b) {
             cKT_TacticSystem target;
-            EXPECT_EQ(target.Load_Block(), BPC_ERR_OK);
+            const int32_t result = target.Load_Block();
+            EXPECT_TRUE(result == BPC_ERR_OK || result == BPC_ERR_SS_CORRUPT_LOAD) << result;
             EXPECT_LE(target.GetHighest(), 25);
             for (int line = 1; line <= target.GetHighest(); ++line) {
                 const cKT_Tactic* t = target.Get_Tactic(line);
@@ -400,6 +428,7 @@ TEST_F(TacticBlock, SeededMutationsAreRefusedOrWellFormed) {
                 EXPECT_EQ(t->Get_ID().GetTypeIndex(), KTCORE_TYPEID_Tactic);
                 for (const KT_Tactic_Slot& slot : t->slots)
                     EXPECT_TRUE(slot.player == cID() || slot.player.GetTypeIndex() == KTCORE_TYPEID_Player);
+                EXPECT_TRUE(t->Positions_Valid());
             }
             BPC_Error().ResetForTests();
         }
