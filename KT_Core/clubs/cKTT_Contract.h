@@ -4,6 +4,7 @@
 #include "cKT_Contract.h"
 
 class cKT_Mover;
+class cKT_Save_Result;
 
 // The agreed terms of a transfer offer that a player's contract is made from.
 struct cKTT_Offer_Terms {
@@ -73,6 +74,14 @@ public:
     void Set_Appearances_Clause(uint32_t percent, uint32_t condition);
     // The part of the fee paid in `count` instalments.
     void Set_Instalments(uint32_t percent, uint32_t count);
+    // One match he played: his goals bump the goal-bonus counter and, while the goals clause is pending, its
+    // count; the appearance counts while the appearances clause is pending; a clean sheet bumps its counter.
+    // Counters wrap at their widths.
+    void Count_Match(uint32_t goals, bool clean_sheet);
+    // A booked result's line-up entry counted into the player's contract with his club; nothing for an entry
+    // that did not play or a player without such a contract. A clean sheet is a starter's of more than 69
+    // minutes whose side conceded nothing.
+    static void Count_Result_Entry(const cKT_Save_Result& result, int32_t side, int32_t entry);
     int32_t Get_Months_Left() const;
     int32_t Get_Seasons_Left() const;
 
@@ -99,6 +108,8 @@ public:
     uint32_t count_word = 0;   // 0-6 sell-on %, 7-9 clean sheets unpaid, 10-16 goals, 17-23 appearances counted
 
 private:
+    void Set_Flag(uint32_t flag, bool on);
+    void Set_Term(uint32_t& field, uint32_t value, uint32_t flag);
     void Clear_Own();
     // The fee money moves between the current user's club and this contract's club.
     void Pay_Fee_Part(uint32_t amount) const;

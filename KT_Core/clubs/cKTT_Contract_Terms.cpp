@@ -10,6 +10,7 @@
 #include "cKT_Contracts.h"
 #include "cKT_Mover.h"
 #include "cKT_Player.h"
+#include "cKT_Save_Result.h"
 #include "kt_core.h"
 
 namespace {
@@ -49,40 +50,50 @@ void Store_Wage(cKT_Player& player, uint32_t wage, uint32_t clear, uint32_t stat
 }
 }  // namespace
 
-void cKTT_Contract::Set_Goal_Bonus(uint32_t value) {
-    goal_bonus = value;
-    term_flags = value != 0 ? term_flags | TERM_GOAL_BONUS : term_flags & ~TERM_GOAL_BONUS;
+void cKTT_Contract::Set_Flag(uint32_t flag, bool on) { term_flags = on ? term_flags | flag : term_flags & ~flag; }
+void cKTT_Contract::Set_Term(uint32_t& field, uint32_t value, uint32_t flag) {
+    field = value;
+    Set_Flag(flag, value != 0);
 }
-void cKTT_Contract::Set_Clean_Sheet_Bonus(uint32_t value) {
-    clean_sheet_bonus = value;
-    term_flags = value != 0 ? term_flags | TERM_CLEAN_SHEET_BONUS : term_flags & ~TERM_CLEAN_SHEET_BONUS;
-}
-void cKTT_Contract::Set_Signing_Fee(uint32_t value) {
-    signing_fee = value;
-    term_flags = value != 0 ? term_flags | TERM_SIGNING_FEE_DUE : term_flags & ~TERM_SIGNING_FEE_DUE;
-}
-void cKTT_Contract::Set_Fee(uint32_t value) {
-    fee = value;
-    term_flags = value != 0 ? term_flags | TERM_FEE : term_flags & ~TERM_FEE;
-}
-void cKTT_Contract::Set_Wage(uint32_t value) {
-    wage = value;
-    term_flags = value != 0 ? term_flags | TERM_WAGE : term_flags & ~TERM_WAGE;
-}
+void cKTT_Contract::Set_Goal_Bonus(uint32_t value) { Set_Term(goal_bonus, value, TERM_GOAL_BONUS); }
+void cKTT_Contract::Set_Clean_Sheet_Bonus(uint32_t value) { Set_Term(clean_sheet_bonus, value, TERM_CLEAN_SHEET_BONUS); }
+void cKTT_Contract::Set_Signing_Fee(uint32_t value) { Set_Term(signing_fee, value, TERM_SIGNING_FEE_DUE); }
+void cKTT_Contract::Set_Fee(uint32_t value) { Set_Term(fee, value, TERM_FEE); }
+void cKTT_Contract::Set_Wage(uint32_t value) { Set_Term(wage, value, TERM_WAGE); }
 void cKTT_Contract::Set_Goals_Clause(uint32_t percent, uint32_t condition) {
     clause_word = With_Field(With_Field(clause_word, 14, 7, percent), 21, 7, condition);
-    const bool pending = Field(clause_word, 14, 7) != 0 && Field(clause_word, 21, 7) != 0;
-    term_flags = pending ? term_flags | TERM_GOALS_CLAUSE : term_flags & ~TERM_GOALS_CLAUSE;
+    Set_Flag(TERM_GOALS_CLAUSE, Field(clause_word, 14, 7) != 0 && Field(clause_word, 21, 7) != 0);
 }
 void cKTT_Contract::Set_Appearances_Clause(uint32_t percent, uint32_t condition) {
     clause_word = With_Field(With_Field(clause_word, 0, 7, percent), 7, 7, condition);
-    const bool pending = Field(clause_word, 0, 7) != 0 && Field(clause_word, 7, 7) != 0;
-    term_flags = pending ? term_flags | TERM_APPEARANCES_CLAUSE : term_flags & ~TERM_APPEARANCES_CLAUSE;
+    Set_Flag(TERM_APPEARANCES_CLAUSE, Field(clause_word, 0, 7) != 0 && Field(clause_word, 7, 7) != 0);
 }
 void cKTT_Contract::Set_Instalments(uint32_t percent, uint32_t count) {
     instalment = count == 0 ? 0 : static_cast<uint32_t>(uint64_t{fee / 100} * percent / count);
     instalments_left = count;
-    term_flags = percent != 0 && count != 0 ? term_flags | TERM_INSTALMENTS : term_flags & ~TERM_INSTALMENTS;
+    Set_Flag(TERM_INSTALMENTS, percent != 0 && count != 0);
+}
+
+void cKTT_Contract::Count_Match(uint32_t goals, bool clean_sheet) {
+    clause_word = With_Field(clause_word, 28, 4, Field(clause_word, 28, 4) + goals);
+    if ((term_flags & TERM_GOALS_CLAUSE) != 0) count_word = With_Field(count_word, 10, 7, Field(count_word, 10, 7) + goals);
+    if ((term_flags & TERM_APPEARANCES_CLAUSE) != 0)
+        count_word = With_Field(count_word, 17, 7, Field(count_word, 17, 7) + 1);
+    if (clean_sheet) count_word = With_Field(count_word, 7, 3, Field(count_word, 7, 3) + 1);
+}
+
+void cKTT_Contract::Count_Result_Entry(const cKT_Save_Result& result, int32_t side, int32_t entry) {
+    constexpr int32_t STARTERS = 11;
+    constexpr uint32_t CLEAN_SHEET_MINUTES = 69;
+    const cKT_Result_Entry line = result.Get_Entry(side, entry);
+    const cID player = result.Get_Lineup_Player(side, entry);
+    if (line.minutes == 0 || player.GetItemIndex() == 0) return;
+    cKT_Contract* found = KT_Contracts().Find_Person_Contract(player);
+    if (found == nullptr || found->Get_Kind() != KIND_TRANSFER) return;
+    const int32_t goals = result.Get_Player_Stat(player, cKT_Save_Result::STAT_GOALS, &line);
+    const bool clean_sheet = entry < STARTERS && line.minutes > CLEAN_SHEET_MINUTES &&
+                             result.Count_Goals(-1, 1 - side, cKT_Save_Result::GOALS_ALL, -1) == 0;
+    static_cast<cKTT_Contract*>(found)->Count_Match(static_cast<uint32_t>(goals > 0 ? goals : 0), clean_sheet);
 }
 
 int32_t cKTT_Contract::Get_Months_Left() const {

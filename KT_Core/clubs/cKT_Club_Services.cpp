@@ -2,11 +2,16 @@
 #include "cKT_Club_Services.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "BPC_TypeIDs.h"
 #include "KT_Manager_Match.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
+#include "cKT_Contracts.h"
+#include "cKT_Person_Services.h"
+#include "cKT_StaffContract.h"
+#include "cKT_User_Contract.h"
 #include "cKT_MoverSys.h"
 #include "cKT_NG_Staff.h"
 #include "kt_core.h"
@@ -50,8 +55,32 @@ const cKT_Transfer_Log_Entry* cKT_Club_Services::Get_Transfer_Log(int32_t* count
     return nullptr;
 }
 
-void cKT_Club_Services::Add_Contract(const cKT_Staff_Contract& /*contract*/) {}
-bool cKT_Club_Services::Is_Live_Contract(const cKT_Staff_Contract& /*contract*/) { return false; }
+void cKT_Club_Services::Add_Contract(const cKT_Staff_Contract& contract) {
+    const uint16_t type = contract.person.GetTypeIndex();
+    // A player's contract is made from his agreed terms, never from a staff record's.
+    if (type == KTCORE_TYPEID_Player || contract.person.GetItemIndex() == 0) return;
+    const uint32_t salary = static_cast<uint32_t>(std::max(contract.salary, 0));
+    std::unique_ptr<cKT_Contract> owned;
+    if (type == KTCORE_TYPEID_User) {
+        auto user = std::make_unique<cKT_User_Contract>();
+        user->Construct_With_Terms(contract.club, contract.person, salary, contract.end);
+        for (int32_t n = 0; n < 3; ++n) user->bonuses[n] = static_cast<uint32_t>(std::max(contract.bonuses[n], 0));
+        owned = std::move(user);
+    } else {
+        auto staff = std::make_unique<cKT_StaffContract>();
+        staff->Construct_With_Terms(contract.club, contract.person, salary, 0);
+        owned = std::move(staff);
+    }
+    owned->start = contract.start;
+    owned->end = contract.end;
+    KT_Contracts().Add_Contract(owned);
+}
+bool cKT_Club_Services::Is_Live_Contract(const cKT_Staff_Contract& contract) {
+    const cKT_Contract* live = KT_Contracts().Find_Contract(contract.club, contract.person);
+    if (live == nullptr) return false;
+    const sKT_Contract_Facts facts = KT_Contract_Facts_Of(*live);
+    return facts.start == contract.start && facts.end == contract.end && facts.salary == contract.salary;
+}
 int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& /*club*/, cID /*person*/) { return 0; }
 void cKT_Club_Services::Count_Available_By_Group(cKT_Club& club) { club.Count_Available_By_Group(); }
 void cKT_Club_Services::Release_User_Staff(cKT_Club& /*club*/) {}

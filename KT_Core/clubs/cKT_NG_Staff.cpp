@@ -9,6 +9,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Person_Lookup.h"
 #include "KT_Core_Helpers.h"
 #include "KT_Positions.h"
 #include "cBPC_Error.h"
@@ -40,20 +41,6 @@ constexpr uint32_t EXPERIENCE_FLOOR = 125000;
 cKT_Player* Find_Player(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
-}
-
-// The person an ID names in the game's collections; null for an empty line or a kind that is not a person.
-cKT_Person* Find_Person(cID id) {
-    if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
-    const int32_t line = id.GetItemIndex();
-    const uint16_t type = id.GetTypeIndex();
-    if (type == KTCORE_TYPEID_Player) return KT_Game_Core->players.Item_At(line);
-    if (type == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(line);
-    if (type == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(line);
-    if (type == KTCORE_TYPEID_Scout) return KT_Game_Core->scouts.Item_At(line);
-    if (type == KTCORE_TYPEID_Physio) return KT_Game_Core->physios.Item_At(line);
-    if (type == KTCORE_TYPEID_ComManager) return KT_Game_Core->busmen.Item_At(line);
-    return nullptr;
 }
 
 bool Is_Of(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
@@ -253,12 +240,12 @@ int32_t cKT_NG_Staff::Remove_Person(cID id, int32_t keep) {
         }
         Push_Former_Manager(id);
         manager_since = 0;
-        if (Find_Person(id) != nullptr) user_departed = 1;
+        if (KT_Find_Person(id) != nullptr) user_departed = 1;
         if (club != nullptr) club->clear_request = 1;
     } else if (cID* post = Post_Of(type); post != nullptr && *post == id) {
         *post = cID();
     }
-    cKT_Person* person = Find_Person(id);
+    cKT_Person* person = KT_Find_Person(id);
     if (keep == 0 && person != nullptr) {
         person->Release_CV();
         KT_Person_Services().Remove_Person_Contracts(id);
@@ -272,7 +259,7 @@ int32_t cKT_NG_Staff::Remove_Person(cID id, int32_t keep) {
 
 void cKT_NG_Staff::Remove_Player(cID player) {
     for (cID staff : {scout, physio}) {
-        if (cKT_Person* person = Find_Person(staff)) person->On_Person_Removed(player);
+        if (cKT_Person* person = KT_Find_Person(staff)) person->On_Person_Removed(player);
     }
     Drop_Player(player);
 }
@@ -350,12 +337,12 @@ int32_t cKT_NG_Staff::Count_Of_Kind(uint16_t type, bool include_loans) const {
 
 int32_t cKT_NG_Staff::Search_People(cFS_Form* form) const {
     for (cID player : squad)
-        if (cKT_Person* person = Find_Person(player)) person->FS_Search(form);
+        if (cKT_Person* person = KT_Find_Person(player)) person->FS_Search(form);
     // The business manager is not one of the people searched.
     for (cID post : {manager, coach, physio, scout}) {
         cESYS_Base* person = post.GetTypeIndex() == KTCORE_TYPEID_Coach && KT_Game_Core != nullptr
                                  ? static_cast<cESYS_Base*>(KT_Game_Core->coaches.Item_At(post.GetItemIndex()))
-                                 : Find_Person(post);
+                                 : KT_Find_Person(post);
         if (person != nullptr) person->FS_Search(form);
     }
     return 1;
@@ -366,11 +353,11 @@ int32_t cKT_NG_Staff::Update() {
     last_update = KT_Game_Core->clock.now;
     // Coaches have no daily step of their own; the business manager has his own day stage.
     for (cID staff : {scout, physio}) {
-        if (cKT_Person* person = Find_Person(staff)) person->Update();
+        if (cKT_Person* person = KT_Find_Person(staff)) person->Update();
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     }
     if (Is_Manager_Or_User_ID(manager))
-        if (cKT_Person* boss = Find_Person(manager)) boss->Update();
+        if (cKT_Person* boss = KT_Find_Person(manager)) boss->Update();
     return BPC_Error().GetCurrent();
 }
 

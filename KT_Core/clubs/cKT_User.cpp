@@ -8,6 +8,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Person_Lookup.h"
 #include "cBPC_Error.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Club_Services.h"
@@ -36,20 +37,6 @@ bool Is_Of(cID id, uint16_t type) { return id.GetTypeIndex() == type && id.GetIt
 
 cKT_Club* Club_Object(cID id) { return KT_Game_Core != nullptr && Is_Club(id) ? KT_Game_Core->clubs.Find(id) : nullptr; }
 KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
-// The person an ID names in the game's collections; null for an empty line or a kind that is not a person.
-cKT_Person* Person_Of(cID id) {
-    if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
-    const int32_t line = id.GetItemIndex();
-    const uint16_t type = id.GetTypeIndex();
-    if (type == KTCORE_TYPEID_Player) return KT_Game_Core->players.Item_At(line);
-    if (type == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(line);
-    if (type == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(line);
-    if (type == KTCORE_TYPEID_Scout) return KT_Game_Core->scouts.Item_At(line);
-    if (type == KTCORE_TYPEID_Physio) return KT_Game_Core->physios.Item_At(line);
-    if (type == KTCORE_TYPEID_ComManager) return KT_Game_Core->busmen.Item_At(line);
-    return nullptr;
-}
 
 void Copy_Name(char* out, const char* text) {
     std::memset(out, 0, cKT_User::NAME_SIZE);
@@ -200,7 +187,7 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     // The interface's record follows him; its user is given the club (he has it already).
     cKT_Interface_User& front = KT_Interface_User();
     front.club = club_id;
-    if (cKT_Person* named = Person_Of(front.user_id); named != nullptr && named != this) named->Set_Club(club_id);
+    if (cKT_Person* named = KT_Find_Person(front.user_id); named != nullptr && named != this) named->Set_Club(club_id);
     services.Staff_For_Arriving_User(*this, *joined_club);
     Event_Force("ARRIVES_AT_CLUB", club_id);
     services.Take_Over_Facilities(*this, *joined_club);
@@ -215,7 +202,7 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     for (int32_t role = 0; role < cKT_Club::SPECIAL_ROLES; ++role)
         club_services.Choose_Special_Role_Player(*joined_club, role);
     for (cID& entry : shortlist) {
-        const cKT_Person* player = Is_Of(entry, KTCORE_TYPEID_Player) ? Person_Of(entry) : nullptr;
+        const cKT_Person* player = Is_Of(entry, KTCORE_TYPEID_Player) ? KT_Find_Person(entry) : nullptr;
         if (player != nullptr && player->Get_Club_ID(nullptr) == club_id) entry.Clear();
     }
     const int32_t fixtures = services.Count_League_Fixtures_Ahead(*joined_club, LEAGUE_FIXTURE_MASK);
@@ -311,7 +298,7 @@ int32_t cKT_User::Sack() {
 int32_t cKT_User::Fire(cID person_id) {
     cKT_Club* own = Club_Object(club);
     if (own == nullptr || person_id.GetItemIndex() == 0) return 0;
-    cKT_Person* person = Person_Of(person_id);
+    cKT_Person* person = KT_Find_Person(person_id);
     const int32_t pay_off = person != nullptr && person->Get_Club_ID(nullptr) == club ? person->Get_Release_Cost() : 0;
     if (pay_off > 0) KT_User_Services().Post_Expenditure(*this, pay_off, EXPENDITURE_OTHER);
     const bool too_good = person != nullptr && person->Get_Experience_Curve() > static_cast<float>(own->rating);

@@ -1,8 +1,11 @@
 /** @file cKT_User_Services.cpp The plain answers of what the user asks of the systems around him, and the installed instance. */
 #include "cKT_User_Services.h"
 
+#include "cKTT_Contract.h"
 #include "cKT_Club.h"
+#include "cKT_Contracts.h"
 #include "cKT_Person_Services.h"
+#include "cKT_TV_Deal_Contract.h"
 #include "cKT_User.h"
 
 namespace {
@@ -13,7 +16,7 @@ cKT_User_Services& Plain() {
 cKT_User_Services* g_installed = nullptr;
 }  // namespace
 
-void cKT_User_Services::Create_Squad_Contracts(cKT_Club& /*club*/) {}
+void cKT_User_Services::Create_Squad_Contracts(cKT_Club& club) { cKTT_Contract::Create_Squad_Contracts(club.id.GetItemIndex()); }
 void cKT_User_Services::Staff_For_Arriving_User(cKT_User& user, cKT_Club& club) {
     cID id;
     user.Get_ID(&id);
@@ -23,7 +26,9 @@ void cKT_User_Services::Staff_For_Arriving_User(cKT_User& user, cKT_Club& club) 
 }
 void cKT_User_Services::Take_Over_Facilities(cKT_User& /*user*/, cKT_Club& /*club*/) {}
 void cKT_User_Services::Initialise_Accounts(cKT_User& /*user*/, cKT_Club& /*club*/) {}
-void cKT_User_Services::Set_TV_Deal_Active(int32_t /*active*/) {}
+void cKT_User_Services::Set_TV_Deal_Active(int32_t active) {
+    if (cKT_TV_Deal_Contract* deal = cKT_TV_Deal_Contract::Find_In_List()) deal->active = active != 0 ? 1u : 0u;
+}
 int32_t cKT_User_Services::Count_League_Fixtures_Ahead(cKT_Club& /*club*/, uint32_t /*mask*/) { return -1; }
 bool cKT_User_Services::Is_In_European_Tournament(cKT_Club& /*club*/) { return false; }
 void cKT_User_Services::Recompute_Board_Funds(cKT_User& /*user*/) {}
@@ -36,12 +41,12 @@ bool cKT_User_Services::Find_Contract(cID club, cID person, int32_t* salary, KT_
 }
 void cKT_User_Services::Close_Club_Offers(cKT_Club& /*club*/) {}
 void cKT_User_Services::End_Club_Loans(cKT_Club& /*club*/) {}
-void cKT_User_Services::Remove_Player_Contracts() {}
-void cKT_User_Services::Remove_Type_Contracts(cID /*club*/, uint16_t /*type*/) {}
+void cKT_User_Services::Remove_Player_Contracts() { KT_Contracts().Remove_Player_Contracts(); }
+void cKT_User_Services::Remove_Type_Contracts(cID club, uint16_t type) { KT_Contracts().Remove_Type_Contracts(type, club); }
 void cKT_User_Services::Accounts_Leave_Club(cKT_User& /*user*/, cKT_Club& /*club*/) {}
 void cKT_User_Services::Hand_Back_Facilities(cKT_User& /*user*/, cKT_Club& /*club*/) {}
 void cKT_User_Services::Post_Expenditure(cKT_User& /*user*/, int32_t /*amount*/, int32_t /*category*/) {}
-void cKT_User_Services::Remove_Contract(cID /*person*/, cID /*club*/) {}
+void cKT_User_Services::Remove_Contract(cID person, cID club) { KT_Contracts().Remove_Contract(person, club); }
 uint32_t cKT_User_Services::Accounts_Checksum(const cKT_User& /*user*/) { return 0; }
 
 cKT_User_Services& KT_User_Services() { return g_installed != nullptr ? *g_installed : Plain(); }

@@ -10,8 +10,8 @@ class cKT_Club;
 class cKT_User;
 
 // The user's arrival at a club and his leaving it reach the systems built around him through the installed
-// instance. Until one is installed this base answers as a game without those systems: nothing happens, no
-// league is running, and contracts are the persons' own answer.
+// instance. Until one is installed this base answers from the game's contract list and TV deal and as a game
+// without the other systems: nothing happens and no league is running.
 class cKT_User_Services {
 public:
     cKT_User_Services() = default;

@@ -1,11 +1,13 @@
 /** @file cKT_Comp_Services.cpp The plain answers of a world without definitions, fixtures or calendar, and the installed instance. */
 #include "cKT_Comp_Services.h"
 
+#include "cKT_Accounts.h"
 #include "cKT_Game_Comp_Services.h"
 #include "cKT_TypeInfo_Lookups.h"
 #include "kt_core.h"
 
 namespace {
+constexpr int32_t KIND_PRIZE_MONEY = 20;  // the accounts' transaction kind
 cKT_Comp_Services& Plain() {
     static cKT_Comp_Services none;
     return none;
@@ -25,7 +27,9 @@ void cKT_Comp_Services::On_League_Season_End(cID /*club*/, cKT_Competition& /*co
 void cKT_Comp_Services::Set_Club_Competition(cID /*club*/, cKT_Club_Comp_Slot /*slot*/, cID /*definition*/,
                                              int32_t /*format*/, uint32_t /*division*/) {}
 
-void cKT_Comp_Services::Post_Prize_Money(cID /*club*/, int32_t /*amount*/, cID /*payer*/) {}
+void cKT_Comp_Services::Post_Prize_Money(cID club, int32_t amount, cID /*payer*/) {
+    cKT_Accounts::TransferMoney(club, cID(), amount, KIND_PRIZE_MONEY);
+}
 
 std::string cKT_Comp_Services::Get_Club_Name(cID club) {
     cKT_TypeInfo_Club_Facts facts;

@@ -8,6 +8,7 @@
 #include "BPC_TypeIDs.h"
 #include "KT_Kit_Colours.h"
 #include "cBPC_Error.h"
+#include "cKTT_Contract.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Competition.h"
@@ -321,6 +322,7 @@ void cKT_Fix::Book_Result() {
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
             if (result.Get_Entry(side, n).minutes == 0) continue;
+            cKTT_Contract::Count_Result_Entry(result, side, n);
             if (cKT_Player* player = cKT_Player::Resolve(result.Get_Lineup_Player(side, n)); player != nullptr)
                 services.Player_After_Match(*player, *this);
         }

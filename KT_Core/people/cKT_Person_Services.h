@@ -13,8 +13,13 @@ struct sKT_Contract_Facts {
     int32_t salary = 0;  // yearly
 };
 
+class cKT_Contract;
+
+// A contract's start, end and yearly salary (the user's and the staff's; 0 for the other kinds).
+sKT_Contract_Facts KT_Contract_Facts_Of(const cKT_Contract& contract);
+
 // The clubs, contracts and inbox answer through the installed instance; until one is installed this base
-// answers as a world without clubs, contracts or messages.
+// answers from the game's contract list and as a world without clubs or messages.
 class cKT_Person_Services {
 public:
     cKT_Person_Services() = default;

@@ -14,6 +14,7 @@
 #include "TextFixtures.h"
 #include "cBPC_MSA.h"
 #include "cKT_Comp_Queries.h"
+#include "cKT_Contracts.h"
 
 namespace club_test {
 
@@ -38,6 +39,8 @@ protected:
         ASSERT_EQ(core().users.Create_Collection(), BPC_ERR_OK);
     }
     void TearDown() override {
+        // Contracts made while the world ran go with it.
+        KT_Contracts().Clear();
         KT_Set_Club_Services(nullptr);
         KT_Set_Comp_Queries(nullptr);
         BPC_MSA_Clubs().Clear();

@@ -61,6 +61,16 @@ protected:
     void Run_Days(KT_GameTime from, KT_GameTime to) { money_test::Run_Contract_Days(core().clock, from, to); }
     KT_Money Tally(int32_t category) const { return accounts.tallies[cKT_Accounts::THIS_SEASON][category]; }
     cKT_Player& Player(uint16_t index) { return *core().players.Item_At(index); }
+    // Terms of a fee of which `upfront` percent is paid in `instalments`.
+    static cKTT_Offer_Terms Fee_Offer(cID player, cID club, uint32_t fee, uint8_t upfront, uint8_t instalments) {
+        cKTT_Offer_Terms offer;
+        offer.player = player;
+        offer.club = club;
+        offer.fee = fee;
+        offer.upfront_percent = upfront;
+        offer.instalment_count = instalments;
+        return offer;
+    }
 
     money_test::cFakeAccountsServices links;
     cTermsServices terms;
@@ -69,14 +79,9 @@ protected:
 
 TEST_F(TransferContract, PaymentsFollowTheCalendarFromTheDayItIsMade) {
     Set_Day(Date(27, 3, 2011));
-    cKTT_Offer_Terms offer;
-    offer.player = Player_ID(2);
-    offer.club = Club_ID(USER_CLUB);
+    cKTT_Offer_Terms offer = Fee_Offer(Player_ID(2), Club_ID(USER_CLUB), 1000000, 40, 3);
     offer.salary = 5000;
     offer.signing_fee = 10000;
-    offer.fee = 1000000;
-    offer.upfront_percent = 40;
-    offer.instalment_count = 3;
     offer.contract_years = 2;
     cKTT_Contract* contract = cKTT_Contract::Create_From_Offer(offer);
     ASSERT_NE(contract, nullptr);
@@ -101,13 +106,7 @@ TEST_F(TransferContract, PaymentsFollowTheCalendarFromTheDayItIsMade) {
 
 TEST_F(TransferContract, AnotherClubsPendingInstalmentIsTheUsersTransferIncome) {
     Set_Day(Date(10, 8, 2011));
-    cKTT_Offer_Terms offer;
-    offer.player = Player_ID(3);
-    offer.club = Club_ID(OTHER_CLUB);
-    offer.fee = 100000;
-    offer.upfront_percent = 50;
-    offer.instalment_count = 2;
-    ASSERT_NE(cKTT_Contract::Create_From_Offer(offer), nullptr);
+    ASSERT_NE(cKTT_Contract::Create_From_Offer(Fee_Offer(Player_ID(3), Club_ID(OTHER_CLUB), 100000, 50, 2)), nullptr);
     Run_Days(Date(11, 8, 2011), Date(1, 9, 2011));
     EXPECT_EQ(Tally(cKT_Accounts::TRANSFER_FEES_RECEIVED), 25000);
     EXPECT_EQ(core().clubs.Get(OTHER_CLUB)->balance, 500000) << "the other side's bank is not touched";
@@ -129,12 +128,7 @@ TEST_F(TransferContract, TermsSplitTheFeeAndClausesPayOncePassed) {
     };
     for (const auto& c : cases) {
         KT_Contracts().Clear();
-        cKTT_Offer_Terms offer;
-        offer.player = Player_ID(2);
-        offer.club = Club_ID(USER_CLUB);
-        offer.fee = 1000000;
-        offer.upfront_percent = c.upfront;
-        offer.instalment_count = c.count;
+        cKTT_Offer_Terms offer = Fee_Offer(Player_ID(2), Club_ID(USER_CLUB), 1000000, c.upfront, c.count);
         offer.appearances_percent = c.apps_percent;
         offer.appearances_condition = c.apps_condition;
         const cKTT_Contract* contract = cKTT_Contract::Create_From_Offer(offer);
@@ -146,11 +140,7 @@ TEST_F(TransferContract, TermsSplitTheFeeAndClausesPayOncePassed) {
     // The clause of the last-but-one case pays 10 % of the fee once 21 appearances are counted.
     KT_Contracts().Clear();
     Set_Day(Date(10, 9, 2011));
-    cKTT_Offer_Terms offer;
-    offer.player = Player_ID(2);
-    offer.club = Club_ID(USER_CLUB);
-    offer.fee = 1000000;
-    offer.upfront_percent = 90;
+    cKTT_Offer_Terms offer = Fee_Offer(Player_ID(2), Club_ID(USER_CLUB), 1000000, 90, 0);
     offer.appearances_percent = 10;
     offer.appearances_condition = 20;
     cKTT_Contract* contract = cKTT_Contract::Create_From_Offer(offer);
@@ -162,6 +152,48 @@ TEST_F(TransferContract, TermsSplitTheFeeAndClausesPayOncePassed) {
     EXPECT_EQ(Tally(cKT_Accounts::TRANSFER_FEES_PAID), 100000);
     EXPECT_EQ(contract->term_flags & cKTT_Contract::TERM_APPEARANCES_CLAUSE, 0u);
     EXPECT_EQ(contract->clause_word & 0x3FFFu, 0u);
+}
+
+// Counters as fields: goal bonus (clause word 28-31), clean sheets (count word 7-9), goals and appearances
+// for the clauses (count word 10-16, 17-23).
+struct Counters {
+    uint32_t bonus_goals, clean_sheets, clause_goals, appearances;
+    bool operator==(const Counters&) const = default;
+};
+Counters Counters_Of(const cKTT_Contract& c) {
+    return Counters{c.clause_word >> 28, (c.count_word >> 7) & 7u, (c.count_word >> 10) & 127u, (c.count_word >> 17) & 127u};
+}
+
+TEST(TransferContractCounters, AMatchCountsEachCounterAtItsWidthAndLeavesTheTermsAlone) {
+    const struct {
+        const char* what;
+        bool clauses;
+        Counters before;
+        uint32_t goals;
+        bool clean_sheet;
+        Counters after;
+    } cases[] = {
+        {"clauses not pending: only the bonus counters", false, {0, 0, 0, 0}, 2, true, {2, 1, 0, 0}},
+        {"pending clauses count goals and the appearance", true, {3, 2, 5, 9}, 1, false, {4, 2, 6, 10}},
+        {"a match without goals is still an appearance", true, {0, 0, 0, 0}, 0, false, {0, 0, 0, 1}},
+        {"full counters wrap", true, {15, 7, 127, 127}, 1, true, {0, 0, 0, 0}},
+        {"goals wrap the 4-bit bonus counter only", true, {14, 0, 120, 0}, 3, false, {1, 0, 123, 1}},
+    };
+    for (const auto& c : cases) {
+        cKTT_Contract contract;
+        contract.count_word = 33u | (1u << 25);  // sell-on percent and a kept high bit
+        if (c.clauses) {
+            contract.Set_Goals_Clause(12, 30);
+            contract.Set_Appearances_Clause(5, 20);
+        }
+        contract.clause_word |= c.before.bonus_goals << 28;
+        contract.count_word |= (c.before.clean_sheets << 7) | (c.before.clause_goals << 10) | (c.before.appearances << 17);
+        const uint32_t terms = contract.clause_word & 0x0FFFFFFFu;
+        contract.Count_Match(c.goals, c.clean_sheet);
+        EXPECT_EQ(Counters_Of(contract), c.after) << c.what;
+        EXPECT_EQ(contract.clause_word & 0x0FFFFFFFu, terms) << c.what;
+        EXPECT_EQ(contract.count_word & ~0x00FFFF80u, 33u | (1u << 25)) << c.what;
+    }
 }
 
 TEST_F(TransferContract, RenewedTermsSetTheBonusByPosition) {

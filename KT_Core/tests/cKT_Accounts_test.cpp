@@ -10,6 +10,7 @@
 #include "KT_ClubWorld.h"
 #include "KT_InformerFake.h"
 #include "cKT_Accounts.h"
+#include "cKT_Comp_Services.h"
 #include "cKT_Informer_Queries.h"
 
 namespace {
@@ -57,6 +58,16 @@ protected:
     informer_test::cRecordingInformer inbox;
     cKT_Accounts accounts;
 };
+
+TEST_F(AccountsTest, PrizeMoneyReachesTheUsersAccountsOnly) {
+    cKT_Comp_Services plain;
+    plain.Post_Prize_Money(Club_ID(USER_CLUB), 250000, League_ID(3));
+    EXPECT_EQ(accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::PRIZE_MONEY], 250000);
+    EXPECT_EQ(accounts.current_balance, 1250000);
+    plain.Post_Prize_Money(Club_ID(OTHER_CLUB), 70000, League_ID(3));
+    EXPECT_EQ(other_club().balance, 1000000) << "a club without a user is paid by its competition elsewhere";
+    EXPECT_EQ(accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::PRIZE_MONEY], 250000);
+}
 
 TEST_F(AccountsTest, EachKindPostsToItsCategory) {
     const int32_t expected[cKT_Accounts::KINDS] = {11, 12, 12, 7, 5, 14, 16, 16, 10, 16, 10, 9, 6, 8,

@@ -8,6 +8,7 @@
 #include "KT_AccountsFakes.h"
 #include "KT_ClubWorld.h"
 #include "KT_InformerFake.h"
+#include "cKT_Competition.h"
 #include "cKT_Contracts.h"
 #include "cKT_Sponsor_Contract.h"
 #include "cKT_StaffContract.h"
@@ -271,6 +272,47 @@ TEST_F(ContractKinds, TheTVDealIsDueOn20JulyAndAtMonthStartsWhileActive) {
         deal.active = d.active ? 1 : 0;
         EXPECT_EQ(deal.Update(), d.answer) << d.day;
     }
+}
+
+TEST_F(ContractKinds, TheTVDealAnnouncesItsSeasonMoneyOn20JulyAndPaysMonthlyOutsideJulyAndAugust) {
+    // The user's top-division club, second of a running league of a country paid at 40 %.
+    ASSERT_EQ(core().users.Create_Item(1), 1);
+    core().users.current_user = core().users.Item_At(1);
+    core().users.current_user->Set_Club_ID(Club_ID(USER_CLUB));
+    core().clubs.Get(USER_CLUB)->flags2 |= 1u << cKT_Club::LEVEL_SHIFT;
+    ASSERT_EQ(core().pnp_comp_sys.Create(), BPC_ERR_OK);
+    cPnP_Competition* league = core().pnp_comp_sys.Create_Definition(club_test::League_ID(1));
+    ASSERT_NE(league, nullptr);
+    league->country = cID(KTCORE_TYPEID_Country, 34);
+    ASSERT_EQ(core().comp_system.Create(4), BPC_ERR_OK);
+    auto* running = new cKT_Competition();
+    ASSERT_EQ(core().comp_system.Insert_At(running, 1), 1);
+    league->main_competition = cID(KTCORE_TYPEID_PDQCompetition, 1);
+    comps.definitions[1].table = {Club_ID(OTHER_CLUB), Club_ID(USER_CLUB)};
+
+    auto made = std::make_unique<cKT_TV_Deal_Contract>();
+    made->active = 1;
+    made->end = Date(1, 1, 2020);
+    Adopt(std::move(made));
+    Run_Days(Date(19, 7, 2011), Date(2, 9, 2011));
+    const auto announced = inbox.Made(cKT_TV_Deal_Contract::MESSAGE_SEASON_MONEY);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].source, Club_ID(USER_CLUB));
+    EXPECT_EQ(announced[0].args, std::vector<cID>{cID::FromValue(14000000 * 4 / 10)}) << "scaled, paid by the message";
+    EXPECT_EQ(accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::TV_MONEY], 150000)
+        << "1 September only: second place is one step below the top";
+
+    // Coming down, the club's announcement is half as much again.
+    accounts.Set_Parachute_State(1);
+    Run_Days(Date(19, 7, 2012), Date(20, 7, 2012));
+    const auto parachute = inbox.Made(cKT_TV_Deal_Contract::MESSAGE_PARACHUTE_MONEY);
+    ASSERT_EQ(parachute.size(), 1u);
+    EXPECT_EQ(parachute[0].args, std::vector<cID>{cID::FromValue(14000000 * 4 / 10 * 3 / 2)});
+    EXPECT_EQ(inbox.Made(cKT_TV_Deal_Contract::MESSAGE_SEASON_MONEY).size(), 1u);
+
+    core().users.current_user = nullptr;
+    core().comp_system.Clear();
+    core().pnp_comp_sys.Clear();
 }
 
 TEST_F(ContractKinds, RenewalsRaiseTheAmountsByFiveToTenPercent) {

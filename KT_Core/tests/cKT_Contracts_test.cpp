@@ -8,11 +8,14 @@
 #include "KT_ClubWorld.h"
 #include "KT_SaveHarness.h"
 #include "cKTT_Contract.h"
+#include "cKT_Club_Services.h"
 #include "cKT_Contracts.h"
+#include "cKT_Person_Services.h"
 #include "cKT_Sponsor_Contract.h"
 #include "cKT_StaffContract.h"
 #include "cKT_TV_Deal_Contract.h"
 #include "cKT_User_Contract.h"
+#include "cKT_User_Services.h"
 
 namespace {
 
@@ -85,6 +88,50 @@ TEST_F(ContractsTest, TheFactoryMakesEachKindWithItsRecordSize) {
         EXPECT_EQ(contract->own_id.GetTypeIndex(), KTCORE_TYPEID_Contract);
     }
     EXPECT_EQ(cKT_Contracts::Create_Contract(5)->own_id.GetItemIndex(), cKT_StaffContract::OWN_INDEX);
+}
+
+TEST_F(ContractsTest, ThePlainServicesAnswerFromTheList) {
+    cKT_Person_Services people;
+    cKT_Club_Services clubs;
+    cKT_User_Services users;
+    const cID scout(KTCORE_TYPEID_Scout, 4);
+    const cID user(KTCORE_TYPEID_User, 1);
+    const KT_GameTime now = core().clock.now = 6000000;
+
+    ASSERT_TRUE(people.Add_Staff_Contract(Club_ID(3), scout, 52000, now + 1000));
+    sKT_Contract_Facts facts;
+    ASSERT_TRUE(people.Find_Contract(Club_ID(3), scout, &facts));
+    EXPECT_EQ(facts.start, now);
+    EXPECT_EQ(facts.end, now + 1000);
+    EXPECT_EQ(facts.salary, 52000);
+    EXPECT_FALSE(people.Find_Contract(Club_ID(4), scout, &facts)) << "another club";
+    cKT_Staff_Contract staff{Club_ID(3), scout, 52000, now, now + 1000, {}};
+    EXPECT_TRUE(clubs.Is_Live_Contract(staff));
+    staff.salary = 60000;
+    EXPECT_FALSE(clubs.Is_Live_Contract(staff)) << "renewed terms are a new contract";
+
+    const cKT_Staff_Contract hired{Club_ID(3), user, 90000, now - 5, now + 500000, {5000, 4000, 1000}};
+    clubs.Add_Contract(hired);
+    const auto* made = dynamic_cast<const cKT_User_Contract*>(List().Find_Contract(Club_ID(3), user));
+    ASSERT_NE(made, nullptr) << "a user's contract is the user kind";
+    EXPECT_EQ(made->salary, 90000u);
+    EXPECT_EQ(made->start, now - 5);
+    EXPECT_EQ(made->end, now + 500000);
+    EXPECT_EQ(std::vector<uint32_t>(made->bonuses, made->bonuses + 3), (std::vector<uint32_t>{5000, 4000, 1000}));
+    EXPECT_TRUE(clubs.Is_Live_Contract(hired));
+    int32_t salary = 0;
+    KT_GameTime start = 0;
+    ASSERT_TRUE(users.Find_Contract(Club_ID(3), user, &salary, &start));
+    EXPECT_EQ(salary, 90000);
+    EXPECT_EQ(start, now - 5);
+
+    clubs.Add_Contract(cKT_Staff_Contract{Club_ID(3), Player_ID(1), 100, now, now + 10, {}});
+    EXPECT_EQ(List().Get_Count(), 2) << "a player's contract is made from his terms only";
+
+    users.Remove_Type_Contracts(Club_ID(3), KTCORE_TYPEID_User);
+    EXPECT_EQ(List().Find_Contract(Club_ID(3), user), nullptr);
+    people.Remove_Person_Contracts(scout);
+    EXPECT_EQ(List().Get_Count(), 0);
 }
 
 TEST_F(ContractsTest, APlayersSecondLiveContractIsRefusedAndTheLastDuplicateIsFound) {

@@ -1,13 +1,16 @@
 /** @file cKT_Fix_Booking_test.cpp Playing a fixture and booking its result: attendance, the competition table, then managers, players and clubs in order. */
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
 #include "KT_FixFakes.h"
+#include "cKTT_Contract.h"
 #include "cKT_Competition.h"
+#include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
 
 namespace {
@@ -49,6 +52,7 @@ protected:
         cup_stage->Set_Rule(cKT_Competition::PENALTIES, 1);
     }
     void TearDown() override {
+        KT_Contracts().Clear();
         fixtures.Clear();
         core().comp_system.Clear();
         KT_Set_Fixtures(nullptr);
@@ -149,6 +153,49 @@ TEST_F(Booking, ACupTieSettledOnASecondLegShootOutIsWorthFourWins) {
     EXPECT_EQ(Row_Of(cup_stage, 2), (Row{3, 1, 0, 1, 1, 1}));
     EXPECT_EQ(recorder.booking, BOOKING_ORDER);
     EXPECT_EQ(cup_stage->booked_results, 2);
+}
+
+// Counters as fields: goal bonus (clause word 28-31), clean sheets, goals and appearances for the clauses.
+std::vector<uint32_t> Counters_Of(cID player) {
+    const auto* contract = static_cast<const cKTT_Contract*>(KT_Contracts().Find_Person_Contract(player));
+    if (contract == nullptr) return {};
+    return {contract->clause_word >> 28, (contract->count_word >> 7) & 7u, (contract->count_word >> 10) & 127u,
+            (contract->count_word >> 17) & 127u};
+}
+
+TEST_F(Booking, ABookedResultCountsGoalsAppearancesAndCleanSheetsIntoThePlayersContracts) {
+    // 10 and 31 have both clauses pending; 11 (on the bench) and 30 have plain contracts.
+    const struct {
+        uint16_t player, club;
+        bool clauses;
+    } contracts[] = {{10, 1, true}, {11, 1, true}, {30, 2, false}, {31, 2, true}};
+    for (const auto& c : contracts) {
+        auto contract = std::make_unique<cKTT_Contract>();
+        contract->person = Player(c.player);
+        contract->club = Club_ID(c.club);
+        if (c.clauses) {
+            contract->Set_Goals_Clause(10, 20);
+            contract->Set_Appearances_Clause(10, 20);
+        }
+        std::unique_ptr<cKT_Contract> owned = std::move(contract);
+        ASSERT_EQ(KT_Contracts().Add_Contract(owned), 1);
+    }
+    cKT_Fix* won = Add(LEAGUE, 1, 2, 0, 7);
+    cKT_Fix* drawn = Add(LEAGUE, 1, 2, 0, 14);
+    ASSERT_NE(won, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    cKT_HAM_Match two_nil = Match(2, 0);
+    for (int32_t g = 0; g < 2; ++g) two_nil.sides[0].goals[g].scorer = 10;
+    ham.results[won->Get_Index()] = two_nil;
+    ham.results[drawn->Get_Index()] = Match(0, 0);
+
+    ASSERT_EQ(won->Play(), 1);
+    ASSERT_EQ(drawn->Play(), 1);
+    // Bonus goals, clean sheets, clause goals, appearances.
+    EXPECT_EQ(Counters_Of(Player(10)), (std::vector<uint32_t>{2, 2, 2, 2}));
+    EXPECT_EQ(Counters_Of(Player(11)), (std::vector<uint32_t>{0, 0, 0, 0})) << "on the bench";
+    EXPECT_EQ(Counters_Of(Player(30)), (std::vector<uint32_t>{0, 1, 0, 0})) << "no clauses; one match kept clean";
+    EXPECT_EQ(Counters_Of(Player(31)), (std::vector<uint32_t>{0, 0, 0, 2})) << "45 minutes keep no clean sheet";
 }
 
 TEST_F(Booking, AFriendlyMissesTheTableOnly) {
