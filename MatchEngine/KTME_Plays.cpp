@@ -19,9 +19,23 @@ constexpr auto Make_List(std::integer_sequence<int32_t, CODES...>) {
     return std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS>{nullptr, &Stand_In_Play<CODES + 1>...};
 }
 
+// The stand-ins first, then the plays that exist over their codes, in code order.
+std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
+    auto list = Make_List(std::make_integer_sequence<int32_t, KTME_PLAY_SLOTS - 1>());
+    list[KTME_PLAY_KICK_OFF_WAIT] = &Play_Kick_Off_Wait;
+    list[KTME_PLAY_STAND_STILL] = &Play_Stand_Still;
+    list[KTME_PLAY_SHOT_SAVED] = &Play_Shot_Saved;
+    list[KTME_PLAY_SHOT_WIDE] = &Play_Shot_Wide;
+    list[KTME_PLAY_SHOT_OVER] = &Play_Shot_Over;
+    list[KTME_PLAY_SHOT_OUTCOME_59] = &Play_Shot_Outcome_59;
+    list[KTME_PLAY_SHOT_OUTCOME_60] = &Play_Shot_Outcome_60;
+    list[KTME_PLAY_SHORT_STOP] = &Play_Short_Stop;
+    return list;
+}
+
 }  // namespace
 
 const KTME_CurrentPlayFunction* KTME_Play_List() {
-    static const auto list = Make_List(std::make_integer_sequence<int32_t, KTME_PLAY_SLOTS - 1>());
+    static const auto list = Build_List();
     return list.data();
 }

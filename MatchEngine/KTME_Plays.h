@@ -1,17 +1,111 @@
-/** @file KTME_Plays.h The current plays: the function type every play has and the game's list of plays by code. */
+/** @file KTME_Plays.h The current plays: the function type every play has, the codes that select them and the game's list of plays by code. */
 #pragma once
 
 #include <cstdint>
 
 class cKTME_Player;
 
-// A play run for one player in a computed step: -1 error, 1 finished (he moves on by default), else it goes on.
+// A play run for one player in a computed step: -1 error (a null player, a player without a side or no control;
+// nothing is changed), 0 the play has dealt with him, 1 he is left to the default movement.
 using KTME_CurrentPlayFunction = int32_t (*)(cKTME_Player*);
 
 constexpr int32_t KTME_PLAY_SLOTS = 76;  // codes 0-75; 0 is never a play
+
+// The code of each play. Each restart runs as a chain of codes, one a step, the next one by adding 1: set-up,
+// pause, run-up, approach, delivery. Codes 5, 52, 59, 60 and 67 are registered but nothing selects them.
+enum : int32_t {
+    KTME_PLAY_KICK_OFF_LINE_UP = 1,
+    KTME_PLAY_KICK_OFF_WAIT = 2,
+    KTME_PLAY_KICK_OFF = 3,
+    KTME_PLAY_LEAVE_PITCH = 4,
+    KTME_PLAY_STAND_STILL = 5,
+    KTME_PLAY_GOAL_KICK_SETUP = 6,
+    KTME_PLAY_GOAL_KICK_PAUSE = 7,
+    KTME_PLAY_GOAL_KICK_RUN_UP = 8,
+    KTME_PLAY_GOAL_KICK_APPROACH = 9,
+    KTME_PLAY_GOAL_KICK = 10,
+    KTME_PLAY_THROW_IN_SETUP = 11,
+    KTME_PLAY_THROW_IN_PAUSE = 12,
+    KTME_PLAY_THROW_IN = 13,
+    KTME_PLAY_CORNER_SETUP = 14,
+    KTME_PLAY_CORNER_PAUSE = 15,
+    KTME_PLAY_CORNER_RUN_UP = 16,
+    KTME_PLAY_CORNER_APPROACH = 17,
+    KTME_PLAY_CORNER_KICK = 18,
+    KTME_PLAY_DIRECT_FREE_KICK_SETUP = 19,
+    KTME_PLAY_DIRECT_FREE_KICK_PAUSE = 20,
+    KTME_PLAY_DIRECT_FREE_KICK_RUN_UP = 21,
+    KTME_PLAY_DIRECT_FREE_KICK_APPROACH = 22,
+    KTME_PLAY_DIRECT_FREE_KICK = 23,
+    KTME_PLAY_FREE_KICK_SETUP = 24,
+    KTME_PLAY_FREE_KICK_PAUSE = 25,
+    KTME_PLAY_FREE_KICK_RUN_UP = 26,
+    KTME_PLAY_FREE_KICK_APPROACH = 27,
+    KTME_PLAY_FREE_KICK = 28,
+    KTME_PLAY_OWN_HALF_FREE_KICK_SETUP = 29,
+    KTME_PLAY_OWN_HALF_FREE_KICK_PAUSE = 30,
+    KTME_PLAY_OWN_HALF_FREE_KICK_RUN_UP = 31,
+    KTME_PLAY_OWN_HALF_FREE_KICK_APPROACH = 32,
+    KTME_PLAY_OWN_HALF_FREE_KICK = 33,
+    KTME_PLAY_WIDE_FREE_KICK_SETUP = 34,
+    KTME_PLAY_WIDE_FREE_KICK_PAUSE = 35,
+    KTME_PLAY_WIDE_FREE_KICK_RUN_UP = 36,
+    KTME_PLAY_WIDE_FREE_KICK_APPROACH = 37,
+    KTME_PLAY_WIDE_FREE_KICK = 38,
+    KTME_PLAY_PENALTY_SETUP = 39,
+    KTME_PLAY_PENALTY_PAUSE = 40,
+    KTME_PLAY_PENALTY_RUN_UP = 41,
+    KTME_PLAY_PENALTY_APPROACH = 42,
+    KTME_PLAY_PENALTY_KICK = 43,
+    KTME_PLAY_DRIBBLE = 44,
+    KTME_PLAY_SHORT_PASS = 45,
+    KTME_PLAY_LONG_BALL = 46,
+    KTME_PLAY_THROUGH_BALL = 47,
+    KTME_PLAY_LONG_PASS = 48,
+    KTME_PLAY_RUN_WITH_BALL = 49,
+    KTME_PLAY_DISPOSSESSED = 50,
+    KTME_PLAY_FOUL_TACKLE = 51,
+    KTME_PLAY_CLEARANCE = 52,
+    KTME_PLAY_LOOSE_BALL = 53,
+    KTME_PLAY_HOLD_UP_BALL = 54,
+    KTME_PLAY_SHOT = 55,
+    KTME_PLAY_SHOT_SAVED = 56,
+    KTME_PLAY_SHOT_WIDE = 57,
+    KTME_PLAY_SHOT_OVER = 58,
+    KTME_PLAY_SHOT_OUTCOME_59 = 59,
+    KTME_PLAY_SHOT_OUTCOME_60 = 60,
+    KTME_PLAY_GOAL = 61,
+    KTME_PLAY_KEEPER_SAVES_BALL = 62,
+    KTME_PLAY_KEEPER_HOLDS_BALL = 63,
+    KTME_PLAY_BOOKING = 64,
+    KTME_PLAY_SENDING_OFF = 65,
+    KTME_PLAY_INJURY = 66,
+    KTME_PLAY_SHORT_STOP = 67,
+    KTME_PLAY_INTERVAL_GATHER = 68,
+    KTME_PLAY_SHOOTOUT_GATHER = 69,
+    KTME_PLAY_SHOOTOUT_NEXT_KICKER = 70,
+    KTME_PLAY_SHOOTOUT_RUN_UP = 71,
+    KTME_PLAY_SHOOTOUT_APPROACH = 72,
+    KTME_PLAY_SHOOTOUT_KICK = 73,
+    KTME_PLAY_SHOOTOUT_WALK_BACK = 74,
+    KTME_PLAY_SHOOTOUT_CELEBRATION = 75,
+};
 
 // The play of each code 1-75, in code order; index 0 null.
 const KTME_CurrentPlayFunction* KTME_Play_List();
 // The code of the last stand-in play that ran (each stand-in answers 1, so everybody takes the default move);
 // 0 before any.
 extern int32_t KTME_Last_Stand_In_Play;
+
+// --- The plays that hold everybody where he stands or end at once (KTME_Plays_Waits.cpp).
+// Everybody stays where his step began.
+int32_t Play_Kick_Off_Wait(cKTME_Player* player);
+int32_t Play_Stand_Still(cKTME_Player* player);
+// The steps after a shot carry its outcome and leave everybody to the default movement.
+int32_t Play_Shot_Saved(cKTME_Player* player);
+int32_t Play_Shot_Wide(cKTME_Player* player);
+int32_t Play_Shot_Over(cKTME_Player* player);
+int32_t Play_Shot_Outcome_59(cKTME_Player* player);
+int32_t Play_Shot_Outcome_60(cKTME_Player* player);
+// A step of 5 units in which nobody moves.
+int32_t Play_Short_Stop(cKTME_Player* player);

@@ -45,7 +45,10 @@ void cKTME_Match::Consume_Caches() {
     ball.cache.Consume();
 }
 
-void cKTME_Match::Update_Displays() { ball.Display_Step(); }
+void cKTME_Match::Update_Displays() {
+    for (cKTME_Team& t : teams) t.Update_Player_Displays();
+    ball.Display_Step();
+}
 
 void cKTME_Match::Clear_Ball_Flags() {
     ball.Live().flags = static_cast<uint8_t>(ball.Live().flags & ~KTME_BallState::STEP_BITS);

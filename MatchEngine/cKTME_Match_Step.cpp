@@ -1,18 +1,10 @@
 /** @file cKTME_Match_Step.cpp One computed engine step: the hand-over, the sides' and ball's steps, the play by period, the players' turns and the ball's flight. */
+#include "KTME_Play_Mechanics.h"
+#include "KTME_Spatial.h"
 #include "cKTME_Control.h"
 #include "cKTME_Match.h"
-#include "KTME_Spatial.h"
 
 namespace {
-
-constexpr int32_t PLAY_KICK_OFF = 1;
-constexpr int32_t PLAY_WHISTLE = 4;
-constexpr int32_t PLAY_INTERVAL = 68;
-constexpr int32_t PLAY_SHOOT_OUT_FIRST = 69;
-constexpr int32_t PLAY_SHOOT_OUT_KICK = 73;
-constexpr int32_t PLAY_SHOOT_OUT_SCORED = 74;
-constexpr int32_t PLAY_SHOOT_OUT_NEXT = 70;
-constexpr int32_t PLAY_SHOOT_OUT_OVER = 75;
 
 bool Is_Open_Play_Period(int32_t p) {
     return p == 3 || p == 4 || p == 5 || p == 9 || p == 10 || p == 11 || p == 18 || p == 19 || p == 24 || p == 25;
@@ -50,33 +42,35 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
         Run_Plays(control);
     };
     if (p == 2 || p == 8 || p == 16 || p == 22) {
-        set_once(PLAY_KICK_OFF);
+        set_once(KTME_PLAY_KICK_OFF_LINE_UP);
     } else if (Is_Open_Play_Period(p)) {
         Choose_Next_Play(control);
         Run_Plays(control);
     } else if (p == 6 || p == 12) {
-        set_once(PLAY_WHISTLE);
+        set_once(KTME_PLAY_LEAVE_PITCH);
     } else if (p == 15 || p == 20) {
-        set_once(PLAY_INTERVAL);
+        set_once(KTME_PLAY_INTERVAL_GATHER);
     } else if (p == 27) {
         // The whistle that ends the shoot-out runs as it is.
-        if (play == PLAY_WHISTLE) {
+        if (play == KTME_PLAY_LEAVE_PITCH) {
             Run_Plays(control);
             return;
         }
         if (!Is_Shootout_Play(play)) {
-            play = PLAY_SHOOT_OUT_FIRST;
-        } else if (play >= PLAY_SHOOT_OUT_FIRST && play < PLAY_SHOOT_OUT_KICK) {
+            play = KTME_PLAY_SHOOTOUT_GATHER;
+        } else if (play >= KTME_PLAY_SHOOTOUT_GATHER && play < KTME_PLAY_SHOOTOUT_KICK) {
             ++play;
-        } else if (play == PLAY_SHOOT_OUT_KICK) {
+        } else if (play == KTME_PLAY_SHOOTOUT_KICK) {
             const cKTME_Player* shooter = ball.State().shooter;
             const bool scored = shooter != nullptr && shooter->side != nullptr && shooter->side->last_kick_scored;
-            play = Is_Shootout_Decided() ? PLAY_SHOOT_OUT_OVER : scored ? PLAY_SHOOT_OUT_SCORED : PLAY_SHOOT_OUT_NEXT;
-        } else if (play == PLAY_SHOOT_OUT_SCORED) {
-            play = PLAY_SHOOT_OUT_NEXT;
+            play = Is_Shootout_Decided() ? KTME_PLAY_SHOOTOUT_CELEBRATION
+                   : scored              ? KTME_PLAY_SHOOTOUT_WALK_BACK
+                                         : KTME_PLAY_SHOOTOUT_NEXT_KICKER;
+        } else if (play == KTME_PLAY_SHOOTOUT_WALK_BACK) {
+            play = KTME_PLAY_SHOOTOUT_NEXT_KICKER;
         } else {
             live.period = KTME_PERIOD_FULL_TIME;
-            play = PLAY_WHISTLE;
+            play = KTME_PLAY_LEAVE_PITCH;
         }
         Run_Plays(control);
     } else {
@@ -85,11 +79,7 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
 }
 
 void cKTME_Match::Run_Plays(cKTME_Control& control) {
-    KTME_BallState& state = ball.Live();
-    ball.peak_height = 0.0f;
-    state.flags = static_cast<uint8_t>((state.flags & ~KTME_BallState::STEP_BITS) | 1u);
-    state.arc_factor = cKTME_Ball::STEP_ARC_FACTOR;
-
+    KTME_Reset_Ball_For_Kick(ball);
     cKTME_Player* holder = ball.State().holder;
     if (holder != nullptr) holder->DoGeneralPlay();
     cKTME_Team* first = nullptr;

@@ -8,6 +8,7 @@
 #include "BPC_TypeIDs.h"
 #include "KTME_Formations.h"
 #include "KTME_Pitch.h"
+#include "KTME_Play_Mechanics.h"
 #include "KT_Match_Rating.h"
 #include "cBPC_TypeID_System.h"
 #include "cKTME_Control.h"
@@ -420,9 +421,7 @@ void cKTME_Player::DoGeneralPlay() {
     }
     if (answer == 1) control->Parts().Move_Default(*this);
     ZVec3f end = cache.Displayed().end;
-    const KTME_Pitch& pitch = control->pitch;
-    end.x = end.x < 0.0f ? 0.0f : end.x > pitch.Width ? pitch.Width : end.x;
-    end.z = end.z < 0.0f ? 0.0f : end.z > pitch.Length ? pitch.Length : end.z;
+    KTME_Pitch_Clamp(control->pitch, end);
     cache.Live().end = end;
     time_played += shown.duration;
     control->Parts().Player_Remark_Check(*this);

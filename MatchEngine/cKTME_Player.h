@@ -137,6 +137,13 @@ public:
     // The movement of a player whose play left him free (cKTME_Player_Move.cpp): the goalkeeper keeps between
     // his goal and the ball, the nearest defender chases it, the rest head for their formation targets.
     void Move_Default();
+    // The width and depth shifts of a formation target for the side, then, unless he holds the ball, the
+    // marking of a nearby opponent; the second form shifts only the width.
+    void Adjust_Target(const cKTME_Team& side_of, ZVec3f& target, bool attacking_up);
+    void Adjust_Target_Width(const cKTME_Team& side_of, ZVec3f& target);
+    // One frame of the shown move (cKTME_Player_Display.cpp): the drawn position speeds up, cruises and slows
+    // down towards the end; once there he drifts on, or snaps to the end when frames step more than a unit.
+    void Update_Display();
     // How many fine cells he runs in the shown step; 0 without a control or a player.
     int32_t Get_Reach_Cells();
 
@@ -183,4 +190,7 @@ public:
 
 private:
     bool Is_Active(bool with_out_flag) const;
+    // The display motion of a newly shown step and the facing he starts it with.
+    void Begin_Display_Motion(float now, const KTME_PlayerState& shown, float duration);
+    void Drift(cKTME_Control& control, const ZVec3f& end, float speed);
 };

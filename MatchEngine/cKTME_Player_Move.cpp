@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float MARKING_DISTANCE = 2000.0f;
-constexpr int32_t PLAY_CHASE_SOMETIMES = 54;
 
 float Flat_Length(const ZVec3f& d) { return std::sqrt(d.x * d.x + d.z * d.z); }
 
@@ -30,7 +29,9 @@ float cKTME_Player::Get_Speed() {
     run_speed = static_cast<float>(control->pitch.Goal_Half_Width * 0.25f) *
                 static_cast<float>((pace * 0.2f + 0.2f) * 1.094f) * 0.3f;
     return run_speed;
-}float cKTME_Player::Get_Run_Distance(int32_t n) {
+}
+
+float cKTME_Player::Get_Run_Distance(int32_t n) {
     if (Get_Control() == nullptr || Get_Player() == nullptr) return 0.0f;
     return Get_Speed() * static_cast<float>(n);
 }
@@ -64,6 +65,18 @@ void KTME_Mark_Nearby_Opponent(const KTME_Instructions& instructions, ZVec3f& ta
     const ZVec3f at = other->players[slot].State().end;
     const ZVec3f d = at - player.State().end;
     if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < MARKING_DISTANCE) target = at;
+}
+
+void cKTME_Player::Adjust_Target(const cKTME_Team& side_of, ZVec3f& target, bool attacking_up) {
+    const cKTME_Control* control = Get_Control();
+    if (control == nullptr) return;
+    KTME_Shift_Target(control->pitch, side_of.instructions, target, attacking_up, true);
+    if (!Is_Ball_Holder()) KTME_Mark_Nearby_Opponent(side_of.instructions, target, *this);
+}
+
+void cKTME_Player::Adjust_Target_Width(const cKTME_Team& side_of, ZVec3f& target) {
+    const cKTME_Control* control = Get_Control();
+    if (control != nullptr) KTME_Shift_Target(control->pitch, side_of.instructions, target, true, false);
 }
 
 void cKTME_Player::Move_Default() {
@@ -100,8 +113,7 @@ void cKTME_Player::Move_Default() {
         Get_Formation_Cell(&own, true);
         const KTME_GridCell cell = Position_Table_Lookup(*control->formations, ball_at, own, attacking, !up);
         if (Is_Valid_Cell(cell)) Cell_Centre(pitch, cell, &target.x, &target.z);
-        KTME_Shift_Target(pitch, side->instructions, target, up, true);
-        if (!Is_Ball_Holder()) KTME_Mark_Nearby_Opponent(side->instructions, target, *this);
+        Adjust_Target(*side, target, up);
         Scatter_Point(pitch, target, 0.5f, 0.0f);
     };
 
@@ -113,7 +125,7 @@ void cKTME_Player::Move_Default() {
         ball->Nearest_Players(nearest[0], nearest[1], 3);
         const int32_t own_side = side->Is_Team_A() ? 0 : 1;
         bool chase = nearest[own_side][0] == slot;
-        if (chase && shown.current_play == PLAY_CHASE_SOMETIMES) chase = Random_Next() % 4 == 0;
+        if (chase && shown.current_play == KTME_PLAY_HOLD_UP_BALL) chase = Random_Next() % 4 == 0;
         if (chase) {
             const ZVec3f d = ball_at - start;
             const float dist = Flat_Length(d);

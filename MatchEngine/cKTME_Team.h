@@ -93,6 +93,8 @@ public:
     void Push_Player_States();
     void Consume_Player_States();
     void Mark_Cells_Dirty();
+    // The frame's drawn positions of the line-up players still on the pitch (not injured, not sent off).
+    void Update_Player_Displays();
 
     // --- Match events.
     void Add_Goal(cKTME_Player* scorer);

@@ -129,3 +129,13 @@ void cKTME_Team::Consume_Player_States() {
 void cKTME_Team::Mark_Cells_Dirty() {
     for (int32_t i = 0; i < ON_PITCH; ++i) players[i].cell_dirty = 1;
 }
+
+void cKTME_Team::Update_Player_Displays() {
+    for (int32_t i = 0; i < ON_PITCH; ++i) {
+        cKTME_Player& p = players[i];
+        const cKT_Player* player = p.Get_Player();
+        if (player == nullptr || player->Is_Injured() || p.Get_Red_Cards() != 0 || p.slot > cKTME_Player::LAST_PITCH_SLOT)
+            continue;
+        p.Update_Display();
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -76,6 +77,11 @@ public:
     bool has_setup = false;
     KTME_User_Match_Setup setup;
 };
+
+// A point on the ground.
+inline ZVec3f At(float x, float z) { return ZVec3f{x, 0.0f, z}; }
+inline bool Finite(float f) { return std::isfinite(f); }
+inline bool Finite(const ZVec3f& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 
 constexpr uint16_t HOME = 1;
 constexpr uint16_t AWAY = 2;

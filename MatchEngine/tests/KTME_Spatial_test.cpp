@@ -11,8 +11,6 @@ namespace {
 
 using namespace ktme_test;
 
-ZVec3f At(float x, float z) { return ZVec3f{x, 0.0f, z}; }
-
 TEST(SegmentIntersection, MeetsOnlyWithinBothSegmentsAndNeverForParallels) {
     struct Case {
         ZVec3f a1, a2, b1, b2;

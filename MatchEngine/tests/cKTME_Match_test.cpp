@@ -367,12 +367,15 @@ TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
     EXPECT_EQ(control.Get_Play_Function(76), nullptr);
     EXPECT_EQ(control.Get_Play_Function(-1), nullptr);
     std::set<KTME_CurrentPlayFunction> distinct;
+    // The plays that exist keep the contract and refuse a null player; the rest are still stand-ins.
+    const std::set<int32_t> built = {2, 5, 56, 57, 58, 59, 60, 67};
     for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) {
         KTME_CurrentPlayFunction play = control.Get_Play_Function(code);
         ASSERT_NE(play, nullptr) << code;
         distinct.insert(play);
-        EXPECT_EQ(play(nullptr), 1);
-        EXPECT_EQ(KTME_Last_Stand_In_Play, code);
+        KTME_Last_Stand_In_Play = 0;
+        EXPECT_EQ(play(nullptr), built.contains(code) ? -1 : 1) << code;
+        EXPECT_EQ(KTME_Last_Stand_In_Play, built.contains(code) ? 0 : code);
     }
     EXPECT_EQ(distinct.size(), 75u);
     control.Register_Play(12, &Play_Seven);

@@ -10,10 +10,6 @@ namespace {
 
 using namespace ktme_test;
 
-ZVec3f At(float x, float z) { return ZVec3f{x, 0.0f, z}; }
-
-bool Finite(const ZVec3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 class Movement : public MatchWorld {
 protected:
     void SetUp() override {
@@ -174,6 +170,50 @@ TEST_F(Movement, MarkingTakesTheCoveringOpponentWhenHeIsNear) {
     Place(0, 3, At(4500, 6000));
     KTME_Mark_Nearby_Opponent(home().instructions, target, home().players[3]);
     EXPECT_EQ(target, At(4010, 7010));
+}
+
+TEST_F(Movement, AdjustedTargetsShiftThenMarkUnlessHeHoldsTheBall) {
+    match.holder = &visitors().players[9];
+    home().instructions.second = 2;
+    home().instructions.width = 1.0f;
+    home().instructions.depth = 1.0f;
+    control->match_time = 50.0f;
+    Duration(0.0f);
+    Place(1, 6, At(3100, 8100));  // in the fine cell the shifted target lands in
+    Place(0, 3, At(3500, 7000));
+    cKTME_Player& p = home().players[3];
+    ZVec3f target = At(4000, 7000);
+    p.Adjust_Target(home(), target, true);
+    EXPECT_EQ(target, At(3100, 8100));  // shifted out and up, then onto the opponent covering there
+    target = At(4000, 7000);
+    p.Adjust_Target_Width(home(), target);
+    EXPECT_EQ(target, At(3000, 7000));
+    // The ball's holder shifts but marks nobody.
+    match.holder = &p;
+    target = At(4000, 7000);
+    p.Adjust_Target(home(), target, true);
+    EXPECT_EQ(target, At(3000, 8000));
+}
+
+TEST_F(Movement, APlayerWithoutPaceStaysWhereHeIsWhateverHeIsAfter) {
+    // The chaser, an outfield player heading for his target and the goalkeeper, each with and without the ball.
+    for (const bool with_ball : {false, true}) {
+        match.holder = with_ball ? &home().players[9] : &visitors().players[9];
+        for (const int32_t slot : {5, 2, 0}) {
+            cKTME_Player& p = home().players[slot];
+            p.player.Clear();
+            p.run_speed = 0.0f;
+            Place(0, slot, At(2000, 5000));
+            Ball_At(At(2100, 5100));
+            for (const float d : {0.0f, 10.0f}) {
+                Duration(d);
+                const KTME_PlayerState& s = Move(p);
+                EXPECT_EQ(s.end.x, 2000.0f) << slot << " " << d;
+                EXPECT_EQ(s.end.z, 5000.0f) << slot << " " << d;
+                EXPECT_TRUE(Finite(s.end) && std::isfinite(s.move_time)) << slot << " " << d;
+            }
+        }
+    }
 }
 
 }  // namespace
