@@ -101,20 +101,10 @@ void cNDS_ID::BumpChainCounters() {
     }
 }
 
-namespace {
-cID RebindID(cID id) {
-    if (id.GetTypeIndex() == 0 || id.GetItemIndex() == 0) return id;
-    cUI_System* ui = cUI_System::Get();
-    // The pool's look-up keeps every index it has handed out: an index above the highest in use is none.
-    if (ui == nullptr || id.GetItemIndex() > ui->GetElementPool().GetHighest()) id.SetItemIndex(0);
-    return id;
-}
-}  // namespace
-
 cNDS_ID& cNDS_ID::Rebind() {
-    linked_id = RebindID(linked_id);
-    focus_target = RebindID(focus_target);
-    target_id = RebindID(target_id);
+    linked_id = UI_TranslateElementID(linked_id);
+    focus_target = UI_TranslateElementID(focus_target);
+    target_id = UI_TranslateElementID(target_id);
     return *this;
 }
 

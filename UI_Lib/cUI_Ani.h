@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ZVec3f.h"
 #include "cID.h"
@@ -49,6 +50,8 @@ public:
     virtual cID SwapTarget(cID, cID) { return cID(); }
     virtual cID ReplaceTarget(cID, cID) { return cID(); }
     virtual void RemapTarget() {}
+    // The element the command names, or an empty ID.
+    virtual cID GetTargetID() const { return cID(); }
     // Screen positions authored for one layout scaled for another.
     virtual void SetAspect(int32_t, int32_t) {}
 
@@ -79,6 +82,15 @@ protected:
         copy->CopyFrom(self);
         return copy;
     }
+    // An ID of another element names one only with both halves set.
+    static bool IsValidTarget(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+    // The element with the ID in the scene of the sequence's element, or null.
+    cUI_Base* FindTarget(cID id) const;
+    // Menus run (UI state 3): the commands that act only then.
+    static bool MenusRun();
+    // A text given by its index in the string table of the element's scene: index 0, or no element yet (the menu
+    // file is being read), keeps `text`.
+    void ResolveText(uint32_t index, std::string& text, bool& has_text) const;
     static ZVec3f ReadVec3(cBPC_Reader& payload);
     // A layout authored for 1280x720 shown at 720x576 (a = 1, b = 0): screen x and y scaled, z kept.
     static void ScaleForAspect(ZVec3f& p, int32_t a, int32_t b);

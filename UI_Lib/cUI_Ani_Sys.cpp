@@ -3,10 +3,30 @@
 
 #include "BPC_Debug.h"
 #include "cBPC_Reader.h"
+#include "cUI_Ani_Activate.h"
+#include "cUI_Ani_ActivatePos.h"
+#include "cUI_Ani_Add_Delta_Angle.h"
+#include "cUI_Ani_Add_Delta_Pos.h"
+#include "cUI_Ani_Clickable.h"
+#include "cUI_Ani_Colour.h"
+#include "cUI_Ani_Colour_Single.h"
+#include "cUI_Ani_GlobalClickable.h"
+#include "cUI_Ani_Index.h"
 #include "cUI_Ani_Move.h"
+#include "cUI_Ani_Rotate_To.h"
+#include "cUI_Ani_Scale_To.h"
+#include "cUI_Ani_SetFocus.h"
+#include "cUI_Ani_Set_BMP.h"
+#include "cUI_Ani_Set_Char.h"
+#include "cUI_Ani_Set_Child.h"
+#include "cUI_Ani_Set_Colour.h"
+#include "cUI_Ani_Set_Colour_Single.h"
+#include "cUI_Ani_Set_Layer.h"
+#include "cUI_Ani_Set_Parent.h"
 #include "cUI_Ani_Set_Pos.h"
 #include "cUI_Ani_Set_Rotation.h"
 #include "cUI_Ani_Set_Scale.h"
+#include "cUI_Ani_Text_Set.h"
 #include "cUI_Base.h"
 #include "cUI_EVB_S.h"
 #include "cUI_Scene.h"
@@ -44,8 +64,28 @@ cUI_Ani* cUI_Ani_Sys::Binary_Create_Component(uint32_t code) {
     switch (code) {
         case cUI_Ani_Move::CODE: return new cUI_Ani_Move();
         case cUI_Ani_Set_Pos::CODE: return new cUI_Ani_Set_Pos();
+        case cUI_Ani_Add_Delta_Pos::CODE: return new cUI_Ani_Add_Delta_Pos();
         case cUI_Ani_Set_Rotation::CODE: return new cUI_Ani_Set_Rotation();
+        case cUI_Ani_Add_Delta_Angle::CODE: return new cUI_Ani_Add_Delta_Angle();
+        case cUI_Ani_Rotate_To::CODE: return new cUI_Ani_Rotate_To();
         case cUI_Ani_Set_Scale::CODE: return new cUI_Ani_Set_Scale();
+        case cUI_Ani_Scale_To::CODE: return new cUI_Ani_Scale_To();
+        case cUI_Ani_Set_Colour::CODE: return new cUI_Ani_Set_Colour();
+        case cUI_Ani_Colour::CODE: return new cUI_Ani_Colour();
+        case cUI_Ani_Set_Parent::CODE: return new cUI_Ani_Set_Parent();
+        case cUI_Ani_Set_BMP::CODE: return new cUI_Ani_Set_BMP();
+        case cUI_Ani_Text_Set::CODE: return new cUI_Ani_Text_Set();
+        case cUI_Ani_Set_Layer::CODE: return new cUI_Ani_Set_Layer();
+        case cUI_Ani_SetFocus::CODE: return new cUI_Ani_SetFocus();
+        case cUI_Ani_Index::CODE: return new cUI_Ani_Index();
+        case cUI_Ani_Set_Child::CODE: return new cUI_Ani_Set_Child();
+        case cUI_Ani_Activate::CODE: return new cUI_Ani_Activate();
+        case cUI_Ani_Set_Char::CODE: return new cUI_Ani_Set_Char();
+        case cUI_Ani_Set_Colour_Single::CODE: return new cUI_Ani_Set_Colour_Single();
+        case cUI_Ani_Colour_Single::CODE: return new cUI_Ani_Colour_Single();
+        case cUI_Ani_ActivatePos::CODE: return new cUI_Ani_ActivatePos();
+        case cUI_Ani_Clickable::CODE: return new cUI_Ani_Clickable();
+        case cUI_Ani_GlobalClickable::CODE: return new cUI_Ani_GlobalClickable();
         default: return new cUI_Ani_Inert(static_cast<uint8_t>(code));
     }
 }

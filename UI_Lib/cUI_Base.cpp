@@ -313,6 +313,11 @@ void cUI_Base::SetColour(uint32_t argb) {
     change_flags |= CH_COLOUR;
 }
 
+void cUI_Base::SetCornerColours(const cZE_QuadColours& c) {
+    colours = c;
+    change_flags |= CH_COLOUR;
+}
+
 void cUI_Base::GetCornerColour(int32_t corner, uint8_t out[4]) {
     const int32_t c = corner & 3;
     colours.flags |= cZE_QuadColours::CHANGED;

@@ -273,6 +273,8 @@ public:
     bool IsTransparent();
     void SetLocalPositionIfChanged(const ZVec3f& p);
     void SetLocalScaleIfChanged(const ZVec3f& s);
+    // All four corner colours at once, marked for the quad and as a colour change.
+    void SetCornerColours(const cZE_QuadColours& c);
     void MarkForRefreshRecursive(bool needs_refresh, bool redraw);
     // The event block with the id, or null (no event system, id 0 or 1000 and more).
     cUI_EVB* FindEventBlock(int32_t block_id);
@@ -322,6 +324,9 @@ public:
     cID GetResourceID() const { return resource_id; }
     uint32_t GetDataParameter() const { return data_parameter; }
     int32_t GetDataIndex() const { return data_index; }
+    // The item count of the bound store, as its last refresh found it.
+    int32_t GetDataResult() const { return data_result; }
+    void SetDataResult(int32_t n) { data_result = n; }
     const cZE_QuadColours& GetColourBlock() const { return colours; }
     ZVec3f GetLocalPosition() const { return position; }
     ZVec3f GetLocalScale() const { return scale; }

@@ -20,14 +20,6 @@ bool InActiveMenu(const cUI_Scene* scene) {
     if (flow->IsOverlayMode()) return node != nullptr && node->IsActive();
     return flow->Get_Active_Menu() == node;
 }
-
-// An element ID's item as the element index pool has it: kept while in use, 0 above the highest index in use.
-cID Translated(cID id) {
-    if (!Complete(id)) return id;
-    cUI_System* ui = cUI_System::Get();
-    if (ui == nullptr || id.GetItemIndex() > ui->GetElementPool().GetHighest()) id.SetItemIndex(0);
-    return id;
-}
 }  // namespace
 
 cUI_Base* cUI_Base::FindDefaultFocus(const std::vector<cUI_Base*>& list, cUI_Base* best) {
@@ -126,8 +118,8 @@ int32_t cUI_Base::Exit() {
 }
 
 void cUI_Base::OnSceneEnter() {
-    id = Translated(id);
-    parent_id = Translated(parent_id);
+    id = UI_TranslateElementID(id);
+    parent_id = UI_TranslateElementID(parent_id);
     binding.Rebind();
     if (event_system != nullptr) event_system->Rearm();
 }

@@ -15,6 +15,7 @@
 #include "cUI_Scene.h"
 
 uint32_t UI_DefaultColours[9];
+uint32_t UI_GlobalClickable = 1;
 
 namespace {
 cUI_System* g_ui_system = nullptr;
@@ -31,6 +32,14 @@ void ClockIdle() {}
 }  // namespace
 
 cUI_System* cUI_System::Get() { return g_ui_system; }
+
+cID UI_TranslateElementID(cID id) {
+    if (id.GetTypeIndex() == 0 || id.GetItemIndex() == 0) return id;
+    cUI_System* ui = cUI_System::Get();
+    // The pool's look-up keeps every index it has handed out: an index above the highest in use is none.
+    if (ui == nullptr || id.GetItemIndex() > ui->GetElementPool().GetHighest()) id.SetItemIndex(0);
+    return id;
+}
 
 cUI_System::cUI_System() {
     width = 640.0f;

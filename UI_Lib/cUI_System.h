@@ -17,6 +17,11 @@ class cUI_Scene;
 
 // Nine colours panels and widgets share, as 0xRRGGBBAA words; Reset writes them.
 extern uint32_t UI_DefaultColours[9];
+// While 0 the UI takes no pad or key input; 1 at start.
+extern uint32_t UI_GlobalClickable;
+// An element ID as the element index pool has it now: an ID with both halves keeps its item while the pool has
+// handed it out, and gets item 0 above the highest index in use; other IDs are kept.
+cID UI_TranslateElementID(cID id);
 
 // Started by two questions of the front end; only Reset ends it. Nothing reads the words; the primitive is never drawn.
 struct cUI_DragState {

@@ -89,6 +89,9 @@ public:
     cID GetFontID() const { return font_id; }
     cZE_Font* Get_Font();
     void SetTextMode(int32_t mode);
+    // The size the sequences give the text.
+    float GetTextSize() const { return text_size; }
+    void SetTextSize(float size) { text_size = size; }
     int32_t GetTextMode() const { return static_cast<int32_t>((flags_text & TXF_MODE_MASK) >> TXF_MODE_SHIFT); }
     int32_t GetAlignmentMode() const { return static_cast<int32_t>(flags_text & TXF_ALIGN_MASK); }
     uint32_t GetTextFlags() const { return flags_text; }
@@ -138,6 +141,7 @@ private:
     float factors[2] = {1, 1};
     uint8_t option_bytes[4] = {255, 0, 0, 0};
     float measured_height = 0;
+    float text_size = 0.2f;
     cID font_id;
     cZE_Font* font = nullptr;
     float text_width = 0;

@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "UI_AniEase.h"
+#include "UI_AniFixture.h"
 #include "UI_Fakes.h"
 #include "UI_TypeIDs.h"
 #include "WB_MenuWriter.h"
 #include "cBPC_Error.h"
 #include "cBPC_Reader.h"
+#include "WB_AniStreamWriter.h"
+#include "cUI_Ani_Add_Delta_Pos.h"
+#include "cUI_Ani_Colour.h"
+#include "cUI_Ani_Colour_Single.h"
 #include "cUI_Ani_Move.h"
+#include "cUI_Ani_Rotate_To.h"
+#include "cUI_Ani_Scale_To.h"
 #include "cUI_Ani_Set_Pos.h"
 #include "cUI_Ani_Set_Rotation.h"
 #include "cUI_Ani_Set_Scale.h"
@@ -45,50 +52,7 @@ TEST(AniEase, StartMiddleAndEndForSeveralEasePairs) {
     EXPECT_EQ(UI_AniEase(3, 9, 6, 4, 8, 255, 0), 9.0f);
 }
 
-namespace {
-class Transforms : public ::testing::Test {
-protected:
-    void SetUp() override {
-        BPC_Error().ResetForTests();
-        UI_SetSceneLink(&link);
-        ui.SetFlow(&flow);
-        ui.SetReadyCheck(&ready);
-        ui.SetCurrentScene(&scene);
-        element = new cUI_Base();
-        element->SetElementID(cID(UILIB_TYPEID::Geometry, 5));
-        element->SetScene(&scene);
-        scene.GetElements().push_back(element);
-        sequence.SetElement(element);
-    }
-    void TearDown() override { UI_SetSceneLink(nullptr); }
-    // Reads one command record through the stream.
-    cUI_Ani* ReadOne(const std::vector<uint8_t>& record) {
-        const std::vector<uint8_t> stream = WB_BuildAniStream({record});
-        cBPC_Reader file(stream.data(), stream.size());
-        const uint32_t count = file.U32("count");
-        EXPECT_TRUE(sequence.Read(file, count)) << file.Why();
-        return sequence.GetCommand(sequence.GetCommandCount() - 1);
-    }
-    static std::vector<uint8_t> Floats(std::initializer_list<float> values, std::vector<uint8_t> tail = {}) {
-        std::vector<uint8_t> out;
-        for (float v : values) {
-            uint8_t b[4];
-            std::memcpy(b, &v, 4);
-            out.insert(out.end(), b, b + 4);
-        }
-        out.insert(out.end(), tail.begin(), tail.end());
-        return out;
-    }
-
-    FakeSceneLink link;
-    FakeFlow flow;
-    FakeReadyCheck ready;
-    cUI_System ui;
-    cUI_Scene scene;
-    cUI_Base* element = nullptr;
-    cUI_Ani_Sys sequence;
-};
-}  // namespace
+using Transforms = AniCommandTest;
 
 TEST_F(Transforms, AMoveReadFromTheStreamEasesTheElementAndReachesItsEnd) {
     auto* move = dynamic_cast<cUI_Ani_Move*>(
@@ -179,4 +143,150 @@ TEST_F(Transforms, RotationAndScaleAreSetFromTheStreamAndOnlyShortWindowsMoveThe
     // Defaults: no turn, unit scale.
     EXPECT_EQ(cUI_Ani_Set_Scale().value, (ZVec3f{1, 1, 1}));
     EXPECT_EQ(cUI_Ani_Set_Scale().GetChannel(), 3);
+}
+
+TEST_F(Transforms, InstantRuleByCode) {
+    struct Case {
+        uint32_t code;
+        int16_t start, end;
+        bool pulled;
+    };
+    const std::vector<Case> cases = {
+        {3, 12, 13, true},  {3, 12, 19, false}, {5, 12, 13, false}, {5, 12, 12, false}, {6, 12, 13, true},
+        {6, 12, 40, false}, {8, 12, 12, true},  {8, 12, 30, false}, {9, 12, 90, true},  {10, 12, 13, true},
+        {10, 12, 14, false}, {29, 12, 90, true}, {30, 12, 13, true}, {30, 12, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        cUI_Ani_Sys local;
+        local.SetElement(element);
+        cUI_Ani* command = cUI_Ani_Sys::Binary_Create_Component(c.code);
+        ASSERT_NE(command, nullptr);
+        command->SetTimes(c.start, c.end);
+        local.AddCommand(command);
+        local.SetClock(12.5f);
+        EXPECT_EQ(command->Run(12.5f, 1), cUI_Ani::RESULT_GO_ON);
+        EXPECT_FLOAT_EQ(local.GetTime(), c.pulled ? static_cast<float>(c.end) : 12.5f);
+    }
+}
+
+TEST_F(Transforms, AddDeltaTakesItsStartFromTheElementInItsFirstUnits) {
+    element->SetLocalPositionIfChanged(ZVec3f{70, 30, 2});
+    const float none[3] = {0, 0, 0};
+    const float delta[3] = {40, -10, 0};
+    auto* add = dynamic_cast<cUI_Ani_Add_Delta_Pos*>(
+        ReadOne(WB_BuildAniCommand(20, 70, 1, cUI_Ani_Add_Delta_Pos::CODE, WB_AniMovePayload(none, delta, 0, 255))));
+    ASSERT_NE(add, nullptr);
+    for (int t = 20; t <= 75; ++t) {
+        add->Run(static_cast<float>(t), 1);
+        if (t == 45) EXPECT_EQ(element->GetLocalPosition(), (ZVec3f{90, 25, 2}));
+    }
+    EXPECT_EQ(element->GetLocalPosition(), (ZVec3f{110, 20, 2}));
+    // With half steps the start is taken afresh in every run of the first two units: the moves add up.
+    element->SetLocalPositionIfChanged(ZVec3f{70, 30, 2});
+    for (float t = 20; t <= 75; t += 0.5f) add->Run(t, 0.5f);
+    EXPECT_GT(element->GetLocalPosition().x, 110.0f);
+}
+
+TEST_F(Transforms, RotateToEasesEveryAngle) {
+    struct Case {
+        uint8_t in, out;
+        float time;
+        ZVec3f at;
+    };
+    const std::vector<Case> cases = {
+        {0, 255, 5, {0, 0, 0}},   {0, 255, 35, {45, -22.5f, 90}},  {0, 255, 60, {90, -45, 180}},
+        {102, 153, 10, {0, 0, 0}}, {102, 153, 35, {45, -22.5f, 90}}, {102, 153, 61, {90, -45, 180}},
+        // Accelerating for 20 units at up to 3 degrees a unit: 10 units in, a sixth of the way.
+        {102, 153, 20, {7.5f, -3.75f, 15}},
+    };
+    const float from[3] = {0, 0, 0};
+    const float to[3] = {90, -45, 180};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.in) << "/" << int(c.out) << " at " << c.time);
+        cUI_Ani* turn = ReadOne(WB_BuildAniCommand(10, 60, 2, cUI_Ani_Rotate_To::CODE, WB_AniMovePayload(from, to, c.in, c.out)));
+        turn->Run(c.time, 1);
+        const ZVec3f r = element->GetLocalRotation();
+        EXPECT_NEAR(r.x, c.at.x, 1e-3);
+        EXPECT_NEAR(r.y, c.at.y, 1e-3);
+        EXPECT_NEAR(r.z, c.at.z, 1e-3);
+    }
+}
+
+TEST_F(Transforms, ScaleToEndsAtItsFactorOnlyWhenEasedAndRebases) {
+    const float from[3] = {1, 1, 1};
+    const float to[3] = {2, 4, 1};
+    auto* straight = dynamic_cast<cUI_Ani_Scale_To*>(
+        ReadOne(WB_BuildAniCommand(0, 40, 3, cUI_Ani_Scale_To::CODE, WB_AniScaleToPayload(from, to, 3, 0, 255, true))));
+    ASSERT_NE(straight, nullptr);
+    EXPECT_EQ(straight->ScaleAt(10), (ZVec3f{1.25f, 1.75f, 1}));
+    EXPECT_EQ(straight->ScaleAt(40), (ZVec3f{2, 4, 1}));
+    // The straight path never rebases.
+    EXPECT_EQ(straight->from, (ZVec3f{1, 1, 1}));
+
+    auto* eased = dynamic_cast<cUI_Ani_Scale_To*>(
+        ReadOne(WB_BuildAniCommand(0, 40, 3, cUI_Ani_Scale_To::CODE, WB_AniScaleToPayload(from, to, 3, 51, 204, false))));
+    ASSERT_NE(eased, nullptr);
+    EXPECT_FALSE(eased->rebase);
+    // Decelerating towards the scaled end: one unit before it, 1/512 short of 6.
+    EXPECT_NEAR(eased->ScaleAt(39).x, 6 - 1.0f / 512, 1e-4);
+    eased->Run(40, 1);
+    EXPECT_EQ(element->GetLocalScale(), (ZVec3f{6, 4, 1}));
+    EXPECT_EQ(eased->from, (ZVec3f{1, 1, 1}));
+    eased->rebase = true;
+    eased->Run(45, 1);
+    EXPECT_EQ(eased->from, (ZVec3f{6, 4, 1}));
+    EXPECT_EQ(eased->ScaleAt(-1), (ZVec3f{6, 4, 1}));
+}
+
+TEST_F(Transforms, ColoursEaseByBytesAndTruncate) {
+    const uint8_t from[4][4] = {{255, 0, 100, 10}, {0, 0, 0, 0}, {128, 64, 32, 16}, {255, 255, 255, 255}};
+    const uint8_t to[4][4] = {{55, 200, 100, 20}, {255, 255, 255, 255}, {128, 64, 32, 16}, {0, 0, 0, 0}};
+    auto* fade = dynamic_cast<cUI_Ani_Colour*>(
+        ReadOne(WB_BuildAniCommand(100, 110, 4, cUI_Ani_Colour::CODE, WB_AniColourPayload(from, to, 0, 255))));
+    ASSERT_NE(fade, nullptr);
+    struct Case {
+        float time;
+        uint8_t corner0[4];
+        uint8_t corner1[4];
+    };
+    // 0 to 255 three tenths in is 76.5: truncated, not rounded.
+    const std::vector<Case> cases = {
+        {90, {255, 0, 100, 10}, {0, 0, 0, 0}},
+        {103, {195, 60, 100, 13}, {76, 76, 76, 76}},
+        {111, {55, 200, 100, 20}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        element->SetChangeFlags(0);
+        fade->Run(c.time, 1);
+        EXPECT_NE(element->GetChangeFlags() & cUI_Base::CH_COLOUR, 0u);
+        EXPECT_NE(element->GetColourBlock().flags & cZE_QuadColours::CHANGED, 0u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(element->GetColourBlock().corner[0][i], c.corner0[i], 1) << i;
+            EXPECT_EQ(element->GetColourBlock().corner[1][i], c.corner1[i]) << i;
+            EXPECT_EQ(element->GetColourBlock().corner[2][i], from[2][i]) << i;
+        }
+    }
+    // Defaults: opaque white fading out.
+    cUI_Ani_Colour plain;
+    EXPECT_EQ(plain.from.corner[3][0], 255);
+    EXPECT_EQ(plain.to.corner[3][0], 0);
+    EXPECT_EQ(plain.to.corner[3][1], 255);
+}
+
+TEST_F(Transforms, SingleColourFadesEveryCornerAlike) {
+    const uint8_t from[4] = {200, 10, 0, 255};
+    const uint8_t to[4] = {100, 30, 255, 0};
+    cUI_Ani* straight = ReadOne(WB_BuildAniCommand(10, 30, 4, cUI_Ani_Colour_Single::CODE, WB_AniColourSinglePayload(from, to, 0, 255)));
+    straight->Run(15, 1);
+    const uint8_t expected[4] = {175, 15, 63, 191};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(element->GetColourBlock().corner[c][i], expected[i]) << c << "," << i;
+    cUI_Ani* eased = ReadOne(WB_BuildAniCommand(10, 30, 4, cUI_Ani_Colour_Single::CODE, WB_AniColourSinglePayload(from, to, 102, 153)));
+    eased->Run(20, 1);
+    EXPECT_NEAR(element->GetColourBlock().corner[2][0], 150, 1);
+    eased->Run(31, 1);
+    EXPECT_EQ(element->GetColourBlock().corner[1][2], 255);
+    EXPECT_EQ(element->GetColourBlock().corner[1][3], 0);
 }

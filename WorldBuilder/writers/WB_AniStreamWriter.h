@@ -1,0 +1,57 @@
+/** @file WB_AniStreamWriter.h Payloads of animation commands for the menu writer's sequence blocks, field by field. */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The bytes behind one command's 8-byte header, little-endian, in stream order.
+class WB_AniPayload {
+public:
+    WB_AniPayload& U8(uint8_t v);
+    WB_AniPayload& U16(uint16_t v);
+    WB_AniPayload& I16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
+    WB_AniPayload& U32(uint32_t v);
+    WB_AniPayload& F32(float v);
+    WB_AniPayload& Vec3(const float v[3]);
+    // Four bytes: alpha, red, green, blue.
+    WB_AniPayload& Colour(const uint8_t c[4]);
+    WB_AniPayload& Pad(size_t n);
+    const std::vector<uint8_t>& Bytes() const { return bytes; }
+
+private:
+    std::vector<uint8_t> bytes;
+};
+
+// Move, add delta position and rotate to (codes 1, 3, 6): two triples and the ease bytes.
+std::vector<uint8_t> WB_AniMovePayload(const float from[3], const float to[3], uint8_t ease_in, uint8_t ease_out);
+// Set position, rotation and scale (codes 2, 4, 7).
+std::vector<uint8_t> WB_AniVec3Payload(float x, float y, float z);
+// Scale to (code 8): from and to scales, the end factor for x, ease bytes and the rebase flag.
+std::vector<uint8_t> WB_AniScaleToPayload(const float from[3], const float to[3], float end_factor, uint8_t ease_in,
+                                          uint8_t ease_out, bool rebase);
+// Set colour (code 9): the four corners.
+std::vector<uint8_t> WB_AniSetColourPayload(const uint8_t corners[4][4]);
+// Colour (code 10): four corners from and to, ease bytes.
+std::vector<uint8_t> WB_AniColourPayload(const uint8_t from[4][4], const uint8_t to[4][4], uint8_t ease_in,
+                                         uint8_t ease_out);
+// Single set colour (code 29) and single colour fade (code 30).
+std::vector<uint8_t> WB_AniSetColourSinglePayload(const uint8_t colour[4]);
+std::vector<uint8_t> WB_AniColourSinglePayload(const uint8_t from[4], const uint8_t to[4], uint8_t ease_in,
+                                               uint8_t ease_out);
+// One word: set parent, set bitmap, set focus, global clickable (codes 11, 12, 21, 40); set layer (19) takes
+// its anchor code in the low byte.
+std::vector<uint8_t> WB_AniWordPayload(uint32_t word);
+// Text set (code 15): size, font, and the string index with layout code, upper-case flag and text mode.
+std::vector<uint8_t> WB_AniTextSetPayload(float size, uint32_t font_id, uint16_t string_index, uint8_t layout,
+                                          bool upper, uint8_t mode);
+// Index (code 22): the step (999 returns to the first item) and the restart flag.
+std::vector<uint8_t> WB_AniIndexPayload(int16_t step, int16_t restart);
+// Set child (code 23): the child's ID and its local position.
+std::vector<uint8_t> WB_AniSetChildPayload(uint32_t child_id, const float position[3]);
+// Activate and clickable (codes 24, 39): the element's ID and the value.
+std::vector<uint8_t> WB_AniTargetValuePayload(uint32_t element_id, int16_t value);
+// Activate at a position (code 35).
+std::vector<uint8_t> WB_AniActivatePosPayload(uint32_t element_id, int16_t value, const float position[3]);
+// Set char (code 26): the text element's ID, the string index to append, the delete and clear flags.
+std::vector<uint8_t> WB_AniSetCharPayload(uint32_t text_id, uint16_t string_index, bool delete_last, bool clear);
