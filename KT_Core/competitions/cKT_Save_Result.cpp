@@ -301,8 +301,8 @@ void cKT_Save_Result::Build_From_Match(cKT_HAM_Match* match) {
         // The final line-up and the records listed in the same order.
         struct Place {
             cID player;
-            uint8_t position;
-            P* record;
+            uint8_t position = 0;
+            P* record = nullptr;
         };
         Place places[LINEUP];
         const cKT_HAM_Final_Entry* final_lineup = match->Get_Final_Lineup(side);

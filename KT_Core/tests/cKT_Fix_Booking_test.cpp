@@ -78,7 +78,7 @@ protected:
             uint16_t player;
             uint8_t minutes;
         } places[] = {{0, 10, 90}, {0, 11, 0}, {1, 30, 90}, {1, 31, 45}};
-        for (const auto& p : places) match.places.push_back({p.side, p.player, p.minutes});
+        for (const auto& p : places) match.places.push_back({p.side, p.player, p.minutes, 0});
         return match;
     }
     struct Row {

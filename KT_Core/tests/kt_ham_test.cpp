@@ -349,7 +349,8 @@ TEST_F(HAM, AnInjuriousFoulInjuresTheVictimAndBringsOnASubstitute) {
     ASSERT_TRUE(r.Get_Injury(0, 0, &injury));
     EXPECT_EQ(injury.player, victim);
     EXPECT_EQ(injury.minute, 60u);
-    EXPECT_NE(injury.kind, 0u);
+    // Recorded once from the fixed seed: the kind the injury table's draws give.
+    EXPECT_EQ(injury.kind, 1u);
     int32_t side = -1, n = -1;
     ASSERT_TRUE(r.Find_Player_Entry(Player_ID(victim), &side, &n));
     EXPECT_EQ(n, 8);
