@@ -100,6 +100,8 @@ int32_t cKT_Club_Services::Update_Reputation(cKT_User& user) {
     return BPC_Error().GetCurrent();
 }
 
+void cKT_Club_Services::Record_Appearances(cKT_Club&, int32_t, const cKT_HAM_Final_Entry*) {}
+
 bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     if (KT_Game_Core == nullptr || facts == nullptr) return false;
     const cKT_NG_Manager* manager = KT_Game_Core->managers.Item_At(index);

@@ -9,6 +9,7 @@
 
 class cKT_Club;
 class cKT_Fix;
+struct cKT_HAM_Final_Entry;
 class cKT_Player;
 class cKT_User;
 
@@ -153,6 +154,9 @@ public:
 
     // The manager at a line of the manager collection; false when the line holds none.
     virtual bool Find_Manager(int32_t index, cKT_Manager_Facts* facts);
+    // The players of a quick-result match's side who took part (its final line-up), for the club's
+    // appearance history; nothing is recorded here.
+    virtual void Record_Appearances(cKT_Club& club, int32_t count, const cKT_HAM_Final_Entry* entries);
     // The manager's club becomes `club` (none when he leaves it); false when he cannot take the post.
     virtual bool Set_Manager_Club(cID manager, cID club);
     // Copies a club's rating (1-100) into the manager's club-rating field.

@@ -14,3 +14,4 @@ int32_t cKT_HAM_Engine::Play_Match() { return 0; }
 
 cKT_HAM_Engine& KT_HAM_Engine() { return g_installed != nullptr ? *g_installed : Empty(); }
 void KT_Set_HAM_Engine(cKT_HAM_Engine* engine) { g_installed = engine; }
+bool KT_HAM_Engine_Installed() { return g_installed != nullptr; }

@@ -175,7 +175,7 @@ bool cKT_Save_Result::Get_Sub(int32_t side, int32_t n, uint32_t* going_off, uint
     return true;
 }
 
-bool cKT_Save_Result::Get_Injury(int32_t side, int32_t n, cKT_HAM_Injury* injury) const {
+bool cKT_Save_Result::Get_Injury(int32_t side, int32_t n, cKT_Result_Injury* injury) const {
     if (!Valid_Side(side) || n < 0 || n >= INJURIES || injury == nullptr) return false;
     const uint8_t* p = bytes + INJURIES_AT[side] + n * 4;
     injury->player = BPC_GetU16(p);
@@ -184,7 +184,7 @@ bool cKT_Save_Result::Get_Injury(int32_t side, int32_t n, cKT_HAM_Injury* injury
     return true;
 }
 
-void cKT_Save_Result::Set_Injury(int32_t side, int32_t n, const cKT_HAM_Injury& injury) {
+void cKT_Save_Result::Set_Injury(int32_t side, int32_t n, const cKT_Result_Injury& injury) {
     if (!Valid_Side(side) || n < 0 || n >= INJURIES) return;
     uint8_t* p = bytes + INJURIES_AT[side] + n * 4;
     BPC_PutU16(p, injury.player);
@@ -271,7 +271,7 @@ int32_t cKT_Save_Result::Get_Player_Team(cID player) const {
 
 bool cKT_Save_Result::Find_Injury_Entry(cID player, int32_t* side, int32_t* n) const {
     if (player.GetTypeIndex() != KTCORE_TYPEID_Player || player.GetItemIndex() == 0) return false;
-    cKT_HAM_Injury injury;
+    cKT_Result_Injury injury;
     for (int32_t s = 0; s < 2; ++s)
         for (int32_t i = 0; i < INJURIES; ++i)
             if (Get_Injury(s, i, &injury) && injury.player == player.GetItemIndex()) {
@@ -283,72 +283,93 @@ bool cKT_Save_Result::Find_Injury_Entry(cID player, int32_t* side, int32_t* n) c
 }
 
 void cKT_Save_Result::Build_From_Match(cKT_HAM_Match* match) {
+    using P = cKT_HAM_PlayerRec;
     Reset();
     if (match == nullptr) return;
     for (int32_t side = 0; side < 2; ++side) {
-        cKT_HAM_Side& team = match->sides[side];
-        const int32_t goals = team.goal_count < 0 ? 0 : (team.goal_count > cKT_HAM_Side::MAX_GOALS ? cKT_HAM_Side::MAX_GOALS : team.goal_count);
-        for (int32_t g = 0; g < goals; ++g)
-            Result_Add_Goal(team.goals[g].scorer, team.goals[g].flag, side, team.goals[g].minute);
-        for (int32_t i = 0; i < INJURIES; ++i) Set_Injury(side, i, team.injuries[i]);
+        const cKT_HAM_SideRec& team = match->Team(side);
+        for (int32_t g = 0; g < cKT_HAM_SideRec::GOALS_USED; ++g) {
+            const cKT_HAM_SideRec::Goal& goal = team.goals[g];
+            if (goal.scorer.GetItemIndex() != 0)
+                Result_Add_Goal(goal.scorer.GetItemIndex(), goal.kind, side, static_cast<uint32_t>(goal.minute) & 0x7Fu);
+        }
+        for (int32_t i = 0; i < INJURIES; ++i) {
+            const cKT_HAM_SideRec::Injury& injury = team.injuries[i];
+            Set_Injury(side, i, cKT_Result_Injury{injury.player.GetItemIndex(), static_cast<uint8_t>(injury.kind), injury.minute});
+        }
 
-        const int32_t listed = team.lineup_count < 0 ? 0 : (team.lineup_count > LINEUP ? LINEUP : team.lineup_count);
+        // The final line-up and the records listed in the same order.
+        struct Place {
+            cID player;
+            uint8_t position = 0;
+            P* record = nullptr;
+        };
+        Place places[LINEUP];
+        const cKT_HAM_Final_Entry* final_lineup = match->Get_Final_Lineup(side);
+        const int32_t final_count = final_lineup != nullptr ? match->Get_Final_Count(side) : 0;
+        const int32_t listed = final_count > LINEUP ? LINEUP : final_count;
+        for (int32_t i = 0; i < listed; ++i)
+            places[i] = Place{final_lineup[i].player, final_lineup[i].position, &match->Players(side)[i]};
+
         // Each substituted player and his replacement change places in the list, once per player.
         uint16_t substituted[LINEUP] = {};
         int32_t substitutions = 0;
         for (int32_t i = 0; i < listed; ++i)
-            if (team.lineup[i].record.sub_minute != 0) substituted[substitutions++] = team.lineup[i].player.GetItemIndex();
-        auto position_of = [&](uint16_t player) {
+            if (places[i].record->Get(P::SUB_MINUTE) != 0) substituted[substitutions++] = places[i].player.GetItemIndex();
+        auto position_of = [&](uint32_t player) {
             for (int32_t i = 0; i < listed; ++i)
-                if (team.lineup[i].player.GetItemIndex() == player) return i;
+                if (places[i].player.GetItemIndex() == player) return i;
             return -1;
         };
-        for (int32_t s = 0; s < substitutions; ++s) {
-            const int32_t i = position_of(substituted[s]);
-            const int32_t j = i < 0 ? -1 : position_of(team.lineup[i].record.sub_partner);
+        for (int32_t n = 0; n < substitutions; ++n) {
+            const int32_t i = position_of(substituted[n]);
+            const int32_t j = i < 0 ? -1 : position_of(places[i].record->Get(P::LINKED_PLAYER));
             if (i < 0 || j < 0 || i == j) continue;
-            const cKT_HAM_Lineup_Place held = team.lineup[i];
-            team.lineup[i] = team.lineup[j];
-            team.lineup[j] = held;
+            const Place held = places[i];
+            places[i] = places[j];
+            places[j] = held;
         }
+
         for (int32_t i = 0; i < listed; ++i) {
-            cKT_HAM_Lineup_Place& place = team.lineup[i];
+            const Place& place = places[i];
             if (place.player.GetTypeIndex() != KTCORE_TYPEID_Player || place.player.GetItemIndex() == 0) continue;
-            cKT_HAM_Player& record = place.record;
+            P& record = *place.record;
             const uint32_t index = place.player.GetItemIndex();
-            if (record.sub_minute != 0) Result_Add_Sub(record.sub_partner, index, side, record.sub_minute);
-            if (record.caution != 0 && Result_Add_Booking(record.caution_minute, index, side, 0) == 0) {
-                record.caution = 0;
-                record.sent_off = 0;
-                record.caution_minute = 0;
-                record.sent_off_minute = 0;
+            if (record.Get(P::SUB_MINUTE) != 0)
+                Result_Add_Sub(record.Get(P::LINKED_PLAYER), index, side, record.Get(P::SUB_MINUTE));
+            if (record.Get(P::BOOKINGS) != 0 && Result_Add_Booking(record.Get(P::FIRST_BOOKING_MINUTE), index, side, 0) == 0) {
+                record.Set(P::BOOKINGS, 0);
+                record.Set(P::FIRST_BOOKING_MINUTE, 0);
+                record.Set(P::SENT_OFF_MINUTE, 0);
+                record.Set(P::OFF_THE_PITCH, 0);
+                record.Set(P::SENDING_OFF_REASON, 0);
             }
-            if (record.sent_off != 0 && Result_Add_Booking(record.sent_off_minute, index, side, 1) == 0) {
-                record.sent_off = 0;
-                record.sent_off_minute = 0;
+            if (record.Is_Sent_Off() && Result_Add_Booking(record.Get(P::SENT_OFF_MINUTE), index, side, 1) == 0) {
+                record.Set(P::SENT_OFF_MINUTE, 0);
+                record.Set(P::OFF_THE_PITCH, 0);
+                record.Set(P::SENDING_OFF_REASON, 0);
             }
-            const uint32_t a = BPC_Bits(record.stats[0], 0, 9);
-            const uint32_t b = BPC_Bits(record.stats[0], 9, 9);
             cKT_Result_Entry entry;
             entry.player = index;
-            entry.descriptor = record.descriptor;
-            entry.counter_j = BPC_Bits(record.stats[1], 20, 5);
-            entry.counter_a = a & 0xFFu;
-            entry.minutes = record.minutes;
-            entry.position = static_cast<int8_t>(place.position & 0xFF);
-            // B above A would overflow the 7-bit field: a pass completion never passes 100 percent.
-            const uint32_t percent = a != 0 ? b * 100 / a : 0;
+            entry.descriptor = record.summary;
+            entry.counter_j = record.Get(P::POINTS);
+            entry.counter_a = record.Get(P::PASSES);
+            entry.minutes = record.Get(P::MINUTES);
+            entry.position = static_cast<int8_t>(place.position);
+            // The quick record keeps its completion as a percent already.
+            const uint32_t percent = record.Get(P::COMPLETION);
             entry.completion = percent > 100 ? 100 : percent;
-            const uint32_t shot = record.shootout & 3u;
-            entry.shootout = shot == 3 ? 2 : shot;
+            const bool taken = record.Get(P::SHOOTOUT_TAKEN) != 0;
+            entry.shootout = taken && record.Get(P::SHOOTOUT_SCORED) != 0 ? 2 : (taken ? 1 : 0);
             Set_Entry(side, i, entry);
         }
     }
-    Mark_Played(match->attendance);
-    Set_Counter_D_Total(0, match->sides[0].counter_d_total);
-    Set_Counter_D_Total(1, match->sides[1].counter_d_total);
-    Set_Extra_Time(match->extra_time);
-    Set_Shootout(match->shootout);
+    Mark_Played(match->stats.attendance > 0 ? static_cast<uint32_t>(match->stats.attendance) : 0);
+    // The quick result's set-play count lives in the side record's second 3-bit field.
+    Set_Counter_D_Total(0, match->Team(0).Get(cKT_HAM_SideRec::SPARE_B));
+    Set_Counter_D_Total(1, match->Team(1).Get(cKT_HAM_SideRec::SPARE_B));
+    Set_Extra_Time((match->flags & cKT_HAM_Match::FLAG_EXTRA_TIME) != 0);
+    Set_Shootout((match->flags & cKT_HAM_Match::FLAG_SHOOTOUT) != 0);
 }
 
 uint32_t cKT_Save_Result::Intern_Stat_Descriptor(uint32_t c, uint32_t f, uint32_t h, uint32_t g, uint32_t e,
@@ -381,14 +402,16 @@ uint32_t cKT_Save_Result::Intern_Stat_Descriptor(uint32_t c, uint32_t f, uint32_
 }
 
 void cKT_Save_Result::Assign_Stat_Descriptors(cKT_HAM_Match* match) {
+    using P = cKT_HAM_PlayerRec;
     if (match == nullptr) return;
-    for (cKT_HAM_Side& side : match->sides) {
-        const int32_t listed = side.lineup_count < 0 ? 0 : (side.lineup_count > LINEUP ? LINEUP : side.lineup_count);
-        for (int32_t i = 0; i < listed; ++i) {
-            cKT_HAM_Player& record = side.lineup[i].record;
-            record.descriptor = static_cast<uint16_t>(Intern_Stat_Descriptor(
-                BPC_Bits(record.stats[0], 18, 5), BPC_Bits(record.stats[1], 0, 5), BPC_Bits(record.stats[1], 10, 5),
-                BPC_Bits(record.stats[1], 5, 5), BPC_Bits(record.stats[0], 28, 4)));
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t named = match->Get_Final_Lineup(side) != nullptr ? match->Get_Final_Count(side) : 0;
+        for (int32_t i = 0; i < named && i < LINEUP; ++i) {
+            P& record = match->Players(side)[i];
+            // The quick engine counts no offsides: its spare field stands in their place and stays 0.
+            record.summary = static_cast<uint16_t>(Find_Or_Add_Pattern(record.Get(P::FOULS), record.Get(P::SHOTS),
+                                                                      record.Get(P::SHOTS_ON_TARGET), record.Get(P::SAVES),
+                                                                      record.Get(P::SPARE_3)));
         }
     }
 }
@@ -410,7 +433,7 @@ uint32_t cKT_Save_Result::Calc_Checksum() const {
             Get_Sub(side, n, &off, &on, &minute);
             sum += off + on + minute;
         }
-        cKT_HAM_Injury injury;
+        cKT_Result_Injury injury;
         for (int32_t n = 0; n < INJURIES; ++n) {
             Get_Injury(side, n, &injury);
             sum += (injury.player & 0xFFu) + injury.kind + injury.minute;

@@ -5,7 +5,7 @@
 
 #include "cBPC_Filter.h"
 #include "cID.h"
-#include "cKT_HAM_Engine.h"
+#include "cKT_HAM_Match.h"
 
 class cFS_Form;
 
@@ -19,6 +19,12 @@ struct cKT_Result_Entry {
     uint32_t counter_a = 0;   // low 8 bits
     uint32_t minutes = 0;     // 7 bits; 0 = did not play
     uint32_t completion = 0;  // 7 bits
+};
+
+struct cKT_Result_Injury {
+    uint16_t player = 0;  // player index, 0 = none
+    uint8_t kind = 0;
+    uint8_t minute = 0;
 };
 
 struct cKT_Result_Event {
@@ -54,15 +60,17 @@ public:
     void Result_Add_Goal(uint32_t scorer, uint32_t flag, int32_t side, uint32_t minute);
     void Result_Add_Sub(uint32_t coming_on, uint32_t going_off, int32_t side, uint32_t minute);
     int32_t Result_Add_Booking(uint32_t minute, uint32_t player, int32_t side, uint32_t sent_off);
-    // The whole result from a finished quick-result match; the match's card flags are cleared where the
-    // result has no booking slot left for them, so the engine and the result agree.
+    // The whole result from a finished quick-result match (its final line-ups and stat block); the match's
+    // card fields are cleared where the result has no booking slot left for them, so the engine and the
+    // result agree.
     void Build_From_Match(cKT_HAM_Match* match);
 
     // The index of the descriptor table entry holding these five counters, appending it while the table
     // (`count` of `capacity` entries used) has room. `table` is the game's player library when null.
     static uint32_t Intern_Stat_Descriptor(uint32_t c, uint32_t f, uint32_t h, uint32_t g, uint32_t e,
                                            uint32_t* table = nullptr, int32_t* count = nullptr);
-    // Interns every line-up player's five counters and stores the index in his engine record.
+    // Interns every named player's fouls, shots, shots on target, saves and offsides and stores the index in
+    // the summary word of his record.
     static void Assign_Stat_Descriptors(cKT_HAM_Match* match);
 
     // Readers.
@@ -84,8 +92,8 @@ public:
     bool Get_Booking(int32_t side, int32_t n, cKT_Result_Event* booking) const;
     // Substitution n (0-2): player going off, coming on (in `flag`'s place: see the out fields) and minute.
     bool Get_Sub(int32_t side, int32_t n, uint32_t* going_off, uint32_t* coming_on, uint32_t* minute) const;
-    bool Get_Injury(int32_t side, int32_t n, cKT_HAM_Injury* injury) const;
-    void Set_Injury(int32_t side, int32_t n, const cKT_HAM_Injury& injury);
+    bool Get_Injury(int32_t side, int32_t n, cKT_Result_Injury* injury) const;
+    void Set_Injury(int32_t side, int32_t n, const cKT_Result_Injury& injury);
     // Largest minute among a side's goals; -1 when none.
     int32_t Get_Last_Goal_Minute(int32_t side) const;
     int32_t Count_Goals(int32_t side) const;
@@ -152,3 +160,8 @@ private:
 
     uint8_t bytes[SIZE] = {};
 };
+
+// The live match's name for the one descriptor table: fouls, shots, shots on target, saves, offsides.
+inline uint32_t Find_Or_Add_Pattern(uint32_t fouls, uint32_t shots, uint32_t on_target, uint32_t saves, uint32_t offsides) {
+    return cKT_Save_Result::Intern_Stat_Descriptor(fouls, shots, on_target, saves, offsides);
+}

@@ -141,7 +141,7 @@ int32_t cKT_Save_Result::Get_Player_Stat(cID player, int32_t kind, const cKT_Res
             return goals;
         }
         case STAT_INJURY_MINUTE: {
-            cKT_HAM_Injury injury;
+            cKT_Result_Injury injury;
             for (int32_t n = 0; n < INJURIES; ++n)
                 if (Get_Injury(side, n, &injury) && injury.player == index) return injury.minute;
             return 0;

@@ -17,6 +17,7 @@
 #include "cKT_Calendar_Entry.h"
 #include "cKT_Fix.h"
 #include "cKT_HAM_Engine.h"
+#include "cKT_HAM_Match.h"
 #include "cKT_Player.h"
 
 namespace fix_test {
@@ -113,6 +114,56 @@ public:
     std::vector<std::unique_ptr<cKT_Calendar_Entry>> owned;
 };
 
+// What the fake engine's match ends with: goals by scorer and minute, the named players with their
+// minutes, and the match flags. Built into a finished quick-result record through its own operations.
+struct cFakeResult {
+    struct Goal {
+        uint16_t scorer;
+        uint8_t minute;
+    };
+    struct Place {
+        int32_t side;
+        uint16_t player;
+        uint8_t minutes;
+        uint8_t shootout = 0;  // bit 0 took a kick, bit 1 scored it
+    };
+    std::vector<Goal> goals[2];
+    std::vector<Place> places;  // per side the first eleven start
+    uint32_t attendance = 20000;
+    bool extra_time = false;
+    bool shootout = false;
+
+    void Build(cKT_HAM_Match& match) const {
+        using P = cKT_HAM_PlayerRec;
+        for (int32_t side = 0; side < 2; ++side) {
+            auto lineup = std::make_unique<cKT_HAM_Lineup>(7, 3, 0);
+            int32_t named = 0;
+            for (const Place& p : places) {
+                if (p.side != side || named >= 18) continue;
+                cKT_HAM_Entry& entry = named < 11 ? lineup->starters[named] : lineup->bench[named - 11];
+                entry.position = 4;
+                entry.record.player = p.player;
+                entry.record.Set(P::MINUTES, p.minutes);
+                entry.record.Set(P::SHOOTOUT_TAKEN, p.shootout & 1u);
+                entry.record.Set(P::SHOOTOUT_SCORED, (p.shootout >> 1) & 1u);
+                ++named;
+            }
+            match.Set_Lineup(side, std::move(lineup));
+            cKT_HAM_SideRec& team = match.Team(side);
+            int32_t slot = 0;
+            for (const Goal& g : goals[side]) {
+                if (slot >= cKT_HAM_SideRec::GOALS_USED) break;
+                team.goals[slot++] = cKT_HAM_SideRec::Goal{cID(KTCORE_TYPEID_Player, g.scorer), 0, 0, g.minute};
+            }
+            team.Set(cKT_HAM_SideRec::GOALS, static_cast<uint32_t>(slot));
+        }
+        match.Generate_Final_Lineup();
+        match.stats.attendance = static_cast<int32_t>(attendance);
+        if (extra_time) match.flags |= cKT_HAM_Match::FLAG_EXTRA_TIME;
+        if (shootout) match.flags |= cKT_HAM_Match::FLAG_SHOOTOUT;
+    }
+};
+
 // A quick-result engine that writes the given result into the fixture it plays: the `result` match, or the
 // one given for the fixture's index. Setup refuses a side without a club as the engine does.
 class cFakeHAM : public cKT_HAM_Engine {
@@ -130,7 +181,8 @@ public:
     int32_t Play_Match() override {
         if (prepared == nullptr) return 0;
         auto it = results.find(prepared->Get_Index());
-        cKT_HAM_Match match = it != results.end() ? it->second : result;
+        cKT_HAM_Match match;
+        (it != results.end() ? it->second : result).Build(match);
         prepared->result.Build_From_Match(&match);
         played.push_back(prepared->Get_Index());
         prepared = nullptr;
@@ -138,13 +190,12 @@ public:
     }
 
     // A match of `home` goals by player 1 and `away` goals by player 2 before `attendance`.
-    static cKT_HAM_Match Score(int32_t home, int32_t away, uint32_t attendance = 20000) {
-        cKT_HAM_Match match;
+    static cFakeResult Score(int32_t home, int32_t away, uint32_t attendance = 20000) {
+        cFakeResult match;
         for (int32_t side = 0; side < 2; ++side) {
             const int32_t goals = side == 0 ? home : away;
-            match.sides[side].goal_count = goals;
             for (int32_t g = 0; g < goals; ++g)
-                match.sides[side].goals[g] = {static_cast<uint16_t>(side + 1), 0, static_cast<uint8_t>(10 + g)};
+                match.goals[side].push_back({static_cast<uint16_t>(side + 1), static_cast<uint8_t>(10 + g)});
         }
         match.attendance = attendance;
         return match;
@@ -158,11 +209,11 @@ public:
         return false;
     }
 
-    cKT_HAM_Match result = Score(1, 0);
+    cFakeResult result = Score(1, 0);
     int32_t min_squad = 0;
-    std::map<uint32_t, cKT_HAM_Match> results;  // by fixture index
-    std::set<uint32_t> fail_setup;                // fixture indexes whose set-up fails
-    std::vector<uint32_t> played;                 // fixture indexes in playing order
+    std::map<uint32_t, cFakeResult> results;  // by fixture index
+    std::set<uint32_t> fail_setup;            // fixture indexes whose set-up fails
+    std::vector<uint32_t> played;             // fixture indexes in playing order
     cKT_Fix* prepared = nullptr;
 };
 

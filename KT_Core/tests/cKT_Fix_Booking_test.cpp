@@ -75,20 +75,14 @@ protected:
         return competition;
     }
     // A match of the given score in which 10 and 30 play throughout, 31 plays half and 11 sits on the bench.
-    static cKT_HAM_Match Match(int32_t home, int32_t away) {
-        cKT_HAM_Match match = fix_test::cFakeHAM::Score(home, away, 30000);
+    static fix_test::cFakeResult Match(int32_t home, int32_t away) {
+        fix_test::cFakeResult match = fix_test::cFakeHAM::Score(home, away, 30000);
         const struct {
             int32_t side;
             uint16_t player;
             uint8_t minutes;
         } places[] = {{0, 10, 90}, {0, 11, 0}, {1, 30, 90}, {1, 31, 45}};
-        for (const auto& p : places) {
-            cKT_HAM_Side& side = match.sides[p.side];
-            cKT_HAM_Lineup_Place& place = side.lineup[side.lineup_count++];
-            place.player = Player(p.player);
-            place.position = 4;
-            place.record.minutes = p.minutes;
-        }
+        for (const auto& p : places) match.places.push_back({p.side, p.player, p.minutes, 0});
         return match;
     }
     struct Row {
@@ -138,10 +132,10 @@ TEST_F(Booking, ACupTieSettledOnASecondLegShootOutIsWorthFourWins) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ham.results[first->Get_Index()] = Match(1, 0);
-    cKT_HAM_Match shootout = Match(1, 0);
+    fix_test::cFakeResult shootout = Match(1, 0);
     shootout.shootout = true;
-    shootout.sides[0].lineup[0].record.shootout = 3;  // took one and scored
-    shootout.sides[1].lineup[1].record.shootout = 1;  // took one and missed
+    shootout.places[0].shootout = 3;  // 10 took one and scored
+    shootout.places[3].shootout = 1;  // 31 took one and missed
     ham.results[second->Get_Index()] = shootout;
 
     EXPECT_EQ(first->Play(), 1);

@@ -61,7 +61,7 @@ protected:
         r.Result_Add_Booking(70, 10, 0, 1);
         r.Result_Add_Booking(44, 31, 1, 0);
         r.Result_Add_Booking(80, 31, 1, 0);
-        r.Set_Injury(0, 1, cKT_HAM_Injury{11, 3, 55});
+        r.Set_Injury(0, 1, cKT_Result_Injury{11, 3, 55});
         r.Mark_Played(20000);
     }
 };

@@ -1,6 +1,8 @@
 /** @file cKT_Save_Result_test.cpp The saved result: its byte layout, writers and their limits, the build from a quick-result match, descriptors and checksum. */
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "BPC_TypeIDs.h"
 #include "DebugCapture.h"
 #include "KT_AssetWorld.h"
+#include "KT_PeopleWorld.h"
 #include "cKT_Save_Result.h"
 
 namespace {
@@ -261,51 +264,55 @@ TEST_F(SaveResult, ChecksumSumsFieldsAndSkipsReservedBits) {
     EXPECT_EQ(r.Calc_Checksum(), base - 71);
 }
 
-// A side of the quick-result match: `count` listed players 1..count (with the side's offset) and no events.
-cKT_HAM_Side Side(uint16_t first, int32_t count) {
-    cKT_HAM_Side side;
-    side.lineup_count = count;
+// A side of the quick-result match: `count` named players first..first+count-1 (starters, then bench) at
+// positions 1.. who played 90 minutes.
+std::unique_ptr<cKT_HAM_Lineup> Side(uint16_t first, int32_t count) {
+    auto lineup = std::make_unique<cKT_HAM_Lineup>(7, 3, 0);
     for (int32_t i = 0; i < count; ++i) {
-        side.lineup[i].player = cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(first + i));
-        side.lineup[i].position = i + 1;
-        side.lineup[i].record.minutes = 90;
+        cKT_HAM_Entry& entry = i < 11 ? lineup->starters[i] : lineup->bench[i - 11];
+        entry.position = static_cast<uint8_t>(i + 1);
+        entry.record.player = static_cast<uint16_t>(first + i);
+        entry.record.Set(cKT_HAM_PlayerRec::MINUTES, 90);
     }
-    return side;
+    return lineup;
 }
 
 TEST_F(SaveResult, BuildFromMatchFillsTheResultAndKeepsEngineAndResultAgreed) {
+    using P = cKT_HAM_PlayerRec;
+    using S = cKT_HAM_SideRec;
     cKT_HAM_Match match;
-    match.sides[0] = Side(100, 18);
-    match.sides[1] = Side(200, 14);
-    // Home: two goals, the second flagged; the first starter is replaced at 60 by the first substitute.
-    match.sides[0].goal_count = 2;
-    match.sides[0].goals[0] = {105, 0, 12};
-    match.sides[0].goals[1] = {106, 1, 77};
-    cKT_HAM_Player& replaced = match.sides[0].lineup[0].record;
-    replaced.sub_minute = 60;
-    replaced.sub_partner = 111;
-    replaced.minutes = 60;
-    match.sides[0].lineup[11].record.minutes = 30;
-    // Statistics of the sixth starter: A 200, B 150, J 7, shoot-out taken and scored.
-    cKT_HAM_Player& passer = match.sides[0].lineup[5].record;
-    passer.stats[0] = 200u | 150u << 9;
-    passer.stats[1] = 7u << 20;
-    passer.shootout = 3;
-    passer.descriptor = 40;
-    match.sides[0].injuries[1] = {103, 2, 55};
+    match.Set_Lineup(0, Side(100, 18));
+    match.Set_Lineup(1, Side(200, 14));
+    cKT_HAM_Lineup& home = *match.Get_Lineup(0);
+    // Home: two goals, the second a penalty; the first starter is replaced at 60 by the first substitute.
+    match.Team(0).goals[0] = S::Goal{cID(KTCORE_TYPEID_Player, 105), 0, 0, 12};
+    match.Team(0).goals[1] = S::Goal{cID(KTCORE_TYPEID_Player, 106), 0, 1, 77};
+    match.Team(0).Set(S::GOALS, 2);
+    home.Find_Entry(100)->record.Set(P::MINUTES, 60);
+    home.Find_Entry(111)->record.Set(P::MINUTES, 30);
+    ASSERT_TRUE(home.Substitute(cID(KTCORE_TYPEID_Player, 100), cID(KTCORE_TYPEID_Player, 111), 60));
+    // The sixth starter: 100 passes at 75 percent, 7 points, a shoot-out kick taken and scored.
+    P& passer = home.starters[5].record;
+    passer.Set(P::PASSES, 100);
+    passer.Set(P::COMPLETION, 75);
+    passer.Set(P::POINTS, 7);
+    passer.Set(P::SHOOTOUT_TAKEN, 1);
+    passer.Set(P::SHOOTOUT_SCORED, 1);
+    passer.summary = 40;
+    match.Team(0).injuries[1] = S::Injury{cID(KTCORE_TYPEID_Player, 103), 2, cID(KTCORE_TYPEID_Player, 205), 55};
     // Away: eleven players booked, the eleventh also sent off; only ten booking slots exist.
+    cKT_HAM_Lineup& away = *match.Get_Lineup(1);
     for (int i = 0; i < 11; ++i) {
-        match.sides[1].lineup[i].record.caution = 1;
-        match.sides[1].lineup[i].record.caution_minute = static_cast<uint8_t>(20 + i);
+        away.starters[i].record.Set(P::BOOKINGS, 1);
+        away.starters[i].record.Set(P::FIRST_BOOKING_MINUTE, static_cast<uint32_t>(20 + i));
     }
-    cKT_HAM_Player& last = match.sides[1].lineup[10].record;
-    last.sent_off = 1;
-    last.sent_off_minute = 80;
-    match.sides[1].lineup[12].record.shootout = 1;
-    match.sides[0].counter_d_total = 6;
-    match.attendance = 0;  // an empty ground still marks the match played
-    match.extra_time = true;
-    match.shootout = true;
+    away.starters[10].record.Set(P::SENT_OFF_MINUTE, 80);
+    away.starters[10].record.Set(P::OFF_THE_PITCH, 1);
+    away.bench[1].record.Set(P::SHOOTOUT_TAKEN, 1);
+    match.Team(0).Set(S::SPARE_B, 6);
+    match.stats.attendance = 0;  // an empty ground still marks the match played
+    match.flags = cKT_HAM_Match::FLAG_FULL_TIME | cKT_HAM_Match::FLAG_EXTRA_TIME | cKT_HAM_Match::FLAG_SHOOTOUT;
+    match.Generate_Final_Lineup();
 
     cKT_Save_Result r;
     r.Result_Add_Goal(999, 0, 1, 5);  // overwritten: the build starts from zero
@@ -316,42 +323,72 @@ TEST_F(SaveResult, BuildFromMatchFillsTheResultAndKeepsEngineAndResultAgreed) {
     EXPECT_EQ(e.player, 106u);
     EXPECT_EQ(e.flag, 1u);
     EXPECT_EQ(e.minute, 77u);
+    EXPECT_EQ(r.Count_Goals(0), 2);
     EXPECT_EQ(r.Count_Goals(1), 0);
-    // The substitute took the starter's line and the starter the substitute's.
-    EXPECT_EQ(r.Get_Lineup_Player(0, 0), cID(KTCORE_TYPEID_Player, 111));
-    EXPECT_EQ(r.Get_Lineup_Player(0, 11), cID(KTCORE_TYPEID_Player, 100));
-    EXPECT_EQ(r.Get_Entry(0, 11).minutes, 60u);
+    // The substitution put the substitute in the starter's slot; the result lists the two back in their
+    // team-sheet lines, each keeping the record of his own minutes.
+    EXPECT_EQ(r.Get_Lineup_Player(0, 0), cID(KTCORE_TYPEID_Player, 100));
+    EXPECT_EQ(r.Get_Entry(0, 0).minutes, 60u);
+    EXPECT_EQ(r.Get_Lineup_Player(0, 11), cID(KTCORE_TYPEID_Player, 111));
+    EXPECT_EQ(r.Get_Entry(0, 11).minutes, 30u);
     EXPECT_EQ(r.Get_Entry(0, 11).position, 1);
     uint32_t off = 0, on = 0, minute = 0;
     r.Get_Sub(0, 0, &off, &on, &minute);
     EXPECT_EQ(off, 100u);
     EXPECT_EQ(on, 111u);
     EXPECT_EQ(minute, 60u);
+    r.Get_Sub(0, 1, &off, &on, &minute);
+    EXPECT_EQ(off, 0u);
     const cKT_Result_Entry p = r.Get_Entry(0, 5);
-    EXPECT_EQ(p.counter_a, 200u);
+    EXPECT_EQ(p.counter_a, 100u);
     EXPECT_EQ(p.completion, 75u);
     EXPECT_EQ(p.counter_j, 7u);
     EXPECT_EQ(p.shootout, 2u);
     EXPECT_EQ(p.descriptor, 40u);
     EXPECT_EQ(r.Get_Entry(1, 12).shootout, 1u);
     EXPECT_EQ(r.Get_Entry(1, 14).player, 0u);  // fourteen listed
-    cKT_HAM_Injury injury;
+    cKT_Result_Injury injury;
     r.Get_Injury(0, 1, &injury);
     EXPECT_EQ(injury.player, 103u);
+    EXPECT_EQ(injury.kind, 2u);
     EXPECT_EQ(injury.minute, 55u);
     // Ten bookings fit; the eleventh player's cards are cleared in the engine record too.
     for (int n = 0; n < 10; ++n) {
         ASSERT_TRUE(r.Get_Booking(1, n, &e));
         EXPECT_EQ(e.player, 200u + n);
     }
-    EXPECT_EQ(last.caution, 0);
-    EXPECT_EQ(last.sent_off, 0);
-    EXPECT_EQ(last.sent_off_minute, 0);
-    EXPECT_EQ(match.sides[1].lineup[9].record.caution, 1);
+    const P& last = match.Players(1)[10];
+    EXPECT_EQ(last.Get(P::BOOKINGS), 0u);
+    EXPECT_FALSE(last.Is_Sent_Off());
+    EXPECT_EQ(last.Get(P::SENT_OFF_MINUTE), 0u);
+    EXPECT_EQ(match.Players(1)[9].Get(P::BOOKINGS), 1u);
     EXPECT_EQ(r.Get_Attendance(), 1u);
     EXPECT_EQ(r.Get_Counter_D_Total(0), 6u);
     EXPECT_TRUE(r.Get_Extra_Time());
     EXPECT_TRUE(r.Get_Shootout());
+}
+
+TEST_F(SaveResult, DescriptorsOfTheNamedPlayersShareTheOneTable) {
+    using P = cKT_HAM_PlayerRec;
+    people_test::ClockCore world;  // the game's table lives with its players
+    cKT_HAM_Match match;
+    match.Set_Lineup(0, Side(100, 12));
+    match.Set_Lineup(1, Side(200, 11));
+    for (cKT_HAM_Lineup* side : {match.Get_Lineup(0), match.Get_Lineup(1)}) {
+        P& record = side->starters[4].record;
+        record.Set(P::FOULS, 3);
+        record.Set(P::SHOTS, 4);
+        record.Set(P::SHOTS_ON_TARGET, 2);
+        record.Set(P::SAVES, 1);
+    }
+    match.Generate_Final_Lineup();
+    cKT_Save_Result::Assign_Stat_Descriptors(&match);
+    const uint16_t pattern = match.Players(0)[4].summary;
+    EXPECT_GE(pattern, cKT_Save_Result::DESCRIPTOR_FIRST);
+    EXPECT_EQ(match.Players(1)[4].summary, pattern);
+    EXPECT_EQ(Find_Or_Add_Pattern(3, 4, 2, 1, 0), pattern);
+    EXPECT_NE(match.Players(0)[3].summary, pattern);
+    EXPECT_EQ(match.Players(0)[3].summary, match.Players(1)[10].summary);  // both all zero
 }
 
 TEST_F(SaveResult, DescriptorsAreSharedAndTheTableNeverGrowsPastItsSize) {

@@ -9,6 +9,7 @@
 #include "cKT_ScoreSystem.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
+#include "kt_ham.h"
 
 namespace {
 constexpr cKT_Core_Day_Stage DAY_STAGES[] = {
@@ -60,6 +61,18 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.tactics_initialise = [](cKT_Core* core) { return core->tactics.PnP_Initialise(); };
     steps.countries_initialise = [](cKT_Core* core) { return core->countries.PnP_Initialise(); };
     steps.cities_initialise = [](cKT_Core* core) { return core->cities.Initialise(); };
+    // The core's quick-result engine plays the fixtures unless another engine is installed already.
+    steps.ham_create = [](cKT_Core* core) {
+        core->ham = new cKT_HAM(core);
+        if (!KT_HAM_Engine_Installed()) KT_Set_HAM_Engine(core->ham);
+        return BPC_Error().GetCurrent();
+    };
+    steps.ham_destroy = [](cKT_Core* core) {
+        if (&KT_HAM_Engine() == core->ham) KT_Set_HAM_Engine(nullptr);
+        delete core->ham;
+        core->ham = nullptr;
+        return BPC_Error().GetCurrent();
+    };
     steps.stadiums_initialise = [](cKT_Core* core) { return core->stadiums.PnP_Initialise(); };
     steps.facilities_initialise = [](cKT_Core* core) { return core->facilities.PNP_Initialise(); };
     steps.managers_initialise = [](cKT_Core* core) { return core->managers.PnP_Initialise(); };

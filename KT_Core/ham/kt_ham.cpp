@@ -1,0 +1,143 @@
+/** @file kt_ham.cpp The quick-result engine's set-up, match loop and end decision. */
+#include "kt_ham.h"
+
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "cBPC_Error.h"
+#include "cKT_Club.h"
+#include "cKT_Club_Services.h"
+#include "cKT_Fix.h"
+#include "kt_core.h"
+
+namespace {
+constexpr const char* SOURCE = "kt_ham";
+constexpr int32_t LINE_NO_CLUB = 177;
+constexpr int32_t LINE_HOME_SHORT = 205;
+constexpr int32_t LINE_AWAY_SHORT = 211;
+constexpr int32_t STARTERS_NEEDED = 11;
+
+bool Is_Club_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
+}  // namespace
+
+cKT_HAM::cKT_HAM(cKT_Core* owner) : core(owner) {}
+
+cKT_HAM::~cKT_HAM() = default;
+
+int32_t cKT_HAM::Setup(cKT_Fix* fix) {
+    prepared = false;
+    fixture = fix;
+    if (fix == nullptr || !Is_Club_ID(fix->Get_Home_Club_ID()) || !Is_Club_ID(fix->Get_Away_Club_ID()))
+        BPC_ErrorPrintf("Bad inputs to the ham engine - team a or b has a ID of 0");
+    cKT_Club* home = fix != nullptr ? fix->Get_Home_Club() : nullptr;
+    cKT_Club* away = fix != nullptr ? fix->Get_Away_Club() : nullptr;
+    if (home == nullptr || away == nullptr) {
+        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_NO_CLUB);
+        return 0;
+    }
+    for (cKT_Club* club : {home, away})
+        if ((club->flags & cKT_Club::FLAG_USER_CLUB) == 0) {
+            club->Clear_All_Special_Roles();
+            club->Choose_All_Special_Role_Players();
+        }
+    cID fixture_id;
+    fix->Get_ID(&fixture_id);
+    Build_Result_Record(fix, fixture_id, result);
+    if (BPC_ISFATAL()) return 0;
+    working.Clear();
+    result.Copy_To(working);
+    if (home->selection.Count_Starters() < STARTERS_NEEDED)
+        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_HOME_SHORT);
+    else if (away->selection.Count_Starters() < STARTERS_NEEDED)
+        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_AWAY_SHORT);
+    // The error system stays locked after its first fatal error, so the flag, not the error, guards the play.
+    prepared = !BPC_ISFATAL();
+    return prepared ? 1 : 0;
+}
+
+int32_t cKT_HAM::Play_Match() {
+    if (!prepared || fixture == nullptr) return 0;
+    prepared = false;
+    ++plays;
+    stretch = 0;
+    int32_t start = 0;
+    bool done = false;
+    while (!done) {
+        Pass();
+        const cKT_HAM_Event* cut = working.Find_Stretch_End(start);
+        int32_t end = Get_Match_Length();
+        if (cut != nullptr) end = cut->minute;
+        else done = true;
+        Commit_Stretch(result, working, start, end);
+        working.Clear();
+        if (end >= 90) {
+            result.flags |= cKT_HAM_Match::FLAG_FULL_TIME;
+            working.flags |= cKT_HAM_Match::FLAG_FULL_TIME;
+        }
+        if (end >= Get_Match_Length() || (result.flags & cKT_HAM_Match::FLAG_EXTRA_TIME) == 0) {
+            switch (Check_End()) {
+                case END_NO_ENGINE:
+                    BPC_ErrorPrintf("Can't process the endtime of the match [%d]", plays);
+                    break;
+                case END_EXTRA_TIME:
+                    result.flags |= cKT_HAM_Match::FLAG_EXTRA_TIME;
+                    working.flags |= cKT_HAM_Match::FLAG_EXTRA_TIME;
+                    done = false;
+                    break;
+                case END_SHOOTOUT:
+                    result.flags |= cKT_HAM_Match::FLAG_SHOOTOUT;
+                    Shootout();
+                    break;
+                default:
+                    break;
+            }
+        }
+        start = end;
+        ++stretch;
+    }
+
+    Clean_Sheets();
+    Goal_Bonuses();
+    Book_Discipline();
+    Match_Fatigue();
+    cKT_HAM_Match::Assign(working, result);
+    result.stats.attendance = static_cast<int32_t>(fixture->Calc_Attendance());
+    result.Generate_Final_Lineup();
+    Player_Statistics();
+    result.Recount_Team_Totals();
+    cKT_Save_Result::Assign_Stat_Descriptors(&result);
+    fixture->result.Build_From_Match(&result);
+    cKT_Club* const clubs[2] = {fixture->Get_Home_Club(), fixture->Get_Away_Club()};
+    for (int32_t side = 0; side < 2; ++side)
+        if (clubs[side] != nullptr && result.Get_Final_Lineup(side) != nullptr)
+            KT_Club_Services().Record_Appearances(*clubs[side], result.Get_Final_Count(side), result.Get_Final_Lineup(side));
+    result.Clear();
+    working.Clear();
+    result.Free_Final_Lineups();
+    working.Free_Final_Lineups();
+    fixture = nullptr;
+    return 1;
+}
+
+int32_t cKT_HAM::Check_End() {
+    if (core == nullptr || core->ham == nullptr || fixture == nullptr) return END_NO_ENGINE;
+    if ((result.flags & cKT_HAM_Match::FLAG_FULL_TIME) == 0) return END_NOT_FULL_TIME;
+    const int32_t home = static_cast<int32_t>(result.Team(0).Get(cKT_HAM_SideRec::GOALS));
+    const int32_t away = static_cast<int32_t>(result.Team(1).Get(cKT_HAM_SideRec::GOALS));
+    if ((result.flags & cKT_HAM_Match::FLAG_EXTRA_TIME) != 0) {
+        if (fixture->Need_Penalties(home, away)) return END_SHOOTOUT;
+    } else {
+        if (fixture->Need_Extra_Time(home, away)) return END_EXTRA_TIME;
+        if (fixture->Need_Penalties(home, away)) return END_SHOOTOUT;
+    }
+    return fixture->Need_Replay(home, away) ? END_LEVEL_RULE : END_FINISHED;
+}
+
+// The simulation pass, the shoot-out and the after-match updates come with the pass itself; until then a
+// match is played without events.
+void cKT_HAM::Pass() {}
+void cKT_HAM::Shootout() {}
+void cKT_HAM::Clean_Sheets() {}
+void cKT_HAM::Goal_Bonuses() {}
+void cKT_HAM::Book_Discipline() {}
+void cKT_HAM::Match_Fatigue() {}
+void cKT_HAM::Player_Statistics() {}

@@ -1,0 +1,80 @@
+/** @file kt_ham.h The quick-result engine: sets a fixture up, plays it in stretches of simulation passes, writes it back. */
+#pragma once
+
+#include <cstdint>
+
+#include "cKT_HAM_Engine.h"
+#include "cKT_HAM_Match.h"
+
+class cKT_Club;
+class cKT_Core;
+class cKT_Fix;
+
+// One engine serves every quick fixture in turn: Setup, then Play_Match; never re-entered.
+class cKT_HAM : public cKT_HAM_Engine {
+public:
+    // Check_End's decisions.
+    static constexpr int32_t END_NO_ENGINE = 0;
+    static constexpr int32_t END_FINISHED = 7;
+    static constexpr int32_t END_EXTRA_TIME = 8;
+    static constexpr int32_t END_SHOOTOUT = 9;
+    static constexpr int32_t END_LEVEL_RULE = 10;
+    static constexpr int32_t END_NOT_FULL_TIME = 11;
+
+    explicit cKT_HAM(cKT_Core* core);
+    ~cKT_HAM() override;
+
+    // Builds the result record and a working copy. A fixture whose clubs do not resolve, whose line-up cannot
+    // be picked or whose side has fewer than 11 starters raises the fatal BPC_ERR_GENERIC (the fixture is then
+    // skipped). 1 when prepared, 0 otherwise.
+    int32_t Setup(cKT_Fix* fixture) override;
+    // Plays the prepared fixture to its end and writes its saved result; 1 when played, 0 (nothing done)
+    // without a successful Setup.
+    int32_t Play_Match() override;
+
+    // The result record's line-ups, clubs, managers, venue and competition rules; returns the current error.
+    int32_t Build_Result_Record(cKT_Fix* fixture, cID fixture_id, cKT_HAM_Match& record);
+    // Commits the working record's minutes start..end into the result record; always 0.
+    int32_t Commit_Stretch(cKT_HAM_Match& result_record, cKT_HAM_Match& working_record, int32_t start, int32_t end);
+    int32_t Check_End();
+
+    int32_t Get_Match_Length() const { return result.Get_Match_Length(); }
+    cKT_HAM_Match& Result() { return result; }
+    cKT_HAM_Match& Working() { return working; }
+    cKT_Fix* Get_Fixture() const { return fixture; }
+    int32_t Get_Plays() const { return plays; }
+    int32_t Get_Stretch() const { return stretch; }
+
+    // The game option that completes invalid user selections; on from start-up.
+    bool complete_user_selections = true;
+
+protected:
+    // One simulation pass over the working record.
+    virtual void Pass();
+    virtual void Shootout();
+    // After-match updates: before the final line-ups are built, and after.
+    virtual void Clean_Sheets();
+    virtual void Goal_Bonuses();
+    virtual void Book_Discipline();
+    virtual void Match_Fatigue();
+    virtual void Player_Statistics();
+
+private:
+    bool Get_Club_Info(cKT_Fix* fixture, cKT_HAM_Match& record);
+    int32_t Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fixture);
+    void Fill_Lineup(int32_t side, cKT_Club& club, cKT_HAM_Match& record);
+    void Commit_Team_Stats(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, float fraction);
+    void Commit_Lineup_Stats(cKT_HAM_Lineup& into, const cKT_HAM_Lineup& from, float fraction);
+    void Commit_Sending_Off(cKT_HAM_Match& result_record, cKT_HAM_Match& working_record, const cKT_HAM_Event& cut);
+    void Commit_Injury(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, const cKT_HAM_Event& foul);
+    void Commit_Events(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, int32_t start, int32_t end);
+    void Count_Card();
+
+    cKT_Fix* fixture = nullptr;
+    cKT_Core* core = nullptr;
+    cKT_HAM_Match result;
+    cKT_HAM_Match working;
+    int32_t stretch = 0;
+    int32_t plays = 0;
+    bool prepared = false;  // Play_Match plays only after a Setup that succeeded
+};
