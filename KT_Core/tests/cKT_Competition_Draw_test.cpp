@@ -18,6 +18,7 @@
 namespace {
 
 using club_test::League_ID;
+using draw_test::cPrizeRecorder;
 using comp_test::Competition_Node;
 using comp_test::Cup;
 using comp_test::League;
@@ -32,16 +33,6 @@ constexpr uint32_t LEAGUE_CLASS = 1;
 constexpr uint32_t CUP_CLASS = 7;
 constexpr uint32_t POOL_CLASS = 17;
 constexpr uint32_t TEST_QUESTION = 9;
-
-// The game's competition answers, with the user's prize money recorded instead of posted.
-class cPrizeRecorder : public cKT_Game_Comp_Services {
-public:
-    void Post_Prize_Money(cID club, int32_t amount, cID payer) override {
-        paid.push_back(std::to_string(club.GetItemIndex()) + ":" + std::to_string(amount) + ":" +
-                       std::to_string(payer.GetTypeIndex()) + "/" + std::to_string(payer.GetItemIndex()));
-    }
-    std::vector<std::string> paid;
-};
 
 // Question TEST_QUESTION refuses club 12 and takes every other club that exists.
 int32_t Register_Test_Question(cKT_Comp_System& system) {
