@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cKT_Comp_League.h"
 #include "cKT_Comp_System.h"
 #include "cKT_Competition.h"
 #include "cKT_Fix_System.h"
@@ -61,6 +62,11 @@ int32_t cKT_Game_Comp_Services::Count_Calendar_Entries(BPC_PackedTime date, cons
                                                        uint32_t mask) {
     if (KT_Comp_Sys == nullptr) return 0;
     return KT_Comp_Sys->Get_Calendar().Count_Entries(&date, competition, mask);
+}
+
+int32_t cKT_Game_Comp_Services::Split_League(cKT_Competition& competition) {
+    auto* league = dynamic_cast<cKT_Comp_League*>(&competition);
+    return league != nullptr ? league->Split_Fixtures() : 0;
 }
 
 int32_t cKT_Game_Comp_Services::List_Replay_Days(cID definition, std::vector<cKT_Calendar_Entry*>* out) {

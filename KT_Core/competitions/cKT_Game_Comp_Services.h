@@ -19,6 +19,8 @@ public:
     void Count_Running_Competition(cID definition) override;
     void Remove_Fixtures(cID competition) override;
     int32_t Count_Calendar_Entries(BPC_PackedTime date, const cKT_Competition& competition, uint32_t mask) override;
+    // The league's split fixtures; 0 for a competition that is no league.
+    int32_t Split_League(cKT_Competition& competition) override;
     int32_t List_Replay_Days(cID definition, std::vector<cKT_Calendar_Entry*>* out) override;
 
     // The definition at the id's index; null for an id without index or an empty slot.

@@ -1,18 +1,30 @@
 /** @file KT_DrawWorld.h The game's competition and definition systems on a running core with clubs, a user and a recording inbox, for draws and questions. */
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "KT_ClubWorld.h"
 #include "KT_InformerFake.h"
 #include "cKT_Comp_System.h"
 #include "cKT_Competition.h"
+#include "cKT_Game_Comp_Services.h"
 #include "cPnP_Comp_Sys.h"
 #include "kt_core.h"
 
 namespace draw_test {
 
 using people_test::Club_ID;
+
+// The game's competition answers, with the user's prize money recorded instead of posted.
+class cPrizeRecorder : public cKT_Game_Comp_Services {
+public:
+    void Post_Prize_Money(cID club, int32_t amount, cID payer) override {
+        paid.push_back(std::to_string(club.GetItemIndex()) + ":" + std::to_string(amount) + ":" +
+                       std::to_string(payer.GetTypeIndex()) + "/" + std::to_string(payer.GetItemIndex()));
+    }
+    std::vector<std::string> paid;
+};
 
 // Nothing installed on the competition seams: the core's competition system and plugged-in definitions answer.
 // The question registrar is restored after each test.

@@ -18,6 +18,7 @@
 namespace {
 
 using club_test::League_ID;
+using draw_test::cPrizeRecorder;
 using comp_test::Competition_Node;
 using comp_test::Cup;
 using comp_test::League;
@@ -32,16 +33,6 @@ constexpr uint32_t LEAGUE_CLASS = 1;
 constexpr uint32_t CUP_CLASS = 7;
 constexpr uint32_t POOL_CLASS = 17;
 constexpr uint32_t TEST_QUESTION = 9;
-
-// The game's competition answers, with the user's prize money recorded instead of posted.
-class cPrizeRecorder : public cKT_Game_Comp_Services {
-public:
-    void Post_Prize_Money(cID club, int32_t amount, cID payer) override {
-        paid.push_back(std::to_string(club.GetItemIndex()) + ":" + std::to_string(amount) + ":" +
-                       std::to_string(payer.GetTypeIndex()) + "/" + std::to_string(payer.GetItemIndex()));
-    }
-    std::vector<std::string> paid;
-};
 
 // Question TEST_QUESTION refuses club 12 and takes every other club that exists.
 int32_t Register_Test_Question(cKT_Comp_System& system) {
@@ -85,7 +76,9 @@ public:
     // Leagues 1 (definition 3) and 2 (definition 4) of four clubs feed cup 5 (definition 6, six places, one
     // leg): league 2's places 1-3 and league 1's places 1-2 through question node 4 first, then in the second
     // pass league 2's places 1-4 and league 1's places 3-4.
-    void Load_Cup_Structure(uint32_t cup_format = 5, uint32_t cup_class = CUP_CLASS) {
+    // The destination's class is a league's: without match days it lays nothing and keeps the drawn order,
+    // which a cup would shuffle for its pairs.
+    void Load_Cup_Structure(uint32_t cup_format = 5, uint32_t cup_class = LEAGUE_CLASS) {
         Rules_Def cup = Rules(cup_format, 6, cup_format == 17 ? 0 : 6);
         cup.legs = 1;
         Load({Competition_Node(1, LEAGUE_CLASS, Rules(1, 4, 3), {}, {{1, 2, 3, 0, 4, 4}, {3, 4, 1, 2, 1, 5}}, {}),
@@ -215,10 +208,10 @@ TEST_F(Draw, EntryMoneyAndClubRecordsFollowTheDefinitionDrawnInto) {
     struct Case {
         uint32_t definition, format, legs;
         int32_t money;               // the computer club's gain; the user's club gets it as prize money
-        std::vector<int32_t> messages;  // the user hears of an ended stage he was drawn into
+        std::vector<int32_t> messages;  // the user hears of an ended stage he was drawn into, and of a tournament's league
     };
     const Case cases[] = {
-        {31, 1, 2, 4000000, {469, 635}}, {31, 5, 2, 3000000, {469, 635}}, {32, 1, 2, 600000, {475, 638}},
+        {31, 1, 2, 4000000, {469, 635, 1030}}, {31, 5, 2, 3000000, {469, 635}}, {32, 1, 2, 600000, {475, 638, 1030}},
         {32, 5, 1, 250000, {475, 638}},  {6, 5, 1, 100000, {}},           {6, 5, 0, 0, {}},
         {7, 1, 2, 0, {}},
     };
