@@ -14,6 +14,7 @@
 #include "cKT_User_Contract.h"
 #include "cKT_MoverSys.h"
 #include "cKT_NG_Staff.h"
+#include "cKT_TransferList.h"
 #include "kt_core.h"
 
 namespace {
@@ -51,8 +52,12 @@ int32_t cKT_Club_Services::Offer_For_Player(cKT_Club& /*club*/, cID /*player*/, 
 bool cKT_Club_Services::Is_Loan_Listed(cID /*player*/) { return false; }
 bool cKT_Club_Services::Has_Transfer_Offer(cID /*player*/) { return false; }
 const cKT_Transfer_Log_Entry* cKT_Club_Services::Get_Transfer_Log(int32_t* count) {
-    if (count != nullptr) *count = 0;
-    return nullptr;
+    static cKT_Transfer_Log_Entry log[TRANSFER_LOG_SIZE];
+    const cKT_Completed_Transfer* records = KT_TransferList().Get_Completed();
+    for (int32_t i = 0; i < TRANSFER_LOG_SIZE && i < cKT_TransferList::COMPLETED; ++i)
+        log[i] = {records[i].player, records[i].buying_club, records[i].selling_club, records[i].time, records[i].fee};
+    if (count != nullptr) *count = std::min<int32_t>(TRANSFER_LOG_SIZE, cKT_TransferList::COMPLETED);
+    return log;
 }
 
 void cKT_Club_Services::Add_Contract(const cKT_Staff_Contract& contract) {

@@ -5,6 +5,7 @@
 #include "BPC_Time.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Player.h"
+#include "cKT_TransOffer.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ int32_t cKT_Player::Contract_Seasons_For_Age(uint32_t age) {
     for (int32_t seasons = 5; seasons >= 2; --seasons)
         if (row[seasons - 1] == 10) return seasons;
     return 1;
+}
+
+int32_t KT_Contract_Score_For_Age(uint32_t age, int32_t seasons) {
+    if (age < 16 || seasons < 1 || seasons > 5) return 0;
+    return CONTRACT_SCORES[std::min<uint32_t>(age, 36) - 16][seasons - 1];
 }
 
 int32_t cKT_Player::Get_Contract_Months_Left() const {

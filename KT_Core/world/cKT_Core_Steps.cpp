@@ -4,6 +4,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Contracts.h"
 #include "cKT_TV_Deal_Contract.h"
+#include "cKT_TransferList.h"
 #include "cKT_Event_Functions.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
@@ -48,6 +49,7 @@ cKT_Core_Steps KT_Core_Default_Steps() {
         KT_Contracts().Clear();
         return BPC_Error().GetCurrent();
     };
+    steps.transfers_reset = [](cKT_Core*) { return KT_TransferList().Reset(); };
     steps.contracts_trigger = [](cKT_Core*) { return KT_Contracts().Trigger_Contracts(0); };
     steps.tv_deal_setup = [](cKT_Core*) { return cKT_TV_Deal_Contract::Setup_TV_Deal(); };
     steps.tv_deal_find = [](cKT_Core* core) {

@@ -2,6 +2,7 @@
 #include "cKT_Game_Club_Queries.h"
 
 #include "BPC_TypeIDs.h"
+#include "cKT_TransferList.h"
 #include "kt_core.h"
 
 namespace {
@@ -111,4 +112,27 @@ void cKT_Game_Club_Queries::Mark_Selection_Changed(cID id) {
 void cKT_Game_Club_Queries::Remove_From_User_Tactics(cID player) {
     if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
         KT_Game_Core->users.current_user->Remove_Player_From_Tactics(player);
+}
+
+void cKT_Game_Club_Queries::Get_Player_Offers(cID player, std::vector<cKT_Player_Offer_Facts>& out) {
+    out.clear();
+    cKT_TransferList& list = KT_TransferList();
+    for (const cKT_TransOffer* offer = list.Find_Player_Offer(nullptr, player); offer != nullptr;
+         offer = list.Find_Player_Offer(offer, player)) {
+        cKT_Player_Offer_Facts facts;
+        facts.from_club = offer->bidding_club;
+        facts.state = offer->state;
+        out.push_back(facts);
+    }
+}
+
+void cKT_Game_Club_Queries::Close_Player_Offers(cID player) {
+    cKT_TransferList& list = KT_TransferList();
+    for (cKT_TransOffer* offer = list.Find_Player_Offer(nullptr, player); offer != nullptr;
+         offer = list.Find_Player_Offer(offer, player))
+        list.Close_Offer(offer);
+}
+
+void cKT_Game_Club_Queries::Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee) {
+    KT_TransferList().Record_Completed_Transfer(player, to, from, static_cast<uint32_t>(fee));
 }

@@ -26,4 +26,8 @@ public:
     void Mark_Selection_Changed(cID club) override;
     // The current user's own tactics.
     void Remove_From_User_Tactics(cID player) override;
+    // The game's transfer list.
+    void Get_Player_Offers(cID player, std::vector<cKT_Player_Offer_Facts>& out) override;
+    void Close_Player_Offers(cID player) override;
+    void Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee) override;
 };

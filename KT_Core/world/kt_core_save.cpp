@@ -15,6 +15,7 @@
 #include "cKT_MissionSystem.h"
 #include "cKT_MoverSys.h"
 #include "cKT_ScoreSystem.h"
+#include "cKT_TransferList.h"
 #include "cKT_UnityFactory.h"
 #include "cLuaProcessFactory.h"
 #include "cSS_System.h"
@@ -106,6 +107,10 @@ int32_t Save_Contracts() { return KT_Contracts().Save(); }
 int32_t Load_Contracts() { return KT_Contracts().Load(); }
 int32_t Save_Movers() { return KT_MoverSys().Save(); }
 int32_t Load_Movers() { return KT_MoverSys().Load(); }
+int32_t Save_Offers() { return KT_TransferList().Save_Offers(); }
+int32_t Load_Offers() { return KT_TransferList().Load_Offers(); }
+int32_t Save_Completed() { return KT_TransferList().Save_Completed(); }
+int32_t Load_Completed() { return KT_TransferList().Load_Completed(); }
 int32_t Save_Scores() { return KT_ScoreSystem().Serialise_Out(); }
 int32_t Load_Scores() { return KT_ScoreSystem().Serialise_In(); }
 
@@ -128,12 +133,12 @@ const cKT_Save_Section SECTIONS[] = {
     {"BOT_AM, PL_AM, PLAYER", On_Core<Load_Players>, On_Core<Save_Players>},
     {"USER", On_Core<Load_Users>, On_Core<Save_Users>},
     {"CONUSER, CONSTAFF, CONSPONS, CONTV, CONTRANS", Load_Contracts, Save_Contracts},
-    {"TRANSFERS", Placeholder, Placeholder},
+    {"TRANSFERS", Load_Offers, Save_Offers},
     {"SCOUT", On_Core<Load_Scouts>, On_Core<Save_Scouts>},
     {"COACH", Placeholder, Placeholder},
     {"PHYSIO", On_Core<Load_Physios>, On_Core<Save_Physios>},
     {"BUSMAN", On_Core<Load_Busmen>, On_Core<Save_Busmen>},
-    {"COMP_TRANS", Placeholder, Placeholder},
+    {"COMP_TRANS", Load_Completed, Save_Completed},
     {"LOANS", Placeholder, Placeholder},
     {"LOG_USER", cKT_Interface_User::Load, cKT_Interface_User::Save},
     {"GLOBALS", cKT_Core::Serialise_In_Globals, cKT_Core::Serialise_Out_Globals},
