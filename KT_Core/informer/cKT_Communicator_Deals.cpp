@@ -1,0 +1,16 @@
+/** @file cKT_Communicator_Deals.cpp The conversation's marks on offers and loans, and the installed instance. */
+#include "cKT_Communicator_Deals.h"
+
+namespace {
+cKT_Communicator_Deals* g_installed = nullptr;
+}  // namespace
+
+bool cKT_Communicator_Deals::Mark_Offer_Talked_About(cID /*offer*/) { return false; }
+bool cKT_Communicator_Deals::Mark_Loan_Talked_About(cID /*loan*/) { return false; }
+
+cKT_Communicator_Deals& KT_Communicator_Deals() {
+    static cKT_Communicator_Deals none;
+    return g_installed != nullptr ? *g_installed : none;
+}
+
+void KT_Set_Communicator_Deals(cKT_Communicator_Deals* deals) { g_installed = deals; }
