@@ -8,6 +8,7 @@
 #include "cBPC_Writer.h"
 #include "cKT_Person.h"
 #include "cKT_Player.h"
+#include "cKT_TransferList.h"
 
 namespace {
 constexpr int32_t FEE_TABLE = 1;
@@ -68,7 +69,7 @@ void cKT_TransOffer::Set_Player(cID player_id) {
 
 cKT_Player* cKT_TransOffer::Find_Player() const {
     if (player.GetTypeIndex() != KTCORE_TYPEID_Player || player.GetItemIndex() == 0) return nullptr;
-    return cKT_Player::Resolve(player);
+    return KT_Find_Player(player);
 }
 
 void cKT_TransOffer::Copy_Base(const cKT_TransOffer& source, cKT_TransOffer& target) {

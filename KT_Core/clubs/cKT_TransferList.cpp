@@ -32,6 +32,12 @@ cKT_Club* KT_Find_Club(cID club) {
     return found != nullptr && found->id == club ? found : nullptr;
 }
 
+cKT_Player* KT_Find_Player(cID player) {
+    if (KT_Game_Core == nullptr || player.GetTypeIndex() != KTCORE_TYPEID_Player || player.GetItemIndex() == 0)
+        return nullptr;
+    return KT_Game_Core->players.Item_At(player.GetItemIndex());
+}
+
 cKT_TransferList::cKT_TransferList() { Reset(); }
 
 cKT_TransferList::~cKT_TransferList() { Clear_Slots(); }
@@ -85,7 +91,7 @@ cKT_TransOffer* cKT_TransferList::Find_Takeover_Slot(cID user_club) {
         if (state == cKT_TransOffer::STATE_AWAITING_USER || state == cKT_TransOffer::STATE_AGREED_WAITING ||
             state == cKT_TransOffer::STATE_USER_COMPLETION || offer->bidding_club == user_club)
             continue;
-        const cKT_Player* player = cKT_Player::Resolve(offer->player);
+        const cKT_Player* player = KT_Find_Player(offer->player);
         if (player != nullptr && Is_User_Club(player->Get_Club_ID(nullptr))) continue;
         if (best == nullptr || state < best->state) best = offer;
     }
@@ -102,7 +108,7 @@ int32_t cKT_TransferList::AddTransOffer(cKT_TransOffer* offer) {
     }
     if (offer == nullptr || offer->player.GetItemIndex() == 0 || offer->player.GetTypeIndex() != KTCORE_TYPEID_Player)
         return 0;
-    if (const cKT_Player* player = cKT_Player::Resolve(offer->player)) {
+    if (const cKT_Player* player = KT_Find_Player(offer->player)) {
         if (player->Get_Value_Cache() != -1) offer->offer_flags |= cKT_TransOffer::OFFER_VALUE_KNOWN;
     }
     if (free_slot == nullptr) {
@@ -215,7 +221,7 @@ void cKT_TransferList::Remind_User(cID player) {
 
 void cKT_TransferList::Record_Completed_Transfer(cID player_id, cID buying_club, cID selling_club, uint32_t fee) {
     const KT_GameTime now = KT_Now();
-    const cKT_Player* player = cKT_Player::Resolve(player_id);
+    const cKT_Player* player = KT_Find_Player(player_id);
     const uint16_t status = player != nullptr ? player->Get_Transfer_Status() : uint16_t{1};
     cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
     const cID user_club = KT_Current_User_Club();

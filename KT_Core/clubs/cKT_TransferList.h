@@ -7,6 +7,7 @@
 #include "cKT_TransOffer.h"
 
 class cKT_Club;
+class cKT_Player;
 
 // A completed transfer; cleared, a record keeps status 1.
 struct cKT_Completed_Transfer {
@@ -101,3 +102,5 @@ private:
 cKT_TransferList& KT_TransferList();
 // The club of a set club id, null when it does not resolve.
 cKT_Club* KT_Find_Club(cID club);
+// The player of a set player id in the core's players, null when he does not exist.
+cKT_Player* KT_Find_Player(cID player);

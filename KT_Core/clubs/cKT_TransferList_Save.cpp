@@ -25,7 +25,7 @@ int32_t Corrupt(const char* tag, const char* what, int32_t line) {
 
 // Why a loaded offer cannot stand, or null.
 const char* Refusal(const cKT_TransOffer& offer) {
-    if (offer.player.GetTypeIndex() != KTCORE_TYPEID_Player || cKT_Player::Resolve(offer.player) == nullptr)
+    if (offer.player.GetTypeIndex() != KTCORE_TYPEID_Player || KT_Find_Player(offer.player) == nullptr)
         return "an offer for an unknown player";
     if (KT_Find_Club(offer.bidding_club) == nullptr) return "an offer by an unknown club";
     // A clubless player's offer has no seller.

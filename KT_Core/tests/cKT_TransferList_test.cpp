@@ -399,7 +399,7 @@ TEST_F(TransferList, SeededMutationsOfBothBlocksAreRefusedOrReadWhole) {
         for (cKT_TransOffer* offer = List().First_Used(); offer != nullptr; offer = List().Next_Used(offer)) {
             ASSERT_GE(offer->state, 1) << round;
             ASSERT_LE(offer->state, 14) << round;
-            ASSERT_NE(cKT_Player::Resolve(offer->player), nullptr) << round;
+            ASSERT_NE(KT_Find_Player(offer->player), nullptr) << round;
             ASSERT_NE(KT_Find_Club(offer->bidding_club), nullptr) << round;
         }
         BPC_Error().ResetForTests();
