@@ -178,8 +178,8 @@ TEST_F(Booking, ABookedResultCountsGoalsAppearancesAndCleanSheetsIntoThePlayersC
     cKT_Fix* drawn = Add(LEAGUE, 1, 2, 0, 14);
     ASSERT_NE(won, nullptr);
     ASSERT_NE(drawn, nullptr);
-    cKT_HAM_Match two_nil = Match(2, 0);
-    for (int32_t g = 0; g < 2; ++g) two_nil.sides[0].goals[g].scorer = 10;
+    fix_test::cFakeResult two_nil = Match(2, 0);
+    for (int32_t g = 0; g < 2; ++g) two_nil.goals[0][g].scorer = 10;
     ham.results[won->Get_Index()] = two_nil;
     ham.results[drawn->Get_Index()] = Match(0, 0);
 
