@@ -27,9 +27,9 @@ struct Script_Node {
     uint32_t display_1 = 0;
     uint32_t display_2 = 0;
     uint32_t display_flag = 0;
-    std::vector<uint16_t> links;
-    Emotion_Use conditions[3];
-    Emotion_Use effects[3];
+    std::vector<uint16_t> links = {};
+    Emotion_Use conditions[3] = {};
+    Emotion_Use effects[3] = {};
 };
 
 inline void Put16(std::string& out, size_t at, uint32_t v) {

@@ -74,8 +74,9 @@ TEST_F(LeagueStage, TheDrawLaysTheRoundRobinOnTheMatchDaysAndBadCountsLayNothing
         std::set<std::pair<uint16_t, uint16_t>> met;
         for (size_t k = 0; k < laid.size(); ++k) {
             // An odd count's rotation comes round before the leg ends and repeats a pairing.
-            if (c.clubs % 2 == 0)
+            if (c.clubs % 2 == 0) {
                 EXPECT_TRUE(met.insert({laid[k].home, laid[k].away}).second) << "the same home side twice";
+            }
             // The second leg's fixtures come after the first's and carry its number.
             EXPECT_EQ(laid[k].leg, c.legs == 2 && k >= laid.size() / 2 ? 1u : 0u) << k;
         }

@@ -189,7 +189,8 @@ TEST_F(TacticFile, ASlotPositionBeyondTheKnownOnesRefusesTheFileBeforeAnythingIs
     records.push_back(TacticRecord(fields));
     DebugCapture debug;
     EXPECT_EQ(Load(), BPC_ERR_FILE);
-    EXPECT_TRUE(debug.Has("formation 7 has a slot position above 18"));
+    EXPECT_TRUE(debug.Has(std::string(BPC_Paths().GetRoot().c_str()) +
+                          "assets/tactics.bin: formation 7 has a slot position above 18"));
     EXPECT_EQ(system.GetCount(), 0);
 }
 

@@ -446,7 +446,7 @@ TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
     const Case cases[] = {
         {"a slot naming a taken index", 1392 + 92 * 5 + 82, 1, BPC_ERR_GENERIC, "USER TACTICS ERROR: Can't create an item"},
         {"an index beyond the slots", 1392 + 92 * 5 + 82, 28, BPC_ERR_GENERIC, "USER TACTICS ERROR: Can't create an item"},
-        {"a slot position beyond the known ones", 1392 + 92 * 5 + 6 * 3 + 2, 19, BPC_ERR_GENERIC,
+        {"a slot position beyond the known ones", 1392 + 92 * 27 + 6 * 3 + 2, 19, BPC_ERR_GENERIC,
          "USER TACTICS ERROR: Can't create an item"},
         {"the manager's check word", 5496, 0x81, BPC_ERR_SS_BAD_SECTION, nullptr},
         {"a selection starter of another kind", 1188 + 28 + 3, 0x7F, BPC_ERR_SS_CORRUPT_LOAD, nullptr},
