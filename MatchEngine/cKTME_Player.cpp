@@ -239,8 +239,12 @@ int32_t cKTME_Player::Get_Match_Rating() const {
     cKT_Rating_Input input;
     input.player = player;
     input.side = side->Is_Team_A() ? 0 : 1;
-    input.goals_a = a != nullptr ? a->Count_Goals(on, off) : 0;
-    input.goals_b = b != nullptr ? b->Count_Goals(on, off) : 0;
+    // Goals carry the match minute (one more than the whole minutes played), substitutions the whole minutes:
+    // on the goals' scale a substitution falls in minute + 1, whose goals go to the player going off.
+    const int32_t lower = on >= 0 ? on + 2 : -1;
+    const int32_t upper = off >= 0 ? off + 1 : -1;
+    input.goals_a = a != nullptr ? a->Count_Goals(lower, upper) : 0;
+    input.goals_b = b != nullptr ? b->Count_Goals(lower, upper) : 0;
     input.counter_g = static_cast<int32_t>(Get_Stat(KTME_Stat::SAVES));
     input.completion = Get_Completion_Percent();
     input.counter_j = static_cast<int32_t>(Get_Stat(KTME_Stat::PLAY_50));

@@ -98,6 +98,8 @@ bool cKTME_Team::Make_Substitution(int32_t bench, int32_t slot_of) {
     cKTME_Player& incoming = players[FIRST_BENCH + bench];
     if (incoming.side == nullptr || Listed_Off(incoming.player.GetItemIndex())) return false;
     cKTME_Player& outgoing = players[slot_of];
+    // A player sent off leaves his side a man short.
+    if (outgoing.Get_Red_Cards() != 0) return false;
     const int32_t rating = outgoing.Get_Match_Rating();
     const int32_t scored = outgoing.Get_Goals();
     const cID off_id = outgoing.player;
@@ -146,7 +148,7 @@ int32_t cKTME_Team::AI_Substitution_Check() {
     const float limit = 95.0f - 10.0f * Random_Float(&Game_Random_Seed);
     for (int32_t i = 0; i < ON_PITCH; ++i) {
         const cKT_Player* p = players[i].Get_Player();
-        if (p != nullptr && static_cast<float>(p->Get_Skill_Field_1()) <= limit)
+        if (p != nullptr && players[i].Is_Active() && static_cast<float>(p->Get_Skill_Field_1()) <= limit)
             return AI_Choose_Substitute(&players[i]) ? 1 : 0;
     }
     return 0;
@@ -154,6 +156,8 @@ int32_t cKTME_Team::AI_Substitution_Check() {
 
 bool cKTME_Team::AI_Choose_Substitute(cKTME_Player* player) {
     if (player == nullptr || control == nullptr) return false;
+    // A computer side stops at three, an injury included.
+    if (Count_Substitutions() >= AI_SUBSTITUTIONS) return false;
     int32_t best = -1;
     float best_value = -1.0f;
     for (int32_t i = FIRST_BENCH; i < FIRST_BENCH + BENCH; ++i) {

@@ -86,8 +86,9 @@ void cKTME_Team::Init_Special_Roles() {
     for (int32_t role : {KTME_ROLE_ATTACKING_FREE_KICK_1, KTME_ROLE_ATTACKING_FREE_KICK_2, KTME_ROLE_ATTACKING_FREE_KICK_3,
                          KTME_ROLE_DEFENDING_FREE_KICK, KTME_ROLE_PENALTY, KTME_ROLE_CAPTAIN})
         roles[role] = NO_SLOT;
+    // A player sent off or hurt keeps no role, however the club chose.
     for (int32_t i = 0; i < ON_PITCH; ++i) {
-        if (players[i].player.GetItemIndex() == 0) continue;
+        if (players[i].player.GetItemIndex() == 0 || !players[i].Is_Active()) continue;
         for (int32_t role : CHOSEN)
             if (players[i].player == chosen[role]) roles[role] = players[i].slot;
     }
@@ -97,7 +98,7 @@ void cKTME_Team::Init_Special_Roles() {
         for (const cID& taker : setup.penalty_takers) {
             if (taker.GetItemIndex() == 0) continue;
             for (int32_t i = 0; i < ON_PITCH && !penalty_set; ++i)
-                if (players[i].player == taker) {
+                if (players[i].player == taker && players[i].Is_Active()) {
                     roles[KTME_ROLE_PENALTY] = players[i].slot;
                     penalty_set = true;
                 }

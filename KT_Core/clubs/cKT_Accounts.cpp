@@ -51,12 +51,6 @@ BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.pa
 // Unsigned like the game's seed draws.
 uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
 
-// Bank balances wrap as the game's words do rather than overflow.
-void Add_To_Balance(cKT_Club* club, KT_Money amount) {
-    if (club != nullptr)
-        club->balance = static_cast<KT_Money>(static_cast<uint32_t>(club->balance) + static_cast<uint32_t>(amount));
-}
-
 cKT_Accounts_Services& Plain() {
     static cKT_Accounts_Services plain;
     return plain;
@@ -75,6 +69,12 @@ void cKT_Accounts_Services::Remove_Sponsor_Deal(cID club) {
 
 cKT_Accounts_Services& KT_Accounts_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
 void KT_Set_Accounts_Services(cKT_Accounts_Services* services) { g_installed = services; }
+
+// Bank balances wrap as the game's words do rather than overflow.
+void KT_Add_To_Balance(cKT_Club* club, KT_Money amount) {
+    if (club != nullptr)
+        club->balance = static_cast<KT_Money>(static_cast<uint32_t>(club->balance) + static_cast<uint32_t>(amount));
+}
 
 int32_t KT_Category_Of_Kind(int32_t kind) { return kind >= 0 && kind < cKT_Accounts::KINDS ? KIND_CATEGORY[kind] : -1; }
 
@@ -193,16 +193,16 @@ void cKT_Accounts::TransferMoney(cID club_a, cID club_b, KT_Money amount, int32_
     if (user == nullptr) {
         // Clubs without a user keep only their bank balance, and only fees reach it.
         if (kind == KIND_FEE_RECEIVED) {
-            Add_To_Balance(KT_Club_Of(club_a), amount);
+            KT_Add_To_Balance(KT_Club_Of(club_a), amount);
         } else if (kind == KIND_FEE_PAID) {
-            Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
+            KT_Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
         }
         return;
     }
     if (kind == KIND_FEE_RECEIVED && user->club != club_a) {
-        Add_To_Balance(KT_Club_Of(club_a), amount);
+        KT_Add_To_Balance(KT_Club_Of(club_a), amount);
     } else if (kind == KIND_FEE_PAID && user->club != club_b) {
-        Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
+        KT_Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
     } else if (kind >= 0 && kind < KINDS) {
         user->Post(KIND_CATEGORY[kind], amount);
         if (kind == KIND_SPONSOR_PAYMENT) user->last_sponsorship = amount;

@@ -15,6 +15,8 @@ class cPnP_Competition;
 cKT_Club* KT_Club_Of(cID id);
 // The competition definition of the club's league; null without one.
 const cPnP_Competition* KT_League_Definition_Of(const cKT_Club& club);
+// The money onto the club's bank balance, which wraps rather than overflows; nothing for a null club.
+void KT_Add_To_Balance(cKT_Club* club, KT_Money amount);
 
 // What the accounts ask of the systems around them; until an instance is installed no user's accounts are
 // found (a club's money is then only its bank balance) and the user has no medical centre; the sponsor deals

@@ -1,10 +1,13 @@
 /** @file cKT_Contracts_Save.cpp The contract list's five blocks, one per kind, in their fixed order. */
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cKT_Contracts.h"
+#include "cKT_Sponsor_Contract.h"
 #include "cSS_System.h"
 
 namespace {
@@ -21,6 +24,17 @@ constexpr Saved_Kind SAVED_KINDS[cKT_Contracts::SAVE_KINDS] = {
     {cKT_Contract::KIND_SPONSOR, "CONSPONS"}, {cKT_Contract::KIND_TV, "CONTV"},
     {cKT_Contract::KIND_TRANSFER, "CONTRANS"},
 };
+
+// What makes a live deal of a non-player kind one of a kind: one TV deal, one sponsor deal per club, one
+// contract per person and club. A second copy would pay twice.
+std::pair<uint32_t, uint32_t> Deal_Key(const cKT_Contract& contract) {
+    switch (contract.Get_Kind()) {
+        case cKT_Contract::KIND_TV: return {0, 0};
+        case cKT_Contract::KIND_SPONSOR:
+            return {static_cast<const cKT_Sponsor_Contract&>(contract).Get_Club_ID().GetValue(), 0};
+        default: return {contract.person.GetValue(), contract.club.GetValue()};
+    }
+}
 
 int32_t Corrupt(const char* tag, const char* what) {
     BPC_ErrorPrintf("Save block %s: %s\n", tag, what);
@@ -58,12 +72,16 @@ int32_t cKT_Contracts::Load_Kind(int32_t kind, const char* tag) {
     // An empty kind names record size 1.
     if (ss.GetRecordSize() != record_size && !(count == 0 && ss.GetRecordSize() == EMPTY_RECORD_SIZE))
         return Corrupt(tag, "bad record size");
+    std::set<std::pair<uint32_t, uint32_t>> live_deals;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t buffer[cKT_Contract::MAX_RECORD_SIZE] = {};
         ss.ReadBytes(buffer, record_size);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         std::unique_ptr<cKT_Contract> contract = Create_Contract(kind);
         if (contract->Serialise_In(buffer, record_size) != record_size) return Corrupt(tag, "damaged record");
+        if (kind != cKT_Contract::KIND_TRANSFER && !contract->Is_Ended() &&
+            !live_deals.insert(Deal_Key(*contract)).second)
+            return Corrupt(tag, "a contract twice");
         if (Add_Contract(contract) != 1) return Corrupt(tag, "a player's contract twice");
     }
     return BPC_Error().GetCurrent();

@@ -15,6 +15,7 @@
 namespace {
 constexpr const char* WHO = "cKT_Interface_User";
 constexpr int32_t LINE_BAD_COUNT = 549;
+constexpr int32_t LINE_BAD_ID = 556;
 constexpr int32_t OFF_FLAGS = 0;
 constexpr int32_t OFF_USER = 4;
 constexpr int32_t OFF_NATIONALITY = 8;
@@ -35,6 +36,9 @@ void Take_Field(char* field, const uint8_t* at) {
     std::memset(field, 0, cKT_Interface_User::NAME_FIELD);
     std::memcpy(field, at, cKT_Interface_User::NAME_CHARS);
 }
+
+// An id field is empty or names an item of its own type.
+bool Is_Of_Type(cID id, uint16_t type) { return id.GetValue() == 0 || id.GetTypeIndex() == type; }
 
 cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
 }  // namespace
@@ -159,12 +163,19 @@ int32_t cKT_Interface_User::Load() {
     uint8_t image[RECORD_SIZE] = {};
     ss.ReadBytes(image, RECORD_SIZE);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    const cID user_id = cID::FromValue(BPC_GetU32(image + OFF_USER));
+    const cID nationality = cID::FromValue(BPC_GetU32(image + OFF_NATIONALITY));
+    const cID club = cID::FromValue(BPC_GetU32(image + OFF_CLUB));
+    // The user's arrival at a club moves whoever the record names: only a user may be named.
+    if (!Is_Of_Type(user_id, KTCORE_TYPEID_User) || !Is_Of_Type(club, KTCORE_TYPEID_Club) ||
+        !Is_Of_Type(nationality, KTCORE_TYPEID_Country))
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, LINE_BAD_ID);
     cKT_Interface_User& record = KT_Interface_User();
     record.flags = BPC_GetU32(image + OFF_FLAGS);
-    record.user_id = cID::FromValue(BPC_GetU32(image + OFF_USER));
-    record.nationality = cID::FromValue(BPC_GetU32(image + OFF_NATIONALITY));
+    record.user_id = user_id;
+    record.nationality = nationality;
     record.reserved = BPC_GetU32(image + OFF_RESERVED);
-    record.club = cID::FromValue(BPC_GetU32(image + OFF_CLUB));
+    record.club = club;
     Take_Field(record.first_name, image + OFF_FIRST_NAME);
     Take_Field(record.surname, image + OFF_SURNAME);
     return BPC_Error().GetCurrent();

@@ -64,9 +64,11 @@ cID News() { return cID(KTCORE_TYPEID_News, 0); }
 cKT_IMBase* Post(int32_t type, std::initializer_list<cID> args) {
     return KT_Informer_Queries().Add_Message(News(), type, args.begin(), static_cast<int32_t>(args.size()));
 }
-// Sums are taken in 64 bits and kept to the 32-bit range: a damaged save cannot overflow them.
-int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 }  // namespace
+
+int32_t cKT_NG_Manager::Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 cKT_NG_Manager::cKT_NG_Manager() { tactic = cID(KTCORE_TYPEID_Tactic, 1); }
 

@@ -132,6 +132,9 @@ public:
     int32_t Serialise_In(const uint8_t* record);
 
 protected:
+    // Sums are taken in 64 bits and kept to the 32-bit range: a damaged save cannot overflow them.
+    static int32_t Saturate(int64_t v);
+
     int32_t salary = 0;
     cID tactic;
     int32_t goals_for = 0;

@@ -92,10 +92,8 @@ int32_t cKT_TV_Deal_Contract::Setup_TV_Deal() {
 int32_t cKT_TV_Deal_Contract::Update() {
     if (active == 0) return NOTHING;
     const KT_GameTime now = Now();
-    if (now > end) {
-        Renew();
-        return NOTHING;
-    }
+    // Renewing does not take the day's money away: the day's tests still follow.
+    if (now > end) Renew();
     if (!Is_New_Day()) return NOTHING;
     const BPC_PackedTime today = Today();
     if (Packed_Month(today) == JULY && Packed_Day(today) == ANNOUNCEMENT_DAY) return PAY;

@@ -187,7 +187,8 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     // The interface's record follows him; its user is given the club (he has it already).
     cKT_Interface_User& front = KT_Interface_User();
     front.club = club_id;
-    if (cKT_Person* named = KT_Find_Person(front.user_id); named != nullptr && named != this) named->Set_Club(club_id);
+    cKT_Person* named = front.user_id.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Find_Person(front.user_id) : nullptr;
+    if (named != nullptr && named != this) named->Set_Club(club_id);
     services.Staff_For_Arriving_User(*this, *joined_club);
     Event_Force("ARRIVES_AT_CLUB", club_id);
     services.Take_Over_Facilities(*this, *joined_club);
@@ -283,7 +284,7 @@ int32_t cKT_User::Sack() {
     }
     cKT_Club* old_club = Club_Object(old);
     if (old_club != nullptr) old_club->staff.Remove_Person(id, 0);
-    reputation = Get_Reputation() - SACK_PENALTY;
+    reputation = Saturate(static_cast<int64_t>(Get_Reputation()) - SACK_PENALTY);
     reputation_at_check = reputation;
     // Taken out of the record he may have no club already: he still leaves it.
     if (club == old)

@@ -194,9 +194,10 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     cKT_NG_Manager::Serialise_In(record + MANAGER_OFFSET);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     own_id = id;
-    // The selection is his club's, so it is read once the manager record has given him his club.
-    if (cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr)
-        return own->selection.Serialise_In(record + SELECTION_OFFSET);
+    // The selection is his club's, so it is read once the manager record has given him his club, and only
+    // into a club that names him as its manager: another club's selection is its own.
+    cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr;
+    if (own != nullptr && own->staff.manager == id) return own->selection.Serialise_In(record + SELECTION_OFFSET);
     return BPC_Error().GetCurrent();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BPC_Debug.h"
+#include "cKT_Accounts.h"
 #include "cKT_Club.h"
 #include "cKT_Comp_System.h"
 #include "cKT_Fix_System.h"
@@ -81,7 +82,7 @@ void cKT_Competition::Pay_Entry_Money(cKT_Club& club, const cPnP_Competition& dr
     if (club.Is_User_Club())
         KT_Comp_Services().Post_Prize_Money(club.id, amount, Entry_Money_Payer());
     else
-        club.balance += amount;
+        KT_Add_To_Balance(&club, amount);
 }
 
 int32_t cKT_Competition::Draw_Plug(const cKT_Comp_Plug& plug, bool second_pass, int32_t* free_places) {

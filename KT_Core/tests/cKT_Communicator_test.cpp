@@ -669,10 +669,11 @@ TEST_F(Communicator, StartMarksTheOfferOrLoanOfTheCurrentMessage) {
         inbox.reference = c.attached.GetValue();
         comm.Clear();
         ASSERT_EQ(Start({Root(), Script_Node{.text = "a", .start_key = SCRIPT}}), 1);
-        if (c.marked == nullptr)
+        if (c.marked == nullptr) {
             EXPECT_TRUE(deals.marked.empty());
-        else
+        } else {
             EXPECT_EQ(deals.marked, std::vector<std::string>{c.marked});
+        }
     }
     deals.known = false;  // a missing offer is only reported
     inbox.reference = cID(KTCORE_TYPEID_TransOffer, 12).GetValue();

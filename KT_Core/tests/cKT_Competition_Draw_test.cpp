@@ -200,6 +200,13 @@ TEST_F(Draw, FailuresStopTheDrawAndAnEmptyResultReplaysLastSeasonsClubs) {
     }
 }
 
+TEST_F(Draw, EntryMoneyOnARichClubWrapsLikeEveryBankBalance) {
+    Load_Cup_Structure();
+    Club(21).balance = INT32_MAX - 50000;
+    ASSERT_EQ(Comp(5).Draw(nullptr), 1);
+    EXPECT_EQ(Club(21).balance, INT32_MIN + 49999);
+}
+
 TEST_F(Draw, EntryMoneyAndClubRecordsFollowTheDefinitionDrawnInto) {
     Define(Cup(31), cPnP_Competition::A_EUROPEAN);
     Define(Cup(32), cPnP_Competition::A_EUROPEAN);

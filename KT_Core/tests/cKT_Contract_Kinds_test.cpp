@@ -1,6 +1,7 @@
 /** @file cKT_Contract_Kinds_test.cpp Staff and user contracts, sponsor deals and the TV deal run day by day through the contract list. */
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "KT_AccountsFakes.h"
 #include "KT_ClubWorld.h"
 #include "KT_InformerFake.h"
+#include "KT_SaveHarness.h"
 #include "cKT_Competition.h"
 #include "cKT_Contracts.h"
 #include "cKT_Sponsor_Contract.h"
@@ -313,6 +315,94 @@ TEST_F(ContractKinds, TheTVDealAnnouncesItsSeasonMoneyOn20JulyAndPaysMonthlyOuts
     core().users.current_user = nullptr;
     core().comp_system.Clear();
     core().pnp_comp_sys.Clear();
+}
+
+TEST_F(ContractKinds, TheDayTheDealRenewsItsMoneyIsStillDue) {
+    people_test::SeededGame seed(5);
+    const struct {
+        KT_GameTime end, day;
+        int32_t answer;
+    } cases[] = {{Date(19, 7, 2014), Date(20, 7, 2014), 3},
+                 {Date(30, 9, 2014), Date(1, 10, 2014), 3},
+                 {Date(4, 10, 2014), Date(5, 10, 2014), 1}};
+    for (const auto& c : cases) {
+        cKT_TV_Deal_Contract deal;
+        deal.active = 1;
+        deal.end = c.end;
+        Set_Day(c.day);
+        EXPECT_EQ(deal.Update(), c.answer) << c.day;
+        EXPECT_GT(deal.end, c.day) << "renewed on " << c.day;
+    }
+}
+
+TEST_F(ContractKinds, ASaveHoldingADealThatMayRunOnceTwiceIsRefused) {
+    const cID user(KTCORE_TYPEID_User, 1);
+    const auto user_contract = [&](uint16_t club, cID person) {
+        auto contract = std::make_unique<cKT_User_Contract>();
+        contract->Construct_With_Terms(Club_ID(club), person, 120000, Date(30, 6, 2014));
+        return contract;
+    };
+    const auto staff_contract = [&](uint16_t club, cID person) {
+        auto contract = std::make_unique<cKT_StaffContract>();
+        contract->Construct_With_Terms(Club_ID(club), person, 50000, 1);
+        return contract;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        bool refused;
+    } cases[] = {
+        {"two TV deals",
+         [&] {
+             for (int copy = 0; copy < 2; ++copy) Adopt(std::make_unique<cKT_TV_Deal_Contract>());
+         },
+         true},
+        {"two sponsor deals of one club",
+         [&] {
+             for (int copy = 0; copy < 2; ++copy) Adopt(std::make_unique<cKT_Sponsor_Contract>(Club_ID(USER_CLUB)));
+         },
+         true},
+        {"the user's contract twice",
+         [&] {
+             for (int copy = 0; copy < 2; ++copy) Adopt(user_contract(USER_CLUB, user));
+         },
+         true},
+        {"a scout's contract twice",
+         [&] {
+             for (int copy = 0; copy < 2; ++copy) Adopt(staff_contract(USER_CLUB, cID(KTCORE_TYPEID_Scout, 8)));
+         },
+         true},
+        {"one of each for other clubs and people",
+         [&] {
+             Adopt(std::make_unique<cKT_TV_Deal_Contract>());
+             for (uint16_t club : {USER_CLUB, OTHER_CLUB}) {
+                 Adopt(std::make_unique<cKT_Sponsor_Contract>(Club_ID(club)));
+                 Adopt(user_contract(club, user));
+             }
+             Adopt(staff_contract(USER_CLUB, cID(KTCORE_TYPEID_Scout, 8)));
+             Adopt(staff_contract(USER_CLUB, cID(KTCORE_TYPEID_Coach, 8)));
+         },
+         false},
+        {"an ended contract beside its successor",
+         [&] {
+             Adopt(user_contract(USER_CLUB, user))->flags |= cKT_Contract::FLAG_ENDED;
+             Adopt(user_contract(USER_CLUB, user));
+         },
+         false},
+    };
+    Set_Day(Date(1, 5, 2012));
+    for (const auto& c : cases) {
+        KT_Contracts().Clear();
+        c.fill();
+        const int32_t count = KT_Contracts().Get_Count();
+        kt_test::SaveHarness save;
+        ASSERT_EQ(save.Save([] { return KT_Contracts().Save(); }), BPC_ERR_OK) << c.what;
+        KT_Contracts().Clear();
+        save.Load([] { return KT_Contracts().Load(); });
+        EXPECT_EQ(kt_test::g_load_result, c.refused ? BPC_ERR_SS_CORRUPT_LOAD : BPC_ERR_OK) << c.what;
+        EXPECT_EQ(KT_Contracts().Get_Count(), c.refused ? 0 : count) << c.what;
+        BPC_Error().ResetForTests();
+    }
 }
 
 TEST_F(ContractKinds, RenewalsRaiseTheAmountsByFiveToTenPercent) {

@@ -181,6 +181,7 @@ TEST_F(InterfaceUser, LogUserRoundTripAndRefusedCounts) {
     EXPECT_STREQ(r.surname, "Lee");
 
     std::vector<uint8_t> image(cKT_Interface_User::RECORD_SIZE, 'z');  // names without an end
+    std::memset(image.data() + 4, 0, 16);                              // and no ids
     ASSERT_EQ(Save_Raw(image, 1), BPC_ERR_OK);
     ASSERT_EQ(Load(), BPC_ERR_OK);
     EXPECT_EQ(std::strlen(r.first_name), 63u);
@@ -193,6 +194,53 @@ TEST_F(InterfaceUser, LogUserRoundTripAndRefusedCounts) {
         EXPECT_EQ(Load(), BPC_ERR_SS_CORRUPT_LOAD) << count;
     }
     BPC_Error().ResetForTests();
+}
+
+TEST_F(InterfaceUser, LogUserIdsOfAnotherKindAreRefusedAndTheRecordKept) {
+    struct Case {
+        const char* what;
+        size_t offset;
+        cID id;
+    };
+    const Case cases[] = {
+        {"a player as the user", 4, Player_ID(3)},
+        {"a club as the user", 4, Club_ID(5)},
+        {"a club as the nationality", 8, Club_ID(5)},
+        {"a user as the club", 16, User_ID(1)},
+        {"a player as the club", 16, Player_ID(3)},
+    };
+    cKT_Interface_User& r = KT_Interface_User();
+    for (const Case& c : cases) {
+        r.flags = 9;
+        r.user_id = User_ID(2);
+        r.nationality = cID(KTCORE_TYPEID_Country, 4);
+        r.club = Club_ID(12);
+        std::vector<uint8_t> image(cKT_Interface_User::RECORD_SIZE, 0);
+        BPC_PutU32(image.data() + 4, User_ID(1).GetValue());
+        BPC_PutU32(image.data() + 8, cID(KTCORE_TYPEID_Country, 7).GetValue());
+        BPC_PutU32(image.data() + 16, Club_ID(5).GetValue());
+        BPC_PutU32(image.data() + c.offset, c.id.GetValue());
+        ASSERT_EQ(Save_Raw(image, 1), BPC_ERR_OK);
+        EXPECT_EQ(Load(), BPC_ERR_SS_CORRUPT_LOAD) << c.what;
+        EXPECT_EQ(r.flags, 9u) << c.what;
+        EXPECT_EQ(r.user_id, User_ID(2)) << c.what;
+        EXPECT_EQ(r.nationality, cID(KTCORE_TYPEID_Country, 4)) << c.what;
+        EXPECT_EQ(r.club, Club_ID(12)) << c.what;
+        BPC_Error().ResetForTests();
+    }
+}
+
+TEST_F(InterfaceUser, ArrivingAtAClubMovesOnlyAUserTheRecordNames) {
+    cKT_Interface_User& r = KT_Interface_User();
+    cKT_Interface_User::Split_User_Name("Ann Lee", &r);
+    ASSERT_TRUE(cKT_Interface_User::Initialise_User(&r));
+    cKT_Club& mine = Add_Club(5);
+    cKT_Club& theirs = Add_Club(6);
+    cKT_Player& star = Add_Player(theirs, 1, 90);
+    r.user_id = Player_ID(1);  // as a record from before the ids were checked may hold it
+    core().users.current_user->Set_Club(mine.id);
+    EXPECT_EQ(core().users.current_user->Get_Club_ID(nullptr), mine.id);
+    EXPECT_EQ(star.Get_Club_ID(nullptr), theirs.id);
 }
 
 TEST_F(InterfaceUser, SeededMutationsOfTheLogUserBlockAreRefusedOrWellFormed) {

@@ -475,6 +475,39 @@ TEST_F(UserRecord, ADamagedTacticTableOrManagerPartStopsTheLoad) {
     BPC_Error().ResetForTests();
 }
 
+TEST_F(UserRecord, TheSelectionIsReadOnlyIntoAClubThatNamesHimAsManager) {
+    ASSERT_EQ(Save(), BPC_ERR_OK);
+    // The clubs' block of the same save gives club 5 a computer manager and a selection of its own.
+    cKT_Club* club = core().clubs.Get(5);
+    club->staff.manager = Manager_ID(7);
+    club->flags &= ~cKT_Club::FLAG_USER_CLUB;
+    for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k)
+        club->selection.starters[k] = {Player_ID(static_cast<uint16_t>(k + 40)), static_cast<uint8_t>(k + 1)};
+    ASSERT_EQ(Load(), BPC_ERR_OK);
+    EXPECT_EQ(user().Get_Club_ID(nullptr), cID());
+    EXPECT_EQ(club->staff.manager, Manager_ID(7));
+    EXPECT_EQ(club->selection.starters[0].player, Player_ID(40));
+    EXPECT_EQ(club->selection.starters[10].player, Player_ID(50));
+}
+
+TEST_F(UserRecord, SackingKeepsTheReputationInItsRange) {
+    const struct {
+        int32_t before, after;
+    } cases[] = {{-14, -21}, {INT32_MIN + 3, INT32_MIN}, {INT32_MIN, INT32_MIN}};
+    uint16_t index = 10;
+    for (const auto& c : cases) {
+        Add_Club(index);
+        user().Set_Club(Club_ID(index));
+        std::vector<uint8_t> record = Record();
+        BPC_PutI32(record.data() + cKT_User::MANAGER_OFFSET + 20, c.before);  // a saved reputation, unchecked
+        ASSERT_EQ(user().Serialise_In(record.data()), BPC_ERR_OK);
+        ASSERT_EQ(user().Get_Reputation(), c.before);
+        user().Sack();
+        EXPECT_EQ(user().Get_Reputation(), c.after) << c.before;
+        ++index;
+    }
+}
+
 TEST_F(UserRecord, NamesFromTheRecordEndInsideTheirFields) {
     std::vector<uint8_t> record = Record();
     std::memset(record.data() + 40, 'y', 128);  // both names without an end

@@ -1,6 +1,7 @@
 /** @file cKTME_Team_test.cpp The match team: set-up from the clubs, the line-up check, the match lists, substitutions and special roles. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ protected:
         return out;
     }
     void At_Minute(int32_t minute) { control->match_time = static_cast<float>(minute) * KTME_UNITS_PER_MINUTE; }
+    int32_t Active_On_Pitch() {
+        int32_t n = 0;
+        for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) n += Home(i).Is_Active() ? 1 : 0;
+        return n;
+    }
 };
 
 }  // namespace
@@ -350,4 +356,81 @@ TEST_F(MatchTeam, TheUsersSideShortOfPlayersIsToppedUpWithBots) {
     EXPECT_EQ(club->staff.Get_Available_Players(nullptr, club_test::League_ID(1)), 18);
     // A computer side is never topped up here.
     EXPECT_EQ(away->staff.squad.size(), 18u);
+}
+
+TEST_F(MatchTeam, APlayerSentOffIsNotReplacedByTheUserNorByTheComputer) {
+    ASSERT_TRUE(Set_Up());
+    At_Minute(60);
+    home().Add_Card(&Home(4), 1);
+    ASSERT_EQ(Active_On_Pitch(), 10);
+    EXPECT_FALSE(home().Make_Substitution(0, 4));
+    EXPECT_EQ(Active_On_Pitch(), 10);
+    EXPECT_EQ(home().Count_Substitutions(), 0);
+
+    // A computer side whose only tired player is the one sent off makes no change.
+    people_test::SeededGame seed(2024);
+    ASSERT_TRUE(Set_Up());
+    for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) P(Home(i).player.GetItemIndex()).Set_Skill_Field_1(100);
+    P(Home(4).player.GetItemIndex()).Set_Skill_Field_1(60);
+    At_Minute(55);
+    home().Add_Card(&Home(4), 1);
+    for (int32_t step = 0; step < 3000; ++step) {
+        control->match_time = static_cast<float>(55 * 60 * 25 + step * 10);
+        home().AI_Substitution_Check();
+    }
+    EXPECT_EQ(home().Count_Substitutions(), 0);
+    EXPECT_EQ(Active_On_Pitch(), 10);
+}
+
+TEST_F(MatchTeam, ARoleDoesNotGoBackToAPlayerSentOff) {
+    ASSERT_TRUE(Set_Up());
+    At_Minute(60);
+    const int32_t roles[] = {KTME_ROLE_CAPTAIN, KTME_ROLE_CORNER_1, KTME_ROLE_DEFENDING_FREE_KICK};
+    for (int32_t role : roles) club->Set_Special_Role_Player(role, Home(2).player);
+    home().Init_Special_Roles();
+    for (int32_t role : roles) ASSERT_EQ(home().roles[role], 2) << role;
+    home().Add_Card(&Home(2), 1);
+    ASSERT_TRUE(home().Make_Substitution(0, 9));
+    for (int32_t role : roles) EXPECT_NE(home().roles[role], 2) << role;
+}
+
+TEST_F(MatchTeam, AComputerSideStopsAtThreeSubstitutionsAlsoForAnInjury) {
+    ASSERT_TRUE(Set_Up());
+    At_Minute(70);
+    for (int32_t k = 0; k < 3; ++k) ASSERT_TRUE(home().Make_Substitution(k, k + 1));
+    const cID injured = Home(6).player;
+    P(injured.GetItemIndex()).Get_Injury().remaining = 10.0f;
+    home().Add_Injury(&Home(6), &visitors().players[9]);
+    EXPECT_EQ(home().Count_Substitutions(), 3);
+    EXPECT_EQ(Home(6).player, injured);
+}
+
+TEST_F(MatchTeam, AGoalNearASubstitutionCountsForThePlayerOnThePitchWhenItFell) {
+    const struct {
+        float goal;
+        bool charged_off, charged_on;
+    } cases[] = {{60.4f, true, false}, {59.5f, true, false}, {61.2f, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goal);
+        ASSERT_TRUE(Set_Up());
+        control->cache.Live().period = 9;  // the second half
+        control->cache.Append(control->cache.Live());
+        const cID going = Home(6).player;
+        control->match_time = std::min(c.goal, 60.8f) * KTME_UNITS_PER_MINUTE;
+        if (c.goal < 60.8f) visitors().Add_Goal(&visitors().players[9]);
+        control->match_time = 60.8f * KTME_UNITS_PER_MINUTE;
+        ASSERT_TRUE(home().Make_Substitution(0, 6));
+        if (c.goal > 60.8f) {
+            control->match_time = c.goal * KTME_UNITS_PER_MINUTE;
+            visitors().Add_Goal(&visitors().players[9]);
+        }
+        ASSERT_EQ(visitors().Count_Goals_Scored(), 1);
+        cKTME_Player* off = home().Find_Player(going);
+        ASSERT_NE(off, nullptr);
+        const int32_t on_with = Home(6).Get_Match_Rating();
+        const int32_t off_with = off->Get_Match_Rating();
+        visitors().goals[0] = 0;
+        EXPECT_EQ(Home(6).Get_Match_Rating() != on_with, c.charged_on);
+        EXPECT_EQ(off->Get_Match_Rating() != off_with, c.charged_off);
+    }
 }
