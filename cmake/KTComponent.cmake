@@ -71,6 +71,8 @@ function(kt_add_component NAME)
     if(_benches)
       add_executable(${NAME}_bench ${_benches})
       target_compile_options(${NAME}_bench PRIVATE ${KT_WARNINGS})
+      # Benchmarks build their worlds with the tests' helpers.
+      target_include_directories(${NAME}_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
       target_link_libraries(${NAME}_bench PRIVATE ${NAME} ${KT_TEST_DEPS} benchmark::benchmark_main)
     endif()
   endif()

@@ -49,7 +49,9 @@ TEST(HAM_Match, EventsRunLatestFirstAndANewEventFollowsItsMinute) {
     for (const auto& c : cuts) {
         const cKT_HAM_Event* cut = match.Find_Stretch_End(c.after);
         EXPECT_EQ(cut != nullptr ? cut->minute : -1, c.minute) << c.after;
-        if (cut != nullptr) EXPECT_EQ(cut->kind, cKT_HAM_Event::SENDING_OFF);
+        if (cut != nullptr) {
+            EXPECT_EQ(cut->kind, cKT_HAM_Event::SENDING_OFF);
+        }
     }
     EXPECT_EQ(match.Count_Injuries(0), 1);
     EXPECT_EQ(match.Count_Injuries(1), 1);

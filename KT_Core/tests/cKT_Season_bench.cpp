@@ -131,7 +131,8 @@ public:
     int32_t Play_Match() override {
         if (prepared == nullptr) return 0;
         const uint32_t turn = (prepared->Get_Home_Index() + prepared->Get_Away_Index() + prepared->Get_Index()) % 3;
-        cKT_HAM_Match match = turn != 0 ? Score(2, 1) : Score(0, 1);
+        cKT_HAM_Match match;
+        (turn != 0 ? Score(2, 1) : Score(0, 1)).Build(match);
         prepared->result.Build_From_Match(&match);
         ++matches;
         prepared = nullptr;

@@ -111,7 +111,9 @@ TEST_F(TransferList, AFullListTakesOnlyTheUsersOfferOverTheLowestFreeState) {
         EXPECT_EQ(List().AddTransOffer(&ai), 0) << c.why;
         cKT_TransOffer user(Player_ID(2), Club_ID(USER_CLUB));
         EXPECT_EQ(List().AddTransOffer(&user), c.taken >= 0 ? 1 : 0) << c.why;
-        if (c.taken >= 0) EXPECT_EQ(List().Slot(c.taken).bidding_club, Club_ID(USER_CLUB)) << c.why;
+        if (c.taken >= 0) {
+            EXPECT_EQ(List().Slot(c.taken).bidding_club, Club_ID(USER_CLUB)) << c.why;
+        }
     }
 }
 

@@ -179,7 +179,9 @@ TEST_F(Transforms, AddDeltaTakesItsStartFromTheElementInItsFirstUnits) {
     ASSERT_NE(add, nullptr);
     for (int t = 20; t <= 75; ++t) {
         add->Run(static_cast<float>(t), 1);
-        if (t == 45) EXPECT_EQ(element->GetLocalPosition(), (ZVec3f{90, 25, 2}));
+        if (t == 45) {
+            EXPECT_EQ(element->GetLocalPosition(), (ZVec3f{90, 25, 2}));
+        }
     }
     EXPECT_EQ(element->GetLocalPosition(), (ZVec3f{110, 20, 2}));
     // With half steps the start is taken afresh in every run of the first two units: the moves add up.

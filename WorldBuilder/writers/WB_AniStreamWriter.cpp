@@ -33,7 +33,7 @@ WB_AniPayload& WB_AniPayload::F32(float v) {
 WB_AniPayload& WB_AniPayload::Vec3(const float v[3]) { return F32(v[0]).F32(v[1]).F32(v[2]); }
 
 WB_AniPayload& WB_AniPayload::Colour(const uint8_t c[4]) {
-    bytes.insert(bytes.end(), c, c + 4);
+    for (int i = 0; i < 4; ++i) bytes.push_back(c[i]);  // a range insert trips GCC 12's overflow check
     return *this;
 }
 
