@@ -87,6 +87,7 @@ void cKT_User::Reset() {
         offer_day_marks[i] = 0;
     }
     Clear_Transfer_Records();
+    communicator.Clear();
     tactics.Delete_All();
     play_values[0] = 1;
     play_values[1] = 2;

@@ -7,6 +7,7 @@
 
 #include "BPC_Time.h"
 #include "cID.h"
+#include "cKT_Communicator.h"
 #include "cKT_NG_Manager.h"
 #include "cKT_TacticSystem.h"
 
@@ -144,6 +145,7 @@ public:
     std::vector<uint16_t> noted_clubs;  // club indexes
     uint32_t job_offer_day = 13;
     cKT_TacticSystem tactics;  // his own
+    cKT_Communicator communicator;  // his conversations; not saved
     int32_t play_values[2] = {1, 2};
     float play_reals[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     cID penalty_order[PENALTY_TAKERS];

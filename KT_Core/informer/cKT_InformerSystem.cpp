@@ -7,6 +7,7 @@
 #include "cKT_Clock.h"
 #include "cKT_Informer_World.h"
 #include "cKT_Text_Context.h"
+#include "kt_core.h"
 
 int32_t KT_Informer_Filter_Switch = 1;
 
@@ -229,4 +230,17 @@ int32_t cKT_InformerSystem::Process_Day(uint32_t clock_flags) {
         if (message != nullptr && message->Delay > 0) --message->Delay;
     }
     return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_InformerSystem::Start_User_Conversation(int32_t script_number, const cID* subject) {
+    cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    if (user == nullptr) return 0;
+    cKT_Communicator& communicator = user->communicator;
+    communicator.Request.Clear();
+    const int32_t started =
+        communicator.Start_Conversation(script_number, &communicator.Request, subject != nullptr ? *subject : cID());
+    cID owner;
+    user->Get_ID(&owner);
+    communicator.Owner = owner;
+    return started;
 }

@@ -116,6 +116,10 @@ public:
     void Resolve_Job_Offers() override;
     void Flush();
 
+    // Starts the script with the subject on the current user's communicator, its request cleared first and
+    // the user its owner; 0 without a current user or when the script does not start.
+    int32_t Start_User_Conversation(int32_t script_number, const cID* subject);
+
     // The day stage: only on a tick that starts a new day (clock flag bit 1).
     int32_t Process_Day(uint32_t clock_flags);
 

@@ -22,6 +22,8 @@
 #include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_Locale.h"
+#include "cKT_NG_Coach_System.h"
+#include "cKT_User.h"
 #include "kt_core.h"
 
 namespace {
@@ -681,6 +683,45 @@ TEST_F(Communicator, StartMarksTheOfferOrLoanOfTheCurrentMessage) {
     EXPECT_EQ(Start({Root(), Script_Node{.text = "a", .start_key = SCRIPT}}), 1);
     KT_Set_Communicator_Deals(nullptr);
     KT_Set_Informer_Queries(nullptr);
+}
+
+
+TEST_F(Communicator, TheUsersConversationRunsOnHisOwnCommunicator) {
+    Write_Script(script_test::Script_File({Root(), Script_Node{.text = "hello", .start_key = SCRIPT}}));
+    EXPECT_EQ(core->informer.Start_User_Conversation(SCRIPT, &PERSON), 0) << "no current user";
+    ASSERT_EQ(core->users.Create(cKT_Users::START_COUNT), BPC_ERR_OK);
+    ASSERT_EQ(core->users.Create_Item(1), 1);
+    cKT_User* user = core->users.Item_At(1);
+    core->users.current_user = user;
+    user->communicator.Request.Set_Line(0, "left over");
+    EXPECT_EQ(core->informer.Start_User_Conversation(SCRIPT, &PERSON), 1);
+    cID owner;
+    user->Get_ID(&owner);
+    EXPECT_EQ(user->communicator.Owner, owner);
+    EXPECT_FALSE(user->communicator.Is_Idle());
+    EXPECT_EQ(comm.Current, 0) << "the test's own communicator is untouched";
+    EXPECT_EQ(core->informer.Start_User_Conversation(SCRIPT + 1, &PERSON), 0) << "a script that is not there";
+    core->users.current_user = nullptr;
+}
+
+class cAnsweringCoach : public cKT_NG_Coach {
+public:
+    explicit cAnsweringCoach(int32_t answer) : answer(answer) {}
+    int32_t FS_Search(cFS_Form* /*form*/) override { return answer; }
+    int32_t answer;
+};
+
+TEST(CoachSearch, CountsTheCoachesThatMatch) {
+    BPC_Error().ResetForTests();
+    cKT_NG_Coach_System coaches;
+    ASSERT_EQ(coaches.Create(cKT_NG_Coach_System::NAME), BPC_ERR_OK);
+    EXPECT_EQ(coaches.FS_Search(nullptr), 0);
+    const struct {
+        int32_t line;
+        int32_t answer;
+    } placed[] = {{1, 1}, {2, 0}, {4, 1}, {7, 2}, {9, 1}};
+    for (const auto& p : placed) ASSERT_EQ(coaches.Insert_At(new cAnsweringCoach(p.answer), p.line), p.line);
+    EXPECT_EQ(coaches.FS_Search(nullptr), 3);
 }
 
 }  // namespace

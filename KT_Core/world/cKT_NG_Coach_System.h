@@ -6,6 +6,8 @@
 #include "cKT_NG_Coach.h"
 #include "cKT_Collection.h"
 
+class cFS_Form;
+
 class cKT_NG_Coach_System : public cKT_Collection<cKT_NG_Coach> {
 public:
     static constexpr const char* NAME = "NG Coaches";
@@ -14,4 +16,6 @@ public:
 
     // NAME, or SAVE_NAME when rebuilt from a save.
     int32_t Create(const char* new_name);
+    // Every coach's filter-form search; returns how many matched.
+    int32_t FS_Search(cFS_Form* form);
 };
