@@ -29,6 +29,14 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_SHOT_OVER] = &Play_Shot_Over;
     list[KTME_PLAY_SHOT_OUTCOME_59] = &Play_Shot_Outcome_59;
     list[KTME_PLAY_SHOT_OUTCOME_60] = &Play_Shot_Outcome_60;
+    list[KTME_PLAY_DRIBBLE] = &Play_Dribble;
+    list[KTME_PLAY_SHORT_PASS] = &Play_Short_Pass;
+    list[KTME_PLAY_LONG_BALL] = &Play_Long_Ball;
+    list[KTME_PLAY_THROUGH_BALL] = &Play_Through_Ball;
+    list[KTME_PLAY_LONG_PASS] = &Play_Long_Pass;
+    list[KTME_PLAY_RUN_WITH_BALL] = &Play_Run_With_Ball;
+    list[KTME_PLAY_CLEARANCE] = &Play_Clearance;
+    list[KTME_PLAY_HOLD_UP_BALL] = &Play_Hold_Up_Ball;
     list[KTME_PLAY_SHORT_STOP] = &Play_Short_Stop;
     return list;
 }

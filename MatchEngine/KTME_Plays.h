@@ -109,3 +109,20 @@ int32_t Play_Shot_Outcome_59(cKTME_Player* player);
 int32_t Play_Shot_Outcome_60(cKTME_Player* player);
 // A step of 5 units in which nobody moves.
 int32_t Play_Short_Stop(cKTME_Player* player);
+
+// --- What the holder does with the ball in open play (KTME_Plays_Holder.cpp). They act for the holder only;
+// everybody else is left to the default movement unless the holder's play sends him after the ball. A play
+// that finds nobody to play to becomes another play, run at once for the holder.
+// Carries: a short dribble, a longer run and a shield of the ball, none into a goal area.
+int32_t Play_Dribble(cKTME_Player* player);
+int32_t Play_Run_With_Ball(cKTME_Player* player);
+int32_t Play_Hold_Up_Ball(cKTME_Player* player);
+// To a near team-mate in a free lane, forward when one is; else a close one; else he carries it himself.
+int32_t Play_Short_Pass(cKTME_Player* player);
+// Lofted to a team-mate in the box his side attacks.
+int32_t Play_Long_Pass(cKTME_Player* player);
+// Lofted into the space his side covers best, for a team-mate to chase; the long ball arrives loose.
+int32_t Play_Long_Ball(cKTME_Player* player);
+int32_t Play_Through_Ball(cKTME_Player* player);
+// Upfield, out over the touchline or over his own goal line, by his rating and how closely he is pressed.
+int32_t Play_Clearance(cKTME_Player* player);

@@ -60,17 +60,38 @@ public:
     void Step_Engine(cKTME_Control& control) override;
     void Run_Plays(cKTME_Control& control);
     void Ball_Flight(cKTME_Control& control);
-    // The play chosen for the next step; the play choice keeps the current one until it is built.
-    virtual void Choose_Next_Play(cKTME_Control&) {}
+    // The play of an open-play step from the play before, the ball's links and position and the game's draws
+    // (cKTME_Match_Next_Play.cpp).
+    virtual void Choose_Next_Play(cKTME_Control& control);
     // Whether the ball's path from its move start to its move end leaves the pitch: the out-of-play kind, the
     // crossing point written into the aim. The move end is left for the flight to shorten while the ball is in
     // play; once out of play it goes to the crossing point at once (not for a goal).
     virtual int32_t Ball_Out_Check(KTME_BallState& state);
     cKTME_Ball* Get_Ball() override { return &ball; }
 
+    // --- The holder's choices (cKTME_Match_Choice.cpp).
+    // Whether the holder shoots: only within a quarter of the length of the goal he attacks, then by distance
+    // band and the players in the way on one draw.
+    bool Should_Shoot(cKTME_Control& control);
+    // The holder's pass or carry by his side's style of play, `space` the distance to his nearest opponent.
+    void Choose_Open_Play_Style1(cKTME_Control& control, float space);
+    void Choose_Open_Play_Style2(cKTME_Control& control, float space);
+    void Choose_Open_Play_Style3(cKTME_Control& control, float space);
+    // The penalty or free kick after a foul on the ball's tackled player, by where it happened; nothing without
+    // one.
+    void Restart_After_Foul(cKTME_Control& control);
+
     cKTME_Team teams[2];
     cKTME_Ball ball;
 
 private:
     static void Change_Ends(cKTME_Control& control);
+    void Choose_Style_Play(cKTME_Control& control, int32_t style, float space);
+    void Restart_Out_Of_Play(cKTME_Control& control);
+    void Choose_Without_Holder(cKTME_Control& control);
+    void Choose_After_Foul(cKTME_Control& control);
+    // The free kick or penalty chosen, the ball stopped at its aim with nobody on it.
+    void Free_Kick_After_Foul(cKTME_Control& control);
+    // The challenge, the shot or the pass or carry by style for the holder.
+    void Choose_Open_Play(cKTME_Control& control);
 };

@@ -114,6 +114,16 @@ public:
     int32_t Get_Completion_Percent() const;
     float Get_Fitness_Factor() const;
     int32_t Get_Ability(int32_t kind) const;
+    // The action ratings the play choice and the plays read.
+    int32_t Challenge_B_Rating() const { return Get_Ability(1); }
+    int32_t Shot_Rating() const { return Get_Ability(2); }
+    int32_t Pass_Rating() const { return Get_Ability(3); }
+    int32_t Clearance_Rating() const { return Get_Ability(4); }
+    int32_t Cross_Rating() const { return Get_Ability(5); }
+    int32_t Challenge_A_Rating() const { return Get_Ability(6); }
+    int32_t Long_Pass_Rating() const { return Get_Ability(7); }
+    int32_t Keeper_Rating() const { return Get_Ability(9); }
+    int32_t Foul_Rating() const { return Get_Ability(10); }
     // Drawn once from the game's stream, then kept until Reset or a copy.
     float Get_Kick_Speed();
     // The formation cell; as stored, or in the direction the side now attacks.

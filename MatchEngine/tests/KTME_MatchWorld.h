@@ -32,6 +32,10 @@ public:
     void Build_Score_Texts() override { ++score_texts; }
     void Move_Default(cKTME_Player& p) override { ran.push_back(p.slot); }
     bool Pause_Allowed(cKTME_Control&) override { return pause_allowed; }
+    // Off, the play stays as the test set it.
+    void Choose_Next_Play(cKTME_Control& control) override {
+        if (choose) cKTME_Match::Choose_Next_Play(control);
+    }
     int32_t Ball_Out_Check(KTME_BallState& state) override {
         if (out_kind != KTME_BALL_IN_PLAY) state.aim = crossing;
         return out_kind;
@@ -46,6 +50,7 @@ public:
     std::vector<int32_t> ran;
     int32_t score_texts = 0;
     bool pause_allowed = true;
+    bool choose = true;
     int32_t out_kind = KTME_BALL_IN_PLAY;
     ZVec3f crossing;
 };
