@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BPC_Random.h"
 #include "cKTME_Ball.h"
+#include "cKTME_Match_Parts.h"
 #include "cKTME_Control.h"
 #include "cKTME_Player.h"
 #include "cKTME_Team.h"
@@ -12,6 +14,19 @@
 cKTME_Control* KTME_Play_Control(const cKTME_Player* player) {
     if (player == nullptr || player->side == nullptr) return nullptr;
     return player->side->control;
+}
+
+int32_t KTME_Draw_Mod(int32_t n) {
+    const int32_t r = Random_Next();
+    return n > 0 ? r % n : 0;
+}
+
+int32_t KTME_For_Holder(cKTME_Player* player, KTME_Holder_Call& call) {
+    call.control = KTME_Play_Control(player);
+    if (call.control == nullptr) return -1;
+    call.ball = call.control->Parts().Get_Ball();
+    if (call.ball == nullptr || call.ball->Live().holder != player) return 1;
+    return 0;
 }
 
 void KTME_Raise_Duration(cKTME_Control& control, float t) {

@@ -13,6 +13,17 @@ class cKTME_Player;
 // player without a side or a side without a control (tested in that order).
 cKTME_Control* KTME_Play_Control(const cKTME_Player* player);
 
+// A draw of the game's stream mod n; 0 (the draw still taken) when n is not positive.
+int32_t KTME_Draw_Mod(int32_t n);
+
+// A play's run for the ball's holder: its control and ball.
+struct KTME_Holder_Call {
+    cKTME_Control* control = nullptr;
+    cKTME_Ball* ball = nullptr;
+};
+// -1 for the checks every play makes; 1 for a player who does not hold the ball; else 0 and the call filled.
+int32_t KTME_For_Holder(cKTME_Player* player, KTME_Holder_Call& call);
+
 // The player's live move from start to end at his run speed: the move time is the distance in x and z over his
 // speed, at least 1.0, and raises the live step duration when longer; answers it. A player without pace stays
 // at the start for 1.0; nothing (0) without a player or control.

@@ -29,6 +29,8 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_SHOT_OVER] = &Play_Shot_Over;
     list[KTME_PLAY_SHOT_OUTCOME_59] = &Play_Shot_Outcome_59;
     list[KTME_PLAY_SHOT_OUTCOME_60] = &Play_Shot_Outcome_60;
+    list[KTME_PLAY_DIRECT_FREE_KICK] = &Play_Direct_Free_Kick;
+    list[KTME_PLAY_PENALTY_KICK] = &Play_Penalty_Kick;
     list[KTME_PLAY_DRIBBLE] = &Play_Dribble;
     list[KTME_PLAY_SHORT_PASS] = &Play_Short_Pass;
     list[KTME_PLAY_LONG_BALL] = &Play_Long_Ball;
@@ -37,6 +39,10 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_RUN_WITH_BALL] = &Play_Run_With_Ball;
     list[KTME_PLAY_CLEARANCE] = &Play_Clearance;
     list[KTME_PLAY_HOLD_UP_BALL] = &Play_Hold_Up_Ball;
+    list[KTME_PLAY_SHOT] = &Play_Shot;
+    list[KTME_PLAY_GOAL] = &Play_Goal;
+    list[KTME_PLAY_KEEPER_SAVES_BALL] = &Play_Keeper_Saves_Ball;
+    list[KTME_PLAY_KEEPER_HOLDS_BALL] = &Play_Keeper_Holds_Ball;
     list[KTME_PLAY_SHORT_STOP] = &Play_Short_Stop;
     return list;
 }

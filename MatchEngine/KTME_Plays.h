@@ -126,3 +126,18 @@ int32_t Play_Long_Ball(cKTME_Player* player);
 int32_t Play_Through_Ball(cKTME_Player* player);
 // Upfield, out over the touchline or over his own goal line, by his rating and how closely he is pressed.
 int32_t Play_Clearance(cKTME_Player* player);
+
+// --- Shots at goal and what follows them (KTME_Plays_Shots.cpp). Each shot settles on the spot whether it is
+// off target, saved or a goal; the next step reads the outcome from the play code and the ball's links.
+// The open-play shot; everybody else is left to the default movement.
+int32_t Play_Shot(cKTME_Player* player);
+// The penalty: only the taker acts, everybody else stands.
+int32_t Play_Penalty_Kick(cKTME_Player* player);
+// A shot from close enough, else a lofted pass to a near team-mate.
+int32_t Play_Direct_Free_Kick(cKTME_Player* player);
+// The pause after a goal: everybody stands where he is, the ball stays.
+int32_t Play_Goal(cKTME_Player* player);
+// The goalkeeper walks out with the ball after a save or a pick-up while the others take up the goal-kick
+// positions in his time.
+int32_t Play_Keeper_Saves_Ball(cKTME_Player* player);
+int32_t Play_Keeper_Holds_Ball(cKTME_Player* player);

@@ -13,27 +13,12 @@
 
 namespace {
 
-// A draw of the game's stream mod n; 0 (the draw still taken) when n is not positive.
-int32_t Draw_Mod(int32_t n) {
-    const int32_t r = Random_Next();
-    return n > 0 ? r % n : 0;
-}
-
-// The holder's own run of a play: its control and ball, or null for anybody else.
-struct Holder_Call {
-    cKTME_Control* control = nullptr;
-    cKTME_Ball* ball = nullptr;
-};
-
 // -1 for the checks every play makes; 1 for a player who is not the holder; else 0, the call filled and the
 // ball's links but the holder cleared, as every holder's play starts.
-int32_t For_Holder(cKTME_Player* player, Holder_Call& call) {
-    call.control = KTME_Play_Control(player);
-    if (call.control == nullptr) return -1;
-    call.ball = call.control->Parts().Get_Ball();
-    if (call.ball == nullptr || call.ball->Live().holder != player) return 1;
-    KTME_Clear_Ball_Links(call.ball->Live());
-    return 0;
+int32_t For_Holder(cKTME_Player* player, KTME_Holder_Call& call) {
+    const int32_t r = KTME_For_Holder(player, call);
+    if (r == 0) KTME_Clear_Ball_Links(call.ball->Live());
+    return r;
 }
 
 // The holder's play becomes another one, run at once in his place.
@@ -44,7 +29,7 @@ int32_t Fall_Back(cKTME_Control& control, cKTME_Player* player, int32_t code) {
 }
 
 int32_t Carry(cKTME_Player* player, int32_t code, float scale) {
-    Holder_Call call;
+    KTME_Holder_Call call;
     if (const int32_t r = For_Holder(player, call); r != 0) return r;
     cKTME_Control& control = *call.control;
     KTME_BallState& state = call.ball->Live();
@@ -89,7 +74,7 @@ int32_t Play_Run_With_Ball(cKTME_Player* player) { return Carry(player, KTME_PLA
 int32_t Play_Hold_Up_Ball(cKTME_Player* player) { return Carry(player, KTME_PLAY_HOLD_UP_BALL, 0.1f); }
 
 int32_t Play_Short_Pass(cKTME_Player* player) {
-    Holder_Call call;
+    KTME_Holder_Call call;
     if (const int32_t r = For_Holder(player, call); r != 0) return r;
     cKTME_Control& control = *call.control;
     const KTME_Pitch& pitch = control.pitch;
@@ -111,14 +96,14 @@ int32_t Play_Short_Pass(cKTME_Player* player) {
         for (int32_t i = 0; i < count && receiver == nullptr; ++i)
             if (Further_Forward(*player, player->side->players[candidates[i]].State().end, own))
                 receiver = &player->side->players[candidates[i]];
-        if (receiver == nullptr) receiver = &player->side->players[candidates[Draw_Mod(count)]];
+        if (receiver == nullptr) receiver = &player->side->players[candidates[KTME_Draw_Mod(count)]];
     } else {
         int32_t close = 0;
         for (int32_t i = 0; i < near; ++i)
             if (distances[i] <= pitch.Box_Depth) candidates[close++] = slots[i];
         if (close == 0)
             return Fall_Back(control, player, Random_Next() % 2 == 0 ? KTME_PLAY_RUN_WITH_BALL : KTME_PLAY_DRIBBLE);
-        receiver = &player->side->players[candidates[Draw_Mod(close)]];
+        receiver = &player->side->players[candidates[KTME_Draw_Mod(close)]];
     }
     const int32_t v = Random_Next() % 100;
     const bool accurate = v < player->Pass_Rating() * 40 / 100 + 55;
@@ -137,7 +122,7 @@ int32_t Play_Short_Pass(cKTME_Player* player) {
 }
 
 int32_t Play_Long_Pass(cKTME_Player* player) {
-    Holder_Call call;
+    KTME_Holder_Call call;
     if (const int32_t r = For_Holder(player, call); r != 0) return r;
     cKTME_Control& control = *call.control;
     const KTME_Pitch& pitch = control.pitch;
@@ -206,7 +191,7 @@ int32_t First_Except(const int32_t* slots, int32_t skip) {
 }
 
 int32_t Into_Space(cKTME_Player* player, int32_t code) {
-    Holder_Call call;
+    KTME_Holder_Call call;
     if (const int32_t r = For_Holder(player, call); r != 0) return r;
     cKTME_Control& control = *call.control;
     const KTME_Pitch& pitch = control.pitch;
@@ -223,13 +208,13 @@ int32_t Into_Space(cKTME_Player* player, int32_t code) {
                   (static_cast<float>(cell.y) + 0.5f) * pitch.Length / 51.0f};
     const int32_t reach = KTME_Whole(pitch.Goal_Area_Half_Width);
     const float forward =
-        (through ? pitch.Goal_Half_Width : pitch.Goal_Area_Half_Width) + static_cast<float>(Draw_Mod(reach));
+        (through ? pitch.Goal_Half_Width : pitch.Goal_Area_Half_Width) + static_cast<float>(KTME_Draw_Mod(reach));
     target.z += up ? forward : -forward;
     if (!through && player->Is_Goalkeeper_Slot() && Random_Next() % 4 != 0) {
         // The goalkeeper's kick mostly drops short of the far box.
         const float line = up ? pitch.Length - pitch.Box_Depth : pitch.Box_Depth;
         if (up ? target.z > line : target.z < line) {
-            const float back = static_cast<float>(Draw_Mod(reach));
+            const float back = static_cast<float>(KTME_Draw_Mod(reach));
             target.z = up ? line - back : line + back;
         }
     }
@@ -283,7 +268,7 @@ int32_t Play_Long_Ball(cKTME_Player* player) { return Into_Space(player, KTME_PL
 int32_t Play_Through_Ball(cKTME_Player* player) { return Into_Space(player, KTME_PLAY_THROUGH_BALL); }
 
 int32_t Play_Clearance(cKTME_Player* player) {
-    Holder_Call call;
+    KTME_Holder_Call call;
     if (const int32_t r = For_Holder(player, call); r != 0) return r;
     cKTME_Control& control = *call.control;
     const KTME_Pitch& pitch = control.pitch;
@@ -306,18 +291,18 @@ int32_t Play_Clearance(cKTME_Player* player) {
     const ZVec3f at = state.end;
     ZVec3f target;
     if (v < d) {
-        const int32_t depth = Draw_Mod(KTME_Whole(pitch.Length / 2.0f - pitch.Box_Depth));
+        const int32_t depth = KTME_Draw_Mod(KTME_Whole(pitch.Length / 2.0f - pitch.Box_Depth));
         target.z = up ? pitch.Length - pitch.Box_Depth - static_cast<float>(depth)
                       : pitch.Box_Depth + static_cast<float>(depth);
-        target.x = static_cast<float>(Draw_Mod(KTME_Whole(pitch.Centre_X))) + (at.x > pitch.Centre_X ? pitch.Centre_X : 0.0f);
+        target.x = static_cast<float>(KTME_Draw_Mod(KTME_Whole(pitch.Centre_X))) + (at.x > pitch.Centre_X ? pitch.Centre_X : 0.0f);
         state.holder = nullptr;
     } else if (v < 2 * d) {
         target.x = at.x < pitch.Centre_X ? -1000.0f : pitch.Width + 1000.0f;
-        const float back = static_cast<float>(Draw_Mod(KTME_Whole(pitch.Centre_Z)));
+        const float back = static_cast<float>(KTME_Draw_Mod(KTME_Whole(pitch.Centre_Z)));
         target.z = up ? pitch.Centre_Z - back : pitch.Centre_Z + back;
     } else {
         target.z = up ? -1000.0f : pitch.Length + 1000.0f;
-        target.x = static_cast<float>(Draw_Mod(KTME_Whole(pitch.Width)));
+        target.x = static_cast<float>(KTME_Draw_Mod(KTME_Whole(pitch.Width)));
     }
     state.flags |= KTME_BallState::LOFTED;
     ball.peak_height = 0.0f;

@@ -6,6 +6,7 @@
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
 #include "kt_core.h"
+#include "kt_ham.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ bool cKTME_Core_Link::Get_User_Match_Setup(KTME_User_Match_Setup* setup) {
 int32_t cKTME_Core_Link::Get_Kit_Colour(const cKT_Fix* fixture, int32_t side) {
     return fixture != nullptr ? static_cast<int32_t>(fixture->Get_Team_Kit_Colour(side)) : 9;
 }
+
+int32_t cKTME_Core_Link::Get_Cup_Favourite(const cKT_Fix* fixture) { return cKT_HAM::Get_Cup_Favourite(fixture); }
 
 bool cKTME_Core_Link::Allows_Extra_Time(const cKT_Fix* fixture) {
     cKT_Fix_Comp_Facts facts;

@@ -57,6 +57,9 @@ public:
     virtual bool Allows_Extra_Time(const cKT_Fix* fixture);
     virtual bool Need_Extra_Time(const cKT_Fix* fixture, int32_t home_goals, int32_t away_goals);
     virtual bool Need_Penalties(const cKT_Fix* fixture, int32_t home_goals, int32_t away_goals);
+    // 1 or 2 when the fixture is a domestic cup tie whose only top-division club is the home or the away club;
+    // else 0.
+    virtual int32_t Get_Cup_Favourite(const cKT_Fix* fixture);
     // The fixture's attendance worked out and stored in its result.
     virtual void Store_Attendance(cKT_Fix* fixture);
 };

@@ -74,6 +74,11 @@ public:
         return penalties_needed;
     }
     void Store_Attendance(cKT_Fix*) override { ++attendances; }
+    // The test's fixtures are only addresses: the core's own rule runs only for real ones.
+    int32_t Get_Cup_Favourite(const cKT_Fix* fixture) override {
+        return real_fixtures ? cKTME_Core_Link::Get_Cup_Favourite(fixture) : 0;
+    }
+    bool real_fixtures = false;
     bool extra_time_allowed = false;
     bool extra_time_needed = false;
     bool penalties_needed = false;

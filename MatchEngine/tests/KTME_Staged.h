@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BPC_Random.h"
+#include "KTME_Play_Mechanics.h"
 #include "KTME_MatchWorld.h"
 #include "KT_PeopleWorld.h"
 
@@ -42,10 +43,11 @@ protected:
         p.cache.Live().start = at;
         p.cache.Live().end = at;
     }
-    // The holder and the ball at the point.
+    // The holder and the ball at the point; no other links.
     void Hold_At(const ZVec3f& at) {
         Place(*holder, at);
         KTME_BallState& ball = match.ball.Live();
+        KTME_Clear_Ball_Links(ball);
         ball.start = ball.end = ball.aim = at;
         ball.holder = holder;
         ball.side = 0;

@@ -369,7 +369,7 @@ TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
     EXPECT_EQ(control.Get_Play_Function(-1), nullptr);
     std::set<KTME_CurrentPlayFunction> distinct;
     // The plays that exist keep the contract and refuse a null player; the rest are still stand-ins.
-    const std::set<int32_t> built = {2, 5, 44, 45, 46, 47, 48, 49, 52, 54, 56, 57, 58, 59, 60, 67};
+    const std::set<int32_t> built = {2, 5, 23, 43, 44, 45, 46, 47, 48, 49, 52, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 67};
     for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) {
         KTME_CurrentPlayFunction play = control.Get_Play_Function(code);
         ASSERT_NE(play, nullptr) << code;
