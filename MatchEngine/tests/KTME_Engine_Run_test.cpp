@@ -65,14 +65,15 @@ public:
 class EngineRun : public MatchWorld {
 protected:
     // The first state out of range, named; empty when all are finite.
-    std::string Out_Of_Range() {
+    std::string Out_Of_Range() { return Out_Of_Range(free); }
+    std::string Out_Of_Range(cKTME_Match& run) {
         const KTME_PlayState& step = control->cache.Live();
         if (!Finite(control->match_time) || !Finite(step.start_time) || !Finite(step.duration) ||
             !Finite(step.period_end))
             return "control";
         for (int32_t i = 0; i < control->cache.Get_Index(); ++i)
             if (!Finite(control->cache.Get_At(i).duration)) return "control cache";
-        for (cKTME_Team& side : free.teams)
+        for (cKTME_Team& side : run.teams)
             for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) {
                 cKTME_Player& p = side.players[i];
                 const std::string who = "player " + std::to_string(i);
@@ -88,10 +89,10 @@ protected:
                     !Finite(m.deceleration) || !Finite(m.point_60) || !Finite(m.point_80) || !Finite(p.time_played))
                     return who + " display";
             }
-        const KTME_BallState& b = free.ball.Live();
+        const KTME_BallState& b = run.ball.Live();
         if (!Finite(b.start) || !Finite(b.end) || !Finite(b.aim) || !Finite(b.flight_time) || !Finite(b.arc_factor))
             return "ball live";
-        if (!Finite(free.ball.display) || !Finite(free.ball.previous_display) || !Finite(free.ball.peak_height))
+        if (!Finite(run.ball.display) || !Finite(run.ball.previous_display) || !Finite(run.ball.peak_height))
             return "ball display";
         return "";
     }
@@ -118,6 +119,61 @@ TEST_F(EngineRun, ThousandsOfStepsOverEveryPlayKeepEveryStateFinite) {
     }
     EXPECT_GE(free.steps, 4000) << "stopped at " << control->match_time << " in period " << control->Get_Play_State();
     EXPECT_GT(control->match_time, 1500.0f);  // the clock went on
+    control->Set_Parts(nullptr);
+}
+
+// Stands in for the restarts, challenges and loose balls still to come: the kick-off puts the ball on the
+// centre spot, a foul names the holder as fouled, and a ball nobody has goes to the first outfield player to
+// run; with a holder everybody is left to the default movement.
+int32_t Play_Take_The_Ball(cKTME_Player* player) {
+    cKTME_Control* control = KTME_Play_Control(player);
+    if (control == nullptr) return -1;
+    cKTME_Ball& ball = *control->Parts().Get_Ball();
+    KTME_BallState& state = ball.Live();
+    const int32_t code = control->cache.Live().current_play;
+    if (code == KTME_PLAY_KICK_OFF_LINE_UP && state.last_touch == nullptr) ball.To_Centre_Spot();
+    if (code == KTME_PLAY_FOUL_TACKLE && state.holder == player) {
+        state.tackled = player;
+        state.tackler = &player->Get_Opponent_Team()->players[5];
+        state.aim = player->State().end;
+    }
+    if (state.holder != nullptr || state.last_touch != nullptr || player->slot == 0) return 1;
+    state.start = state.end;
+    state.end = player->State().end;
+    state.last_touch = player;
+    KTME_Raise_Duration(*control, 5.0f);
+    return 0;
+}
+
+// The real play choice and plays; counts the steps that start a goal.
+class HalfMatch : public cKTME_Match {
+public:
+    void Step_Engine(cKTME_Control& control) override {
+        cKTME_Match::Step_Engine(control);
+        const KTME_PlayState& live = control.cache.Live();
+        if (live.current_play == KTME_PLAY_GOAL && live.previous_play != KTME_PLAY_GOAL) ++goals;
+        ++steps;
+    }
+    int32_t goals = 0;
+    int32_t steps = 0;
+};
+
+TEST_F(EngineRun, AHalfOfOpenPlayScoresAndKeepsEveryStateFinite) {
+    people_test::SeededGame seed(20261215);
+    HalfMatch half;
+    control->Set_Parts(&half);
+    ASSERT_TRUE(Set_Up());
+    // The codes still held by stand-ins (they answer 1 even for nobody) take the ball-taking fake.
+    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code)
+        if (control->Get_Play_Function(code)(nullptr) == 1) control->current_plays[code] = &Play_Take_The_Ball;
+    ASSERT_EQ(control->Start_Play(256.0f), 1);
+    for (int32_t frame = 0; frame < 20000 && control->Get_Play_State() < KTME_PERIOD_HALF_TIME_WHISTLE; ++frame) {
+        control->Update(256.0f);
+        const std::string bad = Out_Of_Range(half);
+        ASSERT_TRUE(bad.empty()) << bad << " after step " << half.steps;
+    }
+    EXPECT_GE(control->Get_Play_State(), KTME_PERIOD_HALF_TIME_WHISTLE) << "stopped at " << control->match_time;
+    EXPECT_GE(half.goals, 1) << half.steps << " steps";
     control->Set_Parts(nullptr);
 }
 
