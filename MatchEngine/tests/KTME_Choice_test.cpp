@@ -374,4 +374,44 @@ TEST_F(Challenges, OnlyTheOpponentsRatingsDecideAndNoFoulInStoppageTime) {
     for (int32_t p : Run(260.0f, 4)) EXPECT_NE(p, KTME_PLAY_DISPOSSESSED);
 }
 
+TEST_F(Choice, APassToAPlayerOffsideGivesTheOtherSideAFreeKickWhereHeStood) {
+    ASSERT_TRUE(home().Is_Attacking_Up());
+    Place(visitors().players[0], At(5500.0f, 16800.0f));
+    Place(visitors().players[1], At(5000.0f, 13000.0f));  // team A's line at 13,000
+    for (int32_t i = 2; i < cKTME_Team::ON_PITCH; ++i) Place(visitors().players[i], At(10900.0f, 9000.0f - 100.0f * static_cast<float>(i)));
+    for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) Place(home().players[i], At(100.0f, 500.0f * static_cast<float>(i + 1)));
+    cKTME_Player& offside = home().players[8];
+    const ZVec3f stood = At(4000.0f, 14000.0f);
+    Place(offside, stood);
+    KTME_BallState& completed = match.ball.cache.Get_At(0);
+    completed.start = At(5000.0f, 9000.0f);
+    completed.end = At(4500.0f, 15000.0f);
+    const struct {
+        int32_t before, side;
+        bool caught;
+    } cases[] = {{45, 0, true}, {46, 0, true}, {47, 0, true}, {48, 0, true}, {23, 0, true}, {28, 0, true},
+                 {33, 0, true}, {38, 0, true}, {44, 0, false}, {18, 0, false}, {45, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Hold_At(At(4500.0f, 15000.0f));
+        KTME_BallState& ball = match.ball.Live();
+        ball.side = c.side;
+        ball.receiver = ball.last_touch = &offside;
+        control->initiative_side = 0;
+        Play() = c.before;
+        match.Choose_Next_Play(*control);
+        EXPECT_EQ(Play() == KTME_PLAY_OWN_HALF_FREE_KICK_SETUP, c.caught);
+        if (!c.caught) continue;
+        EXPECT_EQ(ball.holder, nullptr);
+        EXPECT_EQ(ball.receiver, nullptr);
+        EXPECT_EQ(ball.last_touch, nullptr);
+        EXPECT_EQ(ball.aim, stood);
+        EXPECT_EQ(ball.start, stood);
+        EXPECT_EQ(ball.end, stood);
+        EXPECT_EQ(ball.flight_time, 1.0f);
+        EXPECT_EQ(ball.flags & 1u, 1u);
+        EXPECT_EQ(control->initiative_side, 1);
+    }
+}
+
 }  // namespace
