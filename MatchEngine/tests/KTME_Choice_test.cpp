@@ -414,4 +414,36 @@ TEST_F(Choice, APassToAPlayerOffsideGivesTheOtherSideAFreeKickWhereHeStood) {
     }
 }
 
+TEST_F(Fouls, AfterACardOrAnInjuryTheFreeKickIsSetUpWithTheBallStoppedAtItsAim) {
+    cKTME_Player& tackled = home().players[9];
+    const struct {
+        int32_t before, injuries;
+        bool injury_possible;
+    } cases[] = {{64, 0, true}, {65, 0, true}, {64, 3, false}, {66, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        for (int32_t i = 0; i < cKTME_Team::INJURIES; ++i)
+            home().injuries[i].player = i < c.injuries ? home().players[2 + i].player.GetItemIndex() : uint16_t{0};
+        std::set<int32_t> seen;
+        for (int32_t n = 1; n <= 300; ++n) {
+            people_test::SeededGame game(Spread_Seed(n));
+            Hold_At(Before_Goal(8000.0f));
+            KTME_BallState& ball = match.ball.Live();
+            ball.tackled = &tackled;
+            ball.end = Before_Goal(7000.0f);
+            ball.flight_time = 9.0f;
+            Play() = c.before;
+            match.Choose_Next_Play(*control);
+            seen.insert(Play());
+            if (Play() == KTME_PLAY_INJURY) continue;
+            EXPECT_EQ(Play(), KTME_PLAY_FREE_KICK_SETUP) << n;
+            EXPECT_EQ(ball.holder, nullptr);
+            EXPECT_EQ(ball.start, ball.aim);
+            EXPECT_EQ(ball.end, ball.aim);
+            EXPECT_EQ(ball.flight_time, 1.0f);
+        }
+        EXPECT_EQ(seen.contains(KTME_PLAY_INJURY), c.injury_possible);
+    }
+}
+
 }  // namespace
