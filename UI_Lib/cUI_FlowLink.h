@@ -43,6 +43,8 @@ public:
     virtual cID GetRememberedFocusID() { return cID(); }
     // The menu is being left: menu state bits 0 and 1 set, both transition values 1.0.
     virtual void MarkLeaving() {}
+    // In the flow's modal state the focus system only asks this of a scene's menu.
+    virtual bool IsReadyForInput() const { return false; }
 
     bool HasFlag(uint32_t bit) const { return (GetFlags() & bit) != 0; }
     void SetFlag(uint32_t bit, bool on) { SetFlags(on ? (GetFlags() | bit) : (GetFlags() & ~bit)); }
@@ -60,6 +62,7 @@ public:
     virtual cUI_FlowNode* Get_Active_Menu() { return nullptr; }
     // In overlay mode a scene's node answers itself whether it is active.
     virtual bool IsOverlayMode() const { return false; }
+    virtual bool IsModal() const { return false; }
     // True while an open, active menu's fade has started and not finished, or its transition runs: UI time holds.
     virtual bool HoldsUITime() const = 0;
     // The flow's transition flag: time steps restart the UI clock instead of reaching the elements.

@@ -11,6 +11,7 @@
 #include "cID.h"
 #include "cUI_Mess_Sys.h"
 #include "cUI_TimeTarget.h"
+#include "cUIP_Focus_System.h"
 #include "cZE_ZPlane_System.h"
 
 class cBPC_Reader;
@@ -95,6 +96,7 @@ public:
     std::vector<cUI_Base*>& GetElements() { return elements; }
     // The scene's message system.
     cUI_Mess_Sys& GetMessages() { return messages; }
+    cUIP_Focus_System& GetFocusSystem() { return focus; }
     // The first top-level menu element with its menu flag 2, searched once; null when none.
     cUI_Base* GetMenuElement();
     const std::vector<cUI_Base*>& GetElementTable() const { return table; }
@@ -174,4 +176,5 @@ private:
     cUI_FlowNode* flow_node = nullptr;
     uint32_t counter_flag = 0;
     cUI_Mess_Sys messages{*this};
+    cUIP_Focus_System focus{this};
 };

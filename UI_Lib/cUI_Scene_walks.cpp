@@ -121,6 +121,7 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         e->GetNDSID().DropCache();
     }
     bound_list_built = 0;
+    focus.ForgetTree(gone);
     if (cUI_System* ui = cUI_System::Get()) {
         if (is_gone(ui->GetFocusedElement())) ui->SetFocusedElement(nullptr);
     }
