@@ -16,6 +16,8 @@
 
 class cBPC_Reader;
 class cUI_Base;
+class cUI_EVB;
+class cUI_Message;
 class cUI_FlowNode;
 class cZE_Scene;
 
@@ -53,6 +55,11 @@ public:
     // --- look-ups ---
     cUI_Base* FindElementByID(cID id);
     cUI_Base* FindElementByName(const char* name);
+    // The block with the id on the element with the ID, or null.
+    cUI_EVB* FindEventBlock(int32_t block_id, cID element);
+    // Every element of `list` and below that the message addresses: its block with the message's id set to `time`,
+    // or (time -1) stopped and reported finished.
+    void SetBlocksTime(float time, const cUI_Message& message, const std::vector<cUI_Base*>& list);
     // The string with this index, or null when the table does not hold it.
     const char* GetString(uint32_t index) const;
     uint32_t GetStringCount() const { return static_cast<uint32_t>(offsets.size()); }
