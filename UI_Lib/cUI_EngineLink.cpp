@@ -5,6 +5,7 @@
 #include "UI_TypeIDs.h"
 #include "cUI_Base.h"
 #include "cUI_InputState.h"
+#include "cUI_Menu.h"
 #include "cUI_Scene.h"
 #include "cZE_Camera.h"
 #include "cZE_Instance.h"
@@ -109,3 +110,7 @@ int32_t cUI_EngineLink::FocusLinked(cNDS_ID& binding, cUI_Base& element) {
 }
 
 void cUI_EngineLink::ClearKeyLatches() { UI_Input.ClearLatches(); }
+
+void cUI_EngineLink::RefreshMenu(cUI_Base& menu) {
+    if (auto* m = dynamic_cast<cUI_Menu*>(&menu)) m->Refresh();
+}

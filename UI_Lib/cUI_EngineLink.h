@@ -27,6 +27,8 @@ public:
     void MessageDone(cUI_Scene& scene, int32_t id, cID element) override;
     // Focus goes through the scene's own focus system.
     void FocusEnter(cUI_Scene& scene) override;
+    // Menu elements show or hide themselves by their condition.
+    void RefreshMenu(cUI_Base& menu) override;
     void MenuFramePass(cUI_Base& menu) override;
     int32_t SetFocus(cUI_Scene& scene, cUI_Base& element) override;
     bool IsGroupFocus(cUI_Scene& scene, cUI_Base& element) override;

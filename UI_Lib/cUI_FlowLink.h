@@ -107,6 +107,8 @@ public:
     virtual int32_t ProcessCondition(cUI_FlowNode*, cUI_FlowNode*&) { return 0; }
     // Whether the flow-if condition entry has a function.
     virtual bool HasCondition(int32_t) { return false; }
+    // The flow-if condition entry's function asked about the value for the menu; 0 without one.
+    virtual int32_t CallCondition(int32_t, cID, cUI_Base*) { return 0; }
 
     // --- the selection list: index of the pair (-1 none); Add -1 when full or not a complete ID; Remove 1 or 0 ---
     virtual int32_t SelectionFind(cID, cID) { return -1; }
