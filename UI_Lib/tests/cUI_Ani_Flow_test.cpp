@@ -127,7 +127,9 @@ TEST_F(FlowCommands, TimeStopTable) {
             ASSERT_EQ(link.done.size(), 2u - (c.result == cUI_Ani::RESULT_STOP ? 0u : 1u));
             EXPECT_EQ(link.done[0], std::make_pair(40, other->GetElementID()));
         }
-        if (c.result == cUI_Ani::RESULT_GO_ON) EXPECT_FLOAT_EQ(sequence->GetTime(), 21.0f);  // the end, then a step
+        if (c.result == cUI_Ani::RESULT_GO_ON) {
+            EXPECT_FLOAT_EQ(sequence->GetTime(), 21.0f);  // the end, then a step
+        }
         if (c.result == cUI_Ani::RESULT_STOP) {
             EXPECT_FALSE(block->IsRunning());
             EXPECT_FLOAT_EQ(sequence->GetTime(), 20.0f);
@@ -240,7 +242,9 @@ TEST_F(FlowCommands, ExitTable) {
             EXPECT_EQ(flow.opened[0].element, own);
             EXPECT_EQ(next.transition_clears, 1);
         }
-        if (c.queued != 0) EXPECT_FALSE(reentry->IsRunning());  // restarted with one step: an empty block ends
+        if (c.queued != 0) {
+            EXPECT_FALSE(reentry->IsRunning());  // restarted with one step: an empty block ends
+        }
     }
 }
 
