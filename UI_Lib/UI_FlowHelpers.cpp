@@ -1,7 +1,15 @@
-/** @file UI_FlowHelpers.cpp The UI's small walks over the front end's flow: the menu below the top, the selection toggle. */
+/** @file UI_FlowHelpers.cpp The UI's small walks over the front end's flow: the menu below the top, the selection toggle, leaving
+ * exception menus, event broadcasts. */
 #include <cstring>
+#include <vector>
 
 #include "cUI_FlowLink.h"
+#include "UI_TypeIDs.h"
+#include "cUI_Base.h"
+#include "cUI_EventSystem.h"
+#include "cUI_Message.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
 
 cUI_FlowNode* UI_Get_Menu_Below_Top(cUI_FlowLink* flow) {
     if (flow == nullptr) return nullptr;
@@ -44,4 +52,58 @@ void cFR_RTException::Set(cUI_FlowNode* node, const char* text) {
     menu = node;
     std::strncpy(title, text != nullptr ? text : "", sizeof title - 1);
     title[sizeof title - 1] = '\0';
+}
+
+int32_t UI_LeaveExceptionMenu(const cUI_Scene* scene) {
+    const cUI_System* ui = cUI_System::Get();
+    cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
+    if (flow == nullptr) return 3;
+    if (ui->GetState() != cUI_System::STATE_MENUS) return 1;
+    for (int32_t i = 0; i < flow->ExceptionCount(); ++i) {
+        cUI_FlowNode* menu = flow->GetExceptionMenu(i);
+        if (menu != nullptr && menu->GetScene() == scene) {
+            flow->Exit_Menu(i);
+            break;
+        }
+    }
+    return 1;
+}
+
+void UI_BroadcastEvent(cUI_FlowLink* flow, int32_t id) {
+    if (flow == nullptr) return;
+    for (int32_t i = 0; i < flow->OpenMenuCount(); ++i) {
+        cUI_FlowNode* menu = flow->GetOpenMenu(i);
+        cUI_Scene* scene = menu != nullptr ? menu->GetScene() : nullptr;
+        if (scene == nullptr) continue;
+        // A copy: an activation may change the top level.
+        const std::vector<cUI_Base*> top = scene->GetElements();
+        for (cUI_Base* e : top) {
+            if (id == cUI_Message::MESSAGE_ON_CREATE) {
+                e->Activate();
+            } else if (id >= cUI_Message::FIRST_BLOCK_ID && id <= cUI_Message::LAST_BLOCK_ID && e->GetEventSystem() != nullptr &&
+                       e->FindEventBlock(id) != nullptr) {
+                e->GetEventSystem()->RestartBlock(id);
+            }
+            e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
+            cUI_Scene::BroadcastEvent(e->GetChildren(), id, true, false);
+        }
+    }
+}
+
+bool UI_ReturnToOpenMenu(cUI_FlowLink* flow, cID id) {
+    const int32_t open = flow->OpenMenuCount();
+    for (int32_t i = 0; i < open; ++i) {
+        cUI_FlowNode* menu = flow->GetOpenMenu(i);
+        if (menu == nullptr || menu->GetID().GetTypeIndex() != UILIB_TYPEID::FlowBox || menu->GetID() != id) continue;
+        for (int32_t j = i + 1; j < open; ++j) {
+            if (cUI_FlowNode* later = flow->GetOpenMenu(j)) {
+                later->SetFlag(cUI_FlowNode::F_FINISHED, true);
+                later->SetFlag(cUI_FlowNode::F_BIT1, false);
+            }
+        }
+        menu->SetFlag(cUI_FlowNode::F_SHOWN, true);
+        menu->Process();
+        return true;
+    }
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "cUI_Base.h"
 #include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
 #include "cUI_System.h"
 
 
@@ -79,6 +80,8 @@ uint32_t NextWalk() {
     return walks;
 }
 }  // namespace
+
+int32_t cNDS_ID::FocusLinked(cUI_Base& element) { return UI_GetSceneLink().FocusLinked(*this, element); }
 
 cUI_Base* cNDS_ID::GetLinkedElement(cUI_Scene* scene) {
     if (linked_id.GetTypeIndex() == 0 || linked_id.GetItemIndex() == 0) {

@@ -32,6 +32,8 @@ public:
     int32_t SetFromNodeHeader(const uint8_t* block);
     // The linked element (cached), or null; a binding without a complete linked ID drops its cache.
     cUI_Base* GetLinkedElement(cUI_Scene* scene);
+    // The focus moves to this binding's focus target (or the default focus of the menu holding it); 1 when it did.
+    int32_t FocusLinked(cUI_Base& element);
     // Adds 1 to the change counter of every binding along the chain of cached linked elements.
     void BumpChainCounters();
     // The three element IDs' item halves as the UI's element index pool has them: unchanged while in use,

@@ -10,8 +10,10 @@
 #include "cUI_Ani_Clickable.h"
 #include "cUI_Ani_Colour.h"
 #include "cUI_Ani_Colour_Single.h"
+#include "cUI_Ani_Exit.h"
 #include "cUI_Ani_GlobalClickable.h"
 #include "cUI_Ani_Index.h"
+#include "cUI_Ani_Log.h"
 #include "cUI_Ani_Move.h"
 #include "cUI_Ani_Rotate_To.h"
 #include "cUI_Ani_Scale_To.h"
@@ -27,6 +29,7 @@
 #include "cUI_Ani_Set_Rotation.h"
 #include "cUI_Ani_Set_Scale.h"
 #include "cUI_Ani_Text_Set.h"
+#include "cUI_Ani_Time.h"
 #include "cUI_Base.h"
 #include "cUI_EVB_S.h"
 #include "cUI_Scene.h"
@@ -86,6 +89,14 @@ cUI_Ani* cUI_Ani_Sys::Binary_Create_Component(uint32_t code) {
         case cUI_Ani_ActivatePos::CODE: return new cUI_Ani_ActivatePos();
         case cUI_Ani_Clickable::CODE: return new cUI_Ani_Clickable();
         case cUI_Ani_GlobalClickable::CODE: return new cUI_Ani_GlobalClickable();
+        case cUI_Ani_Time_Goto::CODE: return new cUI_Ani_Time_Goto();
+        case cUI_Ani_Time_Stop::CODE: return new cUI_Ani_Time_Stop();
+        case cUI_Ani_Log_NOP::CODE: return new cUI_Ani_Log_NOP();
+        case cUI_Ani_Log_Send::CODE: return new cUI_Ani_Log_Send();
+        case cUI_Ani_Log_Ext_Set_Time::CODE: return new cUI_Ani_Log_Ext_Set_Time();
+        case cUI_Ani_Exit::CODE: return new cUI_Ani_Exit();
+        case cUI_Ani_Nav_Back::CODE: return new cUI_Ani_Nav_Back();
+        case cUI_Ani_Exit_Exception::CODE: return new cUI_Ani_Exit_Exception();
         default: return new cUI_Ani_Inert(static_cast<uint8_t>(code));
     }
 }
@@ -137,6 +148,11 @@ void cUI_Ani_Sys::FinishReport(cUI_EVB_S& block) const {
 }
 
 int32_t cUI_Ani_Sys::Update(cUI_EVB_S& block, float, float step) {
+    struct Running {
+        cUI_EVB_S*& slot;
+        ~Running() { slot = nullptr; }
+    } running{running_block};
+    running_block = &block;
     const float t0 = time;
     float lo = previous_time;
     float hi = time;

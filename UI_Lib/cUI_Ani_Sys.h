@@ -9,6 +9,7 @@
 #include "cUI_SequencePlayer.h"
 
 class cUI_Base;
+class cUI_EVB_S;
 
 class cUI_Ani_Sys : public cUI_SequencePlayer {
 public:
@@ -54,6 +55,8 @@ public:
     float GetTime() const { return time; }
     float GetPreviousTime() const { return previous_time; }
     cUI_Base* GetElement() const { return element; }
+    // The block whose update step runs the commands now; null outside a step.
+    cUI_EVB_S* GetRunningBlock() const { return running_block; }
     size_t GetCommandCount() const { return commands.size(); }
     cUI_Ani* GetCommand(size_t i) const { return commands[i].get(); }
 
@@ -65,4 +68,5 @@ private:
     float previous_time = 0;
     cUI_Base* element = nullptr;
     int32_t length = 0;
+    cUI_EVB_S* running_block = nullptr;
 };

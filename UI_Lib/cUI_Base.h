@@ -295,6 +295,9 @@ public:
     // Menu elements answer their menu flags and, when they clip, their clip rectangle (the menu class overrides both).
     virtual uint32_t GetMenuFlags() const { return 0; }
     virtual bool GetClipRect(cUI_ClipRect&) const { return false; }
+    // A menu remembers the child that had the focus while it was the focus group (an ID, so a deleted child is none).
+    virtual cID GetFocusMemory() const { return cID(); }
+    virtual void SetFocusMemory(cID) {}
 
     cID GetElementID() const { return id; }
     void SetElementID(cID value) { id = value; }

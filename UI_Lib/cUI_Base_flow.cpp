@@ -31,21 +31,6 @@ void ReenterScene(cUI_Scene& scene) {
     }
 }
 
-// Closes the exception menu showing `scene`, when the UI shows menus.
-int32_t SceneFlowState(const cUI_Scene* scene) {
-    cUI_FlowLink* flow = Flow();
-    if (flow == nullptr) return 3;
-    const cUI_System* ui = cUI_System::Get();
-    if (ui->GetState() != cUI_System::STATE_MENUS) return 1;
-    for (int32_t i = 0; i < flow->ExceptionCount(); ++i) {
-        cUI_FlowNode* menu = flow->GetExceptionMenu(i);
-        if (menu != nullptr && menu->GetScene() == scene) {
-            flow->Exit_Menu(i);
-            break;
-        }
-    }
-    return 1;
-}
 }  // namespace
 
 int32_t cUI_Base::Flow_Exit(int32_t plug) {
@@ -61,7 +46,7 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
     // Opening or processing a menu may delete this element: afterwards only its scene is asked.
     cUI_Scene* const own_scene = scene;
     const cUI_DeleteWatch watch;
-    auto state_after = [&]() { return watch.WasDeleted(this) ? SceneFlowState(own_scene) : FlowState(); };
+    auto state_after = [&]() { return watch.WasDeleted(this) ? UI_LeaveExceptionMenu(own_scene) : FlowState(); };
     if (exception) flow->ClearPendingHub();
 
     cID target_id;
@@ -79,21 +64,7 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
     target->SetContextID(data_id.GetTypeIndex() != 0 ? data_id : node->Get_Context_ID());
 
     if (exception) {
-        // Back to a menu still open below: everything opened after it finishes.
-        const int32_t open = flow->OpenMenuCount();
-        for (int32_t i = 0; i < open; ++i) {
-            cUI_FlowNode* menu = flow->GetOpenMenu(i);
-            if (menu == nullptr || menu->GetID().GetTypeIndex() != UILIB_TYPEID::FlowBox || menu->GetID() != target->GetID()) continue;
-            for (int32_t j = i + 1; j < open; ++j) {
-                if (cUI_FlowNode* later = flow->GetOpenMenu(j)) {
-                    later->SetFlag(cUI_FlowNode::F_FINISHED, true);
-                    later->SetFlag(cUI_FlowNode::F_BIT1, false);
-                }
-            }
-            menu->SetFlag(cUI_FlowNode::F_SHOWN, true);
-            menu->Process();
-            return state_after();
-        }
+        if (UI_ReturnToOpenMenu(flow, target->GetID())) return state_after();
     }
 
     if (target == node) {
@@ -165,4 +136,4 @@ int32_t cUI_Base::Flow_ExitException() {
     return 1;
 }
 
-int32_t cUI_Base::FlowState() { return SceneFlowState(scene); }
+int32_t cUI_Base::FlowState() { return UI_LeaveExceptionMenu(scene); }

@@ -7,6 +7,8 @@
 #include "cBPC_Reader.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
+#include "cUI_Menu.h"
+#include "cUI_Poly.h"
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
 #include "UI_TypeIDs.h"
@@ -43,6 +45,14 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::Text) {
             k.create = cUI_Text::Create;
             k.load = cUI_Text::Load;
+        }
+        if (f.kind == K::Menu) {
+            k.create = cUI_Menu::Create;
+            k.load = cUI_Menu::Load;
+        }
+        if (f.kind == K::Poly) {
+            k.create = cUI_Poly::Create;
+            k.load = cUI_Poly::Load;
         }
         kinds.push_back(k);
     }

@@ -4,6 +4,8 @@
 #include "cIPES_System.h"
 #include "UI_TypeIDs.h"
 #include "cUI_Base.h"
+#include "cUI_InputState.h"
+#include "cUI_Menu.h"
 #include "cUI_Scene.h"
 #include "cZE_Camera.h"
 #include "cZE_Instance.h"
@@ -87,3 +89,28 @@ void cUI_EngineLink::SendMessageTo(cUI_Scene& scene, cUI_Base& element, int32_t 
 }
 
 void cUI_EngineLink::MessageDone(cUI_Scene& scene, int32_t id, cID element) { scene.GetMessages().MessageDone(id, element); }
+
+void cUI_EngineLink::FocusEnter(cUI_Scene& scene) { scene.GetFocusSystem().Enter(&scene); }
+
+void cUI_EngineLink::MenuFramePass(cUI_Base& menu) {
+    if (menu.GetScene() != nullptr) menu.GetScene()->GetFocusSystem().OfferGroup(&menu);
+}
+
+int32_t cUI_EngineLink::SetFocus(cUI_Scene& scene, cUI_Base& element) { return scene.GetFocusSystem().SetFocus(&element); }
+
+bool cUI_EngineLink::IsGroupFocus(cUI_Scene& scene, cUI_Base& element) {
+    return scene.GetFocusSystem().GetCurrent() == &element;
+}
+
+void cUI_EngineLink::RestartFocus(cUI_Scene& scene) { scene.GetFocusSystem().Reset(); }
+
+int32_t cUI_EngineLink::FocusLinked(cNDS_ID& binding, cUI_Base& element) {
+    cUI_Scene* scene = element.GetScene();
+    return scene != nullptr ? scene->GetFocusSystem().FocusLinked(binding, element) : 0;
+}
+
+void cUI_EngineLink::ClearKeyLatches() { UI_Input.ClearLatches(); }
+
+void cUI_EngineLink::RefreshMenu(cUI_Base& menu) {
+    if (auto* m = dynamic_cast<cUI_Menu*>(&menu)) m->Refresh();
+}

@@ -25,6 +25,16 @@ public:
     void SendMessage(cUI_Scene& scene, int32_t id) override;
     void SendMessageTo(cUI_Scene& scene, cUI_Base& element, int32_t id) override;
     void MessageDone(cUI_Scene& scene, int32_t id, cID element) override;
+    // Focus goes through the scene's own focus system.
+    void FocusEnter(cUI_Scene& scene) override;
+    // Menu elements show or hide themselves by their condition.
+    void RefreshMenu(cUI_Base& menu) override;
+    void MenuFramePass(cUI_Base& menu) override;
+    int32_t SetFocus(cUI_Scene& scene, cUI_Base& element) override;
+    bool IsGroupFocus(cUI_Scene& scene, cUI_Base& element) override;
+    void RestartFocus(cUI_Scene& scene) override;
+    int32_t FocusLinked(cNDS_ID& binding, cUI_Base& element) override;
+    void ClearKeyLatches() override;
     void SetScissor(float x0, float y0, float x1, float y1) override;
     void ScissorOff() override;
 };

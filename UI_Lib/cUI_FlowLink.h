@@ -43,6 +43,10 @@ public:
     virtual cID GetRememberedFocusID() { return cID(); }
     // The menu is being left: menu state bits 0 and 1 set, both transition values 1.0.
     virtual void MarkLeaving() {}
+    // Menu nodes: the transition word back to 0.
+    virtual void ClearTransitionWord() {}
+    // In the flow's modal state the focus system only asks this of a scene's menu.
+    virtual bool IsReadyForInput() const { return false; }
 
     bool HasFlag(uint32_t bit) const { return (GetFlags() & bit) != 0; }
     void SetFlag(uint32_t bit, bool on) { SetFlags(on ? (GetFlags() | bit) : (GetFlags() & ~bit)); }
@@ -60,6 +64,7 @@ public:
     virtual cUI_FlowNode* Get_Active_Menu() { return nullptr; }
     // In overlay mode a scene's node answers itself whether it is active.
     virtual bool IsOverlayMode() const { return false; }
+    virtual bool IsModal() const { return false; }
     // True while an open, active menu's fade has started and not finished, or its transition runs: UI time holds.
     virtual bool HoldsUITime() const = 0;
     // The flow's transition flag: time steps restart the UI clock instead of reaching the elements.
@@ -94,10 +99,16 @@ public:
     virtual int32_t Exit_Menu(int32_t) { return 0; }
     // Opens the node's menu (or shows it again) from `element` with the context; the menu, or null.
     virtual cUI_FlowNode* Open_Menu(cUI_Base*, cID, cUI_FlowNode*) { return nullptr; }
-    // An event id to every open menu's elements.
+    // An event id to every open menu's elements (UI_BroadcastEvent does it for a flow).
     virtual void Broadcast_Event(int32_t) {}
+    // A condition node processed: its question's answer, FLOW_IF_PENDING while it has none; `chosen` becomes the node
+    // the answer leads to.
+    static constexpr int32_t FLOW_IF_PENDING = 31299;
+    virtual int32_t ProcessCondition(cUI_FlowNode*, cUI_FlowNode*&) { return 0; }
     // Whether the flow-if condition entry has a function.
     virtual bool HasCondition(int32_t) { return false; }
+    // The flow-if condition entry's function asked about the value for the menu; 0 without one.
+    virtual int32_t CallCondition(int32_t, cID, cUI_Base*) { return 0; }
 
     // --- the selection list: index of the pair (-1 none); Add -1 when full or not a complete ID; Remove 1 or 0 ---
     virtual int32_t SelectionFind(cID, cID) { return -1; }
@@ -108,6 +119,15 @@ public:
 // The active and visible menu before the last active and visible one among the open menus; null when fewer than
 // two are.
 cUI_FlowNode* UI_Get_Menu_Below_Top(cUI_FlowLink* flow);
+// An open menu node with the ID becomes shown again and is processed; every menu opened after it finishes. False
+// when none is open.
+bool UI_ReturnToOpenMenu(cUI_FlowLink* flow, cID id);
+// Leaves the exception menu that shows `scene`: 3 without a flow, 1 otherwise (nothing while menus do not run).
+int32_t UI_LeaveExceptionMenu(const cUI_Scene* scene);
+// For every open menu's scene, every top-level element: 101 activates it, 1-999 restart its block with that id
+// (clock 0, one step of 1); it is marked for refresh and its children hear the event.
+void UI_BroadcastEvent(cUI_FlowLink* flow, int32_t id);
+
 // The active menu in or out of the selection list: 1 added (also when the list is full), 0 removed, 0 without an
 // active menu, -2 for the list's own menus (items 4066-4068), -1 for a menu that may not go in.
 int32_t UI_ToggleSelection(cUI_FlowLink* flow);

@@ -86,6 +86,7 @@ void cUI_Scene::Reset() {
     table.clear();
     table_needs_rebuild = true;
     DeleteElements();
+    focus.Clear();
     UI_GetSceneLink().ResetFocus(*this);
     messages.Clear();
     id_index.reset();

@@ -11,10 +11,13 @@
 #include "cID.h"
 #include "cUI_Mess_Sys.h"
 #include "cUI_TimeTarget.h"
+#include "cUIP_Focus_System.h"
 #include "cZE_ZPlane_System.h"
 
 class cBPC_Reader;
 class cUI_Base;
+class cUI_EVB;
+class cUI_Message;
 class cUI_FlowNode;
 class cZE_Scene;
 
@@ -52,6 +55,11 @@ public:
     // --- look-ups ---
     cUI_Base* FindElementByID(cID id);
     cUI_Base* FindElementByName(const char* name);
+    // The block with the id on the element with the ID, or null.
+    cUI_EVB* FindEventBlock(int32_t block_id, cID element);
+    // Every element of `list` and below that the message addresses: its block with the message's id set to `time`,
+    // or (time -1) stopped and reported finished.
+    void SetBlocksTime(float time, const cUI_Message& message, const std::vector<cUI_Base*>& list);
     // The string with this index, or null when the table does not hold it.
     const char* GetString(uint32_t index) const;
     uint32_t GetStringCount() const { return static_cast<uint32_t>(offsets.size()); }
@@ -95,6 +103,7 @@ public:
     std::vector<cUI_Base*>& GetElements() { return elements; }
     // The scene's message system.
     cUI_Mess_Sys& GetMessages() { return messages; }
+    cUIP_Focus_System& GetFocusSystem() { return focus; }
     // The first top-level menu element with its menu flag 2, searched once; null when none.
     cUI_Base* GetMenuElement();
     const std::vector<cUI_Base*>& GetElementTable() const { return table; }
@@ -174,4 +183,5 @@ private:
     cUI_FlowNode* flow_node = nullptr;
     uint32_t counter_flag = 0;
     cUI_Mess_Sys messages{*this};
+    cUIP_Focus_System focus{this};
 };

@@ -5,6 +5,7 @@
 #include "cUI_Base.h"
 #include "cUI_DeleteWatch.h"
 #include "cUI_EventSystem.h"
+#include "cUI_Message.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
@@ -121,6 +122,7 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         e->GetNDSID().DropCache();
     }
     bound_list_built = 0;
+    focus.ForgetTree(gone);
     if (cUI_System* ui = cUI_System::Get()) {
         if (is_gone(ui->GetFocusedElement())) ui->SetFocusedElement(nullptr);
     }
@@ -138,4 +140,19 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         if (is_gone(e->GetNDSID().GetCachedLinked())) e->GetNDSID().DropCache();
     });
     MarkChanged();
+}
+
+cUI_EVB* cUI_Scene::FindEventBlock(int32_t block_id, cID element) {
+    cUI_Base* e = FindElementByID(element);
+    return e != nullptr ? e->FindEventBlock(block_id) : nullptr;
+}
+
+void cUI_Scene::SetBlocksTime(float time, const cUI_Message& message, const std::vector<cUI_Base*>& list) {
+    for (cUI_Base* e : list) {
+        if (cUI_Message::IsTargetElement(e, message) && e->FindEventBlock(message.id) != nullptr) {
+            e->GetEventSystem()->SetBlockClock(message.id, time);
+            if (time == -1) UI_GetSceneLink().MessageDone(*this, message.id, e->GetElementID());
+        }
+        SetBlocksTime(time, message, e->GetChildren());
+    }
 }

@@ -105,6 +105,10 @@ public:
     bool IsContextSet(int32_t n) const;
     void ClearContextSetFlags();
 
+    // A key or pad code from the view (state 1 pressed or repeated, 0 released): to the focused element, else a focus
+    // move. Non-zero when the UI took the code; the view then posts no message for it.
+    int32_t ProcessInput(int32_t key_state, int32_t code, float amount);
+
     // The element that holds the focus in the whole UI, or null.
     cUI_Base* GetFocusedElement() const { return focused; }
     void SetFocusedElement(cUI_Base* element) { focused = element; }

@@ -42,6 +42,7 @@ public:
     uint32_t GetOptionWord() const override { return option; }
     cID GetRememberedFocusID() override { return remembered; }
     void MarkLeaving() override { ++leaving; }
+    void ClearTransitionWord() override { ++transition_clears; }
 
     cID id;
     bool menu;
@@ -51,6 +52,7 @@ public:
     int processed = 0;
     std::function<void()> on_process;  // what processing the menu does besides counting
     int leaving = 0;
+    int transition_clears = 0;
     cUI_Scene* scene = nullptr;
     cID callback_element;
     uint32_t option = 0;
@@ -103,6 +105,15 @@ public:
     }
     void Broadcast_Event(int32_t id) override { broadcasts.push_back(id); }
     bool HasCondition(int32_t index) override { return index == condition; }
+    // Answers from the front of `answers` (pending when empty), choosing `chosen`.
+    int32_t ProcessCondition(cUI_FlowNode* asked, cUI_FlowNode*& out) override {
+        conditions_asked.push_back(asked);
+        if (answers.empty()) return FLOW_IF_PENDING;
+        const int32_t answer = answers.front();
+        answers.erase(answers.begin());
+        out = chosen;
+        return answer;
+    }
     int32_t SelectionFind(cID id, cID element) override {
         for (size_t i = 0; i < selection.size(); ++i)
             if (selection[i].first == id && selection[i].second == element) return static_cast<int32_t>(i);
@@ -147,6 +158,9 @@ public:
     std::vector<int32_t> broadcasts;
     int32_t condition = -1;
     std::vector<std::pair<cID, cID>> selection;
+    std::vector<int32_t> answers;
+    cUI_FlowNode* chosen = nullptr;
+    std::vector<cUI_FlowNode*> conditions_asked;
 };
 
 class FakeDataStores : public cUI_DataStoreLink {

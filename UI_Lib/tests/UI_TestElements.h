@@ -141,9 +141,12 @@ public:
         out = clip;
         return true;
     }
+    cID GetFocusMemory() const override { return focus_memory; }
+    void SetFocusMemory(cID id) override { focus_memory = id; }
     static cUI_Base* Create() { return new TestMenu(); }
     uint32_t menu_flags = 0;
     cUI_ClipRect clip;
+    cID focus_memory;
 };
 
 // A viewport that counts its renders.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "UI_EventFixture.h"
 #include "UI_Fakes.h"
 #include "UI_TestElements.h"
 #include "UI_TypeIDs.h"
@@ -56,29 +57,16 @@ std::vector<uint32_t> KnownCodes() {
     return codes;
 }
 
-class Sequences : public ::testing::Test {
+class Sequences : public EventElementTest {
 protected:
     void SetUp() override {
-        BPC_Error().ResetForTests();
-        UI_SetSceneLink(&link);
-        element = new cUI_Base();
-        element->SetElementID(cID(UILIB_TYPEID::Geometry, 3));
-        element->SetScene(&scene);
-        scene.GetElements().push_back(element);
-        events = new cUI_Event_Sys(element);
-        element->SetEventSystem(events);
-        const std::vector<uint8_t> block = WB_BuildMenuEventBlock(70, 0, WB_BuildAniStream({}));
-        cBPC_Reader file(block.data(), block.size());
-        EXPECT_TRUE(events->ReadBlocks(file, 1));
+        EventElementTest::SetUp();
+        EXPECT_TRUE(Read(WB_BuildMenuEventBlock(70, 0, WB_BuildAniStream({})), 1));
         block_s = dynamic_cast<cUI_EVB_S*>(events->FindBlock(70));
         EXPECT_NE(block_s, nullptr);
         sequence = dynamic_cast<cUI_Ani_Sys*>(&block_s->GetPlayer());
         EXPECT_NE(sequence, nullptr);
         block_s->SetRunning(true);
-    }
-    void TearDown() override {
-        UI_SetSceneLink(nullptr);
-        BPC_Error().ResetForTests();
     }
     ScriptedCommand* Add(ScriptedCommand* command) {
         sequence->AddCommand(command);
@@ -87,11 +75,6 @@ protected:
     }
     int32_t Step(float step = 1) { return sequence->Update(*block_s, 0, step); }
 
-    FakeSceneLink link;
-    cUI_System ui;
-    cUI_Scene scene;
-    cUI_Base* element = nullptr;
-    cUI_Event_Sys* events = nullptr;
     cUI_EVB_S* block_s = nullptr;
     cUI_Ani_Sys* sequence = nullptr;
 };

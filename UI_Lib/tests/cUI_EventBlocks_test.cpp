@@ -17,6 +17,7 @@
 #include "cBPC_Reader.h"
 #include "cLuaVM.h"
 #include "cUI_EVB_L.h"
+#include "UI_EventFixture.h"
 #include "cUI_EVB_S.h"
 #include "cUI_Event_Sys.h"
 #include "cUI_Scene.h"
@@ -54,33 +55,7 @@ public:
     std::vector<int32_t>& log;
 };
 
-class EventBlocks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        BPC_Error().ResetForTests();
-        UI_SetSceneLink(&link);
-        element = new cUI_Base();
-        element->SetElementID(cID(UILIB_TYPEID::Geometry, 3));
-        element->SetScene(&scene);
-        scene.GetElements().push_back(element);
-        events = new cUI_Event_Sys(element);
-        element->SetEventSystem(events);
-    }
-    void TearDown() override {
-        UI_SetSceneLink(nullptr);
-        BPC_Error().ResetForTests();
-    }
-    bool Read(const std::vector<uint8_t>& bytes, int32_t count) {
-        cBPC_Reader file(bytes.data(), bytes.size());
-        return events->ReadBlocks(file, count);
-    }
-
-    FakeSceneLink link;
-    cUI_System ui;
-    cUI_Scene scene;
-    cUI_Base* element = nullptr;
-    cUI_Event_Sys* events = nullptr;
-};
+class EventBlocks : public EventElementTest {};
 
 class LuaBlocks : public EventBlocks {
 protected:

@@ -105,3 +105,17 @@ std::vector<uint8_t> WB_AniSetCharPayload(uint32_t text_id, uint16_t string_inde
     const uint32_t word = string_index | ((delete_last ? 1u : 0u) << 16) | ((clear ? 1u : 0u) << 17);
     return WB_AniPayload().U32(text_id).U32(word).Bytes();
 }
+
+std::vector<uint8_t> WB_AniGotoPayload(int16_t target_time) { return WB_AniPayload().I16(target_time).Pad(2).Bytes(); }
+
+std::vector<uint8_t> WB_AniLogSendPayload(uint32_t target, int16_t block_time, uint16_t message_id, bool at_once,
+                                          uint16_t routing_type) {
+    const uint32_t word = (message_id & 0x3FFu) | (at_once ? 1u << 10 : 0u) | (static_cast<uint32_t>(routing_type) << 11);
+    return WB_AniPayload().U32(target).I16(-1).I16(block_time).U32(word).Bytes();
+}
+
+std::vector<uint8_t> WB_AniSetTimePayload(uint32_t target, int16_t self_switch, int16_t time, uint16_t message_id,
+                                          uint16_t routing_type) {
+    const uint32_t word = routing_type | (static_cast<uint32_t>(message_id & 0x3FFu) << 16);
+    return WB_AniPayload().U32(target).I16(self_switch).I16(time).U32(word).Bytes();
+}

@@ -39,8 +39,8 @@ std::vector<uint8_t> WB_AniColourPayload(const uint8_t from[4][4], const uint8_t
 std::vector<uint8_t> WB_AniSetColourSinglePayload(const uint8_t colour[4]);
 std::vector<uint8_t> WB_AniColourSinglePayload(const uint8_t from[4], const uint8_t to[4], uint8_t ease_in,
                                                uint8_t ease_out);
-// One word: set parent, set bitmap, set focus, global clickable (codes 11, 12, 21, 40); set layer (19) takes
-// its anchor code in the low byte.
+// One word: set parent, set bitmap, set focus, global clickable (codes 11, 12, 21, 40), the exit plug (20) and
+// the back navigation's re-entry flag (27); set layer (19) takes its anchor code in the low byte.
 std::vector<uint8_t> WB_AniWordPayload(uint32_t word);
 // Text set (code 15): size, font, and the string index with layout code, upper-case flag and text mode.
 std::vector<uint8_t> WB_AniTextSetPayload(float size, uint32_t font_id, uint16_t string_index, uint8_t layout,
@@ -49,9 +49,17 @@ std::vector<uint8_t> WB_AniTextSetPayload(float size, uint32_t font_id, uint16_t
 std::vector<uint8_t> WB_AniIndexPayload(int16_t step, int16_t restart);
 // Set child (code 23): the child's ID and its local position.
 std::vector<uint8_t> WB_AniSetChildPayload(uint32_t child_id, const float position[3]);
-// Activate and clickable (codes 24, 39): the element's ID and the value.
+// Activate and clickable (codes 24, 39): the element's ID and the value; time stop (14): the ID and the event id.
 std::vector<uint8_t> WB_AniTargetValuePayload(uint32_t element_id, int16_t value);
 // Activate at a position (code 35).
 std::vector<uint8_t> WB_AniActivatePosPayload(uint32_t element_id, int16_t value, const float position[3]);
 // Set char (code 26): the text element's ID, the string index to append, the delete and clear flags.
 std::vector<uint8_t> WB_AniSetCharPayload(uint32_t text_id, uint16_t string_index, bool delete_last, bool clear);
+// Goto (code 13): the target time.
+std::vector<uint8_t> WB_AniGotoPayload(int16_t target_time);
+// Log send (code 17): target, block time (-1 leaves the block's clock), message id, at once or queued, forward routing type.
+std::vector<uint8_t> WB_AniLogSendPayload(uint32_t target, int16_t block_time, uint16_t message_id, bool at_once,
+                                          uint16_t routing_type);
+// Set the clocks a message would start (code 18): target, self switch, time, message id, forward routing type.
+std::vector<uint8_t> WB_AniSetTimePayload(uint32_t target, int16_t self_switch, int16_t time, uint16_t message_id,
+                                          uint16_t routing_type);

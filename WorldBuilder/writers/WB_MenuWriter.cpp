@@ -1,6 +1,7 @@
 /** @file WB_MenuWriter.cpp Menu file images: string block, offset table, layer records, scene header, node records. */
 #include "WB_MenuWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "BPC_Bytes.h"
@@ -133,6 +134,19 @@ std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t option
     std::vector<uint8_t> block(20, 0);
     for (int i = 0; i < 4; ++i) BPC_PutF32(block.data() + 4 * i, uv[i]);
     BPC_PutU32(block.data() + 16, options & 3u);
+    return block;
+}
+
+std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu) {
+    std::vector<uint8_t> block(152, 0);
+    BPC_PutU32(block.data(), static_cast<uint32_t>(menu.condition));
+    BPC_PutU32(block.data() + 4, menu.flags);
+    BPC_PutF32(block.data() + 8, menu.inset_left);
+    BPC_PutF32(block.data() + 12, menu.inset_right);
+    BPC_PutF32(block.data() + 16, menu.inset_top);
+    BPC_PutF32(block.data() + 20, menu.inset_bottom);
+    const size_t n = std::min<size_t>(menu.script.size(), 127);
+    for (size_t i = 0; i < n; ++i) block[24 + i] = static_cast<uint8_t>(menu.script[i]);
     return block;
 }
 

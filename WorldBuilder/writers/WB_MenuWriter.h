@@ -101,6 +101,15 @@ struct WB_MenuTextBlock {
     float scroll_speed = 1;
 };
 std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text);
+// The menu element's 152-byte block: condition, flag word (bits 0-3, bit 4 clip), insets left, right, top, bottom,
+// and the script name cut to 127 bytes and zero-terminated. A poly has no block.
+struct WB_MenuMenuBlock {
+    int32_t condition = 0;
+    uint32_t flags = 0;
+    float inset_left = 0, inset_right = 0, inset_top = 0, inset_bottom = 0;
+    std::string script;
+};
+std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

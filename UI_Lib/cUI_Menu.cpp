@@ -1,0 +1,183 @@
+/** @file cUI_Menu.cpp The menu element: its record, script, condition, clip rectangle and re-entry. */
+#include "cUI_Menu.h"
+
+#include <cstring>
+
+#include "BPC_Bytes.h"
+#include "cBPC_Paths.h"
+#include "cLuaVM.h"
+#include "cNDS_Store.h"
+#include "cUI_EVB.h"
+#include "cUI_ElementKinds.h"
+#include "cUI_EventSystem.h"
+#include "cUI_FlowLink.h"
+#include "cUI_Message.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+
+namespace {
+constexpr int32_t kReentry = cUI_Message::MESSAGE_ON_REENTRY;
+
+bool Present(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+
+cUI_FlowLink* Flow() {
+    const cUI_System* ui = cUI_System::Get();
+    return ui != nullptr ? ui->GetFlow() : nullptr;
+}
+}  // namespace
+
+cUI_Menu::cUI_Menu() { ResetMenu(); }
+
+void cUI_Menu::ResetMenu() {
+    width = 640;
+    height = 512;
+    focus_memory = cID();
+    menu_flags = (menu_flags & ~(MF_BIT0 | MF_SCENE_MENU | MF_NEEDS_VALUE | (1u << 4) | MF_CLIP | MF_OWN_FRAME_BUFFER)) |
+                 MF_SHOW_WHEN_TRUE;
+    for (float& inset : insets) inset = 0;
+    script_name.clear();
+}
+
+cUI_Base* cUI_Menu::Clone() const {
+    auto* copy = new cUI_Menu();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void cUI_Menu::ReleaseMembers() {
+    cUI_Base::ReleaseMembers();
+    ResetMenu();
+}
+
+std::string cUI_Menu::ScriptNameFromRecord(const uint8_t* field) {
+    const auto* text = reinterpret_cast<const char*>(field);
+    std::string name(text, strnlen(text, SCRIPT_NAME_SIZE));
+    // Only a name in the Lua folder: a shared menu file cannot reach a script anywhere else.
+    const size_t cut = name.find_last_of("/\\");
+    if (cut != std::string::npos) name.erase(0, cut + 1);
+    if (name == "." || name == "..") name.clear();
+    return name;
+}
+
+int32_t cUI_Menu::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file) {
+    auto* m = static_cast<cUI_Menu*>(element);
+    m->LoadBase(node, scene);
+    m->change_flags |= CH_COLOUR;
+    // The editor's marker colour stands for opaque white.
+    for (auto& c : m->colours.corner) {
+        if (c[0] == 25 && c[1] == 0 && c[2] == 255 && c[3] == 0) std::memset(c, 255, 4);
+    }
+    const uint8_t* record = node + NODE_HEADER_SIZE;
+    const auto condition = static_cast<int32_t>(BPC_GetU32(record));
+    m->condition = condition > 0 && condition < CONDITIONS ? condition : 0;
+    const uint32_t flags = BPC_GetU32(record + 4);
+    m->menu_flags = (m->menu_flags & ~(MF_BIT0 | MF_SHOW_WHEN_TRUE | MF_SCENE_MENU | MF_NEEDS_VALUE | MF_CLIP)) |
+                    (flags & 0xFu) | ((flags & 0x10u) != 0 ? MF_CLIP : 0u);
+    m->insets[0] = BPC_GetF32(record + 8);   // left
+    m->insets[2] = BPC_GetF32(record + 12);  // right
+    m->insets[1] = BPC_GetF32(record + 16);  // top
+    m->insets[3] = BPC_GetF32(record + 20);  // bottom
+    m->script_name = ScriptNameFromRecord(record + 24);
+    // The scene finds its menu element by the scene-menu flag.
+    return UI_ReadEventBlocks(m, node, file);
+}
+
+std::string cUI_Menu::GetScriptPath() const {
+    if (script_name.empty()) return std::string();
+    std::string path = BPC_Paths().GetPath("<LUA>", "[LUA]");
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    path += script_name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+int32_t cUI_Menu::Activate() {
+    cUI_Base::Activate();
+    const std::string path = GetScriptPath();
+    // A failing script is reported by the Lua layer; the menu goes on.
+    if (!path.empty()) LUA_VM().RunFile(path.c_str());
+    return 1;
+}
+
+void cUI_Menu::SetAspect(int32_t mode, int32_t variant) {
+    cUI_Base::SetAspect(mode, variant);
+    if (mode != 1 || variant != 0) return;
+    insets[0] *= 0.5625f;
+    insets[2] *= 0.5625f;
+    insets[1] *= 0.8f;
+    insets[3] *= 0.8f;
+}
+
+bool cUI_Menu::GetClipRect(cUI_ClipRect& out) const {
+    const cUI_System* ui = cUI_System::Get();
+    const float h = ui != nullptr ? ui->GetHeight() : 0.0f;
+    out.inner[0] = GetLeft() + insets[0];
+    out.inner[1] = (h - GetTop()) - insets[1];
+    out.inner[2] = GetRight() - insets[2];
+    out.inner[3] = (h - GetBottom()) + insets[3];
+    out.outer[0] = GetLeft();
+    out.outer[1] = h - GetTop();
+    out.outer[2] = GetRight();
+    out.outer[3] = h - GetBottom();
+    return (menu_flags & MF_CLIP) != 0;
+}
+
+void cUI_Menu::SetMenuActive(int32_t on) {
+    if (IsActive() == (on != 0)) return;
+    SetActive(on);
+    if (on != 0) {
+        element_flags |= EF_NEEDS_REFRESH;
+        Refresh();
+        MarkForRefreshRecursive(true, true);
+    } else {
+        focus_memory = cID();
+    }
+    if (scene != nullptr) scene->SetTableRebuilt();
+}
+
+bool cUI_Menu::BoundValue(cID& value) {
+    cUI_Base* linked = scene != nullptr ? binding.GetLinkedElement(scene) : nullptr;
+    if (linked == nullptr) return false;
+    value = linked->GetLinkedField();
+    if (cNDS_Store* store = linked->GetStore()) {
+        value = cID::FromValue(store->GetSelectedAt(binding.GetSelectionSlot()));
+    } else if (!Present(value) && scene->GetFlowNode() != nullptr) {
+        value = scene->GetFlowNode()->Get_Context_ID();
+    }
+    return true;
+}
+
+void cUI_Menu::Refresh() {
+    cID value;
+    const bool bound = BoundValue(value);
+    const bool present = Present(value);
+    bool show = false;
+    if (condition != 0) {
+        if ((menu_flags & MF_NEEDS_VALUE) != 0 && !present) return;
+        cUI_FlowLink* flow = Flow();
+        const int32_t answer = flow != nullptr ? flow->CallCondition(condition, value, this) : 0;
+        show = (menu_flags & MF_SHOW_WHEN_TRUE) != 0 ? answer != 0 : answer == 0;
+    } else {
+        if (!bound) return;
+        show = present;
+    }
+    if (!show) {
+        SetMenuActive(0);
+        return;
+    }
+    if (IsActive()) return;
+    change_flags |= CH_POSITION | CH_ROTATION | CH_SCALE;
+    SetMenuActive(1);
+    if (event_system != nullptr && FindEventBlock(kReentry) != nullptr) event_system->RestartBlock(kReentry);
+    element_flags |= EF_NEEDS_REFRESH;
+    change_flags |= CH_REDRAW;
+    cUI_Scene::BroadcastEvent(children, kReentry, true, true);
+    const std::vector<cUI_Base*> self{this};
+    cUI_Scene::RestartEventRecursive(self, kReentry, -1);
+    if (cUI_FlowLink* flow = Flow()) flow->Broadcast_Event(kReentry);
+    if (event_system != nullptr && FindEventBlock(kReentry) != nullptr) event_system->SetBlockClock(kReentry, 0);
+    if (scene != nullptr)
+        scene->GetMessages().SendMessage(kReentry, cID(UILIB_TYPEID::User, 1), id, cID(UILIB_TYPEID::MessAllChildren, 1),
+                                         cUI_Message::MF_RESTART, 0, 0, 0);
+}

@@ -1,0 +1,66 @@
+/** @file cUI_Menu.h The menu element: root of a menu file or a container, shown by a data condition, clipping its children. */
+#pragma once
+
+#include <string>
+
+#include "cUI_Base.h"
+
+class cBPC_Reader;
+
+class cUI_Menu : public cUI_Base {
+public:
+    static constexpr uint16_t KIND = UILIB_TYPEID::Menu;
+    static constexpr uint32_t RECORD_SIZE = 152;
+    static constexpr uint32_t SCRIPT_NAME_SIZE = 128;
+    static constexpr int32_t CONDITIONS = 99;
+    // Menu flags.
+    enum : uint32_t {
+        MF_BIT0 = 1u << 0,
+        MF_SHOW_WHEN_TRUE = 1u << 1,
+        MF_SCENE_MENU = 1u << 2,
+        MF_NEEDS_VALUE = 1u << 3,
+        MF_CLIP = 1u << 5,
+        MF_OWN_FRAME_BUFFER = 1u << 6,
+    };
+
+    cUI_Menu();
+    cUI_Base* Clone() const override;
+    void ReleaseMembers() override;
+    int32_t Tick(int32_t) override { return 1; }
+    int32_t Activate() override;
+    void SetAspect(int32_t mode, int32_t variant) override;
+    uint32_t GetMenuFlags() const override { return menu_flags; }
+    // Inner rectangle: the edges moved in by the insets; window pixels, y from the bottom. True with the clip flag.
+    bool GetClipRect(cUI_ClipRect& out) const override;
+    cID GetFocusMemory() const override { return focus_memory; }
+    void SetFocusMemory(cID id) override { focus_memory = id; }
+
+    // On or off; switching on re-evaluates the menu and marks its children, switching off forgets the focused child.
+    void SetMenuActive(int32_t on);
+    // Shows or hides the menu by its condition or bound value; a menu that comes back runs its re-entry sequence.
+    void Refresh();
+
+    int32_t GetCondition() const { return condition; }
+    void SetCondition(int32_t c) { condition = c; }
+    void SetMenuFlags(uint32_t f) { menu_flags = f; }
+    const float* GetInsets() const { return insets; }  // left, top, right, bottom
+    const std::string& GetScriptName() const { return script_name; }
+    // The script run on activation: the Lua folder joined with the name by "/"; empty without a script.
+    std::string GetScriptPath() const;
+
+    static cUI_Base* Create() { return new cUI_Menu(); }
+    // The node header, the 152-byte record, the event blocks.
+    static int32_t Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file);
+    // The record's script name: at most 128 bytes up to the first zero, with any folder part removed.
+    static std::string ScriptNameFromRecord(const uint8_t* field);
+
+private:
+    void ResetMenu();
+    bool BoundValue(cID& value);
+
+    int32_t condition = 0;
+    uint32_t menu_flags = MF_SHOW_WHEN_TRUE;
+    cID focus_memory;
+    float insets[4] = {0, 0, 0, 0};
+    std::string script_name;
+};
