@@ -10,6 +10,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_TypeID_System.h"
+#include "cKT_Comp_Table.h"
 #include "cPnP_Stage_Queries.h"
 #include "kt_core.h"
 
@@ -50,6 +51,9 @@ void cPnP_Comp_Sys::Clear() {
     cKT_Collection<cPnP_Competition>::Clear();
     marks.clear();
     marks.shrink_to_fit();
+    work.clear();
+    work.shrink_to_fit();
+    form.reset();
 }
 
 int32_t cPnP_Comp_Sys::PnP_Initialise() { return Load_File(KT_Assets_File(FILE_NAME).c_str()); }

@@ -2,14 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "KT_Comp_Stats.h"
 #include "cBPC_Filter.h"
 #include "cID.h"
 #include "cKT_Collection.h"
 #include "cPnP_Competition.h"
 
 class cFS_Form;
+class cKT_Comp_Table;
+class cKT_Fix;
 class cPnP_Comp_Sys;
 // The one collection of the plugged-in competitions; set by its owner, cleared when that collection is destroyed.
 extern cPnP_Comp_Sys* KT_PnP_Comp_Sys;
@@ -87,6 +91,19 @@ public:
     int32_t Are_League_Tables_Filled();
     int32_t Is_Club_In_European_Tournament(cID club);
 
+    // --- Statistics over the played fixtures (cPnP_Comp_Sys_Stats.cpp). Each fills the table from its start, up
+    // to its capacity, and returns the entries copied; nothing without a table stage under way.
+    // Kinds 8-11 over the first definition of the list, from its season start to today.
+    int32_t Build_Stat_Table(int32_t kind, const std::vector<int32_t>* definitions, cBPC_Filter<cKT_Stat_Entry>* table);
+    // Kinds 3-7 over this month (KT_STAT_MONTH) or the season (KT_STAT_SEASON).
+    int32_t Build_Period_Stat_Table(int32_t definition_index, int32_t kind, cBPC_Filter<cKT_Stat_Entry>* table,
+                                    int32_t period);
+    // The form table of the definition, recent games first, sorted in league order; null when nothing was
+    // played. The table stays the system's until the next call or Clear.
+    cKT_Comp_Table* Make_Table(int32_t definition_index);
+    static constexpr int32_t STAT_WORK_CAPACITY = 4096;
+    static constexpr int32_t FORM_GAMES = 20;
+
     // The definition at a definition index, null without one.
     cPnP_Competition* Get(int32_t index) const { return Item_At(index); }
     bool Is_Marked(int32_t index) const;
@@ -102,8 +119,15 @@ private:
     // Loads the clubs then the players of one folder; false (reported) when either fails.
     bool Load_Folder(const char* folder, const char* name);
 
+    // Runs the kind's accumulator over one played fixture into the work list.
+    void Accumulate(int32_t kind, int32_t period, const cPnP_Competition& definition, const cKT_Fix& fixture);
+    cKT_Stat_Entry* Work_Entry(cID id);
+    int32_t Copy_Work_List(cBPC_Filter<cKT_Stat_Entry>* table);
+
     int32_t loaded = 0;
     std::vector<int32_t> marks;  // 1 at the index of each definition chosen to be plugged in
+    std::vector<cKT_Stat_Entry> work;  // one query's entries only
+    std::unique_ptr<cKT_Comp_Table> form;
 };
 
 // 1 when a running European competition holds the club; 0 for an ID that is no club.

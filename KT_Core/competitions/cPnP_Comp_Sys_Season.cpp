@@ -40,6 +40,14 @@ cPnP_Season_Steps KT_PnP_Default_Season_Steps() {
         if (KT_Game_Core != nullptr) KT_Game_Core->players.Process_Retirements();
         return Current();
     };
+    steps.monthly_awards = [](cPnP_Competition* definition) {
+        definition->Give_Monthly_Awards();
+        return Current();
+    };
+    steps.title_race_check = [](cPnP_Competition* definition) {
+        definition->Check_Title_Race();
+        return Current();
+    };
     return steps;
 }
 

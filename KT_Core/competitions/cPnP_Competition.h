@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "BPC_Time.h"
+#include "KT_Comp_Stats.h"
+#include "cBPC_Filter.h"
 #include "cBPC_String.h"
 #include "cDBString.h"
 #include "cESYS_Base.h"
@@ -110,6 +112,19 @@ public:
     void On_Stage_End(cID stage);
     // The user's club was drawn into the stage: once a season the user and his chairman hear of it.
     void On_User_Club_Drawn(cID stage);
+
+    // --- Statistics and awards (cPnP_Competition_Awards.cpp).
+    // The best three clubs of the running table stages: kind 0 highest rating, 1 lowest rating, 2 highest bank
+    // balance, each club once; another kind is logged and gives value 0. Returns the entries.
+    int32_t Stats_Get_Generic_Team_Stat(int32_t kind, cBPC_Filter<cKT_Stat_Entry>* table) const;
+    // A league's player, young player and manager of the month.
+    void Give_Monthly_Awards();
+    // Once a season: the news that the leader of a league-level definition can no longer be caught.
+    void Check_Title_Race();
+    // The user's league ended: its discipline awards when a user's player or the user's club leads them.
+    void Give_League_Season_Awards();
+    // The ended stage's winner news, the user's trophies and prizes, and the season's awards.
+    void Award_Competition(cID stage);
 
     // --- The PNP_CS record (SAVE_RECORD_SIZE bytes, cleared by the caller).
     void Serialise_Out(uint8_t* record) const;

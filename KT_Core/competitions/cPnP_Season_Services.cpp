@@ -2,6 +2,7 @@
 #include "cPnP_Season_Services.h"
 
 #include "BPC_TypeIDs.h"
+#include "cPnP_Comp_Sys.h"
 #include "kt_core.h"
 
 namespace {
@@ -10,6 +11,12 @@ cPnP_Season_Services& Base() {
     return base;
 }
 cPnP_Season_Services* g_installed = nullptr;
+
+cPnP_Competition* Definition(cID id) {
+    if (KT_PnP_Comp_Sys == nullptr) return nullptr;
+    cPnP_Competition* definition = KT_PnP_Comp_Sys->Get(id.GetItemIndex());
+    return definition != nullptr && definition->id == id ? definition : nullptr;
+}
 }  // namespace
 
 void cPnP_Season_Services::Club_Season_Reset(cID /*club*/) {}
@@ -30,8 +37,14 @@ void cPnP_Season_Services::Club_Players_Season_Update(cID club) {
 
 void cPnP_Season_Services::Set_Chairman_Expectations(cID /*club*/) {}
 void cPnP_Season_Services::User_Coach_Season_Message(cID /*definition*/) {}
-void cPnP_Season_Services::User_League_Ended(cID /*definition*/) {}
-void cPnP_Season_Services::Competition_Ended(cID /*definition*/, cID /*stage*/) {}
+void cPnP_Season_Services::User_League_Ended(cID definition) {
+    if (cPnP_Competition* own = Definition(definition)) own->Give_League_Season_Awards();
+}
+void cPnP_Season_Services::Competition_Ended(cID definition, cID stage) {
+    if (cPnP_Competition* own = Definition(definition)) own->Award_Competition(stage);
+}
+void cPnP_Season_Services::User_Competition_Won(cID /*definition*/) {}
+void cPnP_Season_Services::Add_Manager_Award(cID /*manager*/) {}
 
 cPnP_Season_Services& KT_PnP_Season_Services() { return g_installed != nullptr ? *g_installed : Base(); }
 void KT_Set_PnP_Season_Services(cPnP_Season_Services* services) { g_installed = services; }

@@ -7,7 +7,8 @@
 
 // The clubs' season steps, the user's and chairman's reactions and the awards answer through the installed
 // instance; until one is installed this base does nothing for them, except that the players of a club have their
-// season update, which the player collection already offers.
+// season update, which the player collection already offers, and the awards and prizes of a definition, which it
+// gives itself.
 class cPnP_Season_Services {
 public:
     cPnP_Season_Services() = default;
@@ -30,6 +31,10 @@ public:
     virtual void User_League_Ended(cID definition);
     // The end-of-competition news and prizes of the definition.
     virtual void Competition_Ended(cID definition, cID stage);
+    // The current user records a competition he won.
+    virtual void User_Competition_Won(cID definition);
+    // The manager of a season is given one more award.
+    virtual void Add_Manager_Award(cID manager);
 };
 
 // The installed instance (never null).

@@ -1,0 +1,272 @@
+/** @file cPnP_Comp_Sys_Stats.cpp Statistics tables and the form table of a definition, walked over the played fixtures. */
+#include <algorithm>
+#include <cmath>
+
+#include "BPC_TypeIDs.h"
+#include "KT_Manager_Match.h"
+#include "cKT_Comp_Table.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix_System.h"
+#include "cKT_NG_Manager.h"
+#include "cPnP_Comp_Sys.h"
+#include "kt_core.h"
+
+namespace {
+
+constexpr KT_GameTime SEASON_MINUTES = 518400;  // 360 days
+constexpr uint32_t SEASON_MARK = 1u << 1;        // career word: counted as a regular this season
+constexpr uint32_t PLAYED_THIS_MONTH = 1u << 20;  // wage word
+
+// Midnight of the date's day.
+KT_GameTime Day_Time(BPC_PackedTime date) {
+    BPC_PackedTime day = Make_Packed_Time(Packed_Day(date), Packed_Month(date), Packed_Year(date));
+    return Recompose_Time(&day);
+}
+
+cKT_Player* Player_Of(cID id) {
+    if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
+    cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
+    return player != nullptr && player->Is_Active() ? player : nullptr;
+}
+
+bool Is_Manager_Or_User(cID id) {
+    return id.GetItemIndex() != 0 &&
+           (id.GetTypeIndex() == KTCORE_TYPEID_Manager || id.GetTypeIndex() == KTCORE_TYPEID_User);
+}
+
+bool Counts_Rating(int32_t kind) {
+    return kind == KT_STAT_RATING || kind == KT_STAT_YOUNG_RATING || kind == KT_STAT_BEST_ELEVEN;
+}
+
+cKT_Eleven_Candidate Season_Candidate(cID id) {
+    const cKT_Player* player = Player_Of(id);
+    if (player == nullptr) return {};
+    return {player->Get_Position(), !player->Is_Bot() && (player->Get_Career_Word() & SEASON_MARK) != 0};
+}
+
+cKT_Eleven_Candidate Month_Candidate(cID id) {
+    const cKT_Player* player = Player_Of(id);
+    if (player == nullptr) return {};
+    return {player->Get_Position(), !player->Is_Bot()};
+}
+
+// The days of the fixture system from `from` to `to` (both midnight times), in date order.
+template <typename Visit>
+void Walk_Days(KT_GameTime from, KT_GameTime to, Visit visit) {
+    for (const auto& day : KT_Fixtures().Get_Days()) {
+        const KT_GameTime at = Day_Time(day->date);
+        if (at < from) continue;
+        if (at > to || !visit(*day)) return;
+    }
+}
+
+}  // namespace
+
+cKT_Stat_Entry* cPnP_Comp_Sys::Work_Entry(cID id) {
+    for (cKT_Stat_Entry& entry : work)
+        if (entry.id == id) return &entry;
+    if (static_cast<int32_t>(work.size()) >= STAT_WORK_CAPACITY) return nullptr;
+    cKT_Stat_Entry entry;
+    entry.id = id;
+    work.push_back(entry);
+    return &work.back();
+}
+
+int32_t cPnP_Comp_Sys::Copy_Work_List(cBPC_Filter<cKT_Stat_Entry>* table) {
+    table->Reset();
+    for (const cKT_Stat_Entry& entry : work)
+        if (!table->Add(entry)) break;
+    work.clear();
+    return table->GetCount();
+}
+
+void cPnP_Comp_Sys::Accumulate(int32_t kind, int32_t period, const cPnP_Competition& definition, const cKT_Fix& fixture) {
+    const cKT_Save_Result& result = fixture.result;
+    if (kind == KT_STAT_MANAGER) {
+        const cKT_Manager_Match match = KT_Manager_Match_Of(fixture);
+        for (cKT_Club* club : {fixture.Get_Home_Club(), fixture.Get_Away_Club()}) {
+            if (club == nullptr || !Is_Manager_Or_User(club->staff.manager)) continue;
+            cKT_Stat_Entry* entry = Work_Entry(club->staff.manager);
+            if (entry == nullptr) continue;
+            ++entry->count;
+            entry->value_a += cKT_NG_Manager::Calc_Reputation_Change(club->id, match);
+        }
+        return;
+    }
+    if (kind == KT_STAT_ATTENDANCE) {
+        const cKT_Club* home = fixture.Get_Home_Club();
+        if (home == nullptr || fixture.Get_Venue() != home->stadium) return;
+        cKT_Stat_Entry* entry = Work_Entry(home->id);
+        if (entry == nullptr) return;
+        const int32_t attendance = static_cast<int32_t>(result.Get_Attendance());
+        ++entry->count;
+        entry->value_a += attendance;
+        entry->value_b = std::max(entry->value_b, attendance);
+        entry->value_c = entry->value_c == 0 ? attendance : std::min(entry->value_c, attendance);
+        return;
+    }
+    if (kind == KT_STAT_CLUB_DISCIPLINE) {
+        const cKT_Club* clubs[2] = {fixture.Get_Home_Club(), fixture.Get_Away_Club()};
+        for (int32_t side = 0; side < 2; ++side) {
+            const int32_t cautions = result.Count_Bookings(0, side);
+            const int32_t dismissals = result.Count_Bookings(1, side);
+            if (clubs[side] == nullptr || cautions + dismissals == 0) continue;
+            cKT_Stat_Entry* entry = Work_Entry(clubs[side]->id);
+            if (entry == nullptr) continue;
+            ++entry->count;
+            entry->value_b += cautions;
+            entry->value_a += dismissals;
+        }
+        return;
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
+            const cID id = result.Get_Lineup_Player(side, n);
+            cKT_Player* player = Player_Of(id);
+            if (player == nullptr) continue;
+            const cKT_Result_Entry line = result.Get_Entry(side, n);
+            if (Counts_Rating(kind)) {
+                if (line.minutes == 0) continue;
+                if (kind == KT_STAT_YOUNG_RATING && player->Get_Age() > KT_YOUNG_PLAYER_AGE) continue;
+                if (period == KT_STAT_SEASON) {
+                    if (player->Get_Stats().Is_Regular(definition.id) == 0) continue;
+                    player->Set_Career_Word(player->Get_Career_Word() | SEASON_MARK);
+                } else if ((player->Get_Wage_Word() & PLAYED_THIS_MONTH) == 0) {
+                    continue;
+                }
+            } else if (kind == KT_STAT_GOALS && player->Is_Bot()) {
+                continue;
+            }
+            cKT_Stat_Entry* entry = Work_Entry(id);
+            if (entry == nullptr) continue;
+            ++entry->count;
+            if (Counts_Rating(kind)) {
+                entry->value_a += static_cast<int32_t>(result.Get_Player_Rating(side, id) * 100.0f);
+            } else if (kind == KT_STAT_GOALS) {
+                entry->value_a += result.Get_Player_Stat(id, cKT_Save_Result::STAT_GOALS, &line);
+            } else {
+                entry->value_b += result.Get_Player_Stat(id, cKT_Save_Result::STAT_BOOKINGS, &line);
+                entry->value_a += result.Get_Player_Stat(id, cKT_Save_Result::STAT_SENT_OFF, &line);
+            }
+        }
+    }
+}
+
+int32_t cPnP_Comp_Sys::Build_Stat_Table(int32_t kind, const std::vector<int32_t>* definitions,
+                                        cBPC_Filter<cKT_Stat_Entry>* table) {
+    if (definitions == nullptr || definitions->empty() || table == nullptr) return 0;
+    work.clear();
+    const cPnP_Competition* definition = Get(definitions->front());
+    const bool collects = kind >= KT_STAT_ATTENDANCE && kind <= KT_STAT_PLAYER_DISCIPLINE;
+    if (definition != nullptr && collects && KT_Game_Core != nullptr && definition->Has_Table_Stage_Started()) {
+        BPC_PackedTime start = 0;
+        Decompose_Time(definition->season_start, &start);
+        Walk_Days(Day_Time(start), Day_Time(KT_Game_Core->clock.packed_now), [&](const cKT_Fix_Day& day) {
+            for (const cKT_Fix* fixture : day.fixtures) {
+                if (fixture->Is_Friendly() || !fixture->Has_Been_Played() ||
+                    fixture->Get_Definition_ID() != definition->id)
+                    continue;
+                Accumulate(kind, KT_STAT_SEASON, *definition, *fixture);
+            }
+            return true;
+        });
+        KT_Sort_Stat_Entries(kind, &work);
+    }
+    return Copy_Work_List(table);
+}
+
+int32_t cPnP_Comp_Sys::Build_Period_Stat_Table(int32_t definition_index, int32_t kind,
+                                               cBPC_Filter<cKT_Stat_Entry>* table, int32_t period) {
+    if (table == nullptr) return 0;
+    work.clear();
+    const cPnP_Competition* definition = Get(definition_index);
+    const bool collects = kind >= KT_STAT_RATING && kind <= KT_STAT_GOALS &&
+                          (period == KT_STAT_MONTH || period == KT_STAT_SEASON);
+    if (definition != nullptr && collects && KT_Game_Core != nullptr && definition->Has_Table_Stage_Started()) {
+        const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
+        BPC_PackedTime start = 0;
+        Decompose_Time(definition->season_start, &start);
+        const KT_GameTime from = period == KT_STAT_MONTH
+                                     ? Day_Time(Make_Packed_Time(1, Packed_Month(today), Packed_Year(today)))
+                                     : Day_Time(start);
+        const KT_GameTime to = period == KT_STAT_MONTH ? Day_Time(today) : Day_Time(start) + SEASON_MINUTES;
+        Walk_Days(from, to, [&](const cKT_Fix_Day& day) {
+            bool unplayed = false;
+            for (const cKT_Fix* fixture : day.fixtures) {
+                if (fixture->Is_Friendly() || fixture->Get_Definition_ID() != definition->id) continue;
+                if (!fixture->Has_Been_Played()) {
+                    unplayed = true;
+                    continue;
+                }
+                Accumulate(kind, period, *definition, *fixture);
+            }
+            return !unplayed;
+        });
+        if (kind == KT_STAT_BEST_ELEVEN) {
+            KT_Pick_Best_Eleven(&work, period == KT_STAT_SEASON ? Season_Candidate : Month_Candidate);
+        } else {
+            KT_Sort_Stat_Entries(kind, &work);
+        }
+    }
+    return Copy_Work_List(table);
+}
+
+cKT_Comp_Table* cPnP_Comp_Sys::Make_Table(int32_t definition_index) {
+    if (!form) form = std::make_unique<cKT_Comp_Table>();
+    form->Clear();
+    if (form->Create(cKT_Comp_Table::STAT_FORM_NAME, cKT_Comp_Table::STAT_FORM_COUNT) != BPC_ERR_OK) return nullptr;
+    const cPnP_Competition* definition = Get(definition_index);
+    if (definition == nullptr || KT_Game_Core == nullptr || !definition->Has_Table_Stage_Started()) {
+        form->Empty();
+        return nullptr;
+    }
+    BPC_PackedTime start = 0;
+    Decompose_Time(definition->season_start, &start);
+    const KT_GameTime from = Day_Time(start);
+    const KT_GameTime to = Day_Time(KT_Game_Core->clock.packed_now);
+    const auto& days = KT_Fixtures().Get_Days();
+    for (auto it = days.rbegin(); it != days.rend(); ++it) {
+        const cKT_Fix_Day& day = **it;
+        const KT_GameTime at = Day_Time(day.date);
+        if (at > to) continue;
+        if (at < from) break;
+        for (const cKT_Fix* fixture : day.fixtures) {
+            if (fixture->Is_Friendly() || !fixture->Has_Been_Played() || fixture->Get_Definition_ID() != definition->id)
+                continue;
+            cKT_Competition* owner = fixture->Get_Competition();
+            const cID home = fixture->Get_Home_Club_ID();
+            const cID away = fixture->Get_Away_Club_ID();
+            if (owner == nullptr || fixture->Get_Home_Club() == nullptr || fixture->Get_Away_Club() == nullptr) continue;
+            if (form->Find_Entry(home) == nullptr && form->Add_Club(home) == nullptr) continue;
+            if (form->Find_Entry(away) == nullptr && form->Add_Club(away) == nullptr) continue;
+            form->Set_Competition(owner);
+            cKT_Table_Result booked;
+            booked.home = home;
+            booked.away = away;
+            booked.winner = fixture->Get_Winning_Team_ID();
+            booked.home_goals = fixture->result.Count_Goals(-1, 0, cKT_Save_Result::GOALS_ALL, -1);
+            booked.away_goals = fixture->result.Count_Goals(-1, 1, cKT_Save_Result::GOALS_ALL, -1);
+            booked.shoot_out = fixture->result.Get_Shootout();
+            booked.second_leg = fixture->Is_Second_Leg();
+            form->Add_Result(owner, booked);
+        }
+        uint32_t fewest = UINT32_MAX;
+        for (int32_t line = 1; line <= form->GetHighest(); ++line)
+            if (const cKT_Comp_Table_Entry* entry = form->Item_At(line)) fewest = std::min(fewest, entry->Get_Played());
+        if (fewest != UINT32_MAX && fewest > static_cast<uint32_t>(FORM_GAMES)) break;
+    }
+    bool empty = true;
+    for (int32_t line = 1; line <= form->GetHighest(); ++line) {
+        const cKT_Comp_Table_Entry* entry = form->Item_At(line);
+        if (entry == nullptr) continue;
+        empty = false;
+        if (entry->Get_Played() == 0) empty = true;
+        if (empty) break;
+    }
+    if (empty) {
+        form->Empty();
+        return nullptr;
+    }
+    form->Sort(cKT_Comp_Table::SORT_LEAGUE);
+    return form.get();
+}
