@@ -1,7 +1,41 @@
 /** @file cKT_ISMessageTemplate.cpp A message template the inbox builds its messages from. */
 #include "cKT_ISMessageTemplate.h"
 
+#include "KT_Handler_Blocks.h"
 #include "cBPC_Error.h"
+
+namespace {
+
+constexpr const char* SOURCE = "cKT_ISMessageTemplate";
+constexpr int32_t OPEN_LINE = 264;
+constexpr int32_t ACCEPT_LINE = 297;
+
+// The flag stays as the last run left it: the front end reads it.
+void Set_Accepting(bool accepting) {
+    cKT_InformerSystem* inbox = KT_Handler_Inbox();
+    if (inbox == nullptr) return;
+    inbox->flags = accepting ? (inbox->flags | KT_INFORMER_ACCEPTING) : (inbox->flags & ~KT_INFORMER_ACCEPTING);
+}
+
+int32_t Run_Action(cKT_IMBase* message, KT_MessageActionFunction action, bool accepting, int32_t line) {
+    if (message == nullptr) {
+        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, line);
+        return BPC_Error().GetCurrent();
+    }
+    if (action == nullptr) return BPC_Error().GetCurrent();
+    Set_Accepting(accepting);
+    return action(message);
+}
+
+}  // namespace
+
+int32_t cKT_ISMessageTemplate::Run_Open_Action(cKT_IMBase* message, const cKT_ISMessageTemplate* type_template) {
+    return Run_Action(message, type_template != nullptr ? type_template->Open_Action : nullptr, false, OPEN_LINE);
+}
+
+int32_t cKT_ISMessageTemplate::Run_Accept_Action(cKT_IMBase* message, const cKT_ISMessageTemplate* type_template) {
+    return Run_Action(message, type_template != nullptr ? type_template->Accept_Action : nullptr, true, ACCEPT_LINE);
+}
 
 cKT_ISMessageTemplate::~cKT_ISMessageTemplate() = default;
 

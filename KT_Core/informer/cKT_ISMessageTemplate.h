@@ -41,6 +41,12 @@ public:
     cKT_ISMessageTemplate() = default;
     virtual ~cKT_ISMessageTemplate();
 
+    // The inbox screens run these with a message and its type's template: the template's open action with the
+    // accepting flag cleared, its accept action with it set. The action's result, else the current error
+    // index; a null message raises BPC_ERR_GENERIC, a caller's fault.
+    static int32_t Run_Open_Action(cKT_IMBase* message, const cKT_ISMessageTemplate* type_template);
+    static int32_t Run_Accept_Action(cKT_IMBase* message, const cKT_ISMessageTemplate* type_template);
+
     cID Get_ID() const { return id; }
     void Set_ID(cID new_id) { id = new_id; }
 

@@ -5,6 +5,9 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Clock.h"
+#include "KT_Handler_Blocks.h"
+#include "KT_Pick_Only_Handlers.h"
+#include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
 #include "cKT_Text_Context.h"
 #include "kt_core.h"
@@ -36,6 +39,7 @@ cKT_InformerSystem::cKT_InformerSystem() { Clear(); }
 cKT_InformerSystem::~cKT_InformerSystem() {
     // The installed seam must not outlive the inbox.
     if (&KT_Informer_Queries() == this) KT_Set_Informer_Queries(nullptr);
+    if (KT_Handler_Inbox() == this) KT_Set_Handler_Inbox(nullptr);
 }
 
 int32_t cKT_InformerSystem::Create() { return Create_From_Save(0); }
@@ -76,6 +80,9 @@ int32_t cKT_InformerSystem::Initialise() {
 void cKT_InformerSystem::Register_Message_Handlers() {
     for (KT_MessageHandlerFunction& handler : g_handlers) handler = nullptr;
     // Each group of message types registers its handlers and actions here as it arrives.
+    KT_Set_Handler_Inbox(this);
+    KT_Register_Template_Actions(*this);
+    KT_Register_Pick_Only_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {

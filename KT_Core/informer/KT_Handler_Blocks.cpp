@@ -1,0 +1,134 @@
+/** @file KT_Handler_Blocks.cpp What the message handlers are built from: arguments, refusals, lookups, draws and checks. */
+#include "KT_Handler_Blocks.h"
+
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "KT_PnP_Lookups.h"
+#include "cESYS_Base.h"
+#include "cKT_Club.h"
+#include "cKT_Player.h"
+#include "cKT_Text_Context.h"
+#include "cKT_TransferList.h"
+#include "cKT_TypeInfo.h"
+#include "cLuaVM.h"
+#include "kt_core.h"
+
+namespace {
+cKT_InformerSystem* g_inbox = nullptr;
+}  // namespace
+
+cKT_InformerSystem* KT_Handler_Inbox() { return g_inbox; }
+void KT_Set_Handler_Inbox(cKT_InformerSystem* inbox) { g_inbox = inbox; }
+
+namespace kt_handler {
+
+cID Argument(const KT_MessageArgs& args, int32_t n) { return args.At(n - 1); }
+int32_t Argument_Value(const KT_MessageArgs& args, int32_t n) { return static_cast<int32_t>(Argument(args, n).GetValue()); }
+bool Argument_Set(const KT_MessageArgs& args, int32_t n) { return Argument(args, n).GetValue() != 0; }
+
+bool Is_Typed(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
+bool Is_Player(cID id) { return Is_Typed(id, KTCORE_TYPEID_Player); }
+bool Is_Club(cID id) { return Is_Typed(id, KTCORE_TYPEID_Club); }
+bool Is_League(cID id) { return Is_Typed(id, KTCORE_TYPEID_League); }
+bool Is_Cup(cID id) { return Is_Typed(id, KTCORE_TYPEID_Cup); }
+bool Is_Manager(cID id) { return Is_Typed(id, KTCORE_TYPEID_Manager) || Is_Typed(id, KTCORE_TYPEID_User); }
+
+cKT_Player* Player_Object(cID player) { return Is_Player(player) ? KT_Find_Player(player) : nullptr; }
+
+cID Player_Club(cID player) {
+    const cKT_Player* object = Player_Object(player);
+    return object != nullptr ? object->Get_Club_ID(nullptr) : cID();
+}
+
+cID Club_Of(cID any) {
+    cID club;
+    cKT_TypeInfo::To_Club_ID(any, &club);
+    return club;
+}
+
+cKT_Club* Club_Object_Of(cID any) {
+    const cID club = Club_Of(any);
+    return Is_Club(club) ? KT_Find_Club(club) : nullptr;
+}
+
+cID Club_Manager(cID club) {
+    const cKT_Club* object = Is_Club(club) ? KT_Find_Club(club) : nullptr;
+    return object != nullptr ? object->staff.manager : cID();
+}
+
+cID Club_League(cID club) {
+    const cKT_Club* object = Is_Club(club) ? KT_Find_Club(club) : nullptr;
+    return object != nullptr ? object->competition : cID();
+}
+
+cID Club_Stadium(cID club) {
+    const cKT_Club* object = Is_Club(club) ? KT_Find_Club(club) : nullptr;
+    return object != nullptr ? object->stadium : cID();
+}
+
+bool Is_User_Club(cID club) {
+    const cKT_Club* object = Is_Club(club) ? KT_Find_Club(club) : nullptr;
+    return object != nullptr && object->Is_User_Club();
+}
+
+cKT_Competition* Running_Competition(cID league) {
+    return Is_League(league) ? KT_Get_Running_Competition(league.GetItemIndex()) : nullptr;
+}
+
+cID User_Club_League() {
+    const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    return user != nullptr ? Club_League(user->Get_Club_ID(nullptr)) : cID();
+}
+
+int32_t Memory_Count(cID player, const char* name) {
+    const cKT_Player* object = Player_Object(player);
+    if (object == nullptr) return 0;
+    int32_t type = 0;
+    LUA_VM().GetData_Z32(name, type);
+    return Memory_QueryTotalOfType(nullptr, object, cID::FromValue(static_cast<uint32_t>(type)));
+}
+
+cKT_ISMessageTemplate* Fetch(int32_t index) { return g_inbox != nullptr ? g_inbox->Get_Template(index) : nullptr; }
+
+cKT_ISMessageTemplate* Draw_List(const int32_t* list, int32_t n) {
+    // The generator never answers a negative value, so the remainder is a position.
+    const int32_t r = Random_Next();
+    return n > 0 ? Fetch(list[r % n]) : nullptr;
+}
+
+cKT_ISMessageTemplate* Fixed(int32_t index) { return Fetch(index); }
+
+cKT_ISMessageTemplate* Draw_Pair(int32_t a, int32_t b) { return Fetch(Random_Next() % 2 == 0 ? a : b); }
+
+int32_t Accept(cKT_ISMessageTemplate* drawn, cKT_ISMessageTemplate** out) {
+    if (out != nullptr) *out = drawn;
+    return drawn != nullptr ? ACCEPTED : REFUSE_DERIVED;
+}
+
+void Set_No_Open_Action(cKT_ISMessageTemplate* drawn, bool set) {
+    if (drawn == nullptr) return;
+    drawn->Flags = set ? (drawn->Flags | KT_TEMPLATE_NO_OPEN_ACTION) : (drawn->Flags & ~KT_TEMPLATE_NO_OPEN_ACTION);
+}
+
+int32_t Status_Ladder_Row(uint16_t status, const Ladder_Row* rows, int32_t count) {
+    for (int32_t i = 0; i + 1 < count; ++i)
+        if ((status & rows[i].bits) != 0) return i;
+    return count - 1;
+}
+
+int32_t Player_Club_Manager(const KT_MessageArgs& args, PCM_Facts* facts) {
+    const cID player = Argument(args, 1);
+    if (!Is_Player(player)) return REFUSE_PLAYER;
+    const cID club = Player_Club(player);
+    if (!Is_Club(club)) return REFUSE_DERIVED;
+    const cID manager = Club_Manager(club);
+    if (!Is_Manager(manager)) return REFUSE_DERIVED;
+    cKT_Text_Context& tokens = KT_Text_Context();
+    tokens.players[0] = player;
+    tokens.clubs[0] = club;
+    tokens.manager = manager;
+    if (facts != nullptr) *facts = PCM_Facts{player, club, manager};
+    return ACCEPTED;
+}
+
+}  // namespace kt_handler

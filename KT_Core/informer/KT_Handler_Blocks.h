@@ -1,0 +1,97 @@
+/** @file KT_Handler_Blocks.h What the message handlers are built from: arguments, refusals, lookups, draws and checks. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+#include "cKT_InformerSystem.h"
+
+class cKT_Club;
+class cKT_Competition;
+class cKT_Player;
+
+// The inbox whose templates the handlers draw and whose flags the actions set: the one that registered them
+// last; null before any did or after it went.
+cKT_InformerSystem* KT_Handler_Inbox();
+void KT_Set_Handler_Inbox(cKT_InformerSystem* inbox);
+
+namespace kt_handler {
+
+// Refusal codes; each names what failed.
+enum Refusal : int32_t {
+    ACCEPTED = 0,
+    REFUSE_DERIVED = 1,       // a club, manager, league, offer ... derived from the arguments, or a staff argument
+    REFUSE_FIXTURE = 2,       // the fixture pointer is null
+    REFUSE_PLAYER = 3,
+    REFUSE_CLUB = 4,
+    REFUSE_MANAGER_TYPE = 5,  // the club's manager is of neither manager type
+    REFUSE_CUP = 7,
+    REFUSE_LEAGUE = 9,
+};
+
+// --- Arguments, counted from 1 as the entries count them; one beyond the count given reads 0.
+cID Argument(const KT_MessageArgs& args, int32_t n);
+// A plain integer (money, a count, a kind), its 32 bits unchanged.
+int32_t Argument_Value(const KT_MessageArgs& args, int32_t n);
+// The fixture pointer one type passes is only tested for null.
+bool Argument_Set(const KT_MessageArgs& args, int32_t n);
+
+// --- Id tests: a non-zero item index and the type.
+bool Is_Typed(cID id, uint16_t type);
+bool Is_Player(cID id);
+bool Is_Club(cID id);
+bool Is_League(cID id);
+bool Is_Cup(cID id);
+// A Manager or a User.
+bool Is_Manager(cID id);
+
+// --- Lookups; each answers the empty id or null when nothing resolves.
+cKT_Player* Player_Object(cID player);
+// His loan club while he is on loan.
+cID Player_Club(cID player);
+cID Club_Of(cID any);
+cKT_Club* Club_Object_Of(cID any);
+cID Club_Manager(cID club);
+cID Club_League(cID club);
+cID Club_Stadium(cID club);
+bool Is_User_Club(cID club);
+cKT_Competition* Running_Competition(cID league);
+cID User_Club_League();
+// The memories the player holds of the type the script global names (0 when the name is missing).
+int32_t Memory_Count(cID player, const char* name);
+
+// --- Draws from the game stream; each fetches from the handler inbox.
+cKT_ISMessageTemplate* Fetch(int32_t index);
+// The template at position r mod n (one draw, whatever n).
+cKT_ISMessageTemplate* Draw_List(const int32_t* list, int32_t n);
+template <int32_t N>
+cKT_ISMessageTemplate* Draw_List(const int32_t (&list)[N]) {
+    return Draw_List(list, N);
+}
+// The template, no draw.
+cKT_ISMessageTemplate* Fixed(int32_t index);
+// A on an even draw, B on an odd one.
+cKT_ISMessageTemplate* Draw_Pair(int32_t a, int32_t b);
+// Stores the template and accepts; a missing template refuses with REFUSE_DERIVED.
+int32_t Accept(cKT_ISMessageTemplate* drawn, cKT_ISMessageTemplate** out);
+// Bit 29 of the drawn template, read and cleared by Add_Message for this one message.
+void Set_No_Open_Action(cKT_ISMessageTemplate* drawn, bool set);
+
+// --- The status ladder: the first row whose bits meet the word; the last row is the else row.
+struct Ladder_Row {
+    uint16_t bits = 0;  // any of them; 0 on the else row
+    const int32_t* list = nullptr;
+    int32_t count = 0;
+};
+int32_t Status_Ladder_Row(uint16_t status, const Ladder_Row* rows, int32_t count);
+
+// --- The Player_Club_Manager check: argument 1 a player, his club a club and its manager a manager; Person1,
+// Club1 and Manager written on success.
+struct PCM_Facts {
+    cID player;
+    cID club;
+    cID manager;
+};
+int32_t Player_Club_Manager(const KT_MessageArgs& args, PCM_Facts* facts);
+
+}  // namespace kt_handler

@@ -1,0 +1,18 @@
+/** @file cKT_Informer_Deals.cpp The actions' default answers on offers and loans, and the installed instance. */
+#include "cKT_Informer_Deals.h"
+
+namespace {
+cKT_Informer_Deals* g_installed = nullptr;
+}  // namespace
+
+int32_t cKT_Informer_Deals::Process_Offer(cKT_TransOffer& /*offer*/, int32_t /*mode*/) { return 0; }
+bool cKT_Informer_Deals::Find_Loan(cID /*loan*/, cKT_Informer_Loan* /*out*/) { return false; }
+bool cKT_Informer_Deals::Set_Loan_Status(cID /*loan*/, int32_t /*status*/, KT_GameTime /*now*/) { return false; }
+void cKT_Informer_Deals::Complete_Loan_Deal(cID /*loan*/) {}
+
+cKT_Informer_Deals& KT_Informer_Deals() {
+    static cKT_Informer_Deals none;
+    return g_installed != nullptr ? *g_installed : none;
+}
+
+void KT_Set_Informer_Deals(cKT_Informer_Deals* deals) { g_installed = deals; }
