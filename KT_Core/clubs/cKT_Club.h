@@ -146,6 +146,8 @@ public:
     bool Is_User_Club() const { return (flags & FLAG_USER_CLUB) != 0; }
     bool Is_Top_Club() const { return (flags2 & FLAG2_TOP_CLUB) != 0; }
     uint32_t Get_Level() const { return (flags2 >> LEVEL_SHIFT) & 0x7u; }
+    // Plays in a league whose level is 0.
+    bool Is_Top_Flight_League() const { return home_league.GetItemIndex() != 0 && Get_Level() == 0; }
 
     // The staff record's squad list: false when the player is already in it or it is full.
     bool Squad_Add(cID player) { return staff.Squad_Add(player); }

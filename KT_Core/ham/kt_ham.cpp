@@ -19,6 +19,17 @@ constexpr int32_t STARTERS_NEEDED = 11;
 bool Is_Club_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
 }  // namespace
 
+int32_t cKT_HAM::Get_Cup_Favourite(const cKT_Fix* fixture) {
+    if (fixture == nullptr) return 0;
+    if (fixture->Get_Definition_ID().GetTypeIndex() != KTCORE_TYPEID_Cup || fixture->Is_European_Fixture()) return 0;
+    const cKT_Club* home = fixture->Get_Home_Club();
+    const cKT_Club* away = fixture->Get_Away_Club();
+    const bool home_top = home != nullptr && home->Is_Top_Flight_League();
+    const bool away_top = away != nullptr && away->Is_Top_Flight_League();
+    if (home_top == away_top) return 0;
+    return home_top ? 1 : 2;
+}
+
 cKT_HAM::cKT_HAM(cKT_Core* owner) : core(owner) {}
 
 cKT_HAM::~cKT_HAM() = default;

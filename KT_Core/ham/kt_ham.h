@@ -21,6 +21,11 @@ public:
     static constexpr int32_t END_LEVEL_RULE = 10;
     static constexpr int32_t END_NOT_FULL_TIME = 11;
 
+    // In a domestic cup tie (a Cup definition without the European flag) where exactly one club plays in a top
+    // division: 1 when that is the home club, 2 when the away club; else, and for no fixture, 0. That side
+    // never scores from open play nor is given a penalty; every engine asks here.
+    static int32_t Get_Cup_Favourite(const cKT_Fix* fixture);
+
     explicit cKT_HAM(cKT_Core* core);
     ~cKT_HAM() override;
 

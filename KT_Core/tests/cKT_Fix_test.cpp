@@ -10,6 +10,7 @@
 #include "KT_Kit_Colours.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_Day.h"
+#include "kt_ham.h"
 
 namespace {
 
@@ -153,6 +154,42 @@ TEST_F(Fixture, CompetitionPredicatesFollowFormatLegsAndDefinitionFlags) {
     EXPECT_FALSE(none->Is_Cup_Fixture() || none->Is_League_Fixture() || none->Is_European_Fixture());
     EXPECT_EQ(none->Get_Fixture_Kind(), 0);
     EXPECT_EQ(none->Get_Week(), 0);
+}
+
+// Only a domestic cup tie with exactly one top-division club has a favourite.
+TEST_F(Fixture, TheCupFavouriteIsTheOnlyTopDivisionClubOfADomesticCupTie) {
+    const struct {
+        const char* name;
+        uint32_t format;    // 1 a league season (League definition), else a Cup definition
+        uint32_t flags_a;   // 0x4000 European
+        uint32_t home_level, away_level;
+        int32_t favourite;
+    } cases[] = {
+        {"cup, home top", 5, 0, 0, 1, 1},
+        {"cup, away top", 5, 0, 2, 0, 2},
+        {"cup, both top", 5, 0, 0, 0, 0},
+        {"cup, neither top", 5, 0, 1, 3, 0},
+        {"European tie", 16, 0x4000, 0, 1, 0},
+        {"league", 1, 0, 0, 1, 0},
+    };
+    Add_Club(1);
+    Add_Club(2);
+    for (const auto& c : cases) {
+        fix_comps.competitions.clear();
+        fix_comps.definitions.clear();
+        fix_comps.Add_Competition(4, 20, c.format);
+        fix_comps.Definition_Of(4).flags_a = c.flags_a;
+        core().clubs.Get(1)->Set_Division(c.home_level);
+        core().clubs.Get(2)->Set_Division(c.away_level);
+        EXPECT_EQ(cKT_HAM::Get_Cup_Favourite(Between(1, 2, 4).get()), c.favourite) << c.name;
+    }
+    EXPECT_EQ(cKT_HAM::Get_Cup_Favourite(nullptr), 0);
+    // A club without a league is in no division at all.
+    fix_comps.Add_Competition(4, 20, 5);
+    core().clubs.Get(1)->home_league = cID();
+    core().clubs.Get(1)->Set_Division(0);
+    core().clubs.Get(2)->Set_Division(1);
+    EXPECT_EQ(cKT_HAM::Get_Cup_Favourite(Between(1, 2, 4).get()), 0);
 }
 
 TEST_F(Fixture, PlayerInvolvementAndPosition) {
