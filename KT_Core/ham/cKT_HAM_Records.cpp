@@ -5,6 +5,7 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Positions.h"
+#include "cKT_Club.h"
 #include "cKT_Player.h"
 
 namespace {
@@ -181,4 +182,35 @@ bool cKT_HAM_Lineup::Lose_Player(cID player) {
     if (player.GetItemIndex() == 0 || Find_Entry(player.GetItemIndex()) == nullptr || players_lost >= MAX_LOST) return false;
     ++players_lost;
     return true;
+}
+
+void cKT_HAM_Lineup::Choose_Shootout_Takers(int32_t n, cID out[STARTERS]) const {
+    constexpr int32_t PENALTY_TAKER_ROLE = 7;
+    for (int32_t i = 0; i < STARTERS; ++i) out[i] = cID();
+    const int32_t wanted = n < STARTERS ? n : STARTERS;
+    const cKT_Player* players[STARTERS] = {};
+    bool taken[STARTERS] = {};
+    bool role[STARTERS] = {};
+    for (int32_t slot = 0; slot < STARTERS; ++slot) {
+        if (!starters[slot].Has_Player()) continue;
+        players[slot] = cKT_Player::Resolve(starters[slot].Player_ID());
+        const cKT_Club* club = players[slot] != nullptr ? players[slot]->Get_Club() : nullptr;
+        role[slot] = club != nullptr && club->Get_Special_Role_Player(PENALTY_TAKER_ROLE) == starters[slot].Player_ID();
+    }
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < STARTERS && count < wanted; ++slot)
+        if (role[slot]) {
+            out[count++] = starters[slot].Player_ID();
+            taken[slot] = true;
+        }
+    while (count < wanted) {
+        int32_t best = -1;
+        for (int32_t slot = 0; slot < STARTERS; ++slot)
+            if (players[slot] != nullptr && !taken[slot] && !role[slot] &&
+                (best < 0 || players[slot]->Get_Effective_Skill(17) > players[best]->Get_Effective_Skill(17)))
+                best = slot;
+        if (best < 0) break;
+        out[count++] = starters[best].Player_ID();
+        taken[best] = true;
+    }
 }

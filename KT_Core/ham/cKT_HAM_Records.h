@@ -162,6 +162,8 @@ public:
     cID Choose_Substitute(uint8_t position) const;
     // The leaving starter and the incoming bench player swap records; false when refused.
     bool Substitute(cID off, cID on, int32_t minute);
+    // Up to n (at most 11) starters in kicking order: clubs' penalty takers first, then the best finishers.
+    void Choose_Shootout_Takers(int32_t n, cID out[STARTERS]) const;
     // Counts a player lost without replacement; false when he is not in the line-up or three are lost.
     bool Lose_Player(cID player);
 

@@ -142,13 +142,3 @@ int32_t cKT_HAM::Check_End() {
     }
     return fixture->Need_Replay(home, away) ? END_LEVEL_RULE : END_FINISHED;
 }
-
-// The simulation pass, the shoot-out and the after-match updates come with the pass itself; until then a
-// match is played without events.
-void cKT_HAM::Pass() {}
-void cKT_HAM::Shootout() {}
-void cKT_HAM::Clean_Sheets() {}
-void cKT_HAM::Goal_Bonuses() {}
-void cKT_HAM::Book_Discipline() {}
-void cKT_HAM::Match_Fatigue() {}
-void cKT_HAM::Player_Statistics() {}

@@ -50,6 +50,33 @@ public:
     int32_t Get_Plays() const { return plays; }
     int32_t Get_Stretch() const { return stretch; }
 
+    // The steps of one simulation pass over the working record, in the order Pass runs them.
+    void Set_Balance();
+    void Rate_Points(int32_t side);
+    void Discipline(int32_t side);
+    void Set_Passes();
+    void Share_Passes(int32_t side);
+    void Set_Pass_Completion(int32_t side);
+    void Set_Pressure();
+    void Penalties();
+    void Set_Shots();
+    void Share_Shots(int32_t side);
+    void Analyse_Goals();
+    void Sent_Off_Minutes();
+
+    // An active, available player of a working line-up who has not left the pitch.
+    bool Is_On_Pitch(cID player);
+    // Mean build-up value (0..0.99) of the line-up's starters of a position group; 0 without one.
+    static float Zone_Strength(const cKT_HAM_Lineup& lineup, uint8_t group);
+    // The passing quality of a side's outfield starters on the pitch; 0 without one.
+    float Outfield_Quality(int32_t side);
+    // An opponent on the pitch the offender's position can foul, drawn from the game's generator; null when none.
+    cKT_HAM_Entry* Choose_Foul_Victim(uint8_t offender_position, cKT_HAM_Lineup& opponents);
+    // Takes two draws when both keeper and taker are active players, none otherwise.
+    bool Is_Penalty_Scored(int32_t keeper_side, cID taker);
+    // Per cent, 10..50, for an attacker's value against a defence value.
+    static int32_t Goal_Chance(float attack, float defence);
+
     // The game option that completes invalid user selections; on from start-up.
     bool complete_user_selections = true;
 
@@ -74,6 +101,18 @@ private:
     void Commit_Injury(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, const cKT_HAM_Event& foul);
     void Commit_Events(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, int32_t start, int32_t end);
     void Count_Card();
+    // The side (1 home, 2 away) that may not score in this fixture; 0 for none.
+    int32_t Cup_Favourite() const;
+    cKT_HAM_Lineup& Side(int32_t side) { return *working.Get_Lineup(side); }
+    bool Has_Lineups() const { return working.Get_Lineup(0) != nullptr && working.Get_Lineup(1) != nullptr; }
+    void Hand_Out_Fouls(int32_t side, int32_t fouls);
+    void Hand_Out_Cards(int32_t side, int32_t fouls, int32_t bookings, int32_t reds);
+    void Take_Penalties(int32_t conceding, int32_t count);
+    void Share_Leftover_Shots(int32_t side, int32_t left);
+    // A shoot-out kick against a keeper's value: 1 scored, 0 missed, -1 not taken (the taker does not resolve).
+    int32_t Shootout_Kick(cID taker, float keeper);
+    // The kick marked in the taker's entry of the result record.
+    void Mark_Kick(cID taker, bool scored);
 
     cKT_Fix* fixture = nullptr;
     cKT_Core* core = nullptr;
@@ -82,4 +121,5 @@ private:
     int32_t stretch = 0;
     int32_t plays = 0;
     bool prepared = false;  // Play_Match plays only after a Setup that succeeded
+    int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
 };

@@ -7,20 +7,16 @@
 
 #include "BPC_Random.h"
 #include "DebugCapture.h"
-#include "KT_FixFakes.h"
-#include "KT_InformerFake.h"
-#include "KT_SelectionWorld.h"
+#include "KT_HAMWorld.h"
 #include "cKT_Fix.h"
 #include "cKT_User.h"
 #include "kt_ham.h"
 
-using namespace selection_test;
+using namespace ham_test;
 using Rec = cKT_HAM_PlayerRec;
 using S = cKT_HAM_SideRec;
 
 namespace {
-
-constexpr uint32_t GATE = 23456;
 
 // The engine with its simulation pass replaced by a script: pass n runs script n on the working record.
 class cScriptedHAM : public cKT_HAM {
@@ -40,41 +36,12 @@ protected:
     }
 };
 
-// Club services that answer the gate and keep the appearance lists they are handed.
-class cGateServices : public cFakeClubServices {
-public:
-    uint32_t Calc_Attendance(cKT_Club&, cID, int32_t, cID, bool, bool) override { return GATE; }
-    void Record_Appearances(cKT_Club& club, int32_t count, const cKT_HAM_Final_Entry* entries) override {
-        std::vector<uint16_t> players;
-        for (int32_t i = 0; i < count; ++i) players.push_back(entries[i].player.GetItemIndex());
-        appearances[club.id.GetItemIndex()] = players;
-    }
-    std::map<uint16_t, std::vector<uint16_t>> appearances;
-};
-
-// Club 1 (players 1-18) at home to club 2 (players 21-38), both picking from the same tactic.
-class HAM : public Selection {
+// The scripted engine installed in the core over the two clubs.
+class HAM : public HAMWorld {
 public:
     void SetUp() override {
-        Selection::SetUp();
-        KT_Set_Club_Services(&gate);
-        KT_Set_Informer_Queries(&inbox);
-        Squad(SQUAD, 1);
-        away = &Add_Club(2);
-        away->flags |= cKT_Club::FLAG_PLUGGED_IN;
-        away->tactic = cID(KTCORE_TYPEID_Tactic, TACTIC);
-        away->selection.Set_Club(away->id);
-        uint16_t index = 21;
-        for (const Member& m : SQUAD) Add_Player(*away, index++, m.rating).Set_Position(m.position);
-        fixture.Set_ID(cID(KTCORE_TYPEID_Fixture, 5));
-        fixture.Set_Home_Index(1);
-        fixture.Set_Away_Index(2);
+        HAMWorld::SetUp();
         core().ham = &engine;
-    }
-    void TearDown() override {
-        core().ham = nullptr;
-        KT_Set_Informer_Queries(nullptr);
-        Selection::TearDown();
     }
     // The player index in a starter (bench) slot of a side as set up.
     uint16_t Starter(int32_t side, int32_t slot) { return engine.Result().Get_Lineup(side)->starters[slot].record.player; }
@@ -84,11 +51,7 @@ public:
         w.Team(side).goals[slot] = S::Goal{Player_ID(scorer), 0, kind, minute};
     }
 
-    cGateServices gate;
-    informer_test::cRecordingInformer inbox;
     cScriptedHAM engine{&world.core};
-    cKT_Club* away = nullptr;
-    cKT_Fix fixture;
 };
 
 TEST_F(HAM, AnUnplayableFixtureRaisesTheFatalErrorItsCallerSkipsOn) {

@@ -1,0 +1,348 @@
+/** @file kt_ham_pass_test.cpp The quick-result engine's simulation pass, penalty shoot-out and after-match updates. */
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BPC_Random.h"
+#include "DebugCapture.h"
+#include "KT_HAMWorld.h"
+#include "cKT_Ban.h"
+#include "cKT_Competition.h"
+#include "kt_ham.h"
+
+using namespace ham_test;
+using Rec = cKT_HAM_PlayerRec;
+using S = cKT_HAM_SideRec;
+using B = cKT_HAM_Balance;
+
+namespace {
+
+// The engine with its protected steps opened for the tests.
+class cOpenHAM : public cKT_HAM {
+public:
+    using cKT_HAM::cKT_HAM;
+    using cKT_HAM::Book_Discipline;
+    using cKT_HAM::Match_Fatigue;
+    using cKT_HAM::Pass;
+    using cKT_HAM::Shootout;
+};
+
+constexpr uint16_t CUP = 3;
+constexpr int32_t KEEPER_FIELDS[] = {15, 3, 16, 11};
+
+class HAMPass : public HAMWorld {
+public:
+    void SetUp() override {
+        HAMWorld::SetUp();
+        core().ham = &engine;
+    }
+    // Both squads' finishing and goalkeeping, stored at the value they read at.
+    void Skills(uint16_t first, int32_t finishing, int32_t keeping) {
+        for (uint16_t index = first; index < first + 18; ++index) {
+            P(index).Set_Skill_Field(17, finishing);
+            P(index).Set_Skill_Field(10, finishing);
+            for (const int32_t field : KEEPER_FIELDS) P(index).Set_Skill_Field(field, keeping);
+        }
+    }
+    // Every skill of a squad at one value.
+    void Level(uint16_t first, int32_t value) {
+        for (uint16_t index = first; index < first + 18; ++index)
+            for (int32_t field = 3; field <= 22; ++field) P(index).Set_Skill_Field(field, value);
+    }
+    // A cup node in the competition system whose rule gives the takers per side.
+    void Cup_With_Takers(uint32_t takers) {
+        if (core().comp_system.Get_Competition(CUP) == nullptr) {
+            ASSERT_EQ(core().comp_system.Create(64), BPC_ERR_OK);
+            ASSERT_NE(core().comp_system.Create_Node(7, cID(KTCORE_TYPEID_PDQCompetition, CUP)), nullptr);
+        }
+        core().comp_system.Get_Competition(CUP)->Set_Rule(cKT_Competition::NUM_PEN_TAKERS, takers);
+        fixture.Set_Comp_Index(CUP);
+    }
+    cKT_HAM_Lineup& Lineup(int32_t side) { return *engine.Working().Get_Lineup(side); }
+    cKT_HAM_Entry& Result_Starter(int32_t side, int32_t slot) { return engine.Result().Get_Lineup(side)->starters[slot]; }
+
+    cOpenHAM engine{&world.core};
+};
+
+TEST_F(HAMPass, EqualLineUpsShareEveryDuelAndOnlyTheMiddleThirdIsDrawn) {
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    for (const int32_t seed : {1, 99, 123456}) {
+        people_test::SeededGame seeded(seed);
+        engine.Set_Balance();
+        const int8_t* v = engine.Working().balance.values;
+        for (const int32_t duel : {B::OVERALL_HOME, B::OVERALL_AWAY, B::HOME_DEFENCE, B::HOME_MIDFIELD, B::HOME_ATTACK,
+                                   B::AWAY_ATTACK, B::AWAY_MIDFIELD, B::AWAY_DEFENCE})
+            EXPECT_EQ(v[duel], 50) << seed << " " << duel;
+        int32_t check = seed;
+        const int32_t middle = static_cast<int32_t>(10.0f * Random_Float(&check) + 45.0f);
+        EXPECT_EQ(v[B::MIDDLE_THIRD], middle) << seed;
+        // No push either way: the rest is split evenly, the odd one to the front.
+        EXPECT_EQ(v[B::BACK_THIRD], (100 - middle) / 2) << seed;
+        EXPECT_EQ(v[B::BACK_THIRD] + v[B::MIDDLE_THIRD] + v[B::FRONT_THIRD], 100) << seed;
+    }
+}
+
+TEST_F(HAMPass, StepsWithoutLineUpsDoNothingAndDrawNothing) {
+    cOpenHAM idle(&world.core);
+    people_test::SeededGame seeded(17);
+    idle.Pass();
+    idle.Set_Balance();
+    idle.Discipline(0);
+    idle.Share_Passes(1);
+    idle.Penalties();
+    idle.Share_Shots(0);
+    idle.Analyse_Goals();
+    idle.Shootout();
+    EXPECT_EQ(idle.Outfield_Quality(0), 0.0f);
+    EXPECT_FALSE(idle.Is_Penalty_Scored(0, Player_ID(1)));
+    EXPECT_EQ(Game_Random_Seed, 17);
+    EXPECT_EQ(idle.Working().Team(0).words[0] + idle.Working().Team(1).words[2], 0u);
+}
+
+TEST(HAMGoalChance, IsClampedBetweenTenAndFiftyPerCent) {
+    const struct {
+        float attack, defence;
+        int32_t chance;
+    } cases[] = {
+        {99, 1, 50}, {1, 99, 10}, {50, 50, 20}, {60, 50, 23}, {40, 50, 17}, {80, 20, 40}, {20, 80, 10}, {99, 99, 20},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cKT_HAM::Goal_Chance(c.attack, c.defence), c.chance) << c.attack << " v " << c.defence;
+}
+
+TEST_F(HAMPass, PenaltiesStopAtThreePerSideAndFourPerPass) {
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    int32_t both_capped = 0;
+    for (int32_t seed = 1; seed <= 40; ++seed) {
+        cKT_HAM_Match& w = engine.Working();
+        w.Clear();
+        w.balance.values[B::HOME_DEFENCE] = 100;
+        w.balance.values[B::AWAY_DEFENCE] = 100;
+        w.Team(0).Set(S::FOULS, 127);
+        w.Team(1).Set(S::FOULS, 127);
+        people_test::SeededGame seeded(seed);
+        engine.Penalties();
+        const uint32_t home = w.Team(0).Get(S::PENALTIES_CONCEDED), away = w.Team(1).Get(S::PENALTIES_CONCEDED);
+        EXPECT_LE(home, 3u) << seed;
+        EXPECT_LE(away, 3u) << seed;
+        EXPECT_LE(home + away, 4u) << seed;
+        both_capped += home == 3 && away == 1 ? 1 : 0;
+        // Each penalty conceded is one taken by the other side, at a minute in its part of the match.
+        int32_t taken = 0;
+        for (const S::Penalty& penalty : w.Team(1).penalties) taken += penalty.taker.GetItemIndex() != 0 ? 1 : 0;
+        EXPECT_EQ(taken, static_cast<int32_t>(home)) << seed;
+        // The conceding side's totals carry the penalty shots.
+        EXPECT_EQ(w.Team(0).Get(S::SHOTS_ON_TARGET), home) << seed;
+    }
+    EXPECT_GT(both_capped, 0);
+}
+
+TEST_F(HAMPass, AClubNotLoadedFromTheClubsFileHandsOutNoFoulsOrCards) {
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    away->flags &= ~cKT_Club::FLAG_PLUGGED_IN;
+    for (int32_t seed = 1; seed <= 10; ++seed) {
+        engine.Working().Clear();
+        people_test::SeededGame seeded(seed);
+        engine.Pass();
+        for (int32_t side = 0; side < 2; ++side) {
+            const S& team = engine.Working().Team(side);
+            EXPECT_EQ(team.Get(S::FOULS) + team.Get(S::YELLOW_CARDS) + team.Get(S::RED_CARDS) + team.Get(S::PENALTIES_CONCEDED), 0u)
+                << seed;
+            for (const cKT_HAM_Entry& entry : Lineup(side).starters) EXPECT_EQ(entry.record.Get(Rec::FOULS), 0u) << seed;
+        }
+        EXPECT_TRUE(engine.Working().Events().empty()) << seed;
+    }
+}
+
+TEST_F(HAMPass, APassFillsBothSidesConsistentlyAndReplaysFromItsSeed) {
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    auto play = [&](int32_t seed, std::vector<uint32_t>* words, int32_t* seed_after) {
+        ASSERT_EQ(engine.Setup(&fixture), 1);
+        people_test::SeededGame seeded(seed);
+        engine.Pass();
+        const cKT_HAM_Match& w = engine.Working();
+        for (int32_t side = 0; side < 2; ++side) {
+            for (const uint32_t word : w.Team(side).words) words->push_back(word);
+            for (const cKT_HAM_Entry& entry : w.Get_Lineup(side)->starters)
+                for (const uint32_t word : entry.record.words) words->push_back(word);
+        }
+        *seed_after = Game_Random_Seed;
+    };
+    for (const int32_t seed : {7, 2024, 99991}) {
+        std::vector<uint32_t> first, second;
+        int32_t after_first = 0, after_second = 0;
+        play(seed, &first, &after_first);
+        play(seed, &second, &after_second);
+        EXPECT_EQ(first, second) << seed;
+        EXPECT_EQ(after_first, after_second) << seed;
+
+        const cKT_HAM_Match& w = engine.Working();
+        for (int32_t side = 0; side < 2; ++side) {
+            const S& team = w.Team(side);
+            uint32_t goals = 0, passes = 0;
+            int32_t slots = 0;
+            for (const cKT_HAM_Entry& entry : w.Get_Lineup(side)->starters) {
+                goals += entry.record.Get(Rec::GOALS);
+                passes += entry.record.Get(Rec::PASSES);
+                EXPECT_LE(entry.record.Get(Rec::SPOILED_SHOTS), entry.record.Get(Rec::SHOTS)) << seed;
+            }
+            for (const S::Goal& goal : team.goals) slots += goal.scorer.GetItemIndex() != 0 && goal.kind == 0 ? 1 : 0;
+            // Open-play goals are counted in the side, the scorer and a goal slot alike.
+            EXPECT_EQ(team.Get(S::GOALS), goals) << seed;
+            EXPECT_EQ(static_cast<int32_t>(goals), slots) << seed;
+            EXPECT_LE(team.Get(S::SHOTS), 38u) << seed;
+            EXPECT_GE(team.Get(S::FOULS), 12u) << seed;
+            EXPECT_LE(team.Get(S::FOULS), 18u) << seed;
+            EXPECT_LE(team.Get(S::YELLOW_CARDS), 5u) << seed;
+            EXPECT_LE(team.Get(S::PRESSURE), 15u) << seed;
+            // The shares lose only what truncation drops: at most a few passes per group.
+            EXPECT_LE(passes, team.Get(S::PASSES)) << seed;
+            EXPECT_GE(passes + 12u, team.Get(S::PASSES)) << seed;
+        }
+    }
+}
+
+TEST_F(HAMPass, ShootOutsFollowTheKickRuleTheEarlyFinishAndTheHomeSidesEdge) {
+    const struct {
+        const char* what;
+        uint32_t takers;
+        int32_t home_finishing, away_finishing;  // 99 beats a keeper of 1 every time; 1 never beats a keeper of 99
+        uint32_t home, away;
+        int32_t home_kicks, away_kicks;
+    } cases[] = {
+        {"home scores, away misses: over after three turns", 5, 99, 1, 3, 0, 3, 3},
+        {"all score: the fifth away kick fails and one away goal is voided", 5, 99, 99, 5, 3, 5, 5},
+        {"all miss: the home side is given one goal", 5, 1, 1, 1, 0, 5, 5},
+        {"three takers level after three: the away void", 3, 99, 99, 3, 2, 3, 3},
+    };
+    for (const auto& c : cases) {
+        Cup_With_Takers(c.takers);
+        // A side's takers shoot against the other side's keeper.
+        Skills(1, c.home_finishing, c.away_finishing == 99 ? 1 : 99);
+        Skills(21, c.away_finishing, c.home_finishing == 99 ? 1 : 99);
+        ASSERT_EQ(engine.Setup(&fixture), 1) << c.what;
+        people_test::SeededGame seeded(31);
+        engine.Shootout();
+        EXPECT_EQ(engine.Result().Team(0).Get(S::SHOOTOUT_GOALS), c.home) << c.what;
+        EXPECT_EQ(engine.Result().Team(1).Get(S::SHOOTOUT_GOALS), c.away) << c.what;
+        for (int32_t side = 0; side < 2; ++side) {
+            int32_t kicks = 0;
+            uint32_t scored = 0;
+            for (const cKT_HAM_Entry& entry : engine.Result().Get_Lineup(side)->starters) {
+                kicks += static_cast<int32_t>(entry.record.Get(Rec::SHOOTOUT_TAKEN));
+                scored += entry.record.Get(Rec::SHOOTOUT_SCORED);
+            }
+            EXPECT_EQ(kicks, side == 0 ? c.home_kicks : c.away_kicks) << c.what << " side " << side;
+            EXPECT_EQ(scored, side == 0 ? c.home : c.away) << c.what << " side " << side;
+        }
+    }
+}
+
+TEST_F(HAMPass, AShootOutWithoutAKeeperIsNotPlayed) {
+    Cup_With_Takers(5);
+    for (const int32_t side : {0, 1}) {
+        ASSERT_EQ(engine.Setup(&fixture), 1);
+        for (cKT_HAM_Entry& entry : Lineup(side).starters)
+            if (entry.position == cKT_HAM_Lineup::GOALKEEPER) entry.position = 1;
+        DebugCapture debug;
+        engine.Shootout();
+        EXPECT_TRUE(debug.Has(side == 0 ? "Cant find a goalkeeper for team A" : "Cant find a goalkeeper for team B")) << side;
+        EXPECT_EQ(engine.Result().Team(0).Get(S::SHOOTOUT_GOALS) + engine.Result().Team(1).Get(S::SHOOTOUT_GOALS), 0u);
+    }
+}
+
+TEST_F(HAMPass, FatigueFallsOnlyOnTheUserClubsPlayersWhoPlayed) {
+    club->flags |= cKT_Club::FLAG_USER_CLUB;
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    const struct {
+        int32_t side, slot;
+        bool bench;
+        uint32_t minutes;
+        int32_t fitness, low, high;
+    } cases[] = {
+        {0, 3, false, 90, 100, 85, 92},  // a full match costs 7.5 to 15
+        {0, 4, false, 45, 80, 72, 76},
+        {0, 5, false, 90, 5, 1, 1},      // never below 1
+        {0, 0, true, 0, 70, 70, 70},     // stayed on the bench
+        {1, 3, false, 90, 100, 100, 100},  // not a user's club
+    };
+    for (const auto& c : cases) {
+        cKT_HAM_Lineup& lineup = *engine.Result().Get_Lineup(c.side);
+        cKT_HAM_Entry& entry = c.bench ? lineup.bench[c.slot] : lineup.starters[c.slot];
+        entry.record.Set(Rec::MINUTES, c.minutes);
+        P(entry.record.player).Set_Skill_Field_1(c.fitness);
+    }
+    people_test::SeededGame seeded(5);
+    engine.Match_Fatigue();
+    for (const auto& c : cases) {
+        cKT_HAM_Lineup& lineup = *engine.Result().Get_Lineup(c.side);
+        const uint16_t index = (c.bench ? lineup.bench[c.slot] : lineup.starters[c.slot]).record.player;
+        EXPECT_GE(P(index).Get_Skill_Field_1(), c.low) << index;
+        EXPECT_LE(P(index).Get_Skill_Field_1(), c.high) << index;
+    }
+}
+
+TEST_F(HAMPass, DisciplineReachesTheRecordsButAFriendlysBookingReachesNoBan) {
+    for (const bool friendly : {false, true}) {
+        fixture.Set_Friendly(friendly);
+        ASSERT_EQ(engine.Setup(&fixture), 1);
+        cKT_HAM_Entry& booked = Result_Starter(0, 4);
+        cKT_HAM_Entry& sent = Result_Starter(1, 6);
+        booked.record.Set(Rec::BOOKINGS, 1);
+        booked.record.Set(Rec::FOULS, 3);
+        sent.record.Set(Rec::SENT_OFF_MINUTE, 50);
+        const cKT_Ban before_booked = P(booked.record.player).Get_Ban();
+        const cKT_Ban before_sent = P(sent.record.player).Get_Ban();
+        engine.Book_Discipline();
+        const cKT_Ban& b = P(booked.record.player).Get_Ban();
+        EXPECT_EQ(b.Read(cKT_Ban::LOCAL_POINTS), before_booked.Read(cKT_Ban::LOCAL_POINTS) + 3) << friendly;
+        EXPECT_EQ(b.Read(cKT_Ban::LOCAL_YELLOW_CARDS), before_booked.Read(cKT_Ban::LOCAL_YELLOW_CARDS) + (friendly ? 0 : 1)) << friendly;
+        EXPECT_EQ(b.Read(cKT_Ban::EXTERNAL_YELLOW_CARDS), 0u);
+        const cKT_Ban& s = P(sent.record.player).Get_Ban();
+        EXPECT_EQ(s.Read(cKT_Ban::LOCAL_RED_CARDS), before_sent.Read(cKT_Ban::LOCAL_RED_CARDS) + 1) << friendly;
+    }
+    // A line-up whose club is not a loaded club is reported; the other side is still booked.
+    fixture.Set_Friendly(false);
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    engine.Result().Get_Lineup(1)->club = cID(KTCORE_TYPEID_Player, 2);
+    Result_Starter(0, 2).record.Set(Rec::FOULS, 2);
+    const uint32_t fouls = P(Result_Starter(0, 2).record.player).Get_Ban().Read(cKT_Ban::LOCAL_POINTS);
+    DebugCapture debug;
+    engine.Book_Discipline();
+    EXPECT_TRUE(debug.Has("Bad Club in squad"));
+    EXPECT_EQ(P(Result_Starter(0, 2).record.player).Get_Ban().Read(cKT_Ban::LOCAL_POINTS), fouls + 2);
+}
+
+// Goals and cards of the saved result as side, player, minute and flag in one number each.
+std::vector<uint32_t> Goals_And_Cards(const cKT_Save_Result& r) {
+    std::vector<uint32_t> out;
+    cKT_Result_Event event;
+    for (int32_t side = 0; side < 2; ++side) {
+        for (int32_t g = 0; g < r.Count_Goals(side); ++g) {
+            r.Get_Goal(side, g, &event);
+            out.push_back(static_cast<uint32_t>(side) * 1000000u + event.player * 1000u + event.minute * 10u + event.flag);
+        }
+        for (int32_t k = 0; k < cKT_Save_Result::BOOKINGS; ++k)
+            if (r.Get_Booking(side, k, &event) && event.player != 0)
+                out.push_back(5000000u + static_cast<uint32_t>(side) * 1000000u + event.player * 1000u + event.minute * 10u + event.flag);
+    }
+    return out;
+}
+
+TEST_F(HAMPass, ASeededMatchGivesItsRecordedResult) {
+    Level(1, 75);
+    Level(21, 60);
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    people_test::SeededGame seeded(4711);
+    ASSERT_EQ(engine.Play_Match(), 1);
+    // Recorded once the pass was reviewed step by step: 3-0, five bookings a side, no sending-off.
+    const std::vector<uint32_t> expected = {4870,    8060,    11160,   5002230, 5003130, 5004300, 5008280,
+                                            5009180, 6022280, 6023100, 6024120, 6029420, 6030280};
+    EXPECT_EQ(Goals_And_Cards(fixture.result), expected);
+    EXPECT_EQ(Game_Random_Seed, 1249202484);
+    int32_t side = -1, n = -1;
+    ASSERT_TRUE(fixture.result.Find_Player_Entry(Player_ID(8), &side, &n));
+    EXPECT_EQ(fixture.result.Get_Entry(side, n).minutes, 90u);
+}
+
+}  // namespace
