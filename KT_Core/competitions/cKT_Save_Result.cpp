@@ -321,9 +321,26 @@ void cKT_Save_Result::Build_From_Match(cKT_HAM_Match* match) {
                 if (places[i].player.GetItemIndex() == player) return i;
             return -1;
         };
-        for (int32_t n = 0; n < substitutions; ++n) {
+        auto coming_on = [&](int32_t n) {
             const int32_t i = position_of(substituted[n]);
-            const int32_t j = i < 0 ? -1 : position_of(places[i].record->Get(P::LINKED_PLAYER));
+            return i < 0 ? 0u : places[i].record->Get(P::LINKED_PLAYER);
+        };
+        // Undone latest first: a substitute who was himself replaced goes back to his line before the
+        // player he replaced does. Nobody comes back on, so some substitution is always last in its chain.
+        bool undone[LINEUP] = {};
+        for (int32_t round = 0; round < substitutions; ++round) {
+            int32_t last = -1;
+            for (int32_t n = 0; n < substitutions && last < 0; ++n) {
+                if (undone[n]) continue;
+                bool replaced_later = false;
+                for (int32_t m = 0; m < substitutions; ++m)
+                    replaced_later = replaced_later || (!undone[m] && m != n && uint32_t{substituted[m]} == coming_on(n));
+                if (!replaced_later) last = n;
+            }
+            if (last < 0) break;
+            undone[last] = true;
+            const int32_t i = position_of(substituted[last]);
+            const int32_t j = i < 0 ? -1 : position_of(coming_on(last));
             if (i < 0 || j < 0 || i == j) continue;
             const Place held = places[i];
             places[i] = places[j];

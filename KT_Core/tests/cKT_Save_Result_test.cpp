@@ -1,6 +1,7 @@
 /** @file cKT_Save_Result_test.cpp The saved result: its byte layout, writers and their limits, the build from a quick-result match, descriptors and checksum. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstring>
@@ -366,6 +367,49 @@ TEST_F(SaveResult, BuildFromMatchFillsTheResultAndKeepsEngineAndResultAgreed) {
     EXPECT_EQ(r.Get_Counter_D_Total(0), 6u);
     EXPECT_TRUE(r.Get_Extra_Time());
     EXPECT_TRUE(r.Get_Shootout());
+}
+
+// A substitute may himself be replaced (an injury): the result still lists every player on his team-sheet line,
+// the eleven who started on lines 0-10, and each substitution once.
+TEST_F(SaveResult, ChainsOfSubstitutionsAreListedBackOnTheTeamSheet) {
+    struct Sub {
+        uint16_t off, on;
+        int32_t minute;
+    };
+    const struct {
+        const char* why;
+        std::vector<Sub> subs;
+    } cases[] = {
+        {"a substitute replaced", {{100, 111, 10}, {111, 112, 85}}},
+        {"a chain of three", {{100, 111, 10}, {111, 112, 40}, {112, 113, 70}}},
+        {"a chain beside a plain one", {{105, 111, 20}, {100, 112, 30}, {111, 113, 60}}},
+        {"a chain in one minute", {{103, 111, 50}, {111, 112, 50}}},
+    };
+    for (const auto& c : cases) {
+        cKT_HAM_Match match;
+        match.Set_Lineup(0, Side(100, 18));
+        match.Set_Lineup(1, Side(200, 11));
+        cKT_HAM_Lineup& home = *match.Get_Lineup(0);
+        for (const Sub& s : c.subs)
+            ASSERT_TRUE(home.Substitute(cID(KTCORE_TYPEID_Player, s.off), cID(KTCORE_TYPEID_Player, s.on), s.minute))
+                << c.why;
+        match.flags = cKT_HAM_Match::FLAG_FULL_TIME;
+        match.Generate_Final_Lineup();
+        cKT_Save_Result r;
+        r.Build_From_Match(&match);
+        for (int32_t n = 0; n < 18; ++n)
+            EXPECT_EQ(r.Get_Entry(0, n).player, 100u + static_cast<uint32_t>(n)) << c.why << ", line " << n;
+        std::vector<std::vector<uint32_t>> listed;
+        for (int32_t n = 0; n < 3; ++n) {
+            uint32_t off = 0, on = 0, minute = 0;
+            if (r.Get_Sub(0, n, &off, &on, &minute) && off != 0) listed.push_back({off, on, minute});
+        }
+        std::vector<std::vector<uint32_t>> made;
+        for (const Sub& s : c.subs) made.push_back({s.off, s.on, static_cast<uint32_t>(s.minute)});
+        std::sort(listed.begin(), listed.end());
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(listed, made) << c.why;
+    }
 }
 
 TEST_F(SaveResult, DescriptorsOfTheNamedPlayersShareTheOneTable) {
