@@ -59,8 +59,14 @@ cKT_Accounts_Services* g_installed = nullptr;
 
 }  // namespace
 
-cKT_Accounts* cKT_Accounts_Services::Find_User_Accounts(cID /*club*/) { return nullptr; }
-cKT_Accounts* cKT_Accounts_Services::Current_User_Accounts() { return nullptr; }
+cKT_Accounts* cKT_Accounts_Services::Find_User_Accounts(cID club) {
+    cKT_User* user = KT_Game_Core != nullptr && Is_Club_ID(club) ? KT_Game_Core->users.Find_By_Club(club) : nullptr;
+    return user != nullptr ? &user->accounts : nullptr;
+}
+cKT_Accounts* cKT_Accounts_Services::Current_User_Accounts() {
+    cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    return user != nullptr ? &user->accounts : nullptr;
+}
 float cKT_Accounts_Services::Get_Medical_Level_Value() { return 0.0f; }
 void cKT_Accounts_Services::Create_Sponsor_Deal(cID club) { cKT_Sponsor_Contract::Create_For_New_Club(club); }
 void cKT_Accounts_Services::Remove_Sponsor_Deal(cID club) {

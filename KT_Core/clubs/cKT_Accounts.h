@@ -18,9 +18,9 @@ const cPnP_Competition* KT_League_Definition_Of(const cKT_Club& club);
 // The money onto the club's bank balance, which wraps rather than overflows; nothing for a null club.
 void KT_Add_To_Balance(cKT_Club* club, KT_Money amount);
 
-// What the accounts ask of the systems around them; until an instance is installed no user's accounts are
-// found (a club's money is then only its bank balance) and the user has no medical centre; the sponsor deals
-// are the contract list's.
+// What the accounts ask of the systems around them; until an instance is installed the users' accounts are
+// their own (a club without a user keeps only its bank balance), the user has no medical centre and the
+// sponsor deals are the contract list's.
 class cKT_Accounts_Services {
 public:
     cKT_Accounts_Services() = default;

@@ -231,6 +231,51 @@ public:
     // Every role the leaving player held is chosen again.
     void Replace_Special_Role_Player(cID player);
 
+    // --- Attendance (cKT_Club_Attendance.cpp). Match kinds of the fixture.
+    static constexpr int32_t MATCH_LEAGUE = 0;
+    static constexpr int32_t MATCH_CUP = 1;
+    static constexpr int32_t MATCH_EUROPEAN = 3;
+    static constexpr int32_t MATCH_FRIENDLY = 5;
+    static constexpr int32_t MESSAGE_AWAY_SOLD_OUT = 1628;
+    static constexpr int32_t MESSAGE_HOME_SOLD_OUT = 1631;
+    // The home and away supporters who come to the match at the stadium (empty: the home club's ground); 0 for
+    // an away club that does not resolve or an unknown kind. `warn` tells the users of a sell-out, `book` books
+    // the gate to the user's accounts. Season-ticket holders are not counted.
+    static uint32_t Calc_Attendance(cKT_Club& home, cID away_id, int32_t kind, cID stadium_id, bool warn, bool book);
+    // Its league table position x 100 / the table's clubs; 100 without a running league or outside its table.
+    int32_t Get_League_Position_Percent() const;
+    // 1-based league position; -1 outside the table, 0 without a running league.
+    int32_t Get_Current_League_Pos() const;
+
+    // --- The chairman (cKT_Club_Chairman.cpp), derived from the club's index and the game's seed.
+    static constexpr int32_t MESSAGE_WON_BIG = 704;
+    static constexpr int32_t MESSAGE_WON = 701;
+    static constexpr int32_t MESSAGE_LOST_BIG = 687;
+    static constexpr int32_t MESSAGE_LOST = 689;
+    int32_t Get_Chairman_Face_Seed() const;   // 5,000-24,999, also his fortune
+    int32_t Get_Chairman_Age() const;         // 40-79
+    int32_t Get_Chairman_Personality() const;  // 0-4
+    int32_t Get_Chairman_Value() const;       // 0-99
+    cID Get_Chairman_Country_ID() const { return Get_Country_ID(); }
+    // The expectation code 1-9 for the league season (5 outside its table, 0 for a division without codes or
+    // a club without a running league); with `post_message` the chairman tells the user.
+    int32_t Get_Chairmans_Expectations(bool post_message);
+    // Kind 1 Christmas, kind 2 season end: the standing by the league position; any other kind sets 3.
+    void Review_Chairman_Status(int32_t kind);
+    // The funds of the band (temperament 0-4) for the divisor (division 1-5); 0 outside the table.
+    static int32_t Get_Funds_Band_Amount(int32_t band, int32_t divisor);
+    int32_t Get_Board_Funds() const { return Get_Funds_Band_Amount(Get_Chairman_Personality(), static_cast<int32_t>(Get_Level())); }
+    // The chairman's mood, user club only: after a match (the own and the opponent's strength and goals, the
+    // match kind 0 league, 1 cup, 3 European), and each month from the user's balance and the squad's quality.
+    void Chairman_Match_Reaction(float own_strength, float opponent_strength, bool away, int32_t goals_for,
+                                 int32_t goals_against, int32_t kind);
+    void Chairman_Finance_Mood();
+    void Chairman_Squad_Mood();
+    void Chairman_Monthly_Mood() {
+        Chairman_Finance_Mood();
+        Chairman_Squad_Mood();
+    }
+
     cKT_NG_Staff staff;  // squad, manager and the other posts
     cID id;
     cID competition;  // League: the competition it plays in

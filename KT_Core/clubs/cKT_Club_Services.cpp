@@ -29,9 +29,9 @@ int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) { return c
 uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) {
     return static_cast<uint8_t>(std::clamp(club.Get_Rating(), 0, static_cast<int32_t>(cKT_Club::MAX_RATING)));
 }
-uint32_t cKT_Club_Services::Calc_Attendance(cKT_Club& /*home*/, cID /*away*/, int32_t /*kind*/, cID /*stadium*/,
-                                            bool /*warnings*/, bool /*book*/) {
-    return 0;
+uint32_t cKT_Club_Services::Calc_Attendance(cKT_Club& home, cID away, int32_t kind, cID stadium, bool warnings,
+                                            bool book) {
+    return cKT_Club::Calc_Attendance(home, away, kind, stadium, warnings, book);
 }
 void cKT_Club_Services::Rebuild_Lineup(cKT_Club& club) { club.Rebuild_Lineup(); }
 

@@ -74,7 +74,7 @@ void cKT_User::Reset() {
     clubs_joined = 0;
     std::memset(first_name, 0, sizeof first_name);
     std::memset(surname, 0, sizeof surname);
-    std::memset(accounts, 0, sizeof accounts);
+    accounts.Reset();
     reserved_counter = 0;
     window_status = 0;
     expectation_countdown = NO_COUNTDOWN;

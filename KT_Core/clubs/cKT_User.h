@@ -7,6 +7,7 @@
 
 #include "BPC_Time.h"
 #include "cID.h"
+#include "cKT_Accounts.h"
 #include "cKT_Communicator.h"
 #include "cKT_NG_Manager.h"
 #include "cKT_TacticSystem.h"
@@ -137,7 +138,7 @@ public:
     cID shortlist[SHORTLIST];
     cKT_User_Transfer_Record record_purchase;
     cKT_User_Transfer_Record record_sale;
-    uint8_t accounts[ACCOUNTS_SIZE] = {};  // the accounts' image, kept until the accounts are built
+    cKT_Accounts accounts;
     uint32_t reserved_counter = 0;
     int32_t board_funds = 0;
     uint32_t reserved_value = 0;

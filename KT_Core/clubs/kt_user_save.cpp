@@ -18,6 +18,7 @@ constexpr int32_t TACTICS_ERROR_LINE = 3697;
 constexpr int32_t OFF_FIRST_NAME = 40;
 constexpr int32_t OFF_SURNAME = 104;
 constexpr int32_t OFF_ACCOUNTS = 168;
+static_assert(cKT_User::ACCOUNTS_SIZE == cKT_Accounts::IMAGE_SIZE, "the record keeps the accounts' whole image");
 constexpr int32_t OFF_NOTED_CLUBS = 560;
 constexpr int32_t OFF_CLUBS_JOINED = 624;
 constexpr int32_t OFF_OFFER_PLAYERS = 628;
@@ -90,7 +91,7 @@ int32_t cKT_User::Serialise_Out(uint8_t* record) {
 void cKT_User::Fill_Record(uint8_t* record) const {
     std::memcpy(record + OFF_FIRST_NAME, first_name, NAME_SIZE - 1);
     std::memcpy(record + OFF_SURNAME, surname, NAME_SIZE - 1);
-    std::memcpy(record + OFF_ACCOUNTS, accounts, ACCOUNTS_SIZE);
+    accounts.Serialise_Out(record + OFF_ACCOUNTS);
     for (size_t i = 0; i < noted_clubs.size() && i < static_cast<size_t>(NOTED_CLUBS); ++i)
         BPC_PutU32(record + OFF_NOTED_CLUBS + 4 * static_cast<int32_t>(i), noted_clubs[i]);
     BPC_PutU32(record + OFF_CLUBS_JOINED, clubs_joined);
@@ -137,9 +138,13 @@ void cKT_User::Fill_Record(uint8_t* record) const {
 
 int32_t cKT_User::Serialise_In(const uint8_t* record) {
     if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, __LINE__);
+    // The accounts check their image before taking any of it, so a refused record leaves the user as he was.
+    if (!accounts.Serialise_In(record + OFF_ACCOUNTS)) {
+        BPC_ErrorPrintf("Serialise In: User - damaged accounts");
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+    }
     Take_Name(first_name, record + OFF_FIRST_NAME);
     Take_Name(surname, record + OFF_SURNAME);
-    std::memcpy(accounts, record + OFF_ACCOUNTS, ACCOUNTS_SIZE);
     noted_clubs.clear();
     for (int32_t i = 0; i < NOTED_CLUBS; ++i) {
         const uint32_t index = BPC_GetU32(record + OFF_NOTED_CLUBS + 4 * i) & 0xFFFFu;
@@ -193,6 +198,11 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
 
     cKT_NG_Manager::Serialise_In(record + MANAGER_OFFSET);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    // His accounts keep the books of his own club or of none; another club's would move that club's money.
+    if (accounts.club != cID() && accounts.club != club) {
+        BPC_ErrorPrintf("Serialise In: User - accounts of another club");
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+    }
     own_id = id;
     // The selection is his club's, so it is read once the manager record has given him his club, and only
     // into a club that names him as its manager: another club's selection is its own.

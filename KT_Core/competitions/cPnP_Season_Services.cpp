@@ -35,7 +35,10 @@ void cPnP_Season_Services::Club_Players_Season_Update(cID club) {
     }
 }
 
-void cPnP_Season_Services::Set_Chairman_Expectations(cID /*club*/) {}
+void cPnP_Season_Services::Set_Chairman_Expectations(cID club) {
+    if (KT_Game_Core == nullptr) return;
+    if (cKT_Club* own = KT_Game_Core->clubs.Find(club)) own->Get_Chairmans_Expectations(true);
+}
 void cPnP_Season_Services::User_Coach_Season_Message(cID /*definition*/) {}
 void cPnP_Season_Services::User_League_Ended(cID definition) {
     if (cPnP_Competition* own = Definition(definition)) own->Give_League_Season_Awards();

@@ -5,12 +5,12 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "KT_Kit_Colours.h"
+#include "KT_Script_Numbers.h"
 #include "cKT_Club.h"
 #include "cKT_Fixture_Result_Queries.h"
 #include "cKT_Player.h"
 #include "cKT_PlayerUnity.h"
 #include "cKT_User_Team_Queries.h"
-#include "cLuaVM.h"
 
 namespace {
 constexpr int32_t SMALL_SQUAD = 18;
@@ -34,18 +34,6 @@ constexpr float INVOLVEMENT_TABLE[4][4] = {
     {0.5f, 1.0f, 1.0f, 1.0f},
 };
 
-// A missing global reads 0 (the VM logs it).
-cID Memory_Type(const char* name) {
-    int32_t value = 0;
-    LUA_VM().GetData_Z32(name, value);
-    return cID::FromValue(static_cast<uint32_t>(value));
-}
-float Weight(const char* name) {
-    float value = 0.0f;
-    LUA_VM().GetData_Float(name, value);
-    return value;
-}
-
 cID Id_Of(const cKT_Player& player) {
     cID id;
     player.Get_ID(&id);
@@ -58,7 +46,7 @@ const cKT_Club* Reaction_Club(cKT_Player& player, const char* removal_type) {
     const cKT_Club* club = player.Get_Club();
     if (club == nullptr || !club->Is_User_Club()) return nullptr;
     if (player.Is_On_Loan() || static_cast<int32_t>(club->staff.squad.size()) < SMALL_SQUAD) {
-        player.Memory_RemoveAll(Memory_Type(removal_type));
+        player.Memory_RemoveAll(KT_Script_Memory_Type(removal_type));
         return nullptr;
     }
     return club;
@@ -104,15 +92,15 @@ void cKT_Player::React_Bigger_Club() {
     if (Get_Days_To_Retire() > DAYS_LEFT_TO_CARE && Get_Months_Since_Move() == 0 && club_rating < own_rating) {
         float gap = 1.0f - club_rating / own_rating;
         if (gap > 1.0f) gap = 1.0f;
-        const float modifier = Weight("gAdjusters.morale.player.BiggerClub");
-        const float tolerance = Weight("gAdjusters.tolerance.player.BiggerClub");
+        const float modifier = KT_Script_Float("gAdjusters.morale.player.BiggerClub");
+        const float tolerance = KT_Script_Float("gAdjusters.tolerance.player.BiggerClub");
         // Without a tolerance the strength would be infinite: the scripts have not set this reaction up.
         if (tolerance == 0.0f) return;
         const float strength = gap / tolerance;
-        Memory_AddFloat(Memory_Type(BIGGER_CLUB_TYPE), strength, modifier * strength);
+        Memory_AddFloat(KT_Script_Memory_Type(BIGGER_CLUB_TYPE), strength, modifier * strength);
         return;
     }
-    const cID type = Memory_Type(BIGGER_CLUB_TYPE);
+    const cID type = KT_Script_Memory_Type(BIGGER_CLUB_TYPE);
     if (type.GetTypeIndex() != 0 && type.GetItemIndex() != 0) Memory_RemoveAll(type);
 }
 
@@ -125,11 +113,11 @@ void cKT_Player::React_Contract_Salary() {
     if (current == demanded) return;
     const float paid = demanded > 0.0f ? std::fmin(1.0f, current / demanded) : 1.0f;
     const float deficit = 1.0f - paid;
-    const float tolerance = Weight("gAdjusters.tolerance.player.Contract_Salary");
+    const float tolerance = KT_Script_Float("gAdjusters.tolerance.player.Contract_Salary");
     if (tolerance == 0.0f || deficit <= tolerance) return;
     const float ratio = deficit / tolerance;
-    const float modifier = Weight("gAdjusters.morale.player.Contract_Salary");
-    Memory_AddZ32(Memory_Type(SALARY_TYPE), 0, modifier * ratio);
+    const float modifier = KT_Script_Float("gAdjusters.morale.player.Contract_Salary");
+    Memory_AddZ32(KT_Script_Memory_Type(SALARY_TYPE), 0, modifier * ratio);
 }
 
 void cKT_Player::React_Match_Involvement(cID fixture) {
@@ -141,8 +129,8 @@ void cKT_Player::React_Match_Involvement(cID fixture) {
     const int32_t role = Get_Squad_Role();
     if (involvement < 0 || involvement > 3 || role < 0 || role > 3) return;
     const float weight = INVOLVEMENT_TABLE[involvement][role];
-    const float modifier = Weight("gAdjusters.morale.player.MatchInv");
-    Memory_AddFloat(Memory_Type(MATCH_TYPE), static_cast<float>(involvement), modifier * weight);
+    const float modifier = KT_Script_Float("gAdjusters.morale.player.MatchInv");
+    Memory_AddFloat(KT_Script_Memory_Type(MATCH_TYPE), static_cast<float>(involvement), modifier * weight);
 }
 
 int32_t cKT_Player::Process_Match_Played(cID fixture) {

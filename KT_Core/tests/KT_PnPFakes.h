@@ -78,9 +78,10 @@ public:
         const std::vector<cID>& table = tables[stage.GetValue()];
         const auto at = std::find(table.begin(), table.end(), club);
         if (at == table.end()) return false;
-        *position = static_cast<int32_t>(at - table.begin()) + 1;
-        *entries = static_cast<int32_t>(table.size());
-        *played = games[club.GetValue()];
+        // Callers may leave out what they do not read, as the game's answer allows.
+        if (position != nullptr) *position = static_cast<int32_t>(at - table.begin()) + 1;
+        if (entries != nullptr) *entries = static_cast<int32_t>(table.size());
+        if (played != nullptr) *played = games[club.GetValue()];
         return true;
     }
     void Clear_Table(cID stage) override {

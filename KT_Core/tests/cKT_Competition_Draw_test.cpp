@@ -220,7 +220,7 @@ TEST_F(Draw, EntryMoneyAndClubRecordsFollowTheDefinitionDrawnInto) {
     const Case cases[] = {
         {31, 1, 2, 4000000, {469, 635, 1030}}, {31, 5, 2, 3000000, {469, 635}}, {32, 1, 2, 600000, {475, 638, 1030}},
         {32, 5, 1, 250000, {475, 638}},  {6, 5, 1, 100000, {}},           {6, 5, 0, 0, {}},
-        {7, 1, 2, 0, {}},
+        {7, 1, 2, 0, {825}},  // a league level: the user's chairman states his expectations
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.definition) + "/" + std::to_string(c.format) + "/" + std::to_string(c.legs));

@@ -8,7 +8,9 @@
 
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
+#include "cKT_Accounts.h"
 #include "cKT_Clock.h"
+#include "cKT_User_Services.h"
 #include "cKT_UserList.h"
 #include "cKT_Users.h"
 
@@ -257,6 +259,91 @@ TEST_F(Users, SeededMutationsOfTheUserBlockAreRefusedOrWellFormed) {
         EXPECT_LT(std::strlen(user->first_name), 64u);
         EXPECT_LE(user->noted_clubs.size(), 16u);
         EXPECT_TRUE(user->Get_Club_ID(nullptr) == cID() || user->Get_Club_ID(nullptr).GetTypeIndex() == KTCORE_TYPEID_Club);
+        EXPECT_TRUE(user->accounts.club == cID() || user->accounts.club.GetTypeIndex() == KTCORE_TYPEID_Club);
+        for (int32_t setting : user->accounts.price_settings) {
+            EXPECT_GE(setting, 0);
+            EXPECT_LE(setting, cKT_Accounts::HIGHEST_PRICE);
+        }
+    }
+}
+
+TEST_F(Users, AUserClubsMoneyLandsInHisOwnAccounts) {
+    cKT_Club& club = Add_Club(12);
+    club.balance = 400000;
+    Add_Club(13).balance = 7000;
+    cKT_UserList::Add_User(users(), Details("Ann", "Lee", Club_ID(12)));
+    cKT_User& user = *users().current_user;
+    // Arriving at the club opens his books at its bank balance.
+    KT_User_Services().Initialise_Accounts(user, club);
+    EXPECT_EQ(user.accounts.club, Club_ID(12));
+    EXPECT_EQ(user.accounts.current_balance, 400000);
+    EXPECT_EQ(KT_Accounts_Services().Find_User_Accounts(Club_ID(12)), &user.accounts);
+    EXPECT_EQ(KT_Accounts_Services().Current_User_Accounts(), &user.accounts);
+    EXPECT_EQ(KT_Accounts_Services().Find_User_Accounts(Club_ID(13)), nullptr);
+    EXPECT_EQ(KT_Accounts_Services().Find_User_Accounts(cID()), nullptr);
+
+    cKT_Accounts::TransferMoney(Club_ID(12), Club_ID(13), 2500, 17);  // gate receipts
+    cKT_Accounts::TransferMoney(Club_ID(13), Club_ID(12), 900, 5);    // a fee the user's club pays
+    KT_User_Services().Post_Expenditure(user, 300, cKT_User::EXPENDITURE_OTHER);
+    EXPECT_EQ(user.accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::GATE_RECEIPTS], 2500);
+    EXPECT_EQ(user.accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::TRANSFER_FEES_PAID], 900);
+    EXPECT_EQ(user.accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::OTHER_EXPENDITURE], 300);
+    EXPECT_EQ(user.accounts.current_balance, 400000 + 2500 - 900 - 300);
+    EXPECT_EQ(KT_User_Services().Accounts_Checksum(user), user.accounts.Get_Checksum());
+    EXPECT_NE(KT_User_Services().Accounts_Checksum(user), 0u);
+
+    // Leaving hands the balance back to the club and closes the books.
+    KT_User_Services().Accounts_Leave_Club(user, club);
+    EXPECT_EQ(club.balance, 400000 + 2500 - 900 - 300);
+    EXPECT_EQ(user.accounts.club, cID());
+}
+
+TEST_F(Users, HisAccountsTravelInTheUserRecordAndADamagedImageRefusesTheLoad) {
+    Add_Club(12).balance = 50000;
+    cKT_UserList::Add_User(users(), Details("Ann", "Lee", Club_ID(12)));
+    KT_User_Services().Initialise_Accounts(*users().current_user, *core().clubs.Get(12));
+    cKT_Accounts& accounts = users().current_user->accounts;
+    accounts.Post(cKT_Accounts::GATE_RECEIPTS, 1234);
+    accounts.Post(cKT_Accounts::PLAYER_WAGES, 99);
+    accounts.price_settings[cKT_Accounts::PRICE_CURRENT] = 6;
+    std::vector<uint8_t> record(cKT_User::SAVE_RECORD_SIZE, 0);
+    users().current_user->Fill_Record(record.data());
+
+    ASSERT_EQ(Save_Users(), BPC_ERR_OK);
+    users().current_user->accounts.Reset();
+    ASSERT_EQ(Load_Users(), BPC_ERR_OK);
+    ASSERT_NE(users().current_user, nullptr);
+    const cKT_Accounts& loaded = users().current_user->accounts;
+    EXPECT_EQ(loaded.club, Club_ID(12));
+    EXPECT_EQ(loaded.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::GATE_RECEIPTS], 1234);
+    EXPECT_EQ(loaded.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::PLAYER_WAGES], 99);
+    EXPECT_EQ(loaded.current_balance, 50000 + 1234 - 99);
+    EXPECT_EQ(loaded.price_settings[cKT_Accounts::PRICE_CURRENT], 6);
+
+    // The image lies at byte 168 of the record: price settings at +328, the club at +344.
+    struct Case {
+        const char* name;
+        int32_t offset;
+        uint32_t word;
+    } cases[] = {
+        {"a price beyond the table", 168 + 328, 7},
+        {"a negative price", 168 + 332, 0xFFFFFFFFu},
+        {"a club id of another type", 168 + 344, cID(KTCORE_TYPEID_Player, 12).GetValue()},
+        {"another club's books", 168 + 344, Club_ID(40).GetValue()},
+        {"an unknown parachute state", 168 + 388, 3u << cKT_Accounts::PARACHUTE_SHIFT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        std::vector<uint8_t> damaged = record;
+        BPC_PutU32(damaged.data() + c.offset, c.word);
+        kt_test::SaveHarness bad;
+        Save_Stream(bad, kt_test::StreamOf({{"USER", cKT_User::SAVE_RECORD_SIZE, 1, damaged}}));
+        DebugCapture log;
+        bad.Load([this] { return users().Load_Block(); });
+        EXPECT_EQ(kt_test::g_load_result, BPC_ERR_SS_CORRUPT_LOAD);
+        EXPECT_EQ(users().current_user, nullptr);  // nothing of him is kept
+        EXPECT_EQ(KT_Accounts_Services().Find_User_Accounts(Club_ID(12)), nullptr);
     }
 }
 
