@@ -111,10 +111,12 @@ int32_t Take_Job(cKT_IMBase* message) {
     if (message == nullptr) return MISSING;
     const cID club = message->Source_ID;
     if (!Is_Club(club)) return NOT_A_CLUB;
+    cKT_User* taker = Current_User();
     cID user_id;
-    if (cKT_User* user = Current_User()) user->Get_ID(&user_id);
+    if (taker != nullptr) taker->Get_ID(&user_id);
     cKT_Club_User_List list;
-    if (KT_Club_Queries().Get_Club_User_List(club, &list)) {
+    // Without a user nobody takes the job: an empty id would only push the oldest entry out.
+    if (taker != nullptr && KT_Club_Queries().Get_Club_User_List(club, &list)) {
         list.pending = cID();
         std::copy_backward(list.users, list.users + cKT_Club_User_List::USERS - 1, list.users + cKT_Club_User_List::USERS);
         list.users[0] = user_id;

@@ -61,6 +61,15 @@ public:
     int32_t step_answer = 0;
 };
 
+cKT_Informer_Loan Loan(uint32_t id, cID player, int32_t status, KT_GameTime stamp = 0) {
+    cKT_Informer_Loan loan;
+    loan.loan = cID::FromValue(id);
+    loan.player = player;
+    loan.status = status;
+    loan.stamp = stamp;
+    return loan;
+}
+
 // Every type that carries an action, with a template of its own.
 const int32_t ACTION_TYPES[] = {19,   25,   28,   245,  248,  260,  304,  316,  373,  379,  402,  451,  481,  487,
                                 493,  507,  528,  533,  561,  623,  706,  1194, 1702, 1714, 1813, 1816, 1819, 3049,
@@ -198,7 +207,7 @@ TEST_F(TemplateActions, TheClosingNoticeKeepsTheOffersIdAndAFullInboxStillCloses
         EXPECT_EQ(accept ? Accept(message) : Open(message), 0);
         EXPECT_NE(offer->state, cKT_TransOffer::STATE_TO_SELLER);
     }
-    deals.loans[0x10001] = cKT_Informer_Loan{.loan = cID::FromValue(0x10001), .player = Player_ID(2), .status = 13};
+    deals.loans[0x10001] = Loan(0x10001, Player_ID(2), 13);
     EXPECT_EQ(Accept(Message(402, Club_ID(BUYER), 0x10001)), 0);
     EXPECT_EQ(deals.loans[0x10001].status, 2) << "the notice is refused, the loan still ends";
 }
@@ -218,14 +227,16 @@ TEST_F(TemplateActions, LoansMoveToTheStatusOfTheirAction) {
         SCOPED_TRACE(std::to_string(c.type) + (c.accept ? " accept" : " open"));
         posts.calls.clear();
         deals.completed.clear();
-        deals.loans[loan] = cKT_Informer_Loan{.loan = cID::FromValue(loan), .player = Player_ID(2), .status = 13, .stamp = 1};
+        deals.loans[loan] = Loan(loan, Player_ID(2), 13, 1);
         cKT_IMBase& message = Message(c.type, Club_ID(BUYER), loan);
         EXPECT_EQ(c.accept ? Accept(message) : Open(message), 0);
         EXPECT_EQ(deals.loans[loan].status, c.status);
         EXPECT_EQ(deals.loans[loan].stamp, NOW);
         EXPECT_EQ(deals.completed, c.completed ? std::vector<uint32_t>{loan} : std::vector<uint32_t>{});
         EXPECT_EQ(Posted_Types(), c.posted != 0 ? std::vector<int32_t>{c.posted} : std::vector<int32_t>{});
-        if (c.posted != 0) EXPECT_EQ(posts.calls[0].args, std::vector<cID>{cID::FromValue(loan)});
+        if (c.posted != 0) {
+            EXPECT_EQ(posts.calls[0].args, std::vector<cID>{cID::FromValue(loan)});
+        }
     }
 }
 
@@ -233,7 +244,7 @@ TEST_F(TemplateActions, AMissingOfferOrLoanAnswersOneAndChangesNothing) {
     cKT_TransOffer* offer = Add_Offer(1, cKT_TransOffer::STATE_TO_SELLER);
     ASSERT_NE(offer, nullptr);
     offer->stamp = 1;
-    deals.loans[0x30001] = cKT_Informer_Loan{.loan = cID::FromValue(0x30001), .status = 13, .stamp = 1};
+    deals.loans[0x30001] = Loan(0x30001, cID(), 13, 1);
     const std::vector<std::pair<int32_t, bool>> actions = {
         {373, false}, {373, true}, {1702, false}, {379, false}, {379, true}, {561, true},
         {3088, true}, {3110, true}, {402, false}, {402, true}};
@@ -259,11 +270,11 @@ TEST_F(TemplateActions, AMovedPlayerWaitsThreeMonthsAndAnOfferWithoutAPlayerAnsw
     EXPECT_EQ(Accept(Message(3088, Club_ID(BUYER), offer->offer_id.GetValue())), 0);
     EXPECT_EQ(core().players.Item_At(1)->Get_Months_Since_Move(), 3);
 
-    deals.loans[0x40001] = cKT_Informer_Loan{.loan = cID::FromValue(0x40001), .player = Player_ID(3), .status = 13};
+    deals.loans[0x40001] = Loan(0x40001, Player_ID(3), 13);
     EXPECT_EQ(Accept(Message(3110, Club_ID(BUYER), 0x40001)), 0);
     EXPECT_EQ(core().players.Item_At(3)->Get_Months_Since_Move(), 3);
 
-    deals.loans[0x40002] = cKT_Informer_Loan{.loan = cID::FromValue(0x40002), .player = Club_ID(3), .status = 13};
+    deals.loans[0x40002] = Loan(0x40002, Club_ID(3), 13);
     EXPECT_EQ(Accept(Message(3110, Club_ID(BUYER), 0x40002)), 3);
     EXPECT_EQ(deals.loans[0x40002].status, 2) << "the loan ends before its player is looked at";
 }
@@ -326,6 +337,11 @@ TEST_F(TemplateActions, AJobOfferIsTakenWithTheTypesTemplateNotTheDrawnOne) {
         EXPECT_FALSE(user->Club_List_Contains(Club_ID(SELLER)));
         EXPECT_TRUE(user->Club_List_Contains(Club_ID(BUYER)));
     }
+    core().users.current_user = nullptr;
+    clubs.clubs[BUYER].users = list;
+    EXPECT_EQ(Accept(Message(28, Club_ID(BUYER), 0)), 0);
+    EXPECT_EQ(clubs.clubs[BUYER].users.users[0], club_test::User_ID(20)) << "without a user nobody takes the job";
+    EXPECT_FALSE(other.Club_List_Contains(Club_ID(BUYER)));
     EXPECT_EQ(Accept(Message(25, Player_ID(1), 0)), 4);
     EXPECT_EQ(Accept(Message(248, cID(KTCORE_TYPEID_Club, 0), 0)), 4);
     KT_Set_Club_Queries(nullptr);
@@ -352,7 +368,9 @@ TEST_F(TemplateActions, DismissalsNeedTheirStaffTypeAndPostTheirNews) {
         posts.calls.clear();
         EXPECT_EQ(Accept(Message(c.type, c.source, 0)), c.result);
         EXPECT_EQ(Posted_Types(), c.posted != 0 ? std::vector<int32_t>{c.posted} : std::vector<int32_t>{});
-        if (c.posted != 0) EXPECT_EQ(posts.calls[0].args, std::vector<cID>{c.source});
+        if (c.posted != 0) {
+            EXPECT_EQ(posts.calls[0].args, std::vector<cID>{c.source});
+        }
     }
 }
 
@@ -442,7 +460,12 @@ TEST_F(TemplateActions, ListingAndRegenerationNeedAPlayer) {
     EXPECT_EQ(Open(Message(3134, Player_ID(77), 0)), 3);
     EXPECT_EQ(Open(Message(3236, Player_ID(77), 0)), 0) << "nobody to regenerate";
     EXPECT_EQ(Open(Message(1714, cID(KTCORE_TYPEID_Coach, 2), 0)), 1) << "no current user";
-    EXPECT_EQ(Open(Message(3291, cID(), 0)), 0) << "the user has no club";
+    EXPECT_EQ(Open(Message(3291, cID(), 0)), 0) << "no current user";
+    cKT_User& user = Add_User(1);
+    core().users.current_user = &user;
+    EXPECT_EQ(Open(Message(623, cID(), 0)), 0) << "the user has no club";
+    user.Set_Club_ID(Club_ID(SELLER));
+    EXPECT_EQ(Open(Message(623, cID(), 0)), 1) << "no sponsor deal in the contract list";
 }
 
 }  // namespace
