@@ -94,7 +94,7 @@ TEST_F(SeasonStats, AttendancesAndDisciplineCountOnlyThisDefinitionsPlayedFixtur
     for (uint16_t p : {101, 102}) Squad_Player(11, p);
     for (uint16_t p : {201, 202}) Squad_Player(12, p);
     cKT_Fix* booked = Fixture(Make_Packed_Time(6, 8, 2011), 11, 12, 30000,
-                              {{101, 0}, {102, 0}, {201, 1}, {202, 1}});
+                              {{101, 0}, {102, 0}, {201, 1}, {202, 1}, {999, 1}});  // 999 no longer resolves
     booked->result.Result_Add_Booking(30, 101, 0, 1);
     booked->result.Result_Add_Booking(40, 201, 1, 0);
     booked->result.Result_Add_Booking(50, 202, 1, 0);

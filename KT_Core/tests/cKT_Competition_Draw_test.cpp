@@ -9,6 +9,7 @@
 #include "DebugCapture.h"
 #include "KT_CompFakes.h"
 #include "KT_DrawWorld.h"
+#include "KT_StageWorld.h"
 #include "cKT_Comp_System.h"
 #include "cKT_Competition.h"
 #include "cKT_Game_Comp_Services.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using club_test::League_ID;
-using draw_test::cPrizeRecorder;
 using comp_test::Competition_Node;
 using comp_test::Cup;
 using comp_test::League;
@@ -26,7 +26,6 @@ using comp_test::Plug_Def;
 using comp_test::Question_Record;
 using comp_test::Rules;
 using comp_test::Rules_Def;
-using comp_test::Structure_File;
 using people_test::Club_ID;
 
 constexpr uint32_t LEAGUE_CLASS = 1;
@@ -48,11 +47,10 @@ bool Printed(const DebugCapture& capture, const std::string& part) {
 
 // Definitions 3 and 4 (leagues) and 6 (a domestic cup), structures read by the game's competition system,
 // clubs 11-14 and 21-24 with 1000 each, and the user managing club 22.
-class Draw : public draw_test::DrawWorld {
+class Draw : public stage_test::StageWorld {
 protected:
     void SetUp() override {
-        DrawWorld::SetUp();
-        KT_Set_Comp_Services(&prizes);
+        StageWorld::SetUp();
         KT_Comp_Question_Registrar = Register_Test_Question;
         Define(League(3), 1u << cPnP_Competition::A_LEVEL_SHIFT, cPnP_Competition::B_LEAGUE_LEVEL);
         Define(League(4), 2u << cPnP_Competition::A_LEVEL_SHIFT, cPnP_Competition::B_LEAGUE_LEVEL);
@@ -60,19 +58,8 @@ protected:
         for (uint16_t club : {11, 12, 13, 14, 21, 22, 23, 24}) Add_Club(club).balance = 1000;
         Make_User(22);
     }
-    void TearDown() override {
-        KT_Set_Comp_Services(nullptr);
-        DrawWorld::TearDown();
-    }
 
 public:
-    void Load(const std::vector<std::string>& records, uint32_t highest) {
-        core().comp_system.Clear();
-        const std::string file = Structure_File(records, highest);
-        ASSERT_EQ(core().comp_system.Load_Bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "test"),
-                  BPC_ERR_OK);
-    }
-    cKT_Competition& Comp(int32_t node) { return *core().comp_system.Get_Competition(node); }
     // Leagues 1 (definition 3) and 2 (definition 4) of four clubs feed cup 5 (definition 6, six places, one
     // leg): league 2's places 1-3 and league 1's places 1-2 through question node 4 first, then in the second
     // pass league 2's places 1-4 and league 1's places 3-4.
@@ -88,9 +75,6 @@ public:
         Fill(Comp(1).Get_Table(), Comp(1), {11, 12, 13, 14});
         Fill(Comp(2).Get_Table(), Comp(2), {21, 22, 23, 24});
     }
-
-protected:
-    cPrizeRecorder prizes;
 };
 
 TEST_F(Draw, TwoPassesDrawTheSourcesThisYearsTablesThroughTheQuestionAndFillTheFreePlaces) {
