@@ -119,7 +119,7 @@ struct League_World {
                 player.Set_Position(m < 11 ? SHAPE[m] : RESERVES[m - 11]);
                 // Skills spread 15 either side of the club's level.
                 for (int32_t field = FIRST_SKILL; field <= LAST_SKILL; ++field)
-                    player.Set_Skill_Field(field, std::clamp(levels[n] + Random_Range(-15, &seed, 16), 1, 99));
+                    player.Set_Skill_Field(field, std::clamp(levels[n] - 15 + Random_Range(0, &seed, 31), 1, 99));
             }
         }
         players = static_cast<uint16_t>(player_index - 1);
