@@ -31,7 +31,7 @@ void For_Each_Named(cKT_HAM_Lineup& lineup, Visit visit) {
 }
 }  // namespace
 
-int32_t cKT_HAM::Cup_Favourite() const { return 0; }
+int32_t cKT_HAM::Cup_Favourite() const { return Get_Cup_Favourite(fixture); }
 
 int32_t cKT_HAM::Shootout_Kick(cID taker_id, float keeper) {
     const cKT_Player* taker = cKT_Player::Resolve(taker_id);

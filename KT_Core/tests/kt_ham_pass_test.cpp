@@ -313,6 +313,50 @@ TEST_F(HAMPass, DisciplineReachesTheRecordsButAFriendlysBookingReachesNoBan) {
     EXPECT_EQ(P(Result_Starter(0, 2).record.player).Get_Ban().Read(cKT_Ban::LOCAL_POINTS), fouls + 2);
 }
 
+TEST_F(HAMPass, TheCupFavouriteNeitherScoresNorIsGivenAPenalty) {
+    Level(1, 85);
+    Level(21, 45);
+    club->Set_Division(0);
+    away->Set_Division(1);
+    fix_test::cFakeFixComps comps;
+    KT_Set_Comp_Queries(&comps);
+    const struct {
+        const char* what;
+        uint32_t format, flags_a;
+        bool favoured;
+    } cases[] = {
+        {"domestic cup, only the home club in the top division", 5, 0, true},
+        {"league fixture", 1, 0, false},
+        {"European tie", 16, 0x4000, false},
+    };
+    for (const auto& c : cases) {
+        comps.competitions.clear();
+        comps.definitions.clear();
+        comps.Add_Competition(4, 20, c.format);
+        comps.Definition_Of(4).flags_a = c.flags_a;
+        fixture.Set_Comp_Index(4);
+        uint32_t goals = 0, penalties = 0, saves = 0;
+        for (int32_t seed = 1; seed <= 8; ++seed) {
+            ASSERT_EQ(engine.Setup(&fixture), 1) << c.what;
+            people_test::SeededGame seeded(seed * 7919 + 3);
+            engine.Pass();
+            const cKT_HAM_Match& w = engine.Working();
+            for (const S::Goal& goal : w.Team(0).goals) goals += goal.scorer.GetItemIndex() != 0 ? 1 : 0;
+            for (const S::Penalty& taken : w.Team(0).penalties) penalties += taken.taker.GetItemIndex() != 0 ? 1 : 0;
+            saves += w.Get_Lineup(1)->Find_Goalkeeper()->record.Get(Rec::SAVES);
+        }
+        if (c.favoured) {
+            EXPECT_EQ(goals, 0u) << c.what;
+            EXPECT_EQ(penalties, 0u) << c.what;
+        } else {
+            EXPECT_GT(goals, 0u) << c.what;
+        }
+        // Every attempt is still made: a favourite's chances all end as saves.
+        EXPECT_GT(saves, 0u) << c.what;
+    }
+    KT_Set_Comp_Queries(nullptr);
+}
+
 // Goals and cards of the saved result as side, player, minute and flag in one number each.
 std::vector<uint32_t> Goals_And_Cards(const cKT_Save_Result& r) {
     std::vector<uint32_t> out;

@@ -1,0 +1,230 @@
+/** @file cKT_HAM_bench.cpp The quick-result engine over a generated league: a season of fixtures set up, played and written back, and the results of 10,000 seeded matches between sides of set strength gaps. */
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "BPC_Random.h"
+#include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cBPC_TypeID_System.h"
+#include "cKT_Fix.h"
+#include "cKT_TypeInfo.h"
+#include "cSS_System.h"
+#include "kt_core.h"
+#include "kt_ham.h"
+
+namespace {
+std::atomic<int64_t> allocations{0};
+}  // namespace
+
+// Kept out of line: inlined into their callers, GCC takes the malloc and free inside for a mismatched pair.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr uint16_t TACTIC = 1;
+constexpr uint8_t SHAPE[11] = {5, 1, 3, 2, 4, 14, 12, 13, 11, 6, 15};
+constexpr uint8_t RESERVES[7] = {5, 1, 14, 6, 12, 3, 15};
+constexpr int32_t SQUAD = 18;
+constexpr int32_t FIRST_SKILL = 3;
+constexpr int32_t LAST_SKILL = 22;
+using Clock = std::chrono::steady_clock;
+
+int64_t Nanoseconds(Clock::duration d) { return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count(); }
+
+// The engine with its passes timed and each finished match's figures kept.
+class cTimedHAM : public cKT_HAM {
+public:
+    using cKT_HAM::cKT_HAM;
+    int64_t pass_ns = 0;
+    int64_t passes = 0;
+    int32_t goals[2] = {};
+    int32_t shots[2] = {};
+
+protected:
+    void Pass() override {
+        const Clock::time_point start = Clock::now();
+        cKT_HAM::Pass();
+        pass_ns += Nanoseconds(Clock::now() - start);
+        ++passes;
+    }
+    void Player_Statistics() override {
+        cKT_HAM::Player_Statistics();
+        for (int32_t side = 0; side < 2; ++side) {
+            goals[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::GOALS));
+            shots[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::SHOTS));
+        }
+    }
+};
+
+// A core with one tactic and clubs of eighteen players; club c's skills centre on its level.
+struct League_World {
+    std::unique_ptr<cKT_Core> core;
+    std::unique_ptr<cTimedHAM> engine;
+    std::vector<std::unique_ptr<cKT_Fix>> fixtures;
+    uint16_t players = 0;
+
+    explicit League_World(const std::vector<int32_t>& levels) {
+        BPC_Error().ResetForTests();
+        BPC_System().GetTypes().Initialise();
+        if (Get_Year_Table() == nullptr) Initialise_Time();
+        cKT_Core_Steps steps = KT_Core_Default_Steps();
+        steps.name_generator_build = nullptr;
+        core = std::make_unique<cKT_Core>(steps);
+        cKT_Core& c = *core;
+        cKT_TypeInfo::Register_Resolvers();
+        c.Start_Clock(Make_Packed_Time(1, 8, 2011));
+        c.initialised = 1;
+        c.clubs.Create_Collection();
+        c.users.Create_Collection();
+        c.players.Create();
+        c.tactics.Create(cKT_TacticSystem::NAME);
+        c.tactics.Create_Item(TACTIC);
+        cKT_Tactic* tactic = c.tactics.Get_Tactic(TACTIC);
+        tactic->Set_ID(cID(KTCORE_TYPEID_Tactic, TACTIC));
+        for (int32_t k = 0; k < 11; ++k) tactic->slots[k].position = SHAPE[k];
+        int32_t seed = 97531;
+        uint16_t player_index = 1;
+        for (size_t n = 0; n < levels.size(); ++n) {
+            const uint16_t index = static_cast<uint16_t>(n + 1);
+            c.clubs.Create_Item(index);
+            cKT_Club* club = c.clubs.Get(index);
+            club->id = cID(KTCORE_TYPEID_Club, index);
+            club->flags |= cKT_Club::FLAG_PLUGGED_IN;
+            club->tactic = cID(KTCORE_TYPEID_Tactic, TACTIC);
+            club->selection.Set_Club(club->id);
+            for (int32_t m = 0; m < SQUAD; ++m, ++player_index) {
+                c.players.Create_Item(player_index);
+                cKT_Player& player = *c.players.Item_At(player_index);
+                player.Set_ID(cID(KTCORE_TYPEID_Player, player_index));
+                player.Set_Ability_Factor(255);
+                player.Set_Potential(levels[n]);
+                player.Set_Active(1);
+                player.Set_Club_ID(club->id);
+                club->Squad_Add(cID(KTCORE_TYPEID_Player, player_index));
+                player.Set_Position(m < 11 ? SHAPE[m] : RESERVES[m - 11]);
+                // Skills spread 15 either side of the club's level.
+                for (int32_t field = FIRST_SKILL; field <= LAST_SKILL; ++field)
+                    player.Set_Skill_Field(field, std::clamp(levels[n] - 15 + Random_Range(0, &seed, 31), 1, 99));
+            }
+        }
+        players = static_cast<uint16_t>(player_index - 1);
+        engine = std::make_unique<cTimedHAM>(&c);
+        c.ham = engine.get();
+    }
+    ~League_World() {
+        core->ham = nullptr;
+        engine.reset();
+        core.reset();
+        SS_System().Clear_Sections();
+    }
+    cKT_Fix& Fixture(uint16_t home, uint16_t away) {
+        fixtures.push_back(std::make_unique<cKT_Fix>());
+        cKT_Fix& fixture = *fixtures.back();
+        fixture.Set_ID(cID(KTCORE_TYPEID_Fixture, static_cast<uint16_t>(fixtures.size())));
+        fixture.Set_Home_Index(home);
+        fixture.Set_Away_Index(away);
+        return fixture;
+    }
+    // Injuries and bans of the last season would empty the squads over many runs.
+    void Heal() {
+        for (uint16_t i = 1; i <= players; ++i)
+            if (cKT_Player* player = core->players.Item_At(i); player != nullptr) {
+                if (player->Is_Injured()) player->Heal_Injury(90);
+                player->Get_Ban() = cKT_Ban{};
+            }
+    }
+};
+
+// Every fixture of a 20-club double round robin through Setup and Play_Match, write-back included.
+void BM_HAM_Season(benchmark::State& state) {
+    std::vector<int32_t> levels;
+    for (int32_t n = 0; n < 20; ++n) levels.push_back(35 + 2 * n);
+    League_World world(levels);
+    std::vector<cKT_Fix*> season;
+    for (uint16_t home = 1; home <= 20; ++home)
+        for (uint16_t away = 1; away <= 20; ++away)
+            if (home != away) season.push_back(&world.Fixture(home, away));
+    int64_t setup_ns = 0, play_ns = 0, matches = 0, failed = 0;
+    const int64_t allocations_before = allocations.load();
+    Game_Random_Seed = 2011;
+    for (auto _ : state) {
+        for (cKT_Fix* fixture : season) {
+            const Clock::time_point start = Clock::now();
+            const int32_t ready = world.engine->Setup(fixture);
+            const Clock::time_point set = Clock::now();
+            if (ready == 0) {
+                ++failed;
+                BPC_Error().ResetForTests();
+                continue;
+            }
+            world.engine->Play_Match();
+            play_ns += Nanoseconds(Clock::now() - set);
+            setup_ns += Nanoseconds(set - start);
+            ++matches;
+        }
+        state.PauseTiming();
+        world.Heal();
+        state.ResumeTiming();
+    }
+    const double n = matches == 0 ? 1.0 : static_cast<double>(matches);
+    state.counters["matches"] = static_cast<double>(matches);
+    state.counters["failed"] = static_cast<double>(failed);
+    state.counters["setup_us"] = static_cast<double>(setup_ns) / n / 1000.0;
+    state.counters["passes_us"] = static_cast<double>(world.engine->pass_ns) / n / 1000.0;
+    state.counters["rest_us"] = static_cast<double>(play_ns - world.engine->pass_ns) / n / 1000.0;
+    state.counters["passes_per_match"] = static_cast<double>(world.engine->passes) / n;
+    state.counters["allocs_per_match"] = static_cast<double>(allocations.load() - allocations_before) / n;
+    state.counters["match_us"] = static_cast<double>(setup_ns + play_ns) / n / 1000.0;
+}
+BENCHMARK(BM_HAM_Season)->Unit(benchmark::kMillisecond);
+
+// 10,000 seeded matches of a home side `gap` skill points above an away side of 60 (negative: below):
+// result shares, goals per game and shots per side.
+void BM_HAM_Statistics(benchmark::State& state) {
+    const int32_t gap = static_cast<int32_t>(state.range(0));
+    League_World world({60, 60 + gap});
+    cKT_Fix& fixture = world.Fixture(2, 1);
+    int64_t home = 0, draw = 0, away = 0, goals = 0, home_shots = 0, away_shots = 0, played = 0;
+    for (auto _ : state) {
+        for (int32_t m = 0; m < 10000; ++m) {
+            Game_Random_Seed = 1 + m;
+            if (world.engine->Setup(&fixture) == 0) {
+                BPC_Error().ResetForTests();
+                continue;
+            }
+            world.engine->Play_Match();
+            const int32_t* g = world.engine->goals;
+            (g[0] > g[1] ? home : g[0] == g[1] ? draw : away) += 1;
+            goals += g[0] + g[1];
+            home_shots += world.engine->shots[0];
+            away_shots += world.engine->shots[1];
+            ++played;
+            world.Heal();
+        }
+    }
+    const double n = played == 0 ? 1.0 : static_cast<double>(played);
+    state.counters["home_pct"] = 100.0 * static_cast<double>(home) / n;
+    state.counters["draw_pct"] = 100.0 * static_cast<double>(draw) / n;
+    state.counters["away_pct"] = 100.0 * static_cast<double>(away) / n;
+    state.counters["goals_per_game"] = static_cast<double>(goals) / n;
+    state.counters["home_shots"] = static_cast<double>(home_shots) / n;
+    state.counters["away_shots"] = static_cast<double>(away_shots) / n;
+}
+BENCHMARK(BM_HAM_Statistics)->Arg(0)->Arg(-20)->Arg(-10)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
