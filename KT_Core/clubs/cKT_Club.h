@@ -42,6 +42,7 @@ struct cKT_Depth_Chart {
 struct cKT_Squad_Analysis;
 class cKT_Player;
 class cKT_Tactic;
+class cKT_User_Contract;
 
 class cKT_Club : public cESYS_Base {
 public:
@@ -276,6 +277,48 @@ public:
         Chairman_Squad_Mood();
     }
 
+    // --- Finance, transfer windows, targets, loans and manager terms (cKT_Club_Rules.cpp).
+    static constexpr int32_t WINDOW_CLOSED = 1;
+    static constexpr int8_t LOAN_ROOM = 1, LOAN_LIMIT_REACHED = -2, LOAN_LIST_FULL = -3;
+    // 30-100 by the bank balance.
+    int32_t Get_Bank_Balance_Rating() const;
+    // 0-5: the first row of the wealth table, from the top, whose threshold in the division's column the
+    // balance reaches (a negative balance counts as 0).
+    int32_t Get_Wealth_Band() const;
+    // The same band as a real; `share` (may be null) receives the share of the squad the club would sell.
+    float Get_Selling_Share(float* share) const;
+    // The index of the club's league definition; 0 when it names none.
+    uint16_t Get_League_Definition() const;
+    // 1 outside both windows, 3-6 inside one by the time left of it; a club without a league definition is
+    // always inside (3). `extend` ends both windows a day later. For definitions 2-5 `emergency` (may be null)
+    // is 1 while both windows are closed but moves are still allowed, else 0.
+    int32_t Get_Transfer_Window_Status(int32_t extend, int32_t* emergency) const;
+    // Now while a window is open, else when the next one opens.
+    KT_GameTime Get_Next_Window_Opening() const;
+    // The core's four window dates for a club of a main country, else zeros; nothing is written unless both
+    // first-window outputs are given.
+    void Get_Transfer_Window_Dates(KT_GameTime* first_start, KT_GameTime* first_end, KT_GameTime* second_start,
+                                   KT_GameTime* second_end) const;
+    // The ring of the eight players the club last went for.
+    void Add_Recent_Target(cID player);
+    bool Is_Recent_Target(cID player) const;
+    void Remove_Recent_Target(cID player);
+    // The eight players the club holds on loan.
+    void Note_Loan_Player(cID player);
+    void Remove_Loan_Player(cID player);
+    // LOAN_ROOM when the club may borrow the player, else LOAN_LIMIT_REACHED or LOAN_LIST_FULL.
+    int8_t Check_Loan_Room(cID player) const;
+    // Whether a computer club goes for the player; draws from the game stream.
+    bool Wants_Player(cID player) const;
+    // The next squad review: the given number of days ahead, at an hour of the day of the club's own.
+    void Schedule_Squad_Planning(int32_t days);
+    uint32_t Get_Manager_Salary_Base() const;
+    uint32_t Get_Manager_Salary_Cap() const;
+    // The yearly salary the club pays the manager (a Manager or a User); never 0.
+    uint32_t Calc_Manager_Salary(cID manager) const;
+    // 1-5: how far the value lies above or below the club's rating.
+    int32_t Get_Mood_Band(int32_t value) const;
+
     cKT_NG_Staff staff;  // squad, manager and the other posts
     cID id;
     cID competition;  // League: the competition it plays in
@@ -329,3 +372,18 @@ public:
     uint16_t history_count = 0;
     cKT_Team_Selection selection;
 };
+
+// 1 when the window is empty or now lies outside it; inside it 6 on its last day, 5 in its last week, 4 in its
+// last 30 days, else 3.
+int32_t KT_Get_Window_Status(KT_GameTime now, int64_t start, int64_t end);
+// The club's contract offer to the user: his salary at the club and the longer the better his reputation is
+// against the club's rating. False, nothing filled, when the user does not resolve.
+bool Create_Manager_Contract_Offer(const cKT_Club& club, cKT_User_Contract* contract, cID user);
+// 1 when the club accepts the terms the manager asks (`demanded`) against its own (`offered`), 2-9 the
+// reason it refuses.
+int32_t Evaluate_Manager_Contract_Offer(const cKT_User_Contract& offered, const cKT_User_Contract& demanded,
+                                        const cKT_Club& club);
+// How keen the player is to join the club, 0-100, less the handicap; draws nothing.
+int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t handicap);
+// 1 when a draw of the game stream (0-99) falls below the player's interest in the club.
+int32_t Draw_Player_Interest(cID club, cID player);

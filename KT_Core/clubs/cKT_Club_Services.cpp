@@ -36,11 +36,7 @@ uint32_t cKT_Club_Services::Calc_Attendance(cKT_Club& home, cID away, int32_t ki
 void cKT_Club_Services::Rebuild_Lineup(cKT_Club& club) { club.Rebuild_Lineup(); }
 
 void cKT_Club_Services::Schedule_Squad_Planning(cKT_Club& club, int32_t days) {
-    if (KT_Game_Core == nullptr) return;
-    const KT_GameTime now = KT_Game_Core->clock.now;
-    const KT_GameTime day_start = now - now % cKT_Core::DAY_MINUTES;
-    club.next_planning = day_start + static_cast<KT_GameTime>(days) * cKT_Core::DAY_MINUTES +
-                         (club.id.GetItemIndex() % 22u) * 60u + 60u;
+    if (KT_Game_Core != nullptr) club.Schedule_Squad_Planning(days);
 }
 
 void cKT_Club_Services::Choose_Special_Role_Player(cKT_Club& club, int32_t role) { club.Choose_Special_Role_Player(role); }
@@ -86,7 +82,9 @@ bool cKT_Club_Services::Is_Live_Contract(const cKT_Staff_Contract& contract) {
     const sKT_Contract_Facts facts = KT_Contract_Facts_Of(*live);
     return facts.start == contract.start && facts.end == contract.end && facts.salary == contract.salary;
 }
-int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& /*club*/, cID /*person*/) { return 0; }
+int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& club, cID person) {
+    return static_cast<int32_t>(std::min<uint32_t>(club.Calc_Manager_Salary(person), INT32_MAX));
+}
 void cKT_Club_Services::Count_Available_By_Group(cKT_Club& club) { club.Count_Available_By_Group(); }
 void cKT_Club_Services::Release_User_Staff(cKT_Club& /*club*/) {}
 void cKT_Club_Services::Remove_From_Selection(cKT_Club& club, cID player) { club.selection.Remove_Player(player); }
@@ -98,6 +96,11 @@ void cKT_Club_Services::Remove_Player_Offers(cID /*player*/) {}
 void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
 int32_t cKT_Club_Services::Count_Active_Loans(cID /*club*/, bool /*borrowing*/, bool /*top_league_only*/) { return 0; }
 int32_t cKT_Club_Services::Count_Moves_To_Club(cID club) { return KT_MoverSys().Count_Moves_To_Club(club); }
+
+bool cKT_Club_Services::Add_Player_Under_Offer(cID /*club*/, cID /*player*/) { return false; }
+void cKT_Club_Services::Remove_Player_Under_Offer(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Services::Reset_Under_Offer_Reply(cID /*club*/, cID /*player*/) {}
+void cKT_Club_Services::Clear_Under_Offer_Marks() {}
 
 int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
 int32_t cKT_Club_Services::Update_Reputation(cKT_User& user) {

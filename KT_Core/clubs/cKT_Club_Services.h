@@ -114,6 +114,8 @@ public:
     virtual void Get_Market_List(std::vector<cKT_Market_Entry>& out);
     // 0..100, 0 when the player has no interest in the club.
     virtual int32_t Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag);
+    // The player's two-bit mood (0 unsettled .. 3 content), which the player record does not keep yet; 1 here.
+    virtual int32_t Get_Player_Mood(const cKT_Player& player);
     // Whether the club's eight-entry target list notes the player.
     virtual bool Is_Noted_Target(cKT_Club& club, cID player);
     // One of the five countries treated alike for work permits.
@@ -143,10 +145,20 @@ public:
     virtual void Remove_Player_Offers(cID player);
     virtual void End_Player_Loans(cID player);
     // The loan list's active loans (status 13) with the club as the borrower (`borrowing`) or the owner; with
-    // `top_league_only` only those whose borrower plays in league 1. None here.
+    // `top_league_only` only those whose other club (the owner when `borrowing`, else the borrower) plays in
+    // league 1. None here.
     virtual int32_t Count_Active_Loans(cID club, bool borrowing, bool top_league_only);
     // The mover registry's moves in use whose destination is the club; none for an unset ID.
     virtual int32_t Count_Moves_To_Club(cID club);
+
+    // --- The user's list of his players under offer, as the transfer stage asks it: false when the club has
+    // no user or his list is full (the list is the user's; none here).
+    virtual bool Add_Player_Under_Offer(cID club, cID player);
+    virtual void Remove_Player_Under_Offer(cID club, cID player);
+    // The user's reply counter for the player back to 0, so that the next look reminds him.
+    virtual void Reset_Under_Offer_Reply(cID club, cID player);
+    // Every user's day marks of the list cleared.
+    virtual void Clear_Under_Offer_Marks();
 
     // The user's daily step (nothing here yet) and reputation update; return an error code.
     virtual int32_t User_Day(cKT_User& user, int32_t argument);

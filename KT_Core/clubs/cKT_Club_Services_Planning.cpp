@@ -4,19 +4,15 @@
 #include "cKT_Club_Services.h"
 #include "kt_core.h"
 
-namespace {
-constexpr int32_t WINDOW_OPEN = 3;  // as for a club without a league
-}  // namespace
-
 bool cKT_Club_Services::Transfers_Paused() { return false; }
-int32_t cKT_Club_Services::Get_Transfer_Window_Status(cKT_Club& /*club*/, int32_t /*day_flag*/, int32_t* /*loan_period*/) {
-    return WINDOW_OPEN;
+int32_t cKT_Club_Services::Get_Transfer_Window_Status(cKT_Club& club, int32_t day_flag, int32_t* loan_period) {
+    return club.Get_Transfer_Window_Status(day_flag, loan_period);
 }
 void cKT_Club_Services::Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analysis) {
     *analysis = cKT_Squad_Analysis{};
     analysis->squad_size = static_cast<int32_t>(club.staff.squad.size());
 }
-int32_t cKT_Club_Services::Get_Wealth_Band(cKT_Club& /*club*/) { return 0; }
+int32_t cKT_Club_Services::Get_Wealth_Band(cKT_Club& club) { return club.Get_Wealth_Band(); }
 int32_t cKT_Club_Services::Validate_Selection(cKT_Club& club) {
     if (club.selection.club != club.id) club.selection.Set_Club(club.id);
     return club.selection.Validate(club.competition) ? 1 : 0;
@@ -29,8 +25,11 @@ int32_t cKT_Club_Services::Auto_Select(cKT_Club& club, cID tactic) {
 cID cKT_Club_Services::Get_Tactic_ID(cKT_Club& club) { return club.Get_Tactic_ID(); }
 bool cKT_Club_Services::Has_Offer_By_Club(cKT_Club& /*club*/) { return false; }
 void cKT_Club_Services::Get_Market_List(std::vector<cKT_Market_Entry>& out) { out.clear(); }
-int32_t cKT_Club_Services::Calc_Player_Interest_In_Club(cID /*player*/, cKT_Club& /*club*/, int32_t /*flag*/) { return 0; }
-bool cKT_Club_Services::Is_Noted_Target(cKT_Club& /*club*/, cID /*player*/) { return false; }
+int32_t cKT_Club_Services::Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag) {
+    return ::Calc_Player_Interest_In_Club(player, club.id, flag);
+}
+int32_t cKT_Club_Services::Get_Player_Mood(const cKT_Player& /*player*/) { return 1; }
+bool cKT_Club_Services::Is_Noted_Target(cKT_Club& club, cID player) { return club.Is_Recent_Target(player); }
 bool cKT_Club_Services::Is_Home_Nation(cID /*country*/) { return false; }
 cID cKT_Club_Services::Get_Manager_Nationality(cKT_Club& /*club*/) { return cID(); }
 void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& /*club*/, cID /*player*/) {}

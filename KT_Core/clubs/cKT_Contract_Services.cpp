@@ -1,6 +1,8 @@
-/** @file cKT_Contract_Services.cpp The plain answers of the contracts' seam, and the current user's club. */
+/** @file cKT_Contract_Services.cpp The contracts' seam: offer terms from the transfer evaluation, and the current user's club. */
 #include "cKT_Contract_Services.h"
 
+#include "cKTT_Contract.h"
+#include "cKT_TransferList.h"
 #include "cKT_User.h"
 #include "kt_core.h"
 
@@ -14,9 +16,27 @@ cKT_Contract_Services* g_installed = nullptr;
 
 bool cKT_Contract_Services::Option_Flag(int32_t /*number*/) { return false; }
 void cKT_Contract_Services::Add_User_Earnings(cID /*user*/, uint32_t /*amount*/) {}
-bool cKT_Contract_Services::Generate_Offer_Terms(cID /*player*/, cID /*club*/, int32_t /*mode*/,
-                                                 cKTT_Offer_Terms* /*terms*/) {
-    return false;
+bool cKT_Contract_Services::Generate_Offer_Terms(cID player, cID club, int32_t mode, cKTT_Offer_Terms* terms) {
+    if (terms == nullptr || KT_Find_Player(player) == nullptr) return false;
+    cKT_TransOffer offer(player, club);
+    offer.Generate_Terms(mode);
+    if (mode == 0) offer.Calc_Contract_Demands();
+    terms->player = player;
+    terms->club = club;
+    terms->signing_fee = offer.signing_fee;
+    terms->fee = offer.fee;
+    terms->upfront_percent = offer.upfront_percent;
+    terms->instalment_count = offer.instalments;
+    terms->appearances_condition = offer.clause_a_condition;
+    terms->appearances_percent = offer.clause_a_share;
+    terms->goals_condition = offer.clause_b_condition;
+    terms->goals_percent = offer.clause_b_share;
+    terms->sell_on_percent = offer.sell_on_percent;
+    terms->salary = offer.salary;
+    terms->goal_bonus = offer.goal_bonus;
+    terms->clean_sheet_bonus = offer.clean_sheet_bonus;
+    terms->contract_years = offer.contract_years;
+    return true;
 }
 
 cKT_Contract_Services& KT_Contract_Services() { return g_installed != nullptr ? *g_installed : Plain(); }

@@ -71,6 +71,22 @@ public:
     // Every offer for the player asks the user again: a reminder, 14 days, state 2.
     void Remind_User(cID player);
 
+    // --- The day's negotiation (cKT_TransferList_Day.cpp).
+    // What processing one offer tells its caller; only RESULT_REMOVE moves the day stage.
+    static constexpr int32_t RESULT_NOTHING = 1;
+    static constexpr int32_t RESULT_REMOVE = 2;
+    static constexpr int32_t RESULT_WAIT_JULY = 5;
+    static constexpr int32_t RESULT_WAIT_USER = 6;
+    // Day stage 4: every offer in use one step on; an offer done with loses its messages and its slot.
+    // Returns the current error.
+    int32_t Process_Day();
+    // One offer one step by its state; `forced` ignores the new-day test and the offer's stamp. Returns a
+    // result code.
+    int32_t Process_Offers(cKT_TransOffer* offer, bool forced);
+    // For the inbox's answers, which set the offer's state first: the offer of that id processed forced at
+    // once; 0 when no offer has the id.
+    int32_t Process_Offer_Now(cID offer_id);
+
     // The current user's record purchase or sale, then the first completed record that is free or a year old.
     void Record_Completed_Transfer(cID player, cID buying_club, cID selling_club, uint32_t fee);
     const cKT_Completed_Transfer* Get_Completed() const { return completed; }

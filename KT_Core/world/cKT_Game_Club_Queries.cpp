@@ -136,3 +136,16 @@ void cKT_Game_Club_Queries::Close_Player_Offers(cID player) {
 void cKT_Game_Club_Queries::Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee) {
     KT_TransferList().Record_Completed_Transfer(player, to, from, static_cast<uint32_t>(fee));
 }
+
+int32_t cKT_Game_Club_Queries::Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) {
+    return ::Calc_Player_Interest_In_Club(player, club, mode);
+}
+uint32_t cKT_Game_Club_Queries::Calc_Manager_Salary(cID manager, cID club) {
+    const cKT_Club* found = Club_Of(club);
+    const uint16_t type = manager.GetTypeIndex();
+    if (found == nullptr || (type != KTCORE_TYPEID_Manager && type != KTCORE_TYPEID_User)) return 0;
+    return found->Calc_Manager_Salary(manager);
+}
+void cKT_Game_Club_Queries::Note_Loan_Player(cID club, cID player) {
+    if (cKT_Club* found = Club_Of(club); found != nullptr) found->Note_Loan_Player(player);
+}

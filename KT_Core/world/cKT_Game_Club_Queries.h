@@ -30,4 +30,8 @@ public:
     void Get_Player_Offers(cID player, std::vector<cKT_Player_Offer_Facts>& out) override;
     void Close_Player_Offers(cID player) override;
     void Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee) override;
+    // The clubs' own transfer and manager rules.
+    int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) override;
+    uint32_t Calc_Manager_Salary(cID manager, cID club) override;
+    void Note_Loan_Player(cID club, cID player) override;
 };
