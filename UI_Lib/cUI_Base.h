@@ -136,7 +136,7 @@ public:
     static cUI_Base* FindDefaultFocus(const std::vector<cUI_Base*>& list, cUI_Base* best);
     virtual int32_t CanFocus() { return 1; }                                                      // 67
     virtual int32_t HitTest(float, float) { return 0; }                                           // 68
-    void SetActive(int32_t on);                                                                   // 69
+    virtual void SetActive(int32_t on);                                                           // 69
     const Zmat4f& GetMatrix() const { return matrix; }                                            // 70
     void ApplyRotation(float x, float y, float z);                                                // 71
     void SetMatrix(const Zmat4f& m);                                                              // 72

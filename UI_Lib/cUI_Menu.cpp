@@ -123,9 +123,9 @@ bool cUI_Menu::GetClipRect(cUI_ClipRect& out) const {
     return (menu_flags & MF_CLIP) != 0;
 }
 
-void cUI_Menu::SetMenuActive(int32_t on) {
+void cUI_Menu::SetActive(int32_t on) {
     if (IsActive() == (on != 0)) return;
-    SetActive(on);
+    cUI_Base::SetActive(on);
     if (on != 0) {
         element_flags |= EF_NEEDS_REFRESH;
         Refresh();
@@ -163,12 +163,12 @@ void cUI_Menu::Refresh() {
         show = present;
     }
     if (!show) {
-        SetMenuActive(0);
+        SetActive(0);
         return;
     }
     if (IsActive()) return;
     change_flags |= CH_POSITION | CH_ROTATION | CH_SCALE;
-    SetMenuActive(1);
+    SetActive(1);
     if (event_system != nullptr && FindEventBlock(kReentry) != nullptr) event_system->RestartBlock(kReentry);
     element_flags |= EF_NEEDS_REFRESH;
     change_flags |= CH_REDRAW;

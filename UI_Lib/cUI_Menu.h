@@ -36,7 +36,7 @@ public:
     void SetFocusMemory(cID id) override { focus_memory = id; }
 
     // On or off; switching on re-evaluates the menu and marks its children, switching off forgets the focused child.
-    void SetMenuActive(int32_t on);
+    void SetActive(int32_t on) override;
     // Shows or hides the menu by its condition or bound value; a menu that comes back runs its re-entry sequence.
     void Refresh();
 

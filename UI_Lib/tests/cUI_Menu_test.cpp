@@ -244,6 +244,11 @@ TEST_F(Menus, BoundValueShowsAndHidesAndReentryRunsOnlyWhenShownAgain) {
     m->Refresh();
     EXPECT_FALSE(m->IsActive());
     EXPECT_EQ(m->GetFocusMemory(), cID());
+
+    // Switched on from outside (a command, Lua): the menu asks its condition again and hides itself.
+    cUI_Base* as_element = m;
+    as_element->SetActive(1);
+    EXPECT_FALSE(m->IsActive());
 }
 
 TEST_F(Menus, PolyAcceptOnRelease) {
