@@ -127,8 +127,9 @@ cKT_Fee_Split cKT_TransOffer::Split_Fee() const {
     split.upfront = static_cast<uint32_t>(rest * static_cast<float>(upfront_percent) / 100.0f);
     const auto after_upfront = static_cast<uint32_t>(rest - static_cast<float>(split.upfront));
     split.instalment = instalments == 0 ? 0 : after_upfront / instalments;
-    split.clause_a = static_cast<uint32_t>(whole * static_cast<float>(clause_a_share)) / 100;
-    split.clause_b = static_cast<uint32_t>(whole * static_cast<float>(clause_b_share)) / 100;
+    // A large fee times its share passes 32 bits before the division brings it back.
+    split.clause_a = static_cast<uint32_t>(static_cast<uint64_t>(whole * static_cast<float>(clause_a_share)) / 100);
+    split.clause_b = static_cast<uint32_t>(static_cast<uint64_t>(whole * static_cast<float>(clause_b_share)) / 100);
     return split;
 }
 

@@ -31,6 +31,9 @@ const char* Refusal(const cKT_TransOffer& offer) {
     // A clubless player's offer has no seller.
     if (offer.selling_club.GetValue() != 0 && KT_Find_Club(offer.selling_club) == nullptr)
         return "an offer to an unknown club";
+    // The upfront and conditional shares are parts of one fee: more than all of it splits into negative amounts.
+    if (offer.upfront_percent + offer.clause_a_share + offer.clause_b_share > 100)
+        return "an offer's shares above the whole fee";
     return nullptr;
 }
 }  // namespace

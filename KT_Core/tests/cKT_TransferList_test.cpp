@@ -1,6 +1,7 @@
 /** @file cKT_TransferList_test.cpp The transfer list: offer numbers, a full list, finders and closers, the fee split, the steppers, the completed transfers and both blocks. */
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -175,6 +176,9 @@ TEST_F(TransferList, TheFeeSplitsIntoUpfrontInstalmentsAndClauses) {
         // The upfront percent is of the fee less the conditional shares.
         {1000000, 60, 20, 10, 0, {420000, 0, 200000, 100000}},
         {999999, 70, 10, 0, 3, {629999, 90000, 99999, 0}},
+        // A fee times its share passes 32 bits before the division.
+        {100000000, 50, 50, 0, 0, {25000000, 0, 50000000, 0}},
+        {100000000, 50, 0, 50, 0, {25000000, 0, 0, 50000000}},
     };
     for (const auto& c : cases) {
         cKT_TransOffer offer;
@@ -302,12 +306,16 @@ TEST_F(TransferList, BothBlocksComeBackAsSaved) {
     EXPECT_EQ(List().Get_Completed()[0].fee, 4000u);
 }
 
-std::vector<uint8_t> Offer_Record(cID player, cID bidder, cID seller, int32_t state) {
+std::vector<uint8_t> Offer_Record(cID player, cID bidder, cID seller, int32_t state,
+                                  std::array<uint8_t, 3> upfront_a_b = {100, 0, 0}) {
     cKT_TransOffer offer;
     offer.player = player;
     offer.bidding_club = bidder;
     offer.selling_club = seller;
     offer.state = state;
+    offer.upfront_percent = upfront_a_b[0];
+    offer.clause_a_share = upfront_a_b[1];
+    offer.clause_b_share = upfront_a_b[2];
     std::vector<uint8_t> record(cKT_TransOffer::RECORD_SIZE);
     offer.Write_Record(record.data());
     return record;
@@ -336,6 +344,10 @@ TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
         {"no bidder", 1, Offer_Record(Player_ID(1), cID(), Club_ID(SELLER), 1), 80},
         {"an unknown seller", 1, Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(61), 1), 80},
         {"a wrong record size", 1, good, 84},
+        {"shares above the whole fee", 2,
+         Join({good, Offer_Record(Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7, {60, 30, 20})}), 80},
+        {"an upfront share above the fee", 1, Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7, {101, 0, 0}),
+         80},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(save.SaveStream(kt_test::StreamOf({{"TRANSFERS", c.record_size, c.count, c.bytes}})), BPC_ERR_OK);
@@ -350,6 +362,12 @@ TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
               BPC_ERR_OK);
     EXPECT_EQ(Load(&cKT_TransferList::Load_Offers), BPC_ERR_OK);
     EXPECT_EQ(List().Count_Used(), 2);
+    // Shares that make up exactly the whole fee stand.
+    ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
+                  {{"TRANSFERS", 80, 1, Offer_Record(Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7, {50, 30, 20})}})),
+              BPC_ERR_OK);
+    EXPECT_EQ(Load(&cKT_TransferList::Load_Offers), BPC_ERR_OK);
+    EXPECT_EQ(List().Count_Used(), 1);
 }
 
 std::vector<uint8_t> Completed_Records(int32_t count) {
