@@ -1,11 +1,17 @@
 /** @file cKT_Informer_Deals.cpp The actions' default answers on offers and loans, and the installed instance. */
 #include "cKT_Informer_Deals.h"
 
+#include "cKT_TransferList.h"
+
 namespace {
 cKT_Informer_Deals* g_installed = nullptr;
 }  // namespace
 
-int32_t cKT_Informer_Deals::Process_Offer(cKT_TransOffer& /*offer*/, int32_t /*mode*/) { return 0; }
+// The transfer list's own step; mode 1 (a re-negotiation) runs it at once, whatever the day or the stamp.
+int32_t cKT_Informer_Deals::Process_Offer(cKT_TransOffer& offer, int32_t mode) {
+    const int32_t result = KT_TransferList().Process_Offers(&offer, mode == 1);
+    return result == cKT_TransferList::RESULT_REMOVE ? CLOSE_OFFER : result;
+}
 bool cKT_Informer_Deals::Find_Loan(cID /*loan*/, cKT_Informer_Loan* /*out*/) { return false; }
 bool cKT_Informer_Deals::Set_Loan_Status(cID /*loan*/, int32_t /*status*/, KT_GameTime /*now*/) { return false; }
 void cKT_Informer_Deals::Complete_Loan_Deal(cID /*loan*/) {}

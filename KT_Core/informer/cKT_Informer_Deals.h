@@ -18,8 +18,8 @@ struct cKT_Informer_Loan {
     KT_GameTime stamp = 0;
 };
 
-// Answers through the installed instance; until the transfer list's day processing and the loan list install
-// one, an offer's negotiation step does nothing and no loan is known.
+// Answers through the installed instance; by default an offer's step is the transfer list's own, and no loan is
+// known until the loan list installs one.
 class cKT_Informer_Deals {
 public:
     static constexpr int32_t CLOSE_OFFER = 2;  // a negotiation step's answer: the offer is to be closed
