@@ -260,7 +260,13 @@ int32_t Pending_Payment(cKT_IMBase* message) {
     cKT_Accounts* target = nullptr;
     if (user_club.GetItemIndex() != 0) target = KT_Accounts_Services().Find_User_Accounts(message->Source_ID);
     if (target == nullptr) target = KT_Accounts_Services().Find_User_Accounts(user_club);
-    if (target != nullptr) target->Post(KT_Category_Of_Kind(PAYMENT_KIND), record->amount);
+    if (target == nullptr) return DONE;
+    target->Post(KT_Category_Of_Kind(PAYMENT_KIND), record->amount);
+    // Paid now: the record is free again, or it would wait for a settlement that never pays and block the next.
+    record->date = 0;
+    record->amount = 0;
+    record->zero = 0;
+    record->flags = static_cast<uint8_t>(record->flags & ~0x0Fu);  // the bits a settled record loses
     return DONE;
 }
 

@@ -429,9 +429,12 @@ TEST_F(TemplateActions, APendingPaymentIsBookedOnceAsKindTwelve) {
 
     mine.offers[1].flags = 0x03;
     EXPECT_EQ(Open(Message(706, cID(KTCORE_TYPEID_Chairman, SELLER), cID(KTCORE_TYPEID_Stadium, 1).GetValue())), 0);
-    EXPECT_EQ(mine.offers[1].flags, 0x02);
     EXPECT_EQ(mine.tallies[cKT_Accounts::THIS_MONTH][category], 4000);
     EXPECT_EQ(mine.tallies[cKT_Accounts::THIS_SEASON][category], 4000);
+    // Paid once: the record is free for the next offer and its date never pays it again.
+    EXPECT_EQ(mine.offers[1].date, 0u);
+    EXPECT_EQ(mine.offers[1].amount, 0);
+    EXPECT_EQ(mine.offers[1].flags & 0x0F, 0);
 
     // A saved message naming a record beyond the two changes nothing.
     EXPECT_EQ(Open(Message(706, cID(), cID(KTCORE_TYPEID_Stadium, 7).GetValue())), 0);
