@@ -15,6 +15,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
+#include "cKT_Comp_Queries.h"
 #include "cKT_Fix.h"
 #include "cKT_TypeInfo.h"
 #include "cSS_System.h"
@@ -72,7 +73,20 @@ protected:
 };
 
 // A core with one tactic and clubs of eighteen players; club c's skills centre on its level.
+// Every club plays in league 1, a domestic league, as in the game; the ban checks of each line-up ask for its
+// flags.
+class cBench_Comps : public cKT_Comp_Queries {
+public:
+    bool Get_PnP_Flags(uint16_t index, uint32_t* flags) override {
+        if (index != LEAGUE || flags == nullptr) return false;
+        *flags = KT_PNP_FLAG_LEAGUE;
+        return true;
+    }
+    static constexpr uint16_t LEAGUE = 1;
+};
+
 struct League_World {
+    cBench_Comps comps;
     std::unique_ptr<cKT_Core> core;
     std::unique_ptr<cTimedHAM> engine;
     std::vector<std::unique_ptr<cKT_Fix>> fixtures;
@@ -105,6 +119,7 @@ struct League_World {
             cKT_Club* club = c.clubs.Get(index);
             club->id = cID(KTCORE_TYPEID_Club, index);
             club->flags |= cKT_Club::FLAG_PLUGGED_IN;
+            club->competition = club->home_league = cID(KTCORE_TYPEID_League, cBench_Comps::LEAGUE);
             club->tactic = cID(KTCORE_TYPEID_Tactic, TACTIC);
             club->selection.Set_Club(club->id);
             for (int32_t m = 0; m < SQUAD; ++m, ++player_index) {
@@ -125,8 +140,10 @@ struct League_World {
         players = static_cast<uint16_t>(player_index - 1);
         engine = std::make_unique<cTimedHAM>(&c);
         c.ham = engine.get();
+        KT_Set_Comp_Queries(&comps);
     }
     ~League_World() {
+        KT_Set_Comp_Queries(nullptr);
         core->ham = nullptr;
         engine.reset();
         core.reset();
