@@ -186,6 +186,8 @@ TEST_F(Users, ALoadedUserKeepsOnlyTheClubThatNamesHimAsItsManager) {
     Add_Club(13);
     Add_Club(14);
     cKT_UserList::Add_User(users(), Details("Ann", "Lee", Club_ID(12)));
+    ASSERT_NE(users().current_user, nullptr);
+    users().current_user->accounts.club = Club_ID(12);  // his club's books travel in his record
     ASSERT_EQ(Save_Users(), BPC_ERR_OK);
     kt_test::SaveHarness empty;
     ASSERT_EQ(empty.Save([] { return kt_test::WriteRawBlocks({{"USER", cKT_User::SAVE_RECORD_SIZE, 0, {}}}); }),
@@ -231,6 +233,8 @@ TEST_F(Users, ALoadedUserKeepsOnlyTheClubThatNamesHimAsItsManager) {
         if (c.saved_user) {
             ASSERT_NE(users().current_user, nullptr);
             EXPECT_EQ(users().current_user->Get_Club_ID(nullptr), c.want_user_club);
+            // A club that is not his keeps its own books: his record's copy of them goes with the club.
+            EXPECT_EQ(users().current_user->accounts.club, c.want_user_club);
         }
     }
 }

@@ -89,7 +89,11 @@ void cKT_Users::Match_Club_Managers() {
         club->flags &= ~cKT_Club::FLAG_USER_CLUB;
     }
     // A club that does not name him as its manager is not his.
-    if (current_user != nullptr && !managed) current_user->Set_Club_ID(cID());
+    if (current_user != nullptr && !managed) {
+        current_user->Set_Club_ID(cID());
+        // The books he brought are that club's: without the club he keeps none of them.
+        current_user->accounts.Reset();
+    }
 }
 
 int32_t cKT_Users::Process_Day(int32_t argument, uint32_t clock_flags, BPC_PackedTime today) {
