@@ -203,7 +203,10 @@ int32_t cPnP_Comp_Sys::Build_Period_Stat_Table(int32_t definition_index, int32_t
             return !unplayed;
         });
         if (kind == KT_STAT_BEST_ELEVEN) {
-            KT_Pick_Best_Eleven(&work, period == KT_STAT_SEASON ? Season_Candidate : Month_Candidate);
+            // The table is the chosen players only: the awards count the eleven from it.
+            const int32_t picked =
+                KT_Pick_Best_Eleven(&work, period == KT_STAT_SEASON ? Season_Candidate : Month_Candidate);
+            work.resize(static_cast<size_t>(picked));
         } else {
             KT_Sort_Stat_Entries(kind, &work);
         }

@@ -211,6 +211,26 @@ TEST_F(SeasonStats, PeriodWalksCoverTheMonthOrSeasonAndStopAfterTheDayOfAnUnplay
     }
 }
 
+// A second goalkeeper cannot be in the eleven, so the table never lists him among the chosen.
+TEST_F(SeasonStats, TheBestElevenTableHoldsOnlyThePlayersChosenForItsSlots) {
+    Squad_Player(11, 101, 5);
+    Squad_Player(11, 102, 5);
+    Squad_Player(11, 103, 3);
+    KT_Fixtures().Clear();
+    ASSERT_EQ(KT_Fixtures().Initialise(), 1);
+    Fixture(Make_Packed_Time(2, 9, 2011), 11, 14, 20000, {{101, 0, 90, 5}, {102, 0, 90, 5}, {103, 0, 90, 3}});
+    Today(Make_Packed_Time(20, 9, 2011));
+    Stat_Table eleven;
+    const int32_t count =
+        core().pnp_comp_sys.Build_Period_Stat_Table(DEFINITION, KT_STAT_BEST_ELEVEN, &eleven.list, KT_STAT_MONTH);
+    std::vector<uint16_t> listed;
+    for (const cKT_Stat_Entry& e : eleven.Entries()) listed.push_back(e.id.GetItemIndex());
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(listed[0] == 101 || listed[0] == 102) << "slot 0 is a goalkeeper";
+    EXPECT_EQ(listed[1], 103);
+}
+
 TEST_F(SeasonStats, TheBestThreeClubsRankByTheirValueEachOnceAndAnUnknownKindIsLogged) {
     const uint8_t ratings[] = {40, 70, 70, 90};
     const int32_t balances[] = {500, -100, 900, 0};
