@@ -77,7 +77,8 @@ int32_t cKT_HAM::Play_Match() {
         const cKT_HAM_Event* cut = working.Find_Stretch_End(start);
         int32_t end = Get_Match_Length();
         if (cut != nullptr) end = cut->minute;
-        else done = true;
+        // A cut at the last minute ends the match too: another pass would only replay its end (and its shoot-out).
+        if (cut == nullptr || end >= Get_Match_Length()) done = true;
         Commit_Stretch(result, working, start, end);
         working.Clear();
         if (end >= 90) {

@@ -25,6 +25,7 @@ public:
     std::vector<std::function<void(cKT_HAM_Match&)>> script;
     std::function<void(cKT_HAM_Match&)> after_loop;  // sees the result record when the last stretch is in
     int32_t passes = 0;
+    int32_t shootouts = 0;
 
 protected:
     void Pass() override {
@@ -33,6 +34,10 @@ protected:
     }
     void Clean_Sheets() override {
         if (after_loop) after_loop(Result());
+    }
+    void Shootout() override {
+        ++shootouts;
+        cKT_HAM::Shootout();
     }
 };
 
@@ -278,6 +283,45 @@ TEST_F(HAM, ASendingOffCutsTheMatchIntoTwoStretches) {
     ASSERT_TRUE(r.Find_Player_Entry(Player_ID(passer), &side, &n));
     EXPECT_EQ(r.Get_Entry(side, n).counter_a, 45u);
     EXPECT_EQ(r.Get_Entry(side, n).minutes, 90u);
+}
+
+// An injurious foul at the last minute cuts the stretch there; the match still ends with that stretch.
+TEST_F(HAM, ACutAtTheLastMinuteEndsTheMatchWithOneShootOutAtMost) {
+    const struct {
+        const char* name;
+        bool cup;  // a cup tie with extra time and penalties, else a league match
+        int32_t cut_pass, cut_minute;
+        int32_t passes, shootouts;
+    } cases[] = {
+        {"league, cut at 90", false, 0, 90, 1, 0},
+        {"cup, cut at 120 before the shoot-out", true, 1, 120, 2, 1},
+        {"cup, cut at 90 before extra time", true, 0, 90, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fix_test::cFakeFixComps comps;
+        cKT_Fix_Comp_Facts& comp = comps.Add_Competition(3, 7, c.cup ? 5 : 1);
+        comp.extra_time = c.cup ? 1 : 0;
+        comp.penalties = c.cup ? 1 : 0;
+        KT_Set_Comp_Queries(&comps);
+        fixture.Set_Comp_Index(3);
+        fixture.result = cKT_Save_Result();
+        engine.script.clear();
+        engine.passes = engine.shootouts = 0;
+        ASSERT_EQ(engine.Setup(&fixture), 1);
+        const uint16_t offender = Starter(1, 7), victim = Starter(0, 8);
+        for (int32_t pass = 0; pass < 3; ++pass)
+            engine.script.push_back([=](cKT_HAM_Match& w) {
+                if (pass != c.cut_pass) return;
+                w.Add_Event(cKT_HAM_Event::INJURIOUS_FOUL, c.cut_minute, Player_ID(offender), 1, 4);
+                w.Add_Event(cKT_HAM_Event::INJURY, c.cut_minute, Player_ID(victim), 0, 4);
+            });
+        people_test::SeededGame seeded(2024);
+        ASSERT_EQ(engine.Play_Match(), 1);
+        KT_Set_Comp_Queries(nullptr);
+        EXPECT_EQ(engine.passes, c.passes);
+        EXPECT_EQ(engine.shootouts, c.shootouts);
+    }
 }
 
 TEST_F(HAM, AnInjuriousFoulInjuresTheVictimAndBringsOnASubstitute) {
