@@ -86,15 +86,20 @@ void cKT_HAM::Shootout() {
         return voided;
     };
     bool finished = false;
+    bool five_four = false;
     for (int32_t turn = 0; turn < TURNS && !finished; ++turn) {
         if (takers[0][turn].GetItemIndex() == 0) continue;
         kick(0, turn, false);
         if (takers[1][turn].GetItemIndex() == 0) continue;
         // The away side may not draw level at 5-5: that kick fails and an earlier away goal is voided.
-        if (kick(1, turn, score[0] == 5 && score[1] == 4)) break;
+        if (kick(1, turn, score[0] == 5 && score[1] == 4)) {
+            five_four = true;
+            break;
+        }
         finished = TURNS - 1 - turn < std::abs(score[0] - score[1]) && score[0] != score[1];
     }
-    if (!finished) {
+    // With fewer than five takers the turns run out early: a lead then stands, only a level score is settled.
+    if (!finished && (five_four || score[0] == score[1])) {
         // A shoot-out still level after five turns is the home side's by one kick.
         const bool home_scorer = score[0] == 0 && score[1] == 0;
         const int32_t side = home_scorer ? 0 : 1;

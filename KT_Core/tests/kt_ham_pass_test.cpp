@@ -214,6 +214,7 @@ TEST_F(HAMPass, ShootOutsFollowTheKickRuleTheEarlyFinishAndTheHomeSidesEdge) {
         {"all score: the fifth away kick fails and one away goal is voided", 5, 99, 99, 5, 3, 5, 5},
         {"all miss: the home side is given one goal", 5, 1, 1, 1, 0, 5, 5},
         {"three takers level after three: the away void", 3, 99, 99, 3, 2, 3, 3},
+        {"one taker each, only the away side scores: the lead stands", 1, 1, 99, 0, 1, 1, 1},
     };
     for (const auto& c : cases) {
         Cup_With_Takers(c.takers);
