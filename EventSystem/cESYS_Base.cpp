@@ -2,7 +2,9 @@
 #include "cESYS_Base.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
@@ -15,10 +17,71 @@
 
 namespace {
 
+// A set of addresses with open addressing over a power-of-two table: a lookup reads one short run of
+// neighbouring slots, where a node-based set chases a pointer per entry. Linear probing with backward-shift
+// removal keeps runs short without tombstones.
+class cLive_Set {
+public:
+    bool Contains(const void* p) const {
+        if (slots.empty()) return false;
+        for (size_t i = Home(p);; i = (i + 1) & Mask()) {
+            if (slots[i] == p) return true;
+            if (slots[i] == nullptr) return false;
+        }
+    }
+    void Insert(const void* p) {
+        if (p == nullptr || Contains(p)) return;
+        if ((count + 1) * 2 > slots.size()) Grow();
+        Place(p);
+        ++count;
+    }
+    void Erase(const void* p) {
+        if (slots.empty() || p == nullptr) return;
+        size_t i = Home(p);
+        while (slots[i] != p) {
+            if (slots[i] == nullptr) return;
+            i = (i + 1) & Mask();
+        }
+        // Pull later members of the run back into the hole unless their home lies after it.
+        for (size_t j = (i + 1) & Mask(); slots[j] != nullptr; j = (j + 1) & Mask()) {
+            const size_t home = Home(slots[j]);
+            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays) continue;
+            slots[i] = slots[j];
+            i = j;
+        }
+        slots[i] = nullptr;
+        --count;
+    }
+
+private:
+    size_t Mask() const { return slots.size() - 1; }
+    size_t Home(const void* p) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    void Place(const void* p) {
+        size_t i = Home(p);
+        while (slots[i] != nullptr) i = (i + 1) & Mask();
+        slots[i] = p;
+    }
+    void Grow() {
+        std::vector<const void*> old = std::move(slots);
+        const size_t size = old.empty() ? 1024 : old.size() * 2;
+        slots.assign(size, nullptr);
+        shift = 64 - std::countr_zero(size);
+        for (const void* p : old)
+            if (p != nullptr) Place(p);
+    }
+
+    std::vector<const void*> slots;
+    size_t count = 0;
+    int shift = 64;
+};
+
 // Every constructed entity, so that a pointer handed back by a type's resolver is used as an entity
 // only when it is one. Never destroyed: entities may outlive static destruction order.
-std::unordered_set<const void*>& LiveEntities() {
-    static auto* live = new std::unordered_set<const void*>();
+cLive_Set& LiveEntities() {
+    static auto* live = new cLive_Set();
     return *live;
 }
 
@@ -28,12 +91,12 @@ cESYS_Base* ESYS_ResolveEntity(cID id) {
     const cBPC_TypeID_System* types = BPC_TypeIDSystem();
     if (types == nullptr || id.GetTypeIndex() == 0) return nullptr;
     void* object = types->GetObject(0, &id);
-    if (object == nullptr || LiveEntities().count(object) == 0) return nullptr;
+    if (object == nullptr || !LiveEntities().Contains(object)) return nullptr;
     return static_cast<cESYS_Base*>(object);
 }
 
 cESYS_Base::cESYS_Base() {
-    LiveEntities().insert(static_cast<const void*>(this));
+    LiveEntities().Insert(static_cast<const void*>(this));
     ESYS_Reset();
 }
 
@@ -41,7 +104,7 @@ cESYS_Base::~cESYS_Base() {
     ESYS_Reset();
     ReleaseProcesses();
     processes.shrink_to_fit();
-    LiveEntities().erase(static_cast<const void*>(this));
+    LiveEntities().Erase(static_cast<const void*>(this));
 }
 
 void cESYS_Base::ReleaseProcesses() {

@@ -1,6 +1,9 @@
 /** @file cESYS_Base_test.cpp Entity services, morale from memories, memory expiry and the order of an entity's step. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -337,6 +340,37 @@ TEST_F(AddHelperTest, MissingEntityOrNamesAreReported) {
     EXPECT_EQ(Memory_AddHelper(ID_NAME, &entity, MODIFIER, nullptr, 4.0f, 0), 0);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_BAD_PARAMS);
     EXPECT_EQ(entity.memory_system, nullptr);
+}
+
+// A resolver may hand back the address of an entity that is gone. Thousands of entities grow the live set
+// through several sizes, a seeded half of them go in mixed order (removals inside probe runs), and then
+// every live one resolves and no freed address does.
+TEST_F(BaseTest, OnlyLiveEntitiesResolveAfterGrowthAndRemovals) {
+    constexpr uint16_t COUNT = 5000;
+    std::vector<std::unique_ptr<cTestEntity>> entities;
+    std::vector<void*> addresses;
+    for (uint16_t i = 1; i <= COUNT; ++i) {
+        entities.push_back(std::make_unique<cTestEntity>(i));
+        addresses.push_back(entities.back().get());
+    }
+    static std::vector<void*>* table = nullptr;
+    table = &addresses;
+    TypeSystem().SetResolver(ENTITY_TYPE, [](const cID* id) -> void* {
+        const size_t index = id->GetItemIndex();
+        return index >= 1 && index <= table->size() ? (*table)[index - 1] : nullptr;
+    });
+    std::mt19937 draw(20261214);
+    std::vector<size_t> order(COUNT);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), draw);
+    for (size_t k = 0; k < order.size() / 2; ++k) entities[order[k]].reset();
+    for (uint16_t i = 1; i <= COUNT; ++i) {
+        const bool live = entities[i - 1U] != nullptr;
+        EXPECT_EQ(ESYS_ResolveEntity(cID(ENTITY_TYPE, i)), live ? entities[i - 1U].get() : nullptr) << i;
+    }
+    entities.clear();
+    for (uint16_t i = 1; i <= COUNT; ++i) EXPECT_EQ(ESYS_ResolveEntity(cID(ENTITY_TYPE, i)), nullptr) << i;
+    TypeSystem().SetResolver(ENTITY_TYPE, ResolveEntity);
 }
 
 }  // namespace

@@ -87,6 +87,32 @@ void Role_Range(int32_t kind, int32_t* first, int32_t* last) {
     }
 }
 
+// The holder of a role chosen from starter slots 1-10 of the given line-up.
+void Choose_Role_From(cKT_Club& club, int32_t kind, const cKT_Team_Selection* lineup) {
+    const cKT_Player* best = nullptr;
+    int32_t best_value = 0;
+    if (lineup != nullptr) {
+        // The goalkeeper's slot 0 never takes a role.
+        for (int32_t slot = 1; slot < cKT_Team_Selection::STARTERS; ++slot) {
+            const cKT_Player* player = cKT_Player::Resolve(lineup->starters[slot].player);
+            int32_t value = 0;
+            if (player == nullptr || player->Is_Active() == 0 || !Role_Value(kind, *player, &value)) continue;
+            if (best == nullptr || value > best_value) {
+                best = player;
+                best_value = value;
+            }
+        }
+    }
+    if (best == nullptr) {
+        if (kind == ROLE_CAPTAIN && lineup != nullptr) club.Set_Special_Role_Player(ROLE_CAPTAIN, lineup->starters[1].player);
+        return;
+    }
+    const cID holder = Player_ID(*best);
+    int32_t first = kind, last = kind;
+    Role_Range(kind, &first, &last);
+    for (int32_t k = first; k <= last; ++k) club.Set_Special_Role_Player(k, holder);
+}
+
 }  // namespace
 
 int32_t cKT_Club::Get_Rating() const {
@@ -219,33 +245,14 @@ void cKT_Club::Clear_All_Special_Roles() {
 
 void cKT_Club::Choose_Special_Role_Player(int32_t kind) {
     if (kind < 0 || kind >= SPECIAL_ROLES || KT_Game_Core == nullptr || KT_Game_Core->clubs.Find(id) != this) return;
-    const cKT_Team_Selection* lineup = Get_Lineup(competition);
-    const cKT_Player* best = nullptr;
-    int32_t best_value = 0;
-    if (lineup != nullptr) {
-        // The goalkeeper's slot 0 never takes a role.
-        for (int32_t slot = 1; slot < cKT_Team_Selection::STARTERS; ++slot) {
-            const cKT_Player* player = cKT_Player::Resolve(lineup->starters[slot].player);
-            int32_t value = 0;
-            if (player == nullptr || player->Is_Active() == 0 || !Role_Value(kind, *player, &value)) continue;
-            if (best == nullptr || value > best_value) {
-                best = player;
-                best_value = value;
-            }
-        }
-    }
-    if (best == nullptr) {
-        if (kind == ROLE_CAPTAIN && lineup != nullptr) Set_Special_Role_Player(ROLE_CAPTAIN, lineup->starters[1].player);
-        return;
-    }
-    const cID holder = Player_ID(*best);
-    int32_t first = kind, last = kind;
-    Role_Range(kind, &first, &last);
-    for (int32_t k = first; k <= last; ++k) Set_Special_Role_Player(k, holder);
+    Choose_Role_From(*this, kind, Get_Lineup(competition));
 }
 
 void cKT_Club::Choose_All_Special_Role_Players() {
-    for (int32_t kind = 0; kind < SPECIAL_ROLES; ++kind) Choose_Special_Role_Player(kind);
+    if (KT_Game_Core == nullptr || KT_Game_Core->clubs.Find(id) != this) return;
+    // Choosing a role leaves the line-up as it is, so it is checked once for all of them.
+    const cKT_Team_Selection* lineup = Get_Lineup(competition);
+    for (int32_t kind = 0; kind < SPECIAL_ROLES; ++kind) Choose_Role_From(*this, kind, lineup);
 }
 
 void cKT_Club::Replace_Special_Role_Player(cID player) {

@@ -45,6 +45,7 @@ int32_t Pass_Group(uint8_t position) {
 void cKT_HAM::Pass() {
     // Every step checks for the line-ups too: they are callable on their own.
     if (!Has_Lineups()) return;
+    const cPass_Players players;
     favourite = Cup_Favourite();
     Set_Balance();
     Rate_Points(0);
@@ -67,7 +68,7 @@ void cKT_HAM::Pass() {
 
 bool cKT_HAM::Is_On_Pitch(cID id) {
     if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return false;
-    const cKT_Player* player = cKT_Player::Resolve(id);
+    const cKT_Player* player = Pass_Player(id);
     if (player == nullptr || player->Is_Active() == 0 || player->Is_Unavailable()) return false;
     const cKT_HAM_Entry* entry = working.Find_Lineup_Entry(id);
     return entry != nullptr && entry->record.Get(P::SUB_MINUTE) == 0 && entry->record.Get(P::OFF_THE_PITCH) == 0;
@@ -137,7 +138,7 @@ void cKT_HAM::Rate_Points(int32_t side) {
     for (cKT_HAM_Entry& entry : Side(side).starters) {
         if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
         const float r = Draw();
-        const cKT_Player& player = *cKT_Player::Resolve(entry.Player_ID());
+        const cKT_Player& player = *Pass_Player(entry.Player_ID());
         const float s = (Skill(player, 20) + Skill(player, 21) + Skill(player, 22)) / 300.0f;
         int32_t points = 0;
         switch (Get_Position_Group(entry.position)) {
@@ -157,7 +158,7 @@ void cKT_HAM::Discipline(int32_t side) {
     int32_t outfield = 0;
     for (const cKT_HAM_Entry& entry : Side(side).starters) {
         if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
-        aggression += Skill(*cKT_Player::Resolve(entry.Player_ID()), 22) / 100.0f;
+        aggression += Skill(*Pass_Player(entry.Player_ID()), 22) / 100.0f;
         ++outfield;
     }
     if (outfield == 0) return;
@@ -186,7 +187,7 @@ void cKT_HAM::Hand_Out_Fouls(int32_t side, int32_t fouls) {
     const cKT_Player* players[cKT_HAM_Lineup::STARTERS] = {};
     bool anyone = false;
     for (int32_t slot = 0; slot < cKT_HAM_Lineup::STARTERS; ++slot) {
-        if (lineup.starters[slot].Has_Player()) players[slot] = cKT_Player::Resolve(lineup.starters[slot].Player_ID());
+        if (lineup.starters[slot].Has_Player()) players[slot] = Pass_Player(lineup.starters[slot].Player_ID());
         anyone = anyone || players[slot] != nullptr;
     }
     if (!anyone) return;
@@ -205,7 +206,7 @@ void cKT_HAM::Hand_Out_Fouls(int32_t side, int32_t fouls) {
         const int32_t other = 1 - side;
         const cKT_HAM_Entry* victim = Choose_Foul_Victim(offender->position, Side(other));
         if (victim == nullptr || working.Count_Injuries(static_cast<uint8_t>(other)) >= MAX_INJURIES) continue;
-        const cKT_Player* hurt = cKT_Player::Resolve(victim->Player_ID());
+        const cKT_Player* hurt = Pass_Player(victim->Player_ID());
         if (hurt == nullptr || hurt->Is_Unavailable()) continue;
         const int32_t minute = static_cast<int32_t>(t * static_cast<float>(length));
         working.Add_Event(cKT_HAM_Event::INJURIOUS_FOUL, minute, offender->Player_ID(), static_cast<uint8_t>(side), INJURY_EXTRA);
@@ -251,12 +252,12 @@ void cKT_HAM::Hand_Out_Cards(int32_t side, int32_t fouls, int32_t bookings, int3
     }
     bool resolvable = false;
     for (int32_t slot = 1; slot < cKT_HAM_Lineup::STARTERS; ++slot)
-        resolvable = resolvable || cKT_Player::Resolve(lineup.starters[slot].Player_ID()) != nullptr;
+        resolvable = resolvable || Pass_Player(lineup.starters[slot].Player_ID()) != nullptr;
     while (reds > 0 && resolvable) {
         const float t = Share_Of_Match(reds, fouls);
         cKT_HAM_Entry* entry = lineup.Random_Outfield_Entry();
         if (entry == nullptr) break;
-        const cKT_Player* player = cKT_Player::Resolve(entry->Player_ID());
+        const cKT_Player* player = Pass_Player(entry->Player_ID());
         const float r = Draw();
         if (player != nullptr && Skill(*player, 22) / 100.0f <= r && !entry->record.Is_Sent_Off()) send_off(*entry, t);
     }
@@ -292,7 +293,7 @@ float cKT_HAM::Outfield_Quality(int32_t side) {
     int32_t count = 0;
     for (const cKT_HAM_Entry& entry : Side(side).starters) {
         if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
-        const cKT_Player& player = *cKT_Player::Resolve(entry.Player_ID());
+        const cKT_Player& player = *Pass_Player(entry.Player_ID());
         sum += 0.6f * Skill(player, 14) + 0.2f * Skill(player, 6) + 0.2f * Skill(player, 4);
         ++count;
     }
@@ -350,7 +351,7 @@ void cKT_HAM::Set_Pass_Completion(int32_t side) {
     int32_t passers = 0;
     for (cKT_HAM_Entry& entry : Side(side).starters) {
         if (!Is_On_Pitch(entry.Player_ID())) continue;
-        const float c = 60.0f + 21.0f * Skill(*cKT_Player::Resolve(entry.Player_ID()), 14) / 100.0f + 4.0f * Draw();
+        const float c = 60.0f + 21.0f * Skill(*Pass_Player(entry.Player_ID()), 14) / 100.0f + 4.0f * Draw();
         if (entry.record.Get(P::PASSES) == 0) {
             entry.record.Set(P::COMPLETION, 0);
             continue;

@@ -72,13 +72,13 @@ void cKT_HAM::Take_Penalties(int32_t conceding, int32_t count) {
     uint32_t found = 0;
     for (cKT_HAM_Entry& entry : lineup.starters) {
         if (static_cast<int32_t>(found) >= count || Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
-        if (Is_Penalty_Taker(*cKT_Player::Resolve(entry.Player_ID()), entry.Player_ID())) takers[found++] = &entry;
+        if (Is_Penalty_Taker(*Pass_Player(entry.Player_ID()), entry.Player_ID())) takers[found++] = &entry;
     }
     if (found == 0) {
         float best = -1.0f;
         for (cKT_HAM_Entry& entry : lineup.starters) {
             if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
-            const cKT_Player& player = *cKT_Player::Resolve(entry.Player_ID());
+            const cKT_Player& player = *Pass_Player(entry.Player_ID());
             const float finishing = static_cast<float>((player.Get_Effective_Skill(17) + player.Get_Effective_Skill(10)) / 2);
             if (finishing > best) {
                 best = finishing;
@@ -107,7 +107,7 @@ bool cKT_HAM::Is_Penalty_Scored(int32_t keeper_side, cID taker_id) {
     if (!Has_Lineups()) return false;
     cKT_HAM_Entry* keeper_entry = Side(keeper_side).Find_Goalkeeper();
     const cKT_Player* keeper = keeper_entry != nullptr ? Active_Player(*keeper_entry) : nullptr;
-    const cKT_Player* taker = cKT_Player::Resolve(taker_id);
+    const cKT_Player* taker = Pass_Player(taker_id);
     if (keeper == nullptr || taker == nullptr || taker->Is_Active() == 0) return false;
     const float stopping = Keeper_Value(*keeper) / 100.0f;
     const float finishing = (0.4f * Skill(*taker, 17) + 0.4f * Skill(*taker, 10) + 0.2f * Skill(*taker, 12)) / 100.0f;
@@ -143,7 +143,7 @@ void cKT_HAM::Share_Shots(int32_t side) {
     for (int32_t slot = 1; slot < cKT_HAM_Lineup::STARTERS; ++slot) {
         cKT_HAM_Entry& entry = Side(side).starters[slot];
         if (!entry.Has_Player() || entry.record.Is_Sent_Off()) continue;
-        const cKT_Player* player = cKT_Player::Resolve(entry.Player_ID());
+        const cKT_Player* player = Pass_Player(entry.Player_ID());
         if (player == nullptr) continue;
         const float chance = Get_Position_Weight(entry.position);
         cKT_HAM_PlayerRec& record = entry.record;
@@ -208,7 +208,7 @@ void cKT_HAM::Analyse_Goals() {
         int32_t count = 0;
         for (const cKT_HAM_Entry& entry : Side(side).starters) {
             if (Get_Position_Group(entry.position) != KT_POSITION_GROUP_DEFENCE || !Is_On_Pitch(entry.Player_ID())) continue;
-            const cKT_Player& player = *cKT_Player::Resolve(entry.Player_ID());
+            const cKT_Player& player = *Pass_Player(entry.Player_ID());
             sum += 0.4f * Skill(player, 21) + 0.2f * Skill(player, 12) + 0.2f * Skill(player, 13) + 0.2f * Skill(player, 20);
             ++count;
         }
@@ -226,7 +226,7 @@ void cKT_HAM::Analyse_Goals() {
             defence[0] = 0.75f * defenders + 0.25f * keeper;
         } else {
             if (keeper_entry != nullptr && Is_On_Pitch(keeper_entry->Player_ID()))
-                keeper = Keeper_Value(*cKT_Player::Resolve(keeper_entry->Player_ID()));
+                keeper = Keeper_Value(*Pass_Player(keeper_entry->Player_ID()));
             defence[1] = 0.3f * defenders + 0.7f * keeper;
         }
     }
@@ -236,7 +236,7 @@ void cKT_HAM::Analyse_Goals() {
         cKT_HAM_Entry* other_keeper = Side(1 - side).Find_Goalkeeper();
         for (cKT_HAM_Entry& entry : Side(side).starters) {
             if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
-            const cKT_Player& player = *cKT_Player::Resolve(entry.Player_ID());
+            const cKT_Player& player = *Pass_Player(entry.Player_ID());
             const float attack = 0.4f * Skill(player, 17) + 0.4f * Skill(player, 10) + 0.2f * Skill(player, 12);
             const float chance = static_cast<float>(Goal_Chance(attack, defence[1 - side])) / 100.0f;
             const int32_t attempts = static_cast<int32_t>(entry.record.Get(P::SHOTS_ON_TARGET)) -

@@ -91,6 +91,8 @@ void cKT_Ban::End_Ban(bool external) {
 }
 
 void cKT_Ban::Serve_Match(cID competition) {
+    // Every squad member is asked after each match and few are banned: skip the competition lookup for them.
+    if (local_start == 0 && external_start == 0) return;
     const bool external = Local_Or_External(competition) != 0;
     const KT_GameTime start = external ? external_start : local_start;
     if (start == 0 || start >= KT_Now()) return;

@@ -1,6 +1,8 @@
 /** @file cKT_Player.cpp A footballer: reset, identity, club, packed words, transfer status, selections, searches. */
 #include "cKT_Player.h"
 
+#include <typeinfo>
+
 #include "BPC_Bytes.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
@@ -54,7 +56,10 @@ cKT_Player::~cKT_Player() {
 
 cKT_Player* cKT_Player::Resolve(cID id) {
     if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
-    return dynamic_cast<cKT_Player*>(ESYS_ResolveEntity(id));
+    cESYS_Base* entity = ESYS_ResolveEntity(id);
+    // Resolved in every loop of the match engines: an exact type match needs no cast search.
+    if (entity != nullptr && typeid(*entity) == typeid(cKT_Player)) return static_cast<cKT_Player*>(entity);
+    return dynamic_cast<cKT_Player*>(entity);
 }
 
 void cKT_Player::Reset() {
