@@ -8,24 +8,6 @@
 #include "cKT_Club.h"
 #include "cKT_Player.h"
 
-namespace {
-
-uint32_t Mask(uint8_t width) { return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1u; }
-
-uint32_t Get_Field(const uint32_t* words, cKT_HAM_Field field) { return (words[field.word] >> field.first) & Mask(field.width); }
-
-void Set_Field(uint32_t* words, cKT_HAM_Field field, uint32_t value) {
-    const uint32_t mask = Mask(field.width) << field.first;
-    words[field.word] = (words[field.word] & ~mask) | ((value << field.first) & mask);
-}
-
-}  // namespace
-
-uint32_t cKT_HAM_PlayerRec::Get(cKT_HAM_Field field) const { return Get_Field(words, field); }
-void cKT_HAM_PlayerRec::Set(cKT_HAM_Field field, uint32_t value) { Set_Field(words, field, value); }
-uint32_t cKT_HAM_SideRec::Get(cKT_HAM_Field field) const { return Get_Field(words, field); }
-void cKT_HAM_SideRec::Set(cKT_HAM_Field field, uint32_t value) { Set_Field(words, field, value); }
-
 void cKT_HAM_SideRec::Clear_Counts() {
     const cID kept = club;
     *this = cKT_HAM_SideRec{};

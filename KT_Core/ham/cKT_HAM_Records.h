@@ -10,6 +10,14 @@ struct cKT_HAM_Field {
     uint8_t word;
     uint8_t first;
     uint8_t width;
+
+    // Inline: the engine reads and writes these fields in every loop of a pass.
+    uint32_t Mask() const { return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1u; }
+    uint32_t Read(const uint32_t* words) const { return (words[word] >> first) & Mask(); }
+    void Write(uint32_t* words, uint32_t value) const {
+        const uint32_t mask = Mask() << first;
+        words[word] = (words[word] & ~mask) | ((value << first) & mask);
+    }
 };
 
 // A player's match record, 24 bytes; the fixture code reads these words when it writes the saved result.
@@ -45,9 +53,9 @@ struct cKT_HAM_PlayerRec {
     // Word 5.
     static constexpr cKT_HAM_Field SUB_MINUTE{4, 0, 7};
 
-    uint32_t Get(cKT_HAM_Field field) const;
+    uint32_t Get(cKT_HAM_Field field) const { return field.Read(words); }
     // Stores the value cut to the field's width.
-    void Set(cKT_HAM_Field field, uint32_t value);
+    void Set(cKT_HAM_Field field, uint32_t value) { field.Write(words, value); }
     void Add(cKT_HAM_Field field, uint32_t amount) { Set(field, Get(field) + amount); }
     bool Is_Sent_Off() const { return Get(SENT_OFF_MINUTE) != 0 || Get(OFF_THE_PITCH) != 0; }
 
@@ -101,8 +109,8 @@ struct cKT_HAM_SideRec {
         uint8_t minute = 0;
     };
 
-    uint32_t Get(cKT_HAM_Field field) const;
-    void Set(cKT_HAM_Field field, uint32_t value);
+    uint32_t Get(cKT_HAM_Field field) const { return field.Read(words); }
+    void Set(cKT_HAM_Field field, uint32_t value) { field.Write(words, value); }
     void Add(cKT_HAM_Field field, uint32_t amount) { Set(field, Get(field) + amount); }
     // Every count, goal, injury and penalty zeroed; the club stays.
     void Clear_Counts();

@@ -38,11 +38,12 @@ int32_t cKT_Player::Get_Effective_Skill(int32_t field) const {
 
 int32_t cKT_Player::Get_Coaching_Bonus(int32_t key) const {
     if (key < 1 || key > COACHING_KEYS) return 0;
-    cKT_Club_Player_Facts facts;
-    if (!KT_Club_Queries().Get_Player_Facts(Get_Club_ID(nullptr), &facts) || !facts.user_club) return 0;
+    // The player's own CV first: most players have no entry for the key, and the club's facts cost a look-up.
     if (cv == nullptr) return 0;
     const cKT_CV_Entry* entry = cv->Find_Entry(key);
     if (entry == nullptr) return 0;
+    cKT_Club_Player_Facts facts;
+    if (!KT_Club_Queries().Get_Player_Facts(Get_Club_ID(nullptr), &facts) || !facts.user_club) return 0;
     // The entry's owner is normally the player himself.
     const cKT_Character* owner = this;
     if (entry->owner != id.GetValue())
