@@ -37,18 +37,24 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_CORNER_PAUSE] = &Play_Corner_Pause;
     list[KTME_PLAY_CORNER_RUN_UP] = &Play_Corner_Run_Up;
     list[KTME_PLAY_CORNER_APPROACH] = &Play_Corner_Approach;
+    list[KTME_PLAY_CORNER_KICK] = &Play_Corner_Kick;
     list[KTME_PLAY_DIRECT_FREE_KICK_PAUSE] = &Play_Direct_Free_Kick_Pause;
     list[KTME_PLAY_DIRECT_FREE_KICK_RUN_UP] = &Play_Direct_Free_Kick_Run_Up;
     list[KTME_PLAY_DIRECT_FREE_KICK_APPROACH] = &Play_Direct_Free_Kick_Approach;
+    list[KTME_PLAY_FREE_KICK_SETUP] = &Play_Free_Kick_Setup;
     list[KTME_PLAY_FREE_KICK_PAUSE] = &Play_Free_Kick_Pause;
     list[KTME_PLAY_FREE_KICK_RUN_UP] = &Play_Free_Kick_Run_Up;
     list[KTME_PLAY_FREE_KICK_APPROACH] = &Play_Free_Kick_Approach;
+    list[KTME_PLAY_FREE_KICK] = &Play_Free_Kick;
+    list[KTME_PLAY_OWN_HALF_FREE_KICK_SETUP] = &Play_Own_Half_Free_Kick_Setup;
     list[KTME_PLAY_OWN_HALF_FREE_KICK_PAUSE] = &Play_Own_Half_Free_Kick_Pause;
     list[KTME_PLAY_OWN_HALF_FREE_KICK_RUN_UP] = &Play_Own_Half_Free_Kick_Run_Up;
     list[KTME_PLAY_OWN_HALF_FREE_KICK_APPROACH] = &Play_Own_Half_Free_Kick_Approach;
+    list[KTME_PLAY_OWN_HALF_FREE_KICK] = &Play_Own_Half_Free_Kick;
     list[KTME_PLAY_WIDE_FREE_KICK_PAUSE] = &Play_Wide_Free_Kick_Pause;
     list[KTME_PLAY_WIDE_FREE_KICK_RUN_UP] = &Play_Wide_Free_Kick_Run_Up;
     list[KTME_PLAY_WIDE_FREE_KICK_APPROACH] = &Play_Wide_Free_Kick_Approach;
+    list[KTME_PLAY_WIDE_FREE_KICK] = &Play_Wide_Free_Kick;
     list[KTME_PLAY_PENALTY_PAUSE] = &Play_Penalty_Pause;
     list[KTME_PLAY_PENALTY_RUN_UP] = &Play_Penalty_Run_Up;
     list[KTME_PLAY_PENALTY_APPROACH] = &Play_Penalty_Approach;
@@ -74,6 +80,9 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_GOAL] = &Play_Goal;
     list[KTME_PLAY_KEEPER_SAVES_BALL] = &Play_Keeper_Saves_Ball;
     list[KTME_PLAY_KEEPER_HOLDS_BALL] = &Play_Keeper_Holds_Ball;
+    list[KTME_PLAY_BOOKING] = &Play_Booking;
+    list[KTME_PLAY_SENDING_OFF] = &Play_Sending_Off;
+    list[KTME_PLAY_INJURY] = &Play_Injury;
     list[KTME_PLAY_SHORT_STOP] = &Play_Short_Stop;
     return list;
 }

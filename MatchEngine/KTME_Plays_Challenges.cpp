@@ -129,3 +129,40 @@ int32_t Play_Loose_Ball(cKTME_Player* player) {
     state.end = state.start;
     return player == winner || player == loser ? 0 : 1;
 }
+
+int32_t Play_Booking(cKTME_Player* player) {
+    cKTME_Control* control = KTME_Play_Control(player);
+    if (control == nullptr) return -1;
+    constexpr float STOP = 5.0f;
+    control->cache.Live().duration = STOP;
+    if (cKTME_Ball* ball = control->Parts().Get_Ball()) {
+        KTME_BallState& state = ball->Live();
+        state.start = state.end;
+        state.flight_time = STOP;
+        // Written again so that the ball's side follows its holder.
+        ball->Set_Holder(state.holder);
+    }
+    return 0;
+}
+
+namespace {
+
+// The player walks to the touchline at the halfway line and takes no further part.
+int32_t Walk_Off(cKTME_Player* player, bool tackler) {
+    cKTME_Control* control = KTME_Play_Control(player);
+    if (control == nullptr) return -1;
+    cKTME_Ball* ball = control->Parts().Get_Ball();
+    if (ball == nullptr) return 0;
+    const KTME_BallState& state = ball->Live();
+    if (player != (tackler ? state.tackler : state.tackled)) return 0;
+    const KTME_PlayerState& live = player->cache.Live();
+    Set_Player_Move(player, live.start, ZVec3f{0.0f, live.end.y, control->pitch.Centre_Z});
+    player->Set_Flag(KTME_Stat::OUT_OF_MATCH, true);
+    return 0;
+}
+
+}  // namespace
+
+int32_t Play_Sending_Off(cKTME_Player* player) { return Walk_Off(player, true); }
+
+int32_t Play_Injury(cKTME_Player* player) { return Walk_Off(player, false); }

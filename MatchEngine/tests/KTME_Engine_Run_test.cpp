@@ -122,18 +122,24 @@ TEST_F(EngineRun, ThousandsOfStepsOverEveryPlayKeepEveryStateFinite) {
     control->Set_Parts(nullptr);
 }
 
-// Stands in for the set-ups still to come: a ball nobody has goes to the first outfield player to run; with a
-// holder everybody is left to the default movement.
+// Stands in for the set-ups still to come: the nearest outfield player of the side that runs first walks to a
+// ball nobody has and takes it where it lies; with a holder everybody is left to the default movement.
 int32_t Play_Take_The_Ball(cKTME_Player* player) {
     cKTME_Control* control = KTME_Play_Control(player);
     if (control == nullptr) return -1;
     cKTME_Ball& ball = *control->Parts().Get_Ball();
     KTME_BallState& state = ball.Live();
     if (state.holder != nullptr || state.last_touch != nullptr || player->slot == 0) return 1;
-    state.start = state.end;
-    state.end = player->State().end;
+    cKTME_Player* nearest = nullptr;
+    for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i) {
+        cKTME_Player& p = player->side->players[i];
+        if (p.Is_Active() && (nearest == nullptr || KTME_Flat_Distance(p.cache.Live().end, state.end) <
+                                                        KTME_Flat_Distance(nearest->cache.Live().end, state.end)))
+            nearest = &p;
+    }
+    if (nearest != player) return 1;
+    Set_Player_Move(player, player->cache.Live().start, state.end);
     state.last_touch = player;
-    KTME_Raise_Duration(*control, 5.0f);
     return 0;
 }
 

@@ -168,9 +168,65 @@ TEST_F(ChallengePlays, ARacerAnswersForHimselfAndASideWithoutItsGoalkeeperStillR
     EXPECT_EQ(match.ball.Live().holder, &a);
 }
 
+TEST_F(ChallengePlays, TheBookedStepStopsForFiveUnitsWithTheBallWhereItIs) {
+    Hold_At(At(4000.0f, 6000.0f));
+    KTME_BallState& ball = match.ball.Live();
+    ball.start = At(3000.0f, 6000.0f);
+    ball.side = 1;
+    ball.tackled = holder;
+    ball.tackler = &visitors().players[4];
+    for (cKTME_Player* p : {holder, &visitors().players[4], &visitors().players[0]}) {
+        EXPECT_EQ(Call(KTME_PLAY_BOOKING, *p), 0);
+        EXPECT_EQ(p->cache.Live().start, p->cache.Live().end);
+    }
+    EXPECT_EQ(control->cache.Live().duration, 5.0f);
+    EXPECT_EQ(ball.flight_time, 5.0f);
+    EXPECT_EQ(ball.start, At(4000.0f, 6000.0f));
+    EXPECT_EQ(ball.end, At(4000.0f, 6000.0f));
+    EXPECT_EQ(ball.side, 0);
+    EXPECT_EQ(ball.tackled, holder);
+    EXPECT_EQ(ball.tackler, &visitors().players[4]);
+}
+
+TEST_F(ChallengePlays, TheSentOffOrInjuredPlayerWalksOffAndIsNoLongerFound) {
+    for (int32_t code : {KTME_PLAY_SENDING_OFF, KTME_PLAY_INJURY}) {
+        SCOPED_TRACE(code);
+        cKTME_Player& tackler = visitors().players[4];
+        cKTME_Player& tackled = home().players[4];
+        tackler.Set_Flag(KTME_Stat::OUT_OF_MATCH, false);
+        tackled.Set_Flag(KTME_Stat::OUT_OF_MATCH, false);
+        Loose_At(At(5500.0f, 6000.0f));
+        Place(tackler, At(5500.0f, 6100.0f));
+        Place(tackled, At(5400.0f, 6000.0f));
+        KTME_BallState& ball = match.ball.Live();
+        ball.tackler = &tackler;
+        ball.tackled = &tackled;
+        cKTME_Player& leaving = code == KTME_PLAY_SENDING_OFF ? tackler : tackled;
+        cKTME_Player& staying = code == KTME_PLAY_SENDING_OFF ? tackled : tackler;
+        int32_t near[2];
+        match.ball.Nearest_Players(&near[0], &near[1], 1);
+        ASSERT_EQ(near[code == KTME_PLAY_SENDING_OFF ? 1 : 0], 4);
+        const ZVec3f from = leaving.cache.Live().start;
+        for (cKTME_Player* p : {&staying, &leaving, &home().players[0]}) EXPECT_EQ(Call(code, *p), 0);
+        EXPECT_EQ(leaving.cache.Live().start, from);
+        EXPECT_EQ(leaving.cache.Live().end, At(0.0f, control->pitch.Centre_Z));
+        EXPECT_TRUE(leaving.Has_Flag(KTME_Stat::OUT_OF_MATCH));
+        EXPECT_FALSE(staying.Has_Flag(KTME_Stat::OUT_OF_MATCH));
+        EXPECT_EQ(staying.cache.Live().end, staying.cache.Live().start);
+        match.ball.Nearest_Players(&near[0], &near[1], 1);
+        EXPECT_NE(near[code == KTME_PLAY_SENDING_OFF ? 1 : 0], 4);
+        int32_t slots[3];
+        float distances[3];
+        cKTME_Player& opponent = code == KTME_PLAY_SENDING_OFF ? tackled : tackler;
+        const int32_t n = opponent.Nearest_Opponents(slots, distances);
+        for (int32_t i = 0; i < n; ++i) EXPECT_NE(slots[i], 4);
+    }
+}
+
 TEST_F(ChallengePlays, NullAndSidelessPlayersAreRefused) {
     cKTME_Player loose;
-    for (int32_t code : {KTME_PLAY_DISPOSSESSED, KTME_PLAY_FOUL_TACKLE, KTME_PLAY_LOOSE_BALL}) {
+    for (int32_t code : {KTME_PLAY_DISPOSSESSED, KTME_PLAY_FOUL_TACKLE, KTME_PLAY_LOOSE_BALL, KTME_PLAY_BOOKING,
+                         KTME_PLAY_SENDING_OFF, KTME_PLAY_INJURY}) {
         EXPECT_EQ(control->Get_Play_Function(code)(nullptr), -1) << code;
         EXPECT_EQ(control->Get_Play_Function(code)(&loose), -1) << code;
     }

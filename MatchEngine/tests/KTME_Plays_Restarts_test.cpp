@@ -1,6 +1,7 @@
 /** @file KTME_Plays_Restarts_test.cpp The kick-off, the goal kick, the throw-in and the taker's steps, run as whole steps on staged positions. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -100,19 +101,14 @@ TEST_F(Restarts, TheOtherSideKicksOffWithThePairItsLineUpSends) {
                 const KTME_PlayerState& live = p.cache.Live();
                 EXPECT_TRUE(In_Own_Half(p));
                 // They walk on at the start of a half and go from where they stand after a goal.
-                if (c.period == 2)
-                    EXPECT_EQ(live.start, At(0.0f, pitch.Centre_Z));
-                else
-                    EXPECT_EQ(live.start, before[s][i]);
-                if (p.side == &waiting)
+                EXPECT_EQ(live.start, c.period == 2 ? At(0.0f, pitch.Centre_Z) : before[s][i]);
+                if (p.side == &waiting) {
                     EXPECT_GE(KTME_Flat_Distance(live.end, centre), pitch.Goal_Area_Half_Width - 0.01f);
+                }
             }
         const KTME_PlayState& step = control->cache.Live();
         EXPECT_GT(step.duration, 0.0f);
-        if (c.period == 2)
-            EXPECT_EQ(step.period_end, 4000.0f + step.duration);
-        else
-            EXPECT_EQ(step.period_end, period_end);
+        EXPECT_EQ(step.period_end, c.period == 2 ? 4000.0f + step.duration : period_end);
     }
 }
 
@@ -372,6 +368,115 @@ TEST_F(Restarts, TheGoalKickAndCornerTakersStepBackAndEveryApproachEndsOnTheBall
         EXPECT_EQ(holder->cache.Live().end, ball.aim) << code;
         EXPECT_EQ(ball.end, ball.aim) << code;
         EXPECT_EQ(ball.last_touch, code == 9 || code == 17 ? nullptr : holder) << code;
+    }
+}
+
+TEST_F(Restarts, FreeKicksGoLoftedToOneOfTheEightNearestAndTheWideOneLooksForTheZone) {
+    const KTME_Pitch& pitch = control->pitch;
+    const ZVec3f spot = At(1000.0f, up ? 6000.0f : pitch.Length - 6000.0f);
+    const ZVec3f lying = At(1200.0f, spot.z);
+    // Slot 3 stands in the zone in front of the box the side attacks (with some of those along the touchline).
+    const float zone = up ? pitch.Centre_Z + pitch.Box_Half_Width + 500.0f : pitch.Centre_Z - pitch.Box_Half_Width - 500.0f;
+    Place(home().players[3], At(5000.0f, zone));
+    for (int32_t code : {KTME_PLAY_FREE_KICK, KTME_PLAY_OWN_HALF_FREE_KICK, KTME_PLAY_WIDE_FREE_KICK}) {
+        for (int32_t n = 1; n <= 12; ++n) {
+            SCOPED_TRACE(std::to_string(code) + " " + std::to_string(n));
+            people_test::SeededGame game(Spread_Seed(n));
+            Hold_At(lying);
+            KTME_BallState& ball = match.ball.Live();
+            ball.aim = spot;
+            Play() = code;
+            EXPECT_EQ(control->Get_Play_Function(code)(holder), 1);
+            ASSERT_NE(ball.receiver, nullptr);
+            int32_t slots[8];
+            float distances[8];
+            const int32_t near = holder->Nearest_Team_Mates(slots, distances, 8);
+            EXPECT_NE(std::find(slots, slots + near, ball.receiver->slot), slots + near);
+            const float z = ball.receiver->cache.Live().end.z;
+            const float edge = up ? pitch.Centre_Z + pitch.Box_Half_Width : pitch.Centre_Z - pitch.Box_Half_Width;
+            if (code == KTME_PLAY_WIDE_FREE_KICK) {
+                EXPECT_TRUE(up ? z > edge : z < edge) << z;
+            }
+            // The free kick in the attacking half is struck from where the ball lies, the others from the spot.
+            EXPECT_EQ(ball.start, code == KTME_PLAY_FREE_KICK ? lying : spot);
+            EXPECT_EQ(ball.end, ball.receiver->cache.Live().end);
+            EXPECT_TRUE(ball.Is_Lofted());
+            EXPECT_TRUE(ball.receiver->Has_Flag(KTME_Stat::DONE));
+            EXPECT_EQ(control->cache.Live().duration, ball.flight_time);
+        }
+    }
+}
+
+TEST_F(Restarts, AWideFreeKickWithNobodyInTheZoneStopsDrawingAfterFiftyOneMore) {
+    const KTME_Pitch& pitch = control->pitch;
+    const ZVec3f spot = At(1000.0f, up ? 3000.0f : pitch.Length - 3000.0f);
+    Hold_At(spot);
+    holder->Get_Kick_Speed();  // drawn once, before the count
+    Game_Random_Seed = 4321;
+    EXPECT_EQ(control->Get_Play_Function(KTME_PLAY_WIDE_FREE_KICK)(holder), 1);
+    // One draw, 51 more, then the bounces of the lofted ball.
+    int32_t expected = 4321;
+    for (int32_t i = 0; i < 53; ++i) Random_Next_Seed(&expected);
+    EXPECT_EQ(Game_Random_Seed, expected);
+    ASSERT_NE(match.ball.Live().receiver, nullptr);
+    // Nobody to play it to: the taker keeps it and no draw is taken.
+    Unavailable(home(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 10});
+    Hold_At(spot);
+    Game_Random_Seed = 4321;
+    for (int32_t code : {KTME_PLAY_FREE_KICK, KTME_PLAY_OWN_HALF_FREE_KICK, KTME_PLAY_WIDE_FREE_KICK}) {
+        EXPECT_EQ(control->Get_Play_Function(code)(holder), 0) << code;
+        EXPECT_EQ(match.ball.Live().receiver, nullptr) << code;
+        EXPECT_EQ(match.ball.Live().holder, holder) << code;
+    }
+    EXPECT_EQ(Game_Random_Seed, 4321);
+}
+
+TEST_F(Restarts, TheCornerIsCrossedByTheRoutineForOneOfTheThreeNearestToRunOnTo) {
+    const KTME_Pitch& pitch = control->pitch;
+    const float line = up ? pitch.Length : 0.0f;
+    // Team-mates and opponents in and around the box.
+    for (int32_t i = 1; i < 11; ++i) {
+        const float depth = 500.0f + 300.0f * static_cast<float>(i);
+        Place(home().players[i], At(3500.0f + 400.0f * static_cast<float>(i), up ? line - depth : line + depth));
+        Place(visitors().players[i], At(3700.0f + 400.0f * static_cast<float>(i), up ? line - depth : line + depth));
+    }
+    const ZVec3f corner = At(0.0f, line);
+    const ZVec3f near_post = At(pitch.Centre_X - pitch.Goal_Half_Width, up ? line - 100.0f : line + 100.0f);
+    home().corner_routine = 0;
+    for (int32_t n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        // The first draw keeps the side's routine.
+        people_test::SeededGame game(Seed_For(2 + n % 3, 5));
+        holder = &home().players[9];
+        Hold_At(At(200.0f, up ? line - 200.0f : line + 200.0f));
+        KTME_BallState& ball = match.ball.Live();
+        ball.aim = corner;
+        Play() = KTME_PLAY_CORNER_KICK;
+        control->cache.Live().duration = 0.0f;
+        EXPECT_EQ(control->Get_Play_Function(KTME_PLAY_CORNER_KICK)(holder), 0);
+        EXPECT_EQ(ball.start, corner);
+        // The worst cross lands within twice the scatter range of the near post, never over the line.
+        EXPECT_LE(std::fabs(ball.end.x - near_post.x), 2000.0f);
+        EXPECT_LE(std::fabs(ball.end.z - near_post.z), 2000.0f);
+        EXPECT_GE(std::fabs(ball.end.z - line), pitch.Small_Margin - 0.01f);
+        const float flight = control->cache.Live().duration;
+        EXPECT_GE(flight, 10.0f);
+        EXPECT_EQ(ball.flight_time, flight);
+        EXPECT_TRUE(ball.Is_Lofted());
+        ASSERT_NE(ball.receiver, nullptr);
+        EXPECT_EQ(ball.receiver->side, &home());
+        EXPECT_TRUE(ball.receiver->Has_Flag(KTME_Stat::DONE));
+        EXPECT_EQ(ball.receiver->cache.Live().move_time, flight);
+        int32_t near[2][3];
+        match.ball.Nearest_Players(near[0], near[1], 3);
+        EXPECT_NE(std::find(near[0], near[0] + 3, ball.receiver->slot), near[0] + 3);
+        // The others jostle within the step; the other goalkeeper is left to the default movement.
+        cKTME_Player& other = visitors().players[5];
+        if (&other != ball.receiver) {
+            EXPECT_EQ(control->Get_Play_Function(KTME_PLAY_CORNER_KICK)(&other), 0);
+            EXPECT_EQ(other.cache.Live().move_time, flight);
+        }
+        EXPECT_EQ(control->Get_Play_Function(KTME_PLAY_CORNER_KICK)(&visitors().players[0]), 1);
     }
 }
 
