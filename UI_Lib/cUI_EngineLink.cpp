@@ -8,6 +8,7 @@
 #include "cUI_Menu.h"
 #include "cUI_Scene.h"
 #include "cZE_Camera.h"
+#include "cZE_FrameBuffer_GL.h"
 #include "cZE_Instance.h"
 #include "cZE_Scene.h"
 #include "cZE_System.h"
@@ -49,6 +50,11 @@ void cUI_EngineLink::DrawLayers(cUI_Scene& scene) {
 void cUI_EngineLink::PrepareLayers(cUI_Scene& scene) { scene.GetLayerSystem().RebuildStatic(); }
 
 void cUI_EngineLink::AssignToLayer(cUI_Scene& scene, cUI_Base& element) { scene.GetLayerSystem().AssignBatch(&element); }
+
+cZE_FrameBuffer_GL* cUI_EngineLink::NewFrameBuffer(float width, float height, float samples) {
+    cZE_System::Get();
+    return cZE_FrameBuffer_GL::New(width, height, samples);
+}
 
 void cUI_EngineLink::PlaySound(cID sound) {
     cIPES_System& sounds = cIPES_System::Get();
