@@ -305,6 +305,12 @@ public:
     cZE_ZPlane_System* GetDrawingLayerSystem();
     // Panels with a panel flag word of their own answer it (the spreadsheet's bit 1 keeps a menu's bound value).
     virtual uint32_t GetPanelFlags() const { return 0; }
+    void SetEffectColours(const float first[4], const float second[4]) {
+        for (int i = 0; i < 4; ++i) {
+            effect_colour[0][i] = first[i];
+            effect_colour[1][i] = second[i];
+        }
+    }
     // Drawn into a menu's own frame buffer rather than through the scene's layers (state flag 9).
     void SetKeepOutOfPlanes(int32_t on) { SetStateBit(SF_KEEP_OUT_OF_PLANES, on); }
 

@@ -61,6 +61,13 @@ void cUI_EngineLink::PlaySound(cID sound) {
     if (sounds.IsEnabled()) sounds.PlaySound(sound, false, 1.0f, 1.0f);
 }
 
+int32_t cUI_EngineLink::StartSound(cID sound) {
+    cIPES_System& sounds = cIPES_System::Get();
+    return sounds.IsEnabled() ? sounds.PlaySound(sound, false, 1.0f, 1.0f) : -1;
+}
+
+void cUI_EngineLink::StopSound(int32_t handle) { cIPES_System::Get().StopSound(handle); }
+
 void cUI_EngineLink::SetScissor(float x0, float y0, float x1, float y1) {
     if (cZE_System* engine = StartedEngine()) {
         engine->GetInterface().SetScissorActive(true);

@@ -66,6 +66,9 @@ public:
     void SetCondition(int32_t c) { condition = c; }
     void SetMenuFlags(uint32_t f) { menu_flags = f; }
     const float* GetInsets() const { return insets; }  // left, top, right, bottom
+    void SetInsets(const float in[4]) {
+        for (int i = 0; i < 4; ++i) insets[i] = in[i];
+    }
     const std::string& GetScriptName() const { return script_name; }
     // The script run on activation: the Lua folder joined with the name by "/"; empty without a script.
     std::string GetScriptPath() const;

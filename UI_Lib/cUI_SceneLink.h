@@ -55,6 +55,9 @@ public:
     virtual void ClearKeyLatches() {}
     // A sound resource played at volume 1 and pitch 1.
     virtual void PlaySound(cID) {}
+    // The same, answering the playing sound's handle (-1 when sound is off); a handle stopped.
+    virtual int32_t StartSound(cID) { return -1; }
+    virtual void StopSound(int32_t) {}
     // The engine's scissor rectangle (left, bottom, right, top in window pixels), or the scissor off.
     virtual void SetScissor(float, float, float, float) {}
     virtual void ScissorOff() {}

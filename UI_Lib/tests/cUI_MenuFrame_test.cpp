@@ -1,6 +1,7 @@
 /** @file cUI_MenuFrame_test.cpp A poly's quad, and a menu drawing its subtree through a frame buffer and layers of its own. */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
