@@ -97,6 +97,80 @@ const KTME_CurrentPlayFunction* KTME_Play_List();
 // 0 before any.
 extern int32_t KTME_Last_Stand_In_Play;
 
+// --- The set-ups of the kick-off, the goal kick and the throw-in, and the kick-off (KTME_Plays_Restarts.cpp).
+// Everybody takes his kick-off position in his own half; the side named by the control's initiative keeps out of
+// the centre circle and the other side kicks off, its taker on the ball.
+int32_t Play_Kick_Off_Line_Up(cKTME_Player* player);
+// The taker plays it to his nearest team-mate.
+int32_t Play_Kick_Off(cKTME_Player* player);
+// The outfield players move up towards the halfway line; the goalkeeper of the goal where the ball lies goes to it.
+int32_t Play_Goal_Kick_Setup(cKTME_Player* player);
+// The thrower goes to the ball; the others take positions by their lines and the ball's depth.
+int32_t Play_Throw_In_Setup(cKTME_Player* player);
+// The line-up slot (1-10) of the thrower of the player's side at the left or right touchline; 0 when nobody can.
+int32_t Choose_Throw_In_Taker(cKTME_Player* player, bool left_touchline);
+
+// --- The free-kick set-ups (KTME_Plays_Setups.cpp). The taker in the restarting side's role goes to the spot;
+// both sides take up their lines by where the kick is, and the defending side keeps the goal-area half-width
+// from the ball. A side with nobody in the role sends nobody to the ball.
+int32_t Play_Free_Kick_Setup(cKTME_Player* player);
+// Also: the goalkeepers are left to their own movement.
+int32_t Play_Own_Half_Free_Kick_Setup(cKTME_Player* player);
+
+// --- The taker's steps of every restart (KTME_Plays_Taker.cpp). They act for the holder only; everybody else
+// stands where his step began.
+// The taker waits 125-249 units of match time.
+int32_t Play_Goal_Kick_Pause(cKTME_Player* player);
+int32_t Play_Throw_In_Pause(cKTME_Player* player);
+int32_t Play_Corner_Pause(cKTME_Player* player);
+int32_t Play_Direct_Free_Kick_Pause(cKTME_Player* player);
+int32_t Play_Free_Kick_Pause(cKTME_Player* player);
+int32_t Play_Own_Half_Free_Kick_Pause(cKTME_Player* player);
+int32_t Play_Wide_Free_Kick_Pause(cKTME_Player* player);
+int32_t Play_Penalty_Pause(cKTME_Player* player);
+// The taker steps back from the ball.
+int32_t Play_Goal_Kick_Run_Up(cKTME_Player* player);
+int32_t Play_Corner_Run_Up(cKTME_Player* player);
+int32_t Play_Direct_Free_Kick_Run_Up(cKTME_Player* player);
+int32_t Play_Free_Kick_Run_Up(cKTME_Player* player);
+int32_t Play_Own_Half_Free_Kick_Run_Up(cKTME_Player* player);
+int32_t Play_Wide_Free_Kick_Run_Up(cKTME_Player* player);
+int32_t Play_Penalty_Run_Up(cKTME_Player* player);
+// The taker walks to the ball.
+int32_t Play_Goal_Kick_Approach(cKTME_Player* player);
+int32_t Play_Corner_Approach(cKTME_Player* player);
+int32_t Play_Direct_Free_Kick_Approach(cKTME_Player* player);
+int32_t Play_Free_Kick_Approach(cKTME_Player* player);
+int32_t Play_Own_Half_Free_Kick_Approach(cKTME_Player* player);
+int32_t Play_Wide_Free_Kick_Approach(cKTME_Player* player);
+int32_t Play_Penalty_Approach(cKTME_Player* player);
+// The deliveries to a team-mate, who waits for the ball: the goal kick long to one of the farther half of the
+// nearest ten, the throw to the nearest. A taker with nobody to play to keeps the ball.
+int32_t Play_Goal_Kick(cKTME_Player* player);
+int32_t Play_Throw_In(cKTME_Player* player);
+// The free kicks that are not shots: lofted to one of the eight nearest; from wide, to one of them in the zone
+// in front of the box when the draws find one.
+int32_t Play_Free_Kick(cKTME_Player* player);
+int32_t Play_Own_Half_Free_Kick(cKTME_Player* player);
+int32_t Play_Wide_Free_Kick(cKTME_Player* player);
+// The corner: crossed by the side's routine to a post, the goal's centre, the edge of the box or the spot, for one
+// of the three nearest team-mates to run on to; the others jostle in the box.
+int32_t Play_Corner_Kick(cKTME_Player* player);
+
+// --- Winning the ball (KTME_Plays_Challenges.cpp).
+// The holder's nearest opponent takes the ball off him, cleanly or with a foul that gives the holder's side a
+// free kick.
+int32_t Play_Dispossessed(cKTME_Player* player);
+int32_t Play_Foul_Tackle(cKTME_Player* player);
+// The nearest player of each side races for a ball nobody has; the quicker one wins it, team A on level times.
+int32_t Play_Loose_Ball(cKTME_Player* player);
+// A stop of 5 units while the tackler is booked; the ball stays where it is.
+int32_t Play_Booking(cKTME_Player* player);
+// The tackler sent off, or the tackled player injured, walks to the touchline at the halfway line and is out of
+// the match from then on; everybody else stands.
+int32_t Play_Sending_Off(cKTME_Player* player);
+int32_t Play_Injury(cKTME_Player* player);
+
 // --- The plays that hold everybody where he stands or end at once (KTME_Plays_Waits.cpp).
 // Everybody stays where his step began.
 int32_t Play_Kick_Off_Wait(cKTME_Player* player);

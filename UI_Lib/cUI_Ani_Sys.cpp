@@ -11,6 +11,7 @@
 #include "cUI_Ani_Colour.h"
 #include "cUI_Ani_Colour_Single.h"
 #include "cUI_Ani_Exit.h"
+#include "cUI_Ani_FX.h"
 #include "cUI_Ani_GlobalClickable.h"
 #include "cUI_Ani_Index.h"
 #include "cUI_Ani_Log.h"
@@ -28,6 +29,7 @@
 #include "cUI_Ani_Set_Pos.h"
 #include "cUI_Ani_Set_Rotation.h"
 #include "cUI_Ani_Set_Scale.h"
+#include "cUI_Ani_Sound.h"
 #include "cUI_Ani_Text_Set.h"
 #include "cUI_Ani_Time.h"
 #include "cUI_Base.h"
@@ -97,6 +99,11 @@ cUI_Ani* cUI_Ani_Sys::Binary_Create_Component(uint32_t code) {
         case cUI_Ani_Exit::CODE: return new cUI_Ani_Exit();
         case cUI_Ani_Nav_Back::CODE: return new cUI_Ani_Nav_Back();
         case cUI_Ani_Exit_Exception::CODE: return new cUI_Ani_Exit_Exception();
+        case cUI_Ani_Sound::CODE: return new cUI_Ani_Sound();
+        case cUI_Ani_StreamSound::CODE: return new cUI_Ani_StreamSound();
+        case cUI_Ani_StopSound::CODE: return new cUI_Ani_StopSound();
+        case cUI_Ani_FX_Sepia::CODE: return new cUI_Ani_FX_Sepia();
+        case cUI_Ani_FX_ZoneFade::CODE: return new cUI_Ani_FX_ZoneFade();
         default: return new cUI_Ani_Inert(static_cast<uint8_t>(code));
     }
 }
@@ -236,6 +243,11 @@ int32_t cUI_Ani_Sys::ComputeLength() {
     }
     length = static_cast<int32_t>(largest);
     return length;
+}
+
+void cUI_Ani_Sys::StopSounds() {
+    for (auto& command : commands)
+        if (auto* sound = dynamic_cast<cUI_Ani_Sound*>(command.get())) sound->StopSound();
 }
 
 void cUI_Ani_Sys::RemapTargets() {

@@ -36,6 +36,8 @@ public:
     void SetElement(cUI_Base* value) override;
     void ReplaceID(cID from, cID to) override { ReplaceTargets(from, to); }
     void RemapTargets() override;
+    // The sounds its sound commands started, stopped.
+    void StopSounds() override;
     void SetAspect(int32_t a, int32_t b) override;
 
     // The step's result code; the time argument is not used: the sequence runs on its own clock.

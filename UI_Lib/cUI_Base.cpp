@@ -412,7 +412,7 @@ int32_t cUI_Base::IsDynamic() {
 }
 
 cZE_ZPlane_Texture* cUI_Base::GetBatch() {
-    cZE_ZPlane_System* layers = scene != nullptr ? &scene->GetLayerSystem() : nullptr;
+    cZE_ZPlane_System* layers = GetDrawingLayerSystem();
     if (layers == nullptr) return nullptr;
     if (plane_key != 0) {
         const int32_t key_layer = static_cast<int32_t>((plane_key - 1000) / 1000);

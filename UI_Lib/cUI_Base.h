@@ -298,6 +298,21 @@ public:
     // A menu remembers the child that had the focus while it was the focus group (an ID, so a deleted child is none).
     virtual cID GetFocusMemory() const { return cID(); }
     virtual void SetFocusMemory(cID) {}
+    // A menu drawing through a frame buffer of its own answers its own layer system; every other element null.
+    virtual cZE_ZPlane_System* GetOwnLayerSystem() { return nullptr; }
+    // The layer system the element's quads go to: its menu's own for an element drawn into a menu's frame buffer
+    // (state flag 9), else its scene's; null without either.
+    cZE_ZPlane_System* GetDrawingLayerSystem();
+    // Panels with a panel flag word of their own answer it (the spreadsheet's bit 1 keeps a menu's bound value).
+    virtual uint32_t GetPanelFlags() const { return 0; }
+    void SetEffectColours(const float first[4], const float second[4]) {
+        for (int i = 0; i < 4; ++i) {
+            effect_colour[0][i] = first[i];
+            effect_colour[1][i] = second[i];
+        }
+    }
+    // Drawn into a menu's own frame buffer rather than through the scene's layers (state flag 9).
+    void SetKeepOutOfPlanes(int32_t on) { SetStateBit(SF_KEEP_OUT_OF_PLANES, on); }
 
     cID GetElementID() const { return id; }
     void SetElementID(cID value) { id = value; }
@@ -346,6 +361,13 @@ protected:
     }
     int32_t SetStateBit(uint32_t bit, int32_t on);
     void SetElementBit(uint32_t bit, int32_t on);
+    // The world matrix as the drawing transform, its translation in whole pixels less the drawing origin.
+    void SetPixelTransform(float origin_x, float origin_y);
+    // A quad w x h of the element's corner colours (quad order 0, 1, 3, 2) and clip data, without a texture.
+    void FillQuad(cZE_ZPlane_Quad& quad, float w, float h);
+    // The quad to the element's batch: a dynamic element restarts its dynamic list, a static one writes its
+    // reserved slot. False without a batch.
+    bool SubmitQuad(cZE_ZPlane_Quad& quad);
     // Unlinks the element from its parent's children or from the scene's top level; false when not found.
     bool Unlink(cUI_Scene* in_scene);
     void DeleteChildren();

@@ -33,6 +33,7 @@ public:
     virtual int32_t Run(float, float) { return RUN_STOPPED; }
     // The commands' element numbers as the element index pool now has them.
     virtual void RemapTargets() {}
+    virtual void StopSounds() {}
     virtual void ReplaceID(cID, cID) {}
     virtual void SetAspect(int32_t, int32_t) {}
     virtual void SetClock(float) {}

@@ -17,6 +17,7 @@ public:
     bool IsSequence() const override { return true; }
     int32_t Run(float time, float step) override;
     void RemapTargets() override { player->RemapTargets(); }
+    void StopSounds() override { player->StopSounds(); }
     void ReplaceID(cID from, cID to) override { player->ReplaceID(from, to); }
     void SetAspect(int32_t a, int32_t b) override { player->SetAspect(a, b); }
     void SetClock(float t) override { player->SetClock(t); }

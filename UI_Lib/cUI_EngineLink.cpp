@@ -8,6 +8,7 @@
 #include "cUI_Menu.h"
 #include "cUI_Scene.h"
 #include "cZE_Camera.h"
+#include "cZE_FrameBuffer_GL.h"
 #include "cZE_Instance.h"
 #include "cZE_Scene.h"
 #include "cZE_System.h"
@@ -50,10 +51,22 @@ void cUI_EngineLink::PrepareLayers(cUI_Scene& scene) { scene.GetLayerSystem().Re
 
 void cUI_EngineLink::AssignToLayer(cUI_Scene& scene, cUI_Base& element) { scene.GetLayerSystem().AssignBatch(&element); }
 
+cZE_FrameBuffer_GL* cUI_EngineLink::NewFrameBuffer(float width, float height, float samples) {
+    cZE_System::Get();
+    return cZE_FrameBuffer_GL::New(width, height, samples);
+}
+
 void cUI_EngineLink::PlaySound(cID sound) {
     cIPES_System& sounds = cIPES_System::Get();
     if (sounds.IsEnabled()) sounds.PlaySound(sound, false, 1.0f, 1.0f);
 }
+
+int32_t cUI_EngineLink::StartSound(cID sound) {
+    cIPES_System& sounds = cIPES_System::Get();
+    return sounds.IsEnabled() ? sounds.PlaySound(sound, false, 1.0f, 1.0f) : -1;
+}
+
+void cUI_EngineLink::StopSound(int32_t handle) { cIPES_System::Get().StopSound(handle); }
 
 void cUI_EngineLink::SetScissor(float x0, float y0, float x1, float y1) {
     if (cZE_System* engine = StartedEngine()) {

@@ -17,7 +17,11 @@ public:
     void DrawLayers(cUI_Scene& scene) override;
     void PrepareLayers(cUI_Scene& scene) override;
     void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override;
+    // Made after the engine root, which the frame buffer's GL needs.
+    cZE_FrameBuffer_GL* NewFrameBuffer(float width, float height, float samples) override;
     void PlaySound(cID sound) override;
+    int32_t StartSound(cID sound) override;
+    void StopSound(int32_t handle) override;
     // Messages go through the scene's own message system.
     void DeliverMessages(cUI_Scene& scene) override;
     void ClearMessages(cUI_Scene& scene) override;

@@ -1,9 +1,11 @@
 /** @file cUI_Menu.cpp The menu element: its record, script, condition, clip rectangle and re-entry. */
 #include "cUI_Menu.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "BPC_Bytes.h"
+#include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cLuaVM.h"
 #include "cNDS_Store.h"
@@ -13,7 +15,12 @@
 #include "cUI_FlowLink.h"
 #include "cUI_Message.h"
 #include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
 #include "cUI_System.h"
+#include "cZE_Display.h"
+#include "cZE_FrameBuffer_GL.h"
+#include "cZE_GL.h"
+#include "cZE_ZPlane_System.h"
 
 namespace {
 constexpr int32_t kReentry = cUI_Message::MESSAGE_ON_REENTRY;
@@ -28,7 +35,12 @@ cUI_FlowLink* Flow() {
 
 cUI_Menu::cUI_Menu() { ResetMenu(); }
 
+// Nothing of the subtree may stay in a layer system the menu is about to delete.
+cUI_Menu::~cUI_Menu() { ReleaseFrameBuffer(); }
+
 void cUI_Menu::ResetMenu() {
+    ReleaseFrameBuffer();
+    SetEffectCode(13);
     width = 640;
     height = 512;
     focus_memory = cID();
@@ -136,12 +148,139 @@ void cUI_Menu::SetActive(int32_t on) {
     if (scene != nullptr) scene->SetTableRebuilt();
 }
 
+int32_t cUI_Menu::PreRender() { return BPC_Error().GetCurrent(); }
+
+cZE_ZPlane_System* cUI_Menu::GetOwnLayerSystem() {
+    return (menu_flags & MF_OWN_FRAME_BUFFER) != 0 ? planes.get() : nullptr;
+}
+
+void cUI_Menu::ReleaseFrameBuffer() {
+    if (attached != 0) {
+        if (cZE_ZPlane_System* outer = GetDrawingLayerSystem()) outer->RemovePrimitive(this);
+        attached = 0;
+    }
+    if (frame_buffer != nullptr && texture == frame_buffer->GetTexture()) texture = nullptr;
+    frame_buffer.reset();
+    planes.reset();
+    planes_built = 0;
+}
+
+void cUI_Menu::PrepareFrameBuffer() {
+    if ((menu_flags & MF_OWN_FRAME_BUFFER) == 0) {
+        ReleaseFrameBuffer();
+        return;
+    }
+    if (planes == nullptr) {
+        planes = std::make_unique<cZE_ZPlane_System>();
+        planes_built = 0;
+    }
+    if (planes_built == 0 || (scene != nullptr && scene->GetPlaneEpoch() != planes_epoch)) BuildPlanes();
+    if (frame_buffer == nullptr) {
+        frame_buffer.reset(UI_GetSceneLink().NewFrameBuffer(std::trunc(GetWidth()), std::trunc(GetHeight()), 1.0f));
+        if (frame_buffer == nullptr) return;
+    }
+    // The scene's first layer submission starts its batches empty: the menu joins after it. A menu inside another
+    // drawn this way was attached by that menu's walk.
+    if (attached == 0 && frame_buffer->IsCreated() && (state_flags & SF_KEEP_OUT_OF_PLANES) == 0 && scene != nullptr &&
+        scene->AreLayersSubmitted()) {
+        texture = frame_buffer->GetTexture();
+        AllocQuads(1);
+        if (cZE_ZPlane_Texture* batch = GetBatch()) {
+            AttachToBatch(batch);
+            attached = 1;
+            change_flags |= CH_REDRAW;
+        }
+    }
+    RenderToFrameBuffer();
+}
+
+void cUI_Menu::BuildPlanes() {
+    if (planes == nullptr) return;
+    // The menu file's own layout, so plane keys find the batches they name.
+    if (scene == nullptr || !scene->LoadLayerLayout(*planes)) planes->Clear();
+    std::vector<cUI_Base*> below(children.begin(), children.end());
+    for (size_t i = 0; i < below.size(); ++i) {
+        cUI_Base* e = below[i];
+        below.insert(below.end(), e->GetChildren().begin(), e->GetChildren().end());
+        // Out of the scene's layers first, while its batch is still found there.
+        if ((e->GetStateFlags() & SF_KEEP_OUT_OF_PLANES) == 0 && scene != nullptr) scene->GetLayerSystem().RemovePrimitive(e);
+        e->SetKeepOutOfPlanes(1);
+        planes->AssignBatch(e);
+        e->SetChangeFlags(e->GetChangeFlags() | CH_EVERYTHING);
+    }
+    for (cUI_Base* child : children)
+        child->SetElementFlags(child->GetElementFlags() & ~(EF_INHERIT_POSITION | EF_INHERIT_ROTATION | EF_INHERIT_SCALE));
+    if (scene != nullptr) {
+        scene->ClearStaticLayersMark();
+        planes_epoch = scene->GetPlaneEpoch();
+    }
+    planes_built = 1;
+}
+
+void cUI_Menu::RenderToFrameBuffer() {
+    if ((menu_flags & MF_OWN_FRAME_BUFFER) == 0 || frame_buffer == nullptr || !frame_buffer->IsCreated() || planes == nullptr)
+        return;
+    cUI_SceneLink& link = UI_GetSceneLink();
+    ZEGL& gl = ZE_GL();
+    gl.PushRenderTarget(frame_buffer.get());
+    const auto w = static_cast<int32_t>(width);
+    const auto h = static_cast<int32_t>(height);
+    cZE_Display* display = cZE_Display::GetCurrent();
+    const int32_t saved_w = display != nullptr ? display->GetWidth() : 0;
+    const int32_t saved_h = display != nullptr ? display->GetHeight() : 0;
+    if (display != nullptr) display->SetSize(w, h);
+    link.Begin2D(0);
+    UI_DrawOffset[0] = static_cast<float>(-w) / 2;
+    UI_DrawOffset[1] = static_cast<float>(-h) / 2;
+    gl.SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    planes->Draw();
+    gl.PopRenderTarget();
+    if (display != nullptr) display->SetSize(saved_w, saved_h);
+    link.Begin2D(0);
+    UI_DrawOffset[0] = UI_DrawOffset[1] = 0;
+}
+
+int32_t cUI_Menu::Draw() {
+    if ((menu_flags & MF_OWN_FRAME_BUFFER) == 0 || frame_buffer == nullptr || frame_buffer->GetTexture() == nullptr) return 1;
+    if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
+    if (planes != nullptr) planes->MarkAllDirty();
+    texture = frame_buffer->GetTexture();
+    AllocQuads(1);
+    if ((change_flags & CH_MATRIX) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0) {
+        SetPixelTransform(0, 0);
+        change_flags = (change_flags & ~CH_MATRIX) | CH_REDRAW;
+    }
+    cZE_ZPlane_Quad quad;
+    FillQuad(quad, static_cast<float>(frame_buffer->GetWidth()), static_cast<float>(frame_buffer->GetHeight()));
+    quad.texture = texture;
+    // The buffer was drawn top down.
+    const float flipped[4] = {0, 1, 1, 0};
+    std::memcpy(quad.tex, flipped, sizeof flipped);
+    SubmitQuad(quad);
+    change_flags &= ~(CH_COLOUR | CH_REDRAW);
+    flags &= ~FLAG_VERTICES_DIRTY;
+    return 1;
+}
+
 bool cUI_Menu::BoundValue(cID& value) {
     cUI_Base* linked = scene != nullptr ? binding.GetLinkedElement(scene) : nullptr;
+    // A row of the linked element's list: its first shown row plus the binding's row index.
+    if (binding.GetExtraOffset() != -1 && binding.GetContext() != 0) {
+        cNDS_Store* store = linked != nullptr ? linked->GetStore() : nullptr;
+        if (store != nullptr) {
+            const int64_t row = static_cast<int64_t>(linked->GetDataIndex()) + binding.GetExtraOffset();
+            if (row >= 0 && row < store->GetCount()) value = cID::FromValue(store->GetAt(static_cast<int32_t>(row)));
+        }
+        return false;
+    }
     if (linked == nullptr) return false;
     value = linked->GetLinkedField();
     if (cNDS_Store* store = linked->GetStore()) {
         value = cID::FromValue(store->GetSelectedAt(binding.GetSelectionSlot()));
+        if (value.GetValue() == 0 && linked->GetKind() == UILIB_TYPEID::PCSpreadSheet &&
+            (linked->GetPanelFlags() & 2u) == 0)
+            value = linked->GetLinkedField();
     } else if (!Present(value) && scene->GetFlowNode() != nullptr) {
         value = scene->GetFlowNode()->Get_Context_ID();
     }

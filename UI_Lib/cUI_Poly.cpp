@@ -27,6 +27,23 @@ int32_t cUI_Poly::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
     return read;
 }
 
+int32_t cUI_Poly::Draw() {
+    SetEffectCode(EFFECT_CODE);
+    if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
+    texture = nullptr;
+    AllocQuads(1);
+    if ((change_flags & CH_MATRIX) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0) {
+        SetPixelTransform(UI_DrawOffset[0], UI_DrawOffset[1]);
+        change_flags = (change_flags & ~CH_MATRIX) | CH_REDRAW;
+    }
+    cZE_ZPlane_Quad quad;
+    FillQuad(quad, GetWidth(), GetHeight());
+    SubmitQuad(quad);
+    change_flags &= ~(CH_COLOUR | CH_REDRAW);
+    flags &= ~FLAG_VERTICES_DIRTY;
+    return 1;
+}
+
 int32_t cUI_Poly::OnAccept(int32_t state, float amount) {
     if (state != 0) return 0;
     cUI_SceneLink& link = UI_GetSceneLink();

@@ -15,6 +15,8 @@ public:
     cUI_Base* Clone() const override;
     void ReleaseMembers() override;
     int32_t Tick(int32_t) override { return 1; }
+    // One untextured quad of the element's size and corner colours; 0 when nothing changed.
+    int32_t Draw() override;
     int32_t GetPendingSelect() override { return pressed; }
     void ClearPendingSelect() override { pressed = 0; }
     // On release: the accept sound (unless silent), pressed, then the focus to the binding's target or the exit.

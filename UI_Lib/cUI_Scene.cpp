@@ -96,7 +96,17 @@ void cUI_Scene::Reset() {
     viewport_turn = 0;
     changed_marks = 0;
     static_layers_dirty = 0;
+    ++plane_epoch;
+    layer_block.clear();
     counter_flag = 0;
+}
+
+bool cUI_Scene::LoadLayerLayout(cZE_ZPlane_System& into) const {
+    cBPC_Reader block(layer_block.data(), layer_block.size());
+    into.Clear();
+    if (layer_block.empty()) return false;
+    into.Load(block);
+    return block.IsOK();
 }
 
 int32_t cUI_Scene::Prepare() {
@@ -162,7 +172,9 @@ int32_t cUI_Scene::LoadMenuImage(const uint8_t* data, size_t size, const char* l
     }
     // The layer loader answers with the process's current error, which may be left from elsewhere: only the
     // reader's state tells whether the block was refused.
+    const size_t layer_start = file.Position();
     if (file.IsOK()) layers.Load(file);
+    if (file.IsOK()) layer_block.assign(file.Data() + layer_start, file.Data() + file.Position());
     file.U32("scene header word 0");
     const uint32_t node_count = file.U32("node count");
     file.U32("scene header word 2");

@@ -96,8 +96,16 @@ public:
     uint32_t GetChangedMarks() const { return changed_marks; }
     void SetTableRebuilt() { table_rebuilt = 1; }
     bool IsTableRebuilt() const { return table_rebuilt != 0; }
-    void MarkStaticLayersForRebuild() { static_layers_dirty = 1; }
+    // A subtree joined or left a menu that draws through a layer system of its own: such menus attach again.
+    void MarkStaticLayersForRebuild() {
+        static_layers_dirty = 1;
+        ++plane_epoch;
+    }
     bool AreStaticLayersDirty() const { return static_layers_dirty != 0; }
+    void ClearStaticLayersMark() { static_layers_dirty = 0; }
+    uint32_t GetPlaneEpoch() const { return plane_epoch; }
+    // The menu file's layer layout loaded into another layer system (a menu's own); false when it is refused.
+    bool LoadLayerLayout(cZE_ZPlane_System& into) const;
     void RequestTableRebuild() { table_needs_rebuild = true; }
 
     std::vector<cUI_Base*>& GetElements() { return elements; }
@@ -179,6 +187,8 @@ private:
     ZVec3f origin;
     uint32_t changed_marks = 0;
     uint32_t static_layers_dirty = 0;
+    uint32_t plane_epoch = 0;
+    std::vector<uint8_t> layer_block;  // the file's layer records, as read
     uint32_t widget = 0;
     cUI_FlowNode* flow_node = nullptr;
     uint32_t counter_flag = 0;

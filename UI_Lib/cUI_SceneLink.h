@@ -8,6 +8,7 @@
 class cNDS_ID;
 class cUI_Base;
 class cUI_Scene;
+class cZE_FrameBuffer_GL;
 
 // Every operation does nothing here; the message, focus, menu and drawing systems each override theirs.
 class cUI_SceneLink {
@@ -31,6 +32,8 @@ public:
     virtual void PrepareLayers(cUI_Scene&) {}
     // An element assigned to its layer batch.
     virtual void AssignToLayer(cUI_Scene&, cUI_Base&) {}
+    // A frame buffer of this size (whole pixels) and sample count, owned by the caller; null without an engine.
+    virtual cZE_FrameBuffer_GL* NewFrameBuffer(float, float, float) { return nullptr; }
 
     // --- what elements ask of the message, focus and input systems and of the sound system ---
     // A message to the scene's global routing: queued for the next delivery, or delivered at once.
@@ -52,6 +55,9 @@ public:
     virtual void ClearKeyLatches() {}
     // A sound resource played at volume 1 and pitch 1.
     virtual void PlaySound(cID) {}
+    // The same, answering the playing sound's handle (-1 when sound is off); a handle stopped.
+    virtual int32_t StartSound(cID) { return -1; }
+    virtual void StopSound(int32_t) {}
     // The engine's scissor rectangle (left, bottom, right, top in window pixels), or the scissor off.
     virtual void SetScissor(float, float, float, float) {}
     virtual void ScissorOff() {}

@@ -5,6 +5,7 @@
 #include "cUI_Base.h"
 #include "cUI_DataStoreLink.h"
 #include "cUI_FlowLink.h"
+#include "cUI_Menu.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
@@ -12,6 +13,19 @@
 
 namespace {
 bool Shown(cUI_Base* e) { return e->IsActive() && e->IsVisible(); }
+
+// An element drawn into a menu's own frame buffer is clipped in the buffer's pixels: the window rectangle moved by
+// the menu's bottom-left corner.
+void FrameBufferShift(cUI_Base* e, float shift[2]) {
+    if ((e->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES) == 0) return;
+    for (cUI_Base* up = e->GetParent(); up != nullptr; up = up->GetParent()) {
+        if (up->GetOwnLayerSystem() == nullptr) continue;
+        const cUI_System* ui = cUI_System::Get();
+        shift[0] = up->GetLeft();
+        shift[1] = (ui != nullptr ? ui->GetHeight() : 0.0f) - up->GetBottom();
+        return;
+    }
+}
 }  // namespace
 
 void cUI_Scene::StepTime(float target, float current) {
@@ -147,10 +161,12 @@ void cUI_Scene::ClipPass() {
     };
     auto store = [&](cUI_Base* e, bool clipped) {
         e->SetFlags(clipped ? (e->GetFlags() | cZE_Primitive::FLAG_REBUILD) : (e->GetFlags() & ~cZE_Primitive::FLAG_REBUILD));
+        float shift[2] = {0, 0};
+        if (clipped) FrameBufferShift(e, shift);
         float* spare_values = e->GetSpareValues();
         for (int i = 0; i < 4; ++i) {
-            spare_values[i] = current.inner[i];
-            spare_values[4 + i] = current.outer[i];
+            spare_values[i] = current.inner[i] - shift[i & 1];
+            spare_values[4 + i] = current.outer[i] - shift[i & 1];
         }
     };
     for (cUI_Base* e : table) {
@@ -199,6 +215,11 @@ void cUI_Scene::ViewportPass() {
     for (cUI_Base* e : table) {
         if (e->GetKind() == UILIB_TYPEID::Menu) {
             link.MenuFramePass(*e);
+            if (auto* menu = dynamic_cast<cUI_Menu*>(e)) {
+                menu->ClearFrameFlags();
+                // Its buffer is drawn now, before the scene's layers show it.
+                menu->PrepareFrameBuffer();
+            }
             continue;
         }
         cUI_ViewportRole* v = role(e);

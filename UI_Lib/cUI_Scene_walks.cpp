@@ -122,6 +122,8 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         e->GetNDSID().DropCache();
     }
     bound_list_built = 0;
+    // A menu's own layer system may hold the leaving elements: it attaches its subtree again before drawing.
+    ++plane_epoch;
     focus.ForgetTree(gone);
     if (cUI_System* ui = cUI_System::Get()) {
         if (is_gone(ui->GetFocusedElement())) ui->SetFocusedElement(nullptr);

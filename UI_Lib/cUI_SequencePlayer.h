@@ -23,6 +23,7 @@ public:
     virtual void SetElement(cUI_Base* element) = 0;
     virtual void ReplaceID(cID from, cID to) = 0;
     virtual void RemapTargets() = 0;
+    virtual void StopSounds() = 0;
     virtual void SetAspect(int32_t a, int32_t b) = 0;
 };
 

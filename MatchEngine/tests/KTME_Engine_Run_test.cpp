@@ -122,26 +122,24 @@ TEST_F(EngineRun, ThousandsOfStepsOverEveryPlayKeepEveryStateFinite) {
     control->Set_Parts(nullptr);
 }
 
-// Stands in for the restarts, challenges and loose balls still to come: the kick-off puts the ball on the
-// centre spot, a foul names the holder as fouled, and a ball nobody has goes to the first outfield player to
-// run; with a holder everybody is left to the default movement.
+// Stands in for the set-ups still to come: the nearest outfield player of the side that runs first walks to a
+// ball nobody has and takes it where it lies; with a holder everybody is left to the default movement.
 int32_t Play_Take_The_Ball(cKTME_Player* player) {
     cKTME_Control* control = KTME_Play_Control(player);
     if (control == nullptr) return -1;
     cKTME_Ball& ball = *control->Parts().Get_Ball();
     KTME_BallState& state = ball.Live();
-    const int32_t code = control->cache.Live().current_play;
-    if (code == KTME_PLAY_KICK_OFF_LINE_UP && state.last_touch == nullptr) ball.To_Centre_Spot();
-    if (code == KTME_PLAY_FOUL_TACKLE && state.holder == player) {
-        state.tackled = player;
-        state.tackler = &player->Get_Opponent_Team()->players[5];
-        state.aim = player->State().end;
-    }
     if (state.holder != nullptr || state.last_touch != nullptr || player->slot == 0) return 1;
-    state.start = state.end;
-    state.end = player->State().end;
+    cKTME_Player* nearest = nullptr;
+    for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i) {
+        cKTME_Player& p = player->side->players[i];
+        if (p.Is_Active() && (nearest == nullptr || KTME_Flat_Distance(p.cache.Live().end, state.end) <
+                                                        KTME_Flat_Distance(nearest->cache.Live().end, state.end)))
+            nearest = &p;
+    }
+    if (nearest != player) return 1;
+    Set_Player_Move(player, player->cache.Live().start, state.end);
     state.last_touch = player;
-    KTME_Raise_Duration(*control, 5.0f);
     return 0;
 }
 
@@ -158,23 +156,29 @@ public:
     int32_t steps = 0;
 };
 
-TEST_F(EngineRun, AHalfOfOpenPlayScoresAndKeepsEveryStateFinite) {
-    people_test::SeededGame seed(20261215);
-    HalfMatch half;
-    control->Set_Parts(&half);
-    ASSERT_TRUE(Set_Up());
-    // The codes still held by stand-ins (they answer 1 even for nobody) take the ball-taking fake.
-    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code)
-        if (control->Get_Play_Function(code)(nullptr) == 1) control->current_plays[code] = &Play_Take_The_Ball;
-    ASSERT_EQ(control->Start_Play(256.0f), 1);
-    for (int32_t frame = 0; frame < 20000 && control->Get_Play_State() < KTME_PERIOD_HALF_TIME_WHISTLE; ++frame) {
-        control->Update(256.0f);
-        const std::string bad = Out_Of_Range(half);
-        ASSERT_TRUE(bad.empty()) << bad << " after step " << half.steps;
+TEST_F(EngineRun, HalvesOfOpenPlayScoreAndKeepEveryStateFinite) {
+    // A half scores one or two goals on average and sometimes none: four seeded halves, goals counted together.
+    int32_t goals = 0;
+    for (int32_t n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        people_test::SeededGame seed(20261215 + n);
+        HalfMatch half;
+        control->Set_Parts(&half);
+        ASSERT_TRUE(Set_Up());
+        // The codes still held by stand-ins (they answer 1 even for nobody) take the ball-taking fake.
+        for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code)
+            if (control->Get_Play_Function(code)(nullptr) == 1) control->current_plays[code] = &Play_Take_The_Ball;
+        ASSERT_EQ(control->Start_Play(256.0f), 1);
+        for (int32_t frame = 0; frame < 20000 && control->Get_Play_State() < KTME_PERIOD_HALF_TIME_WHISTLE; ++frame) {
+            control->Update(256.0f);
+            const std::string bad = Out_Of_Range(half);
+            ASSERT_TRUE(bad.empty()) << bad << " after step " << half.steps;
+        }
+        EXPECT_GE(control->Get_Play_State(), KTME_PERIOD_HALF_TIME_WHISTLE) << "stopped at " << control->match_time;
+        goals += half.goals;
+        control->Set_Parts(nullptr);
     }
-    EXPECT_GE(control->Get_Play_State(), KTME_PERIOD_HALF_TIME_WHISTLE) << "stopped at " << control->match_time;
-    EXPECT_GE(half.goals, 1) << half.steps << " steps";
-    control->Set_Parts(nullptr);
+    EXPECT_GE(goals, 1);
 }
 
 }  // namespace

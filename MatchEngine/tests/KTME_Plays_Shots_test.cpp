@@ -191,15 +191,8 @@ TEST_F(Shots, AfterAGoalEverybodyStandsForFiftyUnitsAndOnlyTheShooterStaysLinked
     EXPECT_EQ(ball.shooter, holder);
 }
 
-// Every other player runs a long goal-kick set-up move.
-int32_t Play_Far_Setup(cKTME_Player* player) {
-    Set_Player_Move(player, player->State().start, player->State().start + ZVec3f{0.0f, 0.0f, 9000.0f});
-    return 0;
-}
-
 TEST_F(Shots, TheGoalkeeperWalksOutWithTheBallWhileTheOthersLineUpInHisTime) {
     const KTME_Pitch& pitch = control->pitch;
-    control->current_plays[KTME_PLAY_GOAL_KICK_SETUP] = &Play_Far_Setup;
     cKTME_Player& own_keeper = home().players[0];
     for (int32_t code : {KTME_PLAY_KEEPER_SAVES_BALL, KTME_PLAY_KEEPER_HOLDS_BALL}) {
         for (int32_t n = 1; n <= 30; ++n) {

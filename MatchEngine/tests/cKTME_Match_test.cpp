@@ -8,6 +8,7 @@
 
 #include "BPC_Random.h"
 #include "KTME_MatchWorld.h"
+#include "KTME_Play_Mechanics.h"
 #include "KTME_Plays.h"
 #include "cKTME_Match.h"
 
@@ -57,6 +58,15 @@ int32_t Play_Minute(cKTME_Player*) {
     return 1;
 }
 int32_t Play_Error(cKTME_Player*) { return -1; }
+
+// Leaves everybody to the default movement and notes the code it ran under.
+int32_t Default_Play_Code = 0;
+int32_t Play_Leave_To_Default(cKTME_Player* p) {
+    const cKTME_Control* control = KTME_Play_Control(p);
+    if (control == nullptr) return -1;
+    Default_Play_Code = control->cache.Live().current_play;
+    return 1;
+}
 
 }  // namespace
 
@@ -254,6 +264,8 @@ TEST_F(Periods, AStepClearsDoneFlagsHandsTheBallOverAndSetsThePlayByPeriod) {
     ball.end = {300.0f, 0.0f, 400.0f};
     for (cKTME_Team* side : {&home(), &visitors()})
         for (int32_t i = 0; i < 11; ++i) side->players[i].Set_Flag(KTME_Stat::DONE, true);
+    control->current_plays[KTME_PLAY_KICK_OFF_LINE_UP] = &Play_Leave_To_Default;
+    Default_Play_Code = 0;
     Live().period = 2;
     Live().current_play = 0;
     Live().start_time = 100.0f;
@@ -266,9 +278,9 @@ TEST_F(Periods, AStepClearsDoneFlagsHandsTheBallOverAndSetsThePlayByPeriod) {
     EXPECT_EQ(control->match_time, 125.0f);
     EXPECT_EQ(Live().current_play, 1);
     EXPECT_EQ(Live().previous_play, 0);
-    // Every line-up player ran the kick-off stand-in once and took the default move.
+    // Every line-up player ran the kick-off play once and took the default move.
     EXPECT_EQ(match.ran.size(), 22u);
-    EXPECT_EQ(KTME_Last_Stand_In_Play, 1);
+    EXPECT_EQ(Default_Play_Code, 1);
 
     // A receiver the ball does not reach exactly loses it to nobody.
     match.ran.clear();
@@ -306,6 +318,7 @@ TEST_F(Periods, AStepClearsDoneFlagsHandsTheBallOverAndSetsThePlayByPeriod) {
 
 TEST_F(Periods, WithoutAHolderTheInitiativeSideGoesFirst) {
     match.choose = false;
+    control->current_plays[20] = &Play_Leave_To_Default;
     Live().period = 4;
     Live().current_play = 20;
     control->initiative_side = 1;
@@ -369,7 +382,9 @@ TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
     EXPECT_EQ(control.Get_Play_Function(-1), nullptr);
     std::set<KTME_CurrentPlayFunction> distinct;
     // The plays that exist keep the contract and refuse a null player; the rest are still stand-ins.
-    const std::set<int32_t> built = {2, 5, 23, 43, 44, 45, 46, 47, 48, 49, 52, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 67};
+    const std::set<int32_t> built = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 23, 24,
+                                     25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46,
+                                     47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67};
     for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) {
         KTME_CurrentPlayFunction play = control.Get_Play_Function(code);
         ASSERT_NE(play, nullptr) << code;

@@ -10,6 +10,7 @@
 #include "WB_MenuWriter.h"
 #include "cBPC_Error.h"
 #include "cUI_ElementKinds.h"
+#include "cNDS_Store.h"
 #include "cUI_Menu.h"
 #include "cUI_Poly.h"
 #include "cUI_Scene.h"
@@ -27,6 +28,19 @@ public:
     }
     int32_t answer = 0;
     std::vector<std::pair<int32_t, cID>> asked;
+};
+
+// A list element of any kind: a store of IDs, a first shown row, panel flags.
+class ListElement : public cUI_Base {
+public:
+    ListElement(uint16_t kind, uint16_t item) {
+        SetElementID(cID(kind, item));
+        store.Create_Store(cNDS_Base_Store::ID);
+    }
+    cNDS_Store* GetStore() override { return &store; }
+    uint32_t GetPanelFlags() const override { return panel_flags; }
+    cNDS_Store store;
+    uint32_t panel_flags = 0;
 };
 
 class Menus : public ::testing::Test {
@@ -249,6 +263,75 @@ TEST_F(Menus, BoundValueShowsAndHidesAndReentryRunsOnlyWhenShownAgain) {
     cUI_Base* as_element = m;
     as_element->SetActive(1);
     EXPECT_FALSE(m->IsActive());
+}
+
+TEST_F(Menus, TheValueComesFromTheLinkedListsRowOrSelection) {
+    const cID a(40, 1), b(40, 2), c(40, 3), own(40, 9);
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        uint32_t context;
+        int32_t row_index;
+        int32_t first_shown;
+        int32_t cursor;  // the selection slot's row, -1 none
+        uint32_t panel_flags;
+        cID want;
+    };
+    const Case cases[] = {
+        {"row index with a context: first shown row 1 + 1", K::Geometry, 3, 1, 1, 0, 0, c},
+        {"row index past the list: no value", K::Geometry, 3, 2, 1, 0, 0, cID()},
+        {"row index before the list: no value", K::Geometry, 3, -2, 1, 0, 0, cID()},
+        {"row index without a context: the selection", K::Geometry, 0, 1, 1, 1, 0, b},
+        {"nothing selected: no value", K::Geometry, 0, -1, 0, -1, 0, cID()},
+        {"spreadsheet with nothing selected: its own linked ID", K::PCSpreadSheet, 0, -1, 0, -1, 0, own},
+        {"spreadsheet whose panel bit 1 is set: no value", K::PCSpreadSheet, 0, -1, 0, -1, 2, cID()},
+        {"spreadsheet with a selection: the selection", K::PCSpreadSheet, 0, -1, 0, 0, 0, a},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        scene.Reset();
+        flow.asked.clear();
+        cUI_Menu* m = Make(1);
+        auto* list = new ListElement(k.kind, 7);
+        list->SetScene(&scene);
+        scene.GetElements().push_back(list);
+        for (cID item : {a, b, c}) list->store.As<cNDS_ID_Store>()->Append(item);
+        list->store.GetTyped()->Set_Cursor(0, k.cursor);
+        list->SetListData(k.first_shown);
+        list->SetLinkedField(own);
+        list->panel_flags = k.panel_flags;
+        uint8_t block[48] = {};
+        BPC_PutU32(block, k.context);
+        BPC_PutU32(block + 12, list->GetElementID().GetValue());
+        BPC_PutU32(block + 36, static_cast<uint32_t>(k.row_index));
+        m->GetNDSID().SetFromNodeHeader(block);
+        m->SetCondition(5);
+        m->Refresh();
+        ASSERT_FALSE(flow.asked.empty());
+        EXPECT_EQ(flow.asked.front().second, k.want);
+    }
+}
+
+TEST_F(Menus, AMenuReadingARowCountsAsNotBound) {
+    // Without a condition a menu shows itself only for a bound value: a row's value leaves it as it is.
+    cUI_Menu* m = Make(1);
+    auto* list = new ListElement(K::Geometry, 7);
+    list->SetScene(&scene);
+    scene.GetElements().push_back(list);
+    list->store.As<cNDS_ID_Store>()->Append(cID(40, 1));
+    uint8_t block[48] = {};
+    BPC_PutU32(block, 3);
+    BPC_PutU32(block + 12, list->GetElementID().GetValue());
+    BPC_PutU32(block + 36, 0);
+    m->GetNDSID().SetFromNodeHeader(block);
+    m->SetActive(0);
+    m->Refresh();
+    EXPECT_FALSE(m->IsActive());
+    BPC_PutU32(block + 36, 0xFFFFFFFFu);  // no row index: bound to the list's selection
+    list->store.GetTyped()->Set_Cursor(0, 0);
+    m->GetNDSID().SetFromNodeHeader(block);
+    m->Refresh();
+    EXPECT_TRUE(m->IsActive());
 }
 
 TEST_F(Menus, PolyAcceptOnRelease) {

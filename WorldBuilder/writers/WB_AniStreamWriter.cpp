@@ -119,3 +119,32 @@ std::vector<uint8_t> WB_AniSetTimePayload(uint32_t target, int16_t self_switch, 
     const uint32_t word = routing_type | (static_cast<uint32_t>(message_id & 0x3FFu) << 16);
     return WB_AniPayload().U32(target).I16(self_switch).I16(time).U32(word).Bytes();
 }
+
+std::vector<uint8_t> WB_AniSoundPayload(uint32_t sound_id, float value1, float value2, uint32_t option) {
+    return WB_AniPayload().U32(sound_id).F32(value1).F32(value2).U32(option).Bytes();
+}
+
+std::vector<uint8_t> WB_AniStreamSoundPayload(uint16_t name_index, uint8_t value1, uint8_t value2) {
+    return WB_AniPayload().U16(name_index).U8(value1).U8(value2).Bytes();
+}
+
+std::vector<uint8_t> WB_AniVPAnimatePayload(uint32_t animation_id, bool reverse, float offset, uint32_t camera_id,
+                                            float field_of_view) {
+    return WB_AniPayload().U32(animation_id).U16(reverse ? 1 : 0).Pad(2).F32(offset).U32(camera_id).F32(field_of_view).Bytes();
+}
+
+std::vector<uint8_t> WB_AniSepiaPayload(const float second[2], const float first[2], const float colour1[4],
+                                        const float colour2[4]) {
+    WB_AniPayload p;
+    p.F32(second[0]).F32(second[1]).F32(first[0]).F32(first[1]);
+    for (const float* colour : {colour1, colour2})
+        for (int i = 0; i < 4; ++i) p.F32(colour[i]);
+    return p.Bytes();
+}
+
+std::vector<uint8_t> WB_AniZoneFadePayload(const float from[4], const float to[4]) {
+    WB_AniPayload p;
+    for (const float* zone : {from, to})
+        for (int i = 0; i < 4; ++i) p.F32(zone[i]);
+    return p.Bytes();
+}

@@ -63,3 +63,15 @@ std::vector<uint8_t> WB_AniLogSendPayload(uint32_t target, int16_t block_time, u
 // Set the clocks a message would start (code 18): target, self switch, time, message id, forward routing type.
 std::vector<uint8_t> WB_AniSetTimePayload(uint32_t target, int16_t self_switch, int16_t time, uint16_t message_id,
                                           uint16_t routing_type);
+// Sound (code 32): the sound resource ID, two carried values and the carried option bit.
+std::vector<uint8_t> WB_AniSoundPayload(uint32_t sound_id, float value1, float value2, uint32_t option);
+// Stream sound (code 33): the stream name's string index and two carried bytes.
+std::vector<uint8_t> WB_AniStreamSoundPayload(uint16_t name_index, uint8_t value1, uint8_t value2);
+// Viewport animate (code 36): animation resource ID, reverse flag, time offset, camera ID, field of view.
+std::vector<uint8_t> WB_AniVPAnimatePayload(uint32_t animation_id, bool reverse, float offset, uint32_t camera_id,
+                                            float field_of_view);
+// Sepia (code 37): effect value 2 from and to, effect value 1 from and to, the two effect colours.
+std::vector<uint8_t> WB_AniSepiaPayload(const float second[2], const float first[2], const float colour1[4],
+                                        const float colour2[4]);
+// Zone fade (code 38): the from and to zones, each left, top, right, bottom.
+std::vector<uint8_t> WB_AniZoneFadePayload(const float from[4], const float to[4]);

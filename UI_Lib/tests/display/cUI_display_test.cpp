@@ -19,11 +19,14 @@
 #include "cRM_Resource.h"
 #include "cRM_Settings.h"
 #include "cRM_System.h"
+#include "cUI_Menu.h"
+#include "cUI_Poly.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
+#include "cZE_FrameBuffer_GL.h"
 #include "cZE_GL.h"
 #include "cZE_Texture.h"
 
@@ -42,6 +45,9 @@ public:
         glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
     }
     void ScissorOff() override { ZE_GL().Disable(GL_SCISSOR_TEST); }
+    cZE_FrameBuffer_GL* NewFrameBuffer(float w, float h, float samples) override {
+        return cZE_FrameBuffer_GL::New(w, h, samples);
+    }
 };
 
 // The layout's own size, so that layout pixels, window pixels and the clip's window rectangle agree.
@@ -220,4 +226,108 @@ TEST_F(MenuDisplay, AClippedTextLeavesThePixelsOutsideItsClipUntouched) {
     EXPECT_EQ(Pixel(x + 3, y - 5), kGreen) << "inside the clip";
     EXPECT_EQ(Pixel(x + 13, y - 5), kBlack) << "'b' lies outside the clip";
     EXPECT_EQ(Pixel(20, 40), kBlack);
+}
+
+namespace {
+// Fragments of a clipped quad outside its inner clip rectangle are dropped, as the layer technique does.
+const char* const kClipFragment =
+    "#version 120\n"
+    "uniform sampler2D page;\n"
+    "void main() {\n"
+    "  vec4 c = gl_TexCoord[1];\n"
+    "  if (gl_TexCoord[0].w > 0.5 && (gl_FragCoord.x < c.x || gl_FragCoord.x > c.y || gl_FragCoord.y > c.z ||\n"
+    "                                 gl_FragCoord.y < c.w)) discard;\n"
+    "  gl_FragColor = gl_TexCoord[2].x > 0.5 ? texture2D(page, gl_TexCoord[0].xy) * gl_Color : gl_Color;\n"
+    "}\n";
+
+class MenuFrameDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
+        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+        shading = std::make_unique<LayerShading>(kClipFragment);
+        ASSERT_TRUE(shading->IsReady());
+        ZE_SetZPlaneShading(shading.get());
+        UI_SetSceneLink(&link);
+        ui.SetWindowSize(kWidth, kHeight);
+        ui.SetCurrentScene(&scene);
+    }
+    void TearDown() override {
+        scene.GetLayerSystem().ReleaseBuffers();
+        scene.Reset();
+        UI_SetSceneLink(nullptr);
+        ZE_SetZPlaneShading(nullptr);
+        ZE_GL().ResetCache();
+    }
+
+    std::unique_ptr<LayerShading> shading;
+    zplane::SizedDisplay display{kWidth, kHeight};
+    ScissorLink link;
+    cUI_System ui;
+    cUI_Scene scene;
+};
+}  // namespace
+
+TEST_F(MenuFrameDisplay, AMenusOwnBufferShowsItsPolyOnlyInsideItsClipInsets) {
+    // A 64 x 48 clipping menu centred at (300, 200), insets 8; a green poly fills it.
+    WB_Menu file;
+    WB_MenuLayer layer;
+    layer.layer = 10;
+    layer.dynamic_capacity = 8;
+    layer.static_capacity = 8;
+    layer.batches = {{11001, 0, 4}};
+    file.layers.push_back(layer);
+    WB_MenuNode menu;
+    menu.id = cID(UILIB_TYPEID::Menu, 1).GetValue();
+    menu.flags = (1u << 1) | (1u << 2);
+    menu.x = 300;
+    menu.y = 200;
+    menu.width = 64;
+    menu.height = 48;
+    menu.update_mode = 2;  // its quad goes through the dynamic path
+    WB_MenuMenuBlock block;
+    block.flags = 0x12;  // show when true, clip
+    block.inset_left = block.inset_right = block.inset_top = block.inset_bottom = 8;
+    menu.body = WB_BuildMenuMenuBlock(block);
+    file.nodes.push_back(menu);
+    WB_MenuNode poly;
+    poly.id = cID(UILIB_TYPEID::Poly, 2).GetValue();
+    poly.parent_id = menu.id;
+    poly.flags = (1u << 1) | (1u << 2) | (1u << 3);
+    poly.width = 64;
+    poly.height = 48;
+    for (auto& corner : poly.colours) {
+        corner[0] = 255;  // alpha, red, green, blue
+        corner[1] = 0;
+        corner[2] = 255;
+        corner[3] = 0;
+    }
+    file.nodes.push_back(poly);
+    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "frame.mnb"), 1);
+    auto* m = dynamic_cast<cUI_Menu*>(scene.FindElementByID(cID(UILIB_TYPEID::Menu, 1)));
+    ASSERT_NE(m, nullptr);
+    m->SetMenuFlags(m->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
+
+    // The first frame attaches the subtree and submits the layers; the next draws the buffer and shows it.
+    ClearView();
+    scene.Draw();
+    scene.Update();
+    ASSERT_NE(m->GetFrameBuffer(), nullptr);
+    ASSERT_TRUE(m->GetFrameBuffer()->IsCreated());
+    ClearView();
+    scene.GetLayerSystem().Draw();
+    glFinish();
+
+    EXPECT_EQ(Pixel(300, 200), kGreen) << "the centre";
+    EXPECT_EQ(Pixel(278, 186), kGreen) << "just inside the top-left inset";
+    EXPECT_EQ(Pixel(322, 214), kGreen) << "just inside the bottom-right inset";
+    EXPECT_EQ(Pixel(271, 200), kBlack) << "in the left inset";
+    EXPECT_EQ(Pixel(329, 200), kBlack) << "in the right inset";
+    EXPECT_EQ(Pixel(300, 179), kBlack) << "in the top inset";
+    EXPECT_EQ(Pixel(300, 221), kBlack) << "in the bottom inset";
+    EXPECT_EQ(Pixel(250, 200), kBlack) << "beside the menu";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }

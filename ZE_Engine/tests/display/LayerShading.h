@@ -11,7 +11,8 @@
 #include "cZE_ZPlane_System.h"
 
 // The vertex program takes the transform from units 1 to 4 and the display size from units 2 and 3, and hands on
-// the colour and unit 0's texture coordinates; the fragment program is the caller's.
+// the colour, unit 0's texture coordinates, the inner clip rectangle of unit 6 as texture coordinates 1 and whether
+// the quad is textured as texture coordinates 2; the fragment program is the caller's.
 class LayerShading : public cZE_ZPlane_Shading {
 public:
     static constexpr const char* kColourOnly = "#version 120\nvoid main() { gl_FragColor = gl_Color; }\n";
@@ -36,6 +37,8 @@ public:
             "  gl_Position = vec4(x / gl_MultiTexCoord2.w * 2.0 - 1.0, 1.0 - y / gl_MultiTexCoord3.w * 2.0, 0.0, 1.0);\n"
             "  gl_FrontColor = gl_Color;\n"
             "  gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+            "  gl_TexCoord[1] = gl_MultiTexCoord6;\n"
+            "  gl_TexCoord[2] = vec4(gl_Vertex.w);\n"
             "}\n";
         program = create_program();
         for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {

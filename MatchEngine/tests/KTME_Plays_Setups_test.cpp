@@ -1,0 +1,113 @@
+/** @file KTME_Plays_Setups_test.cpp The free-kick set-ups run as whole steps: the taker on the ball, each side's lines and the defenders' distance. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "KTME_Play_Mechanics.h"
+#include "KTME_Plays.h"
+#include "KTME_Staged.h"
+
+namespace {
+
+using namespace ktme_test;
+
+class Setups : public Staged {
+protected:
+    void Run_Step(int32_t code) {
+        KTME_PlayState& step = control->cache.Live();
+        step.period = 3;
+        step.current_play = code;
+        step.duration = 0.0f;
+        for (cKTME_Team* side : {&home(), &visitors()})
+            for (cKTME_Player& p : side->players) p.Set_Flag(KTME_Stat::DONE, false);
+        match.ran.clear();
+        match.Run_Plays(*control);
+    }
+    // The ball waiting on its spot for the home side's defending free-kick taker (slot 2).
+    void Free_Kick_At(const ZVec3f& spot) {
+        KTME_BallState& ball = match.ball.Live();
+        KTME_Clear_Ball_Links(ball);
+        ball.holder = nullptr;
+        ball.start = ball.end = ball.aim = spot;
+        control->initiative_side = 0;
+        home().roles[KTME_ROLE_DEFENDING_FREE_KICK] = 2;
+    }
+};
+
+struct LineCase {
+    const char* name;
+    int32_t code;
+    float spot_z;           // for the home side attacking up
+    float lines[2][3];      // home, visitors: defenders, midfielders, forwards
+};
+
+TEST_F(Setups, EachSideTakesUpItsLinesByWhereTheFreeKickIs) {
+    ASSERT_TRUE(home().Is_Attacking_Up());
+    const float h = 8500.0f;
+    const LineCase cases[] = {
+        // Midfielders may step a further 1,000 forward in one case of three.
+        {"attacking half", KTME_PLAY_FREE_KICK_SETUP, 12000.0f,
+         {{h, h + 3000.0f + 3000.0f * 3500.0f / h, 14000.0f}, {h + 5000.0f / 3.0f + 3000.0f * 12000.0f / h, 0.0f, h}}},
+        {"own half", KTME_PLAY_OWN_HALF_FREE_KICK_SETUP, 4000.0f,
+         {{h - 5000.0f / 3.0f * 4000.0f / h + 1000.0f / 3.0f, h + 3000.0f * 4000.0f / h, h + 5000.0f / 3.0f + 3000.0f * 4000.0f / h},
+          {h + 5000.0f / 3.0f + 3000.0f * 4000.0f / h, h + 3000.0f * 4000.0f / h, h - 5000.0f / 3.0f * 4000.0f / h + 1000.0f}}},
+    };
+    for (const LineCase& c : cases) {
+        for (int32_t n = 1; n <= 10; ++n) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
+            people_test::SeededGame game(Spread_Seed(n));
+            const ZVec3f spot = At(5500.0f, c.spot_z);
+            Free_Kick_At(spot);
+            Run_Step(c.code);
+            const KTME_BallState& ball = match.ball.Live();
+            cKTME_Player& taker = home().players[2];
+            EXPECT_EQ(ball.holder, &taker);
+            EXPECT_EQ(taker.cache.Live().end, spot);
+            for (int32_t s = 0; s < 2; ++s)
+                for (int32_t i = 1; i < 11; ++i) {
+                    cKTME_Player& p = match.teams[s].players[i];
+                    if (&p == &taker) continue;
+                    const int32_t line = i <= 4 ? 0 : i <= 8 ? 1 : 2;
+                    const float z = p.cache.Live().end.z;
+                    const float expected = c.lines[s][line];
+                    if (s == 1 && KTME_Flat_Distance(p.cache.Live().end, spot) < 5000.0f / 3.0f + 1.0f) continue;
+                    if (expected == 0.0f) continue;
+                    const float step = line == 1 && c.code == KTME_PLAY_FREE_KICK_SETUP ? 1000.0f : 0.0f;
+                    // Forward for the home side is up, for the visitors down.
+                    const float forward = s == 0 ? z - expected : expected - z;
+                    EXPECT_GE(forward, -500.0f) << s << "/" << i;
+                    EXPECT_LE(forward, 500.0f + step) << s << "/" << i;
+                }
+            // The visitors keep their distance from the ball.
+            for (int32_t i = 1; i < 11; ++i)
+                EXPECT_GE(KTME_Flat_Distance(visitors().players[i].cache.Live().end, spot), 5000.0f / 3.0f - 0.5f) << i;
+        }
+    }
+}
+
+TEST_F(Setups, InTheOwnHalfTheGoalkeepersAreLeftToTheirMoveAndTheStepWaitsForThem) {
+    people_test::SeededGame game(8);
+    Free_Kick_At(At(5500.0f, 4000.0f));
+    Place(home().players[0], At(5500.0f, 5500.0f));
+    home().players[0].run_speed = 10.0f;
+    Run_Step(KTME_PLAY_OWN_HALF_FREE_KICK_SETUP);
+    // Both goalkeepers took the default move; the home one walks some 5,000 back to his goal.
+    EXPECT_EQ(match.ran.size(), 2u);
+    EXPECT_GE(control->cache.Live().duration, 400.0f);
+}
+
+TEST_F(Setups, WithNobodyInTheTakersRoleNobodyGoesToTheBall) {
+    people_test::SeededGame game(8);
+    Free_Kick_At(At(5500.0f, 12000.0f));
+    home().roles[KTME_ROLE_DEFENDING_FREE_KICK] = cKTME_Team::NO_SLOT;
+    Run_Step(KTME_PLAY_FREE_KICK_SETUP);
+    EXPECT_EQ(match.ball.Live().holder, nullptr);
+    cKTME_Player loose;
+    for (KTME_CurrentPlayFunction play : {&Play_Free_Kick_Setup, &Play_Own_Half_Free_Kick_Setup}) {
+        EXPECT_EQ(play(nullptr), -1);
+        EXPECT_EQ(play(&loose), -1);
+    }
+}
+
+}  // namespace
