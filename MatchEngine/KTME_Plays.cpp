@@ -38,6 +38,7 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_CORNER_RUN_UP] = &Play_Corner_Run_Up;
     list[KTME_PLAY_CORNER_APPROACH] = &Play_Corner_Approach;
     list[KTME_PLAY_CORNER_KICK] = &Play_Corner_Kick;
+    list[KTME_PLAY_DIRECT_FREE_KICK_SETUP] = &Play_Direct_Free_Kick_Setup;
     list[KTME_PLAY_DIRECT_FREE_KICK_PAUSE] = &Play_Direct_Free_Kick_Pause;
     list[KTME_PLAY_DIRECT_FREE_KICK_RUN_UP] = &Play_Direct_Free_Kick_Run_Up;
     list[KTME_PLAY_DIRECT_FREE_KICK_APPROACH] = &Play_Direct_Free_Kick_Approach;
@@ -55,6 +56,7 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_WIDE_FREE_KICK_RUN_UP] = &Play_Wide_Free_Kick_Run_Up;
     list[KTME_PLAY_WIDE_FREE_KICK_APPROACH] = &Play_Wide_Free_Kick_Approach;
     list[KTME_PLAY_WIDE_FREE_KICK] = &Play_Wide_Free_Kick;
+    list[KTME_PLAY_PENALTY_SETUP] = &Play_Penalty_Setup;
     list[KTME_PLAY_PENALTY_PAUSE] = &Play_Penalty_Pause;
     list[KTME_PLAY_PENALTY_RUN_UP] = &Play_Penalty_Run_Up;
     list[KTME_PLAY_PENALTY_APPROACH] = &Play_Penalty_Approach;

@@ -116,6 +116,10 @@ int32_t Choose_Throw_In_Taker(cKTME_Player* player, bool left_touchline);
 int32_t Play_Free_Kick_Setup(cKTME_Player* player);
 // Also: the goalkeepers are left to their own movement.
 int32_t Play_Own_Half_Free_Kick_Setup(cKTME_Player* player);
+// Near the box: the defending side puts up to five in a wall on the line from its goal to the ball.
+int32_t Play_Direct_Free_Kick_Setup(cKTME_Player* player);
+// Everybody outside the box but the two goalkeepers; the defenders cover the other side's forwards.
+int32_t Play_Penalty_Setup(cKTME_Player* player);
 
 // --- The taker's steps of every restart (KTME_Plays_Taker.cpp). They act for the holder only; everybody else
 // stands where his step began.

@@ -1,6 +1,7 @@
 /** @file KTME_Plays_Setups.cpp The set-ups of the free kicks: the taker goes to the ball, both sides take up their lines and the defenders keep their distance. */
 #include <algorithm>
 
+#include "BPC_Random.h"
 #include "KTME_Play_Mechanics.h"
 #include "KTME_Plays.h"
 #include "cKTME_Ball.h"
@@ -58,6 +59,13 @@ void Keep_Distance(const KTME_Pitch& pitch, const ZVec3f& spot, ZVec3f& target) 
 int32_t Finish_Setup(cKTME_Player* player, const Setup_Call& call) {
     Set_Player_Move(player, call.start, call.target);
     return 0;
+}
+
+// A goalkeeper left to his own movement (1); the step still waits for his walk to the place worked out for him.
+int32_t Keeper_Left_To_Move(cKTME_Player& keeper, const Setup_Call& call) {
+    const float speed = keeper.Get_Speed();
+    if (speed > 0.0f) KTME_Raise_Duration(*call.control, KTME_Flat_Distance(call.start, call.target) / speed);
+    return 1;
 }
 
 // A midfielder steps a goal-area depth further towards the goal his side attacks in one case of three.
@@ -145,12 +153,109 @@ int32_t Play_Own_Half_Free_Kick_Setup(cKTME_Player* player) {
     x = x > bx ? x - pitch.Box_Half_Width * (x - bx) / X : x + pitch.Box_Half_Width * (bx - x) / X;
     x = bx < pitch.Centre_X ? x - W * bx / pitch.Centre_X : x + W * (X - bx) / pitch.Centre_X;
     Scatter_Point(pitch, call.target, 0.5f, 0.0f);
-    if (player->Is_Goalkeeper_Slot()) {
-        // He is left to his own movement; the step still waits for his walk to the place worked out for him.
-        const float speed = player->Get_Speed();
-        if (speed > 0.0f) KTME_Raise_Duration(*call.control, KTME_Flat_Distance(call.start, call.target) / speed);
-        return 1;
-    }
+    if (player->Is_Goalkeeper_Slot()) return Keeper_Left_To_Move(*player, call);
     if (!call.restarting) Keep_Distance(pitch, call.spot, call.target);
+    return Finish_Setup(player, call);
+}
+
+namespace {
+
+// How many of the defending side stand in the wall, by the kick's distance from the centre of their goal.
+int32_t Wall_Size(const KTME_Pitch& pitch, float d) {
+    if (d < pitch.Box_Half_Width) return 5;
+    if (d < pitch.Box_Half_Width + pitch.Goal_Area_Depth) return 4;
+    if (d < pitch.Box_Half_Width + pitch.Goal_Area_Half_Width) return 3;
+    return 0;
+}
+
+// The wall player's place: on the line from his share of the goal to the ball, the goal-area half-width from it.
+ZVec3f Wall_Place(const KTME_Pitch& pitch, const ZVec3f& spot, const ZVec3f& goal, int32_t slot, int32_t size) {
+    const float k = static_cast<float>(slot + size - 11) / static_cast<float>(size);
+    const float half = pitch.Goal_Half_Width;
+    const float x = spot.x < pitch.Centre_X ? goal.x - half + k * half : goal.x + k * half;
+    const ZVec3f covered{x, 0.0f, goal.z};
+    const float d = KTME_Flat_Distance(covered, spot);
+    // A ball on the goal line itself leaves no line to stand on: he stands in front of it.
+    const ZVec3f towards = d > 0.0f ? (covered - spot) / d : ZVec3f{};
+    return {spot.x + towards.x * pitch.Goal_Area_Half_Width, 0.0f, spot.z + towards.z * pitch.Goal_Area_Half_Width};
+}
+
+// A place along the box line, either side of the goal.
+float Spread_X(const KTME_Pitch& pitch) {
+    const int32_t side = Random_Next() & 1;
+    const float along = static_cast<float>(KTME_Draw_Mod(KTME_Whole(pitch.Box_Half_Width)));
+    return side == 0 ? pitch.Centre_X - along : pitch.Centre_X + along;
+}
+
+}  // namespace
+
+int32_t Play_Direct_Free_Kick_Setup(cKTME_Player* player) {
+    Setup_Call call;
+    const int32_t r = Begin_Setup(player, KTME_ROLE_ATTACKING_FREE_KICK_2, call);
+    if (r < 0) return r;
+    if (r == 1) return Finish_Setup(player, call);
+    const KTME_Pitch& pitch = call.control->pitch;
+    if (player->Is_Goalkeeper_Slot()) return Keeper_Left_To_Move(*player, call);
+    const float h = pitch.Centre_Z;
+    const float B = pitch.Box_Depth;
+    const bool up = player->Is_Attacking_Up();
+    float& z = call.target.z;
+    if (call.restarting) {
+        if (player->Is_Defender())
+            z = h;
+        else if (player->Is_Midfielder())
+            z = up ? h + (h - B) / 2.0f : h - (h - B) / 2.0f;
+        else if (player->Is_Forward())
+            z = up ? pitch.Length - B : B;
+        Scatter_Point(pitch, call.target, 1.0f, 0.0f);
+        return Finish_Setup(player, call);
+    }
+    const ZVec3f goal = Own_Goal_Centre(pitch, up);
+    const int32_t wall = Wall_Size(pitch, KTME_Flat_Distance(goal, call.spot));
+    if (wall > 0 && player->slot >= 11 - wall) {
+        call.target = Wall_Place(pitch, call.spot, goal, player->slot, wall);
+        return Finish_Setup(player, call);
+    }
+    const float line = up ? call.spot.z - pitch.Goal_Area_Half_Width : call.spot.z + pitch.Goal_Area_Half_Width;
+    if (player->Is_Defender())
+        z = up ? std::min(line, B) : std::max(line, pitch.Length - B);
+    else if (player->Is_Midfielder())
+        z = up ? h - (h - B) / 2.0f : h + (h - B) / 2.0f;
+    else if (player->Is_Forward())
+        z = h;
+    Scatter_Point(pitch, call.target, 1.0f, 0.0f);
+    Keep_Distance(pitch, call.spot, call.target);
+    return Finish_Setup(player, call);
+}
+
+int32_t Play_Penalty_Setup(cKTME_Player* player) {
+    Setup_Call call;
+    const int32_t r = Begin_Setup(player, KTME_ROLE_PENALTY, call);
+    if (r < 0) return r;
+    if (r == 1) return Finish_Setup(player, call);
+    const KTME_Pitch& pitch = call.control->pitch;
+    const float h = pitch.Centre_Z;
+    const bool up = player->Is_Attacking_Up();
+    const float attacked_line = up ? pitch.Length - pitch.Box_Depth : pitch.Box_Depth;
+    const float own_line = up ? pitch.Box_Depth : pitch.Length - pitch.Box_Depth;
+    ZVec3f& target = call.target;
+    if (call.restarting) {
+        if (player->Is_Goalkeeper_Slot()) return 1;
+        const cKTME_Team* other = player->side->Get_Opponent();
+        const int32_t f = other != nullptr ? other->Get_Forward_Count() : 0;
+        // Enough defenders stay on halfway to cover the other side's forwards, one more a little further up.
+        if (player->Is_Defender() && player->slot < f + 1) {
+            target.z = h;
+        } else if (player->Is_Defender() && player->slot == f + 1) {
+            target.z = up ? h * 1.5f : h * 0.5f;
+        } else {
+            target = {Spread_X(pitch), 0.0f, attacked_line};
+        }
+    } else if (player->Is_Goalkeeper_Slot()) {
+        target = Own_Goal_Centre(pitch, up);
+    } else if (!player->Is_Defender()) {
+        target = {Spread_X(pitch), 0.0f, own_line};
+        if (player->Is_Forward()) target.z = h;
+    }
     return Finish_Setup(player, call);
 }

@@ -305,6 +305,8 @@ public:
     cZE_ZPlane_System* GetDrawingLayerSystem();
     // Panels with a panel flag word of their own answer it (the spreadsheet's bit 1 keeps a menu's bound value).
     virtual uint32_t GetPanelFlags() const { return 0; }
+    // A scene-control element answers the first top-level element of the scene it hosts; null otherwise.
+    virtual cUI_Base* GetHostedRoot() { return nullptr; }
     void SetEffectColours(const float first[4], const float second[4]) {
         for (int i = 0; i < 4; ++i) {
             effect_colour[0][i] = first[i];
@@ -365,6 +367,9 @@ protected:
     void SetPixelTransform(float origin_x, float origin_y);
     // A quad w x h of the element's corner colours (quad order 0, 1, 3, 2) and clip data, without a texture.
     void FillQuad(cZE_ZPlane_Quad& quad, float w, float h);
+    // A frame buffer's texture (drawn top down) as one quad of its size, the transform first rebuilt when `rebuild`;
+    // the change flags it answered cleared. 1.
+    int32_t DrawBufferQuad(cZE_Texture* buffer, float w, float h, bool rebuild);
     // The quad to the element's batch: a dynamic element restarts its dynamic list, a static one writes its
     // reserved slot. False without a batch.
     bool SubmitQuad(cZE_ZPlane_Quad& quad);

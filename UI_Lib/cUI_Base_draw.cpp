@@ -40,6 +40,23 @@ void cUI_Base::FillQuad(cZE_ZPlane_Quad& quad, float w, float h) {
     for (int32_t k = 0; k < 4; ++k) GetCornerColour(kCornerOf[k], quad.colours.corner[k]);
 }
 
+int32_t cUI_Base::DrawBufferQuad(cZE_Texture* buffer, float w, float h, bool rebuild) {
+    texture = buffer;
+    if (rebuild) {
+        SetPixelTransform(0, 0);
+        change_flags = (change_flags & ~CH_MATRIX) | CH_REDRAW;
+    }
+    cZE_ZPlane_Quad quad;
+    FillQuad(quad, w, h);
+    quad.texture = buffer;
+    const float flipped[4] = {0, 1, 1, 0};
+    std::memcpy(quad.tex, flipped, sizeof flipped);
+    SubmitQuad(quad);
+    change_flags &= ~(CH_COLOUR | CH_REDRAW);
+    flags &= ~FLAG_VERTICES_DIRTY;
+    return 1;
+}
+
 bool cUI_Base::SubmitQuad(cZE_ZPlane_Quad& quad) {
     cZE_ZPlane_Texture* batch = GetBatch();
     if (IsDynamic() == 0) {

@@ -9,6 +9,7 @@
 #include "cUI_EventSystem.h"
 #include "cUI_Menu.h"
 #include "cUI_Poly.h"
+#include "cUI_SceneControl.h"
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
 #include "UI_TypeIDs.h"
@@ -53,6 +54,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::Poly) {
             k.create = cUI_Poly::Create;
             k.load = cUI_Poly::Load;
+        }
+        if (f.kind == K::PCSceneControl) {
+            k.create = cUI_SceneControl::Create;
+            k.load = cUI_SceneControl::Load;
         }
         kinds.push_back(k);
     }

@@ -245,22 +245,10 @@ int32_t cUI_Menu::Draw() {
     if ((menu_flags & MF_OWN_FRAME_BUFFER) == 0 || frame_buffer == nullptr || frame_buffer->GetTexture() == nullptr) return 1;
     if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
     if (planes != nullptr) planes->MarkAllDirty();
-    texture = frame_buffer->GetTexture();
     AllocQuads(1);
-    if ((change_flags & CH_MATRIX) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0) {
-        SetPixelTransform(0, 0);
-        change_flags = (change_flags & ~CH_MATRIX) | CH_REDRAW;
-    }
-    cZE_ZPlane_Quad quad;
-    FillQuad(quad, static_cast<float>(frame_buffer->GetWidth()), static_cast<float>(frame_buffer->GetHeight()));
-    quad.texture = texture;
-    // The buffer was drawn top down.
-    const float flipped[4] = {0, 1, 1, 0};
-    std::memcpy(quad.tex, flipped, sizeof flipped);
-    SubmitQuad(quad);
-    change_flags &= ~(CH_COLOUR | CH_REDRAW);
-    flags &= ~FLAG_VERTICES_DIRTY;
-    return 1;
+    return DrawBufferQuad(frame_buffer->GetTexture(), static_cast<float>(frame_buffer->GetWidth()),
+                          static_cast<float>(frame_buffer->GetHeight()),
+                          (change_flags & CH_MATRIX) != 0 || (flags & FLAG_VERTICES_DIRTY) != 0);
 }
 
 bool cUI_Menu::BoundValue(cID& value) {

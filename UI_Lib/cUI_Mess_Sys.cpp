@@ -39,7 +39,12 @@ void UI_DeliverToElement(cUI_Base* element, cUI_Message& message, bool immediate
         if (watch.WasDeleted(element)) return;
     }
     cUI_EventSystem* events = element->GetEventSystem();
-    if (events == nullptr || message.id < cUI_Message::FIRST_BLOCK_ID || message.id > cUI_Message::LAST_BLOCK_ID) return;
+    // A scene-control element without blocks of its own hands the delivery to the scene it hosts.
+    if (events == nullptr) {
+        if (cUI_Base* root = element->GetHostedRoot()) UI_DeliverToElement(root, message, immediate);
+        return;
+    }
+    if (message.id < cUI_Message::FIRST_BLOCK_ID || message.id > cUI_Message::LAST_BLOCK_ID) return;
     cUI_EVB* block = events->FindBlock(message.id);
     if (block == nullptr) return;
     // A running block is not started again: the message has failed.

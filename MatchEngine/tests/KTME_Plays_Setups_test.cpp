@@ -1,8 +1,10 @@
 /** @file KTME_Plays_Setups_test.cpp The free-kick set-ups run as whole steps: the taker on the ball, each side's lines and the defenders' distance. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "KTME_Play_Mechanics.h"
 #include "KTME_Plays.h"
@@ -108,6 +110,72 @@ TEST_F(Setups, WithNobodyInTheTakersRoleNobodyGoesToTheBall) {
         EXPECT_EQ(play(nullptr), -1);
         EXPECT_EQ(play(&loose), -1);
     }
+}
+
+TEST_F(Setups, ADirectFreeKickNearTheBoxGetsAWallByItsDistanceFromTheGoal) {
+    const KTME_Pitch& pitch = control->pitch;
+    const float W = pitch.Goal_Area_Half_Width;
+    // The visitors defend the goal at z = 17,000; the kick is straight in front of it or off to one side.
+    const struct {
+        float distance;
+        float x;
+        int32_t wall;
+    } cases[] = {{3000.0f, 5500.0f, 5}, {4000.0f, 4000.0f, 4}, {5000.0f, 7000.0f, 3}, {6000.0f, 5500.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        people_test::SeededGame game(12);
+        const float dx = c.x - pitch.Centre_X;
+        const ZVec3f spot = At(c.x, pitch.Length - std::sqrt(c.distance * c.distance - dx * dx));
+        Free_Kick_At(spot);
+        home().roles[KTME_ROLE_ATTACKING_FREE_KICK_2] = 9;
+        Run_Step(KTME_PLAY_DIRECT_FREE_KICK_SETUP);
+        EXPECT_EQ(match.ball.Live().holder, &home().players[9]);
+        EXPECT_EQ(home().players[9].cache.Live().end, spot);
+        for (int32_t i = 1; i < 11; ++i) {
+            const ZVec3f at = visitors().players[i].cache.Live().end;
+            const bool in_wall = i >= 11 - c.wall;
+            if (in_wall) {
+                // Between the ball and the goal, each on the line to his share of it.
+                EXPECT_NEAR(KTME_Flat_Distance(at, spot), W, 0.5f) << i;
+                EXPECT_GT(at.z, spot.z) << i;
+                EXPECT_LE(std::fabs(at.x - spot.x), W) << i;
+            } else {
+                EXPECT_GE(KTME_Flat_Distance(at, spot), W - 0.5f) << i;
+            }
+        }
+        // The visitors' goalkeeper is left to his own movement.
+        EXPECT_NE(std::find(match.ran.begin(), match.ran.end(), 0), match.ran.end());
+    }
+}
+
+TEST_F(Setups, AtAPenaltyOnlyTheTakerAndTheGoalkeepersAreInTheBox) {
+    const KTME_Pitch& pitch = control->pitch;
+    const float h = pitch.Centre_Z;
+    people_test::SeededGame game(21);
+    const ZVec3f spot = At(pitch.Centre_X, pitch.Length - 2.0f * pitch.Goal_Area_Depth);
+    Free_Kick_At(spot);
+    home().roles[KTME_ROLE_PENALTY] = 10;
+    Run_Step(KTME_PLAY_PENALTY_SETUP);
+    EXPECT_EQ(match.ball.Live().holder, &home().players[10]);
+    EXPECT_EQ(home().players[10].cache.Live().end, spot);
+    EXPECT_EQ(visitors().players[0].cache.Live().end, At(pitch.Centre_X, pitch.Length));
+    // The home goalkeeper alone is left to his own movement.
+    EXPECT_EQ(match.ran, std::vector<int32_t>{0});
+    // The visitors play two forwards: home slots 1 and 2 stay on halfway, slot 3 goes further up, the rest wait
+    // on the edge of the box they attack.
+    const float expected_z[11] = {0.0f, h, h, h * 1.5f, pitch.Length - 3000.0f, pitch.Length - 3000.0f,
+                                  pitch.Length - 3000.0f, pitch.Length - 3000.0f, pitch.Length - 3000.0f,
+                                  pitch.Length - 3000.0f, 0.0f};
+    for (int32_t i = 1; i < 10; ++i) {
+        const ZVec3f at = home().players[i].cache.Live().end;
+        EXPECT_EQ(at.z, expected_z[i]) << i;
+        if (i >= 4) {
+            EXPECT_LT(std::fabs(at.x - pitch.Centre_X), pitch.Box_Half_Width) << i;
+        }
+    }
+    // The visitors' midfielders wait on their own box's edge, their forwards on halfway, their defenders in line.
+    for (int32_t i = 5; i <= 8; ++i) EXPECT_EQ(visitors().players[i].cache.Live().end.z, pitch.Length - 3000.0f) << i;
+    for (int32_t i = 9; i <= 10; ++i) EXPECT_EQ(visitors().players[i].cache.Live().end.z, h) << i;
 }
 
 }  // namespace

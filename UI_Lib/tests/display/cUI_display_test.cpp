@@ -22,6 +22,7 @@
 #include "cUI_Menu.h"
 #include "cUI_Poly.h"
 #include "cUI_Scene.h"
+#include "cUI_SceneControl.h"
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
@@ -328,6 +329,81 @@ TEST_F(MenuFrameDisplay, AMenusOwnBufferShowsItsPolyOnlyInsideItsClipInsets) {
     EXPECT_EQ(Pixel(300, 179), kBlack) << "in the top inset";
     EXPECT_EQ(Pixel(300, 221), kBlack) << "in the bottom inset";
     EXPECT_EQ(Pixel(250, 200), kBlack) << "beside the menu";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+TEST_F(MenuFrameDisplay, ASceneControlShowsItsHostedScenesImage) {
+    // The hosted scene: a red 16 x 8 poly in the middle of its 32 x 16 buffer.
+    WB_Menu inner;
+    WB_MenuLayer solid;
+    solid.layer = 10;
+    solid.dynamic_capacity = 4;
+    inner.layers.push_back(solid);
+    WB_MenuNode poly;
+    poly.id = cID(UILIB_TYPEID::Poly, 1).GetValue();
+    poly.flags = (1u << 1) | (1u << 2);
+    poly.x = 16;
+    poly.y = 8;
+    poly.width = 16;
+    poly.height = 8;
+    poly.update_mode = 2;
+    for (auto& corner : poly.colours) {
+        corner[0] = 255;
+        corner[1] = 255;
+        corner[2] = 0;
+        corner[3] = 0;
+    }
+    inner.nodes.push_back(poly);
+    auto hosted = std::make_unique<cUI_Scene>();
+    const std::vector<uint8_t> inner_image = WB_BuildMenuFile(inner);
+    ASSERT_EQ(hosted->LoadMenuImage(inner_image.data(), inner_image.size(), "hosted.mnb"), 1);
+    cUI_Scene* hosted_scene = hosted.get();
+
+    // The hosting scene: the control at (400, 300).
+    WB_Menu outer;
+    WB_MenuLayer pictures;
+    pictures.layer = 10;
+    pictures.batches = {{11001, 0, 4}};
+    outer.layers.push_back(pictures);
+    WB_MenuNode node;
+    node.id = cID(UILIB_TYPEID::PCSceneControl, 1).GetValue();
+    node.flags = (1u << 1) | (1u << 2);
+    node.x = 400;
+    node.y = 300;
+    node.width = 32;
+    node.height = 16;
+    outer.nodes.push_back(node);
+    const std::vector<uint8_t> outer_image = WB_BuildMenuFile(outer);
+    ASSERT_EQ(scene.LoadMenuImage(outer_image.data(), outer_image.size(), "outer.mnb"), 1);
+    auto* control = dynamic_cast<cUI_SceneControl*>(scene.FindElementByID(cID(UILIB_TYPEID::PCSceneControl, 1)));
+    ASSERT_NE(control, nullptr);
+    control->Attach(std::move(hosted), "hosted", std::unique_ptr<cZE_FrameBuffer_GL>(cZE_FrameBuffer_GL::New(32, 16, 1)));
+    ASSERT_TRUE(control->GetFrameBuffer()->IsCreated());
+
+    // The hosted scene drawn into the buffer, as the widget render does it.
+    for (cUI_Scene* s : {hosted_scene, &scene}) {
+        for (cUI_Base* e : s->GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
+        s->GetLayerSystem().RebuildStatic();
+        for (cUI_Base* e : s->GetElements()) s->GetLayerSystem().AssignBatch(e);
+    }
+    ClearView();  // the window's viewport, which the buffer puts back
+    ZE_GL().PushRenderTarget(control->GetFrameBuffer());
+    display.SetSize(32, 16);
+    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
+    ZE_GL().Clear(GL_COLOR_BUFFER_BIT);
+    hosted_scene->GetLayerSystem().Draw();
+    ZE_GL().PopRenderTarget();
+    display.SetSize(kWidth, kHeight);
+
+    ClearView();
+    scene.GetLayerSystem().Draw();
+    glFinish();
+    EXPECT_EQ(Pixel(400, 300), (std::vector<int>{255, 0, 0})) << "the hosted poly";
+    EXPECT_EQ(Pixel(397, 298), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(Pixel(388, 300), kBlack) << "the buffer's empty edge";
+    EXPECT_EQ(Pixel(400, 330), kBlack) << "below the control";
+    hosted_scene->GetLayerSystem().ReleaseBuffers();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
