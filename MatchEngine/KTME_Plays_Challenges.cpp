@@ -69,12 +69,12 @@ cKTME_Player* Racer(cKTME_Control& control, int32_t side, int32_t slot) {
     return racer.Get_Speed() > 0.0f ? &racer : nullptr;
 }
 
-// Whether an outfield player other than the caller has acted in this step already.
-bool Outfield_Done(cKTME_Control& control, const cKTME_Player* caller) {
+// Whether a player other than the caller, goalkeepers included, has acted in this step already.
+bool Other_Done(cKTME_Control& control, const cKTME_Player* caller) {
     for (int32_t side = 0; side < 2; ++side) {
         cKTME_Team* team = control.Get_Team(side);
         if (team == nullptr) continue;
-        for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i)
+        for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i)
             if (&team->players[i] != caller && team->players[i].Has_Flag(KTME_Stat::DONE)) return true;
     }
     return false;
@@ -96,9 +96,10 @@ int32_t Play_Loose_Ball(cKTME_Player* player) {
     state.flight_time = 0.0f;
     int32_t nearest[2] = {-1, -1};
     ball->Nearest_Players(&nearest[0], &nearest[1], 1);
-    // The race is run once a step, by the first to call. The caller's own done bit is left out, so that a side
-    // without its goalkeeper still races with its first outfield player.
-    if (Outfield_Done(*control, player)) return 1;
+    // The race is run once a step, by the first to call: in practice the first goalkeeper, else (a side
+    // without its goalkeeper) the first outfield player. Goalkeepers' done bits count too, so a race run by
+    // or between goalkeepers is not run again by a later caller.
+    if (Other_Done(*control, player)) return 1;
     KTME_Clear_Ball_Links(state);
     cKTME_Player* a = Racer(*control, 0, nearest[0]);
     cKTME_Player* b = Racer(*control, 1, nearest[1]);

@@ -22,6 +22,28 @@ struct Setup_Call {
     ZVec3f target;            // his formation position until the set-up moves it
 };
 
+// The restarting side's taker: the role's player when he can play, else the nearest available outfield player
+// to the spot (a taker fouled and hurt in the step before, or a role nobody fills). Positions are those at the
+// step's start, so every player of the side names the same man.
+int32_t Taker_Slot(const cKTME_Team& side, int32_t role, const ZVec3f& spot, const cKTME_Player* caller) {
+    const uint8_t named = side.roles[role];
+    if (named <= cKTME_Player::LAST_PITCH_SLOT && side.players[named].Is_Active()) return named;
+    int32_t best = -1;
+    float best_distance = 0.0f;
+    for (int32_t i = 1; i <= cKTME_Player::LAST_PITCH_SLOT; ++i) {
+        const cKTME_Player& p = side.players[i];
+        if (!p.Is_Active()) continue;
+        // One who has run this step already has his new target as his end.
+        const bool ran = &p != caller && p.Has_Flag(KTME_Stat::DONE);
+        const float d = KTME_Flat_Distance(ran ? p.cache.Live().start : p.cache.Live().end, spot);
+        if (best < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
 // -1 for the checks every play makes; 0 with the call filled; 1 when he is the taker, sent to the spot.
 int32_t Begin_Setup(cKTME_Player* player, int32_t role, Setup_Call& call) {
     call.control = KTME_Play_Control(player);
@@ -36,8 +58,7 @@ int32_t Begin_Setup(cKTME_Player* player, int32_t role, Setup_Call& call) {
     player->Get_Formation_Cell(&cell, false);
     call.target = call.start;
     Cell_Centre(pitch, cell, &call.target.x, &call.target.z);
-    // A side with nobody in the role sends nobody: the ball is then raced for.
-    if (call.restarting && player->slot == player->side->roles[role]) {
+    if (call.restarting && player->slot == Taker_Slot(*player->side, role, call.spot, player)) {
         call.ball->Set_Last_Touch(player);
         call.target = call.spot;
         return 1;

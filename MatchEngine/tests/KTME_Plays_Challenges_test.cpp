@@ -168,6 +168,31 @@ TEST_F(ChallengePlays, ARacerAnswersForHimselfAndASideWithoutItsGoalkeeperStillR
     EXPECT_EQ(match.ball.Live().holder, &a);
 }
 
+// The goalkeepers are the nearest of both sides: their race marks only goalkeepers as done, and a later
+// outfield caller must not run it a second time (the winner would jump onto the ball at once).
+TEST_F(ChallengePlays, ARaceBetweenTheGoalkeepersIsNotRunAgainByALaterCaller) {
+    cKTME_Player& keeper = home().players[0];
+    cKTME_Player& other = visitors().players[0];
+    for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i) {
+        Place(home().players[i], At(5000.0f + 50.0f * static_cast<float>(i), 9000.0f));
+        Place(visitors().players[i], At(6000.0f + 50.0f * static_cast<float>(i), 9000.0f));
+    }
+    Place(keeper, At(5000.0f, 200.0f));
+    Place(other, At(6500.0f, 200.0f));
+    keeper.run_speed = other.run_speed = 50.0f;
+    Loose_At(At(5500.0f, 200.0f));
+    Clear_Done();
+    control->cache.Live().duration = 0.0f;
+    Call(KTME_PLAY_LOOSE_BALL, keeper);
+    ASSERT_EQ(match.ball.Live().holder, &keeper);
+    const KTME_PlayerState raced = keeper.cache.Live();
+    const float step = control->cache.Live().duration;
+    EXPECT_EQ(Call(KTME_PLAY_LOOSE_BALL, home().players[1]), 1);
+    EXPECT_EQ(keeper.cache.Live().start, raced.start);
+    EXPECT_FLOAT_EQ(keeper.cache.Live().move_time, raced.move_time);
+    EXPECT_FLOAT_EQ(control->cache.Live().duration, step);
+}
+
 TEST_F(ChallengePlays, TheBookedStepStopsForFiveUnitsWithTheBallWhereItIs) {
     Hold_At(At(4000.0f, 6000.0f));
     KTME_BallState& ball = match.ball.Live();

@@ -99,12 +99,47 @@ TEST_F(Setups, InTheOwnHalfTheGoalkeepersAreLeftToTheirMoveAndTheStepWaitsForThe
     EXPECT_GE(control->cache.Live().duration, 400.0f);
 }
 
-TEST_F(Setups, WithNobodyInTheTakersRoleNobodyGoesToTheBall) {
-    people_test::SeededGame game(8);
-    Free_Kick_At(At(5500.0f, 12000.0f));
-    home().roles[KTME_ROLE_DEFENDING_FREE_KICK] = cKTME_Team::NO_SLOT;
-    Run_Step(KTME_PLAY_FREE_KICK_SETUP);
-    EXPECT_EQ(match.ball.Live().holder, nullptr);
+// With nobody in the taker's role, or its player hurt in the step before, the nearest available outfield
+// player of the restarting side goes to the ball, so the kick is never lost to a race.
+TEST_F(Setups, WithoutAnAvailableRolePlayerTheNearestOutfieldPlayerTakesTheKick) {
+    const KTME_Pitch& pitch = control->pitch;
+    const ZVec3f spot = At(pitch.Centre_X, pitch.Length - 2.0f * pitch.Goal_Area_Depth);
+    const struct {
+        const char* name;
+        int32_t play;
+        int32_t role;
+        bool hurt;  // else the role is empty
+    } cases[] = {
+        {"free kick, empty role", KTME_PLAY_FREE_KICK_SETUP, KTME_ROLE_DEFENDING_FREE_KICK, false},
+        {"penalty, taker hurt", KTME_PLAY_PENALTY_SETUP, KTME_ROLE_PENALTY, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        people_test::SeededGame game(21);
+        const ZVec3f at = c.play == KTME_PLAY_PENALTY_SETUP ? spot : At(5500.0f, 12000.0f);
+        Free_Kick_At(at);
+        if (c.hurt) {
+            home().roles[c.role] = 10;
+            home().players[10].Set_Flag(KTME_Stat::OUT_OF_MATCH, true);
+        } else {
+            home().roles[c.role] = cKTME_Team::NO_SLOT;
+        }
+        // The nearest available outfield player as the step starts.
+        int32_t nearest = -1;
+        for (int32_t i = 1; i <= cKTME_Player::LAST_PITCH_SLOT; ++i) {
+            if (!home().players[i].Is_Active()) continue;
+            if (nearest < 0 || KTME_Flat_Distance(home().players[i].cache.Live().end, at) <
+                                   KTME_Flat_Distance(home().players[nearest].cache.Live().end, at))
+                nearest = i;
+        }
+        ASSERT_GE(nearest, 1);
+        Run_Step(c.play);
+        EXPECT_EQ(match.ball.Live().holder, &home().players[nearest]);
+        if (c.hurt) {
+            EXPECT_NE(nearest, 10);
+            home().players[10].Set_Flag(KTME_Stat::OUT_OF_MATCH, false);
+        }
+    }
     cKTME_Player loose;
     for (KTME_CurrentPlayFunction play : {&Play_Free_Kick_Setup, &Play_Own_Half_Free_Kick_Setup}) {
         EXPECT_EQ(play(nullptr), -1);
