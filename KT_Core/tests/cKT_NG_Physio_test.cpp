@@ -214,6 +214,28 @@ TEST_F(PhysioWorld, SlotsAssignAndClearByTargetAndKind) {
     EXPECT_EQ(icons[3], 75336u);
 }
 
+TEST_F(PhysioWorld, WithoutTheUsersMedicalCentreTheDayDoesNoWork) {
+    cKT_Club& club = User_Club();
+    club.rating = 50;
+    cKT_Player& player = Squad_Player(club, 3, 1);
+    Injure(player, 100000.0f);
+    cKT_NG_Physio& physio = Physio_At(club);
+    clubs.clubs[USER_CLUB].physio = &physio;
+    physio.Assign_Slot(-1, Slot(1, player.Get_Person_ID()));
+    centres.levels.clear();
+    physio.Update();
+    EXPECT_EQ(player.Get_Injury().remaining, 100000.0f);
+    EXPECT_EQ(physio.Get_Work()->slots[0].days, 0);
+    EXPECT_FALSE(player.Get_Injury().Is_Treated()) << "no assessment either";
+    centres.levels[KT_STAFF_PHYSIO] = 1;
+    physio.Update();
+    EXPECT_TRUE(player.Get_Injury().Is_Treated()) << "treated, then assessed";
+    EXPECT_EQ(physio.Get_Work()->slots[0].days, 1);
+    physio.Set_Club_ID(cID());
+    physio.Update();
+    EXPECT_EQ(physio.Get_Work()->slots[0].days, 1) << "no club: nothing after retirement";
+}
+
 // The PHYSIO record with and without his work, and damaged records.
 class PhysioRecord : public PhysioWorld {
 protected:
