@@ -14,5 +14,6 @@ cKT_Person* KT_Find_Person(cID id) {
     if (type == KTCORE_TYPEID_Scout) return KT_Game_Core->scouts.Item_At(line);
     if (type == KTCORE_TYPEID_Physio) return KT_Game_Core->physios.Item_At(line);
     if (type == KTCORE_TYPEID_ComManager) return KT_Game_Core->busmen.Item_At(line);
+    if (type == KTCORE_TYPEID_Coach) return KT_Game_Core->coaches.Item_At(line);
     return nullptr;
 }

@@ -39,6 +39,20 @@ public:
     int32_t Reserve(int32_t n);
     void Clear();
     void Clear_Trained_Flags();
+    // The staff's in-use flag is the trained flag (0x100 of the skill word).
+    void Clear_Skills_In_Use() { Clear_Trained_Flags(); }
+    static constexpr uint32_t IN_USE = 0x100u;
+
+    // The entry with the most points (the last of equals) / the fewest (the first of equals; an entry at
+    // 1,000,000 points or more is never the weakest); null when none.
+    cKT_CV_Entry* Get_Best_Entry() const;
+    cKT_CV_Entry* Get_Weakest_Entry() const;
+    // Skill kinds by the skill's flag word: 1 = 0x10000, 2 = 0x20000, 3 = 0x40000, 4 = 0x8000.
+    static uint32_t Kind_Flag(int32_t kind);
+    // The ids of the entries whose skill has the kind's flag (0x10 for List_Entries_Of_Kind_1), into `out`
+    // sized to the entry count; returns how many. 0 for an unknown kind.
+    int32_t List_Entries_Of_Kind(int32_t kind, cBPC_Filter<cID>* out) const;
+    int32_t List_Entries_Of_Kind_1(cBPC_Filter<cID>* out) const;
 
     // The 760-byte record; reading keeps only IDs of entries (the pool's own block brings them back).
     void Serialise_Out(uint8_t* record) const;
@@ -58,6 +72,9 @@ private:
     float total = 0.0f;
     cKT_Weekly_History monitor;
 };
+
+// Copies the ids of `from` into `to`, resized to its length; returns the count.
+int32_t Copy_ID_List(const cBPC_Filter<cID>& from, cBPC_Filter<cID>* to);
 
 // The overall level of `points`, or of the CV's total when `points` is 0.
 int32_t Get_Overall_Level(float points, const cKT_CV* cv);

@@ -188,6 +188,10 @@ protected:
         EXPECT_EQ(c.physios.Create_Item(5), 5);
         c.physios.Item_At(5)->Set_ID(cID(KTCORE_TYPEID_Physio, 5));
         c.physios.Item_At(5)->Set_Club_ID(cID(KTCORE_TYPEID_Club, 9));
+        EXPECT_EQ(c.coaches.Create(cKT_NG_Coach_System::NAME), BPC_ERR_OK);
+        EXPECT_EQ(c.coaches.Create_Item(6), 6);
+        c.coaches.Item_At(6)->Set_ID(cID(KTCORE_TYPEID_Coach, 6));
+        c.coaches.Item_At(6)->groups[3][1].skill = 12;
         EXPECT_EQ(c.busmen.Create(), BPC_ERR_OK);
         EXPECT_EQ(c.busmen.Create_Item(1), 1);
         c.busmen.Item_At(1)->Set_ID(cID(KTCORE_TYPEID_ComManager, 1));
@@ -287,6 +291,8 @@ TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
     EXPECT_NE(core->scouts.Item_At(3), nullptr);
     ASSERT_NE(core->physios.Item_At(5), nullptr);
     EXPECT_EQ(core->physios.Item_At(5)->Get_Club_ID(nullptr), cID(KTCORE_TYPEID_Club, 9));
+    ASSERT_NE(core->coaches.Item_At(6), nullptr);
+    EXPECT_EQ(core->coaches.Item_At(6)->groups[3][1].skill, 12);
     EXPECT_NE(core->busmen.Item_At(1), nullptr);
     EXPECT_FLOAT_EQ(KT_Version.loaded_version, 1.0f);
     EXPECT_EQ(KT_Version.saved_time, now);

@@ -153,6 +153,7 @@ protected:
         b.Fill_Person_Part(record + cKT_NG_BusMan::PERSON_PART_OFFSET);
     }
     static void Fill(cKT_NG_Physio& p, uint8_t* record) {
+        BPC_PutU32(record + cKT_NG_Physio::CHECK_OFFSET, cKT_NG_Physio::CHECK_WORD);
         p.Fill_Person_Part(record + cKT_NG_Physio::PERSON_PART_OFFSET);
     }
     static void Fill(cKT_NG_Scout& s, uint8_t* record) {

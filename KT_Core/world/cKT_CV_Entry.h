@@ -25,6 +25,8 @@ struct cKT_CV_Entry {
     // Clears `target`, then copies `source` into it; no target raises an error.
     static void Copy_Clear(cKT_CV_Entry* target, const cKT_CV_Entry* source);
 
+    // Progress 0..1 of `points` through a band 1..7 (0 below, 1 from band 8 on).
+    static float Get_Band_Progress(int32_t band, float points);
     // Progress 0..1 within the band of its share of the cap.
     float Get_Progress() const;
     // The skill named by the whole skill word, with the interface's defaults when it names none.

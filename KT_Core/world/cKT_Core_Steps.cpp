@@ -79,6 +79,7 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.facilities_initialise = [](cKT_Core* core) { return core->facilities.PNP_Initialise(); };
     steps.managers_initialise = [](cKT_Core* core) { return core->managers.PnP_Initialise(); };
     steps.managers_prepare = [](cKT_Core* core) { return core->managers.Prepare_Managers(); };
+    steps.coaches_initialise = [](cKT_Core* core) { return core->coaches.Initialise(); };
     steps.physios_create = [](cKT_Core* core) { return core->physios.Create_Physios(); };
     steps.scouts_create = [](cKT_Core* core) { return core->scouts.Create_Scouts(); };
     steps.busmen_create = [](cKT_Core* core) { return core->busmen.Create_BusMen(); };

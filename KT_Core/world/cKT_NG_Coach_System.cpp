@@ -1,8 +1,45 @@
-/** @file cKT_NG_Coach_System.cpp The coaches clubs can hire. */
+/** @file cKT_NG_Coach_System.cpp The coaches clubs can hire: generated for a new game, saved in the COACH block. */
 #include "cKT_NG_Coach_System.h"
 
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "cBPC_Error.h"
 #include "cKT_NG_Staff_Lists.h"
+#include "cSS_System.h"
+
+namespace {
+constexpr const char* WHO = "cKT_NG_Coach_System";
+constexpr const char* CREATE_FAILED = "COACHES ERROR: Cant initialise the Collection";
+}  // namespace
 
 int32_t cKT_NG_Coach_System::Create(const char* new_name) { return Create_Named(new_name, ITEM_COUNT); }
 
+int32_t cKT_NG_Coach_System::Initialise() {
+    if (Create(NAME) != BPC_ERR_OK && BPC_ISFATAL()) {
+        BPC_ErrorPrintf(CREATE_FAILED);
+        return BPC_SETERROR(BPC_ERR_GENERIC);
+    }
+    return KT_Generate_Staff(*this, GENERATED, KTCORE_TYPEID_Coach, "Coach");
+}
+
+int32_t cKT_NG_Coach_System::Save_Block() { return KT_Save_Staff_Records(*this, BLOCK_TAG); }
+
+int32_t cKT_NG_Coach_System::Load_Block() {
+    cSS_System& ss = SS_System();
+    ss.ReadBlock(BLOCK_TAG, cKT_NG_Coach::SAVE_RECORD_SIZE, ITEM_COUNT);
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    const int32_t count = ss.GetCount();
+    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, WHO, __LINE__);
+    Clear();
+    if (Create(SAVE_NAME) != BPC_ERR_OK && BPC_ISFATAL()) {
+        BPC_ErrorPrintf(CREATE_FAILED);
+        return BPC_SETERROR(BPC_ERR_GENERIC);
+    }
+    return KT_Load_Staff_Records(*this, count, KTCORE_TYPEID_Coach, "Coach");
+}
+
 int32_t cKT_NG_Coach_System::FS_Search(cFS_Form* form) { return KT_Staff_Search_All(*this, form); }
+
+int32_t cKT_NG_Coach_System::List_Coaches(cBPC_Filter<cID>* list, Test test, void* user) {
+    return Collect_IDs_If(list, test, user);
+}

@@ -47,6 +47,8 @@ public:
 
     // The one user of a game; not owned separately (it is one of the items).
     cKT_User* current_user = nullptr;
+    // Bits the staff raise for the user's screens: a scout, physio or coach reached a new level.
+    uint32_t notice_flags = 0;
     uint32_t spare_words[2] = {};
 
 private:

@@ -87,6 +87,8 @@ int32_t Save_Users(cKT_Core& core) { return core.users.Save_Block(); }
 int32_t Load_Users(cKT_Core& core) { return core.users.Load_Block(); }
 int32_t Save_Scouts(cKT_Core& core) { return core.scouts.Save_Block(); }
 int32_t Load_Scouts(cKT_Core& core) { return core.scouts.Load_Block(); }
+int32_t Save_Coaches(cKT_Core& core) { return core.coaches.Save_Block(); }
+int32_t Load_Coaches(cKT_Core& core) { return core.coaches.Load_Block(); }
 int32_t Save_Physios(cKT_Core& core) { return core.physios.Save_Block(); }
 int32_t Load_Physios(cKT_Core& core) { return core.physios.Load_Block(); }
 int32_t Save_Busmen(cKT_Core& core) { return core.busmen.Save_Block(); }
@@ -135,7 +137,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"CONUSER, CONSTAFF, CONSPONS, CONTV, CONTRANS", Load_Contracts, Save_Contracts},
     {"TRANSFERS", Load_Offers, Save_Offers},
     {"SCOUT", On_Core<Load_Scouts>, On_Core<Save_Scouts>},
-    {"COACH", Placeholder, Placeholder},
+    {"COACH", On_Core<Load_Coaches>, On_Core<Save_Coaches>},
     {"PHYSIO", On_Core<Load_Physios>, On_Core<Save_Physios>},
     {"BUSMAN", On_Core<Load_Busmen>, On_Core<Save_Busmen>},
     {"COMP_TRANS", Load_Completed, Save_Completed},
