@@ -197,7 +197,9 @@ TEST_F(TransferDeal, AUserClubsPartyGetsTheOffersContract) {
         Next_Case();
         const cID seller = Player(c.player).Get_Club_ID(nullptr);
         if (c.buyer == USER_CLUB) User().Add_To_Shortlist(Player_ID(c.player));
-        if (seller == Club_ID(USER_CLUB)) ASSERT_GE(User().Add_Offer_Player(Player_ID(c.player)), 0);
+        if (seller == Club_ID(USER_CLUB)) {
+            ASSERT_GE(User().Add_Offer_Player(Player_ID(c.player)), 0);
+        }
         Offer* offer = Agreed(c.player, c.buyer);
         ASSERT_EQ(List().Process_Offer_Now(offer->offer_id), List_Type::RESULT_REMOVE);
         EXPECT_EQ(Contract_Kind(c.player), c.kind) << c.player;
