@@ -97,10 +97,30 @@ void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
 int32_t cKT_Club_Services::Count_Active_Loans(cID /*club*/, bool /*borrowing*/, bool /*top_league_only*/) { return 0; }
 int32_t cKT_Club_Services::Count_Moves_To_Club(cID club) { return KT_MoverSys().Count_Moves_To_Club(club); }
 
-bool cKT_Club_Services::Add_Player_Under_Offer(cID /*club*/, cID /*player*/) { return false; }
-void cKT_Club_Services::Remove_Player_Under_Offer(cID /*club*/, cID /*player*/) {}
-void cKT_Club_Services::Reset_Under_Offer_Reply(cID /*club*/, cID /*player*/) {}
-void cKT_Club_Services::Clear_Under_Offer_Marks() {}
+void cKT_Club_Services::Complete_Pending_Loans(cID /*player*/) {}
+
+namespace {
+cKT_User* User_Of_Club(cID club) { return KT_Game_Core != nullptr ? KT_Game_Core->users.Find_By_Club(club) : nullptr; }
+}  // namespace
+bool cKT_Club_Services::Add_Player_Under_Offer(cID club, cID player) {
+    cKT_User* user = User_Of_Club(club);
+    return user != nullptr && user->Add_Offer_Player(player) >= 0;
+}
+void cKT_Club_Services::Remove_Player_Under_Offer(cID club, cID player) {
+    if (cKT_User* user = User_Of_Club(club)) user->Remove_Transfer_Target(player);
+}
+void cKT_Club_Services::Reset_Under_Offer_Reply(cID club, cID player) {
+    cKT_User* user = User_Of_Club(club);
+    const int32_t slot = user != nullptr ? user->Find_Offer_Player(player) : -1;
+    if (slot >= 0) user->offer_replies[slot] = 0;
+}
+void cKT_Club_Services::Clear_Under_Offer_Marks() {
+    if (KT_Game_Core == nullptr) return;
+    cKT_Users& users = KT_Game_Core->users;
+    for (int32_t line = 1; line <= users.GetHighest(); ++line) {
+        if (cKT_User* user = users.Item_At(line)) user->Clear_Day_Marks();
+    }
+}
 
 int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
 int32_t cKT_Club_Services::Update_Reputation(cKT_User& user) {

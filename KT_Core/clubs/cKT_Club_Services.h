@@ -144,6 +144,8 @@ public:
     // Every transfer offer for the player goes with its inbox messages.
     virtual void Remove_Player_Offers(cID player);
     virtual void End_Player_Loans(cID player);
+    // A sold player's running loan ends before he moves (the loan list's pending loans; none here).
+    virtual void Complete_Pending_Loans(cID player);
     // The loan list's active loans (status 13) with the club as the borrower (`borrowing`) or the owner; with
     // `top_league_only` only those whose other club (the owner when `borrowing`, else the borrower) plays in
     // league 1. None here.
@@ -152,7 +154,7 @@ public:
     virtual int32_t Count_Moves_To_Club(cID club);
 
     // --- The user's list of his players under offer, as the transfer stage asks it: false when the club has
-    // no user or his list is full (the list is the user's; none here).
+    // no user or his list is full.
     virtual bool Add_Player_Under_Offer(cID club, cID player);
     virtual void Remove_Player_Under_Offer(cID club, cID player);
     // The user's reply counter for the player back to 0, so that the next look reminds him.

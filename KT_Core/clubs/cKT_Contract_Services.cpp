@@ -21,8 +21,15 @@ bool cKT_Contract_Services::Generate_Offer_Terms(cID player, cID club, int32_t m
     cKT_TransOffer offer(player, club);
     offer.Generate_Terms(mode);
     if (mode == 0) offer.Calc_Contract_Demands();
+    KT_Fill_Offer_Terms(offer, terms);
     terms->player = player;
     terms->club = club;
+    return true;
+}
+
+void KT_Fill_Offer_Terms(const cKT_TransOffer& offer, cKTT_Offer_Terms* terms) {
+    terms->player = offer.player;
+    terms->club = offer.bidding_club;
     terms->signing_fee = offer.signing_fee;
     terms->fee = offer.fee;
     terms->upfront_percent = offer.upfront_percent;
@@ -36,7 +43,6 @@ bool cKT_Contract_Services::Generate_Offer_Terms(cID player, cID club, int32_t m
     terms->goal_bonus = offer.goal_bonus;
     terms->clean_sheet_bonus = offer.clean_sheet_bonus;
     terms->contract_years = offer.contract_years;
-    return true;
 }
 
 cKT_Contract_Services& KT_Contract_Services() { return g_installed != nullptr ? *g_installed : Plain(); }

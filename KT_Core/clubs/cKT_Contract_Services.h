@@ -5,6 +5,7 @@
 
 #include "cID.h"
 
+class cKT_TransOffer;
 struct cKTT_Offer_Terms;
 
 // Until an instance is installed the options' three flags are clear, a user's earnings are not kept and no
@@ -28,6 +29,9 @@ public:
 cKT_Contract_Services& KT_Contract_Services();
 // Installs an instance, or the plain answers again with null; the caller keeps ownership.
 void KT_Set_Contract_Services(cKT_Contract_Services* services);
+
+// The terms a contract is made from, as the offer holds them.
+void KT_Fill_Offer_Terms(const cKT_TransOffer& offer, cKTT_Offer_Terms* terms);
 
 // The current user's club; none without a user or a club.
 cID KT_Current_User_Club();

@@ -57,6 +57,7 @@ int32_t cKT_TransferList::Reset() {
     next_offer_number = 0;
     high_water = 0;
     reset_flag = 0;
+    completed_count = 0;
     Clear_Slots();
     for (cKT_Completed_Transfer& record : completed) Clear_Completed_Record(record);
     return BPC_Error().GetCurrent();

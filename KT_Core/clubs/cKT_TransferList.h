@@ -86,6 +86,13 @@ public:
     // For the inbox's answers, which set the offer's state first: the offer of that id processed forced at
     // once; 0 when no offer has the id.
     int32_t Process_Offer_Now(cID offer_id);
+    // 0 when both clubs' windows are open, else the later time at which a closed one opens.
+    static KT_GameTime Get_Completion_Date(const cKT_Club& buyer, const cKT_Club* seller);
+    // Whether the buyer's money covers the fee and signing-on fee: the current user's accounts for a user's
+    // club, else the bank balance.
+    static bool Can_Afford(const cKT_Club& buyer, const cKT_TransOffer& offer);
+    // Transfers completed since the game started.
+    uint32_t completed_count = 0;
 
     // The current user's record purchase or sale, then the first completed record that is free or a year old.
     void Record_Completed_Transfer(cID player, cID buying_club, cID selling_club, uint32_t fee);

@@ -1,67 +1,47 @@
 /** @file cKT_TransferList_Day.cpp The transfer stage of the day: every offer one step through its negotiation. */
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
-#include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
-#include "cKT_Club.h"
 #include "cKT_Club_Services.h"
-#include "cKT_IMBase.h"
-#include "cKT_Informer_Queries.h"
-#include "cKT_Player.h"
-#include "cKT_TransferList.h"
+#include "cKT_TransferList_Deal.h"
 #include "cKT_User.h"
-#include "kt_core.h"
+
+using namespace kt_deal;
 
 namespace {
-using Offer = cKT_TransOffer;
-
-constexpr KT_GameTime DAY = 1440;
-constexpr KT_GameTime USER_ANSWER_DAYS = 14 * DAY;
 constexpr int32_t MAX_OTHER_OFFERS = 5;
-constexpr size_t SQUAD_LIMIT = 40;
 constexpr size_t USER_SQUAD_MINIMUM = 16;
 constexpr int32_t ACCEPTED_VALUATION = 100;
 constexpr int32_t LOWEST_COUNTERED_VALUATION = 75;
 constexpr uint32_t MONTHLY_COUNTDOWN_SHIFT = 6;  // status word bits 6-7
+constexpr int32_t CLEAR_RATING_LEAD = 6;
+constexpr uint32_t JULY = 7;
+constexpr uint32_t SURE_PRE_CONTRACT_DAY = 11;
+constexpr uint8_t DAY_MARKED = 1;
 
-constexpr int32_t MSG_IN_TALKS_ELSEWHERE = 376;
 constexpr int32_t MSG_SHORTLISTED_PLAYER_BID = 670;
-constexpr int32_t MSG_SQUAD_FULL = 558;
 constexpr int32_t MSG_SELLER_DEMANDS = 3095;
+constexpr int32_t MSG_RECENTLY_MOVED = 3104;
 constexpr int32_t MSG_PLAYER_NOT_INTERESTED = 3066;
 constexpr int32_t MSG_PLAYER_TERMS = 3049;
 constexpr int32_t MSG_NEWS_TALKS_FAILED = 137;
+constexpr int32_t MSG_NO_AGREEMENT = 572;
+constexpr int32_t MSG_COMPLETES_LATER = 561;
+constexpr int32_t MSG_MEDICAL = 662;
+constexpr int32_t MSG_INJURED_AT_MEDICAL = 266;
+constexpr int32_t MSG_FAILED_MEDICAL = 785;
+constexpr int32_t MSG_PRE_CONTRACT_SIGNED = 787;
+constexpr int32_t MSG_NEWS_PRE_CONTRACT = 1705;
+constexpr int32_t MSG_USER_PRE_CONTRACT = 1702;
+constexpr int32_t MSG_COMPLETION_DATE = 1737;
+constexpr int32_t MSG_NEWS_COMPLETION_DATE = 1740;
+constexpr int32_t MSG_SIGN_NOW = 379;
+constexpr int32_t MSG_PRE_CONTRACT_DUE = 1708;
 
-// The parties of one offer as they resolve now.
-struct Deal {
-    cKT_TransferList& list;
-    Offer& offer;
-    cKT_Player* player = nullptr;
-    cKT_Club* buyer = nullptr;
-    cKT_Club* seller = nullptr;  // the player's club; none for a clubless player
-};
-
-bool Is_User(const cKT_Club* club) { return club != nullptr && club->Is_User_Club(); }
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
 bool Is_New_Day() { return KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) != 0; }
-
-void Move(Offer& offer, int32_t state, KT_GameTime from_now) {
-    offer.Set_State(state);
-    offer.stamp = Now() + from_now;
-}
-void Close_Now(Offer& offer) { Move(offer, Offer::STATE_CLOSED, 0); }
-
-// Messages about a club go to its chairman's address; an attached message goes when its offer goes.
-cID Club_Subject(const cKT_Club& club) { return cID(KTCORE_TYPEID_Chairman, club.id.GetItemIndex()); }
-void Post(cID subject, int32_t type, std::initializer_list<cID> args, const Offer* attach) {
-    cKT_IMBase* message =
-        KT_Informer_Queries().Add_Message(subject, type, args.begin(), static_cast<int32_t>(args.size()));
-    if (message != nullptr && attach != nullptr) message->Extra_ID = attach->offer_id.GetValue();
-}
 
 int32_t Count_Other_Offers(cKT_TransferList& list, const Offer& offer) {
     int32_t count = 0;
@@ -88,10 +68,6 @@ void Tell_Shortlisting_Users(Deal& d) {
     }
 }
 
-size_t True_Squad(const cKT_Club& club) {
-    return club.staff.squad.size() + static_cast<size_t>(std::max(club.staff.Get_True_Squad_Extra(), 0));
-}
-
 int32_t Step_New(Deal& d) {
     Offer& offer = d.offer;
     const uint16_t status = d.player->Get_Transfer_Status();
@@ -108,11 +84,7 @@ int32_t Step_New(Deal& d) {
     }
     if (Count_Other_Offers(d.list, offer) >= MAX_OTHER_OFFERS && !Is_User(d.buyer)) return cKT_TransferList::RESULT_REMOVE;
     Tell_Shortlisting_Users(d);
-    if (True_Squad(*d.buyer) >= SQUAD_LIMIT) {
-        if (Is_User(d.buyer)) Post(Club_Subject(*d.buyer), MSG_SQUAD_FULL, {offer.offer_id}, nullptr);
-        offer.Set_State(Offer::STATE_CLOSED);
-        return cKT_TransferList::RESULT_NOTHING;
-    }
+    if (Close_If_Squad_Full(d)) return cKT_TransferList::RESULT_NOTHING;
     if (Is_User(d.seller) && d.seller->staff.squad.size() <= USER_SQUAD_MINIMUM) {
         Close_Now(offer);
         return cKT_TransferList::RESULT_NOTHING;
@@ -152,8 +124,14 @@ int32_t Step_To_Seller(Deal& d) {
         }
     } else if (Is_User(d.buyer)) {
         if (offer.fee == 0) offer.Generate_Terms(0);
-        Post(d.seller->id, MSG_SELLER_DEMANDS, {offer.offer_id}, &offer);
-        Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
+        if (d.player->Get_Months_Since_Move() != 0) {
+            // Sold not long ago: his club will not sell him again yet.
+            Post(d.seller->id, MSG_RECENTLY_MOVED, {offer.offer_id}, nullptr);
+            Close_Now(offer);
+        } else {
+            Post(d.seller->id, MSG_SELLER_DEMANDS, {offer.offer_id}, &offer);
+            Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
+        }
     } else {
         Move(offer, Offer::STATE_PLAYER_TALKS, DAY);
     }
@@ -222,6 +200,183 @@ int32_t Step_Player_Talks(Deal& d) {
     }
     return cKT_TransferList::RESULT_NOTHING;
 }
+int32_t Step_Users_Player(Deal& d) {
+    Offer& offer = d.offer;
+    d.list.reset_flag = 1;
+    cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.Find_User_Owning(offer.player) : nullptr;
+    const int32_t slot = user != nullptr ? user->Find_Offer_Player(offer.player) : -1;
+    if (slot < 0) {
+        if (user != nullptr) KT_Informer_Queries().Remove_Messages_Attached_To(offer.offer_id);
+        offer.Set_State(Offer::STATE_CLOSED);
+        return cKT_TransferList::RESULT_NOTHING;
+    }
+    // Once any bid for him has reached the club's reply, the others wait no longer.
+    for (Offer* other = d.list.Find_Player_Offer(nullptr, offer.player); other != nullptr;
+         other = d.list.Find_Player_Offer(other, offer.player)) {
+        if (other->state >= Offer::STATE_CLUB_REPLY || other->previous_state >= Offer::STATE_CLUB_REPLY) {
+            Close_Now(offer);
+            return cKT_TransferList::RESULT_NOTHING;
+        }
+    }
+    uint8_t& replies = user->offer_replies[slot];
+    if (replies == 0) {
+        d.list.Remind_User(offer.player);
+        replies = cKT_User::NO_REPLY;
+        user->offer_day_marks[slot] = DAY_MARKED;
+    } else if (replies != cKT_User::NO_REPLY && user->offer_day_marks[slot] == 0) {
+        --replies;
+        user->offer_day_marks[slot] = DAY_MARKED;
+    }
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+// Of two offers the player accepted, a club clearly higher rated wins, else the better wage; a tie keeps the first.
+bool Better_Offer(const Offer& later, const Offer& best) {
+    const cKT_Club* a = KT_Find_Club(later.bidding_club);
+    const cKT_Club* b = KT_Find_Club(best.bidding_club);
+    const int32_t later_rating = a != nullptr ? a->rating : 0;
+    const int32_t best_rating = b != nullptr ? b->rating : 0;
+    if (later_rating > best_rating + CLEAR_RATING_LEAD) return true;
+    if (best_rating > later_rating + CLEAR_RATING_LEAD) return false;
+    return later.salary > best.salary;
+}
+
+int32_t Step_Agreed_Waiting(Deal& d) {
+    const cID player = d.offer.player;
+    if (d.list.Hold_Player_Offers(player) != 0) return cKT_TransferList::RESULT_NOTHING;
+    Offer* best = nullptr;
+    Offer* first_waiting = nullptr;
+    for (Offer* other = d.list.Find_Player_Offer(nullptr, player); other != nullptr;
+         other = d.list.Find_Player_Offer(other, player)) {
+        if (other->state == Offer::STATE_AGREED_WAITING && first_waiting == nullptr) first_waiting = other;
+        if ((other->term_flags & Offer::TERM_USER_PLAYER_ACCEPTED) == 0) continue;
+        if (best == nullptr || Better_Offer(*other, *best)) best = other;
+    }
+    if (best == nullptr && Is_User(d.seller) && first_waiting != nullptr) {
+        Post(player, MSG_NO_AGREEMENT, {first_waiting->bidding_club, first_waiting->offer_id}, nullptr);
+    }
+    for (Offer* other = d.list.Find_Player_Offer(nullptr, player); other != nullptr;
+         other = d.list.Find_Player_Offer(other, player)) {
+        if (other->state != Offer::STATE_AGREED_WAITING) continue;
+        Move(*other, other == best ? Offer::STATE_MEDICAL : Offer::STATE_CLOSED, 0);
+    }
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+int32_t Step_User_Terms(Deal& d) {
+    Offer& offer = d.offer;
+    const KT_GameTime date = cKT_TransferList::Get_Completion_Date(*d.buyer, d.seller);
+    const int16_t target = offer.Calc_Club_Acceptance(true);
+    if (offer.Calc_Contract_Score() < target) {
+        offer.Set_State(Offer::STATE_CLOSED);
+    } else if (date == 0) {
+        Move(offer, Offer::STATE_MEDICAL, DAY);
+    } else {
+        offer.Set_State(Offer::STATE_MEDICAL);
+        offer.stamp = date;
+        if (d.seller != nullptr) Post(Club_Subject(*d.seller), MSG_COMPLETES_LATER, {offer.offer_id}, &offer);
+    }
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+int32_t Step_Medical(Deal& d) {
+    Offer& offer = d.offer;
+    const bool available = !d.player->Is_Unavailable();
+    if (Is_User(d.buyer)) {
+        const cID manager = d.buyer->staff.manager;
+        if (manager.GetItemIndex() == 0) {
+            Close_Now(offer);
+        } else if (available) {
+            Post(manager, MSG_MEDICAL, {offer.offer_id}, &offer);
+            Move(offer, Offer::STATE_DEAL_AGREED, 2 * DAY);
+        } else {
+            Post(manager, MSG_INJURED_AT_MEDICAL, {Club_Or_None(d.seller), offer.offer_id}, &offer);
+            Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
+        }
+        return cKT_TransferList::RESULT_NOTHING;
+    }
+    if (available) {
+        offer.Set_State(Offer::STATE_DEAL_AGREED);
+        return d.list.Process_Offers(&offer, true);
+    }
+    if (Is_User(d.seller)) Post(offer.player, MSG_FAILED_MEDICAL, {offer.bidding_club, offer.offer_id}, nullptr);
+    Close_Now(offer);
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+// An AI club's deal goes to completion: today, or on the day the windows let it.
+int32_t Schedule_Completion(Deal& d, bool announce) {
+    Offer& offer = d.offer;
+    const KT_GameTime date = cKT_TransferList::Get_Completion_Date(*d.buyer, d.seller);
+    if (date == 0) {
+        Move(offer, Offer::STATE_COMPLETION, 0);
+        return d.list.Process_Offers(&offer, true);
+    }
+    offer.Set_State(Offer::STATE_COMPLETION);
+    offer.stamp = date;
+    if (announce) {
+        if (Is_User(d.seller)) Post(offer.player, MSG_COMPLETION_DATE, {offer.offer_id}, nullptr);
+        d.list.Close_Other_Player_Offers(&offer);
+        Post(General_Subject(0), MSG_NEWS_COMPLETION_DATE, {offer.offer_id}, nullptr);
+    }
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+int32_t Step_Deal_Agreed(Deal& d) {
+    Offer& offer = d.offer;
+    if ((offer.offer_flags & Offer::OFFER_APPROACH) != 0) {
+        offer.Set_State(Offer::STATE_PRE_CONTRACT);
+        d.player->Set_Second_Club(d.buyer->id.GetItemIndex());
+        d.list.Remove_Player_Offers(offer.player, &offer);
+        if (Is_User(d.seller)) Post(offer.player, MSG_PRE_CONTRACT_SIGNED, {offer.bidding_club}, nullptr);
+        if (!Is_User(d.buyer)) {
+            Post(General_Subject(1), MSG_NEWS_PRE_CONTRACT, {offer.offer_id}, nullptr);
+        } else {
+            Post(offer.player, MSG_USER_PRE_CONTRACT, {}, &offer);
+            Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
+        }
+        return cKT_TransferList::RESULT_NOTHING;
+    }
+    if (!Is_User(d.buyer)) return Schedule_Completion(d, true);
+    Post(offer.player, MSG_SIGN_NOW, {offer.offer_id}, &offer);
+    Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+int32_t Step_User_Completion(Deal& d) {
+    Offer& offer = d.offer;
+    if (!Is_User(d.buyer)) return Schedule_Completion(d, false);
+    if (Close_If_Unaffordable(d)) return cKT_TransferList::RESULT_NOTHING;
+    Post(offer.player, MSG_SIGN_NOW, {offer.offer_id}, &offer);
+    return cKT_TransferList::RESULT_NOTHING;
+}
+
+int32_t Step_Pre_Contract(Deal& d) {
+    Offer& offer = d.offer;
+    if (KT_Game_Core == nullptr || Packed_Month(KT_Game_Core->clock.packed_now) != JULY) {
+        return cKT_TransferList::RESULT_WAIT_JULY;
+    }
+    offer.stamp = Now();
+    if (Is_User(d.buyer)) {
+        Post(offer.player, MSG_PRE_CONTRACT_DUE, {offer.offer_id}, nullptr);
+        offer.Set_State(Offer::STATE_COMPLETION);
+        const int32_t result = d.list.Process_Offers(&offer, false);
+        return result == cKT_TransferList::RESULT_REMOVE ? result : cKT_TransferList::RESULT_WAIT_JULY;
+    }
+    // Computer clubs sign on some day of early July.
+    if (Random_Next() % 8 == 0 || Packed_Day(KT_Game_Core->clock.packed_now) >= SURE_PRE_CONTRACT_DAY) {
+        offer.Set_State(Offer::STATE_COMPLETION);
+    }
+    return cKT_TransferList::RESULT_WAIT_JULY;
+}
+
+// While the time-advance mode runs, the deals it names are not negotiated.
+bool Dropped_By_Time_Advance(const Deal& d) {
+    if (KT_Game_Core == nullptr) return false;
+    const cKT_Core_Options& options = KT_Game_Core->options;
+    if (options.advance_drop_deals != 0) return true;
+    return options.advance_drop_user_deals != 0 && (Is_User(d.buyer) || Is_User(d.seller));
+}
 }  // namespace
 
 int32_t cKT_TransferList::Process_Day() {
@@ -256,13 +411,22 @@ int32_t cKT_TransferList::Process_Offers(cKT_TransOffer* offer, bool forced) {
         }
         return RESULT_REMOVE;
     }
+    if (Dropped_By_Time_Advance(d)) return RESULT_REMOVE;
     switch (offer->state) {
         case cKT_TransOffer::STATE_NEW: return Step_New(d);
         case cKT_TransOffer::STATE_AWAITING_USER: return Step_Awaiting_User(d);
         case cKT_TransOffer::STATE_CLOSED: return Step_Closed(d);
+        case cKT_TransOffer::STATE_USERS_PLAYER: return Step_Users_Player(d);
+        case cKT_TransOffer::STATE_AGREED_WAITING: return Step_Agreed_Waiting(d);
         case cKT_TransOffer::STATE_TO_SELLER: return Step_To_Seller(d);
         case cKT_TransOffer::STATE_CLUB_REPLY: return Step_Club_Reply(d);
         case cKT_TransOffer::STATE_PLAYER_TALKS: return Step_Player_Talks(d);
+        case cKT_TransOffer::STATE_USER_TERMS: return Step_User_Terms(d);
+        case cKT_TransOffer::STATE_MEDICAL: return Step_Medical(d);
+        case cKT_TransOffer::STATE_DEAL_AGREED: return Step_Deal_Agreed(d);
+        case cKT_TransOffer::STATE_USER_COMPLETION: return Step_User_Completion(d);
+        case cKT_TransOffer::STATE_PRE_CONTRACT: return Step_Pre_Contract(d);
+        case cKT_TransOffer::STATE_COMPLETION: return Complete(d);
         default: return RESULT_NOTHING;
     }
 }

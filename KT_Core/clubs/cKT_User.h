@@ -22,6 +22,8 @@ struct cKT_User_Transfer_Record {
     uint16_t transfer_status = 1;  // the player's transfer status word
 };
 
+class cKT_TransOffer;
+
 class cKT_User : public cKT_NG_Manager {
 public:
     static constexpr int32_t NAME_SIZE = 64;
@@ -114,6 +116,24 @@ public:
     bool Club_List_Remove(cID club);
     bool Club_List_Contains(cID club) const;
     bool Shortlist_Has(cID player) const;
+
+    // --- Shortlist, players under offer and bids (cKT_User_Lists.cpp).
+    static constexpr uint8_t FIRST_REPLY_COUNT = 3;
+    // The slot that holds or now takes the player; -2 for a player of his own club, -1 when the list is full.
+    int32_t Add_To_Shortlist(cID player);
+    // The slot he was in, or -1.
+    int32_t Remove_From_Shortlist(cID player);
+    int32_t Find_In_Shortlist(cID player) const;
+    int32_t Get_Shortlist_Count() const;
+    // His players other clubs bid for: the slot that holds or now takes the player (reply counter 3), or -1.
+    int32_t Add_Offer_Player(cID player);
+    // The slot cleared (no reply counter, no day mark), or -1.
+    int32_t Remove_Transfer_Target(cID player);
+    int32_t Find_Offer_Player(cID player) const;
+    void Clear_Day_Marks();
+    // His action on a player with a prepared offer: 1 bid, 2 shortlist only, 3 approach (a pre-contract
+    // player only, else 0), 4 shortlist (whether it took him), 5 off the shortlist; others do nothing (1).
+    int32_t Bid_For_Player(int32_t kind, cKT_TransOffer* offer);
 
     // Fills the USER record (SAVE_RECORD_SIZE bytes, cleared by the caller): his fields, the selection of his
     // club, his tactics and the manager record at MANAGER_OFFSET.

@@ -1,11 +1,18 @@
 /** @file cKT_Communicator_Deals.cpp The conversation's marks on offers and loans, and the installed instance. */
 #include "cKT_Communicator_Deals.h"
 
+#include "cKT_TransferList.h"
+
 namespace {
 cKT_Communicator_Deals* g_installed = nullptr;
 }  // namespace
 
-bool cKT_Communicator_Deals::Mark_Offer_Talked_About(cID /*offer*/) { return false; }
+bool cKT_Communicator_Deals::Mark_Offer_Talked_About(cID offer) {
+    cKT_TransOffer* found = KT_TransferList().Find_Offer_By_ID(offer);
+    if (found == nullptr) return false;
+    found->offer_flags |= cKT_TransOffer::OFFER_USER_BIDDER;
+    return true;
+}
 bool cKT_Communicator_Deals::Mark_Loan_Talked_About(cID /*loan*/) { return false; }
 
 cKT_Communicator_Deals& KT_Communicator_Deals() {

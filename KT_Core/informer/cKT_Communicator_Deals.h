@@ -3,8 +3,8 @@
 
 #include "cID.h"
 
-// Answers through the installed instance; until the transfer and loan lists install one, no offer or loan
-// is known and nothing is marked.
+// Answers through the installed instance; until one is installed the offers are the game's transfer list's
+// and no loan is known.
 class cKT_Communicator_Deals {
 public:
     cKT_Communicator_Deals() = default;

@@ -68,6 +68,17 @@ protected:
         club.rating = rating;
         return club;
     }
+    // The clock's window dates: the first window from day 100 to 191, the second from day 314 to 344, late
+    // moves until day 400.
+    void Set_Window_Dates() {
+        constexpr KT_GameTime DAY = 1440;
+        cKT_Clock& clock = core().clock;
+        clock.june_first = 100 * DAY;
+        clock.august_end = 191 * DAY;
+        clock.january_start = 314 * DAY;
+        clock.january_end = 344 * DAY;
+        clock.march_deadline = 400 * DAY;
+    }
     // A player at the club with the given current rating.
     cKT_Player& Add_Player(cKT_Club& club, uint16_t index, int32_t rating, bool bot = false) {
         if ((core().players.GetFlags() & cKT_Players::COLLECTION_ALLOCATED) == 0) {

@@ -41,12 +41,7 @@ protected:
         ASSERT_EQ(core().pnp_comp_sys.Create(), BPC_ERR_OK);
         for (uint16_t definition : {1, 3, 7}) ASSERT_NE(core().pnp_comp_sys.Create_Definition(League_ID(definition)), nullptr);
         KT_PnP_Comp_Sys = &core().pnp_comp_sys;
-        cKT_Clock& clock = core().clock;
-        clock.june_first = 100 * DAY;
-        clock.august_end = 191 * DAY;
-        clock.january_start = 314 * DAY;
-        clock.january_end = 344 * DAY;
-        clock.march_deadline = 400 * DAY;
+        Set_Window_Dates();
     }
     void TearDown() override {
         KT_PnP_Comp_Sys = nullptr;

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BPC_Random.h"
-#include "KT_ClubWorld.h"
-#include "KT_InformerFake.h"
-#include "cKT_TransferList.h"
+#include "KT_TransferWorld.h"
 
 namespace {
 
@@ -30,50 +28,27 @@ public:
     bool takes = true;
 };
 
-class TransferDay : public club_test::ClubWorld {
+class TransferDay : public transfer_test::TransferWorld {
 protected:
     void SetUp() override {
-        ClubWorld::SetUp();
+        TransferWorld::SetUp();
         KT_Set_Club_Services(&under_offer);
-        List().Reset();
-        KT_Set_Informer_Queries(&inbox);
-        Add_Club(USER_CLUB, 50).flags |= cKT_Club::FLAG_USER_CLUB;
+        Set_Up_User(USER_CLUB);
         Add_Club(SELLER, 50);
         Add_Club(BUYER, 90);
         for (uint16_t c = OTHER_BUYERS; c < OTHER_BUYERS + 6; ++c) Add_Club(c, 90);
-        ASSERT_EQ(core().users.Create_Item(1), 1);
-        core().users.current_user = core().users.Item_At(1);
-        core().users.current_user->Set_Club_ID(Club_ID(USER_CLUB));
         Add_Player(*core().clubs.Get(SELLER), 1, 60).Set_Value_Cache(WORTH);
         for (uint16_t p = 2; p <= 17; ++p) Add_Player(*core().clubs.Get(USER_CLUB), p, 60);
         core().clock.now = 40u * 525600u;
         core().clock.flags |= KT_CLOCK_NEW_DAY;
         Game_Random_Seed = 4711;
     }
-    void TearDown() override {
-        List().Reset();
-        core().users.current_user = nullptr;
-        KT_Set_Informer_Queries(nullptr);
-        ClubWorld::TearDown();
-    }
-    static cKT_TransferList& List() { return KT_TransferList(); }
     Offer* Add(uint16_t player, uint16_t club, int32_t state = Offer::STATE_NEW) {
-        Offer offer(Player_ID(player), Club_ID(club));
-        offer.state = state;
-        offer.stamp = core().clock.now;
-        if (List().AddTransOffer(&offer) != 1) return nullptr;
-        return List().Find_Offer(Player_ID(player), Club_ID(club));
-    }
-    bool Posted(int32_t type) const {
-        for (const auto& call : inbox.calls) {
-            if (call.type == type) return true;
-        }
-        return false;
+        return Add_Offer(player, club, state, core().clock.now);
     }
     void Next_Day() { core().clock.now += DAY; }
 
     UnderOffer under_offer;
-    informer_test::cRecordingInformer inbox;
 };
 
 TEST_F(TransferDay, AnAIClubsOfferBeyondFiveOthersIsDroppedAUsersStays) {

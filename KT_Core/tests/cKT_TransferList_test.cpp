@@ -5,9 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "KT_ClubWorld.h"
-#include "KT_InformerFake.h"
-#include "cKT_TransferList.h"
+#include "KT_TransferWorld.h"
 
 namespace {
 
@@ -19,41 +17,25 @@ constexpr uint16_t SELLER = 5;
 constexpr uint16_t BUYER = 6;
 constexpr KT_GameTime YEAR = cKT_TransferList::YEAR_MINUTES;
 
-class TransferList : public club_test::ClubWorld {
+class TransferList : public transfer_test::TransferWorld {
 protected:
     void SetUp() override {
-        ClubWorld::SetUp();
-        List().Reset();
-        KT_Set_Informer_Queries(&inbox);
-        Add_Club(USER_CLUB).flags |= cKT_Club::FLAG_USER_CLUB;
+        TransferWorld::SetUp();
+        Set_Up_User(USER_CLUB);
         Add_Club(SELLER);
         Add_Club(BUYER);
-        ASSERT_EQ(core().users.Create_Item(1), 1);
-        core().users.current_user = core().users.Item_At(1);
-        core().users.current_user->Set_Club_ID(Club_ID(USER_CLUB));
         for (uint16_t p = 1; p <= 6; ++p) Add_Player(*core().clubs.Get(SELLER), p, 60);
         Add_Player(*core().clubs.Get(USER_CLUB), 7, 60);
         core().clock.now = 10 * YEAR;
     }
-    void TearDown() override {
-        List().Reset();
-        core().users.current_user = nullptr;
-        KT_Set_Informer_Queries(nullptr);
-        ClubWorld::TearDown();
-    }
-    static cKT_TransferList& List() { return KT_TransferList(); }
     cKT_TransOffer* Add(uint16_t player, uint16_t club, int32_t state = cKT_TransOffer::STATE_NEW) {
-        cKT_TransOffer offer(Player_ID(player), Club_ID(club));
-        offer.state = state;
-        if (List().AddTransOffer(&offer) != 1) return nullptr;
-        return List().Find_Offer(Player_ID(player), Club_ID(club));
+        return Add_Offer(player, club, state, 0);
     }
     int32_t Load(int32_t (cKT_TransferList::*load)()) {
         save.Load([load] { return (List().*load)(); });
         return kt_test::g_load_result;
     }
 
-    informer_test::cRecordingInformer inbox;
     kt_test::SaveHarness save;
 };
 

@@ -15,6 +15,8 @@ void cKT_Core_Options::Reset() {
     currency = KT_CURRENCY_POUNDS;
     salary_period = KT_SALARY_PER_WEEK;
     std::memset(language_folders, 0, sizeof language_folders);
+    advance_drop_deals = 0;
+    advance_drop_user_deals = 0;
 }
 
 const char* cKT_Core_Options::Get_Language_Folder(int32_t language_number) const {

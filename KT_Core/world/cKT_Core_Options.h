@@ -46,6 +46,10 @@ public:
     int32_t currency = KT_CURRENCY_POUNDS;
     int32_t salary_period = KT_SALARY_PER_WEEK;
     char language_folders[FOLDER_SLOTS][FOLDER_SIZE] = {};
+    // The time-advance mode's switches, cleared at every start; while set, the daily deal processing drops
+    // every deal, or every deal a user's club is a party to.
+    uint8_t advance_drop_deals = 0;
+    uint8_t advance_drop_user_deals = 0;
 };
 
 // The options' floats of the running core (the money display reads the euro factor through it); null before

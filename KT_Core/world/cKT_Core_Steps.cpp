@@ -50,6 +50,7 @@ cKT_Core_Steps KT_Core_Default_Steps() {
         return BPC_Error().GetCurrent();
     };
     steps.transfers_reset = [](cKT_Core*) { return KT_TransferList().Reset(); };
+    steps.transfers_day = [](cKT_Core*) { return KT_TransferList().Process_Day(); };
     steps.contracts_trigger = [](cKT_Core*) { return KT_Contracts().Trigger_Contracts(0); };
     steps.tv_deal_setup = [](cKT_Core*) { return cKT_TV_Deal_Contract::Setup_TV_Deal(); };
     steps.tv_deal_find = [](cKT_Core* core) {

@@ -137,6 +137,23 @@ void cKT_Game_Club_Queries::Record_Completed_Transfer(cID player, cID from, cID 
     KT_TransferList().Record_Completed_Transfer(player, to, from, static_cast<uint32_t>(fee));
 }
 
+namespace {
+cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
+}  // namespace
+
+int32_t cKT_Game_Club_Queries::Bid_For_Player(int32_t kind, cID player, cID club, int32_t attitude) {
+    cKT_User* user = Current_User();
+    if (user == nullptr) return 0;
+    cKT_TransOffer offer(player, club);
+    offer.term_flags = static_cast<uint8_t>((offer.term_flags & ~cKT_TransOffer::TERM_ATTITUDE) |
+                                            ((static_cast<uint32_t>(attitude) << 1) & cKT_TransOffer::TERM_ATTITUDE));
+    return user->Bid_For_Player(kind, &offer);
+}
+
+void cKT_Game_Club_Queries::Add_To_Shortlist(cID player) {
+    if (cKT_User* user = Current_User()) user->Add_To_Shortlist(player);
+}
+
 int32_t cKT_Game_Club_Queries::Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) {
     return ::Calc_Player_Interest_In_Club(player, club, mode);
 }

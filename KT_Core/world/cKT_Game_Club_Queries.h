@@ -30,6 +30,9 @@ public:
     void Get_Player_Offers(cID player, std::vector<cKT_Player_Offer_Facts>& out) override;
     void Close_Player_Offers(cID player) override;
     void Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee) override;
+    // The current user's bid through his own record; 0 without a current user.
+    int32_t Bid_For_Player(int32_t kind, cID player, cID club, int32_t attitude) override;
+    void Add_To_Shortlist(cID player) override;
     // The clubs' own transfer and manager rules.
     int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) override;
     uint32_t Calc_Manager_Salary(cID manager, cID club) override;

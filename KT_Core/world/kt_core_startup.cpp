@@ -75,6 +75,9 @@ int32_t cKT_Core::Initialise_Part1(const cKT_Core_Options* given, const char* su
 
     if (given != nullptr) {
         std::memcpy(static_cast<void*>(&options), given, sizeof options);
+        // A new game never starts inside a time advance.
+        options.advance_drop_deals = 0;
+        options.advance_drop_user_deals = 0;
         if (options.language == KT_LANGUAGE_ENGLISH) {
             options.currency = KT_CURRENCY_POUNDS;
         } else if (options.language >= KT_LANGUAGE_FRENCH && options.language <= KT_LANGUAGE_DUTCH) {
