@@ -9,6 +9,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
 #include "cKT_Contracts.h"
+#include "cKT_LoanList.h"
 #include "cKT_Person_Services.h"
 #include "cKT_StaffContract.h"
 #include "cKT_User_Contract.h"
@@ -93,8 +94,10 @@ void cKT_Club_Services::Remove_From_User_Tactics(cID player) {
         KT_Game_Core->users.current_user->Remove_Player_From_Tactics(player);
 }
 void cKT_Club_Services::Remove_Player_Offers(cID /*player*/) {}
-void cKT_Club_Services::End_Player_Loans(cID /*player*/) {}
-int32_t cKT_Club_Services::Count_Active_Loans(cID /*club*/, bool /*borrowing*/, bool /*top_league_only*/) { return 0; }
+void cKT_Club_Services::End_Player_Loans(cID player) { KT_LoanList().End_Player_Loans(player); }
+int32_t cKT_Club_Services::Count_Active_Loans(cID club, bool borrowing, bool top_league_only) {
+    return KT_LoanList().Count_Active_Loans(club, borrowing, top_league_only);
+}
 int32_t cKT_Club_Services::Count_Moves_To_Club(cID club) { return KT_MoverSys().Count_Moves_To_Club(club); }
 
 void cKT_Club_Services::Complete_Pending_Loans(cID /*player*/) {}

@@ -116,6 +116,8 @@ public:
     virtual int32_t Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag);
     // The player's two-bit mood (0 unsettled .. 3 content), which the player record does not keep yet; 1 here.
     virtual int32_t Get_Player_Mood(const cKT_Player& player);
+    // The player's loan-willing bit, which the player record does not keep yet either; never set here.
+    virtual bool Is_Loan_Willing(const cKT_Player& player);
     // Whether the club's eight-entry target list notes the player.
     virtual bool Is_Noted_Target(cKT_Club& club, cID player);
     // One of the five countries treated alike for work permits.
@@ -148,7 +150,7 @@ public:
     virtual void Complete_Pending_Loans(cID player);
     // The loan list's active loans (status 13) with the club as the borrower (`borrowing`) or the owner; with
     // `top_league_only` only those whose other club (the owner when `borrowing`, else the borrower) plays in
-    // league 1. None here.
+    // league 1.
     virtual int32_t Count_Active_Loans(cID club, bool borrowing, bool top_league_only);
     // The mover registry's moves in use whose destination is the club; none for an unset ID.
     virtual int32_t Count_Moves_To_Club(cID club);

@@ -29,6 +29,7 @@ int32_t cKT_Club_Services::Calc_Player_Interest_In_Club(cID player, cKT_Club& cl
     return ::Calc_Player_Interest_In_Club(player, club.id, flag);
 }
 int32_t cKT_Club_Services::Get_Player_Mood(const cKT_Player& /*player*/) { return 1; }
+bool cKT_Club_Services::Is_Loan_Willing(const cKT_Player& /*player*/) { return false; }
 bool cKT_Club_Services::Is_Noted_Target(cKT_Club& club, cID player) { return club.Is_Recent_Target(player); }
 bool cKT_Club_Services::Is_Home_Nation(cID /*country*/) { return false; }
 cID cKT_Club_Services::Get_Manager_Nationality(cKT_Club& /*club*/) { return cID(); }

@@ -4,6 +4,7 @@
 #include "cKTT_Contract.h"
 #include "cKT_Club.h"
 #include "cKT_Contracts.h"
+#include "cKT_LoanList.h"
 #include "cKT_Person_Services.h"
 #include "cKT_TV_Deal_Contract.h"
 #include "cKT_User.h"
@@ -40,7 +41,7 @@ bool cKT_User_Services::Find_Contract(cID club, cID person, int32_t* salary, KT_
     return true;
 }
 void cKT_User_Services::Close_Club_Offers(cKT_Club& /*club*/) {}
-void cKT_User_Services::End_Club_Loans(cKT_Club& /*club*/) {}
+void cKT_User_Services::End_Club_Loans(cKT_Club& club) { KT_LoanList().End_Club_Loans(club.id); }
 void cKT_User_Services::Remove_Player_Contracts() { KT_Contracts().Remove_Player_Contracts(); }
 void cKT_User_Services::Remove_Type_Contracts(cID club, uint16_t type) { KT_Contracts().Remove_Type_Contracts(type, club); }
 void cKT_User_Services::Accounts_Leave_Club(cKT_User& user, cKT_Club& /*club*/) { user.accounts.Leave_Club(); }

@@ -18,8 +18,8 @@ struct cKT_Informer_Loan {
     KT_GameTime stamp = 0;
 };
 
-// Answers through the installed instance; by default an offer's step is the transfer list's own, and no loan is
-// known until the loan list installs one.
+// Answers through the installed instance; by default an offer's step is the transfer list's own and a loan is
+// the loan list's.
 class cKT_Informer_Deals {
 public:
     static constexpr int32_t CLOSE_OFFER = 2;  // a negotiation step's answer: the offer is to be closed

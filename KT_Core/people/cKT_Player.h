@@ -382,6 +382,9 @@ public:
     int32_t Start_Loan(int32_t mover_index);
     // The agreed loan begins; its end is written into the mover.
     int32_t Finalise_Loan(int32_t mover_index);
+    // A loan of that length starting now ends then (from the season's start while that is still to come), and
+    // never past the season's end on 4 June.
+    static KT_GameTime Calc_Loan_End(KT_GameTime duration);
     // The agreed transfer is carried out.
     int32_t Finalise_Transfer(int32_t mover_index);
     // The current user's club bids for, or approaches, the player; answers the bid's result (0 for none).

@@ -46,20 +46,6 @@ KT_GameTime Day_Start(uint32_t day, uint32_t month, uint32_t year) {
     return Recompose_Time(&packed);
 }
 
-// The loan runs its length from now (or from the season's start when that is still to come), but never past
-// the season's end.
-KT_GameTime Loan_End(KT_GameTime duration) {
-    const KT_GameTime now = KT_Now();
-    BPC_PackedTime today = 0;
-    Decompose_Time(now, &today);
-    const uint32_t first_year = Packed_Month(today) >= SEASON_MONTH ? Packed_Year(today) : Packed_Year(today) - 1;
-    const KT_GameTime season_start = Day_Start(SEASON_DAY, SEASON_MONTH, first_year);
-    const KT_GameTime season_end = Day_Start(SEASON_DAY, SEASON_MONTH, first_year + 1);
-    KT_GameTime d = duration;
-    if (season_start >= now) d = season_start + d - now;
-    if (season_end < now + d) d = season_end - now;
-    return now + d;
-}
 
 cID User_Club() {
     cKT_User_Facts user;
@@ -80,6 +66,21 @@ bool Windows_Closed(cID club) {
 }
 
 }  // namespace
+
+// The loan runs its length from now (or from the season's start when that is still to come), but never past
+// the season's end.
+KT_GameTime cKT_Player::Calc_Loan_End(KT_GameTime duration) {
+    const KT_GameTime now = KT_Now();
+    BPC_PackedTime today = 0;
+    Decompose_Time(now, &today);
+    const uint32_t first_year = Packed_Month(today) >= SEASON_MONTH ? Packed_Year(today) : Packed_Year(today) - 1;
+    const KT_GameTime season_start = Day_Start(SEASON_DAY, SEASON_MONTH, first_year);
+    const KT_GameTime season_end = Day_Start(SEASON_DAY, SEASON_MONTH, first_year + 1);
+    KT_GameTime d = duration;
+    if (season_start >= now) d = season_start + d - now;
+    if (season_end < now + d) d = season_end - now;
+    return now + d;
+}
 
 void cKT_Player::Post_Status_Message() {
     std::vector<cKT_Player_Offer_Facts> offers;
@@ -121,7 +122,7 @@ int32_t cKT_Player::Finalise_Loan(int32_t mover_index) {
     // He stays under contract with the lender.
     Set_Contract_Club_ID(mover.from);
 
-    KT_GameTime end = Loan_End(mover.loan_duration);
+    KT_GameTime end = Calc_Loan_End(mover.loan_duration);
     KT_GameTime contract_end = 0;
     if (clubs.Find_Contract_End(mover.from, id, &contract_end) && contract_end <= end) end = contract_end - WEEK_MINUTES;
     clubs.Set_Mover_Loan_End(mover_index, end);

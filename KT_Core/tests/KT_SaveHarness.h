@@ -138,4 +138,11 @@ inline void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
     out.insert(out.end(), b, b + 4);
 }
 
+// Records one after the other, as a block holds them.
+inline std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& records) {
+    std::vector<uint8_t> out;
+    for (const auto& record : records) out.insert(out.end(), record.begin(), record.end());
+    return out;
+}
+
 }  // namespace kt_test

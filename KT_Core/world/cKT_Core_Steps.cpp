@@ -3,11 +3,13 @@
 
 #include "cBPC_Error.h"
 #include "cKT_Contracts.h"
+#include "cKT_LoanList.h"
 #include "cKT_TV_Deal_Contract.h"
 #include "cKT_TransferList.h"
 #include "cKT_Event_Functions.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
+#include "cKT_TargetList.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
 #include "kt_ham.h"
@@ -51,6 +53,9 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.transfers_reset = [](cKT_Core*) { return KT_TransferList().Reset(); };
     steps.transfers_day = [](cKT_Core*) { return KT_TransferList().Process_Day(); };
+    steps.loans_reset = [](cKT_Core*) { return KT_LoanList().Initialise(); };
+    steps.loans_day = [](cKT_Core*) { return KT_LoanList().Process_Day(); };
+    steps.ai_transfer_targets = [](cKT_Core*) { return Build_AI_Transfer_Targets(); };
     steps.contracts_trigger = [](cKT_Core*) { return KT_Contracts().Trigger_Contracts(0); };
     steps.tv_deal_setup = [](cKT_Core*) { return cKT_TV_Deal_Contract::Setup_TV_Deal(); };
     steps.tv_deal_find = [](cKT_Core* core) {

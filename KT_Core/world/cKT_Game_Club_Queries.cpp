@@ -2,6 +2,7 @@
 #include "cKT_Game_Club_Queries.h"
 
 #include "BPC_TypeIDs.h"
+#include "cKT_LoanList.h"
 #include "cKT_TransferList.h"
 #include "kt_core.h"
 
@@ -166,3 +167,11 @@ uint32_t cKT_Game_Club_Queries::Calc_Manager_Salary(cID manager, cID club) {
 void cKT_Game_Club_Queries::Note_Loan_Player(cID club, cID player) {
     if (cKT_Club* found = Club_Of(club); found != nullptr) found->Note_Loan_Player(player);
 }
+
+void cKT_Game_Club_Queries::Clear_Loan(cID player, cID club) {
+    if (cKT_LoanOffer* loan = KT_LoanList().Find(player, club)) loan->player = cID();
+}
+void cKT_Game_Club_Queries::End_Player_Loans(cID player) { KT_LoanList().End_Player_Loans(player); }
+void cKT_Game_Club_Queries::Reopen_Ended_Loan(cID player) { KT_LoanList().Close_History(player); }
+// A player sold while on loan goes home first.
+void cKT_Game_Club_Queries::Complete_Pending_Loans(cID player) { KT_LoanList().Complete_Pending_Loans(player, true); }

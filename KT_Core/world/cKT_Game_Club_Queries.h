@@ -37,4 +37,9 @@ public:
     int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) override;
     uint32_t Calc_Manager_Salary(cID manager, cID club) override;
     void Note_Loan_Player(cID club, cID player) override;
+    // The game's loan list.
+    void Clear_Loan(cID player, cID club) override;
+    void End_Player_Loans(cID player) override;
+    void Reopen_Ended_Loan(cID player) override;
+    void Complete_Pending_Loans(cID player) override;
 };

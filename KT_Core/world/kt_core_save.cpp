@@ -12,6 +12,7 @@
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
 #include "cKT_Interface_User.h"
+#include "cKT_LoanList.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_MoverSys.h"
 #include "cKT_ScoreSystem.h"
@@ -113,6 +114,8 @@ int32_t Save_Offers() { return KT_TransferList().Save_Offers(); }
 int32_t Load_Offers() { return KT_TransferList().Load_Offers(); }
 int32_t Save_Completed() { return KT_TransferList().Save_Completed(); }
 int32_t Load_Completed() { return KT_TransferList().Load_Completed(); }
+int32_t Save_Loans() { return KT_LoanList().Save(); }
+int32_t Load_Loans() { return KT_LoanList().Load(); }
 int32_t Save_Scores() { return KT_ScoreSystem().Serialise_Out(); }
 int32_t Load_Scores() { return KT_ScoreSystem().Serialise_In(); }
 
@@ -141,7 +144,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"PHYSIO", On_Core<Load_Physios>, On_Core<Save_Physios>},
     {"BUSMAN", On_Core<Load_Busmen>, On_Core<Save_Busmen>},
     {"COMP_TRANS", Load_Completed, Save_Completed},
-    {"LOANS", Placeholder, Placeholder},
+    {"LOANS", Load_Loans, Save_Loans},
     {"LOG_USER", cKT_Interface_User::Load, cKT_Interface_User::Save},
     {"GLOBALS", cKT_Core::Serialise_In_Globals, cKT_Core::Serialise_Out_Globals},
     {"INFORMER", On_Core<Load_Informer>, On_Core<Save_Informer>},
