@@ -34,4 +34,11 @@ public:
     int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) override;
     uint32_t Calc_Manager_Salary(cID manager, cID club) override;
     void Note_Loan_Player(cID club, cID player) override;
+    // The club's chairman, its job offer and the users it turned away, and its terms for a manager.
+    bool Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts) override;
+    bool Get_Club_User_List(cID club, cKT_Club_User_List* list) override;
+    void Set_Club_User_List(cID club, const cKT_Club_User_List& list) override;
+    bool Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) override;
+    // The user's demands against the club's own offer to him; 2 when the club makes none.
+    int32_t Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) override;
 };
