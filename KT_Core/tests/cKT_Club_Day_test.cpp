@@ -7,6 +7,7 @@
 
 #include "BPC_Random.h"
 #include "KT_LeagueClubWorld.h"
+#include "cKT_Game_Club_Queries.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
 
@@ -330,6 +331,60 @@ TEST_F(ClubDay, AnAbsenceSpreadsToAtMostTwoFitPlayersAndAnUnresolvedSquadCannotH
         c.Spread_Absence();
         for (uint16_t i = 2; i <= 17; ++i) core().players.Item_At(100 + i)->Get_Injury().Reset();
     }
+}
+
+TEST_F(ClubDay, TheClubTakesPartInItsLeagueAndTheCompetitionsOfItsSlotsButAnEmptySlotMatchesNothing) {
+    cKT_Club& c = club();
+    c.cup_index = 9;
+    c.euro_index = 0;
+    c.other_comp_index = 0;
+    const struct {
+        cID competition;
+        bool in;
+    } cases[] = {
+        {c.competition, true},
+        {club_test::League_ID(2), false},
+        {cID(KTCORE_TYPEID_Cup, 9), true},
+        {cID(KTCORE_TYPEID_League, 9), true},  // the index decides, whatever the type
+        {cID(KTCORE_TYPEID_Cup, 0), false},    // the empty European slot is no competition
+        {cID(), false},
+    };
+    for (const auto& k : cases) EXPECT_EQ(c.Is_In_Competition(k.competition), k.in) << k.competition.GetValue();
+}
+
+TEST_F(ClubDay, TheUsersAClubTalkedToAreItsPendingOfferAndItsReservedIds) {
+    cKT_Game_Club_Queries queries;
+    cKT_Club_User_List list;
+    EXPECT_FALSE(queries.Get_Club_User_List(Club_ID(99), &list));
+    list.pending = cID(KTCORE_TYPEID_User, 1);
+    list.users[0] = cID(KTCORE_TYPEID_User, 2);
+    list.users[9] = Manager_ID(3);
+    queries.Set_Club_User_List(club().id, list);
+    EXPECT_EQ(club().job_offer_to, list.pending);
+    EXPECT_EQ(club().staff.reserved[9], Manager_ID(3));
+    cKT_Club_User_List back;
+    ASSERT_TRUE(queries.Get_Club_User_List(club().id, &back));
+    EXPECT_EQ(back.pending, list.pending);
+    for (int32_t i = 0; i < cKT_Club_User_List::USERS; ++i) EXPECT_EQ(back.users[i], list.users[i]);
+
+    cKT_Chairman_Facts facts;
+    ASSERT_TRUE(queries.Get_Chairman_Facts(club().id, &facts));
+    EXPECT_EQ(facts.temperament, club().Get_Chairman_Personality());
+    EXPECT_EQ(facts.expectations, 5) << "a club outside its league's table";
+    EXPECT_FALSE(queries.Get_Chairman_Facts(Club_ID(99), &facts));
+}
+
+TEST_F(ClubDay, TheSeasonEndReviewNotesTheUserClubsFinalPosition) {
+    cKT_Club& c = club();
+    Table(20, {{c.id, 4}});
+    c.End_Season_Review();
+    EXPECT_EQ(BPC_Bits(c.flags2, 15, 5), 0u) << "a computer club notes nothing";
+    User_Of(c);
+    c.End_Season_Review();
+    EXPECT_EQ(BPC_Bits(c.flags2, 15, 5), 4u);
+    Table(20, {});
+    c.End_Season_Review();
+    EXPECT_EQ(BPC_Bits(c.flags2, 15, 5), 0u) << "outside the table: 0";
 }
 
 }  // namespace
