@@ -102,7 +102,9 @@ TEST_F(ClubDay, AWeekRunsTheStepsInOrderWithTheWeekAndMonthStepsOnTheirDays) {
             if ((flags & KT_CLOCK_WEEK_MARK) != 0) expected.push_back("lineup " + std::to_string(CLUB));
             EXPECT_EQ(day.calls, expected) << "day " << d;
             // The first month step measures the squad (no players: 0).
-            if (month) EXPECT_EQ(c.chairman_squad_quality, user_club ? 0.0f : cKT_Club::NOT_MEASURED);
+            if (month) {
+                EXPECT_EQ(c.chairman_squad_quality, user_club ? 0.0f : cKT_Club::NOT_MEASURED);
+            }
         }
         EXPECT_EQ(weeks, 1);
         EXPECT_EQ(months, 1);
