@@ -262,21 +262,3 @@ void cKT_Club::Sync_Manager_Tactic() {
     selection.Set_Club(id);
     Set_Tactic_ID(Get_Tactic_ID());
 }
-
-int32_t cKT_Club::Process_Day(int32_t kind) {
-    if (kind == 1 && (flags & FLAG_CHANGED) == 0) return BPC_Error().GetCurrent();
-    ESYS_Process();
-    staff.Update();
-    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    uint32_t competition_flags = 0;
-    const uint16_t league = competition.GetItemIndex();
-    if (last_opponent.GetTypeIndex() == KTCORE_TYPEID_Club && last_opponent.GetItemIndex() != 0 && league != 0 &&
-        KT_Comp_Queries().Get_Competition_Flags(league, &competition_flags)) {
-        // Not in the table: -1, kept as 65535.
-        const int32_t position = KT_Comp_Queries().Get_Table_Position(competition, id);
-        Append_History(static_cast<uint16_t>(position), last_opponent, last_fixture);
-    }
-    last_opponent = cID();
-    last_fixture = 0;
-    return BPC_Error().GetCurrent();
-}

@@ -1,10 +1,13 @@
 /** @file cKT_Club.h A football club. */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BPC_Time.h"
+#include "cBPC_Filter.h"
 #include "cESYS_Base.h"
 #include "cID.h"
 #include "cKT_NG_Staff.h"
@@ -15,6 +18,29 @@ struct cKT_Club_History_Entry {
     uint16_t position = 0;
     uint16_t opponent = 0;
     uint32_t fixture = 0;
+};
+
+// One point of the league graph: the height (the league's clubs - the position + 1), opponent, fixture.
+struct cKT_League_History_Item {
+    uint16_t height = 0;
+    uint16_t opponent = 0;
+    uint32_t fixture = 0;
+};
+
+// The runs of a club's league results, walked in fixture order: the win run and the unbeaten run (each the
+// current run, or the run the last result just ended) and the latest win, draw and loss.
+struct cKT_Club_Form {
+    enum Outcome : int32_t { DRAW, WIN, LOSS };
+    int32_t wins = 0;       // current win run
+    int32_t win_run = 0;
+    int32_t unbeaten = 0;   // current unbeaten run
+    int32_t unbeaten_run = 0;
+    bool last_not_win = false;
+    bool last_loss = false;
+    cID latest_win;
+    cID latest_draw;
+    cID latest_loss;
+    void Add(Outcome outcome, cID fixture);
 };
 
 // The working record of a squad-depth rebuild: the tactic's positions gathered into groups of fitting
@@ -43,6 +69,11 @@ struct cKT_Squad_Analysis;
 class cKT_Player;
 class cKT_Tactic;
 class cKT_User_Contract;
+struct cKT_Staff_Contract;
+struct cKT_HAM_Final_Entry;
+class cKT_Competition;
+class cKT_Fix;
+struct cKT_Calendar_Entry;
 
 class cKT_Club : public cESYS_Base {
 public:
@@ -117,9 +148,87 @@ public:
     void Mark_Changed() { flags |= FLAG_CHANGED; }
     // The club takes its manager's tactic; a new tactic marks it changed and rebuilds the line-up.
     void Sync_Manager_Tactic();
-    // The daily step: only changed clubs for kind 1; the staff's day, then the last league match goes into the
-    // history while the league's competition runs. Returns the current error.
+
+    // --- Competitions and fixtures (cKT_Club_Fixtures.cpp).
+    // The club's league (whole id), or any id whose index is its cup's, European cup's or tournament's.
+    bool Is_In_Competition(cID competition_id) const;
+    // The club's fixtures in the competition (friendlies too) by date into the list; the count, 0 without a list.
+    int32_t Get_Fixtures(cID competition_id, cBPC_Filter<cID>* list) const;
+    // The league history as heights for a graph (the leader highest), one item per history line while the
+    // list made for the club's league fixtures has room; the count, 0 without a running league.
+    int32_t Get_League_History(cBPC_Filter<cKT_League_History_Item>* list) const;
+    // The average home gate in the league this season; 0 without home matches.
+    int32_t Get_Average_Attendance() const;
+    // A friendly on the calendar entry in the club's running league stage, at home or away; false when none
+    // could be made.
+    bool Arrange_Friendly(cKT_Calendar_Entry* entry, cID opponent, bool at_home);
+
+    // --- Booked matches, appearances and the season's end (cKT_Club_Results.cpp).
+    static constexpr int32_t MESSAGE_UNBEATEN_RUN = 1620;
+    static constexpr int32_t MESSAGE_UNBEATEN_RUN_ENDED = 1622;
+    static constexpr int32_t MESSAGE_WIN_RUN = 1624;
+    static constexpr int32_t MESSAGE_WIN_RUN_ENDED = 1626;
+    static constexpr int32_t MESSAGE_PROMOTED_CHAIRMAN = 507;
+    static constexpr int32_t MESSAGE_PROMOTED_BOARD = 647;
+    static constexpr int32_t MESSAGE_PROMOTED_PLAYER = 1605;
+    static constexpr int32_t MESSAGE_PROMOTED_NEWS = 63;
+    static constexpr int32_t MESSAGE_CHAMPIONS_TOP = 57;
+    static constexpr int32_t MESSAGE_CHAMPIONS = 64;
+    static constexpr int32_t MESSAGE_OUT_OF_LEAGUES = 3276;
+    static constexpr int32_t MESSAGE_RELEGATED_NEWS = 60;
+    // Season-end standing (first flag word bits 21-22): 0 none, 1 promoted or a final won, 2 relegated.
+    uint32_t Get_Season_Standing() const { return (flags >> 21) & 0x3u; }
+    // A booked fixture: a league match is remembered for the history and may make form news; the gate is
+    // booked; a user club's chairman and players react. Returns the current error.
+    int32_t Process_Match_Result(cKT_Fix& fixture);
+    // News of the club's league runs of wins and unbeaten matches, going on or just ended.
+    void Form_News();
+    // The news the runs make, each on a draw of the game stream; a computer club's last news waits two days.
+    void Post_Form_News(const cKT_Club_Form& form);
+    // The side's players who took part (count entries): each available squad player's last 20 matches, and a
+    // computer club's rarely picked players grow unhappy or ask to leave, its picked ones settle again.
+    void Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entries);
+    // The club ended the stage in its top places (or won a one-leg final): the standing and the news; 0 for a
+    // definition of level 5, else 1. `linked_definition` is the league it goes up to.
+    int32_t On_Competition_End(cKT_Competition* stage, cID linked_definition);
+    // The club ended the league season in its bottom places; `linked_definition` is the league it goes down
+    // to. Always 1.
+    int32_t On_League_Season_End(cKT_Competition* stage, cID linked_definition);
+
+    // --- The daily step and the manager's post (cKT_Club_Day.cpp).
+    static constexpr KT_GameTime VACANCY_MINUTES = 10080;        // a post is filled only after more than a week
+    static constexpr KT_GameTime USER_REFUSAL_MINUTES = 129600;  // 90 days
+    static constexpr int32_t MESSAGE_NOT_APPOINTED = 22;
+    static constexpr int32_t MESSAGE_ABSENCE_SPREADS = 36;
+    static constexpr int32_t ABSENCE_DRAWS = 200;  // squad draws for one day's spreading
+    // The day stage's per-club call: Process_Day, and a failed step recorded as a fatal generic error.
+    // Returns the current error.
+    static int32_t Process_Callback(cKT_Club* club, int32_t kind);
+    // The daily step: only changed clubs for kind 1; the entity's and the staff's day, then (unless a fatal
+    // error stands) the league history, the user club's noted position, squad planning and the day, week and
+    // month steps the clock marks. Returns the current error.
     int32_t Process_Day(int32_t kind);
+    // A new day's checks: the failing computer manager sacked or the empty post filled, the record news, the
+    // Christmas review and the spreading of an absence.
+    void Daily_Management();
+    // Fills an empty post once it has been empty more than VACANCY_MINUTES; a user candidate keeps it open.
+    void Hire_Manager_If_Needed();
+    // The current user when the club noted him and is willing, else the best free manager over the club's
+    // rating (one of another country only above 80 and on half the draws); null when none.
+    cID Find_Manager_Candidate();
+    // Whether the club takes the candidate (a Manager or the User) whose experience curve less `threshold`
+    // falls in a band; the middle bands draw from the game stream.
+    static bool Is_Willing_To_Appoint(cID candidate, const cKT_Club& club, int32_t threshold);
+    // Once in twenty days, a squad with an absence of class 'E' may see it spread to one or two more players.
+    void Spread_Absence();
+    // The news of a club record at stake in tomorrow's league match.
+    void Check_Record_News();
+    // Puts the club into the current user's job-offer list; false while its own offer is pending.
+    bool Add_To_User_Job_List();
+    // The user's answer to the club's offer: a refusal reserves his id, an acceptance moves his contract here.
+    void Resolve_Job_Offer(cID person, bool accepted, const cKT_Staff_Contract* contract);
+    bool Is_Refusing_User() const;
+    void Set_User_Refusal();
 
     // (KTCORE_TYPEID_Country, column 5) and (KTCORE_TYPEID_City, column 6) of the club's name-table record.
     cID Get_Country_ID() const;
@@ -258,6 +367,21 @@ public:
     int32_t Get_Chairman_Personality() const;  // 0-4
     int32_t Get_Chairman_Value() const;       // 0-99
     cID Get_Chairman_Country_ID() const { return Get_Country_ID(); }
+    // His names from the name generator's pools for the club's country; "Not Defined" (reported) when the
+    // pick names no text of the players' name table.
+    std::string Get_Chairman_Firstname() const;
+    std::string Get_Chairman_Lastname() const;
+    // "first surname", and "F surname" into the caller's buffer.
+    std::string Get_Chairman_Name() const;
+    void Get_Chairman_Short_Name(char* buffer, size_t size) const;
+    // His fortune (the face number) as money in the player's currency.
+    std::string Get_Chairman_Fortune_Text() const;
+    // The core string of a temperament (0-4), of none for any other kind.
+    static const char* Get_Personality_Text(int32_t kind);
+    const char* Get_Chairman_Personality_Text() const { return Get_Personality_Text(Get_Chairman_Personality()); }
+    const char* Get_Chairman_Text() const;
+    // The season-end review; a user club also notes its final league position (0 outside the table).
+    void End_Season_Review();
     // The expectation code 1-9 for the league season (5 outside its table, 0 for a division without codes or
     // a club without a running league); with `post_message` the chairman tells the user.
     int32_t Get_Chairmans_Expectations(bool post_message);

@@ -1,20 +1,27 @@
 /** @file cKT_Club_Chairman.cpp The club's chairman: his identity from private seeds, his expectations and standing reviews, the board's funds and his moods. */
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "BPC_Bytes.h"
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "KT_Core_Helpers.h"
 #include "KT_Script_Numbers.h"
 #include "cKT_Accounts.h"
 #include "cKT_Club.h"
+#include "cBPC_MSA.h"
 #include "cKT_Informer_Queries.h"
+#include "cKT_Locale.h"
+#include "cKT_Name_Generator.h"
 #include "cKT_User.h"
 #include "cPnP_Competition.h"
 #include "cPnP_Stage_Queries.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 namespace {
 
@@ -54,6 +61,26 @@ bool Is_Current_Users_Club(const cKT_Club& club) {
     if (!club.Is_User_Club() || KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return false;
     return KT_Game_Core->users.current_user->Get_Club_ID(nullptr) == club.id;
 }
+
+constexpr int32_t FIRST_NAME_COLUMN = 12;
+constexpr int32_t LAST_NAME_COLUMN = 16;
+constexpr int32_t FIRST_PERSONALITY_STRING = 276;  // temperament 0; each further one a string lower
+constexpr int32_t STRING_NONE = 159;
+constexpr uint32_t NOTED_POSITION_SHIFT = 15;
+
+// A name-pool pick as the text of the players' name table; "Not Defined" when it names none.
+std::string Name_Text(int32_t row, int32_t column) {
+    const cBPC_MSA_Persons& table = BPC_MSA_Players();
+    const cBPC_MSA_PersonRecord* record = row > 0 ? table.GetRecord(row) : nullptr;
+    const uint32_t index = record != nullptr ? record->U32At(column) : UINT32_MAX;
+    if (index >= table.GetStrings().GetCount()) {
+        BPC_ErrorPrintf("cKT_Club - chairman's name [%d] not in the name table", row);
+        return "Not Defined";
+    }
+    return table.GetString(index);
+}
+
+int32_t Name_Seed(const cKT_Club& club) { return static_cast<int32_t>(Club_Seed(club) + Game_Seed()); }
 
 int32_t Expectation_Code(uint32_t division, int32_t country, int32_t rating, int32_t rank, int32_t n) {
     const int32_t t20 = n * 20 / 100, t30 = n * 30 / 100, t50 = n * 50 / 100, t80 = n * 80 / 100;
@@ -223,4 +250,45 @@ void cKT_Club::Chairman_Squad_Mood() {
     const cID type = KT_Script_Memory_Type("gMemoryTable.chairman.OP_PlayerQuality");
     if (type.GetValue() == 0) return;
     Memory_AddFloat(type, d, d * KT_Script_Float("gAdjusters.morale.chairman.player_quality"));
+}
+
+std::string cKT_Club::Get_Chairman_Firstname() const {
+    const int32_t row = KT_Name_Generator != nullptr ? KT_Name_Generator->Random_Firstname(Get_Country_ID(), Name_Seed(*this)) : 0;
+    return Name_Text(row, FIRST_NAME_COLUMN);
+}
+
+std::string cKT_Club::Get_Chairman_Lastname() const {
+    const int32_t row = KT_Name_Generator != nullptr ? KT_Name_Generator->Random_Lastname(Get_Country_ID(), Name_Seed(*this)) : 0;
+    return Name_Text(row, LAST_NAME_COLUMN);
+}
+
+std::string cKT_Club::Get_Chairman_Name() const { return Get_Chairman_Firstname() + " " + Get_Chairman_Lastname(); }
+
+void cKT_Club::Get_Chairman_Short_Name(char* buffer, size_t size) const {
+    if (buffer == nullptr || size == 0) return;
+    const std::string first = Get_Chairman_Firstname();
+    std::snprintf(buffer, size, "%c %s", first.empty() ? ' ' : first[0], Get_Chairman_Lastname().c_str());
+}
+
+std::string cKT_Club::Get_Chairman_Fortune_Text() const {
+    static const KT_MoneyOptions defaults;
+    const KT_MoneyOptions& options = KT_Locale().money != nullptr ? *KT_Locale().money : defaults;
+    KT_Money amount = Get_Chairman_Face_Seed();
+    // At most 24,999 x the factor: a damaged factor is the only way out of range.
+    if (options.currency == 2) amount = Trunc_To_I32(static_cast<double>(amount) * static_cast<double>(options.euro_factor));
+    return KT_Locale().Format_Money(amount, options, 1).c_str();
+}
+
+const char* cKT_Club::Get_Personality_Text(int32_t kind) {
+    return KT_Get_Core_String(kind >= 0 && kind <= 4 ? FIRST_PERSONALITY_STRING - kind : STRING_NONE);
+}
+
+// The board screen's further value changes nothing of the text.
+const char* cKT_Club::Get_Chairman_Text() const { return Get_Chairman_Personality_Text(); }
+
+void cKT_Club::End_Season_Review() {
+    Review_Chairman_Status(2);
+    if (!Is_User_Club()) return;
+    const int32_t position = Get_Current_League_Pos();
+    flags2 = BPC_PutBits(flags2, NOTED_POSITION_SHIFT, 5, position > 0 ? static_cast<uint32_t>(std::min(position, 31)) : 0u);
 }

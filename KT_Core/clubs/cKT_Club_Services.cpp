@@ -26,7 +26,11 @@ cKT_Club_Services& Plain() {
 cKT_Club_Services* g_installed = nullptr;
 }  // namespace
 
-int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) { return club.Process_Day(argument); }
+int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) {
+    return cKT_Club::Process_Callback(&club, argument);
+}
+int32_t cKT_Club_Services::Staff_Day(cKT_Club& club) { return club.staff.Update(); }
+void cKT_Club_Services::Plan_Squad(cKT_Club& club) { club.Plan_Squad_Changes(); }
 uint8_t cKT_Club_Services::Get_Rating(cKT_Club& club) {
     return static_cast<uint8_t>(std::clamp(club.Get_Rating(), 0, static_cast<int32_t>(cKT_Club::MAX_RATING)));
 }
@@ -131,7 +135,9 @@ int32_t cKT_Club_Services::Update_Reputation(cKT_User& user) {
     return BPC_Error().GetCurrent();
 }
 
-void cKT_Club_Services::Record_Appearances(cKT_Club&, int32_t, const cKT_HAM_Final_Entry*) {}
+void cKT_Club_Services::Record_Appearances(cKT_Club& club, int32_t count, const cKT_HAM_Final_Entry* entries) {
+    club.Record_Appearances(count, entries);
+}
 
 bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     if (KT_Game_Core == nullptr || facts == nullptr) return false;
@@ -179,7 +185,7 @@ void cKT_Club_Services::Manager_Match_Result(cID manager, cKT_Fix& fixture) {
     if (found != nullptr) found->Process_Match_Result(KT_Manager_Match_Of(fixture));
 }
 void cKT_Club_Services::Player_After_Match(cKT_Player& /*player*/, cKT_Fix& /*fixture*/) {}
-void cKT_Club_Services::Club_Match_Result(cKT_Club& /*club*/, cKT_Fix& /*fixture*/) {}
+void cKT_Club_Services::Club_Match_Result(cKT_Club& club, cKT_Fix& fixture) { club.Process_Match_Result(fixture); }
 
 cKT_Club_Services& KT_Club_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
 void KT_Set_Club_Services(cKT_Club_Services* services) { g_installed = services; }

@@ -72,8 +72,11 @@ public:
     cKT_Club_Services(const cKT_Club_Services&) = delete;
     cKT_Club_Services& operator=(const cKT_Club_Services&) = delete;
 
-    // The club's daily step (the club's own Process_Day here); returns an error code.
+    // The club's daily step (the club's own Process_Callback here); returns an error code.
     virtual int32_t Club_Day(cKT_Club& club, int32_t argument);
+    // The parts of a club's day that other records own: the staff record's day and the squad planning.
+    virtual int32_t Staff_Day(cKT_Club& club);
+    virtual void Plan_Squad(cKT_Club& club);
     // The home club's attendance against the away club for a fixture kind at the stadium; with `warnings` the
     // user hears of a sell-out, with `book` the gate is booked.
     virtual uint32_t Calc_Attendance(cKT_Club& home, cID away, int32_t kind, cID stadium, bool warnings, bool book);
@@ -171,7 +174,7 @@ public:
     // The manager at a line of the manager collection; false when the line holds none.
     virtual bool Find_Manager(int32_t index, cKT_Manager_Facts* facts);
     // The players of a quick-result match's side who took part (its final line-up), for the club's
-    // appearance history; nothing is recorded here.
+    // appearance history (the club's own Record_Appearances here).
     virtual void Record_Appearances(cKT_Club& club, int32_t count, const cKT_HAM_Final_Entry* entries);
     // The manager's club becomes `club` (none when he leaves it); false when he cannot take the post.
     virtual bool Set_Manager_Club(cID manager, cID club);
@@ -179,8 +182,8 @@ public:
     virtual void Set_Manager_Club_Rating(cID manager, int32_t rating);
 
     // --- Booking a played fixture: what the manager (a Manager or the User), each player who played and each
-    // club make of the result. The game's manager or user handles his result; players and clubs do nothing
-    // here until their handlings exist.
+    // club make of the result. The game's manager or user and the club handle their result; players do
+    // nothing here until their handling exists.
     virtual void Manager_Match_Result(cID manager, cKT_Fix& fixture);
     virtual void Player_After_Match(cKT_Player& player, cKT_Fix& fixture);
     virtual void Club_Match_Result(cKT_Club& club, cKT_Fix& fixture);

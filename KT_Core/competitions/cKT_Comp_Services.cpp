@@ -2,8 +2,11 @@
 #include "cKT_Comp_Services.h"
 
 #include "cKT_Accounts.h"
+#include "cKT_Club.h"
+#include "cKT_Competition.h"
 #include "cKT_Game_Comp_Services.h"
 #include "cKT_TypeInfo_Lookups.h"
+#include "cPnP_Competition.h"
 #include "kt_core.h"
 
 namespace {
@@ -22,8 +25,20 @@ void cKT_Comp_Services::On_Stage_Start(cID /*definition*/, cKT_Competition& /*st
 void cKT_Comp_Services::On_Stage_End(cID /*definition*/, cKT_Competition& /*stage*/) {}
 void cKT_Comp_Services::Set_Main_Competition(cID /*definition*/, cID /*competition*/) {}
 void cKT_Comp_Services::Count_Running_Competition(cID /*definition*/) {}
-void cKT_Comp_Services::On_Competition_End(cID /*club*/, cKT_Competition& /*competition*/) {}
-void cKT_Comp_Services::On_League_Season_End(cID /*club*/, cKT_Competition& /*competition*/) {}
+// The definition's link: the league a club goes up to (first) or down to (second); none without one.
+static cID Linked_Definition(const cKT_Competition& competition, bool up) {
+    if (KT_Game_Core == nullptr) return cID();
+    const cPnP_Competition* definition = KT_Game_Core->pnp_comp_sys.Get(competition.Get_PnP_ID().GetItemIndex());
+    if (definition == nullptr) return cID();
+    return up ? definition->first_link : definition->second_link;
+}
+void cKT_Comp_Services::On_Competition_End(cID club, cKT_Competition& competition) {
+    if (cKT_Club* found = KT_Club_Of(club)) found->On_Competition_End(&competition, Linked_Definition(competition, true));
+}
+void cKT_Comp_Services::On_League_Season_End(cID club, cKT_Competition& competition) {
+    if (cKT_Club* found = KT_Club_Of(club))
+        found->On_League_Season_End(&competition, Linked_Definition(competition, false));
+}
 void cKT_Comp_Services::Set_Club_Competition(cID /*club*/, cKT_Club_Comp_Slot /*slot*/, cID /*definition*/,
                                              int32_t /*format*/, uint32_t /*division*/) {}
 

@@ -29,7 +29,8 @@ enum class cKT_Club_Comp_Slot : int32_t {
 };
 
 // The definitions, clubs, fixtures and calendar answer through the installed instance; until one is installed
-// this base answers as a world without definitions, fixtures or calendar days, and club calls do nothing.
+// this base answers as a world without definitions, fixtures or calendar days, and the season's end goes to
+// the game's clubs.
 class cKT_Comp_Services {
 public:
     cKT_Comp_Services() = default;

@@ -437,7 +437,8 @@ TEST_F(FixSystem, TheDayBeforePlaysAllButTheUsersCompetitionAndTellsHimOnce) {
     EXPECT_EQ(inbox.Made(1670)[0].source, user_id);
     EXPECT_EQ(inbox.Made(1670)[0].args, std::vector<cID>{user_id});
     EXPECT_EQ(inbox.log, std::vector<std::string>{"reserve 1670"});
-    EXPECT_EQ(attendance.calls, std::vector<std::string>{"1v2 kind 0 warn"});
+    // The booked cup tie books both clubs' gates (the away club as its own away side); the preview warns.
+    EXPECT_EQ(attendance.calls, (std::vector<std::string>{"5v6 kind 1 book", "6v6 kind 1 book", "1v2 kind 0 warn"}));
     EXPECT_EQ(fixtures.flags & cKT_Fix_System::FLAG_NEXT_MATCH_POSTED, 1u);
 
     // On the day: the other fixture of his competition is played beside his.

@@ -1,8 +1,12 @@
 /** @file cKT_Game_Club_Queries.cpp The world's questions about clubs and the current user, answered by the game's own clubs and users. */
 #include "cKT_Game_Club_Queries.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "BPC_TypeIDs.h"
 #include "cKT_LoanList.h"
+#include "cKT_User_Contract.h"
 #include "cKT_TransferList.h"
 #include "kt_core.h"
 
@@ -175,3 +179,57 @@ void cKT_Game_Club_Queries::End_Player_Loans(cID player) { KT_LoanList().End_Pla
 void cKT_Game_Club_Queries::Reopen_Ended_Loan(cID player) { KT_LoanList().Close_History(player); }
 // A player sold while on loan goes home first.
 void cKT_Game_Club_Queries::Complete_Pending_Loans(cID player) { KT_LoanList().Complete_Pending_Loans(player, true); }
+bool cKT_Game_Club_Queries::Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts) {
+    cKT_Club* found = Club_Of(club);
+    if (found == nullptr || facts == nullptr) return false;
+    facts->temperament = found->Get_Chairman_Personality();
+    facts->expectations = found->Get_Chairmans_Expectations(false);
+    return true;
+}
+
+bool cKT_Game_Club_Queries::Get_Club_User_List(cID club, cKT_Club_User_List* list) {
+    const cKT_Club* found = Club_Of(club);
+    if (found == nullptr || list == nullptr) return false;
+    static_assert(cKT_Club_User_List::USERS == cKT_NG_Staff::RESERVED_IDS, "the list is the staff record's reserved ids");
+    list->pending = found->job_offer_to;
+    std::copy(std::begin(found->staff.reserved), std::end(found->staff.reserved), std::begin(list->users));
+    return true;
+}
+
+void cKT_Game_Club_Queries::Set_Club_User_List(cID club, const cKT_Club_User_List& list) {
+    cKT_Club* found = Club_Of(club);
+    if (found == nullptr) return;
+    found->job_offer_to = list.pending;
+    std::copy(std::begin(list.users), std::end(list.users), std::begin(found->staff.reserved));
+}
+
+namespace {
+cKT_Manager_Offer Offer_Of(const cKT_User_Contract& contract) {
+    cKT_Manager_Offer offer;
+    offer.salary = static_cast<int32_t>(std::min<uint32_t>(contract.salary, INT32_MAX));
+    offer.start = contract.start;
+    offer.end = contract.end;
+    for (int32_t n = 0; n < 3; ++n) offer.bonuses[n] = static_cast<int32_t>(std::min<uint32_t>(contract.bonuses[n], INT32_MAX));
+    return offer;
+}
+}  // namespace
+
+bool cKT_Game_Club_Queries::Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) {
+    const cKT_Club* found = Club_Of(club);
+    cKT_User_Contract contract;
+    if (found == nullptr || offer == nullptr || !::Create_Manager_Contract_Offer(*found, &contract, user)) return false;
+    *offer = Offer_Of(contract);
+    return true;
+}
+
+int32_t cKT_Game_Club_Queries::Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) {
+    const cKT_Club* found = Club_Of(club);
+    cKT_User_Contract offered;
+    if (found == nullptr || !::Create_Manager_Contract_Offer(*found, &offered, user)) return 2;
+    cKT_User_Contract demanded;
+    demanded.salary = static_cast<uint32_t>(std::max(offer.salary, 0));
+    demanded.start = offer.start;
+    demanded.end = offer.end;
+    for (int32_t n = 0; n < 3; ++n) demanded.bonuses[n] = static_cast<uint32_t>(std::max(offer.bonuses[n], 0));
+    return ::Evaluate_Manager_Contract_Offer(offered, demanded, *found);
+}

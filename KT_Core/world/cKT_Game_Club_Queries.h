@@ -42,4 +42,11 @@ public:
     void End_Player_Loans(cID player) override;
     void Reopen_Ended_Loan(cID player) override;
     void Complete_Pending_Loans(cID player) override;
+    // The club's chairman, its job offer and the users it turned away, and its terms for a manager.
+    bool Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts) override;
+    bool Get_Club_User_List(cID club, cKT_Club_User_List* list) override;
+    void Set_Club_User_List(cID club, const cKT_Club_User_List& list) override;
+    bool Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) override;
+    // The user's demands against the club's own offer to him; 2 when the club makes none.
+    int32_t Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) override;
 };
