@@ -153,4 +153,23 @@ TEST_F(ClubFacilities, TheUsersFacilitiesAnswerOnlyWhileHeHasAClub) {
     EXPECT_FLOAT_EQ(KT_Accounts_Services().Get_Medical_Level_Value(), 0.0f);
 }
 
+TEST_F(ClubFacilities, AWorldStadiumChangedIsMarkedAndCountsItsFieldsInItsChecksum) {
+    cKT_Stadium& ground = *core().stadiums.Get(GROUND);
+    EXPECT_TRUE(ground.Set_Capacity(30000));
+    ground.Set_Owner(Club_ID(9));
+    ground.plugged_in = 1;
+    ground.flag_c = 2;
+    ground.flag_d = 3;
+    EXPECT_EQ(ground.Get_Checksum(), cID(KTCORE_TYPEID_Stadium, GROUND).GetValue() + 30000u + Club_ID(9).GetValue() + 6u);
+    EXPECT_EQ(core().stadiums.flags, 0u);
+    ground.Mark_Changed();
+    EXPECT_EQ(ground.flag_e, 1);
+    EXPECT_EQ(core().stadiums.flags, cKT_Stadiums::FLAG_SOME_CHANGED);
+    EXPECT_NE(core().stadiums.GetFlags() & cKT_Stadiums::COLLECTION_ALLOCATED, 0u) << "the collection's own flags";
+    EXPECT_EQ(ground.Get_Checksum(), cID(KTCORE_TYPEID_Stadium, GROUND).GetValue() + 30000u + Club_ID(9).GetValue() + 7u);
+    ground.name.SetOverlayIndex(5);
+    ground.Clear_Link();
+    EXPECT_FALSE(ground.name.HasOverlay());
+}
+
 }  // namespace
