@@ -10,6 +10,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
 #include "cKT_Contracts.h"
+#include "cKT_NG_Club_Facilities.h"
 #include "cKT_Sponsor_Contract.h"
 #include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
@@ -67,7 +68,10 @@ cKT_Accounts* cKT_Accounts_Services::Current_User_Accounts() {
     cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
     return user != nullptr ? &user->accounts : nullptr;
 }
-float cKT_Accounts_Services::Get_Medical_Level_Value() { return 0.0f; }
+float cKT_Accounts_Services::Get_Medical_Level_Value() {
+    const cKT_NG_Medical_Centre* centre = Get_User_Medical_Centre();
+    return centre != nullptr ? centre->Get_Level_Value(1) : 0.0f;
+}
 void cKT_Accounts_Services::Create_Sponsor_Deal(cID club) { cKT_Sponsor_Contract::Create_For_New_Club(club); }
 void cKT_Accounts_Services::Remove_Sponsor_Deal(cID club) {
     KT_Contracts().Remove_Contract(club, cID(KTCORE_TYPEID_SponsorContract, club.GetItemIndex()));

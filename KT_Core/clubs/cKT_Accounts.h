@@ -19,8 +19,8 @@ const cPnP_Competition* KT_League_Definition_Of(const cKT_Club& club);
 void KT_Add_To_Balance(cKT_Club* club, KT_Money amount);
 
 // What the accounts ask of the systems around them; until an instance is installed the users' accounts are
-// their own (a club without a user keeps only its bank balance), the user has no medical centre and the
-// sponsor deals are the contract list's.
+// their own (a club without a user keeps only its bank balance), the medical centre is the current user's and
+// the sponsor deals are the contract list's.
 class cKT_Accounts_Services {
 public:
     cKT_Accounts_Services() = default;

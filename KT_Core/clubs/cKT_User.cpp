@@ -88,6 +88,9 @@ void cKT_User::Reset() {
     }
     Clear_Transfer_Records();
     communicator.Clear();
+    facilities.Clear_All();
+    // Cleared centres must never be handed back over a club's own.
+    facilities.club.Clear();
     tactics.Delete_All();
     play_values[0] = 1;
     play_values[1] = 2;

@@ -10,6 +10,7 @@
 #include "cKT_Accounts.h"
 #include "cKT_Communicator.h"
 #include "cKT_NG_Manager.h"
+#include "cKT_NG_User_Facilities.h"
 #include "cKT_TacticSystem.h"
 
 // A completed transfer kept as his club's record purchase or sale.
@@ -167,6 +168,7 @@ public:
     uint32_t job_offer_day = 13;
     cKT_TacticSystem tactics;  // his own
     cKT_Communicator communicator;  // his conversations; not saved
+    cKT_NG_User_Facilities facilities;  // his club's; saved in blocks of their own
     int32_t play_values[2] = {1, 2};
     float play_reals[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     cID penalty_order[PENALTY_TAKERS];

@@ -25,7 +25,7 @@ void cKT_User_Services::Staff_For_Arriving_User(cKT_User& user, cKT_Club& club) 
     club.staff.manager = id;
     club.staff.manager_since = KT_Now();
 }
-void cKT_User_Services::Take_Over_Facilities(cKT_User& /*user*/, cKT_Club& /*club*/) {}
+void cKT_User_Services::Take_Over_Facilities(cKT_User& user, cKT_Club& club) { user.facilities.Attach_To_Club(club.id); }
 void cKT_User_Services::Initialise_Accounts(cKT_User& user, cKT_Club& club) { user.accounts.Initialise_New_Club(club.id); }
 void cKT_User_Services::Set_TV_Deal_Active(int32_t active) {
     if (cKT_TV_Deal_Contract* deal = cKT_TV_Deal_Contract::Find_In_List()) deal->active = active != 0 ? 1u : 0u;
@@ -45,7 +45,7 @@ void cKT_User_Services::End_Club_Loans(cKT_Club& club) { KT_LoanList().End_Club_
 void cKT_User_Services::Remove_Player_Contracts() { KT_Contracts().Remove_Player_Contracts(); }
 void cKT_User_Services::Remove_Type_Contracts(cID club, uint16_t type) { KT_Contracts().Remove_Type_Contracts(type, club); }
 void cKT_User_Services::Accounts_Leave_Club(cKT_User& user, cKT_Club& /*club*/) { user.accounts.Leave_Club(); }
-void cKT_User_Services::Hand_Back_Facilities(cKT_User& /*user*/, cKT_Club& /*club*/) {}
+void cKT_User_Services::Hand_Back_Facilities(cKT_User& user, cKT_Club& /*club*/) { user.facilities.Detach_From_Club(); }
 void cKT_User_Services::Post_Expenditure(cKT_User& user, int32_t amount, int32_t category) {
     user.accounts.Post(category, amount);
 }

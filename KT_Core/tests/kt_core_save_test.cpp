@@ -31,6 +31,7 @@
 #include "cSS_ChunkHeader.h"
 #include "cSS_System.h"
 #include "cSS_Zip.h"
+#include "cKT_NG_User_Facilities.h"
 #include "kt_core.h"
 #include "kt_strings.h"
 
@@ -304,6 +305,64 @@ TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
 
     ASSERT_EQ(Save_To("second.sav"), BPC_ERR_OK);
     EXPECT_EQ(Read_File(folder.Path("first.sav")), Read_File(folder.Path("second.sav")));
+}
+
+// A training centre at each of levels 2 and 5, and two catalogue stadiums.
+void Fill_Facility_Catalogue(cKT_Core& c) {
+    ASSERT_EQ(c.facilities.Create(), BPC_ERR_OK);
+    struct Row {
+        int32_t index;
+        uint32_t kind, level, capacity;
+    } rows[] = {{1, 1, 2, 0}, {2, 1, 5, 0}, {3, 4, 3, 40000}, {4, 4, 5, 52000}};
+    for (const Row& row : rows) {
+        ASSERT_EQ(c.facilities.Create_Item(row.index), row.index);
+        cKT_NG_Cat_Facility& item = *c.facilities.Item_At(row.index);
+        item.index = static_cast<uint32_t>(row.index);
+        item.kind = row.kind;
+        item.level = row.level;
+        item.capacity = row.capacity;
+        item.cost = 1000;
+        item.value_a = 5;
+        item.daily_rate = 0.01f;
+    }
+}
+
+TEST_F(WholeSave, BothStadiumBlocksReachTheirOwnersAndAChangeAfterTheLoadReachesClubAndGround) {
+    cKT_Core& c = Small_World();
+    Fill_Facility_Catalogue(c);
+    c.clubs.Get(2)->facility[1] = 1;
+    c.stadiums.Get(6)->Set_Owner(cID(KTCORE_TYPEID_Club, 2));
+    cKT_NG_User_Facilities& before = c.users.current_user->facilities;
+    ASSERT_EQ(before.Attach_To_Club(cID(KTCORE_TYPEID_Club, 2)), 1);
+    ASSERT_EQ(before.stadium.catalogue_index, 3);
+    ASSERT_EQ(Save_To("facilities.sav"), BPC_ERR_OK);
+    const std::string stream = Unpacked(Read_File(folder.Path("facilities.sav")));
+    size_t stadium_blocks = 0;
+    for (size_t at = stream.find("STADIUM"); at != std::string::npos; at = stream.find("STADIUM", at + 1))
+        stadium_blocks += stream.compare(at, 8, std::string("STADIUM\0", 8)) == 0 ? 1 : 0;
+    EXPECT_EQ(stadium_blocks, 2u);
+
+    Fresh_Core();
+    Fill_Facility_Catalogue(*core);
+    ASSERT_EQ(Load_From("facilities.sav"), BPC_ERR_OK);
+    ASSERT_NE(core->stadiums.Get(6), nullptr);
+    EXPECT_EQ(core->stadiums.Get(6)->Get_Capacity(), 41000u);
+    ASSERT_NE(core->users.current_user, nullptr);
+    cKT_NG_User_Facilities& after = core->users.current_user->facilities;
+    EXPECT_EQ(after.club, cID(KTCORE_TYPEID_Club, 2));
+    EXPECT_EQ(after.stadium.world_stadium, cID(KTCORE_TYPEID_Stadium, 6));
+    EXPECT_EQ(after.stadium.capacity, 41000);
+    EXPECT_EQ(after.training_centre.catalogue_index, 1);
+
+    for (cKT_NG_Facility* f : {static_cast<cKT_NG_Facility*>(&after.training_centre),
+                               static_cast<cKT_NG_Facility*>(&after.stadium)}) {
+        ASSERT_EQ(f->Start_Change(f == &after.stadium ? 4 : 2), 1);
+        f->flags |= cKT_NG_Base::FLAG_APPROVED;
+        EXPECT_NE(f->Process(f->end_time) & cKT_NG_Base::RESULT_CHANGE_COMPLETE, 0);
+    }
+    EXPECT_EQ(core->stadiums.Get(6)->Get_Capacity(), 52000u);
+    ASSERT_EQ(after.Detach_From_Club(), 1);
+    EXPECT_EQ(core->clubs.Get(2)->facility[1], 2);
 }
 
 TEST_F(WholeSave, ASaveOfAnotherLanguageLeavesTheRunningGameAlone) {

@@ -3,6 +3,7 @@
 
 #include "cBPC_Error.h"
 #include "cBPC_MSA.h"
+#include "kt_core.h"
 
 cKT_Stadium::~cKT_Stadium() = default;
 
@@ -21,6 +22,15 @@ int32_t cKT_Stadium::Reset() {
     club.Clear();
     flag_c = flag_d = flag_e = 0;
     return 0;
+}
+
+void cKT_Stadium::Mark_Changed() {
+    flag_e = 1;
+    if (KT_Game_Core != nullptr) KT_Game_Core->stadiums.flags |= cKT_Stadiums::FLAG_SOME_CHANGED;
+}
+
+uint32_t cKT_Stadium::Get_Checksum() const {
+    return id.GetValue() + capacity + club.GetValue() + plugged_in + flag_c + flag_d + flag_e;
 }
 
 void cKT_Stadium::Clear_Name_Link() { name.SetOverlayIndex(-1); }

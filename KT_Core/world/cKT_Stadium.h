@@ -27,6 +27,18 @@ public:
     virtual int32_t Skip_Update() const;
 
     cID Get_Club_ID() const { return club; }
+    bool Set_Capacity(uint32_t value) {
+        capacity = value;
+        return true;
+    }
+    uint32_t Get_Capacity() const { return capacity; }
+    void Set_Owner(cID owner) { club = owner; }
+    // The name's overlay index is the stadium's one link.
+    void Clear_Link() { Clear_Name_Link(); }
+    // Sets its changed flag (flag E) and the world stadiums' mark that one changed.
+    void Mark_Changed();
+    // The wrapping sum of its ID, capacity, owner and four byte values.
+    uint32_t Get_Checksum() const;
     // The overlay's name when the stadium was renamed, else the stadium name table's.
     const char* Get_Name() const;
 

@@ -13,6 +13,7 @@ public:
     static constexpr int32_t RECORD_SIZE = 8;
     static constexpr int32_t SAVE_RECORD_SIZE = 32;
     static constexpr const char* SAVE_TAG = "STADIUM";
+    static constexpr uint32_t FLAG_SOME_CHANGED = 1u << 1;
 
     int32_t Create();
 
@@ -27,4 +28,7 @@ public:
 
     // The stadium at a line, null (no message) when the line holds none.
     cKT_Stadium* Get(int32_t line);
+
+    // Bit 1: a stadium changed. Kept apart from the collection's own flags, whose bit 1 says it is allocated.
+    uint32_t flags = 0;
 };

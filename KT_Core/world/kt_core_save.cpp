@@ -15,6 +15,7 @@
 #include "cKT_LoanList.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_MoverSys.h"
+#include "cKT_NG_User_Facilities.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TransferList.h"
 #include "cKT_UnityFactory.h"
@@ -148,7 +149,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"LOG_USER", cKT_Interface_User::Load, cKT_Interface_User::Save},
     {"GLOBALS", cKT_Core::Serialise_In_Globals, cKT_Core::Serialise_Out_Globals},
     {"INFORMER", On_Core<Load_Informer>, On_Core<Save_Informer>},
-    {"TRAININGCENTRE, MEDICALCENTRE, BUSCENTRE, STADIUM", Placeholder, Placeholder},
+    {"TRAININGCENTRE, MEDICALCENTRE, BUSCENTRE, STADIUM", KT_Load_User_Facilities, KT_Save_User_Facilities},
     {"MEMFAC", cESYS_MemoryFactory::Serialise_In, cESYS_MemoryFactory::Serialise_Out},
     {"ESYSFAC", cESYS_Master::Serialise_In, cESYS_Master::Serialise_Out},
     {"MISSSYS", Load_Missions, Save_Missions},
