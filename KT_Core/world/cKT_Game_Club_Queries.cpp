@@ -2,6 +2,7 @@
 #include "cKT_Game_Club_Queries.h"
 
 #include "BPC_TypeIDs.h"
+#include "cKT_NG_Scout.h"
 #include "cKT_TransferList.h"
 #include "kt_core.h"
 
@@ -148,4 +149,9 @@ uint32_t cKT_Game_Club_Queries::Calc_Manager_Salary(cID manager, cID club) {
 }
 void cKT_Game_Club_Queries::Note_Loan_Player(cID club, cID player) {
     if (cKT_Club* found = Club_Of(club); found != nullptr) found->Note_Loan_Player(player);
+}
+
+float cKT_Game_Club_Queries::Scout_Estimate(cID scout, float number, cID player, float upper_bound) {
+    const cKT_NG_Scout* s = KT_Find_Scout(scout);
+    return s != nullptr ? s->Estimate_Value(number, player, upper_bound) : 0.0f;
 }
