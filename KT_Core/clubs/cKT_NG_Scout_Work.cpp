@@ -97,6 +97,11 @@ int32_t Players_To_Study(float budget, float full) {
     return k < 1000000.0f ? static_cast<int32_t>(k) : 1000000;
 }
 
+// A percentage as the task's progress byte; a damaged (not a number) knowledge from a save reads as 0.
+uint8_t Progress_Byte(float percent) {
+    return percent >= 0.0f ? static_cast<uint8_t>(std::min(percent, 100.0f)) : uint8_t{0};
+}
+
 }  // namespace
 
 float cKT_NG_Scout::Get_Full_Knowledge() {
@@ -159,7 +164,8 @@ float cKT_NG_Scout::Estimate_Value(float value, cID player_id, float cap) const 
     const cKT_Player* player = Find_Player(player_id);
     if (player == nullptr || value == 0.0f) return 0.0f;
     const float full = Get_Full_Knowledge();
-    const float unknown = full > 0.0f ? std::clamp(1.0f - player->Get_Scouting_Progress() / full, 0.0f, 1.0f) : 0.0f;
+    float unknown = full > 0.0f ? 1.0f - player->Get_Scouting_Progress() / full : 0.0f;
+    unknown = unknown >= 0.0f ? std::min(unknown, 1.0f) : (unknown < 0.0f ? 0.0f : 1.0f);
     const float judgement = Get_Judgement(player, nullptr);
     const float spread = value * 0.25f;
     int32_t seed = static_cast<int32_t>(player_id.GetValue() & 0x7FFFFFFFu);
@@ -223,7 +229,7 @@ int32_t cKT_NG_Scout::Work_Player_Task(cKT_NG_Scout_Task& task, float points) {
     }
     const float full = Get_Full_Knowledge();
     const float percent = full > 0.0f ? player->Get_Scouting_Progress() / full * 100.0f : 100.0f;
-    task.progress = static_cast<uint8_t>(std::clamp(percent, 0.0f, 100.0f));
+    task.progress = Progress_Byte(percent);
     return 0;
 }
 
@@ -373,7 +379,7 @@ int32_t cKT_NG_Scout::Work_Pool_Task(cKT_NG_Scout_Task& task, float points) {
         percent = static_cast<float>(pool.known + completed_today) / static_cast<float>(pool.total) * 100.0f;
     }
     const uint8_t before = task.progress;
-    task.progress = static_cast<uint8_t>(std::clamp(percent, 0.0f, 100.0f));
+    task.progress = Progress_Byte(percent);
     if (task.progress >= cKT_NG_Scout_Task::MAX_PROGRESS) {
         if (task.kind == KT_SCOUT_TASK_COUNTRY) {
             KT_Informer_Queries().Add_Message(id, FINISH_SOME[KT_SCOUT_TASK_COUNTRY], &task.country, 1);

@@ -285,6 +285,9 @@ TEST_F(ScoutWorld, EstimatesRepeatForAPlayerAndNarrowAsHeBecomesKnown) {
     EXPECT_EQ(scout.Estimate_Value(v, Player(5), 1.0e9f), v);
     EXPECT_EQ(scout.Estimate_Value(v, Player(5), 1000.0f), 1000.0f);
 
+    p.Set_Scouting_Progress(std::nanf(""));  // damaged in a save: nothing counts as known
+    EXPECT_EQ(scout.Estimate_Value(v, Player(5), 1.0e9f), first);
+
     EXPECT_EQ(scout.Estimate_Value(0.0f, Player(5), 1.0e9f), 0.0f);
     EXPECT_EQ(scout.Estimate_Value(v, Club(5), 1.0e9f), 0.0f);
     EXPECT_EQ(scout.Estimate_Value(v, Player(77), 1.0e9f), 0.0f);
@@ -338,6 +341,12 @@ TEST_F(ScoutWorld, NoWorkAwayFromAUserClubOrAtHisOwnClub) {
     cKT_NG_Scout_Task own = Task(KT_SCOUT_TASK_PLAYER, Player(6));
     EXPECT_EQ(scout.Work_Player_Task(own, 100.0f), 0);
     EXPECT_EQ(core->players.Item_At(6)->Get_Scouting_Progress(), 0.0f);
+
+    // No budget for a player whose knowledge a save damaged: the task stays at 0%.
+    core->players.Item_At(5)->Set_Scouting_Progress(std::nanf(""));
+    scout.Get_Slot(0).progress = 30;
+    EXPECT_EQ(scout.Work_Player_Task(scout.Get_Slot(0), 0.0f), 0);
+    EXPECT_EQ(scout.Get_Slot(0).progress, 0);
 }
 
 TEST_F(ScoutWorld, AClubTaskStudiesItsSquadUntilKnown) {
