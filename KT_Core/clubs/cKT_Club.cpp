@@ -232,6 +232,11 @@ int32_t cKT_Club::Get_Badge_UV(int32_t* page, float rect[4]) const {
     return 1;
 }
 
+uint32_t cKT_Club::Get_Badge_Number() const {
+    const cBPC_MSA_ClubRecord* names = Name_Record(id.GetItemIndex());
+    return names != nullptr ? names->U32At(COLUMN_BADGE) : 0;
+}
+
 bool cKT_Club::Is_League_Running() const {
     uint32_t competition_flags = 0;
     const uint16_t index = competition.GetItemIndex();

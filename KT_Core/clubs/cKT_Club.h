@@ -250,6 +250,8 @@ public:
     // The badge's texture page (BADGE_PAGE) and cell rectangle (start u, v, end u, v); the rectangle is left as
     // given when the club has no badge cell. Always 1.
     int32_t Get_Badge_UV(int32_t* page, float rect[4]) const;
+    // The badge cell number of the club's name-table record; 0 without one.
+    uint32_t Get_Badge_Number() const;
     // Whether the running competition at the league's index exists and is neither finished nor suspended.
     bool Is_League_Running() const;
 

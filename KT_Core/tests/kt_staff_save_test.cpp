@@ -157,8 +157,8 @@ protected:
         p.Fill_Person_Part(record + cKT_NG_Physio::PERSON_PART_OFFSET);
     }
     static void Fill(cKT_NG_Scout& s, uint8_t* record) {
+        s.Fill_Scout_Part(record);
         s.Fill_Person_Part(record + cKT_NG_Scout::PERSON_PART_OFFSET);
-        BPC_PutU32(record + cKT_NG_Scout::ID_OFFSET, BPC_GetU32(record + cKT_NG_Scout::PERSON_PART_OFFSET));
     }
 
     int32_t Save_Raw(const std::vector<kt_test::RawBlock>& blocks) {
@@ -302,9 +302,8 @@ TEST_F(StaffWorld, HeadersAndCheckWordsThatNoStaffBlockAccepts) {
     BPC_PutU32(reinterpret_cast<uint8_t*>(bad_check.data()) + cKT_NG_Manager::CHECK_OFFSET, 3457);
     std::string bad_busman = Records<cKT_NG_BusMan>({core->busmen.Item_At(1)});
     BPC_PutU32(reinterpret_cast<uint8_t*>(bad_busman.data()), 0);
-    std::string two_ids = Records<cKT_NG_Scout>({core->scouts.Item_At(3)});
-    BPC_PutU32(reinterpret_cast<uint8_t*>(two_ids.data()) + cKT_NG_Scout::ID_OFFSET,
-               cID(KTCORE_TYPEID_Scout, 4).GetValue());
+    std::string bad_scout = Records<cKT_NG_Scout>({core->scouts.Item_At(3)});
+    BPC_PutU32(reinterpret_cast<uint8_t*>(bad_scout.data()) + cKT_NG_Scout::CHECK_OFFSET, 3457);
     std::string bad_rating = Records<cKT_NG_Manager>({seven});
     BPC_PutU32(reinterpret_cast<uint8_t*>(bad_rating.data()) + 8, 101);
 
@@ -333,9 +332,9 @@ TEST_F(StaffWorld, HeadersAndCheckWordsThatNoStaffBlockAccepts) {
         {"manager club rating above 100", Block("MANAGER", 164, 1, bad_rating), m_load, m_count, BPC_ERR_SS_CORRUPT_LOAD},
         {"business manager check word", Block("BUSMAN", 68, 1, bad_busman), [&] { return busmen.Load_Block(); },
          [&] { return busmen.GetCount(); }, BPC_ERR_SS_BAD_SECTION},
-        {"scout's two IDs differ", Block("SCOUT", 1480, 1, two_ids), [&] { return scouts.Load_Block(); },
-         [&] { return scouts.GetCount(); }, BPC_ERR_SS_CORRUPT_LOAD},
-        {"more scouts than lines", Block("SCOUT", 1480, 126, two_ids), [&] { return scouts.Load_Block(); },
+        {"scout check word", Block("SCOUT", 1480, 1, bad_scout), [&] { return scouts.Load_Block(); },
+         [&] { return scouts.GetCount(); }, BPC_ERR_SS_BAD_SECTION},
+        {"more scouts than lines", Block("SCOUT", 1480, 126, bad_scout), [&] { return scouts.Load_Block(); },
          [&] { return scouts.GetCount(); }, -1},
         {"a manager record of another size", Block("MANAGER", 168, 1, bad_check + "xxxx"), m_load, m_count, -1},
     };

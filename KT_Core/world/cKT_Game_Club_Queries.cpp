@@ -7,6 +7,7 @@
 #include "BPC_TypeIDs.h"
 #include "cKT_LoanList.h"
 #include "cKT_User_Contract.h"
+#include "cKT_NG_Scout.h"
 #include "cKT_TransferList.h"
 #include "kt_core.h"
 
@@ -179,6 +180,7 @@ void cKT_Game_Club_Queries::End_Player_Loans(cID player) { KT_LoanList().End_Pla
 void cKT_Game_Club_Queries::Reopen_Ended_Loan(cID player) { KT_LoanList().Close_History(player); }
 // A player sold while on loan goes home first.
 void cKT_Game_Club_Queries::Complete_Pending_Loans(cID player) { KT_LoanList().Complete_Pending_Loans(player, true); }
+
 bool cKT_Game_Club_Queries::Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts) {
     cKT_Club* found = Club_Of(club);
     if (found == nullptr || facts == nullptr) return false;
@@ -232,4 +234,9 @@ int32_t cKT_Game_Club_Queries::Evaluate_Manager_Contract_Offer(cID club, cID use
     demanded.end = offer.end;
     for (int32_t n = 0; n < 3; ++n) demanded.bonuses[n] = static_cast<uint32_t>(std::max(offer.bonuses[n], 0));
     return ::Evaluate_Manager_Contract_Offer(offered, demanded, *found);
+}
+
+float cKT_Game_Club_Queries::Scout_Estimate(cID scout, float number, cID player, float upper_bound) {
+    const cKT_NG_Scout* s = KT_Find_Scout(scout);
+    return s != nullptr ? s->Estimate_Value(number, player, upper_bound) : 0.0f;
 }

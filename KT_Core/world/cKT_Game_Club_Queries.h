@@ -17,6 +17,7 @@ public:
     void Add_To_Squad(cID club, cID player) override;
     void Remove_From_Squad(cID club, cID player) override;
     void Get_Squad(cID club, std::vector<cID>& out) override;
+    float Scout_Estimate(cID scout, float number, cID player, float upper_bound) override;
     // The clubs' own line-ups, group counts, special roles and strengths.
     float Get_Group_Strength(cID club, int32_t group) override;
     bool Is_In_Lineup(cID club, cID competition, cID player) override;
