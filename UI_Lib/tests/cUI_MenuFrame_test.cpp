@@ -64,15 +64,16 @@ protected:
         return n;
     }
     // Menu 1 (64 x 32 at 200, 100) holding poly 2 at (-10, 4) of it, red with a blue bottom-right corner.
-    void Load() {
+    void Load(int32_t update_mode = 2) {
         WB_Menu file;
         WB_MenuLayer layer;
         layer.layer = 10;
         layer.dynamic_capacity = 8;
         layer.static_capacity = 8;
-        layer.batches = {{11001, 0, 4}};  // textured quads: the menu's own
+        layer.batches = {{11001, 4, 4}};  // textured quads: the menu's own
         file.layers.push_back(layer);
         WB_MenuNode menu = Node(K::Menu, 1, 0, 200, 100, 64, 32);
+        menu.update_mode = update_mode;
         menu.body = WB_BuildMenuMenuBlock(WB_MenuMenuBlock{});
         file.nodes.push_back(menu);
         WB_MenuNode poly = Node(K::Poly, 2, 1, -10, 4, 10, 6);
@@ -80,6 +81,7 @@ protected:
         const uint8_t blue[4] = {255, 0, 0, 255};
         for (auto& c : poly.colours) std::memcpy(c, red, 4);
         std::memcpy(poly.colours[3], blue, 4);
+        poly.update_mode = update_mode;
         file.nodes.push_back(poly);
         const std::vector<uint8_t> image = WB_BuildMenuFile(file);
         ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "frame.mnb"), 1);
@@ -140,6 +142,43 @@ TEST_F(MenuFrames, APolyDrawsOneSolidQuadOnlyWhenSomethingChanged) {
     EXPECT_EQ(poly_element->Draw(), 0);
     poly_element->SetChangeFlags(cUI_Base::CH_COLOUR);
     EXPECT_EQ(poly_element->Draw(), 1);
+}
+
+TEST_F(MenuFrames, AStaticPolyOrBufferedMenuOwnsTheFirstVerticesOfItsBatchAndIsIndexed) {
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "bit-6 menu" : "poly");
+        scene.Reset();
+        Load(0);
+        cZE_ZPlane_Texture* batch = nullptr;
+        cUI_Base* e = poly_element;
+        if (menu) {
+            e = menu_element;
+            menu_element->SetMenuFlags(menu_element->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
+            scene.Draw();
+            scene.Update();
+        } else {
+            Update();
+            scene.GetLayerSystem().RebuildStatic();
+            scene.GetLayerSystem().AssignBatch(poly_element);
+        }
+        ASSERT_EQ(e->IsDynamic(), 0);
+        ASSERT_EQ(e->GetQuadSlotCount(), 1u);
+        batch = e->GetQuadSlots()[0].batch;
+        ASSERT_NE(batch, nullptr);
+        EXPECT_EQ(e->GetQuadSlots()[0].first_vertex, 0u);
+        EXPECT_EQ(batch->GetVertexCount(), 4u);
+
+        gl.Take();
+        e->SetChangeFlags(cUI_Base::CH_MATRIX | cUI_Base::CH_COLOUR);
+        ASSERT_EQ(e->Draw(), 1);
+        bool written = false;
+        for (const GLCall& c : gl.Take())
+            if (c.name == "glBufferSubDataARB" && c.args.size() >= 3 && c.args[1] == 0 && c.args[2] == ZE_ZPLANE_QUAD_BYTES)
+                written = true;
+        EXPECT_TRUE(written) << "its four vertices from the batch's start";
+        batch->RebuildIndices();
+        EXPECT_EQ(batch->GetIndexCount(), 4u);  // one quad's four indices
+    }
 }
 
 TEST_F(MenuFrames, AMenuWithoutItsOwnBufferDrawsNothingOfItsOwn) {
