@@ -53,6 +53,8 @@ void cUI_Menu::ResetMenu() {
 cUI_Base* cUI_Menu::Clone() const {
     auto* copy = new cUI_Menu();
     copy->CopyFrom(*this);
+    // The buffer stays with this menu: the copy must not show, or outlive, its texture.
+    if (frame_buffer != nullptr && copy->texture == frame_buffer->GetTexture()) copy->texture = nullptr;
     return copy;
 }
 

@@ -36,8 +36,11 @@ cUI_Base* cUI_SceneControl::Clone() const {
 
 void cUI_SceneControl::CopyFrom(const cUI_Base& source) {
     cUI_Base::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const cUI_SceneControl*>(&source))
+    if (const auto* other = dynamic_cast<const cUI_SceneControl*>(&source)) {
         control_flags = (control_flags & ~CF_SHOW) | (other->control_flags & CF_SHOW);
+        // The buffer is not copied, so neither is the texture that names it.
+        if (other->frame_buffer != nullptr && texture == other->frame_buffer->GetTexture()) texture = nullptr;
+    }
 }
 
 void cUI_SceneControl::Attach(std::unique_ptr<cUI_Scene> hosted, const std::string& name,

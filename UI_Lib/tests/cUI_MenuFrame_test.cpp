@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "UI_Fakes.h"
@@ -90,6 +91,13 @@ protected:
         ASSERT_NE(menu_element, nullptr);
         ASSERT_NE(poly_element, nullptr);
     }
+    // Loaded, given its own buffer, and past the frame in which it joins the scene's layers.
+    void LoadBuffered(int32_t update_mode) {
+        Load(update_mode);
+        menu_element->SetMenuFlags(menu_element->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
+        scene.Draw();
+        scene.Update();
+    }
     void Update() {
         for (cUI_Base* e : scene.GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
     }
@@ -148,15 +156,14 @@ TEST_F(MenuFrames, AStaticPolyOrBufferedMenuOwnsTheFirstVerticesOfItsBatchAndIsI
     for (const bool menu : {false, true}) {
         SCOPED_TRACE(menu ? "bit-6 menu" : "poly");
         scene.Reset();
-        Load(0);
         cZE_ZPlane_Texture* batch = nullptr;
-        cUI_Base* e = poly_element;
+        cUI_Base* e = nullptr;
         if (menu) {
+            LoadBuffered(0);
             e = menu_element;
-            menu_element->SetMenuFlags(menu_element->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
-            scene.Draw();
-            scene.Update();
         } else {
+            Load(0);
+            e = poly_element;
             Update();
             scene.GetLayerSystem().RebuildStatic();
             scene.GetLayerSystem().AssignBatch(poly_element);
@@ -273,6 +280,14 @@ TEST_F(MenuFrames, TheMenuJoinsTheScenesLayersOnceTheyAreSubmittedAndLeavesWithI
     EXPECT_EQ(menu_element->GetOwnLayerSystem(), nullptr);
     EXPECT_FALSE(menu_element->ArePlanesBuilt());
     EXPECT_EQ(batch->GetDynamicMember(0), nullptr);
+}
+
+TEST_F(MenuFrames, ACopyOfABufferedMenuDoesNotKeepItsBufferTexture) {
+    LoadBuffered(2);
+    ASSERT_NE(menu_element->GetFrameBuffer(), nullptr);
+    ASSERT_EQ(menu_element->GetTexture(), menu_element->GetFrameBuffer()->GetTexture());
+    std::unique_ptr<cUI_Base> copy(menu_element->Clone());
+    EXPECT_EQ(copy->GetTexture(), nullptr);
 }
 
 TEST_F(MenuFrames, AChildLeavingTheMenuMakesItAttachItsSubtreeAgain) {

@@ -156,6 +156,7 @@ TEST_F(SceneControls, ResetFreesWhatWasAttachedAndCopiesTakeOnlyTheShowFlag) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetControlFlags() & cUI_SceneControl::CF_SHOW, 0u);
     EXPECT_EQ(c->GetHostedScene(), nullptr);
+    EXPECT_EQ(c->GetTexture(), nullptr) << "the original's buffer texture is not the copy's";
     control->ReleaseMembers();
     EXPECT_EQ(control->GetHostedScene(), nullptr);
     EXPECT_EQ(control->GetFrameBuffer(), nullptr);
