@@ -16,11 +16,15 @@ cUI_SceneControl::~cUI_SceneControl() = default;
 void cUI_SceneControl::ResetControl() {
     width = 500;
     height = 500;
+    ReleaseHosted();
+    control_flags |= CF_SHOW;
+}
+
+void cUI_SceneControl::ReleaseHosted() {
     if (frame_buffer != nullptr && texture == frame_buffer->GetTexture()) texture = nullptr;
     frame_buffer.reset();
     hosted_scene.reset();
     scene_name.clear();
-    control_flags |= CF_SHOW;
 }
 
 void cUI_SceneControl::ReleaseMembers() {
@@ -45,7 +49,8 @@ void cUI_SceneControl::CopyFrom(const cUI_Base& source) {
 
 void cUI_SceneControl::Attach(std::unique_ptr<cUI_Scene> hosted, const std::string& name,
                               std::unique_ptr<cZE_FrameBuffer_GL> buffer) {
-    ResetControl();
+    // Size and show flag are the element's own (loaded or set), not the hosted scene's.
+    ReleaseHosted();
     hosted_scene = std::move(hosted);
     scene_name = name;
     frame_buffer = std::move(buffer);

@@ -164,3 +164,20 @@ TEST_F(SceneControls, ResetFreesWhatWasAttachedAndCopiesTakeOnlyTheShowFlag) {
     EXPECT_NE(control->GetControlFlags() & cUI_SceneControl::CF_SHOW, 0u);
     EXPECT_EQ(control->GetWidth(), 500);
 }
+
+TEST_F(SceneControls, AttachingKeepsTheElementsOwnSizeAndShowFlag) {
+    control->SetWidth(64);
+    control->SetHeight(32);
+    control->SetControlFlags(0);
+    Host();
+    EXPECT_EQ(control->GetWidth(), 64);
+    EXPECT_EQ(control->GetHeight(), 32);
+    EXPECT_EQ(control->GetControlFlags(), 0u);
+    ASSERT_NE(control->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(control->GetTexture(), control->GetFrameBuffer()->GetTexture());
+    // Attaching again frees what the first attach handed over and takes the new buffer's texture.
+    Host();
+    EXPECT_EQ(control->GetHostedScene(), hosted_scene);
+    EXPECT_EQ(control->GetTexture(), control->GetFrameBuffer()->GetTexture());
+    EXPECT_EQ(control->GetWidth(), 64);
+}
