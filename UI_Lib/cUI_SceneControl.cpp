@@ -92,8 +92,12 @@ int32_t cUI_SceneControl::Activate() {
 
 int32_t cUI_SceneControl::Draw() {
     if (hosted_scene == nullptr || (control_flags & CF_SHOW) == 0 || frame_buffer == nullptr ||
-        frame_buffer->GetTexture() == nullptr)
+        frame_buffer->GetTexture() == nullptr) {
+        // Its batch draws its last vertices each frame: drop them, and submit afresh once it can show again.
+        ReleaseVertexBuffer();
+        change_flags |= CH_REDRAW;
         return 1;
+    }
     if ((flags & FLAG_VERTICES_DIRTY) != 0 || (change_flags & CH_MATRIX) != 0) hosted_scene->GetLayerSystem().MarkAllDirty();
     if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
     return DrawBufferQuad(frame_buffer->GetTexture(), static_cast<float>(frame_buffer->GetWidth()),
