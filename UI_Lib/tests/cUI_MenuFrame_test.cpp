@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
         sizes.push_back({w, h});
         return cZE_FrameBuffer_GL::New(w, h, samples);
     }
+    // As the engine link does it: the element into its scene's layers.
+    void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override { scene.GetLayerSystem().AssignBatch(&element); }
     std::vector<std::pair<float, float>> sizes;
 };
 
@@ -302,4 +305,53 @@ TEST_F(MenuFrames, AChildLeavingTheMenuMakesItAttachItsSubtreeAgain) {
     scene.Update();  // must not reach the deleted poly
     EXPECT_EQ(menu_element->GetOwnLayerSystem()->GetDefaultBatch(10)->GetDynamicCount(), 0u);
     EXPECT_EQ(menu_element->GetOwnLayerSystem()->GetDefaultBatch(10)->GetDynamicMember(0), nullptr);
+}
+
+TEST_F(MenuFrames, AnElementLeavingTheMenusOwnLayersIsDrawnThroughTheScenesAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"moved to the top level", [this] { poly_element->SetParent(nullptr, &scene, false); }},
+        {"added under another element",
+         [this] {
+             auto* other = new cUI_Base();
+             other->SetElementID(cID(K::Geometry, 9));
+             other->SetScene(&scene);
+             scene.GetElements().push_back(other);
+             other->AddChild(poly_element, &scene);
+         }},
+        {"the menu drops its buffer",
+         [this] {
+             menu_element->SetMenuFlags(menu_element->GetMenuFlags() & ~cUI_Menu::MF_OWN_FRAME_BUFFER);
+             scene.Update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Reset();
+        LoadBuffered(0);
+        cZE_ZPlane_Texture* own = menu_element->GetOwnLayerSystem()->GetDefaultBatch(10);
+        ASSERT_EQ(poly_element->GetQuadSlotCount(), 1u);
+        ASSERT_EQ(poly_element->GetQuadSlots()[0].batch, own);
+
+        c.leave();
+        scene.Update();
+        EXPECT_EQ(poly_element->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES, 0u);
+        if (menu_element->GetOwnLayerSystem() != nullptr) {
+            own = menu_element->GetOwnLayerSystem()->GetDefaultBatch(10);
+            for (uint32_t i = 0; i < own->GetStaticCapacity(); ++i) EXPECT_NE(own->GetStaticMember(i), poly_element);
+        }
+        cZE_ZPlane_Texture* outer = scene.GetLayerSystem().GetDefaultBatch(10);
+        ASSERT_EQ(poly_element->GetQuadSlotCount(), 1u);
+        EXPECT_EQ(poly_element->GetQuadSlots()[0].batch, outer);
+
+        // The menu attaching again (its batches cleared) must leave the element's drawing untouched.
+        scene.MarkStaticLayersForRebuild();
+        scene.Update();
+        poly_element->SetChangeFlags(cUI_Base::CH_COLOUR);
+        EXPECT_EQ(poly_element->Draw(), 1);
+        EXPECT_EQ(poly_element->GetQuadSlots()[0].batch, outer);
+    }
 }
