@@ -315,6 +315,11 @@ public:
     }
     // Drawn into a menu's own frame buffer rather than through the scene's layers (state flag 9).
     void SetKeepOutOfPlanes(int32_t on) { SetStateBit(SF_KEEP_OUT_OF_PLANES, on); }
+    // The subtree leaves the menu layer system `own` it was drawn through: out of its batches, no quad slot left
+    // naming them, state flag 9 cleared. Call while the subtree still sits under that menu.
+    void LeaveOwnLayers(cZE_ZPlane_System* own);
+    // The subtree joins its scene's layers, when those were already handed out (menus join by themselves).
+    void JoinSceneLayers();
 
     cID GetElementID() const { return id; }
     void SetElementID(cID value) { id = value; }
@@ -355,6 +360,9 @@ public:
     ZVec3f GetWorldRotationField() const { return world_rotation; }
 
 protected:
+    // SetParent's move itself, with the world placement the element had before.
+    void MoveUnder(cUI_Base* new_parent, cUI_Scene* in_scene, bool keep_local, const ZVec3f& old_world_scale,
+                   const ZVec3f& old_world_position);
     static void SetEdge(float out[4], float x0, float y0, float x1, float y1) {
         out[0] = x0;
         out[1] = y0;

@@ -1,9 +1,11 @@
 /** @file cUI_Base_draw.cpp What element kinds share when they draw their quads: transform, quad fill, submission. */
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
 #include "cUI_Texture.h"
 #include "cZE_ZPlane_System.h"
 
@@ -13,6 +15,33 @@ cZE_ZPlane_System* cUI_Base::GetDrawingLayerSystem() {
             if (cZE_ZPlane_System* own = up->GetOwnLayerSystem()) return own;
     }
     return scene != nullptr ? &scene->GetLayerSystem() : nullptr;
+}
+
+void cUI_Base::LeaveOwnLayers(cZE_ZPlane_System* own) {
+    std::vector<cUI_Base*> below{this};
+    for (size_t i = 0; i < below.size(); ++i) {
+        cUI_Base* e = below[i];
+        below.insert(below.end(), e->children.begin(), e->children.end());
+        if ((e->state_flags & SF_KEEP_OUT_OF_PLANES) == 0) continue;
+        if (own != nullptr) own->RemovePrimitive(e);
+        // Those batches are cleared or freed when the menu attaches again or drops its buffer.
+        e->AllocQuads(0);
+        e->SetKeepOutOfPlanes(0);
+        e->change_flags |= CH_EVERYTHING;
+    }
+}
+
+void cUI_Base::JoinSceneLayers() {
+    if (scene == nullptr || !scene->AreLayersSubmitted()) return;
+    cUI_SceneLink& link = UI_GetSceneLink();
+    std::vector<cUI_Base*> below{this};
+    for (size_t i = 0; i < below.size(); ++i) {
+        cUI_Base* e = below[i];
+        below.insert(below.end(), e->children.begin(), e->children.end());
+        if ((e->state_flags & SF_KEEP_OUT_OF_PLANES) != 0 || e->GetKind() == UILIB_TYPEID::Menu || e->scene != scene) continue;
+        link.AssignToLayer(*scene, *e);
+        e->change_flags |= CH_EVERYTHING;
+    }
 }
 
 void cUI_Base::SetPixelTransform(float origin_x, float origin_y) {

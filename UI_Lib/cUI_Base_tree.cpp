@@ -33,6 +33,20 @@ void ForgetInScenes(cUI_Base* root, cUI_Scene* holder) {
     if (holder != nullptr) holder->ForgetTree(root);
     if (root->GetScene() != nullptr && root->GetScene() != holder) root->GetScene()->ForgetTree(root);
 }
+// The layer system of the nearest menu above `e` (itself included) that draws through its own, if any.
+cZE_ZPlane_System* OwnLayersAbove(cUI_Base* e) {
+    for (; e != nullptr; e = e->GetParent())
+        if (cZE_ZPlane_System* own = e->GetOwnLayerSystem()) return own;
+    return nullptr;
+}
+// A subtree about to move out of a menu drawing through its own layers gives them up first, while its batches are
+// still found there; such menus attach their subtrees again.
+bool LeaveOwnLayersBeforeMove(cUI_Base* e) {
+    if ((e->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES) == 0) return false;
+    e->LeaveOwnLayers(OwnLayersAbove(e->GetParent()));
+    if (e->GetScene() != nullptr) e->GetScene()->MarkStaticLayersForRebuild();
+    return true;
+}
 ZVec3f Mul(const ZVec3f& a, const ZVec3f& b) { return ZVec3f{a.x * b.x, a.y * b.y, a.z * b.z}; }
 ZVec3f Div(const ZVec3f& a, const ZVec3f& b) { return ZVec3f{a.x / b.x, a.y / b.y, a.z / b.z}; }
 ZVec3f Add(const ZVec3f& a, const ZVec3f& b) { return ZVec3f{a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -109,6 +123,7 @@ cUI_Base* cUI_Base::AddChild(cUI_Base* child, cUI_Scene* in_scene) {
     for (const cUI_Base* up = this; up != nullptr; up = up->parent)
         if (up == child) return nullptr;
     cUI_Scene* const old_scene = child->scene;
+    const bool left_own_layers = LeaveOwnLayersBeforeMove(child);
     child->Unlink(in_scene != nullptr ? in_scene : scene);
     children.push_back(child);
     child->parent = this;
@@ -119,6 +134,7 @@ cUI_Base* cUI_Base::AddChild(cUI_Base* child, cUI_Scene* in_scene) {
     }
     if (child->scene != nullptr) child->scene->MarkChanged();
     if (GetKind() == UILIB_TYPEID::Menu && (GetMenuFlags() & 0x40u) != 0 && scene != nullptr) scene->MarkStaticLayersForRebuild();
+    if (left_own_layers) child->JoinSceneLayers();
     return child;
 }
 
@@ -126,6 +142,7 @@ cUI_Base* cUI_Base::DetachChild(cID child_id) {
     cUI_Base* found = nullptr;
     cUI_Base* owner = nullptr;
     if (!FindChildNode(child_id, &found, &owner)) return nullptr;
+    LeaveOwnLayersBeforeMove(found);
     Erase(owner->children, found);
     found->parent = nullptr;
     // Out of the tree it is out of the scene's lists too (the bound list is rebuilt at the next update).
@@ -153,6 +170,13 @@ void cUI_Base::SetParent(cUI_Base* new_parent, cUI_Scene* in_scene, bool keep_lo
     const ZVec3f old_world_scale = world_scale;
     const ZVec3f old_world_position = world_position;
     if (new_parent == parent) return;
+    const bool left_own_layers = LeaveOwnLayersBeforeMove(this);
+    MoveUnder(new_parent, in_scene, keep_local, old_world_scale, old_world_position);
+    if (left_own_layers) JoinSceneLayers();
+}
+
+void cUI_Base::MoveUnder(cUI_Base* new_parent, cUI_Scene* in_scene, bool keep_local, const ZVec3f& old_world_scale,
+                         const ZVec3f& old_world_position) {
     if (new_parent != nullptr && new_parent->GetKind() == UILIB_TYPEID::Menu && (new_parent->GetMenuFlags() & 0x40u) != 0 &&
         new_parent->scene != nullptr)
         new_parent->scene->MarkStaticLayersForRebuild();

@@ -53,6 +53,8 @@ void cUI_Menu::ResetMenu() {
 cUI_Base* cUI_Menu::Clone() const {
     auto* copy = new cUI_Menu();
     copy->CopyFrom(*this);
+    // The buffer stays with this menu: the copy must not show, or outlive, its texture.
+    if (frame_buffer != nullptr && copy->texture == frame_buffer->GetTexture()) copy->texture = nullptr;
     return copy;
 }
 
@@ -161,13 +163,20 @@ void cUI_Menu::ReleaseFrameBuffer() {
     }
     if (frame_buffer != nullptr && texture == frame_buffer->GetTexture()) texture = nullptr;
     frame_buffer.reset();
+    // No descendant may keep a slot in the batches freed here.
+    if (planes != nullptr)
+        for (cUI_Base* child : children) child->LeaveOwnLayers(planes.get());
     planes.reset();
     planes_built = 0;
 }
 
 void cUI_Menu::PrepareFrameBuffer() {
     if ((menu_flags & MF_OWN_FRAME_BUFFER) == 0) {
+        const bool had_planes = planes != nullptr;
         ReleaseFrameBuffer();
+        // Drawn through the scene's layers again.
+        if (had_planes)
+            for (cUI_Base* child : children) child->JoinSceneLayers();
         return;
     }
     if (planes == nullptr) {
@@ -205,6 +214,7 @@ void cUI_Menu::BuildPlanes() {
         // Out of the scene's layers first, while its batch is still found there.
         if ((e->GetStateFlags() & SF_KEEP_OUT_OF_PLANES) == 0 && scene != nullptr) scene->GetLayerSystem().RemovePrimitive(e);
         e->SetKeepOutOfPlanes(1);
+        e->AllocQuads(0);  // a member the new batches refuse keeps no slot in the cleared ones
         planes->AssignBatch(e);
         e->SetChangeFlags(e->GetChangeFlags() | CH_EVERYTHING);
     }

@@ -32,6 +32,8 @@ public:
     int32_t PreRender() override;
     // With its own frame buffer: that buffer as one textured quad, the subtree's layers rebuilt; else nothing.
     int32_t Draw() override;
+    // Only the buffer's quad is its own to reserve.
+    int32_t GetQuadCount() override { return (menu_flags & MF_OWN_FRAME_BUFFER) != 0 ? 1 : 0; }
     // A frame buffer holds premultiplied colour.
     GLenum GetBlendSrc() override { return (menu_flags & MF_OWN_FRAME_BUFFER) != 0 ? GL_ONE : GL_SRC_ALPHA; }
     GLenum GetBlendDst() override { return GL_ONE_MINUS_SRC_ALPHA; }

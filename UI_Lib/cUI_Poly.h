@@ -17,6 +17,8 @@ public:
     int32_t Tick(int32_t) override { return 1; }
     // One untextured quad of the element's size and corner colours; 0 when nothing changed.
     int32_t Draw() override;
+    // Its one quad needs its vertices reserved when it joins a batch as a static member.
+    int32_t GetQuadCount() override { return 1; }
     int32_t GetPendingSelect() override { return pressed; }
     void ClearPendingSelect() override { pressed = 0; }
     // On release: the accept sound (unless silent), pressed, then the focus to the binding's target or the exit.

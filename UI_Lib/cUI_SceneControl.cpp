@@ -16,11 +16,15 @@ cUI_SceneControl::~cUI_SceneControl() = default;
 void cUI_SceneControl::ResetControl() {
     width = 500;
     height = 500;
+    ReleaseHosted();
+    control_flags |= CF_SHOW;
+}
+
+void cUI_SceneControl::ReleaseHosted() {
     if (frame_buffer != nullptr && texture == frame_buffer->GetTexture()) texture = nullptr;
     frame_buffer.reset();
     hosted_scene.reset();
     scene_name.clear();
-    control_flags |= CF_SHOW;
 }
 
 void cUI_SceneControl::ReleaseMembers() {
@@ -36,13 +40,17 @@ cUI_Base* cUI_SceneControl::Clone() const {
 
 void cUI_SceneControl::CopyFrom(const cUI_Base& source) {
     cUI_Base::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const cUI_SceneControl*>(&source))
+    if (const auto* other = dynamic_cast<const cUI_SceneControl*>(&source)) {
         control_flags = (control_flags & ~CF_SHOW) | (other->control_flags & CF_SHOW);
+        // The buffer is not copied, so neither is the texture that names it.
+        if (other->frame_buffer != nullptr && texture == other->frame_buffer->GetTexture()) texture = nullptr;
+    }
 }
 
 void cUI_SceneControl::Attach(std::unique_ptr<cUI_Scene> hosted, const std::string& name,
                               std::unique_ptr<cZE_FrameBuffer_GL> buffer) {
-    ResetControl();
+    // Size and show flag are the element's own (loaded or set), not the hosted scene's.
+    ReleaseHosted();
     hosted_scene = std::move(hosted);
     scene_name = name;
     frame_buffer = std::move(buffer);
@@ -84,8 +92,12 @@ int32_t cUI_SceneControl::Activate() {
 
 int32_t cUI_SceneControl::Draw() {
     if (hosted_scene == nullptr || (control_flags & CF_SHOW) == 0 || frame_buffer == nullptr ||
-        frame_buffer->GetTexture() == nullptr)
+        frame_buffer->GetTexture() == nullptr) {
+        // Its batch draws its last vertices each frame: drop them, and submit afresh once it can show again.
+        ReleaseVertexBuffer();
+        change_flags |= CH_REDRAW;
         return 1;
+    }
     if ((flags & FLAG_VERTICES_DIRTY) != 0 || (change_flags & CH_MATRIX) != 0) hosted_scene->GetLayerSystem().MarkAllDirty();
     if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
     return DrawBufferQuad(frame_buffer->GetTexture(), static_cast<float>(frame_buffer->GetWidth()),

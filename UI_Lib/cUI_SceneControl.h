@@ -44,6 +44,8 @@ public:
 
 private:
     void ResetControl();
+    // Frees what Attach handed over.
+    void ReleaseHosted();
 
     uint32_t control_flags = CF_SHOW;
     std::unique_ptr<cUI_Scene> hosted_scene;

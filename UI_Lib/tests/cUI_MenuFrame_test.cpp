@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "UI_Fakes.h"
@@ -28,6 +30,8 @@ public:
         sizes.push_back({w, h});
         return cZE_FrameBuffer_GL::New(w, h, samples);
     }
+    // As the engine link does it: the element into its scene's layers.
+    void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override { scene.GetLayerSystem().AssignBatch(&element); }
     std::vector<std::pair<float, float>> sizes;
 };
 
@@ -64,15 +68,16 @@ protected:
         return n;
     }
     // Menu 1 (64 x 32 at 200, 100) holding poly 2 at (-10, 4) of it, red with a blue bottom-right corner.
-    void Load() {
+    void Load(int32_t update_mode = 2) {
         WB_Menu file;
         WB_MenuLayer layer;
         layer.layer = 10;
         layer.dynamic_capacity = 8;
         layer.static_capacity = 8;
-        layer.batches = {{11001, 0, 4}};  // textured quads: the menu's own
+        layer.batches = {{11001, 4, 4}};  // textured quads: the menu's own
         file.layers.push_back(layer);
         WB_MenuNode menu = Node(K::Menu, 1, 0, 200, 100, 64, 32);
+        menu.update_mode = update_mode;
         menu.body = WB_BuildMenuMenuBlock(WB_MenuMenuBlock{});
         file.nodes.push_back(menu);
         WB_MenuNode poly = Node(K::Poly, 2, 1, -10, 4, 10, 6);
@@ -80,6 +85,7 @@ protected:
         const uint8_t blue[4] = {255, 0, 0, 255};
         for (auto& c : poly.colours) std::memcpy(c, red, 4);
         std::memcpy(poly.colours[3], blue, 4);
+        poly.update_mode = update_mode;
         file.nodes.push_back(poly);
         const std::vector<uint8_t> image = WB_BuildMenuFile(file);
         ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "frame.mnb"), 1);
@@ -87,6 +93,13 @@ protected:
         poly_element = dynamic_cast<cUI_Poly*>(scene.FindElementByID(cID(K::Poly, 2)));
         ASSERT_NE(menu_element, nullptr);
         ASSERT_NE(poly_element, nullptr);
+    }
+    // Loaded, given its own buffer, and past the frame in which it joins the scene's layers.
+    void LoadBuffered(int32_t update_mode) {
+        Load(update_mode);
+        menu_element->SetMenuFlags(menu_element->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
+        scene.Draw();
+        scene.Update();
     }
     void Update() {
         for (cUI_Base* e : scene.GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
@@ -140,6 +153,42 @@ TEST_F(MenuFrames, APolyDrawsOneSolidQuadOnlyWhenSomethingChanged) {
     EXPECT_EQ(poly_element->Draw(), 0);
     poly_element->SetChangeFlags(cUI_Base::CH_COLOUR);
     EXPECT_EQ(poly_element->Draw(), 1);
+}
+
+TEST_F(MenuFrames, AStaticPolyOrBufferedMenuOwnsTheFirstVerticesOfItsBatchAndIsIndexed) {
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "bit-6 menu" : "poly");
+        scene.Reset();
+        cZE_ZPlane_Texture* batch = nullptr;
+        cUI_Base* e = nullptr;
+        if (menu) {
+            LoadBuffered(0);
+            e = menu_element;
+        } else {
+            Load(0);
+            e = poly_element;
+            Update();
+            scene.GetLayerSystem().RebuildStatic();
+            scene.GetLayerSystem().AssignBatch(poly_element);
+        }
+        ASSERT_EQ(e->IsDynamic(), 0);
+        ASSERT_EQ(e->GetQuadSlotCount(), 1u);
+        batch = e->GetQuadSlots()[0].batch;
+        ASSERT_NE(batch, nullptr);
+        EXPECT_EQ(e->GetQuadSlots()[0].first_vertex, 0u);
+        EXPECT_EQ(batch->GetVertexCount(), 4u);
+
+        gl.Take();
+        e->SetChangeFlags(cUI_Base::CH_MATRIX | cUI_Base::CH_COLOUR);
+        ASSERT_EQ(e->Draw(), 1);
+        bool written = false;
+        for (const GLCall& c : gl.Take())
+            if (c.name == "glBufferSubDataARB" && c.args.size() >= 3 && c.args[1] == 0 && c.args[2] == ZE_ZPLANE_QUAD_BYTES)
+                written = true;
+        EXPECT_TRUE(written) << "its four vertices from the batch's start";
+        batch->RebuildIndices();
+        EXPECT_EQ(batch->GetIndexCount(), 4u);  // one quad's four indices
+    }
 }
 
 TEST_F(MenuFrames, AMenuWithoutItsOwnBufferDrawsNothingOfItsOwn) {
@@ -236,6 +285,14 @@ TEST_F(MenuFrames, TheMenuJoinsTheScenesLayersOnceTheyAreSubmittedAndLeavesWithI
     EXPECT_EQ(batch->GetDynamicMember(0), nullptr);
 }
 
+TEST_F(MenuFrames, ACopyOfABufferedMenuDoesNotKeepItsBufferTexture) {
+    LoadBuffered(2);
+    ASSERT_NE(menu_element->GetFrameBuffer(), nullptr);
+    ASSERT_EQ(menu_element->GetTexture(), menu_element->GetFrameBuffer()->GetTexture());
+    std::unique_ptr<cUI_Base> copy(menu_element->Clone());
+    EXPECT_EQ(copy->GetTexture(), nullptr);
+}
+
 TEST_F(MenuFrames, AChildLeavingTheMenuMakesItAttachItsSubtreeAgain) {
     Load();
     menu_element->SetMenuFlags(menu_element->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
@@ -248,4 +305,53 @@ TEST_F(MenuFrames, AChildLeavingTheMenuMakesItAttachItsSubtreeAgain) {
     scene.Update();  // must not reach the deleted poly
     EXPECT_EQ(menu_element->GetOwnLayerSystem()->GetDefaultBatch(10)->GetDynamicCount(), 0u);
     EXPECT_EQ(menu_element->GetOwnLayerSystem()->GetDefaultBatch(10)->GetDynamicMember(0), nullptr);
+}
+
+TEST_F(MenuFrames, AnElementLeavingTheMenusOwnLayersIsDrawnThroughTheScenesAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"moved to the top level", [this] { poly_element->SetParent(nullptr, &scene, false); }},
+        {"added under another element",
+         [this] {
+             auto* other = new cUI_Base();
+             other->SetElementID(cID(K::Geometry, 9));
+             other->SetScene(&scene);
+             scene.GetElements().push_back(other);
+             other->AddChild(poly_element, &scene);
+         }},
+        {"the menu drops its buffer",
+         [this] {
+             menu_element->SetMenuFlags(menu_element->GetMenuFlags() & ~cUI_Menu::MF_OWN_FRAME_BUFFER);
+             scene.Update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Reset();
+        LoadBuffered(0);
+        cZE_ZPlane_Texture* own = menu_element->GetOwnLayerSystem()->GetDefaultBatch(10);
+        ASSERT_EQ(poly_element->GetQuadSlotCount(), 1u);
+        ASSERT_EQ(poly_element->GetQuadSlots()[0].batch, own);
+
+        c.leave();
+        scene.Update();
+        EXPECT_EQ(poly_element->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES, 0u);
+        if (menu_element->GetOwnLayerSystem() != nullptr) {
+            own = menu_element->GetOwnLayerSystem()->GetDefaultBatch(10);
+            for (uint32_t i = 0; i < own->GetStaticCapacity(); ++i) EXPECT_NE(own->GetStaticMember(i), poly_element);
+        }
+        cZE_ZPlane_Texture* outer = scene.GetLayerSystem().GetDefaultBatch(10);
+        ASSERT_EQ(poly_element->GetQuadSlotCount(), 1u);
+        EXPECT_EQ(poly_element->GetQuadSlots()[0].batch, outer);
+
+        // The menu attaching again (its batches cleared) must leave the element's drawing untouched.
+        scene.MarkStaticLayersForRebuild();
+        scene.Update();
+        poly_element->SetChangeFlags(cUI_Base::CH_COLOUR);
+        EXPECT_EQ(poly_element->Draw(), 1);
+        EXPECT_EQ(poly_element->GetQuadSlots()[0].batch, outer);
+    }
 }

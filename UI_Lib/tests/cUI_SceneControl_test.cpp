@@ -16,6 +16,8 @@
 #include "cUI_SceneControl.h"
 #include "cUI_System.h"
 #include "cZE_FrameBuffer_GL.h"
+#include "cZE_ZPlane_System.h"
+#include "cZE_ZPlane_Texture.h"
 
 namespace {
 using K = UILIB_TYPEID;
@@ -62,6 +64,30 @@ protected:
         child = Element(*hosted, root, 2, {kCreate});
         hosted_scene = hosted.get();
         control->Attach(std::move(hosted), "hosted", std::unique_ptr<cZE_FrameBuffer_GL>(cZE_FrameBuffer_GL::New(32, 16, 1)));
+    }
+
+    // The scene again with one layer of a textured batch, and a new control in it.
+    void ReloadWithLayer() {
+        WB_Menu file;
+        WB_MenuLayer layer;
+        layer.layer = 10;
+        layer.batches = {{11001, 0, 4}};
+        file.layers.push_back(layer);
+        scene.Reset();
+        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "control.mnb"), 1);
+        control = new cUI_SceneControl();
+        control->SetElementID(cID(K::PCSceneControl, 1));
+        control->SetScene(&scene);
+        scene.GetElements().push_back(control);
+    }
+    // glDrawArrays calls of the batch's dynamic pass.
+    int DynamicDraws(cZE_ZPlane_Texture* batch) {
+        gl.Take();
+        batch->DrawDynamic();
+        int n = 0;
+        for (const GLCall& call : gl.Take()) n += call.name == "glDrawArrays" ? 1 : 0;
+        return n;
     }
 
     static float Clock(cUI_Base* e, int32_t id) {
@@ -121,20 +147,9 @@ TEST_F(SceneControls, DrawsItsHostedBufferOnlyWithEverythingInPlace) {
         {"show flag clear", true, 0, false, GL_SRC_ALPHA},
         {"hosted and shown", true, cUI_SceneControl::CF_SHOW, true, GL_ONE},
     };
-    WB_Menu file;
-    WB_MenuLayer layer;
-    layer.layer = 10;
-    layer.batches = {{11001, 0, 4}};
-    file.layers.push_back(layer);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scene.Reset();
-        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "control.mnb"), 1);
-        control = new cUI_SceneControl();
-        control->SetElementID(cID(K::PCSceneControl, 1));
-        control->SetScene(&scene);
-        scene.GetElements().push_back(control);
+        ReloadWithLayer();
         if (c.host) Host();
         control->SetControlFlags(c.flags);
         control->SetChangeFlags(cUI_Base::CH_MATRIX);
@@ -156,10 +171,62 @@ TEST_F(SceneControls, ResetFreesWhatWasAttachedAndCopiesTakeOnlyTheShowFlag) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetControlFlags() & cUI_SceneControl::CF_SHOW, 0u);
     EXPECT_EQ(c->GetHostedScene(), nullptr);
+    EXPECT_EQ(c->GetTexture(), nullptr) << "the original's buffer texture is not the copy's";
     control->ReleaseMembers();
     EXPECT_EQ(control->GetHostedScene(), nullptr);
     EXPECT_EQ(control->GetFrameBuffer(), nullptr);
     EXPECT_TRUE(control->GetSceneName().empty());
     EXPECT_NE(control->GetControlFlags() & cUI_SceneControl::CF_SHOW, 0u);
     EXPECT_EQ(control->GetWidth(), 500);
+}
+
+TEST_F(SceneControls, AttachingKeepsTheElementsOwnSizeAndShowFlag) {
+    control->SetWidth(64);
+    control->SetHeight(32);
+    control->SetControlFlags(0);
+    Host();
+    EXPECT_EQ(control->GetWidth(), 64);
+    EXPECT_EQ(control->GetHeight(), 32);
+    EXPECT_EQ(control->GetControlFlags(), 0u);
+    ASSERT_NE(control->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(control->GetTexture(), control->GetFrameBuffer()->GetTexture());
+    // Attaching again frees what the first attach handed over and takes the new buffer's texture.
+    Host();
+    EXPECT_EQ(control->GetHostedScene(), hosted_scene);
+    EXPECT_EQ(control->GetTexture(), control->GetFrameBuffer()->GetTexture());
+    EXPECT_EQ(control->GetWidth(), 64);
+}
+
+TEST_F(SceneControls, AControlThatCanNoLongerShowItsSceneLeavesNothingForItsBatchToDraw) {
+    struct Case {
+        const char* what;
+        void (*stop)(cUI_SceneControl&);
+        bool shows_again;  // with the show flag back on
+    };
+    const Case cases[] = {
+        {"show flag cleared", [](cUI_SceneControl& c) { c.SetControlFlags(0); }, true},
+        {"members released", [](cUI_SceneControl& c) { c.ReleaseMembers(); }, false},
+        {"attached again without a buffer", [](cUI_SceneControl& c) { c.Attach(nullptr, "none", nullptr); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReloadWithLayer();
+        Host();
+        scene.GetLayerSystem().AssignBatch(control);
+        cZE_ZPlane_Texture* batch = control->GetBatch();
+        ASSERT_NE(batch, nullptr);
+        control->SetChangeFlags(cUI_Base::CH_MATRIX);
+        ASSERT_EQ(control->Draw(), 1);
+        ASSERT_EQ(DynamicDraws(batch), 1);
+
+        c.stop(*control);
+        control->Draw();
+        EXPECT_EQ(DynamicDraws(batch), 0);
+        control->Draw();  // still nothing, and no fault drawing again
+        EXPECT_EQ(DynamicDraws(batch), 0);
+
+        control->SetControlFlags(cUI_SceneControl::CF_SHOW);
+        control->Draw();
+        EXPECT_EQ(DynamicDraws(batch), c.shows_again ? 1 : 0) << "drawn afresh without being told";
+    }
 }
