@@ -44,9 +44,6 @@ constexpr float SAVE_VERSION = 1.0f;
 
 int32_t Current() { return BPC_Error().GetCurrent(); }
 
-// A section whose owner has not arrived: it writes and reads nothing.
-int32_t Placeholder() { return Current(); }
-
 int32_t Save_Fixtures() { return KT_Fixtures().Save_Blocks(); }
 int32_t Load_Fixtures() { return KT_Fixtures().Load_Blocks(); }
 
