@@ -92,7 +92,8 @@ struct League_World {
     std::vector<std::unique_ptr<cKT_Fix>> fixtures;
     uint16_t players = 0;
 
-    explicit League_World(const std::vector<int32_t>& levels) {
+    // With same_pattern every club's squad repeats the first club's skill draws, moved by its level.
+    explicit League_World(const std::vector<int32_t>& levels, bool same_pattern = false) {
         BPC_Error().ResetForTests();
         BPC_System().GetTypes().Initialise();
         if (Get_Year_Table() == nullptr) Initialise_Time();
@@ -114,6 +115,7 @@ struct League_World {
         int32_t seed = 97531;
         uint16_t player_index = 1;
         for (size_t n = 0; n < levels.size(); ++n) {
+            if (same_pattern) seed = 97531;
             const uint16_t index = static_cast<uint16_t>(n + 1);
             c.clubs.Create_Item(index);
             cKT_Club* club = c.clubs.Get(index);
@@ -211,10 +213,11 @@ void BM_HAM_Season(benchmark::State& state) {
 BENCHMARK(BM_HAM_Season)->Unit(benchmark::kMillisecond);
 
 // 10,000 seeded matches of a home side `gap` skill points above an away side of 60 (negative: below):
-// result shares, goals per game and shots per side.
+// result shares, goals per game and shots per side. Both squads share one pattern of skill draws, so the
+// gap alone tells them apart and a level gap measures the venue.
 void BM_HAM_Statistics(benchmark::State& state) {
     const int32_t gap = static_cast<int32_t>(state.range(0));
-    League_World world({60, 60 + gap});
+    League_World world({60, 60 + gap}, true);
     cKT_Fix& fixture = world.Fixture(2, 1);
     int64_t home = 0, draw = 0, away = 0, goals = 0, home_shots = 0, away_shots = 0, played = 0;
     for (auto _ : state) {
