@@ -25,6 +25,8 @@ inline void RegisterTypes() {
 // Path tokens [ASSETS] and the running language's folder point into the test's folder.
 class AssetWorld : public ::testing::Test {
 protected:
+    // Before the derived fixtures' members are built: some take type indexes when constructed.
+    AssetWorld() { RegisterTypes(); }
     void SetUp() override {
         BPC_Error().ResetForTests();
         RegisterTypes();
