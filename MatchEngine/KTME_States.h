@@ -16,6 +16,10 @@ struct KTME_PlayState {
     float start_time = 0.0f;    // engine units
     float duration = 0.0f;
     float period_end = 0.0f;
+    // A penalty shoot-out kick decided in this step: the kicking side (0 none, 1 team A, 2 team B) and its result.
+    // The display runs behind the engine, so the displayed statistics read the kick from its own step.
+    uint8_t shootout_kick_side = 0;
+    bool shootout_kick_scored = false;
 
     float End_Time() const { return start_time + duration; }
 };
