@@ -45,7 +45,6 @@ constexpr int32_t KIND_FEE_RECEIVED = 4;
 constexpr int32_t KIND_FEE_PAID = 5;
 constexpr int32_t KIND_SPONSOR_PAYMENT = 25;
 
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
 uint32_t Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
 BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
 
@@ -224,7 +223,7 @@ void cKT_Accounts::TransferMoney(cID club_a, cID club_b, KT_Money amount, int32_
 
 int32_t cKT_Accounts::Process_Day() {
     const uint32_t clock = Clock_Flags();
-    const KT_GameTime now = Now();
+    const KT_GameTime now = KT_Now();
     cKT_Club* own = Get_Club();
     if ((clock & KT_CLOCK_NEW_DAY) != 0 && own != nullptr) {
         // The day that begins 15 days before the league's season starts.

@@ -513,3 +513,5 @@ int32_t Evaluate_Manager_Contract_Offer(const cKT_User_Contract& offered, const 
 int32_t Calc_Player_Interest_In_Club(cID player, cID club, int32_t handicap);
 // 1 when a draw of the game stream (0-99) falls below the player's interest in the club.
 int32_t Draw_Player_Interest(cID club, cID player);
+// A club that exists and is a user's.
+inline bool KT_Is_User_Club(const cKT_Club* club) { return club != nullptr && club->Is_User_Club(); }

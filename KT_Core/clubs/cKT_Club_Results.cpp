@@ -23,7 +23,6 @@
 #include "kt_core.h"
 
 namespace {
-
 constexpr uint32_t STANDING_SHIFT = 21;
 constexpr uint32_t STANDING_PROMOTED = 1;
 constexpr uint32_t STANDING_RELEGATED = 2;
@@ -83,8 +82,6 @@ int32_t Reaction_Kind(const cKT_Fix& fixture) {
     if (competition == nullptr || competition->Get_Format() != cKT_Competition::FORMAT_LEAGUE) return cKT_Club::MATCH_CUP;
     return cKT_Club::MATCH_LEAGUE;
 }
-
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
 
 }  // namespace
 
@@ -266,7 +263,7 @@ int32_t cKT_Club::On_League_Season_End(cKT_Competition* stage, cID linked_defini
     flags = BPC_PutBits(flags, STANDING_SHIFT, 2, STANDING_RELEGATED);
     if (stage != nullptr && stage->Get_Format() == cKT_Competition::FORMAT_LEAGUE)
         KT_Informer_Queries().Add_Message(News(), MESSAGE_RELEGATED_NEWS, &id, 1);
-    if (cKT_User* user = Current_User(); user != nullptr && user->Club_List_Contains(id)) {
+    if (cKT_User* user = KT_Current_User(); user != nullptr && user->Club_List_Contains(id)) {
         // The stored list keeps no entry flags: the club always withdraws its interest aloud.
         KT_Informer_Queries().Add_Message(id, MESSAGE_NOT_APPOINTED, nullptr, 0);
         user->Club_List_Remove(id);

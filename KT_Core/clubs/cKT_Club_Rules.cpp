@@ -37,8 +37,6 @@ constexpr float SUITABLE_ROLE = 0.95f;
 int32_t Clamped_Rating(uint8_t rating) { return std::clamp<int32_t>(rating, 1, cKT_Club::MAX_RATING); }
 int32_t Rating_Class(uint8_t rating) { return std::min(Clamped_Rating(rating) / 10, 9); }
 
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
 // The game's manager or user of an ID.
 const cKT_NG_Manager* Find_Manager(cID id) {
     if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
@@ -118,7 +116,7 @@ int32_t cKT_Club::Get_Transfer_Window_Status(int32_t extend, int32_t* emergency)
 }
 
 KT_GameTime cKT_Club::Get_Next_Window_Opening() const {
-    const KT_GameTime now = Now();
+    const KT_GameTime now = KT_Now();
     if (KT_Game_Core == nullptr || Get_Transfer_Window_Status(0, nullptr) != WINDOW_CLOSED) return now;
     const cKT_Clock& clock = KT_Game_Core->clock;
     if (now < clock.january_start) return clock.january_start;
@@ -224,7 +222,7 @@ bool cKT_Club::Wants_Player(cID player) const {
 }
 
 void cKT_Club::Schedule_Squad_Planning(int32_t days) {
-    const int64_t ahead = static_cast<int64_t>(Now()) + static_cast<int64_t>(days) * DAY;
+    const int64_t ahead = static_cast<int64_t>(KT_Now()) + static_cast<int64_t>(days) * DAY;
     const int64_t day_start = ahead - ahead % DAY;
     next_planning = static_cast<KT_GameTime>(day_start + (id.GetItemIndex() % 22) * 60 + 60);
 }
@@ -256,7 +254,7 @@ bool Create_Manager_Contract_Offer(const cKT_Club& club, cKT_User_Contract* cont
     if (contract == nullptr || found == nullptr) return false;
     const int64_t years = club.Get_Mood_Band(found->Get_Reputation());
     contract->Construct_With_Terms(club.id, user, club.Calc_Manager_Salary(user),
-                                   static_cast<KT_GameTime>(Now() + years * YEAR));
+                                   static_cast<KT_GameTime>(KT_Now() + years * YEAR));
     return true;
 }
 

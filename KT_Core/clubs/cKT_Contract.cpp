@@ -28,9 +28,9 @@ cKT_Contract::cKT_Contract(const cKT_Contract& other)
 
 cKT_Contract::~cKT_Contract() = default;
 
-KT_GameTime cKT_Contract::Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
+KT_GameTime cKT_Contract::Now() { return KT_Now(); }
 
-bool cKT_Contract::Is_New_Day() { return KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) != 0; }
+bool cKT_Contract::Is_New_Day() { return KT_Is_New_Day(); }
 uint32_t cKT_Contract::Day_Of_Month() { return KT_Game_Core != nullptr ? Packed_Day(KT_Game_Core->clock.packed_now) : 0; }
 
 bool cKT_Contract::Is_Player_Contract() const { return person.GetTypeIndex() == KTCORE_TYPEID_Player; }

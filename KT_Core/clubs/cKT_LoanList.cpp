@@ -12,8 +12,6 @@
 #include "kt_core.h"
 
 namespace {
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
 cID User_Club() {
     const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
     return user != nullptr ? user->Get_Club_ID(nullptr) : cID();
@@ -42,7 +40,7 @@ void cKT_LoanOffer::Setup(cID player_id, cID borrowing_club_id, int32_t loan_per
 
 void cKT_LoanOffer::Set_Status(int32_t new_status, KT_GameTime from_now) {
     status = new_status;
-    stamp = Now() + from_now;
+    stamp = KT_Now() + from_now;
 }
 
 int32_t cKT_LoanOffer::Get_Period() const {
@@ -157,7 +155,7 @@ int32_t cKT_LoanList::AddLoanOffer(const cKT_LoanOffer& offer) {
     }
     *taken = offer;
     Give_Loan_ID(*taken);
-    taken->stamp = Now() + 1;
+    taken->stamp = KT_Now() + 1;
     return 1;
 }
 
@@ -186,7 +184,7 @@ void cKT_LoanList::Complete_Pending_Loans(cID player, bool run) {
     for (cKT_LoanOffer* record = Find_Next_Player_Entry(player, nullptr); record != nullptr;
          record = Find_Next_Player_Entry(player, record)) {
         if (record->status != cKT_LoanOffer::STATUS_RUNNING) continue;
-        record->stamp = Now();
+        record->stamp = KT_Now();
         if (run) Complete_Loan_Deal(*record, MODE_NOW);
         return;
     }

@@ -52,11 +52,6 @@ struct Deal {
     cKT_Club* borrower = nullptr;
 };
 
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-bool Is_New_Day() { return KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) != 0; }
-bool Is_User(const cKT_Club* club) { return club != nullptr && club->Is_User_Club(); }
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
-
 // Every loan message carries the loan's id, so that the inbox's actions find the loan again.
 void Post(cID subject, int32_t type, std::initializer_list<cID> args, const Loan& loan) {
     cKT_IMBase* message =
@@ -68,7 +63,7 @@ void End_Now(Loan& loan) { loan.Set_Status(Loan::STATUS_ENDED, 0); }
 
 // The messages of a failed room check for a user's borrowing club.
 void Tell_No_Room(Deal& d, int8_t reason) {
-    if (!Is_User(d.borrower)) return;
+    if (!KT_Is_User_Club(d.borrower)) return;
     const cID lender = d.lender != nullptr ? d.lender->id : d.loan.lending_club;
     if (reason == cKT_Club::LOAN_LIMIT_REACHED) {
         Post(d.borrower->id, MSG_LOAN_LIMIT, {d.loan.player}, d.loan);
@@ -79,7 +74,7 @@ void Tell_No_Room(Deal& d, int8_t reason) {
 
 int32_t Step_New(Deal& d, int32_t mode) {
     Loan& loan = d.loan;
-    if (Is_User(d.borrower)) loan.terms |= Loan::TERM_USER_BORROWER;
+    if (KT_Is_User_Club(d.borrower)) loan.terms |= Loan::TERM_USER_BORROWER;
     if (mode == List::MODE_WINDOW_CLOSED) return d.list.Stop_Loan_For_Window(nullptr, loan, d.borrower);
     const cID present = d.player->Get_Club_ID(nullptr);
     if (KT_Find_Club(present) == nullptr) {
@@ -87,16 +82,16 @@ int32_t Step_New(Deal& d, int32_t mode) {
         return List::RESULT_NOTHING;
     }
     if (present == d.borrower->id ||
-        (!Is_User(d.borrower) && d.borrower->Check_Loan_Room(loan.player) != cKT_Club::LOAN_ROOM)) {
+        (!KT_Is_User_Club(d.borrower) && d.borrower->Check_Loan_Room(loan.player) != cKT_Club::LOAN_ROOM)) {
         End_Now(loan);
         return List::RESULT_NOTHING;
     }
     if ((d.player->Get_Transfer_Status() & cKT_Player::TS_ON_LOAN) != 0) {
-        if (Is_User(d.borrower)) Post(loan.lending_club, MSG_ALREADY_ON_LOAN, {present, loan.player}, loan);
+        if (KT_Is_User_Club(d.borrower)) Post(loan.lending_club, MSG_ALREADY_ON_LOAN, {present, loan.player}, loan);
         End_Now(loan);
         return List::RESULT_NOTHING;
     }
-    if ((Is_User(d.lender) && d.lender->staff.squad.size() < USER_LENDER_SQUAD_MINIMUM) ||
+    if ((KT_Is_User_Club(d.lender) && d.lender->staff.squad.size() < USER_LENDER_SQUAD_MINIMUM) ||
         (d.player->Get_Transfer_Status() & cKT_Player::TS_OPEN_TO_APPROACHES) != 0) {
         End_Now(loan);
         return List::RESULT_NOTHING;
@@ -107,10 +102,10 @@ int32_t Step_New(Deal& d, int32_t mode) {
 
 int32_t Step_Lender_Asked(Deal& d) {
     Loan& loan = d.loan;
-    if (Is_User(d.lender)) {
+    if (KT_Is_User_Club(d.lender)) {
         Post(d.borrower->id, MSG_BORROWER_TOLD_LENDER_USER, {loan.player, d.borrower->id}, loan);
         loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
-    } else if (!Is_User(d.borrower)) {
+    } else if (!KT_Is_User_Club(d.borrower)) {
         if (loan.Draw_Club_Consent()) {
             loan.Set_Status(Loan::STATUS_MEANS, DAY);
         } else {
@@ -128,10 +123,10 @@ int32_t Step_Lender_Asked(Deal& d) {
 
 int32_t Step_Means(Deal& d) {
     Loan& loan = d.loan;
-    const cKT_User* user = Current_User();
-    const int64_t money = Is_User(d.borrower) ? (user != nullptr ? user->accounts.current_balance : 0) : d.borrower->balance;
+    const cKT_User* user = KT_Current_User();
+    const int64_t money = KT_Is_User_Club(d.borrower) ? (user != nullptr ? user->accounts.current_balance : 0) : d.borrower->balance;
     if (money < 1) {
-        if (Is_User(d.borrower)) Post(d.borrower->id, MSG_NO_MONEY, {loan.player, d.lender->id}, loan);
+        if (KT_Is_User_Club(d.borrower)) Post(d.borrower->id, MSG_NO_MONEY, {loan.player, d.lender->id}, loan);
         End_Now(loan);
         return List::RESULT_NOTHING;
     }
@@ -148,15 +143,15 @@ int32_t Step_Means(Deal& d) {
 int32_t Step_Terms(Deal& d) {
     Loan& loan = d.loan;
     if (loan.Evaluate(false) == Loan::ACCEPTED) {
-        if (Is_User(d.lender)) Post(loan.player, MSG_LENDER_AGREED, {loan.player, d.borrower->id}, loan);
+        if (KT_Is_User_Club(d.lender)) Post(loan.player, MSG_LENDER_AGREED, {loan.player, d.borrower->id}, loan);
         loan.Set_Status(Loan::STATUS_MEDICAL, 0);
         d.list.End_Other_Loans(loan);
         return List::RESULT_NOTHING;
     }
-    if (Is_User(d.lender)) {
+    if (KT_Is_User_Club(d.lender)) {
         Post(loan.player, MSG_LENDER_REFUSED, {loan.player, d.borrower->id}, loan);
         d.list.End_Other_Loans(loan);
-    } else if (Is_User(d.borrower)) {
+    } else if (KT_Is_User_Club(d.borrower)) {
         Post(loan.player, MSG_BORROWER_REFUSED, {loan.player, d.lender->id}, loan);
     }
     End_Now(loan);
@@ -167,9 +162,9 @@ int32_t Step_Medical(Deal& d) {
     Loan& loan = d.loan;
     d.list.End_Other_Loans(loan);
     if (d.player->Is_Unavailable()) {
-        if (Is_User(d.lender)) {
+        if (KT_Is_User_Club(d.lender)) {
             Post(loan.player, MSG_LENDER_MEDICAL, {loan.player, d.borrower->id}, loan);
-        } else if (Is_User(d.borrower)) {
+        } else if (KT_Is_User_Club(d.borrower)) {
             Post(d.borrower->staff.manager, MSG_BORROWER_MEDICAL, {loan.player}, loan);
             loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
             return List::RESULT_NOTHING;
@@ -177,13 +172,13 @@ int32_t Step_Medical(Deal& d) {
         End_Now(loan);
         return List::RESULT_NOTHING;
     }
-    loan.Set_Status(Is_User(d.borrower) ? Loan::STATUS_CONFIRMATION : Loan::STATUS_STARTS, 0);
+    loan.Set_Status(KT_Is_User_Club(d.borrower) ? Loan::STATUS_CONFIRMATION : Loan::STATUS_STARTS, 0);
     return d.list.Complete_Loan_Deal(loan, List::MODE_NORMAL);
 }
 
 int32_t Step_Confirmation(Deal& d) {
     Loan& loan = d.loan;
-    if (Is_User(d.borrower)) {
+    if (KT_Is_User_Club(d.borrower)) {
         Post(loan.player, MSG_CONFIRM, {d.lender->id}, loan);
         loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
         return List::RESULT_NOTHING;
@@ -202,7 +197,7 @@ void Make_Loan_Contract(Deal& d) {
     contract->Set_Wage(static_cast<uint32_t>(salary * (d.loan.Get_Weight() + 50) / 100));
     const int32_t value = d.player->Get_Base_Value();
     contract->Set_Fee(value > 0 ? static_cast<uint32_t>(value) : 0u);
-    contract->start = Now();
+    contract->start = KT_Now();
     contract->end = d.loan.stamp;
     std::unique_ptr<cKT_Contract> owned(contract.release());
     if (KT_Contracts().Add_Contract(owned) != 1) return;
@@ -231,7 +226,7 @@ int32_t Step_Starts(Deal& d) {
     // A period outside the table has no length: such a loan starts and ends at once.
     const KT_GameTime duration = period == loan.period ? Loan::PERIOD_MINUTES[period] : 0;
     loan.stamp = cKT_Player::Calc_Loan_End(duration);
-    if (Is_User(d.borrower)) Make_Loan_Contract(d);
+    if (KT_Is_User_Club(d.borrower)) Make_Loan_Contract(d);
 
     d.borrower->Note_Loan_Player(loan.player);
     d.list.Close_History(loan.player);
@@ -246,9 +241,9 @@ int32_t Step_Starts(Deal& d) {
 
 int32_t Step_Running(Deal& d) {
     Loan& loan = d.loan;
-    if (Now() < loan.stamp) return List::RESULT_RUNNING;
+    if (KT_Now() < loan.stamp) return List::RESULT_RUNNING;
     const cID present = d.player->Get_Club_ID(nullptr);
-    const cKT_User* user = Current_User();
+    const cKT_User* user = KT_Current_User();
     if (user != nullptr && present == user->Get_Club_ID(nullptr)) {
         cID user_id;
         user->Get_ID(&user_id);
@@ -270,7 +265,7 @@ int32_t Step_Running(Deal& d) {
 }  // namespace
 
 int32_t cKT_LoanList::Stop_Loan_For_Window(cKT_Club* lender, cKT_LoanOffer& loan, cKT_Club* borrower) {
-    if (!Is_User(lender) && !Is_User(borrower)) {
+    if (!KT_Is_User_Club(lender) && !KT_Is_User_Club(borrower)) {
         End_Now(loan);
         return RESULT_FINISHED;
     }
@@ -290,8 +285,8 @@ int32_t cKT_LoanList::Stop_Loan_For_Window(cKT_Club* lender, cKT_LoanOffer& loan
 
 int32_t cKT_LoanList::Complete_Loan_Deal(cKT_LoanOffer& loan, int32_t mode) {
     if (!loan.Is_Taken()) return RESULT_NOTHING;
-    if (mode == MODE_NORMAL && !Is_New_Day()) return RESULT_NOTHING;
-    if (mode != MODE_WINDOW_CLOSED && Now() < loan.stamp) return RESULT_NOTHING;
+    if (mode == MODE_NORMAL && !KT_Is_New_Day()) return RESULT_NOTHING;
+    if (mode != MODE_WINDOW_CLOSED && KT_Now() < loan.stamp) return RESULT_NOTHING;
     Deal d{*this, loan, KT_Find_Player(loan.player), KT_Find_Club(loan.lending_club), KT_Find_Club(loan.borrowing_club)};
     if (d.player == nullptr || d.borrower == nullptr ||
         (d.lender == nullptr && loan.lending_club.GetValue() != 0)) {
@@ -321,7 +316,7 @@ int32_t cKT_LoanList::Complete_Loan_Deal(cKT_LoanOffer& loan, int32_t mode) {
         case Loan::STATUS_TERMS: return Step_Terms(d);
         case Loan::STATUS_MEDICAL: return Step_Medical(d);
         case Loan::STATUS_WAITING_USER:
-            if (Now() >= loan.stamp) End_Now(loan);
+            if (KT_Now() >= loan.stamp) End_Now(loan);
             return RESULT_NOTHING;
         case Loan::STATUS_CONFIRMATION: return Step_Confirmation(d);
         default:

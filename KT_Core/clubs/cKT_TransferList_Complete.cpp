@@ -76,14 +76,14 @@ void Pay_Sell_On(Deal& d) {
 // A user's club signs him on the agreed terms; between computer clubs he gets the usual contract for his age.
 void Make_Contract(Deal& d) {
     cKT_Player& player = *d.player;
-    if (Is_User(d.buyer) || Is_User(d.seller)) {
+    if (KT_Is_User_Club(d.buyer) || KT_Is_User_Club(d.seller)) {
         cKTT_Offer_Terms terms;
         KT_Fill_Offer_Terms(d.offer, &terms);
         if (cKTT_Contract* contract = cKTT_Contract::Create_From_Offer(terms)) {
-            contract->start = Now();
+            contract->start = KT_Now();
             player.Set_Status_Low18(contract->wage);
         }
-        Set_Contract_Kind(player, Is_User(d.buyer) ? CONTRACT_USER_BOUGHT : CONTRACT_USER_SOLD);
+        Set_Contract_Kind(player, KT_Is_User_Club(d.buyer) ? CONTRACT_USER_BOUGHT : CONTRACT_USER_SOLD);
         return;
     }
     player.Generate_Contract_By_Age(0);
@@ -131,13 +131,13 @@ size_t True_Squad(const cKT_Club& club) {
 
 bool Close_If_Squad_Full(Deal& d) {
     if (True_Squad(*d.buyer) < SQUAD_LIMIT) return false;
-    if (Is_User(d.buyer)) Post(Club_Subject(*d.buyer), MSG_SQUAD_FULL, {d.offer.offer_id}, nullptr);
+    if (KT_Is_User_Club(d.buyer)) Post(Club_Subject(*d.buyer), MSG_SQUAD_FULL, {d.offer.offer_id}, nullptr);
     d.offer.Set_State(Offer::STATE_CLOSED);
     return true;
 }
 
 bool Close_If_Unaffordable(Deal& d) {
-    if (!Is_User(d.buyer) || cKT_TransferList::Can_Afford(*d.buyer, d.offer)) return false;
+    if (!KT_Is_User_Club(d.buyer) || cKT_TransferList::Can_Afford(*d.buyer, d.offer)) return false;
     Post(Club_Subject(*d.buyer), MSG_CANNOT_AFFORD, {d.offer.offer_id, Club_Or_None(d.seller)}, &d.offer);
     Close_Now(d.offer);
     return true;
@@ -156,7 +156,7 @@ int32_t Complete(Deal& d) {
 
     if ((status & cKT_Player::TS_ON_LOAN) != 0) KT_Club_Services().Complete_Pending_Loans(player_id);
     d.list.Record_Completed_Transfer(player_id, buyer.id, seller_id, offer.fee);
-    if (!Is_User(&buyer) && !Is_User(seller)) {
+    if (!KT_Is_User_Club(&buyer) && !KT_Is_User_Club(seller)) {
         const Offer* user_offer = d.list.Find_User_Offer(player_id);
         if (user_offer != nullptr && user_offer != &offer)
             Post(player_id, MSG_IN_TALKS_ELSEWHERE, {offer.offer_id, offer.bidding_club}, nullptr);
@@ -169,7 +169,7 @@ int32_t Complete(Deal& d) {
         cKT_Accounts::TransferMoney(seller_id, buyer.id, upfront, KIND_FEE_RECEIVED);
         cKT_Accounts::TransferMoney(seller_id, buyer.id, upfront, KIND_FEE_PAID);
     }
-    if (Is_User(seller)) {
+    if (KT_Is_User_Club(seller)) {
         if (cKT_User* user = User_Of(seller)) {
             user->Remove_Transfer_Target(player_id);
             player.Set_Value_Cache(-1);
@@ -186,18 +186,18 @@ int32_t Complete(Deal& d) {
             seller->Squad_Remove(player_id);
         }
     }
-    if (!Is_User(&buyer)) buyer.selection.changed = 1;
+    if (!KT_Is_User_Club(&buyer)) buyer.selection.changed = 1;
     player.Set_Months_Since_Move(MONTHS_AFTER_MOVE);
     player.Get_Stats().Reset_For_Move(seller_id, buyer.id);
-    if (seller != nullptr && !Is_User(seller)) seller->Schedule_Squad_Planning(PLANNING_DAYS_AFTER_SALE);
+    if (seller != nullptr && !KT_Is_User_Club(seller)) seller->Schedule_Squad_Planning(PLANNING_DAYS_AFTER_SALE);
     Make_Contract(d);
     buyer.staff.Add_Person(&player, nullptr);
     player.Set_Second_Club(0);
     d.list.Remove_Player_Offers(player_id, &offer);
     ++d.list.completed_count;
     buyer.Remove_Loan_Player(player_id);
-    if (Is_User(seller)) Post(player_id, MSG_SOLD, {offer.offer_id, offer.bidding_club}, nullptr);
-    if (Is_User(&buyer)) Welcome_At_User_Club(d);
+    if (KT_Is_User_Club(seller)) Post(player_id, MSG_SOLD, {offer.offer_id, offer.bidding_club}, nullptr);
+    if (KT_Is_User_Club(&buyer)) Welcome_At_User_Club(d);
     Post(General_Subject(0), News_Type(offer, status), {offer.offer_id}, nullptr);
     if (player.Get_Loan_Club() == 0) player.Set_Transfer_Status_Word(cKT_Player::TS_NOT_LISTED);
     player.Set_Season_Counter(0);

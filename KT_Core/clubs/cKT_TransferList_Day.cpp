@@ -41,8 +41,6 @@ constexpr int32_t MSG_NEWS_COMPLETION_DATE = 1740;
 constexpr int32_t MSG_SIGN_NOW = 379;
 constexpr int32_t MSG_PRE_CONTRACT_DUE = 1708;
 
-bool Is_New_Day() { return KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) != 0; }
-
 int32_t Count_Other_Offers(cKT_TransferList& list, const Offer& offer) {
     int32_t count = 0;
     for (Offer* other = list.Find_Player_Offer(nullptr, offer.player); other != nullptr;
@@ -64,7 +62,7 @@ void Tell_Shortlisting_Users(Deal& d) {
         if (d.list.Find_Offer(d.offer.player, club->id) == nullptr) {
             Post(Club_Subject(*club), MSG_SHORTLISTED_PLAYER_BID, {d.offer.offer_id, d.offer.bidding_club}, &d.offer);
         }
-        d.offer.stamp = Now() + 3 * DAY;
+        d.offer.stamp = KT_Now() + 3 * DAY;
     }
 }
 
@@ -78,14 +76,14 @@ int32_t Step_New(Deal& d) {
         return cKT_TransferList::RESULT_NOTHING;
     }
     if (const Offer* talks = d.list.Find_Talks_Offer(offer.player); talks != nullptr && talks != &offer) {
-        if (Is_User(d.buyer)) Post(offer.player, MSG_IN_TALKS_ELSEWHERE, {offer.offer_id, talks->bidding_club}, nullptr);
+        if (KT_Is_User_Club(d.buyer)) Post(offer.player, MSG_IN_TALKS_ELSEWHERE, {offer.offer_id, talks->bidding_club}, nullptr);
         Close_Now(offer);
         return cKT_TransferList::RESULT_NOTHING;
     }
-    if (Count_Other_Offers(d.list, offer) >= MAX_OTHER_OFFERS && !Is_User(d.buyer)) return cKT_TransferList::RESULT_REMOVE;
+    if (Count_Other_Offers(d.list, offer) >= MAX_OTHER_OFFERS && !KT_Is_User_Club(d.buyer)) return cKT_TransferList::RESULT_REMOVE;
     Tell_Shortlisting_Users(d);
     if (Close_If_Squad_Full(d)) return cKT_TransferList::RESULT_NOTHING;
-    if (Is_User(d.seller) && d.seller->staff.squad.size() <= USER_SQUAD_MINIMUM) {
+    if (KT_Is_User_Club(d.seller) && d.seller->staff.squad.size() <= USER_SQUAD_MINIMUM) {
         Close_Now(offer);
         return cKT_TransferList::RESULT_NOTHING;
     }
@@ -97,7 +95,7 @@ int32_t Step_New(Deal& d) {
 
 int32_t Step_Awaiting_User(Deal& d) {
     // The user had two weeks to answer.
-    if (static_cast<int64_t>(Now()) >= static_cast<int64_t>(d.offer.stamp) + USER_ANSWER_DAYS) {
+    if (static_cast<int64_t>(KT_Now()) >= static_cast<int64_t>(d.offer.stamp) + USER_ANSWER_DAYS) {
         d.offer.Set_State(Offer::STATE_CLOSED);
     }
     return cKT_TransferList::RESULT_WAIT_USER;
@@ -122,7 +120,7 @@ int32_t Step_To_Seller(Deal& d) {
         } else {
             offer.Set_State(Offer::STATE_CLOSED);
         }
-    } else if (Is_User(d.buyer)) {
+    } else if (KT_Is_User_Club(d.buyer)) {
         if (offer.fee == 0) offer.Generate_Terms(0);
         if (d.player->Get_Months_Since_Move() != 0) {
             // Sold not long ago: his club will not sell him again yet.
@@ -140,8 +138,8 @@ int32_t Step_To_Seller(Deal& d) {
 
 int32_t Step_Club_Reply(Deal& d) {
     Offer& offer = d.offer;
-    if (Is_User(d.buyer)) offer.offer_flags |= Offer::OFFER_USER_BIDDER;
-    if (Is_User(d.seller)) {
+    if (KT_Is_User_Club(d.buyer)) offer.offer_flags |= Offer::OFFER_USER_BIDDER;
+    if (KT_Is_User_Club(d.seller)) {
         // The user answered through the inbox.
         if (offer.Calc_Club_Valuation() > ACCEPTED_VALUATION || (offer.offer_flags & Offer::OFFER_USER_FEE_ACCEPTED) != 0) {
             offer.Set_State(Offer::STATE_PLAYER_TALKS);
@@ -167,15 +165,15 @@ int32_t Step_Club_Reply(Deal& d) {
 
 int32_t Step_Player_Talks(Deal& d) {
     Offer& offer = d.offer;
-    if (Is_User(d.buyer)) offer.offer_flags |= Offer::OFFER_USER_BIDDER;
+    if (KT_Is_User_Club(d.buyer)) offer.offer_flags |= Offer::OFFER_USER_BIDDER;
     if (offer.salary == 0) offer.Calc_Contract_Demands();
     const bool interested = Draw_Player_Interest(offer.bidding_club, offer.player) != 0;
     const uint32_t countdown = (d.player->Get_Status_Word() >> MONTHLY_COUNTDOWN_SHIFT) & 0x3u;
     const cID seller = d.seller != nullptr ? d.seller->id : cID();
     if (!interested && countdown == 0) {
-        if (Is_User(d.seller)) {
+        if (KT_Is_User_Club(d.seller)) {
             Move(offer, Offer::STATE_AGREED_WAITING, 0);
-        } else if (Is_User(d.buyer)) {
+        } else if (KT_Is_User_Club(d.buyer)) {
             Post(offer.player, MSG_PLAYER_NOT_INTERESTED, {offer.offer_id, seller, offer.offer_id}, &offer);
             Close_Now(offer);
         } else {
@@ -184,7 +182,7 @@ int32_t Step_Player_Talks(Deal& d) {
         }
         return cKT_TransferList::RESULT_NOTHING;
     }
-    if (Is_User(d.buyer)) {
+    if (KT_Is_User_Club(d.buyer)) {
         Post(offer.player, MSG_PLAYER_TERMS, {offer.offer_id, seller, offer.bidding_club}, &offer);
         Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
         return cKT_TransferList::RESULT_NOTHING;
@@ -192,7 +190,7 @@ int32_t Step_Player_Talks(Deal& d) {
     const int16_t target = offer.Calc_Club_Acceptance(true);
     if (offer.Calc_Contract_Score() < target) {
         offer.Set_State(Offer::STATE_CLOSED);
-    } else if (Is_User(d.seller)) {
+    } else if (KT_Is_User_Club(d.seller)) {
         Move(offer, Offer::STATE_AGREED_WAITING, 0);
         offer.term_flags |= Offer::TERM_USER_PLAYER_ACCEPTED;
     } else {
@@ -252,7 +250,7 @@ int32_t Step_Agreed_Waiting(Deal& d) {
         if ((other->term_flags & Offer::TERM_USER_PLAYER_ACCEPTED) == 0) continue;
         if (best == nullptr || Better_Offer(*other, *best)) best = other;
     }
-    if (best == nullptr && Is_User(d.seller) && first_waiting != nullptr) {
+    if (best == nullptr && KT_Is_User_Club(d.seller) && first_waiting != nullptr) {
         Post(player, MSG_NO_AGREEMENT, {first_waiting->bidding_club, first_waiting->offer_id}, nullptr);
     }
     for (Offer* other = d.list.Find_Player_Offer(nullptr, player); other != nullptr;
@@ -282,7 +280,7 @@ int32_t Step_User_Terms(Deal& d) {
 int32_t Step_Medical(Deal& d) {
     Offer& offer = d.offer;
     const bool available = !d.player->Is_Unavailable();
-    if (Is_User(d.buyer)) {
+    if (KT_Is_User_Club(d.buyer)) {
         const cID manager = d.buyer->staff.manager;
         if (manager.GetItemIndex() == 0) {
             Close_Now(offer);
@@ -299,7 +297,7 @@ int32_t Step_Medical(Deal& d) {
         offer.Set_State(Offer::STATE_DEAL_AGREED);
         return d.list.Process_Offers(&offer, true);
     }
-    if (Is_User(d.seller)) Post(offer.player, MSG_FAILED_MEDICAL, {offer.bidding_club, offer.offer_id}, nullptr);
+    if (KT_Is_User_Club(d.seller)) Post(offer.player, MSG_FAILED_MEDICAL, {offer.bidding_club, offer.offer_id}, nullptr);
     Close_Now(offer);
     return cKT_TransferList::RESULT_NOTHING;
 }
@@ -315,7 +313,7 @@ int32_t Schedule_Completion(Deal& d, bool announce) {
     offer.Set_State(Offer::STATE_COMPLETION);
     offer.stamp = date;
     if (announce) {
-        if (Is_User(d.seller)) Post(offer.player, MSG_COMPLETION_DATE, {offer.offer_id}, nullptr);
+        if (KT_Is_User_Club(d.seller)) Post(offer.player, MSG_COMPLETION_DATE, {offer.offer_id}, nullptr);
         d.list.Close_Other_Player_Offers(&offer);
         Post(General_Subject(0), MSG_NEWS_COMPLETION_DATE, {offer.offer_id}, nullptr);
     }
@@ -328,8 +326,8 @@ int32_t Step_Deal_Agreed(Deal& d) {
         offer.Set_State(Offer::STATE_PRE_CONTRACT);
         d.player->Set_Second_Club(d.buyer->id.GetItemIndex());
         d.list.Remove_Player_Offers(offer.player, &offer);
-        if (Is_User(d.seller)) Post(offer.player, MSG_PRE_CONTRACT_SIGNED, {offer.bidding_club}, nullptr);
-        if (!Is_User(d.buyer)) {
+        if (KT_Is_User_Club(d.seller)) Post(offer.player, MSG_PRE_CONTRACT_SIGNED, {offer.bidding_club}, nullptr);
+        if (!KT_Is_User_Club(d.buyer)) {
             Post(General_Subject(1), MSG_NEWS_PRE_CONTRACT, {offer.offer_id}, nullptr);
         } else {
             Post(offer.player, MSG_USER_PRE_CONTRACT, {}, &offer);
@@ -337,7 +335,7 @@ int32_t Step_Deal_Agreed(Deal& d) {
         }
         return cKT_TransferList::RESULT_NOTHING;
     }
-    if (!Is_User(d.buyer)) return Schedule_Completion(d, true);
+    if (!KT_Is_User_Club(d.buyer)) return Schedule_Completion(d, true);
     Post(offer.player, MSG_SIGN_NOW, {offer.offer_id}, &offer);
     Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
     return cKT_TransferList::RESULT_NOTHING;
@@ -345,7 +343,7 @@ int32_t Step_Deal_Agreed(Deal& d) {
 
 int32_t Step_User_Completion(Deal& d) {
     Offer& offer = d.offer;
-    if (!Is_User(d.buyer)) return Schedule_Completion(d, false);
+    if (!KT_Is_User_Club(d.buyer)) return Schedule_Completion(d, false);
     if (Close_If_Unaffordable(d)) return cKT_TransferList::RESULT_NOTHING;
     Post(offer.player, MSG_SIGN_NOW, {offer.offer_id}, &offer);
     return cKT_TransferList::RESULT_NOTHING;
@@ -356,8 +354,8 @@ int32_t Step_Pre_Contract(Deal& d) {
     if (KT_Game_Core == nullptr || Packed_Month(KT_Game_Core->clock.packed_now) != JULY) {
         return cKT_TransferList::RESULT_WAIT_JULY;
     }
-    offer.stamp = Now();
-    if (Is_User(d.buyer)) {
+    offer.stamp = KT_Now();
+    if (KT_Is_User_Club(d.buyer)) {
         Post(offer.player, MSG_PRE_CONTRACT_DUE, {offer.offer_id}, nullptr);
         offer.Set_State(Offer::STATE_COMPLETION);
         const int32_t result = d.list.Process_Offers(&offer, false);
@@ -375,7 +373,7 @@ bool Dropped_By_Time_Advance(const Deal& d) {
     if (KT_Game_Core == nullptr) return false;
     const cKT_Core_Options& options = KT_Game_Core->options;
     if (options.advance_drop_deals != 0) return true;
-    return options.advance_drop_user_deals != 0 && (Is_User(d.buyer) || Is_User(d.seller));
+    return options.advance_drop_user_deals != 0 && (KT_Is_User_Club(d.buyer) || KT_Is_User_Club(d.seller));
 }
 }  // namespace
 
@@ -385,7 +383,7 @@ int32_t cKT_TransferList::Process_Day() {
         if (Process_Offers(&offer, false) == RESULT_REMOVE) {
             KT_Informer_Queries().Remove_Messages_Attached_To(offer.offer_id);
             offer.player = cID();
-            offer.stamp = Now();
+            offer.stamp = KT_Now();
         }
         if (BPC_Error().IsFatal()) return BPC_Error().GetCurrent();
     }
@@ -398,10 +396,10 @@ int32_t cKT_TransferList::Process_Day() {
 
 int32_t cKT_TransferList::Process_Offers(cKT_TransOffer* offer, bool forced) {
     if (offer == nullptr || !offer->Is_In_Use()) return RESULT_NOTHING;
-    if (!forced && !Is_New_Day()) return RESULT_NOTHING;
+    if (!forced && !KT_Is_New_Day()) return RESULT_NOTHING;
     Deal d{*this, *offer, KT_Find_Player(offer->player), KT_Find_Club(offer->bidding_club), nullptr};
     if (d.player != nullptr) d.seller = KT_Find_Club(d.player->Get_Club_ID(nullptr));
-    if (!forced && Now() < offer->stamp) return RESULT_NOTHING;
+    if (!forced && KT_Now() < offer->stamp) return RESULT_NOTHING;
     if (d.player == nullptr || d.buyer == nullptr) {
         // A deal whose people are gone cannot go on; its slot goes with the next day.
         if (offer->state != cKT_TransOffer::STATE_CLOSED) {

@@ -32,12 +32,9 @@ struct Deal {
     cKT_Club* seller = nullptr;  // the player's club; none for a clubless player
 };
 
-inline bool Is_User(const cKT_Club* club) { return club != nullptr && club->Is_User_Club(); }
-inline KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
 inline void Move(Offer& offer, int32_t state, KT_GameTime from_now) {
     offer.Set_State(state);
-    offer.stamp = Now() + from_now;
+    offer.stamp = KT_Now() + from_now;
 }
 inline void Close_Now(Offer& offer) { Move(offer, Offer::STATE_CLOSED, 0); }
 inline cID Club_Or_None(const cKT_Club* club) { return club != nullptr ? club->id : cID(); }

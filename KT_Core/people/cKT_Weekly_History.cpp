@@ -8,8 +8,6 @@
 #include "kt_core.h"
 
 namespace {
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
 constexpr int32_t OFF_VALUE1 = 256;
 constexpr int32_t OFF_VALUE2 = 260;
 constexpr int32_t OFF_START = 264;
@@ -24,7 +22,7 @@ cKT_Weekly_History::~cKT_Weekly_History() = default;
 
 int32_t cKT_Weekly_History::Start(int32_t v1, int32_t v2) {
     Reset();
-    start_time = Now();
+    start_time = KT_Now();
     value1 = v1;
     value2 = v2;
     return 1;
@@ -44,7 +42,7 @@ void cKT_Weekly_History::Add(float x) {
     float* items = values.GetItems();
     if (items == nullptr) return;
     // The week number is kept in 16 bits, as saved.
-    const auto week = static_cast<int16_t>((Now() - start_time) / KT_MINUTES_PER_WEEK);
+    const auto week = static_cast<int16_t>((KT_Now() - start_time) / KT_MINUTES_PER_WEEK);
     const int32_t count = values.GetCount();
     if (count > 0 && week == current_week) {
         items[0] += x;

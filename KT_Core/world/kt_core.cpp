@@ -17,6 +17,10 @@
 
 cKT_Core* KT_Game_Core = nullptr;
 
+bool KT_Is_New_Day() { return KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) != 0; }
+
+cKT_User* KT_Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
+
 cKT_Core::cKT_Core() : cKT_Core(KT_Core_Default_Steps()) {}
 
 cKT_Core::cKT_Core(const cKT_Core_Steps& with_steps) : steps(with_steps) {

@@ -186,3 +186,8 @@ private:
 
 // The running core, null when there is none.
 extern cKT_Core* KT_Game_Core;
+
+// Whether the running core's current tick began a new day; false without a core.
+bool KT_Is_New_Day();
+// The running core's current user; null without a core or a user.
+cKT_User* KT_Current_User();
