@@ -317,7 +317,9 @@ TEST_F(Setups, AWideFreeKickLevelWithTheGoalLineBringsEverybodyToOneLineWithTheM
         EXPECT_EQ(home().players[0].cache.Live().end, own_keeper_at);
         for (int32_t s = 0; s < 2; ++s)
             for (int32_t i = s == 0 ? 1 : 0; i < 11; ++i)
-                if (!(s == 0 && i == taker)) EXPECT_EQ(match.teams[s].players[i].cache.Live().end.z, pitch.Length - 1000.0f) << s << "/" << i;
+                if (!(s == 0 && i == taker)) {
+                    EXPECT_EQ(match.teams[s].players[i].cache.Live().end.z, pitch.Length - 1000.0f) << s << "/" << i;
+                }
         // The default word sends seven attackers into the box, each with the defender of the next slot on him.
         const std::vector<int32_t> order = Zone_Order(home(), taker);
         for (size_t i = 0; i < 7; ++i) {

@@ -176,9 +176,11 @@ TEST_F(Shootout, TheFifthKickOfTeamBIsForcedByTheScoreAndTheCupFavouriteSavesNot
             EXPECT_EQ((visitors().match_word & fifth) != 0, Live().shootout_kick_scored && c.before.tb == 5);
             goals += Live().shootout_kick_scored ? 1 : 0;
         }
-        if (c.scored == 1) EXPECT_EQ(goals, RUNS);
-        if (c.scored == 0) EXPECT_EQ(goals, 0);
-        if (c.scored == -1) {
+        if (c.scored == 1) {
+            EXPECT_EQ(goals, RUNS);
+        } else if (c.scored == 0) {
+            EXPECT_EQ(goals, 0);
+        } else {
             EXPECT_GT(goals, 0);
             EXPECT_LT(goals, RUNS);
         }
@@ -310,7 +312,9 @@ TEST_F(Shootout, EachSideGathersRoundItsClubsOwnPoint) {
             }
             // The step lasts until the last of them arrives, and the interval with it.
             EXPECT_GE(Live().duration, 50.0f);
-            if (c.play == KTME_PLAY_INTERVAL_GATHER) EXPECT_EQ(Live().period_end, control->match_time + Live().duration);
+            if (c.play == KTME_PLAY_INTERVAL_GATHER) {
+                EXPECT_EQ(Live().period_end, control->match_time + Live().duration);
+            }
         }
         for (int32_t s = 0; s < 2; ++s) {
             // Both matches put the side round one point, left of centre for team A, right for team B.
