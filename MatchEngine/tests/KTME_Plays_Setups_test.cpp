@@ -237,7 +237,12 @@ TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
         const char* name;
         int32_t restarting;  // 0 home (attacking up), 1 visitors
         bool left;
-    } cases[] = {{"home, left", 0, true}, {"home, right", 0, false}, {"visitors, left", 1, true}, {"visitors, right", 1, false}};
+        int32_t players;  // the attacking side's on the pitch; slots above are out of the match
+    } cases[] = {{"home, left", 0, true, 11},
+                 {"home, right", 0, false, 11},
+                 {"visitors, left", 1, true, 11},
+                 {"visitors, right", 1, false, 11},
+                 {"home of eight, left", 0, true, 8}};
     for (const auto& c : cases) {
         for (int32_t n = 1; n <= 3; ++n) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
@@ -253,6 +258,9 @@ TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
             ball.holder = nullptr;
             ball.side = 1 - c.restarting;  // the defenders put it out
             ball.start = ball.end = ball.aim = corner;
+            for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i)
+                attack.players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, i >= c.players);
+            attack.Clear_Player_Order();
             const int32_t taker = 6;
             attack.roles[c.left ? KTME_ROLE_CORNER_1 : KTME_ROLE_CORNER_2] = taker;
             attack.roles[c.left ? KTME_ROLE_CORNER_2 : KTME_ROLE_CORNER_1] = 3;
@@ -268,7 +276,7 @@ TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
             // One each on the spot, the posts and their goalkeeper, three on the edge of the box, the rest back.
             const std::vector<ZVec3f> zones = {spot, near_post, far_post, keeper_at, edge, edge, edge};
             const std::vector<int32_t> order = Zone_Order(attack, taker);
-            ASSERT_EQ(order.size(), 9u);
+            ASSERT_EQ(order.size(), static_cast<size_t>(c.players - 2));
             for (size_t i = 0; i < order.size(); ++i) {
                 SCOPED_TRACE(order[i]);
                 const ZVec3f at = attack.players[order[i]].cache.Live().end;
@@ -277,6 +285,7 @@ TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
                 else
                     Expect_Near(at, At(cx, pitch.Centre_Z), 4.0f, pitch);
             }
+            for (int32_t i = c.players; i < cKTME_Team::ON_PITCH; ++i) attack.players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, false);
             EXPECT_EQ(attack.players[0].cache.Live().end, own_keeper_at);
             // Four defenders on the spot, one on each post, one more about the spot, one on the edge, two back in
             // their own half; the goalkeeper a step off his line.
