@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "BPC_Random.h"
 #include "cKTME_Ball.h"
@@ -108,4 +109,30 @@ void KTME_Goal_Area_Clamp(const KTME_Pitch& pitch, ZVec3f& position) {
 void KTME_Pitch_Clamp(const KTME_Pitch& pitch, ZVec3f& position) {
     position.x = std::clamp(position.x, 0.0f, pitch.Width);
     position.z = std::clamp(position.z, 0.0f, pitch.Length);
+}
+
+ZVec3f KTME_Run_Up_Offset(const KTME_Pitch& pitch, const cKTME_Player& player, const ZVec3f& at, const ZVec3f& goal) {
+    ZVec3f back{at.x - goal.x, 0.0f, at.z - goal.z};
+    const float length = std::hypot(back.x, back.z);
+    // Standing on the goal's centre he has no line to step back along, and stays on the ball.
+    back = length > 0.0f ? back * (pitch.Goal_Area_Depth * 0.5f / length) : ZVec3f{};
+    const float turn = std::numbers::pi_v<float> / 4.0f;
+    return KTME_Matrix3::Rotation_Y(player.Is_Left_Sided() ? -turn : turn) * back;
+}
+
+void KTME_Keeper_Dive(const KTME_Pitch& pitch, cKTME_Player& keeper, const ZVec3f& aim) {
+    KTME_PlayerState& live = keeper.cache.Live();
+    const ZVec3f old = live.end;
+    switch (Random_Next() % 3) {
+        case 1:
+            live.end.x = aim.x;
+            live.end.y = aim.y;
+            break;
+        case 2:
+            live.end.x = 2.0f * pitch.Centre_X - aim.x;
+            live.end.y = 0.0f;
+            break;
+        default: break;
+    }
+    live.start = old;
 }

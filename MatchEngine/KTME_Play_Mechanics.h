@@ -55,3 +55,10 @@ float KTME_Chase_Ball(cKTME_Player& chaser, const KTME_BallState& ball, float du
 void KTME_Goal_Area_Clamp(const KTME_Pitch& pitch, ZVec3f& position);
 // x into 0 .. width and z into 0 .. length; y as it is.
 void KTME_Pitch_Clamp(const KTME_Pitch& pitch, ZVec3f& position);
+
+// The taker's step back from the ball at `at`: along the line from the goal's point, half a goal-area depth long,
+// turned 45 degrees (the other way for a left-sided player); none when he stands on that point.
+ZVec3f KTME_Run_Up_Offset(const KTME_Pitch& pitch, const cKTME_Player& player, const ZVec3f& at, const ZVec3f& goal);
+// The goalkeeper guesses at a shot that beats him (one draw): the right way (his end takes the aim's x and y), the
+// wrong way (mirrored about the centre, on the ground) or he stays; his move starts where it ended.
+void KTME_Keeper_Dive(const KTME_Pitch& pitch, cKTME_Player& keeper, const ZVec3f& aim);

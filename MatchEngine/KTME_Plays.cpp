@@ -25,6 +25,7 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_KICK_OFF_LINE_UP] = &Play_Kick_Off_Line_Up;
     list[KTME_PLAY_KICK_OFF_WAIT] = &Play_Kick_Off_Wait;
     list[KTME_PLAY_KICK_OFF] = &Play_Kick_Off;
+    list[KTME_PLAY_LEAVE_PITCH] = &Play_Leave_Pitch;
     list[KTME_PLAY_STAND_STILL] = &Play_Stand_Still;
     list[KTME_PLAY_GOAL_KICK_SETUP] = &Play_Goal_Kick_Setup;
     list[KTME_PLAY_GOAL_KICK_PAUSE] = &Play_Goal_Kick_Pause;
@@ -34,6 +35,7 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_THROW_IN_SETUP] = &Play_Throw_In_Setup;
     list[KTME_PLAY_THROW_IN_PAUSE] = &Play_Throw_In_Pause;
     list[KTME_PLAY_THROW_IN] = &Play_Throw_In;
+    list[KTME_PLAY_CORNER_SETUP] = &Play_Corner_Setup;
     list[KTME_PLAY_CORNER_PAUSE] = &Play_Corner_Pause;
     list[KTME_PLAY_CORNER_RUN_UP] = &Play_Corner_Run_Up;
     list[KTME_PLAY_CORNER_APPROACH] = &Play_Corner_Approach;
@@ -52,6 +54,7 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_OWN_HALF_FREE_KICK_RUN_UP] = &Play_Own_Half_Free_Kick_Run_Up;
     list[KTME_PLAY_OWN_HALF_FREE_KICK_APPROACH] = &Play_Own_Half_Free_Kick_Approach;
     list[KTME_PLAY_OWN_HALF_FREE_KICK] = &Play_Own_Half_Free_Kick;
+    list[KTME_PLAY_WIDE_FREE_KICK_SETUP] = &Play_Wide_Free_Kick_Setup;
     list[KTME_PLAY_WIDE_FREE_KICK_PAUSE] = &Play_Wide_Free_Kick_Pause;
     list[KTME_PLAY_WIDE_FREE_KICK_RUN_UP] = &Play_Wide_Free_Kick_Run_Up;
     list[KTME_PLAY_WIDE_FREE_KICK_APPROACH] = &Play_Wide_Free_Kick_Approach;
@@ -86,6 +89,14 @@ std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
     list[KTME_PLAY_SENDING_OFF] = &Play_Sending_Off;
     list[KTME_PLAY_INJURY] = &Play_Injury;
     list[KTME_PLAY_SHORT_STOP] = &Play_Short_Stop;
+    list[KTME_PLAY_INTERVAL_GATHER] = &Play_Interval_Gather;
+    list[KTME_PLAY_SHOOTOUT_GATHER] = &Play_Shootout_Gather;
+    list[KTME_PLAY_SHOOTOUT_NEXT_KICKER] = &Play_Shootout_Next_Kicker;
+    list[KTME_PLAY_SHOOTOUT_RUN_UP] = &Play_Shootout_Run_Up;
+    list[KTME_PLAY_SHOOTOUT_APPROACH] = &Play_Shootout_Approach;
+    list[KTME_PLAY_SHOOTOUT_KICK] = &Play_Shootout_Kick;
+    list[KTME_PLAY_SHOOTOUT_WALK_BACK] = &Play_Shootout_Walk_Back;
+    list[KTME_PLAY_SHOOTOUT_CELEBRATION] = &Play_Shootout_Celebration;
     return list;
 }
 

@@ -118,6 +118,11 @@ int32_t Play_Free_Kick_Setup(cKTME_Player* player);
 int32_t Play_Own_Half_Free_Kick_Setup(cKTME_Player* player);
 // Near the box: the defending side puts up to five in a wall on the line from its goal to the ball.
 int32_t Play_Direct_Free_Kick_Setup(cKTME_Player* player);
+// The corner and the free kick from wide: the restarting side's players take the zones its match word counts, in
+// its attacking order; the defenders take theirs by line-up slot. From wide each attacker in the box has his
+// marker sent with him.
+int32_t Play_Corner_Setup(cKTME_Player* player);
+int32_t Play_Wide_Free_Kick_Setup(cKTME_Player* player);
 // Everybody outside the box but the two goalkeepers; the defenders cover the other side's forwards.
 int32_t Play_Penalty_Setup(cKTME_Player* player);
 
@@ -219,3 +224,21 @@ int32_t Play_Goal(cKTME_Player* player);
 // positions in his time.
 int32_t Play_Keeper_Saves_Ball(cKTME_Player* player);
 int32_t Play_Keeper_Holds_Ball(cKTME_Player* player);
+
+// --- Outside open play (KTME_Plays_Shootout.cpp).
+// Everybody walks to the touchline at halfway; the period ends when the last of them is there.
+int32_t Play_Leave_Pitch(cKTME_Player* player);
+// Each side gathers round a point of its own club's, the same in every match: at the intervals off the centre
+// spot, before a shoot-out on halfway. The shoot-out's gathering also puts the ball down for nobody.
+int32_t Play_Interval_Gather(cKTME_Player* player);
+int32_t Play_Shootout_Gather(cKTME_Player* player);
+// The penalty shoot-out at the goal at z = 0, team A kicking whenever both sides have taken as many: the next
+// kicker by his side's kick order goes to the spot and the goalkeepers take their places; his run-up, which
+// counts the kick; his approach; the kick, whose result the step carries; his walk back after a goal; the
+// winners' celebration.
+int32_t Play_Shootout_Next_Kicker(cKTME_Player* player);
+int32_t Play_Shootout_Run_Up(cKTME_Player* player);
+int32_t Play_Shootout_Approach(cKTME_Player* player);
+int32_t Play_Shootout_Kick(cKTME_Player* player);
+int32_t Play_Shootout_Walk_Back(cKTME_Player* player);
+int32_t Play_Shootout_Celebration(cKTME_Player* player);

@@ -51,24 +51,6 @@ ZVec3f Over_The_Bar(const Goal& goal) {
     return {x * 1.2f, 0.0f, goal.behind * 1.2f};
 }
 
-// The goalkeeper guesses: the right way, the wrong way or he stays.
-void Dive(const KTME_Pitch& pitch, cKTME_Player& keeper, const ZVec3f& aim) {
-    KTME_PlayerState& live = keeper.cache.Live();
-    const ZVec3f old = live.end;
-    switch (Random_Next() % 3) {
-        case 1:
-            live.end.x = aim.x;
-            live.end.y = aim.y;
-            break;
-        case 2:
-            live.end.x = 2.0f * pitch.Centre_X - aim.x;
-            live.end.y = 0.0f;
-            break;
-        default: break;
-    }
-    live.start = old;
-}
-
 // The ball struck at the aim: nobody holds it, a fresh kick; lofted and bouncing when it goes over.
 void Strike(cKTME_Ball& ball, const ZVec3f& aim, float flight, bool over) {
     KTME_BallState& state = ball.Live();
@@ -142,7 +124,7 @@ int32_t Play_Shot(cKTME_Player* player) {
             live.start = live.end;
             live.end = aim;
         } else {
-            Dive(pitch, keeper, aim);
+            KTME_Keeper_Dive(pitch, keeper, aim);
         }
     } else if (Random_Next() % 2 == 0) {
         play = KTME_PLAY_SHOT_WIDE;
@@ -188,7 +170,7 @@ int32_t Play_Penalty_Kick(cKTME_Player* player) {
         const int32_t h = Duel_Index(*player, keeper);
         const bool goal_scored = Random_Next() % 100 < h / 4 + 50 && !Goals_Full(*player->side);
         if (goal_scored) {
-            Dive(pitch, keeper, aim);
+            KTME_Keeper_Dive(pitch, keeper, aim);
         } else {
             play = KTME_PLAY_SHOT_SAVED;
             const float j = KTME_Flat_Distance(from, aim) / pitch.Centre_Z * pitch.Goal_Area_Half_Width;

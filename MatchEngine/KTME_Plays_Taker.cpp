@@ -1,7 +1,5 @@
 /** @file KTME_Plays_Taker.cpp The taker's steps of every restart: the pause, the run-up, the approach and the deliveries to a team-mate. */
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "KTME_Play_Mechanics.h"
 #include "KTME_Plays.h"
@@ -30,8 +28,7 @@ int32_t Pause(cKTME_Player* player, bool to_spot, bool touch) {
     return 0;
 }
 
-// The taker steps back from the ball at 45 degrees to the line from the goal (the other way when he is
-// left-footed), so that he strikes it across himself.
+// The taker steps back from the ball, so that he strikes it across himself.
 int32_t Free_Kick_Run_Up(cKTME_Player* player) {
     KTME_Holder_Call call;
     if (const int32_t r = KTME_For_Holder(player, call); r != 0) return Stands(r);
@@ -41,13 +38,7 @@ int32_t Free_Kick_Run_Up(cKTME_Player* player) {
     call.ball->Set_Last_Touch(player);
     const KTME_PlayerState& live = player->cache.Live();
     const ZVec3f goal{pitch.Centre_X, 0.0f, player->Is_Attacking_Up() ? pitch.Length : 0.0f};
-    ZVec3f back{live.end.x - goal.x, 0.0f, live.end.z - goal.z};
-    const float length = std::hypot(back.x, back.z);
-    // Standing on the goal's centre he has no line to step back along, and stays on the ball.
-    back = length > 0.0f ? back * (pitch.Goal_Area_Depth * 0.5f / length) : ZVec3f{};
-    const float turn = std::numbers::pi_v<float> / 4.0f;
-    back = KTME_Matrix3::Rotation_Y(player->Is_Left_Sided() ? -turn : turn) * back;
-    Set_Player_Move(player, live.start, state.aim + back);
+    Set_Player_Move(player, live.start, state.aim + KTME_Run_Up_Offset(pitch, *player, live.end, goal));
     return 0;
 }
 

@@ -21,6 +21,9 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
     live.start_time = control.match_time;
     live.duration = 0.0f;
     live.previous_play = live.current_play;
+    // Only the step that decides a shoot-out kick carries it.
+    live.shootout_kick_side = 0;
+    live.shootout_kick_scored = false;
 
     KTME_BallState& state = ball.Live();
     if (cKTME_Player* receiver = state.receiver) {

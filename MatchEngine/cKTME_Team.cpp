@@ -254,12 +254,21 @@ int32_t cKTME_Team::Count_Shootout_Goals() const {
 }
 
 void cKTME_Team::Record_Shootout_Kick(bool scored) {
+    Count_Shootout_Kick();
+    Score_Shootout_Kick(scored);
+}
+
+void cKTME_Team::Count_Shootout_Kick() {
     ++shootout_kicks;
+    // Bits 24-26 keep the kicks taken as their own three-bit count.
+    match_word = (match_word & ~(7u << 24)) | ((static_cast<uint32_t>(shootout_kicks) & 7u) << 24);
+}
+
+void cKTME_Team::Score_Shootout_Kick(bool scored) {
     if (scored) ++shootout_goals;
     last_kick_scored = scored;
-    // Bits 24-26 keep the kicks taken as their own three-bit count; bits 27-31 the scored kicks 1-5.
-    match_word = (match_word & ~(7u << 24)) | ((static_cast<uint32_t>(shootout_kicks) & 7u) << 24);
-    if (scored && shootout_kicks <= 5) match_word |= 1u << (26 + shootout_kicks);
+    // Bits 27-31 hold the scored kicks 1-5.
+    if (scored && shootout_kicks >= 1 && shootout_kicks <= 5) match_word |= 1u << (26 + shootout_kicks);
 }
 
 int32_t cKTME_Team::Total(KTME_StatField field) const {

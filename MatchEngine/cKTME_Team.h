@@ -141,6 +141,9 @@ public:
     // A penalty shoot-out kick of this side: the plain counters, and the match word's kick field and scored
     // bits of kicks 1-5.
     void Record_Shootout_Kick(bool scored);
+    // Its two halves: the kick counted as the kicker runs up, its result once he has struck it.
+    void Count_Shootout_Kick();
+    void Score_Shootout_Kick(bool scored);
     int32_t Total_Shots() const { return Total(KTME_Stat::SHOTS); }
     int32_t Total_Shots_On_Target() const { return Total(KTME_Stat::SHOTS_ON_TARGET); }
     int32_t Total_Set_Play_Count() const { return Total(KTME_Stat::SET_PLAYS); }

@@ -74,11 +74,12 @@ public:
         return penalties_needed;
     }
     void Store_Attendance(cKT_Fix*) override { ++attendances; }
-    // The test's fixtures are only addresses: the core's own rule runs only for real ones.
+    // The test's fixtures are only addresses: the core's own rule runs only for real ones, else the test's pick.
     int32_t Get_Cup_Favourite(const cKT_Fix* fixture) override {
-        return real_fixtures ? cKTME_Core_Link::Get_Cup_Favourite(fixture) : 0;
+        return real_fixtures ? cKTME_Core_Link::Get_Cup_Favourite(fixture) : favourite;
     }
     bool real_fixtures = false;
+    int32_t favourite = 0;
     bool extra_time_allowed = false;
     bool extra_time_needed = false;
     bool penalties_needed = false;

@@ -213,4 +213,131 @@ TEST_F(Setups, AtAPenaltyOnlyTheTakerAndTheGoalkeepersAreInTheBox) {
     for (int32_t i = 9; i <= 10; ++i) EXPECT_EQ(visitors().players[i].cache.Live().end.z, h) << i;
 }
 
+// Within the random offsets of a scale (one per scale given) of the point; the pitch's edges may cut them short.
+void Expect_Near(const ZVec3f& at, const ZVec3f& point, float scale, const KTME_Pitch& pitch) {
+    EXPECT_LE(std::fabs(at.x - point.x), pitch.Cell_Width * scale) << at.x << " vs " << point.x;
+    EXPECT_LE(std::fabs(at.z - point.z), pitch.Cell_Length * scale) << at.z << " vs " << point.z;
+}
+
+// The attacking order's outfield players other than the taker, in order.
+std::vector<int32_t> Zone_Order(cKTME_Team& side, int32_t taker) {
+    const uint8_t* order = side.Get_Player_Order(cKTME_Team::ORDER_ATTACKING);
+    std::vector<int32_t> slots;
+    for (int32_t k = 0; k < cKTME_Team::ON_PITCH; ++k)
+        if (order[k] >= 1 && order[k] <= 10 && order[k] != taker) slots.push_back(order[k]);
+    return slots;
+}
+
+TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
+    const KTME_Pitch& pitch = control->pitch;
+    const float cx = pitch.Centre_X;
+    const float G = pitch.Goal_Area_Depth;
+    const float post = pitch.Goal_Half_Width;
+    const struct {
+        const char* name;
+        int32_t restarting;  // 0 home (attacking up), 1 visitors
+        bool left;
+        int32_t players;  // the attacking side's on the pitch; slots above are out of the match
+    } cases[] = {{"home, left", 0, true, 11},
+                 {"home, right", 0, false, 11},
+                 {"visitors, left", 1, true, 11},
+                 {"visitors, right", 1, false, 11},
+                 {"home of eight, left", 0, true, 8}};
+    for (const auto& c : cases) {
+        for (int32_t n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
+            people_test::SeededGame game(Spread_Seed(n));
+            cKTME_Team& attack = match.teams[c.restarting];
+            cKTME_Team& defence = match.teams[1 - c.restarting];
+            const bool up = attack.Is_Attacking_Up();
+            const float line = up ? pitch.Length : 0.0f;
+            const float in = up ? -1.0f : 1.0f;
+            const ZVec3f corner = At(c.left ? 0.0f : pitch.Width, line);
+            KTME_BallState& ball = match.ball.Live();
+            KTME_Clear_Ball_Links(ball);
+            ball.holder = nullptr;
+            ball.side = 1 - c.restarting;  // the defenders put it out
+            ball.start = ball.end = ball.aim = corner;
+            for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i)
+                attack.players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, i >= c.players);
+            attack.Clear_Player_Order();
+            const int32_t taker = 6;
+            attack.roles[c.left ? KTME_ROLE_CORNER_1 : KTME_ROLE_CORNER_2] = taker;
+            attack.roles[c.left ? KTME_ROLE_CORNER_2 : KTME_ROLE_CORNER_1] = 3;
+            const ZVec3f keeper_at = defence.players[0].cache.Live().end;
+            const ZVec3f own_keeper_at = attack.players[0].cache.Live().end;
+            Run_Step(KTME_PLAY_CORNER_SETUP);
+            EXPECT_EQ(ball.holder, &attack.players[taker]);
+            EXPECT_EQ(attack.players[taker].cache.Live().end, corner);
+            const ZVec3f spot = At(cx, line + in * 2.0f * G);
+            const ZVec3f edge = At(cx, line + in * 3.0f * G);
+            const ZVec3f near_post = At(c.left ? cx - post : cx + post, line);
+            const ZVec3f far_post = At(c.left ? cx + post : cx - post, line);
+            // One each on the spot, the posts and their goalkeeper, three on the edge of the box, the rest back.
+            const std::vector<ZVec3f> zones = {spot, near_post, far_post, keeper_at, edge, edge, edge};
+            const std::vector<int32_t> order = Zone_Order(attack, taker);
+            ASSERT_EQ(order.size(), static_cast<size_t>(c.players - 2));
+            for (size_t i = 0; i < order.size(); ++i) {
+                SCOPED_TRACE(order[i]);
+                const ZVec3f at = attack.players[order[i]].cache.Live().end;
+                if (i < zones.size())
+                    Expect_Near(at, zones[i], 2.0f, pitch);
+                else
+                    Expect_Near(at, At(cx, pitch.Centre_Z), 4.0f, pitch);
+            }
+            for (int32_t i = c.players; i < cKTME_Team::ON_PITCH; ++i) attack.players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, false);
+            EXPECT_EQ(attack.players[0].cache.Live().end, own_keeper_at);
+            // Four defenders on the spot, one on each post, one more about the spot, one on the edge, two back in
+            // their own half; the goalkeeper a step off his line.
+            const std::vector<ZVec3f> marks = {spot, spot, spot, spot, near_post, far_post, spot, edge};
+            for (int32_t slot = 1; slot <= 10; ++slot) {
+                SCOPED_TRACE(slot);
+                const ZVec3f at = defence.players[slot].cache.Live().end;
+                if (slot <= 8) {
+                    Expect_Near(at, marks[static_cast<size_t>(slot - 1)], slot == 7 ? 2.3f : 2.0f, pitch);
+                } else {
+                    Expect_Near(at, At(cx, pitch.Centre_Z), 2.0f, pitch);
+                    EXPECT_TRUE(up ? at.z >= pitch.Centre_Z : at.z <= pitch.Centre_Z) << "own half";
+                }
+            }
+            EXPECT_EQ(defence.players[0].cache.Live().end, At(cx, up ? pitch.Length - 250.0f : 250.0f));
+        }
+    }
+}
+
+TEST_F(Setups, AWideFreeKickLevelWithTheGoalLineBringsEverybodyToOneLineWithTheMarkers) {
+    const KTME_Pitch& pitch = control->pitch;
+    const ZVec3f kick = At(1500.0f, pitch.Length);
+    for (int32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        people_test::SeededGame game(Spread_Seed(n));
+        KTME_BallState& ball = match.ball.Live();
+        KTME_Clear_Ball_Links(ball);
+        ball.holder = nullptr;
+        ball.tackled = &home().players[9];  // the fouled player's side takes it
+        ball.side = 1;
+        ball.start = ball.end = ball.aim = kick;
+        const int32_t taker = 4;
+        home().roles[KTME_ROLE_ATTACKING_FREE_KICK_1] = taker;
+        const ZVec3f own_keeper_at = home().players[0].cache.Live().end;
+        Run_Step(KTME_PLAY_WIDE_FREE_KICK_SETUP);
+        EXPECT_EQ(match.ball.Live().holder, &home().players[taker]);
+        EXPECT_EQ(home().players[taker].cache.Live().end, kick);
+        EXPECT_EQ(home().players[0].cache.Live().end, own_keeper_at);
+        for (int32_t s = 0; s < 2; ++s)
+            for (int32_t i = s == 0 ? 1 : 0; i < 11; ++i)
+                if (!(s == 0 && i == taker)) {
+                    EXPECT_EQ(match.teams[s].players[i].cache.Live().end.z, pitch.Length - 1000.0f) << s << "/" << i;
+                }
+        // The default word sends seven attackers into the box, each with the defender of the next slot on him.
+        const std::vector<int32_t> order = Zone_Order(home(), taker);
+        for (size_t i = 0; i < 7; ++i) {
+            SCOPED_TRACE(order[i]);
+            const cKTME_Player& marker = visitors().players[i + 1];
+            EXPECT_EQ(marker.cache.Live().end, home().players[order[i]].cache.Live().end);
+            EXPECT_TRUE(marker.Has_Flag(KTME_Stat::DONE));
+        }
+    }
+}
+
 }  // namespace

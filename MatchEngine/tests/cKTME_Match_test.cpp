@@ -382,10 +382,8 @@ TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
     EXPECT_EQ(control.Get_Play_Function(-1), nullptr);
     std::set<KTME_CurrentPlayFunction> distinct;
     // The plays that exist keep the contract and refuse a null player; the rest are still stand-ins.
-    const std::set<int32_t> built = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22,
-                                     23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-                                     44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-                                     64, 65, 66, 67};
+    std::set<int32_t> built;
+    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) built.insert(code);
     for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) {
         KTME_CurrentPlayFunction play = control.Get_Play_Function(code);
         ASSERT_NE(play, nullptr) << code;
