@@ -1,27 +1,13 @@
-/** @file KTME_Plays.cpp The list of current plays by code: each code holds its own stand-in until its play exists. */
+/** @file KTME_Plays.cpp The list of current plays by code. */
 #include "KTME_Plays.h"
 
 #include <array>
-#include <utility>
-
-int32_t KTME_Last_Stand_In_Play = 0;
 
 namespace {
 
-template <int32_t CODE>
-int32_t Stand_In_Play(cKTME_Player*) {
-    KTME_Last_Stand_In_Play = CODE;
-    return 1;
-}
-
-template <int32_t... CODES>
-constexpr auto Make_List(std::integer_sequence<int32_t, CODES...>) {
-    return std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS>{nullptr, &Stand_In_Play<CODES + 1>...};
-}
-
-// The stand-ins first, then the plays that exist over their codes, in code order.
+// Every play by its code, in code order.
 std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> Build_List() {
-    auto list = Make_List(std::make_integer_sequence<int32_t, KTME_PLAY_SLOTS - 1>());
+    std::array<KTME_CurrentPlayFunction, KTME_PLAY_SLOTS> list{};
     list[KTME_PLAY_KICK_OFF_LINE_UP] = &Play_Kick_Off_Line_Up;
     list[KTME_PLAY_KICK_OFF_WAIT] = &Play_Kick_Off_Wait;
     list[KTME_PLAY_KICK_OFF] = &Play_Kick_Off;

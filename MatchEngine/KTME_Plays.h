@@ -93,9 +93,6 @@ enum : int32_t {
 
 // The play of each code 1-75, in code order; index 0 null.
 const KTME_CurrentPlayFunction* KTME_Play_List();
-// The code of the last stand-in play that ran (each stand-in answers 1, so everybody takes the default move);
-// 0 before any.
-extern int32_t KTME_Last_Stand_In_Play;
 
 // --- The set-ups of the kick-off, the goal kick and the throw-in, and the kick-off (KTME_Plays_Restarts.cpp).
 // Everybody takes his kick-off position in his own half; the side named by the control's initiative keeps out of

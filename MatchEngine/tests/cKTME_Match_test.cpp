@@ -373,7 +373,7 @@ TEST_F(Periods, ABadPlayCodeIsReportedAndThePlayersStepSkipped) {
     EXPECT_TRUE(capture.Get().empty());
 }
 
-TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
+TEST(KTME_Play_Table, EveryCodeHasItsOwnPlayAndReRegisteringReplaces) {
     DebugCapture capture;
     cKTME_Control control;
     EXPECT_TRUE(capture.Get().empty());
@@ -381,16 +381,12 @@ TEST(KTME_Play_Table, EveryCodeHasItsOwnStandInAndReRegisteringReplaces) {
     EXPECT_EQ(control.Get_Play_Function(76), nullptr);
     EXPECT_EQ(control.Get_Play_Function(-1), nullptr);
     std::set<KTME_CurrentPlayFunction> distinct;
-    // The plays that exist keep the contract and refuse a null player; the rest are still stand-ins.
-    std::set<int32_t> built;
-    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) built.insert(code);
+    // Every play keeps the contract and refuses a null player.
     for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) {
         KTME_CurrentPlayFunction play = control.Get_Play_Function(code);
         ASSERT_NE(play, nullptr) << code;
         distinct.insert(play);
-        KTME_Last_Stand_In_Play = 0;
-        EXPECT_EQ(play(nullptr), built.contains(code) ? -1 : 1) << code;
-        EXPECT_EQ(KTME_Last_Stand_In_Play, built.contains(code) ? 0 : code);
+        EXPECT_EQ(play(nullptr), -1) << code;
     }
     EXPECT_EQ(distinct.size(), 75u);
     control.Register_Play(12, &Play_Seven);
