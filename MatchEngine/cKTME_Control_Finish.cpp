@@ -40,6 +40,11 @@ uint32_t Bump(uint32_t word, int32_t shift, int32_t width, uint32_t amount) {
     return (word & ~mask) | ((((word & mask) >> shift) + amount) << shift & mask);
 }
 
+// A friendly leaves contracts, statistics and bans alone.
+bool Counts_For_Players(const cKT_Fix* fixture, KTME_Fixture_Facts* facts) {
+    return fixture != nullptr && KTME_Core_Link().Get_Fixture_Facts(fixture, facts) && !facts->friendly;
+}
+
 cKT_Result_Entry Line_Of(const cKTME_Player& record) {
     cKT_Result_Entry line;
     line.player = record.player.GetItemIndex() & 0x7FFFu;
@@ -122,7 +127,7 @@ bool cKTME_Control::Finish_Match() {
 
 void cKTME_Control::Count_Clean_Sheets() {
     KTME_Fixture_Facts facts;
-    if (fixture == nullptr || !KTME_Core_Link().Get_Fixture_Facts(fixture, &facts) || facts.friendly) return;
+    if (!Counts_For_Players(fixture, &facts)) return;
     for (int32_t side = 0; side < 2; ++side) {
         const cKTME_Team* team = Get_Team(side);
         const cKTME_Team* other = Get_Team(1 - side);
@@ -137,7 +142,7 @@ void cKTME_Control::Count_Clean_Sheets() {
 
 void cKTME_Control::Count_Goal_Bonuses() {
     KTME_Fixture_Facts facts;
-    if (fixture == nullptr || !KTME_Core_Link().Get_Fixture_Facts(fixture, &facts) || facts.friendly) return;
+    if (!Counts_For_Players(fixture, &facts)) return;
     for (int32_t side = 0; side < 2; ++side) {
         const cKTME_Team* team = Get_Team(side);
         if (team == nullptr) continue;
@@ -156,7 +161,7 @@ void cKTME_Control::Count_Goal_Bonuses() {
 
 void cKTME_Control::Count_Appearances() {
     KTME_Fixture_Facts facts;
-    if (fixture == nullptr || !KTME_Core_Link().Get_Fixture_Facts(fixture, &facts) || facts.friendly) return;
+    if (!Counts_For_Players(fixture, &facts)) return;
     for (int32_t side = 0; side < 2; ++side) {
         const cKTME_Team* team = Get_Team(side);
         if (team == nullptr) continue;
@@ -176,7 +181,7 @@ void cKTME_Control::Count_Appearances() {
 
 void cKTME_Control::Book_Discipline() {
     KTME_Fixture_Facts facts;
-    if (fixture == nullptr || !KTME_Core_Link().Get_Fixture_Facts(fixture, &facts) || facts.friendly) return;
+    if (!Counts_For_Players(fixture, &facts)) return;
     // Without a plugged-in competition there is no side of the ban record to book into.
     if (!facts.has_definition) return;
     const cID competition = facts.competition;
