@@ -212,7 +212,9 @@ TEST_F(MatchEvents, AShootOutKickIsCreditedFromTheShownStep) {
         control->Parts().Apply_Play_Events(*control);
         EXPECT_EQ(kicker.Get_Stat(KTME_Stat::SHOOT_OUT_KICK), c.credited);
         EXPECT_EQ(Kinds(), c.events);
-        if (!c.events.empty()) EXPECT_EQ(control->events[0].Minute(), 120);
+        if (!c.events.empty()) {
+            EXPECT_EQ(control->events[0].Minute(), 120);
+        }
     }
 }
 

@@ -205,7 +205,9 @@ TEST_F(TeamTexts, TheSubstitutionRemarkTakesTheFirstRuleThatApplies) {
         Show(KTME_PLAY_SHORT_PASS, 30, c.period);
         Home().Remark_Substitution(c.rating, c.goals, off);
         EXPECT_EQ(Remarks(), c.remark != 0 ? std::vector<int32_t>{c.remark} : std::vector<int32_t>{});
-        if (c.remark != 0) EXPECT_EQ(control->staff_comment.person, off);
+        if (c.remark != 0) {
+            EXPECT_EQ(control->staff_comment.person, off);
+        }
     }
 }
 
