@@ -58,6 +58,8 @@ void cKTME_Control::Reset() {
     flags = static_cast<uint16_t>((flags & KEPT_FLAGS) | KTME_FLAG_REFRESH_SIDES);
     user_tactic_id.Clear();
     live_lineup.Clear();
+    Clear_Events();
+    staff_comment = KTME_Staff_Comment();
     parts->Clear_Events();
     Clear_Cache();
 }
@@ -119,6 +121,7 @@ int32_t cKTME_Control::Start_Play(float step) {
         if (ready != 1) return ready;
     }
     Load_User_Tactic();
+    Clear_Events();
     parts->Clear_Events();
     phase = KTME_PHASE_PLAYING;
     Fill_Cache();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "KTME_Formations.h"
 #include "KTME_Pitch.h"
@@ -62,8 +63,30 @@ enum : uint16_t {
     KTME_FLAG_SLOW_FRAME = 256,
 };
 
+// One entry of the match event buffer.
+struct KTME_Event {
+    static constexpr uint32_t TEAM_B = 1u << 14;
+
+    uint16_t first = 0;   // item index of the player, 0 for none
+    uint16_t second = 0;  // item index of a second player, 0 for none
+    uint32_t word = 0;    // bits 0-6 the minute, 7-13 the kind, 14 the first player plays for team B
+
+    int32_t Minute() const { return static_cast<int32_t>(word & 0x7Fu); }
+    int32_t Kind() const { return static_cast<int32_t>((word >> 7) & 0x7Fu); }
+    bool Is_Team_B() const { return (word & TEAM_B) != 0; }
+};
+
+// The last staff remark for the match screen's staff alert; the screen clears `is_new` once shown.
+struct KTME_Staff_Comment {
+    cID person;
+    cID subject;
+    std::string text;
+    uint8_t is_new = 0;
+};
+
 class cKTME_Control {
 public:
+    static constexpr int32_t EVENTS = 100;
     static constexpr int32_t LOOK_AHEAD = 25;
     // Room for the longest clock text, "120:59".
     static constexpr size_t CLOCK_TEXT_SIZE = 8;
@@ -111,6 +134,26 @@ public:
     // Writes "m:ss" into at least CLOCK_TEXT_SIZE bytes; nothing for a null text.
     void Format_Match_Clock(char* text);
 
+    // --- Match events and the staff comment (cKTME_Control_Events.cpp).
+    // Kinds 3, 5, 18, 43, 51, 55, 56, 57, 64, 65 and 66; false for any other. Either player may be null.
+    bool Add_Event(int32_t kind, const cID* first, const cID* second);
+    // The entry as given; a full buffer drops it.
+    void Write_Event(int32_t kind, int32_t minute, uint16_t first, uint16_t second, bool team_b);
+    // Null for an index outside the buffer.
+    const KTME_Event* Get_Event_Entry(int32_t index) const;
+    void Clear_Events() { event_count = 0; }
+    // A remark: the message type's template expanded for the subject into the staff comment; nothing posted.
+    void Set_Staff_Comment(int32_t message_type, const cID* person, const cID* subject);
+
+    // --- Full time (cKTME_Control_Finish.cpp).
+    // The live match written into the fixture's saved result and the players' records; false, nothing written,
+    // before the displayed full time or without a fixture.
+    bool Finish_Match();
+    void Count_Clean_Sheets();
+    void Count_Goal_Bonuses();
+    void Count_Appearances();
+    void Book_Discipline();
+
     // The current-play table: every slot emptied, then the game's plays registered by code.
     void RegisterCurrentPlayFunction();
     // One slot; a null function or a filled slot is reported and the function stored all the same.
@@ -138,6 +181,9 @@ public:
     cKT_Tactic live_lineup;  // the user's line-up as changed during the match
     std::unique_ptr<KTME_FormationTable> formations;
     KTME_CurrentPlayFunction current_plays[KTME_PLAY_SLOTS] = {};
+    KTME_Event events[EVENTS];
+    int32_t event_count = 0;
+    KTME_Staff_Comment staff_comment;
 
 private:
     cKTME_Match_Parts* parts;

@@ -1,7 +1,11 @@
 /** @file cKTME_Core_Link.cpp The core's answers to the match engine control. */
 #include "cKTME_Core_Link.h"
 
+#include "BPC_TypeIDs.h"
 #include "cKT_Comp_Queries.h"
+#include "cKT_IMBase.h"
+#include "cKT_InformerSystem.h"
+#include "cKT_Text_Context.h"
 #include "cKT_Fix.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
@@ -29,6 +33,10 @@ bool cKTME_Core_Link::Get_Fixture_Facts(const cKT_Fix* fixture, KTME_Fixture_Fac
     facts->away_club = fixture->Get_Away_Club_ID();
     facts->venue = fixture->Get_Venue();
     facts->competition = fixture->Get_Definition_ID();
+    fixture->Get_ID(&facts->fixture);
+    facts->friendly = fixture->Is_Friendly();
+    facts->has_definition = fixture->Get_PnP_Competition() != nullptr;
+    facts->international = fixture->Is_European_Fixture();
     return true;
 }
 
@@ -100,4 +108,39 @@ bool cKTME_Core_Link::Need_Penalties(const cKT_Fix* fixture, int32_t home_goals,
 
 void cKTME_Core_Link::Store_Attendance(cKT_Fix* fixture) {
     if (fixture != nullptr) fixture->Calc_Attendance();
+}
+
+cKT_Save_Result* cKTME_Core_Link::Get_Saved_Result(cKT_Fix* fixture) {
+    return fixture != nullptr ? &fixture->result : nullptr;
+}
+
+bool cKTME_Core_Link::Build_Remark_Text(int32_t type, cID subject, std::string* text) {
+    if (KT_Game_Core == nullptr || text == nullptr) return false;
+    cKT_InformerSystem& informer = KT_Game_Core->informer;
+    if (informer.Templates()[type] == nullptr) return false;
+    cKT_Text_Context& tokens = KT_Text_Context();
+    for (cID& id : tokens.players) id.Clear();
+    for (cID& id : tokens.clubs) id.Clear();
+    if (subject.GetItemIndex() != 0 && subject.GetTypeIndex() == KTCORE_TYPEID_Player)
+        tokens.players[0] = subject;
+    else if (subject.GetItemIndex() != 0 && subject.GetTypeIndex() == KTCORE_TYPEID_Club)
+        tokens.clubs[0] = subject;
+    const KT_MessageHandlerFunction handler = cKT_InformerSystem::Get_Handler(type);
+    if (handler == nullptr) return false;
+    cKT_ISMessageTemplate* drawn = nullptr;
+    if (handler(KT_MessageArgs{}, &drawn) != 0 || drawn == nullptr) return false;
+    cKT_IMBase remark;
+    remark.Template = drawn;
+    remark.Build_Texts();
+    *text = remark.Text;
+    remark.Template = nullptr;
+    return true;
+}
+
+bool cKTME_Core_Link::Staff_Exists(cID staff) {
+    if (KT_Game_Core == nullptr || staff.GetItemIndex() == 0) return false;
+    const uint16_t type = staff.GetTypeIndex();
+    if (type == KTCORE_TYPEID_Coach) return KT_Game_Core->coaches.Item_At(staff.GetItemIndex()) != nullptr;
+    if (type == KTCORE_TYPEID_Physio) return KT_Game_Core->physios.Item_At(staff.GetItemIndex()) != nullptr;
+    return false;
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cID.h"
 
 class cKT_Fix;
+class cKT_Save_Result;
 class cKT_Tactic;
 
 // The clubs and the venue of a fixture.
@@ -14,6 +16,10 @@ struct KTME_Fixture_Facts {
     cID away_club;
     cID venue;  // the stadium
     cID competition;  // the competition's definition; none when it has none
+    cID fixture = cID();  // the fixture's own id
+    bool friendly = false;
+    bool has_definition = false;  // its competition has a plugged-in definition
+    bool international = false;   // that definition's bookings go to the external counters
 };
 
 // What the user has set for his matches: his six instructions and his penalty takers in order.
@@ -62,6 +68,14 @@ public:
     virtual int32_t Get_Cup_Favourite(const cKT_Fix* fixture);
     // The fixture's attendance worked out and stored in its result.
     virtual void Store_Attendance(cKT_Fix* fixture);
+    // The saved result the full-time write-back fills; null without a fixture.
+    virtual cKT_Save_Result* Get_Saved_Result(cKT_Fix* fixture);
+    // The text of an informer message type built without posting it: the type's template (the collection
+    // reports a bad type), the typed arguments cleared and the subject put in as the player or club, the
+    // type's handler run with no arguments, the template expanded. False, text untouched, when none was made.
+    virtual bool Build_Remark_Text(int32_t type, cID subject, std::string* text);
+    // Whether a coach or physio id names one of the game's staff.
+    virtual bool Staff_Exists(cID staff);
 };
 
 // The installed instance (never null).

@@ -55,3 +55,23 @@ void cKTME_Match::Clear_Ball_Flags() {
 }
 
 cKTME_Player* cKTME_Match::Get_Ball_Holder() { return ball.State().holder; }
+
+void cKTME_Match::Build_Score_Texts() {
+    for (cKTME_Team& t : teams) t.Update_Score_Texts();
+}
+
+void cKTME_Match::Refresh_Statistics() {
+    for (cKTME_Team& t : teams) t.Update_Stats_Panel();
+}
+
+void cKTME_Match::Remark_Substitution(cKTME_Team& side, cID off, int32_t rating, int32_t goals, int32_t) {
+    side.Remark_Substitution(rating, goals, off);
+}
+
+void cKTME_Match::Remark_Injury(cKTME_Team& side, cKTME_Player& injured) { side.Remark_Injury(injured); }
+
+void cKTME_Match::Score_Remark_Check(cKTME_Team& side) { side.Check_Score_Remark(); }
+
+void cKTME_Match::Player_Remark_Check(cKTME_Player& player) {
+    if (player.side != nullptr) player.side->Check_Staff_Remark(player);
+}

@@ -42,6 +42,20 @@ public:
     cKTME_Player* Get_Ball_Holder() override;
     void Move_Default(cKTME_Player& player) override { player.Move_Default(); }
 
+    // --- Events and statistics of the displayed steps (cKTME_Match_Events.cpp).
+    void Clear_Events() override;
+    void Add_Event(int32_t kind, int32_t minute, uint16_t player, bool team_b) override;
+    void Apply_Play_Events(cKTME_Control& control) override;
+    void Record_Display_Events(cKTME_Control& control) override;
+
+    // --- Screen texts and staff remarks, passed to the sides.
+    void Build_Score_Texts() override;
+    void Refresh_Statistics() override;
+    void Remark_Substitution(cKTME_Team& side, cID off, int32_t rating, int32_t goals, int32_t all_goals) override;
+    void Remark_Injury(cKTME_Team& side, cKTME_Player& injured) override;
+    void Score_Remark_Check(cKTME_Team& side) override;
+    void Player_Remark_Check(cKTME_Player& player) override;
+
     // --- Periods (cKTME_Match_Periods.cpp).
     // Moves the live period on and sets its end; answers the new period.
     int32_t Next_Period(cKTME_Control& control) override;
@@ -85,6 +99,13 @@ public:
     cKTME_Ball ball;
 
 private:
+    // The events of the displayed plays that count on the players.
+    void Count_Pass(const KTME_BallState& shown);
+    static void Count_Dispossession(cKTME_Player& holder);
+    void Book(cKTME_Player& player);
+    void Injure(cKTME_Player& tackled, cKTME_Player& tackler);
+    void Count_Shootout_Kick(cKTME_Control& control, const KTME_BallState& shown);
+    void Player_Event(cKTME_Control& control, int32_t kind, const cKTME_Player& player);
     static void Change_Ends(cKTME_Control& control);
     void Choose_Style_Play(cKTME_Control& control, int32_t style, float space);
     void Restart_Out_Of_Play(cKTME_Control& control);

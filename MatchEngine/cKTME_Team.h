@@ -104,6 +104,19 @@ public:
     int32_t AI_Substitution_Check();
     bool AI_Choose_Substitute(cKTME_Player* player);
 
+    // --- Screen texts and staff remarks (cKTME_Team_Texts.cpp).
+    // The goals, first-half goals and scorer texts, then the panel; nothing without a control or while the
+    // goals, first-half or first scorer text is unbound.
+    void Update_Score_Texts();
+    // The eight statistic texts and bars; nothing without a control or while any of them is unbound.
+    void Update_Stats_Panel();
+    // The remarks of the user's side: the coach on a player's performance and on the score, the substitution
+    // and the injury.
+    void Check_Staff_Remark(cKTME_Player& record);
+    void Check_Score_Remark();
+    void Remark_Substitution(int32_t rating, int32_t goals, cID off);
+    void Remark_Injury(cKTME_Player& injured);
+
     // --- Special roles and the player order.
     int32_t CalculateSpecialRolePlayer(int32_t role);
     void Init_Special_Roles();
@@ -196,6 +209,8 @@ public:
 
 private:
     int32_t Total(KTME_StatField field) const;
+    // The club's coach when he resolves; null id otherwise.
+    cID Remark_Coach() const;
     // The item index of the player in a record going off in the substitution list (up to its first empty
     // entry).
     bool Listed_Off(uint16_t item) const;
