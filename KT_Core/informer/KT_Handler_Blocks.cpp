@@ -6,6 +6,7 @@
 #include "KT_PnP_Lookups.h"
 #include "cESYS_Base.h"
 #include "cKT_Club.h"
+#include "cKT_Informer_Queries.h"
 #include "cKT_Player.h"
 #include "cKT_Text_Context.h"
 #include "cKT_TransferList.h"
@@ -15,6 +16,14 @@
 
 namespace {
 cKT_InformerSystem* g_inbox = nullptr;
+
+// The first row whose bits meet the word; the last row is the else row.
+template <typename Row>
+int32_t First_Row(uint16_t status, const Row* rows, int32_t count) {
+    for (int32_t i = 0; i + 1 < count; ++i)
+        if ((status & rows[i].bits) != 0) return i;
+    return count - 1;
+}
 }  // namespace
 
 cKT_InformerSystem* KT_Handler_Inbox() { return g_inbox; }
@@ -111,24 +120,77 @@ void Set_No_Open_Action(cKT_ISMessageTemplate* drawn, bool set) {
 }
 
 int32_t Status_Ladder_Row(uint16_t status, const Ladder_Row* rows, int32_t count) {
-    for (int32_t i = 0; i + 1 < count; ++i)
-        if ((status & rows[i].bits) != 0) return i;
-    return count - 1;
+    return First_Row(status, rows, count);
 }
 
 int32_t Player_Club_Manager(const KT_MessageArgs& args, PCM_Facts* facts) {
+    PCM_Facts found;
+    if (const int32_t refused = Check_Player_Club_Manager(args, &found)) return refused;
+    cKT_Text_Context& tokens = KT_Text_Context();
+    tokens.players[0] = found.player;
+    tokens.clubs[0] = found.club;
+    tokens.manager = found.manager;
+    if (facts != nullptr) *facts = found;
+    return ACCEPTED;
+}
+
+int32_t Check_Player_Club_Manager(const KT_MessageArgs& args, PCM_Facts* facts) {
     const cID player = Argument(args, 1);
     if (!Is_Player(player)) return REFUSE_PLAYER;
     const cID club = Player_Club(player);
     if (!Is_Club(club)) return REFUSE_DERIVED;
     const cID manager = Club_Manager(club);
     if (!Is_Manager(manager)) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = KT_Text_Context();
-    tokens.players[0] = player;
-    tokens.clubs[0] = club;
-    tokens.manager = manager;
     if (facts != nullptr) *facts = PCM_Facts{player, club, manager};
     return ACCEPTED;
+}
+
+}  // namespace kt_handler
+
+namespace kt_handler {
+
+uint16_t Player_Status(cID player) {
+    const cKT_Player* object = Player_Object(player);
+    return object != nullptr ? object->Get_Transfer_Status() : 0;
+}
+
+cKT_TransOffer* Offer_By_ID(cID offer) {
+    // Offer numbers wrap through 0, so only the type tells an offer id from the empty one.
+    if (offer.GetTypeIndex() != KTCORE_TYPEID_TransOffer) return nullptr;
+    return KT_TransferList().Find_Offer_By_ID(offer);
+}
+
+void Close_Offer(cKT_TransOffer& offer) {
+    KT_Informer_Queries().Remove_Messages_Attached_To(offer.offer_id);
+    offer.player = cID();
+    offer.stamp = KT_Now();
+}
+
+bool Take_Person(const KT_MessageArgs& args, int32_t n) {
+    const cID player = Argument(args, n);
+    if (!Is_Player(player)) return false;
+    KT_Text_Context().players[0] = player;
+    return true;
+}
+
+bool Take_Club(const KT_MessageArgs& args, int32_t n) {
+    const cID club = Argument(args, n);
+    if (!Is_Club(club)) return false;
+    KT_Text_Context().clubs[0] = club;
+    return true;
+}
+
+cKT_ISMessageTemplate* Draw_Run(int32_t first, int32_t count) {
+    int32_t list[5] = {};
+    const int32_t n = count < 0 ? 0 : (count > 5 ? 5 : count);
+    for (int32_t i = 0; i < n; ++i) list[i] = first + i;
+    return Draw_List(list, n);
+}
+
+cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row* rows, int32_t count) {
+    if (count <= 0) return nullptr;
+    const Run_Row& row = rows[First_Row(status, rows, count)];
+    return Draw_Run(row.first, row.count);
 }
 
 }  // namespace kt_handler

@@ -93,5 +93,60 @@ struct PCM_Facts {
     cID manager;
 };
 int32_t Player_Club_Manager(const KT_MessageArgs& args, PCM_Facts* facts);
+// The same checks writing no slot, for the messages that fill them only after checks of their own.
+int32_t Check_Player_Club_Manager(const KT_MessageArgs& args, PCM_Facts* facts);
+
+}  // namespace kt_handler
+
+// --- Transfer and player facts for the market's messages.
+class cKT_TransOffer;
+
+namespace kt_handler {
+
+// The player's transfer status word; 0 when the id is no player's.
+uint16_t Player_Status(cID player);
+// The offer of that id; null for an id of another type or one no offer holds.
+cKT_TransOffer* Offer_By_ID(cID offer);
+// Ends the offer: its messages go, its slot is freed and the time stamped.
+void Close_Offer(cKT_TransOffer& offer);
+
+// The consecutive templates first..first+count-1 drawn as a list (count at most 5).
+cKT_ISMessageTemplate* Draw_Run(int32_t first, int32_t count);
+// A status ladder whose rows each draw a run; the last row is the else row.
+struct Run_Row {
+    uint16_t bits = 0;
+    int32_t first = 0;
+    int32_t count = 0;
+};
+cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row* rows, int32_t count);
+template <int32_t N>
+cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row (&rows)[N]) {
+    return Draw_Run_Ladder(status, rows, N);
+}
+
+// Person1 from a player argument (Club1 from a club argument); false, writing nothing, when it is none.
+bool Take_Person(const KT_MessageArgs& args, int32_t n);
+bool Take_Club(const KT_MessageArgs& args, int32_t n);
+
+// Whole handlers of the common shapes, each drawing the run FIRST..FIRST+COUNT-1.
+template <int32_t FIRST, int32_t COUNT>
+int32_t Run_Only(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) {
+    return Accept(Draw_Run(FIRST, COUNT), out);
+}
+template <int32_t FIRST, int32_t COUNT>
+int32_t Player_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    if (!Take_Person(args, 1)) return REFUSE_PLAYER;
+    return Accept(Draw_Run(FIRST, COUNT), out);
+}
+template <int32_t FIRST, int32_t COUNT>
+int32_t Club_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    if (!Take_Club(args, 1)) return REFUSE_CLUB;
+    return Accept(Draw_Run(FIRST, COUNT), out);
+}
+template <int32_t FIRST, int32_t COUNT>
+int32_t PCM_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    if (const int32_t refused = Player_Club_Manager(args, nullptr)) return refused;
+    return Accept(Draw_Run(FIRST, COUNT), out);
+}
 
 }  // namespace kt_handler

@@ -6,6 +6,9 @@
 #include "cBPC_Error.h"
 #include "cKT_Clock.h"
 #include "KT_Handler_Blocks.h"
+#include "KT_Handlers_Contracts.h"
+#include "KT_Handlers_Moods.h"
+#include "KT_Handlers_Transfers.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
@@ -83,6 +86,9 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Set_Handler_Inbox(this);
     KT_Register_Template_Actions(*this);
     KT_Register_Pick_Only_Handlers();
+    KT_Register_Transfer_Handlers();
+    KT_Register_Contract_Handlers();
+    KT_Register_Mood_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {

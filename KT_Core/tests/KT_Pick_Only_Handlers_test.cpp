@@ -8,8 +8,8 @@
 
 #include "BPC_Random.h"
 #include "KT_ClubWorld.h"
+#include "KT_HandlerWorld.h"
 #include "KT_Handler_Blocks.h"
-#include "KT_MessageFolder.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Text_Context.h"
@@ -20,43 +20,14 @@ using club_test::Club_ID;
 using club_test::Player_ID;
 using people_test::SeededGame;
 
-constexpr int64_t MODULUS = 2147483647;
-
-// The seed whose next step answers r.
-int32_t Seed_Before(int32_t r) {
-    int64_t inverse = 1, base = 16807, exponent = MODULUS - 2;
-    while (exponent > 0) {
-        if ((exponent & 1) != 0) inverse = inverse * base % MODULUS;
-        base = base * base % MODULUS;
-        exponent >>= 1;
-    }
-    return static_cast<int32_t>(static_cast<int64_t>(r) * inverse % MODULUS);
-}
-
-// How far the game stream moved between two seeds (up to a few steps); -1 when further.
-int32_t Steps_Between(int32_t from, int32_t to) {
-    int32_t seed = from;
-    for (int32_t steps = 0; steps <= 4; ++steps) {
-        if (seed == to) return steps;
-        Random_Next_Seed(&seed);
-    }
-    return -1;
-}
+using handler_test::Seed_Before;
+using handler_test::Steps_Between;
 
 class PickOnly : public club_test::ClubWorld {
 protected:
-    static constexpr uint32_t ALWAYS = 1u << 3 | 1u << 11;
-
     void SetUp() override {
         ClubWorld::SetUp();
-        std::vector<informer_test::MessageRecord> records;
-        for (uint32_t line = 1; line < static_cast<uint32_t>(cKT_InformerSystem::TYPE_COUNT); ++line)
-            records.push_back({.line = line, .kind = 0, .first = 1, .second = 1, .byte12_bits = ALWAYS});
-        const std::string path =
-            informer_test::Write_Message_Files(folder, "english", informer_test::Messages_Bin(records), {"", "text"});
-        ASSERT_EQ(inbox.Create(), BPC_ERR_OK);
-        ASSERT_EQ(inbox.Load_Templates_From(path.c_str()), BPC_ERR_OK);
-        inbox.Register_Message_Handlers();
+        handler_test::Start_With_Every_Template(inbox, folder);
         KT_Text_Context() = cKT_Text_Context();
     }
 
