@@ -361,7 +361,10 @@ int32_t Order_Position(cKTME_Player& player, int32_t taker) {
     int32_t i = 0;
     for (int32_t k = 0; k < cKTME_Team::ON_PITCH; ++k) {
         const int32_t slot = order[k];
-        if (slot == 0 || slot > cKTME_Player::LAST_PITCH_SLOT || slot == taker) continue;
+        // The order is built once a match: a player who has left since keeps his entry but takes no zone.
+        if (slot == 0 || slot > cKTME_Player::LAST_PITCH_SLOT || slot == taker ||
+            !player.side->players[slot].Is_Active())
+            continue;
         if (slot == player.slot) return i;
         ++i;
     }

@@ -224,7 +224,8 @@ std::vector<int32_t> Zone_Order(cKTME_Team& side, int32_t taker) {
     const uint8_t* order = side.Get_Player_Order(cKTME_Team::ORDER_ATTACKING);
     std::vector<int32_t> slots;
     for (int32_t k = 0; k < cKTME_Team::ON_PITCH; ++k)
-        if (order[k] >= 1 && order[k] <= 10 && order[k] != taker) slots.push_back(order[k]);
+        if (order[k] >= 1 && order[k] <= 10 && order[k] != taker && side.players[order[k]].Is_Active())
+            slots.push_back(order[k]);
     return slots;
 }
 
@@ -238,11 +239,13 @@ TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
         int32_t restarting;  // 0 home (attacking up), 1 visitors
         bool left;
         int32_t players;  // the attacking side's on the pitch; slots above are out of the match
-    } cases[] = {{"home, left", 0, true, 11},
-                 {"home, right", 0, false, 11},
-                 {"visitors, left", 1, true, 11},
-                 {"visitors, right", 1, false, 11},
-                 {"home of eight, left", 0, true, 8}};
+        bool left_later;  // they left after the side's attacking order was built, as in a match
+    } cases[] = {{"home, left", 0, true, 11, false},
+                 {"home, right", 0, false, 11, false},
+                 {"visitors, left", 1, true, 11, false},
+                 {"visitors, right", 1, false, 11, false},
+                 {"home of eight, left", 0, true, 8, false},
+                 {"home down to eight, left", 0, true, 8, true}};
     for (const auto& c : cases) {
         for (int32_t n = 1; n <= 3; ++n) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
@@ -258,9 +261,11 @@ TEST_F(Setups, WithTheDefaultMatchWordsACornerFillsEveryZone) {
             ball.holder = nullptr;
             ball.side = 1 - c.restarting;  // the defenders put it out
             ball.start = ball.end = ball.aim = corner;
+            for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i) attack.players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, false);
+            attack.Clear_Player_Order();
+            if (c.left_later) attack.Get_Player_Order(cKTME_Team::ORDER_ATTACKING);
             for (int32_t i = 1; i < cKTME_Team::ON_PITCH; ++i)
                 attack.players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, i >= c.players);
-            attack.Clear_Player_Order();
             const int32_t taker = 6;
             attack.roles[c.left ? KTME_ROLE_CORNER_1 : KTME_ROLE_CORNER_2] = taker;
             attack.roles[c.left ? KTME_ROLE_CORNER_2 : KTME_ROLE_CORNER_1] = 3;
