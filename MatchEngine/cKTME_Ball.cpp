@@ -195,7 +195,13 @@ void cKTME_Ball::Nearest_Players(int32_t* team_a, int32_t* team_b, int32_t count
                 continue;
             found[n++] = {KTME_Flat_Distance(p.State().end, ball), p.slot};
         }
-        std::stable_sort(found, found + n, [](const Near& x, const Near& y) { return x.distance < y.distance; });
+        // A stable insertion sort: std::stable_sort takes a heap buffer on every engine step.
+        for (int32_t i = 1; i < n; ++i) {
+            const Near held = found[i];
+            int32_t j = i;
+            for (; j > 0 && held.distance < found[j - 1].distance; --j) found[j] = found[j - 1];
+            found[j] = held;
+        }
         for (int32_t i = 0; i < count && i < n; ++i) outs[side][i] = found[i].slot;
     }
 }

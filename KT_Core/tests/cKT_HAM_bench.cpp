@@ -12,6 +12,8 @@
 #include "BPC_Random.h"
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Bench_Allocations.h"
+#include "KT_Bench_Core.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
@@ -23,17 +25,8 @@
 #include "kt_ham.h"
 
 namespace {
-std::atomic<int64_t> allocations{0};
+using bench_world::allocations;
 }  // namespace
-
-// Kept out of line: inlined into their callers, GCC takes the malloc and free inside for a mismatched pair.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,46 +87,17 @@ struct League_World {
 
     // With same_pattern every club's squad repeats the first club's skill draws, moved by its level.
     explicit League_World(const std::vector<int32_t>& levels, bool same_pattern = false) {
-        BPC_Error().ResetForTests();
-        BPC_System().GetTypes().Initialise();
-        if (Get_Year_Table() == nullptr) Initialise_Time();
-        cKT_Core_Steps steps = KT_Core_Default_Steps();
-        steps.name_generator_build = nullptr;
-        core = std::make_unique<cKT_Core>(steps);
+        core = bench_world::Start_Core();
         cKT_Core& c = *core;
-        cKT_TypeInfo::Register_Resolvers();
-        c.Start_Clock(Make_Packed_Time(1, 8, 2011));
-        c.initialised = 1;
-        c.clubs.Create_Collection();
-        c.users.Create_Collection();
-        c.players.Create();
-        c.tactics.Create(cKT_TacticSystem::NAME);
-        c.tactics.Create_Item(TACTIC);
-        cKT_Tactic* tactic = c.tactics.Get_Tactic(TACTIC);
-        tactic->Set_ID(cID(KTCORE_TYPEID_Tactic, TACTIC));
-        for (int32_t k = 0; k < 11; ++k) tactic->slots[k].position = SHAPE[k];
+        bench_world::Add_Tactic(c, TACTIC, SHAPE);
         int32_t seed = 97531;
         uint16_t player_index = 1;
         for (size_t n = 0; n < levels.size(); ++n) {
             if (same_pattern) seed = 97531;
-            const uint16_t index = static_cast<uint16_t>(n + 1);
-            c.clubs.Create_Item(index);
-            cKT_Club* club = c.clubs.Get(index);
-            club->id = cID(KTCORE_TYPEID_Club, index);
-            club->flags |= cKT_Club::FLAG_PLUGGED_IN;
-            club->competition = club->home_league = cID(KTCORE_TYPEID_League, cBench_Comps::LEAGUE);
-            club->tactic = cID(KTCORE_TYPEID_Tactic, TACTIC);
-            club->selection.Set_Club(club->id);
+            cKT_Club& club = bench_world::Add_Club(c, static_cast<uint16_t>(n + 1), cBench_Comps::LEAGUE, TACTIC);
             for (int32_t m = 0; m < SQUAD; ++m, ++player_index) {
-                c.players.Create_Item(player_index);
-                cKT_Player& player = *c.players.Item_At(player_index);
-                player.Set_ID(cID(KTCORE_TYPEID_Player, player_index));
-                player.Set_Ability_Factor(255);
-                player.Set_Potential(levels[n]);
-                player.Set_Active(1);
-                player.Set_Club_ID(club->id);
-                club->Squad_Add(cID(KTCORE_TYPEID_Player, player_index));
-                player.Set_Position(m < 11 ? SHAPE[m] : RESERVES[m - 11]);
+                cKT_Player& player =
+                    bench_world::Add_Player(c, club, player_index, levels[n], m < 11 ? SHAPE[m] : RESERVES[m - 11]);
                 // Skills spread 15 either side of the club's level.
                 for (int32_t field = FIRST_SKILL; field <= LAST_SKILL; ++field)
                     player.Set_Skill_Field(field, std::clamp(levels[n] - 15 + Random_Range(0, &seed, 31), 1, 99));

@@ -11,6 +11,7 @@
 #include "BPC_TypeIDs.h"
 #include "DebugCapture.h"
 #include "KTME_ControlFakes.h"
+#include "KTME_Four_Four_Two.h"
 #include "KT_SelectionWorld.h"
 #include "cKTME_Control.h"
 #include "cKTME_Match.h"
@@ -97,20 +98,6 @@ inline bool Finite(const ZVec3f& v) { return Finite(v.x) && Finite(v.y) && Finit
 constexpr uint16_t HOME = 1;
 constexpr uint16_t AWAY = 2;
 constexpr uint16_t AWAY_FIRST_PLAYER = 101;
-
-// Goalkeeper, four defenders, four midfielders and two forwards in each side's own orientation.
-inline KTME_FormationRecord Four_Four_Two() {
-    KTME_FormationRecord r;
-    r.defenders = 4;
-    r.midfielders = 4;
-    r.forwards = 2;
-    const int16_t cells[10][2] = {{1, 3}, {4, 3}, {6, 3}, {9, 3}, {1, 8}, {4, 8}, {6, 8}, {9, 8}, {4, 13}, {6, 13}};
-    for (int32_t k = 0; k < 10; ++k) {
-        r.cells[k].x = cells[k][0];
-        r.cells[k].y = cells[k][1];
-    }
-    return r;
-}
 
 // Home club 1 (players 1-18) and away club 2 (players 101-118), both on the selection fixture's tactic; the
 // control's fixture between them in league 1; the user, when wanted, manages the home club.

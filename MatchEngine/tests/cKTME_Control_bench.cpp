@@ -1,0 +1,165 @@
+/** @file cKTME_Control_bench.cpp A whole 90-minute live match computed headless, from set-up to the write-back: time per match, the real-time factor and the allocations of the step loop. */
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "KTME_Four_Four_Two.h"
+#include "KT_Bench_Allocations.h"
+#include "KT_Bench_Core.h"
+#include "KTME_Headless.h"
+#include "cKTME_Control.h"
+#include "cKTME_Core_Link.h"
+#include "cKTME_Match.h"
+#include "cKT_Informer_Queries.h"
+#include "cKT_Save_Result.h"
+#include "cSS_System.h"
+#include "kt_core.h"
+
+namespace {
+using bench_world::allocations;
+}  // namespace
+
+namespace {
+
+constexpr uint16_t TACTIC = 1;
+constexpr uint16_t HOME = 1;
+constexpr uint16_t AWAY = 2;
+constexpr uint16_t USERS_CLUB = 3;  // the user manages neither side: both are the computer's
+constexpr uint8_t SHAPE[11] = {5, 1, 3, 2, 4, 14, 12, 13, 11, 6, 15};
+constexpr uint8_t RESERVES[7] = {5, 1, 14, 6, 12, 3, 15};
+constexpr int32_t SQUAD = 18;
+using Clock = std::chrono::steady_clock;
+
+// The fixture is an address the core never reads; its facts, result and tie questions are answered here.
+class Bench_Core : public cKTME_Core_Link {
+public:
+    bool Get_Fixture_Facts(const cKT_Fix* fixture, KTME_Fixture_Facts* facts) override {
+        *facts = KTME_Fixture_Facts();
+        if (fixture == nullptr) return false;
+        facts->home_club = cID(KTCORE_TYPEID_Club, HOME);
+        facts->away_club = cID(KTCORE_TYPEID_Club, AWAY);
+        facts->venue = cID(KTCORE_TYPEID_Stadium, 1);
+        facts->competition = cID(KTCORE_TYPEID_League, 1);
+        facts->fixture = cID(KTCORE_TYPEID_Fixture, 1);
+        return true;
+    }
+    cID Get_User_ID() override { return cID(KTCORE_TYPEID_User, 1); }
+    cID Get_User_Club_ID() override { return cID(KTCORE_TYPEID_Club, USERS_CLUB); }
+    cID Get_User_Tactic_ID() override { return cID(); }
+    void Set_User_Tactic_ID(cID) override {}
+    const cKT_Tactic* Get_User_Tactic_Item(int32_t) override { return nullptr; }
+    cKT_Tactic* Get_User_Tactic() override { return nullptr; }
+    bool Get_User_Match_Setup(KTME_User_Match_Setup*) override { return false; }
+    int32_t Get_Kit_Colour(const cKT_Fix*, int32_t side) override { return side; }
+    bool Allows_Extra_Time(const cKT_Fix*) override { return false; }
+    bool Need_Extra_Time(const cKT_Fix*, int32_t, int32_t) override { return false; }
+    bool Need_Penalties(const cKT_Fix*, int32_t, int32_t) override { return false; }
+    int32_t Get_Cup_Favourite(const cKT_Fix*) override { return 0; }
+    void Store_Attendance(cKT_Fix*) override { result.Set_Attendance(30000); }
+    cKT_Save_Result* Get_Saved_Result(cKT_Fix* fixture) override { return fixture != nullptr ? &result : nullptr; }
+    bool Build_Remark_Text(int32_t, cID, std::string*) override { return false; }
+    bool Staff_Exists(cID) override { return false; }
+
+    cKT_Save_Result result;
+};
+
+// A core with one tactic and two clubs of eighteen players of middling skill; the inbox answers nothing.
+struct Match_World {
+    std::unique_ptr<cKT_Core> core;
+    Bench_Core link;
+    cKT_Informer_Queries quiet_inbox;
+    std::unique_ptr<cKTME_Control> control;
+    cKTME_Match match;
+    uint16_t players = 0;
+    char fixture_address = 0;
+
+    Match_World() {
+        core = bench_world::Start_Core();
+        cKT_Core& c = *core;
+        bench_world::Add_Tactic(c, TACTIC, SHAPE);
+        int32_t seed = 97531;
+        uint16_t player_index = 1;
+        for (uint16_t index : {HOME, AWAY}) {
+            cKT_Club& club = bench_world::Add_Club(c, index, 1, TACTIC);
+            for (int32_t m = 0; m < SQUAD; ++m, ++player_index) {
+                cKT_Player& player = bench_world::Add_Player(c, club, player_index, 60, m < 11 ? SHAPE[m] : RESERVES[m - 11]);
+                for (int32_t field = 3; field <= 22; ++field)
+                    player.Set_Skill_Field(field, std::clamp(45 + Random_Range(0, &seed, 31), 1, 99));
+            }
+        }
+        players = static_cast<uint16_t>(player_index - 1);
+        KTME_Set_Core_Link(&link);
+        KT_Set_Informer_Queries(&quiet_inbox);
+        control = std::make_unique<cKTME_Control>();
+        control->Set_Parts(&match);
+        control->formations->records = std::make_unique<KTME_FormationRecord[]>(KTME_FormationTable::FORMATIONS);
+        control->formations->count = KTME_FormationTable::FORMATIONS;
+        for (int32_t i = 0; i < KTME_FormationTable::FORMATIONS; ++i)
+            control->formations->records[i] = ktme_test::Four_Four_Two();
+    }
+    ~Match_World() {
+        control.reset();
+        KT_Set_Informer_Queries(nullptr);
+        KTME_Set_Core_Link(nullptr);
+        core.reset();
+        SS_System().Clear_Sections();
+    }
+    cKT_Fix* Fixture() { return reinterpret_cast<cKT_Fix*>(&fixture_address); }
+    // Injuries, bans and tiredness of the last match would thin the squads over many runs.
+    void Refresh() {
+        for (uint16_t i = 1; i <= players; ++i)
+            if (cKT_Player* player = core->players.Item_At(i); player != nullptr) {
+                player->Get_Injury() = cKT_Injury();
+                player->Get_Ban() = cKT_Ban{};
+                player->Set_Skill_Field_1(90);
+            }
+    }
+};
+
+// One match a round: set-up, kick-off, a frame at a time to full time, then the write-back.
+void BM_Live_Match(benchmark::State& state) {
+    Match_World world;
+    Game_Random_Seed = 2011;
+    int64_t matches = 0, unfinished = 0, loop_allocations = 0, all_allocations = 0;
+    double match_seconds = 0.0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Refresh();
+        state.ResumeTiming();
+        const int64_t before = allocations.load();
+        int64_t loop_start = 0;
+        bool in_loop = false;
+        const Clock::time_point start = Clock::now();
+        const ktme_test::Headless_Result run =
+            ktme_test::Play_Headless(*world.control, world.Fixture(), 20000, [&](cKTME_Control&) {
+                if (!in_loop) {
+                    in_loop = true;
+                    loop_start = allocations.load();
+                }
+            });
+        spent += Clock::now() - start;
+        const int64_t after = allocations.load();
+        all_allocations += after - before;
+        loop_allocations += after - loop_start;
+        match_seconds += static_cast<double>(world.control->match_time / KTME_UNITS_PER_SECOND);
+        ++matches;
+        if (!run.finished) ++unfinished;
+    }
+    const double wall = std::chrono::duration<double>(spent).count();
+    state.counters["ms_per_match"] = wall * 1000.0 / static_cast<double>(matches);
+    state.counters["real_time_factor"] = match_seconds / wall;
+    state.counters["allocations_per_match"] = static_cast<double>(all_allocations) / static_cast<double>(matches);
+    state.counters["step_loop_allocations_per_match"] = static_cast<double>(loop_allocations) / static_cast<double>(matches);
+    state.counters["unfinished"] = static_cast<double>(unfinished);
+}
+BENCHMARK(BM_Live_Match)->Unit(benchmark::kMillisecond);
+
+}  // namespace
