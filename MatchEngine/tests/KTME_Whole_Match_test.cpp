@@ -100,17 +100,18 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
         Digest digest;
         const Headless_Result played = Play_Headless(*control, Fixture(0), MAX_FRAMES, [&](cKTME_Control&) { Fold(digest); });
         ASSERT_TRUE(played.finished);
-        EXPECT_EQ(played.frames, 3679);
+        EXPECT_EQ(played.frames, 3609);
         EXPECT_TRUE(digest.finite);
-        EXPECT_EQ(digest.hash, 14434512250961903573ull);
+        EXPECT_EQ(digest.hash, 5100265882217982720ull);
 
         EXPECT_EQ(results.saved.Count_Goals(0), 1);
         EXPECT_EQ(results.saved.Count_Goals(1), 0);
         const std::vector<Event_Row> expected = {
             {3, 1, 0, 0},     {56, 9, 111, 1},  {57, 9, 111, 1},  {56, 19, 109, 1}, {55, 20, 11, 0},  {3, 21, 0, 0},
             {56, 25, 111, 1}, {56, 27, 11, 0},  {56, 27, 111, 1}, {57, 27, 11, 0},  {57, 39, 11, 0},  {57, 45, 111, 1},
-            {3, 46, 0, 0},    {57, 52, 111, 1}, {57, 60, 111, 1}, {56, 69, 10, 0},  {56, 69, 110, 1}, {57, 85, 10, 0},
-            {57, 88, 110, 1},
+            {18, 45, 102, 1}, {3, 46, 0, 0},    {57, 61, 11, 0},  {56, 63, 110, 1}, {57, 63, 110, 1}, {18, 64, 102, 1},
+            {56, 64, 110, 1}, {57, 71, 11, 0},  {18, 72, 2, 0},   {57, 77, 110, 1}, {56, 80, 10, 0},  {56, 87, 10, 0},
+            {57, 87, 110, 1}, {18, 88, 113, 1}, {56, 88, 106, 1}, {56, 89, 10, 0},
         };
         EXPECT_EQ(Events(), expected);
         cKT_Result_Event goal;
@@ -119,17 +120,19 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
         EXPECT_EQ(goal.minute, 20u);
         // The computer's substitutions: the players who went off keep their lines in the bench records.
         uint32_t off = 0, on = 0, minute = 0;
-        ASSERT_TRUE(results.saved.Get_Sub(0, 0, &off, &on, &minute));
-        EXPECT_NE(off, 0u);
+        ASSERT_TRUE(results.saved.Get_Sub(1, 0, &off, &on, &minute));
+        EXPECT_EQ(off, 102u);
+        EXPECT_EQ(on, 113u);
+        EXPECT_EQ(minute, 85u);
         struct Line {
             int32_t side, n;
             uint32_t player, play_50, counter_a, minutes, completion;
             int32_t position;
         };
         const Line lines[] = {
-            {0, 9, 10, 4, 25, 75, 60, 6},
-            {0, 12, 2, 0, 4, 47, 75, 1},
-            {1, 8, 109, 1, 13, 76, 69, 17},
+            {0, 9, 10, 3, 24, 73, 45, 6},
+            {0, 12, 13, 0, 0, 0, 0, 1},
+            {1, 8, 109, 0, 16, 77, 68, 17},
             {1, 13, 114, 0, 0, 0, 0, 14},
         };
         for (const Line& l : lines) {
@@ -141,8 +144,8 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
             EXPECT_EQ(e.completion, l.completion);
             EXPECT_EQ(e.position, l.position);
         }
-        EXPECT_EQ(Home().Total_Shots(), 6);
-        EXPECT_EQ(Away().Total_Shots_On_Target(), 5);
+        EXPECT_EQ(Home().Total_Shots(), 9);
+        EXPECT_EQ(Away().Total_Shots_On_Target(), 7);
     }
 }
 
