@@ -6,6 +6,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Clock.h"
 #include "KT_Handler_Blocks.h"
+#include "KT_Handlers_Board.h"
 #include "KT_Handlers_Injury.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
@@ -85,6 +86,7 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Template_Actions(*this);
     KT_Register_Pick_Only_Handlers();
     KT_Register_Injury_Handlers();
+    KT_Register_Board_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
