@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,8 +159,9 @@ TEST_F(OfferOutcome, PlayerAndClubMessagesByTable) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = Call(c.type, c.args, c.r);
         EXPECT_EQ(outcome.result, c.result);
-        if (c.drawn >= 0) EXPECT_EQ(outcome.drawn, c.drawn);
-        if (c.drawn < 0) {
+        if (c.drawn >= 0) {
+            EXPECT_EQ(outcome.drawn, c.drawn);
+        } else {
             EXPECT_GE(outcome.drawn, 670);
             EXPECT_LE(outcome.drawn, 673);
         }
@@ -348,7 +350,9 @@ TEST_F(OfferOutcome, EndingOffersCloseThemWhereTheyShould) {
         const bool closes = c.type == 239 || c.result == 0;
         EXPECT_EQ(offer.state, closes && c.type != 137 ? cKT_TransOffer::STATE_CLOSED : 5);
         EXPECT_EQ(offer.stamp, closes ? core().clock.now : 0);
-        if (c.type == 239 && closes) EXPECT_EQ(offer.previous_state, 5) << "its state before the end";
+        if (c.type == 239) {
+            EXPECT_EQ(offer.previous_state, 5) << "its state before the end";
+        }
         EXPECT_EQ(offer.player, c.freed ? cID() : Player_ID(1));
         EXPECT_EQ(posts.Held(), c.result == 0 ? 0 : 1) << "its messages go with it";
     }
@@ -460,6 +464,48 @@ TEST_F(BidMemories, ATurnedDownBidIsWordedByWhatThePlayerRemembers) {
         const cKT_ISMessageTemplate* drawn = inbox.Get_Template(outcome.drawn);
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ((drawn->Flags & KT_TEMPLATE_NO_OPEN_ACTION) != 0, c.flagged) << "skips the open action";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every type of the three groups, over seeded random arguments: a known refusal code or a template, never both.
+TEST_F(OfferOutcome, SeededRandomArgumentsGiveATemplateOrAKnownRefusal) {
+    const cID offer = Offer(1).offer_id;
+    User_At(13);
+    const int32_t types[] = {34,   36,   199,  68,   69,   77,   78,   82,   84,   221,  544,  556,  1682, 612,
+                             757,  736,  44,   3236, 3196, 3199, 626,  629,  632,  641,  644,  635,  638,  647,
+                             3248, 3262, 3281, 3285, 892,  3276, 3287, 3290, 667,  1671, 687,  689,  704,  1197,
+                             706,  1628, 1631, 957,  840,  973,  257,  358,  370,  569,  3110, 670,  1705, 1740,
+                             1737, 413,  561,  439,  47,   239,  241,  137,  3095, 3119, 3121};
+    const uint16_t kinds[] = {0, KTCORE_TYPEID_Player, KTCORE_TYPEID_Club, KTCORE_TYPEID_League, KTCORE_TYPEID_Cup,
+                              KTCORE_TYPEID_TransOffer, KTCORE_TYPEID_LoanOffer, KTCORE_TYPEID_Physio,
+                              KTCORE_TYPEID_Fixture, KTCORE_TYPEID_Manager, 0xFFFF};
+    const uint16_t indexes[] = {0, 1, 2, 9, 11, 12, 77, 0xFFFF};
+    int32_t seed = 20261214;
+    for (int32_t type : types) {
+        for (int32_t round = 0; round < 150; ++round) {
+            std::vector<cID> args;
+            const int32_t count = Random_Next_Seed(&seed) % 4;
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t pick = Random_Next_Seed(&seed);
+                if (pick % 13 == 0) {
+                    args.push_back(offer);
+                } else if (pick % 13 == 1) {
+                    args.push_back(cID::FromValue(static_cast<uint32_t>(Random_Next_Seed(&seed))));
+                } else {
+                    args.push_back(cID(kinds[static_cast<size_t>(pick / 13) % std::size(kinds)],
+                                       indexes[static_cast<size_t>(pick / 7) % std::size(indexes)]));
+                }
+            }
+            const Outcome outcome = Call(type, args);
+            SCOPED_TRACE(std::to_string(type) + " round " + std::to_string(round));
+            EXPECT_NE(std::string("0 1 2 3 4 5 7 9 ").find(std::to_string(outcome.result) + " "), std::string::npos);
+            EXPECT_EQ(outcome.result == 0, outcome.drawn != 0);
+            if (HasFailure()) return;
+        }
     }
 }
 
