@@ -9,6 +9,9 @@
 #include "KT_Handlers_Contracts.h"
 #include "KT_Handlers_Moods.h"
 #include "KT_Handlers_Transfers.h"
+#include "KT_Handlers_Board.h"
+#include "KT_Handlers_Injury.h"
+#include "KT_Handlers_Offer_Outcome.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
@@ -89,6 +92,9 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Transfer_Handlers();
     KT_Register_Contract_Handlers();
     KT_Register_Mood_Handlers();
+    KT_Register_Injury_Handlers();
+    KT_Register_Board_Handlers();
+    KT_Register_Offer_Outcome_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
