@@ -68,14 +68,14 @@ protected:
 };
 
 struct Memory_Case {
-    std::vector<cID> args;
-    std::vector<std::string> memories;
+    std::vector<cID> args{};
+    std::vector<std::string> memories{};
     uint16_t status = 1;
     int32_t r = -1;
     int32_t result = 0;
     int32_t drawn = 0;
     bool no_open_action = false;
-    cID club1, club2;
+    cID club1{}, club2{};
     int32_t steps = -1;  // -1: one draw when accepted, none when refused
 };
 

@@ -16,11 +16,11 @@ constexpr uint16_t PLAYER = 1, FREE_PLAYER = 7, UNMANAGED = 10, COACHED_PLAYER =
 
 struct Case {
     int32_t type = 0;
-    std::vector<cID> args;
+    std::vector<cID> args{};
     int32_t r = -1;
     int32_t result = 0;
     int32_t drawn = 0;
-    cID person1, club1, manager;
+    cID person1{}, club1{}, manager{};
     int32_t steps = -1;  // -1: one draw when accepted, none when refused
 };
 
@@ -180,7 +180,9 @@ TEST_F(MoodHandlers, AnUnsettledPlayersGrumbleComesFromTheTableOfHisFirstBitAndT
         Game_Random_Seed = seed;
         player.Post_Listing_News();
         EXPECT_EQ(Inbox_Types(), row.posted);
-        if (!row.posted.empty()) EXPECT_EQ(KT_Text_Context().players[0], Player_ID(PLAYER));
+        if (!row.posted.empty()) {
+            EXPECT_EQ(KT_Text_Context().players[0], Player_ID(PLAYER));
+        }
     }
 }
 
