@@ -253,6 +253,19 @@ TEST_F(ContractHandlers, EndedTalksCloseTheOfferAndKeepItClosedWhenTheyRefuse) {
     EXPECT_EQ(Tokens().manager, cID()) << "the manager is only tested";
 }
 
+TEST_F(ContractHandlers, AMemoryNameTheScriptsDoNotDefineCountsNoMemory) {
+    Remember(PLAYER, {"Contract_Renew_Rej_Leave_At_End", "Club_LoanIn_Normal_Rej_Cancelled"});
+    kt_test::LuaFolder::Run("gMemoryTable.player.Contract_Renew_Rej_Leave_At_End = nil\n"
+                            "gMemoryTable.player.Club_LoanIn_Normal_Rej_Cancelled = nil\n");
+    Player(PLAYER).Set_Transfer_Status_Word(1);
+    Outcome outcome = Call(3046, {Player_ID(PLAYER)}, 30);
+    EXPECT_EQ(outcome.drawn, 3046);
+    EXPECT_FALSE(outcome.no_open_action);
+    outcome = Call(3075, {Player_ID(PLAYER), Club_ID(BUYER)}, 31);
+    EXPECT_EQ(outcome.drawn, 3076);
+    EXPECT_FALSE(outcome.no_open_action);
+}
+
 TEST_F(ContractHandlers, ReleaseAndSalaryRequestsOnlyDraw) {
     EXPECT_EQ(Call(289, {}, 5).drawn, 291);
     EXPECT_EQ(Call(1200, {}, 4).drawn, 1201);
