@@ -68,14 +68,14 @@ protected:
 };
 
 struct Memory_Case {
-    std::vector<cID> args;
-    std::vector<std::string> memories;
+    std::vector<cID> args{};
+    std::vector<std::string> memories{};
     uint16_t status = 1;
     int32_t r = -1;
     int32_t result = 0;
     int32_t drawn = 0;
     bool no_open_action = false;
-    cID club1, club2;
+    cID club1{}, club2{};
     int32_t steps = -1;  // -1: one draw when accepted, none when refused
 };
 
@@ -251,6 +251,19 @@ TEST_F(ContractHandlers, EndedTalksCloseTheOfferAndKeepItClosedWhenTheyRefuse) {
     EXPECT_EQ(Tokens().players[0], Player_ID(PLAYER));
     EXPECT_EQ(Tokens().clubs[0], Club_ID(CLUB));
     EXPECT_EQ(Tokens().manager, cID()) << "the manager is only tested";
+}
+
+TEST_F(ContractHandlers, AMemoryNameTheScriptsDoNotDefineCountsNoMemory) {
+    Remember(PLAYER, {"Contract_Renew_Rej_Leave_At_End", "Club_LoanIn_Normal_Rej_Cancelled"});
+    kt_test::LuaFolder::Run("gMemoryTable.player.Contract_Renew_Rej_Leave_At_End = nil\n"
+                            "gMemoryTable.player.Club_LoanIn_Normal_Rej_Cancelled = nil\n");
+    Player(PLAYER).Set_Transfer_Status_Word(1);
+    Outcome outcome = Call(3046, {Player_ID(PLAYER)}, 30);
+    EXPECT_EQ(outcome.drawn, 3046);
+    EXPECT_FALSE(outcome.no_open_action);
+    outcome = Call(3075, {Player_ID(PLAYER), Club_ID(BUYER)}, 31);
+    EXPECT_EQ(outcome.drawn, 3076);
+    EXPECT_FALSE(outcome.no_open_action);
 }
 
 TEST_F(ContractHandlers, ReleaseAndSalaryRequestsOnlyDraw) {

@@ -38,12 +38,12 @@ TEST_F(TransferHandlers, EachTypeChecksInOrderFillsItsSlotsAndDrawsItsWording) {
     const cID nobody;
     struct Case {
         int32_t type = 0;
-        std::vector<cID> args;
+        std::vector<cID> args{};
         uint16_t status = 1;
         int32_t r = -1;  // the first draw forced when set
         int32_t result = 0;
         int32_t drawn = 0;
-        cID person1, club1, club2;
+        cID person1{}, club1{}, club2{};
         int32_t steps = -1;  // -1: one draw when accepted, none when refused
     };
     const Case cases[] = {
