@@ -60,8 +60,8 @@ std::string Date_Text(int32_t day) {
     static const int32_t LENGTHS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int32_t year = 2002, month = 0;
     if (day >= 365) day -= 365, year = 2003;
-    while (day >= LENGTHS[month]) day -= LENGTHS[month++];
-    char text[16];
+    while (month < 11 && day >= LENGTHS[month]) day -= LENGTHS[month++];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month + 1, day + 1);
     return text;
 }
@@ -76,7 +76,8 @@ struct Node {
     kt_comps::NodeDef def;
     bool league = false;
     uint32_t top = 0, bottom = 0, first_link = 0, second_link = 0;  // leagues: promotion and relegation
-    const Value* where = nullptr;        // the node's table
+    const Value* first_link_at = nullptr;
+    const Value* second_link_at = nullptr;
     const Value* clubs_at = nullptr;     // its "clubs"
     std::vector<const Value*> plugs_at;  // each plug's table
     std::vector<std::pair<int32_t, const Value*>> matches;  // match days and where they come from
@@ -100,9 +101,9 @@ public:
     }
 
 private:
-    uint32_t Definition(const Table& t, const Value*& where) {
+    uint32_t Definition(const Table& t) {
         const int64_t index = t.Int("definition", 1, MAX_DEFINITION);
-        where = &t.At("definition");
+        const Value* where = &t.At("definition");
         if (Reserved_Definition(index)) WB_Fail(*where, "definition " + std::to_string(index) + " is reserved");
         if (!definitions.insert(static_cast<uint32_t>(index)).second)
             WB_Fail(*where, "definition " + std::to_string(index) + " twice");
@@ -115,7 +116,6 @@ private:
         if (nodes.count(static_cast<uint32_t>(index))) WB_Fail(t.At("node"), "node " + std::to_string(index) + " twice");
         Node& node = nodes[static_cast<uint32_t>(index)];
         node.def.index = static_cast<uint32_t>(index);
-        node.where = &t.value;
         node.clubs_at = &t.At("clubs");
         node.def.teams = static_cast<uint32_t>(t.Int("clubs", 2, MAX_TEAMS));
         if (t.Has("plugs")) {
@@ -157,8 +157,7 @@ private:
                       {"definition", "node", "country", "level", "folder", "names", "clubs", "top", "bottom",
                        "first_linked", "second_linked", "legs", "points", "bench", "subs", "draw", "first_match",
                        "end", "plugs"});
-        const Value* at = nullptr;
-        const uint32_t index = Definition(t, at);
+        const uint32_t index = Definition(t);
         Node& node = New_Node(t);
         node.league = true;
         node.def.class_code = 1;
@@ -186,8 +185,14 @@ private:
         def.level = static_cast<uint32_t>(t.Int("level", 1, 7));
         def.top = node.top = static_cast<uint32_t>(t.Int("top", 0, 7));
         def.bottom = node.bottom = static_cast<uint32_t>(t.Int("bottom", 0, 7));
-        if (t.Has("first_linked")) def.first_link = node.first_link = static_cast<uint32_t>(t.Int("first_linked", 1, MAX_DEFINITION));
-        if (t.Has("second_linked")) def.second_link = node.second_link = static_cast<uint32_t>(t.Int("second_linked", 1, MAX_DEFINITION));
+        if (t.Has("first_linked")) {
+            def.first_link = node.first_link = static_cast<uint32_t>(t.Int("first_linked", 1, MAX_DEFINITION));
+            node.first_link_at = &t.At("first_linked");
+        }
+        if (t.Has("second_linked")) {
+            def.second_link = node.second_link = static_cast<uint32_t>(t.Int("second_linked", 1, MAX_DEFINITION));
+            node.second_link_at = &t.At("second_linked");
+        }
         out.definitions.push_back(def);
         Names(t, index);
 
@@ -215,8 +220,7 @@ private:
 
     void Cup(const Value& item) {
         const Table t(item, "a cup", {"definition", "country", "folder", "names", "weekday", "rounds"});
-        const Value* at = nullptr;
-        const uint32_t index = Definition(t, at);
+        const uint32_t index = Definition(t);
         kt_comps::DefinitionDef def;
         def.cup = true;
         def.index = index;
@@ -311,23 +315,19 @@ private:
         for (const auto& entry : nodes) {
             const Node& node = entry.second;
             if (!node.league) continue;
-            const Table t(*node.where, "a league",
-                          {"definition", "node", "country", "level", "folder", "names", "clubs", "top", "bottom",
-                           "first_linked", "second_linked", "legs", "points", "bench", "subs", "draw", "first_match",
-                           "end", "plugs"});
-            const auto check = [&](uint32_t link, const char* key, uint32_t places, uint32_t Node::*other_places,
+            const auto check = [&](uint32_t link, const Value* at, uint32_t places, uint32_t Node::*other_places,
                                    const char* what) {
                 if (link == 0) return;
                 const Node* other = League_Node(link);
-                if (other == nullptr) WB_Fail(t.At(key), "league " + std::to_string(link) + " is not described");
+                if (other == nullptr) WB_Fail(*at, "league " + std::to_string(link) + " is not described");
                 if (other->*other_places != places || Sent(node, *other) != places)
-                    WB_Fail(t.At(key), std::string("the ") + what + " places (" + std::to_string(places) +
+                    WB_Fail(*at, std::string("the ") + what + " places (" + std::to_string(places) +
                                            ") do not match league " + std::to_string(link) + " (" +
                                            std::to_string(other->*other_places) + ") and the " +
                                            std::to_string(Sent(node, *other)) + " positions plugged to it");
             };
-            check(node.first_link, "first_linked", node.top, &Node::bottom, "promotion");
-            check(node.second_link, "second_linked", node.bottom, &Node::top, "relegation");
+            check(node.first_link, node.first_link_at, node.top, &Node::bottom, "promotion");
+            check(node.second_link, node.second_link_at, node.bottom, &Node::top, "relegation");
         }
     }
 

@@ -200,7 +200,9 @@ TEST_F(SampleCompetitions, TheCalendarKeepsItsRules) {
             if (day.type & kt_comps::DAY_DRAW) ++draws, draw_cell = day.cell;
             starts += (day.type & kt_comps::DAY_START) != 0;
             ends += (day.type & kt_comps::DAY_END) != 0;
-            if (day.type & kt_comps::DAY_END) EXPECT_LE(day.cell, 516u) << node.index;
+            if (day.type & kt_comps::DAY_END) {
+                EXPECT_LE(day.cell, 516u) << node.index;
+            }
             if (day.type & kt_comps::DAY_MATCH) {
                 if (matches++ == 0) first_match = day.cell;
                 last = day.type;
@@ -216,7 +218,9 @@ TEST_F(SampleCompetitions, TheCalendarKeepsItsRules) {
         EXPECT_GE(draw_cell, 181u) << node.index;
         EXPECT_EQ(matches, (node.class_code == 1 ? node.teams - 1 : 1u) * node.legs) << node.index;
         EXPECT_TRUE(last & kt_comps::DAY_LAST_MATCH) << node.index;
-        if (node.class_code == 1) EXPECT_GE(first_match, draw_cell + 16) << node.index;
+        if (node.class_code == 1) {
+            EXPECT_GE(first_match, draw_cell + 16) << node.index;
+        }
     }
     // Leagues of one country never meet a cup round of the same day.
     for (const auto& [cell, nodes] : playing) {
