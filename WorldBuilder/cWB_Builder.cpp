@@ -9,6 +9,7 @@
 #include "KT_ClubFiles.h"
 #include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
+#include "KT_FormationFiles.h"
 #include "KT_MessageFiles.h"
 #include "KT_PlayerFiles.h"
 #include "KT_WorldFiles.h"
@@ -238,6 +239,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     for (const auto& [path, bytes] : world.scripts) files[path] = bytes;
     for (const auto& [path, bytes] : world.r2_files) files[path] = bytes;
     AddTactics(files, world);
+    files["assets/posinfo.bin"] = kt_formations::PositionTableFile();
     AddCharacteristics(files, world);
     AddSkills(files, world);
     AddFacilities(files, world);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "BPC_Bytes.h"
 #include "BPC_Time.h"
+#include "KTME_Formations.h"
 #include "TestFolder.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
@@ -719,6 +721,42 @@ TEST_F(WorldBuilder, BadR2DescriptionsAreRefusedWithTheirLine) {
     // The same file twice.
     folder.Write("q.toml", "[info]\nx = 1\n");
     ExpectFault(world + "\n" + r2, folder.Path("world.toml"), at + 7, "\"ui/quest.r2\" twice", "twice");
+}
+
+// posinfo.bin through the match engine's reader: every formation cell moved towards the ball.
+TEST_F(WorldBuilder, PositionTableReadsBackThroughTheEngine) {
+    const std::string out = Build(TINY_WORLD);
+    const std::string bytes = Read(out, "assets/posinfo.bin");
+    EXPECT_EQ(bytes.size(), 419644u);
+    auto table = std::make_unique<KTME_FormationTable>();
+    Free_Formations(*table);
+    ASSERT_TRUE(Read_Position_Table(*table, fixtures::Bytes(bytes), bytes.size()));
+    struct Row {
+        int16_t column, row;
+        bool attacking, mirror;
+        int32_t ball_column, ball_row;  // the ball's coarse cell on the pitch
+        int16_t to_column, to_row;
+    };
+    const Row rows[] = {
+        {5, 0, false, false, 5, 8, 5, 0},     // one row back from the goal line stays on it
+        {5, 0, true, false, 5, 16, 5, 5},     // 0.35 x 8 rounds to 3, then 2 up
+        {0, 4, false, false, 10, 0, 3, 0},    // 0.3 x 10 across; held on the grid
+        {10, 16, true, false, 0, 16, 7, 16},  // held at the far end
+        {4, 8, true, false, 5, 8, 4, 10},     // 0.3 rounds to 0
+        {3, 8, false, false, 8, 12, 5, 8},    // 1.5 rounds away from 0
+        {6, 10, true, false, 1, 3, 4, 10},    // -1.5 and -1.75 round to -2
+        {5, 0, true, true, 5, 0, 5, 11},      // a side attacking down: the ball's cell and the answer turned
+    };
+    for (const Row& r : rows) {
+        const ZVec3f ball{static_cast<float>(r.ball_column * 1000 + 500), 0.0f, static_cast<float>(r.ball_row * 1000 + 500)};
+        KTME_GridCell formation;
+        formation.x = r.column;
+        formation.y = r.row;
+        const KTME_GridCell target = Position_Table_Lookup(*table, ball, formation, r.attacking, r.mirror);
+        EXPECT_EQ(target.x, r.to_column) << r.column << "," << r.row << " ball " << r.ball_column << "," << r.ball_row;
+        EXPECT_EQ(target.y, r.to_row) << r.column << "," << r.row << " ball " << r.ball_column << "," << r.ball_row;
+        EXPECT_EQ(target.fine, 0);
+    }
 }
 
 // Two leagues of CLUB_WORLD's clubs and a cup of two rounds drawn from both.
