@@ -7,7 +7,9 @@
 
 #include "KT_AssetWriters.h"
 #include "KT_ClubFiles.h"
+#include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
+#include "KT_FormationFiles.h"
 #include "KT_MessageFiles.h"
 #include "KT_PlayerFiles.h"
 #include "KT_WorldFiles.h"
@@ -44,18 +46,19 @@ void AddGeography(cWB_Builder::Files& files, const WB_World& world) {
     AddNameTable(files, "cities", world_files::CityNameTable(city_names));
 }
 
-// Until competitions are described, competitions.bin holds no definition (the world's own folder is the only one
-// plugged in) and their name table only the "(none)" text at 0.
-void AddEmptyNameTables(cWB_Builder::Files& files) {
-    files["assets/competitions.bin"] = fixtures::AssetFile({});
-    // The competition structure: no nodes (header "CMP", a count and a highest index of 0).
-    files["assets/kestrel.cob"] = std::string("CMP\0", 4) + std::string(8, '\0');
-    const auto [text, offsets] = fixtures::StringTable({"(none)"});
-    AddNameTable(files, "competitions", {fixtures::MSA("Competitions", 80, {}), text, offsets});
+// The definitions, their name table and the structure file; with no competitions described, the world's own
+// folder is the only one plugged in.
+void AddCompetitions(cWB_Builder::Files& files, const WB_World& world) {
+    std::vector<std::string> records;
+    for (const kt_comps::DefinitionDef& d : world.competitions.definitions) records.push_back(kt_comps::DefinitionRecord(d));
+    files["assets/competitions.bin"] = fixtures::AssetFile(records);
+    files["assets/kestrel.cob"] = kt_comps::StructureFile(world.competitions.nodes);
+    AddNameTable(files, "competitions", kt_comps::CompetitionNameTable(world.competitions.names));
 }
 
-// Stadiums, clubs, managers and players with their name tables; the world's clubs.bin and players.bin go to
-// the assets folder, the world's own competition folder.
+// Stadiums, clubs, managers and players with their name tables. A league's clubs and their players go to its
+// definition's folder (a cup's folder holds none); the other clubs, their players and the free agents to the
+// assets folder, the world's own.
 void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
     std::vector<world_files::Stadium> stadiums;
     std::vector<world_files::Name> stadium_names;
@@ -66,7 +69,17 @@ void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
     files["assets/stadiums.bin"] = world_files::StadiumsFile(stadiums);
     AddNameTable(files, "stadiums", world_files::StadiumNameTable(stadium_names));
 
-    std::vector<std::string> clubs;
+    // Folders by league; "" is the world's.
+    std::map<uint32_t, std::string> league_folder;
+    std::map<std::string, std::vector<std::string>> clubs;
+    std::map<std::string, std::vector<players_test::DataRecord>> players;
+    clubs[""], players[""];
+    for (size_t i = 0; i < world.competitions.definitions.size(); ++i) {
+        const std::string& folder = world.competitions.names[i].folder;
+        clubs[folder], players[folder];
+        if (!world.competitions.definitions[i].cup) league_folder[world.competitions.definitions[i].index] = folder;
+    }
+    std::map<uint32_t, std::string> club_folder;
     std::vector<world_files::ClubNames> club_names;
     for (const WB_Club& c : world.clubs) {
         kt_clubs::ClubDef def;
@@ -77,7 +90,9 @@ void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
         def.support = c.support;
         def.manager = c.manager;
         def.stadium = c.stadium;
-        clubs.push_back(kt_clubs::ClubRecord(def));
+        const auto folder = league_folder.find(c.league);
+        club_folder[c.index] = folder != league_folder.end() ? folder->second : "";
+        clubs[club_folder[c.index]].push_back(kt_clubs::ClubRecord(def));
         world_files::ClubNames names;
         names.index = static_cast<int32_t>(c.index);
         names.name = c.name;
@@ -88,7 +103,8 @@ void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
         for (int r = 0; r < 3; ++r) names.rivals[r] = c.rivals[r];
         club_names.push_back(names);
     }
-    files["assets/clubs.bin"] = fixtures::AssetFile(clubs);
+    for (const auto& [folder, records] : clubs)
+        files["assets/" + (folder.empty() ? "" : folder + "/") + "clubs.bin"] = fixtures::AssetFile(records);
     AddNameTable(files, "clubs", world_files::ClubNameTable(club_names));
 
     std::vector<std::string> managers;
@@ -100,7 +116,6 @@ void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
     files["assets/managers.bin"] = fixtures::AssetFile(managers);
     AddNameTable(files, "managers", world_files::PersonNameTable("Managers", manager_names));
 
-    std::vector<players_test::DataRecord> players;
     std::vector<world_files::PersonName> player_names;
     for (const WB_Player& p : world.players) {
         players_test::DataRecord r;
@@ -113,10 +128,11 @@ void AddPeople(cWB_Builder::Files& files, const WB_World& world) {
         r.position = p.position;
         r.base_ability = p.base_ability;
         r.shirt = p.shirt;
-        players.push_back(r);
+        players[p.club != 0 ? club_folder[p.club] : ""].push_back(r);
         player_names.push_back({static_cast<int32_t>(p.index), p.first, p.last, 0});
     }
-    files["assets/players.bin"] = players_test::Players_File(players);
+    for (const auto& [folder, records] : players)
+        files["assets/" + (folder.empty() ? "" : folder + "/") + "players.bin"] = players_test::Players_File(records);
     AddNameTable(files, "players", world_files::PersonNameTable("Players", player_names));
 }
 
@@ -217,12 +233,13 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     files["kt_euro.chr"] = cWB_Text::CharMapFile(1252);
     files["kt_russ.chr"] = cWB_Text::CharMapFile(1251);
     AddGeography(files, world);
-    AddEmptyNameTables(files);
+    AddCompetitions(files, world);
     AddPeople(files, world);
     if (!world.facts.empty()) files["assets/disclosers.bin"] = kt_assets::DisclosersFile(world.facts);
     for (const auto& [path, bytes] : world.scripts) files[path] = bytes;
     for (const auto& [path, bytes] : world.r2_files) files[path] = bytes;
     AddTactics(files, world);
+    files["assets/posinfo.bin"] = kt_formations::PositionTableFile();
     AddCharacteristics(files, world);
     AddSkills(files, world);
     AddFacilities(files, world);

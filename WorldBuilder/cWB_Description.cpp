@@ -9,6 +9,7 @@
 #include <set>
 
 #include "cWB_Table.h"
+#include "cWB_Competitions.h"
 #include "cWB_Names.h"
 #include "cWB_Population.h"
 #include "cWB_R2.h"
@@ -432,5 +433,6 @@ WB_World cWB_Description::Load(const std::string& world_file) {
     if (clubs == 0 && world.squad.free_agents + world.squad.free_managers > 0)
         Fail(squad, "free players and managers need a country with clubs");
     cWB_Population::Populate(world, random);
+    world.competitions = cWB_Competitions::Read(folder / "competitions.toml", world);
     return world;
 }

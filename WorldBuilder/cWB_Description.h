@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KT_ClubFiles.h"
+#include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
 
 struct WB_City {
@@ -137,6 +138,14 @@ struct WB_Facility {
     kt_clubs::FacilityDef def;
 };
 
+// The competitions: definitions with their names, and the nodes of the structure file with their first-year
+// clubs, plugs and calendar days; both in index order.
+struct WB_Competitions {
+    std::vector<kt_comps::DefinitionDef> definitions;
+    std::vector<kt_comps::DefinitionNames> names;  // one per definition, in the same order
+    std::vector<kt_comps::NodeDef> nodes;
+};
+
 struct WB_World {
     uint32_t seed = 1;
     std::string paths_text;  // paths.txt as it is copied
@@ -158,6 +167,7 @@ struct WB_World {
     std::vector<WB_Club> clubs;
     std::vector<WB_Manager> managers;
     std::vector<WB_Player> players;
+    WB_Competitions competitions;  // from competitions.toml beside world.toml; none when it is absent
 };
 
 class cWB_Description {

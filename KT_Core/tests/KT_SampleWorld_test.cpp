@@ -6,11 +6,13 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
 #include "KT_CoreWorld.h"
 #include "KT_Positions.h"
+#include "KT_BuiltWorld.h"
 #include "KT_WorldTest.h"
 #include "cBPC_MSA.h"
 #include "cBPC_StringTable.h"
@@ -35,25 +37,7 @@
 namespace {
 
 // The world is built once for all tests of the suite; each test reads it back.
-class SampleWorld : public world_test::WorldTest {
-protected:
-    static void SetUpTestSuite() {
-        built = new TestFolder;
-        described = new WB_World(cWB_Description::Load(KT_WORLD_FILE));
-        cWB_Builder::Build(KT_WORLD_FILE, built->Path("Data"));
-    }
-    static void TearDownTestSuite() {
-        delete described;
-        delete built;
-        described = nullptr;
-        built = nullptr;
-    }
-    static std::string File(const std::string& name) { return built->Path("Data/" + name); }
-
-    static inline TestFolder* built = nullptr;
-    static inline WB_World* described = nullptr;
-    const WB_World& world = *described;
-};
+class SampleWorld : public world_test::BuiltWorld {};
 
 TEST_F(SampleWorld, CountriesAndCitiesReadBackAsDescribed) {
     cKT_Countries countries;
@@ -279,7 +263,14 @@ protected:
         const std::string managers = TestFolder::Read(File("assets/managers.bin"));
         ASSERT_EQ(core.managers.Load_Managers(fixtures::Bytes(managers), managers.size(), "managers.bin"), BPC_ERR_OK);
         ASSERT_EQ(core.clubs.Create_Collection(), BPC_ERR_OK);
-        ASSERT_EQ(core.clubs.PnP_Initialise(File("assets").c_str()), BPC_ERR_OK);
+        for (const std::string& f : Folders()) ASSERT_EQ(core.clubs.PnP_Initialise(f.c_str()), BPC_ERR_OK) << f;
+    }
+    // Every competition's folder, then the world's own, as plugging in reads them.
+    std::vector<std::string> Folders() const {
+        std::vector<std::string> out;
+        for (const kt_comps::DefinitionNames& names : world.competitions.names) out.push_back(File("assets/" + names.folder));
+        out.push_back(File("assets"));
+        return out;
     }
     void TearDown() override {
         BPC_MSA_Clubs().Clear();
@@ -361,7 +352,7 @@ TEST_F(SampleWorldPeople, ClubsStadiumsAndManagersReadBackAsDescribed) {
 
 TEST_F(SampleWorldPeople, PlayersReadBackAsDescribed) {
     ASSERT_EQ(core.players.Create(), BPC_ERR_OK);
-    ASSERT_EQ(core.players.PnP_Initialise(File("assets").c_str()), BPC_ERR_OK);
+    for (const std::string& f : Folders()) ASSERT_EQ(core.players.PnP_Initialise(f.c_str()), BPC_ERR_OK) << f;
     EXPECT_EQ(core.players.GetCount(), static_cast<int32_t>(world.players.size()));
     const KT_GameTime oldest = cWB_Population::Game_Minutes(1975, 6, 21);
     const KT_GameTime youngest = cWB_Population::Game_Minutes(1994, 6, 20);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "BPC_Bytes.h"
 #include "BPC_Time.h"
+#include "KTME_Formations.h"
 #include "TestFolder.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
@@ -719,6 +721,225 @@ TEST_F(WorldBuilder, BadR2DescriptionsAreRefusedWithTheirLine) {
     // The same file twice.
     folder.Write("q.toml", "[info]\nx = 1\n");
     ExpectFault(world + "\n" + r2, folder.Path("world.toml"), at + 7, "\"ui/quest.r2\" twice", "twice");
+}
+
+// posinfo.bin through the match engine's reader: every formation cell moved towards the ball.
+TEST_F(WorldBuilder, PositionTableReadsBackThroughTheEngine) {
+    const std::string out = Build(TINY_WORLD);
+    const std::string bytes = Read(out, "assets/posinfo.bin");
+    EXPECT_EQ(bytes.size(), 419644u);
+    auto table = std::make_unique<KTME_FormationTable>();
+    Free_Formations(*table);
+    ASSERT_TRUE(Read_Position_Table(*table, fixtures::Bytes(bytes), bytes.size()));
+    struct Row {
+        int16_t column, row;
+        bool attacking, mirror;
+        int32_t ball_column, ball_row;  // the ball's coarse cell on the pitch
+        int16_t to_column, to_row;
+    };
+    const Row rows[] = {
+        {5, 0, false, false, 5, 8, 5, 0},     // one row back from the goal line stays on it
+        {5, 0, true, false, 5, 16, 5, 5},     // 0.35 x 8 rounds to 3, then 2 up
+        {0, 4, false, false, 10, 0, 3, 0},    // 0.3 x 10 across; held on the grid
+        {10, 16, true, false, 0, 16, 7, 16},  // held at the far end
+        {4, 8, true, false, 5, 8, 4, 10},     // 0.3 rounds to 0
+        {3, 8, false, false, 8, 12, 5, 8},    // 1.5 rounds away from 0
+        {6, 10, true, false, 1, 3, 4, 10},    // -1.5 and -1.75 round to -2
+        {5, 0, true, true, 5, 0, 5, 11},      // a side attacking down: the ball's cell and the answer turned
+    };
+    for (const Row& r : rows) {
+        const ZVec3f ball{static_cast<float>(r.ball_column * 1000 + 500), 0.0f, static_cast<float>(r.ball_row * 1000 + 500)};
+        KTME_GridCell formation;
+        formation.x = r.column;
+        formation.y = r.row;
+        const KTME_GridCell target = Position_Table_Lookup(*table, ball, formation, r.attacking, r.mirror);
+        EXPECT_EQ(target.x, r.to_column) << r.column << "," << r.row << " ball " << r.ball_column << "," << r.ball_row;
+        EXPECT_EQ(target.y, r.to_row) << r.column << "," << r.row << " ball " << r.ball_column << "," << r.ball_row;
+        EXPECT_EQ(target.fine, 0);
+    }
+}
+
+// Two leagues of CLUB_WORLD's clubs and a cup of two rounds drawn from both.
+const char* const COMPETITIONS = R"([[leagues]]
+definition = 1
+node = 1
+country = 29
+level = 1
+folder = "first"
+names = { english = ["L1", "League One"], french = ["L1", "Ligue Un"], german = ["L1", "Liga Eins"], italian = ["L1", "Lega Uno"], spanish = ["L1", "Liga Uno"] }
+clubs = 4
+top = 1
+bottom = 1
+second_linked = 2
+legs = 2
+points = [3, 1]
+bench = 7
+subs = 3
+draw = "2002-07-13"
+first_match = "2002-08-10"
+end = "2003-05-24"
+plugs = [{ node = 1, first = 1, last = 3 }, { node = 2, first = 4, last = 4 }, { node = 3, first = 1, last = 2 }]
+
+[[leagues]]
+definition = 2
+node = 2
+country = 29
+level = 2
+folder = "second"
+names = { english = ["L2", "League Two"], french = ["L2", "Ligue Deux"], german = ["L2", "Liga Zwei"], italian = ["L2", "Lega Due"], spanish = ["L2", "Liga Dos"] }
+clubs = 2
+top = 1
+bottom = 0
+first_linked = 1
+legs = 1
+points = [2, 0]
+bench = 5
+subs = 2
+draw = "2002-07-20"
+first_match = "2002-08-17"
+end = "2003-05-31"
+plugs = [{ node = 1, first = 1, last = 1 }, { node = 2, first = 2, last = 2 }, { node = 3, first = 1, last = 2 }]
+
+[[cups]]
+definition = 23
+country = 29
+folder = "cup"
+names = { english = ["C", "Cup"], french = ["C", "Coupe"], german = ["P", "Pokal"], italian = ["C", "Coppa"], spanish = ["C", "Copa"] }
+weekday = "Wednesday"
+
+[[cups.rounds]]
+node = 3
+clubs = 4
+draw = "2002-08-21"
+match = "2002-09-04"
+plugs = [{ node = 4, first = 1, last = 2 }]
+
+[[cups.rounds]]
+node = 4
+clubs = 2
+draw = "2002-09-11"
+match = "2002-10-02"
+)";
+
+class CompetitionWorld : public ClubWorld {
+protected:
+    void SetUp() override {
+        ClubWorld::SetUp();
+        folder.Write("competitions.toml", COMPETITIONS);
+    }
+};
+
+// Days from 1 January 2002 as calendar cells: 2003 starts at cell 366.
+TEST_F(CompetitionWorld, LeaguesAndCupRoundsGetTheirDays) {
+    const WB_World world = Load(CLUB_WORLD);
+    using namespace kt_comps;
+    struct Row {
+        uint32_t node;
+        std::vector<std::pair<uint32_t, uint32_t>> days;  // cell, type
+    };
+    const Row rows[] = {
+        // Draw 13 July (cell 193), Saturdays from 10 August, the end on 24 May 2003.
+        {1, {{193, DAY_DRAW | DAY_START}, {221, DAY_MATCH}, {228, DAY_MATCH}, {235, DAY_MATCH}, {242, DAY_MATCH},
+             {249, DAY_MATCH}, {256, DAY_MATCH | DAY_LAST_MATCH}, {509, DAY_END}}},
+        {2, {{200, DAY_DRAW | DAY_START}, {228, DAY_MATCH | DAY_LAST_MATCH}, {516, DAY_END}}},
+        {3, {{232, DAY_DRAW | DAY_START}, {246, DAY_MATCH | DAY_LAST_MATCH}, {247, DAY_END}}},
+        {4, {{253, DAY_DRAW | DAY_START}, {274, DAY_MATCH | DAY_LAST_MATCH}, {275, DAY_END}}},
+    };
+    ASSERT_EQ(world.competitions.nodes.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const NodeDef& node = world.competitions.nodes[i];
+        EXPECT_EQ(node.index, rows[i].node);
+        ASSERT_EQ(node.days.size(), rows[i].days.size()) << node.index;
+        for (size_t d = 0; d < node.days.size(); ++d) {
+            EXPECT_EQ(node.days[d].cell, rows[i].days[d].first) << node.index << " day " << d;
+            EXPECT_EQ(node.days[d].type, rows[i].days[d].second) << node.index << " day " << d;
+            const uint32_t day = node.days[d].cell > 365 ? node.days[d].cell - 1 : node.days[d].cell;
+            EXPECT_EQ(node.days[d].date, cWB_Population::Game_Minutes(2002, 1, 1) + day * 1440u);
+        }
+    }
+    // Rules, first-year clubs and plugs as described; a league plays with its tier's clubs.
+    const NodeDef& first = world.competitions.nodes[0];
+    EXPECT_EQ(first.first_year, (std::vector<uint16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(std::tie(first.class_code, first.format, first.teams, first.legs, first.win, first.draw, first.bench,
+                       first.subs, first.definition),
+              std::make_tuple(1u, 1u, 4u, 2u, 3u, 1u, 7u, 3u, 1u));
+    EXPECT_EQ(world.competitions.nodes[1].first_year, (std::vector<uint16_t>{5, 6}));
+    const NodeDef& cup = world.competitions.nodes[2];
+    EXPECT_TRUE(cup.first_year.empty());
+    EXPECT_EQ(std::tie(cup.class_code, cup.format, cup.teams, cup.legs, cup.extra_time, cup.penalties, cup.definition),
+              std::make_tuple(5u, 5u, 4u, 1u, true, 1u, 23u));
+    ASSERT_EQ(first.plugs.size(), 3u);
+    EXPECT_EQ(std::tie(first.plugs[1].target, first.plugs[1].first, first.plugs[1].last), std::make_tuple(2u, 4u, 4u));
+    ASSERT_EQ(world.competitions.definitions.size(), 3u);
+    const DefinitionDef& two = world.competitions.definitions[1];
+    EXPECT_EQ(std::tie(two.index, two.cup, two.country, two.level, two.top, two.bottom, two.first_link, two.second_link),
+              std::make_tuple(2u, false, 29u, 2u, 1u, 0u, 1u, 0u));
+    EXPECT_TRUE(world.competitions.definitions[2].cup);
+    EXPECT_EQ(world.competitions.names[2].folder, "cup");
+    EXPECT_EQ(world.competitions.names[2].full_name[NAMES_GERMAN], "Pokal");
+}
+
+// A league's clubs and their players go to its folder; the cup's folder is empty; the rest stay in the world's.
+TEST_F(CompetitionWorld, EachFolderHoldsItsClubsAndPlayers) {
+    const std::string out = Build(CLUB_WORLD);
+    const auto count = [&](const std::string& file) { return fixtures::GetU32(Read(out, file), 8); };
+    EXPECT_EQ(count("assets/first/clubs.bin"), 4u);
+    EXPECT_EQ(count("assets/first/players.bin"), 4u * 16u);
+    EXPECT_EQ(count("assets/second/clubs.bin"), 2u);
+    EXPECT_EQ(count("assets/second/players.bin"), 2u * 16u);
+    EXPECT_EQ(count("assets/cup/clubs.bin"), 0u);
+    EXPECT_EQ(count("assets/cup/players.bin"), 0u);
+    EXPECT_EQ(count("assets/clubs.bin"), 0u);
+    EXPECT_EQ(count("assets/players.bin"), 6u);  // the free agents
+    EXPECT_EQ(count("assets/competitions.bin"), 3u);
+    EXPECT_EQ(Read(out, "assets/kestrel.cob").substr(0, 4), std::string("CMP\0", 4));
+}
+
+TEST_F(CompetitionWorld, BadCompetitionsAreRefusedWithTheirLine) {
+    ASSERT_NO_THROW(Build(CLUB_WORLD));
+    std::filesystem::remove_all(folder.Path("out"));
+    const Edit cases[] = {
+        {"definition = 2", "definition = 1", 22, "definition 1 twice"},
+        {"definition = 23", "definition = 128", 42, "\"definition\" is 128, outside 1-127"},
+        {"definition = 23", "definition = 6", 42, "definition 6 is reserved"},
+        {"node = 4\n", "node = 3\n", 56, "node 3 twice"},
+        {"node = 4\n", "node = 1600\n", 56, "node 1600 is reserved"},
+        {"clubs = 4", "clubs = 100", 8, "\"clubs\" is 100, outside 2-99"},
+        {"clubs = 4", "clubs = 5", 8, "league 1 has 4 clubs, not 5"},
+        {"{ node = 4, first = 1, last = 2 }", "{ node = 9, first = 1, last = 2 }", 53,
+         "a plug to node 9, which is not described"},
+        {"{ node = 2, first = 4, last = 4 }", "{ node = 2, first = 4, last = 5 }", 19,
+         "positions 4-5 are off a table of 4"},
+        {"{ node = 1, first = 1, last = 3 }", "{ node = 1, first = 1, last = 4 }", 19, "positions 4-4 overlap 1-4"},
+        {"{ node = 3, first = 1, last = 2 }", "{ node = 3, first = 1, last = 1 }", 50,
+         "node 3 draws 3 clubs, but plays with 4"},
+        {"top = 1\nbottom = 0", "top = 2\nbottom = 0", 11,
+         "the relegation places (1) do not match league 2 (2) and the 1 positions plugged to it"},
+        {"first_linked = 1", "first_linked = 3", 31, "league 3 is not described"},
+        {"draw = \"2002-07-13\"", "draw = \"2002-06-30\"", 16, "the draw is before 2002-07-01"},
+        {"draw = \"2002-07-13\"", "draw = \"2002-02-30\"", 16,
+         "\"draw\" must be a date of 2002 or 2003 as \"YYYY-MM-DD\""},
+        {"draw = \"2002-07-13\"", "draw = \"2002-07-27\"", 17, "the first match is less than 16 days after the draw"},
+        {"first_match = \"2002-08-10\"", "first_match = \"2002-08-11\"", 17, "the first match is not on a Saturday"},
+        {"end = \"2003-05-24\"", "end = \"2003-06-07\"", 18, "the end is after 2003-05-31"},
+        {"end = \"2003-05-24\"", "end = \"2002-09-14\"", 18, "the end is not after the last match on 2002-09-14"},
+        {"match = \"2002-09-04\"", "match = \"2002-09-05\"", 52, "the match is not on the cup's Wednesday"},
+        {"draw = \"2002-09-11\"", "draw = \"2002-09-05\"", 58, "the draw is before the last round has ended"},
+        {"legs = 2", "legz = 2", 12, "unknown key \"legz\" in a league"},
+        {"folder = \"second\"", "folder = \"first\"", 26, "folder \"first\" twice"},
+        // A cup on Saturdays meets the league's fourth round.
+        {"weekday = \"Wednesday\"\n\n[[cups.rounds]]\nnode = 3\nclubs = 4\ndraw = \"2002-08-21\"\nmatch = \"2002-09-04\"",
+         "weekday = \"Saturday\"\n\n[[cups.rounds]]\nnode = 3\nclubs = 4\ndraw = \"2002-08-21\"\nmatch = \"2002-09-07\"",
+         52, "club 1 plays twice on 2002-09-07, for nodes 1 and 3"},
+    };
+    for (const Edit& c : cases) {
+        std::string text = Apply(COMPETITIONS, c);
+        // The Saturday cup's second round moves to a Saturday too.
+        if (std::string(c.to).find("Saturday") != std::string::npos)
+            text.replace(text.find("match = \"2002-10-02\""), 20, "match = \"2002-10-05\"");
+        folder.Write("competitions.toml", text);
+        ExpectFault(CLUB_WORLD, folder.Path("competitions.toml"), c.line, c.message, c.to);
+    }
 }
 
 }  // namespace
