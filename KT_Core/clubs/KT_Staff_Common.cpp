@@ -9,6 +9,7 @@
 #include "cKT_CV.h"
 #include "cKT_Club.h"
 #include "cKT_Informer_Queries.h"
+#include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Coach.h"
 #include "cKT_NG_Physio.h"
 #include "cKT_NG_Scout.h"
@@ -42,8 +43,34 @@ bool Centre_Level(eKT_Staff_Kind kind, int32_t* level) {
 int32_t KT_Physio_Used_Today = 0;
 int32_t KT_Coach_Used_Today = 0;
 
-bool cKT_Staff_Facilities::Get_User_Centre(eKT_Staff_Kind, uint32_t*) { return false; }
-float cKT_Staff_Facilities::Get_Task_Capacity(eKT_Staff_Kind, cID) { return 0.0f; }
+namespace {
+// A cleared centre is one the club does not have.
+template <typename Centre>
+Centre* Active(Centre* centre) {
+    return centre != nullptr && centre->Is_Active() ? centre : nullptr;
+}
+}  // namespace
+
+bool cKT_Staff_Facilities::Get_User_Centre(eKT_Staff_Kind kind, uint32_t* level_byte) {
+    const cKT_NG_Facility* centre = nullptr;
+    if (kind == KT_STAFF_COACH) centre = Active(Get_User_Training_Centre());
+    if (kind == KT_STAFF_PHYSIO) centre = Active(Get_User_Medical_Centre());
+    if (centre == nullptr) return false;
+    *level_byte = (centre->flags >> cKT_NG_Base::LEVEL_SHIFT) & 0xFFu;
+    return true;
+}
+
+float cKT_Staff_Facilities::Get_Task_Capacity(eKT_Staff_Kind kind, cID task) {
+    if (kind == KT_STAFF_COACH) {
+        const cKT_NG_Training_Centre* centre = Active(Get_User_Training_Centre());
+        return centre != nullptr ? centre->Get_Task_Factor(task) : 0.0f;
+    }
+    if (kind == KT_STAFF_PHYSIO) {
+        const cKT_NG_Medical_Centre* centre = Active(Get_User_Medical_Centre());
+        return centre != nullptr ? centre->Get_Task_Factor(task) : 0.0f;
+    }
+    return 0.0f;
+}
 
 cKT_Staff_Facilities& KT_Staff_Facilities() {
     return Installed_Facilities != nullptr ? *Installed_Facilities : Default_Facilities;

@@ -15,8 +15,8 @@ class cKT_NG_Coach;
 
 enum eKT_Staff_Kind : int32_t { KT_STAFF_SCOUT = 0, KT_STAFF_PHYSIO = 1, KT_STAFF_COACH = 2 };
 
-// The user's medical centre (physio) and training centre (coach) as the staff read them. Until the clubs'
-// facilities answer through an installed instance, this base answers that the user has no centre.
+// The user's medical centre (physio) and training centre (coach) as the staff read them: the user's own
+// facilities unless another instance is installed.
 class cKT_Staff_Facilities {
 public:
     cKT_Staff_Facilities() = default;
@@ -24,9 +24,9 @@ public:
     cKT_Staff_Facilities(const cKT_Staff_Facilities&) = delete;
     cKT_Staff_Facilities& operator=(const cKT_Staff_Facilities&) = delete;
 
-    // The centre's level byte (its level in the low three bits); false when the user's club has none.
+    // The centre's level byte (its level - 1 in the low three bits); false when the user's club has none.
     virtual bool Get_User_Centre(eKT_Staff_Kind kind, uint32_t* level_byte);
-    // What the centre gives one physio slot or training entry; 0 without a centre.
+    // What the centre gives one physio slot or training entry of the user's staff; 0 without a centre.
     virtual float Get_Task_Capacity(eKT_Staff_Kind kind, cID task);
 };
 

@@ -96,6 +96,9 @@ public:
     int32_t Get_Facility_Kind() const override { return 1; }
     // 1 for no value; otherwise only while the club is the current user's.
     int32_t Accepts_Value(float value) const;
+    // What the centre gives a training entry of the user's coach: its values of the entry's skill's two
+    // characteristics (see Get_Values_Factor); 0 for an entry that names no skill.
+    float Get_Task_Factor(cID coach_task) const;
 
 protected:
     cID Responsible_Staff(const cKT_Club& club) const override;
@@ -106,6 +109,8 @@ public:
     cKT_NG_Medical_Centre();
     ~cKT_NG_Medical_Centre() override;
     int32_t Get_Facility_Kind() const override { return 2; }
+    // As the training centre's, for a treatment slot of the user's physio.
+    float Get_Task_Factor(cID physio_task) const;
 
 protected:
     cID Responsible_Staff(const cKT_Club& club) const override;
@@ -124,3 +129,6 @@ cKT_NG_Stadium* Get_User_Stadium();
 cKT_NG_Training_Centre* Get_User_Training_Centre();
 cKT_NG_Medical_Centre* Get_User_Medical_Centre();
 cKT_NG_Business_Centre* Get_User_Business_Centre();
+// The catalogue entries of the user's training and medical centre, for the catalogue to leave out of what
+// may be bought; 0 (none held) without a user club.
+int32_t KT_User_Held_Facilities(int32_t held[2]);

@@ -17,8 +17,10 @@ struct sKT_Training_Entry {
     uint32_t flags = 0;
 };
 
-// What friendly arranging asks of the fixtures and competitions. Until an instance is installed this base
-// answers as a world without free dates, leagues or opponents.
+struct cKT_Calendar_Entry;
+
+// What friendly arranging asks of the fixtures and competitions: the game's own unless another instance is
+// installed.
 class cKT_Coach_Friendlies {
 public:
     cKT_Coach_Friendlies() = default;
@@ -32,8 +34,12 @@ public:
     virtual void Get_Leagues(std::vector<cID>& out);
     // The clubs of the league's active table.
     virtual void Get_Table_Clubs(cID league, std::vector<cID>& out);
-    // The club arranges a friendly on the date; false when it cannot.
+    // The club arranges a friendly on one of the dates its last free dates gave; false when it cannot.
     virtual bool Arrange_Friendly(cID club, cID opponent, KT_GameTime date, bool home);
+
+private:
+    // The calendar days behind the last free dates.
+    std::vector<cKT_Calendar_Entry*> free_days;
 };
 
 cKT_Coach_Friendlies& KT_Coach_Friendlies();

@@ -39,11 +39,6 @@ void Flag_In_Use(const cKT_CV* cv, int32_t skill) {
 }
 }  // namespace
 
-void cKT_Coach_Friendlies::Get_Free_Dates(cID, std::vector<KT_GameTime>& out) { out.clear(); }
-void cKT_Coach_Friendlies::Get_Leagues(std::vector<cID>& out) { out.clear(); }
-void cKT_Coach_Friendlies::Get_Table_Clubs(cID, std::vector<cID>& out) { out.clear(); }
-bool cKT_Coach_Friendlies::Arrange_Friendly(cID, cID, KT_GameTime, bool) { return false; }
-
 cKT_Coach_Friendlies& KT_Coach_Friendlies() {
     return Installed_Friendlies != nullptr ? *Installed_Friendlies : Default_Friendlies;
 }

@@ -10,10 +10,11 @@
 #include "KT_Asset_Files.h"
 #include "cBPC_AssetFile.h"
 #include "cBPC_Error.h"
+#include "cKT_NG_Club_Facilities.h"
 #include "kt_strings.h"
 
 cKT_NG_Fac_Sys* KT_Fac_Sys = nullptr;
-cKT_NG_Fac_Sys::User_Held_Entries cKT_NG_Fac_Sys::user_held_entries = nullptr;
+cKT_NG_Fac_Sys::User_Held_Entries cKT_NG_Fac_Sys::user_held_entries = KT_User_Held_Facilities;
 
 namespace {
 constexpr const char* WHO = "cKT_NG_Fac_Sys";

@@ -5,6 +5,7 @@
 
 #include "cKT_NG_Base.h"
 
+struct cKT_CV_Entry;
 struct cKT_NG_Cat_Facility;
 
 class cKT_NG_Facility : public cKT_NG_Base {
@@ -37,6 +38,18 @@ public:
     float Get_Values_Factor(int32_t k1, int32_t k2) const;
     // What the facility adds to its staff's tasks; none for a plain facility.
     virtual float Get_Task_Quality_Factor() const { return 0.0f; }
+    // How well the facility serves a skill: per characteristic of the skill, min(1, values 1-5 x its weights),
+    // then the mean of the two; 1 without an entry.
+    float Get_Average_Skill_Effect(const cKT_CV_Entry* entry) const;
+
+    // The catalogue entry's figures for the screens; 0 without an entry.
+    uint32_t Get_Catalogue_Reference() const;
+    int32_t Get_Rate_Whole() const;
+    float Get_Rate_Share() const;  // the rate / 100
+    int32_t Get_Value_B() const;
+    float Get_Display_Value() const { return display_value; }
+    int32_t Get_Flag_F() const;
+    float Get_Flag_F_Share() const;  // flag F / 100
 
     // Becomes catalogue entry k owned by `owner`: 1, or 0 (nothing changed) for an index without an entry.
     int32_t Set_Up_From_Catalogue(int32_t k, cID owner);

@@ -6,6 +6,7 @@
 
 #include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Staff_Common.h"
 #include "cBPC_Error.h"
 #include "cKT_CV.h"
 #include "cKT_Informer_Queries.h"
@@ -42,6 +43,9 @@ cKT_NG_Scout::cKT_NG_Scout() { Reset_Work(); }
 cKT_NG_Scout::~cKT_NG_Scout() = default;
 
 int32_t cKT_NG_Scout::Is_Staff() const { return 1; }
+int32_t cKT_NG_Scout::FS_Search(cFS_Form* form) { return KT_Staff_FS_Search(id, form); }
+int32_t cKT_NG_Scout::Get_Contract_Years_Wanted() const { return KT_Staff_Contract_Years(*this, CONTRACT_A, CONTRACT_B); }
+uint32_t cKT_NG_Scout::Get_Salary_Demand(cID for_club) { return KT_Staff_Salary_Demand(SALARY_FUNCTION, id, for_club); }
 
 void cKT_NG_Scout::Reset_Work() {
     for (int32_t slot = 0; slot < TASK_SLOTS; ++slot) {
@@ -195,7 +199,7 @@ void cKT_NG_Scout::Mark_Skills_In_Use() {
                                                                       : nullptr,
                       &skills);
     for (int32_t key : skills)
-        if (cKT_CV_Entry* entry = cv->Find_Entry(key)) entry->skill |= SKILL_IN_USE;
+        if (cKT_CV_Entry* entry = cv->Find_Entry(key)) entry->skill |= cKT_CV::IN_USE;
 }
 
 void cKT_NG_Scout::Fill_Scout_Part(uint8_t* record) const {

@@ -28,21 +28,28 @@ public:
     static constexpr int32_t MESSAGE_STATUS = 295;
     static constexpr int32_t MESSAGE_PLAYER_KNOWN = 851;
     static constexpr int32_t MESSAGE_COUNTRY_HALFWAY = 1849;
+    static constexpr const char* SALARY_FUNCTION = "core.scout.cKT_Scout_GetSalaryDemand";
+    // The characteristics besides modesty that set the contract length he wants.
+    static constexpr int32_t CONTRACT_A = 3;
+    static constexpr int32_t CONTRACT_B = 1;
 
     // Scouting flags of a player's status word.
     static constexpr uint32_t PLAYER_EXCLUDED = 1u << 5;
     static constexpr uint32_t PLAYER_IN_VIEW = 1u << 9;
     static constexpr uint32_t PLAYER_REPORT_SEEN = 1u << 10;
-    // A CV entry's flag for a skill his work uses.
-    static constexpr uint32_t SKILL_IN_USE = 0x100u;
 
     cKT_NG_Scout();
     ~cKT_NG_Scout() override;
 
+    int32_t FS_Search(cFS_Form* form) override;
+    // The common day, then his tasks; he works only for a club a user manages.
+    int32_t Update() override;
     int32_t Is_Staff() const override;
     void Reset() override;
     int32_t On_Person_Removed(cID person) override;
+    int32_t Get_Contract_Years_Wanted() const override;
     void Post_Status_Message() override;
+    uint32_t Get_Salary_Demand(cID club) override;
 
     // --- Slots and tasks (cKT_NG_Scout.cpp). Usable slots are 0 .. band - 1.
     int32_t Get_Usable_Slots() const;

@@ -5,6 +5,7 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KT_PlayerValues.h"
+#include "KT_Staff_Common.h"
 #include "cKT_CV.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_IMBase.h"
@@ -176,6 +177,15 @@ float cKT_NG_Scout::Estimate_Value(float value, cID player_id, float cap) const 
     return std::clamp(w + r2 * (unknown * spread), 0.0f, std::max(cap, 0.0f));
 }
 
+int32_t cKT_NG_Scout::Update() {
+    const int32_t result = KT_Staff_Day_Start(*this, "cKT_NG_Scout");
+    if (result == KT_CV_UPDATE_FAILED || !Is_User_Club(Own_Club())) return result;
+    KT_Staff_Level_News(KT_STAFF_SCOUT, *this, result);
+    if (cv != nullptr) cv->Clear_Skills_In_Use();
+    Process_Tasks();
+    return result;
+}
+
 void cKT_NG_Scout::Process_Tasks() {
     if (!Is_User_Club(Own_Club())) return;
     const int32_t n = Count_Active_Work();
@@ -198,7 +208,7 @@ void cKT_NG_Scout::Process_Tasks() {
         for (int32_t key : skills) {
             cKT_CV_Entry* entry = Find_CV_Entry(key);
             if (entry == nullptr) continue;
-            entry->skill |= SKILL_IN_USE;
+            entry->skill |= cKT_CV::IN_USE;
             Add_Skill_Experience(key, share * (1.0f + 0.5f * (entry->rating / 20.0f) * Entry_Fraction(entry)));
         }
         int32_t result = 0;

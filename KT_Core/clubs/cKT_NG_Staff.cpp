@@ -351,8 +351,8 @@ int32_t cKT_NG_Staff::Search_People(cFS_Form* form) const {
 int32_t cKT_NG_Staff::Update() {
     if (KT_Game_Core == nullptr || (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     last_update = KT_Game_Core->clock.now;
-    // Coaches have no daily step of their own; the business manager has his own day stage.
-    for (cID staff : {scout, physio}) {
+    // The business manager has his own day stage.
+    for (cID staff : {scout, physio, coach}) {
         if (cKT_Person* person = KT_Find_Person(staff)) person->Update();
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     }

@@ -2,6 +2,8 @@
 #include "cPnP_Season_Services.h"
 
 #include "BPC_TypeIDs.h"
+#include "KT_Staff_Common.h"
+#include "cKT_NG_Coach.h"
 #include "cPnP_Comp_Sys.h"
 #include "kt_core.h"
 
@@ -42,6 +44,8 @@ void cPnP_Season_Services::Set_Chairman_Expectations(cID club) {
 void cPnP_Season_Services::User_Coach_Season_Message(cID /*definition*/) {}
 void cPnP_Season_Services::User_League_Ended(cID definition) {
     if (cPnP_Competition* own = Definition(definition)) own->Give_League_Season_Awards();
+    // His season message is due again next season.
+    if (cKT_NG_Coach* coach = Get_User_Coach()) coach->coach_flags &= ~cKT_NG_Coach::FLAG_SAVED;
 }
 void cPnP_Season_Services::Competition_Ended(cID definition, cID stage) {
     if (cPnP_Competition* own = Definition(definition)) own->Award_Competition(stage);

@@ -19,6 +19,7 @@
 #include "cKT_Club.h"
 #include "cKT_NG_Coach.h"
 #include "cKT_NG_Physio.h"
+#include "cKT_NG_Scout.h"
 #include "cKT_Player.h"
 
 namespace staff_test {
@@ -105,6 +106,7 @@ protected:
     }
     cKT_NG_Coach& Coach(uint16_t index) { return Hire(core->coaches, KTCORE_TYPEID_Coach, index); }
     cKT_NG_Physio& Physio(uint16_t index) { return Hire(core->physios, KTCORE_TYPEID_Physio, index); }
+    cKT_NG_Scout& Scout(uint16_t index) { return Hire(core->scouts, KTCORE_TYPEID_Scout, index); }
 
     std::deque<cKT_Player> players;
     kt_test::LuaFolder lua;

@@ -25,41 +25,49 @@ void Set_Traits(cKT_Person& person, std::initializer_list<int32_t> traits) {
 }
 
 TEST_F(StaffCommon, ContractYearsWeighModestyAndTheKindsTwoCharacteristics) {
-    // Coach: c1, c2; physio: c3, c4; c10 = trait 5 and c12 = trait 2 count against.
+    // Coach: c1, c2; physio: c3, c4; scout: c3, c1; c10 = trait 5 and c12 = trait 2 count against.
     const struct {
         const char* what;
         std::initializer_list<int32_t> traits;
-        int32_t coach, physio;
+        int32_t coach, physio, scout;
     } cases[] = {
-        {"nothing at all: never below one year", {0, 0, 0, 0, 0}, 1, 1},
-        {"coach's two at full, greed half", {100, 100, 0, 0, 0}, 2, 1},
-        {"physio's two at full: 3 x 0.9999 stays under 3", {0, 0, 100, 100, 0}, 1, 2},
-        {"everything at full: modesty gone", {100, 100, 100, 100, 100}, 1, 1},
-        {"coach's first alone", {100, 0, 0, 0, 0}, 1, 1},
+        {"nothing at all: never below one year", {0, 0, 0, 0, 0}, 1, 1, 1},
+        {"coach's two at full, greed half", {100, 100, 0, 0, 0}, 2, 1, 1},
+        {"physio's two at full: 3 x 0.9999 stays under 3", {0, 0, 100, 100, 0}, 1, 2, 1},
+        {"everything at full: modesty gone", {100, 100, 100, 100, 100}, 1, 1, 1},
+        {"coach's first alone", {100, 0, 0, 0, 0}, 1, 1, 1},
+        {"scout's two at full", {100, 0, 100, 0, 0}, 1, 1, 2},
     };
     cKT_NG_Coach& coach = Coach(1);
     cKT_NG_Physio& physio = Physio(1);
+    cKT_NG_Scout& scout = Scout(1);
     for (const auto& c : cases) {
         Set_Traits(coach, c.traits);
         Set_Traits(physio, c.traits);
+        Set_Traits(scout, c.traits);
         EXPECT_EQ(coach.Get_Contract_Years_Wanted(), c.coach) << c.what;
         EXPECT_EQ(physio.Get_Contract_Years_Wanted(), c.physio) << c.what;
+        EXPECT_EQ(scout.Get_Contract_Years_Wanted(), c.scout) << c.what;
     }
 }
 
 TEST_F(StaffCommon, SalaryDemandsComeFromTheScriptsAndAFailedCallAsksNothing) {
     cKT_NG_Coach& coach = Coach(4);
     cKT_NG_Physio& physio = Physio(6);
+    cKT_NG_Scout& scout = Scout(7);
     const cID club = world_test::Club(9);
     EXPECT_EQ(coach.Get_Salary_Demand(club), 0u) << "no script yet";
     EXPECT_EQ(physio.Get_Salary_Demand(club), 0u);
+    EXPECT_EQ(scout.Get_Salary_Demand(club), 0u);
     kt_test::LuaFolder::Run(
-        "core = {coach = {}, physio = {}}\n"
+        "core = {coach = {}, physio = {}, scout = {}}\n"
         "function core.coach.cKT_Coach_GetSalaryDemand(id, club) return (id % 65536) * 1000 + club % 65536 end\n"
-        "function core.physio.cKT_Physio_GetSalaryDemand(id, club) return (id % 65536) * 100 + club % 65536 end\n");
+        "function core.physio.cKT_Physio_GetSalaryDemand(id, club) return (id % 65536) * 100 + club % 65536 end\n"
+        "function core.scout.cKT_Scout_GetSalaryDemand(id, club) return (id % 65536) * 10 + club % 65536 end\n");
     EXPECT_EQ(coach.Get_Salary_Demand(club), 4009u);
     EXPECT_EQ(coach.Get_Salary_Demand(cID()), 4000u);
     EXPECT_EQ(physio.Get_Salary_Demand(club), 609u);
+    EXPECT_EQ(scout.Get_Salary_Demand(club), 79u);
     kt_test::LuaFolder::Run("function core.coach.cKT_Coach_GetSalaryDemand(id, club) error('no money') end\n");
     EXPECT_EQ(coach.Get_Salary_Demand(club), 0u) << "a script that fails";
 }
@@ -212,6 +220,31 @@ TEST_F(StaffCommon, UsageMemoryCollectsOnUnusedDaysOnly) {
     ESYS_MemoryRegistry().Clear();
 }
 
+TEST_F(StaffCommon, TheClubsDailyStepRunsThePhysioAndTheCoach) {
+    const cESYS_MemoryReg* reg = ESYS_MemoryRegistry().Register("OP_Usage", ESYS_MEMVALUE_Z32, 100, 0);
+    ASSERT_NE(reg, nullptr);
+    kt_test::LuaFolder::Run("gMemoryTable = {person = {OP_Usage = " + std::to_string(reg->id.GetValue()) +
+                            "}}\n"
+                            "gAdjusters = {morale = {person = {Usage = -2.5}}}\n");
+    cKT_Club& club = User_Club();
+    cKT_NG_Coach& coach = Coach(5);
+    cKT_NG_Physio& physio = Physio(6);
+    for (cKT_Person* staff : {static_cast<cKT_Person*>(&coach), static_cast<cKT_Person*>(&physio)}) {
+        staff->Set_Club_ID(club.id);
+        ASSERT_EQ(staff->Assign_CV(), 1);
+    }
+    club.staff.coach = cID(KTCORE_TYPEID_Coach, 5);
+    club.staff.physio = cID(KTCORE_TYPEID_Physio, 6);
+    centres.levels[KT_STAFF_COACH] = 3;
+    centres.levels[KT_STAFF_PHYSIO] = 3;
+    core->clock.flags = KT_CLOCK_NEW_DAY;
+    ASSERT_EQ(club.staff.Update(), BPC_ERR_OK);
+    // Neither was used today, so each collects his usage memory.
+    EXPECT_EQ(Memory_QueryTotalOfType(nullptr, &physio, reg->id), 1);
+    EXPECT_EQ(Memory_QueryTotalOfType(nullptr, &coach, reg->id), 1);
+    ESYS_MemoryRegistry().Clear();
+}
+
 class StaffCV : public StaffCommon {
 protected:
     void SetUp() override {
@@ -321,6 +354,7 @@ TEST_F(StaffCommon, StatusMessagesAndSearchNameTheStaffMember) {
     EXPECT_EQ(inbox.calls[1].type, 307);
     EXPECT_EQ(inbox.calls[1].args, std::vector<cID>{cID(KTCORE_TYPEID_Physio, 9)});
     EXPECT_EQ(coach.FS_Search(nullptr), 0);
+    EXPECT_EQ(Scout(2).FS_Search(nullptr), 0);
     EXPECT_EQ(coach.Is_Staff(), 1);
     EXPECT_EQ(physio.Is_Staff(), 1);
 }

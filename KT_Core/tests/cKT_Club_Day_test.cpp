@@ -7,7 +7,9 @@
 
 #include "BPC_Random.h"
 #include "KT_LeagueClubWorld.h"
+#include "cKT_Contracts.h"
 #include "cKT_Game_Club_Queries.h"
+#include "cKT_User_Contract.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
 
@@ -374,6 +376,44 @@ TEST_F(ClubDay, TheUsersAClubTalkedToAreItsPendingOfferAndItsReservedIds) {
     EXPECT_EQ(facts.temperament, club().Get_Chairman_Personality());
     EXPECT_EQ(facts.expectations, 5) << "a club outside its league's table";
     EXPECT_FALSE(queries.Get_Chairman_Facts(Club_ID(99), &facts));
+}
+
+TEST_F(ClubDay, AnAcceptedOfferReplacesTheUsersContractAndAnAppointmentPutsHimInThePost) {
+    cKT_Game_Club_Queries queries;
+    cKT_User& user = Current_User();
+    const cID user_id(KTCORE_TYPEID_User, 1);
+    cKT_Manager_Offer offer;
+    offer.salary = 240000;
+    offer.start = core().clock.now;
+    offer.end = core().clock.now + 2 * 525600;
+    offer.bonuses[0] = 1000;
+    offer.bonuses[1] = 2000;
+    offer.bonuses[2] = 3000;
+    auto contract = [&] { return dynamic_cast<cKT_User_Contract*>(KT_Contracts().Find_Contract(club().id, user_id)); };
+
+    queries.Replace_User_Contract(user_id, club().id, offer);
+    ASSERT_NE(contract(), nullptr);
+    offer.salary = 300000;
+    queries.Replace_User_Contract(user_id, club().id, offer);
+    ASSERT_NE(contract(), nullptr) << "one contract, the new one";
+    EXPECT_EQ(contract()->salary, 300000u);
+    EXPECT_EQ(contract()->start, offer.start);
+    EXPECT_EQ(contract()->end, offer.end);
+    EXPECT_EQ(contract()->bonuses[2], 3000u);
+    queries.Replace_User_Contract(user_id, Club_ID(99), offer);
+    EXPECT_EQ(KT_Contracts().Find_Contract(Club_ID(99), user_id), nullptr) << "no such club";
+    queries.Replace_User_Contract(Manager_ID(4), club().id, offer);
+    EXPECT_EQ(KT_Contracts().Find_Contract(club().id, Manager_ID(4)), nullptr) << "only a user's";
+    KT_Contracts().Remove_Contract(user_id, club().id);
+
+    Free_Manager(5, 40).Set_Club_ID(club().id);
+    club().staff.manager = Manager_ID(5);
+    queries.Appoint_User(user_id, club().id, offer);
+    EXPECT_EQ(club().staff.manager, user_id);
+    EXPECT_TRUE(club().Is_User_Club());
+    EXPECT_EQ(user.Get_Club_ID(nullptr), club().id);
+    ASSERT_NE(contract(), nullptr);
+    EXPECT_EQ(contract()->salary, 300000u);
 }
 
 TEST_F(ClubDay, TheSeasonEndReviewNotesTheUserClubsFinalPosition) {

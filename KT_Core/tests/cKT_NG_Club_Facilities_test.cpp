@@ -153,6 +153,42 @@ TEST_F(ClubFacilities, TheUsersFacilitiesAnswerOnlyWhileHeHasAClub) {
     EXPECT_FLOAT_EQ(KT_Accounts_Services().Get_Medical_Level_Value(), 0.0f);
 }
 
+TEST_F(ClubFacilities, TheCatalogueOnSaleLeavesOutTheUsersTrainingAndMedicalCentres) {
+    auto on_sale = [&](uint32_t kind) {
+        std::vector<cID> list;
+        core().facilities.List_Available(list, kind, -1);
+        std::vector<uint16_t> out;
+        for (cID id : list) out.push_back(id.GetItemIndex());
+        return out;
+    };
+    EXPECT_EQ(on_sale(1), (std::vector<uint16_t>{2, 3}));
+    EXPECT_EQ(on_sale(2), (std::vector<uint16_t>{}));
+    EXPECT_EQ(on_sale(3), (std::vector<uint16_t>{5}));
+    user().Set_Club(cID());
+    EXPECT_EQ(on_sale(1), (std::vector<uint16_t>{1, 2, 3})) << "without a club he holds nothing";
+    EXPECT_EQ(on_sale(2), (std::vector<uint16_t>{4}));
+}
+
+TEST_F(ClubFacilities, TheScreensReadTheFiguresOfTheFacilitysCatalogueEntry) {
+    cKT_NG_Cat_Facility& item = *core().facilities.Item_At(2);
+    item.rate_a = 1250.0f;
+    item.value_b = 7;
+    item.flag_f = 35;
+    item.reference_a = (1u << 16) | 42u;
+    cKT_NG_Training_Centre& centre = facilities().training_centre;
+    ASSERT_EQ(centre.Set_Up_From_Catalogue(2, Club_ID(CLUB)), 1);
+    EXPECT_EQ(centre.Get_Catalogue_Reference(), (1u << 16) | 42u);
+    EXPECT_EQ(centre.Get_Rate_Whole(), 1250);
+    EXPECT_FLOAT_EQ(centre.Get_Rate_Share(), 12.5f);
+    EXPECT_EQ(centre.Get_Value_B(), 7);
+    EXPECT_EQ(centre.Get_Flag_F(), 35);
+    EXPECT_FLOAT_EQ(centre.Get_Flag_F_Share(), 0.35f);
+    centre.Clear();
+    EXPECT_EQ(centre.Get_Catalogue_Reference(), 0u) << "no entry";
+    EXPECT_EQ(centre.Get_Rate_Whole(), 0);
+    EXPECT_EQ(centre.Get_Flag_F(), 0);
+}
+
 TEST_F(ClubFacilities, AWorldStadiumChangedIsMarkedAndCountsItsFieldsInItsChecksum) {
     cKT_Stadium& ground = *core().stadiums.Get(GROUND);
     EXPECT_TRUE(ground.Set_Capacity(30000));

@@ -12,6 +12,7 @@
 #include "KT_Asset_Files.h"
 #include "KT_ClubFiles.h"
 #include "TextFixtures.h"
+#include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Fac_Sys.h"
 
 using kt_clubs::FacilityDef;
@@ -41,7 +42,7 @@ protected:
         WriteLanguageFile("ng_facilities.sof", offsets);
     }
     void TearDown() override {
-        cKT_NG_Fac_Sys::user_held_entries = nullptr;
+        cKT_NG_Fac_Sys::user_held_entries = KT_User_Held_Facilities;
         AssetWorld::TearDown();
     }
     int32_t Load(const std::vector<std::string>& records, int64_t count = -1) {

@@ -349,6 +349,37 @@ TEST_F(ScoutWorld, NoWorkAwayFromAUserClubOrAtHisOwnClub) {
     EXPECT_EQ(scout.Get_Slot(0).progress, 0);
 }
 
+TEST_F(ScoutWorld, HisDayClearsYesterdaysSkillsInUseAndWorksOnlyForAUserClub) {
+    Add_Player(5, OTHER_CLUB);
+    const struct {
+        const char* what;
+        uint16_t club;
+        bool user_club;
+        int32_t days;
+    } cases[] = {
+        {"at a user's club", OWN_CLUB, true, 1},
+        {"at a club no user manages", OWN_CLUB, false, 0},
+        {"at no club", 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        cKT_NG_Scout s;
+        Make_Scout(s, 400000.0f);
+        s.Set_DOB(Time_Of(1, 1, 1970));
+        s.Set_Club_ID(c.club != 0 ? Club(c.club) : cID());
+        clubs.clubs[OWN_CLUB].player_facts.user_club = c.user_club;
+        s.Add_Task(Task(KT_SCOUT_TASK_PLAYER, Player(5)));
+        s.Find_CV_Entry(57)->skill |= cKT_CV::IN_USE;  // used by yesterday's work
+        s.Update();
+        EXPECT_FALSE(BPC_ISFATAL()) << c.what;
+        EXPECT_EQ(s.Get_Days_Scouting(), c.days) << c.what;
+        EXPECT_EQ(s.Get_Slot(0).days_active, c.days) << c.what;
+        const bool worked = c.days > 0;
+        EXPECT_EQ((s.Find_CV_Entry(57)->skill & cKT_CV::IN_USE) != 0, !worked) << c.what;
+        EXPECT_EQ((s.Find_CV_Entry(56)->skill & cKT_CV::IN_USE) != 0, worked) << c.what;
+        s.Reset();
+    }
+}
+
 TEST_F(ScoutWorld, AClubTaskStudiesItsSquadUntilKnown) {
     for (uint16_t i = 5; i <= 8; ++i) Add_Player(i, OTHER_CLUB);
     core->players.Item_At(8)->Set_Scouting_Progress(10.0f);  // known already

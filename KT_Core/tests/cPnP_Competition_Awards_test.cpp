@@ -6,6 +6,8 @@
 
 #include "KT_StatsWorld.h"
 #include "cKT_Clock.h"
+#include "cKT_NG_Coach.h"
+#include "cKT_NG_Coach_System.h"
 #include "cPnP_Season_Services.h"
 
 namespace {
@@ -98,6 +100,22 @@ TEST_F(Awards, TheMonthlyAwardsComeOnANewMonthOnlyAndTheUsersClubHearsOfItsManag
     definition->Give_Monthly_Awards();
     EXPECT_TRUE(inbox.calls.empty());
     definition->id = cID(KTCORE_TYPEID_League, DEFINITION);
+}
+
+TEST_F(Awards, TheUsersLeagueEndClearsOnlyHisCoachsSeasonFlag) {
+    ASSERT_EQ(core().coaches.Create(cKT_NG_Coach_System::NAME), BPC_ERR_OK);
+    for (uint16_t index : {1, 2}) {
+        ASSERT_EQ(core().coaches.Create_Item(index), index);
+        cKT_NG_Coach& coach = *core().coaches.Item_At(index);
+        coach.Set_ID(cID(KTCORE_TYPEID_Coach, index));
+        coach.coach_flags = cKT_NG_Coach::FLAG_SAVED;
+    }
+    Make_User(11);
+    Club(11).staff.coach = cID(KTCORE_TYPEID_Coach, 1);
+    Club(12).staff.coach = cID(KTCORE_TYPEID_Coach, 2);
+    KT_PnP_Season_Services().User_League_Ended(definition->id);
+    EXPECT_EQ(core().coaches.Item_At(1)->coach_flags & cKT_NG_Coach::FLAG_SAVED, 0u);
+    EXPECT_EQ(core().coaches.Item_At(2)->coach_flags & cKT_NG_Coach::FLAG_SAVED, cKT_NG_Coach::FLAG_SAVED);
 }
 
 TEST_F(Awards, TheSeasonsDisciplineAwardsGoToTheUsersClubAndPlayerOnlyWhenTheyLead) {

@@ -5,7 +5,10 @@
 #include <iterator>
 
 #include "BPC_TypeIDs.h"
+#include "cKT_Contracts.h"
 #include "cKT_LoanList.h"
+#include "KT_Person_Lookup.h"
+#include "cKT_UserList.h"
 #include "cKT_User_Contract.h"
 #include "cKT_NG_Scout.h"
 #include "cKT_TransferList.h"
@@ -234,6 +237,30 @@ int32_t cKT_Game_Club_Queries::Evaluate_Manager_Contract_Offer(cID club, cID use
     demanded.end = offer.end;
     for (int32_t n = 0; n < 3; ++n) demanded.bonuses[n] = static_cast<uint32_t>(std::max(offer.bonuses[n], 0));
     return ::Evaluate_Manager_Contract_Offer(offered, demanded, *found);
+}
+
+void cKT_Game_Club_Queries::Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) {
+    if (Club_Of(club) == nullptr || user.GetTypeIndex() != KTCORE_TYPEID_User || user.GetItemIndex() == 0) return;
+    auto terms = std::make_unique<cKT_User_Contract>();
+    terms->own_id = cID(KTCORE_TYPEID_Contract, 0);
+    terms->person = user;
+    terms->club = club;
+    terms->salary = static_cast<uint32_t>(std::max(offer.salary, 0));
+    terms->start = offer.start;
+    terms->end = offer.end;
+    for (int32_t n = 0; n < 3; ++n) terms->bonuses[n] = static_cast<uint32_t>(std::max(offer.bonuses[n], 0));
+    KT_Contracts().Remove_Contract(user, club);
+    std::unique_ptr<cKT_Contract> owned = std::move(terms);
+    KT_Contracts().Add_Contract(owned);
+}
+
+void cKT_Game_Club_Queries::Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer) {
+    cKT_Club* found = Club_Of(club);
+    cKT_Person* person = user.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Find_Person(user) : nullptr;
+    if (found == nullptr || person == nullptr) return;
+    cKT_UserList::Take_Manager_Post(*found, user);
+    person->Set_Club(club);
+    Replace_User_Contract(user, club, offer);
 }
 
 float cKT_Game_Club_Queries::Scout_Estimate(cID scout, float number, cID player, float upper_bound) {

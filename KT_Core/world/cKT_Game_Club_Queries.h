@@ -50,4 +50,7 @@ public:
     bool Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) override;
     // The user's demands against the club's own offer to him; 2 when the club makes none.
     int32_t Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) override;
+    void Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) override;
+    // He takes the club's manager post, arrives at the club and holds the offer's contract.
+    void Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer) override;
 };

@@ -32,15 +32,18 @@ cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
     users.current_user = user;
 
     if (club != nullptr) {
-        // The club's manager makes way for the user.
-        const cID previous = club->staff.manager;
-        if (previous.GetItemIndex() != 0) {
-            KT_Game_Core->clubs.Remove_Person(*club, previous);
-            if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(previous, cID());
-        }
-        club->staff.manager = id;
-        club->flags |= cKT_Club::FLAG_USER_CLUB;
+        Take_Manager_Post(*club, id);
         user->Set_Club_ID(club->id);
     }
     return id;
+}
+
+void cKT_UserList::Take_Manager_Post(cKT_Club& club, cID user) {
+    const cID previous = club.staff.manager;
+    if (previous.GetItemIndex() != 0 && previous != user) {
+        KT_Game_Core->clubs.Remove_Person(club, previous);
+        if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager) KT_Club_Services().Set_Manager_Club(previous, cID());
+    }
+    club.staff.manager = user;
+    club.flags |= cKT_Club::FLAG_USER_CLUB;
 }
