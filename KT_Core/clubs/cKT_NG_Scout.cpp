@@ -6,6 +6,7 @@
 
 #include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Staff_Common.h"
 #include "cBPC_Error.h"
 #include "cKT_CV.h"
 #include "cKT_Informer_Queries.h"
@@ -115,7 +116,7 @@ cID cKT_NG_Scout::Add_Task(const cKT_NG_Scout_Task& task) {
     into.criterion_b = task.criterion_b;
     into.position = task.position;
     into.Copy_Report(task);
-    ++tasks_given;
+    KT_Count_Up(tasks_given);
     return into.id;
 }
 
@@ -224,6 +225,11 @@ int32_t cKT_NG_Scout::Serialise_In(const uint8_t* record) {
     if (BPC_GetU32(record + CHECK_OFFSET) != CHECK_WORD) {
         Reset();
         return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, WHO, __LINE__);
+    }
+    // Counts: a negative one is no count.
+    if (BPC_GetI32(record + DAYS_OFFSET) < 0 || BPC_GetI32(record + GIVEN_OFFSET) < 0) {
+        Reset();
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
     }
     // Every task is read aside first, so that a record no slot can hold leaves nothing half-read.
     cKT_NG_Scout_Task read[TASK_SLOTS];
