@@ -38,6 +38,11 @@ void KT_Set_Staff_Facilities(cKT_Staff_Facilities* facilities);
 extern int32_t KT_Physio_Used_Today;
 extern int32_t KT_Coach_Used_Today;
 
+// One more day or task on a staff counter; a count from a save may stand at the top already and stays there.
+inline void KT_Count_Up(int32_t& count) {
+    if (count < INT32_MAX) ++count;
+}
+
 // Informer messages of the staff's levels.
 constexpr int32_t KT_MESSAGE_SCOUT_LEVEL = 1819;
 constexpr int32_t KT_MESSAGE_PHYSIO_LEVEL = 1816;

@@ -167,8 +167,15 @@ void cKT_LoanList::End_Player_Loans(cID player) {
 
 void cKT_LoanList::End_Club_Loans(cID borrowing_club) {
     if (borrowing_club.GetTypeIndex() != KTCORE_TYPEID_Club) return;
-    for (cKT_LoanOffer* record = First_Entry(); record != nullptr; record = Next_Entry(record))
-        if (record->borrowing_club == borrowing_club) End(*record);
+    for (cKT_LoanOffer* record = First_Entry(); record != nullptr; record = Next_Entry(record)) {
+        if (record->borrowing_club != borrowing_club) continue;
+        // A running loan sends its player home first: the day stage frees an ended record without doing so.
+        if (record->status == cKT_LoanOffer::STATUS_RUNNING) {
+            record->stamp = KT_Now();
+            Complete_Loan_Deal(*record, MODE_NOW);
+        }
+        End(*record);
+    }
 }
 
 void cKT_LoanList::End_Other_Loans(const cKT_LoanOffer& kept) {

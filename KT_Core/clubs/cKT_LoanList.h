@@ -132,7 +132,8 @@ public:
     // the current user's request; anything else is refused (0).
     int32_t AddLoanOffer(const cKT_LoanOffer& record);
 
-    // Each sets status 2, stamped now; the day stage frees the records.
+    // Each sets status 2, stamped now; the day stage frees the records. End_Club_Loans first sends the players
+    // of the club's running loans home; End_Player_Loans leaves that to its callers, who move the player.
     void End_Player_Loans(cID player);
     void End_Club_Loans(cID borrowing_club);
     void End_Other_Loans(const cKT_LoanOffer& record);

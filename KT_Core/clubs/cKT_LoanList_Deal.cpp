@@ -207,6 +207,11 @@ void Make_Loan_Contract(Deal& d) {
 
 int32_t Step_Starts(Deal& d) {
     Loan& loan = d.loan;
+    // Only a player still at his lending club, and so on no loan, can go: else he would stand in two squads.
+    if (d.player->Is_On_Loan() || d.player->Get_Club_ID(nullptr) != d.lender->id || d.lender == d.borrower) {
+        End_Now(loan);
+        return List::RESULT_NOTHING;
+    }
     const int8_t room = d.borrower->Check_Loan_Room(loan.player);
     if (room != cKT_Club::LOAN_ROOM) {
         Tell_No_Room(d, room);

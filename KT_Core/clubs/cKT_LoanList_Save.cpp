@@ -29,6 +29,19 @@ const char* Refusal(const cKT_LoanOffer& loan) {
         return "a loan from an unknown club";
     return nullptr;
 }
+
+// Past the lending club's terms the other requests for the player have ended, so only one such loan stands.
+bool Is_Live(const cKT_LoanOffer& loan) {
+    return loan.status >= cKT_LoanOffer::STATUS_MEDICAL && loan.status != cKT_LoanOffer::STATUS_HISTORY &&
+           loan.status != cKT_LoanOffer::STATUS_WAITING_USER;
+}
+
+bool Second_Live_Loan(const cKT_LoanOffer* records, int32_t index) {
+    if (!Is_Live(records[index])) return false;
+    for (int32_t i = 0; i < index; ++i)
+        if (records[i].player == records[index].player && Is_Live(records[i])) return true;
+    return false;
+}
 }  // namespace
 
 int32_t cKT_LoanList::Save() const {
@@ -65,6 +78,7 @@ int32_t cKT_LoanList::Load() {
         }
         cKT_LoanOffer& loan = records[i];
         const char* why = loan.Read_Record(record) ? Refusal(loan) : "a loan in an unknown status";
+        if (why == nullptr && Second_Live_Loan(records, i)) why = "a second live loan of one player";
         if (why != nullptr) {
             Clear_All();
             return Corrupt(why);

@@ -283,6 +283,10 @@ bool Work_Valid(const uint8_t* record) {
         if (at[0] > MAX_PROGRESS || BPC_GetU32(at + 12) >= static_cast<uint32_t>(cKT_NG_Physio_Data::KINDS)) return false;
     }
     if (BPC_GetU32(record + OFF_HISTORY_INDEX) >= static_cast<uint32_t>(cKT_NG_Physio_Data::HISTORY)) return false;
+    // Counts: a negative one is no count.
+    for (int32_t i = 0; i < cKT_NG_Physio_Data::SLOTS; ++i)
+        if (BPC_GetI32(record + OFF_SLOTS + i * sKT_Physio_Slot::RECORD_SIZE + 20) < 0) return false;
+    if (BPC_GetI32(record + OFF_TREATED) < 0) return false;
     for (int32_t w = 0; w < 3; ++w)
         if (!cKT_Weekly_History::Record_Valid(record + OFF_WEEKS + w * cKT_Weekly_History::RECORD_SIZE)) return false;
     return true;

@@ -69,7 +69,7 @@ int32_t cKT_NG_Physio::Run_Slots() {
         sKT_Physio_Slot& slot = work->slots[i];
         if (slot.kind == 0) continue;
         const float budget = KT_Staff_Facilities().Get_Task_Capacity(KT_STAFF_PHYSIO, slot.id) / static_cast<float>(used);
-        ++slot.days;
+        KT_Count_Up(slot.days);
         if (Run_Slot(i, budget) == 1) {
             Mark_Skills_In_Use();
             Clear_Slots(slot.target, slot.kind);
@@ -114,7 +114,7 @@ int32_t cKT_NG_Physio::Treat(sKT_Physio_Slot& slot, float budget) {
     player->Set_Status_Bit(IN_TREATMENT, false);
     player->Heal_Injury(fitness);
     slot.progress = 0;
-    ++work->treated;
+    KT_Count_Up(work->treated);
     return 1;
 }
 

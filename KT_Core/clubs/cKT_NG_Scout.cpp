@@ -119,7 +119,7 @@ cID cKT_NG_Scout::Add_Task(const cKT_NG_Scout_Task& task) {
     into.criterion_b = task.criterion_b;
     into.position = task.position;
     into.Copy_Report(task);
-    ++tasks_given;
+    KT_Count_Up(tasks_given);
     return into.id;
 }
 
@@ -228,6 +228,11 @@ int32_t cKT_NG_Scout::Serialise_In(const uint8_t* record) {
     if (BPC_GetU32(record + CHECK_OFFSET) != CHECK_WORD) {
         Reset();
         return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, WHO, __LINE__);
+    }
+    // Counts: a negative one is no count.
+    if (BPC_GetI32(record + DAYS_OFFSET) < 0 || BPC_GetI32(record + GIVEN_OFFSET) < 0) {
+        Reset();
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
     }
     // Every task is read aside first, so that a record no slot can hold leaves nothing half-read.
     cKT_NG_Scout_Task read[TASK_SLOTS];

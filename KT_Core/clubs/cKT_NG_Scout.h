@@ -107,8 +107,8 @@ public:
     // The scout's own fields of the record (no person part); Serialise_In refuses a record they cannot hold.
     void Fill_Scout_Part(uint8_t* record) const;
     int32_t Serialise_Out(uint8_t* record);
-    // A wrong check word raises BPC_ERR_SS_BAD_SECTION, a task no slot can hold BPC_ERR_SS_CORRUPT_LOAD; both
-    // leave the scout reset.
+    // A wrong check word raises BPC_ERR_SS_BAD_SECTION, a task no slot can hold or a negative counter
+    // BPC_ERR_SS_CORRUPT_LOAD; both leave the scout reset.
     int32_t Serialise_In(const uint8_t* record);
 
 private:

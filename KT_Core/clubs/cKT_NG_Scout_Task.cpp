@@ -365,6 +365,8 @@ bool cKT_NG_Scout_Task::Read_Record(const uint8_t* record, cID slot_id) {
     if (saved_kind < KT_SCOUT_TASK_NONE || saved_kind > KT_SCOUT_TASK_ABROAD) return false;
     if (saved_position < 0 || saved_position > MAX_POSITION) return false;
     if (BPC_GetU32(record + 52) != slot_id.GetValue()) return false;
+    // Counts: a negative one is no count.
+    if (BPC_GetI32(record + 4) < 0 || BPC_GetI32(record + 8) < 0) return false;
     under_study.clear();
     progress = std::min<uint8_t>(record[0], MAX_PROGRESS);
     players_completed = BPC_GetI32(record + 4);

@@ -190,7 +190,7 @@ void cKT_NG_Scout::Process_Tasks() {
     if (!Is_User_Club(Own_Club())) return;
     const int32_t n = Count_Active_Work();
     if (n < 1) return;
-    ++days_scouting;
+    KT_Count_Up(days_scouting);
     const float full = Get_Full_Knowledge();
     const float points = (full / 5.0f) * (full * 2.0f) / static_cast<float>(n);
     const int32_t entries = cv != nullptr ? cv->Get_Entry_Count() : 0;
@@ -201,7 +201,7 @@ void cKT_NG_Scout::Process_Tasks() {
 
     for (cKT_NG_Scout_Task& task : tasks) {
         if (task.kind == KT_SCOUT_TASK_NONE) continue;
-        ++task.days_active;
+        KT_Count_Up(task.days_active);
         std::vector<int32_t> skills;
         Get_Task_Ability(&task, &skills);
         const float share = skills.empty() ? 0.0f : base / static_cast<float>(skills.size());
@@ -369,7 +369,7 @@ int32_t cKT_NG_Scout::Work_Pool_Task(cKT_NG_Scout_Task& task, float points) {
             continue;
         }
         if (p->Add_Scout_Knowledge(&budget) == 1 && Knows_Fully(*p)) {
-            ++task.players_completed;
+            KT_Count_Up(task.players_completed);
             ++completed_today;
             task.under_study.erase(task.under_study.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

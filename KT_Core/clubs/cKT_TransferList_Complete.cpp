@@ -148,13 +148,17 @@ int32_t Complete(Deal& d) {
     if (Close_If_Squad_Full(d) || Close_If_Unaffordable(d)) return cKT_TransferList::RESULT_NOTHING;
     Offer& offer = d.offer;
     cKT_Player& player = *d.player;
+    const uint16_t status = player.Get_Transfer_Status();
+    if ((status & cKT_Player::TS_ON_LOAN) != 0) {
+        KT_Club_Services().Complete_Pending_Loans(offer.player);
+        // Home again: the club that owns him sells him and is paid, not the club that borrowed him.
+        d.seller = KT_Find_Club(player.Get_Club_ID(nullptr));
+    }
     cKT_Club& buyer = *d.buyer;
     cKT_Club* seller = d.seller;
     const cID player_id = offer.player;
     const cID seller_id = Club_Or_None(seller);
-    const uint16_t status = player.Get_Transfer_Status();
 
-    if ((status & cKT_Player::TS_ON_LOAN) != 0) KT_Club_Services().Complete_Pending_Loans(player_id);
     d.list.Record_Completed_Transfer(player_id, buyer.id, seller_id, offer.fee);
     if (!KT_Is_User_Club(&buyer) && !KT_Is_User_Club(seller)) {
         const Offer* user_offer = d.list.Find_User_Offer(player_id);

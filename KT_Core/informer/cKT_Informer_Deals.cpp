@@ -30,7 +30,10 @@ bool cKT_Informer_Deals::Find_Loan(cID loan, cKT_Informer_Loan* out) {
 }
 bool cKT_Informer_Deals::Set_Loan_Status(cID loan, int32_t status, KT_GameTime now) {
     cKT_LoanOffer* record = KT_LoanList().Find_By_ID(loan);
-    if (record == nullptr) return false;
+    // An answer to an old message neither revives an ended loan nor restarts or strands a running one.
+    if (record == nullptr || record->status == cKT_LoanOffer::STATUS_ENDED ||
+        record->status == cKT_LoanOffer::STATUS_RUNNING)
+        return false;
     record->status = status;
     record->stamp = now;
     return true;

@@ -33,7 +33,7 @@ public:
     virtual int32_t Process_Offer(cKT_TransOffer& offer, int32_t mode);
     // The loan record of the loan id; false when there is none.
     virtual bool Find_Loan(cID loan, cKT_Informer_Loan* out);
-    // Sets the record's status and stamps it; false when there is none.
+    // Sets the record's status and stamps it; false when there is none or it has ended or is running.
     virtual bool Set_Loan_Status(cID loan, int32_t status, KT_GameTime now);
     // Carries the agreed loan out.
     virtual void Complete_Loan_Deal(cID loan);

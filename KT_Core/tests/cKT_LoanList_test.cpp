@@ -87,6 +87,27 @@ protected:
         save.Load([] { return List().Load(); });
         return kt_test::g_load_result;
     }
+    int32_t Squads_Holding(uint16_t player) {
+        int32_t count = 0;
+        for (uint16_t club : {USER_CLUB, LENDER, BORROWER, OTHER}) count += Club(club).Squad_Has(Player_ID(player)) ? 1 : 0;
+        return count;
+    }
+    int32_t Running_Loans_Of(uint16_t player) {
+        int32_t count = 0;
+        for (cKT_LoanOffer* loan = List().First_Entry(); loan != nullptr; loan = List().Next_Entry(loan))
+            count += loan->player == Player_ID(player) && loan->status == Loan::STATUS_RUNNING ? 1 : 0;
+        return count;
+    }
+    // A running loan as the inbox's confirmation starts it.
+    cKT_LoanOffer* Running_User_Loan(uint16_t player) {
+        cKT_LoanOffer* loan = Request(player, USER_CLUB, 1, 30);
+        if (loan == nullptr) return nullptr;
+        loan->status = Loan::STATUS_WAITING_USER;
+        EXPECT_TRUE(KT_Informer_Deals().Set_Loan_Status(loan->loan_id, Loan::STATUS_STARTS, core().clock.now));
+        KT_Informer_Deals().Complete_Loan_Deal(loan->loan_id);
+        EXPECT_EQ(loan->status, Loan::STATUS_RUNNING);
+        return loan;
+    }
 
     cLoanServices loans_services;
     informer_test::cRecordingInformer inbox;
@@ -476,6 +497,119 @@ TEST_F(LoanList, APlayerSoldOnLoanGoesHomeOnce) {
     EXPECT_EQ(List().Count_Entries(), 0);
 }
 
+TEST_F(LoanList, AnAgreedLoanStartsOnlyForAPlayerStillAtHisLender) {
+    const struct {
+        const char* why;
+        uint16_t player;
+        std::vector<std::pair<uint16_t, uint16_t>> loans;  // lender, borrower; each agreed
+        uint16_t at;                                        // where he plays after the day
+    } cases[] = {
+        {"two agreed loans of one player", 1, {{LENDER, BORROWER}, {LENDER, OTHER}}, BORROWER},
+        {"a loan naming a lender that does not hold him", 2, {{OTHER, BORROWER}}, LENDER},
+        {"a loan to his own club", 3, {{LENDER, LENDER}}, LENDER},
+        {"a loan by the club he is on loan at", 4, {{LENDER, BORROWER}, {BORROWER, OTHER}}, BORROWER},
+    };
+    for (const auto& c : cases) {
+        List().Reset();
+        for (size_t i = 0; i < c.loans.size(); ++i) {
+            cKT_LoanOffer& loan = List().Record(static_cast<int32_t>(i));
+            loan.loan_id = cID(KTCORE_TYPEID_LoanOffer, static_cast<uint16_t>(i + 1));
+            loan.player = Player_ID(c.player);
+            loan.lending_club = Club_ID(c.loans[i].first);
+            loan.borrowing_club = Club_ID(c.loans[i].second);
+            loan.status = Loan::STATUS_STARTS;
+        }
+        Next_Day();
+        const bool on_loan = c.at != LENDER;
+        EXPECT_EQ(Squads_Holding(c.player), 1) << c.why;
+        EXPECT_TRUE(Club(c.at).Squad_Has(Player_ID(c.player))) << c.why;
+        EXPECT_EQ(Player(c.player).Get_Club_ID(nullptr), Club_ID(c.at)) << c.why;
+        EXPECT_EQ(Player(c.player).Get_Contract_Club_ID(nullptr), Club_ID(LENDER)) << c.why;
+        EXPECT_EQ(Running_Loans_Of(c.player), on_loan ? 1 : 0) << c.why;
+        EXPECT_EQ(KT_Club_Services().Count_Active_Loans(Club_ID(LENDER), true, false), 0) << c.why;
+        for (size_t i = on_loan ? 1 : 0; i < c.loans.size(); ++i)
+            EXPECT_EQ(List().Record(static_cast<int32_t>(i)).status, Loan::STATUS_ENDED) << c.why << " " << i;
+    }
+}
+
+TEST_F(LoanList, AnOldAnswerInTheInboxMovesNoEndedOrRunningLoan) {
+    // The user's loan waits for his confirmation; the same day the lender sells the player.
+    cKT_LoanOffer* sold = Request(2, USER_CLUB, 1, 30);
+    ASSERT_NE(sold, nullptr);
+    sold->status = Loan::STATUS_WAITING_USER;
+    Club(LENDER).Squad_Remove(Player_ID(2));
+    Club(OTHER).Squad_Add(Player_ID(2));
+    Player(2).Set_Contract_Club_ID(Club_ID(OTHER));
+    List().End_Player_Loans(Player_ID(2));
+    EXPECT_FALSE(KT_Informer_Deals().Set_Loan_Status(sold->loan_id, Loan::STATUS_STARTS, core().clock.now));
+    KT_Informer_Deals().Complete_Loan_Deal(sold->loan_id);
+    EXPECT_EQ(sold->status, Loan::STATUS_ENDED);
+    EXPECT_EQ(Squads_Holding(2), 1);
+    EXPECT_EQ(Player(2).Get_Club_ID(nullptr), Club_ID(OTHER));
+    EXPECT_EQ(Player(2).Get_Contract_Club_ID(nullptr), Club_ID(OTHER));
+
+    // A running loan confirmed again neither restarts nor lengthens; declined, it is not stranded.
+    cKT_LoanOffer* running = Running_User_Loan(3);
+    ASSERT_NE(running, nullptr);
+    const KT_GameTime end = running->stamp;
+    core().clock.now += 20 * DAY;
+    for (int32_t status : {Loan::STATUS_STARTS, Loan::STATUS_ENDED}) {
+        EXPECT_FALSE(KT_Informer_Deals().Set_Loan_Status(running->loan_id, status, core().clock.now)) << status;
+        KT_Informer_Deals().Complete_Loan_Deal(running->loan_id);
+        EXPECT_EQ(running->status, Loan::STATUS_RUNNING) << status;
+        EXPECT_EQ(running->stamp, end) << status;
+    }
+    EXPECT_EQ(Squads_Holding(3), 1);
+    core().clock.now = end - DAY;
+    Next_Day();
+    EXPECT_EQ(Player(3).Get_Club_ID(nullptr), Club_ID(LENDER));
+    EXPECT_TRUE(Club(LENDER).Squad_Has(Player_ID(3)));
+    EXPECT_FALSE(Player(3).Is_On_Loan());
+    EXPECT_EQ(Squads_Holding(3), 1);
+}
+
+TEST_F(LoanList, AClubsEndedLoansSendItsBorrowedPlayersHome) {
+    const struct {
+        const char* why;
+        uint16_t borrower;
+    } cases[] = {
+        {"a computer club", BORROWER},
+        {"the user's club", USER_CLUB},
+    };
+    uint16_t player = 6;
+    for (const auto& c : cases) {
+        List().Reset();
+        inbox.calls.clear();
+        cKT_LoanOffer* running = Request(player, c.borrower);
+        ASSERT_NE(running, nullptr) << c.why;
+        running->status = Loan::STATUS_STARTS;
+        List().Complete_Loan_Deal(*running, cKT_LoanList::MODE_NOW);
+        ASSERT_EQ(running->status, Loan::STATUS_RUNNING) << c.why;
+        cKT_LoanOffer* waiting = Request(static_cast<uint16_t>(player + 1), c.borrower);
+        ASSERT_NE(waiting, nullptr) << c.why;
+        waiting->status = Loan::STATUS_MEANS;
+        cKT_LoanOffer* elsewhere = Request(static_cast<uint16_t>(player + 2), OTHER);
+        ASSERT_NE(elsewhere, nullptr) << c.why;
+
+        List().End_Club_Loans(Club_ID(c.borrower));
+        EXPECT_EQ(running->status, Loan::STATUS_ENDED) << c.why;
+        EXPECT_EQ(waiting->status, Loan::STATUS_ENDED) << c.why;
+        EXPECT_EQ(elsewhere->status, Loan::STATUS_NEW) << c.why;
+        EXPECT_EQ(Player(player).Get_Club_ID(nullptr), Club_ID(LENDER)) << c.why;
+        EXPECT_TRUE(Club(LENDER).Squad_Has(Player_ID(player))) << c.why;
+        EXPECT_EQ(Squads_Holding(player), 1) << c.why;
+        EXPECT_FALSE(Player(player).Is_On_Loan()) << c.why;
+        EXPECT_EQ(Player(player).Get_Transfer_Status(), P::TS_NOT_LISTED) << c.why;
+        EXPECT_EQ(Club(c.borrower).loan_players[0], cID()) << c.why << ": the loan place is free";
+        List().End_Club_Loans(Club_ID(c.borrower));  // a second leaving sends nobody twice
+        EXPECT_EQ(Squads_Holding(player), 1) << c.why;
+        Next_Day();
+        EXPECT_EQ(List().Find(Player_ID(player), Club_ID(c.borrower)), nullptr) << c.why;
+        EXPECT_EQ(List().Find(Player_ID(static_cast<uint16_t>(player + 1)), Club_ID(c.borrower)), nullptr) << c.why;
+        player = static_cast<uint16_t>(player + 3);
+    }
+}
+
 TEST_F(LoanList, ALoanWhosePeopleAreGoneIsClosedAndTheRestGoOn) {
     Player(1).Set_Transfer_Status_Word(P::TS_LOAN_64);
     cKT_LoanOffer& ghost = List().Record(0);
@@ -568,6 +702,14 @@ TEST_F(LoanList, ADamagedLoansBlockLeavesTheListEmpty) {
         {"no borrower", 1, Loan_Record(1, Player_ID(1), cID(), Club_ID(LENDER), 1), 40},
         {"an unknown lender", 1, Loan_Record(1, Player_ID(1), Club_ID(BORROWER), Club_ID(62), 1), 40},
         {"a wrong record size", 1, good, 44},
+        {"two live loans of one player", 3,
+         Join({good, Loan_Record(2, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_STARTS),
+               Loan_Record(3, Player_ID(1), Club_ID(USER_CLUB), Club_ID(LENDER), Loan::STATUS_RUNNING)}),
+         40},
+        {"a running loan beside an agreed one", 2,
+         Join({Loan_Record(1, Player_ID(1), Club_ID(BORROWER), Club_ID(LENDER), Loan::STATUS_RUNNING),
+               Loan_Record(2, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_MEDICAL)}),
+         40},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(save.SaveStream(kt_test::StreamOf({{"LOANS", c.record_size, c.count, c.bytes}})), BPC_ERR_OK);
@@ -584,6 +726,16 @@ TEST_F(LoanList, ADamagedLoansBlockLeavesTheListEmpty) {
     EXPECT_EQ(Load(), BPC_ERR_OK);
     EXPECT_EQ(List().Count_Entries(), 600);
     EXPECT_EQ(List().next_loan_number, 4);
+    // Requests still being asked, or waiting for the user, stand beside the player's one live loan.
+    ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
+                  {{"LOANS", 40, 4,
+                    Join({Loan_Record(1, Player_ID(1), Club_ID(BORROWER), Club_ID(LENDER), Loan::STATUS_RUNNING),
+                          Loan_Record(2, Player_ID(1), Club_ID(USER_CLUB), Club_ID(LENDER), Loan::STATUS_WAITING_USER),
+                          Loan_Record(3, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_TERMS),
+                          Loan_Record(4, Player_ID(2), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_STARTS)})}})),
+              BPC_ERR_OK);
+    EXPECT_EQ(Load(), BPC_ERR_OK);
+    EXPECT_EQ(List().Count_Entries(), 4);
 }
 
 TEST_F(LoanList, SeededMutationsOfTheLoansBlockAreRefusedOrReadWhole) {

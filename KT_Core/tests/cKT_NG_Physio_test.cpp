@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -237,6 +238,27 @@ TEST_F(PhysioWorld, WithoutTheUsersMedicalCentreTheDayDoesNoWork) {
 }
 
 // The PHYSIO record with and without his work, and damaged records.
+TEST_F(PhysioWorld, CountersAtTheirTopStayThereThroughTheDay) {
+    cKT_Club& club = User_Club();
+    club.rating = 60;
+    cKT_Player& long_injured = Squad_Player(club, 4, 1);
+    cKT_Player& nearly_fit = Squad_Player(club, 5, 1);
+    Injure(long_injured, 100000.0f);
+    Injure(nearly_fit, 100.0f);
+    cKT_NG_Physio& physio = Physio_At(club);
+    physio.Assign_Slot(-1, Slot(1, long_injured.Get_Person_ID()));
+    physio.Assign_Slot(-1, Slot(1, nearly_fit.Get_Person_ID()));
+    // As a save may bring them: a record takes any count that is not negative.
+    physio.Get_Work()->slots[0].days = INT32_MAX;
+    physio.Get_Work()->slots[1].days = INT32_MAX;
+    physio.Get_Work()->treated = INT32_MAX;
+    physio.Run_Slots();
+    EXPECT_FALSE(nearly_fit.Is_Injured());
+    EXPECT_EQ(physio.Get_Work()->treated, INT32_MAX);
+    EXPECT_EQ(physio.Get_Work()->slots[0].days, INT32_MAX);
+    EXPECT_EQ(physio.Get_Work()->slots[0].kind, 1);
+}
+
 class PhysioRecord : public PhysioWorld {
 protected:
     cKT_NG_Physio& Worked_Physio(uint16_t index) {
@@ -324,6 +346,8 @@ TEST_F(PhysioRecord, DamagedRecordsAreRefusedAndLeaveHimReset) {
         {"progress 101", 24 * 1, 101, BPC_ERR_SS_CORRUPT_LOAD},
         {"history index 100", 4204, 100, BPC_ERR_SS_CORRUPT_LOAD},
         {"negative history index", 4204, 0x80000000u, BPC_ERR_SS_CORRUPT_LOAD},
+        {"negative days of a slot", 24 * 3 + 20, 0xFFFFFFFFu, BPC_ERR_SS_CORRUPT_LOAD},
+        {"negative treated count", 200, 0x80000000u, BPC_ERR_SS_CORRUPT_LOAD},
         {"a weekly record past its slots", 4280 + 488 * 2 + 484, 53, BPC_ERR_SS_CORRUPT_LOAD},
     };
     for (const auto& c : cases) {

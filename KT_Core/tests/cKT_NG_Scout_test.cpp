@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -522,6 +523,10 @@ TEST_F(ScoutRecord, DamagedRecordsAreRefusedOrMended) {
         {"task ID of another slot", 416 + 52, Task_ID(3).GetValue(), BPC_ERR_SS_CORRUPT_LOAD},
         {"task ID past the slots", 416 + 124 * 7 + 52, Task_ID(200).GetValue(), BPC_ERR_SS_CORRUPT_LOAD},
         {"person check word", 1416 + 32, 0, BPC_ERR_SS_BAD_SECTION},
+        {"negative days scouting", 408, 0xFFFFFFFFu, BPC_ERR_SS_CORRUPT_LOAD},
+        {"negative tasks given", 412, 0x80000000u, BPC_ERR_SS_CORRUPT_LOAD},
+        {"negative players completed", 416 + 124 * 2 + 4, 0xFFFFFFFFu, BPC_ERR_SS_CORRUPT_LOAD},
+        {"negative days of a task", 416 + 124 * 6 + 8, 0x80000000u, BPC_ERR_SS_CORRUPT_LOAD},
     };
     for (const auto& c : cases) {
         BPC_Error().ResetForTests();
@@ -543,6 +548,35 @@ TEST_F(ScoutRecord, DamagedRecordsAreRefusedOrMended) {
     EXPECT_EQ(back.Get_Slot(0).progress, 100);
     EXPECT_EQ(back.Get_Scouted_Players().size(), 98u);
     EXPECT_EQ(back.Get_Scouted_Players().front(), Player(3));
+}
+
+TEST_F(ScoutRecord, CountersSavedAtTheirTopStayThereThroughTheDays) {
+    for (uint16_t i = 5; i <= 8; ++i) Add_Player(i, OTHER_CLUB);
+    cKT_NG_Scout_Task club_task = Task(KT_SCOUT_TASK_CLUB, Club(OTHER_CLUB));
+    club_task.players_completed = INT32_MAX;
+    club_task.days_active = INT32_MAX;
+    ASSERT_EQ(scout.Add_Task(club_task), Task_ID(1));
+    scout.Release_CV();  // a CV comes back from its own block, not from this record
+    std::vector<uint8_t> record = Record(scout);
+    BPC_PutI32(record.data() + 408, INT32_MAX);
+    BPC_PutI32(record.data() + 412, INT32_MAX);
+    cKT_NG_Scout back;
+    ASSERT_EQ(back.Serialise_In(record.data()), BPC_ERR_OK);
+    ASSERT_EQ(back.Get_Slot(0).players_completed, INT32_MAX);
+    ASSERT_EQ(back.Get_Tasks_Given(), INT32_MAX);
+    Make_Scout(back, 400000.0f);
+
+    for (int32_t day = 0; day < 40 && back.Count_Active_Work() > 0; ++day) {
+        back.Process_Tasks();
+        EXPECT_EQ(back.Get_Days_Scouting(), INT32_MAX) << day;
+        if (back.Get_Slot(0).kind == KT_SCOUT_TASK_NONE) break;
+        EXPECT_EQ(back.Get_Slot(0).days_active, INT32_MAX) << day;
+        EXPECT_EQ(back.Get_Slot(0).players_completed, INT32_MAX) << day;
+    }
+    for (uint16_t i = 5; i <= 8; ++i) EXPECT_TRUE(core->players.Item_At(i)->Is_Above_Reference_Level()) << i;
+    EXPECT_NE(back.Add_Task(Task(KT_SCOUT_TASK_PLAYER, Player(5))), cID());
+    EXPECT_EQ(back.Get_Tasks_Given(), INT32_MAX);
+    back.Reset();
 }
 
 TEST_F(ScoutRecord, SeededMutationsOfTheBlockAreRefusedOrWellFormed) {

@@ -8,6 +8,7 @@
 #include "cKT_Contracts.h"
 #include "cKT_Core_Steps.h"
 #include "cKT_Game_Club_Queries.h"
+#include "cKT_LoanList.h"
 #include "cPnP_Comp_Sys.h"
 
 namespace {
@@ -184,6 +185,49 @@ TEST_F(TransferDeal, ACompletionThatCannotGoAheadMovesNothing) {
         }
         if (c.squad_full) buyer.staff.squad.resize(squad);
     }
+}
+
+TEST_F(TransferDeal, APlayerSoldWhileOnLoanGoesFromHisOwnClubWhichIsPaid) {
+    constexpr uint16_t LOANEE = 7;
+    Add_Club(LOANEE, 50, OPEN).flags |= cKT_Club::FLAG_PLUGGED_IN;
+    Club(LOANEE).balance = MONEY;
+    const struct {
+        const char* why;
+        uint16_t borrower;
+    } cases[] = {
+        {"on loan at a third club", LOANEE},
+        {"bought by the club that has him on loan", BUYER},
+    };
+    uint16_t player = 60;
+    for (const auto& c : cases) {
+        Next_Case();
+        Club(LOANEE).balance = MONEY;
+        Seller_Player(++player);
+        KT_LoanList().Reset();
+        cKT_LoanOffer loan;
+        loan.Setup(Player_ID(player), Club_ID(c.borrower), 2, 30);
+        ASSERT_EQ(KT_LoanList().AddLoanOffer(loan), 1) << c.why;
+        cKT_LoanOffer* record = KT_LoanList().Find(Player_ID(player), Club_ID(c.borrower));
+        record->status = cKT_LoanOffer::STATUS_STARTS;
+        KT_LoanList().Complete_Loan_Deal(*record, cKT_LoanList::MODE_NOW);
+        ASSERT_EQ(Player(player).Get_Club_ID(nullptr), Club_ID(c.borrower)) << c.why;
+
+        Offer* offer = Agreed(player, BUYER);
+        ASSERT_NE(offer, nullptr) << c.why;
+        EXPECT_EQ(List().Process_Offers(offer, true), List_Type::RESULT_REMOVE) << c.why;
+        EXPECT_EQ(Squads_Holding(player), 1) << c.why;
+        EXPECT_TRUE(Club(BUYER).Squad_Has(Player_ID(player))) << c.why;
+        EXPECT_EQ(Player(player).Get_Club_ID(nullptr), Club_ID(BUYER)) << c.why;
+        EXPECT_FALSE(Player(player).Is_On_Loan()) << c.why;
+        EXPECT_EQ(Club(SELLER).balance, MONEY + static_cast<int32_t>(WORTH)) << c.why;
+        EXPECT_EQ(Club(BUYER).balance, MONEY - static_cast<int32_t>(WORTH)) << c.why;
+        EXPECT_EQ(Club(LOANEE).balance, MONEY) << c.why;
+        EXPECT_EQ(List().completed_count, 1u) << c.why;
+        EXPECT_EQ(List().Get_Completed()[0].selling_club, Club_ID(SELLER)) << c.why;
+        EXPECT_EQ(record->status, cKT_LoanOffer::STATUS_ENDED) << c.why;
+        EXPECT_EQ(Club(c.borrower).loan_players[0], cID()) << c.why;
+    }
+    KT_LoanList().Reset();
 }
 
 TEST_F(TransferDeal, AUserClubsPartyGetsTheOffersContract) {
