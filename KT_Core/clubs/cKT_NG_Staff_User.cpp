@@ -1,6 +1,7 @@
 /** @file cKT_NG_Staff_User.cpp The staff of a user's club: set up when he arrives, released when he leaves, hired by him. */
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
@@ -86,21 +87,21 @@ int32_t cKT_NG_Staff::Staff_For_Arriving_User() {
     const cID club_id = club->id;
     cContract_Years years(club_id);
     // Each post is given a re-rolled person on a contract of 1-4 years; an empty collection leaves it empty.
-    const auto staff_post = [&](cKT_Person* person, uint16_t type, cID& post, bool user_hire, bool coach) {
-        if (person == nullptr) return;
+    const auto staff_post = [&](auto* person, uint16_t type, cID& post, bool user_hire) {
         cID person_id;
-        person->Get_ID(&person_id);
+        if (person != nullptr) person->Get_ID(&person_id);
+        if (!Is_Of(person_id, type)) return;
         post = person_id;
         Roll_Person_For_Club(0, person, type + club_id.GetValue(), club_id);
         if (user_hire) person->Set_User_Hire();
-        if (coach) KT_Game_Core->coaches.Item_At(person_id.GetItemIndex())->Auto_Arrange_Training();
+        if constexpr (std::is_same_v<decltype(person), cKT_NG_Coach*>) person->Auto_Arrange_Training();
         const uint32_t salary = person->Get_Salary_Demand(club_id);
         KT_Club_Services().Add_Contract(Contract_For(club_id, person_id, salary, years.Next()));
     };
-    staff_post(Pick(KT_Game_Core->physios), KTCORE_TYPEID_Physio, physio, true, false);
-    staff_post(Pick(KT_Game_Core->coaches), KTCORE_TYPEID_Coach, coach, true, true);
-    staff_post(Pick(KT_Game_Core->busmen), KTCORE_TYPEID_ComManager, business_manager, false, false);
-    staff_post(Pick(KT_Game_Core->scouts), KTCORE_TYPEID_Scout, scout, false, false);
+    staff_post(Pick(KT_Game_Core->physios), KTCORE_TYPEID_Physio, physio, true);
+    staff_post(Pick(KT_Game_Core->coaches), KTCORE_TYPEID_Coach, coach, true);
+    staff_post(Pick(KT_Game_Core->busmen), KTCORE_TYPEID_ComManager, business_manager, false);
+    staff_post(Pick(KT_Game_Core->scouts), KTCORE_TYPEID_Scout, scout, false);
     const bool serialising = SS_System().IsLoading() != 0 || SS_System().IsSaving() != 0;
     for (cID player_id : squad) {
         cKT_Player* player = Is_Of(player_id, KTCORE_TYPEID_Player) ? KT_Game_Core->players.Item_At(player_id.GetItemIndex()) : nullptr;
@@ -173,8 +174,6 @@ int32_t cKT_NG_Staff::Hire_Person(cKT_Person* person, uint16_t type) {
     person->Set_Club_ID(club_id);
     person->Assign_CV();
     person->Set_User_Hire();
-    if (type == KTCORE_TYPEID_Coach) KT_Game_Core->coaches.Item_At(person_id.GetItemIndex())->Auto_Arrange_Training();
-    if (type == KTCORE_TYPEID_Physio) KT_Game_Core->physios.Item_At(person_id.GetItemIndex())->Auto_Assign();
     person->Set_Joined(KT_Now());
     const int32_t wanted = std::clamp(person->Get_Contract_Years_Wanted(), 0, UINT8_MAX);
     KT_Club_Services().Add_Contract(
@@ -183,16 +182,21 @@ int32_t cKT_NG_Staff::Hire_Person(cKT_Person* person, uint16_t type) {
 }
 
 int32_t cKT_NG_Staff::Hire_Scout(cID id) {
-    return Hire_Person(Is_Of(id, KTCORE_TYPEID_Scout) && KT_Game_Core != nullptr ? KT_Game_Core->scouts.Item_At(id.GetItemIndex()) : nullptr,
-                       KTCORE_TYPEID_Scout);
+    cKT_NG_Scout* scout_hired = Is_Of(id, KTCORE_TYPEID_Scout) && KT_Game_Core != nullptr ? KT_Game_Core->scouts.Item_At(id.GetItemIndex()) : nullptr;
+    return Hire_Person(scout_hired, KTCORE_TYPEID_Scout);
 }
+// The coach arranges his training groups and the physio takes on the injured once they are the club's.
 int32_t cKT_NG_Staff::Hire_Coach(cID id) {
-    return Hire_Person(Is_Of(id, KTCORE_TYPEID_Coach) && KT_Game_Core != nullptr ? KT_Game_Core->coaches.Item_At(id.GetItemIndex()) : nullptr,
-                       KTCORE_TYPEID_Coach);
+    cKT_NG_Coach* coach_hired = Is_Of(id, KTCORE_TYPEID_Coach) && KT_Game_Core != nullptr ? KT_Game_Core->coaches.Item_At(id.GetItemIndex()) : nullptr;
+    if (Hire_Person(coach_hired, KTCORE_TYPEID_Coach) == 0) return 0;
+    coach_hired->Auto_Arrange_Training();
+    return 1;
 }
 int32_t cKT_NG_Staff::Hire_Physio(cID id) {
-    return Hire_Person(Is_Of(id, KTCORE_TYPEID_Physio) && KT_Game_Core != nullptr ? KT_Game_Core->physios.Item_At(id.GetItemIndex()) : nullptr,
-                       KTCORE_TYPEID_Physio);
+    cKT_NG_Physio* physio_hired = Is_Of(id, KTCORE_TYPEID_Physio) && KT_Game_Core != nullptr ? KT_Game_Core->physios.Item_At(id.GetItemIndex()) : nullptr;
+    if (Hire_Person(physio_hired, KTCORE_TYPEID_Physio) == 0) return 0;
+    physio_hired->Auto_Assign();
+    return 1;
 }
 
 namespace {

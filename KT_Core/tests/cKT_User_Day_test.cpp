@@ -16,6 +16,7 @@
 #include "KT_InformerFake.h"
 #include "KT_UserFakes.h"
 #include "cKT_Clock.h"
+#include "cKT_Game_Club_Queries.h"
 #include "cKT_Interface_User.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TransferList.h"
@@ -129,8 +130,12 @@ TEST_F(UserDay, AMonthOfDaysRunsFacilitiesAccountsCountdownNoticesAndFeelings) {
                 EXPECT_EQ(inbox.calls[i].source, club.staff.coach) << day;
             }
         }
-        if (day == 1) EXPECT_EQ(user().expectation_countdown, 1) << "the first day counts down";
-        if (day == 3) EXPECT_EQ(user().expectation_countdown, cKT_User::NO_COUNTDOWN) << "stated on day 3";
+        if (day == 1) {
+            EXPECT_EQ(user().expectation_countdown, 1) << "the first day counts down";
+        }
+        if (day == 3) {
+            EXPECT_EQ(user().expectation_countdown, cKT_User::NO_COUNTDOWN) << "stated on day 3";
+        }
     }
     EXPECT_EQ(day_services.facility_days.size(), 31u);
     EXPECT_EQ(day_services.facility_days.back(), Date(31, 3, 2012));
@@ -519,6 +524,42 @@ TEST_F(SalaryOffer, ComesFromTheClubsRankAndTheScoreLevel) {
     };
     for (const auto& c : cases) EXPECT_EQ(cKT_Club::Calc_Manager_Salary_Offer(Club_ID(c.club)), c.salary) << c.club;
     KT_ScoreSystem().total = 0.0;
+}
+
+}  // namespace
+
+namespace {
+
+class CountryComps : public world_test::cFakeComps {
+public:
+    bool Get_Fix_Definition(cID /*definition*/, cKT_Fix_Definition_Facts* facts) override {
+        facts->country = country;
+        return true;
+    }
+    int32_t country = 0;
+};
+
+TEST_F(UserDay, TheUsersCountryIsHisLeaguesWhenThatIsAMainCountry) {
+    CountryComps league_country;
+    KT_Set_Comp_Queries(&league_country);
+    cKT_Game_Club_Queries queries;
+    const cID by_language = queries.cKT_Club_Queries::Get_User_Country();
+    EXPECT_EQ(queries.Get_User_Country(), by_language) << "without a club";
+    Users_Club(5);
+    const struct {
+        int32_t country;
+        cID answer;
+    } cases[] = {
+        {34, cID(KTCORE_TYPEID_Country, 34)},
+        {76, cID(KTCORE_TYPEID_Country, 76)},
+        {50, by_language},
+        {0, by_language},
+    };
+    for (const auto& c : cases) {
+        league_country.country = c.country;
+        EXPECT_EQ(queries.Get_User_Country(), c.answer) << c.country;
+    }
+    KT_Set_Comp_Queries(&comps);
 }
 
 }  // namespace
