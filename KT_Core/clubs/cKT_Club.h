@@ -442,6 +442,10 @@ public:
     uint32_t Get_Manager_Salary_Cap() const;
     // The yearly salary the club pays the manager (a Manager or a User); never 0.
     uint32_t Calc_Manager_Salary(cID manager) const;
+    // What the club would offer a manager: half by its rank among all clubs, the rest by the score level,
+    // 50,000..1,500,000 rounded to a step that grows with the amount; 50,000 for an ID that is no club.
+    static uint32_t Calc_Manager_Salary_Offer(cID club);
+    static uint32_t Round_Salary_Offer(uint32_t amount);
     // 1-5: how far the value lies above or below the club's rating.
     int32_t Get_Mood_Band(int32_t value) const;
 

@@ -289,6 +289,7 @@ const char* cKT_Club::Get_Chairman_Text() const { return Get_Chairman_Personalit
 void cKT_Club::End_Season_Review() {
     Review_Chairman_Status(2);
     if (!Is_User_Club()) return;
+    if (cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.Find_By_Club(id) : nullptr) ++user->transfer_mark;
     const int32_t position = Get_Current_League_Pos();
     flags2 = BPC_PutBits(flags2, NOTED_POSITION_SHIFT, 5, position > 0 ? static_cast<uint32_t>(std::min(position, 31)) : 0u);
 }

@@ -128,8 +128,10 @@ cID cKT_Club::Find_Manager_Candidate() {
         cID user_id;
         user->Get_ID(&user_id);
         if (Is_Willing_To_Appoint(user_id, *this, b)) return user_id;
-        // The stored list keeps no entry flags, so the club always says it passed him over.
-        KT_Informer_Queries().Add_Message(id, MESSAGE_NOT_APPOINTED, nullptr, 0);
+        // A club that offered him the job itself does not say it passed him over.
+        const uint32_t* entry = user->Club_List_Find(id);
+        if (entry != nullptr && (*entry & cKT_User::JOB_ENTRY_FLAG) == 0)
+            KT_Informer_Queries().Add_Message(id, MESSAGE_NOT_APPOINTED, nullptr, 0);
     }
     if (KT_Game_Core == nullptr) return cID();
     const cBPC_Filter<cID>& free = KT_Game_Core->managers.Get_Free_Managers();

@@ -91,7 +91,7 @@ int32_t cKT_Club_Services::Calc_Manager_Salary(cKT_Club& club, cID person) {
     return static_cast<int32_t>(std::min<uint32_t>(club.Calc_Manager_Salary(person), INT32_MAX));
 }
 void cKT_Club_Services::Count_Available_By_Group(cKT_Club& club) { club.Count_Available_By_Group(); }
-void cKT_Club_Services::Release_User_Staff(cKT_Club& /*club*/) {}
+void cKT_Club_Services::Release_User_Staff(cKT_Club& club) { club.staff.Release_User_Staff(); }
 void cKT_Club_Services::Remove_From_Selection(cKT_Club& club, cID player) { club.selection.Remove_Player(player); }
 void cKT_Club_Services::Remove_From_User_Tactics(cID player) {
     if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
@@ -130,7 +130,7 @@ void cKT_Club_Services::Clear_Under_Offer_Marks() {
     }
 }
 
-int32_t cKT_Club_Services::User_Day(cKT_User& /*user*/, int32_t /*argument*/) { return BPC_Error().GetCurrent(); }
+int32_t cKT_Club_Services::User_Day(cKT_User& user, int32_t /*argument*/) { return user.Process_Day(); }
 int32_t cKT_Club_Services::Update_Reputation(cKT_User& user) {
     user.Update_Reputation();
     return BPC_Error().GetCurrent();

@@ -167,7 +167,7 @@ public:
     // Every user's day marks of the list cleared.
     virtual void Clear_Under_Offer_Marks();
 
-    // The user's daily step (nothing here yet) and reputation update; return an error code.
+    // The user's daily step and reputation update; return an error code.
     virtual int32_t User_Day(cKT_User& user, int32_t argument);
     virtual int32_t Update_Reputation(cKT_User& user);
 

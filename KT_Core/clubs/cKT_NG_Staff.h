@@ -71,6 +71,24 @@ public:
     // The daily step (on a new day only): the scout's, physio's and manager's days. Returns the current error.
     int32_t Update();
 
+    // --- A user's club (cKT_NG_Staff_User.cpp).
+    // The user takes the manager's post; a re-rolled physio, coach, business manager and scout join on
+    // contracts of 1-4 years (a post stays empty when its collection has nobody); the squad gets CVs. 1.
+    int32_t Staff_For_Arriving_User();
+    // His staff go; unless another manager holds the post already, a free manager is rolled for it and the
+    // club is handed over. 1.
+    int32_t Release_User_Staff();
+    // CVs released, the club no longer his and refusing him for 90 days, the nearest free manager appointed,
+    // the old job's messages gone and his contract marked ended. 1.
+    int32_t Hand_Over_Club();
+    // The user hires the person into the post of his kind (a holder goes first); 0 when the ID is no such person.
+    int32_t Hire_Scout(cID id);
+    int32_t Hire_Coach(cID id);
+    int32_t Hire_Physio(cID id);
+    // Up to 15 people of the browsed kind (Scout, Coach or Physio) near the user's experience, into a list made
+    // for 15; the count (0 for another kind).
+    static int32_t Get_Staff_Candidates(cBPC_Filter<cID>* list, uint16_t browsed_type);
+
     // Squad list: false when the player is already in it, is no set ID or the list is full.
     bool Squad_Add(cID player);
     bool Squad_Remove(cID player);
@@ -152,4 +170,5 @@ public:
 private:
     // The post a kind of staff member fills (a Manager's for the Manager kind only); null for other kinds.
     cID* Post_Of(uint16_t type);
+    int32_t Hire_Person(cKT_Person* person, uint16_t type);
 };

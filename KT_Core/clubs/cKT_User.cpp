@@ -428,23 +428,38 @@ int32_t cKT_User::Process_Match_Result(const cKT_Manager_Match& match) {
     return BPC_Error().GetCurrent();
 }
 
-bool cKT_User::Club_List_Add(cID club_id) {
-    if (!Is_Club(club_id) || Club_List_Contains(club_id) || static_cast<int32_t>(noted_clubs.size()) >= NOTED_CLUBS)
+bool cKT_User::Club_List_Add(cID club_id, uint32_t flag) {
+    if (!Is_Club(club_id) || club_id == club || Club_List_Contains(club_id) ||
+        static_cast<int32_t>(noted_clubs.size()) >= JOB_LIST_ROOM)
         return false;
-    noted_clubs.push_back(club_id.GetItemIndex());
+    noted_clubs.push_back(club_id.GetItemIndex() | ((flag & 1u) << 16));
     return true;
 }
 
+// A removed entry leaves the list rather than staying as a dead entry that would take room for good.
 bool cKT_User::Club_List_Remove(cID club_id) {
-    auto it = std::find(noted_clubs.begin(), noted_clubs.end(), club_id.GetItemIndex());
-    if (club_id.GetTypeIndex() != KTCORE_TYPEID_Club || it == noted_clubs.end()) return false;
-    noted_clubs.erase(it);
+    const uint32_t* entry = Club_List_Find(club_id);
+    if (entry == nullptr) return false;
+    noted_clubs.erase(noted_clubs.begin() + (entry - noted_clubs.data()));
     return true;
 }
 
-bool cKT_User::Club_List_Contains(cID club_id) const {
-    return club_id.GetTypeIndex() == KTCORE_TYPEID_Club &&
-           std::find(noted_clubs.begin(), noted_clubs.end(), club_id.GetItemIndex()) != noted_clubs.end();
+bool cKT_User::Club_List_Contains(cID club_id) const { return Club_List_Find(club_id) != nullptr; }
+
+const uint32_t* cKT_User::Club_List_Find(cID club_id) const {
+    if (club_id.GetTypeIndex() != KTCORE_TYPEID_Club || club_id.GetItemIndex() == 0) return nullptr;
+    for (const uint32_t& entry : noted_clubs)
+        if ((entry & 0xFFFFu) == club_id.GetItemIndex()) return &entry;
+    return nullptr;
+}
+
+int32_t cKT_User::Get_Club_List_IDs(cBPC_Filter<cID>* list) const {
+    if (list == nullptr) return 0;
+    const auto used = std::count_if(noted_clubs.begin(), noted_clubs.end(), [](uint32_t e) { return (e & 0xFFFFu) != 0; });
+    list->Allocate(nullptr, static_cast<int32_t>(used) + 1);
+    for (uint32_t entry : noted_clubs)
+        if ((entry & 0xFFFFu) != 0) list->Add(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(entry & 0xFFFFu)));
+    return list->GetCount();
 }
 
 bool cKT_User::Shortlist_Has(cID player) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BPC_Time.h"
+#include "cBPC_Filter.h"
 #include "cID.h"
 #include "cKT_Accounts.h"
 #include "cKT_Communicator.h"
@@ -111,11 +112,18 @@ public:
     void Replace_Penalty_Taker(cID player);
     void Remove_Player_From_Tactics(cID player);
 
-    // The noted-clubs list (the clubs that offered him their job): adding fails when the club is there already
-    // or the list is full.
-    bool Club_List_Add(cID club);
+    // The noted-clubs list (the clubs that offered him their job), each entry the club index with its flag in
+    // JOB_ENTRY_FLAG: adding fails (false) for his own club, a club there already, or once JOB_LIST_ROOM entries
+    // are held.
+    static constexpr uint32_t JOB_ENTRY_FLAG = 1u << 16;
+    static constexpr int32_t JOB_LIST_ROOM = NOTED_CLUBS - 1;
+    bool Club_List_Add(cID club, uint32_t flag = 0);
     bool Club_List_Remove(cID club);
     bool Club_List_Contains(cID club) const;
+    // The club's entry, or null.
+    const uint32_t* Club_List_Find(cID club) const;
+    // The list emptied and made for the entries + 1, then filled with the clubs' whole IDs; the count.
+    int32_t Get_Club_List_IDs(cBPC_Filter<cID>* list) const;
     bool Shortlist_Has(cID player) const;
 
     // --- Shortlist, players under offer and bids (cKT_User_Lists.cpp).
@@ -136,6 +144,45 @@ public:
     // player only, else 0), 4 shortlist (whether it took him), 5 off the shortlist; others do nothing (1).
     int32_t Bid_For_Player(int32_t kind, cKT_TransOffer* offer);
 
+    // --- Competitions won (cKT_User_Lists.cpp): records of COMPETITION_RECORD_SIZE bytes, byte 0 the
+    // competition index (0 free), bytes 4-7 his club then, byte 8 the season mark.
+    static constexpr int32_t COMPETITION_RECORDS = 100;
+    static constexpr int32_t COMPETITION_RECORD_SIZE = 12;
+    static_assert(COMPETITION_RECORDS * COMPETITION_RECORD_SIZE == COMPETITIONS_WON_SIZE);
+    // The first free record takes the win; with none free the console says so and nothing is kept.
+    void Add_Competition_Won(int32_t competition_index);
+    // The used records, most recent slot first, into `records` (room for COMPETITIONS_WON_SIZE bytes), each
+    // one's slot into `slots` when given; the count.
+    int32_t Get_Competitions_Won(int32_t* slots, uint8_t* records) const;
+
+    // --- Requests to the chairman and the board (cKT_User_Requests.cpp).
+    static constexpr KT_GameTime REQUEST_GAP_MINUTES = 43200;  // 30 days
+    static constexpr int32_t MESSAGE_JOB_SAFE = 1673;
+    static constexpr int32_t MESSAGE_JOB_AT_RISK = 1671;
+    static constexpr int32_t MESSAGE_JOB_BACKED = 1675;
+    static constexpr int32_t MESSAGE_FUNDS_GRANTED = 3119;
+    static constexpr int32_t MESSAGE_FUNDS_REFUSED = 3121;
+    static constexpr int32_t MESSAGE_MEETING = 31;
+    static constexpr int32_t MESSAGE_COACH_SEASON = 3189;
+    static constexpr int32_t INCOME_OTHER = 6;
+    // True while the request is under 30 days old; an older one is forgotten.
+    bool Asked_Chairman_Recently();
+    bool Asked_For_Funds_Recently();
+    void Ask_Chairman();
+    void Ask_Board_For_Funds();
+    // The board's funds band for his club; unchanged without a club.
+    void Calc_Board_Funds();
+    void Request_Chairman_Meeting();
+    // Once a season, when the league tables are filled, his coach sums up the season so far.
+    void Coach_Season_Message();
+    // 1 when an action of the message type on the person must wait (something like it is under way or
+    // cannot start), else 0.
+    int32_t Is_Negotiation_Pending(cID person, int32_t message_type);
+
+    // --- His day (cKT_User_Day.cpp): facilities, accounts, the chairman's word, notices and job offers.
+    // Returns the current error.
+    int32_t Process_Day();
+
     // Fills the USER record (SAVE_RECORD_SIZE bytes, cleared by the caller): his fields, the selection of his
     // club, his tactics and the manager record at MANAGER_OFFSET.
     void Fill_Record(uint8_t* record) const;
@@ -146,6 +193,7 @@ public:
     int32_t Serialise_In(const uint8_t* record);
 
     uint32_t flags = 0;
+    // Also his seasons at the club: the club's season-end review counts them; gone when he leaves.
     uint8_t transfer_mark = 0;
     uint32_t reserved_word = 0;
     char first_name[NAME_SIZE] = {};
@@ -164,7 +212,7 @@ public:
     int32_t board_funds = 0;
     uint32_t reserved_value = 0;
     float reserved_real = 0.0f;
-    std::vector<uint16_t> noted_clubs;  // club indexes
+    std::vector<uint32_t> noted_clubs;  // club index | flag (JOB_ENTRY_FLAG)
     uint32_t job_offer_day = 13;
     cKT_TacticSystem tactics;  // his own
     cKT_Communicator communicator;  // his conversations; not saved
@@ -183,6 +231,9 @@ public:
     using cKT_Person::Leave_Club;
 
 private:
+    void Shortlist_Interest();
+    void Transfer_Window_Notices();
+    void Job_Offer();
     // Reached only through Set_Club.
     void Arrive_At_Club(cID club_id);
     void Leave_Club(cID club_id);

@@ -1,7 +1,9 @@
-/** @file cKT_User_Lists.cpp The user's shortlist, his players under offer and his bids. */
+/** @file cKT_User_Lists.cpp The user's shortlist, his players under offer, his bids and the competitions he won. */
 #include <algorithm>
 #include <iterator>
 
+#include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "cKT_Player.h"
 #include "cKT_TransferList.h"
@@ -11,6 +13,7 @@
 namespace {
 constexpr int32_t NONE = -1;
 constexpr int32_t OWN_PLAYER = -2;
+constexpr uint32_t SEASON_MARK_OFFSET = 37;
 
 template <size_t N>
 int32_t Slot_Of(const cID (&list)[N], cID id) {
@@ -100,4 +103,31 @@ int32_t cKT_User::Bid_For_Player(int32_t kind, cKT_TransOffer* offer) {
         case UNLIST: Remove_From_Shortlist(player); return 1;
         default: return 1;
     }
+}
+
+void cKT_User::Add_Competition_Won(int32_t competition_index) {
+    for (int32_t slot = 0; slot < COMPETITION_RECORDS; ++slot) {
+        uint8_t* record = competitions_won + slot * COMPETITION_RECORD_SIZE;
+        if (record[0] != 0) continue;
+        std::fill(record, record + COMPETITION_RECORD_SIZE, uint8_t{0});
+        record[0] = static_cast<uint8_t>(competition_index);
+        BPC_PutU32(record + 4, club.GetValue());
+        const BPC_PackedTime today = KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0;
+        record[8] = static_cast<uint8_t>(Packed_Year(today) + SEASON_MARK_OFFSET);
+        return;
+    }
+    BPC_ErrorPrintf("User - Add_Competition_Won - run out of space to store competition wins");
+}
+
+int32_t cKT_User::Get_Competitions_Won(int32_t* slots, uint8_t* records) const {
+    if (records == nullptr) return 0;
+    int32_t count = 0;
+    for (int32_t slot = COMPETITION_RECORDS - 1; slot >= 0; --slot) {
+        const uint8_t* record = competitions_won + slot * COMPETITION_RECORD_SIZE;
+        if (record[0] == 0) continue;
+        std::copy(record, record + COMPETITION_RECORD_SIZE, records + count * COMPETITION_RECORD_SIZE);
+        if (slots != nullptr) slots[count] = slot;
+        ++count;
+    }
+    return count;
 }

@@ -2,7 +2,10 @@
 #include "cKT_User_Services.h"
 
 #include "cKTT_Contract.h"
+#include "KT_PnP_Lookups.h"
 #include "cKT_Club.h"
+#include "cKT_Comp_Table.h"
+#include "cKT_Competition.h"
 #include "cKT_Contracts.h"
 #include "cKT_LoanList.h"
 #include "cKT_Person_Services.h"
@@ -22,8 +25,7 @@ void cKT_User_Services::Staff_For_Arriving_User(cKT_User& user, cKT_Club& club) 
     cID id;
     user.Get_ID(&id);
     if (club.staff.manager == id) return;
-    club.staff.manager = id;
-    club.staff.manager_since = KT_Now();
+    club.staff.Staff_For_Arriving_User();
 }
 void cKT_User_Services::Take_Over_Facilities(cKT_User& user, cKT_Club& club) { user.facilities.Attach_To_Club(club.id); }
 void cKT_User_Services::Initialise_Accounts(cKT_User& user, cKT_Club& club) { user.accounts.Initialise_New_Club(club.id); }
@@ -32,7 +34,7 @@ void cKT_User_Services::Set_TV_Deal_Active(int32_t active) {
 }
 int32_t cKT_User_Services::Count_League_Fixtures_Ahead(cKT_Club& /*club*/, uint32_t /*mask*/) { return -1; }
 bool cKT_User_Services::Is_In_European_Tournament(cKT_Club& /*club*/) { return false; }
-void cKT_User_Services::Recompute_Board_Funds(cKT_User& /*user*/) {}
+void cKT_User_Services::Recompute_Board_Funds(cKT_User& user) { user.Calc_Board_Funds(); }
 bool cKT_User_Services::Find_Contract(cID club, cID person, int32_t* salary, KT_GameTime* start) {
     sKT_Contract_Facts contract;
     if (!KT_Person_Services().Find_Contract(club, person, &contract)) return false;
@@ -50,6 +52,24 @@ void cKT_User_Services::Post_Expenditure(cKT_User& user, int32_t amount, int32_t
     user.accounts.Post(category, amount);
 }
 void cKT_User_Services::Remove_Contract(cID person, cID club) { KT_Contracts().Remove_Contract(person, club); }
+int32_t cKT_User_Services::Facilities_Day(cKT_User& user, KT_GameTime now) { return user.facilities.Process_All(now); }
+int32_t cKT_User_Services::Accounts_Day(cKT_User& user) { return user.accounts.Process_Day(); }
+bool cKT_User_Services::Get_Job_Offer_Table(uint16_t definition, cKT_Job_Offer_Table* table) {
+    cKT_Competition* running = KT_Get_Running_Competition(definition);
+    if (running == nullptr || running->Is_Active() == 0 || table == nullptr) return false;
+    const cKT_Comp_Table& active = running->Get_Active_Table();
+    cBPC_Filter<cID> clubs;
+    active.Get_Club_IDs(&clubs);
+    *table = cKT_Job_Offer_Table{};
+    for (int32_t i = 0; i < clubs.GetCount(); ++i) {
+        const cID club = clubs.GetAt(i);
+        const cKT_Comp_Table_Entry* entry = active.Find_Club_Entry(club);
+        table->clubs.push_back(club);
+        table->played.push_back(entry != nullptr ? static_cast<int32_t>(entry->Get_Played()) : -1);
+    }
+    table->play_amount = static_cast<int32_t>(running->Get_Play_Amount());
+    return true;
+}
 uint32_t cKT_User_Services::Accounts_Checksum(const cKT_User& user) { return user.accounts.Get_Checksum(); }
 
 cKT_User_Services& KT_User_Services() { return g_installed != nullptr ? *g_installed : Plain(); }

@@ -2,12 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "BPC_Time.h"
 #include "cID.h"
 
 class cKT_Club;
 class cKT_User;
+
+// The running competition of a plugged-in definition as the user's job offers read it.
+struct cKT_Job_Offer_Table {
+    std::vector<cID> clubs;        // its active table's clubs in line order
+    std::vector<int32_t> played;   // each club's games played, -1 for one without an entry
+    int32_t play_amount = 0;       // the competition's play-amount rule
+};
 
 // The user's arrival at a club and his leaving it reach the systems built around him through the installed
 // instance. Until one is installed this base answers from the game's contract list and TV deal and as a game
@@ -22,7 +30,7 @@ public:
     // --- Arrival.
     // Every squad player gets a contract from generated terms.
     virtual void Create_Squad_Contracts(cKT_Club& club);
-    // The club's staff are set up for him; here he only takes the manager's post.
+    // The club's staff are set up for him (the staff record's Staff_For_Arriving_User).
     virtual void Staff_For_Arriving_User(cKT_User& user, cKT_Club& club);
     virtual void Take_Over_Facilities(cKT_User& user, cKT_Club& club);
     virtual void Initialise_Accounts(cKT_User& user, cKT_Club& club);
@@ -50,6 +58,14 @@ public:
     // --- Firing staff.
     virtual void Post_Expenditure(cKT_User& user, int32_t amount, int32_t category);
     virtual void Remove_Contract(cID person, cID club);
+
+    // --- His day.
+    // The facilities' day; returns the current error.
+    virtual int32_t Facilities_Day(cKT_User& user, KT_GameTime now);
+    // The accounts' day; returns the current error.
+    virtual int32_t Accounts_Day(cKT_User& user);
+    // False when the definition has no running competition or it is not active.
+    virtual bool Get_Job_Offer_Table(uint16_t definition, cKT_Job_Offer_Table* table);
 
     // --- The accounts' part of his checksum.
     virtual uint32_t Accounts_Checksum(const cKT_User& user);

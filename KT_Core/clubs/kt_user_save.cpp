@@ -147,9 +147,11 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     Take_Name(surname, record + OFF_SURNAME);
     noted_clubs.clear();
     for (int32_t i = 0; i < NOTED_CLUBS; ++i) {
-        const uint32_t index = BPC_GetU32(record + OFF_NOTED_CLUBS + 4 * i) & 0xFFFFu;
+        const uint32_t entry = BPC_GetU32(record + OFF_NOTED_CLUBS + 4 * i);
+        const uint32_t index = entry & 0xFFFFu;
         // Only club indexes join the list; a damaged entry is dropped.
-        if (index != 0 && index <= MAX_CLUB_INDEX) Club_List_Add(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(index)));
+        if (index != 0 && index <= MAX_CLUB_INDEX)
+            Club_List_Add(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(index)), (entry >> 16) & 1u);
     }
     clubs_joined = BPC_GetU32(record + OFF_CLUBS_JOINED);
     for (int32_t i = 0; i < OFFERS; ++i) {
@@ -217,7 +219,7 @@ uint32_t cKT_User::Get_Checksum() const {
         for (size_t i = 0; i < static_cast<size_t>(NAME_SIZE) && name[i] != '\0'; ++i)
             sum += static_cast<uint8_t>(name[i]);
     sum += KT_User_Services().Accounts_Checksum(*this);
-    for (uint16_t index : noted_clubs) sum += index;
+    for (uint32_t entry : noted_clubs) sum += (entry & 0xFFFFu) + ((entry >> 16) & 1u);
     for (int32_t i = 0; i < OFFERS; ++i) sum += offer_players[i].GetValue() + offer_replies[i] + offer_day_marks[i];
     for (const cID& entry : shortlist) sum += entry.GetValue() & 0xFFFFu;
     sum += (flags & 1u) + ((flags >> 1) & 3u) + ((flags >> 4) & 1u);

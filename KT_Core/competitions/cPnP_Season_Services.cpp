@@ -41,7 +41,10 @@ void cPnP_Season_Services::Set_Chairman_Expectations(cID club) {
     if (KT_Game_Core == nullptr) return;
     if (cKT_Club* own = KT_Game_Core->clubs.Find(club)) own->Get_Chairmans_Expectations(true);
 }
-void cPnP_Season_Services::User_Coach_Season_Message(cID /*definition*/) {}
+void cPnP_Season_Services::User_Coach_Season_Message(cID /*definition*/) {
+    if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
+        KT_Game_Core->users.current_user->Coach_Season_Message();
+}
 void cPnP_Season_Services::User_League_Ended(cID definition) {
     if (cPnP_Competition* own = Definition(definition)) own->Give_League_Season_Awards();
     // His season message is due again next season.
@@ -50,7 +53,10 @@ void cPnP_Season_Services::User_League_Ended(cID definition) {
 void cPnP_Season_Services::Competition_Ended(cID definition, cID stage) {
     if (cPnP_Competition* own = Definition(definition)) own->Award_Competition(stage);
 }
-void cPnP_Season_Services::User_Competition_Won(cID /*definition*/) {}
+void cPnP_Season_Services::User_Competition_Won(cID definition) {
+    if (KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr)
+        KT_Game_Core->users.current_user->Add_Competition_Won(definition.GetItemIndex());
+}
 void cPnP_Season_Services::Add_Manager_Award(cID /*manager*/) {}
 
 cPnP_Season_Services& KT_PnP_Season_Services() { return g_installed != nullptr ? *g_installed : Base(); }

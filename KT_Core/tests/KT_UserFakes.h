@@ -7,9 +7,19 @@
 
 #include "cKT_Club.h"
 #include "cKT_User.h"
+#include "cKT_UserList.h"
 #include "cKT_User_Services.h"
+#include "cKT_Users.h"
 
 namespace user_test {
+
+// The game's one user, Ann Lee, made current; his ID.
+inline cID Add_Ann_Lee(cKT_Users& users) {
+    cKT_New_User details;
+    std::string("Ann").copy(details.first_name, sizeof details.first_name - 1);
+    std::string("Lee").copy(details.surname, sizeof details.surname - 1);
+    return cKT_UserList::Add_User(users, details);
+}
 
 class cRecordingUserServices : public cKT_User_Services {
 public:

@@ -429,4 +429,21 @@ TEST_F(ClubDay, TheSeasonEndReviewNotesTheUserClubsFinalPosition) {
     EXPECT_EQ(BPC_Bits(c.flags2, 15, 5), 0u) << "outside the table: 0";
 }
 
+TEST_F(ClubDay, TheSeasonEndReviewCountsTheUsersSeasonsAtHisClub) {
+    cKT_Club& c = club();
+    Table(20, {{c.id, 4}});
+    ASSERT_EQ(core().users.Create_Item(1), 1);
+    cKT_User& user = *core().users.Item_At(1);
+    user.Set_ID(cID(KTCORE_TYPEID_User, 1));
+    core().users.current_user = &user;
+    user.Set_Club_ID(c.id);
+    c.End_Season_Review();
+    EXPECT_EQ(user.transfer_mark, 0) << "not yet his club";
+    User_Of(c);
+    c.End_Season_Review();
+    c.End_Season_Review();
+    EXPECT_EQ(user.transfer_mark, 2);
+    core().users.current_user = nullptr;
+}
+
 }  // namespace

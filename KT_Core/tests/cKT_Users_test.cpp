@@ -116,6 +116,7 @@ TEST_F(Users, TheUserIsSavedAndLoadedFieldByField) {
     cKT_User& user = *users().current_user;
     ASSERT_TRUE(user.Club_List_Add(Club_ID(40)));
     ASSERT_TRUE(user.Club_List_Add(Club_ID(2047)));
+    ASSERT_TRUE(user.Club_List_Add(Club_ID(41), 1));
     ASSERT_EQ(Save_Users(), BPC_ERR_OK);
 
     users().Clear();
@@ -132,7 +133,7 @@ TEST_F(Users, TheUserIsSavedAndLoadedFieldByField) {
     EXPECT_STREQ(loaded->surname, "Lee");
     EXPECT_EQ(loaded->Get_Club_ID(nullptr), Club_ID(12));
     EXPECT_EQ(loaded->Get_Nationality_ID(), cID(KTCORE_TYPEID_Country, 34));
-    EXPECT_EQ(loaded->noted_clubs, (std::vector<uint16_t>{40, 2047}));
+    EXPECT_EQ(loaded->noted_clubs, (std::vector<uint32_t>{40, 2047, 41 | cKT_User::JOB_ENTRY_FLAG}));
     EXPECT_EQ(loaded->Is_Active(), 1);
     EXPECT_STREQ(users().GetName(), "Users");
 }
@@ -396,7 +397,7 @@ TEST_F(Users, TheInboxCallbackDropsANotedClub) {
     user->Club_List_Add(Club_ID(9));
     const cID nine = Club_ID(9);
     EXPECT_EQ(cKT_Users::Remove_Noted_Club_Callback(user, &nine), BPC_ERR_OK);
-    EXPECT_EQ(user->noted_clubs, std::vector<uint16_t>{4});
+    EXPECT_EQ(user->noted_clubs, std::vector<uint32_t>{4});
     EXPECT_EQ(cKT_Users::Remove_Noted_Club_Callback(user, nullptr), BPC_ERR_GENERIC);
 }
 

@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "BPC_TypeIDs.h"
+#include "cKT_Comp_Queries.h"
 #include "cKT_Contracts.h"
+#include "cKT_Country.h"
 #include "cKT_LoanList.h"
 #include "KT_Person_Lookup.h"
 #include "cKT_UserList.h"
@@ -53,7 +55,8 @@ bool cKT_Game_Club_Queries::Get_Current_User(cKT_User_Facts* out) {
     *out = cKT_User_Facts{};
     user->Get_ID(&out->id);
     out->club = user->Get_Club_ID(nullptr);
-    for (uint16_t index : user->noted_clubs) out->noted_clubs.push_back(cID(KTCORE_TYPEID_Club, index));
+    for (uint32_t entry : user->noted_clubs)
+        out->noted_clubs.push_back(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(entry & 0xFFFFu)));
     return true;
 }
 
@@ -266,4 +269,19 @@ void cKT_Game_Club_Queries::Appoint_User(cID user, cID club, const cKT_Manager_O
 float cKT_Game_Club_Queries::Scout_Estimate(cID scout, float number, cID player, float upper_bound) {
     const cKT_NG_Scout* s = KT_Find_Scout(scout);
     return s != nullptr ? s->Estimate_Value(number, player, upper_bound) : 0.0f;
+}
+
+cID cKT_Game_Club_Queries::Get_User_Country() {
+    const cID language_country = cKT_Club_Queries::Get_User_Country();
+    const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    const cKT_Club* own = user != nullptr ? KT_Game_Core->clubs.Find(user->Get_Club_ID(nullptr)) : nullptr;
+    if (own == nullptr || own->competition.GetTypeIndex() != KTCORE_TYPEID_League) return language_country;
+    cKT_Fix_Definition_Facts league;
+    if (!KT_Comp_Queries().Get_Fix_Definition(own->competition, &league) || !Is_Main_Country_Index(league.country))
+        return language_country;
+    return cID(KTCORE_TYPEID_Country, static_cast<uint16_t>(league.country));
+}
+
+int32_t cKT_Game_Club_Queries::Calc_Manager_Salary_Offer(cID club) {
+    return static_cast<int32_t>(cKT_Club::Calc_Manager_Salary_Offer(club));
 }

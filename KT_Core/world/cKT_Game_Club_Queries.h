@@ -12,6 +12,8 @@ public:
     cID Get_Club_Competition(cID club) override;
     bool Get_Job_Facts(cID club, cKT_Club_Job_Facts* facts) override;
     bool Get_Current_User(cKT_User_Facts* user) override;
+    // The country of the user's club's league when it is a main country, else the language's.
+    cID Get_User_Country() override;
     bool Get_Player_Facts(cID club, cKT_Club_Player_Facts* facts) override;
     void Fill_Squad_Counts(cID club, cKT_Club_Player_Facts* facts) override;
     void Add_To_Squad(cID club, cID player) override;
@@ -48,6 +50,7 @@ public:
     bool Get_Club_User_List(cID club, cKT_Club_User_List* list) override;
     void Set_Club_User_List(cID club, const cKT_Club_User_List& list) override;
     bool Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) override;
+    int32_t Calc_Manager_Salary_Offer(cID club) override;
     // The user's demands against the club's own offer to him; 2 when the club makes none.
     int32_t Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) override;
     void Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) override;
