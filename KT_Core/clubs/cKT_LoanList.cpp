@@ -179,8 +179,11 @@ void cKT_LoanList::End_Club_Loans(cID borrowing_club) {
 }
 
 void cKT_LoanList::End_Other_Loans(const cKT_LoanOffer& kept) {
+    // A running loan is left alone: ending it here would not send the player home. The kept request then ends
+    // at its start, as its player is on loan already.
     for (cKT_LoanOffer* record = First_Entry(); record != nullptr; record = Next_Entry(record))
-        if (record != &kept && record->player == kept.player) End(*record);
+        if (record != &kept && record->player == kept.player && record->status != cKT_LoanOffer::STATUS_RUNNING)
+            End(*record);
 }
 
 void cKT_LoanList::Close_History(cID player) {

@@ -610,6 +610,32 @@ TEST_F(LoanList, AClubsEndedLoansSendItsBorrowedPlayersHome) {
     }
 }
 
+TEST_F(LoanList, AnotherRequestForAPlayerOnLoanNeitherEndsNorDoublesHisRunningLoan) {
+    const uint16_t player = 6;
+    cKT_LoanOffer* running = Request(player, BORROWER);
+    ASSERT_NE(running, nullptr);
+    running->status = Loan::STATUS_STARTS;
+    List().Complete_Loan_Deal(*running, cKT_LoanList::MODE_NOW);
+    ASSERT_EQ(running->status, Loan::STATUS_RUNNING);
+    int32_t free = 0;
+    while (List().Record(free).Is_Taken()) ++free;
+    cKT_LoanOffer& later = List().Record(free);
+    later.loan_id = cID(KTCORE_TYPEID_LoanOffer, 41);
+    later.player = Player_ID(player);
+    later.borrowing_club = Club_ID(OTHER);
+    later.status = Loan::STATUS_MEDICAL;
+    // The terms and the medical end the player's other requests.
+    List().End_Other_Loans(later);
+    EXPECT_EQ(running->status, Loan::STATUS_RUNNING);
+    EXPECT_EQ(Player(player).Get_Club_ID(nullptr), Club_ID(BORROWER));
+    later.status = Loan::STATUS_STARTS;
+    List().Complete_Loan_Deal(later, cKT_LoanList::MODE_NOW);
+    EXPECT_EQ(later.status, Loan::STATUS_ENDED);
+    EXPECT_EQ(running->status, Loan::STATUS_RUNNING);
+    EXPECT_EQ(Squads_Holding(player), 1);
+    EXPECT_FALSE(Club(OTHER).Squad_Has(Player_ID(player)));
+}
+
 TEST_F(LoanList, ALoanWhosePeopleAreGoneIsClosedAndTheRestGoOn) {
     Player(1).Set_Transfer_Status_Word(P::TS_LOAN_64);
     cKT_LoanOffer& ghost = List().Record(0);
