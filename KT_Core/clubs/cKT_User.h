@@ -24,6 +24,7 @@ struct cKT_User_Transfer_Record {
     uint16_t transfer_status = 1;  // the player's transfer status word
 };
 
+class cKT_Contract;
 class cKT_TransOffer;
 
 class cKT_User : public cKT_NG_Manager {
@@ -178,6 +179,9 @@ public:
     // 1 when an action of the message type on the person must wait (something like it is under way or
     // cannot start), else 0.
     int32_t Is_Negotiation_Pending(cID person, int32_t message_type);
+    // Lengthens the first contract of the game's list with the id as its person or club by what remains of the
+    // new contract; nothing when there is none.
+    static void Extend_Contract(cID id, const cKT_Contract& contract);
 
     // --- His day (cKT_User_Day.cpp): facilities, accounts, the chairman's word, notices and job offers.
     // Returns the current error.

@@ -8,6 +8,7 @@
 #include "KT_Person_Lookup.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Services.h"
+#include "cKT_Contracts.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_LoanList.h"
 #include "cKT_Player.h"
@@ -187,4 +188,8 @@ uint32_t cKT_Club::Calc_Manager_Salary_Offer(cID club_id) {
     uint32_t salary = static_cast<uint32_t>(std::trunc(std::clamp(half + f * half, LOWEST_SALARY, TOP_SALARY)));
     if (salary == 0) salary = NO_SALARY;
     return Round_Salary_Offer(salary);
+}
+
+void cKT_User::Extend_Contract(cID id, const cKT_Contract& contract) {
+    if (cKT_Contract* found = KT_Contracts().Find_By_Party(id)) found->Move_Expiry(contract);
 }

@@ -13,6 +13,7 @@
 #include "cKT_Person_Services.h"
 #include "cKT_Sponsor_Contract.h"
 #include "cKT_StaffContract.h"
+#include "cKT_User.h"
 #include "cKT_TV_Deal_Contract.h"
 #include "cKT_User_Contract.h"
 #include "cKT_User_Services.h"
@@ -153,6 +154,31 @@ TEST_F(ContractsTest, APlayersSecondLiveContractIsRefusedAndTheLastDuplicateIsFo
     EXPECT_NE(a, b);
     EXPECT_EQ(List().Find_Contract(Club_ID(3), cID(KTCORE_TYPEID_Scout, 4)), b);
     EXPECT_EQ(List().Find_Person_Contract(Player_ID(1))->Get_Kind(), cKT_Contract::KIND_TRANSFER);
+}
+
+TEST_F(ContractsTest, ExtendingByPersonOrClubLengthensTheFirstContractOfThatPartyOnly) {
+    const cID coach(KTCORE_TYPEID_Coach, 7);
+    auto* first = Add<cKT_StaffContract>(coach, Club_ID(3));
+    auto* second = Add<cKT_StaffContract>(coach, Club_ID(9));
+    first->end = KT_Now() + 1000;
+    second->end = KT_Now() + 2000;
+    cKT_StaffContract offer;
+    offer.end = KT_Now() + 500;
+    offer.salary = 77;
+    const struct {
+        cID id;
+        KT_GameTime first_end, second_end;
+    } steps[] = {
+        {coach, 1500, 2000},
+        {Club_ID(9), 1500, 2500},
+        {cID(KTCORE_TYPEID_Coach, 8), 1500, 2500},  // a party to no contract: nothing moves
+    };
+    for (const auto& step : steps) {
+        cKT_User::Extend_Contract(step.id, offer);
+        EXPECT_EQ(first->end, KT_Now() + step.first_end);
+        EXPECT_EQ(second->end, KT_Now() + step.second_end);
+    }
+    EXPECT_EQ(first->salary, 77u);
 }
 
 TEST_F(ContractsTest, RemovalsClearThePlayersContractStateOnlyWhereTheyShould) {
