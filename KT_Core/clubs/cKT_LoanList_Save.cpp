@@ -30,11 +30,8 @@ const char* Refusal(const cKT_LoanOffer& loan) {
     return nullptr;
 }
 
-// Past the lending club's terms the other requests for the player have ended, so only one such loan stands.
-bool Is_Live(const cKT_LoanOffer& loan) {
-    return loan.status >= cKT_LoanOffer::STATUS_MEDICAL && loan.status != cKT_LoanOffer::STATUS_HISTORY &&
-           loan.status != cKT_LoanOffer::STATUS_WAITING_USER;
-}
+// A player is on one running loan at most. Agreed requests may stand beside it until their start ends them.
+bool Is_Live(const cKT_LoanOffer& loan) { return loan.status == cKT_LoanOffer::STATUS_RUNNING; }
 
 bool Second_Live_Loan(const cKT_LoanOffer* records, int32_t index) {
     if (!Is_Live(records[index])) return false;
@@ -78,7 +75,7 @@ int32_t cKT_LoanList::Load() {
         }
         cKT_LoanOffer& loan = records[i];
         const char* why = loan.Read_Record(record) ? Refusal(loan) : "a loan in an unknown status";
-        if (why == nullptr && Second_Live_Loan(records, i)) why = "a second live loan of one player";
+        if (why == nullptr && Second_Live_Loan(records, i)) why = "a second running loan of one player";
         if (why != nullptr) {
             Clear_All();
             return Corrupt(why);

@@ -728,13 +728,9 @@ TEST_F(LoanList, ADamagedLoansBlockLeavesTheListEmpty) {
         {"no borrower", 1, Loan_Record(1, Player_ID(1), cID(), Club_ID(LENDER), 1), 40},
         {"an unknown lender", 1, Loan_Record(1, Player_ID(1), Club_ID(BORROWER), Club_ID(62), 1), 40},
         {"a wrong record size", 1, good, 44},
-        {"two live loans of one player", 3,
-         Join({good, Loan_Record(2, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_STARTS),
+        {"two running loans of one player", 3,
+         Join({good, Loan_Record(2, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_RUNNING),
                Loan_Record(3, Player_ID(1), Club_ID(USER_CLUB), Club_ID(LENDER), Loan::STATUS_RUNNING)}),
-         40},
-        {"a running loan beside an agreed one", 2,
-         Join({Loan_Record(1, Player_ID(1), Club_ID(BORROWER), Club_ID(LENDER), Loan::STATUS_RUNNING),
-               Loan_Record(2, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_MEDICAL)}),
          40},
     };
     for (const auto& c : cases) {
@@ -752,16 +748,19 @@ TEST_F(LoanList, ADamagedLoansBlockLeavesTheListEmpty) {
     EXPECT_EQ(Load(), BPC_ERR_OK);
     EXPECT_EQ(List().Count_Entries(), 600);
     EXPECT_EQ(List().next_loan_number, 4);
-    // Requests still being asked, or waiting for the user, stand beside the player's one live loan.
+    // Requests still being asked, waiting for the user or agreed stand beside the player's one running loan: an
+    // agreed one ends at its start, so a game saved that day holds both.
     ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
-                  {{"LOANS", 40, 4,
+                  {{"LOANS", 40, 6,
                     Join({Loan_Record(1, Player_ID(1), Club_ID(BORROWER), Club_ID(LENDER), Loan::STATUS_RUNNING),
                           Loan_Record(2, Player_ID(1), Club_ID(USER_CLUB), Club_ID(LENDER), Loan::STATUS_WAITING_USER),
                           Loan_Record(3, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_TERMS),
-                          Loan_Record(4, Player_ID(2), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_STARTS)})}})),
+                          Loan_Record(4, Player_ID(2), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_STARTS),
+                          Loan_Record(5, Player_ID(1), Club_ID(OTHER), Club_ID(LENDER), Loan::STATUS_MEDICAL),
+                          Loan_Record(6, Player_ID(1), Club_ID(USER_CLUB), Club_ID(LENDER), Loan::STATUS_STARTS)})}})),
               BPC_ERR_OK);
     EXPECT_EQ(Load(), BPC_ERR_OK);
-    EXPECT_EQ(List().Count_Entries(), 4);
+    EXPECT_EQ(List().Count_Entries(), 6);
 }
 
 TEST_F(LoanList, SeededMutationsOfTheLoansBlockAreRefusedOrReadWhole) {
