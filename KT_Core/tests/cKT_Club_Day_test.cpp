@@ -408,8 +408,10 @@ TEST_F(ClubDay, AnAcceptedOfferReplacesTheUsersContractAndAnAppointmentPutsHimIn
 
     Free_Manager(5, 40).Set_Club_ID(club().id);
     club().staff.manager = Manager_ID(5);
+    club().staff.manager_since = 0;
     queries.Appoint_User(user_id, club().id, offer);
     EXPECT_EQ(club().staff.manager, user_id);
+    EXPECT_EQ(club().staff.manager_since, core().clock.now) << "the club was staffed for his arrival";
     EXPECT_TRUE(club().Is_User_Club());
     EXPECT_EQ(user.Get_Club_ID(nullptr), club().id);
     ASSERT_NE(contract(), nullptr);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "BPC_TypeIDs.h"
+#include "cKT_Club_Services.h"
 #include "cKT_Comp_Queries.h"
 #include "cKT_Contracts.h"
 #include "cKT_Country.h"
@@ -261,8 +262,13 @@ void cKT_Game_Club_Queries::Appoint_User(cID user, cID club, const cKT_Manager_O
     cKT_Club* found = Club_Of(club);
     cKT_Person* person = user.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Find_Person(user) : nullptr;
     if (found == nullptr || person == nullptr) return;
-    cKT_UserList::Take_Manager_Post(*found, user);
+    // His club change staffs the club for him and gives him the manager's post, which the computer manager
+    // leaves; taking the post first would make the arrival see him there already and staff nothing.
+    const cID previous = found->staff.manager;
     person->Set_Club(club);
+    if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager && found->staff.manager != previous)
+        KT_Club_Services().Set_Manager_Club(previous, cID());
+    cKT_UserList::Take_Manager_Post(*found, user);
     Replace_User_Contract(user, club, offer);
 }
 
