@@ -6,12 +6,15 @@
 #include "KT_PnP_Lookups.h"
 #include "cESYS_Base.h"
 #include "cKT_Club.h"
+#include "cKT_Comp_System.h"
+#include "cKT_Interface_User.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_Player.h"
 #include "cKT_Text_Context.h"
 #include "cKT_TransferList.h"
 #include "cKT_TypeInfo.h"
 #include "cLuaVM.h"
+#include "cPnP_Comp_Sys.h"
 #include "kt_core.h"
 
 namespace {
@@ -191,6 +194,34 @@ cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row* rows, int
     if (count <= 0) return nullptr;
     const Run_Row& row = rows[First_Row(status, rows, count)];
     return Draw_Run(row.first, row.count);
+}
+
+}  // namespace kt_handler
+
+namespace kt_handler {
+
+cKT_NG_Manager* Club_Manager_Object(cID club) {
+    const cID manager = Club_Manager(club);
+    if (KT_Game_Core == nullptr || manager.GetItemIndex() == 0) return nullptr;
+    if (manager.GetTypeIndex() == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(manager.GetItemIndex());
+    if (manager.GetTypeIndex() == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(manager.GetItemIndex());
+    return nullptr;
+}
+
+cID Club_Manager_Slot(cID club) { return Is_User_Club(club) ? Get_User_ID(nullptr) : Club_Manager(club); }
+
+cPnP_Competition* Definition_At(int32_t index) {
+    return KT_PnP_Comp_Sys != nullptr && index > 0 ? KT_PnP_Comp_Sys->Item_At(index) : nullptr;
+}
+
+cKT_Competition* Active_Running_Competition(int32_t index) {
+    const cPnP_Competition* definition = Definition_At(index);
+    if (definition == nullptr || !definition->Is_Plugged_In()) return nullptr;
+    return KT_Get_Running_Competition(index);
+}
+
+cKT_Competition* Running_Competition_At(int32_t line) {
+    return KT_Comp_Sys != nullptr && line > 0 ? KT_Comp_Sys->Get_Competition(line) : nullptr;
 }
 
 }  // namespace kt_handler

@@ -150,3 +150,23 @@ int32_t PCM_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
 }
 
 }  // namespace kt_handler
+
+// --- Clubs' managers and competition definitions for the standing, draw and fixture messages.
+class cKT_NG_Manager;
+class cPnP_Competition;
+
+namespace kt_handler {
+
+// The manager or user the club's manager post names; null when it resolves to neither.
+cKT_NG_Manager* Club_Manager_Object(cID club);
+// What a club's Manager slot shows: the current user's id at a user's club, else the club's manager.
+cID Club_Manager_Slot(cID club);
+// The definition at an index; null for 0, an index past the collection or an empty line.
+cPnP_Competition* Definition_At(int32_t index);
+// The running competition of a plugged-in definition; null when the definition is missing, not plugged in or
+// runs none.
+cKT_Competition* Active_Running_Competition(int32_t index);
+// The running competition at a line of the competition system; null when none is there.
+cKT_Competition* Running_Competition_At(int32_t line);
+
+}  // namespace kt_handler
