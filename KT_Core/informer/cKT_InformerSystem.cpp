@@ -12,6 +12,7 @@
 #include "KT_Handlers_Board.h"
 #include "KT_Handlers_Injury.h"
 #include "KT_Handlers_Offer_Outcome.h"
+#include "KT_Handlers_Cup_Draw.h"
 #include "KT_Handlers_Standing.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
@@ -96,6 +97,7 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Injury_Handlers();
     KT_Register_Board_Handlers();
     KT_Register_Offer_Outcome_Handlers();
+    KT_Register_Cup_Draw_Handlers();
     KT_Register_Standing_Handlers();
 }
 
