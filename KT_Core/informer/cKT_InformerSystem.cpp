@@ -12,8 +12,10 @@
 #include "KT_Handlers_Board.h"
 #include "KT_Handlers_Injury.h"
 #include "KT_Handlers_Offer_Outcome.h"
-#include "KT_Handlers_Cup_Draw.h"
 #include "KT_Handlers_Standing.h"
+#include "KT_Handlers_Cup_Draw.h"
+#include "KT_Handlers_Fixture_Runs.h"
+#include "KT_Handlers_Player_News.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
@@ -97,8 +99,10 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Injury_Handlers();
     KT_Register_Board_Handlers();
     KT_Register_Offer_Outcome_Handlers();
-    KT_Register_Cup_Draw_Handlers();
     KT_Register_Standing_Handlers();
+    KT_Register_Cup_Draw_Handlers();
+    KT_Register_Fixture_Run_Handlers();
+    KT_Register_Player_News_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
