@@ -212,11 +212,13 @@ TEST_F(WorldBuilder, BadTacticsAreRefusedWithTheirLine) {
 formation = 1
 name = "Flat"
 positions = [5, 1, 8, 7, 3, 12, 14, 11, 13, 6, 15]
+cells = [[1, 3], [6, 4], [4, 3], [9, 3], [1, 11], [5, 10], [5, 6], [9, 11], [5, 14], [5, 11]]
 
 [[tactics]]
 formation = 17
 name = "Deep"
 positions = [5, 1, 8, 7, 3, 4, 12, 14, 11, 13, 15]
+cells = [[1, 3], [6, 4], [4, 3], [9, 3], [9, 6], [1, 11], [5, 10], [5, 6], [9, 11], [5, 11]]
 settings_1 = [7, 15, 15, 7, 15, 15, 15, 15, 15, 7, 7]
 settings_2 = [1, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15]
 )";
@@ -225,16 +227,34 @@ settings_2 = [1, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15]
     std::filesystem::remove_all(folder.Path("out"));
     const char* const shape = "formation 1 needs a goalkeeper in slot 0, 4-4-2 and position codes 1-18";
     const Edit cases[] = {
-        {"formation = 17", "formation = 26", 7, "\"formation\" is 26, outside 1-25"},
-        {"formation = 17", "formation = 1", 7, "formation 1 twice"},
+        {"formation = 17", "formation = 26", 8, "\"formation\" is 26, outside 1-25"},
+        {"formation = 17", "formation = 1", 8, "formation 1 twice"},
         {"[5, 1, 8, 7, 3, 12", "[5, 1, 8, 7, 12, 12", 4, shape},
         {"[5, 1, 8, 7, 3, 12", "[1, 5, 8, 7, 3, 12", 4, shape},
         {"[5, 1, 8, 7, 3, 12", "[5, 1, 8, 7, 3, 19", 4, shape},
         {"13, 6, 15]", "13, 6, 16]", 4, "\"positions\" of slot 10 is 16, outside 0-15"},
         {"13, 6, 15]", "13, 6]", 4, "\"positions\" needs 11 values, one per slot"},
-        {"[7, 15, 15, 7", "[8, 15, 15, 7", 10, "\"settings_1\" of slot 0 is 8, outside 0-7"},
-        {"[1, 7, 7, 7", "[2, 7, 7, 7", 11, "\"settings_2\" of slot 0 is 2, outside 0-1"},
-        {"name = \"Deep\"", "nome = \"Deep\"", 8, "unknown key \"nome\" in a tactic"},
+        {"[7, 15, 15, 7", "[8, 15, 15, 7", 12, "\"settings_1\" of slot 0 is 8, outside 0-7"},
+        {"[1, 7, 7, 7", "[2, 7, 7, 7", 13, "\"settings_2\" of slot 0 is 2, outside 0-1"},
+        {"name = \"Deep\"", "nome = \"Deep\"", 9, "unknown key \"nome\" in a tactic"},
+        {"cells = [[1, 3], [6, 4], [4, 3], [9, 3], [9, 6]", "cells = [[1, 3], [6, 4], [4, 3], [9, 3], [11, 6]", 11,
+         "the cell (11, 6) of slot 5 is off the 11 x 17 grid"},
+        {"[9, 11], [5, 14], [5, 11]]", "[9, 11], [5, 14], [5, 17]]", 5,
+         "the cell (5, 17) of slot 10 is off the 11 x 17 grid"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [-1, 3], [9, 3], [1, 11]", 5,
+         "the cell (-1, 3) of slot 3 is off the 11 x 17 grid"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [5, 0], [9, 3], [1, 11]", 5,
+         "the cell (5, 0) of slot 3 is taken"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [4, 3], [1, 11]", 5,
+         "the cell (4, 3) of slot 4 is taken"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [9, 5], [1, 11]", 5,
+         "the cell (9, 5) of slot 4 is in the zone of position 4, not of 3"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [9, 3], [1, 8]", 5,
+         "the cell (1, 8) of slot 5 is in the zone of position 16, not of 12"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [9, 3], [1]", 5,
+         "the cell of slot 5 must be [column, row]"},
+        {"[9, 11], [5, 14], [5, 11]]", "[9, 11], [5, 14]]", 5,
+         "\"cells\" needs 10 [column, row] pairs, one per slot 1-10"},
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("tactics.toml", Apply(tactics, c)), c.line, c.message, c.to);
