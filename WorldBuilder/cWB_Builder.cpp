@@ -272,8 +272,8 @@ std::vector<std::string> cWB_Builder::Warnings(const WB_World& world) {
     return out;
 }
 
-std::vector<std::string> cWB_Builder::Build(const std::string& world_file, const std::string& out) {
-    const WB_World world = cWB_Description::Load(world_file);
+std::vector<std::string> cWB_Builder::Build(const std::string& world_file, const std::string& out, WB_Size size) {
+    const WB_World world = cWB_Description::Load(world_file, size);
     const Files files = Make(world);
     const fs::path target = fs::path(out).lexically_normal();
     const fs::path name = target.has_filename() ? target.filename() : target.parent_path().filename();

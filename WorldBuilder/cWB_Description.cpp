@@ -384,7 +384,10 @@ WB_Squad ReadSquad(const Table& top) {
 
 }  // namespace
 
-WB_World cWB_Description::Load(const std::string& world_file) {
+WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
+    const bool large = size == WB_Size::Large;
+    const std::string world_file =
+        large ? (std::filesystem::path(sample_file).parent_path() / "world_large.toml").string() : sample_file;
     const Value root = Parse(world_file);
     const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities", "r2"});
     WB_World world;
@@ -466,6 +469,7 @@ WB_World cWB_Description::Load(const std::string& world_file) {
     if (clubs == 0 && world.squad.free_agents + world.squad.free_managers > 0)
         Fail(squad, "free players and managers need a country with clubs");
     cWB_Population::Populate(world, random);
-    world.competitions = cWB_Competitions::Read(folder / "competitions.toml", world);
+    world.competitions =
+        cWB_Competitions::Read(folder / (large ? "competitions_large.toml" : "competitions.toml"), world);
     return world;
 }

@@ -175,8 +175,12 @@ struct WB_World {
     WB_Competitions competitions;  // from competitions.toml beside world.toml; none when it is absent
 };
 
+// The sample world, or the large one that measures the game with a full database: world_large.toml and
+// competitions_large.toml beside world.toml, the other descriptions shared with the sample.
+enum class WB_Size { Sample, Large };
+
 class cWB_Description {
 public:
     // Reads and checks the description; a fault throws cWB_Fault naming the file and line.
-    static WB_World Load(const std::string& world_file);
+    static WB_World Load(const std::string& world_file, WB_Size size = WB_Size::Sample);
 };

@@ -206,6 +206,83 @@ TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
     }
 }
 
+// text/<language>/messages.toml: the templates read back through the file's own layout, then one edit each of
+// a valid description.
+TEST_F(WorldBuilder, MessageTemplatesAreWrittenAsDescribed) {
+    const std::string messages = R"([[messages]]
+line = 80
+kind = 1
+delay = 7
+filters = ["top_rating", "bots", "action_alert"]
+text = "%mf %ms (%c1) lies %b1%a; next %c2 on %d3 at %sn."
+short = "%pf %ps, %pf2 %ps2, %pp3 %if %c %ln2 %cn %co %gx %gt %da %z %y %m %w %t %x %b5 %s"
+extra = "Nothing after %c"
+
+[[messages]]
+line = 19
+text = "Take the post at %c1?"
+short = "Offer"
+filters = []
+)";
+    folder.Write("text/german/messages.toml", messages);
+    const std::string out = Build(TINY_WORLD);
+    const std::string bin = Read(out, "assets/german/messages.bin");
+    const std::string sof = Read(out, "assets/german/messages.sof");
+    const std::string sin = Read(out, "assets/german/messages.sin");
+    ASSERT_EQ(bin.size(), 16u + 3294u * 16u);
+    EXPECT_EQ(fixtures::GetU32(bin, 8), 3294u);
+    const auto text = [&](uint32_t id) { return std::string(sin.c_str() + fixtures::GetU32(sof, 4 * id)); };
+    const auto u16 = [&](size_t at) { return static_cast<uint32_t>(BPC_GetU16(fixtures::Bytes(bin) + at)); };
+    struct Row {
+        uint32_t line, kind, delay, word0, word12;
+        const char *text, *short_text, *extra;  // extra "" for none
+    };
+    const Row rows[] = {
+        // top rating: record bit 9; action alert: 2; bots: word 0 bit 0
+        {80, 1, 7, 1, 1 | 1u << 9 | 1u << 2, "%mf %ms (%c1) lies %b1%a; next %c2 on %d3 at %sn.",
+         "%pf %ps, %pf2 %ps2, %pp3 %if %c %ln2 %cn %co %gx %gt %da %z %y %m %w %t %x %b5 %s", "Nothing after %c"},
+        {19, 3, 0, 0, 3, "Take the post at %c1?", "Offer", ""},  // accepted: kind 3 unasked, no filter
+        {18, 0, 0, 0, 1u << 10, "#18", "#18", ""},                // a placeholder wanted by any user with a club
+        {3294, 0, 0, 0, 1u << 10, "#3294", "#3294", ""},
+    };
+    for (const Row& r : rows) {
+        const size_t at = 16 + (r.line - 1) * 16;
+        EXPECT_EQ(fixtures::GetU32(bin, at), r.word0) << r.line;
+        EXPECT_EQ(fixtures::GetU32(bin, at + 8) >> 16 & 0xFFFu, r.line);
+        EXPECT_EQ(fixtures::GetU32(bin, at + 8) >> 28, r.delay) << r.line;
+        EXPECT_EQ(fixtures::GetU32(bin, at + 12), r.word12) << r.line;
+        EXPECT_EQ(fixtures::GetU32(bin, at + 12) & 3u, r.kind) << r.line;
+        EXPECT_EQ(text(u16(at + 6)), r.text) << r.line;
+        EXPECT_EQ(text(u16(at + 4)), r.short_text) << r.line;
+        const uint32_t third = fixtures::GetU32(bin, at + 8) & 0xFFFFu;
+        EXPECT_EQ(third == 0 ? std::string() : text(third), r.extra) << r.line;
+    }
+    std::filesystem::remove_all(folder.Path("out"));
+
+    const Edit cases[] = {
+        {"line = 80", "line = 0", 2, "\"line\" is 0, outside 1-3294"},
+        {"line = 80", "line = 3295", 2, "\"line\" is 3295, outside 1-3294"},
+        {"line = 19", "line = 80", 11, "line 80 twice"},
+        {"line = 19\n", "line = 19\nkind = 2\n", 12, "line 19 is accepted or rejected: its kind is 3"},
+        {"kind = 1", "kind = 4", 3, "\"kind\" is 4, outside 0-3"},
+        {"delay = 7", "delay = 8", 4, "\"delay\" is 8, outside 0-7"},
+        {"\"bots\"", "\"robots\"", 5, "\"filters\" holds filter names such as \"any_user_club\""},
+        {"Take the post", "Take %q the post", 12, "\"text\" has an unknown token \"%q \""},
+        {"Take the post", "Take %ca the post", 12, "\"text\" has an unknown token \"%ca\""},
+        {"Take the post", "Take %mx the post", 12, "\"text\" has an unknown token \"%mx\""},
+        {"Take the post", "Take %dz the post", 12, "\"text\" has an unknown token \"%dz\""},
+        {"Take the post", "Take %l1 the post", 12, "\"text\" has an unknown token \"%l1\""},
+        {"Take the post", "Take %pz the post", 12, "\"text\" has an unknown token \"%pz\""},
+        {"Take the post", "Take %g the post", 12, "\"text\" has an unknown token \"%g \""},
+        {"short = \"Offer\"", "short = \"Offer %\"", 13, "\"short\" has an unknown token \"%\""},
+        {"short = \"Offer\"", "short = \"\"", 13, "\"short\" is empty"},
+        {"short = \"Offer\"", "", 10, "missing key \"short\""},
+        {"short = \"Offer\"", "shirt = \"Offer\"", 13, "unknown key \"shirt\" in a message"},
+    };
+    for (const Edit& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("text/german/messages.toml", Apply(messages, c)), c.line, c.message, c.to);
+}
+
 // tactics.toml beside world.toml: one edit each of a valid pair of tactics.
 TEST_F(WorldBuilder, BadTacticsAreRefusedWithTheirLine) {
     const std::string tactics = R"([[tactics]]
