@@ -152,6 +152,12 @@ void AddTactics(cWB_Builder::Files& files, const WB_World& world) {
     }
     files["assets/tactics.bin"] = fixtures::AssetFile(records);
     AddNameTable(files, "tactics", world_files::TacticNameTable(names));
+    for (const WB_Tactic& t : world.tactics) {
+        kt_formations::Cell cells[10];
+        for (int k = 0; k < 10; ++k) cells[k] = {t.cells[k][0], t.cells[k][1]};
+        files["assets/" + std::string(kt_formations::FormationFileName(t.formation)) + ".for"] =
+            kt_formations::FormationFile(t.defenders, t.midfielders, t.forwards, cells);
+    }
 }
 
 // characteristics.bin goes to every language's folder, beside the names it points at.
@@ -215,13 +221,11 @@ void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
             files[stem + ".sof"] = offsets;
             files[stem + ".mso"] = offsets;
         }
-        // The inbox's template file: the game starts with it; the world's message wordings are not described yet,
-        // so it holds no templates and the inbox posts nothing.
         const std::string messages = "assets/" + language.folder + "/messages";
-        const auto [text, offsets] = fixtures::StringTable({""});
-        files[messages + ".bin"] = kt_assets::Messages_Bin({});
-        files[messages + ".sof"] = offsets;
-        files[messages + ".sin"] = text;
+        cWB_Messages::Files made = cWB_Messages::Write(language.messages);
+        files[messages + ".bin"] = std::move(made.bin);
+        files[messages + ".sof"] = std::move(made.sof);
+        files[messages + ".sin"] = std::move(made.sin);
     }
 }
 
@@ -268,8 +272,8 @@ std::vector<std::string> cWB_Builder::Warnings(const WB_World& world) {
     return out;
 }
 
-std::vector<std::string> cWB_Builder::Build(const std::string& world_file, const std::string& out) {
-    const WB_World world = cWB_Description::Load(world_file);
+std::vector<std::string> cWB_Builder::Build(const std::string& world_file, const std::string& out, WB_Size size) {
+    const WB_World world = cWB_Description::Load(world_file, size);
     const Files files = Make(world);
     const fs::path target = fs::path(out).lexically_normal();
     const fs::path name = target.has_filename() ? target.filename() : target.parent_path().filename();

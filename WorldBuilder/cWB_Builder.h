@@ -15,6 +15,7 @@ public:
     // Reads the description and writes its folder: the files go to a temporary folder beside `out`, which then
     // replaces `out`. A description fault throws cWB_Fault; a file that cannot be written throws
     // std::runtime_error. Nothing is left at `out` unless complete. Returns the warnings (texts left as "#index").
-    static std::vector<std::string> Build(const std::string& world_file, const std::string& out);
+    static std::vector<std::string> Build(const std::string& world_file, const std::string& out,
+                                          WB_Size size = WB_Size::Sample);
     static std::vector<std::string> Warnings(const WB_World& world);
 };

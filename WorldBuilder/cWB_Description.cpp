@@ -9,6 +9,7 @@
 #include <set>
 
 #include "cWB_Table.h"
+#include "KT_FormationFiles.h"
 #include "cWB_Competitions.h"
 #include "cWB_Names.h"
 #include "cWB_Population.h"
@@ -118,6 +119,33 @@ void ReadFields(const Table& t, const char* key, const int* bits, uint32_t* out,
     }
 }
 
+// The coarse cells of slots 1-10: on the grid, apart from each other and the goalkeeper's (5, 0), and each in
+// the zone that the engine reads back as its slot's position.
+void ReadCells(const Table& t, WB_Tactic& tactic) {
+    const auto& cells = t.Array("cells");
+    if (cells.size() != 10) Fail(t.At("cells"), "\"cells\" needs 10 [column, row] pairs, one per slot 1-10");
+    std::set<std::pair<int64_t, int64_t>> taken{{5, 0}};
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Value& v = cells[k];
+        const std::string slot = "slot " + std::to_string(k + 1);
+        if (!v.is_array() || v.as_array().size() != 2 || !v.as_array()[0].is_integer() ||
+            !v.as_array()[1].is_integer())
+            Fail(v, "the cell of " + slot + " must be [column, row]");
+        const int64_t column = v.as_array()[0].as_integer(), row = v.as_array()[1].as_integer();
+        const std::string cell = "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+        if (column < 0 || column >= kt_formations::COLUMNS || row < 0 || row >= kt_formations::ROWS)
+            Fail(v, "the cell " + cell + " of " + slot + " is off the 11 x 17 grid");
+        if (!taken.insert({column, row}).second) Fail(v, "the cell " + cell + " of " + slot + " is taken");
+        const uint32_t position = tactic.positions[k + 1];
+        const uint32_t zone = kt_formations::ZONES[column][row];
+        if (zone != kt_formations::ZoneOf(position))
+            Fail(v, "the cell " + cell + " of " + slot + " is in the zone of position " + std::to_string(zone) +
+                        ", not of " + std::to_string(position));
+        tactic.cells[k][0] = static_cast<int32_t>(column);
+        tactic.cells[k][1] = static_cast<int32_t>(row);
+    }
+}
+
 std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
     std::vector<WB_Tactic> tactics;
     if (!std::filesystem::exists(file)) return tactics;
@@ -125,7 +153,7 @@ std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
     const Table top(root, "tactics.toml", {"tactics"});
     std::map<uint32_t, bool> seen;
     for (const Value& item : top.Array("tactics")) {
-        const Table t(item, "a tactic", {"formation", "name", "positions", "settings_1", "settings_2"});
+        const Table t(item, "a tactic", {"formation", "name", "positions", "cells", "settings_1", "settings_2"});
         WB_Tactic tactic;
         tactic.formation = static_cast<uint32_t>(t.Int("formation", 1, 25));
         if (seen[tactic.formation]) Fail(t.At("formation"), "formation " + std::to_string(tactic.formation) + " twice");
@@ -143,6 +171,10 @@ std::vector<WB_Tactic> ReadTactics(const std::filesystem::path& file) {
                                         " needs a goalkeeper in slot 0, " + std::to_string(shape.defence) + "-" +
                                         std::to_string(shape.midfield) + "-" + std::to_string(shape.attack) +
                                         " and position codes 1-18");
+        tactic.defenders = shape.defence;
+        tactic.midfielders = shape.midfield;
+        tactic.forwards = shape.attack;
+        ReadCells(t, tactic);
         tactics.push_back(tactic);
     }
     std::sort(tactics.begin(), tactics.end(),
@@ -352,7 +384,10 @@ WB_Squad ReadSquad(const Table& top) {
 
 }  // namespace
 
-WB_World cWB_Description::Load(const std::string& world_file) {
+WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
+    const bool large = size == WB_Size::Large;
+    const std::string world_file =
+        large ? (std::filesystem::path(sample_file).parent_path() / "world_large.toml").string() : sample_file;
     const Value root = Parse(world_file);
     const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities", "r2"});
     WB_World world;
@@ -422,6 +457,7 @@ WB_World cWB_Description::Load(const std::string& world_file) {
         language.folder = def.folder;
         language.code_page = def.code_page;
         for (const TableDef& table : STRING_TABLES) language.tables.push_back(ReadStrings(folder, def, table));
+        language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page);
         world.languages.push_back(std::move(language));
     }
 
@@ -433,6 +469,7 @@ WB_World cWB_Description::Load(const std::string& world_file) {
     if (clubs == 0 && world.squad.free_agents + world.squad.free_managers > 0)
         Fail(squad, "free players and managers need a country with clubs");
     cWB_Population::Populate(world, random);
-    world.competitions = cWB_Competitions::Read(folder / "competitions.toml", world);
+    world.competitions =
+        cWB_Competitions::Read(folder / (large ? "competitions_large.toml" : "competitions.toml"), world);
     return world;
 }

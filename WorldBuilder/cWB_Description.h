@@ -9,6 +9,7 @@
 #include "KT_ClubFiles.h"
 #include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
+#include "cWB_Messages.h"
 
 struct WB_City {
     uint32_t index = 0;    // 1-1023, numbered through the world in description order
@@ -96,13 +97,17 @@ struct WB_Language {
     std::string folder;  // the language's folder below assets/
     int32_t code_page = 1252;
     std::vector<WB_StringTable> tables;
+    std::vector<WB_MessageLine> messages;  // the inbox's template lines 1-3294
 };
 
-// A tactic template: its formation id (1-25) and the position code of each of its eleven slots.
+// A tactic template: its formation id (1-25), the position code of each of its eleven slots and the coarse
+// formation cell (column, row in the side's own orientation) of slots 1-10.
 struct WB_Tactic {
     uint32_t formation = 0;
     std::string name;  // code page 1252
     uint32_t positions[11] = {};
+    int32_t cells[10][2] = {};
+    int32_t defenders = 0, midfielders = 0, forwards = 0;  // the formation's shape
     uint32_t settings_1[11] = {};
     uint32_t settings_2[11] = {};
 };
@@ -170,8 +175,12 @@ struct WB_World {
     WB_Competitions competitions;  // from competitions.toml beside world.toml; none when it is absent
 };
 
+// The sample world, or the large one that measures the game with a full database: world_large.toml and
+// competitions_large.toml beside world.toml, the other descriptions shared with the sample.
+enum class WB_Size { Sample, Large };
+
 class cWB_Description {
 public:
     // Reads and checks the description; a fault throws cWB_Fault naming the file and line.
-    static WB_World Load(const std::string& world_file);
+    static WB_World Load(const std::string& world_file, WB_Size size = WB_Size::Sample);
 };

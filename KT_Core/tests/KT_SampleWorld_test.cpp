@@ -19,12 +19,15 @@
 #include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
 #include "cKT_Countries.h"
+#include "cKT_ISMessageTemplate.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_NG_Disclosers.h"
 #include "cKT_NG_Fac_Sys.h"
 #include "cKT_Skill_System.h"
 #include "cKT_TacticSystem.h"
 #include "cKT_TypeInfo.h"
+#include "KT_Money_Steps.h"
+#include "KT_Script_Functions.h"
 #include "cLuaVM.h"
 #include "cR2_Key.h"
 #include "cR2_Section.h"
@@ -37,7 +40,18 @@
 namespace {
 
 // The world is built once for all tests of the suite; each test reads it back.
-class SampleWorld : public world_test::BuiltWorld {};
+class SampleWorld : public world_test::BuiltWorld {
+protected:
+    // Runs main.lua in the VM the way the game does: from its data folder, the path tokens below it.
+    static bool Run_Main_Script(cLuaVM& vm) {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(built->Path("Data"));
+        const int32_t paths = BPC_Paths().Initialise("paths.txt");
+        std::filesystem::current_path(previous);
+        return paths == BPC_ERR_OK && vm.Initialise() == BPC_ERR_OK &&
+               vm.RunFile(File("lua/main.lua").c_str()) == BPC_ERR_OK;
+    }
+};
 
 TEST_F(SampleWorld, CountriesAndCitiesReadBackAsDescribed) {
     cKT_Countries countries;
@@ -223,6 +237,57 @@ TEST_F(SampleWorld, EveryLanguageHasTheInboxTemplateFiles) {
         EXPECT_EQ(informer.Load_Templates_From(File("assets/" + language.folder).c_str()), BPC_ERR_OK)
             << language.folder;
     }
+}
+
+// Every line 1-3294 holds a template: the described ones with their wording, kind, delay and filters, the
+// others a placeholder wanted whenever the user has a club.
+TEST_F(SampleWorld, InboxTemplatesCoverEveryLine) {
+    cKT_InformerSystem informer;
+    ASSERT_EQ(informer.Create(), BPC_ERR_OK);
+    ASSERT_EQ(informer.Load_Templates_From(File("assets/english").c_str()), BPC_ERR_OK);
+    int32_t count = 0;
+    for (int32_t line = 1; line <= cKT_InformerSystem::TYPE_COUNT; ++line) count += informer.Get_Template(line) ? 1 : 0;
+    EXPECT_EQ(count, 3294);
+    constexpr uint32_t FILTERS = 0x1FFC0000u;  // flag bits 18-28
+    struct Row {
+        int32_t line, kind, delay;
+        uint32_t filters;
+        const char *text, *short_text;
+    };
+    const Row rows[] = {
+        {34, KT_MESSAGE_TEXT, 1, KT_TEMPLATE_USER_CLUB | KT_TEMPLATE_SHORTLIST,
+         "%pf %ps picked up a knock against %c2 and will miss the next %b1 days.", "%pf %ps injured"},
+        {25, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_NO_USER_CLUB | KT_TEMPLATE_ANY_USER_CLUB,
+         "The board of %c1 would like you to take charge of the first team. Do you accept?", "Job offer from %c1"},
+        {55, KT_MESSAGE_NEWS, 0, KT_TEMPLATE_SAME_LEAGUE | KT_TEMPLATE_SAME_COUNTRY,
+         "%c1 lead %c2 by %b2 points with %b1 matches left: the %ln title is theirs.", "%c1 are champions"},
+        {1670, KT_MESSAGE_ALERT, 0, KT_TEMPLATE_USER_CLUB,
+         "Today we play %c1 at %s in the %ln. The team sheet is waiting for you.", "Match day: %c1"},
+        {19, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#19", "#19"},
+        {1, KT_MESSAGE_TEXT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#1", "#1"},
+        {3294, KT_MESSAGE_TEXT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#3294", "#3294"},
+    };
+    for (const Row& r : rows) {
+        const cKT_ISMessageTemplate* t = informer.Get_Template(r.line);
+        ASSERT_NE(t, nullptr) << r.line;
+        EXPECT_EQ(t->Index, r.line);
+        EXPECT_EQ(t->Get_Kind(), r.kind) << r.line;
+        EXPECT_EQ(t->Delay_Days, r.delay) << r.line;
+        EXPECT_EQ(t->Flags & FILTERS, r.filters) << r.line;
+        EXPECT_STREQ(t->Text, r.text);
+        EXPECT_STREQ(t->Short_Text, r.short_text);
+        EXPECT_EQ(t->Extra_Text, nullptr) << r.line;
+    }
+    // Whatever the handlers give an accept action is a message the user accepts or rejects.
+    informer.Register_Message_Handlers();
+    int32_t accepted = 0;
+    for (int32_t line = 1; line <= cKT_InformerSystem::TYPE_COUNT; ++line) {
+        const cKT_ISMessageTemplate* t = informer.Get_Template(line);
+        if (t == nullptr || t->Accept_Action == nullptr) continue;
+        ++accepted;
+        EXPECT_EQ(t->Get_Kind(), KT_MESSAGE_ACCEPT_REJECT) << line;
+    }
+    EXPECT_GE(accepted, 20);
 }
 
 TEST_F(SampleWorld, ScoutingFactsReadBackAsDescribed) {
@@ -423,15 +488,8 @@ TEST_F(SampleWorldPeople, PlayersReadBackAsDescribed) {
 
 // main.lua runs in the game's Lua VM and defines every name the core reads or calls.
 TEST_F(SampleWorld, MainScriptDefinesTheNamesTheCoreReads) {
-    // The game runs in its data folder: the path tokens are below it.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(built->Path("Data"));
-    const int32_t paths = BPC_Paths().Initialise("paths.txt");
-    std::filesystem::current_path(previous);
-    ASSERT_EQ(paths, BPC_ERR_OK);
     cLuaVM vm;
-    ASSERT_EQ(vm.Initialise(), BPC_ERR_OK);
-    ASSERT_EQ(vm.RunFile(File("lua/main.lua").c_str()), BPC_ERR_OK);
+    ASSERT_TRUE(Run_Main_Script(vm));
     // Found without the VM's "Misspelled or did you forget scope?" warning; kinds are 0 until registered.
     for (const char* name :
          {"gMemoryTable.person.OP_Contract_Salary", "gMemoryTable.person.OP_BiggerClub",
@@ -463,6 +521,69 @@ TEST_F(SampleWorld, MainScriptDefinesTheNamesTheCoreReads) {
                            static_cast<int32_t>(sizeof text)),
               1);
     EXPECT_STREQ(text, "");
+    vm.Close();
+    BPC_Paths().Clear();
+}
+
+// Every memory kind and adjuster the core reads by name is there; the salary demands the staff's contracts ask
+// for are on the money steps, fixed for a person, and higher for a coach than for a scout.
+TEST_F(SampleWorld, MainScriptAnswersTheCoresCalls) {
+    cLuaVM vm;
+    ASSERT_TRUE(Run_Main_Script(vm));
+    for (const luaL_Reg* f = KT_Money_Step_Script_Functions(); f->name != nullptr; ++f)
+        lua_register(vm.GetState(), f->name, f->func);
+    for (const char* deal : {"Contract_Apps", "Contract_BiggerClub", "Contract_Free", "Contract_Listed",
+                             "Contract_Normal", "Contract_Renew", "Club_Buy_Apps", "Club_Buy_BiggerClub",
+                             "Club_Buy_Listed", "Club_Buy_Normal", "Club_LoanIn_Listed", "Club_LoanIn_Normal"})
+        for (const char* outcome : {"_Rej_Cancelled", "_Rej_Insulting_Offer"}) {
+            const std::string name = std::string("gMemoryTable.player.") + deal + outcome;
+            uint32_t kind = 1;
+            EXPECT_EQ(vm.GetData_Zu32(name.c_str(), kind), 1) << name;
+        }
+    // Memory kinds are 0 until the game registers them; adjusters are weights, never 0.
+    for (const char* name :
+         {"gMemoryTable.player.Contract_Renew_Rej_Just_Signed", "gMemoryTable.player.Contract_Renew_Rej_Leave_At_End",
+          "gMemoryTable.person.OP_Usage", "gMemoryTable.person.OP_Facility_Repair",
+          "gMemoryTable.coach.OP_unity_styleofplay", "gMemoryTable.coach.OP_unity_tactic",
+          "gMemoryTable.coach.OP_unity_timeatclub", "gMemoryTable.chairman.OP_MatchPerf_League",
+          "gMemoryTable.chairman.OP_MatchPerf_Cup", "gMemoryTable.chairman.OP_MatchPerf_Europe",
+          "gMemoryTable.chairman.OP_Finance", "gMemoryTable.chairman.OP_PlayerQuality",
+          "gAdjusters.morale.player.Contract_Renew_Rej_Just_Signed", "gAdjusters.morale.person.Usage",
+          "gAdjusters.morale.person.Facility_Repair", "gAdjusters.tolerance.person.Facility_Repair",
+          "gAdjusters.morale.coach.unity_styleofplay", "gAdjusters.morale.coach.unity_tactic",
+          "gAdjusters.morale.coach.unity_timeatclub", "gAdjusters.tolerance.coach.unity_styleofplay",
+          "gAdjusters.tolerance.coach.unity_tactic", "gAdjusters.tolerance.coach.unity_timeatclub",
+          "gAdjusters.morale.chairman.matchperf_league", "gAdjusters.morale.chairman.matchperf_cup",
+          "gAdjusters.morale.chairman.matchperf_europe", "gAdjusters.morale.chairman.matchperf_ha_scaler",
+          "gAdjusters.morale.chairman.finance", "gAdjusters.morale.chairman.player_quality"}) {
+        float value = 0.0f;
+        EXPECT_EQ(vm.GetData_Float(name, value), 1) << name;
+        EXPECT_EQ(value != 0.0f, std::string(name).starts_with("gAdjusters.")) << name;
+    }
+    EXPECT_EQ(cLuaVM::Call(&vm, "core.user.Initialise", ""), 1);
+
+    struct Row {
+        const char* function;
+        int32_t lowest, highest;  // the role's base and half again
+    };
+    const Row rows[] = {{"core.scout.cKT_Scout_GetSalaryDemand", 1500, 2250},
+                        {"core.physio.cKT_Physio_GetSalaryDemand", 2000, 3000},
+                        {"core.coach.cKT_Coach_GetSalaryDemand", 3000, 4500}};
+    for (const Row& r : rows) {
+        std::set<int32_t> seen;
+        for (const int32_t id : {0x00100001, 0x00100030, 0x00100060, 0x0010FFFF}) {
+            int32_t demand = -1, again = -2;
+            ASSERT_EQ(cLuaVM::Call(&vm, r.function, "ii>i", id, 0x00050003, &demand), 1) << r.function;
+            ASSERT_EQ(cLuaVM::Call(&vm, r.function, "ii>i", id, 0, &again), 1) << r.function;
+            EXPECT_EQ(demand, again) << r.function << " " << id;
+            EXPECT_GE(demand, r.lowest) << r.function << " " << id;
+            EXPECT_LE(demand, r.highest) << r.function << " " << id;
+            EXPECT_EQ(demand, static_cast<int32_t>(Round_To_Step(0, static_cast<uint32_t>(demand))))
+                << r.function << " " << id;
+            seen.insert(demand);
+        }
+        EXPECT_GE(seen.size(), 2u) << r.function;
+    }
     vm.Close();
     BPC_Paths().Clear();
 }

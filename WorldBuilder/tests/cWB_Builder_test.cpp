@@ -206,17 +206,96 @@ TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
     }
 }
 
+// text/<language>/messages.toml: the templates read back through the file's own layout, then one edit each of
+// a valid description.
+TEST_F(WorldBuilder, MessageTemplatesAreWrittenAsDescribed) {
+    const std::string messages = R"([[messages]]
+line = 80
+kind = 1
+delay = 7
+filters = ["top_rating", "bots", "action_alert"]
+text = "%mf %ms (%c1) lies %b1%a; next %c2 on %d3 at %sn."
+short = "%pf %ps, %pf2 %ps2, %pp3 %if %c %ln2 %cn %co %gx %gt %da %z %y %m %w %t %x %b5 %s"
+extra = "Nothing after %c"
+
+[[messages]]
+line = 19
+text = "Take the post at %c1?"
+short = "Offer"
+filters = []
+)";
+    folder.Write("text/german/messages.toml", messages);
+    const std::string out = Build(TINY_WORLD);
+    const std::string bin = Read(out, "assets/german/messages.bin");
+    const std::string sof = Read(out, "assets/german/messages.sof");
+    const std::string sin = Read(out, "assets/german/messages.sin");
+    ASSERT_EQ(bin.size(), 16u + 3294u * 16u);
+    EXPECT_EQ(fixtures::GetU32(bin, 8), 3294u);
+    const auto text = [&](uint32_t id) { return std::string(sin.c_str() + fixtures::GetU32(sof, 4 * id)); };
+    const auto u16 = [&](size_t at) { return static_cast<uint32_t>(BPC_GetU16(fixtures::Bytes(bin) + at)); };
+    struct Row {
+        uint32_t line, kind, delay, word0, word12;
+        const char *text, *short_text, *extra;  // extra "" for none
+    };
+    const Row rows[] = {
+        // top rating: record bit 9; action alert: 2; bots: word 0 bit 0
+        {80, 1, 7, 1, 1 | 1u << 9 | 1u << 2, "%mf %ms (%c1) lies %b1%a; next %c2 on %d3 at %sn.",
+         "%pf %ps, %pf2 %ps2, %pp3 %if %c %ln2 %cn %co %gx %gt %da %z %y %m %w %t %x %b5 %s", "Nothing after %c"},
+        {19, 3, 0, 0, 3, "Take the post at %c1?", "Offer", ""},  // accepted: kind 3 unasked, no filter
+        {18, 0, 0, 0, 1u << 10, "#18", "#18", ""},                // a placeholder wanted by any user with a club
+        {3294, 0, 0, 0, 1u << 10, "#3294", "#3294", ""},
+    };
+    for (const Row& r : rows) {
+        const size_t at = 16 + (r.line - 1) * 16;
+        EXPECT_EQ(fixtures::GetU32(bin, at), r.word0) << r.line;
+        EXPECT_EQ(fixtures::GetU32(bin, at + 8) >> 16 & 0xFFFu, r.line);
+        EXPECT_EQ(fixtures::GetU32(bin, at + 8) >> 28, r.delay) << r.line;
+        EXPECT_EQ(fixtures::GetU32(bin, at + 12), r.word12) << r.line;
+        EXPECT_EQ(fixtures::GetU32(bin, at + 12) & 3u, r.kind) << r.line;
+        EXPECT_EQ(text(u16(at + 6)), r.text) << r.line;
+        EXPECT_EQ(text(u16(at + 4)), r.short_text) << r.line;
+        const uint32_t third = fixtures::GetU32(bin, at + 8) & 0xFFFFu;
+        EXPECT_EQ(third == 0 ? std::string() : text(third), r.extra) << r.line;
+    }
+    std::filesystem::remove_all(folder.Path("out"));
+
+    const Edit cases[] = {
+        {"line = 80", "line = 0", 2, "\"line\" is 0, outside 1-3294"},
+        {"line = 80", "line = 3295", 2, "\"line\" is 3295, outside 1-3294"},
+        {"line = 19", "line = 80", 11, "line 80 twice"},
+        {"line = 19\n", "line = 19\nkind = 2\n", 12, "line 19 is accepted or rejected: its kind is 3"},
+        {"kind = 1", "kind = 4", 3, "\"kind\" is 4, outside 0-3"},
+        {"delay = 7", "delay = 8", 4, "\"delay\" is 8, outside 0-7"},
+        {"\"bots\"", "\"robots\"", 5, "\"filters\" holds filter names such as \"any_user_club\""},
+        {"Take the post", "Take %q the post", 12, "\"text\" has an unknown token \"%q \""},
+        {"Take the post", "Take %ca the post", 12, "\"text\" has an unknown token \"%ca\""},
+        {"Take the post", "Take %mx the post", 12, "\"text\" has an unknown token \"%mx\""},
+        {"Take the post", "Take %dz the post", 12, "\"text\" has an unknown token \"%dz\""},
+        {"Take the post", "Take %l1 the post", 12, "\"text\" has an unknown token \"%l1\""},
+        {"Take the post", "Take %pz the post", 12, "\"text\" has an unknown token \"%pz\""},
+        {"Take the post", "Take %g the post", 12, "\"text\" has an unknown token \"%g \""},
+        {"short = \"Offer\"", "short = \"Offer %\"", 13, "\"short\" has an unknown token \"%\""},
+        {"short = \"Offer\"", "short = \"\"", 13, "\"short\" is empty"},
+        {"short = \"Offer\"", "", 10, "missing key \"short\""},
+        {"short = \"Offer\"", "shirt = \"Offer\"", 13, "unknown key \"shirt\" in a message"},
+    };
+    for (const Edit& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("text/german/messages.toml", Apply(messages, c)), c.line, c.message, c.to);
+}
+
 // tactics.toml beside world.toml: one edit each of a valid pair of tactics.
 TEST_F(WorldBuilder, BadTacticsAreRefusedWithTheirLine) {
     const std::string tactics = R"([[tactics]]
 formation = 1
 name = "Flat"
 positions = [5, 1, 8, 7, 3, 12, 14, 11, 13, 6, 15]
+cells = [[1, 3], [6, 4], [4, 3], [9, 3], [1, 11], [5, 10], [5, 6], [9, 11], [5, 14], [5, 11]]
 
 [[tactics]]
 formation = 17
 name = "Deep"
 positions = [5, 1, 8, 7, 3, 4, 12, 14, 11, 13, 15]
+cells = [[1, 3], [6, 4], [4, 3], [9, 3], [9, 6], [1, 11], [5, 10], [5, 6], [9, 11], [5, 11]]
 settings_1 = [7, 15, 15, 7, 15, 15, 15, 15, 15, 7, 7]
 settings_2 = [1, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15]
 )";
@@ -225,16 +304,34 @@ settings_2 = [1, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15]
     std::filesystem::remove_all(folder.Path("out"));
     const char* const shape = "formation 1 needs a goalkeeper in slot 0, 4-4-2 and position codes 1-18";
     const Edit cases[] = {
-        {"formation = 17", "formation = 26", 7, "\"formation\" is 26, outside 1-25"},
-        {"formation = 17", "formation = 1", 7, "formation 1 twice"},
+        {"formation = 17", "formation = 26", 8, "\"formation\" is 26, outside 1-25"},
+        {"formation = 17", "formation = 1", 8, "formation 1 twice"},
         {"[5, 1, 8, 7, 3, 12", "[5, 1, 8, 7, 12, 12", 4, shape},
         {"[5, 1, 8, 7, 3, 12", "[1, 5, 8, 7, 3, 12", 4, shape},
         {"[5, 1, 8, 7, 3, 12", "[5, 1, 8, 7, 3, 19", 4, shape},
         {"13, 6, 15]", "13, 6, 16]", 4, "\"positions\" of slot 10 is 16, outside 0-15"},
         {"13, 6, 15]", "13, 6]", 4, "\"positions\" needs 11 values, one per slot"},
-        {"[7, 15, 15, 7", "[8, 15, 15, 7", 10, "\"settings_1\" of slot 0 is 8, outside 0-7"},
-        {"[1, 7, 7, 7", "[2, 7, 7, 7", 11, "\"settings_2\" of slot 0 is 2, outside 0-1"},
-        {"name = \"Deep\"", "nome = \"Deep\"", 8, "unknown key \"nome\" in a tactic"},
+        {"[7, 15, 15, 7", "[8, 15, 15, 7", 12, "\"settings_1\" of slot 0 is 8, outside 0-7"},
+        {"[1, 7, 7, 7", "[2, 7, 7, 7", 13, "\"settings_2\" of slot 0 is 2, outside 0-1"},
+        {"name = \"Deep\"", "nome = \"Deep\"", 9, "unknown key \"nome\" in a tactic"},
+        {"cells = [[1, 3], [6, 4], [4, 3], [9, 3], [9, 6]", "cells = [[1, 3], [6, 4], [4, 3], [9, 3], [11, 6]", 11,
+         "the cell (11, 6) of slot 5 is off the 11 x 17 grid"},
+        {"[9, 11], [5, 14], [5, 11]]", "[9, 11], [5, 14], [5, 17]]", 5,
+         "the cell (5, 17) of slot 10 is off the 11 x 17 grid"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [-1, 3], [9, 3], [1, 11]", 5,
+         "the cell (-1, 3) of slot 3 is off the 11 x 17 grid"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [5, 0], [9, 3], [1, 11]", 5,
+         "the cell (5, 0) of slot 3 is taken"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [4, 3], [1, 11]", 5,
+         "the cell (4, 3) of slot 4 is taken"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [9, 5], [1, 11]", 5,
+         "the cell (9, 5) of slot 4 is in the zone of position 4, not of 3"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [9, 3], [1, 8]", 5,
+         "the cell (1, 8) of slot 5 is in the zone of position 16, not of 12"},
+        {"[[1, 3], [6, 4], [4, 3], [9, 3], [1, 11]", "[[1, 3], [6, 4], [4, 3], [9, 3], [1]", 5,
+         "the cell of slot 5 must be [column, row]"},
+        {"[9, 11], [5, 14], [5, 11]]", "[9, 11], [5, 14]]", 5,
+         "\"cells\" needs 10 [column, row] pairs, one per slot 1-10"},
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("tactics.toml", Apply(tactics, c)), c.line, c.message, c.to);

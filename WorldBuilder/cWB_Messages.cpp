@@ -1,0 +1,167 @@
+/** @file cWB_Messages.cpp Message templates: their lines, kinds, filters and the tokens their texts may hold. */
+#include "cWB_Messages.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include "KT_MessageFiles.h"
+#include "TextFixtures.h"
+#include "cWB_Table.h"
+
+namespace {
+
+// The types whose template carries an accept action: the user accepts or rejects their messages.
+constexpr int32_t ACCEPT_TYPES[] = {19,   25,   28,   245,  248,  260,  266,  304,  316,  373,
+                                    379,  399,  402,  561,  706,  739,  745,  751,  1194, 1702,
+                                    1714, 3049, 3075, 3088, 3092, 3095, 3110, 3134, 3189};
+
+// The filter names of the description, each with its template flag bit and its bit in the record's word at 12
+// (the bots flag goes to record bit 0).
+struct Filter {
+    const char* name;
+    uint32_t flag_bit;
+    uint32_t record_bit;
+};
+constexpr Filter FILTERS[] = {
+    {"any_user_club", 18, 10}, {"shortlist", 19, 8},     {"top_rating", 20, 9},  {"near_rating", 21, 5},
+    {"same_league", 22, 7},    {"same_country", 23, 6},  {"next_opponent", 24, 4}, {"user_club", 25, 3},
+    {"no_user_club", 26, 11},  {"action_alert", 27, 2},  {"bots", 28, 0},
+};
+constexpr uint32_t ANY_USER_CLUB = 1u << 18;
+constexpr uint32_t BOTS = 1u << 28;
+
+bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A text of the template, refused when it holds a token the expander does not know.
+std::string Text(const cWB_Table& t, const char* key, int32_t code_page) {
+    const std::string text = cWB_Table::Encoded(t.At(key), key, code_page);
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        const size_t length = cWB_Messages::Token_Length(text, at);
+        if (length == 0)
+            WB_Fail(t.At(key), std::string("\"") + key + "\" has an unknown token \"" + text.substr(at, 3) + "\"");
+        at += length - 1;
+    }
+    return text;
+}
+
+uint32_t Filters(const cWB_Table& t) {
+    if (!t.Has("filters")) return ANY_USER_CLUB;
+    uint32_t flags = 0;
+    for (const WB_Value& v : t.Array("filters")) {
+        const Filter* found = nullptr;
+        if (v.is_string())
+            for (const Filter& f : FILTERS)
+                if (v.as_string().str == f.name) found = &f;
+        if (found == nullptr) WB_Fail(v, "\"filters\" holds filter names such as \"any_user_club\"");
+        flags |= 1u << found->flag_bit;
+    }
+    return flags;
+}
+
+}  // namespace
+
+bool cWB_Messages::Has_Accept_Action(int32_t line) {
+    return std::find(std::begin(ACCEPT_TYPES), std::end(ACCEPT_TYPES), line) != std::end(ACCEPT_TYPES);
+}
+
+size_t cWB_Messages::Token_Length(const std::string& text, size_t at) {
+    const auto c = [&](size_t k) { return at + k < text.size() ? text[at + k] : '\0'; };
+    const char a = c(2);
+    switch (c(1)) {
+        case 'p':
+            if (a != 'f' && a != 's' && a != 'p') return 0;
+            return c(3) == '2' || c(3) == '3' ? 4 : 3;
+        case 'i': return a == 'f' ? 3 : 2;
+        case 'c':
+            if ((a >= '1' && a <= '4') || a == 'n' || a == 'o') return 3;
+            return Letter(a) ? 0 : 2;
+        case 's': return a == 'f' || a == 's' ? 3 : 2;
+        case 'm':
+            if (a == 'f' || a == 's') return 3;
+            return Letter(a) ? 0 : 2;
+        case 'l':
+            if (a != 'n') return 0;
+            return c(3) == '1' || c(3) == '2' ? 4 : 3;
+        case 'd':
+            if ((a >= '0' && a <= '9') || a == 'a') return 3;
+            return Letter(a) ? 0 : 2;
+        case 'b': return a >= '1' && a <= '5' ? 3 : 2;
+        case 'g': return a == 'x' || a == 't' ? 3 : 0;
+        case 't':
+        case 'z':
+        case 'x':
+        case 'a':
+        case 'y':
+        case 'w': return 2;
+        default: return 0;
+    }
+}
+
+std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file, int32_t code_page) {
+    std::vector<WB_MessageLine> lines(LINES + 1);
+    std::vector<bool> described(LINES + 1, false);
+    if (std::filesystem::exists(file)) {
+        const WB_Value root = WB_Parse(file.string());
+        const cWB_Table top(root, "messages.toml", {"messages"});
+        for (const WB_Value& item : top.Array("messages")) {
+            const cWB_Table t(item, "a message", {"line", "kind", "delay", "filters", "text", "short", "extra"});
+            const auto line = static_cast<int32_t>(t.Int("line", 1, LINES));
+            if (described[static_cast<size_t>(line)]) WB_Fail(t.At("line"), "line " + std::to_string(line) + " twice");
+            described[static_cast<size_t>(line)] = true;
+            WB_MessageLine& m = lines[static_cast<size_t>(line)];
+            m.kind = Has_Accept_Action(line) ? 3 : 0;
+            if (t.Has("kind")) {
+                const auto kind = static_cast<uint32_t>(t.Int("kind", 0, 3));
+                if (Has_Accept_Action(line) && kind != 3)
+                    WB_Fail(t.At("kind"), "line " + std::to_string(line) + " is accepted or rejected: its kind is 3");
+                m.kind = kind;
+            }
+            if (t.Has("delay")) m.delay = static_cast<uint32_t>(t.Int("delay", 0, 7));
+            m.filters = Filters(t);
+            m.text = Text(t, "text", code_page);
+            m.short_text = Text(t, "short", code_page);
+            if (t.Has("extra")) m.extra = Text(t, "extra", code_page);
+        }
+    }
+    for (int32_t line = 1; line <= LINES; ++line) {
+        if (described[static_cast<size_t>(line)]) continue;
+        WB_MessageLine& m = lines[static_cast<size_t>(line)];
+        m.kind = Has_Accept_Action(line) ? 3 : 0;
+        m.filters = ANY_USER_CLUB;
+        m.text = m.short_text = "#" + std::to_string(line);
+    }
+    return lines;
+}
+
+cWB_Messages::Files cWB_Messages::Write(const std::vector<WB_MessageLine>& lines) {
+    // Text 0 is no text (a template without a third one); equal texts share an id.
+    std::vector<std::string> texts{""};
+    std::map<std::string, uint32_t> ids{{"", 0}};
+    const auto id = [&](const std::string& text) {
+        const auto [it, added] = ids.emplace(text, static_cast<uint32_t>(texts.size()));
+        if (added) texts.push_back(text);
+        return it->second;
+    };
+    std::vector<kt_assets::MessageRecord> records;
+    for (size_t line = 1; line < lines.size(); ++line) {
+        const WB_MessageLine& m = lines[line];
+        kt_assets::MessageRecord r;
+        r.line = static_cast<uint32_t>(line);
+        r.kind = m.kind;
+        r.delay = m.delay;
+        r.first = id(m.text);
+        r.second = id(m.short_text);
+        r.third = m.extra.empty() ? 0 : id(m.extra);
+        r.bots = (m.filters & BOTS) != 0;
+        for (const Filter& f : FILTERS)
+            if (f.record_bit != 0 && (m.filters & (1u << f.flag_bit)) != 0) r.byte12_bits |= 1u << f.record_bit;
+        records.push_back(r);
+    }
+    Files files;
+    files.bin = kt_assets::Messages_Bin(records);
+    auto [sin, sof] = fixtures::StringTable(texts);
+    files.sin = std::move(sin);
+    files.sof = std::move(sof);
+    return files;
+}

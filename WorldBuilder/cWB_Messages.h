@@ -1,0 +1,36 @@
+/** @file cWB_Messages.h The inbox's message templates of a language (text/<language>/messages.toml) and their files. */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One template line: its kind, delay, filter flag bits (18-28 of the template's flag word) and its three
+// texts in the language's code page (no third text when `extra` is empty).
+struct WB_MessageLine {
+    uint32_t kind = 0;
+    uint32_t delay = 0;
+    uint32_t filters = 0;
+    std::string text, short_text, extra;
+};
+
+class cWB_Messages {
+public:
+    static constexpr int32_t LINES = 3294;
+
+    // Lines 1-3294 (index 0 unused): those the file describes, every other a generic text wanted whenever the
+    // user has a club. Types whose messages the user accepts or rejects are of kind 3. A missing file gives
+    // only generic lines.
+    static std::vector<WB_MessageLine> Read(const std::filesystem::path& file, int32_t code_page);
+    // Whether the type's template carries an accept action.
+    static bool Has_Accept_Action(int32_t line);
+    // The length of the text expander's token at `at` (a '%'); 0 for one it does not know.
+    static size_t Token_Length(const std::string& text, size_t at);
+
+    struct Files {
+        std::string bin, sof, sin;
+    };
+    static Files Write(const std::vector<WB_MessageLine>& lines);
+};
