@@ -220,7 +220,9 @@ int32_t Play_Shootout_Kick(cKTME_Player* player) {
     const KTME_Pitch& pitch = control.pitch;
     cKTME_Team& side = *player->side;
     cKTME_Team* other = side.Get_Opponent();
-    cKTME_Player* keeper = other != nullptr ? &other->players[0] : nullptr;
+    // A side with nobody left has no goalkeeper either: nothing on target is saved.
+    const bool open_goal = other == nullptr || !other->Has_Active_Player();
+    cKTME_Player* keeper = open_goal ? nullptr : &other->players[0];
     KTME_BallState& state = call.ball->Live();
     KTME_PlayerState& live = player->cache.Live();
 
@@ -240,6 +242,10 @@ int32_t Play_Shootout_Kick(cKTME_Player* player) {
         force_save = a.shootout_goals == b.shootout_goals + 1;
     }
     if (KTME_Core_Link().Get_Cup_Favourite(control.fixture) == Side_Number(*player)) force_save = true;
+    if (open_goal) {
+        force_goal = true;
+        force_save = false;
+    }
 
     bool scored = false;
     bool keeper_acted = false;

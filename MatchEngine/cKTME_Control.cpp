@@ -60,6 +60,7 @@ void cKTME_Control::Reset() {
     live_lineup.Clear();
     Clear_Events();
     staff_comment = KTME_Staff_Comment();
+    written_back = false;
     parts->Clear_Events();
     Clear_Cache();
 }

@@ -147,7 +147,8 @@ public:
 
     // --- Full time (cKTME_Control_Finish.cpp).
     // The live match written into the fixture's saved result and the players' records; false, nothing written,
-    // before the displayed full time or without a fixture.
+    // before the displayed full time or without a fixture. Once written, a further call changes nothing and
+    // answers true until the next set-up.
     bool Finish_Match();
     void Count_Clean_Sheets();
     void Count_Goal_Bonuses();
@@ -184,6 +185,7 @@ public:
     KTME_Event events[EVENTS];
     int32_t event_count = 0;
     KTME_Staff_Comment staff_comment;
+    bool written_back = false;  // Finish_Match has written this match
 
 private:
     cKTME_Match_Parts* parts;

@@ -68,13 +68,15 @@ cKT_Result_Entry Line_Of(const cKTME_Player& record) {
 
 bool cKTME_Control::Finish_Match() {
     if (cache.Displayed().period != KTME_PERIOD_FULL_TIME || fixture == nullptr) return false;
+    // The messages, contracts, statistics and bans are counted into, not rebuilt: a second write-back would
+    // count the match twice.
+    if (written_back) return true;
     cKTME_Core_Link& core = KTME_Core_Link();
     cKT_Save_Result* result = core.Get_Saved_Result(fixture);
     if (result == nullptr) return false;
     KTME_Fixture_Facts facts;
     core.Get_Fixture_Facts(fixture, &facts);
-    // Written whole from the live match, so that a second write-back cannot add its entries twice; the
-    // attendance was stored at half-time.
+    // Written whole from the live match over whatever the result held; the attendance was stored at half-time.
     const uint32_t attendance = result->Get_Attendance();
     result->Clear();
     result->Set_Attendance(attendance);
@@ -122,6 +124,7 @@ bool cKTME_Control::Finish_Match() {
     Count_Goal_Bonuses();
     Count_Appearances();
     Book_Discipline();
+    written_back = true;
     return true;
 }
 

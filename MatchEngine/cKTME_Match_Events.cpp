@@ -46,8 +46,10 @@ void cKTME_Match::Count_Pass(const KTME_BallState& shown) {
     // The goalkeeper's share of the passing, which the steps do not show.
     if (holder->side == nullptr || Random_Next() % 20 != 0) return;
     cKTME_Player& keeper = holder->side->players[0];
-    if (keeper.Is_Active()) keeper.Add_Stat(KTME_Stat::PASSES_ATTEMPTED);
-    if (Random_Next() % 3 != 0) keeper.Add_Stat(KTME_Stat::PASSES_COMPLETED);
+    const bool on_pitch = keeper.Is_Active();
+    if (on_pitch) keeper.Add_Stat(KTME_Stat::PASSES_ATTEMPTED);
+    // The draw is taken either way; a keeper off the pitch completes no pass he did not attempt.
+    if (Random_Next() % 3 != 0 && on_pitch) keeper.Add_Stat(KTME_Stat::PASSES_COMPLETED);
 }
 
 void cKTME_Match::Count_Dispossession(cKTME_Player& holder) {

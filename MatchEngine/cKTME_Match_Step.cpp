@@ -10,6 +10,9 @@ bool Is_Open_Play_Period(int32_t p) {
     return p == 3 || p == 4 || p == 5 || p == 9 || p == 10 || p == 11 || p == 18 || p == 19 || p == 24 || p == 25;
 }
 
+// The periods in which the match clock runs, kick-offs and stoppage times included.
+bool Is_Clock_Period(int32_t p) { return Is_Open_Play_Period(p) || p == 17 || p == 23; }
+
 }  // namespace
 
 void cKTME_Match::Step_Engine(cKTME_Control& control) {
@@ -18,6 +21,7 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
     KTME_PlayState& live = control.cache.Live();
     const KTME_PlayState shown = control.cache.Displayed();
     control.match_time = shown.start_time + shown.duration;
+    const float began = control.match_time;
     live.start_time = control.match_time;
     live.duration = 0.0f;
     live.previous_play = live.current_play;
@@ -54,19 +58,24 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
     } else if (p == 15 || p == 20) {
         set_once(KTME_PLAY_INTERVAL_GATHER);
     } else if (p == 27) {
-        // The whistle that ends the shoot-out runs as it is.
         if (play == KTME_PLAY_LEAVE_PITCH) {
-            Run_Plays(control);
-            return;
-        }
-        if (!Is_Shootout_Play(play)) {
+            // The whistle that ends the shoot-out runs as it is.
+        } else if (!Is_Shootout_Play(play)) {
             play = KTME_PLAY_SHOOTOUT_GATHER;
         } else if (play >= KTME_PLAY_SHOOTOUT_GATHER && play < KTME_PLAY_SHOOTOUT_KICK) {
             ++play;
+            // A side with nobody left to kick misses its turn, so that the kicks still move on.
+            cKTME_Team& kicking = teams[0].shootout_kicks == teams[1].shootout_kicks ? teams[0] : teams[1];
+            if (play == KTME_PLAY_SHOOTOUT_RUN_UP && !kicking.Has_Active_Player()) {
+                kicking.Record_Shootout_Kick(false);
+                ball.Live().shooter = nullptr;
+            }
         } else if (play == KTME_PLAY_SHOOTOUT_KICK) {
             const cKTME_Player* shooter = ball.State().shooter;
             const bool scored = shooter != nullptr && shooter->side != nullptr && shooter->side->last_kick_scored;
-            play = Is_Shootout_Decided() ? KTME_PLAY_SHOOTOUT_CELEBRATION
+            // With nobody left on either side no kick can ever decide it: it ends as it stands.
+            const bool nobody = !teams[0].Has_Active_Player() && !teams[1].Has_Active_Player();
+            play = Is_Shootout_Decided() || nobody ? KTME_PLAY_SHOOTOUT_CELEBRATION
                    : scored              ? KTME_PLAY_SHOOTOUT_WALK_BACK
                                          : KTME_PLAY_SHOOTOUT_NEXT_KICKER;
         } else if (play == KTME_PLAY_SHOOTOUT_WALK_BACK) {
@@ -78,6 +87,13 @@ void cKTME_Match::Step_Engine(cKTME_Control& control) {
         Run_Plays(control);
     } else {
         Run_Plays(control);
+    }
+    // Minutes on the pitch follow the match clock, whoever acted in the step and however long its plays made
+    // it: the clock's advance over the step, waits before a restart included.
+    if (Is_Clock_Period(p)) {
+        const float played = live.End_Time() - began;
+        if (played > 0.0f)
+            for (cKTME_Team& side : teams) side.Add_Time_On_Pitch(played);
     }
 }
 

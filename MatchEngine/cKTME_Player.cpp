@@ -427,6 +427,5 @@ void cKTME_Player::DoGeneralPlay() {
     ZVec3f end = cache.Displayed().end;
     KTME_Pitch_Clamp(control->pitch, end);
     cache.Live().end = end;
-    time_played += shown.duration;
     control->Parts().Player_Remark_Check(*this);
 }

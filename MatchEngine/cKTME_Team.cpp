@@ -253,6 +253,12 @@ int32_t cKTME_Team::Count_Shootout_Goals() const {
     return n;
 }
 
+bool cKTME_Team::Has_Active_Player() const {
+    for (int32_t i = 0; i < ON_PITCH; ++i)
+        if (players[i].Is_Active()) return true;
+    return false;
+}
+
 void cKTME_Team::Record_Shootout_Kick(bool scored) {
     Count_Shootout_Kick();
     Score_Shootout_Kick(scored);

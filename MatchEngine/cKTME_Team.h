@@ -85,6 +85,8 @@ public:
     void Begin_Step();
     void Scale_Step(float factor);
     void Drain_Fitness();
+    // Adds a computed step's share of the match clock to every line-up player still on the pitch.
+    void Add_Time_On_Pitch(float time);
     int32_t Run_Players();
     void Add_Possession_Time(const ZVec3f& ball, float time);
     void Half_Time_Recovery();
@@ -150,6 +152,8 @@ public:
     int32_t Count_Injuries() const;
     int32_t Count_Substitutions() const;
     int32_t Count_Shootout_Kicks() const;
+    // Whether any line-up player is still active: one who can take or save a shoot-out kick.
+    bool Has_Active_Player() const;
     int32_t Count_Shootout_Goals() const;
     // A penalty shoot-out kick of this side: the plain counters, and the match word's kick field and scored
     // bits of kicks 1-5.

@@ -53,6 +53,11 @@ int32_t cKTME_Team::Drain_Window(int32_t slot_of, int32_t skill_19, int32_t colu
     return e + 5;
 }
 
+void cKTME_Team::Add_Time_On_Pitch(float time) {
+    for (int32_t i = 0; i < ON_PITCH; ++i)
+        if (players[i].Is_Active()) players[i].time_played += time;
+}
+
 void cKTME_Team::Drain_Fitness() {
     if (control == nullptr) return;
     const int32_t t = KTME_Whole(control->match_time);

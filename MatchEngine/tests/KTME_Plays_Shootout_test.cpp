@@ -228,6 +228,47 @@ TEST_F(Shootout, LongSuddenDeathsEndWithAKickerForEveryKick) {
     }
 }
 
+// A side with nobody left (all sent off, injured or gone) misses each of its turns and keeps no goal, so the
+// other side, shooting at an empty goal, wins in three turns whoever the cup favours; with nobody on either side
+// the shoot-out ends as it stands after the first turn.
+TEST_F(Shootout, ASideWithNobodyLeftMissesItsTurnsAndTheShootOutStillEnds) {
+    struct Case {
+        bool home_empty, away_empty;
+        int32_t favourite;  // 0 none, else the side the cup favours
+        Tally end;
+    };
+    const Case cases[] = {
+        {true, false, 0, {3, 0, 3, 3}}, {false, true, 0, {3, 3, 3, 0}}, {true, false, 2, {3, 0, 3, 3}},
+        {false, true, 1, {3, 3, 3, 0}}, {true, true, 0, {1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.home_empty) + std::to_string(c.away_empty) + std::to_string(c.favourite));
+        ASSERT_TRUE(Set_Up());
+        people_test::SeededGame game(Spread_Seed(3));
+        core_link.favourite = c.favourite;
+        for (int32_t side = 1; side <= 2; ++side)
+            if (side == 1 ? c.home_empty : c.away_empty)
+                for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) Side(side).players[i].Set_Flag(KTME_Stat::OUT_OF_MATCH, true);
+        Start_From({});
+        Live().period = 27;
+        Live().current_play = 0;
+        int32_t kicks = 0;
+        for (int32_t step = 0; step < 5000 && Live().period == 27; ++step) {
+            match.Step_Engine(*control);
+            if (Live().shootout_kick_side == 0) continue;
+            ++kicks;
+            const cKTME_Player* kicker = match.ball.Live().shooter;
+            ASSERT_NE(kicker, nullptr);
+            EXPECT_TRUE(kicker->Is_Active());
+            EXPECT_TRUE(Live().shootout_kick_scored) << "nobody keeps goal";
+        }
+        EXPECT_EQ(Live().period, KTME_PERIOD_FULL_TIME);
+        const Tally t = Counts();
+        EXPECT_EQ(std::vector<int32_t>({t.ta, t.sa, t.tb, t.sb}), std::vector<int32_t>({c.end.ta, c.end.sa, c.end.tb, c.end.sb}));
+        EXPECT_EQ(kicks, c.end.sa + c.end.sb) << "only the side with players kicks";
+    }
+}
+
 TEST_F(Shootout, TheKickersComeInTheirSidesKickOrder) {
     Full_Ability();
     people_test::SeededGame game(5);

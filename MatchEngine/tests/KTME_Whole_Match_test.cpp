@@ -1,6 +1,8 @@
 /** @file KTME_Whole_Match_test.cpp Whole matches played headless from set-up to the write-back: one pinned seeded match and properties over many. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +89,84 @@ protected:
             }
     }
     static constexpr int32_t MAX_FRAMES = 20000;
+
+    // The players of a side's 18 records, by item index.
+    using Sheet = std::array<uint16_t, cKT_Save_Result::LINEUP>;
+    Sheet Sheet_Of(int32_t side) const {
+        Sheet sheet{};
+        for (int32_t i = 0; i < cKT_Save_Result::LINEUP; ++i) sheet[i] = real.teams[side].players[i].player.GetItemIndex();
+        return sheet;
+    }
+    // Sent off, or injured and so gone from the play, whether or not anyone replaced him.
+    bool Left_Early(const cKTME_Player& record) const {
+        const cKT_Player* p = record.Get_Player();
+        return record.Get_Red_Cards() != 0 || (p != nullptr && p->Is_Injured());
+    }
+    // The line-up at full time is the one at kick-off changed by the recorded substitutions alone. Each place
+    // on the pitch holds the match's length between the players who filled it, all of it for one who stayed
+    // on throughout; a place whose player was sent off or injured holds less. Nobody left on the bench has a
+    // minute.
+    void Check_Time_On_Pitch(int32_t side, const Sheet& kick_off) {
+        SCOPED_TRACE(side);
+        constexpr int32_t ON_PITCH = cKTME_Team::ON_PITCH;
+        const cKTME_Team& team = real.teams[side];
+        Sheet sheet = kick_off;
+        std::array<std::vector<uint16_t>, ON_PITCH> holders;  // who filled each place, in turn
+        for (int32_t slot = 0; slot < ON_PITCH; ++slot) holders[slot].push_back(kick_off[slot]);
+        for (const KTME_Substitution& sub : team.substitutions) {
+            if (sub.off == 0) break;
+            auto* off = std::find(sheet.begin(), sheet.begin() + ON_PITCH, sub.off);
+            auto* on = std::find(sheet.begin() + cKTME_Team::FIRST_BENCH, sheet.end(), sub.on);
+            ASSERT_NE(off, sheet.begin() + ON_PITCH) << "player " << sub.off << " was not on the pitch";
+            ASSERT_NE(on, sheet.end()) << "player " << sub.on << " was not on the bench";
+            holders[off - sheet.begin()].push_back(sub.on);
+            std::iter_swap(off, on);
+        }
+        ASSERT_EQ(Sheet_Of(side), sheet) << "a change of line-up without a substitution";
+        auto record_of = [&](uint16_t item) -> const cKTME_Player& {
+            return team.players[std::find(sheet.begin(), sheet.end(), item) - sheet.begin()];
+        };
+
+        // The whole match: the time of each player who stayed on from the kick-off to the whistle.
+        float whole = -1.0f;
+        for (int32_t slot = 0; slot < ON_PITCH; ++slot) {
+            const cKTME_Player& record = record_of(kick_off[slot]);
+            if (holders[slot].size() != 1 || Left_Early(record)) continue;
+            if (whole < 0.0f) whole = record.time_played;
+            EXPECT_EQ(record.time_played, whole) << "player " << kick_off[slot] << " played the whole match";
+        }
+        ASSERT_GE(whole, 0.0f) << "nobody played the whole match";
+        const bool extra_time = (control->flags & KTME_FLAG_EXTRA_TIME) != 0;
+        EXPECT_GE(whole, (extra_time ? 120.0f : 90.0f) * KTME_UNITS_PER_MINUTE);
+        EXPECT_LE(whole, (extra_time ? 140.0f : 105.0f) * KTME_UNITS_PER_MINUTE);
+
+        // Float sums of the same steps split between players: a second's slack over the match.
+        const float tolerance = KTME_UNITS_PER_SECOND;
+        float total = 0.0f;
+        for (int32_t slot = 0; slot < ON_PITCH; ++slot) {
+            float held = 0.0f;
+            bool short_handed = false;
+            for (uint16_t item : holders[slot]) {
+                held += record_of(item).time_played;
+                short_handed = short_handed || Left_Early(record_of(item));
+            }
+            total += held;
+            if (short_handed) {
+                EXPECT_LE(held, whole + tolerance) << "place " << slot;
+            } else {
+                EXPECT_NEAR(held, whole, tolerance) << "place " << slot;
+            }
+        }
+        for (int32_t i = cKTME_Team::FIRST_BENCH; i < cKT_Save_Result::LINEUP; ++i) {
+            const bool came_on = std::any_of(holders.begin(), holders.end(), [&](const std::vector<uint16_t>& h) {
+                return std::count(h.begin(), h.end(), sheet[i]) != 0;
+            });
+            if (!came_on) {
+                EXPECT_EQ(team.players[i].time_played, 0.0f) << "player " << sheet[i] << " never came on";
+            }
+        }
+        EXPECT_LE(total, ON_PITCH * (whole + tolerance));
+    }
 };
 
 // Recorded once from this seed in a fresh world and reviewed: the display counts shots, goals and kick-offs as
@@ -102,7 +182,7 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
         ASSERT_TRUE(played.finished);
         EXPECT_EQ(played.frames, 3609);
         EXPECT_TRUE(digest.finite);
-        EXPECT_EQ(digest.hash, 5100265882217982720ull);
+        EXPECT_EQ(digest.hash, 7703890542242726969ull);
 
         EXPECT_EQ(results.saved.Count_Goals(0), 1);
         EXPECT_EQ(results.saved.Count_Goals(1), 0);
@@ -130,9 +210,9 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
             int32_t position;
         };
         const Line lines[] = {
-            {0, 9, 10, 3, 24, 73, 45, 6},
+            {0, 9, 10, 3, 24, 93, 45, 6},
             {0, 12, 13, 0, 0, 0, 0, 1},
-            {1, 8, 109, 0, 16, 77, 68, 17},
+            {1, 8, 109, 0, 16, 93, 68, 17},
             {1, 13, 114, 0, 0, 0, 0, 14},
         };
         for (const Line& l : lines) {
@@ -143,6 +223,17 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
             EXPECT_EQ(e.minutes, l.minutes);
             EXPECT_EQ(e.completion, l.completion);
             EXPECT_EQ(e.position, l.position);
+        }
+        // Minutes follow the clock: the whole match (two halves and their stoppage times) for everyone who
+        // played it, split at the substitution, none for the bench.
+        struct Minutes {
+            int32_t side, n;
+            uint32_t player, minutes;
+        };
+        for (const Minutes& m : {Minutes{0, 0, 12, 93}, Minutes{1, 1, 113, 6}, Minutes{1, 12, 102, 87}, Minutes{0, 11, 1, 0}}) {
+            const cKT_Result_Entry e = results.saved.Get_Entry(m.side, m.n);
+            EXPECT_EQ(e.player, m.player);
+            EXPECT_EQ(e.minutes, m.minutes) << "player " << m.player;
         }
         EXPECT_EQ(Home().Total_Shots(), 9);
         EXPECT_EQ(Away().Total_Shots_On_Target(), 7);
@@ -162,11 +253,26 @@ TEST_F(WholeMatch, SeededMatchesReachFullTimeWithTheirGoalsSavedAndEveryStateFin
         Refresh_Squads();
         people_test::SeededGame seed(7000 + m);
         Digest digest;
-        const Headless_Result played = Play_Headless(*control, Fixture(0), MAX_FRAMES, [&](cKTME_Control&) { Fold(digest); });
+        std::array<Sheet, 2> kick_off{};
+        bool first_frame = true;
+        const Headless_Result played = Play_Headless(*control, Fixture(0), MAX_FRAMES, [&](cKTME_Control&) {
+            Fold(digest);
+            if (first_frame) kick_off = {Sheet_Of(0), Sheet_Of(1)};
+            first_frame = false;
+        });
         ASSERT_TRUE(played.finished) << "stopped in period " << control->Get_Play_State();
         ASSERT_TRUE(digest.finite);
         for (int32_t side = 0; side < 2; ++side) {
             const cKTME_Team& team = real.teams[side];
+            Check_Time_On_Pitch(side, kick_off[side]);
+            uint32_t attempted = 0, completed = 0;
+            for (const cKTME_Player& record : team.players) {
+                EXPECT_LE(record.Get_Stat(KTME_Stat::PASSES_COMPLETED), record.Get_Stat(KTME_Stat::PASSES_ATTEMPTED))
+                    << "player " << record.player.GetItemIndex();
+                attempted += record.Get_Stat(KTME_Stat::PASSES_ATTEMPTED);
+                completed += record.Get_Stat(KTME_Stat::PASSES_COMPLETED);
+            }
+            EXPECT_LE(completed, attempted);
             ASSERT_EQ(results.saved.Count_Goals(side), team.Count_Goals_Scored());
             for (int32_t n = 0; n < team.Count_Goals_Scored(); ++n) {
                 cKT_Result_Event goal;

@@ -106,8 +106,8 @@ TEST_F(FinishMatch, TheSavedResultHoldsTheLinesListsAndFlagsOnce) {
         EXPECT_TRUE(r.Get_Extra_Time());
         EXPECT_TRUE(r.Get_Shootout());
     }
-    EXPECT_EQ(inbox.removed, (std::vector<int32_t>{1670, 1670}));
-    ASSERT_EQ(inbox.posted.size(), 2u);
+    EXPECT_EQ(inbox.removed, (std::vector<int32_t>{1670}));
+    ASSERT_EQ(inbox.posted.size(), 1u);
     EXPECT_EQ(inbox.posted[0]->Type, 34);
     EXPECT_EQ(inbox.posted[0]->Delay, 1);
     EXPECT_EQ(inbox.posted[0]->Source_ID, cID(KTCORE_TYPEID_News, 0));
@@ -165,6 +165,50 @@ TEST_F(FinishMatch, GoalsAndAppearancesCountIntoContractAndSeasonExceptInAFriend
         EXPECT_EQ((contract->count_word >> 17) & 0x7Fu, times);
         EXPECT_EQ(scorer.Get_Player()->Get_Season_Counter(), season + static_cast<int32_t>(times));
     }
+}
+
+// The screen may leave a finished match more than once: everything the write-back counts into is counted once.
+TEST_F(FinishMatch, ASecondWriteBackChangesNothing) {
+    ASSERT_TRUE(Set_Up());
+    User_Club(true);
+    cKTME_Player& scorer = Home().players[10];
+    for (int32_t i = 0; i < cKTME_Team::ON_PITCH; ++i) Home().players[i].time_played = 90.0f * KTME_UNITS_PER_MINUTE;
+    Home().goals[0] = Entry(scorer.player.GetItemIndex(), 5);
+    Home().cards[0] = Entry(scorer.player.GetItemIndex(), 20);
+    scorer.Add_Stat(KTME_Stat::FOULS);
+    Home().injuries[0] = {Home().players[3].player.GetItemIndex(), 12, 33};
+    cKTT_Contract* contract = Contract_For(scorer, Club_ID(HOME));
+    contract->Set_Goals_Clause(10, 20);
+    contract->Set_Appearances_Clause(10, 20);
+    cKT_Player& player = *scorer.Get_Player();
+    Full_Time();
+
+    struct Counted {
+        uint32_t clause_word, count_word, ban_0, ban_1, checksum;
+        int32_t season;
+        size_t posted, removed;
+        bool operator==(const Counted&) const = default;
+    };
+    auto counted = [&] {
+        return Counted{contract->clause_word,       contract->count_word, player.Get_Ban().words[0],
+                       player.Get_Ban().words[1],   results.saved.Calc_Checksum(), player.Get_Season_Counter(),
+                       inbox.posted.size(),         inbox.removed.size()};
+    };
+    const Counted before = counted();
+    ASSERT_TRUE(control->Finish_Match());
+    const Counted once = counted();
+    EXPECT_NE(once.count_word, before.count_word);
+    EXPECT_NE(once.ban_0 + once.ban_1, before.ban_0 + before.ban_1);
+    EXPECT_EQ(once.season, before.season + 1);
+    EXPECT_EQ(once.posted, 1u);
+    EXPECT_TRUE(control->Finish_Match());
+    EXPECT_TRUE(counted() == once);
+
+    // A new match written back counts again.
+    ASSERT_TRUE(Set_Up());
+    Full_Time();
+    ASSERT_TRUE(control->Finish_Match());
+    EXPECT_EQ(inbox.removed.size(), 2u);
 }
 
 TEST_F(FinishMatch, DisciplineIsSkippedWithoutAPluggedInCompetitionAndGoesExternalForAnInternationalOne) {

@@ -151,6 +151,30 @@ TEST_F(MatchEvents, APassCountsCompletedOnlyWhenTheMateIsWhereTheBallEnds) {
     }
 }
 
+// The goalkeeper's share of the passing: one pass in twenty, two in three of them completed, and none of either
+// while he is off the pitch.
+TEST_F(MatchEvents, TheGoalkeepersPassesAreCountedOnlyWhileHeIsOnThePitch) {
+    for (const bool sent_off : {false, true}) {
+        SCOPED_TRACE(sent_off);
+        ASSERT_TRUE(Set_Up());
+        cKTME_Player& keeper = Home().players[0];
+        if (sent_off) Home().Add_Card(&keeper, 1);
+        cKTME_Player& holder = Home().players[6];
+        Show(KTME_PLAY_SHORT_PASS);
+        Shown_Ball().holder = &holder;
+        for (int32_t i = 0; i < 400; ++i) control->Parts().Apply_Play_Events(*control);
+        const uint32_t attempted = keeper.Get_Stat(KTME_Stat::PASSES_ATTEMPTED);
+        const uint32_t completed = keeper.Get_Stat(KTME_Stat::PASSES_COMPLETED);
+        if (sent_off) {
+            EXPECT_EQ(attempted, 0u);
+            EXPECT_EQ(completed, 0u);
+        } else {
+            EXPECT_GT(completed, 0u);
+            EXPECT_LE(completed, attempted);
+        }
+    }
+}
+
 TEST_F(MatchEvents, AFoulAndPossessionGoToTheShownPlayersSide) {
     ASSERT_TRUE(Set_Up());
     Show(KTME_PLAY_FOUL_TACKLE);

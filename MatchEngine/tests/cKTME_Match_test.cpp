@@ -352,7 +352,7 @@ TEST_F(Periods, ABadPlayCodeIsReportedAndThePlayersStepSkipped) {
     EXPECT_TRUE(p.Has_Flag(KTME_Stat::DONE));
     EXPECT_EQ(p.cache.Live().end.x, -50.0f);
     EXPECT_TRUE(match.ran.empty());
-    // A play that goes on keeps its move inside the pitch and counts the step.
+    // A play that goes on keeps its move inside the pitch; the step, not the play, counts his minutes.
     p.Set_Flag(KTME_Stat::DONE, false);
     control->Register_Play(5, &Play_Seven);
     Live().current_play = 5;
@@ -360,10 +360,11 @@ TEST_F(Periods, ABadPlayCodeIsReportedAndThePlayersStepSkipped) {
     p.DoGeneralPlay();
     EXPECT_EQ(p.cache.Live().end.x, 0.0f);
     EXPECT_EQ(p.cache.Live().end.z, control->pitch.Length);
-    EXPECT_EQ(p.time_played, 40.0f);
+    EXPECT_EQ(p.time_played, 0.0f);
     EXPECT_TRUE(match.ran.empty());
+    p.cache.Live().end.x = -50.0f;
     p.DoGeneralPlay();  // done already this step
-    EXPECT_EQ(p.time_played, 40.0f);
+    EXPECT_EQ(p.cache.Live().end.x, -50.0f);
     // No play runs in the intervals.
     p.Set_Flag(KTME_Stat::DONE, false);
     control->Register_Play(5, &Play_Error);
@@ -371,6 +372,53 @@ TEST_F(Periods, ABadPlayCodeIsReportedAndThePlayersStepSkipped) {
     Live().period = 7;
     p.DoGeneralPlay();
     EXPECT_TRUE(capture.Get().empty());
+}
+
+// A minute's step; the first goalkeeper to run also holds the restart back by `Wait_Before` and marks the other
+// side's player 8 as moved, so that one of them runs no play of his own in the step.
+float Wait_Before = 0.0f;
+bool Waited = false;
+int32_t Play_Minute_After_Wait(cKTME_Player* p) {
+    KTME_PlayState& live = KTME_Game_Control->cache.Live();
+    live.duration = KTME_UNITS_PER_MINUTE;
+    if (p->slot == 0 && !Waited) {
+        Waited = true;
+        KTME_Game_Control->match_time += Wait_Before;
+        live.start_time = KTME_Game_Control->match_time;
+        if (cKTME_Team* other = p->Get_Opponent_Team()) other->players[8].Set_Flag(KTME_Stat::DONE, true);
+    }
+    return 0;
+}
+
+// Minutes follow the match clock: a step while it runs adds its advance, a wait before the restart included, to
+// every line-up player still on the pitch, whether or not he ran a play; nothing to a player sent off or on the
+// bench, and nothing at all while the clock stands.
+TEST_F(Periods, AStepWhileTheClockRunsCountsForEveryoneOnThePitch) {
+    match.choose = false;
+    for (int32_t code = 1; code < KTME_PLAY_SLOTS; ++code) control->current_plays[code] = &Play_Minute_After_Wait;
+    home().Add_Card(&home().players[3], 1);
+    struct Case {
+        int32_t period;
+        float wait, counted;
+    };
+    const Case cases[] = {{4, 0.0f, 1500.0f}, {10, 300.0f, 1800.0f}, {24, 0.0f, 1500.0f}, {12, 0.0f, 0.0f}, {15, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        for (cKTME_Team* side : {&home(), &visitors()})
+            for (cKTME_Player& p : side->players) p.time_played = 0.0f;
+        Wait_Before = c.wait;
+        Waited = false;
+        Live().period = c.period;
+        Live().current_play = KTME_PLAY_STAND_STILL;
+        Live().start_time = 1000.0f;
+        Live().duration = 100.0f;
+        match.Step_Engine(*control);
+        for (cKTME_Team* side : {&home(), &visitors()})
+            for (int32_t i = 0; i < cKTME_Team::RECORDS; ++i) {
+                const bool on = i < cKTME_Team::ON_PITCH && !(side == &home() && i == 3);
+                EXPECT_EQ(side->players[i].time_played, on ? c.counted : 0.0f) << (side == &home() ? "home " : "away ") << i;
+            }
+    }
 }
 
 TEST(KTME_Play_Table, EveryCodeHasItsOwnPlayAndReRegisteringReplaces) {
