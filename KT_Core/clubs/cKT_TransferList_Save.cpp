@@ -25,6 +25,8 @@ int32_t Corrupt(const char* tag, const char* what, int32_t line) {
 
 // Why a loaded offer cannot stand, or null.
 const char* Refusal(const cKT_TransOffer& offer) {
+    // Offer numbers wrap through 0, so the type alone tells an offer id from the empty one.
+    if (offer.offer_id.GetTypeIndex() != KTCORE_TYPEID_TransOffer) return "an offer without an offer id";
     if (offer.player.GetTypeIndex() != KTCORE_TYPEID_Player || KT_Find_Player(offer.player) == nullptr)
         return "an offer for an unknown player";
     if (KT_Find_Club(offer.bidding_club) == nullptr) return "an offer by an unknown club";
@@ -74,6 +76,9 @@ int32_t cKT_TransferList::Load_Offers() {
         }
         cKT_TransOffer& slot = slots[i];
         const char* why = slot.Read_Record(record) ? Refusal(slot) : "an offer in an unknown state";
+        // The messages name their offer by id: a repeated one would answer for the wrong offer.
+        for (int32_t j = 0; why == nullptr && j < i; ++j)
+            if (slots[j].offer_id == slot.offer_id) why = "two offers with one id";
         if (why != nullptr) {
             Clear_Slots();
             return Corrupt(OFFERS_TAG, why, LINE_OFFERS);

@@ -138,11 +138,17 @@ int32_t cKT_User::Is_Negotiation_Pending(cID person, int32_t message_type) {
     if (message_type == TYPE_APPROACH) {
         alternatives = APPROACH_ALTERNATIVES;
     } else if (message_type == TYPE_BID) {
-        const cKT_TransOffer* offer = KT_TransferList().Find_Offer(person, club);
-        return offer != nullptr && offer->state != cKT_TransOffer::STATE_CLOSED ? 1 : 0;
+        // A closed offer keeps its slot until the day stage, so a later one for the pair may be open.
+        cKT_TransferList& offers = KT_TransferList();
+        for (const cKT_TransOffer* offer = offers.Find_Player_Offer(nullptr, person); offer != nullptr;
+             offer = offers.Find_Player_Offer(offer, person))
+            if (offer->bidding_club == club && offer->state != cKT_TransOffer::STATE_CLOSED) return 1;
+        return 0;
     } else if (message_type == TYPE_LOAN_A || message_type == TYPE_LOAN_B) {
-        const cKT_LoanOffer* loan = KT_LoanList().Find(person, club);
-        if (loan != nullptr && loan->status != cKT_LoanOffer::STATUS_ENDED) return 1;
+        cKT_LoanList& loans = KT_LoanList();
+        for (const cKT_LoanOffer* loan = loans.Find_Next_Player_Entry(person, nullptr); loan != nullptr;
+             loan = loans.Find_Next_Player_Entry(person, loan))
+            if (loan->borrowing_club == club && loan->status != cKT_LoanOffer::STATUS_ENDED) return 1;
         cKT_Club_Services& services = KT_Club_Services();
         if (services.Get_Transfer_Window_Status(*own, 1, nullptr) == 1) return 1;
         cKT_Club* players_club = player != nullptr ? KT_Find_Club(player->Get_Club_ID(nullptr)) : nullptr;

@@ -454,8 +454,9 @@ int32_t Loan_Accepted(cKT_IMBase* message) {
     cKT_Informer_Loan loan;
     if (message == nullptr || !KT_Informer_Deals().Find_Loan(cID::FromValue(message->Extra_ID), &loan))
         return REFUSE_DERIVED;
+    // An old answer moves no running or ended loan, and then the chairman says nothing.
+    if (!KT_Informer_Deals().Set_Loan_Status(loan.loan, LOAN_ENDED, Now())) return REFUSE_DERIVED;
     Post_Accepted(loan.lending_club, loan.player, loan.borrowing_club, loan.loan);
-    KT_Informer_Deals().Set_Loan_Status(loan.loan, LOAN_ENDED, Now());
     return ACCEPTED;
 }
 

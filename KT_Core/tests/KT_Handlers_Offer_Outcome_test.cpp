@@ -46,12 +46,13 @@ public:
     }
     bool Set_Loan_Status(cID loan, int32_t status, KT_GameTime now) override {
         const auto it = loans.find(loan.GetValue());
-        if (it == loans.end()) return false;
+        if (it == loans.end() || refuse_changes) return false;
         it->second.status = status;
         it->second.stamp = now;
         return true;
     }
     std::map<uint32_t, cKT_Informer_Loan> loans;
+    bool refuse_changes = false;  // as the deals refuse a running or ended loan
 };
 
 class OfferOutcome : public handler_test::LeagueHandlerWorld {
@@ -403,6 +404,19 @@ TEST_F(OfferOutcome, TheOfferAndLoanActionsMoveTheRecordAndPostTheChairmansAnswe
         EXPECT_EQ(cKT_ISMessageTemplate::Run_Accept_Action(&message, action_template), 1);
     }
     EXPECT_EQ(posts.Made(569).size(), 2u);
+}
+
+TEST_F(OfferOutcome, ALoanThatCannotMoveIsNeitherAcceptedNorAnswered) {
+    const cID loan = cID(KTCORE_TYPEID_LoanOffer, 9);
+    cKT_IMBase message;
+    message.Extra_ID = loan.GetValue();
+    cKT_ISMessageTemplate* loan_template = inbox.Get_Template(399);
+    ASSERT_NE(loan_template, nullptr);
+    deals.refuse_changes = true;
+    EXPECT_EQ(cKT_ISMessageTemplate::Run_Open_Action(&message, loan_template), 1);
+    EXPECT_EQ(cKT_ISMessageTemplate::Run_Accept_Action(&message, loan_template), 1);
+    EXPECT_EQ(deals.loans[loan.GetValue()].status, 13);
+    EXPECT_TRUE(posts.Made(569).empty()) << "the chairman answers only a loan that moved";
 }
 
 // The memory types registered as the scripts register them.

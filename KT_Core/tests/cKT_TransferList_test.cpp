@@ -288,9 +288,10 @@ TEST_F(TransferList, BothBlocksComeBackAsSaved) {
     EXPECT_EQ(List().Get_Completed()[0].fee, 4000u);
 }
 
-std::vector<uint8_t> Offer_Record(cID player, cID bidder, cID seller, int32_t state,
+std::vector<uint8_t> Offer_Record(cID offer_id, cID player, cID bidder, cID seller, int32_t state,
                                   std::array<uint8_t, 3> upfront_a_b = {100, 0, 0}) {
     cKT_TransOffer offer;
+    offer.offer_id = offer_id;
     offer.player = player;
     offer.bidding_club = bidder;
     offer.selling_club = seller;
@@ -310,7 +311,10 @@ std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& records) {
 }
 
 TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
-    const auto good = Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7);
+    const cID first = cID(KTCORE_TYPEID_TransOffer, 0);  // numbers wrap through 0, so it is a proper id
+    const cID second = cID(KTCORE_TYPEID_TransOffer, 1);
+    const cID third = cID(KTCORE_TYPEID_TransOffer, 5);
+    const auto good = Offer_Record(first, Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7);
     const struct {
         const char* why;
         int32_t count;
@@ -318,17 +322,30 @@ TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
         int32_t record_size;
     } cases[] = {
         {"more than 256 records", 257, Join(std::vector<std::vector<uint8_t>>(257, good)), 80},
-        {"state 0", 1, Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 0), 80},
-        {"state 15", 1, Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 15), 80},
-        {"an unknown player", 2, Join({good, Offer_Record(Player_ID(60), Club_ID(BUYER), Club_ID(SELLER), 1)}), 80},
-        {"a club as player", 1, Offer_Record(Club_ID(SELLER), Club_ID(BUYER), Club_ID(SELLER), 1), 80},
-        {"an unknown bidder", 1, Offer_Record(Player_ID(1), Club_ID(60), Club_ID(SELLER), 1), 80},
-        {"no bidder", 1, Offer_Record(Player_ID(1), cID(), Club_ID(SELLER), 1), 80},
-        {"an unknown seller", 1, Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(61), 1), 80},
+        {"state 0", 1, Offer_Record(first, Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 0), 80},
+        {"state 15", 1, Offer_Record(first, Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 15), 80},
+        {"an unknown player", 2,
+         Join({good, Offer_Record(second, Player_ID(60), Club_ID(BUYER), Club_ID(SELLER), 1)}), 80},
+        {"a club as player", 1, Offer_Record(first, Club_ID(SELLER), Club_ID(BUYER), Club_ID(SELLER), 1), 80},
+        {"an unknown bidder", 1, Offer_Record(first, Player_ID(1), Club_ID(60), Club_ID(SELLER), 1), 80},
+        {"no bidder", 1, Offer_Record(first, Player_ID(1), cID(), Club_ID(SELLER), 1), 80},
+        {"an unknown seller", 1, Offer_Record(first, Player_ID(1), Club_ID(BUYER), Club_ID(61), 1), 80},
         {"a wrong record size", 1, good, 84},
         {"shares above the whole fee", 2,
-         Join({good, Offer_Record(Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7, {60, 30, 20})}), 80},
-        {"an upfront share above the fee", 1, Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7, {101, 0, 0}),
+         Join({good, Offer_Record(second, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7, {60, 30, 20})}), 80},
+        {"an upfront share above the fee", 1,
+         Offer_Record(first, Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7, {101, 0, 0}), 80},
+        {"an offer with id 0", 2, Join({good, Offer_Record(cID(), Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7)}),
+         80},
+        {"a player's id as offer id", 1, Offer_Record(Player_ID(1), Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7),
+         80},
+        {"two offers with one id", 2,
+         Join({Offer_Record(third, Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7),
+               Offer_Record(third, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7)}),
+         80},
+        {"an id repeated after another", 3,
+         Join({good, Offer_Record(second, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7),
+               Offer_Record(first, Player_ID(3), Club_ID(BUYER), Club_ID(SELLER), 7)}),
          80},
     };
     for (const auto& c : cases) {
@@ -340,13 +357,15 @@ TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
     }
     // Without a seller the offer is a clubless player's, and stands.
     ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
-                  {{"TRANSFERS", 80, 2, Join({good, Offer_Record(Player_ID(2), Club_ID(BUYER), cID(), 13)})}})),
+                  {{"TRANSFERS", 80, 2,
+                    Join({good, Offer_Record(second, Player_ID(2), Club_ID(BUYER), cID(), 13)})}})),
               BPC_ERR_OK);
     EXPECT_EQ(Load(&cKT_TransferList::Load_Offers), BPC_ERR_OK);
     EXPECT_EQ(List().Count_Used(), 2);
     // Shares that make up exactly the whole fee stand.
     ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
-                  {{"TRANSFERS", 80, 1, Offer_Record(Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7, {50, 30, 20})}})),
+                  {{"TRANSFERS", 80, 1,
+                    Offer_Record(first, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7, {50, 30, 20})}})),
               BPC_ERR_OK);
     EXPECT_EQ(Load(&cKT_TransferList::Load_Offers), BPC_ERR_OK);
     EXPECT_EQ(List().Count_Used(), 1);
@@ -380,13 +399,13 @@ TEST_F(TransferList, TheCompletedBlockHoldsAtMost2500Records) {
 TEST_F(TransferList, SeededMutationsOfBothBlocksAreRefusedOrReadWhole) {
     const std::string good = kt_test::StreamOf(
         {{"TRANSFERS", 80, 3,
-          Join({Offer_Record(Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7),
-                Offer_Record(Player_ID(2), Club_ID(USER_CLUB), cID(), 1),
-                Offer_Record(Player_ID(3), Club_ID(BUYER), Club_ID(SELLER), 14)})},
+          Join({Offer_Record(cID(KTCORE_TYPEID_TransOffer, 1), Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7),
+                Offer_Record(cID(KTCORE_TYPEID_TransOffer, 2), Player_ID(2), Club_ID(USER_CLUB), cID(), 1),
+                Offer_Record(cID(KTCORE_TYPEID_TransOffer, 3), Player_ID(3), Club_ID(BUYER), Club_ID(SELLER), 14)})},
          {"COMP_TRANS", 24, 3, Completed_Records(3)}});
     std::mt19937 random(5133);
     const std::vector<uint32_t> words = {0, 1, 15, 80, 257, 2501, 0xFFFFFFFFu, Player_ID(1).GetValue(),
-                                         Club_ID(60).GetValue()};
+                                         Club_ID(60).GetValue(), cID(KTCORE_TYPEID_TransOffer, 1).GetValue()};
     for (int round = 0; round < 800; ++round) {
         ASSERT_EQ(save.SaveStream(kt_test::DamageStream(good, random, round, words)), BPC_ERR_OK);
         save.Load([] {
@@ -399,6 +418,8 @@ TEST_F(TransferList, SeededMutationsOfBothBlocksAreRefusedOrReadWhole) {
             EXPECT_EQ(List().Get_Completed()[0].player, cID()) << round;
         }
         for (cKT_TransOffer* offer = List().First_Used(); offer != nullptr; offer = List().Next_Used(offer)) {
+            ASSERT_EQ(offer->offer_id.GetTypeIndex(), KTCORE_TYPEID_TransOffer) << round;
+            ASSERT_EQ(List().Find_Offer_By_ID(offer->offer_id), offer) << round << ": the id is another offer's";
             ASSERT_GE(offer->state, 1) << round;
             ASSERT_LE(offer->state, 14) << round;
             ASSERT_NE(KT_Find_Player(offer->player), nullptr) << round;

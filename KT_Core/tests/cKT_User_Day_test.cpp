@@ -18,6 +18,7 @@
 #include "cKT_Clock.h"
 #include "cKT_Game_Club_Queries.h"
 #include "cKT_Interface_User.h"
+#include "cKT_LoanList.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TransferList.h"
 #include "cKT_UserList.h"
@@ -442,6 +443,33 @@ TEST_F(UserRecords, TheNegotiationGateBlocksWhatIsUnderWayOrCannotStart) {
     const cID person = Player_ID(7);
     services.windows[5] = 3;
     services.windows[9] = 3;
+    Add_Club(6);
+    // Records for him, in slot order.
+    const auto bids = [&](std::initializer_list<std::pair<uint16_t, int32_t>> by_club_state) {
+        for (const auto& [bidder, state] : by_club_state) {
+            cKT_TransOffer offer(person, Club_ID(bidder));
+            offer.state = state;
+            ASSERT_EQ(KT_TransferList().AddTransOffer(&offer), 1);
+        }
+    };
+    const auto loans = [&](std::initializer_list<std::pair<uint16_t, int32_t>> by_club_status) {
+        for (const auto& [borrower, status] : by_club_status) {
+            cKT_LoanOffer record;
+            record.player = person;
+            record.borrowing_club = Club_ID(borrower);
+            record.lending_club = Club_ID(9);
+            ASSERT_EQ(KT_LoanList().AddLoanOffer(record), 1);
+            cKT_LoanOffer* last = nullptr;
+            for (cKT_LoanOffer* r = KT_LoanList().Find_Next_Player_Entry(person, nullptr); r != nullptr;
+                 r = KT_LoanList().Find_Next_Player_Entry(person, r))
+                last = r;
+            last->status = status;
+        }
+    };
+    constexpr int32_t OPEN = cKT_TransOffer::STATE_NEW;
+    constexpr int32_t CLOSED = cKT_TransOffer::STATE_CLOSED;
+    constexpr int32_t LIVE = cKT_LoanOffer::STATUS_NEW;
+    constexpr int32_t ENDED = cKT_LoanOffer::STATUS_ENDED;
 
     const struct {
         const char* what;
@@ -470,6 +498,15 @@ TEST_F(UserRecords, TheNegotiationGateBlocksWhatIsUnderWayOrCannotStart) {
         {"a loan of a player open to approaches", person, 3110,
          [&] { player.Set_Transfer_Status_Word(cKT_Player::TS_OPEN_TO_APPROACHES); }, 1},
         {"a loan otherwise", person, 3107, [&] { inbox.Add_Message(person, 3107, nullptr, 0); }, 0},
+        {"a live loan of ours", person, 3107, [&] { loans({{5, LIVE}}); }, 1},
+        {"an ended loan of ours", person, 3110, [&] { loans({{5, ENDED}}); }, 0},
+        {"an ended loan before a live one", person, 3110, [&] { loans({{5, ENDED}, {5, LIVE}}); }, 1},
+        {"another club's live loan", person, 3107, [&] { loans({{5, ENDED}, {6, LIVE}}); }, 0},
+        {"no offer", person, 3049, [] {}, 0},
+        {"an open offer of ours", person, 3049, [&] { bids({{5, OPEN}}); }, 1},
+        {"a closed offer of ours", person, 3049, [&] { bids({{5, CLOSED}}); }, 0},
+        {"a closed offer before an open one", person, 3049, [&] { bids({{5, CLOSED}, {5, OPEN}}); }, 1},
+        {"another club's open offer", person, 3049, [&] { bids({{5, CLOSED}, {6, OPEN}}); }, 0},
         {"the chairman asked lately", person, 1675, [&] { user().chairman_request_time = core().clock.now; }, 1},
         {"the chairman's answer waiting", person, 1675, [&] { inbox.Add_Message(person, 1673, nullptr, 0); }, 1},
         {"the chairman otherwise", person, 1675, [] {}, 0},
@@ -483,9 +520,13 @@ TEST_F(UserRecords, TheNegotiationGateBlocksWhatIsUnderWayOrCannotStart) {
         services.windows[5] = services.windows[9] = 3;
         user().chairman_request_time = 0;
         core().clock.now = 40 * DAY;
+        KT_TransferList().Reset();
+        KT_LoanList().Reset();
         c.setup();
         EXPECT_EQ(user().Is_Negotiation_Pending(c.person, c.type), c.blocked);
     }
+    KT_TransferList().Reset();
+    KT_LoanList().Reset();
     (void)bot;
     user().Set_Club_ID(cID());
     inbox.lines.clear();
