@@ -27,6 +27,13 @@ constexpr uint32_t FORMAT_DRAWN_EVERY_SEASON = 16;
 constexpr uint32_t DEFINITION_FLAG_EUROPEAN = 1u << 14;  // flag word A
 constexpr uint32_t DEFINITION_FLAG_LEAGUE = 1u << 10;    // flag word B
 
+// The quick result's goals, clean sheets and appearances into the players' contracts. A live match counts its
+// own at full time, before the screen books it, so booking itself counts nothing.
+void Count_Quick_Result_Contracts(const cKT_Save_Result& result) {
+    for (int32_t side = 0; side < 2; ++side)
+        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) cKTT_Contract::Count_Result_Entry(result, side, n);
+}
+
 // The grounds of finals, by club and country index of the game's database.
 constexpr uint16_t EUROPEAN_FINAL_GROUNDS[] = {364, 145, 10, 283, 192};
 struct National_Final {
@@ -287,6 +294,7 @@ int32_t cKT_Fix::Play() {
         return 0;
     }
     if (engine.Play_Match() == 0) return 0;
+    Count_Quick_Result_Contracts(result);
     Book_Result();
     return 1;
 }
@@ -322,7 +330,6 @@ void cKT_Fix::Book_Result() {
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
             if (result.Get_Entry(side, n).minutes == 0) continue;
-            cKTT_Contract::Count_Result_Entry(result, side, n);
             if (cKT_Player* player = cKT_Player::Resolve(result.Get_Lineup_Player(side, n)); player != nullptr)
                 services.Player_After_Match(*player, *this);
         }

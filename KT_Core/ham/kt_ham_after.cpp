@@ -113,7 +113,7 @@ void cKT_HAM::Shootout() {
     for (int32_t side = 0; side < 2; ++side) result.Team(side).Set(S::SHOOTOUT_GOALS, Count(score[side]));
 }
 
-// Contracts count goals, clean sheets and appearances once, from the booked result (cKT_Fix::Book_Result);
+// Contracts count goals, clean sheets and appearances once, from the played result (cKT_Fix::Play);
 // counting them here as well would pay every bonus twice.
 void cKT_HAM::Clean_Sheets() {}
 void cKT_HAM::Goal_Bonuses() {}

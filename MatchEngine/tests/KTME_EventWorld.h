@@ -10,6 +10,7 @@
 #include "KTME_MatchWorld.h"
 #include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
+#include "cKT_Fix.h"
 #include "cKT_Save_Result.h"
 
 namespace ktme_test {
@@ -17,7 +18,11 @@ namespace ktme_test {
 // The fixture's saved result, the remark texts and the staff known by id.
 class ResultCore : public MatchCore {
 public:
-    cKT_Save_Result* Get_Saved_Result(cKT_Fix* fixture) override { return fixture != nullptr ? &saved : nullptr; }
+    // A real fixture keeps its own result; the other tests' fixtures are only addresses.
+    cKT_Save_Result* Get_Saved_Result(cKT_Fix* fixture) override {
+        if (fixture == nullptr) return nullptr;
+        return fixture == real_fixture ? &fixture->result : &saved;
+    }
     bool Build_Remark_Text(int32_t type, cID subject, std::string* text) override {
         remarks.push_back({type, subject.GetValue()});
         *text = "remark " + std::to_string(type);
@@ -31,6 +36,7 @@ public:
         bool operator==(const Remark&) const = default;
     };
     cKT_Save_Result saved;
+    cKT_Fix* real_fixture = nullptr;
     std::vector<Remark> remarks;
     std::set<uint32_t> staff;
 };

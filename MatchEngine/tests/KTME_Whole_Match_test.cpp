@@ -6,12 +6,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "KTME_EventWorld.h"
 #include "KTME_Headless.h"
+#include "KT_FixFakes.h"
 #include "KT_PeopleWorld.h"
+#include "cKTT_Contract.h"
+#include "cKT_Contracts.h"
 #include "cKT_Player.h"
 
 namespace {
@@ -283,6 +289,69 @@ TEST_F(WholeMatch, SeededMatchesReachFullTimeWithTheirGoalsSavedAndEveryStateFin
         }
         ASSERT_LE(control->event_count, cKTME_Control::EVENTS);
     }
+}
+
+// A live match reaches the players' contracts once: at full time, and not again when the fixture system books
+// the result afterwards, as the screen does on leaving. Goals and appearances count on both sides, clean sheets
+// at the user's club for those who played 70 minutes.
+TEST_F(WholeMatch, ALiveMatchBookedByTheFixtureSystemCountsIntoEachContractOnce) {
+    std::unique_ptr<cKT_Fix> fixture = fix_test::Between(HOME, AWAY);
+    results.fixtures[fixture.get()] = results.fixtures[Fixture(0)];
+    results.real_fixture = fixture.get();
+    int32_t goals_counted = 0, clean_sheets = 0, appearances = 0;
+    for (int32_t m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        Refresh_Squads();
+        KT_Contracts().Clear();
+        std::map<uint16_t, cKTT_Contract*> contracts;
+        for (uint16_t first : {uint16_t{1}, AWAY_FIRST_PLAYER})
+            for (uint16_t i = 0; i < selection_test::SQUAD.size(); ++i) {
+                const auto item = static_cast<uint16_t>(first + i);
+                std::unique_ptr<cKT_Contract> made = cKT_Contracts::Create_Contract(cKT_Contract::KIND_TRANSFER);
+                made->person = club_test::Player_ID(item);
+                made->club = Club_ID(first == 1 ? HOME : AWAY);
+                auto* contract = static_cast<cKTT_Contract*>(made.get());
+                contract->Set_Goals_Clause(10, 20);
+                contract->Set_Appearances_Clause(10, 20);
+                ASSERT_EQ(KT_Contracts().Add_Contract(made), 1);
+                contracts[item] = contract;
+            }
+        fixture->result.Clear();
+        fixture->result.Set_Attendance(15000);  // stored at half-time by the real core
+        club->flags &= ~cKT_Club::FLAG_USER_CLUB;
+        people_test::SeededGame seed(9100 + m);
+        // The home club is the user's once the sides are picked.
+        const Headless_Result played = Play_Headless(*control, fixture.get(), MAX_FRAMES,
+                                                     [&](cKTME_Control&) { club->flags |= cKT_Club::FLAG_USER_CLUB; });
+        ASSERT_TRUE(played.finished);
+        fixture->Book_Result();
+
+        for (int32_t side = 0; side < 2; ++side) {
+            const cKTME_Team& team = real.teams[side];
+            const bool kept_clean = side == 0 && real.teams[1].Count_Goals_Scored() == 0;
+            for (const cKTME_Player& record : team.players) {
+                const uint16_t item = record.player.GetItemIndex();
+                if (contracts.count(item) == 0) continue;
+                SCOPED_TRACE(item);
+                const cKTT_Contract& c = *contracts[item];
+                const auto goals = static_cast<uint32_t>(std::count_if(std::begin(team.goals), std::end(team.goals),
+                                                                       [&](uint32_t g) { return cKTME_Team::Entry_Player(g) == item; }));
+                const uint32_t appeared = record.time_played != 0.0f ? 1u : 0u;
+                const uint32_t clean = kept_clean && record.time_played >= 70.0f * KTME_UNITS_PER_MINUTE ? 1u : 0u;
+                EXPECT_EQ(c.clause_word >> 28, goals);
+                EXPECT_EQ((c.count_word >> 10) & 0x7Fu, goals);
+                EXPECT_EQ((c.count_word >> 17) & 0x7Fu, appeared);
+                EXPECT_EQ((c.count_word >> 7) & 7u, clean);
+                goals_counted += static_cast<int32_t>(goals);
+                clean_sheets += static_cast<int32_t>(clean);
+                appearances += static_cast<int32_t>(appeared);
+            }
+        }
+    }
+    // The seeds give goals and a clean sheet to count.
+    EXPECT_GT(goals_counted, 0);
+    EXPECT_GT(clean_sheets, 0);
+    EXPECT_GE(appearances, 3 * 22);
 }
 
 }  // namespace
