@@ -11,7 +11,9 @@
 #include "cKT_Text_Context.h"
 #include "cKT_TransferList.h"
 #include "cKT_TypeInfo.h"
+#include "cKT_User.h"
 #include "cLuaVM.h"
+#include "cPnP_Competition.h"
 #include "kt_core.h"
 
 namespace {
@@ -191,6 +193,27 @@ cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row* rows, int
     if (count <= 0) return nullptr;
     const Run_Row& row = rows[First_Row(status, rows, count)];
     return Draw_Run(row.first, row.count);
+}
+
+}  // namespace kt_handler
+
+namespace kt_handler {
+
+cID Current_User_ID() {
+    cID id;
+    if (const cKT_User* user = KT_Current_User()) user->Get_ID(&id);
+    return id;
+}
+
+cPnP_Competition* Active_Definition(int32_t index) {
+    if (KT_Game_Core == nullptr || index <= 0 || index > KT_Game_Core->pnp_comp_sys.GetHighest()) return nullptr;
+    cPnP_Competition* definition = KT_Game_Core->pnp_comp_sys.Get(index);
+    return definition != nullptr && definition->Is_Plugged_In() ? definition : nullptr;
+}
+
+int32_t Last_Month() {
+    const uint32_t month = KT_Game_Core != nullptr ? Packed_Month(KT_Game_Core->clock.packed_now) : 1;
+    return month <= 1 || month > 12 ? 12 : static_cast<int32_t>(month) - 1;
 }
 
 }  // namespace kt_handler

@@ -150,3 +150,18 @@ int32_t PCM_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
 }
 
 }  // namespace kt_handler
+
+// --- Users, competition definitions and the calendar for the manager and competition messages.
+class cPnP_Competition;
+
+namespace kt_handler {
+
+// The current user's id; empty without one.
+cID Current_User_ID();
+// The plugged-in definition at the index; null for an index outside the definitions, an empty slot or one
+// that is not plugged in.
+cPnP_Competition* Active_Definition(int32_t index);
+// The month before the game date's, 1-12: December in January.
+int32_t Last_Month();
+
+}  // namespace kt_handler
