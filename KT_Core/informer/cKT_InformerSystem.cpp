@@ -11,6 +11,7 @@
 #include "KT_Handlers_Transfers.h"
 #include "KT_Handlers_Board.h"
 #include "KT_Handlers_Injury.h"
+#include "KT_Handlers_Jobs.h"
 #include "KT_Handlers_Offer_Outcome.h"
 #include "KT_Handlers_Player_News.h"
 #include "KT_Pick_Only_Handlers.h"
@@ -97,6 +98,7 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Board_Handlers();
     KT_Register_Offer_Outcome_Handlers();
     KT_Register_Player_News_Handlers();
+    KT_Register_Job_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
