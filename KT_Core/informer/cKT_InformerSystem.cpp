@@ -6,6 +6,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Clock.h"
 #include "KT_Handler_Blocks.h"
+#include "KT_Handlers_Competitions.h"
 #include "KT_Handlers_Contracts.h"
 #include "KT_Handlers_Moods.h"
 #include "KT_Handlers_Transfers.h"
@@ -99,6 +100,7 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Offer_Outcome_Handlers();
     KT_Register_Player_News_Handlers();
     KT_Register_Job_Handlers();
+    KT_Register_Competition_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
