@@ -91,7 +91,9 @@ TEST_F(PlayerNews, LeagueBansByMatchesLeftAndTheNextFixtureDay) {
         EXPECT_EQ(Tokens().clubs[0], c.club1);
         EXPECT_EQ(Tokens().numbers[0], c.result == 0 ? static_cast<int32_t>(c.matches) : 0);
         EXPECT_EQ(Tokens().players[0], c.args[0]);
-        if (c.drawn == 680) EXPECT_EQ(outcome.steps, 0);
+        if (c.drawn == 680) {
+            EXPECT_EQ(outcome.steps, 0);
+        }
     }
 }
 
