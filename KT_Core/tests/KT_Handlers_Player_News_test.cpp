@@ -339,3 +339,16 @@ TEST_F(PlayerNews, OtherPlayerTypesByTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerNews, TheNextMatchOfACompetitionOutOfPlayNamesNoOne) {
+    ASSERT_NE(Fixture(Make_Packed_Time(1, 10, 2011), 12, 13, 0), nullptr);
+    definition->flags_a &= ~cPnP_Competition::A_PLUGGED_IN;
+    const Outcome outcome = Call(681, {Player_ID(1), Club_ID(12)}, 4);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(Tokens().players[0], Player_ID(1));
+    EXPECT_EQ(Tokens().clubs[0], NONE);
+}
+
+}  // namespace
