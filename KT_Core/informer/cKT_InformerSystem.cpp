@@ -14,7 +14,7 @@
 #include "KT_Handlers_Injury.h"
 #include "KT_Handlers_Jobs.h"
 #include "KT_Handlers_Offer_Outcome.h"
-#include "KT_Handlers_Player_News.h"
+#include "KT_Handlers_Player_Notes.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
@@ -98,7 +98,7 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Injury_Handlers();
     KT_Register_Board_Handlers();
     KT_Register_Offer_Outcome_Handlers();
-    KT_Register_Player_News_Handlers();
+    KT_Register_Player_Note_Handlers();
     KT_Register_Job_Handlers();
     KT_Register_Competition_Handlers();
 }

@@ -1,11 +1,11 @@
-/** @file KT_Handlers_Player_News_test.cpp Bans, rank wordings, club and staff notes and the other player messages over a small league. */
+/** @file KT_Handlers_Player_Notes_test.cpp Bans, rank wordings, club and staff notes and the other player messages over a small league. */
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "KT_HandlerLeagueWorld.h"
-#include "KT_Handlers_Player_News.h"
+#include "KT_Handlers_Player_Notes.h"
 #include "cKT_Ban.h"
 #include "cKT_Player.h"
 #include "cKT_User.h"
@@ -27,7 +27,7 @@ cID Cup_ID(uint16_t index) { return cID(KTCORE_TYPEID_Cup, index); }
 cID Stadium_ID(uint16_t index) { return cID(KTCORE_TYPEID_Stadium, index); }
 
 // Players 1 and 2 at clubs 11 and 12, every club managed; node 3 runs a cup of definition 5 beside the league.
-class PlayerNews : public handler_test::LeagueHandlerWorld {
+class PlayerNotes : public handler_test::LeagueHandlerWorld {
 protected:
     void SetUp() override {
         LeagueHandlerWorld::SetUp();
@@ -54,7 +54,7 @@ protected:
     void Ban(uint16_t player, uint32_t matches) { Player(player).Get_Ban().Write(cKT_Ban::LOCAL_MATCHES, matches); }
 };
 
-TEST_F(PlayerNews, LeagueBansByMatchesLeftAndTheNextFixtureDay) {
+TEST_F(PlayerNotes, LeagueBansByMatchesLeftAndTheNextFixtureDay) {
     struct Case {
         std::string name;
         int32_t type;
@@ -97,7 +97,7 @@ TEST_F(PlayerNews, LeagueBansByMatchesLeftAndTheNextFixtureDay) {
     }
 }
 
-TEST_F(PlayerNews, ARedCardOutsideARunningLeagueOrWithoutAClubRefuses) {
+TEST_F(PlayerNotes, ARedCardOutsideARunningLeagueOrWithoutAClubRefuses) {
     ASSERT_NE(Fixture(Make_Packed_Time(1, 10, 2011), 12, 11, 0), nullptr);
     Define(League_ID(7), 0);
     Club(11).competition = League_ID(7);  // defined, but runs nothing
@@ -107,7 +107,7 @@ TEST_F(PlayerNews, ARedCardOutsideARunningLeagueOrWithoutAClubRefuses) {
     EXPECT_EQ(Call(1226, {Player_ID(1)}).result, 1);
 }
 
-TEST_F(PlayerNews, ACupBanLooksPastTheLeagueFixtureToTheNextCupTie) {
+TEST_F(PlayerNotes, ACupBanLooksPastTheLeagueFixtureToTheNextCupTie) {
     Ban(1, 2);
     ASSERT_NE(Fixture(Make_Packed_Time(24, 9, 2011), 11, 12, 0), nullptr);
     Outcome outcome = Call(1226, {Player_ID(1)}, 4);
@@ -125,7 +125,7 @@ TEST_F(PlayerNews, ACupBanLooksPastTheLeagueFixtureToTheNextCupTie) {
     EXPECT_EQ(Call(1226, {Club_ID(11)}).result, 3);
 }
 
-TEST_F(PlayerNews, ACupYellowBanPassesTheCompetitionOnUnchecked) {
+TEST_F(PlayerNotes, ACupYellowBanPassesTheCompetitionOnUnchecked) {
     struct Case {
         std::vector<cID> args;
         int32_t result;
@@ -148,7 +148,7 @@ TEST_F(PlayerNews, ACupYellowBanPassesTheCompetitionOnUnchecked) {
     }
 }
 
-TEST_F(PlayerNews, RankWordingsWithoutADraw) {
+TEST_F(PlayerNotes, RankWordingsWithoutADraw) {
     struct Case {
         int32_t type;
         int32_t rank;
@@ -173,7 +173,7 @@ TEST_F(PlayerNews, RankWordingsWithoutADraw) {
     }
 }
 
-TEST_F(PlayerNews, NumberedWordingsOnlyForOneToFour) {
+TEST_F(PlayerNotes, NumberedWordingsOnlyForOneToFour) {
     struct Case {
         int32_t type;
         int32_t number;
@@ -193,7 +193,7 @@ TEST_F(PlayerNews, NumberedWordingsOnlyForOneToFour) {
     }
 }
 
-TEST_F(PlayerNews, ThePlayersClubAndManagerWrittenOnlyWhenAllPass) {
+TEST_F(PlayerNotes, ThePlayersClubAndManagerWrittenOnlyWhenAllPass) {
     Club(13).staff.manager = NONE;
     Add_Player(Club(13), 3, 60);
     Make_User(12);
@@ -225,7 +225,7 @@ TEST_F(PlayerNews, ThePlayersClubAndManagerWrittenOnlyWhenAllPass) {
     }
 }
 
-TEST_F(PlayerNews, StaffNotesNameTheUserAtHisClubAndTheClubElsewhere) {
+TEST_F(PlayerNotes, StaffNotesNameTheUserAtHisClubAndTheClubElsewhere) {
     Make_User(12);
     Club(13).stadium = NONE;
     Club(14).staff.manager = NONE;
@@ -272,7 +272,7 @@ TEST_F(PlayerNews, StaffNotesNameTheUserAtHisClubAndTheClubElsewhere) {
     EXPECT_EQ(Call(1643, {Player_ID(2)}).result, 6);
 }
 
-TEST_F(PlayerNews, TheScriptsNumberIsKeptByTheInboxInTenBits) {
+TEST_F(PlayerNotes, TheScriptsNumberIsKeptByTheInboxInTenBits) {
     inbox.Set_Stored_Number(5);
     const Outcome outcome = Call(1637, {Player_ID(1), cID::FromValue(1234)}, 2);
     EXPECT_EQ(outcome.result, 0);
@@ -286,7 +286,7 @@ TEST_F(PlayerNews, TheScriptsNumberIsKeptByTheInboxInTenBits) {
     EXPECT_EQ(inbox.Get_Stored_Number(), 1234 & 0x3FF) << "a refused message keeps no number";
 }
 
-TEST_F(PlayerNews, OtherPlayerTypesByTable) {
+TEST_F(PlayerNotes, OtherPlayerTypesByTable) {
     ASSERT_NE(Fixture(Make_Packed_Time(1, 10, 2011), 12, 13, 0), nullptr);
     Player(1).Set_Nationality_ID(cID(KTCORE_TYPEID_Country, 44));
     const cID p1 = Player_ID(1), c12 = Club_ID(12), c14 = Club_ID(14), ghost = Player_ID(9);
@@ -342,7 +342,7 @@ TEST_F(PlayerNews, OtherPlayerTypesByTable) {
 
 namespace {
 
-TEST_F(PlayerNews, TheNextMatchOfACompetitionOutOfPlayNamesNoOne) {
+TEST_F(PlayerNotes, TheNextMatchOfACompetitionOutOfPlayNamesNoOne) {
     ASSERT_NE(Fixture(Make_Packed_Time(1, 10, 2011), 12, 13, 0), nullptr);
     definition->flags_a &= ~cPnP_Competition::A_PLUGGED_IN;
     const Outcome outcome = Call(681, {Player_ID(1), Club_ID(12)}, 4);

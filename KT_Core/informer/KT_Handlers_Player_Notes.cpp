@@ -1,5 +1,5 @@
-/** @file KT_Handlers_Player_News.cpp The messages about one player: bans, rank wordings, club and staff notes, moves, reports and injuries. */
-#include "KT_Handlers_Player_News.h"
+/** @file KT_Handlers_Player_Notes.cpp The messages about one player: bans, rank wordings, club and staff notes, moves, reports and injuries. */
+#include "KT_Handlers_Player_Notes.h"
 
 #include <cstddef>
 
@@ -291,7 +291,7 @@ int32_t Player_Country(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) 
 
 }  // namespace
 
-void KT_Register_Player_News_Handlers() {
+void KT_Register_Player_Note_Handlers() {
     cKT_InformerSystem::Set_Handler(KT_MSG_LOCAL_YELLOW_BAN, League_Yellow_Ban);
     cKT_InformerSystem::Set_Handler(KT_MSG_LOCAL_RED_CARD, League_Red_Card);
     cKT_InformerSystem::Set_Handler(KT_MSG_EXTERNAL_RED_CARD, Cup_Red_Card);
