@@ -13,8 +13,10 @@
 #include "cKT_Text_Context.h"
 #include "cKT_TransferList.h"
 #include "cKT_TypeInfo.h"
+#include "cKT_User.h"
 #include "cLuaVM.h"
 #include "cPnP_Comp_Sys.h"
+#include "cPnP_Competition.h"
 #include "kt_core.h"
 
 namespace {
@@ -215,13 +217,25 @@ cPnP_Competition* Definition_At(int32_t index) {
 }
 
 cKT_Competition* Active_Running_Competition(int32_t index) {
-    const cPnP_Competition* definition = Definition_At(index);
-    if (definition == nullptr || !definition->Is_Plugged_In()) return nullptr;
-    return KT_Get_Running_Competition(index);
+    return Active_Definition(index) != nullptr ? KT_Get_Running_Competition(index) : nullptr;
 }
 
 cKT_Competition* Running_Competition_At(int32_t line) {
     return KT_Comp_Sys != nullptr && line > 0 ? KT_Comp_Sys->Get_Competition(line) : nullptr;
+cID Current_User_ID() {
+    cID id;
+    if (const cKT_User* user = KT_Current_User()) user->Get_ID(&id);
+    return id;
+}
+
+cPnP_Competition* Active_Definition(int32_t index) {
+    cPnP_Competition* definition = Definition_At(index);
+    return definition != nullptr && definition->Is_Plugged_In() ? definition : nullptr;
+}
+
+int32_t Last_Month() {
+    const uint32_t month = KT_Game_Core != nullptr ? Packed_Month(KT_Game_Core->clock.packed_now) : 1;
+    return month <= 1 || month > 12 ? 12 : static_cast<int32_t>(month) - 1;
 }
 
 }  // namespace kt_handler

@@ -151,7 +151,7 @@ int32_t PCM_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
 
 }  // namespace kt_handler
 
-// --- Clubs' managers and competition definitions for the standing, draw and fixture messages.
+// --- Clubs' managers, users, competition definitions and the calendar.
 class cKT_NG_Manager;
 class cPnP_Competition;
 
@@ -168,5 +168,12 @@ cPnP_Competition* Definition_At(int32_t index);
 cKT_Competition* Active_Running_Competition(int32_t index);
 // The running competition at a line of the competition system; null when none is there.
 cKT_Competition* Running_Competition_At(int32_t line);
+// The current user's id; empty without one.
+cID Current_User_ID();
+// The plugged-in definition at the index; null for an index outside the definitions, an empty slot or one
+// that is not plugged in.
+cPnP_Competition* Active_Definition(int32_t index);
+// The month before the game date's, 1-12: December in January.
+int32_t Last_Month();
 
 }  // namespace kt_handler

@@ -6,16 +6,19 @@
 #include "cBPC_Error.h"
 #include "cKT_Clock.h"
 #include "KT_Handler_Blocks.h"
+#include "KT_Handlers_Competitions.h"
 #include "KT_Handlers_Contracts.h"
 #include "KT_Handlers_Moods.h"
 #include "KT_Handlers_Transfers.h"
 #include "KT_Handlers_Board.h"
 #include "KT_Handlers_Injury.h"
+#include "KT_Handlers_Jobs.h"
 #include "KT_Handlers_Offer_Outcome.h"
 #include "KT_Handlers_Standing.h"
 #include "KT_Handlers_Cup_Draw.h"
 #include "KT_Handlers_Fixture_Runs.h"
 #include "KT_Handlers_Player_News.h"
+#include "KT_Handlers_Player_Notes.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
@@ -103,6 +106,9 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Cup_Draw_Handlers();
     KT_Register_Fixture_Run_Handlers();
     KT_Register_Player_News_Handlers();
+    KT_Register_Player_Note_Handlers();
+    KT_Register_Job_Handlers();
+    KT_Register_Competition_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
