@@ -222,6 +222,8 @@ cKT_Competition* Active_Running_Competition(int32_t index) {
 
 cKT_Competition* Running_Competition_At(int32_t line) {
     return KT_Comp_Sys != nullptr && line > 0 ? KT_Comp_Sys->Get_Competition(line) : nullptr;
+}
+
 cID Current_User_ID() {
     cID id;
     if (const cKT_User* user = KT_Current_User()) user->Get_ID(&id);
