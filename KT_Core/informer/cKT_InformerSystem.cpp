@@ -86,6 +86,9 @@ int32_t cKT_InformerSystem::Initialise() {
 
 void cKT_InformerSystem::Register_Message_Handlers() {
     for (KT_MessageHandlerFunction& handler : g_handlers) handler = nullptr;
+    Register_Message_Handlers_Part1();
+    Register_Message_Handlers_Part2();
+    Register_Message_Handlers_Part3();
     // Each group of message types registers its handlers and actions here as it arrives.
     KT_Set_Handler_Inbox(this);
     KT_Register_Template_Actions(*this);
