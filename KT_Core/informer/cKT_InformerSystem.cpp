@@ -12,6 +12,7 @@
 #include "KT_Handlers_Board.h"
 #include "KT_Handlers_Injury.h"
 #include "KT_Handlers_Offer_Outcome.h"
+#include "KT_Handlers_Predictions.h"
 #include "KT_Handlers_Staff.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
@@ -100,6 +101,7 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Board_Handlers();
     KT_Register_Offer_Outcome_Handlers();
     KT_Register_Staff_Handlers();
+    KT_Register_Prediction_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {
