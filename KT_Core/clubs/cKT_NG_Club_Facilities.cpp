@@ -169,6 +169,12 @@ int32_t cKT_NG_Club_Facility::Process(KT_GameTime now) {
     return result;
 }
 
+int32_t cKT_NG_Club_Facility::Apply_Pending_Change() {
+    if (cKT_NG_Facility::Apply_Pending_Change() == 0) return 0;
+    On_Change_Complete();
+    return 1;
+}
+
 // --- Stadium.
 
 cKT_NG_Stadium::cKT_NG_Stadium() : cKT_NG_Club_Facility(STADIUM_RULES) { Clear(); }

@@ -58,6 +58,8 @@ public:
     int32_t Request_Approval() override;
     // The facility's day, then the messages, the user's flag, and the board's word on a change.
     int32_t Process(KT_GameTime now) override;
+    // The change completes as on its last day, without the day's messages.
+    int32_t Apply_Pending_Change() override;
 
 protected:
     explicit cKT_NG_Club_Facility(const cKT_Facility_Rules& rules) : rules(rules) {}

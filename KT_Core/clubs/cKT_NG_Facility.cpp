@@ -110,6 +110,20 @@ int32_t cKT_NG_Facility::Cancel_Change() {
 int32_t cKT_NG_Facility::Process(KT_GameTime now) {
     const int32_t result = cKT_NG_Base::Process(now);
     if (result == RESULT_INACTIVE || (result & RESULT_CHANGE_COMPLETE) == 0) return result;
+    Finish_Change(now);
+    return result;
+}
+
+int32_t cKT_NG_Facility::Apply_Pending_Change() {
+    if (!Is_Change_Pending()) return 0;
+    // Finished as the day finishes a change, so the day cannot apply it a second time.
+    state &= ~(0xFFu << PROGRESS_SHIFT);
+    Finish_Change(KT_Now());
+    flags &= ~FLAG_BUSY;
+    return 1;
+}
+
+void cKT_NG_Facility::Finish_Change(KT_GameTime now) {
     level_before = Get_Level();
     // The owner stays the club: the entry's own set-up would otherwise lose the way back to it.
     Set_Up_From_Catalogue(target.GetItemIndex(), owner);
@@ -120,7 +134,6 @@ int32_t cKT_NG_Facility::Process(KT_GameTime now) {
     end_time = 0;
     state &= ~STATE_NEEDS_REPAIR;
     condition = 1.0f;
-    return result;
 }
 
 int32_t cKT_NG_Facility::Write_Record(uint8_t* record) const {

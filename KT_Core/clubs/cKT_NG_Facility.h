@@ -57,6 +57,9 @@ public:
     int32_t Start_Change(int32_t k);
     // 1 when a pending change was cancelled.
     int32_t Cancel_Change();
+    // The pending change takes effect now, as if its work had ended, and a repair stops: 1, or 0 when no change
+    // is pending.
+    virtual int32_t Apply_Pending_Change();
 
     // The whole 100-byte record; a null record is refused with an error.
     int32_t Write_Record(uint8_t* record) const;
@@ -72,4 +75,8 @@ public:
     cID world_stadium;  // stadiums only
     int32_t capacity = 0;  // stadiums only
     int32_t level_before = 0;  // the level before the last change; not saved
+
+private:
+    // The facility becomes its target entry; the change and its approval are over.
+    void Finish_Change(KT_GameTime now);
 };

@@ -19,6 +19,8 @@
 #include "KT_Handlers_Fixture_Runs.h"
 #include "KT_Handlers_Player_News.h"
 #include "KT_Handlers_Player_Notes.h"
+#include "KT_Handlers_Predictions.h"
+#include "KT_Handlers_Staff.h"
 #include "KT_Pick_Only_Handlers.h"
 #include "KT_Template_Actions.h"
 #include "cKT_Informer_World.h"
@@ -92,6 +94,9 @@ int32_t cKT_InformerSystem::Initialise() {
 
 void cKT_InformerSystem::Register_Message_Handlers() {
     for (KT_MessageHandlerFunction& handler : g_handlers) handler = nullptr;
+    Register_Message_Handlers_Part1();
+    Register_Message_Handlers_Part2();
+    Register_Message_Handlers_Part3();
     // Each group of message types registers its handlers and actions here as it arrives.
     KT_Set_Handler_Inbox(this);
     KT_Register_Template_Actions(*this);
@@ -109,6 +114,8 @@ void cKT_InformerSystem::Register_Message_Handlers() {
     KT_Register_Player_Note_Handlers();
     KT_Register_Job_Handlers();
     KT_Register_Competition_Handlers();
+    KT_Register_Staff_Handlers();
+    KT_Register_Prediction_Handlers();
 }
 
 void cKT_InformerSystem::Set_Handler(int32_t type, KT_MessageHandlerFunction handler) {

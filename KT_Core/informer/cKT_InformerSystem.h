@@ -61,6 +61,11 @@ public:
                                         uint32_t second_text, uint16_t value);
     // Empties the handler table, then lets each group of message types register its handlers.
     void Register_Message_Handlers();
+    // The stadium's, the training centre's and the medical centre's messages with their templates' actions;
+    // run first by Register_Message_Handlers.
+    void Register_Message_Handlers_Part1();
+    void Register_Message_Handlers_Part2();
+    void Register_Message_Handlers_Part3();
     static void Set_Handler(int32_t type, KT_MessageHandlerFunction handler);
     static KT_MessageHandlerFunction Get_Handler(int32_t type);
 
