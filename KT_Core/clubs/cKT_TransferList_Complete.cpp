@@ -10,6 +10,7 @@
 #include "cKT_Contract_Services.h"
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
+#include "cKT_LoanList.h"
 #include "cKT_TransferList_Deal.h"
 #include "cKT_User.h"
 
@@ -150,7 +151,7 @@ int32_t Complete(Deal& d) {
     cKT_Player& player = *d.player;
     const uint16_t status = player.Get_Transfer_Status();
     if ((status & cKT_Player::TS_ON_LOAN) != 0) {
-        KT_Club_Services().Complete_Pending_Loans(offer.player);
+        KT_LoanList().Complete_Pending_Loans(offer.player, true);
         // Home again: the club that owns him sells him and is paid, not the club that borrowed him.
         d.seller = KT_Find_Club(player.Get_Club_ID(nullptr));
     }

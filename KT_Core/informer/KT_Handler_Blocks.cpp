@@ -181,8 +181,8 @@ bool Take_Club(const KT_MessageArgs& args, int32_t n) {
 }
 
 cKT_ISMessageTemplate* Draw_Run(int32_t first, int32_t count) {
-    int32_t list[5] = {};
-    const int32_t n = count < 0 ? 0 : (count > 5 ? 5 : count);
+    int32_t list[7] = {};
+    const int32_t n = count < 0 ? 0 : (count > 7 ? 7 : count);
     for (int32_t i = 0; i < n; ++i) list[i] = first + i;
     return Draw_List(list, n);
 }
