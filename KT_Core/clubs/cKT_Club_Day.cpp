@@ -37,8 +37,6 @@ constexpr int32_t RECORD_STAT_KIND = 11;
 constexpr int32_t RECORD_STAT_ENTRIES = 50;
 constexpr int32_t RECORD_MARK = 300;
 
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
-
 // A Manager id among the game's managers, the User id among its users; null for any other.
 cKT_NG_Manager* Manager_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
@@ -124,7 +122,7 @@ void cKT_Club::Hire_Manager_If_Needed() {
 
 cID cKT_Club::Find_Manager_Candidate() {
     const int32_t b = std::clamp<int32_t>(rating, 1, MAX_RATING);
-    if (cKT_User* user = Current_User(); user != nullptr && user->Club_List_Contains(id)) {
+    if (cKT_User* user = KT_Current_User(); user != nullptr && user->Club_List_Contains(id)) {
         cID user_id;
         user->Get_ID(&user_id);
         if (Is_Willing_To_Appoint(user_id, *this, b)) return user_id;
@@ -227,7 +225,7 @@ void cKT_Club::Check_Record_News() {
 
 bool cKT_Club::Add_To_User_Job_List() {
     if (job_offer_to.GetTypeIndex() != 0) return false;
-    if (cKT_User* user = Current_User()) user->Club_List_Add(id);
+    if (cKT_User* user = KT_Current_User()) user->Club_List_Add(id);
     return true;
 }
 

@@ -264,8 +264,10 @@ int32_t cKT_Club::On_League_Season_End(cKT_Competition* stage, cID linked_defini
     if (stage != nullptr && stage->Get_Format() == cKT_Competition::FORMAT_LEAGUE)
         KT_Informer_Queries().Add_Message(News(), MESSAGE_RELEGATED_NEWS, &id, 1);
     if (cKT_User* user = KT_Current_User(); user != nullptr && user->Club_List_Contains(id)) {
-        // The stored list keeps no entry flags: the club always withdraws its interest aloud.
-        KT_Informer_Queries().Add_Message(id, MESSAGE_NOT_APPOINTED, nullptr, 0);
+        // A club that offered him the job itself does not say it passed him over.
+        const uint32_t* entry = user->Club_List_Find(id);
+        if (entry != nullptr && (*entry & cKT_User::JOB_ENTRY_FLAG) == 0)
+            KT_Informer_Queries().Add_Message(id, MESSAGE_NOT_APPOINTED, nullptr, 0);
         user->Club_List_Remove(id);
     }
     return 1;

@@ -104,9 +104,6 @@ int32_t cKT_Club_Services::Count_Active_Loans(cID club, bool borrowing, bool top
 }
 int32_t cKT_Club_Services::Count_Moves_To_Club(cID club) { return KT_MoverSys().Count_Moves_To_Club(club); }
 
-// A player sold while on loan goes home first.
-void cKT_Club_Services::Complete_Pending_Loans(cID player) { KT_LoanList().Complete_Pending_Loans(player, true); }
-
 namespace {
 cKT_User* User_Of_Club(cID club) { return KT_Game_Core != nullptr ? KT_Game_Core->users.Find_By_Club(club) : nullptr; }
 }  // namespace

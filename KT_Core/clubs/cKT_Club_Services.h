@@ -149,8 +149,6 @@ public:
     // Every transfer offer for the player goes with its inbox messages.
     virtual void Remove_Player_Offers(cID player);
     virtual void End_Player_Loans(cID player);
-    // A sold player's running loan ends before he moves (the loan list's pending loans; none here).
-    virtual void Complete_Pending_Loans(cID player);
     // The loan list's active loans (status 13) with the club as the borrower (`borrowing`) or the owner; with
     // `top_league_only` only those whose other club (the owner when `borrowing`, else the borrower) plays in
     // league 1.

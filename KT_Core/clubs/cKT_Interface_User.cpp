@@ -40,7 +40,6 @@ void Take_Field(char* field, const uint8_t* at) {
 // An id field is empty or names an item of its own type.
 bool Is_Of_Type(cID id, uint16_t type) { return id.GetValue() == 0 || id.GetTypeIndex() == type; }
 
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
 }  // namespace
 
 cKT_Interface_User& KT_Interface_User() {
@@ -117,7 +116,7 @@ bool cKT_Interface_User::Initialise_User(cKT_Interface_User* record) {
 
 void cKT_Interface_User::Move_User_To_Club(cKT_Interface_User* record, cID club_id, const cKT_Staff_Contract* contract) {
     if (record == nullptr || contract == nullptr || club_id.GetValue() < 0x10000u || KT_Game_Core == nullptr) return;
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user != nullptr && user->Get_Club_ID(nullptr) == club_id) return;
     cKT_Club* club = KT_Game_Core->clubs.Find(club_id);
     if (club == nullptr) return;
@@ -133,7 +132,7 @@ void cKT_Interface_User::Move_User_To_Club(cKT_Interface_User* record, cID club_
         }
         club->staff.Add_Person(moving, contract);
     }
-    if (Current_User() == nullptr) return;
+    if (KT_Current_User() == nullptr) return;
     club->selection.tactic = KT_Game_Core->tactics.Get_Tactic(1);
     record->club = club_id;
 }
@@ -183,14 +182,14 @@ int32_t cKT_Interface_User::Load() {
 
 cID Get_User_ID(cID* out) {
     cID id;
-    if (const cKT_User* user = Current_User()) user->Get_ID(&id);
+    if (const cKT_User* user = KT_Current_User()) user->Get_ID(&id);
     if (out != nullptr) *out = id;
     return id;
 }
 
 cID Get_User_Club_ID(cID* out) {
     cID id;
-    if (const cKT_User* user = Current_User()) id = user->Get_Club_ID(nullptr);
+    if (const cKT_User* user = KT_Current_User()) id = user->Get_Club_ID(nullptr);
     if (out != nullptr) *out = id;
     return id;
 }

@@ -6,6 +6,7 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
+#include "cKT_Informer_Queries.h"
 #include "cKT_Player.h"
 #include "cKT_TransferList.h"
 #include "cKT_User.h"
@@ -120,6 +121,9 @@ cKT_LoanOffer* cKT_LoanList::Find_History_Entry(cID player) {
 
 void cKT_LoanList::Give_Loan_ID(cKT_LoanOffer& record) {
     record.loan_id = cID(KTCORE_TYPEID_LoanOffer, next_loan_number);
+    // Messages still attached to the number are an earlier loan's, from before the numbers wrapped: they must not
+    // reach this one. A freed loan's own notices stay until then.
+    KT_Informer_Queries().Remove_Messages_Attached_To(record.loan_id);
     next_loan_number = next_loan_number >= LAST_LOAN_NUMBER ? 0 : static_cast<uint16_t>(next_loan_number + 1);
     record.status = cKT_LoanOffer::STATUS_NEW;
     const auto used = static_cast<uint32_t>(Count_Entries());

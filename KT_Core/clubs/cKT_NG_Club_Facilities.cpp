@@ -42,11 +42,9 @@ constexpr cKT_Facility_Rules TRAINING_RULES = {cKT_Accounts::TRAINING_CENTRE_COS
 constexpr cKT_Facility_Rules MEDICAL_RULES = {cKT_Accounts::MEDICAL_CENTRE_COSTS, 1801, 1810, 3208, 1842, 1845,
                                               742, 739, USER_FLAG_MEDICAL};
 
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
-
 // The current user while his club is a club.
 cKT_User* User_With_Club() {
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user == nullptr) return nullptr;
     const cID club = user->Get_Club_ID(nullptr);
     return club.GetTypeIndex() == KTCORE_TYPEID_Club && club.GetItemIndex() != 0 ? user : nullptr;
@@ -95,7 +93,7 @@ int32_t cKT_NG_Club_Facility::Start_Work() {
     if (Is_Busy()) return 0;
     const int32_t cost = Get_Repair_Cost();
     flags |= FLAG_BUSY;
-    if (cKT_User* user = Current_User()) KT_User_Services().Post_Expenditure(*user, cost, rules.cost_category);
+    if (cKT_User* user = KT_Current_User()) KT_User_Services().Post_Expenditure(*user, cost, rules.cost_category);
     return 1;
 }
 
@@ -140,7 +138,7 @@ int32_t cKT_NG_Club_Facility::Process(KT_GameTime now) {
     if (club == nullptr) return result;
     if ((result & RESULT_CHANGE_COMPLETE) != 0) {
         Tell(rules.message_complete, *club, id);
-        cKT_User* user = Current_User();
+        cKT_User* user = KT_Current_User();
         if (user != nullptr && level_before < Get_Level()) user->flags |= rules.user_flag;
         On_Change_Complete();
     }
@@ -224,7 +222,7 @@ cID cKT_NG_Training_Centre::Responsible_Staff(const cKT_Club& club) const { retu
 int32_t cKT_NG_Training_Centre::Accepts_Value(float value) const {
     if (value == 0.0f) return 1;
     const cKT_Club* club = KT_Club_Of(owner);
-    return club != nullptr && club->Is_User_Club() && Current_User() != nullptr ? 1 : 0;
+    return club != nullptr && club->Is_User_Club() && KT_Current_User() != nullptr ? 1 : 0;
 }
 
 cKT_NG_Medical_Centre::cKT_NG_Medical_Centre() : cKT_NG_Club_Facility(MEDICAL_RULES) { Clear(); }

@@ -7,6 +7,7 @@
 
 #include "BPC_Bytes.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Core_Helpers.h"
 #include "KT_Person_Lookup.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Queries.h"
@@ -25,13 +26,12 @@ constexpr int32_t STRING_ABROAD = 358;
 constexpr int32_t STRING_NO_TARGET = 381;
 constexpr int32_t RESOURCE_TYPE_IMAGE = 3;
 
-bool Is_Of(cID id, uint16_t type) { return id.GetTypeIndex() == type && id.GetItemIndex() != 0; }
-bool Is_League_Or_Cup(cID id) { return Is_Of(id, KTCORE_TYPEID_League) || Is_Of(id, KTCORE_TYPEID_Cup); }
+bool Is_League_Or_Cup(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_League) || Is_ID_Of_Type(id, KTCORE_TYPEID_Cup); }
 
 cID Club_Of_Player(const cKT_Player& player) {
     cID club;
     player.Get_Club_ID(&club);
-    return Is_Of(club, KTCORE_TYPEID_Club) ? club : cID();
+    return Is_ID_Of_Type(club, KTCORE_TYPEID_Club) ? club : cID();
 }
 
 void Put_Text(char* buffer, size_t size, const char* text) {
@@ -112,8 +112,8 @@ cKT_Scout_Leagues* g_leagues = nullptr;
 }  // namespace
 
 bool cKT_Scout_Leagues::Resolves(cID league) {
-    if (Is_Of(league, KTCORE_TYPEID_League)) return KT_Comp_Queries().Is_League(league);
-    return Is_Of(league, KTCORE_TYPEID_Cup) && KT_Comp_Queries().Get_Club_Count(league) > 0;
+    if (Is_ID_Of_Type(league, KTCORE_TYPEID_League)) return KT_Comp_Queries().Is_League(league);
+    return Is_ID_Of_Type(league, KTCORE_TYPEID_Cup) && KT_Comp_Queries().Get_Club_Count(league) > 0;
 }
 
 cID cKT_Scout_Leagues::Get_Country(cID league) {
@@ -135,7 +135,7 @@ void cKT_Scout_Leagues::Get_Clubs(cID league, std::vector<cID>& out) {
 
 void cKT_Scout_Leagues::Get_Non_League_Clubs(cID country, std::vector<cID>& out) {
     out.clear();
-    if (KT_Game_Core == nullptr || !Is_Of(country, KTCORE_TYPEID_Country)) return;
+    if (KT_Game_Core == nullptr || !Is_ID_Of_Type(country, KTCORE_TYPEID_Country)) return;
     const cKT_Country* c = KT_Game_Core->countries.Get(country.GetItemIndex());
     if (c == nullptr) return;
     const int32_t count = c->Count_Non_League_Clubs(nullptr);
@@ -178,7 +178,7 @@ void cKT_NG_Scout_Task::Resolve_Target() {
             [[fallthrough]];
         case KT_SCOUT_TASK_CLUB:
             if (kind == KT_SCOUT_TASK_CLUB) r_club = club;
-            if (Is_Of(r_club, KTCORE_TYPEID_Club)) {
+            if (Is_ID_Of_Type(r_club, KTCORE_TYPEID_Club)) {
                 r_league = KT_Club_Queries().Get_Club_Competition(r_club);
                 r_country = KT_Club_Queries().Get_Club_Country(r_club);
             }
@@ -201,10 +201,10 @@ void cKT_NG_Scout_Task::Resolve_Target() {
     report[REPORT_AGE_BAND] = static_cast<uint32_t>(age_band);
     report[REPORT_POSITION] = position;
     report[REPORT_VALUE_BAND] = static_cast<uint32_t>(value_band);
-    if (Is_Of(r_country, KTCORE_TYPEID_Country)) report[REPORT_COUNTRY_VALID] = VALID_MARK;
+    if (Is_ID_Of_Type(r_country, KTCORE_TYPEID_Country)) report[REPORT_COUNTRY_VALID] = VALID_MARK;
     if (Is_League_Or_Cup(r_league)) report[REPORT_LEAGUE_VALID] = VALID_MARK;
-    if (Is_Of(r_club, KTCORE_TYPEID_Club)) report[REPORT_CLUB_VALID] = VALID_MARK;
-    if (Is_Of(r_player, KTCORE_TYPEID_Player)) report[REPORT_PLAYER_VALID] = VALID_MARK;
+    if (Is_ID_Of_Type(r_club, KTCORE_TYPEID_Club)) report[REPORT_CLUB_VALID] = VALID_MARK;
+    if (Is_ID_Of_Type(r_player, KTCORE_TYPEID_Player)) report[REPORT_PLAYER_VALID] = VALID_MARK;
 }
 
 void cKT_NG_Scout_Task::From_Report(const uint32_t words[REPORT_WORDS]) {
@@ -217,13 +217,13 @@ void cKT_NG_Scout_Task::From_Report(const uint32_t words[REPORT_WORDS]) {
     value_band = static_cast<int32_t>(words[REPORT_VALUE_BAND]);
     criterion_a = static_cast<int32_t>(words[REPORT_NO_TARGET]);
     criterion_b = static_cast<int32_t>(words[REPORT_SPARE]);
-    if (Is_Of(player, KTCORE_TYPEID_Player)) {
+    if (Is_ID_Of_Type(player, KTCORE_TYPEID_Player)) {
         kind = KT_SCOUT_TASK_PLAYER;
-    } else if (Is_Of(club, KTCORE_TYPEID_Club)) {
+    } else if (Is_ID_Of_Type(club, KTCORE_TYPEID_Club)) {
         kind = KT_SCOUT_TASK_CLUB;
     } else if (Is_League_Or_Cup(league)) {
         kind = KT_SCOUT_TASK_LEAGUE;
-    } else if (Is_Of(country, KTCORE_TYPEID_Country)) {
+    } else if (Is_ID_Of_Type(country, KTCORE_TYPEID_Country)) {
         kind = KT_SCOUT_TASK_COUNTRY;
     } else {
         kind = KT_SCOUT_TASK_ABROAD;
@@ -237,7 +237,7 @@ void cKT_NG_Scout_Task::Copy_Report(const cKT_NG_Scout_Task& from) {
 bool cKT_NG_Scout_Task::Get_Description(char* buffer, size_t size) const {
     switch (kind) {
         case KT_SCOUT_TASK_PLAYER: {
-            const cKT_Person* p = Is_Of(player, KTCORE_TYPEID_Player) ? KT_Find_Person(player) : nullptr;
+            const cKT_Person* p = Is_ID_Of_Type(player, KTCORE_TYPEID_Player) ? KT_Find_Person(player) : nullptr;
             if (p == nullptr) return false;
             if (buffer != nullptr && size > 0) p->Get_Short_Name(buffer, size);
             return true;
@@ -281,7 +281,7 @@ uint32_t cKT_NG_Scout_Task::Get_Icon(int32_t* resource_type) const {
             icon = 207338u;
             break;
         case KT_SCOUT_TASK_CLUB: {
-            const cKT_Club* c = KT_Game_Core != nullptr && Is_Of(club, KTCORE_TYPEID_Club)
+            const cKT_Club* c = KT_Game_Core != nullptr && Is_ID_Of_Type(club, KTCORE_TYPEID_Club)
                                     ? KT_Game_Core->clubs.Get(club.GetItemIndex())
                                     : nullptr;
             icon = 2999u + (c != nullptr ? c->Get_Badge_Number() : 0u);
@@ -307,7 +307,7 @@ uint32_t cKT_NG_Scout_Task::Get_Icon(int32_t* resource_type) const {
 }
 
 int32_t cKT_NG_Scout_Task::Matches_Criteria(const cKT_Player& p) const {
-    if (Is_Of(country, KTCORE_TYPEID_Country) && p.Get_Nationality_ID() != country) return 0;
+    if (Is_ID_Of_Type(country, KTCORE_TYPEID_Country) && p.Get_Nationality_ID() != country) return 0;
     if (!Age_Fits(age_band, p.Get_Age())) return 0;
     if (value_band >= 44 && value_band <= 50) {
         double low = 0.0, high = 0.0;

@@ -4,6 +4,7 @@
 
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Core_Helpers.h"
 #include "KT_PlayerValues.h"
 #include "KT_Staff_Common.h"
 #include "cKT_CV.h"
@@ -42,17 +43,15 @@ constexpr int32_t FINISH_SOME[] = {0, 0, 1786, 1783, 1780, 1777};
 // Redraws of a candidate already under study: a pool that names a player twice could otherwise never end.
 constexpr int32_t MAX_REDRAWS = 64;
 
-bool Is_Of(cID id, uint16_t type) { return id.GetTypeIndex() == type && id.GetItemIndex() != 0; }
-
 cKT_Player* Find_Player(cID id) {
-    if (KT_Game_Core == nullptr || !Is_Of(id, KTCORE_TYPEID_Player)) return nullptr;
+    if (KT_Game_Core == nullptr || !Is_ID_Of_Type(id, KTCORE_TYPEID_Player)) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
 
 cID Club_Of(const cKT_Player& player) {
     cID club;
     player.Get_Club_ID(&club);
-    return Is_Of(club, KTCORE_TYPEID_Club) ? club : cID();
+    return Is_ID_Of_Type(club, KTCORE_TYPEID_Club) ? club : cID();
 }
 
 cID Country_Of_Club(cID club) { return club.GetItemIndex() != 0 ? KT_Club_Queries().Get_Club_Country(club) : cID(); }
@@ -112,7 +111,7 @@ float cKT_NG_Scout::Get_Full_Knowledge() {
 cID cKT_NG_Scout::Own_Club() const {
     cID at;
     Get_Club_ID(&at);
-    return Is_Of(at, KTCORE_TYPEID_Club) ? at : cID();
+    return Is_ID_Of_Type(at, KTCORE_TYPEID_Club) ? at : cID();
 }
 
 cID cKT_NG_Scout::Own_Country() const { return Country_Of_Club(Own_Club()); }
@@ -253,7 +252,7 @@ bool cKT_NG_Scout::Build_Pool(cKT_NG_Scout_Task& task, Pool& pool) const {
     std::vector<cID> players;
     switch (task.kind) {
         case KT_SCOUT_TASK_CLUB: {
-            if (!Is_Of(task.club, KTCORE_TYPEID_Club) || task.club == own) return false;
+            if (!Is_ID_Of_Type(task.club, KTCORE_TYPEID_Club) || task.club == own) return false;
             KT_Club_Queries().Get_Squad(task.club, players);
             pool.total = static_cast<int32_t>(players.size());
             for (cID id_ : players) {

@@ -43,10 +43,6 @@ cKT_Player* Find_Player(cID id) {
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
 
-bool Is_Of(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
-
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
 // The lowest number from `first` up that is free and not skipped; 0 when there is none.
 uint8_t Lowest_Free(const bool* taken, int32_t first, int32_t last, std::initializer_list<int32_t> skipped = {}) {
     for (int32_t n = first; n <= last; ++n) {
@@ -158,7 +154,7 @@ int32_t cKT_NG_Staff::Add_Person(cKT_Person* person, const cKT_Staff_Contract* c
     cKT_Player* player = id.GetTypeIndex() == KTCORE_TYPEID_Player ? dynamic_cast<cKT_Player*>(person) : nullptr;
     if (post != nullptr) {
         // The holder goes first; the same person taken on again keeps his post and identity.
-        if (*post != id && Is_Of(*post, id.GetTypeIndex())) Remove_Person(*post, 0);
+        if (*post != id && Is_ID_Of_Type(*post, id.GetTypeIndex())) Remove_Person(*post, 0);
         *post = id;
     } else if (player != nullptr) {
         Squad_Add(id);
@@ -186,7 +182,7 @@ int32_t cKT_NG_Staff::Move_Person_In(cKT_Person* person) {
     KT_Person_Services().Remove_Person_Contracts(id);
     cKT_Club_Services& services = KT_Club_Services();
     const int32_t salary = services.Calc_Manager_Salary(*club, id);
-    const KT_GameTime now = Now();
+    const KT_GameTime now = KT_Now();
     if (id.GetTypeIndex() == KTCORE_TYPEID_User) {
         cKT_Staff_Contract contract;
         contract.club = club->id;
@@ -229,7 +225,7 @@ int32_t cKT_NG_Staff::Remove_Person(cID id, int32_t keep) {
         manager = cID();
         Push_Former_Manager(id);
         manager_since = 0;
-        vacancy_since = Now();
+        vacancy_since = KT_Now();
     } else if (type == KTCORE_TYPEID_User) {
         if (manager != id) return 1;
         // The post is empty before the club is handed on, so a computer manager can take it.
@@ -265,7 +261,7 @@ void cKT_NG_Staff::Remove_Player(cID player) {
 }
 
 int32_t cKT_NG_Staff::Drop_Player(cID id) {
-    if (!Is_Of(id, KTCORE_TYPEID_Player)) return 0;
+    if (!Is_ID_Of_Type(id, KTCORE_TYPEID_Player)) return 0;
     Squad_Remove(id);
     cKT_Club_Services& services = KT_Club_Services();
     cKT_Player* player = Find_Player(id);
@@ -308,7 +304,7 @@ int32_t cKT_NG_Staff::Renew_Employee_Contract(cID person, const cKT_Staff_Contra
 
 cKT_Person* cKT_NG_Staff::Roll_Person_For_Club(uint32_t experience, cKT_Person* person, uint32_t seed, cID club_id) {
     if (person == nullptr) return nullptr;
-    if (experience == 0 && !Is_Of(club_id, KTCORE_TYPEID_Club)) {
+    if (experience == 0 && !Is_ID_Of_Type(club_id, KTCORE_TYPEID_Club)) {
         int32_t state = static_cast<int32_t>(seed & 0x7FFFFFFFu);
         if (state == 0) state = 1;
         experience = static_cast<uint32_t>(Random_Next_Seed(&state)) % EXPERIENCE_RANGE + EXPERIENCE_FLOOR;

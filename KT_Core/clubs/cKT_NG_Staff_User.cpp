@@ -28,8 +28,6 @@ constexpr int32_t CANDIDATES = 15;
 constexpr float BELOW_TOLERANCE = 0.5f;
 constexpr float ABOVE_TOLERANCE = 0.1f;
 
-bool Is_Of(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
-
 // A random member of the collection: a bounded number of draws, then the first member in line order, so an
 // empty or tiny collection can neither hang the game nor divide by zero.
 template <typename Collection>
@@ -90,7 +88,7 @@ int32_t cKT_NG_Staff::Staff_For_Arriving_User() {
     const auto staff_post = [&](auto* person, uint16_t type, cID& post, bool user_hire) {
         cID person_id;
         if (person != nullptr) person->Get_ID(&person_id);
-        if (!Is_Of(person_id, type)) return;
+        if (!Is_ID_Of_Type(person_id, type)) return;
         post = person_id;
         Roll_Person_For_Club(0, person, type + club_id.GetValue(), club_id);
         if (user_hire) person->Set_User_Hire();
@@ -104,7 +102,7 @@ int32_t cKT_NG_Staff::Staff_For_Arriving_User() {
     staff_post(Pick(KT_Game_Core->scouts), KTCORE_TYPEID_Scout, scout, false);
     const bool serialising = SS_System().IsLoading() != 0 || SS_System().IsSaving() != 0;
     for (cID player_id : squad) {
-        cKT_Player* player = Is_Of(player_id, KTCORE_TYPEID_Player) ? KT_Game_Core->players.Item_At(player_id.GetItemIndex()) : nullptr;
+        cKT_Player* player = Is_ID_Of_Type(player_id, KTCORE_TYPEID_Player) ? KT_Game_Core->players.Item_At(player_id.GetItemIndex()) : nullptr;
         if (player == nullptr) continue;
         player->Assign_CV();
         if (!serialising) player->Update_Unity();
@@ -124,11 +122,11 @@ int32_t cKT_NG_Staff::Release_User_Staff() {
         cKT_NG_Manager* chosen = nullptr;
         for (int32_t draw = 0; draw < PICK_DRAWS && chosen == nullptr; ++draw) {
             cKT_NG_Manager* drawn = Pick(managers);
-            if (drawn != nullptr && !Is_Of(drawn->Get_Club_ID(nullptr), KTCORE_TYPEID_Club)) chosen = drawn;
+            if (drawn != nullptr && !Is_ID_Of_Type(drawn->Get_Club_ID(nullptr), KTCORE_TYPEID_Club)) chosen = drawn;
         }
         for (int32_t line = 1; chosen == nullptr && line <= managers.GetHighest(); ++line) {
             cKT_NG_Manager* free = managers.Item_At(line);
-            if (free != nullptr && !Is_Of(free->Get_Club_ID(nullptr), KTCORE_TYPEID_Club)) chosen = free;
+            if (free != nullptr && !Is_ID_Of_Type(free->Get_Club_ID(nullptr), KTCORE_TYPEID_Club)) chosen = free;
         }
         if (chosen != nullptr) {
             chosen->Get_ID(&manager);
@@ -141,14 +139,14 @@ int32_t cKT_NG_Staff::Release_User_Staff() {
 int32_t cKT_NG_Staff::Hand_Over_Club() {
     if (KT_Game_Core == nullptr) return 1;
     for (cID player_id : squad)
-        if (cKT_Player* player = Is_Of(player_id, KTCORE_TYPEID_Player) ? KT_Game_Core->players.Item_At(player_id.GetItemIndex()) : nullptr)
+        if (cKT_Player* player = Is_ID_Of_Type(player_id, KTCORE_TYPEID_Player) ? KT_Game_Core->players.Item_At(player_id.GetItemIndex()) : nullptr)
             player->Release_CV();
     if (club != nullptr) {
         club->flags &= ~cKT_Club::FLAG_USER_CLUB;
         club->Mark_Changed();
         club->next_approach = KT_Now() + REFUSE_MINUTES;
         const cID free = KT_Game_Core->managers.Find_Free_Manager_For(club->id);
-        if (cKT_NG_Manager* successor = Is_Of(free, KTCORE_TYPEID_Manager) ? KT_Game_Core->managers.Item_At(free.GetItemIndex()) : nullptr)
+        if (cKT_NG_Manager* successor = Is_ID_Of_Type(free, KTCORE_TYPEID_Manager) ? KT_Game_Core->managers.Item_At(free.GetItemIndex()) : nullptr)
             Move_Person_In(successor);
         KT_Informer_Queries().Remove_Messages_On_Club_Change(club->id);
     }
@@ -166,9 +164,9 @@ int32_t cKT_NG_Staff::Hire_Person(cKT_Person* person, uint16_t type) {
     if (person == nullptr) return 0;
     cID person_id;
     person->Get_ID(&person_id);
-    if (!Is_Of(person_id, type)) return 0;
+    if (!Is_ID_Of_Type(person_id, type)) return 0;
     cID* post = Post_Of(type);
-    if (Is_Of(*post, type) && *post != person_id) Remove_Person(*post, 0);
+    if (Is_ID_Of_Type(*post, type) && *post != person_id) Remove_Person(*post, 0);
     *post = person_id;
     const cID club_id = club != nullptr ? club->id : cID();
     person->Set_Club_ID(club_id);
@@ -182,18 +180,18 @@ int32_t cKT_NG_Staff::Hire_Person(cKT_Person* person, uint16_t type) {
 }
 
 int32_t cKT_NG_Staff::Hire_Scout(cID id) {
-    cKT_NG_Scout* scout_hired = Is_Of(id, KTCORE_TYPEID_Scout) && KT_Game_Core != nullptr ? KT_Game_Core->scouts.Item_At(id.GetItemIndex()) : nullptr;
+    cKT_NG_Scout* scout_hired = Is_ID_Of_Type(id, KTCORE_TYPEID_Scout) && KT_Game_Core != nullptr ? KT_Game_Core->scouts.Item_At(id.GetItemIndex()) : nullptr;
     return Hire_Person(scout_hired, KTCORE_TYPEID_Scout);
 }
 // The coach arranges his training groups and the physio takes on the injured once they are the club's.
 int32_t cKT_NG_Staff::Hire_Coach(cID id) {
-    cKT_NG_Coach* coach_hired = Is_Of(id, KTCORE_TYPEID_Coach) && KT_Game_Core != nullptr ? KT_Game_Core->coaches.Item_At(id.GetItemIndex()) : nullptr;
+    cKT_NG_Coach* coach_hired = Is_ID_Of_Type(id, KTCORE_TYPEID_Coach) && KT_Game_Core != nullptr ? KT_Game_Core->coaches.Item_At(id.GetItemIndex()) : nullptr;
     if (Hire_Person(coach_hired, KTCORE_TYPEID_Coach) == 0) return 0;
     coach_hired->Auto_Arrange_Training();
     return 1;
 }
 int32_t cKT_NG_Staff::Hire_Physio(cID id) {
-    cKT_NG_Physio* physio_hired = Is_Of(id, KTCORE_TYPEID_Physio) && KT_Game_Core != nullptr ? KT_Game_Core->physios.Item_At(id.GetItemIndex()) : nullptr;
+    cKT_NG_Physio* physio_hired = Is_ID_Of_Type(id, KTCORE_TYPEID_Physio) && KT_Game_Core != nullptr ? KT_Game_Core->physios.Item_At(id.GetItemIndex()) : nullptr;
     if (Hire_Person(physio_hired, KTCORE_TYPEID_Physio) == 0) return 0;
     physio_hired->Auto_Assign();
     return 1;

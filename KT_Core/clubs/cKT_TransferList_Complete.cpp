@@ -10,6 +10,7 @@
 #include "cKT_Contract_Services.h"
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
+#include "cKT_LoanList.h"
 #include "cKT_TransferList_Deal.h"
 #include "cKT_User.h"
 
@@ -109,7 +110,7 @@ void Welcome_At_User_Club(Deal& d) {
         if (fixture_ahead && Random_Next() % 2 == 0) {
             Post(player_id, MSG_BEFORE_NEXT_MATCH, {d.offer.offer_id, d.offer.bidding_club}, nullptr);
         } else if (KT_Informer_Queries().Find_Message_By_Template(MSG_NEW_SIGNING) == cKT_Informer_Queries::NOT_FOUND) {
-            Post(player_id, MSG_NEW_SIGNING, {d.offer.offer_id, d.offer.bidding_club}, nullptr);
+            Post(player_id, MSG_NEW_SIGNING, {player_id}, nullptr);
         }
     }
     if (user != nullptr) user->Remove_From_Shortlist(player_id);
@@ -131,14 +132,14 @@ size_t True_Squad(const cKT_Club& club) {
 
 bool Close_If_Squad_Full(Deal& d) {
     if (True_Squad(*d.buyer) < SQUAD_LIMIT) return false;
-    if (KT_Is_User_Club(d.buyer)) Post(Club_Subject(*d.buyer), MSG_SQUAD_FULL, {d.offer.offer_id}, nullptr);
+    if (KT_Is_User_Club(d.buyer)) Post(Club_Subject(*d.buyer), MSG_SQUAD_FULL, {d.offer.player}, nullptr);
     d.offer.Set_State(Offer::STATE_CLOSED);
     return true;
 }
 
 bool Close_If_Unaffordable(Deal& d) {
     if (!KT_Is_User_Club(d.buyer) || cKT_TransferList::Can_Afford(*d.buyer, d.offer)) return false;
-    Post(Club_Subject(*d.buyer), MSG_CANNOT_AFFORD, {d.offer.offer_id, Club_Or_None(d.seller)}, &d.offer);
+    Post(Club_Subject(*d.buyer), MSG_CANNOT_AFFORD, {d.offer.player, Club_Or_None(d.seller)}, &d.offer);
     Close_Now(d.offer);
     return true;
 }
@@ -150,7 +151,7 @@ int32_t Complete(Deal& d) {
     cKT_Player& player = *d.player;
     const uint16_t status = player.Get_Transfer_Status();
     if ((status & cKT_Player::TS_ON_LOAN) != 0) {
-        KT_Club_Services().Complete_Pending_Loans(offer.player);
+        KT_LoanList().Complete_Pending_Loans(offer.player, true);
         // Home again: the club that owns him sells him and is paid, not the club that borrowed him.
         d.seller = KT_Find_Club(player.Get_Club_ID(nullptr));
     }
@@ -163,7 +164,7 @@ int32_t Complete(Deal& d) {
     if (!KT_Is_User_Club(&buyer) && !KT_Is_User_Club(seller)) {
         const Offer* user_offer = d.list.Find_User_Offer(player_id);
         if (user_offer != nullptr && user_offer != &offer)
-            Post(player_id, MSG_IN_TALKS_ELSEWHERE, {offer.offer_id, offer.bidding_club}, nullptr);
+            Post(player_id, MSG_IN_TALKS_ELSEWHERE, {player_id, offer.bidding_club}, nullptr);
     }
     const cKT_Fee_Split split = offer.Split_Fee();
     Pay_Sell_On(d);
@@ -200,9 +201,11 @@ int32_t Complete(Deal& d) {
     d.list.Remove_Player_Offers(player_id, &offer);
     ++d.list.completed_count;
     buyer.Remove_Loan_Player(player_id);
-    if (KT_Is_User_Club(seller)) Post(player_id, MSG_SOLD, {offer.offer_id, offer.bidding_club}, nullptr);
+    if (KT_Is_User_Club(seller)) Post(player_id, MSG_SOLD, {player_id, offer.bidding_club}, nullptr);
     if (KT_Is_User_Club(&buyer)) Welcome_At_User_Club(d);
-    Post(General_Subject(0), News_Type(offer, status), {offer.offer_id}, nullptr);
+    const int32_t news = News_Type(offer, status);
+    // The approach's news finds the offer by its player; the others take the offer.
+    Post(General_Subject(0), news, {news == MSG_NEWS_APPROACH ? player_id : offer.offer_id}, nullptr);
     if (player.Get_Loan_Club() == 0) player.Set_Transfer_Status_Word(cKT_Player::TS_NOT_LISTED);
     player.Set_Season_Counter(0);
     KT_Club_Services().End_Player_Loans(player_id);

@@ -60,7 +60,7 @@ void Tell_Shortlisting_Users(Deal& d) {
         cKT_Club* club = KT_Find_Club(user->Get_Club_ID(nullptr));
         if (club == nullptr || club == d.buyer) continue;
         if (d.list.Find_Offer(d.offer.player, club->id) == nullptr) {
-            Post(Club_Subject(*club), MSG_SHORTLISTED_PLAYER_BID, {d.offer.offer_id, d.offer.bidding_club}, &d.offer);
+            Post(Club_Subject(*club), MSG_SHORTLISTED_PLAYER_BID, {d.offer.player, d.offer.bidding_club}, &d.offer);
         }
         d.offer.stamp = KT_Now() + 3 * DAY;
     }
@@ -76,7 +76,7 @@ int32_t Step_New(Deal& d) {
         return cKT_TransferList::RESULT_NOTHING;
     }
     if (const Offer* talks = d.list.Find_Talks_Offer(offer.player); talks != nullptr && talks != &offer) {
-        if (KT_Is_User_Club(d.buyer)) Post(offer.player, MSG_IN_TALKS_ELSEWHERE, {offer.offer_id, talks->bidding_club}, nullptr);
+        if (KT_Is_User_Club(d.buyer)) Post(offer.player, MSG_IN_TALKS_ELSEWHERE, {offer.player, talks->bidding_club}, nullptr);
         Close_Now(offer);
         return cKT_TransferList::RESULT_NOTHING;
     }
@@ -124,10 +124,10 @@ int32_t Step_To_Seller(Deal& d) {
         if (offer.fee == 0) offer.Generate_Terms(0);
         if (d.player->Get_Months_Since_Move() != 0) {
             // Sold not long ago: his club will not sell him again yet.
-            Post(d.seller->id, MSG_RECENTLY_MOVED, {offer.offer_id}, nullptr);
+            Post(d.seller->id, MSG_RECENTLY_MOVED, {offer.player}, nullptr);
             Close_Now(offer);
         } else {
-            Post(d.seller->id, MSG_SELLER_DEMANDS, {offer.offer_id}, &offer);
+            Post(d.seller->id, MSG_SELLER_DEMANDS, {offer.player}, &offer);
             Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
         }
     } else {
@@ -174,7 +174,7 @@ int32_t Step_Player_Talks(Deal& d) {
         if (KT_Is_User_Club(d.seller)) {
             Move(offer, Offer::STATE_AGREED_WAITING, 0);
         } else if (KT_Is_User_Club(d.buyer)) {
-            Post(offer.player, MSG_PLAYER_NOT_INTERESTED, {offer.offer_id, seller, offer.offer_id}, &offer);
+            Post(offer.player, MSG_PLAYER_NOT_INTERESTED, {offer.player, seller, offer.offer_id}, &offer);
             Close_Now(offer);
         } else {
             Close_Now(offer);
@@ -183,7 +183,7 @@ int32_t Step_Player_Talks(Deal& d) {
         return cKT_TransferList::RESULT_NOTHING;
     }
     if (KT_Is_User_Club(d.buyer)) {
-        Post(offer.player, MSG_PLAYER_TERMS, {offer.offer_id, seller, offer.bidding_club}, &offer);
+        Post(offer.player, MSG_PLAYER_TERMS, {offer.player, seller, offer.bidding_club}, &offer);
         Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
         return cKT_TransferList::RESULT_NOTHING;
     }
@@ -251,7 +251,7 @@ int32_t Step_Agreed_Waiting(Deal& d) {
         if (best == nullptr || Better_Offer(*other, *best)) best = other;
     }
     if (best == nullptr && KT_Is_User_Club(d.seller) && first_waiting != nullptr) {
-        Post(player, MSG_NO_AGREEMENT, {first_waiting->bidding_club, first_waiting->offer_id}, nullptr);
+        Post(player, MSG_NO_AGREEMENT, {first_waiting->bidding_club, player}, nullptr);
     }
     for (Offer* other = d.list.Find_Player_Offer(nullptr, player); other != nullptr;
          other = d.list.Find_Player_Offer(other, player)) {
@@ -285,7 +285,7 @@ int32_t Step_Medical(Deal& d) {
         if (manager.GetItemIndex() == 0) {
             Close_Now(offer);
         } else if (available) {
-            Post(manager, MSG_MEDICAL, {offer.offer_id}, &offer);
+            Post(manager, MSG_MEDICAL, {offer.player}, &offer);
             Move(offer, Offer::STATE_DEAL_AGREED, 2 * DAY);
         } else {
             Post(manager, MSG_INJURED_AT_MEDICAL, {Club_Or_None(d.seller), offer.offer_id}, &offer);
@@ -297,7 +297,7 @@ int32_t Step_Medical(Deal& d) {
         offer.Set_State(Offer::STATE_DEAL_AGREED);
         return d.list.Process_Offers(&offer, true);
     }
-    if (KT_Is_User_Club(d.seller)) Post(offer.player, MSG_FAILED_MEDICAL, {offer.bidding_club, offer.offer_id}, nullptr);
+    if (KT_Is_User_Club(d.seller)) Post(offer.player, MSG_FAILED_MEDICAL, {offer.bidding_club, offer.player}, nullptr);
     Close_Now(offer);
     return cKT_TransferList::RESULT_NOTHING;
 }

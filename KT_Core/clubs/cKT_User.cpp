@@ -8,6 +8,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Core_Helpers.h"
 #include "KT_Person_Lookup.h"
 #include "cBPC_Error.h"
 #include "cKT_Club_Queries.h"
@@ -33,10 +34,8 @@ constexpr const char* SCORE_WIN = "gScoreTable.match.win";
 constexpr const char* SCORE_DRAW = "gScoreTable.match.draw";
 
 bool Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
-bool Is_Of(cID id, uint16_t type) { return id.GetTypeIndex() == type && id.GetItemIndex() != 0; }
 
 cKT_Club* Club_Object(cID id) { return KT_Game_Core != nullptr && Is_Club(id) ? KT_Game_Core->clubs.Find(id) : nullptr; }
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
 
 void Copy_Name(char* out, const char* text) {
     std::memset(out, 0, cKT_User::NAME_SIZE);
@@ -158,7 +157,7 @@ int32_t cKT_User::Is_Free_To_Move() const {
     int32_t pay = 0;
     KT_GameTime start = 0;
     if (!KT_User_Services().Find_Contract(club, id, &pay, &start)) return 1;
-    return static_cast<int64_t>(Now()) - static_cast<int64_t>(start) < static_cast<int64_t>(FREE_TO_MOVE_MINUTES) ? 0 : 1;
+    return static_cast<int64_t>(KT_Now()) - static_cast<int64_t>(start) < static_cast<int64_t>(FREE_TO_MOVE_MINUTES) ? 0 : 1;
 }
 
 void cKT_User::Set_User_ID(cID new_id) {
@@ -207,7 +206,7 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     for (int32_t role = 0; role < cKT_Club::SPECIAL_ROLES; ++role)
         club_services.Choose_Special_Role_Player(*joined_club, role);
     for (cID& entry : shortlist) {
-        const cKT_Person* player = Is_Of(entry, KTCORE_TYPEID_Player) ? KT_Find_Person(entry) : nullptr;
+        const cKT_Person* player = Is_ID_Of_Type(entry, KTCORE_TYPEID_Player) ? KT_Find_Person(entry) : nullptr;
         if (player != nullptr && player->Get_Club_ID(nullptr) == club_id) entry.Clear();
     }
     const int32_t fixtures = services.Count_League_Fixtures_Ahead(*joined_club, LEAGUE_FIXTURE_MASK);
@@ -256,7 +255,7 @@ void cKT_User::Leave_Club(cID club_id) {
         old_club->Mark_Changed();
         for (cID player_id : old_club->staff.squad) {
             cKT_Player* player = KT_Game_Core->players.Item_At(player_id.GetItemIndex());
-            if (player != nullptr && Is_Of(player_id, KTCORE_TYPEID_Player)) player->Set_Value_Cache(-1);
+            if (player != nullptr && Is_ID_Of_Type(player_id, KTCORE_TYPEID_Player)) player->Set_Value_Cache(-1);
         }
         KT_Club_Services().Release_User_Staff(*old_club);
     }
@@ -274,7 +273,7 @@ int32_t cKT_User::Resign() {
     cKT_Club* old_club = Club_Object(old);
     if (old_club != nullptr) {
         old_club->staff.Remove_Person(id, 0);
-        old_club->next_approach = Now() + REFUSE_MINUTES;
+        old_club->next_approach = KT_Now() + REFUSE_MINUTES;
     }
     KT_Informer_Queries().Remove_Messages_On_Club_Change(old);
     return 1;
@@ -295,7 +294,7 @@ int32_t cKT_User::Sack() {
         Set_Club(cID());
     else
         Leave_Club(old);
-    if (old_club != nullptr) old_club->next_approach = Now() + REFUSE_MINUTES;
+    if (old_club != nullptr) old_club->next_approach = KT_Now() + REFUSE_MINUTES;
     KT_Informer_Queries().Remove_Messages_On_Club_Change(old);
     return 1;
 }
@@ -331,7 +330,7 @@ int32_t cKT_User::Fire(cID person_id) {
     KT_User_Services().Remove_Contract(person_id, club);
     own->staff.Remove_Person(person_id, 0);
     if (pay_off > 0 && own->staff.manager_since != 0 &&
-        static_cast<int64_t>(Now()) - static_cast<int64_t>(own->staff.manager_since) > FIRING_GRACE_MINUTES) {
+        static_cast<int64_t>(KT_Now()) - static_cast<int64_t>(own->staff.manager_since) > FIRING_GRACE_MINUTES) {
         const uint32_t counter = (((flags & FIRING_MASK) >> FIRING_SHIFT) + 1) & 3u;
         flags = (flags & ~FIRING_MASK) | (counter << FIRING_SHIFT);
     }
@@ -394,7 +393,7 @@ void cKT_User::Replace_Penalty_Taker(cID player) {
 
 void cKT_User::Remove_Player_From_Tactics(cID player) {
     cKT_Club* own = Club_Object(club);
-    if (own == nullptr || !Is_Of(player, KTCORE_TYPEID_Player)) return;
+    if (own == nullptr || !Is_ID_Of_Type(player, KTCORE_TYPEID_Player)) return;
     for (int32_t index = 1; index <= tactics.GetHighest(); ++index) {
         cKT_Tactic* t = tactics.Get_Tactic(index);
         if (t == nullptr) continue;

@@ -25,7 +25,6 @@ constexpr int32_t BACKING_REPUTATION = 5;
 constexpr int32_t FIRST_SHARE = 20;  // per cent of the band
 constexpr int32_t SHARE_DRAWS = 6;
 constexpr int32_t MEETING_TEMPLATE = 1670;
-constexpr uint32_t COACH_SEASON_SENT = 1u;
 constexpr uint32_t JULY = 7;
 constexpr uint32_t DELAY_BASE = 37;
 
@@ -117,9 +116,9 @@ void cKT_User::Coach_Season_Message() {
     cKT_NG_Coach* coach = own->staff.coach.GetTypeIndex() == KTCORE_TYPEID_Coach
                               ? KT_Game_Core->coaches.Item_At(own->staff.coach.GetItemIndex())
                               : nullptr;
-    if (coach == nullptr || (coach->coach_flags & COACH_SEASON_SENT) != 0) return;
+    if (coach == nullptr || (coach->coach_flags & cKT_NG_Coach::FLAG_SAVED) != 0) return;
     if (KT_PnP_Comp_Sys == nullptr || KT_PnP_Comp_Sys->Are_League_Tables_Filled() != 1) return;
-    coach->coach_flags |= COACH_SEASON_SENT;
+    coach->coach_flags |= cKT_NG_Coach::FLAG_SAVED;
     cKT_IMBase* message = KT_Informer_Queries().Add_Message(own->staff.coach, MESSAGE_COACH_SEASON, nullptr, 0);
     const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
     if (message != nullptr && Packed_Month(today) < JULY)

@@ -186,8 +186,8 @@ bool Take_Club(const KT_MessageArgs& args, int32_t n) {
 }
 
 cKT_ISMessageTemplate* Draw_Run(int32_t first, int32_t count) {
-    int32_t list[5] = {};
-    const int32_t n = count < 0 ? 0 : (count > 5 ? 5 : count);
+    int32_t list[7] = {};
+    const int32_t n = count < 0 ? 0 : (count > 7 ? 7 : count);
     for (int32_t i = 0; i < n; ++i) list[i] = first + i;
     return Draw_List(list, n);
 }
@@ -224,11 +224,7 @@ cKT_Competition* Running_Competition_At(int32_t line) {
     return KT_Comp_Sys != nullptr && line > 0 ? KT_Comp_Sys->Get_Competition(line) : nullptr;
 }
 
-cID Current_User_ID() {
-    cID id;
-    if (const cKT_User* user = KT_Current_User()) user->Get_ID(&id);
-    return id;
-}
+cID Current_User_ID() { return Get_User_ID(nullptr); }
 
 cPnP_Competition* Active_Definition(int32_t index) {
     cPnP_Competition* definition = Definition_At(index);

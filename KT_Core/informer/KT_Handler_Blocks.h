@@ -5,10 +5,10 @@
 
 #include "cID.h"
 #include "cKT_InformerSystem.h"
+#include "cKT_Player.h"
 
 class cKT_Club;
 class cKT_Competition;
-class cKT_Player;
 
 // The inbox whose templates the handlers draw and whose flags the actions set: the one that registered them
 // last; null before any did or after it went.
@@ -105,12 +105,15 @@ namespace kt_handler {
 
 // The player's transfer status word; 0 when the id is no player's.
 uint16_t Player_Status(cID player);
+// Bits of it the market's ladders test as one: listed by his club, and loan-listed.
+constexpr uint16_t LISTED = cKT_Player::TS_TRANSFER_8 | cKT_Player::TS_TRANSFER_0x2000;
+constexpr uint16_t LOAN_LISTED = cKT_Player::TS_LOAN_64 | cKT_Player::TS_LOAN_128;
 // The offer of that id; null for an id of another type or one no offer holds.
 cKT_TransOffer* Offer_By_ID(cID offer);
 // Ends the offer: its messages go, its slot is freed and the time stamped.
 void Close_Offer(cKT_TransOffer& offer);
 
-// The consecutive templates first..first+count-1 drawn as a list (count at most 5).
+// The consecutive templates first..first+count-1 drawn as a list (count at most 7).
 cKT_ISMessageTemplate* Draw_Run(int32_t first, int32_t count);
 // A status ladder whose rows each draw a run; the last row is the else row.
 struct Run_Row {

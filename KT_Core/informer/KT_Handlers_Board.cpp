@@ -10,6 +10,7 @@
 #include "cKT_Contract_Services.h"
 #include "cKT_Contracts.h"
 #include "cKT_InformerSystem.h"
+#include "cKT_Interface_User.h"
 #include "cKT_Sponsor_Contract.h"
 #include "cKT_Text_Context.h"
 #include "cKT_TransferList.h"
@@ -25,14 +26,6 @@ constexpr int32_t KIND_MANAGER_BONUS = 20;
 constexpr int32_t KIND_BONUS = 11;
 constexpr int32_t KIND_SPONSOR_BONUS = 25;
 
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
-
-cID User_ID_Of(const cKT_User* user) {
-    cID id;
-    if (user != nullptr) user->Get_ID(&id);
-    return id;
-}
-
 // Books as TransferMoney books the kind at a user's club.
 void Book(cKT_Accounts& accounts, int32_t kind, KT_Money amount) {
     accounts.Post(KT_Category_Of_Kind(kind), amount);
@@ -43,12 +36,6 @@ void Book(cKT_Accounts& accounts, int32_t kind, KT_Money amount) {
 
 cKT_Accounts* User_Accounts_At(cID club) {
     return Is_Club(club) ? KT_Accounts_Services().Find_User_Accounts(club) : nullptr;
-}
-
-int32_t Draw_Run(int32_t first, int32_t count, cKT_ISMessageTemplate** out) {
-    int32_t list[7] = {};
-    for (int32_t i = 0; i < count && i < 7; ++i) list[i] = first + i;
-    return Accept(Draw_List(list, count), out);
 }
 
 enum Argument_Check : int32_t { NO_ARGUMENT, LEAGUE_ARGUMENT, CUP_ARGUMENT };
@@ -72,7 +59,7 @@ constexpr Sponsor_Row SPONSOR_ROWS[] = {
 template <size_t ROW>
 int32_t Sponsor_Bonus(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     const Sponsor_Row& row = SPONSOR_ROWS[ROW];
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user == nullptr) return REFUSE_DERIVED;
     const auto* deal =
         dynamic_cast<const cKT_Sponsor_Contract*>(KT_Contracts().Find_By_Own_Type(KTCORE_TYPEID_SponsorContract));
@@ -83,7 +70,7 @@ int32_t Sponsor_Bonus(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     if (cKT_Accounts* accounts = User_Accounts_At(user_club))
         Book(*accounts, KIND_SPONSOR_BONUS, static_cast<KT_Money>(bonus));
     if (row.manager_bonus != 0) {
-        const cID user_id = User_ID_Of(user);
+        const cID user_id = Get_User_ID(nullptr);
         if (const auto* contract = dynamic_cast<const cKT_User_Contract*>(KT_Contracts().Find_Contract(user_club, user_id))) {
             const uint32_t term = contract->bonuses[row.manager_bonus - 1];
             if (cKT_Accounts* accounts = User_Accounts_At(user_club))
@@ -101,7 +88,7 @@ int32_t Sponsor_Bonus(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
         tokens.competition = argument.GetItemIndex();
         if (!Is_Cup(argument)) return REFUSE_CUP;
     }
-    return Draw_Run(row.type, 3, out);
+    return Accept(Draw_Run(row.type, 3), out);
 }
 
 template <int32_t FIRST>
@@ -116,13 +103,13 @@ int32_t Fixed_Type(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) 
 
 template <int32_t FIRST, int32_t COUNT>
 int32_t Run(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) {
-    return Draw_Run(FIRST, COUNT, out);
+    return Accept(Draw_Run(FIRST, COUNT), out);
 }
 
 template <int32_t FIRST>
 int32_t League_Report(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) {
     KT_Text_Context().league_1 = User_Club_League().GetItemIndex();
-    return Draw_Run(FIRST, 3, out);
+    return Accept(Draw_Run(FIRST, 3), out);
 }
 
 template <bool FIXED>
@@ -130,14 +117,14 @@ int32_t TV_Money(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     cKT_Text_Context& tokens = KT_Text_Context();
     tokens.league_1 = User_Club_League().GetItemIndex();
     tokens.money = Argument_Value(args, 1);
-    return FIXED ? Accept(Fixed(3290), out) : Draw_Run(3287, 3, out);
+    return FIXED ? Accept(Fixed(3290), out) : Accept(Draw_Run(3287, 3), out);
 }
 
 int32_t TV_Deal_Money(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     cKT_Text_Context& tokens = KT_Text_Context();
     tokens.money = Argument_Value(args, 1);
     tokens.numbers[0] = Argument_Value(args, 2);
-    return Draw_Run(667, 3, out);
+    return Accept(Draw_Run(667, 3), out);
 }
 
 // The chairman's view of the finances; 704 writes the club only once it is one.
@@ -148,7 +135,7 @@ int32_t Chairman_View(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     if (!Is_Club(club)) return REFUSE_CLUB;
     KT_Text_Context().clubs[0] = club;
     if constexpr (COUNT == 2) return Accept(Draw_Pair(FIRST, FIRST + 1), out);
-    return Draw_Run(FIRST, COUNT, out);
+    return Accept(Draw_Run(FIRST, COUNT), out);
 }
 
 int32_t Club_Money(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -158,7 +145,7 @@ int32_t Club_Money(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     const cKT_Club* object = Is_Club(club) ? KT_Find_Club(club) : nullptr;
     if (object == nullptr) return REFUSE_CLUB;
     tokens.money = object->balance < 0 ? 0 : object->balance;
-    return Draw_Run(1197, 3, out);
+    return Accept(Draw_Run(1197, 3), out);
 }
 
 int32_t Money_Offer(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -168,7 +155,7 @@ int32_t Money_Offer(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     tokens.clubs[0] = club;
     if (!Is_Club(club)) return REFUSE_CLUB;
     tokens.stadium = Club_Stadium(club);
-    return Draw_Run(706, 3, out);
+    return Accept(Draw_Run(706, 3), out);
 }
 
 int32_t Crowd_Limit(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -177,7 +164,7 @@ int32_t Crowd_Limit(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     tokens.clubs[0] = club;
     if (!Is_Club(club)) return REFUSE_CLUB;
     tokens.numbers[0] = Argument_Value(args, 2);
-    return Draw_Run(1628, 3, out);
+    return Accept(Draw_Run(1628, 3), out);
 }
 
 int32_t Crowd_Limit_Elsewhere(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -189,7 +176,7 @@ int32_t Crowd_Limit_Elsewhere(const KT_MessageArgs& args, cKT_ISMessageTemplate*
     const cID ground = Argument(args, 3);
     if (!Is_Club(ground)) return REFUSE_CLUB;
     tokens.stadium = Club_Stadium(ground);
-    return Draw_Run(1631, 3, out);
+    return Accept(Draw_Run(1631, 3), out);
 }
 
 int32_t Ground(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -198,7 +185,7 @@ int32_t Ground(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     tokens.clubs[0] = club;
     if (!Is_Club(club)) return REFUSE_CLUB;
     tokens.stadium = Club_Stadium(club);
-    return Draw_Run(957, 7, out);
+    return Accept(Draw_Run(957, 7), out);
 }
 
 int32_t Club_Staff_Word(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -208,11 +195,11 @@ int32_t Club_Staff_Word(const KT_MessageArgs& args, cKT_ISMessageTemplate** out)
     tokens.clubs[0] = club;
     if (!Is_Club(club)) return REFUSE_CLUB;
     tokens.staff = club;
-    tokens.manager = Is_User_Club(club) ? User_ID_Of(Current_User()) : club;
+    tokens.manager = Is_User_Club(club) ? Get_User_ID(nullptr) : club;
     static constexpr int32_t FIRST_BY_KIND[] = {973, 970, 964, 967};
     // No wording exists for any other kind.
     if (kind < 1 || kind > 4) return REFUSE_DERIVED;
-    return Draw_Run(FIRST_BY_KIND[kind - 1], 3, out);
+    return Accept(Draw_Run(FIRST_BY_KIND[kind - 1], 3), out);
 }
 
 }  // namespace

@@ -39,9 +39,6 @@ constexpr Memory_Pair LOAN_LISTED_MEMORIES = {"gMemoryTable.player.Club_LoanIn_L
 constexpr Memory_Pair LOAN_NORMAL_MEMORIES = {"gMemoryTable.player.Club_LoanIn_Normal_Rej_Insulting_Offer",
                                               "gMemoryTable.player.Club_LoanIn_Normal_Rej_Cancelled"};
 
-constexpr uint16_t LISTED = cKT_Player::TS_TRANSFER_8 | 0x2000;
-constexpr uint16_t LOAN_LISTED = cKT_Player::TS_LOAN_64 | cKT_Player::TS_LOAN_128;
-
 enum Remembered { NOTHING, INSULTED, CANCELLED };
 
 // Both counts are taken before either decides.
@@ -51,8 +48,6 @@ Remembered Recall(cID player, const Memory_Pair& names) {
     if (insulting > 0) return INSULTED;
     return cancelled > 0 ? CANCELLED : NOTHING;
 }
-
-cKT_Text_Context& Tokens() { return KT_Text_Context(); }
 
 // A remembered slight suppresses the type's open action for this one message; a plain answer runs it.
 int32_t Accept_Remembered(cKT_ISMessageTemplate* drawn, bool remembered, Out out) {
@@ -64,7 +59,7 @@ int32_t Renewal_Refused(const KT_MessageArgs& args, Out out) {  // 3046
     const cID player = Argument(args, 1);
     if (!Is_Player(player)) return REFUSE_PLAYER;
     const cID club = Player_Club(player);
-    Tokens().clubs[0] = club;
+    KT_Text_Context().clubs[0] = club;
     const int32_t leave_at_end = Memory_Count(player, RENEW_LEAVE_AT_END);
     const int32_t just_signed = Memory_Count(player, RENEW_JUST_SIGNED);
     const int32_t insulting = Memory_Count(player, RENEW_INSULTING);
@@ -104,8 +99,8 @@ struct Contract_Group {
 
 int32_t Contract_Refused(const KT_MessageArgs& args, Out out) {  // 3049
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
-    const cID player = Tokens().players[0];
-    cKT_Text_Context& tokens = Tokens();
+    const cID player = KT_Text_Context().players[0];
+    cKT_Text_Context& tokens = KT_Text_Context();
     const cID club_1 = Argument(args, 2);
     const cID club_2 = Argument(args, 3);
     tokens.clubs[0] = club_1;
@@ -156,7 +151,7 @@ int32_t Contract_Refused(const KT_MessageArgs& args, Out out) {  // 3049
 int32_t Loan_Refused(const KT_MessageArgs& args, Out out) {  // 3075
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     if (!Take_Club(args, 2)) return REFUSE_CLUB;
-    const cID player = Tokens().players[0];
+    const cID player = KT_Text_Context().players[0];
     const bool listed = (Player_Status(player) & LOAN_LISTED) != 0;
     const Remembered remembered = Recall(player, listed ? LOAN_LISTED_MEMORIES : LOAN_NORMAL_MEMORIES);
     if (remembered == INSULTED) return Accept_Remembered(Fixed(listed ? 3179 : 3177), true, out);
@@ -169,16 +164,10 @@ int32_t New_Contract(const KT_MessageArgs& args, Out out) {  // 193
     if (const int32_t refused = Player_Club_Manager(args, &facts)) return refused;
     cKT_Player* player = Player_Object(facts.player);
     if (player == nullptr) return REFUSE_PLAYER;
-    Tokens().weekly_salary = player->Get_Contract_Salary();
+    KT_Text_Context().weekly_salary = player->Get_Contract_Salary();
     // Remaining years, a part year counting as a whole one.
-    Tokens().numbers[0] = (player->Get_Contract_Months_Left() + 11) / 12;
+    KT_Text_Context().numbers[0] = (player->Get_Contract_Months_Left() + 11) / 12;
     return Accept(Draw_Run(193, 3), out);
-}
-
-// The offer's talks end here: it closes whatever the message then makes of it.
-void End_Talks(cKT_TransOffer& offer) {
-    offer.Set_State(cKT_TransOffer::STATE_CLOSED);
-    offer.stamp = KT_Now();
 }
 
 int32_t Talks_Ended_With_Move(const KT_MessageArgs& args, Out out) {  // 231
@@ -186,11 +175,12 @@ int32_t Talks_Ended_With_Move(const KT_MessageArgs& args, Out out) {  // 231
     if (const int32_t refused = Check_Player_Club_Manager(args, &facts)) return refused;
     cKT_TransOffer* offer = KT_TransferList().Find_Offer(facts.player, facts.club);
     if (offer == nullptr) return REFUSE_DERIVED;
-    End_Talks(*offer);
+    // The talks end here, whatever the message then makes of them.
+    KT_TransferList().Close_Offer(offer);
     const cID buyer = offer->bidding_club;
     if (!Is_Club(buyer)) return REFUSE_DERIVED;
     const int32_t r = Random_Next();
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = KT_Text_Context();
     tokens.clubs[1] = buyer;
     tokens.players[0] = facts.player;
     tokens.clubs[0] = facts.club;
@@ -211,10 +201,11 @@ int32_t Contract_Answered(const KT_MessageArgs& args, Out out) {  // 536
     if (const int32_t refused = Check_Player_Club_Manager(args, &facts)) return refused;
     cKT_TransOffer* offer = KT_TransferList().Find_Offer(facts.player, facts.club);
     if (offer == nullptr) return REFUSE_DERIVED;
-    End_Talks(*offer);
-    Tokens().clubs[0] = offer->bidding_club;
+    // The talks end here, whatever the message then makes of them.
+    KT_TransferList().Close_Offer(offer);
+    KT_Text_Context().clubs[0] = offer->bidding_club;
     if (!Is_Club(offer->bidding_club)) return REFUSE_DERIVED;
-    Tokens().players[0] = facts.player;
+    KT_Text_Context().players[0] = facts.player;
     return Accept(Draw_Run(536, 5), out);
 }
 

@@ -16,6 +16,7 @@
 #include "cKT_Informer_Deals.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_InformerSystem.h"
+#include "cKT_Interface_User.h"
 #include "cKT_Player.h"
 #include "cKT_Text_Context.h"
 #include "cKT_TransferList.h"
@@ -26,37 +27,16 @@ namespace {
 
 using namespace kt_handler;
 
-constexpr uint16_t TS_TRANS_LIST_CLUB = 8;
-constexpr uint16_t TS_TRANS_LIST_PLAYER_BIGGER_CLUB = 16;
-constexpr uint16_t TS_TRANS_LIST_PLAYER_APPEARANCES = 32;
-constexpr uint16_t TS_LOAN_LIST_CLUB = 64;
-constexpr uint16_t TS_LOAN_LIST_PLAYER = 128;
-constexpr uint16_t TS_TRANS_LIST_CONTRACT = 8192;
-
 constexpr int32_t LOAN_ENDED = 2;
 constexpr int32_t MSG_ACCEPTED_BY_CHAIRMAN = 569;
 constexpr int32_t TOP_RATING = 85;
 // Countries whose moves between each other count as domestic.
 constexpr uint16_t HOME_GROUP[] = {29, 64, 71, 76, 94};
 
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-
-cID Current_User_ID() {
-    cID id;
-    if (const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr) user->Get_ID(&id);
-    return id;
-}
-
 // The user stands in for the manager of the club he runs.
-cID Manager_Slot(cID club) { return Is_User_Club(club) ? Current_User_ID() : Club_Manager(club); }
+cID Manager_Slot(cID club) { return Is_User_Club(club) ? Get_User_ID(nullptr) : Club_Manager(club); }
 
 cKT_TransOffer* Offer_Argument(const KT_MessageArgs& args) { return KT_TransferList().Find_Offer_By_ID(Argument(args, 1)); }
-
-int32_t Draw_Run(int32_t first, int32_t count, cKT_ISMessageTemplate** out) {
-    int32_t list[5] = {};
-    for (int32_t i = 0; i < count && i < 5; ++i) list[i] = first + i;
-    return Accept(Draw_List(list, count), out);
-}
 
 // --- Family 1: the ids, then a draw.
 
@@ -69,7 +49,7 @@ int32_t Player_Club_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out)
         tokens.clubs[0] = Argument(args, 2);
         if (!Is_Club(tokens.clubs[0])) return REFUSE_CLUB;
     }
-    return Draw_Run(FIRST, 3, out);
+    return Accept(Draw_Run(FIRST, 3), out);
 }
 
 int32_t Loan_Chairman_Answer(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -80,7 +60,7 @@ int32_t Loan_Chairman_Answer(const KT_MessageArgs& args, cKT_ISMessageTemplate**
     if (!Is_Club(tokens.clubs[0])) return REFUSE_CLUB;
     const cKT_Player* player = Player_Object(tokens.players[0]);
     const uint16_t status = player != nullptr ? player->Get_Transfer_Status() : 0;
-    return Draw_Run((status & (TS_LOAN_LIST_CLUB | TS_LOAN_LIST_PLAYER)) != 0 ? 3107 : 3110, 3, out);
+    return Accept(Draw_Run((status & LOAN_LISTED) != 0 ? 3107 : 3110, 3), out);
 }
 
 int32_t Player_Sought(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -94,7 +74,7 @@ int32_t Player_Sought(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
         if (!Is_Club(tokens.clubs[0])) return REFUSE_DERIVED;
         return Accept(Fixed(674), out);
     }
-    return Draw_Run(670, 4, out);
+    return Accept(Draw_Run(670, 4), out);
 }
 
 // --- Family 2: an offer or loan by its id.
@@ -109,7 +89,7 @@ int32_t Offer_Withdrawn(const KT_MessageArgs& args, cKT_ISMessageTemplate** out)
     if (!Is_Club(offer->selling_club)) return REFUSE_DERIVED;
     tokens.clubs[1] = offer->bidding_club;
     if (!Is_Club(offer->bidding_club)) return REFUSE_DERIVED;
-    return Draw_Run(1705, 3, out);
+    return Accept(Draw_Run(1705, 3), out);
 }
 
 int32_t Offer_Rejected(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -123,7 +103,7 @@ int32_t Offer_Rejected(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) 
     tokens.players[0] = offer->player;
     if (!Is_Player(offer->player)) return REFUSE_PLAYER;
     tokens.money = static_cast<int32_t>(offer->fee);
-    return Draw_Run(1740, 2, out);
+    return Accept(Draw_Run(1740, 2), out);
 }
 
 int32_t Offer_Seller_Word(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -131,7 +111,7 @@ int32_t Offer_Seller_Word(const KT_MessageArgs& args, cKT_ISMessageTemplate** ou
     if (offer == nullptr) return REFUSE_DERIVED;
     KT_Text_Context().clubs[0] = offer->selling_club;
     if (!Is_Club(offer->selling_club)) return REFUSE_CLUB;
-    return Draw_Run(1737, 3, out);
+    return Accept(Draw_Run(1737, 3), out);
 }
 
 int32_t Loan_Ended(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -144,7 +124,7 @@ int32_t Loan_Ended(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     if (!Is_Player(loan.player) || !Is_Club(loan.lending_club) || !Is_Club(loan.borrowing_club)) return REFUSE_DERIVED;
     tokens.manager = Club_Manager(loan.lending_club);
     if (!Is_Manager(tokens.manager)) return REFUSE_DERIVED;
-    return Draw_Run(413, 3, out);
+    return Accept(Draw_Run(413, 3), out);
 }
 
 int32_t Veto_Deadline(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -172,7 +152,7 @@ int32_t Veto_Deadline(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
         if (buyer == nullptr) return REFUSE_LEAGUE;
         tokens.league_1 = buyer->competition.GetItemIndex();
     }
-    return Draw_Run(561, 5, out);
+    return Accept(Draw_Run(561, 5), out);
 }
 
 int32_t Offer_Closed(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
@@ -195,9 +175,9 @@ int32_t Offer_Closed(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     static constexpr int32_t BIGGER_CLUB[] = {442, 443, 444};
     static constexpr int32_t APPEARANCES[] = {445, 446, 447};
     static constexpr int32_t OTHER[] = {439, 440, 441};
-    static constexpr Ladder_Row LADDER[] = {{TS_TRANS_LIST_CLUB, LISTED, 3},
-                                            {TS_TRANS_LIST_PLAYER_BIGGER_CLUB, BIGGER_CLUB, 3},
-                                            {TS_TRANS_LIST_PLAYER_APPEARANCES, APPEARANCES, 3},
+    static constexpr Ladder_Row LADDER[] = {{cKT_Player::TS_TRANSFER_8, LISTED, 3},
+                                            {cKT_Player::TS_TRANSFER_16, BIGGER_CLUB, 3},
+                                            {cKT_Player::TS_TRANSFER_32, APPEARANCES, 3},
                                             {0, OTHER, 3}};
     const Ladder_Row& row = LADDER[Status_Ladder_Row(player != nullptr ? player->Get_Transfer_Status() : 0, LADDER, 4)];
     return Accept(Draw_List(row.list, row.count), out);
@@ -273,16 +253,18 @@ int32_t Transfer_Completed(const KT_MessageArgs& args, cKT_ISMessageTemplate** o
 // Takes the offer's messages out of the inbox and marks it closed; the day stage frees its place.
 void Close(cKT_TransOffer& offer) {
     KT_Informer_Queries().Remove_Messages_Attached_To(offer.offer_id);
-    if (offer.state != cKT_TransOffer::STATE_CLOSED) offer.Set_State(cKT_TransOffer::STATE_CLOSED);
-    offer.stamp = Now();
+    if (offer.state != cKT_TransOffer::STATE_CLOSED) {
+        KT_TransferList().Close_Offer(&offer);
+    } else {
+        offer.stamp = KT_Now();
+    }
 }
 
 int32_t Offer_Fell_Through(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     cKT_TransOffer* offer = Offer_Argument(args);
     if (offer == nullptr) return REFUSE_DERIVED;
     // The offer is over whatever follows.
-    offer->Set_State(cKT_TransOffer::STATE_CLOSED);
-    offer->stamp = Now();
+    KT_TransferList().Close_Offer(offer);
     const cID seller = offer->selling_club;
     const cID buyer = offer->bidding_club;
     if (!Is_Club(buyer) || KT_Find_Club(buyer) == nullptr || KT_Find_Club(seller) == nullptr) return REFUSE_DERIVED;
@@ -336,17 +318,14 @@ int32_t Offer_Ended(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     tokens.players[0] = offer->player;
     tokens.clubs[1] = offer->bidding_club;
     tokens.money = static_cast<int32_t>(offer->fee);
-    const int32_t result = Draw_Run(137, 3, out);
-    KT_Informer_Queries().Remove_Messages_Attached_To(offer->offer_id);
-    // An offer without a player is a free place.
-    offer->player = cID();
-    offer->stamp = Now();
+    const int32_t result = Accept(Draw_Run(137, 3), out);
+    Close_Offer(*offer);
     return result;
 }
 
 // --- Family 3: what the player remembers of earlier bids.
 
-struct Memory_Pair {
+struct Bid_Memories {
     const char* insulting;
     const char* cancelled;
     int32_t insulted[2];
@@ -355,30 +334,30 @@ struct Memory_Pair {
     int32_t plain_count;
 };
 
-constexpr Memory_Pair LISTED_PAIR = {"gMemoryTable.player.Club_Buy_Listed_Rej_Insulting_Offer",
-                                     "gMemoryTable.player.Club_Buy_Listed_Rej_Cancelled",
-                                     {3144, 3145},
-                                     {3146, 3147},
-                                     {3098, 3099, 0},
-                                     2};
-constexpr Memory_Pair BIGGER_CLUB_PAIR = {"gMemoryTable.player.Club_Buy_BiggerClub_Rej_Insulting_Offer",
-                                          "gMemoryTable.player.Club_Buy_BiggerClub_Rej_Cancelled",
-                                          {3154, 3155},
-                                          {3152, 3153},
-                                          {3102, 3103, 0},
-                                          2};
-constexpr Memory_Pair APPS_PAIR = {"gMemoryTable.player.Club_Buy_Apps_Rej_Insulting_Offer",
-                                   "gMemoryTable.player.Club_Buy_Apps_Rej_Cancelled",
-                                   {3150, 3151},
-                                   {3148, 3149},
-                                   {3100, 3101, 0},
-                                   2};
-constexpr Memory_Pair NORMAL_PAIR = {"gMemoryTable.player.Club_Buy_Normal_Rej_Insulting_Offer",
-                                     "gMemoryTable.player.Club_Buy_Normal_Rej_Cancelled",
-                                     {3142, 3143},
-                                     {3140, 3141},
-                                     {3095, 3096, 3097},
-                                     3};
+constexpr Bid_Memories LISTED_PAIR = {"gMemoryTable.player.Club_Buy_Listed_Rej_Insulting_Offer",
+                                      "gMemoryTable.player.Club_Buy_Listed_Rej_Cancelled",
+                                      {3144, 3145},
+                                      {3146, 3147},
+                                      {3098, 3099, 0},
+                                      2};
+constexpr Bid_Memories BIGGER_CLUB_PAIR = {"gMemoryTable.player.Club_Buy_BiggerClub_Rej_Insulting_Offer",
+                                           "gMemoryTable.player.Club_Buy_BiggerClub_Rej_Cancelled",
+                                           {3154, 3155},
+                                           {3152, 3153},
+                                           {3102, 3103, 0},
+                                           2};
+constexpr Bid_Memories APPS_PAIR = {"gMemoryTable.player.Club_Buy_Apps_Rej_Insulting_Offer",
+                                    "gMemoryTable.player.Club_Buy_Apps_Rej_Cancelled",
+                                    {3150, 3151},
+                                    {3148, 3149},
+                                    {3100, 3101, 0},
+                                    2};
+constexpr Bid_Memories NORMAL_PAIR = {"gMemoryTable.player.Club_Buy_Normal_Rej_Insulting_Offer",
+                                      "gMemoryTable.player.Club_Buy_Normal_Rej_Cancelled",
+                                      {3142, 3143},
+                                      {3140, 3141},
+                                      {3095, 3096, 3097},
+                                      3};
 
 int32_t Bid_Turned_Down(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     const cID player = Argument(args, 1);
@@ -386,10 +365,10 @@ int32_t Bid_Turned_Down(const KT_MessageArgs& args, cKT_ISMessageTemplate** out)
     if (!Is_Player(player)) return REFUSE_PLAYER;
     const cKT_Player* object = Player_Object(player);
     const uint16_t status = object != nullptr ? object->Get_Transfer_Status() : 0;
-    const Memory_Pair& pair = (status & (TS_TRANS_LIST_CLUB | TS_TRANS_LIST_CONTRACT)) != 0 ? LISTED_PAIR
-                              : (status & TS_TRANS_LIST_PLAYER_BIGGER_CLUB) != 0           ? BIGGER_CLUB_PAIR
-                              : (status & TS_TRANS_LIST_PLAYER_APPEARANCES) != 0           ? APPS_PAIR
-                                                                                           : NORMAL_PAIR;
+    const Bid_Memories& pair = (status & LISTED) != 0                        ? LISTED_PAIR
+                               : (status & cKT_Player::TS_TRANSFER_16) != 0 ? BIGGER_CLUB_PAIR
+                               : (status & cKT_Player::TS_TRANSFER_32) != 0 ? APPS_PAIR
+                                                                            : NORMAL_PAIR;
     const int32_t insulting = Memory_Count(player, pair.insulting);
     const int32_t cancelled = Memory_Count(player, pair.cancelled);
     cKT_ISMessageTemplate* drawn = insulting > 0   ? Draw_List(pair.insulted)
@@ -416,11 +395,6 @@ cKT_TransOffer* Offer_Of(const cKT_IMBase* message) {
     return KT_TransferList().Find_Offer_By_ID(cID::FromValue(message->Extra_ID));
 }
 
-void Settle_Offer(cKT_TransOffer& offer) {
-    offer.Set_State(cKT_TransOffer::STATE_CLOSED);
-    offer.stamp = Now();
-}
-
 cKT_IMBase* Post_Accepted(cID club_of_chairman, cID player, cID club, cID linked) {
     const cID args[2] = {player, club};
     cKT_IMBase* message = KT_Informer_Queries().Add_Message(cID(KTCORE_TYPEID_Chairman, club_of_chairman.GetItemIndex()),
@@ -432,7 +406,7 @@ cKT_IMBase* Post_Accepted(cID club_of_chairman, cID player, cID club, cID linked
 int32_t Offer_Opened(cKT_IMBase* message) {
     cKT_TransOffer* offer = Offer_Of(message);
     if (offer == nullptr) return REFUSE_DERIVED;
-    Settle_Offer(*offer);
+    KT_TransferList().Close_Offer(offer);
     return ACCEPTED;
 }
 
@@ -440,14 +414,14 @@ int32_t Offer_Accepted(cKT_IMBase* message) {
     cKT_TransOffer* offer = Offer_Of(message);
     if (offer == nullptr) return REFUSE_DERIVED;
     Post_Accepted(offer->selling_club, offer->player, offer->bidding_club, offer->offer_id);
-    Settle_Offer(*offer);
+    KT_TransferList().Close_Offer(offer);
     return ACCEPTED;
 }
 
 int32_t Loan_Opened(cKT_IMBase* message) {
     if (message == nullptr) return REFUSE_DERIVED;
-    return KT_Informer_Deals().Set_Loan_Status(cID::FromValue(message->Extra_ID), LOAN_ENDED, Now()) ? ACCEPTED
-                                                                                                     : REFUSE_DERIVED;
+    const bool found = KT_Informer_Deals().Set_Loan_Status(cID::FromValue(message->Extra_ID), LOAN_ENDED, KT_Now());
+    return found ? ACCEPTED : REFUSE_DERIVED;
 }
 
 int32_t Loan_Accepted(cKT_IMBase* message) {
@@ -455,7 +429,7 @@ int32_t Loan_Accepted(cKT_IMBase* message) {
     if (message == nullptr || !KT_Informer_Deals().Find_Loan(cID::FromValue(message->Extra_ID), &loan))
         return REFUSE_DERIVED;
     // An old answer moves no running or ended loan, and then the chairman says nothing.
-    if (!KT_Informer_Deals().Set_Loan_Status(loan.loan, LOAN_ENDED, Now())) return REFUSE_DERIVED;
+    if (!KT_Informer_Deals().Set_Loan_Status(loan.loan, LOAN_ENDED, KT_Now())) return REFUSE_DERIVED;
     Post_Accepted(loan.lending_club, loan.player, loan.borrowing_club, loan.loan);
     return ACCEPTED;
 }

@@ -17,12 +17,8 @@ using namespace kt_handler;
 
 using Out = cKT_ISMessageTemplate**;
 
-constexpr uint16_t LISTED = cKT_Player::TS_TRANSFER_8 | 0x2000;
 constexpr uint16_t BIGGER_CLUB = cKT_Player::TS_TRANSFER_16;
 constexpr uint16_t APPEARANCES = cKT_Player::TS_TRANSFER_32;
-constexpr uint16_t LOAN_LISTED = cKT_Player::TS_LOAN_64 | cKT_Player::TS_LOAN_128;
-
-cKT_Text_Context& Tokens() { return KT_Text_Context(); }
 
 // Player then club, as most of the market's messages take them.
 int32_t Take_Person_And_Club(const KT_MessageArgs& args) {
@@ -31,14 +27,14 @@ int32_t Take_Person_And_Club(const KT_MessageArgs& args) {
     return ACCEPTED;
 }
 
-uint16_t Person_Status() { return Player_Status(Tokens().players[0]); }
+uint16_t Person_Status() { return Player_Status(KT_Text_Context().players[0]); }
 
 // --- Bids and negotiations.
 
 int32_t Sign_Now(const KT_MessageArgs& args, Out out) {  // 379
     const cKT_TransOffer* offer = Offer_By_ID(Argument(args, 1));
     if (offer == nullptr || !Is_Player(offer->player)) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = KT_Text_Context();
     tokens.players[0] = offer->player;
     tokens.clubs[0] = offer->bidding_club;
     if (!Is_Club(offer->selling_club)) return REFUSE_DERIVED;
@@ -54,8 +50,8 @@ int32_t Sign_Now(const KT_MessageArgs& args, Out out) {  // 379
 int32_t Pre_Contract_Due(const KT_MessageArgs& args, Out out) {  // 1708
     const cKT_TransOffer* offer = Offer_By_ID(Argument(args, 1));
     if (offer == nullptr) return REFUSE_DERIVED;
-    Tokens().clubs[0] = offer->selling_club;
-    Tokens().clubs[1] = offer->bidding_club;
+    KT_Text_Context().clubs[0] = offer->selling_club;
+    KT_Text_Context().clubs[1] = offer->bidding_club;
     if (!Is_Club(offer->selling_club) || !Is_Club(offer->bidding_club)) return REFUSE_DERIVED;
     return Accept(Draw_Run(1708, 3), out);
 }
@@ -63,7 +59,7 @@ int32_t Pre_Contract_Due(const KT_MessageArgs& args, Out out) {  // 1708
 int32_t Not_Interested(const KT_MessageArgs& args, Out out) {  // 3066
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     const cID club = Argument(args, 2);
-    Tokens().clubs[0] = club;
+    KT_Text_Context().clubs[0] = club;
     const cKT_TransOffer* offer = Offer_By_ID(Argument(args, 3));
     if (offer == nullptr) return REFUSE_DERIVED;
     if (!Is_Club(club)) return Accept(Draw_Pair(3073, 3074), out);
@@ -74,7 +70,7 @@ int32_t Not_Interested(const KT_MessageArgs& args, Out out) {  // 3066
 
 int32_t Chairman_Buys(const KT_MessageArgs& args, Out out) {  // 3088
     if (const int32_t refused = Take_Person_And_Club(args)) return refused;
-    Tokens().stadium = Club_Stadium(Tokens().clubs[0]);
+    KT_Text_Context().stadium = Club_Stadium(KT_Text_Context().clubs[0]);
     constexpr Run_Row ROWS[] = {
         {LISTED, 3084, 4}, {BIGGER_CLUB, 949, 4}, {APPEARANCES, 945, 4}, {LOAN_LISTED, 953, 4}, {0, 3088, 4}};
     return Accept(Draw_Run_Ladder(Person_Status(), ROWS), out);
@@ -82,7 +78,7 @@ int32_t Chairman_Buys(const KT_MessageArgs& args, Out out) {  // 3088
 
 int32_t Chairman_Sells(const KT_MessageArgs& args, Out out) {  // 3242
     if (const int32_t refused = Take_Person_And_Club(args)) return refused;
-    Tokens().money = Argument_Value(args, 3);
+    KT_Text_Context().money = Argument_Value(args, 3);
     constexpr Run_Row ROWS[] = {{BIGGER_CLUB, 3242, 2}, {APPEARANCES, 3244, 2}, {0, 3246, 2}};
     return Accept(Draw_Run_Ladder(Person_Status(), ROWS), out);
 }
@@ -91,7 +87,7 @@ int32_t Rejects_Transfer(const KT_MessageArgs& args, Out out) {  // 572
     if (!Take_Club(args, 1)) return REFUSE_CLUB;
     const cID player = Argument(args, 2);
     if (!Is_Player(player)) return REFUSE_PLAYER;
-    Tokens().clubs[1] = Player_Club(player);
+    KT_Text_Context().clubs[1] = Player_Club(player);
     constexpr uint16_t CONTRACT = cKT_Player::TS_TRANSFER_8 | 0x1000 | 0x2000;
     constexpr Run_Row ROWS[] = {
         {cKT_Player::TS_CONTRACT_4 | APPEARANCES, 587, 5},
@@ -104,7 +100,7 @@ int32_t Rejects_Transfer(const KT_MessageArgs& args, Out out) {  // 572
 
 int32_t Accepts_Move(const KT_MessageArgs& args, Out out) {  // 592
     if (const int32_t refused = Take_Person_And_Club(args)) return refused;
-    Tokens().stadium = Club_Stadium(Tokens().clubs[0]);
+    KT_Text_Context().stadium = Club_Stadium(KT_Text_Context().clubs[0]);
     constexpr Run_Row ROWS[] = {{LISTED, 597, 5}, {BIGGER_CLUB, 607, 5}, {APPEARANCES, 602, 5}, {0, 592, 5}};
     return Accept(Draw_Run_Ladder(Person_Status(), ROWS), out);
 }
@@ -112,14 +108,14 @@ int32_t Accepts_Move(const KT_MessageArgs& args, Out out) {  // 592
 int32_t Signed_Elsewhere(const KT_MessageArgs& args, Out out) {  // 558
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     const cID club = Club_Of(Argument(args, 1));
-    Tokens().clubs[0] = club;
+    KT_Text_Context().clubs[0] = club;
     return Accept(Is_Club(club) ? Draw_Run(558, 3) : Fixed(560), out);
 }
 
 int32_t Signed_For(const KT_MessageArgs& args, Out out) {  // 3116
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     const cID club = Argument(args, 2);
-    Tokens().clubs[0] = club;
+    KT_Text_Context().clubs[0] = club;
     return Accept(Is_Club(club) ? Draw_Run(3116, 3) : Fixed(3116), out);
 }
 
@@ -169,7 +165,7 @@ int32_t Loan_Started(const KT_MessageArgs& args, Out out) {  // 209
     const cKT_LoanOffer* loan = KT_LoanList().Find(facts.player, facts.club);
     if (loan == nullptr || loan->status != cKT_LoanOffer::STATUS_RUNNING) return REFUSE_DERIVED;
     const bool even = Random_Next() % 2 == 0;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = KT_Text_Context();
     tokens.players[0] = facts.player;
     tokens.clubs[0] = facts.club;
     tokens.clubs[1] = contract_club;
@@ -187,9 +183,9 @@ int32_t Loan_Started(const KT_MessageArgs& args, Out out) {  // 209
 
 int32_t Taken_Off_List(const KT_MessageArgs& args, Out out) {  // 225
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
-    const cID club = Player_Club(Tokens().players[0]);
+    const cID club = Player_Club(KT_Text_Context().players[0]);
     if (!Is_Club(club)) return REFUSE_DERIVED;
-    Tokens().clubs[0] = club;
+    KT_Text_Context().clubs[0] = club;
     cID manager;
     if (Is_User_Club(club)) {
         manager = Get_User_ID(nullptr);
@@ -197,7 +193,7 @@ int32_t Taken_Off_List(const KT_MessageArgs& args, Out out) {  // 225
         // The managers' collection keeps each club's manager at the club's own index.
         if (const cKT_NG_Manager* found = KT_Game_Core->managers.Get_Manager(club.GetItemIndex())) found->Get_ID(&manager);
     }
-    Tokens().manager = manager;
+    KT_Text_Context().manager = manager;
     // Both halves are the same wording; the draw still moves the game stream.
     return Accept(Draw_Pair(225, 225), out);
 }

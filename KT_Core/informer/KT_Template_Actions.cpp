@@ -50,9 +50,6 @@ constexpr int32_t MSG_LOAN_ENDED = 413;
 constexpr int32_t MSG_OFFER_CLOSED = 439;
 constexpr int32_t MSG_OFFER_WITHDRAWN = 1705;
 
-
-KT_GameTime Now() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0; }
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
 cID User_Club(const cKT_User* user) { return user != nullptr ? user->Get_Club_ID(nullptr) : cID(); }
 cID Extra(const cKT_IMBase* message) { return cID::FromValue(message->Extra_ID); }
 
@@ -69,11 +66,11 @@ cKT_TransOffer* Offer_Of(const cKT_IMBase* message) {
 
 void Set_Offer_State(cKT_TransOffer& offer, int32_t state) {
     offer.Set_State(state);
-    offer.stamp = Now();
+    offer.stamp = KT_Now();
 }
 
 bool Set_Loan_Status(const cKT_IMBase* message, int32_t status) {
-    return message != nullptr && KT_Informer_Deals().Set_Loan_Status(Extra(message), status, Now());
+    return message != nullptr && KT_Informer_Deals().Set_Loan_Status(Extra(message), status, KT_Now());
 }
 
 // --- Families; each member differs only in its constant.
@@ -111,7 +108,7 @@ int32_t Take_Job(cKT_IMBase* message) {
     if (message == nullptr) return MISSING;
     const cID club = message->Source_ID;
     if (!Is_Club(club)) return NOT_A_CLUB;
-    cKT_User* taker = Current_User();
+    cKT_User* taker = KT_Current_User();
     cID user_id;
     if (taker != nullptr) taker->Get_ID(&user_id);
     cKT_Club_User_List list;
@@ -136,7 +133,7 @@ int32_t Dismissal(cKT_IMBase* message) {
     const cID person = message->Source_ID;
     if (!Is_Typed(person, STAFF_TYPE)) return REFUSAL;
     Post(MESSAGE, person);
-    if (cKT_User* user = Current_User()) user->Fire(person);
+    if (cKT_User* user = KT_Current_User()) user->Fire(person);
     return DONE;
 }
 
@@ -227,14 +224,14 @@ int32_t Transfer_Listing(cKT_IMBase* message) {
 }
 
 int32_t Staff_Leaves(cKT_IMBase* message) {
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user == nullptr || message == nullptr) return MISSING;
     user->Fire(message->Source_ID);
     return DONE;
 }
 
 int32_t Pending_Dismissal(cKT_IMBase*) {
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user == nullptr || KT_Event_Keep_Pending_User || !Is_Club(KT_Club_Queries().Get_Pending_Appointment()))
         return DONE;
     KT_Club_Queries().Set_Pending_Appointment(cID());
@@ -244,7 +241,7 @@ int32_t Pending_Dismissal(cKT_IMBase*) {
 
 // The current user's payment record the message names; null when there is none.
 cKT_Accounts::Offer* Payment_Record(const cKT_IMBase* message) {
-    if (message == nullptr || Current_User() == nullptr) return nullptr;
+    if (message == nullptr || KT_Current_User() == nullptr) return nullptr;
     cKT_Accounts* accounts = KT_Accounts_Services().Current_User_Accounts();
     // The index comes from a saved message: a slot outside the record table names nothing.
     const int32_t slot = Extra(message).GetItemIndex();
@@ -256,7 +253,7 @@ int32_t Pending_Payment(cKT_IMBase* message) {
     cKT_Accounts::Offer* record = Payment_Record(message);
     if (record == nullptr) return DONE;
     record->flags = static_cast<uint8_t>(record->flags & ~PAYMENT_PENDING);
-    const cID user_club = User_Club(Current_User());
+    const cID user_club = User_Club(KT_Current_User());
     cKT_Accounts* target = nullptr;
     if (user_club.GetItemIndex() != 0) target = KT_Accounts_Services().Find_User_Accounts(message->Source_ID);
     if (target == nullptr) target = KT_Accounts_Services().Find_User_Accounts(user_club);
@@ -277,7 +274,7 @@ int32_t Pending_Payment_Accepted(cKT_IMBase* message) {
 }
 
 int32_t Sponsor_Instalment(cKT_IMBase*) {
-    if (User_Club(Current_User()).GetItemIndex() == 0) return DONE;
+    if (User_Club(KT_Current_User()).GetItemIndex() == 0) return DONE;
     auto* deal = dynamic_cast<cKT_Sponsor_Contract*>(KT_Contracts().Find_By_Own_Type(KTCORE_TYPEID_SponsorContract));
     if (deal == nullptr) return MISSING;
     deal->Pay_Instalment();
@@ -285,7 +282,7 @@ int32_t Sponsor_Instalment(cKT_IMBase*) {
 }
 
 int32_t TV_Deal(cKT_IMBase*) {
-    if (User_Club(Current_User()).GetItemIndex() == 0) return DONE;
+    if (User_Club(KT_Current_User()).GetItemIndex() == 0) return DONE;
     if (cKT_TV_Deal_Contract* deal = cKT_TV_Deal_Contract::Find_In_List()) deal->Pay_Season_Money();
     return DONE;
 }

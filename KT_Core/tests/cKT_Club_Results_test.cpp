@@ -380,4 +380,14 @@ TEST_F(SeasonEnd, ARelegatedClubWithdrawsItsJobOfferToTheUser) {
     EXPECT_EQ(inbox.calls[1].source, club().id);
 }
 
+TEST_F(SeasonEnd, ARelegatedClubThatOfferedTheJobItselfWithdrawsQuietly) {
+    ASSERT_EQ(core().users.Create_Item(1), 1);
+    cKT_User& user = *core().users.Item_At(1);
+    core().users.current_user = &user;
+    ASSERT_TRUE(user.Club_List_Add(club().id, 1));
+    club().On_League_Season_End(&stage, cID());
+    EXPECT_FALSE(user.Club_List_Contains(club().id));
+    EXPECT_EQ(Types(), (std::vector<int32_t>{cKT_Club::MESSAGE_RELEGATED_NEWS}));
+}
+
 }  // namespace

@@ -410,6 +410,29 @@ TEST_F(LoanList, RequestsThatCannotGoOnEndAtOnce) {
     }
 }
 
+TEST_F(LoanList, AFreedLoansNoticeStaysUntilItsNumberComesRoundAgain) {
+    constexpr int32_t NOT_FOUND = cKT_Informer_Queries::NOT_FOUND;
+    Player(3).Set_Transfer_Status_Word(P::TS_ON_LOAN);
+    cKT_LoanOffer* loan = Request(3, USER_CLUB);
+    ASSERT_NE(loan, nullptr);
+    const cID old_id = loan->loan_id;
+    List().Process_Day();
+    List().Process_Day();
+    ASSERT_EQ(List().Count_Entries(), 0) << "ended with a notice, then freed";
+    EXPECT_NE(inbox.Find_Message_By_Value(358, old_id.GetValue()), NOT_FOUND) << "the user keeps his notice";
+    const cID other_id(KTCORE_TYPEID_LoanOffer, 7);
+    cKT_IMBase* other = inbox.Add_Message(Club_ID(LENDER), 402, nullptr, 0);
+    ASSERT_NE(other, nullptr);
+    other->Extra_ID = other_id.GetValue();
+
+    List().next_loan_number = old_id.GetItemIndex();  // the numbers came round
+    cKT_LoanOffer* next = Request(4, BORROWER);
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->loan_id, old_id);
+    EXPECT_EQ(inbox.Find_Message_By_Value(358, old_id.GetValue()), NOT_FOUND) << "not the new loan's message";
+    EXPECT_NE(inbox.Find_Message_By_Value(402, other_id.GetValue()), NOT_FOUND) << "another loan's message stays";
+}
+
 TEST_F(LoanList, TheUserLendingIsAskedAndTheQuestionLapsesAfterTwoWeeks) {
     Player(USER_PLAYER).Set_Transfer_Status_Word(P::TS_LOAN_64);
     cKT_LoanOffer* loan = Request(USER_PLAYER, BORROWER);

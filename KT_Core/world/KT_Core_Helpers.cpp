@@ -9,21 +9,22 @@
 #include "cKT_Club.h"
 
 namespace {
-bool Is_Of(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
-
 constexpr int32_t PICK_SEED = 88765;
 constexpr int32_t PICK_TRIES = 1000;
 }  // namespace
 
-bool Is_User_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_User); }
-bool Is_Manager_Or_User_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Manager) || Is_Of(id, KTCORE_TYPEID_User); }
-bool Is_Physio_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Physio); }
-bool Is_Scout_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Scout); }
-bool Is_Coach_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Coach); }
-bool Is_Country_ID(cID id) { return Is_Of(id, KTCORE_TYPEID_Country); }
+bool Is_ID_Of_Type(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
+bool Is_User_ID(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_User); }
+bool Is_Manager_Or_User_ID(cID id) {
+    return Is_ID_Of_Type(id, KTCORE_TYPEID_Manager) || Is_ID_Of_Type(id, KTCORE_TYPEID_User);
+}
+bool Is_Physio_ID(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_Physio); }
+bool Is_Scout_ID(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_Scout); }
+bool Is_Coach_ID(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_Coach); }
+bool Is_Country_ID(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_Country); }
 cID Saved_ID_Of_Type(uint32_t raw, uint16_t type) {
     const cID id = cID::FromValue(raw);
-    return Is_Of(id, type) ? id : cID();
+    return Is_ID_Of_Type(id, type) ? id : cID();
 }
 
 cID Get_Chairman_ID_Of(const cKT_Club* club) {

@@ -9,6 +9,7 @@
 class cKT_Club;
 
 // True when the item index is set and the type is the named one(s).
+bool Is_ID_Of_Type(cID id, uint16_t type);
 bool Is_User_ID(cID id);
 bool Is_Manager_Or_User_ID(cID id);
 bool Is_Physio_ID(cID id);

@@ -51,7 +51,7 @@ bool cKT_Game_Club_Queries::Get_Job_Facts(cID id, cKT_Club_Job_Facts* facts) {
 }
 
 bool cKT_Game_Club_Queries::Get_Current_User(cKT_User_Facts* out) {
-    const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    const cKT_User* user = KT_Current_User();
     if (user == nullptr || out == nullptr) return false;
     *out = cKT_User_Facts{};
     user->Get_ID(&out->id);
@@ -151,11 +151,10 @@ void cKT_Game_Club_Queries::Record_Completed_Transfer(cID player, cID from, cID 
 }
 
 namespace {
-cKT_User* Current_User() { return KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr; }
 }  // namespace
 
 int32_t cKT_Game_Club_Queries::Bid_For_Player(int32_t kind, cID player, cID club, int32_t attitude) {
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user == nullptr) return 0;
     cKT_TransOffer offer(player, club);
     offer.term_flags = static_cast<uint8_t>((offer.term_flags & ~cKT_TransOffer::TERM_ATTITUDE) |
@@ -164,7 +163,7 @@ int32_t cKT_Game_Club_Queries::Bid_For_Player(int32_t kind, cID player, cID club
 }
 
 void cKT_Game_Club_Queries::Add_To_Shortlist(cID player) {
-    if (cKT_User* user = Current_User()) user->Add_To_Shortlist(player);
+    if (cKT_User* user = KT_Current_User()) user->Add_To_Shortlist(player);
 }
 
 int32_t cKT_Game_Club_Queries::Calc_Player_Interest_In_Club(cID player, cID club, int32_t mode) {
@@ -279,7 +278,7 @@ float cKT_Game_Club_Queries::Scout_Estimate(cID scout, float number, cID player,
 
 cID cKT_Game_Club_Queries::Get_User_Country() {
     const cID language_country = cKT_Club_Queries::Get_User_Country();
-    const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    const cKT_User* user = KT_Current_User();
     const cKT_Club* own = user != nullptr ? KT_Game_Core->clubs.Find(user->Get_Club_ID(nullptr)) : nullptr;
     if (own == nullptr || own->competition.GetTypeIndex() != KTCORE_TYPEID_League) return language_country;
     cKT_Fix_Definition_Facts league;

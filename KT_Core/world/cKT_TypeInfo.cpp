@@ -33,8 +33,6 @@ auto* Item_Of(const cID* id, uint16_t type, Collection& collection) {
 
 cKT_Core* Core() { return KT_Game_Core; }
 
-cKT_User* Current_User() { return Core() != nullptr ? Core()->users.current_user : nullptr; }
-
 bool Is_Person_Type(uint16_t type) {
     return type == KTCORE_TYPEID_Person || type == KTCORE_TYPEID_Player || type == KTCORE_TYPEID_Manager ||
            type == KTCORE_TYPEID_Scout || type == KTCORE_TYPEID_Coach || type == KTCORE_TYPEID_Physio ||
@@ -72,7 +70,7 @@ void* Resolve_ComManager(const cID* id) {
 }
 void* Resolve_User(const cID* id) {
     if (!Has_Both(id) || id->GetTypeIndex() != KTCORE_TYPEID_User) return nullptr;
-    return As_Object(Current_User());
+    return As_Object(KT_Current_User());
 }
 void* Resolve_Club(const cID* id) {
     return Core() != nullptr ? As_Object(Item_Of(id, KTCORE_TYPEID_Club, Core()->clubs)) : nullptr;
@@ -106,7 +104,7 @@ void* Resolve_CV_Entry(const cID* id) {
 void* Resolve_Elsewhere(const cID* id) { return Has_Both(id) ? KT_TypeInfo_Lookups().Find(*id) : nullptr; }
 // The current user's facilities and staff tasks: nothing without a user.
 void* Resolve_Users_Own(const cID* id) {
-    if (!Has_Both(id) || Current_User() == nullptr) return nullptr;
+    if (!Has_Both(id) || KT_Current_User() == nullptr) return nullptr;
     // A Facility ID names the training centre.
     const cID asked = id->GetTypeIndex() == KTCORE_TYPEID_Facility
                           ? cID(KTCORE_TYPEID_TrainingCentre, id->GetItemIndex())
@@ -183,7 +181,7 @@ void* Convert_Own_Only(const cID* id) {
     return Has_Both(id) && id->GetTypeIndex() == TYPE ? Resolve_As(TYPE, *id) : nullptr;
 }
 
-void* Convert_User(const cID* id) { return Has_Both(id) ? As_Object(Current_User()) : nullptr; }
+void* Convert_User(const cID* id) { return Has_Both(id) ? As_Object(KT_Current_User()) : nullptr; }
 
 void* Convert_Country(const cID* id) {
     if (!Has_Both(id)) return nullptr;
@@ -235,7 +233,7 @@ void* Convert_Tactic(const cID* id) {
     if (!Related_Club_Facts(id, &facts) || facts.manager.GetItemIndex() == 0) return nullptr;
     cID manager = facts.manager;
     // The user's current tactic when the club's manager is the user.
-    cKT_User* user = Current_User();
+    cKT_User* user = KT_Current_User();
     if (user != nullptr) {
         cID user_id;
         user->Get_ID(&user_id);
@@ -407,7 +405,7 @@ int32_t cKT_TypeInfo::Get_Display_Name(cID id, cBPC_String* out) {
     if (out == nullptr || id.GetTypeIndex() == 0 || id.GetItemIndex() == 0) return 0;
     const uint16_t type = id.GetTypeIndex();
     if (type == KTCORE_TYPEID_User) {
-        cKT_User* user = Current_User();
+        cKT_User* user = KT_Current_User();
         if (user == nullptr) return 0;
         cID user_id;
         user->Get_ID(&user_id);
@@ -456,7 +454,7 @@ int32_t cKT_TypeInfo::Get_Display_Name(cID id, cBPC_String* out) {
         return 1;
     }
     if (type == KTCORE_TYPEID_ScoutTask) {
-        if (Current_User() == nullptr) return 0;
+        if (KT_Current_User() == nullptr) return 0;
         const int32_t kind = KT_TypeInfo_Lookups().Get_Scout_Task_Kind(id.GetItemIndex());
         if (kind < 0) return 0;
         out->Set(KT_Get_Core_String(Scout_Target_String(kind)));
