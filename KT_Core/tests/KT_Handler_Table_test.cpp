@@ -258,26 +258,17 @@ constexpr Posted POSTED[] = {
     {701, Group::Core, "player value rise"},
 };
 
-// The posted types of the wanted groups that have no handler, each with its poster.
-std::string Missing_Handlers(bool with_later_groups) {
+// The posted types that have no handler, each with its poster.
+std::string Missing_Handlers() {
     cKT_InformerSystem inbox;
     inbox.Register_Message_Handlers();
     std::string missing;
-    for (const Posted& posted : POSTED) {
-        if (!with_later_groups && posted.group != Group::Core) continue;
+    for (const Posted& posted : POSTED)
         if (cKT_InformerSystem::Get_Handler(posted.type) == nullptr)
             missing += " " + std::to_string(posted.type) + " (" + posted.poster + ")";
-    }
     return missing;
 }
 
-TEST(HandlerTable, EveryPostedTypeOutsideTheStaffAndFacilityGroupsHasAHandler) {
-    EXPECT_EQ(Missing_Handlers(false), "");
-}
-
-// Waits for the staff and facility message handlers.
-TEST(HandlerTable, DISABLED_EveryPostedTypeHasAHandler) {
-    EXPECT_EQ(Missing_Handlers(true), "");
-}
+TEST(HandlerTable, EveryPostedTypeHasAHandler) { EXPECT_EQ(Missing_Handlers(), ""); }
 
 }  // namespace
