@@ -1,7 +1,10 @@
-/** @file cKT_Club_Services_Planning.cpp The plain answers to a club's squad review: windows open, nothing on the market, the club's own selection. */
+/** @file cKT_Club_Services_Planning.cpp The answers to a club's squad review: its windows, the day's market and its offers, its own selection. */
 #include "BPC_TypeIDs.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Services.h"
+#include "cKT_TargetList.h"
+#include "cKT_TransOffer.h"
+#include "cKT_TransferList.h"
 #include "kt_core.h"
 
 bool cKT_Club_Services::Transfers_Paused() { return false; }
@@ -23,8 +26,25 @@ int32_t cKT_Club_Services::Auto_Select(cKT_Club& club, cID tactic) {
     return club.selection.Auto_Select(KT_Game_Core->tactics.Get_Tactic(tactic.GetItemIndex()), club.competition) ? 1 : 0;
 }
 cID cKT_Club_Services::Get_Tactic_ID(cKT_Club& club) { return club.Get_Tactic_ID(); }
-bool cKT_Club_Services::Has_Offer_By_Club(cKT_Club& /*club*/) { return false; }
-void cKT_Club_Services::Get_Market_List(std::vector<cKT_Market_Entry>& out) { out.clear(); }
+bool cKT_Club_Services::Has_Offer_By_Club(cKT_Club& club) {
+    return KT_TransferList().Find_Club_Offer(club.id) != nullptr;
+}
+// The day's target lists as the clubs shop in them.
+void cKT_Club_Services::Get_Market_List(std::vector<cKT_Market_Entry>& out) {
+    out.clear();
+    for (const std::unique_ptr<cKT_TargetList>& list : KT_TransferTargets().lists) {
+        if (list == nullptr || list->Count() == 0) continue;
+        cKT_Market_Entry& entry = out.emplace_back();
+        entry.club = list->owner;
+        entry.low = list->lowest_rating;
+        entry.high = list->highest_rating;
+        for (const cKT_Player* player : list->players) {
+            cID id;
+            if (player != nullptr) player->Get_ID(&id);
+            if (id.GetItemIndex() != 0) entry.players.push_back(id);
+        }
+    }
+}
 int32_t cKT_Club_Services::Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag) {
     return ::Calc_Player_Interest_In_Club(player, club.id, flag);
 }
@@ -33,6 +53,13 @@ bool cKT_Club_Services::Is_Loan_Willing(const cKT_Player& /*player*/) { return f
 bool cKT_Club_Services::Is_Noted_Target(cKT_Club& club, cID player) { return club.Is_Recent_Target(player); }
 bool cKT_Club_Services::Is_Home_Nation(cID /*country*/) { return false; }
 cID cKT_Club_Services::Get_Manager_Nationality(cKT_Club& /*club*/) { return cID(); }
-void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& /*club*/, cID /*player*/) {}
+void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& club, cID player) {
+    const cKT_Player* found = KT_Find_Player(player);
+    const cKT_Club* his_club = found != nullptr ? found->Get_Club() : nullptr;
+    cKT_TransOffer offer(player, club.id);
+    offer.Generate_Terms(his_club != nullptr && his_club->Is_User_Club() ? 1 : 0);
+    offer.Calc_Contract_Demands();
+    if (KT_TransferList().AddTransOffer(&offer) != 0) club.Add_Recent_Target(player);
+}
 bool cKT_Club_Services::Loan_Offer_Acceptable(cKT_Club& /*club*/, cID /*player*/) { return false; }
 void cKT_Club_Services::Make_Loan_Offer(cKT_Club& /*club*/, cID /*player*/) {}

@@ -129,7 +129,9 @@ int32_t cKT_Fix_System::Load_Blocks() {
     }
 
     if (Initialise() == 0) return BPC_SETERROR(BPC_ERR_MEMORY);
-    for (int32_t i = 0; i < count; ++i) {
+    // A made fixture goes to the front of its day, which lists its newest first: made from the last record
+    // on, every day keeps the order it was saved in, and with it the order its fixtures are played in.
+    for (int32_t i = count - 1; i >= 0; --i) {
         if (Restore_Fixture(records.data() + static_cast<size_t>(i) * SAVE_RECORD_SIZE) == nullptr) {
             Initialise();
             BPC_WarningPrintf("FIX_SYS record %d refused: it makes no fixture", i);

@@ -476,7 +476,7 @@ TEST_F(FixSystem, FixturesWithoutADefinitionAreNeverHeldBackForTheUsersMatchDay)
     EXPECT_FALSE(user->Has_Been_Played());
 }
 
-TEST_F(FixSystem, SavedFixturesComeBackWithTheirDaysReversedAndTheMessageFlag) {
+TEST_F(FixSystem, SavedFixturesComeBackWithTheirDaysInOrderAndTheMessageFlag) {
     Make_User(3);
     cKT_Calendar_Entry* entry = comps.Entry(1, 10, 8, 2002, 0x002, 212);
     cKT_Fix* first = Add(1, 1, 2, entry);
@@ -499,9 +499,9 @@ TEST_F(FixSystem, SavedFixturesComeBackWithTheirDaysReversedAndTheMessageFlag) {
     ASSERT_EQ(save.Load([this] { return fixtures.Load_Blocks(); }), BPC_ERR_OK);
     ASSERT_EQ(kt_test::g_load_result, BPC_ERR_OK);
     EXPECT_EQ(fixtures.Count_Fixtures(), 3);
-    std::vector<uint32_t> reversed = day_order;
-    std::reverse(reversed.begin(), reversed.end());
-    EXPECT_EQ(Day_Indexes(Day(10, 8, 2002)), reversed);
+    // In the order they were saved in, so a loaded game plays its days as the saved one would have.
+    ASSERT_EQ(day_order.size(), 2u);
+    EXPECT_EQ(Day_Indexes(Day(10, 8, 2002)), day_order);
     const cKT_Fix* back = fixtures.Get_Fixture_At(first_index);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(back->result.Bytes(), back->result.Bytes() + cKT_Save_Result::SIZE), first_image);

@@ -7,6 +7,8 @@
 #include "cKT_TV_Deal_Contract.h"
 #include "cKT_TransferList.h"
 #include "cKT_Event_Functions.h"
+#include "cKT_Fix_System.h"
+#include "cKT_Interface_User.h"
 #include "cKT_MissionSystem.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TargetList.h"
@@ -64,6 +66,10 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.informer_initialise = [](cKT_Core* core) { return core->informer.Initialise(); };
     steps.informer_day = [](cKT_Core* core) { return core->informer.Process_Day(core->clock.flags); };
+    steps.interface_user_clear = [](cKT_Core*) {
+        cKT_Interface_User::Reset(&KT_Interface_User());
+        return BPC_Error().GetCurrent();
+    };
     steps.skills_initialise = [](cKT_Core* core) { return core->skills.PNP_Initialise(); };
     steps.characteristics_initialise = [](cKT_Core* core) { return core->characteristics.PNP_Initialise(); };
     steps.tactics_initialise = [](cKT_Core* core) { return core->tactics.PnP_Initialise(); };
@@ -125,6 +131,10 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     steps.competition_system_load = [](cKT_Core* core) { return core->comp_system.Load(); };
     steps.competitions_kickstart = [](cKT_Core* core) { return core->comp_system.Kickstart_Competitions(); };
     steps.fixtures_day = [](cKT_Core* core) { return core->comp_system.Process_Day(); };
+    steps.fixtures_play_user_competition = [](cKT_Core*) {
+        KT_Fixtures().Play_Fixtures();
+        return BPC_Error().GetCurrent();
+    };
     steps.clubs_create = [](cKT_Core* core) { return core->clubs.Create_Collection(); };
     steps.clubs_prepare = [](cKT_Core* core) {
         for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {

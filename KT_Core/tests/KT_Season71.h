@@ -1,0 +1,416 @@
+/** @file KT_Season71.h A new game on the sample world, started through the core's own steps and played day by day by the tick. */
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BPC_Debug.h"
+#include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
+#include "KT_BuiltWorld.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+#include "cBPC_MSA.h"
+#include "cBPC_Paths.h"
+#include "cBPC_System.h"
+#include "cFS_System.h"
+#include "cLuaVM.h"
+#include "cKT_Accounts.h"
+#include "cKT_Comp_Table.h"
+#include "cKT_Comp_Table_Entry.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_Day.h"
+#include "cKT_Fix_System.h"
+#include "cKT_IMBase.h"
+#include "cKT_UserList.h"
+#include "cSS_System.h"
+#include "kt_core.h"
+
+namespace season_test {
+
+constexpr BPC_PackedTime START = Make_Packed_Time(20, 6, 2011);
+// Past the roll-over of 20 June and the new season's draws in July.
+constexpr BPC_PackedTime LAST_DAY = Make_Packed_Time(31, 7, 2012);
+constexpr int32_t MAIN_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
+constexpr uint16_t HOME_FIRST_LEAGUE = 1;
+// The leagues of the main countries: two divisions at home, one in each of the others.
+constexpr uint16_t PLUGGED_LEAGUES[] = {1, 2, 3, 4, 8, 9, 11};
+inline bool Is_Plugged_League(cID competition) {
+    return competition.GetTypeIndex() == KTCORE_TYPEID_League &&
+           std::find(std::begin(PLUGGED_LEAGUES), std::end(PLUGGED_LEAGUES), competition.GetItemIndex()) !=
+               std::end(PLUGGED_LEAGUES);
+}
+// The front end clears these after each completed tick.
+constexpr uint32_t ACKNOWLEDGED = KT_CLOCK_DAY_EVENT | KT_CLOCK_WEEK_EVENT | KT_CLOCK_MONTH_EVENT |
+                                  KT_CLOCK_YEAR_EVENT | KT_CLOCK_EVENT_200 | KT_CLOCK_EVENT_400 |
+                                  KT_CLOCK_DAY_COMPLETED;
+
+struct Result {
+    BPC_PackedTime date = 0;
+    uint16_t competition = 0;  // the node
+    uint16_t home = 0, away = 0;
+    int32_t home_goals = 0, away_goals = 0;
+    bool league = false;
+    bool operator==(const Result&) const = default;
+};
+
+struct Table_Row {
+    uint16_t club = 0;
+    uint32_t points = 0, won = 0, drawn = 0, lost = 0, goals_for = 0, goals_against = 0;
+    bool operator==(const Table_Row&) const = default;
+};
+
+// What a season left to look at, gathered as it was played.
+struct Season_Log {
+    std::vector<Result> results;
+    std::map<uint16_t, std::vector<Table_Row>> final_tables;  // league node -> its table just before the roll-over
+    std::map<uint16_t, uint16_t> league_after;                // club -> its league definition after the roll-over
+    std::map<uint16_t, uint16_t> league_before;               // club -> its league definition before it
+    std::vector<std::string> inbox;                           // every message the user was given, in order
+    std::vector<std::string> problems;                        // errors logged or raised on the way
+    std::vector<std::string> squad_faults;                    // a player in two squads, a squad too small
+    std::map<uint16_t, int32_t> balance_start, balance_end;   // club -> its balance
+    std::map<uint16_t, uint32_t> age_start, age_end;          // player -> his age
+    std::map<uint16_t, uint16_t> club_start, club_end;        // player -> his club in a main league
+    int32_t injuries = 0, healed = 0;                         // players falling injured, and getting over it
+    int32_t days = 0;
+    int32_t user_matches = 0;  // played on his match days after the rest of his competition
+    int32_t templates = 0;     // the inbox's message templates in the world
+    int32_t saved = -1;        // the mid-season save's result
+    int32_t user_gate = 0, user_player_wages = 0;  // his club's season, booked in his accounts
+    // The new game: its start-up's error code and logged problems, the user and his club as he took it.
+    int32_t started = -1;
+    std::vector<std::string> start_problems;
+    cID user, user_club, club_manager, club_coach, club_physio;
+    bool user_club_flag = false;
+};
+
+// Below this a club could not field a side with its bench.
+constexpr size_t SQUAD_MINIMUM = 16;
+
+// Paths as the game's paths file gives them, below the built world's folder.
+inline void Point_Paths_At(const std::string& root, const std::string& paths_file) {
+    BPC_Paths().Initialise(paths_file.c_str());
+    BPC_Paths().SetRoot((root + "/").c_str());
+    const char* const rows[][3] = {
+        {"[DATA]", "<DATA>", "data/"},         {"[ASSETS]", "<ASSETS>", "assets/"},
+        {"[SYSTEM]", "<SYSTEM>", "system/"},   {"[LUA]", "<LUA>", "lua/"},
+        {"[ENGLISH]", "<ENGLISH>", "assets/english/"}, {"[FRENCH]", "<FRENCH>", "assets/french/"},
+        {"[GERMAN]", "<GERMAN>", "assets/german/"},    {"[ITALIAN]", "<ITALIAN>", "assets/italian/"},
+        {"[SPANISH]", "<SPANISH>", "assets/spanish/"},
+    };
+    for (const auto& row : rows) BPC_Paths().AddPath(row[0], row[1], row[2]);
+}
+
+inline cKT_Core_Options English_Options() {
+    static const char* const FOLDERS[] = {"", "english", "french", "german", "italian", "spanish", "russian", "dutch"};
+    cKT_Core_Options options;
+    options.Reset();
+    options.language = KT_LANGUAGE_ENGLISH;
+    options.currency = KT_CURRENCY_POUNDS;
+    options.salary_period = KT_SALARY_PER_WEEK;
+    for (int32_t language = KT_LANGUAGE_ENGLISH; language <= KT_LANGUAGE_DUTCH; ++language)
+        options.Set_Language_Folder(language, (std::string("assets/") + FOLDERS[language]).c_str());
+    return options;
+}
+
+// Lines the game logs as errors rather than progress or warnings.
+inline bool Is_Problem(const std::string& line) {
+    return line.find("Error") != std::string::npos || line.find("ERROR") != std::string::npos ||
+           line.find("Cant") != std::string::npos || line.find("Problem") != std::string::npos;
+}
+
+// The informer's report of a message whose template the world does not hold.
+inline bool Is_Missing_Template(const std::string& line) { return line.find("[MesTempCOL]") != std::string::npos; }
+
+// The running game: the core with the game's own steps, started as the front end starts it.
+class Game {
+public:
+    Game() { BPC_DebugOutput = Collect; }
+    ~Game() {
+        if (core) core->comp_system.Clear();
+        core.reset();
+        cKT_Core::Unload_MSA_Tables();
+        SS_System().Clear_Sections();
+        BPC_DebugOutput = BPC_DefaultDebugOutput;
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The platform's part of start-up: the calendar, the filter system and Lua, as the game's main does them.
+    static int32_t Start_Platform() {
+        if (Get_Year_Table() == nullptr) Initialise_Time();
+        if (cFS_System::Initialise() != BPC_ERR_OK) return BPC_Error().GetCurrent();
+        return LUA_VM().Initialise();
+    }
+
+    // Parts 1 and 2 of start-up with the main countries plugged in; the core's error code.
+    int32_t Start(int32_t seed) {
+        if (Start_Platform() != BPC_ERR_OK) return BPC_Error().GetCurrent();
+        core = std::make_unique<cKT_Core>(KT_Core_Default_Steps());
+        const cKT_Core_Options options = English_Options();
+        core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), START, seed);
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        core->countries.Activate(MAIN_COUNTRIES, static_cast<int32_t>(std::size(MAIN_COUNTRIES)));
+        core->Initialise_Part2(0);
+        return BPC_Error().GetCurrent();
+    }
+
+    // A new game with its user, then its season; what it showed goes to the log.
+    void Play_New_Game(int32_t seed, Season_Log& log) {
+        log.started = Start(seed);
+        for (const std::string& line : Lines())
+            if (Is_Problem(line)) log.start_problems.push_back(line);
+        Lines().clear();
+        if (BPC_ISFATAL()) return;
+        log.user = Take_Home_Club();
+        if (const cKT_Club* club = core->clubs.Find(First_Club_Of(HOME_FIRST_LEAGUE))) {
+            log.user_club = club->id;
+            log.club_manager = club->staff.manager;
+            log.club_coach = club->staff.coach;
+            log.club_physio = club->staff.physio;
+            log.user_club_flag = club->Is_User_Club();
+        }
+        Play_Season(log);
+    }
+
+    // The user takes the first club of the home country's first league; his id.
+    cID Take_Home_Club() {
+        cKT_New_User details;
+        std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
+        std::string("Hale").copy(details.surname, sizeof details.surname - 1);
+        details.nationality = cID(KTCORE_TYPEID_Country, 29);
+        details.club = First_Club_Of(HOME_FIRST_LEAGUE);
+        return cKT_UserList::Add_User(core->users, details);
+    }
+
+    cID First_Club_Of(uint16_t league) const {
+        for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+            const cKT_Club* club = core->clubs.Get(line);
+            if (club != nullptr && club->competition == cID(KTCORE_TYPEID_League, league)) return club->id;
+        }
+        return cID();
+    }
+
+    // One day by the tick, acknowledged as the front end does; on the user's match day the rest of his
+    // competition is played by the deferred job before his own match. False when the day did not run.
+    bool Play_Day() {
+        const KT_GameTime before = core->clock.now;
+        core->Tick(cKT_Core::DAY_MINUTES);
+        const bool ran = core->clock.now != before && (core->clock.flags & KT_CLOCK_DAY_COMPLETED) != 0;
+        core->clock.flags &= ~ACKNOWLEDGED;
+        if (!ran || BPC_ISFATAL()) return false;
+        if (cKT_Fix* match = User_Match_Today()) {
+            if (core->Request_Deferred_Job() == 0) return false;
+            core->Tick(cKT_Core::DAY_MINUTES);
+            if (core->request != KT_REQUEST_NONE || core->clock.now != before + cKT_Core::DAY_MINUTES) return false;
+            // For now the quick-result engine plays his match too.
+            match->Play();
+            ++user_matches;
+        }
+        return !BPC_ISFATAL();
+    }
+
+    // Saves the running game as the tick's save request does; the serialiser's result.
+    int32_t Save_To(const std::string& path) const {
+        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        cBPC_File file;
+        return SS_System().Save(&file, path.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+
+    // A fresh core given the world by part 1, then the save loaded by the tick as the front end asks for it;
+    // the core's error code.
+    int32_t Load_Game(const std::string& path) {
+        if (Start_Platform() != BPC_ERR_OK) return BPC_Error().GetCurrent();
+        core = std::make_unique<cKT_Core>(KT_Core_Default_Steps());
+        const cKT_Core_Options options = English_Options();
+        core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), START, 0);
+        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        core->countries.Activate(MAIN_COUNTRIES, static_cast<int32_t>(std::size(MAIN_COUNTRIES)));
+        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        cBPC_File file;
+        if (file.Open(path.c_str(), BPC_FILE_READ_BINARY) == nullptr) return BPC_Error().GetCurrent();
+        if (core->Request_Load("season.sav", &file, buffer.data(), nullptr) == 0) return BPC_ERR_GENERIC;
+        core->Tick(0);
+        return BPC_Error().GetCurrent();
+    }
+
+    cKT_Fix* User_Match_Today() const {
+        const cKT_User* user = core->users.current_user;
+        cKT_Fix_Day* day = KT_Fixtures().Find_Day(core->clock.packed_now);
+        if (user == nullptr || day == nullptr) return nullptr;
+        return day->Find_Club_Fixture(user->Get_Club_ID(nullptr), cID(), false);
+    }
+    int32_t user_matches = 0;
+    BPC_PackedTime save_day = 0;  // the day after which Play_Season saves the game to save_path
+    std::string save_path;
+
+    // Every day from the start to the last day; stops at the first day that does not run.
+    void Play_Season(Season_Log& log) {
+        log.templates = core->informer.Templates().GetCount();
+        Note_Club_People(log.balance_start, log.age_start, log.club_start);
+        for (;;) {
+            const BPC_PackedTime today = core->clock.packed_now;
+            if (Packed_Month(today) == 6 && Packed_Day(today) == 19 && Packed_Year(today) == Packed_Year(LAST_DAY))
+                Note_Tables(log);
+            if (today == LAST_DAY) break;
+            if (!Play_Day()) {
+                log.problems.push_back("the day after " + std::to_string(today) + " did not run: " +
+                                       BPC_Error().GetMessage().c_str() + " busy " + std::to_string(core->busy) +
+                                       " request " + std::to_string(core->request) + " flags " +
+                                       std::to_string(core->clock.flags) + " initialised " +
+                                       std::to_string(core->initialised));
+                break;
+            }
+            ++log.days;
+            Note_Results(log);
+            Note_Inbox(log);
+            Note_Injuries(log);
+            if (Packed_Day(core->clock.packed_now) == 1) Check_Squads(log);
+            if (core->clock.packed_now == save_day) log.saved = Save_To(save_path);
+        }
+        log.user_matches = user_matches;
+        Note_Leagues(log.league_after);
+        Note_Club_People(log.balance_end, log.age_end, log.club_end);
+        for (const std::string& line : Lines())
+            if (Is_Problem(line) && !(log.templates == 0 && Is_Missing_Template(line))) log.problems.push_back(line);
+        Lines().clear();
+    }
+
+    void Note_Leagues(std::map<uint16_t, uint16_t>& leagues) const {
+        for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+            const cKT_Club* club = core->clubs.Get(line);
+            if (club != nullptr && club->competition.GetTypeIndex() == KTCORE_TYPEID_League)
+                leagues[club->id.GetItemIndex()] = club->competition.GetItemIndex();
+        }
+    }
+
+    void Note_Club_People(std::map<uint16_t, int32_t>& balances, std::map<uint16_t, uint32_t>& ages,
+                          std::map<uint16_t, uint16_t>& clubs) const {
+        for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+            const cKT_Club* club = core->clubs.Get(line);
+            if (club == nullptr || !Is_Plugged_League(club->competition)) continue;
+            balances[club->id.GetItemIndex()] = club->balance;
+            for (cID id : club->staff.squad) {
+                const cKT_Player* player = core->players.Item_At(id.GetItemIndex());
+                if (player == nullptr) continue;
+                ages[id.GetItemIndex()] = player->Get_Age();
+                clubs[id.GetItemIndex()] = club->id.GetItemIndex();
+            }
+        }
+    }
+
+    // Every squad on the day: each player in one squad only, each league club's squad big enough.
+    void Check_Squads(Season_Log& log) const {
+        std::map<uint16_t, uint16_t> owner;
+        const std::string day = std::to_string(log.days);
+        for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+            const cKT_Club* club = core->clubs.Get(line);
+            if (club == nullptr) continue;
+            const uint16_t index = club->id.GetItemIndex();
+            for (cID id : club->staff.squad)
+                if (!owner.insert({id.GetItemIndex(), index}).second)
+                    log.squad_faults.push_back(day + ": player " + std::to_string(id.GetItemIndex()) + " at " +
+                                               std::to_string(owner[id.GetItemIndex()]) + " and " + std::to_string(index));
+            if (Is_Plugged_League(club->competition) && club->staff.squad.size() < SQUAD_MINIMUM)
+                log.squad_faults.push_back(day + ": club " + std::to_string(index) + " has " +
+                                           std::to_string(club->staff.squad.size()) + " players");
+        }
+    }
+
+    void Note_Injuries(Season_Log& log) {
+        for (int32_t line = 1; line < core->players.GetCapacity(); ++line) {
+            const cKT_Player* player = core->players.Item_At(line);
+            const bool now = player != nullptr && player->Is_Injured();
+            const bool was = injured.count(line) != 0;
+            if (now && !was) {
+                ++log.injuries;
+                injured.insert(line);
+            } else if (!now && was) {
+                ++log.healed;
+                injured.erase(line);
+            }
+        }
+    }
+
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+    std::unique_ptr<cKT_Core> core;
+
+private:
+    static void Collect(const char* text) {
+        const std::string line = text != nullptr ? text : "";
+        if (line.find_first_not_of('-') != std::string::npos) Lines().push_back(line);
+    }
+
+    void Note_Results(Season_Log& log) {
+        for (const auto& day : KT_Fixtures().Get_Days()) {
+            for (const cKT_Fix* fixture : day->fixtures) {
+                if (!fixture->Has_Been_Played()) continue;
+                cID id;
+                fixture->Get_ID(&id);
+                if (!noted.insert({id.GetValue(), day->date}).second) continue;
+                Result r;
+                r.date = day->date;
+                r.competition = fixture->Get_Comp_Index();
+                r.home = fixture->Get_Home_Index();
+                r.away = fixture->Get_Away_Index();
+                r.home_goals = fixture->result.Count_Goals(0);
+                r.away_goals = fixture->result.Count_Goals(1);
+                r.league = fixture->Is_League_Fixture();
+                log.results.push_back(r);
+            }
+        }
+    }
+
+    void Note_Inbox(Season_Log& log) {
+        for (int32_t line = 1; line <= static_cast<int32_t>(core->informer.GetLines().GetHighest()); ++line) {
+            const cKT_IMBase* message = core->informer.Item_At(line);
+            if (message == nullptr) continue;
+            const std::string text = std::to_string(line) + ":" + std::to_string(message->Type) + ":" +
+                                     std::to_string(message->Template_Index) + ":" +
+                                     std::to_string(message->Source_ID.GetValue()) + ":" +
+                                     std::to_string(message->Extra_ID) + ":" + message->Text;
+            if (!seen.insert(text).second) continue;
+            log.inbox.push_back(std::to_string(log.days) + ":" + text);
+        }
+    }
+
+    void Note_Tables(Season_Log& log) {
+        Note_Leagues(log.league_before);
+        if (const cKT_User* user = core->users.current_user) {
+            log.user_gate = user->accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::GATE_RECEIPTS];
+            log.user_player_wages = user->accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::PLAYER_WAGES];
+        }
+        for (int32_t node = 1; node <= core->comp_system.GetHighest(); ++node) {
+            cKT_Competition* competition = core->comp_system.Get_Competition(node);
+            if (competition == nullptr || competition->Get_PnP_ID().GetTypeIndex() != KTCORE_TYPEID_League) continue;
+            std::vector<Table_Row>& rows = log.final_tables[static_cast<uint16_t>(node)];
+            // Ended, the season's table is kept as last year's until the roll-over.
+            const cKT_Comp_Table& table = competition->Get_Active_Table();
+            for (int32_t position = 1; position <= table.GetHighest(); ++position) {
+                const cKT_Comp_Table_Entry* entry = table.Find_Club_Entry(table.Get_Club_At(position));
+                if (entry == nullptr) continue;
+                rows.push_back({static_cast<uint16_t>(entry->Get_Club_Index()), entry->Get_Points(), entry->Get_Won(),
+                                entry->Get_Drawn(), entry->Get_Lost(), entry->Get_Goals_For(),
+                                entry->Get_Goals_Against()});
+            }
+        }
+    }
+
+    std::set<std::pair<uint32_t, BPC_PackedTime>> noted;
+    std::set<std::string> seen;
+    std::set<int32_t> injured;
+};
+
+}  // namespace season_test

@@ -1,0 +1,229 @@
+/** @file KT_Season71_Season_test.cpp A whole season of a new game on the sample world, played by the tick, and what it must show. */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KT_Season71.h"
+#include "TestFolder.h"
+
+namespace {
+
+using season_test::Result;
+using season_test::Season_Log;
+using season_test::Table_Row;
+
+constexpr int32_t SEED = 4711;
+
+// The same new game played twice over one built world: the suite's tests read what the seasons left.
+class Season71 : public world_test::BuiltWorld {
+protected:
+    static void SetUpTestSuite() {
+        BuiltWorld::SetUpTestSuite();
+        BPC_Error().ResetForTests();
+        BPC_System().GetTypes().Initialise();
+        BPC_System().SetLanguage(1);
+        paths = new TestFolder;
+        season_test::Point_Paths_At(built->Path("Data"), paths->Write("paths.txt", "[ROOT] <ROOT> /\n"));
+        first = new Season_Log;
+        second = new Season_Log;
+        for (Season_Log* log : {first, second}) {
+            BPC_Error().ResetForTests();
+            season_test::Game game;
+            game.Play_New_Game(SEED, *log);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete first;
+        delete second;
+        delete paths;
+        first = second = nullptr;
+        paths = nullptr;
+        BPC_Paths().Clear();
+        BuiltWorld::TearDownTestSuite();
+    }
+
+    // Each distinct line once with how often it came.
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::map<std::string, int> counted;
+        for (const std::string& line : lines) ++counted[line];
+        std::string text;
+        for (const auto& [line, count] : counted) text += std::to_string(count) + " x " + line + "\n";
+        return text;
+    }
+    static std::vector<Result> League_Results(uint16_t node) {
+        std::vector<Result> out;
+        for (const Result& r : first->results)
+            if (r.league && r.competition == node) out.push_back(r);
+        return out;
+    }
+
+    static inline TestFolder* paths = nullptr;
+    static inline Season_Log* first = nullptr;
+    static inline Season_Log* second = nullptr;
+};
+
+TEST_F(Season71, TheNewGameStartsCleanAndTheUserTakesHisClub) {
+    EXPECT_EQ(first->started, BPC_ERR_OK);
+    EXPECT_TRUE(first->start_problems.empty()) << Joined(first->start_problems);
+    ASSERT_EQ(first->user.GetTypeIndex(), KTCORE_TYPEID_User);
+    ASSERT_NE(first->user_club.GetItemIndex(), 0);
+    EXPECT_EQ(first->club_manager, first->user);
+    EXPECT_TRUE(first->user_club_flag);
+}
+
+TEST_F(Season71, EveryDayRunsWithoutAnError) {
+    EXPECT_TRUE(first->problems.empty()) << Joined(first->problems);
+    // 20 June 2011 to 31 July 2012.
+    EXPECT_EQ(first->days, 407);
+}
+
+// Each league: every club meets every other once at home and once away, within the season.
+TEST_F(Season71, EveryLeagueFixtureIsPlayedOnce) {
+    ASSERT_EQ(first->final_tables.size(), 7u);
+    for (const auto& [node, table] : first->final_tables) {
+        const std::vector<Result> results = League_Results(node);
+        const size_t clubs = table.size();
+        ASSERT_GE(clubs, 10u) << node;
+        EXPECT_EQ(results.size(), clubs * (clubs - 1)) << node;
+        std::set<std::pair<uint16_t, uint16_t>> pairs;
+        std::set<uint16_t> members;
+        for (const Table_Row& row : table) members.insert(row.club);
+        for (const Result& r : results) {
+            EXPECT_TRUE(pairs.insert({r.home, r.away}).second) << node << ": " << r.home << " v " << r.away;
+            EXPECT_EQ(members.count(r.home) + members.count(r.away), 2u) << node;
+            EXPECT_LE(r.date, Make_Packed_Time(31, 5, 2012)) << node;
+        }
+    }
+}
+
+// His match days: the rest of his league by the deferred job, then his own match.
+TEST_F(Season71, TheUsersMatchesArePlayedOnHisMatchDays) {
+    const uint16_t club = first->user_club.GetItemIndex();
+    size_t league_games = 0;
+    for (const Result& r : League_Results(1)) league_games += r.home == club || r.away == club ? 1 : 0;
+    EXPECT_EQ(league_games, 22u);
+    EXPECT_GE(first->user_matches, 22);
+}
+
+// The final tables as the results make them: games, wins, draws, losses, goals and three points a win.
+TEST_F(Season71, TheTablesAgreeWithTheResults) {
+    for (const auto& [node, table] : first->final_tables) {
+        std::map<uint16_t, Table_Row> made;
+        const auto add = [&](uint16_t club, int32_t scored, int32_t conceded) {
+            Table_Row& row = made[club];
+            row.club = club;
+            row.goals_for += static_cast<uint32_t>(scored);
+            row.goals_against += static_cast<uint32_t>(conceded);
+            if (scored > conceded) ++row.won, row.points += 3;
+            if (scored == conceded) ++row.drawn, row.points += 1;
+            if (scored < conceded) ++row.lost;
+        };
+        for (const Result& r : League_Results(node)) {
+            add(r.home, r.home_goals, r.away_goals);
+            add(r.away, r.away_goals, r.home_goals);
+        }
+        uint32_t previous_points = ~0u;
+        for (const Table_Row& row : table) {
+            EXPECT_EQ(row, made[row.club]) << "node " << node << " club " << row.club;
+            EXPECT_LE(row.points, previous_points) << "node " << node << ": the table is in points order";
+            previous_points = row.points;
+        }
+    }
+}
+
+// The home country's two divisions swap two clubs each way; the others keep their clubs.
+TEST_F(Season71, PromotionAndRelegationFollowThePlugs) {
+    ASSERT_EQ(first->final_tables.count(1), 1u);
+    ASSERT_EQ(first->final_tables.count(2), 1u);
+    const std::vector<Table_Row>& top = first->final_tables.at(1);
+    const std::vector<Table_Row>& second_division = first->final_tables.at(2);
+    ASSERT_EQ(top.size(), 12u);
+    ASSERT_EQ(second_division.size(), 12u);
+    const auto league_after = [&](uint16_t club) {
+        const auto found = first->league_after.find(club);
+        return found != first->league_after.end() ? found->second : uint16_t{0};
+    };
+    for (size_t place = 0; place < 12; ++place) {
+        EXPECT_EQ(league_after(top[place].club), place < 10 ? 1 : 2) << "first division place " << place + 1;
+        EXPECT_EQ(league_after(second_division[place].club), place < 2 ? 1 : 2) << "second division place " << place + 1;
+    }
+    for (const auto& [club, league] : first->league_before) {
+        if (league != 1 && league != 2) {
+            EXPECT_EQ(league_after(club), league) << club;
+        }
+    }
+}
+
+// The cup's four rounds, 16 clubs down to the final, each tie with a winner.
+TEST_F(Season71, TheCupIsDecided) {
+    const std::map<uint16_t, size_t> rounds = {{3, 8}, {4, 4}, {5, 2}, {6, 1}};
+    for (const auto& [node, ties] : rounds) {
+        size_t played = 0;
+        for (const Result& r : first->results) played += r.competition == node ? 1 : 0;
+        EXPECT_EQ(played, ties) << "cup node " << node;
+    }
+}
+
+TEST_F(Season71, AccountsMovePlayersAgeAndInjuriesHeal) {
+    // The user's club books its gates; the others' banks see only prizes and fees.
+    EXPECT_GT(first->user_gate, 0);
+    size_t moved = 0;
+    for (const auto& [club, balance] : first->balance_start) moved += first->balance_end[club] != balance ? 1 : 0;
+    EXPECT_GT(moved, 0u);
+
+    // 407 days: a year older, two for a birthday in the last six weeks; a man who retired at the roll-over
+    // left his place to a young one.
+    size_t both = 0, aged = 0, replaced = 0;
+    for (const auto& [player, age] : first->age_start) {
+        const auto found = first->age_end.find(player);
+        if (found == first->age_end.end()) continue;
+        ++both;
+        aged += found->second == age + 1 || found->second == age + 2 ? 1 : 0;
+        replaced += found->second < age ? 1 : 0;
+    }
+    ASSERT_GT(both, 0u);
+    EXPECT_EQ(aged + replaced, both);
+    EXPECT_GT(aged, both * 3 / 4);
+    EXPECT_GT(replaced, 0u);
+
+    EXPECT_GT(first->injuries, 0);
+    EXPECT_GT(first->healed, first->injuries / 2);
+}
+
+TEST_F(Season71, SomePlayersMoveBetweenComputerClubs) {
+    const uint16_t user_club = first->user_club.GetItemIndex();
+    int32_t moves = 0;
+    for (const auto& [player, club] : first->club_start) {
+        const auto found = first->club_end.find(player);
+        if (found != first->club_end.end() && found->second != club && club != user_club && found->second != user_club)
+            ++moves;
+    }
+    EXPECT_GT(moves, 0);
+}
+
+TEST_F(Season71, NoPlayerIsInTwoSquadsAndNoSquadFallsShort) {
+    EXPECT_TRUE(first->squad_faults.empty()) << Joined(first->squad_faults);
+}
+
+TEST_F(Season71, TheSameSeedPlaysTheSameSeason) {
+    EXPECT_EQ(second->days, first->days);
+    EXPECT_TRUE(second->results == first->results);
+    EXPECT_TRUE(second->final_tables == first->final_tables);
+    EXPECT_EQ(second->inbox, first->inbox);
+    // A world without message templates gives the informer nothing to post.
+    if (first->templates > 0) {
+        EXPECT_FALSE(first->inbox.empty()) << "the informer filled the user's inbox";
+    }
+    EXPECT_EQ(second->balance_end, first->balance_end);
+}
+
+}  // namespace
+
