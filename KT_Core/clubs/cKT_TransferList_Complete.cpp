@@ -108,7 +108,7 @@ void Welcome_At_User_Club(Deal& d) {
         if (user != nullptr) user->accounts.transfer_player = player_id;
         const bool fixture_ahead = KT_Fixtures().Get_Next_Unplayed_Fixture(d.buyer->id, cID(), 0, 0) != nullptr;
         if (fixture_ahead && Random_Next() % 2 == 0) {
-            Post(player_id, MSG_BEFORE_NEXT_MATCH, {d.offer.offer_id, d.offer.bidding_club}, nullptr);
+            Post(player_id, MSG_BEFORE_NEXT_MATCH, {player_id, d.offer.bidding_club}, nullptr);
         } else if (KT_Informer_Queries().Find_Message_By_Template(MSG_NEW_SIGNING) == cKT_Informer_Queries::NOT_FOUND) {
             Post(player_id, MSG_NEW_SIGNING, {player_id}, nullptr);
         }

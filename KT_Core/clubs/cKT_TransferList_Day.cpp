@@ -288,7 +288,7 @@ int32_t Step_Medical(Deal& d) {
             Post(manager, MSG_MEDICAL, {offer.player}, &offer);
             Move(offer, Offer::STATE_DEAL_AGREED, 2 * DAY);
         } else {
-            Post(manager, MSG_INJURED_AT_MEDICAL, {Club_Or_None(d.seller), offer.offer_id}, &offer);
+            Post(manager, MSG_INJURED_AT_MEDICAL, {offer.player, Club_Or_None(d.seller)}, &offer);
             Move(offer, Offer::STATE_AWAITING_USER, USER_ANSWER_DAYS);
         }
         return cKT_TransferList::RESULT_NOTHING;

@@ -45,7 +45,7 @@ int32_t Recorded(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
 }
 
 // The types the day stage posts with arguments its handlers check.
-using Recorded_Types = std::integer_sequence<int32_t, 231, 376, 536, 558, 572, 592, 662, 670, 684, 785, 3049, 3066, 3095, 3104, 3116>;
+using Recorded_Types = std::integer_sequence<int32_t, 231, 266, 376, 536, 558, 572, 592, 662, 670, 684, 785, 3049, 3066, 3095, 3104, 3116>;
 
 template <int32_t... TYPES>
 void Record_Types(std::integer_sequence<int32_t, TYPES...> /*types*/) {
@@ -151,6 +151,12 @@ const Case CASES[] = {
      [](TransferMessages& w) { return w.Bid(USERS_PLAYER, BUYER, Bid_Offer::STATE_AGREED_WAITING); }, 572, 0, BUYER, USER},
     {"UsersSigningPassesTheMedical", [](TransferMessages& w) { return w.Bid(PLAYER, USER, Bid_Offer::STATE_MEDICAL); }, 662,
      PLAYER, 0, 0},
+    {"UsersSigningIsInjuredAtTheMedical",
+     [](TransferMessages& w) {
+         w.Player(PLAYER).Get_Injury().remaining = 10000.0f;
+         return w.Bid(PLAYER, USER, Bid_Offer::STATE_MEDICAL);
+     },
+     266, PLAYER, SELLER, 0},
     {"UsersPlayerFailsAnotherClubsMedical",
      [](TransferMessages& w) {
          w.Player(USERS_PLAYER).Get_Injury().remaining = 10000.0f;
