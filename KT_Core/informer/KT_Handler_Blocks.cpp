@@ -102,7 +102,16 @@ int32_t Memory_Count(cID player, const char* name) {
     return Memory_QueryTotalOfType(nullptr, object, cID::FromValue(static_cast<uint32_t>(type)));
 }
 
-cKT_ISMessageTemplate* Fetch(int32_t index) { return g_inbox != nullptr ? g_inbox->Get_Template(index) : nullptr; }
+namespace {
+Draw_Observer g_draw_observer = nullptr;
+}  // namespace
+
+void Set_Draw_Observer(Draw_Observer observer) { g_draw_observer = observer; }
+
+cKT_ISMessageTemplate* Fetch(int32_t index) {
+    if (g_draw_observer != nullptr) g_draw_observer(index);
+    return g_inbox != nullptr ? g_inbox->Get_Template(index) : nullptr;
+}
 
 cKT_ISMessageTemplate* Draw_List(const int32_t* list, int32_t n) {
     // The generator never answers a negative value, so the remainder is a position.

@@ -62,6 +62,9 @@ int32_t Memory_Count(cID player, const char* name);
 
 // --- Draws from the game stream; each fetches from the handler inbox.
 cKT_ISMessageTemplate* Fetch(int32_t index);
+// Told every template line a draw asks for, before the lookup: checks over the whole handler table watch it.
+using Draw_Observer = void (*)(int32_t index);
+void Set_Draw_Observer(Draw_Observer observer);
 // The template at position r mod n (one draw, whatever n).
 cKT_ISMessageTemplate* Draw_List(const int32_t* list, int32_t n);
 template <int32_t N>
@@ -131,23 +134,32 @@ cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row (&rows)[N]
 bool Take_Person(const KT_MessageArgs& args, int32_t n);
 bool Take_Club(const KT_MessageArgs& args, int32_t n);
 
+// A run of 1-7 templates, all on lines of the table.
+constexpr bool Run_Fits(int32_t first, int32_t count) {
+    return first >= 1 && count >= 1 && count <= 7 && first + count - 1 <= cKT_InformerSystem::TYPE_COUNT;
+}
+
 // Whole handlers of the common shapes, each drawing the run FIRST..FIRST+COUNT-1.
 template <int32_t FIRST, int32_t COUNT>
 int32_t Run_Only(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) {
+    static_assert(Run_Fits(FIRST, COUNT));
     return Accept(Draw_Run(FIRST, COUNT), out);
 }
 template <int32_t FIRST, int32_t COUNT>
 int32_t Player_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    static_assert(Run_Fits(FIRST, COUNT));
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     return Accept(Draw_Run(FIRST, COUNT), out);
 }
 template <int32_t FIRST, int32_t COUNT>
 int32_t Club_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    static_assert(Run_Fits(FIRST, COUNT));
     if (!Take_Club(args, 1)) return REFUSE_CLUB;
     return Accept(Draw_Run(FIRST, COUNT), out);
 }
 template <int32_t FIRST, int32_t COUNT>
 int32_t PCM_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    static_assert(Run_Fits(FIRST, COUNT));
     if (const int32_t refused = Player_Club_Manager(args, nullptr)) return refused;
     return Accept(Draw_Run(FIRST, COUNT), out);
 }
