@@ -67,7 +67,15 @@ int main(int, char**) {
         // The renames of the base overlay, then the user's own.
         if (!BPC_Error().IsFatal()) KT_Load_Name_Overlays();
     }
-    const int status = BPC_Error().IsFatal() ? Failed("Game core") : 0;
+    int status = BPC_Error().IsFatal() ? Failed("Game core") : 0;
+    // The game's rules are scripts: main.lua runs once the core exists, so the names it defines are there
+    // for the first day.
+    if (status == 0) {
+        cBPC_String script;
+        const char* folder = BPC_Paths().GetPath("<LUA>", "[LUA]");
+        script.Format("%smain.lua", folder != nullptr ? folder : "");
+        if (LUA_VM().RunFile(script.c_str()) != BPC_ERR_OK) status = Failed("Scripts");
+    }
     if (status == 0) BPC_Progress("OK.\n");
 
     delete core;
