@@ -5,6 +5,7 @@
 
 #include "cWB_Description.h"
 #include "cWB_Fault.h"
+#include "cWB_Random.h"
 
 namespace {
 
@@ -35,11 +36,17 @@ WB_UiContent cWB_UiContent::Load(const WB_World& world) {
     folders.sound = Folder(world.paths_text, "[SOUND]", "<SOUND>", resources);
     std::vector<std::string> languages;
     for (const WB_Language& language : world.languages) languages.push_back(language.folder);
+    ui.seed = world.seed;
     ui.resources = cWB_UiContentResources::Read(resources, folders, languages);
+    ui.textures = cWB_UiContentTextures::Read(world.ui_folder.string(), ui.resources);
+    ui.sounds = cWB_UiContentSounds::Read(world.ui_folder.string(), ui.resources);
     return ui;
 }
 
 void cWB_UiContent::Add(std::map<std::string, std::string>& files, const WB_UiContent& ui) {
     if (!ui.present) return;
+    cWB_Random random(ui.seed);
+    cWB_UiContentTextures::Add(files, ui.textures, random);
+    cWB_UiContentSounds::Add(files, ui.sounds, random);
     cWB_UiContentResources::AddLists(files, ui.resources);
 }

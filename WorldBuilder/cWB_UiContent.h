@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "cWB_UiContentResources.h"
+#include "cWB_UiContentSounds.h"
+#include "cWB_UiContentTextures.h"
 
 struct WB_World;
 
 struct WB_UiContent {
     bool present = false;  // a world without a ui folder has no engine content
+    uint32_t seed = 1;     // the world's: noise and sounds draw from its random stream
     WB_UiResources resources;
+    WB_UiTextures textures;
+    std::vector<WB_UiSound> sounds;
 };
 
 class cWB_UiContent {

@@ -1,6 +1,7 @@
 /** @file cWB_UiContentCommon.h Locations and faults shared by the readers of the engine content's descriptions. */
 #pragma once
 
+#include <sstream>
 #include <string>
 
 #include "cWB_Table.h"
@@ -24,7 +25,10 @@ inline double WB_Number(const WB_Value& v, const std::string& key, double lo, do
         n = static_cast<double>(v.as_integer());
     else
         WB_Fail(v, "\"" + key + "\" must be a number");
-    if (!(n >= lo && n <= hi))
-        WB_Fail(v, "\"" + key + "\" is " + std::to_string(n) + ", outside " + std::to_string(lo) + "-" + std::to_string(hi));
+    if (!(n >= lo && n <= hi)) {
+        std::ostringstream text;
+        text << "\"" << key << "\" is " << n << ", outside " << lo << "-" << hi;
+        WB_Fail(v, text.str());
+    }
     return n;
 }
