@@ -389,7 +389,7 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     const std::string world_file =
         large ? (std::filesystem::path(sample_file).parent_path() / "world_large.toml").string() : sample_file;
     const Value root = Parse(world_file);
-    const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities", "r2"});
+    const Table top(root, "world", {"seed", "paths", "squad", "countries", "facilities", "r2", "ui"});
     WB_World world;
     world.seed = static_cast<uint32_t>(top.Int("seed", 1, 2147483646));
     cWB_Random random(world.seed);
@@ -471,5 +471,11 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     cWB_Population::Populate(world, random);
     world.competitions =
         cWB_Competitions::Read(folder / (large ? "competitions_large.toml" : "competitions.toml"), world);
+    if (top.Has("ui")) {
+        const Value& ui = top.At("ui");
+        if (!ui.is_string() || ui.as_string().str.empty()) Fail(ui, "\"ui\" must be a folder's name");
+        world.ui_folder = folder / ui.as_string().str;
+    }
+    world.ui = cWB_UiContent::Load(world);
     return world;
 }

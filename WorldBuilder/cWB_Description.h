@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
 #include "cWB_Messages.h"
+#include "cWB_UiContent.h"
 
 struct WB_City {
     uint32_t index = 0;    // 1-1023, numbered through the world in description order
@@ -173,6 +175,8 @@ struct WB_World {
     std::vector<WB_Manager> managers;
     std::vector<WB_Player> players;
     WB_Competitions competitions;  // from competitions.toml beside world.toml; none when it is absent
+    std::filesystem::path ui_folder;  // the engine content's descriptions; empty: none
+    WB_UiContent ui;
 };
 
 // The sample world, or the large one that measures the game with a full database: world_large.toml and

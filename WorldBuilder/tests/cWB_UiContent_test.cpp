@@ -1,0 +1,561 @@
+/** @file cWB_UiContent_test.cpp The engine content: resource lists read back by the game, faults with their lines. */
+#include "cWB_Builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "TestFolder.h"
+#include "cBPC_Error.h"
+#include "cBPC_Paths.h"
+#include "cIPES_Format.h"
+#include "cRM_System.h"
+#include "cWB_Description.h"
+#include "cWB_Fault.h"
+#include "cZE_Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const WORLD = R"(seed = 77
+paths = "paths.txt"
+ui = "ui"
+
+[[countries]]
+index = 29
+first = 1
+second = 2
+third = 3
+english = "Norvania"
+short = "NOR"
+french = "Norvanie"
+german = "Norwanien"
+italian = "Norvania"
+spanish = "Norvania"
+cities = ["Altburg", "Brenmouth", "Calder"]
+)";
+
+const char* const PATHS =
+    "[ROOT] <ROOT> /\n[DATA] <DATA> /data/\n[SYSTEM] <SYSTEM> /system/\n[SOUND] <SOUND> /sound/\n";
+
+// Entries that need no made file: a window into texture 10000, a page window and two materials.
+const char* const RESOURCES = R"(shaders = "shaders"
+
+[[resources]]
+name = "glyph"
+number = 12
+kind = "texture"
+file = "glyph.png"
+subtex = [0, 0, 64, 32]
+sets = ["low", "medium"]
+
+[[resources]]
+name = "plain"
+number = 7
+kind = "material"
+file = "plain"
+sets = ["medium"]
+
+[[resources]]
+name = "shine"
+kind = "prime_material"
+prime = 3
+file = "shine"
+sets = ["low"]
+
+[[resources]]
+name = "page"
+number = 2
+kind = "texture page"
+file = "ui/texpage_{set}.png"
+subtex = [64, 0, 64, 64]
+sets = ["low", "medium"]
+)";
+
+struct Edit {
+    const char* from;
+    const char* to;
+    int64_t line;
+    const char* message;
+};
+
+std::string Apply(std::string text, const Edit& edit) {
+    const size_t at = text.find(edit.from);
+    EXPECT_NE(at, std::string::npos) << edit.from;
+    if (at != std::string::npos) text.replace(at, std::string(edit.from).size(), edit.to);
+    return text;
+}
+
+// Files made for resources: a texture, the sprite page and a sound, with a window into texture 10000 beside them.
+const char* const MADE_RESOURCES = R"(shaders = "shaders"
+
+[[resources]]
+name = "panel"
+number = 10192
+kind = "texture"
+file = "../textures/{set}/panel.png"
+sets = ["low", "medium"]
+
+[[resources]]
+name = "page"
+number = 2
+kind = "texture page"
+file = "../textures/{set}/texpage_2.png"
+sets = ["medium"]
+
+[[resources]]
+name = "beep"
+number = 14002
+kind = "sample"
+file = "../sound/beep.wav"
+sets = ["low", "medium"]
+
+[[resources]]
+name = "glyph"
+number = 12
+kind = "texture"
+file = "glyph.png"
+subtex = [0, 0, 8, 8]
+sets = ["medium"]
+)";
+
+const char* const TEXTURES = R"([[textures]]
+resource = "panel"
+width = 8
+height = 4
+
+[[textures.layers]]
+kind = "rounded"
+colour = [10, 20, 30, 128]
+radius = 2
+
+[[textures.layers]]
+kind = "outline"
+colour = [255, 255, 255]
+width = 1
+)";
+
+const char* const SOUNDS = R"([[sounds]]
+resource = "beep"
+kind = "blip"
+wave = "square"
+seconds = 0.01
+frequency = [440, 880]
+volume = 0.5
+attack = 0.001
+release = 0.002
+)";
+
+// Every sprite the panels read, each at its place.
+std::string Sprites() {
+    std::string text = "resource = \"page\"\nsize = 512\n";
+    for (const auto& s : cWB_UiContentTextures::PanelSprites())
+        text += "\n[[sprites]]\nname = \"" + std::string(s.name) + "\"\nrect = [" + std::to_string(s.rect[0]) + ", " +
+                std::to_string(s.rect[1]) + ", " + std::to_string(s.rect[2]) + ", " + std::to_string(s.rect[3]) +
+                "]\n[[sprites.layers]]\nkind = \"solid\"\ncolour = [1, 2, 3]\n";
+    return text;
+}
+
+class UiContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        folder.Write("paths.txt", PATHS);
+        const fs::path shaders = fs::path(KT_WORLD_FILE).parent_path() / ".." / "Data" / "shaders";
+        for (const auto& entry : fs::directory_iterator(shaders))
+            folder.Write("ui/shaders/" + entry.path().filename().string(), "// program\n");
+    }
+    void TearDown() override {
+        BPC_Paths().Clear();
+        BPC_Error().ResetForTests();
+    }
+    std::string Build(const std::string& resources) {
+        folder.Write("ui/resources.toml", resources);
+        cWB_Builder::Build(folder.Write("world.toml", WORLD), folder.Path("out"));
+        return folder.Path("out");
+    }
+    void ExpectFault(const std::string& resources, const Edit& edit) {
+        try {
+            Build(Apply(resources, edit));
+            ADD_FAILURE() << "accepted: " << edit.to;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Line(), edit.line) << edit.to << ": " << fault.what();
+            EXPECT_EQ(fault.Message(), edit.message) << edit.to;
+            const std::string file = folder.Path("ui/resources.toml") + ":";
+            EXPECT_EQ(std::string(fault.what()).rfind(file, 0), 0u) << fault.what();
+        }
+        EXPECT_FALSE(fs::exists(folder.Path("out"))) << edit.to;
+    }
+
+    TestFolder folder;
+};
+
+// Each list holds its set's entries in description order with the end line; the game reads both whole.
+TEST_F(UiContent, ResourceListsAreReadByTheGame) {
+    const std::string out = Build(RESOURCES);
+    EXPECT_EQ(TestFolder::Read(out + "/system/resource_list_low.txt"),
+              "# The low quality's resources, made by ktworld from resources.toml.\n"
+              "[subtex] 0 0 64 32\n[texture] 12 glyph.png\n[prime_material] -1 3 shine\n"
+              "[subtex] 64 0 64 64\n[texture page] 2 ui/texpage_low.png\n[end]\n");
+    EXPECT_EQ(TestFolder::Read(out + "/system/resource_list_medium.txt"),
+              "# The medium quality's resources, made by ktworld from resources.toml.\n"
+              "[subtex] 0 0 64 32\n[texture] 12 glyph.png\n[material] 7 plain\n"
+              "[subtex] 64 0 64 64\n[texture page] 2 ui/texpage_medium.png\n[end]\n");
+
+    cBPC_Paths& paths = BPC_Paths();
+    ASSERT_EQ(paths.Initialise(folder.Write("root.txt", "[ROOT] <ROOT> /\n").c_str()), BPC_ERR_OK);
+    paths.SetRoot(out.c_str());
+    ASSERT_EQ(paths.Load((out + "/paths.txt").c_str()), BPC_ERR_OK);
+    cRM_System* rm = cRM_System::Get();
+    rm->ResetForTests();
+    ASSERT_EQ(rm->Initialise(), BPC_ERR_OK);
+    for (int32_t set : {0, 1}) {
+        ASSERT_EQ(rm->ParseResourceList(set == 0 ? "resource_list_low.txt" : "resource_list_medium.txt", set),
+                  BPC_ERR_OK);
+        const cRM_Resource* glyph = rm->FindResourceInSet(cID(RESOURCE_ZTEXTURE, 12), set);
+        ASSERT_NE(glyph, nullptr) << set;
+        const cRM_Resource* page = rm->FindResourceInSet(cID(RESOURCE_TEXPAGE, 2), set);
+        ASSERT_NE(page, nullptr) << set;
+        EXPECT_EQ(std::string(page->GetFileName().c_str()),
+                  out + "/data/ui/texpage_" + (set == 0 ? "low" : "medium") + ".png");
+    }
+    EXPECT_NE(rm->FindResourceInSet(cID(RESOURCE_MATERIAL, 7), 1), nullptr);
+    EXPECT_EQ(rm->FindResourceInSet(cID(RESOURCE_MATERIAL, 7), 0), nullptr);
+    rm->ResetForTests();
+}
+
+// One edit each of a valid description: the fault, its line, and nothing built.
+TEST_F(UiContent, BadResourceDescriptionsAreRefusedAtTheirLine) {
+    const Edit cases[] = {
+        {"name = \"plain\"", "name = \"glyph\"", 12, "resource \"glyph\" twice"},
+        {"kind = \"material\"", "kind = \"materials\"", 14, "unknown kind \"materials\""},
+        {"number = 7", "number = 0", 13, "\"number\" is 0, outside 1-20001"},
+        {"number = 2\nkind = \"texture page\"\nfile = \"ui/texpage_{set}.png\"",
+         "number = 12\nkind = \"texture\"\nfile = \"ui/page_{set}.png\"", 27, "texture 12 twice in the low list"},
+        {"file = \"shine\"\nsets = [\"low\"]", "file = \"plain\"\nsets = [\"medium\"]", 22,
+         "\"plain\" twice among the materials of the medium list (the game drops the second)"},
+        {"file = \"glyph.png\"", "file = \"glyph.wav\"", 7, "\"glyph.wav\" is a sound by its name, not a texture"},
+        {"file = \"ui/texpage_{set}.png\"", "file = \"ui/page_{set}.png\"", 29,
+         "\"ui/page_{set}.png\" is a texture by its name, not a texture page"},
+        {"file = \"glyph.png\"", "file = \"glyph 2.png\"", 7, "\"glyph 2.png\" holds a space, \"\\\" or \"#\""},
+        {"subtex = [0, 0, 64, 32]", "subtex = [4090, 0, 64, 32]", 8, "\"subtex\" runs off texture 10000's 4096 texels"},
+        {"number = 12", "number = 10000", 8, "texture 10000 takes no \"subtex\""},
+        {"subtex = [0, 0, 64, 32]\n", "", 7, "\"data/glyph.png\" (low) is listed but not made"},
+        {"sets = [\"medium\"]", "sets = [\"high\"]", 16, "a set is \"low\" or \"medium\""},
+        {"file = \"glyph.png\"", "file = \"../../glyph.png\"", 7, "\"../../glyph.png\" leaves the data folder"},
+        {"prime = 3", "prime = 3\ncolour = 1", 22, "unknown key \"colour\" in a resource"},
+        {"kind = \"material\"", "kind = \"material\"\npremult = true", 15, "only textures take \"premult\""},
+        {"number = 7", "number = 7\nthird = 1", 14, "only sounds and fonts take \"third\""},
+        {"shaders = \"shaders\"", "shaders = \"none\"", 1, "the shader folder has no 2D_Col.cgv (low quality)"},
+        {"kind = \"texture page\"\nfile = \"ui/texpage_{set}.png\"\nsubtex = [64, 0, 64, 64]",
+         "kind = \"sample\"\nfile = \"ui/beep.wav\"", 29,
+         "\"ui/beep.wav\" is not in the sound folder sound/, where the sound loader opens it"},
+    };
+    for (const Edit& c : cases) ExpectFault(RESOURCES, c);
+}
+
+// A translucent rounded panel inside a white border: the border covers the edge pixels, the panel the inside,
+// and the low set's half-size image is all thinner border. A square blip rises from silence and stays under its volume.
+TEST_F(UiContent, MadeFilesFollowTheirDescription) {
+    folder.Write("ui/textures.toml", TEXTURES);
+    folder.Write("ui/sounds.toml", SOUNDS);
+    folder.Write("ui/sprites.toml", Sprites());
+    const std::string out = Build(MADE_RESOURCES);
+    const auto pixel = [](const cZE_Image& image, int32_t x, int32_t y) {
+        const uint8_t* p = image.GetFace(0).GetPixels() + (y * image.GetFace(0).GetWidth() + x) * 4;
+        return std::vector<int32_t>(p, p + 4);
+    };
+    cZE_Image medium, low;
+    ASSERT_EQ(medium.LoadFromFile((out + "/textures/medium/panel.png").c_str()), BPC_ERR_OK);
+    ASSERT_EQ(low.LoadFromFile((out + "/textures/low/panel.png").c_str()), BPC_ERR_OK);
+    ASSERT_EQ(medium.GetFace(0).GetWidth(), 8);
+    ASSERT_EQ(medium.GetFace(0).GetHeight(), 4);
+    EXPECT_EQ(pixel(medium, 3, 1), std::vector<int32_t>({10, 20, 30, 128}));
+    EXPECT_EQ(pixel(medium, 4, 2), std::vector<int32_t>({10, 20, 30, 128}));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 3}, std::pair{3, 0}, std::pair{0, 2}})
+        EXPECT_EQ(pixel(medium, x, y), std::vector<int32_t>({255, 255, 255, 255})) << x << "," << y;
+    ASSERT_EQ(low.GetFace(0).GetWidth(), 4);
+    ASSERT_EQ(low.GetFace(0).GetHeight(), 2);
+    // At half size the border is half a pixel wide: it covers the edge pixels half, over the panel's 128.
+    EXPECT_EQ(pixel(low, 1, 1)[3], 192);
+    EXPECT_FALSE(fs::exists(out + "/textures/low/texpage_2.png")) << "the page is listed in the medium set only";
+
+    std::unique_ptr<cIPES_Format> wav(cIPES_Format::CreateFormat((out + "/sound/beep.wav").c_str()));
+    ASSERT_NE(wav, nullptr);
+    ASSERT_EQ(wav->Open((out + "/sound/beep.wav").c_str(), 0), BPC_ERR_OK);
+    ASSERT_EQ(wav->GetSize(), 221u * 2);  // 0.01 s at 22,050 Hz, rounded
+    const uint8_t* data = wav->GetData();
+    ASSERT_NE(data, nullptr);
+    int32_t peak = 0;
+    for (uint32_t i = 0; i < 221; ++i)
+        peak = std::max(peak, std::abs(static_cast<int32_t>(static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8))));
+    EXPECT_EQ(data[0] | data[1] << 8, 0) << "the attack starts from silence";
+    EXPECT_GT(peak, 12000);
+    EXPECT_LE(peak, 16384);
+}
+
+// textures.toml, sprites.toml and sounds.toml: one edit each of valid descriptions, the fault in its own file.
+TEST_F(UiContent, BadTextureSpriteAndSoundDescriptionsAreRefusedAtTheirLine) {
+    struct FileEdit {
+        const char* file;
+        Edit edit;
+    };
+    const FileEdit cases[] = {
+        {"textures.toml", {"resource = \"panel\"", "resource = \"beep\"", 2, "resource \"beep\" is a sound, not a texture"}},
+        {"textures.toml", {"resource = \"panel\"", "resource = \"none\"", 2, "no resource \"none\" in resources.toml"}},
+        {"textures.toml",
+         {"resource = \"panel\"", "resource = \"glyph\"", 2, "resource \"glyph\" is a window into texture 10000, not a file"}},
+        {"textures.toml", {"width = 8", "width = 2048", 3, "\"width\" is 2048, outside 1-1024"}},
+        {"textures.toml",
+         {"kind = \"rounded\"", "kind = \"blob\"", 7,
+          "a layer's kind is solid, gradient, stripes, noise, rounded, circle or outline"}},
+        {"textures.toml", {"radius = 2", "radius = 2\nacross = true", 10, "unknown key \"across\" in a rounded layer"}},
+        {"textures.toml", {"colour = [10, 20, 30, 128]", "colour = [10, 20, 300]", 8, "\"colour\" holds values 0-255"}},
+        {"textures.toml", {"width = 1\n", "width = 0\n", 11, "a outline layer needs a \"width\" above 0"}},
+        {"sounds.toml", {"kind = \"blip\"", "kind = \"chirp\"", 3, "a sound's kind is blip or crowd"}},
+        {"sounds.toml", {"wave = \"square\"", "wave = \"saw\"", 4, "a blip's wave is sine or square"}},
+        {"sounds.toml", {"seconds = 0.01", "seconds = 40", 5, "\"seconds\" is 40, outside 0.01-30"}},
+        {"sounds.toml", {"resource = \"beep\"", "resource = \"panel\"", 2, "resource \"panel\" is a texture, not a sound"}},
+        {"sounds.toml", {"attack = 0.001", "attack = 0.5", 8, "\"attack\" is 0.5, outside 0-0.01"}},
+        {"sounds.toml", {"volume = 0.5", "volume = 0.5\ncutoff = 100", 8, "unknown key \"cutoff\" in a blip"}},
+        {"sprites.toml",
+         {"rect = [83, 407, 91, 415]", "rect = [83, 407, 92, 415]", 6,
+          "sprite \"progress_solid\" is at (83, 407)-(92, 415); the panels read it at (83, 407)-(91, 415)"}},
+        {"sprites.toml",
+         {"name = \"progress_solid\"", "name = \"progress\"", 4,
+          "no sprite \"progress_solid\"; the panels read it at (83, 407)-(91, 415)"}},
+        {"sprites.toml", {"size = 512", "size = 1024", 2, "\"size\" is 1024, outside 512-512"}},
+        {"sprites.toml", {"rect = [83, 407, 91, 415]", "rect = [83, 407, 91, 600]", 6, "sprite \"progress_solid\" is off the page"}},
+        {"sprites.toml",
+         {"resource = \"page\"", "resource = \"panel\"", 1, "resource \"panel\" is a texture, not a texture page"}},
+        {"sprites.toml", {"name = \"level_icon\"", "name = \"progress_solid\"", 12, "sprite \"progress_solid\" twice"}},
+    };
+    const std::string sprites = Sprites();
+    folder.Write("ui/textures.toml", TEXTURES);
+    folder.Write("ui/sounds.toml", SOUNDS);
+    folder.Write("ui/sprites.toml", sprites);
+    EXPECT_NO_THROW(Build(MADE_RESOURCES));
+    fs::remove_all(folder.Path("out"));
+    for (const FileEdit& c : cases) {
+        const std::string file = std::string("ui/") + c.file;
+        const std::string valid = TestFolder::Read(folder.Path(file));
+        folder.Write(file, Apply(valid, c.edit));
+        try {
+            Build(MADE_RESOURCES);
+            ADD_FAILURE() << "accepted: " << c.edit.to;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Line(), c.edit.line) << c.edit.to << ": " << fault.what();
+            EXPECT_EQ(fault.Message(), c.edit.message) << c.edit.to;
+            EXPECT_EQ(std::string(fault.what()).rfind(folder.Path(file) + ":", 0), 0u) << fault.what();
+        }
+        EXPECT_FALSE(fs::exists(folder.Path("out"))) << c.edit.to;
+        folder.Write(file, valid);
+    }
+}
+
+// The medium hub program is checked for the medium list, the low one for the low list.
+TEST_F(UiContent, EveryShaderProgramOfBothQualitiesIsRequired) {
+    for (const char* program : {"zphub.cgf", "zphublow.cgf", "ZPTileS.cgf"}) {
+        const std::string file = folder.Path(std::string("ui/shaders/") + program);
+        fs::remove(file);
+        try {
+            Build(RESOURCES);
+            ADD_FAILURE() << program;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Line(), 1) << fault.what();
+            EXPECT_NE(fault.Message().find(program), std::string::npos) << fault.what();
+        }
+        folder.Write(std::string("ui/shaders/") + program, "// program\n");
+    }
+    EXPECT_NO_THROW(Build(RESOURCES));
+}
+
+// The sample world built once for the read-back tests.
+class BuiltWorld : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shared = new TestFolder();
+        cWB_Builder::Build(KT_WORLD_FILE, shared->Path("Data"));
+    }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        out = shared->Path("Data");
+        cBPC_Paths& paths = BPC_Paths();
+        ASSERT_EQ(paths.Initialise(shared->Write("root.txt", "[ROOT] <ROOT> /\n").c_str()), BPC_ERR_OK);
+        paths.SetRoot(out.c_str());
+        ASSERT_EQ(paths.Load((out + "/paths.txt").c_str()), BPC_ERR_OK);
+        rm = cRM_System::Get();
+        rm->ResetForTests();
+        ASSERT_EQ(rm->Initialise(), BPC_ERR_OK);
+    }
+    void TearDown() override {
+        rm->ResetForTests();
+        BPC_Paths().Clear();
+        BPC_Error().ResetForTests();
+    }
+    // Both lists read, and every kind's load pass run with loaders that decode what the game would.
+    void LoadEverything() {
+        rm->SetCallbacks(RESOURCE_ZTEXTURE, LoadImage, UnloadImage, nullptr, 1);
+        rm->SetCallbacks(RESOURCE_TEXPAGE, LoadImage, UnloadImage, nullptr, 0);
+        rm->SetCallbacks(RESOURCE_SOUND, OpenSound, UnloadSound, nullptr, 0);
+        for (int32_t set : {0, 1}) {
+            ASSERT_EQ(rm->ParseResourceList(set == 0 ? "resource_list_low.txt" : "resource_list_medium.txt", set),
+                      BPC_ERR_OK);
+            for (int32_t kind = 1; kind <= 8; ++kind) ASSERT_EQ(rm->LoadResources(set, kind), BPC_ERR_OK) << kind;
+        }
+    }
+    static void* LoadImage(cRM_Resource* r) {
+        auto* image = new cZE_Image();
+        if (image->LoadFromFile(r->GetFileName().c_str()) != BPC_ERR_OK) {
+            delete image;
+            return nullptr;
+        }
+        return image;
+    }
+    static void UnloadImage(cRM_Resource* r) {
+        delete static_cast<cZE_Image*>(r->GetLoaded());
+        r->SetLoaded(nullptr);
+    }
+    // A stream's opening: the header read from the resource's own path.
+    static void* OpenSound(cRM_Resource* r) {
+        cIPES_Format* reader = cIPES_Format::CreateFormat(r->GetFileName().c_str());
+        if (reader != nullptr) reader->Open(r->GetFileName().c_str(), 1);
+        return reader;
+    }
+    static void UnloadSound(cRM_Resource* r) {
+        delete static_cast<cIPES_Format*>(r->GetLoaded());
+        r->SetLoaded(nullptr);
+    }
+    static const cZE_Image* Image(const cRM_Resource* r) { return static_cast<const cZE_Image*>(r->GetLoaded()); }
+
+    static inline TestFolder* shared = nullptr;
+    std::string out;
+    cRM_System* rm = nullptr;
+};
+
+TEST_F(BuiltWorld, EveryListedResourceLoadsInBothSets) {
+    LoadEverything();
+    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    for (int32_t set : {0, 1}) {
+        size_t listed = 0;
+        for (const WB_UiResource& e : world.ui.resources.entries) {
+            if (!e.sets[set]) continue;
+            ++listed;
+            const cRM_Resource* r = rm->FindResourceInSet(cID(e.kind, e.number), set);
+            ASSERT_NE(r, nullptr) << e.name << " in set " << set;
+            if (e.kind == RESOURCE_ZTEXTURE || e.kind == RESOURCE_TEXPAGE || e.kind == RESOURCE_SOUND) {
+                EXPECT_NE(r->GetLoaded(), nullptr) << e.name << " in set " << set;
+            }
+        }
+        size_t count = 0;
+        for (int32_t kind = 1; kind <= 8; ++kind)
+            for (int32_t number = 0; number <= 20001; ++number) count += rm->GetManagerOfSet(set, kind)->GetAt(number) ? 1 : 0;
+        EXPECT_EQ(count, listed) << set;
+    }
+    // Textures are their description's size in the medium set and half of it in the low set.
+    for (const WB_UiTexture& t : world.ui.textures.textures) {
+        for (int32_t set : {0, 1}) {
+            const std::string built = out + "/" + t.built[set];
+            cZE_Image image;
+            ASSERT_EQ(image.LoadFromFile(built.c_str()), BPC_ERR_OK) << built;
+            EXPECT_EQ(image.GetFace(0).GetWidth(), set == 1 ? t.width : t.width / 2) << built;
+            EXPECT_EQ(image.GetFace(0).GetHeight(), set == 1 ? t.height : t.height / 2) << built;
+        }
+    }
+}
+
+// Each sprite the panels read has pixels inside its rectangle, in both sets; the blank icon is clear. A page
+// drawn upside down or off by a scale would move the sprites off their rectangles.
+TEST_F(BuiltWorld, PanelSpritesSitAtTheirTextureRectangles) {
+    LoadEverything();
+    for (int32_t set : {0, 1}) {
+        const cRM_Resource* page = rm->FindResourceInSet(cID(RESOURCE_TEXPAGE, 2), set);
+        ASSERT_NE(page, nullptr);
+        const cZE_ImageSurface& face = Image(page)->GetFace(0);
+        const int32_t size = face.GetWidth();
+        ASSERT_EQ(size, set == 1 ? 512 : 256);
+        ASSERT_EQ(face.GetHeight(), size);
+        for (const auto& sprite : cWB_UiContentTextures::PanelSprites()) {
+            // The rectangle in this page's texels, as the panels' UVs give it.
+            int32_t r[4];
+            for (int i = 0; i < 4; ++i) r[i] = std::min(size - 1, sprite.rect[i] * size / 512);
+            int32_t most = 0;
+            for (int32_t y = r[1]; y <= r[3]; ++y)
+                for (int32_t x = r[0]; x <= r[2]; ++x)
+                    most = std::max<int32_t>(most, face.GetPixels()[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3]);
+            if (std::string(sprite.name) == "icon_blank") {
+                EXPECT_EQ(most, 0) << set;
+            } else {
+                EXPECT_GT(most, 0) << sprite.name << " in set " << set;
+            }
+        }
+    }
+}
+
+// The load pass opens data + name, the sound loader the sound folder + the file part, a stream the resource's
+// path: all three find the same WAV, 22,050 Hz 16-bit, as long as its description says.
+TEST_F(BuiltWorld, EverySoundOpensByAllThreePaths) {
+    LoadEverything();
+    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    ASSERT_FALSE(world.ui.sounds.empty());
+    for (const WB_UiSound& s : world.ui.sounds) {
+        const auto entry = std::find_if(world.ui.resources.entries.begin(), world.ui.resources.entries.end(),
+                                        [&](const WB_UiResource& e) {
+                                            return e.kind == RESOURCE_SOUND &&
+                                                   cWB_UiContentResources::BuiltPath(world.ui.resources, e, 1) == s.built;
+                                        });
+        ASSERT_NE(entry, world.ui.resources.entries.end()) << s.built;
+        for (int32_t set : {0, 1}) {
+            if (!entry->sets[set]) continue;
+            const cRM_Resource* r = rm->FindResourceInSet(cID(RESOURCE_SOUND, entry->number), set);
+            ASSERT_NE(r, nullptr);
+            const std::string path = r->GetFileName().c_str();
+            const std::string part = path.substr(path.rfind('/') + 1);
+            const std::string loader = std::string(BPC_Paths().GetPath("<SOUND>", "[SOUND]")) + part;
+            EXPECT_TRUE(fs::equivalent(path, out + "/" + s.built)) << path;
+            for (const auto& [opened, streaming] : {std::pair{loader, 0}, std::pair{path, 1}}) {
+                std::unique_ptr<cIPES_Format> reader(cIPES_Format::CreateFormat(opened.c_str()));
+                ASSERT_NE(reader, nullptr) << opened;
+                ASSERT_EQ(reader->Open(opened.c_str(), streaming), BPC_ERR_OK) << opened;
+                EXPECT_EQ(reader->GetRate(), 22050u) << opened;
+                EXPECT_EQ(reader->GetBits(), 16) << opened;
+                EXPECT_EQ(reader->GetChannels(), s.channels) << opened;
+                EXPECT_EQ(reader->GetSize(), s.Samples() * s.channels * 2u) << opened;
+                EXPECT_EQ(s.Samples(), static_cast<uint32_t>(std::lround(s.seconds * 22050))) << opened;
+            }
+        }
+    }
+}
+
+// Two builds give the same bytes, and no file holds the folders it was built from or into.
+TEST_F(BuiltWorld, TwoBuildsAreByteIdenticalAndHoldNoAbsolutePath) {
+    TestFolder again;
+    cWB_Builder::Build(KT_WORLD_FILE, again.Path("Data"));
+    const std::string source = fs::path(KT_WORLD_FILE).parent_path().parent_path().string();
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string relative = fs::relative(entry.path(), out).string();
+        const std::string bytes = TestFolder::Read(entry.path().string());
+        EXPECT_EQ(bytes, TestFolder::Read(again.Path("Data/" + relative))) << relative;
+        for (const std::string& absolute : {source, shared->Path(), again.Path()})
+            EXPECT_EQ(bytes.find(absolute), std::string::npos) << relative << " holds " << absolute;
+    }
+    size_t files_again = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(again.Path("Data")))
+        files_again += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, files_again);
+}
+
+}  // namespace
