@@ -248,6 +248,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddSkills(files, world);
     AddFacilities(files, world);
     AddStringTables(files, world);
+    cWB_Fonts::Add(files, world.fonts);
     return files;
 }
 

@@ -9,6 +9,7 @@
 #include "KT_ClubFiles.h"
 #include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
+#include "cWB_Fonts.h"
 #include "cWB_Messages.h"
 
 struct WB_City {
@@ -173,6 +174,7 @@ struct WB_World {
     std::vector<WB_Manager> managers;
     std::vector<WB_Player> players;
     WB_Competitions competitions;  // from competitions.toml beside world.toml; none when it is absent
+    WB_Fonts fonts;  // from ui/fonts.toml beside world.toml; none when it is absent
 };
 
 // The sample world, or the large one that measures the game with a full database: world_large.toml and
