@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,43 @@ TEST(FontBuild, DescriptionFaultsNameTheirLine) {
     } catch (const cWB_Fault& fault) {
         EXPECT_NE(fault.Message().find("<BITMAPFONT>"), std::string::npos) << fault.what();
     }
+}
+
+// Damaged descriptions are refused with a located fault or read as sound fonts: nothing else escapes.
+TEST(FontBuild, SeededMutationsAreRefusedOrSound) {
+    const std::string faces = BuiltFonts::Get().fonts.faces.string();
+    const std::string paths = BuiltFonts::PathsText();
+    const std::string base = BaseDescription(faces);
+    const std::string alphabet = "=\"[]\n .#0123456789aefnstKTM_-\xC3\xA9\xFF";
+    std::mt19937 random(8224);
+    TestFolder folder;
+    int32_t refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = base;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random() % text.size();
+            switch (random() % 3) {
+                case 0: text[at] = alphabet[random() % alphabet.size()]; break;
+                case 1: text.erase(at, 1 + random() % 8); break;
+                default: text.insert(at, 1, alphabet[random() % alphabet.size()]); break;
+            }
+        }
+        const std::string file = folder.Write("fonts.toml", text);
+        try {
+            const WB_Fonts fonts = cWB_Fonts::Read(file, paths, {});
+            ASSERT_GE(fonts.fonts.size(), 5u) << text;
+            EXPECT_EQ(fonts.fonts[4].name, cWB_Fonts::DEFAULT_NAME) << text;
+            for (const WB_FontDef& def : fonts.fonts) {
+                EXPECT_GE(def.size, 6) << text;
+                EXPECT_LE(def.size, 200) << text;
+            }
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(std::string(fault.what()).rfind(file + ":", 0), 0u) << fault.what();
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 100);
 }
 
 }  // namespace
