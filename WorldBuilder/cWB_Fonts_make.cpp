@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "WB_FontWriters.h"
 #include "WB_ImageWriters.h"
@@ -132,13 +133,16 @@ int32_t PowerOfTwo(int32_t n) {
     return p;
 }
 
-// The MET glyph line of a byte. FreeType's metrics map onto the game's quad as follows. The quad's bottom edge
-// is y0 = whole part of (y offset + 0.5) + pen y, its top y1 = y0 - height - 1, and rows v0 (the glyph's top
-// texel row) to v1 + one texel fill it, so the bitmap's top row lands on y1. That row lies `top` rows above
-// the baseline (bitmap_top), so y0 = baseline - top + height + 1; the offset is written as that less 0.5,
-// which the game's "+ 0.5, whole part" brings back exactly for negative values too (marks above the
-// baseline). The x offset is bitmap_left (whole pixels from the pen), the advance the unhinted
-// linearHoriAdvance in pixels, which the game rounds as it moves the pen.
+// The MET glyph line of a byte, from FreeType's metrics at the pen (bitmap_left, bitmap_top, rows, width and
+// linearHoriAdvance of the unhinted glyph):
+// - advance = linearHoriAdvance / 65536 (unrounded pixels); the game adds 0.5 and truncates as it moves the pen;
+// - x offset = bitmap_left: the game's x0 = whole part of (x offset + pen) + x is the bitmap's left column;
+// - y offset = rows + 1 - bitmap_top - 0.5. The game draws the quad from y0 = whole part of (y offset + 0.5) + y
+//   up to y1 = y0 - height - 1 with the rectangle (u0, v1, u1, v0): texel row v0, the bitmap's top row, lands
+//   on y1, which must be the row bitmap_top rows above the baseline y, so y0 = y + rows + 1 - bitmap_top. The
+//   0.5 taken off makes the game's "+ 0.5, whole part" give that whole number also where it is negative (marks
+//   above the baseline), as truncation runs towards zero. The row below the bitmap that the quad also shows is
+//   the block's clear padding.
 WB_MetGlyph MetGlyph(uint8_t byte, const Block::Placed& placed) {
     const WB_GlyphImage& g = placed.image;
     WB_MetGlyph met;
@@ -212,7 +216,8 @@ void cWB_Fonts::Add(std::map<std::string, std::string>& files, const WB_Fonts& f
     }
     files[ATLAS_FILE] = Png(atlas, ATLAS, ATLAS);
 
-    const std::string atlas_name = ATLAS_FILE + std::string(ATLAS_FILE).rfind('/') + 1;
+    // Atlas fonts never open the texture their MET file names; it names the atlas for the reader.
+    const std::string atlas_name = std::filesystem::path(ATLAS_FILE).filename().string();
     for (size_t p = 0; p < std::size(CODE_PAGES); ++p) {
         const std::string folder = fonts.bitmap_folder + CODE_PAGES[p].subfolder;
         WB_FontListWriter list;
