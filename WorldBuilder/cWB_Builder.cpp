@@ -248,6 +248,8 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddSkills(files, world);
     AddFacilities(files, world);
     AddStringTables(files, world);
+    // The fonts first: the content's check of every listed file needs their atlas.
+    cWB_Fonts::Add(files, world.fonts);
     cWB_UiContent::Add(files, world.ui);
     return files;
 }

@@ -460,6 +460,7 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
         language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page);
         world.languages.push_back(std::move(language));
     }
+    world.fonts = cWB_Fonts::Read(folder / "ui" / "fonts.toml", world.paths_text, world.languages);
 
     const Value& squad = top.Has("squad") ? top.At("squad") : top.value;
     if (uint64_t{clubs} * world.squad.players + world.squad.free_agents > MAX_PLAYER)

@@ -72,9 +72,10 @@ private:
     GLuint program = 0;
 };
 
-// The shared 64 × 48 window cleared to black, ready for blended layers (no culling, no depth test).
-inline void ClearLayerView() {
-    ZE_GL().SetViewport(0, 0, 64, 48);
+// The shared 64 × 48 window (or a test's own of another size) cleared to black, ready for blended layers (no
+// culling, no depth test).
+inline void ClearLayerView(int32_t width = 64, int32_t height = 48) {
+    ZE_GL().SetViewport(0, 0, width, height);
     ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
     ZE_GL().Clear(GL_COLOR_BUFFER_BIT);
     ZE_GL().Disable(GL_CULL_FACE);

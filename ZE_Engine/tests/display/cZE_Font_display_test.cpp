@@ -10,6 +10,7 @@
 #include "BPC_TypeIDs.h"
 #include "GlxWindow.h"
 #include "LayerShading.h"
+#include "TextLine.h"
 #include "TestFolder.h"
 #include "WB_FontWriters.h"
 #include "WB_ImageWriters.h"
@@ -23,27 +24,6 @@
 #include "cZE_TextZPlaneSink.h"
 
 namespace {
-// A text element: its glyph quads fill its own quad slots when its vertices are due.
-class TextLine : public zplane::QuadStrip {
-public:
-    TextLine(cZE_Font& font, cZE_TextZPlaneSink& sink, const char* text)
-        : QuadStrip(2), font(font), sink(sink), text(text) {}
-    int32_t Draw() override {
-        if (batch == nullptr || !(flags & FLAG_VERTICES_DIRTY)) return 0;
-        AllocQuads(2);
-        sink.BeginStatic(*this);
-        font.SubmitString(text, 10, 30, batch, nullptr, nullptr, false, 0, colour, nullptr);
-        sink.EndStatic();
-        flags &= ~FLAG_VERTICES_DIRTY;
-        return 0;
-    }
-
-private:
-    cZE_Font& font;
-    cZE_TextZPlaneSink& sink;
-    const char* text;
-};
-
 TEST(FontDisplay, GlyphsShowTheirTexelsAndTheGapBetweenThemStaysClear) {
     BPC_Error().ResetForTests();
     BPC_System();
@@ -86,7 +66,7 @@ TEST(FontDisplay, GlyphsShowTheirTexelsAndTheGapBetweenThemStaysClear) {
     cBPC_Reader cursor(block.data(), block.size());
     cZE_ZPlane_System layers;
     ASSERT_EQ(layers.Load(cursor), BPC_ERR_OK);
-    TextLine line(*font, sink, "ab");
+    TextLine line(*font, sink, "ab", 10, 30);
     line.SetTexture(font->GetTexture());
     line.colour = 0x000000FFu | (0xFFu << 16);  // alpha, green
     layers.AssignBatch(&line);
