@@ -9,14 +9,18 @@
 #include "UI_Fakes.h"
 #include "UI_TestElements.h"
 #include "UI_TypeIDs.h"
+#include "WB_AniStreamWriter.h"
 #include "WB_MenuWriter.h"
 #include "WB_SceneWriter.h"
 #include "ZPlaneFixtures.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "cBPC_TypeID_System.h"
 #include "cNDS_Prime.h"
 #include "cRM_Resource.h"
 #include "cRM_System.h"
+#include "cUI_Ani_Sys.h"
+#include "cUI_Ani_VP_Animate.h"
 #include "cUI_ElementKinds.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
@@ -160,6 +164,18 @@ protected:
         file.nodes = nodes;
         image = WB_BuildMenuFile(file);
         ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewports.mnb"), 1);
+    }
+    // One viewport command read from its record into a sequence on `element`.
+    cUI_Ani_VP_Animate* ReadAnimate(cUI_Ani_Sys& sequence, cUI_Base* element, int16_t start, int16_t end, bool reverse,
+                                    float offset, uint32_t camera, float fov) {
+        sequence.SetElement(element);
+        const uint32_t animation_id = cID(RESOURCE_ZANIMATION, kAnimationNumber).GetValue();
+        const std::vector<uint8_t> stream = WB_BuildAniStream(
+            {WB_BuildAniCommand(start, end, 6, 36, WB_AniVPAnimatePayload(animation_id, reverse, offset, camera, fov))});
+        cBPC_Reader file(stream.data(), stream.size());
+        const uint32_t count = file.U32("count");
+        EXPECT_TRUE(sequence.Read(file, count)) << file.Why();
+        return dynamic_cast<cUI_Ani_VP_Animate*>(sequence.GetCommand(sequence.GetCommandCount() - 1));
     }
     cUI_ViewPort* View(uint16_t item) { return dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(K::PCViewPort, item))); }
     const cZE_Scene* Loaded(uint16_t number) {
@@ -499,6 +515,70 @@ TEST_F(ViewPorts, ACopyHasItsOwnInstanceOfTheSameSceneAndTheSameAnimation) {
     v->OnSetBitmap(none);
     std::unique_ptr<cUI_Base> empty(v->Clone());
     EXPECT_EQ(dynamic_cast<cUI_ViewPort*>(empty.get())->Get3DScene(), nullptr);
+}
+
+TEST_F(ViewPorts, TheAnimateCommandSetsTheScenesTimeFromItsOffsetForwardsAndBackwards) {
+    Load({ViewNode(1, kSceneNumber)});
+    cUI_ViewPort* v = View(1);
+    ASSERT_NE(v, nullptr);
+    const uint32_t file_camera = v->Get3DScene()->GetCameraInstances()[0]->GetCamera()->GetID().GetValue();
+    const struct {
+        int16_t start, end;
+        bool reverse;
+        float offset, time;
+        double seconds;
+    } cases[] = {
+        {0, 100, false, 25, 50, 1.5}, {0, 100, true, 25, 50, -0.5}, {10, 60, false, 0, 10, 0},
+        {10, 60, true, 100, 60, 1.0}, {20, 40, false, -10, 35, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.time) + (c.reverse ? " backwards" : " forwards"));
+        cUI_Ani_Sys sequence;
+        cUI_Ani_VP_Animate* command = ReadAnimate(sequence, v, c.start, c.end, c.reverse, c.offset, file_camera, 30);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->animation, &animation);
+        v->SetViewFlags(v->GetViewFlags() & ~cUI_ViewPort::VF_KEEP_ANIMATION);
+        sequence.SetClock(c.time);
+        EXPECT_EQ(command->Run(c.time, 1), cUI_Ani::RESULT_GO_ON);
+        EXPECT_DOUBLE_EQ(v->Get3DScene()->GetAnimationTime(), c.seconds);
+        EXPECT_EQ(v->GetAnimation(), &animation);
+        EXPECT_EQ(v->GetCameraID().GetValue(), file_camera);
+        EXPECT_FLOAT_EQ(v->GetFieldOfView(), 30);
+        EXPECT_NE(v->GetViewFlags() & cUI_ViewPort::VF_KEEP_ANIMATION, 0u);
+        EXPECT_NE(v->Get3DScene()->GetFlags() & cZE_Scene::FLAG_CLOCK_STOPPED, 0u);
+        EXPECT_NE(v->Get3DScene()->GetFlags() & cUI_ViewPort::SCENE_ANIMATED, 0u);
+        EXPECT_FLOAT_EQ(sequence.GetTime(), c.time) << "a window longer than 1 leaves the clock";
+    }
+    // The scene's clock stopped, the time set by the command holds through a render.
+    v->Render();
+    EXPECT_DOUBLE_EQ(v->Get3DScene()->GetAnimationTime(), 0.1);
+    // A reset unbinds the nodes from its animation.
+    cUI_Ani_Sys sequence;
+    cUI_Ani_VP_Animate* command = ReadAnimate(sequence, v, 5, 6, false, 0, 0, 45);
+    ASSERT_NE(command, nullptr);
+    command->Run(5, 1);
+    EXPECT_FLOAT_EQ(sequence.GetTime(), 6) << "the instant rule";
+    ASSERT_NE(v->Get3DScene()->FindNode("State_0")->GetDriver(), nullptr);
+    command->Reset();
+    EXPECT_EQ(v->Get3DScene()->FindNode("State_0")->GetDriver(), nullptr);
+    EXPECT_EQ(command->animation, nullptr);
+    EXPECT_EQ(command->animation_id.GetValue(), 0u);
+}
+
+TEST_F(ViewPorts, TheAnimateCommandLeavesOtherElementsAndTheClockAlone) {
+    cUI_Base other;
+    other.SetElementID(cID(K::Geometry, 3));
+    cUI_Ani_Sys sequence;
+    cUI_Ani_VP_Animate* command = ReadAnimate(sequence, &other, 5, 6, false, 0, 0, 30);
+    ASSERT_NE(command, nullptr);
+    sequence.SetClock(5);
+    command->Run(5, 1);
+    EXPECT_FLOAT_EQ(sequence.GetTime(), 5);
+    // A missing animation resource gives the command none.
+    rm.FindResource(cID(RESOURCE_ZANIMATION, kAnimationNumber))->SetLoaded(nullptr);
+    command = ReadAnimate(sequence, &other, 0, 10, false, 0, 0, 30);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->animation, nullptr);
 }
 
 TEST_F(ViewPorts, SeededMutationsOfAMenuWithViewportsRefuseOrLoadWellFormed) {
