@@ -7,6 +7,7 @@
 
 #include "RM_SceneLoaders.h"
 #include "UI_Fakes.h"
+#include "UI_SceneFixtures.h"
 #include "UI_TestElements.h"
 #include "UI_TypeIDs.h"
 #include "WB_AniStreamWriter.h"
@@ -100,7 +101,7 @@ protected:
         ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
         // Scene resources hand out instances and free their scene, as the application installs them.
         rm.SetCallbacks(RESOURCE_ZSCENE, nullptr, ZScene_Unload, ZScene_CreateInstance, 0);
-        AddScene(kSceneNumber, StateScene());
+        AddSceneResource(rm, kSceneNumber, StateScene());
         WB_Scene plain;
         WB_SceneNode only;
         only.name = "only";
@@ -111,7 +112,7 @@ protected:
         part.parent = only.key;
         AddBox(plain, part);
         plain.nodes = {only, part};
-        AddScene(kOtherSceneNumber, plain);
+        AddSceneResource(rm, kOtherSceneNumber, plain);
         animation.Initialise();
         animation.AddDriver("State_0");
         cRM_Resource* a = rm.CreateResource(1, kAnimationNumber, RESOURCE_ZANIMATION, "spin.zan");
@@ -131,16 +132,6 @@ protected:
         UI_SetSceneLink(nullptr);
         UI_ClearElementKinds();
         zplane::RecordingTest::TearDown();
-    }
-    void AddScene(uint16_t number, const WB_Scene& file) {
-        cRM_Resource* r = rm.CreateResource(1, number, RESOURCE_ZSCENE, ("s" + std::to_string(number) + ".zxp").c_str());
-        ASSERT_NE(r, nullptr);
-        auto* loaded = new cZE_Scene();
-        loaded->CreateDefaultCamera();
-        const std::vector<uint8_t> bytes = WB_BuildScene(file);
-        loaded->LoadZEIOBytes(bytes.data(), bytes.size());
-        ASSERT_TRUE(loaded->IsFileRead());
-        r->SetLoaded(loaded);
     }
     static WB_MenuNode ViewNode(uint16_t item, uint16_t scene_number, const WB_MenuViewportBlock& block = {}) {
         WB_MenuNode n;
