@@ -64,8 +64,15 @@ public:
     int32_t GetChangeCounter() const { return change_counter; }
     bool HasKeyBit(uint32_t bit) const { return (key & bit) != 0; }
     void SetKeyBit(uint32_t bit, bool on) { key = on ? (key | bit) : (key & ~bit); }
+    // Key bits 0-16 (context and field) equal: 1, else 0; Other_Field the negation.
+    int32_t Same_Field(const cNDS_ID& other) const { return ((key ^ other.key) & 0x1FFFFu) == 0 ? 1 : 0; }
+    int32_t Other_Field(const cNDS_ID& other) const { return Same_Field(other) != 0 ? 0 : 1; }
     // Key bits 17-23: the exit plug.
     int32_t Get_Offset() const { return static_cast<int32_t>((key >> 17) & 0x7Fu); }
+    void Set_Offset(int32_t value) { key = (key & ~(0x7Fu << 17)) | ((static_cast<uint32_t>(value) & 0x7Fu) << 17); }
+    // Key bit 24.
+    int32_t Get_Flag() const { return static_cast<int32_t>((key >> 24) & 1u); }
+    void Set_Flag(int32_t value) { key = (key & ~(1u << 24)) | ((static_cast<uint32_t>(value) & 1u) << 24); }
     void SetLinkedValue(uint32_t value) { linked_value = value; }
     cID GetSourceID() const { return source_id; }
     void SetSourceID(cID value) { source_id = value; }

@@ -32,6 +32,7 @@
 #include "cUI_Ani_Sound.h"
 #include "cUI_Ani_Text_Set.h"
 #include "cUI_Ani_Time.h"
+#include "cUI_Ani_VP_Animate.h"
 #include "cUI_Base.h"
 #include "cUI_EVB_S.h"
 #include "cUI_Scene.h"
@@ -102,6 +103,7 @@ cUI_Ani* cUI_Ani_Sys::Binary_Create_Component(uint32_t code) {
         case cUI_Ani_Sound::CODE: return new cUI_Ani_Sound();
         case cUI_Ani_StreamSound::CODE: return new cUI_Ani_StreamSound();
         case cUI_Ani_StopSound::CODE: return new cUI_Ani_StopSound();
+        case cUI_Ani_VP_Animate::CODE: return new cUI_Ani_VP_Animate();
         case cUI_Ani_FX_Sepia::CODE: return new cUI_Ani_FX_Sepia();
         case cUI_Ani_FX_ZoneFade::CODE: return new cUI_Ani_FX_ZoneFade();
         default: return new cUI_Ani_Inert(static_cast<uint8_t>(code));

@@ -12,6 +12,7 @@
 #include "cUI_SceneControl.h"
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
+#include "cUI_ViewPort.h"
 #include "UI_TypeIDs.h"
 
 namespace {
@@ -54,6 +55,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::Poly) {
             k.create = cUI_Poly::Create;
             k.load = cUI_Poly::Load;
+        }
+        if (f.kind == K::PCViewPort) {
+            k.create = cUI_ViewPort::Create;
+            k.load = cUI_ViewPort::Load;
         }
         if (f.kind == K::PCSceneControl) {
             k.create = cUI_SceneControl::Create;

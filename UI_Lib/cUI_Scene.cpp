@@ -94,6 +94,7 @@ void cUI_Scene::Reset() {
     offsets.clear();
     tab_list = nullptr;
     viewport_turn = 0;
+    render_counter = 0;
     changed_marks = 0;
     static_layers_dirty = 0;
     ++plane_epoch;

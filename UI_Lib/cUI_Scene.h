@@ -133,6 +133,8 @@ public:
     bool IsDrawn() const { return drawn != 0; }
     bool AreLayersSubmitted() const { return layers_submitted != 0; }
     int32_t GetViewportTurn() const { return viewport_turn; }
+    // One more idle viewport render: its stamp, so the viewport pass takes idle viewports in turn.
+    uint32_t NextRenderStamp() { return ++render_counter; }
     // The context slot's element this frame (null when none recorded).
     cUI_Base* GetContextElement(int32_t slot) const;
     void SetContextElement(int32_t slot, cUI_Base* element);
@@ -184,6 +186,7 @@ private:
     uint32_t layers_submitted = 0;
     cUI_Base* tab_list = nullptr;
     int32_t viewport_turn = 0;
+    uint32_t render_counter = 0;
     ZVec3f origin;
     uint32_t changed_marks = 0;
     uint32_t static_layers_dirty = 0;

@@ -43,6 +43,14 @@ public:
     // -1 while back faces are drawn, 1 for front faces; read when a material's pass begins.
     static float GetFaceSign() { return face_sign; }
 
+    // Textures a viewport hands to its scene (the loaded objects of texture resources); kept here, read by the
+    // scene's passes. Null: none.
+    static constexpr int32_t TEXTURE_OVERRIDES = 5;
+    void* GetTextureOverride(int32_t i) const { return i >= 0 && i < TEXTURE_OVERRIDES ? texture_overrides[i] : nullptr; }
+    void SetTextureOverride(int32_t i, void* texture) {
+        if (i >= 0 && i < TEXTURE_OVERRIDES) texture_overrides[i] = texture;
+    }
+
 private:
     static inline float face_sign = 1.0f;
 
@@ -53,4 +61,5 @@ private:
     int32_t opaque_count = 0;
     int32_t blended_count = 0;
     int32_t material_switches = 0;
+    void* texture_overrides[TEXTURE_OVERRIDES] = {};
 };

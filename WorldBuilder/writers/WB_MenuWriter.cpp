@@ -137,6 +137,17 @@ std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t option
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewport) {
+    std::vector<uint8_t> block(28, 0);
+    BPC_PutF32(block.data() + 4, viewport.spare_value);
+    BPC_PutF32(block.data() + 8, viewport.line_width);
+    BPC_PutF32(block.data() + 12, viewport.field_of_view);
+    BPC_PutU32(block.data() + 16, viewport.camera_id);
+    BPC_PutU32(block.data() + 20, static_cast<uint32_t>(viewport.state_index));
+    BPC_PutU32(block.data() + 24, viewport.options);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu) {
     std::vector<uint8_t> block(152, 0);
     BPC_PutU32(block.data(), static_cast<uint32_t>(menu.condition));

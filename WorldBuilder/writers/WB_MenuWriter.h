@@ -110,6 +110,17 @@ struct WB_MenuMenuBlock {
     std::string script;
 };
 std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu);
+// The viewport's 28-byte record: a word not read, the spare value, line width, field of view (degrees), camera ID,
+// state index (-1 none) and the option bits (0 own frame buffer, 1 clear transparent, 2 interface override).
+struct WB_MenuViewportBlock {
+    float spare_value = 1;
+    float line_width = 1;
+    float field_of_view = 45;
+    uint32_t camera_id = 0;
+    int32_t state_index = -1;
+    uint32_t options = 1;
+};
+std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewport);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

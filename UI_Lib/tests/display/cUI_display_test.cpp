@@ -1,17 +1,23 @@
 /** @file cUI_display_test.cpp A menu with a text and a picture, loaded from the writer's file and drawn in a real window. */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RM_SceneLoaders.h"
+#include "ShaderPaths.h"
 #include "TestFolder.h"
 #include "UI_Fakes.h"
+#include "UI_SceneFixtures.h"
 #include "UI_TestFont.h"
 #include "UI_TypeIDs.h"
 #include "WB_ImageWriters.h"
+#include "WB_MaterialWriter.h"
 #include "WB_MenuWriter.h"
+#include "WB_SceneWriter.h"
 #include "ZPlaneFixtures.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
@@ -27,8 +33,14 @@
 #include "cUI_System.h"
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
+#include "cUI_ViewPort.h"
+#include "cZESH_Manager.h"
 #include "cZE_FrameBuffer_GL.h"
 #include "cZE_GL.h"
+#include "cZE_Material.h"
+#include "cZE_RenderListRenderer.h"
+#include "cZE_Scene.h"
+#include "cZE_SceneView.h"
 #include "cZE_Texture.h"
 
 // X11's headers come last: they define macros (KeyPress, None) that clash with names of the UI.
@@ -404,6 +416,150 @@ TEST_F(MenuFrameDisplay, ASceneControlShowsItsHostedScenesImage) {
     EXPECT_EQ(Pixel(388, 300), kBlack) << "the buffer's empty edge";
     EXPECT_EQ(Pixel(400, 330), kBlack) << "below the control";
     hosted_scene->GetLayerSystem().ReleaseBuffers();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+namespace {
+cZE_Material* g_plate_material = nullptr;
+cZE_Material* PlateMaterial(uint32_t id) { return id == 101 ? g_plate_material : nullptr; }
+
+// A viewport whose scene resource is a lit grey plate far wider than the default camera sees.
+class ViewportDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
+        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
+        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+        UseShaderFolder(folder, KT_SHADER_FOLDER);
+        ASSERT_EQ(shaders.Initialise(KT_SHADER_FOLDER), BPC_ERR_OK);
+        cZE_SceneView::SetRenderer(&renderer);
+        cZE_Scene::SetMaterialLookup(PlateMaterial);
+        UI_SetSceneLink(&link);
+        ui.SetWindowSize(kWidth, kHeight);
+        ui.SetCurrentScene(&scene);
+        rm.SetSettings(&settings);
+        ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
+        rm.SetCallbacks(RESOURCE_ZSCENE, nullptr, ZScene_Unload, ZScene_CreateInstance, 0);
+        WB_Material m;
+        m.id = (0x4D41u << 16) | 101;
+        const uint8_t grey[4] = {255, 230, 230, 230}, black[4] = {255, 0, 0, 0};
+        std::copy(grey, grey + 4, m.colour_a);
+        for (uint8_t* c : {m.colour_b, m.colour_c, m.colour_d}) std::copy(black, black + 4, c);
+        const std::vector<uint8_t> record = WB_BuildMaterialRecord(m);
+        material.ReadRecord(record.data(), record.size());
+        g_plate_material = &material;
+    }
+    void TearDown() override {
+        scene.GetLayerSystem().ReleaseBuffers();
+        scene.Reset();
+        rm.Reset();
+        UI_SetSceneLink(nullptr);
+        cZE_Scene::SetMaterialLookup(nullptr);
+        cZE_SceneView::SetRenderer(nullptr);
+        g_plate_material = nullptr;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        ZE_GL().ResetCache();
+    }
+    // The plate as resource 40: a thin box on a child of the root, 50 in front of the default camera and turned 15
+    // degrees about the vertical, so a white light along -x reaches the face the camera sees.
+    void AddPlate() {
+        WB_Scene file;
+        WB_SceneLight ambient, sun;
+        ambient.key = 1;
+        sun.key = 2;
+        sun.type = 2;
+        sun.argb[1] = sun.argb[2] = sun.argb[3] = 255;
+        sun.on = 0;
+        sun.vector[0] = -1, sun.vector[1] = 0, sun.vector[2] = 0;
+        file.lights = {ambient, sun};
+        WB_SceneMesh plate;
+        plate.number = 1;
+        plate.key = 10;
+        plate.parts.push_back(WB_MeshBox(400, 400, 1));
+        file.meshes = {plate};
+        WB_SceneNode root, shown;
+        root.name = "root", root.key = WB_SceneNodeKey(1), root.lights = {1, 2};
+        shown.name = "plate", shown.key = WB_SceneNodeKey(2), shown.parent = root.key;
+        shown.meshes = {{10, {101}}};
+        const float a = -15 * 3.14159265f / 180.0f;
+        shown.matrix[0] = std::cos(a), shown.matrix[2] = -std::sin(a);
+        shown.matrix[8] = std::sin(a), shown.matrix[10] = std::cos(a);
+        shown.matrix[14] = -50;
+        file.nodes = {root, shown};
+        AddSceneResource(rm, 40, file);
+    }
+    // The buffer's texture, bottom row first.
+    static std::vector<uint8_t> ReadBuffer(const cZE_FrameBuffer_GL& buffer) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(buffer.GetWidth() * buffer.GetHeight() * 4), 0);
+        glBindTexture(GL_TEXTURE_2D, buffer.GetTexture()->GetGLName());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ZE_GL().ForgetBoundTexture();
+        return pixels;
+    }
+
+    cBPC_TypeID_System types;
+    TestFolder folder;
+    // Smaller than the viewport's buffer: a viewport sized from the display instead of the buffer leaves edges empty.
+    zplane::SizedDisplay display{48, 48};
+    cZESH_Manager shaders;
+    cZE_RenderListRenderer renderer;
+    cZE_Material material;
+    ScissorLink link;
+    cUI_System ui;
+    QualitySettings settings;
+    cRM_System rm;
+    cUI_Scene scene;
+};
+}  // namespace
+
+TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdges) {
+    AddPlate();
+    WB_Menu file;
+    WB_MenuLayer layer;
+    layer.layer = 10;
+    layer.dynamic_capacity = 4;
+    file.layers.push_back(layer);
+    WB_MenuNode node;
+    node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
+    node.flags = (1u << 1) | (1u << 2);
+    node.x = 400;
+    node.y = 300;
+    node.width = 160;
+    node.height = 64;
+    node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
+    node.body = WB_BuildMenuViewportBlock({});
+    file.nodes.push_back(node);
+    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewport.mnb"), 1);
+    auto* v = dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->Get3DScene(), nullptr);
+
+    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
+    scene.Update();
+    cZE_FrameBuffer_GL* buffer = v->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_TRUE(buffer->IsCreated());
+    ASSERT_EQ(buffer->GetWidth(), 160);
+    ASSERT_EQ(buffer->GetHeight(), 64);
+    const std::vector<uint8_t> pixels = ReadBuffer(*buffer);
+    const struct {
+        int x, y;
+        const char* where;
+    } probes[] = {{1, 1, "bottom left"},   {158, 1, "bottom right"}, {1, 62, "top left"},  {158, 62, "top right"},
+                  {80, 0, "bottom edge"},  {80, 63, "top edge"},     {0, 32, "left edge"}, {159, 32, "right edge"},
+                  {80, 32, "centre"}};
+    for (const auto& p : probes) {
+        const uint8_t* px = &pixels[static_cast<size_t>((p.y * 160 + p.x) * 4)];
+        // Grey 230 lit at 75 degrees (230 x sin 15 = 60); the buffer was cleared to black.
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], 60, 8) << p.where << " channel " << c;
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
