@@ -12,6 +12,7 @@
 #include "cBPC_Paths.h"
 #include "cBPC_System.h"
 #include "cFS_System.h"
+#include "cKTME_Game_Engine.h"
 #include "cLuaVM.h"
 #include "kt_core.h"
 
@@ -57,7 +58,9 @@ int main(int, char**) {
     const cKT_Core_Options options = Front_End_Options();
     // Wrapping, as a 32-bit product does: any value will do for a seed.
     const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
-    cKT_Core* core = new cKT_Core();
+    // The match engine is built before the core, whose reset and start-up reach it through the steps.
+    cKTME_Game_Engine* engine = new cKTME_Game_Engine();
+    cKT_Core* core = new cKT_Core(KTME_Game_Steps());
     core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
     if (!BPC_Error().IsFatal()) {
         // The countries the game is played in, made active each time the core is built.
@@ -79,6 +82,7 @@ int main(int, char**) {
     if (status == 0) BPC_Progress("OK.\n");
 
     delete core;
+    delete engine;
     cKT_Core::Unload_MSA_Tables();
     return status;
 }

@@ -1,4 +1,6 @@
 /** @file cKTME_Control_Finish.cpp The write-back at full time: the saved result, injury messages, contracts, statistics and bans. */
+#include <algorithm>
+
 #include "BPC_TypeIDs.h"
 #include "cKTME_Control.h"
 #include "cKTME_Core_Link.h"
@@ -20,6 +22,7 @@ constexpr int32_t MESSAGE_RESERVED_LINE = 1670;
 constexpr int32_t MESSAGE_INJURY = 34;
 constexpr int32_t CLEAN_SHEET_MINUTES = 70;
 constexpr int32_t SEASON_COUNTER_MASK = 0x1F;
+constexpr int32_t LINE_MINUTES_MAX = 127;  // the line's seven bits
 
 cID Player_ID(uint16_t item) { return cID(KTCORE_TYPEID_Player, item); }
 
@@ -57,7 +60,8 @@ cKT_Result_Entry Line_Of(const cKTME_Player& record) {
     const uint32_t attempted = record.Get_Stat(KTME_Stat::PASSES_ATTEMPTED);
     const uint32_t completed = record.Get_Stat(KTME_Stat::PASSES_COMPLETED);
     line.counter_a = attempted & 0xFFu;
-    line.minutes = static_cast<uint32_t>(Whole_Minutes(record));
+    // Extra time with long stoppages can pass 127 minutes, which the seven bits would wrap to a minute or two.
+    line.minutes = static_cast<uint32_t>(std::min(Whole_Minutes(record), LINE_MINUTES_MAX));
     // The two counters wrap apart: a percent above 100 would not fit its seven bits.
     const uint32_t percent = attempted != 0 ? completed * 100u / attempted : 0u;
     line.completion = percent < 100u ? percent : 100u;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -154,7 +155,7 @@ public:
     // Parts 1 and 2 of start-up with the main countries plugged in; the core's error code.
     int32_t Start(int32_t seed) {
         if (Start_Platform() != BPC_ERR_OK) return BPC_Error().GetCurrent();
-        core = std::make_unique<cKT_Core>(KT_Core_Default_Steps());
+        core = std::make_unique<cKT_Core>(steps);
         const cKT_Core_Options options = English_Options();
         core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), START, seed);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -211,8 +212,12 @@ public:
             if (core->Request_Deferred_Job() == 0) return false;
             core->Tick(cKT_Core::DAY_MINUTES);
             if (core->request != KT_REQUEST_NONE || core->clock.now != before + cKT_Core::DAY_MINUTES) return false;
-            // For now the quick-result engine plays his match too.
-            match->Play();
+            // The quick-result engine plays his match unless the front end's own way is given.
+            if (play_user_match) {
+                if (!play_user_match(match)) return false;
+            } else {
+                match->Play();
+            }
             ++user_matches;
         }
         return !BPC_ISFATAL();
@@ -229,7 +234,7 @@ public:
     // the core's error code.
     int32_t Load_Game(const std::string& path) {
         if (Start_Platform() != BPC_ERR_OK) return BPC_Error().GetCurrent();
-        core = std::make_unique<cKT_Core>(KT_Core_Default_Steps());
+        core = std::make_unique<cKT_Core>(steps);
         const cKT_Core_Options options = English_Options();
         core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), START, 0);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -411,6 +416,12 @@ private:
     std::set<std::pair<uint32_t, BPC_PackedTime>> noted;
     std::set<std::string> seen;
     std::set<int32_t> injured;
+
+public:
+    // The steps the core is built with: the game links other systems' steps in (the match engine's).
+    cKT_Core_Steps steps = KT_Core_Default_Steps();
+    // How the user's match is played on his match day, as the front end will; false stops the day.
+    std::function<bool(cKT_Fix*)> play_user_match;
 };
 
 }  // namespace season_test

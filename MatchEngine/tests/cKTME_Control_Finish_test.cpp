@@ -233,4 +233,17 @@ TEST_F(FinishMatch, DisciplineIsSkippedWithoutAPluggedInCompetitionAndGoesExtern
     }
 }
 
+// A long extra time can pass what the line's minutes hold: the line keeps the most it can.
+TEST_F(FinishMatch, MinutesBeyondTheLinesSevenBitsAreKeptAtTheMost) {
+    ASSERT_TRUE(Set_Up());
+    results.saved.Set_Attendance(20000);
+    const float played[] = {126.9f, 127.5f, 129.9f};
+    const uint32_t kept[] = {126, 127, 127};
+    for (int32_t i = 0; i < 3; ++i) Home().players[i].time_played = played[i] * KTME_UNITS_PER_MINUTE;
+    control->flags |= KTME_FLAG_EXTRA_TIME;
+    Full_Time();
+    ASSERT_TRUE(control->Finish_Match());
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(results.saved.Get_Entry(0, i).minutes, kept[i]) << played[i];
+}
+
 }  // namespace

@@ -1,0 +1,337 @@
+/** @file MatchEngine_Season71_test.cpp A new game with the match engine plugged in: its start-up loads the formations and resets the engine, and the user's matches of a season are played by the positional engine headless. */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KTME_Headless.h"
+#include "KT_Season71.h"
+#include "TestFolder.h"
+#include "cKTME_Game_Engine.h"
+#include "cKT_Comp_Table.h"
+#include "cKT_Comp_Table_Entry.h"
+#include "cKT_Player.h"
+#include "cKT_User.h"
+
+namespace {
+
+constexpr int32_t SEED = 4711;
+constexpr int32_t MAX_FRAMES = 20000;
+
+// What one match left in its fixture's result (and, for a positional match, in the engine).
+struct Match_Figures {
+    int32_t goals[2] = {};
+    int32_t shots[2] = {};
+    int32_t on_target[2] = {};
+    int32_t yellow = 0, red = 0, injuries = 0;
+    int32_t possession[2] = {50, 50};  // the engine's shares; the quick result keeps none
+};
+
+Match_Figures Figures_Of(const cKT_Save_Result& result) {
+    Match_Figures f;
+    for (int32_t side = 0; side < 2; ++side) {
+        f.goals[side] = result.Count_Goals(side);
+        f.shots[side] = result.Get_Team_Stat_Total(side, 3, 0);
+        f.on_target[side] = result.Get_Team_Stat_Total(side, 3, 1);
+        f.yellow += result.Count_Bookings(0, side);
+        f.red += result.Count_Bookings(1, side);
+        for (int32_t n = 0; n < cKT_Save_Result::INJURIES; ++n) {
+            cKT_Result_Injury injury;
+            if (result.Get_Injury(side, n, &injury) && injury.player != 0) ++f.injuries;
+        }
+    }
+    return f;
+}
+
+// A season's figures printed side by side for the two engines.
+struct Tally {
+    int32_t matches = 0, home_wins = 0, draws = 0, away_wins = 0, goals = 0, shots = 0, on_target = 0;
+    int32_t yellow = 0, red = 0, injuries = 0, most_goals = 0;
+    int32_t possession_low = 100, possession_high = 0;
+    void Add(const Match_Figures& f, bool with_possession) {
+        ++matches;
+        const int32_t total = f.goals[0] + f.goals[1];
+        goals += total;
+        most_goals = std::max(most_goals, total);
+        home_wins += f.goals[0] > f.goals[1] ? 1 : 0;
+        draws += f.goals[0] == f.goals[1] ? 1 : 0;
+        away_wins += f.goals[0] < f.goals[1] ? 1 : 0;
+        shots += f.shots[0] + f.shots[1];
+        on_target += f.on_target[0] + f.on_target[1];
+        yellow += f.yellow;
+        red += f.red;
+        injuries += f.injuries;
+        if (with_possession)
+            for (int32_t share : f.possession) {
+                possession_low = std::min(possession_low, share);
+                possession_high = std::max(possession_high, share);
+            }
+    }
+    std::string Line(const char* name) const {
+        const double n = matches > 0 ? matches : 1;
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "%-12s %4d matches  H/D/A %.0f/%.0f/%.0f%%  goals %.2f (most %d)  shots %.1f (on target %.1f)"
+                      "  yellow %.2f  red %.2f  injuries %.2f per match",
+                      name, matches, 100.0 * home_wins / n, 100.0 * draws / n, 100.0 * away_wins / n, goals / n,
+                      most_goals, shots / n, on_target / n, yellow / n, red / n, injuries / n);
+        std::string line = text;
+        if (possession_high > 0)
+            line += "  possession " + std::to_string(possession_low) + "-" + std::to_string(possession_high) + "%";
+        return line;
+    }
+};
+
+// The engine built before the core, as the game builds it, and the game started on the sample world.
+class MatchEngineGame : public world_test::BuiltWorld {
+protected:
+    static void SetUpTestSuite() {
+        BuiltWorld::SetUpTestSuite();
+        BPC_Error().ResetForTests();
+        BPC_System().GetTypes().Initialise();
+        BPC_System().SetLanguage(1);
+        paths = new TestFolder;
+        season_test::Point_Paths_At(built->Path("Data"), paths->Write("paths.txt", "[ROOT] <ROOT> /\n"));
+    }
+    static void TearDownTestSuite() {
+        delete paths;
+        paths = nullptr;
+        BPC_Paths().Clear();
+        BuiltWorld::TearDownTestSuite();
+    }
+    static inline TestFolder* paths = nullptr;
+};
+
+TEST_F(MatchEngineGame, ANewGameResetsTheEngineAndLoadsTheWorldsFormations) {
+    auto engine = std::make_unique<cKTME_Game_Engine>();
+    cKTME_Control& control = engine->control;
+    // Left over from a match of an earlier game.
+    control.phase = KTME_PHASE_PLAYING;
+    control.match_time = 900.0f;
+    control.home_club = cID(KTCORE_TYPEID_Club, 3);
+    control.Write_Event(3, 10, 5, 0, false);
+    season_test::Game game;
+    game.steps = KTME_Game_Steps();
+    ASSERT_EQ(game.Start(1234), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    EXPECT_EQ(control.phase, KTME_PHASE_SET_UP);
+    EXPECT_EQ(control.match_time, 0.0f);
+    EXPECT_EQ(control.home_club, cID());
+    EXPECT_EQ(control.event_count, 0);
+
+    // The world's own files, as loading them straight from its assets folder gives them.
+    auto expected = std::make_unique<KTME_FormationTable>();
+    Free_Formations(*expected);
+    Load_Formations_From(*expected, BPC_Paths().GetPath("<ASSETS>", "[ASSETS]"));
+    const KTME_FormationTable& loaded = *control.formations;
+    ASSERT_EQ(loaded.count, KTME_FormationTable::FORMATIONS);
+    for (int32_t i = 0; i < KTME_FormationTable::FORMATIONS; ++i) {
+        SCOPED_TRACE(KTME_FORMATION_FILES[i]);
+        const KTME_FormationRecord& r = loaded.records[i];
+        EXPECT_EQ(r.defenders + r.midfielders + r.forwards, 10) << "a formation file was not read";
+        EXPECT_EQ(r.defenders, expected->records[i].defenders);
+        EXPECT_TRUE(std::equal(std::begin(r.cells), std::end(r.cells), std::begin(expected->records[i].cells)));
+    }
+    const KTME_GridCell* first = &loaded.positions[0][0][0][0][0];
+    const size_t cells = sizeof loaded.positions / sizeof *first;
+    EXPECT_TRUE(std::equal(first, first + cells, &expected->positions[0][0][0][0][0]));
+    EXPECT_TRUE(std::any_of(first, first + cells, [](const KTME_GridCell& c) { return !(c == KTME_NO_CELL); }))
+        << "posinfo.bin was not read";
+}
+
+// One season with the user's matches played positionally; the suite's tests read what it left.
+class MatchEngineSeason : public MatchEngineGame {
+protected:
+    struct Played {
+        Match_Figures figures;
+        int32_t engine_goals[2] = {};
+        int32_t frames = 0;
+        bool finished = false, written = false, booked = false;
+        std::vector<std::string> faults;  // what the write-back got wrong for this match
+    };
+
+    static void SetUpTestSuite() {
+        MatchEngineGame::SetUpTestSuite();
+        engine = new cKTME_Game_Engine;
+        game = new season_test::Game;
+        game->steps = KTME_Game_Steps();
+        game->play_user_match = Play_User_Match;
+        const auto began = std::chrono::steady_clock::now();
+        started = game->Start(SEED);
+        if (started == BPC_ERR_OK) {
+            season_test::Game::Lines().clear();
+            game->Take_Home_Club();
+            Play_Season();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        Print_Figures(seconds);
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        delete engine;
+        game = nullptr;
+        engine = nullptr;
+        MatchEngineGame::TearDownTestSuite();
+    }
+
+    // Day by day as the front end does it; every result noted once, the user's positional matches apart.
+    static void Play_Season() {
+        std::set<uint32_t> noted;
+        while (game->core->clock.packed_now != season_test::LAST_DAY) {
+            if (!game->Play_Day()) {
+                day_failed = game->core->clock.packed_now;
+                break;
+            }
+            ++days;
+            for (const auto& day : KT_Fixtures().Get_Days())
+                for (const cKT_Fix* fixture : day->fixtures) {
+                    cID id;
+                    fixture->Get_ID(&id);
+                    if (!fixture->Has_Been_Played() || !noted.insert(id.GetValue()).second) continue;
+                    if (positional_ids.count(id.GetValue()) == 0) quick.Add(Figures_Of(fixture->result), false);
+                }
+        }
+        for (const std::string& line : season_test::Game::Lines())
+            if (season_test::Is_Problem(line) &&
+                !(game->core->informer.Templates().GetCount() == 0 && season_test::Is_Missing_Template(line)))
+                problems.push_back(line);
+    }
+
+    // The front end's part: the user's side picked, the match played frame by frame to full time and
+    // written back, the result booked, his tactic kept and the engine reset.
+    static bool Play_User_Match(cKT_Fix* fixture) {
+        cKT_User* user = game->core->users.current_user;
+        if (user == nullptr || user->Apply_Tactic() == 0) return false;
+        cKTME_Control& control = engine->control;
+        const cID club = user->Get_Club_ID(nullptr);
+        cKT_Competition* competition = fixture->Is_League_Fixture() ? fixture->Get_Competition() : nullptr;
+        const cKT_Comp_Table_Entry* entry = competition ? competition->Get_Table().Find_Club_Entry(club) : nullptr;
+        const uint32_t games_before = entry ? entry->Get_Played() : 0;
+        const uint32_t for_before = entry ? entry->Get_Goals_For() : 0;
+
+        Played match;
+        const ktme_test::Headless_Result run = ktme_test::Play_Headless(control, fixture, MAX_FRAMES);
+        match.frames = run.frames;
+        match.finished = run.finished;
+        if (!run.finished) {
+            played.push_back(match);
+            control.Reset();
+            return false;
+        }
+        for (int32_t side = 0; side < 2; ++side) {
+            const cKTME_Team& team = *control.Get_Team(side);
+            match.engine_goals[side] = team.Count_Goals_Scored();
+            match.figures.possession[side] = team.Get_Possession_Percent();
+        }
+        match.written = fixture->Has_Been_Played();
+        fixture->Book_Result();
+        control.Store_User_Tactic();
+        control.Reset();
+
+        const Match_Figures from_result = Figures_Of(fixture->result);
+        std::copy(std::begin(from_result.goals), std::end(from_result.goals), match.figures.goals);
+        std::copy(std::begin(from_result.shots), std::end(from_result.shots), match.figures.shots);
+        std::copy(std::begin(from_result.on_target), std::end(from_result.on_target), match.figures.on_target);
+        match.figures.yellow = from_result.yellow;
+        match.figures.red = from_result.red;
+        match.figures.injuries = from_result.injuries;
+        const int32_t user_side = fixture->Get_Home_Club_ID() == club ? 0 : 1;
+        match.booked = entry == nullptr || (entry->Get_Played() == games_before + 1 &&
+                                            entry->Get_Goals_For() == for_before + static_cast<uint32_t>(from_result.goals[user_side]));
+        // Whoever the match injured is injured in the game, and every line of the result names a player.
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t n = 0; n < cKT_Save_Result::INJURIES; ++n) {
+                cKT_Result_Injury injury;
+                if (!fixture->result.Get_Injury(side, n, &injury) || injury.player == 0) continue;
+                const cKT_Player* p = cKT_Player::Resolve(cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(injury.player)));
+                if (p == nullptr || !p->Is_Injured()) match.faults.push_back("player " + std::to_string(injury.player) + " not injured");
+            }
+        // The halves' stoppage times are at most four minutes each, those of extra time one.
+        const uint32_t max_minutes = fixture->result.Get_Extra_Time() ? 127 : 98;
+        int32_t lines = 0;
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
+                const cKT_Result_Entry e = fixture->result.Get_Entry(side, n);
+                if (e.player == 0) continue;
+                ++lines;
+                if (e.minutes > max_minutes) match.faults.push_back("player " + std::to_string(e.player) + " played " + std::to_string(e.minutes));
+            }
+        if (lines < 22) match.faults.push_back(std::to_string(lines) + " result lines");
+
+        cID id;
+        fixture->Get_ID(&id);
+        positional_ids.insert(id.GetValue());
+        positional.Add(match.figures, true);
+        played.push_back(match);
+        return true;
+    }
+
+    static void Print_Figures(double seconds) {
+        std::printf("season of %d days in %.1f s; the user's matches: %d positional, %d in all\n", days, seconds,
+                    static_cast<int32_t>(played.size()), game->user_matches);
+        std::printf("%s\n%s\n", positional.Line("positional").c_str(), quick.Line("quick result").c_str());
+    }
+
+    static inline cKTME_Game_Engine* engine = nullptr;
+    static inline season_test::Game* game = nullptr;
+    static inline int32_t started = -1;
+    static inline int32_t days = 0;
+    static inline BPC_PackedTime day_failed = 0;
+    static inline std::vector<Played> played;
+    static inline std::set<uint32_t> positional_ids;
+    static inline Tally positional, quick;
+    static inline std::vector<std::string> problems;
+};
+
+TEST_F(MatchEngineSeason, EveryDayRunsWithTheUsersMatchesPlayedByThePositionalEngine) {
+    ASSERT_EQ(started, BPC_ERR_OK);
+    EXPECT_EQ(day_failed, 0u) << "the day after " << day_failed << " did not run";
+    EXPECT_EQ(game->core->clock.packed_now, season_test::LAST_DAY);
+    std::string text;
+    for (const std::string& line : problems) text += line + "\n";
+    EXPECT_TRUE(problems.empty()) << text;
+    // A season of his league and cups.
+    EXPECT_GE(game->user_matches, 20);
+    EXPECT_EQ(static_cast<int32_t>(played.size()), game->user_matches);
+}
+
+TEST_F(MatchEngineSeason, EachPositionalMatchIsWrittenBackAndBookedAsTheEngineEndedIt) {
+    for (size_t m = 0; m < played.size(); ++m) {
+        SCOPED_TRACE(m);
+        const Played& p = played[m];
+        ASSERT_TRUE(p.finished) << "stopped after " << p.frames << " frames";
+        EXPECT_TRUE(p.written) << "the fixture was not marked played";
+        EXPECT_TRUE(p.booked) << "his league table did not take the result";
+        EXPECT_EQ(p.figures.goals[0], p.engine_goals[0]);
+        EXPECT_EQ(p.figures.goals[1], p.engine_goals[1]);
+        std::string faults;
+        for (const std::string& f : p.faults) faults += f + "\n";
+        EXPECT_TRUE(p.faults.empty()) << faults;
+    }
+}
+
+// Loose enough for any sound build of the rules: they catch a broken engine, not a changed balance.
+TEST_F(MatchEngineSeason, ThePositionalMatchesLookLikeFootball) {
+    ASSERT_FALSE(played.empty());
+    EXPECT_GT(positional.goals, 0) << "not one goal in " << positional.matches << " matches";
+    EXPECT_LE(positional.most_goals, 12);
+    EXPECT_GE(positional.shots, positional.goals);
+    EXPECT_GE(positional.shots, positional.on_target);
+    for (size_t m = 0; m < played.size(); ++m) {
+        SCOPED_TRACE(m);
+        const Match_Figures& f = played[m].figures;
+        const int32_t possession = f.possession[0] + f.possession[1];
+        EXPECT_GE(possession, 99);
+        EXPECT_LE(possession, 101);
+        for (int32_t side = 0; side < 2; ++side) {
+            EXPECT_GE(f.possession[side], 10);
+            EXPECT_GE(f.shots[side], f.on_target[side]);
+        }
+    }
+}
+
+}  // namespace
