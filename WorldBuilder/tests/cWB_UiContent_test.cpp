@@ -17,6 +17,7 @@
 #include "cRM_System.h"
 #include "cWB_Description.h"
 #include "cWB_Fault.h"
+#include "cWB_Random.h"
 #include "cZE_Image.h"
 #include "cZE_MatLib.h"
 #include "cZE_Material.h"
@@ -470,6 +471,52 @@ TEST_F(UiContent, BadTextureSpriteAndSoundDescriptionsAreRefusedAtTheirLine) {
         ExpectFaultIn(file, MADE_RESOURCES, c.edit);
         folder.Write(file, valid);
     }
+}
+
+// Damaged descriptions, a fixed seed's changes of a few bytes to one file at a time: each is read whole or
+// refused with a located fault; nothing else escapes.
+TEST_F(UiContent, MutatedDescriptionsAreReadOrRefusedWithAFault) {
+    WriteMadeDescriptions();
+    folder.Write("ui/materials.toml", MATERIALS);
+    folder.Write("ui/resources.toml", MADE_RESOURCES);
+    WB_World world;
+    world.ui_folder = folder.Path("ui");
+    world.paths_text = PATHS;
+    cWB_Random random(20120315);
+    int32_t refused = 0, read = 0;
+    // The sprite page is long to read: it is there only while it is the file damaged.
+    const std::string sprites = TestFolder::Read(folder.Path("ui/sprites.toml"));
+    fs::remove(folder.Path("ui/sprites.toml"));
+    const std::pair<const char*, int32_t> files[] = {
+        {"resources.toml", 60}, {"textures.toml", 60}, {"sounds.toml", 60}, {"materials.toml", 60}, {"sprites.toml", 15}};
+    for (const auto& [name, rounds] : files) {
+        const std::string file = std::string("ui/") + name;
+        const std::string valid = file == "ui/sprites.toml" ? sprites : TestFolder::Read(folder.Path(file));
+        for (int32_t round = 0; round < rounds; ++round) {
+            std::string bytes = valid;
+            for (uint32_t edits = 1 + random.Next() % 3; edits > 0 && !bytes.empty(); --edits) {
+                const size_t at = random.Next() % bytes.size();
+                switch (random.Next() % 3) {
+                    case 0: bytes[at] = static_cast<char>(random.Next() & 0xFF); break;
+                    case 1: bytes.erase(at, 1 + random.Next() % 8); break;
+                    default: bytes.insert(at, bytes.substr(random.Next() % bytes.size(), 1 + random.Next() % 16));
+                }
+            }
+            folder.Write(file, bytes);
+            try {
+                cWB_UiContent::Load(world);
+                ++read;
+            } catch (const cWB_Fault& fault) {
+                ++refused;
+                EXPECT_GT(fault.Line(), 0) << name << " round " << round << ": " << fault.what();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << name << " round " << round << ": " << e.what();
+            }
+        }
+        folder.Write(file, valid);
+    }
+    EXPECT_GT(refused, 120);
+    EXPECT_GT(read, 0);
 }
 
 // The medium hub program is checked for the medium list, the low one for the low list.
