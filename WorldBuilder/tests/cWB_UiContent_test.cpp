@@ -320,6 +320,9 @@ TEST_F(UiContent, BadResourceDescriptionsAreRefusedAtTheirLine) {
         {"number = 12", "number = 10000", 8, "texture 10000 takes no \"subtex\""},
         {"subtex = [0, 0, 64, 32]\n", "", 7, "\"data/glyph.png\" (low) is listed but not made"},
         {"sets = [\"medium\"]", "sets = [\"high\"]", 16, "a set is \"low\" or \"medium\""},
+        // A menu is read from its quality's and language's folder, its path lower-cased.
+        {"kind = \"material\"\nfile = \"plain\"", "kind = \"menu\"\nfile = \"Main.mnb\"", 15,
+         "\"data/pc/medium/english/main.mnb\" (medium) is listed but not made"},
         {"file = \"glyph.png\"", "file = \"../../glyph.png\"", 7, "\"../../glyph.png\" leaves the data folder"},
         {"prime = 3", "prime = 3\ncolour = 1", 22, "unknown key \"colour\" in a resource"},
         {"kind = \"material\"", "kind = \"material\"\npremult = true", 15, "only textures take \"premult\""},
