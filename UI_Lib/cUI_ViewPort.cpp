@@ -294,8 +294,8 @@ void cUI_ViewPort::Render() {
         if (frame_buffer == nullptr) {
             frame_buffer.reset(UI_GetSceneLink().NewFrameBuffer(std::trunc(GetWidth()), std::trunc(GetHeight()), 4.0f));
             if (frame_buffer != nullptr) {
+                // A keyed batch takes the texture when the quad is submitted; a shared batch keeps its own.
                 texture = frame_buffer->GetTexture();
-                if (cZE_ZPlane_Texture* batch = GetBatch()) batch->SetTexture(texture);
                 flags |= FLAG_VERTICES_DIRTY;
             }
         }

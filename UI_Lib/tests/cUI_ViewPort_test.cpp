@@ -241,6 +241,26 @@ TEST_F(ViewPorts, AMissingSceneResourceDrawsNothingAndIsNotEnabledWithoutAnError
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+TEST_F(ViewPorts, AFullyTransparentViewportIsNotEnabledAndDoesNotRender) {
+    Load({ViewNode(1, kSceneNumber)});
+    cUI_ViewPort* v = View(1);
+    ASSERT_NE(v, nullptr);
+    cZE_QuadColours clear = v->GetColourBlock();
+    for (auto& corner : clear.corner) corner[0] = 0;
+    v->SetCornerColours(clear);
+    EXPECT_EQ(v->IsEnabled(), 0);
+    v->Render();
+    EXPECT_EQ(v->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(v->GetRenderStamp(), 0u);
+    // One corner seen again is enough.
+    clear.corner[2][0] = 1;
+    v->SetCornerColours(clear);
+    EXPECT_EQ(v->IsEnabled(), 1);
+    v->Render();
+    EXPECT_NE(v->GetFrameBuffer(), nullptr);
+    EXPECT_NE(v->GetRenderStamp(), 0u);
+}
+
 TEST_F(ViewPorts, TheStateIndexHidesOneStateNodeAndAnIndexOutsideTheListHidesNone) {
     Load({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
