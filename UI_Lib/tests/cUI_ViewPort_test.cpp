@@ -364,6 +364,14 @@ TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
     EXPECT_EQ(own->GetTexture(), nullptr);
     own->Render();
     EXPECT_EQ(link.asked.size(), 3u);
+    // Sized to nothing, it keeps no buffer, asks for none and draws nothing.
+    own->SetHeight(0);
+    const uint32_t stamp = own->GetRenderStamp();
+    own->Render();
+    EXPECT_EQ(own->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(own->GetRenderStamp(), stamp);
+    EXPECT_EQ(link.asked.size(), 3u);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 
     // Straight to the screen: the camera gets the element's rectangle in pixels.
     screen->Render();
