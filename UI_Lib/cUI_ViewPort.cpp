@@ -255,6 +255,7 @@ void cUI_ViewPort::ReleaseFrameBuffer() {
     if (frame_buffer == nullptr && texture == nullptr) return;
     cZE_ZPlane_Texture* batch = GetBatch();
     if (batch != nullptr && frame_buffer != nullptr && batch->GetTexture() == frame_buffer->GetTexture()) batch->SetTexture(nullptr);
+    if (scene3d != nullptr && frame_buffer != nullptr && scene3d->GetRenderTarget() == frame_buffer.get()) scene3d->SetRenderTarget(nullptr);
     frame_buffer.reset();
     texture = nullptr;
     flags |= FLAG_VERTICES_DIRTY;
