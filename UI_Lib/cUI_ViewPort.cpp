@@ -255,6 +255,7 @@ void cUI_ViewPort::ReleaseFrameBuffer() {
     if (frame_buffer == nullptr && texture == nullptr) return;
     cZE_ZPlane_Texture* batch = GetBatch();
     if (batch != nullptr && frame_buffer != nullptr && batch->GetTexture() == frame_buffer->GetTexture()) batch->SetTexture(nullptr);
+    if (scene3d != nullptr && frame_buffer != nullptr && scene3d->GetRenderTarget() == frame_buffer.get()) scene3d->SetRenderTarget(nullptr);
     frame_buffer.reset();
     texture = nullptr;
     flags |= FLAG_VERTICES_DIRTY;
@@ -291,11 +292,12 @@ void cUI_ViewPort::Render() {
         const auto w = static_cast<int32_t>(std::trunc(GetWidth()));
         const auto h = static_cast<int32_t>(std::trunc(GetHeight()));
         if (frame_buffer != nullptr && (frame_buffer->GetWidth() != w || frame_buffer->GetHeight() != h)) ReleaseFrameBuffer();
-        if (frame_buffer == nullptr) {
+        // A menu may size a viewport to nothing: a buffer without pixels would be refused as incomplete.
+        if (frame_buffer == nullptr && w >= 1 && h >= 1) {
             frame_buffer.reset(UI_GetSceneLink().NewFrameBuffer(std::trunc(GetWidth()), std::trunc(GetHeight()), 4.0f));
             if (frame_buffer != nullptr) {
+                // A keyed batch takes the texture when the quad is submitted; a shared batch keeps its own.
                 texture = frame_buffer->GetTexture();
-                if (cZE_ZPlane_Texture* batch = GetBatch()) batch->SetTexture(texture);
                 flags |= FLAG_VERTICES_DIRTY;
             }
         }
@@ -309,7 +311,8 @@ void cUI_ViewPort::Render() {
         if (state_index >= 0 && static_cast<size_t>(state_index) < state_nodes.size())
             state_nodes[static_cast<size_t>(state_index)]->SetFlag(cZE_Node::FLAG_VISIBLE, false);
     }
-    if (shown != nullptr) RenderScene();
+    // Without the buffer it asked for, the scene would cover the screen.
+    if (shown != nullptr && ((view_flags & VF_OWN_BUFFER) == 0 || frame_buffer != nullptr)) RenderScene();
     if (frame_buffer != nullptr) {
         gl.PopRenderTarget();
         if (cZE_Scene* own = scene != nullptr ? scene->Get3DScene() : nullptr) {

@@ -61,7 +61,8 @@ public:
     void SetAspect(int32_t, int32_t) override {}
 
     // --- the scene's viewport pass ---
-    bool NeedsRender() override { return false; }
+    // A viewport renders every frame; the 3D widgets answer 0 while idle, and then render in turn.
+    bool NeedsRender() override { return true; }
     int32_t GetRenderCounter() override { return static_cast<int32_t>(render_stamp); }
     bool HasSceneAndCamera() override;
     bool HasActiveScene() override { return scene3d != nullptr; }

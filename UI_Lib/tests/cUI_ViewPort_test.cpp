@@ -55,6 +55,19 @@ public:
     std::vector<Ask> asked;
 };
 
+// A viewport that counts its renders and, when idle, waits for its turn as a 3D widget does.
+class CountingViewport : public cUI_ViewPort {
+public:
+    bool NeedsRender() override { return !idle; }
+    void Render() override {
+        ++renders;
+        cUI_ViewPort::Render();
+    }
+    static cUI_Base* Create() { return new CountingViewport(); }
+    bool idle = false;
+    int renders = 0;
+};
+
 // A scene holds at least one mesh below its root: a small box.
 void AddBox(WB_Scene& file, WB_SceneNode& on) {
     WB_SceneMesh box;
@@ -241,6 +254,28 @@ TEST_F(ViewPorts, AMissingSceneResourceDrawsNothingAndIsNotEnabledWithoutAnError
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+TEST_F(ViewPorts, AFullyTransparentViewportIsNotEnabledAndDoesNotRender) {
+    Load({ViewNode(1, kSceneNumber)});
+    cUI_ViewPort* v = View(1);
+    ASSERT_NE(v, nullptr);
+    cZE_QuadColours clear = v->GetColourBlock();
+    for (auto& corner : clear.corner) corner[0] = 0;
+    v->SetCornerColours(clear);
+    EXPECT_EQ(v->IsEnabled(), 0);
+    cZE_Camera* camera = v->Get3DScene()->GetActiveCamera()->GetCamera();
+    camera->SetFieldOfView(1);  // a render gives it the viewport's 45
+    v->Render();
+    EXPECT_EQ(v->GetFrameBuffer(), nullptr);
+    EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 1);
+    // One corner seen again is enough.
+    clear.corner[2][0] = 1;
+    v->SetCornerColours(clear);
+    EXPECT_EQ(v->IsEnabled(), 1);
+    v->Render();
+    EXPECT_NE(v->GetFrameBuffer(), nullptr);
+    EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 45);
+}
+
 TEST_F(ViewPorts, TheStateIndexHidesOneStateNodeAndAnIndexOutsideTheListHidesNone) {
     Load({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
@@ -344,6 +379,16 @@ TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
     EXPECT_EQ(own->GetTexture(), nullptr);
     own->Render();
     EXPECT_EQ(link.asked.size(), 3u);
+    // Sized to nothing, it keeps no buffer, asks for none and draws nothing.
+    own->SetHeight(0);
+    cZE_Camera* own_camera = own->Get3DScene()->GetActiveCamera()->GetCamera();
+    own_camera->SetFieldOfView(1);
+    own->Render();
+    EXPECT_EQ(own->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(own->Get3DScene()->GetRenderTarget(), nullptr) << "the released buffer is not left with the scene";
+    EXPECT_FLOAT_EQ(own_camera->GetFieldOfView(), 1) << "nothing rendered";
+    EXPECT_EQ(link.asked.size(), 3u);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 
     // Straight to the screen: the camera gets the element's rectangle in pixels.
     screen->Render();
@@ -360,35 +405,42 @@ TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
 }
 
 TEST_F(ViewPorts, IdleViewportsRenderInTurnAndANewlyShownOneRendersAtOnce) {
-    Load({ViewNode(1, kSceneNumber), ViewNode(2, kSceneNumber), ViewNode(3, kOtherSceneNumber)});
-    cUI_ViewPort* views[] = {View(1), View(2), View(3)};
-    for (cUI_ViewPort* v : views) ASSERT_NE(v, nullptr);
+    // Viewports 1-3 are idle, as a 3D widget is between changes; viewport 4 renders every frame.
+    UI_RegisterElementKind({K::PCViewPort, cUI_ViewPort::RECORD_SIZE, CountingViewport::Create, cUI_ViewPort::Load});
+    Load({ViewNode(1, kSceneNumber), ViewNode(2, kSceneNumber), ViewNode(3, kOtherSceneNumber), ViewNode(4, kSceneNumber)});
+    CountingViewport* views[4];
+    for (uint16_t i = 0; i < 4; ++i) {
+        views[i] = dynamic_cast<CountingViewport*>(View(static_cast<uint16_t>(i + 1)));
+        ASSERT_NE(views[i], nullptr);
+        views[i]->idle = i < 3;
+    }
+    EXPECT_TRUE(View(4)->NeedsRender());
     auto frame = [&]() {
-        std::vector<uint32_t> before;
-        for (cUI_ViewPort* v : views) before.push_back(v->GetRenderStamp());
-        scene.ViewportPass();
         std::string rendered;
-        for (int i = 0; i < 3; ++i)
-            if (views[i]->GetRenderStamp() != before[static_cast<size_t>(i)]) rendered += std::to_string(i + 1);
+        for (int i = 0; i < 4; ++i) views[i]->renders = 0;
+        scene.ViewportPass();
+        for (int i = 0; i < 4; ++i)
+            if (views[i]->renders != 0) rendered += std::to_string(i + 1);
         return rendered;
     };
     // The first frame makes every buffer; then one idle viewport a frame, the least recently rendered first.
-    EXPECT_EQ(frame(), "123");
-    EXPECT_EQ(frame(), "1");
-    EXPECT_EQ(frame(), "2");
-    EXPECT_EQ(frame(), "3");
-    EXPECT_EQ(frame(), "1");
+    EXPECT_EQ(frame(), "1234");
+    EXPECT_EQ(frame(), "14");
+    EXPECT_EQ(frame(), "24");
+    EXPECT_EQ(frame(), "34");
+    EXPECT_EQ(frame(), "14");
+    EXPECT_EQ(views[3]->GetRenderStamp(), 0u) << "a viewport that always renders takes no turn";
     // A viewport whose buffer was given up renders in the next frame besides the one whose turn it is.
     views[0]->ReleaseFrameBuffer();
-    EXPECT_EQ(frame(), "12");
+    EXPECT_EQ(frame(), "124");
     // Hidden, viewport 3 gives up its buffer; shown again, it renders.
     views[2]->SetVisible(0);
-    EXPECT_EQ(frame(), "1");
+    EXPECT_EQ(frame(), "14");
     EXPECT_EQ(views[2]->GetFrameBuffer(), nullptr);
     views[2]->SetVisible(1);
-    EXPECT_EQ(frame(), "3");
+    EXPECT_EQ(frame(), "34");
     EXPECT_NE(views[2]->GetFrameBuffer(), nullptr);
-    EXPECT_EQ(frame(), "2");
+    EXPECT_EQ(frame(), "24");
 }
 
 TEST_F(ViewPorts, TheBitmapHandOverSetsSceneAnimationAndTextures) {
@@ -582,7 +634,9 @@ TEST_F(ViewPorts, SeededMutationsOfAMenuWithViewportsRefuseOrLoadWellFormed) {
         for (cUI_Base* e : scene.GetElementTable()) {
             auto* v = dynamic_cast<cUI_ViewPort*>(e);
             // Whatever the record held, a scene is either an instance of a listed resource or none.
-            if (v != nullptr && v->Get3DScene() != nullptr) EXPECT_NE(v->Get3DScene(), Loaded(kSceneNumber));
+            if (v != nullptr && v->Get3DScene() != nullptr) {
+                EXPECT_NE(v->Get3DScene(), Loaded(kSceneNumber));
+            }
         }
         scene.Update();
         scene.Update();

@@ -436,6 +436,11 @@ protected:
         ASSERT_EQ(shaders.Initialise(KT_SHADER_FOLDER), BPC_ERR_OK);
         cZE_SceneView::SetRenderer(&renderer);
         cZE_Scene::SetMaterialLookup(PlateMaterial);
+        shading = std::make_unique<LayerShading>(
+            "#version 120\nuniform sampler2D page;\n"
+            "void main() { gl_FragColor = texture2D(page, gl_TexCoord[0].xy) * gl_Color; }\n");
+        ASSERT_TRUE(shading->IsReady());
+        ZE_SetZPlaneShading(shading.get());
         UI_SetSceneLink(&link);
         ui.SetWindowSize(kWidth, kHeight);
         ui.SetCurrentScene(&scene);
@@ -458,6 +463,7 @@ protected:
         UI_SetSceneLink(nullptr);
         cZE_Scene::SetMaterialLookup(nullptr);
         cZE_SceneView::SetRenderer(nullptr);
+        ZE_SetZPlaneShading(nullptr);
         g_plate_material = nullptr;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -510,6 +516,7 @@ protected:
     cZESH_Manager shaders;
     cZE_RenderListRenderer renderer;
     cZE_Material material;
+    std::unique_ptr<LayerShading> shading;
     ScissorLink link;
     cUI_System ui;
     QualitySettings settings;
@@ -518,12 +525,12 @@ protected:
 };
 }  // namespace
 
-TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdges) {
+TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsInItsRectangle) {
     AddPlate();
     WB_Menu file;
     WB_MenuLayer layer;
     layer.layer = 10;
-    layer.dynamic_capacity = 4;
+    layer.batches = {{11001, 0, 4}};
     file.layers.push_back(layer);
     WB_MenuNode node;
     node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
@@ -560,6 +567,22 @@ TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdges) {
         // Grey 230 lit at 75 degrees (230 x sin 15 = 60); the buffer was cleared to black.
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], 60, 8) << p.where << " channel " << c;
     }
+
+    // Drawn through the layers at the window's size, the buffer shows as the viewport's 160 x 64 rectangle.
+    display.SetSize(kWidth, kHeight);
+    for (cUI_Base* e : scene.GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
+    scene.GetLayerSystem().RebuildStatic();
+    for (cUI_Base* e : scene.GetElements()) scene.GetLayerSystem().AssignBatch(e);
+    ClearView();
+    scene.GetLayerSystem().Draw();
+    glFinish();
+    const std::vector<int> grey{60, 60, 60};
+    for (const auto& at : {std::pair{400, 300}, std::pair{322, 270}, std::pair{477, 330}}) {
+        const std::vector<int> seen = Pixel(at.first, at.second);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[static_cast<size_t>(c)], 60, 8) << at.first << "," << at.second;
+    }
+    EXPECT_EQ(Pixel(400, 340), kBlack) << "below the viewport";
+    EXPECT_EQ(Pixel(300, 300), kBlack) << "left of the viewport";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
