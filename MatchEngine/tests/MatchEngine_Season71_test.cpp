@@ -261,6 +261,18 @@ protected:
                 if (e.minutes > max_minutes) match.faults.push_back("player " + std::to_string(e.player) + " played " + std::to_string(e.minutes));
             }
         if (lines < 22) match.faults.push_back(std::to_string(lines) + " result lines");
+        // His side is the one picked from his own squad, which needed no stand-ins.
+        if (const cKT_Club* own = game->core->clubs.Find(club)) {
+            for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
+                const uint32_t player = fixture->result.Get_Entry(user_side, n).player;
+                const cID id(KTCORE_TYPEID_Player, static_cast<uint16_t>(player));
+                if (player != 0 && std::find(own->staff.squad.begin(), own->staff.squad.end(), id) == own->staff.squad.end())
+                    match.faults.push_back("player " + std::to_string(player) + " is not of his squad");
+            }
+            for (cID id : own->staff.squad)
+                if (const cKT_Player* p = cKT_Player::Resolve(id); p != nullptr && p->Is_Bot())
+                    match.faults.push_back("a stand-in " + std::to_string(id.GetItemIndex()) + " in his squad");
+        }
 
         cID id;
         fixture->Get_ID(&id);
