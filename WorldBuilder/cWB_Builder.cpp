@@ -248,6 +248,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddSkills(files, world);
     AddFacilities(files, world);
     AddStringTables(files, world);
+    cWB_Scenes::Add(files, world.scenes);  // before the resource lists, which check their files are made
     cWB_UiContent::Add(files, world.ui);
     return files;
 }

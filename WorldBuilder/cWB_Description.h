@@ -11,6 +11,7 @@
 #include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
 #include "cWB_Messages.h"
+#include "cWB_Scenes.h"
 #include "cWB_UiContent.h"
 
 struct WB_City {
@@ -177,6 +178,7 @@ struct WB_World {
     WB_Competitions competitions;  // from competitions.toml beside world.toml; none when it is absent
     std::filesystem::path ui_folder;  // the engine content's descriptions; empty: none
     WB_UiContent ui;
+    WB_UiScenes scenes;
 };
 
 // The sample world, or the large one that measures the game with a full database: world_large.toml and
