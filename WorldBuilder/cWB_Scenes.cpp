@@ -113,7 +113,8 @@ void WB_SceneAddLights(WB_Scene& scene, const float* direction) {
     std::copy(grey, grey + 4, ambient.argb);
     WB_SceneLight sun;
     sun.key = 2;
-    sun.type = 1;
+    sun.type = 2;  // directional
+    sun.on = 0;    // no falloff
     const uint8_t white[4] = {255, 235, 235, 225};
     std::copy(white, white + 4, sun.argb);
     // Stored so that (x, z, -y) is the direction the light goes.

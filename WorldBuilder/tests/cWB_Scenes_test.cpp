@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,7 +168,9 @@ TEST_F(BuiltScenes, EveryLookedUpNodeIsFoundByTheLookupItsScreenUses) {
             });
             ASSERT_NE(at, nodes.end()) << t.scene << " " << name;
             EXPECT_STREQ((*at)->GetName().c_str(), name.c_str()) << t.scene << ": another node holds the name";
-            if (t.window) EXPECT_LT(at - nodes.begin(), 100) << t.scene << " " << name;
+            if (t.window) {
+                EXPECT_LT(at - nodes.begin(), 100) << t.scene << " " << name;
+            }
             // Only nodes linked under the root are drawn.
             const cZE_Node* up = *at;
             while (up->GetParent() != nullptr) up = up->GetParent();
@@ -195,7 +199,9 @@ TEST_F(BuiltScenes, MeshesKeepTheLoadersLimitsAndThePitchHasItsSize) {
                 EXPECT_LE(indices, 65004u);
                 vertices += v.GetVertexCount();
             }
-        if (t.scene == 9801) EXPECT_LE(vertices, 60000);
+        if (t.scene == 9801) {
+            EXPECT_LE(vertices, 60000);
+        }
     }
     // The ground's two parts: one covering the +-50 grid, then the pitch 1.49 x 2.34 about the origin, above it.
     cZE_Scene* match = Scene(9801);
@@ -255,8 +261,9 @@ TEST_F(BuiltScenes, AnimationsLoopLongEnoughAndDriveOnlyTheirOwnNodes) {
         const auto lookups = std::find_if(table.begin(), table.end(), [&](const Lookups& t) { return t.scene == c.scene; });
         for (const cZE_Node* node : nodes)
             for (const std::string& driven : lookups->driven)
-                if (node != nullptr && std::strstr(node->GetName().c_str(), driven.c_str()) != nullptr)
+                if (node != nullptr && std::strstr(node->GetName().c_str(), driven.c_str()) != nullptr) {
                     EXPECT_EQ(node->GetDriver(), nullptr) << c.animation << " drives " << driven;
+                }
         cZE_Node::ClearBindingRecursive(scene->GetRoot());
     }
 }
@@ -325,6 +332,101 @@ TEST(SceneChecks, ScenesBreakingALimitAreRefusedAtTheirLine) {
         WB_Animation a;
         a.rotations.push_back(WB_LoopingRotation(node, {0, 0, 1}, {0, 90}, 16.67f));
         EXPECT_THROW(WB_CheckAnimation(a, icon, WB_IconRules(), where), cWB_Fault) << node;
+    }
+}
+
+// The sample world copied, so its scenes.toml can be damaged; the data folder it names (paths, shaders) comes along.
+class SceneDescription : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(KT_WORLD_FILE).parent_path();
+        fs::copy(source, folder.Path("World"), fs::copy_options::recursive);
+        fs::copy(source / ".." / "Data", folder.Path("Data"), fs::copy_options::recursive);
+        original = TestFolder::Read(folder.Path("World/ui/scenes.toml"));
+        // Only scenes.toml changes: the resources it names are read once.
+        world.ui_folder = folder.Path("World/ui");
+        world.ui.resources = cWB_UiContentResources::Read(folder.Path("World/ui/resources.toml"),
+                                                          {"data/", "system/", "sound/"}, {"english"});
+    }
+    WB_World Load(const std::string& scenes) {
+        folder.Write("World/ui/scenes.toml", scenes);
+        WB_World out = world;
+        out.scenes = cWB_Scenes::Read(world);
+        return out;
+    }
+    WB_World world;
+    TestFolder folder;
+    std::string original;
+};
+
+TEST_F(SceneDescription, BadValuesAreRefusedAtTheirLine) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"scene = \"match_scene\"", "scene = \"pie_animation\"", "not a scene"},
+        {"scene = \"match_scene\"", "scene = \"nothing\"", "nothing"},
+        {"ground = \"s_ground\"", "ground = \"match_scene\"", "not a material"},
+        {"period = 33.34", "period = 30", "\"period\" is 30, outside"},
+        {"icon_period = 16.67", "icon_period = 16.6", "outside"},
+        {"ball_slices = 12", "ball_slices = 2", "outside"},
+        {"body = [0.02, 0.045, 0.014]", "body = [0.02, 0.045]", "\"body\" is [x, y, z]"},
+        {"target = [0.0, 0.0, 0.25]", "target = [0.0, 1.9, 2.2]", "the camera sits on its target"},
+        {"fov = 30", "fov = 30\nzoom = 2", "unknown key \"zoom\""},
+    };
+    EXPECT_NO_THROW(Load(original));
+    for (const auto& c : cases) {
+        std::string text = original;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const int64_t line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        try {
+            Load(text);
+            ADD_FAILURE() << "accepted: " << c.to;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_NE(std::string(fault.what()).find("scenes.toml:"), std::string::npos) << fault.what();
+            EXPECT_NE(fault.Message().find(c.says), std::string::npos) << c.to << ": " << fault.what();
+            if (std::string(c.to).find('\n') == std::string::npos) {
+                EXPECT_EQ(fault.Line(), line) << c.to;
+            }
+        }
+    }
+}
+
+// Damaged at random, the description is made or refused with a fault; ball slices too many for one sub-mesh
+// are refused when the scene is made.
+TEST_F(SceneDescription, DamagedDescriptionsLoadOrAreRefused) {
+    std::mt19937 random(83);
+    for (int round = 0; round < 40; ++round) {
+        std::string text = original;
+        for (int cut = 0; cut < 3; ++cut) {
+            const size_t at = random() % text.size();
+            switch (random() % 3) {
+                case 0: text.erase(at, 1 + random() % 12); break;
+                case 1: text[at] = "0123456789.-[]\"=\n"[random() % 17]; break;
+                default: text.insert(at, text.substr(random() % text.size(), 1 + random() % 20)); break;
+            }
+        }
+        try {
+            std::map<std::string, std::string> files;
+            cWB_Scenes::Add(files, Load(text).scenes);
+        } catch (const cWB_Fault&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round << ": " << e.what();
+        }
+    }
+    std::string text = original;
+    text.replace(text.find("ball_slices = 12"), 16, "ball_slices = 250");
+    const WB_World world = Load(text);
+    std::map<std::string, std::string> files;
+    try {
+        cWB_Scenes::Add(files, world.scenes);
+        ADD_FAILURE() << "a ball of 250 slices was made";
+    } catch (const cWB_Fault& fault) {
+        EXPECT_NE(fault.Message().find("more than 65004"), std::string::npos) << fault.what();
     }
 }
 
