@@ -40,6 +40,7 @@ WB_UiContent cWB_UiContent::Load(const WB_World& world) {
     ui.resources = cWB_UiContentResources::Read(resources, folders, languages);
     ui.textures = cWB_UiContentTextures::Read(world.ui_folder.string(), ui.resources);
     ui.sounds = cWB_UiContentSounds::Read(world.ui_folder.string(), ui.resources);
+    ui.materials = cWB_UiContentMaterials::Read(world.ui_folder.string(), ui.resources);
     return ui;
 }
 
@@ -48,5 +49,6 @@ void cWB_UiContent::Add(std::map<std::string, std::string>& files, const WB_UiCo
     cWB_Random random(ui.seed);
     cWB_UiContentTextures::Add(files, ui.textures, random);
     cWB_UiContentSounds::Add(files, ui.sounds, random);
+    cWB_UiContentMaterials::Add(files, ui.materials, ui.resources.folders);
     cWB_UiContentResources::AddLists(files, ui.resources);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cWB_UiContentMaterials.h"
 #include "cWB_UiContentResources.h"
 #include "cWB_UiContentSounds.h"
 #include "cWB_UiContentTextures.h"
@@ -19,6 +20,7 @@ struct WB_UiContent {
     WB_UiResources resources;
     WB_UiTextures textures;
     std::vector<WB_UiSound> sounds;
+    WB_UiMaterials materials;
 };
 
 class cWB_UiContent {

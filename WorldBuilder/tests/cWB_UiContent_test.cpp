@@ -17,7 +17,10 @@
 #include "cRM_System.h"
 #include "cWB_Description.h"
 #include "cWB_Fault.h"
+#include "cWB_Random.h"
 #include "cZE_Image.h"
+#include "cZE_MatLib.h"
+#include "cZE_Material.h"
 
 namespace {
 
@@ -123,7 +126,66 @@ kind = "texture"
 file = "glyph.png"
 subtex = [0, 0, 8, 8]
 sets = ["medium"]
+
+[[resources]]
+name = "flag"
+number = 11090
+kind = "material"
+file = "flag"
+sets = ["medium"]
+
+[[resources]]
+name = "cloth"
+number = 5
+kind = "material"
+file = "cloth"
+sets = ["medium"]
+
+[[resources]]
+name = "free"
+kind = "material"
+file = "free"
+sets = ["medium"]
 )";
+
+const char* const MATERIALS = R"([[materials]]
+resource = "flag"
+program = "flag"
+colour_a = [200, 255, 0, 0]
+
+[[materials]]
+resource = "cloth"
+switches = [0, 1, 0, 0, 0, 0]
+shininess = 50
+
+[[materials.slots]]
+slot = 0
+texture = "panel"
+wrap_s = "mirror"
+intensity = 0.5
+)";
+
+// The material library read by the engine's own reader: what it adopts, and the textures its slots ask for.
+struct ReadLibrary {
+    static inline std::vector<std::unique_ptr<cZE_Material>> adopted;
+    static inline std::vector<uint32_t> textures;
+    static cZE_Texture* FindTexture(uint32_t id) {
+        textures.push_back(id);
+        return nullptr;
+    }
+    static bool Adopt(uint32_t, cZE_Material* material, int32_t& value) {
+        adopted.emplace_back(material);
+        value = -1;
+        return true;
+    }
+    explicit ReadLibrary(const std::string& file) {
+        adopted.clear();
+        textures.clear();
+        result = cZE_MatLib::ReadFile(file.c_str(), {FindTexture, Adopt});
+    }
+    ~ReadLibrary() { adopted.clear(); }
+    int32_t result;
+};
 
 const char* const TEXTURES = R"([[textures]]
 resource = "panel"
@@ -180,17 +242,27 @@ protected:
         cWB_Builder::Build(folder.Write("world.toml", WORLD), folder.Path("out"));
         return folder.Path("out");
     }
-    void ExpectFault(const std::string& resources, const Edit& edit) {
+    // Building with `resources` (the other descriptions as written) fails at the edit's line of `file`, nothing
+    // built.
+    void ExpectFaultIn(const std::string& file, const std::string& resources, const Edit& edit) {
         try {
-            Build(Apply(resources, edit));
+            Build(resources);
             ADD_FAILURE() << "accepted: " << edit.to;
         } catch (const cWB_Fault& fault) {
             EXPECT_EQ(fault.Line(), edit.line) << edit.to << ": " << fault.what();
             EXPECT_EQ(fault.Message(), edit.message) << edit.to;
-            const std::string file = folder.Path("ui/resources.toml") + ":";
-            EXPECT_EQ(std::string(fault.what()).rfind(file, 0), 0u) << fault.what();
+            EXPECT_EQ(std::string(fault.what()).rfind(folder.Path(file) + ":", 0), 0u) << fault.what();
         }
         EXPECT_FALSE(fs::exists(folder.Path("out"))) << edit.to;
+    }
+    void ExpectFault(const std::string& resources, const Edit& edit) {
+        ExpectFaultIn("ui/resources.toml", Apply(resources, edit), edit);
+    }
+    // The descriptions of textures, sprites and sounds that MADE_RESOURCES needs.
+    void WriteMadeDescriptions() {
+        folder.Write("ui/textures.toml", TEXTURES);
+        folder.Write("ui/sounds.toml", SOUNDS);
+        folder.Write("ui/sprites.toml", Sprites());
     }
 
     TestFolder folder;
@@ -248,6 +320,9 @@ TEST_F(UiContent, BadResourceDescriptionsAreRefusedAtTheirLine) {
         {"number = 12", "number = 10000", 8, "texture 10000 takes no \"subtex\""},
         {"subtex = [0, 0, 64, 32]\n", "", 7, "\"data/glyph.png\" (low) is listed but not made"},
         {"sets = [\"medium\"]", "sets = [\"high\"]", 16, "a set is \"low\" or \"medium\""},
+        // A menu is read from its quality's and language's folder, its path lower-cased.
+        {"kind = \"material\"\nfile = \"plain\"", "kind = \"menu\"\nfile = \"Main.mnb\"", 15,
+         "\"data/pc/medium/english/main.mnb\" (medium) is listed but not made"},
         {"file = \"glyph.png\"", "file = \"../../glyph.png\"", 7, "\"../../glyph.png\" leaves the data folder"},
         {"prime = 3", "prime = 3\ncolour = 1", 22, "unknown key \"colour\" in a resource"},
         {"kind = \"material\"", "kind = \"material\"\npremult = true", 15, "only textures take \"premult\""},
@@ -261,11 +336,10 @@ TEST_F(UiContent, BadResourceDescriptionsAreRefusedAtTheirLine) {
 }
 
 // A translucent rounded panel inside a white border: the border covers the edge pixels, the panel the inside,
-// and the low set's half-size image is all thinner border. A square blip rises from silence and stays under its volume.
+// and the low set's half-size image has a thinner border. A square blip rises from silence and stays under its
+// volume.
 TEST_F(UiContent, MadeFilesFollowTheirDescription) {
-    folder.Write("ui/textures.toml", TEXTURES);
-    folder.Write("ui/sounds.toml", SOUNDS);
-    folder.Write("ui/sprites.toml", Sprites());
+    WriteMadeDescriptions();
     const std::string out = Build(MADE_RESOURCES);
     const auto pixel = [](const cZE_Image& image, int32_t x, int32_t y) {
         const uint8_t* p = image.GetFace(0).GetPixels() + (y * image.GetFace(0).GetWidth() + x) * 4;
@@ -298,6 +372,60 @@ TEST_F(UiContent, MadeFilesFollowTheirDescription) {
     EXPECT_EQ(data[0] | data[1] << 8, 0) << "the attack starts from silence";
     EXPECT_GT(peak, 12000);
     EXPECT_LE(peak, 16384);
+}
+
+// The engine reads each record back: index, colours, two-sided switch, slot texture and wrap; the flag material
+// goes to the flag program.
+TEST_F(UiContent, MaterialRecordsReadBackAsDescribed) {
+    WriteMadeDescriptions();
+    folder.Write("ui/materials.toml", MATERIALS);
+    const std::string out = Build(MADE_RESOURCES);
+    const ReadLibrary library(out + "/system/matlib.mtl");
+    ASSERT_EQ(library.result, BPC_ERR_OK);
+    ASSERT_EQ(ReadLibrary::adopted.size(), 2u);
+    cZE_Material& flag = *ReadLibrary::adopted[0];
+    cZE_Material& cloth = *ReadLibrary::adopted[1];
+    EXPECT_EQ(flag.GetResourceID(), 8u << 16 | 11090u);
+    EXPECT_EQ(flag.GetTechnique(), 10);
+    EXPECT_EQ(flag.GetColour(0)[0], 200);  // colour A's alpha: the material is blended
+    EXPECT_NE(flag.GetFlags() & (1 << 6), 0);
+    EXPECT_EQ(cloth.GetResourceID(), 8u << 16 | 5u);
+    EXPECT_NE(cloth.GetFlags() & (1 << 1), 0) << "two-sided";
+    EXPECT_EQ(cloth.GetShininess(), 64.0f);
+    EXPECT_EQ(cloth.GetSlot(0).GetTextureID(), 3u << 16 | 10192u);
+    EXPECT_EQ(cloth.GetSlot(0).GetWrapS(), 1);
+    EXPECT_EQ(cloth.GetSlot(0).GetIntensity(), 0.5f);
+    EXPECT_EQ(ReadLibrary::textures, std::vector<uint32_t>({3u << 16 | 10192u}));
+}
+
+// A record the game would draw as a flag, a pin or wires is refused unless it says so, and says so only then.
+TEST_F(UiContent, BadMaterialDescriptionsAreRefusedAtTheirLine) {
+    const Edit cases[] = {
+        {"program = \"flag\"\n", "", 2, "material 11090 selects the flag program; say program = \"flag\" if that is meant"},
+        {"program = \"flag\"", "program = \"pin\"", 3, "material 11090 selects the flag program, not \"pin\""},
+        {"switches = [0, 1, 0, 0, 0, 0]", "switches = [0, 1, 1, 0, 0, 0]", 8,
+         "material 5 selects the wireframe program; say program = \"wireframe\" if that is meant"},
+        {"shininess = 50", "shininess = 50\nprogram = \"wireframe\"", 10, "material 5 selects no program of its own"},
+        {"resource = \"cloth\"", "resource = \"free\"", 7, "resource \"free\" has no number for the library to give"},
+        {"resource = \"cloth\"", "resource = \"panel\"", 7, "resource \"panel\" is a texture, not a material"},
+        {"resource = \"cloth\"", "resource = \"flag\"", 7, "resource \"flag\" is made twice"},
+        {"texture = \"panel\"", "texture = \"beep\"", 13, "resource \"beep\" is a sound, not a texture"},
+        {"wrap_s = \"mirror\"", "wrap_s = \"mirrored\"", 14, "\"wrap_s\" is repeat, mirror or clamp"},
+        {"slot = 0", "slot = 5", 12, "\"slot\" is 5, outside 0-4"},
+        {"colour_a = [200, 255, 0, 0]", "colour_a = [200, 255, 0]", 4, "\"colour_a\" is [alpha, red, green, blue]"},
+        {"intensity = 0.5", "intensity = 0.5\nglow = 1", 16, "unknown key \"glow\" in a texture slot"},
+    };
+    WriteMadeDescriptions();
+    for (const Edit& c : cases) {
+        folder.Write("ui/materials.toml", Apply(MATERIALS, c));
+        ExpectFaultIn("ui/materials.toml", MADE_RESOURCES, c);
+    }
+    // Meant, the wires are taken.
+    folder.Write("ui/materials.toml", Apply(MATERIALS, {"switches = [0, 1, 0, 0, 0, 0]",
+                                                        "switches = [0, 1, 1, 0, 0, 0]\nprogram = \"wireframe\"", 0, ""}));
+    const ReadLibrary library(Build(MADE_RESOURCES) + "/system/matlib.mtl");
+    ASSERT_EQ(ReadLibrary::adopted.size(), 2u);
+    EXPECT_EQ(ReadLibrary::adopted[1]->GetTechnique(), 1);
 }
 
 // textures.toml, sprites.toml and sounds.toml: one edit each of valid descriptions, the fault in its own file.
@@ -336,41 +464,72 @@ TEST_F(UiContent, BadTextureSpriteAndSoundDescriptionsAreRefusedAtTheirLine) {
          {"resource = \"page\"", "resource = \"panel\"", 1, "resource \"panel\" is a texture, not a texture page"}},
         {"sprites.toml", {"name = \"level_icon\"", "name = \"progress_solid\"", 12, "sprite \"progress_solid\" twice"}},
     };
-    const std::string sprites = Sprites();
-    folder.Write("ui/textures.toml", TEXTURES);
-    folder.Write("ui/sounds.toml", SOUNDS);
-    folder.Write("ui/sprites.toml", sprites);
+    WriteMadeDescriptions();
     EXPECT_NO_THROW(Build(MADE_RESOURCES));
     fs::remove_all(folder.Path("out"));
     for (const FileEdit& c : cases) {
         const std::string file = std::string("ui/") + c.file;
         const std::string valid = TestFolder::Read(folder.Path(file));
         folder.Write(file, Apply(valid, c.edit));
-        try {
-            Build(MADE_RESOURCES);
-            ADD_FAILURE() << "accepted: " << c.edit.to;
-        } catch (const cWB_Fault& fault) {
-            EXPECT_EQ(fault.Line(), c.edit.line) << c.edit.to << ": " << fault.what();
-            EXPECT_EQ(fault.Message(), c.edit.message) << c.edit.to;
-            EXPECT_EQ(std::string(fault.what()).rfind(folder.Path(file) + ":", 0), 0u) << fault.what();
-        }
-        EXPECT_FALSE(fs::exists(folder.Path("out"))) << c.edit.to;
+        ExpectFaultIn(file, MADE_RESOURCES, c.edit);
         folder.Write(file, valid);
     }
 }
 
+// Damaged descriptions, a fixed seed's changes of a few bytes to one file at a time: each is read whole or
+// refused with a located fault; nothing else escapes.
+TEST_F(UiContent, MutatedDescriptionsAreReadOrRefusedWithAFault) {
+    WriteMadeDescriptions();
+    folder.Write("ui/materials.toml", MATERIALS);
+    folder.Write("ui/resources.toml", MADE_RESOURCES);
+    WB_World world;
+    world.ui_folder = folder.Path("ui");
+    world.paths_text = PATHS;
+    cWB_Random random(20120315);
+    int32_t refused = 0, read = 0;
+    // The sprite page is long to read: it is there only while it is the file damaged.
+    const std::string sprites = TestFolder::Read(folder.Path("ui/sprites.toml"));
+    fs::remove(folder.Path("ui/sprites.toml"));
+    const std::pair<const char*, int32_t> files[] = {
+        {"resources.toml", 60}, {"textures.toml", 60}, {"sounds.toml", 60}, {"materials.toml", 60}, {"sprites.toml", 15}};
+    for (const auto& [name, rounds] : files) {
+        const std::string file = std::string("ui/") + name;
+        const std::string valid = file == "ui/sprites.toml" ? sprites : TestFolder::Read(folder.Path(file));
+        for (int32_t round = 0; round < rounds; ++round) {
+            std::string bytes = valid;
+            for (uint32_t edits = 1 + random.Next() % 3; edits > 0 && !bytes.empty(); --edits) {
+                const size_t at = random.Next() % bytes.size();
+                switch (random.Next() % 3) {
+                    case 0: bytes[at] = static_cast<char>(random.Next() & 0xFF); break;
+                    case 1: bytes.erase(at, 1 + random.Next() % 8); break;
+                    default: bytes.insert(at, bytes.substr(random.Next() % bytes.size(), 1 + random.Next() % 16));
+                }
+            }
+            folder.Write(file, bytes);
+            try {
+                cWB_UiContent::Load(world);
+                ++read;
+            } catch (const cWB_Fault& fault) {
+                ++refused;
+                EXPECT_GT(fault.Line(), 0) << name << " round " << round << ": " << fault.what();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << name << " round " << round << ": " << e.what();
+            }
+        }
+        folder.Write(file, valid);
+    }
+    EXPECT_GT(refused, 120);
+    EXPECT_GT(read, 0);
+}
+
 // The medium hub program is checked for the medium list, the low one for the low list.
 TEST_F(UiContent, EveryShaderProgramOfBothQualitiesIsRequired) {
-    for (const char* program : {"zphub.cgf", "zphublow.cgf", "ZPTileS.cgf"}) {
-        const std::string file = folder.Path(std::string("ui/shaders/") + program);
-        fs::remove(file);
-        try {
-            Build(RESOURCES);
-            ADD_FAILURE() << program;
-        } catch (const cWB_Fault& fault) {
-            EXPECT_EQ(fault.Line(), 1) << fault.what();
-            EXPECT_NE(fault.Message().find(program), std::string::npos) << fault.what();
-        }
+    const std::pair<const char*, const char*> missing[] = {
+        {"zphub.cgf", "medium"}, {"zphublow.cgf", "low"}, {"ZPTileS.cgf", "low"}};
+    for (const auto& [program, quality] : missing) {
+        fs::remove(folder.Path(std::string("ui/shaders/") + program));
+        const std::string message = std::string("the shader folder has no ") + program + " (" + quality + " quality)";
+        ExpectFaultIn("ui/resources.toml", RESOURCES, {"", program, 1, message.c_str()});
         folder.Write(std::string("ui/shaders/") + program, "// program\n");
     }
     EXPECT_NO_THROW(Build(RESOURCES));
@@ -535,6 +694,32 @@ TEST_F(BuiltWorld, EverySoundOpensByAllThreePaths) {
             }
         }
     }
+}
+
+// The library holds one record per described material, each adopted under its material resource's number.
+TEST_F(BuiltWorld, MaterialLibraryMatchesItsDescription) {
+    LoadEverything();
+    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    ASSERT_TRUE(world.ui.materials.present);
+    const ReadLibrary library(out + "/system/matlib.mtl");
+    ASSERT_EQ(library.result, BPC_ERR_OK);
+    ASSERT_EQ(ReadLibrary::adopted.size(), world.ui.materials.records.size());
+    std::vector<uint32_t> textures;
+    for (size_t i = 0; i < world.ui.materials.records.size(); ++i) {
+        const WB_Material& described = world.ui.materials.records[i];
+        cZE_Material& read = *ReadLibrary::adopted[i];
+        EXPECT_EQ(read.GetRecordID(), described.id);
+        for (int32_t set : {0, 1})
+            EXPECT_NE(rm->FindResourceInSet(cID(RESOURCE_MATERIAL, described.id & 0xFFFF), set), nullptr) << i;
+        EXPECT_EQ(std::vector<uint8_t>(read.GetColour(0), read.GetColour(0) + 4),
+                  std::vector<uint8_t>(described.colour_a, described.colour_a + 4)) << i;
+        for (int32_t slot = 0; slot < 5; ++slot) {
+            EXPECT_EQ(read.GetSlot(slot).GetTextureID(), described.slots[slot].texture) << i;
+            if (described.slots[slot].texture != 0) textures.push_back(described.slots[slot].texture);
+        }
+    }
+    EXPECT_EQ(ReadLibrary::textures, textures);
+    EXPECT_FALSE(textures.empty()) << "the pitch material carries the pitch texture";
 }
 
 // Two builds give the same bytes, and no file holds the folders it was built from or into.
