@@ -228,6 +228,11 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
         const WB_UiResource& e = cWB_UiContentResources::Find(resources, v.as_string().str, WB_WhereOf(v),
                                                               "a material", {WB_KIND_MATERIAL});
         if (e.number < 1) WB_Fail(v, "material \"" + e.name + "\" needs a number for scenes to name it");
+        const auto& library = world.ui.materials;
+        if (library.present && std::none_of(library.records.begin(), library.records.end(), [&](const WB_Material& m) {
+                return (m.id & 0xFFFFu) == static_cast<uint32_t>(e.number);
+            }))
+            WB_Fail(v, "material \"" + e.name + "\" has no record in the library");
         out.params.materials[i] = (static_cast<uint32_t>(WB_KIND_MATERIAL) << 16) | static_cast<uint32_t>(e.number);
     }
     WB_SceneParams& p = out.params;

@@ -348,6 +348,7 @@ protected:
         world.ui_folder = folder.Path("World/ui");
         world.ui.resources = cWB_UiContentResources::Read(folder.Path("World/ui/resources.toml"),
                                                           {"data/", "system/", "sound/"}, {"english"});
+        world.ui.materials = cWB_UiContentMaterials::Read(folder.Path("World/ui"), world.ui.resources);
     }
     WB_World Load(const std::string& scenes) {
         folder.Write("World/ui/scenes.toml", scenes);
@@ -377,6 +378,13 @@ TEST_F(SceneDescription, BadValuesAreRefusedAtTheirLine) {
         {"fov = 30", "fov = 30\nzoom = 2", "unknown key \"zoom\""},
     };
     EXPECT_NO_THROW(Load(original));
+    // A material resource the library has no record for.
+    auto& records = world.ui.materials.records;
+    const auto kept = records;
+    records.erase(std::remove_if(records.begin(), records.end(), [](const WB_Material& m) { return (m.id & 0xFFFFu) == 3u; }),
+                  records.end());
+    EXPECT_THROW(Load(original), cWB_Fault);
+    records = kept;
     for (const auto& c : cases) {
         std::string text = original;
         const size_t at = text.find(c.from);
