@@ -248,8 +248,9 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddSkills(files, world);
     AddFacilities(files, world);
     AddStringTables(files, world);
-    // The fonts first: the content's check of every listed file needs their atlas.
+    // The fonts and the scenes before the resource lists, which check that every listed file is made.
     cWB_Fonts::Add(files, world.fonts);
+    cWB_Scenes::Add(files, world.scenes);
     cWB_UiContent::Add(files, world.ui);
     return files;
 }

@@ -478,5 +478,6 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
         world.ui_folder = folder / ui.as_string().str;
     }
     world.ui = cWB_UiContent::Load(world);
+    world.scenes = cWB_Scenes::Read(world);
     return world;
 }

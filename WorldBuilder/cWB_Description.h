@@ -12,6 +12,7 @@
 #include "KT_DiscloserFiles.h"
 #include "cWB_Fonts.h"
 #include "cWB_Messages.h"
+#include "cWB_Scenes.h"
 #include "cWB_UiContent.h"
 
 struct WB_City {
@@ -179,6 +180,7 @@ struct WB_World {
     std::filesystem::path ui_folder;  // the engine content's descriptions; empty: none
     WB_UiContent ui;
     WB_Fonts fonts;  // from ui/fonts.toml beside world.toml; none when it is absent
+    WB_UiScenes scenes;
 };
 
 // The sample world, or the large one that measures the game with a full database: world_large.toml and

@@ -1,0 +1,98 @@
+/** @file cWB_Scenes.h The 3D scenes and animations of the engine content, made from World/ui/scenes.toml. */
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "WB_AnimationWriter.h"
+#include "WB_SceneWriter.h"
+#include "cWB_UiContentResources.h"
+
+struct WB_World;
+
+// The library materials a scene's sub-meshes take, as material resource IDs.
+enum { WB_SMAT_GROUND, WB_SMAT_PITCH, WB_SMAT_BODY, WB_SMAT_SHADOW, WB_SMAT_NUMBER, WB_SMAT_BALL, WB_SMAT_BACKDROP,
+       WB_SMAT_CHART, WB_SMAT_ACCENT, WB_SMAT_COUNT };
+
+// Where a generated file goes and which line of scenes.toml asked for it.
+struct WB_SceneOutput {
+    std::string built;  // the path in the built folder
+    WB_Where where;
+};
+
+struct WB_SceneParams {
+    uint32_t materials[WB_SMAT_COUNT] = {};
+    float body[3] = {0.02f, 0.045f, 0.014f};  // width, height, depth of a player's body
+    float ball_radius = 0.006f;
+    int32_t ball_slices = 12;
+    float camera[3] = {0.0f, 1.9f, 2.2f};
+    float target[3] = {0.0f, 0.0f, 0.25f};
+    float fov = 45.0f;
+    float widget_fov = 30.0f;
+    float chart_period = 33.34f;
+    float icon_period = 16.67f;
+};
+
+struct WB_UiScenes {
+    bool present = false;
+    WB_SceneParams params;
+    WB_SceneOutput match, pentagram, pentagram_animation, pie, pie_animation, graph, icon, icon_animation, spinner;
+};
+
+// What the game asks of a scene: the names it looks up, whether they must lie among the first 100 node IDs,
+// the nodes its widget moves or scales itself, and a vertex budget.
+struct WB_SceneRules {
+    std::vector<std::string> looked_up;
+    bool window = false;
+    std::vector<std::string> driven;
+    int32_t max_vertices = 0;  // 0: only the per-sub-mesh limits
+};
+
+// The scenes and their rules, built from the parameters alone.
+WB_Scene WB_MatchScene(const WB_SceneParams& p);
+WB_Scene WB_PentagramScene(const WB_SceneParams& p);
+WB_Scene WB_PieScene(const WB_SceneParams& p);
+WB_Scene WB_GraphScene(const WB_SceneParams& p);
+WB_Scene WB_IconScene(const WB_SceneParams& p);
+WB_Scene WB_SpinnerScene(const WB_SceneParams& p);
+WB_SceneRules WB_MatchRules();
+WB_SceneRules WB_PentagramRules();
+WB_SceneRules WB_PieRules();
+WB_SceneRules WB_GraphRules();
+WB_SceneRules WB_IconRules();
+WB_SceneRules WB_SpinnerRules();
+WB_Animation WB_PentagramAnimation(const WB_SceneParams& p);
+WB_Animation WB_PieAnimation(const WB_SceneParams& p);
+WB_Animation WB_IconAnimation(const WB_SceneParams& p);
+
+// Helpers the scene makers share: row-vector matrices (translation in elements 12-14).
+void WB_SceneTranslate(float* matrix, float x, float y, float z);
+// A node record under `parent` (a key, 0 for none) with the next free key.
+WB_SceneNode& WB_SceneAddNode(WB_Scene& scene, const std::string& name, uint32_t parent, float x = 0, float y = 0,
+                              float z = 0);
+// The part moved by (x, y, z).
+WB_SceneSubMesh WB_SceneMoved(WB_SceneSubMesh part, float x, float y, float z);
+// `b` appended to `a` as one triangle list.
+void WB_SceneAppend(WB_SceneSubMesh& a, const WB_SceneSubMesh& b);
+// A mesh of one part and material, instanced on the node.
+void WB_SceneGive(WB_Scene& scene, WB_SceneNode& node, WB_SceneSubMesh part, uint32_t material);
+// A camera on a node of its own under the root at `eye`, looking at `at` down its local -Z.
+void WB_SceneAddCamera(WB_Scene& scene, const float* eye, const float* at, float fov);
+// An ambient light and one directional light going along `direction`, each on a node under the root.
+void WB_SceneAddLights(WB_Scene& scene, const float* direction);
+
+// Faults "file:line: message" at `where` for a scene that breaks a limit of the game's loaders or lookups.
+void WB_CheckScene(const WB_Scene& scene, const WB_SceneRules& rules, const WB_Where& where);
+void WB_CheckAnimation(const WB_Animation& animation, const WB_Scene& scene, const WB_SceneRules& rules,
+                       const WB_Where& where);
+
+class cWB_Scenes {
+public:
+    // Reads scenes.toml beside resources.toml (none: no scenes); each entry names its scene or animation
+    // resource, which must be listed.
+    static WB_UiScenes Read(const WB_World& world);
+    // Makes every scene and animation, checked, into `files`.
+    static void Add(std::map<std::string, std::string>& files, const WB_UiScenes& scenes);
+};

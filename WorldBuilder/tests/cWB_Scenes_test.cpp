@@ -1,0 +1,441 @@
+/** @file cWB_Scenes_test.cpp The sample world's scenes and animations read back by the engine, and the builder's refusals. */
+#include "cWB_Scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "RM_AnimationLoader.h"
+#include "RM_SceneLoaders.h"
+#include "RecordingGL.h"
+#include "TestFolder.h"
+#include "cBPC_Error.h"
+#include "cBPC_Paths.h"
+#include "cRM_System.h"
+#include "cWB_Builder.h"
+#include "cWB_Description.h"
+#include "cWB_Fault.h"
+#include "cZE_AniDriver.h"
+#include "cZE_Animation.h"
+#include "cZE_GL.h"
+#include "cZE_Mesh.h"
+#include "cZE_Node.h"
+#include "cZE_Scene.h"
+#include "cZE_SubMesh.h"
+
+namespace {
+
+std::vector<std::string> Numbered(const std::string& head, int first, int last, const std::string& tail) {
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i) out.push_back(head + std::to_string(i) + tail);
+    return out;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The names each screen or widget looks up, how, and which of them the widget moves itself.
+struct Lookups {
+    int32_t scene;
+    std::vector<std::string> names;
+    bool exact;   // FindNode; otherwise the first node (by ID) whose name holds the text
+    bool window;  // only the first 100 node IDs are searched
+    std::vector<std::string> driven;
+};
+
+std::vector<Lookups> Table() {
+    std::vector<std::string> players;
+    for (const char* side : {"H", "A"})
+        for (int n = 1; n <= 18; ++n)
+            for (const char* tail : {"-node", "_Number-node", "_Shad-node"})
+                players.push_back(std::string("PLY_") + side + "_" + std::to_string(n) + tail);
+    const std::vector<std::string> flowers = {"Flower_1a-node", "Flower_1b-node", "Flower_1c-node", "Flower_1d-node",
+                                              "Flower_1e-node", "Flower_2a-node", "Flower_2b-node", "Flower_2c-node",
+                                              "Flower_2d-node", "Flower_2e-node"};
+    const std::vector<std::string> charts = Numbered("Chart0", 1, 5, "-node");
+    const std::vector<std::string> stars = Numbered("Star_", 1, 8, "-node");
+    return {
+        {9801, Join({players, {"ball-node", "ball_shad-node", "GroundPlane-node"}}), false, false, {}},
+        {9804, Join({{"Bg_Cylinders-node", "Pentagram_1-node", "Pentagram_2-node"}, flowers}), false, true,
+         Join({flowers, {"Pentagram_1-node", "Pentagram_2-node"}})},
+        {9814, Join({{"ChartBase-node"}, charts}), true, false, charts},
+        {9820,
+         Join({Numbered("Box_", 1, 70, "-node"),
+               {"X_Axis-node", "Y_Axis-node", "Master-node", "Focus_Node-node", "X_Scaler-node", "X_Max_Node-node",
+                "X_Min_Node-node", "Y_Max_Node-node", "Y_Min_Node-node", "Promotion_Zone-node",
+                "Relegation_Zone-node"}}),
+         false, true, {}},
+        {9830, {"INACTIVE-node", "Icon-node", "Area_Max-node"}, false, true, {"INACTIVE-node", "Icon-node", "Area_Max-node"}},
+        {9840, Join({{"Housing-node", "Icon-node", "Spinner-node"}, stars}), false, true,
+         Join({{"Housing-node", "Icon-node", "Spinner-node"}, stars})},
+    };
+}
+
+class BuiltScenes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shared = new TestFolder();
+        cWB_Builder::Build(KT_WORLD_FILE, shared->Path("Data"));
+    }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        gl.AnswerLikeMesa();
+        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+        const std::string out = shared->Path("Data");
+        cBPC_Paths& paths = BPC_Paths();
+        ASSERT_EQ(paths.Initialise(shared->Write("root.txt", "[ROOT] <ROOT> /\n").c_str()), BPC_ERR_OK);
+        paths.SetRoot(out.c_str());
+        ASSERT_EQ(paths.Load((out + "/paths.txt").c_str()), BPC_ERR_OK);
+        rm = cRM_System::Get();
+        rm->ResetForTests();
+        ASSERT_EQ(rm->Initialise(), BPC_ERR_OK);
+        rm->SetCallbacks(RESOURCE_ZSCENE, ZScene_Load, ZScene_Unload, nullptr, 0);
+        rm->SetCallbacks(RESOURCE_ZANIMATION, RM_LoadAnimation, RM_UnloadAnimation, nullptr, 0);
+        ASSERT_EQ(rm->ParseResourceList("resource_list_medium.txt", 1), BPC_ERR_OK);
+        ASSERT_EQ(rm->LoadResources(1, RESOURCE_ZSCENE), BPC_ERR_OK);
+        ASSERT_EQ(rm->LoadResources(1, RESOURCE_ZANIMATION), BPC_ERR_OK);
+        ASSERT_FALSE(BPC_ISFATAL());
+    }
+    void TearDown() override {
+        rm->ResetForTests();
+        ZE_GL().ResetCache();
+        BPC_Paths().Clear();
+        BPC_Error().ResetForTests();
+    }
+    cZE_Scene* Scene(int32_t number) const {
+        const cRM_Resource* r = rm->FindResourceInSet(cID(RESOURCE_ZSCENE, static_cast<uint16_t>(number)), 1);
+        return r != nullptr ? static_cast<cZE_Scene*>(r->GetLoaded()) : nullptr;
+    }
+    cZE_Animation* Animation(int32_t number) const {
+        const cRM_Resource* r = rm->FindResourceInSet(cID(RESOURCE_ZANIMATION, static_cast<uint16_t>(number)), 1);
+        return r != nullptr ? static_cast<cZE_Animation*>(r->GetLoaded()) : nullptr;
+    }
+    static std::vector<cZE_Node*> NodesById(const cZE_Scene& scene) {
+        std::vector<cID> ids;
+        scene.GetNodeIDs(ids);
+        std::vector<cZE_Node*> out;
+        for (cID id : ids) out.push_back(scene.GetNode(id));
+        return out;
+    }
+    // Positions of a sub-mesh from the buffer it was uploaded into: the first three floats of each vertex.
+    std::vector<float> Positions(const cZE_SubMesh& part) {
+        const cZE_Vertexes& v = part.GetVertexes();
+        const std::vector<uint8_t>& bytes = gl.buffers[v.GetVertexBuffer()];
+        std::vector<float> out;
+        for (int32_t i = 0; i < v.GetVertexCount(); ++i)
+            for (int32_t k = 0; k < 3; ++k) {
+                const size_t at = static_cast<size_t>(i) * static_cast<size_t>(v.GetVertexSize()) + static_cast<size_t>(k) * 4;
+                if (at + 4 > bytes.size()) return {};
+                out.push_back(BPC_GetF32(bytes.data() + at));
+            }
+        return out;
+    }
+
+    static inline TestFolder* shared = nullptr;
+    RecordingGL gl;
+    cRM_System* rm = nullptr;
+};
+
+TEST_F(BuiltScenes, EveryLookedUpNodeIsFoundByTheLookupItsScreenUses) {
+    for (const Lookups& t : Table()) {
+        cZE_Scene* scene = Scene(t.scene);
+        ASSERT_NE(scene, nullptr) << t.scene;
+        const std::vector<cZE_Node*> nodes = NodesById(*scene);
+        ASSERT_FALSE(nodes.empty());
+        EXPECT_EQ(nodes.front(), scene->GetRoot()) << t.scene;
+        for (const std::string& name : t.names) {
+            if (t.exact) {
+                const cZE_Node* found = scene->FindNode(name.c_str());
+                ASSERT_NE(found, nullptr) << t.scene << " " << name;
+                continue;
+            }
+            const auto at = std::find_if(nodes.begin(), nodes.end(), [&](const cZE_Node* n) {
+                return n != nullptr && std::strstr(n->GetName().c_str(), name.c_str()) != nullptr;
+            });
+            ASSERT_NE(at, nodes.end()) << t.scene << " " << name;
+            EXPECT_STREQ((*at)->GetName().c_str(), name.c_str()) << t.scene << ": another node holds the name";
+            if (t.window) {
+                EXPECT_LT(at - nodes.begin(), 100) << t.scene << " " << name;
+            }
+            // Only nodes linked under the root are drawn.
+            const cZE_Node* up = *at;
+            while (up->GetParent() != nullptr) up = up->GetParent();
+            EXPECT_EQ(up, scene->GetRoot()) << t.scene << " " << name;
+        }
+        EXPECT_EQ(scene->GetCameras().size(), 1u) << t.scene;
+    }
+}
+
+TEST_F(BuiltScenes, MeshesKeepTheLoadersLimitsAndThePitchHasItsSize) {
+    for (const Lookups& t : Table()) {
+        const cZE_Scene* scene = Scene(t.scene);
+        ASSERT_NE(scene, nullptr);
+        int64_t vertices = 0;
+        for (const cZE_Mesh* mesh : scene->GetMeshes())
+            for (const cZE_SubMesh* part : mesh->GetSubMeshes()) {
+                const cZE_Vertexes& v = part->GetVertexes();
+                EXPECT_GT(v.GetVertexCount(), 0);
+                EXPECT_TRUE(v.GetFlags() & cZE_Vertexes::FLAG_NORMAL) << t.scene << ": lit meshes need normals";
+                uint32_t indices = 0;
+                for (const cZE_IndexGroup& g : v.GetGroups()) {
+                    indices += g.count;
+                    EXPECT_LT(g.highest, v.GetVertexCount());
+                }
+                EXPECT_GT(indices, 0u);
+                EXPECT_LE(indices, 65004u);
+                vertices += v.GetVertexCount();
+            }
+        if (t.scene == 9801) {
+            EXPECT_LE(vertices, 60000);
+        }
+    }
+    // The ground's two parts: one covering the +-50 grid, then the pitch 1.49 x 2.34 about the origin, above it.
+    cZE_Scene* match = Scene(9801);
+    const cZE_Node* ground = match->FindNode("GroundPlane-node");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(match->GetMeshes().size() >= 1, true);
+    std::vector<std::vector<float>> extents;
+    for (const cZE_Mesh* mesh : match->GetMeshes()) {
+        if (mesh->GetSubMeshes().size() != 2) continue;
+        for (const cZE_SubMesh* part : mesh->GetSubMeshes()) {
+            const std::vector<float> p = Positions(*part);
+            ASSERT_FALSE(p.empty());
+            std::vector<float> e = {1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f};
+            for (size_t i = 0; i < p.size(); i += 3)
+                for (size_t k = 0; k < 3; ++k) {
+                    e[2 * k] = std::min(e[2 * k], p[i + k]);
+                    e[2 * k + 1] = std::max(e[2 * k + 1], p[i + k]);
+                }
+            extents.push_back(e);
+        }
+    }
+    ASSERT_EQ(extents.size(), 2u) << "one two-part mesh: the ground";
+    EXPECT_LE(extents[0][0], -50.0f);
+    EXPECT_GE(extents[0][1], 50.0f);
+    EXPECT_LE(extents[0][4], -50.0f);
+    EXPECT_GE(extents[0][5], 50.0f);
+    EXPECT_GT(extents[0][2], 0.0f) << "above the grid at y = 0";
+    EXPECT_NEAR(extents[1][0], -0.745f, 1e-4f);
+    EXPECT_NEAR(extents[1][1], 0.745f, 1e-4f);
+    EXPECT_NEAR(extents[1][4], -1.17f, 1e-4f);
+    EXPECT_NEAR(extents[1][5], 1.17f, 1e-4f);
+    EXPECT_GT(extents[1][2], extents[0][3]) << "the pitch lies on the ground";
+}
+
+TEST_F(BuiltScenes, AnimationsLoopLongEnoughAndDriveOnlyTheirOwnNodes) {
+    const struct {
+        int32_t animation, scene;
+        double loop;
+    } cases[] = {{9904, 9804, 33.333}, {9914, 9814, 33.333}, {9930, 9830, 16.666}};
+    const std::vector<Lookups> table = Table();
+    for (const auto& c : cases) {
+        const cZE_Animation* animation = Animation(c.animation);
+        cZE_Scene* scene = Scene(c.scene);
+        ASSERT_NE(animation, nullptr) << c.animation;
+        ASSERT_NE(scene, nullptr) << c.scene;
+        EXPECT_GE(animation->GetLength(), c.loop) << c.animation;
+        ASSERT_GT(animation->GetDriverCount(), 0);
+        animation->BindNodes(scene->GetRoot());
+        const std::vector<cZE_Node*> nodes = NodesById(*scene);
+        for (int32_t i = 1; i < cZE_Animation::DRIVER_SLOTS; ++i) {
+            const cZE_AniDriver* driver = animation->GetDriver(i);
+            if (driver == nullptr) continue;
+            const cZE_Node* node = scene->FindNode(driver->GetName().c_str());
+            ASSERT_NE(node, nullptr) << c.animation << " drives a node the scene lacks: " << driver->GetName().c_str();
+            EXPECT_EQ(node->GetDriver(), driver) << driver->GetName().c_str();
+        }
+        const auto lookups = std::find_if(table.begin(), table.end(), [&](const Lookups& t) { return t.scene == c.scene; });
+        for (const cZE_Node* node : nodes)
+            for (const std::string& driven : lookups->driven)
+                if (node != nullptr && std::strstr(node->GetName().c_str(), driven.c_str()) != nullptr) {
+                    EXPECT_EQ(node->GetDriver(), nullptr) << c.animation << " drives " << driven;
+                }
+        cZE_Node::ClearBindingRecursive(scene->GetRoot());
+    }
+}
+
+// Scenes that break one limit each, and what the builder says.
+TEST(SceneChecks, ScenesBreakingALimitAreRefusedAtTheirLine) {
+    const WB_SceneParams params = [] {
+        WB_SceneParams p;
+        for (uint32_t& m : p.materials) m = (8u << 16) | 40u;
+        return p;
+    }();
+    const struct {
+        const char* name;
+        std::function<void(WB_Scene&, WB_SceneRules&)> breaks;
+        const char* says;
+    } cases[] = {
+        {"too many nodes",
+         [](WB_Scene& s, WB_SceneRules&) {
+             while (s.nodes.size() < 1500) WB_SceneAddNode(s, "Extra", s.nodes.front().key);
+         },
+         "nodes 1500, more than 1499"},
+        {"too many indices",
+         [](WB_Scene& s, WB_SceneRules&) { s.meshes.front().parts.front().groups.front().indices.resize(65006, 0); },
+         "more than 65004"},
+        {"an index past the vertices",
+         [](WB_Scene& s, WB_SceneRules&) { s.meshes.front().parts.front().groups.front().indices[0] = 60000; },
+         "past the vertices"},
+        {"normals short of the vertices",
+         [](WB_Scene& s, WB_SceneRules&) { s.meshes.front().parts.front().normals.pop_back(); },
+         "every vertex one entry"},
+        {"a long name",
+         [](WB_Scene& s, WB_SceneRules&) { s.nodes.back().name = std::string(64, 'n'); }, "64 bytes, more than 63"},
+        {"a name holding a looked-up one",
+         [](WB_Scene& s, WB_SceneRules&) { s.nodes.back().name = "Old_Icon-node"; }, "holds the looked-up name"},
+        {"a looked-up node past the window",
+         [](WB_Scene& s, WB_SceneRules&) {
+             const std::string name = s.nodes[3].name;
+             s.nodes[3].name = "Moved";
+             while (s.nodes.size() < 120) WB_SceneAddNode(s, "Extra", s.nodes.front().key);
+             s.nodes.back().name = name;
+         },
+         "past the first 100"},
+        {"a missing node", [](WB_Scene&, WB_SceneRules& r) { r.looked_up.push_back("Lost-node"); }, "no node \"Lost-node\""},
+        {"a sub-mesh without a material",
+         [](WB_Scene& s, WB_SceneRules&) { s.nodes[3].meshes.front().materials = {0}; }, "without a material"},
+    };
+    const WB_Where where{"scenes.toml", 17};
+    EXPECT_NO_THROW(WB_CheckScene(WB_IconScene(params), WB_IconRules(), where));
+    for (const auto& c : cases) {
+        WB_Scene scene = WB_IconScene(params);
+        WB_SceneRules rules = WB_IconRules();
+        c.breaks(scene, rules);
+        try {
+            WB_CheckScene(scene, rules, where);
+            ADD_FAILURE() << c.name << " passed";
+        } catch (const cWB_Fault& fault) {
+            const std::string text = fault.what();
+            EXPECT_EQ(text.rfind("scenes.toml:17: ", 0), 0u) << c.name << ": " << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << c.name << ": " << text;
+        }
+    }
+    // Animations: a node the scene lacks, a node the widget moves.
+    const WB_Scene icon = WB_IconScene(params);
+    EXPECT_NO_THROW(WB_CheckAnimation(WB_IconAnimation(params), icon, WB_IconRules(), where));
+    for (const char* node : {"Nowhere", "Icon-node"}) {
+        WB_Animation a;
+        a.rotations.push_back(WB_LoopingRotation(node, {0, 0, 1}, {0, 90}, 16.67f));
+        EXPECT_THROW(WB_CheckAnimation(a, icon, WB_IconRules(), where), cWB_Fault) << node;
+    }
+}
+
+// The sample world copied, so its scenes.toml can be damaged; the data folder it names (paths, shaders) comes along.
+class SceneDescription : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(KT_WORLD_FILE).parent_path();
+        fs::copy(source, folder.Path("World"), fs::copy_options::recursive);
+        fs::copy(source / ".." / "Data", folder.Path("Data"), fs::copy_options::recursive);
+        original = TestFolder::Read(folder.Path("World/ui/scenes.toml"));
+        // Only scenes.toml changes: the resources it names are read once.
+        world.ui_folder = folder.Path("World/ui");
+        world.ui.resources = cWB_UiContentResources::Read(folder.Path("World/ui/resources.toml"),
+                                                          {"data/", "system/", "sound/"}, {"english"});
+        world.ui.materials = cWB_UiContentMaterials::Read(folder.Path("World/ui"), world.ui.resources);
+    }
+    WB_World Load(const std::string& scenes) {
+        folder.Write("World/ui/scenes.toml", scenes);
+        WB_World out = world;
+        out.scenes = cWB_Scenes::Read(world);
+        return out;
+    }
+    WB_World world;
+    TestFolder folder;
+    std::string original;
+};
+
+TEST_F(SceneDescription, BadValuesAreRefusedAtTheirLine) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"scene = \"match_scene\"", "scene = \"pie_animation\"", "not a scene"},
+        {"scene = \"match_scene\"", "scene = \"nothing\"", "nothing"},
+        {"ground = \"s_ground\"", "ground = \"match_scene\"", "not a material"},
+        {"period = 33.34", "period = 30", "\"period\" is 30, outside"},
+        {"icon_period = 16.67", "icon_period = 16.6", "outside"},
+        {"ball_slices = 12", "ball_slices = 2", "outside"},
+        {"body = [0.02, 0.045, 0.014]", "body = [0.02, 0.045]", "\"body\" is [x, y, z]"},
+        {"target = [0.0, 0.0, 0.25]", "target = [0.0, 1.9, 2.2]", "the camera sits on its target"},
+        {"fov = 30", "fov = 30\nzoom = 2", "unknown key \"zoom\""},
+    };
+    EXPECT_NO_THROW(Load(original));
+    // A material resource the library has no record for.
+    auto& records = world.ui.materials.records;
+    const auto kept = records;
+    records.erase(std::remove_if(records.begin(), records.end(), [](const WB_Material& m) { return (m.id & 0xFFFFu) == 3u; }),
+                  records.end());
+    EXPECT_THROW(Load(original), cWB_Fault);
+    records = kept;
+    for (const auto& c : cases) {
+        std::string text = original;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        const int64_t line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        try {
+            Load(text);
+            ADD_FAILURE() << "accepted: " << c.to;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_NE(std::string(fault.what()).find("scenes.toml:"), std::string::npos) << fault.what();
+            EXPECT_NE(fault.Message().find(c.says), std::string::npos) << c.to << ": " << fault.what();
+            if (std::string(c.to).find('\n') == std::string::npos) {
+                EXPECT_EQ(fault.Line(), line) << c.to;
+            }
+        }
+    }
+}
+
+// Damaged at random, the description is made or refused with a fault; ball slices too many for one sub-mesh
+// are refused when the scene is made.
+TEST_F(SceneDescription, DamagedDescriptionsLoadOrAreRefused) {
+    std::mt19937 random(83);
+    for (int round = 0; round < 40; ++round) {
+        std::string text = original;
+        for (int cut = 0; cut < 3; ++cut) {
+            const size_t at = random() % text.size();
+            switch (random() % 3) {
+                case 0: text.erase(at, 1 + random() % 12); break;
+                case 1: text[at] = "0123456789.-[]\"=\n"[random() % 17]; break;
+                default: text.insert(at, text.substr(random() % text.size(), 1 + random() % 20)); break;
+            }
+        }
+        try {
+            std::map<std::string, std::string> files;
+            cWB_Scenes::Add(files, Load(text).scenes);
+        } catch (const cWB_Fault&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round << ": " << e.what();
+        }
+    }
+    std::string text = original;
+    text.replace(text.find("ball_slices = 12"), 16, "ball_slices = 250");
+    const WB_World world = Load(text);
+    std::map<std::string, std::string> files;
+    try {
+        cWB_Scenes::Add(files, world.scenes);
+        ADD_FAILURE() << "a ball of 250 slices was made";
+    } catch (const cWB_Fault& fault) {
+        EXPECT_NE(fault.Message().find("more than 65004"), std::string::npos) << fault.what();
+    }
+}
+
+}  // namespace
