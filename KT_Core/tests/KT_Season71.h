@@ -14,6 +14,7 @@
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
 #include "KT_BuiltWorld.h"
+#include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
 #include "cBPC_MSA.h"
@@ -412,5 +413,14 @@ private:
     std::set<std::string> seen;
     std::set<int32_t> injured;
 };
+
+// A suite's start on the built world: errors cleared, the types and the language set, and the paths file
+// written into `paths` pointing at the world's data folder.
+inline void Start_Suite(const std::string& data_folder, TestFolder& paths) {
+    BPC_Error().ResetForTests();
+    BPC_System().GetTypes().Initialise();
+    BPC_System().SetLanguage(1);
+    Point_Paths_At(data_folder, paths.Write("paths.txt", "[ROOT] <ROOT> /\n"));
+}
 
 }  // namespace season_test
