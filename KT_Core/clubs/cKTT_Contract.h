@@ -79,9 +79,9 @@ public:
     // Counters wrap at their widths.
     void Count_Match(uint32_t goals, bool clean_sheet);
     // A booked result's line-up entry counted into the player's contract with his club; nothing for an entry
-    // that did not play or a player without such a contract. A clean sheet is a starter's of more than 69
-    // minutes whose side conceded nothing.
-    static void Count_Result_Entry(const cKT_Save_Result& result, int32_t side, int32_t entry);
+    // that did not play or a player without such a contract. With `side_kept_clean` (the caller's rule for the
+    // side) a player of at least 70 minutes who was not sent off counts a clean sheet.
+    static void Count_Result_Entry(const cKT_Save_Result& result, int32_t side, int32_t entry, bool side_kept_clean);
     int32_t Get_Months_Left() const;
     int32_t Get_Seasons_Left() const;
 

@@ -82,17 +82,17 @@ void cKTT_Contract::Count_Match(uint32_t goals, bool clean_sheet) {
     if (clean_sheet) count_word = With_Field(count_word, 7, 3, Field(count_word, 7, 3) + 1);
 }
 
-void cKTT_Contract::Count_Result_Entry(const cKT_Save_Result& result, int32_t side, int32_t entry) {
-    constexpr int32_t STARTERS = 11;
-    constexpr uint32_t CLEAN_SHEET_MINUTES = 69;
+void cKTT_Contract::Count_Result_Entry(const cKT_Save_Result& result, int32_t side, int32_t entry, bool side_kept_clean) {
+    constexpr uint32_t CLEAN_SHEET_MINUTES = 70;
     const cKT_Result_Entry line = result.Get_Entry(side, entry);
     const cID player = result.Get_Lineup_Player(side, entry);
     if (line.minutes == 0 || player.GetItemIndex() == 0) return;
     cKT_Contract* found = KT_Contracts().Find_Person_Contract(player);
     if (found == nullptr || found->Get_Kind() != KIND_TRANSFER) return;
     const int32_t goals = result.Get_Player_Stat(player, cKT_Save_Result::STAT_GOALS, &line);
-    const bool clean_sheet = entry < STARTERS && line.minutes > CLEAN_SHEET_MINUTES &&
-                             result.Count_Goals(-1, 1 - side, cKT_Save_Result::GOALS_ALL, -1) == 0;
+    // A substitute who came on early counts as well as a starter; a player sent off does not.
+    const bool clean_sheet = side_kept_clean && line.minutes >= CLEAN_SHEET_MINUTES &&
+                             result.Get_Player_Stat(player, cKT_Save_Result::STAT_SENT_OFF, &line) == 0;
     static_cast<cKTT_Contract*>(found)->Count_Match(static_cast<uint32_t>(goals > 0 ? goals : 0), clean_sheet);
 }
 

@@ -50,8 +50,10 @@ bool cKT_Club_Services::Wants_Listed_Player(cKT_Club& /*club*/, cID /*player*/) 
 int32_t cKT_Club_Services::Offer_For_Player(cKT_Club& /*club*/, cID /*player*/, uint8_t /*attitude*/) {
     return BPC_Error().GetCurrent();
 }
-bool cKT_Club_Services::Is_Loan_Listed(cID /*player*/) { return false; }
-bool cKT_Club_Services::Has_Transfer_Offer(cID /*player*/) { return false; }
+bool cKT_Club_Services::Is_Loan_Listed(cID player) { return KT_LoanList().Find_Next_Player_Entry(player, nullptr) != nullptr; }
+bool cKT_Club_Services::Has_Transfer_Offer(cID player) {
+    return KT_TransferList().Find_Player_Offer(nullptr, player) != nullptr;
+}
 const cKT_Transfer_Log_Entry* cKT_Club_Services::Get_Transfer_Log(int32_t* count) {
     static cKT_Transfer_Log_Entry log[TRANSFER_LOG_SIZE];
     const cKT_Completed_Transfer* records = KT_TransferList().Get_Completed();

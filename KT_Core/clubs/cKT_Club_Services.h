@@ -91,6 +91,7 @@ public:
     // Prepares an offer by the club for the player with the given attitude byte and adds it to the
     // transfer list; returns an error code.
     virtual int32_t Offer_For_Player(cKT_Club& club, cID player, uint8_t attitude);
+    // Whether a loan record (other than a finished one's history) or a transfer offer names the player.
     virtual bool Is_Loan_Listed(cID player);
     virtual bool Has_Transfer_Offer(cID player);
     // The transfer log (up to TRANSFER_LOG_SIZE entries); null when there is none.
@@ -103,6 +104,7 @@ public:
     // 1 when both of the league's transfer windows are closed, 3-6 inside one; `loan_period` (may be null) is
     // set only for the leagues with competition index 2..5: 1 inside one of their loan periods, else 0.
     virtual int32_t Get_Transfer_Window_Status(cKT_Club& club, int32_t day_flag, int32_t* loan_period);
+    // The club's depth chart as the review reads it; the flag word is non-zero while it has players listed.
     virtual void Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analysis);
     // 0..5 or more: the club's finance band.
     virtual int32_t Get_Wealth_Band(cKT_Club& club);
@@ -129,8 +131,9 @@ public:
     // The club's offer for the player with its terms and his demands goes on the transfer list, and the club
     // notes him as a target.
     virtual void Make_Transfer_Offer(cKT_Club& club, cID player);
-    // The loan list's check of a loan offer by the club for the player.
+    // The lending club's answer to a loan request by the club for the player (draws from the game stream).
     virtual bool Loan_Offer_Acceptable(cKT_Club& club, cID player);
+    // A request by the club for the player, for a random period, goes on the loan list.
     virtual void Make_Loan_Offer(cKT_Club& club, cID player);
 
     // --- What the staff record asks of the contract list, the selection, the user and the transfer and loan

@@ -28,10 +28,16 @@ constexpr uint32_t DEFINITION_FLAG_EUROPEAN = 1u << 14;  // flag word A
 constexpr uint32_t DEFINITION_FLAG_LEAGUE = 1u << 10;    // flag word B
 
 // The quick result's goals, clean sheets and appearances into the players' contracts. A live match counts its
-// own at full time, before the screen books it, so booking itself counts nothing.
-void Count_Quick_Result_Contracts(const cKT_Save_Result& result) {
-    for (int32_t side = 0; side < 2; ++side)
-        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) cKTT_Contract::Count_Result_Entry(result, side, n);
+// own at full time, before the screen books it, so booking itself counts nothing. Only a user's club keeps
+// count of its clean sheets.
+void Count_Quick_Result_Contracts(const cKT_Fix& fixture) {
+    const cKT_Save_Result& result = fixture.result;
+    const cKT_Club* clubs[2] = {fixture.Get_Home_Club(), fixture.Get_Away_Club()};
+    for (int32_t side = 0; side < 2; ++side) {
+        const bool clean_sheet = clubs[side] != nullptr && clubs[side]->Is_User_Club() &&
+                                 result.Count_Goals(-1, 1 - side, cKT_Save_Result::GOALS_ALL, -1) == 0;
+        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) cKTT_Contract::Count_Result_Entry(result, side, n, clean_sheet);
+    }
 }
 
 // The grounds of finals, by club and country index of the game's database.
@@ -294,7 +300,7 @@ int32_t cKT_Fix::Play() {
         return 0;
     }
     if (engine.Play_Match() == 0) return 0;
-    Count_Quick_Result_Contracts(result);
+    Count_Quick_Result_Contracts(*this);
     Book_Result();
     return 1;
 }

@@ -126,6 +126,7 @@ struct cFakeResult {
         uint16_t player;
         uint8_t minutes;
         uint8_t shootout = 0;  // bit 0 took a kick, bit 1 scored it
+        uint8_t sent_off_minute = 0;  // 0: stayed on
     };
     std::vector<Goal> goals[2];
     std::vector<Place> places;  // per side the first eleven start
@@ -146,6 +147,7 @@ struct cFakeResult {
                 entry.record.Set(P::MINUTES, p.minutes);
                 entry.record.Set(P::SHOOTOUT_TAKEN, p.shootout & 1u);
                 entry.record.Set(P::SHOOTOUT_SCORED, (p.shootout >> 1) & 1u);
+                entry.record.Set(P::SENT_OFF_MINUTE, p.sent_off_minute);
                 ++named;
             }
             match.Set_Lineup(side, std::move(lineup));

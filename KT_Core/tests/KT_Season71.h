@@ -15,6 +15,7 @@
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
 #include "KT_BuiltWorld.h"
+#include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
 #include "cBPC_MSA.h"
@@ -423,5 +424,14 @@ public:
     // How the user's match is played on his match day, as the front end will; false stops the day.
     std::function<bool(cKT_Fix*)> play_user_match;
 };
+
+// A suite's start on the built world: errors cleared, the types and the language set, and the paths file
+// written into `paths` pointing at the world's data folder.
+inline void Start_Suite(const std::string& data_folder, TestFolder& paths) {
+    BPC_Error().ResetForTests();
+    BPC_System().GetTypes().Initialise();
+    BPC_System().SetLanguage(1);
+    Point_Paths_At(data_folder, paths.Write("paths.txt", "[ROOT] <ROOT> /\n"));
+}
 
 }  // namespace season_test

@@ -183,13 +183,70 @@ TEST_F(Booking, ABookedResultCountsGoalsAppearancesAndCleanSheetsIntoThePlayersC
     ham.results[won->Get_Index()] = two_nil;
     ham.results[drawn->Get_Index()] = Match(0, 0);
 
+    core().clubs.Get(2)->flags |= cKT_Club::FLAG_USER_CLUB;
+
     ASSERT_EQ(won->Play(), 1);
     ASSERT_EQ(drawn->Play(), 1);
     // Bonus goals, clean sheets, clause goals, appearances.
-    EXPECT_EQ(Counters_Of(Player(10)), (std::vector<uint32_t>{2, 2, 2, 2}));
+    EXPECT_EQ(Counters_Of(Player(10)), (std::vector<uint32_t>{2, 0, 2, 2})) << "a computer club keeps no clean sheets";
     EXPECT_EQ(Counters_Of(Player(11)), (std::vector<uint32_t>{0, 0, 0, 0})) << "on the bench";
     EXPECT_EQ(Counters_Of(Player(30)), (std::vector<uint32_t>{0, 1, 0, 0})) << "no clauses; one match kept clean";
     EXPECT_EQ(Counters_Of(Player(31)), (std::vector<uint32_t>{0, 0, 0, 2})) << "45 minutes keep no clean sheet";
+}
+
+TEST_F(Booking, OnlyAUsersPlayersOfSeventyMinutesWhoStayedOnKeepACleanSheet) {
+    constexpr int32_t NONE = 0, HOME = 1, AWAY = 2;
+    const struct {
+        const char* name;
+        int32_t user_side;
+        int32_t home_goals, away_goals;
+        int32_t side;  // of the counted player: 0 player 10 at club 1, 1 player 30 at club 2
+        uint8_t minutes, sent_off_minute;
+        bool substitute;
+        uint32_t clean_sheets;
+    } cases[] = {
+        {"the user's player of 90 minutes in a goalless draw", AWAY, 0, 0, 1, 90, 0, false, 1},
+        {"a computer club that kept its goal clean", AWAY, 1, 0, 0, 90, 0, false, 0},
+        {"exactly 70 minutes", AWAY, 0, 1, 1, 70, 0, false, 1},
+        {"69 minutes", AWAY, 0, 1, 1, 69, 0, false, 0},
+        {"sent off after 80 minutes", AWAY, 0, 0, 1, 80, 80, false, 0},
+        {"the user's side conceded", AWAY, 1, 3, 1, 90, 0, false, 0},
+        {"a computer club's player", NONE, 0, 0, 1, 90, 0, false, 0},
+        {"a substitute on for 75 minutes", AWAY, 0, 0, 1, 75, 0, true, 1},
+        {"the user's club at home", HOME, 2, 0, 0, 90, 0, false, 1},
+        {"the computer club facing the user", HOME, 2, 0, 1, 90, 0, false, 0},
+    };
+    for (uint16_t k = 0; k < 11; ++k) {
+        Enter(&Add_Player(*core().clubs.Get(1), static_cast<uint16_t>(40 + k), 60), Player(static_cast<uint16_t>(40 + k)));
+        Enter(&Add_Player(*core().clubs.Get(2), static_cast<uint16_t>(60 + k), 60), Player(static_cast<uint16_t>(60 + k)));
+    }
+    uint32_t day = 1;
+    for (const auto& c : cases) {
+        KT_Contracts().Clear();
+        const uint16_t counted = c.side == 0 ? 10 : 30;
+        auto contract = std::make_unique<cKTT_Contract>();
+        contract->person = Player(counted);
+        contract->club = Club_ID(c.side == 0 ? 1 : 2);
+        std::unique_ptr<cKT_Contract> owned = std::move(contract);
+        ASSERT_EQ(KT_Contracts().Add_Contract(owned), 1);
+        for (uint16_t club : {1, 2}) core().clubs.Get(club)->flags &= ~cKT_Club::FLAG_USER_CLUB;
+        if (c.user_side != NONE) core().clubs.Get(c.user_side == HOME ? 1 : 2)->flags |= cKT_Club::FLAG_USER_CLUB;
+
+        fix_test::cFakeResult match = fix_test::cFakeHAM::Score(c.home_goals, c.away_goals, 30000);
+        // Eleven team-mates start, so that the player named next sits on the bench.
+        for (uint16_t k = 0; c.substitute && k < 11; ++k)
+            match.places.push_back({c.side, static_cast<uint16_t>(40 + 20 * c.side + k), 90});
+        match.places.push_back({c.side, counted, c.minutes, 0, c.sent_off_minute});
+        day += 7;
+        cKT_Fix* fixture = Add(LEAGUE, 1, 2, 0, day);
+        ASSERT_NE(fixture, nullptr) << c.name;
+        ham.results[fixture->Get_Index()] = match;
+        ASSERT_EQ(fixture->Play(), 1) << c.name;
+        int32_t side = -1, entry = -1;
+        ASSERT_TRUE(fixture->result.Find_Player_Entry(Player(counted), &side, &entry)) << c.name;
+        EXPECT_EQ(entry >= 11, c.substitute) << c.name;
+        EXPECT_EQ(Counters_Of(Player(counted))[1], c.clean_sheets) << c.name;
+    }
 }
 
 TEST_F(Booking, AFriendlyMissesTheTableOnly) {

@@ -14,6 +14,7 @@
 #include "cKT_UserList.h"
 #include "cKT_User_Contract.h"
 #include "cKT_NG_Scout.h"
+#include "cKT_TV_Deal_Contract.h"
 #include "cKT_TransferList.h"
 #include "kt_core.h"
 
@@ -290,3 +291,5 @@ cID cKT_Game_Club_Queries::Get_User_Country() {
 int32_t cKT_Game_Club_Queries::Calc_Manager_Salary_Offer(cID club) {
     return static_cast<int32_t>(cKT_Club::Calc_Manager_Salary_Offer(club));
 }
+
+bool cKT_Game_Club_Queries::Is_Home_Nation(cID country) { return cKT_TV_Deal_Contract::Is_Home_Nation(country) != 0; }

@@ -56,4 +56,6 @@ public:
     void Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) override;
     // He takes the club's manager post, arrives at the club and holds the offer's contract.
     void Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer) override;
+    // The five countries treated alike for work permits.
+    bool Is_Home_Nation(cID country) override;
 };
