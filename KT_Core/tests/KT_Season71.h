@@ -27,6 +27,7 @@
 #include "cKT_Comp_Table.h"
 #include "cKT_Comp_Table_Entry.h"
 #include "cKT_Competition.h"
+#include "cKT_Contracts.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
@@ -69,6 +70,13 @@ struct Table_Row {
     bool operator==(const Table_Row&) const = default;
 };
 
+// A player's contract as the season saw it.
+struct Contract_Note {
+    KT_GameTime end = 0;
+    uint16_t club = 0;   // his club's index, 0 for none
+    bool free = false;   // let go on the free list
+};
+
 // What a season left to look at, gathered as it was played.
 struct Season_Log {
     std::vector<Result> results;
@@ -92,6 +100,11 @@ struct Season_Log {
     std::vector<std::string> start_problems;
     cID user, user_club, club_manager, club_coach, club_physio;
     bool user_club_flag = false;
+    // His squad as he took it, and how many of them had a contract with his club.
+    size_t user_squad = 0, user_squad_contracts = 0;
+    // Players of the computer clubs in the main leagues at the start -> their contract then and at the end.
+    std::map<uint16_t, Contract_Note> contracts_start, contracts_end;
+    std::vector<std::string> contract_faults;  // a contract that ran out with nobody acting on it
 };
 
 // Below this a club could not field a side with its bench.
@@ -179,6 +192,7 @@ public:
             log.club_coach = club->staff.coach;
             log.club_physio = club->staff.physio;
             log.user_club_flag = club->Is_User_Club();
+            Note_User_Squad(*club, log);
         }
         Play_Season(log);
     }
@@ -262,6 +276,7 @@ public:
     void Play_Season(Season_Log& log) {
         log.templates = core->informer.Templates().GetCount();
         Note_Club_People(log.balance_start, log.age_start, log.club_start);
+        Note_Contracts(log);
         for (;;) {
             const BPC_PackedTime today = core->clock.packed_now;
             if (Packed_Month(today) == 6 && Packed_Day(today) == 19 && Packed_Year(today) == Packed_Year(LAST_DAY))
@@ -280,11 +295,13 @@ public:
             Note_Inbox(log);
             Note_Injuries(log);
             if (Packed_Day(core->clock.packed_now) == 1) Check_Squads(log);
+            Check_Contracts(log);
             if (core->clock.packed_now == save_day) log.saved = Save_To(save_path);
         }
         log.user_matches = user_matches;
         Note_Leagues(log.league_after);
         Note_Club_People(log.balance_end, log.age_end, log.club_end);
+        Note_Contracts(log);
         for (const std::string& line : Lines())
             if (Is_Problem(line) && !(log.templates == 0 && Is_Missing_Template(line))) log.problems.push_back(line);
         Lines().clear();
@@ -423,6 +440,67 @@ public:
     cKT_Core_Steps steps = KT_Core_Default_Steps();
     // How the user's match is played on his match day, as the front end will; false stops the day.
     std::function<bool(cKT_Fix*)> play_user_match;
+
+    // A club of a main league that the computer runs.
+    bool Is_Computer_League_Club(const cKT_Club& club) const {
+        const cKT_User* user = core->users.current_user;
+        return Is_Plugged_League(club.competition) && !club.Is_User_Club() &&
+               (user == nullptr || user->Get_Club_ID(nullptr) != club.id);
+    }
+
+    void Note_User_Squad(const cKT_Club& club, Season_Log& log) const {
+        log.user_squad = club.staff.squad.size();
+        for (cID id : club.staff.squad)
+            log.user_squad_contracts += KT_Contracts().Find_Contract(club.id, id) != nullptr ? 1 : 0;
+    }
+
+    // First the computer clubs' players with their contracts; at the end the same players again, wherever
+    // they are.
+    void Note_Contracts(Season_Log& log) const {
+        if (log.contracts_start.empty()) {
+            for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+                const cKT_Club* club = core->clubs.Get(line);
+                if (club == nullptr || !Is_Computer_League_Club(*club)) continue;
+                for (cID id : club->staff.squad)
+                    if (const cKT_Player* player = core->players.Item_At(id.GetItemIndex()))
+                        log.contracts_start[id.GetItemIndex()] = Contract_Of(*player);
+            }
+            return;
+        }
+        for (const auto& [index, note] : log.contracts_start)
+            if (const cKT_Player* player = core->players.Item_At(index))
+                log.contracts_end[index] = Contract_Of(*player);
+    }
+
+    static Contract_Note Contract_Of(const cKT_Player& player) {
+        const cID club = player.Get_Club_ID(nullptr);
+        const uint16_t index = club.GetTypeIndex() == KTCORE_TYPEID_Club ? club.GetItemIndex() : uint16_t{0};
+        return {player.Get_Contract_End(), index, (player.Get_Transfer_Status() & cKT_Player::TS_FREE_LIST) != 0};
+    }
+
+    // A computer club's player whose contract has ended is renewed or let go by his next day; one who came
+    // without a contract gets his first by then.
+    void Check_Contracts(Season_Log& log) {
+        const KT_GameTime now = core->clock.now;
+        std::set<uint16_t> ended;
+        for (int32_t line = 1; line <= core->clubs.GetHighest(); ++line) {
+            const cKT_Club* club = core->clubs.Get(line);
+            if (club == nullptr || !Is_Computer_League_Club(*club)) continue;
+            for (cID id : club->staff.squad) {
+                const cKT_Player* player = core->players.Item_At(id.GetItemIndex());
+                if (player == nullptr || (player->Get_Transfer_Status() & cKT_Player::TS_FREE_LIST) != 0 ||
+                    player->Get_Contract_End() >= now)
+                    continue;
+                ended.insert(id.GetItemIndex());
+                if (contracts_ended.count(id.GetItemIndex()) != 0)
+                    log.contract_faults.push_back(std::to_string(log.days) + ": player " +
+                                                  std::to_string(id.GetItemIndex()) + " at " + std::to_string(line) +
+                                                  " ended " + std::to_string(player->Get_Contract_End()));
+            }
+        }
+        contracts_ended = std::move(ended);
+    }
+    std::set<uint16_t> contracts_ended;  // yesterday's
 };
 
 // A suite's start on the built world: errors cleared, the types and the language set, and the paths file

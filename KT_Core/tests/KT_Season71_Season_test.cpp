@@ -22,7 +22,11 @@ using season_test::Table_Row;
 
 constexpr int32_t SEED = 4711;
 
-// The same new game played twice over one built world: the suite's tests read what the seasons left.
+// What the two games left, read by the checks below.
+Season_Log* first = nullptr;
+Season_Log* second = nullptr;
+
+// The same new game played twice over one built world.
 class Season71 : public world_test::BuiltWorld {
 protected:
     static void SetUpTestSuite() {
@@ -50,27 +54,25 @@ protected:
         BuiltWorld::TearDownTestSuite();
     }
 
-    // Each distinct line once with how often it came.
-    static std::string Joined(const std::vector<std::string>& lines) {
-        std::map<std::string, int> counted;
-        for (const std::string& line : lines) ++counted[line];
-        std::string text;
-        for (const auto& [line, count] : counted) text += std::to_string(count) + " x " + line + "\n";
-        return text;
-    }
-    static std::vector<Result> League_Results(uint16_t node) {
-        std::vector<Result> out;
-        for (const Result& r : first->results)
-            if (r.league && r.competition == node) out.push_back(r);
-        return out;
-    }
-
     static inline TestFolder* paths = nullptr;
-    static inline Season_Log* first = nullptr;
-    static inline Season_Log* second = nullptr;
 };
 
-TEST_F(Season71, TheNewGameStartsCleanAndTheUserTakesHisClub) {
+// Each distinct line once with how often it came.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::map<std::string, int> counted;
+    for (const std::string& line : lines) ++counted[line];
+    std::string text;
+    for (const auto& [line, count] : counted) text += std::to_string(count) + " x " + line + "\n";
+    return text;
+}
+std::vector<Result> League_Results(uint16_t node) {
+    std::vector<Result> out;
+    for (const Result& r : first->results)
+        if (r.league && r.competition == node) out.push_back(r);
+    return out;
+}
+
+void The_New_Game_Starts_Clean_And_The_User_Takes_His_Club() {
     EXPECT_EQ(first->started, BPC_ERR_OK);
     EXPECT_TRUE(first->start_problems.empty()) << Joined(first->start_problems);
     ASSERT_EQ(first->user.GetTypeIndex(), KTCORE_TYPEID_User);
@@ -79,14 +81,14 @@ TEST_F(Season71, TheNewGameStartsCleanAndTheUserTakesHisClub) {
     EXPECT_TRUE(first->user_club_flag);
 }
 
-TEST_F(Season71, EveryDayRunsWithoutAnError) {
+void Every_Day_Runs_Without_An_Error() {
     EXPECT_TRUE(first->problems.empty()) << Joined(first->problems);
     // 20 June 2011 to 31 July 2012.
     EXPECT_EQ(first->days, 407);
 }
 
 // Each league: every club meets every other once at home and once away, within the season.
-TEST_F(Season71, EveryLeagueFixtureIsPlayedOnce) {
+void Every_League_Fixture_Is_Played_Once() {
     ASSERT_EQ(first->final_tables.size(), 7u);
     for (const auto& [node, table] : first->final_tables) {
         const std::vector<Result> results = League_Results(node);
@@ -105,7 +107,7 @@ TEST_F(Season71, EveryLeagueFixtureIsPlayedOnce) {
 }
 
 // His match days: the rest of his league by the deferred job, then his own match.
-TEST_F(Season71, TheUsersMatchesArePlayedOnHisMatchDays) {
+void The_Users_Matches_Are_Played_On_His_Match_Days() {
     const uint16_t club = first->user_club.GetItemIndex();
     size_t league_games = 0;
     for (const Result& r : League_Results(1)) league_games += r.home == club || r.away == club ? 1 : 0;
@@ -114,7 +116,7 @@ TEST_F(Season71, TheUsersMatchesArePlayedOnHisMatchDays) {
 }
 
 // The final tables as the results make them: games, wins, draws, losses, goals and three points a win.
-TEST_F(Season71, TheTablesAgreeWithTheResults) {
+void The_Tables_Agree_With_The_Results() {
     for (const auto& [node, table] : first->final_tables) {
         std::map<uint16_t, Table_Row> made;
         const auto add = [&](uint16_t club, int32_t scored, int32_t conceded) {
@@ -140,7 +142,7 @@ TEST_F(Season71, TheTablesAgreeWithTheResults) {
 }
 
 // The home country's two divisions swap two clubs each way; the others keep their clubs.
-TEST_F(Season71, PromotionAndRelegationFollowThePlugs) {
+void Promotion_And_Relegation_Follow_The_Plugs() {
     ASSERT_EQ(first->final_tables.count(1), 1u);
     ASSERT_EQ(first->final_tables.count(2), 1u);
     const std::vector<Table_Row>& top = first->final_tables.at(1);
@@ -163,7 +165,7 @@ TEST_F(Season71, PromotionAndRelegationFollowThePlugs) {
 }
 
 // The cup's four rounds, 16 clubs down to the final, each tie with a winner.
-TEST_F(Season71, TheCupIsDecided) {
+void The_Cup_Is_Decided() {
     const std::map<uint16_t, size_t> rounds = {{3, 8}, {4, 4}, {5, 2}, {6, 1}};
     for (const auto& [node, ties] : rounds) {
         size_t played = 0;
@@ -172,7 +174,7 @@ TEST_F(Season71, TheCupIsDecided) {
     }
 }
 
-TEST_F(Season71, AccountsMovePlayersAgeAndInjuriesHeal) {
+void Accounts_Move_Players_Age_And_Injuries_Heal() {
     // The user's club books its gates; the others' banks see only prizes and fees.
     EXPECT_GT(first->user_gate, 0);
     size_t moved = 0;
@@ -198,7 +200,7 @@ TEST_F(Season71, AccountsMovePlayersAgeAndInjuriesHeal) {
     EXPECT_GT(first->healed, first->injuries / 2);
 }
 
-TEST_F(Season71, SomePlayersMoveBetweenComputerClubs) {
+void Some_Players_Move_Between_Computer_Clubs() {
     const uint16_t user_club = first->user_club.GetItemIndex();
     int32_t moves = 0;
     for (const auto& [player, club] : first->club_start) {
@@ -209,11 +211,11 @@ TEST_F(Season71, SomePlayersMoveBetweenComputerClubs) {
     EXPECT_GT(moves, 0);
 }
 
-TEST_F(Season71, NoPlayerIsInTwoSquadsAndNoSquadFallsShort) {
+void No_Player_Is_In_Two_Squads_And_No_Squad_Falls_Short() {
     EXPECT_TRUE(first->squad_faults.empty()) << Joined(first->squad_faults);
 }
 
-TEST_F(Season71, TheSameSeedPlaysTheSameSeason) {
+void The_Same_Seed_Plays_The_Same_Season() {
     EXPECT_EQ(second->days, first->days);
     EXPECT_TRUE(second->results == first->results);
     EXPECT_TRUE(second->final_tables == first->final_tables);
@@ -225,5 +227,64 @@ TEST_F(Season71, TheSameSeedPlaysTheSameSeason) {
     EXPECT_EQ(second->balance_end, first->balance_end);
 }
 
-}  // namespace
 
+
+// He arrives through his club change: the club is staffed for him, his squad is put on contracts with his club
+// and their wages are booked in his accounts.
+void The_User_Arrives_At_A_Staffed_Club_And_Pays_His_Squad() {
+    EXPECT_EQ(first->club_coach.GetTypeIndex(), KTCORE_TYPEID_Coach);
+    EXPECT_EQ(first->club_physio.GetTypeIndex(), KTCORE_TYPEID_Physio);
+    EXPECT_GE(first->user_squad, season_test::SQUAD_MINIMUM);
+    EXPECT_EQ(first->user_squad_contracts, first->user_squad);
+    EXPECT_GT(first->user_player_wages, 0);
+}
+
+// At the computer clubs a contract running out in the season is renewed by the player's day, or he is let go;
+// none is left run out.
+void Contracts_Run_Out_And_Are_Renewed_Or_Let_Go() {
+    EXPECT_TRUE(first->contract_faults.empty()) << Joined(first->contract_faults);
+    const BPC_PackedTime last_day = season_test::LAST_DAY;
+    const KT_GameTime season_end = Recompose_Time(&last_day);
+    size_t running_out = 0, renewed = 0;
+    for (const auto& [player, before] : first->contracts_start) {
+        if (before.end >= season_end) continue;
+        ++running_out;
+        const auto found = first->contracts_end.find(player);
+        ASSERT_NE(found, first->contracts_end.end()) << player;
+        const season_test::Contract_Note& after = found->second;
+        if (after.free || after.club == 0) continue;
+        EXPECT_GT(after.end, season_end) << "player " << player << " at " << after.club;
+        renewed += after.end > season_end ? 1 : 0;
+    }
+    EXPECT_GT(running_out, 0u);
+    EXPECT_GT(renewed, 0u);
+}
+
+// The two seasons take minutes under the sanitizers: they are played once per process and every property
+// is checked against them in its own section, named in any failure.
+TEST_F(Season71, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
+    const struct {
+        const char* property;
+        void (*check)();
+    } checks[] = {
+        {"the new game starts clean", The_New_Game_Starts_Clean_And_The_User_Takes_His_Club},
+        {"the user's club is staffed and pays", The_User_Arrives_At_A_Staffed_Club_And_Pays_His_Squad},
+        {"every day runs without an error", Every_Day_Runs_Without_An_Error},
+        {"every league fixture is played once", Every_League_Fixture_Is_Played_Once},
+        {"the user's matches are played on his match days", The_Users_Matches_Are_Played_On_His_Match_Days},
+        {"the tables agree with the results", The_Tables_Agree_With_The_Results},
+        {"promotion and relegation follow the plugs", Promotion_And_Relegation_Follow_The_Plugs},
+        {"the cup is decided", The_Cup_Is_Decided},
+        {"accounts move, players age and injuries heal", Accounts_Move_Players_Age_And_Injuries_Heal},
+        {"some players move between computer clubs", Some_Players_Move_Between_Computer_Clubs},
+        {"no player is in two squads and no squad falls short", No_Player_Is_In_Two_Squads_And_No_Squad_Falls_Short},
+        {"contracts run out and are renewed or let go", Contracts_Run_Out_And_Are_Renewed_Or_Let_Go},
+        {"the same seed plays the same season", The_Same_Seed_Plays_The_Same_Season},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.property);
+        c.check();
+    }
+}
+
+}  // namespace

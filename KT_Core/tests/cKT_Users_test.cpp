@@ -69,9 +69,12 @@ TEST_F(Users, AUserWithoutAClubBecomesCurrentAndTouchesNoClub) {
 
 TEST_F(Users, TakingAClubSwapsItsManagerAndRefusesASecondUser) {
     cKT_Club& club = Managed_Club(3, 7);
+    core().clock.now = 5 * cKT_Core::DAY_MINUTES;
     const cID first = cKT_UserList::Add_User(users(), Details("Ann", "Lee", club.id));
     ASSERT_EQ(first, User_ID(1));
     EXPECT_EQ(club.staff.manager, first);
+    EXPECT_EQ(club.staff.manager_since, core().clock.now) << "the club was staffed for his arrival";
+    EXPECT_EQ(users().current_user->clubs_joined, 1u) << "he arrived through his club change";
     EXPECT_TRUE(club.Is_User_Club());
     EXPECT_EQ(users().current_user->Get_Club_ID(nullptr), club.id);
     EXPECT_EQ(services.managers[7].club, cID());  // the old manager is out of work

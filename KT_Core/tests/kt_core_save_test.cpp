@@ -19,7 +19,9 @@
 #include "cBPC_File.h"
 #include "cBPC_System.h"
 #include "cESYS_System.h"
+#include "cKT_Contracts.h"
 #include "cKT_TypeInfo.h"
+#include "cKT_Interface_User.h"
 #include "cKT_UserList.h"
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_FSM_Registry.h"
@@ -128,9 +130,18 @@ protected:
         g_tv_deal = nullptr;
     }
     void TearDown() override {
+        Forget_Games();
         SS_System().Clear_Sections();
         BPC_System().SetLanguage(BPC_LANGUAGE_ENGLISH);
         core_test::CoreWorld::TearDown();
+    }
+
+    // The game's own steps clear what it keeps outside the core at each new start; the recording steps do not.
+    // Left over, the contract list and the front end's record, which the user's arrival and each load fill,
+    // would reach the next game.
+    static void Forget_Games() {
+        KT_Contracts().Clear();
+        cKT_Interface_User::Reset(&KT_Interface_User());
     }
 
     // A started core with a little of everything that saves.
@@ -173,6 +184,14 @@ protected:
         }
         c.clubs.Get(2)->Squad_Add(cID(KTCORE_TYPEID_Player, 3));
         c.players.Item_At(3)->Set_Club_ID(cID(KTCORE_TYPEID_Club, 2));
+        // He arrives before the staff below exist, so his club's staffing takes none of them.
+        EXPECT_EQ(c.users.Create_Collection(), BPC_ERR_OK);
+        cKT_New_User user;
+        std::string("Ann").copy(user.first_name, 3);
+        user.club = cID(KTCORE_TYPEID_Club, 2);
+        EXPECT_EQ(cKT_UserList::Add_User(c.users, user), cID(KTCORE_TYPEID_User, 1));
+        // This world has no string tables for the texts of his arrival: what they report is no concern here.
+        if (!BPC_ISFATAL()) BPC_Error().ClearError();
         EXPECT_EQ(c.managers.Create(), BPC_ERR_OK);
         EXPECT_EQ(c.managers.Create_Item(4), 4);
         cKT_NG_Manager* boss = c.managers.Get_Manager(4);
@@ -196,11 +215,6 @@ protected:
         EXPECT_EQ(c.busmen.Create(), BPC_ERR_OK);
         EXPECT_EQ(c.busmen.Create_Item(1), 1);
         c.busmen.Item_At(1)->Set_ID(cID(KTCORE_TYPEID_ComManager, 1));
-        EXPECT_EQ(c.users.Create_Collection(), BPC_ERR_OK);
-        cKT_New_User user;
-        std::string("Ann").copy(user.first_name, 3);
-        user.club = cID(KTCORE_TYPEID_Club, 2);
-        EXPECT_EQ(cKT_UserList::Add_User(c.users, user), cID(KTCORE_TYPEID_User, 1));
         c.players.library[0] = 0x21;
         c.players.library_count = 40;
         c.ham_counter = 17;
@@ -212,6 +226,7 @@ protected:
     }
     cKT_Core& Fresh_Core() {
         cKT_Core& c = Started_Core();
+        Forget_Games();
         cKT_TypeInfo::Register_Resolvers();
         c.steps.tv_deal_find = [](cKT_Core* found) {
             found->tv_contract = g_tv_deal;

@@ -262,13 +262,7 @@ void cKT_Game_Club_Queries::Appoint_User(cID user, cID club, const cKT_Manager_O
     cKT_Club* found = Club_Of(club);
     cKT_Person* person = user.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Find_Person(user) : nullptr;
     if (found == nullptr || person == nullptr) return;
-    // His club change staffs the club for him and gives him the manager's post, which the computer manager
-    // leaves; taking the post first would make the arrival see him there already and staff nothing.
-    const cID previous = found->staff.manager;
-    person->Set_Club(club);
-    if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager && found->staff.manager != previous)
-        KT_Club_Services().Set_Manager_Club(previous, cID());
-    cKT_UserList::Take_Manager_Post(*found, user);
+    cKT_UserList::Arrive_As_Manager(*found, *person, user);
     Replace_User_Contract(user, club, offer);
 }
 

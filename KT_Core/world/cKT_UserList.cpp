@@ -31,11 +31,18 @@ cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
     if (details.nationality.GetItemIndex() != 0) user->Set_Nationality_ID(details.nationality);
     users.current_user = user;
 
-    if (club != nullptr) {
-        Take_Manager_Post(*club, id);
-        user->Set_Club_ID(club->id);
-    }
+    if (club != nullptr) Arrive_As_Manager(*club, *user, id);
     return id;
+}
+
+void cKT_UserList::Arrive_As_Manager(cKT_Club& club, cKT_Person& user, cID id) {
+    // His club change staffs the club for him and gives him the manager's post, which the computer manager
+    // leaves; taking the post first would make the arrival see him there already and staff nothing.
+    const cID previous = club.staff.manager;
+    user.Set_Club(club.id);
+    if (previous.GetTypeIndex() == KTCORE_TYPEID_Manager && club.staff.manager != previous)
+        KT_Club_Services().Set_Manager_Club(previous, cID());
+    Take_Manager_Post(club, id);
 }
 
 void cKT_UserList::Take_Manager_Post(cKT_Club& club, cID user) {
