@@ -20,6 +20,11 @@ cKT_Comp_Services* g_installed = nullptr;
 
 int32_t cKT_Comp_Services::Get_Highest_Definition() { return 0; }
 bool cKT_Comp_Services::Get_Definition(cID /*definition*/, cKT_Comp_Definition_Facts* /*facts*/) { return false; }
+bool cKT_Comp_Services::Get_Definition_Flags(cID definition, cKT_Comp_Definition_Facts* facts) {
+    if (!Get_Definition(definition, facts)) return false;
+    if (facts != nullptr) facts->table_stage_started = false;
+    return true;
+}
 bool cKT_Comp_Services::Get_Full_Name(cID /*definition*/, std::string* /*name*/) { return false; }
 void cKT_Comp_Services::On_Stage_Start(cID /*definition*/, cKT_Competition& /*stage*/) {}
 void cKT_Comp_Services::On_Stage_End(cID /*definition*/, cKT_Competition& /*stage*/) {}

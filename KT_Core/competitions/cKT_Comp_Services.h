@@ -43,6 +43,9 @@ public:
     virtual int32_t Get_Highest_Definition();
     // False when no definition lives at the id's index.
     virtual bool Get_Definition(cID definition, cKT_Comp_Definition_Facts* facts);
+    // The same without table_stage_started (left false), whose look over every running stage the frequent
+    // flag readers cannot afford; this base asks Get_Definition.
+    virtual bool Get_Definition_Flags(cID definition, cKT_Comp_Definition_Facts* facts);
     // The definition's full name; false when there is none.
     virtual bool Get_Full_Name(cID definition, std::string* name);
     virtual void On_Stage_Start(cID definition, cKT_Competition& stage);

@@ -63,28 +63,32 @@ bool cKT_Competition::Get_Definition(cKT_Comp_Definition_Facts* facts) const {
     return KT_Comp_Services().Get_Definition(definition, facts != nullptr ? facts : &ignored);
 }
 
+bool cKT_Competition::Get_Definition_Flags(cKT_Comp_Definition_Facts* facts) const {
+    return definition.GetItemIndex() != 0 && KT_Comp_Services().Get_Definition_Flags(definition, facts);
+}
+
 int32_t cKT_Competition::Is_Active() const {
     if (!Is_Competition_Node() || Get_Format() == FORMAT_POOL) return 1;
     cKT_Comp_Definition_Facts facts;
-    if (!Get_Definition(&facts)) return 0;
+    if (!Get_Definition_Flags(&facts)) return 0;
     return static_cast<int32_t>(facts.flags_a & 1u);
 }
 
 bool cKT_Competition::Is_External() const {
     cKT_Comp_Definition_Facts facts;
-    return Get_Definition(&facts) && (facts.flags_a & (1u << 14)) != 0;
+    return Get_Definition_Flags(&facts) && (facts.flags_a & (1u << 14)) != 0;
 }
 
 bool cKT_Competition::Is_League_Stage() const {
     cKT_Comp_Definition_Facts facts;
-    return Get_Format() == FORMAT_LEAGUE && Get_Definition(&facts) && (facts.flags_b & (1u << 10)) != 0;
+    return Get_Format() == FORMAT_LEAGUE && Get_Definition_Flags(&facts) && (facts.flags_b & (1u << 10)) != 0;
 }
 
 int32_t cKT_Competition::Get_Priority() const {
     if (definition.GetValue() == 0) return NO_DEFINITION_PRIORITY;
     if (definition.GetItemIndex() > KT_Comp_Services().Get_Highest_Definition()) return 0;
     cKT_Comp_Definition_Facts facts;
-    if (!Get_Definition(&facts)) return 0;
+    if (!Get_Definition_Flags(&facts)) return 0;
     return static_cast<int32_t>(BPC_Bits(facts.flags_a, 6, 8));
 }
 

@@ -88,6 +88,8 @@ public:
     cID Get_PnP_ID() const { return definition; }
     // The definition's facts; false without one.
     bool Get_Definition(cKT_Comp_Definition_Facts* facts) const;
+    // The same without table_stage_started, for the flags read on every fixture.
+    bool Get_Definition_Flags(cKT_Comp_Definition_Facts* facts) const;
     bool Is_External() const;
     bool Is_League_Stage() const;
     int32_t Get_Priority() const;

@@ -29,18 +29,17 @@ BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.pa
 template <typename Test>
 int32_t cKT_Fix_System::Count_And_Fill(cBPC_Filter<cID>* list, Test test) const {
     if (slots == nullptr) return 0;
-    int32_t count = 0;
+    // One pass of the test: it looks up each fixture's competition, and a club's news asks after every match.
+    std::vector<const cKT_Fix*> found;
     for (int32_t i = 1; i < capacity; ++i)
-        if (slots[i] != nullptr && test(*slots[i])) ++count;
+        if (slots[i] != nullptr && test(*slots[i])) found.push_back(slots[i]);
+    const int32_t count = static_cast<int32_t>(found.size());
     if (list == nullptr) return count;
     list->Resize(count);
-    count = 0;
-    for (int32_t i = 1; i < capacity; ++i) {
-        if (slots[i] == nullptr || !test(*slots[i])) continue;
+    for (const cKT_Fix* fixture : found) {
         cID id;
-        slots[i]->Get_ID(&id);
+        fixture->Get_ID(&id);
         list->Add(id);
-        ++count;
     }
     return count;
 }

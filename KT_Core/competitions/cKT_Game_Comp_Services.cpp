@@ -19,6 +19,12 @@ int32_t cKT_Game_Comp_Services::Get_Highest_Definition() {
 }
 
 bool cKT_Game_Comp_Services::Get_Definition(cID definition, cKT_Comp_Definition_Facts* facts) {
+    if (!Get_Definition_Flags(definition, facts)) return false;
+    if (facts != nullptr) facts->table_stage_started = Find(definition)->Has_Table_Stage_Started();
+    return true;
+}
+
+bool cKT_Game_Comp_Services::Get_Definition_Flags(cID definition, cKT_Comp_Definition_Facts* facts) {
     const cPnP_Competition* found = Find(definition);
     if (found == nullptr) return false;
     if (facts != nullptr) {
@@ -26,7 +32,7 @@ bool cKT_Game_Comp_Services::Get_Definition(cID definition, cKT_Comp_Definition_
         facts->flags_b = found->flags_b;
         facts->domestic_cup = found->Is_Domestic_Cup();
         facts->european_cup = found->Is_European_Cup();
-        facts->table_stage_started = found->Has_Table_Stage_Started();
+        facts->table_stage_started = false;
     }
     return true;
 }

@@ -12,6 +12,7 @@ class cKT_Game_Comp_Services : public cKT_Comp_Services {
 public:
     int32_t Get_Highest_Definition() override;
     bool Get_Definition(cID definition, cKT_Comp_Definition_Facts* facts) override;
+    bool Get_Definition_Flags(cID definition, cKT_Comp_Definition_Facts* facts) override;
     bool Get_Full_Name(cID definition, std::string* name) override;
     void On_Stage_Start(cID definition, cKT_Competition& stage) override;
     void On_Stage_End(cID definition, cKT_Competition& stage) override;

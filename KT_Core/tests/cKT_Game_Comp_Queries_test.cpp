@@ -205,6 +205,33 @@ TEST_F(GameComps, TheDefinitionsSeeTheirStagesTablesAndAverageStrength) {
     EXPECT_EQ(core().comp_system.Get_Competition(1)->Get_Table().GetCount(), 0);
 }
 
+// The flags alone: the same facts as the full answer but for the look over the running stages, which is
+// left out (false); an installed services object without its own answer gives its full facts the same way.
+TEST_F(GameComps, TheDefinitionsFlagsAreItsFactsWithoutTheStageLook) {
+    // The league's running stage has its fixtures made.
+    core().comp_system.Get_Competition(1)->flags |= KT_STAGE_RULE_SCHEDULED;
+    ASSERT_TRUE(league->Has_Table_Stage_Started());
+    cFakeCompServices fake;
+    fake.definitions[3] = {7u, 9u, true, false, true};
+    for (cKT_Comp_Services* services : {static_cast<cKT_Comp_Services*>(&KT_Game_Comp_Services()),
+                                        static_cast<cKT_Comp_Services*>(&fake)}) {
+        for (const cID definition : {League(3), Cup(31), League(4)}) {
+            cKT_Comp_Definition_Facts full, flags;
+            const bool found = services->Get_Definition(definition, &full);
+            ASSERT_EQ(services->Get_Definition_Flags(definition, &flags), found) << definition.GetValue();
+            if (!found) continue;
+            EXPECT_EQ(flags.flags_a, full.flags_a);
+            EXPECT_EQ(flags.flags_b, full.flags_b);
+            EXPECT_EQ(flags.domestic_cup, full.domestic_cup);
+            EXPECT_EQ(flags.european_cup, full.european_cup);
+            EXPECT_FALSE(flags.table_stage_started);
+        }
+    }
+    cKT_Comp_Definition_Facts full;
+    ASSERT_TRUE(KT_Game_Comp_Services().Get_Definition(League(3), &full));
+    EXPECT_TRUE(full.table_stage_started);
+}
+
 TEST_F(GameComps, AnInstalledFakeStillAnswersInsteadOfTheGame) {
     cFakeCompServices fake;
     KT_Set_Comp_Services(&fake);

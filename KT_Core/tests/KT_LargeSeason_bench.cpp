@@ -1,0 +1,216 @@
+/** @file KT_LargeSeason_bench.cpp A new game on the large world played by the tick: the season, its days, its save and load in mid-season, a quick-result match. */
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KT_LargeSeason.h"
+#include "cKT_HAM_Engine.h"
+
+namespace {
+
+constexpr int32_t SEED = 2012;
+// Halfway through the league season.
+constexpr BPC_PackedTime MID_SEASON = Make_Packed_Time(2, 1, 2012);
+
+large_season::World& The_World() {
+    static large_season::World world;
+    return world;
+}
+
+// The thread's processor time: the machine the benchmarks share would blur wall time.
+double Thread_Seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Peak_RSS_MB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A new game with its user at his club, as the front end starts one; null (and the benchmark skipped) when it
+// does not start clean.
+std::unique_ptr<season_test::Game> New_Game(benchmark::State& state) {
+    static const bool types = [] {
+        BPC_System().GetTypes().Initialise();
+        return true;
+    }();
+    (void)types;
+    BPC_Error().ResetForTests();
+    BPC_System().SetLanguage(1);
+    The_World().Point_Paths();
+    season_test::Game::Lines().clear();
+    auto game = std::make_unique<season_test::Game>();
+    if (game->Start(SEED) != BPC_ERR_OK || game->Take_Home_Club().GetTypeIndex() != KTCORE_TYPEID_User) {
+        state.SkipWithError(("the new game did not start: " + large_season::Take_Problems(*game)).c_str());
+        return nullptr;
+    }
+    large_season::Take_Problems(*game);
+    return game;
+}
+
+// One day by the tick: its processor time, or -1 (and the benchmark skipped) when it fails or logs an error.
+double Timed_Day(season_test::Game& game, benchmark::State& state) {
+    const double start = Thread_Seconds();
+    const bool ran = game.Play_Day();
+    const double took = Thread_Seconds() - start;
+    const std::string problems = large_season::Take_Problems(game);
+    if (ran && problems.empty()) return took;
+    state.SkipWithError(
+        ("the day after " + std::to_string(game.core->clock.packed_now) + " failed: " + problems).c_str());
+    return -1.0;
+}
+
+// Days up to the date; false at a day that fails.
+bool Play_To(season_test::Game& game, BPC_PackedTime date, benchmark::State& state) {
+    while (game.core->clock.packed_now != date)
+        if (Timed_Day(game, state) < 0.0) return false;
+    return true;
+}
+
+size_t Matches_Today(const season_test::Game& game) {
+    const cKT_Fix_Day* day = KT_Fixtures().Find_Day(game.core->clock.packed_now);
+    return day != nullptr ? day->fixtures.size() : 0;
+}
+
+// The whole season by the tick from the new game's first day through the roll-over and the next season's
+// draws; start-up is not timed. Each day is timed on its own (processor time): with and without matches, and
+// the worst.
+void BM_LargeSeason(benchmark::State& state) {
+    for (auto _ : state) {
+        const size_t heap_before = mallinfo2().uordblks;
+        std::unique_ptr<season_test::Game> game = New_Game(state);
+        if (!game) break;
+        const double players = game->core->players.GetCount();
+        state.counters["heap_bytes_per_player"] = static_cast<double>(mallinfo2().uordblks - heap_before) / players;
+
+        double total = 0.0, quiet = 0.0, quiet_worst = 0.0, busy = 0.0, worst = 0.0;
+        int32_t quiet_days = 0, busy_days = 0;
+        BPC_PackedTime worst_day = 0;
+        size_t matches = 0;
+        while (game->core->clock.packed_now != season_test::LAST_DAY) {
+            const double took = Timed_Day(*game, state);
+            if (took < 0.0) break;
+            total += took;
+            const size_t today = Matches_Today(*game);
+            matches += today;
+            if (today == 0) {
+                quiet += took;
+                quiet_worst = std::max(quiet_worst, took);
+                ++quiet_days;
+            } else {
+                busy += took;
+                ++busy_days;
+            }
+            if (took > worst) {
+                worst = took;
+                worst_day = game->core->clock.packed_now;
+            }
+        }
+        state.SetIterationTime(total);
+        state.counters["days"] = quiet_days + busy_days;
+        state.counters["matches"] = static_cast<double>(matches);
+        state.counters["quiet_day_ms"] = quiet_days > 0 ? 1000.0 * quiet / quiet_days : 0.0;
+        state.counters["quiet_day_worst_ms"] = 1000.0 * quiet_worst;
+        state.counters["match_day_ms"] = busy_days > 0 ? 1000.0 * busy / busy_days : 0.0;
+        state.counters["worst_day_ms"] = 1000.0 * worst;
+        state.counters["worst_day"] = Packed_Year(worst_day) * 10000.0 + Packed_Month(worst_day) * 100.0 +
+                                      Packed_Day(worst_day);
+        // Whole match days over their matches: each day's other work counts against its matches.
+        state.counters["matches_per_s"] = busy > 0.0 ? static_cast<double>(matches) / busy : 0.0;
+    }
+    state.counters["peak_RSS_MB"] = Peak_RSS_MB();
+}
+BENCHMARK(BM_LargeSeason)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string Save_Path() { return (std::filesystem::temp_directory_path() / "kt_large_season_bench.sav").string(); }
+
+int32_t Save(const std::string& path, std::vector<uint8_t>& buffer) {
+    cBPC_File file;
+    return SS_System().Save(&file, path.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+}
+
+// The game halfway through its season, saved as the front end's save request does.
+void BM_LargeSave(benchmark::State& state) {
+    std::unique_ptr<season_test::Game> game = New_Game(state);
+    if (!game || !Play_To(*game, MID_SEASON, state)) return;
+    const std::string path = Save_Path();
+    std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+    for (auto _ : state) {
+        if (Save(path, buffer) != BPC_ERR_OK) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    if (std::filesystem::exists(path)) {
+        state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+        std::filesystem::remove(path);
+    }
+}
+BENCHMARK(BM_LargeSave)->Unit(benchmark::kMillisecond);
+
+// That save loaded back by the tick, as the front end asks for it; the game plays on from it.
+void BM_LargeLoad(benchmark::State& state) {
+    std::unique_ptr<season_test::Game> game = New_Game(state);
+    if (!game || !Play_To(*game, MID_SEASON, state)) return;
+    const std::string path = Save_Path();
+    std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+    if (Save(path, buffer) != BPC_ERR_OK) {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    for (auto _ : state) {
+        cBPC_File file;
+        if (file.Open(path.c_str(), BPC_FILE_READ_BINARY) == nullptr ||
+            game->core->Request_Load("season.sav", &file, buffer.data(), nullptr) == 0 ||
+            game->core->Tick(0) != BPC_ERR_OK) {
+            state.SkipWithError(("the load failed: " + large_season::Take_Problems(*game)).c_str());
+            break;
+        }
+    }
+    std::filesystem::remove(path);
+    if (!state.error_occurred()) Play_To(*game, Make_Packed_Time(9, 1, 2012), state);
+}
+BENCHMARK(BM_LargeLoad)->Unit(benchmark::kMillisecond);
+
+// Quick results of league fixtures still to come, each set up and played by the engine once (the rest of
+// its booking is the day's, not the match's).
+constexpr int32_t QUICK_MATCHES = 100;
+void BM_LargeQuickResult(benchmark::State& state) {
+    std::unique_ptr<season_test::Game> game = New_Game(state);
+    if (!game || !Play_To(*game, MID_SEASON, state)) return;
+    std::vector<cKT_Fix*> fixtures;
+    for (const auto& day : KT_Fixtures().Get_Days()) {
+        if (day->date <= MID_SEASON) continue;
+        for (cKT_Fix* fixture : day->fixtures)
+            if (fixture->Is_League_Fixture() && !fixture->Has_Been_Played()) fixtures.push_back(fixture);
+    }
+    if (fixtures.size() < static_cast<size_t>(QUICK_MATCHES)) {
+        state.SkipWithError("too few fixtures to come");
+        return;
+    }
+    cKT_HAM_Engine& engine = KT_HAM_Engine();
+    size_t next = 0;
+    for (auto _ : state) {
+        if (engine.Setup(fixtures[next++]) == 0 || engine.Play_Match() == 0) {
+            state.SkipWithError(("the match was not played: " + std::string(BPC_Error().GetMessage().c_str()) + " " +
+                                 large_season::Take_Problems(*game))
+                                    .c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LargeQuickResult)->Iterations(QUICK_MATCHES)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,96 @@
+/** @file KT_LargeSeason_test.cpp A new game on the large world: its start and first days, and in optimised builds its whole season. */
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KT_LargeSeason.h"
+#include "KT_WorldTest.h"
+
+namespace {
+
+using season_test::Result;
+using season_test::Season_Log;
+
+constexpr int32_t SEED = 2012;
+
+class LargeSeason : public world_test::WorldTest {
+protected:
+    static void SetUpTestSuite() { world = new large_season::World; }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void SetUp() override {
+        WorldTest::SetUp();
+        world->Point_Paths();
+        season_test::Game::Lines().clear();
+    }
+
+    static inline large_season::World* world = nullptr;
+};
+
+// The draw of every league comes on 13 July: the days up to it, the fixtures made for all of them.
+TEST_F(LargeSeason, StartsCleanAndRunsItsDaysToTheDraw) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(SEED), BPC_ERR_OK) << large_season::Take_Problems(game);
+    EXPECT_EQ(large_season::Take_Problems(game), "");
+    const cID user = game.Take_Home_Club();
+    ASSERT_EQ(user.GetTypeIndex(), KTCORE_TYPEID_User);
+    const cKT_Club* club = game.core->clubs.Find(game.First_Club_Of(season_test::HOME_FIRST_LEAGUE));
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(club->staff.manager, user);
+    EXPECT_GT(game.core->clubs.GetCount(), 1500);
+    EXPECT_GT(game.core->players.GetCount(), 30000);
+
+    const BPC_PackedTime after_draw = Make_Packed_Time(14, 7, 2011);
+    while (game.core->clock.packed_now != after_draw) ASSERT_TRUE(game.Play_Day()) << game.core->clock.packed_now;
+    EXPECT_EQ(large_season::Take_Problems(game), "");
+    size_t fixtures = 0;
+    for (const auto& day : KT_Fixtures().Get_Days()) fixtures += day->fixtures.size();
+    // Sixteen leagues of 20 clubs, home and away.
+    EXPECT_GE(fixtures, 16u * 380u);
+}
+
+#ifdef NDEBUG
+constexpr bool OPTIMISED = true;
+#else
+constexpr bool OPTIMISED = false;
+#endif
+
+// A whole season and the roll-over: too long for the checked builds, run where it takes seconds.
+TEST_F(LargeSeason, AWholeSeasonRunsClean) {
+    if (!OPTIMISED) GTEST_SKIP() << "the whole season runs in optimised builds only";
+    Season_Log log;
+    {
+        season_test::Game game;
+        game.Play_New_Game(SEED, log);
+    }
+    EXPECT_EQ(log.started, BPC_ERR_OK);
+    EXPECT_TRUE(log.start_problems.empty()) << log.start_problems.front();
+    EXPECT_TRUE(log.problems.empty()) << log.problems.size() << " problems, the first: " << log.problems.front();
+    EXPECT_EQ(log.days, 407);
+    EXPECT_TRUE(log.squad_faults.empty()) << log.squad_faults.front();
+    EXPECT_GT(log.user_matches, 0);
+
+    // Every league's clubs meet each other once at home and once away.
+    std::map<uint16_t, std::set<std::pair<uint16_t, uint16_t>>> pairs;
+    std::map<uint16_t, size_t> games;
+    for (const Result& r : log.results) {
+        if (!r.league || r.date > Make_Packed_Time(31, 5, 2012)) continue;
+        ++games[r.competition];
+        pairs[r.competition].insert({r.home, r.away});
+    }
+    EXPECT_EQ(games.size(), 16u);
+    for (const auto& [node, count] : games) {
+        EXPECT_EQ(count, 380u) << "league " << node;
+        EXPECT_EQ(pairs[node].size(), 380u) << "league " << node;
+    }
+    ASSERT_EQ(log.final_tables.size(), 16u);
+    for (const auto& [node, table] : log.final_tables) EXPECT_EQ(table.size(), 20u) << "league " << node;
+}
+
+}  // namespace
