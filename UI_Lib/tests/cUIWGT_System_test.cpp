@@ -305,8 +305,11 @@ TEST_F(Widgets, SeededMutationsNeverLoadAnImpossibleWidget) {
         }
         std::vector<cID> group;
         system->ListWidgetsOfGroup(&group);
-        for (const cID& id : group)
-            if (id.GetValue() != 0) ASSERT_NE(system->FindWidget(id), nullptr) << round;
+        for (const cID& id : group) {
+            if (id.GetValue() != 0) {
+                ASSERT_NE(system->FindWidget(id), nullptr) << round;
+            }
+        }
     }
 }
 
@@ -367,6 +370,9 @@ TEST_F(Widgets, AStartedWidgetRendersIntoAFrameBufferSizedByMaster) {
     EXPECT_EQ(link.sizes[0].h, w->GetMaster()->GetScaledHeight());
     EXPECT_EQ(link.sizes[0].samples, 1.0f);
     EXPECT_NE(w->GetColourTexture(), nullptr);
+    // What a texture element showing widget 1 finds.
+    EXPECT_EQ(UI_FindWidget(1), w);
+    EXPECT_TRUE(UI_FindWidget(1)->IsReady());
     EXPECT_EQ(w->GetClock(), 2.0f);
     EXPECT_EQ(ui.GetCurrentScene(), &other);
     // Nobody asks for it: the next render call lets its frame go.

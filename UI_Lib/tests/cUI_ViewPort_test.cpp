@@ -582,7 +582,9 @@ TEST_F(ViewPorts, SeededMutationsOfAMenuWithViewportsRefuseOrLoadWellFormed) {
         for (cUI_Base* e : scene.GetElementTable()) {
             auto* v = dynamic_cast<cUI_ViewPort*>(e);
             // Whatever the record held, a scene is either an instance of a listed resource or none.
-            if (v != nullptr && v->Get3DScene() != nullptr) EXPECT_NE(v->Get3DScene(), Loaded(kSceneNumber));
+            if (v != nullptr && v->Get3DScene() != nullptr) {
+                EXPECT_NE(v->Get3DScene(), Loaded(kSceneNumber));
+            }
         }
         scene.Update();
         scene.Update();
