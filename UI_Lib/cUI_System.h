@@ -6,6 +6,7 @@
 #include "cBPC_UIDSystem.h"
 #include "cID.h"
 #include "cUI_Clock.h"
+#include "cUIWGT_System.h"
 #include "cUI_PlatformTable.h"
 #include "cZE_Primitive.h"
 
@@ -121,6 +122,8 @@ public:
     cUI_PlatformTable& GetPlatformTable() { return platform; }
     cBPC_UIDSystem& GetElementPool() { return element_pool; }
     cUI_DragState& GetDragState() { return drag; }
+    // The widget templates; loaded by the start-up unless the quality is low.
+    cUIWGT_System& GetWidgets() { return widgets; }
     float GetWidth() const { return width; }
     float GetHeight() const { return height; }
     float GetScaleX() const { return scale_x; }
@@ -164,4 +167,5 @@ private:
     uint8_t context_set[100] = {};
     cUI_Base* focused = nullptr;
     int32_t refresh_count = 0;
+    cUIWGT_System widgets;
 };
