@@ -413,4 +413,13 @@ private:
     std::set<int32_t> injured;
 };
 
+// A suite's start over the built world: the error state, the type registry and the language as the game sets
+// them, and the game's paths kept in `folder`.
+inline void Start_Suite(const std::string& world_data, const TestFolder& folder) {
+    BPC_Error().ResetForTests();
+    BPC_System().GetTypes().Initialise();
+    BPC_System().SetLanguage(1);
+    Point_Paths_At(world_data, folder.Write("paths.txt", "[ROOT] <ROOT> /\n"));
+}
+
 }  // namespace season_test
