@@ -23,7 +23,7 @@ constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
 // What a game left at its end beyond the season's log.
 struct Ending {
     std::vector<std::string> inbox;  // the informer's messages as they stand
-    std::string save;                // the game saved at its end, unpacked
+    int32_t saved = -1;              // the game saved once more at its end
 };
 
 std::vector<std::string> Inbox_Of(cKT_Core& core) {
@@ -81,8 +81,7 @@ protected:
     }
     static void End(season_test::Game& game, const std::string& name, Ending& ending) {
         ending.inbox = Inbox_Of(*game.core);
-        if (game.Save_To(folder->Path(name)) == BPC_ERR_OK)
-            ending.save = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(folder->Path(name))));
+        ending.saved = game.Save_To(folder->Path(name));
     }
     static std::string Unpacked(const std::string& name) {
         return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(folder->Path(name))));
@@ -105,6 +104,24 @@ TEST_F(Season71Saves, TheMiddleOfTheSeasonLoadsAndSavesTheSameBytes) {
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << save_compare::Differences(first, second);
     EXPECT_TRUE(save_compare::Read_File(folder->Path("middle.sav")) == save_compare::Read_File(folder->Path("again.sav")));
+}
+
+TEST_F(Season71Saves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
+    ASSERT_EQ(loaded, BPC_ERR_OK);
+    EXPECT_TRUE(resumed->problems.empty());
+    std::vector<Result> after;
+    for (const Result& r : unbroken->results)
+        if (r.date > SAVE_DAY) after.push_back(r);
+    std::vector<Result> resumed_after;
+    for (const Result& r : resumed->results)
+        if (r.date > SAVE_DAY) resumed_after.push_back(r);
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(resumed_after == after);
+    EXPECT_TRUE(resumed->final_tables == unbroken->final_tables);
+    EXPECT_EQ(resumed->league_after, unbroken->league_after);
+    EXPECT_EQ(resumed->balance_end, unbroken->balance_end);
+    EXPECT_EQ(resumed_end->inbox, unbroken_end->inbox);
+    EXPECT_EQ(resumed_end->saved, BPC_ERR_OK);
 }
 
 // A save cut where a block starts is refused; the sections before the cut were taken, so no day may run on
