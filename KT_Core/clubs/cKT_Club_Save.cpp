@@ -229,10 +229,14 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
         history[i] = cKT_Club_History_Entry{BPC_GetU16(entry), BPC_GetU16(entry + 2), BPC_GetU32(entry + 4)};
     }
     history_count = BPC_GetU16(record + OFF_HISTORY_COUNT);
-    // A loaded selection is picked afresh before its first use.
+    Forget_Selection();
+    return BPC_Error().GetCurrent();
+}
+
+void cKT_Club::Forget_Selection() {
+    selection = cKT_Team_Selection();
     selection.club = id;
     selection.changed = 1;
-    return BPC_Error().GetCurrent();
 }
 
 uint32_t cKT_Club::Get_Checksum() const {

@@ -95,7 +95,8 @@ int32_t cKT_Players::Serialise_In() {
         player->cKT_Person::Reset();
         player->Serialise_In(record);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-        player->Join_Data_Club(nullptr);
+        // A free agent keeps his club word and the day he left as saved: joining no club would stamp today on him.
+        if (player->Get_Club_ID(nullptr).GetItemIndex() != 0) player->Join_Data_Club(nullptr);
         const uint8_t position = player->Get_Position();
         Count_Group_Of(position == GOALKEEPER_CODE ? 4 : Get_Position_Group(position));
         if (player->Is_Bot()) ++bot_count;

@@ -503,13 +503,13 @@ public:
     std::set<uint16_t> contracts_ended;  // yesterday's
 };
 
-// A suite's start on the built world: errors cleared, the types and the language set, and the paths file
-// written into `paths` pointing at the world's data folder.
-inline void Start_Suite(const std::string& data_folder, TestFolder& paths) {
+// A suite's start over the built world: the error state, the type registry and the language as the game sets
+// them, and the game's paths kept in `folder`.
+inline void Start_Suite(const std::string& world_data, const TestFolder& folder) {
     BPC_Error().ResetForTests();
     BPC_System().GetTypes().Initialise();
     BPC_System().SetLanguage(1);
-    Point_Paths_At(data_folder, paths.Write("paths.txt", "[ROOT] <ROOT> /\n"));
+    Point_Paths_At(world_data, folder.Write("paths.txt", "[ROOT] <ROOT> /\n"));
 }
 
 }  // namespace season_test

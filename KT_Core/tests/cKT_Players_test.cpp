@@ -376,3 +376,21 @@ TEST_F(PlayersSave, SeededMutationsOfThePlayerBlocks) {
 }
 
 }  // namespace
+
+// A free agent loaded later than he was saved is saved again as he was: his club word and the day he left.
+TEST_F(PlayersSave, AFreeAgentComesBackAsHeWasSaved) {
+    world.Set_Now(Date(1, 7, 2011));
+    Fill_World();
+    cKT_Player* agent = players.Item_At(101);
+    agent->Set_Club(Club_ID(0));
+    ASSERT_EQ(agent->Get_Club(), nullptr);
+    const std::vector<uint8_t> saved = Bytes_Of(*agent);
+    ASSERT_EQ(Save_All(players), BPC_ERR_OK);
+    world.Set_Now(Date(9, 12, 2011));
+    cKT_Players loaded;
+    ASSERT_EQ(loaded.Create(), BPC_ERR_OK);
+    ASSERT_EQ(Load_All(loaded), BPC_ERR_OK);
+    ASSERT_NE(loaded.Item_At(101), nullptr);
+    EXPECT_EQ(loaded.Item_At(101)->Get_Club_ID(nullptr), Club_ID(0));
+    EXPECT_EQ(Bytes_Of(*loaded.Item_At(101)), saved);
+}

@@ -4,11 +4,13 @@
 #include "BPC_Bytes.h"
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_Master.h"
 #include "cESYS_MemoryFactory.h"
+#include "cKT_Club.h"
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
 #include "cKT_Interface_User.h"
@@ -72,7 +74,16 @@ int32_t Load_Competitions(cKT_Core& core) { return core.comp_system.Serialise_In
 int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out(); }
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
-int32_t Save_Clubs(cKT_Core& core) { return core.clubs.Save_Block(); }
+int32_t Save_Clubs(cKT_Core& core) {
+    core.clubs.Save_Block();
+    // Only a user's club keeps its selection in the save; the game saved forgets the others' as a load does,
+    // so that it plays on as the game loaded from it.
+    for (int32_t line = 1; line <= core.clubs.GetHighest(); ++line) {
+        cKT_Club* club = core.clubs.Item_At(line);
+        if (club != nullptr && club->staff.manager.GetTypeIndex() != KTCORE_TYPEID_User) club->Forget_Selection();
+    }
+    return Current();
+}
 int32_t Load_Clubs(cKT_Core& core) {
     core.clubs.Load_Block();
     // The competitions and fixtures came first: only now can their clubs be checked.

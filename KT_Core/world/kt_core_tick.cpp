@@ -24,12 +24,15 @@ int32_t cKT_Core::Tick(int32_t minutes) {
         busy = KT_CORE_LOADING;
         SS_System().Load(io_file, io_name, io_data, static_cast<int32_t>(io_limit));
         if (BPC_ISFATAL() || BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
+            // The sections before the damage were taken: no day may run on a game read in part.
+            if (BPC_ISFATAL()) initialised = 0;
             request = KT_REQUEST_NONE;
             busy = KT_CORE_IDLE;
             return BPC_Error().GetCurrent();
         }
         Initialise_Part2(1);
         if (BPC_ISFATAL()) {
+            initialised = 0;
             BPC_ErrorPrintf("Problem initialise Core in Part 2 - After Load");
             return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_PART2_AFTER_LOAD);
         }

@@ -1,0 +1,233 @@
+/** @file KT_Season71_Saves_test.cpp A new game on the sample world saved in the middle of its season, loaded into a fresh core and played on. */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "KT_SaveCompare.h"
+#include "KT_Season71.h"
+#include "TestFolder.h"
+
+namespace {
+
+using season_test::Result;
+using season_test::Season_Log;
+
+constexpr int32_t SEED = 4711;
+constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
+
+// What a game left at its end beyond the season's log.
+struct Ending {
+    std::vector<std::string> inbox;  // the informer's messages as they stand
+    int32_t saved = -1;              // the game saved once more at its end
+};
+
+std::vector<std::string> Inbox_Of(cKT_Core& core) {
+    std::vector<std::string> out;
+    for (int32_t line = 1; line <= static_cast<int32_t>(core.informer.GetLines().GetHighest()); ++line) {
+        const cKT_IMBase* message = core.informer.Item_At(line);
+        if (message == nullptr) continue;
+        out.push_back(std::to_string(line) + ":" + std::to_string(message->Type) + ":" +
+                      std::to_string(message->Template_Index) + ":" + std::to_string(message->Source_ID.GetValue()) +
+                      ":" + std::to_string(message->Extra_ID) + ":" + message->Text);
+    }
+    return out;
+}
+
+// One game played through, saved in the middle of its season; then that save loaded into a fresh core, saved
+// again at once, and played on to the same last day.
+class Season71Saves : public world_test::BuiltWorld {
+protected:
+    static void SetUpTestSuite() {
+        BuiltWorld::SetUpTestSuite();
+        folder = new TestFolder;
+        season_test::Start_Suite(built->Path("Data"), *folder);
+        unbroken = new Season_Log;
+        resumed = new Season_Log;
+        unbroken_end = new Ending;
+        resumed_end = new Ending;
+        {
+            season_test::Game game;
+            game.save_day = SAVE_DAY;
+            game.save_path = folder->Path("middle.sav");
+            game.Play_New_Game(SEED, *unbroken);
+            End(game, "unbroken_end.sav", *unbroken_end);
+        }
+        BPC_Error().ResetForTests();
+        {
+            season_test::Game game;
+            loaded = game.Load_Game(folder->Path("middle.sav"));
+            if (loaded != BPC_ERR_OK) return;
+            saved_again = game.Save_To(folder->Path("again.sav"));
+            game.Play_Season(*resumed);
+            End(game, "resumed_end.sav", *resumed_end);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete unbroken;
+        delete resumed;
+        delete unbroken_end;
+        delete resumed_end;
+        delete folder;
+        unbroken = resumed = nullptr;
+        unbroken_end = resumed_end = nullptr;
+        folder = nullptr;
+        BPC_Paths().Clear();
+        BuiltWorld::TearDownTestSuite();
+    }
+    static void End(season_test::Game& game, const std::string& name, Ending& ending) {
+        ending.inbox = Inbox_Of(*game.core);
+        ending.saved = game.Save_To(folder->Path(name));
+    }
+    static std::string Unpacked(const std::string& name) {
+        return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(folder->Path(name))));
+    }
+
+    static inline TestFolder* folder = nullptr;
+    static inline Season_Log* unbroken = nullptr;
+    static inline Season_Log* resumed = nullptr;
+    static inline Ending* unbroken_end = nullptr;
+    static inline Ending* resumed_end = nullptr;
+    static inline int32_t loaded = -1;
+    static inline int32_t saved_again = -1;
+};
+
+TEST_F(Season71Saves, TheMiddleOfTheSeasonLoadsAndSavesTheSameBytes) {
+    ASSERT_EQ(unbroken->saved, BPC_ERR_OK);
+    ASSERT_EQ(loaded, BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    ASSERT_EQ(saved_again, BPC_ERR_OK);
+    const std::string first = Unpacked("middle.sav"), second = Unpacked("again.sav");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << save_compare::Differences(first, second);
+    EXPECT_TRUE(save_compare::Read_File(folder->Path("middle.sav")) == save_compare::Read_File(folder->Path("again.sav")));
+}
+
+TEST_F(Season71Saves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
+    ASSERT_EQ(loaded, BPC_ERR_OK);
+    EXPECT_TRUE(resumed->problems.empty());
+    std::vector<Result> after;
+    for (const Result& r : unbroken->results)
+        if (r.date > SAVE_DAY) after.push_back(r);
+    std::vector<Result> resumed_after;
+    for (const Result& r : resumed->results)
+        if (r.date > SAVE_DAY) resumed_after.push_back(r);
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(resumed_after == after);
+    EXPECT_TRUE(resumed->final_tables == unbroken->final_tables);
+    EXPECT_EQ(resumed->league_after, unbroken->league_after);
+    EXPECT_EQ(resumed->balance_end, unbroken->balance_end);
+    EXPECT_EQ(resumed_end->inbox, unbroken_end->inbox);
+    EXPECT_EQ(resumed_end->saved, BPC_ERR_OK);
+}
+
+// A save cut where a block starts is refused; the sections before the cut were taken, so no day may run on
+// the game, even once the error is cleared.
+TEST_F(Season71Saves, ASaveCutShortIsRefusedAndNoDayRunsAfterIt) {
+    const std::string stream = Unpacked("middle.sav");
+    const std::vector<save_compare::Block> blocks = save_compare::Blocks_Of(stream);
+    for (const char* tag : {"COMP_SYS", "PLAYER", "INFORMER", "CHECKSUM"}) {
+        SCOPED_TRACE(tag);
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const save_compare::Block& b) { return b.tag == tag; });
+        ASSERT_NE(block, blocks.end());
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(save_compare::Write_File(folder->Path("cut.sav"),
+                                             save_compare::Pack_Chunks({stream.substr(0, block->body - cSS_BlockHeader::SIZE)})));
+        season_test::Game game;
+        EXPECT_NE(game.Load_Game(folder->Path("cut.sav")), BPC_ERR_OK);
+        EXPECT_TRUE(BPC_ISFATAL());
+        const KT_GameTime before = game.core->clock.now;
+        BPC_Error().ResetForTests();
+        game.core->Tick(cKT_Core::DAY_MINUTES);
+        EXPECT_EQ(game.core->clock.now, before);
+        EXPECT_EQ(game.core->initialised, 0);
+    }
+    BPC_Error().ResetForTests();
+}
+
+// Where a seeded damage lands: anywhere in one block picked at random, so that every section's loader meets it
+// and not only the largest.
+size_t Somewhere_In(const std::vector<save_compare::Block>& blocks, std::mt19937& random) {
+    const auto below = [&random](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    const save_compare::Block& block = blocks[below(blocks.size())];
+    const size_t start = block.body - cSS_BlockHeader::SIZE;
+    // Headers and the first records hold the counts and sizes: they are hit as often as the rest.
+    const size_t span = below(2) == 0 ? std::min<size_t>(block.size, 128) : block.size;
+    return start + below(cSS_BlockHeader::SIZE + span);
+}
+
+// One damaged copy of the save: a cut file, or its stream with bytes flipped, a word replaced, bytes removed or
+// bytes put in, then packed again.
+std::string Damaged(const std::string& file, const std::string& stream, std::mt19937& random, int round) {
+    const auto below = [&random](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    if (round % 6 == 0) return file.substr(0, below(file.size()));
+    std::string bytes = stream;
+    const size_t at = Somewhere_In(save_compare::Blocks_Of(stream), random);
+    switch (round % 6) {
+        case 1:
+            for (size_t n = 1 + below(3); n > 0; --n) bytes[std::min(at + below(8), bytes.size() - 1)] ^= static_cast<char>(1 << below(8));
+            break;
+        case 2: {
+            static const uint32_t WORDS[] = {0, 1, 2, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 65535, 65536, 1000000,
+                                             cID(KTCORE_TYPEID_Player, 1).GetValue(), cID(KTCORE_TYPEID_Club, 9999).GetValue()};
+            uint8_t word[4];
+            BPC_PutU32(word, WORDS[below(std::size(WORDS))]);
+            const size_t aligned = std::min(at & ~size_t{3}, bytes.size() - 4);
+            bytes.replace(aligned, 4, reinterpret_cast<const char*>(word), 4);
+            break;
+        }
+        case 3:
+            bytes.erase(at, 1 + below(40));
+            break;
+        case 4:
+            bytes.insert(at, std::string(1 + below(40), static_cast<char>(below(256))));
+            break;
+        default:
+            bytes[at] = static_cast<char>(below(256));
+            break;
+    }
+    return save_compare::Pack_Chunks({bytes});
+}
+
+// Every damaged save is refused with the core's error, and then no day runs on what was half read; or it loads
+// into a game that plays on and saves again.
+TEST_F(Season71Saves, DamagedMidSeasonSavesAreRefusedOrPlayOn) {
+    const std::string file = save_compare::Read_File(folder->Path("middle.sav"));
+    const std::string stream = Unpacked("middle.sav");
+    ASSERT_FALSE(stream.empty());
+    ASSERT_GT(save_compare::Blocks_Of(stream).size(), 37u);
+    std::mt19937 random(71);
+    int refused = 0;
+    for (int round = 0; round < 36; ++round) {
+        SCOPED_TRACE(round);
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(save_compare::Write_File(folder->Path("damaged.sav"), Damaged(file, stream, random, round)));
+        season_test::Game game;
+        const int32_t result = game.Load_Game(folder->Path("damaged.sav"));
+        ASSERT_NE(game.core, nullptr);
+        cKT_Core& core = *game.core;
+        if (BPC_ISFATAL()) {
+            ++refused;
+            EXPECT_NE(result, BPC_ERR_OK);
+            const KT_GameTime before = core.clock.now;
+            // Even with the error cleared, nothing may run on a game the load left half read.
+            BPC_Error().ResetForTests();
+            core.Tick(cKT_Core::DAY_MINUTES);
+            EXPECT_EQ(core.clock.now, before);
+            EXPECT_EQ(core.initialised, 0);
+            continue;
+        }
+        for (int day = 0; day < 3 && game.Play_Day(); ++day) {
+        }
+        if (!BPC_ISFATAL()) {
+            EXPECT_EQ(game.Save_To(folder->Path("damaged_again.sav")), BPC_ERR_OK);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    BPC_Error().ResetForTests();
+}
+
+}  // namespace
