@@ -76,6 +76,8 @@ protected:
         unbroken = resumed = nullptr;
         unbroken_end = resumed_end = nullptr;
         folder = nullptr;
+        // The refused loads logged errors: a later suite reads the log as its own start-up's.
+        season_test::Game::Lines().clear();
         BPC_Paths().Clear();
         BuiltWorld::TearDownTestSuite();
     }
