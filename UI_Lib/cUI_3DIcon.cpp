@@ -71,9 +71,6 @@ int32_t cUI_3DIcon::Load(cUI_Base* element, cUI_Scene* in_scene, const uint8_t* 
     return read;
 }
 
-// A finished idle animation stays bound: the loop restarts it.
-void cUI_3DIcon::Unbind() { SetViewFlags(GetViewFlags() | VF_KEEP_ANIMATION); }
-
 cUI_Base* cUI_3DIcon::Clone() const {
     auto* copy = new cUI_3DIcon();
     copy->CopyFrom(*this);
@@ -95,8 +92,7 @@ void cUI_3DIcon::CopyFrom(const cUI_Base& source) {
 
 int32_t cUI_3DIcon::OnSetBitmap(const cUI_Picture& picture) {
     const cID scene_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
-    // The viewport drops its scene for another one, and the nodes with it.
-    if (scene_id != resource_id || !IsComplete(scene_id)) ForgetNodes();
+    if (DropsScene(picture)) ForgetNodes();
     cUI_ViewPort::OnSetBitmap(picture);
     cZE_Scene* shown = Get3DScene();
     if (shown != nullptr && GetAnimation() != nullptr) {
@@ -152,15 +148,7 @@ bool cUI_3DIcon::NeedsRender() {
     return (icon_flags & IF_MOVING) != 0;
 }
 
-cZE_Scene* cUI_3DIcon::EnsureScene() {
-    cZE_Scene* shown = cUI_ViewPort::EnsureScene();
-    // Once for each scene: looking again would warn every frame and hold the idle loop at 0.
-    if (shown != nullptr && !looked_up) FindNodes(*shown);
-    return shown;
-}
-
 void cUI_3DIcon::FindNodes(cZE_Scene& shown) {
-    looked_up = true;
     const UI_WidgetNodeName names[] = {{"INACTIVE-node", &inactive_node, false}, {"Icon-node", &icon_node, false}};
     UI_FindWidgetNodes(shown, names, sizeof names / sizeof names[0], "3DICON");
     std::vector<cID> ids;

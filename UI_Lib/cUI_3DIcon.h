@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "cUI_ViewPort.h"
+#include "cUI_3DWidget.h"
 
-class cUI_3DIcon : public cUI_ViewPort {
+class cUI_3DIcon : public cUI_3DWidget {
 public:
     static constexpr uint16_t KIND = UILIB_TYPEID::Icon3D;
     static constexpr size_t RECORD_SIZE = cUI_ViewPort::RECORD_SIZE + 4;
@@ -26,7 +26,6 @@ public:
     cUI_3DIcon();
 
     // --- element slots ---
-    void Unbind() override;
     cUI_Base* Clone() const override;
     void CopyFrom(const cUI_Base& source) override;
     void ReleaseMembers() override;
@@ -34,18 +33,12 @@ public:
     int32_t OnFocusGained() override;
     int32_t OnFocusLost() override;
     int32_t OnAccept(int32_t state, float amount) override;
-    // Directional keys are taken only as they go up.
-    int32_t OnLeft(int32_t state, float) override { return state == 0 ? 1 : 0; }
-    int32_t OnRight(int32_t state, float) override { return state == 0 ? 1 : 0; }
-    int32_t* GetValuePtr() override { return &value; }
-    void SetDataValue(int32_t v) override { value = v; }
     int32_t GetPendingSelect() override { return pending_select; }
     void ClearPendingSelect() override { pending_select = 0; }
 
     // --- the scene's viewport pass ---
     bool NeedsRender() override;
     void Render() override;
-    cZE_Scene* EnsureScene() override;
 
     static cUI_Base* Create() { return new cUI_3DIcon(); }
     // The viewport's record and blocks, then the icon's option word: bit 0 takes the accept key, bit 1 renders
@@ -56,25 +49,16 @@ public:
     cZE_Node* GetIconNode() const { return icon_node; }
     cZE_Node* GetInactiveNode() const { return inactive_node; }
     int32_t GetPushed() const { return pushed; }
-    int32_t GetValue() const { return value; }
-    double GetClock() const { return clock; }
-    float GetTarget() const { return target; }
-    float GetBase() const { return base; }
 
 private:
     void ResetIcon();
     void ForgetNodes();
-    void FindNodes(cZE_Scene& shown);
+    void FindNodes(cZE_Scene& shown) override;
 
     uint32_t icon_flags = 0;
     cZE_Node* inactive_node = nullptr;
     cZE_Node* icon_node = nullptr;
     int32_t pushed = 0;
-    int32_t value = 1;
     int32_t pending_select = 0;
-    bool looked_up = false;
-    double clock = 0.0;
     double last_present = 0.0;
-    float target = 0.0f;
-    float base = 0.0f;
 };

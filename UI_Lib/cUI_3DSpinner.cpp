@@ -52,9 +52,6 @@ void cUI_3DSpinner::ReleaseMembers() {
     ResetSpinner();
 }
 
-// A finished animation stays bound.
-void cUI_3DSpinner::Unbind() { SetViewFlags(GetViewFlags() | VF_KEEP_ANIMATION); }
-
 cUI_Base* cUI_3DSpinner::Clone() const {
     auto* copy = new cUI_3DSpinner();
     copy->CopyFrom(*this);
@@ -71,7 +68,7 @@ void cUI_3DSpinner::CopyFrom(const cUI_Base& source) {
 
 int32_t cUI_3DSpinner::OnSetBitmap(const cUI_Picture& picture) {
     const cID scene_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
-    if (scene_id != resource_id || !IsComplete(scene_id)) ForgetNodes();
+    if (DropsScene(picture)) ForgetNodes();
     cUI_ViewPort::OnSetBitmap(picture);
     if (Get3DScene() == nullptr || !IsComplete(scene_id)) {
         ForgetNodes();
@@ -98,14 +95,7 @@ int32_t cUI_3DSpinner::RefreshNDS() {
     return cUI_Base::RefreshNDS();
 }
 
-cZE_Scene* cUI_3DSpinner::EnsureScene() {
-    cZE_Scene* shown = cUI_ViewPort::EnsureScene();
-    if (shown != nullptr && !looked_up) FindNodes(*shown);
-    return shown;
-}
-
 void cUI_3DSpinner::FindNodes(cZE_Scene& shown) {
-    looked_up = true;
     char star_names[STARS][16];
     UI_WidgetNodeName names[3 + STARS] = {
         {"Housing-node", &housing_node, false}, {"Icon-node", &icon_node, false}, {"Spinner-node", &spinner_node, false}};

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "cUI_ViewPort.h"
+#include "cUI_3DWidget.h"
 
 struct UI_CVEntryFacts;
 
-class cUI_3DSpinner : public cUI_ViewPort {
+class cUI_3DSpinner : public cUI_3DWidget {
 public:
     static constexpr uint16_t KIND = UILIB_TYPEID::Spinner3D;
     static constexpr size_t RECORD_SIZE = cUI_ViewPort::RECORD_SIZE + 4;
@@ -23,7 +23,6 @@ public:
     cUI_3DSpinner();
 
     // --- element slots ---
-    void Unbind() override;
     cUI_Base* Clone() const override;
     void CopyFrom(const cUI_Base& source) override;
     void ReleaseMembers() override;
@@ -31,16 +30,10 @@ public:
     int32_t OnFocusGained() override;
     int32_t OnFocusLost() override;
     int32_t RefreshNDS() override;
-    int32_t* GetValuePtr() override { return &value; }
-    void SetDataValue(int32_t v) override { value = v; }
-    // Directional keys are taken only as they go up.
-    int32_t OnLeft(int32_t state, float) override { return state == 0 ? 1 : 0; }
-    int32_t OnRight(int32_t state, float) override { return state == 0 ? 1 : 0; }
 
     // --- the scene's viewport pass ---
     bool NeedsRender() override { return (spinner_flags & SF_HOUSING_MOVING) != 0; }
     void Render() override;
-    cZE_Scene* EnsureScene() override;
 
     static cUI_Base* Create() { return new cUI_3DSpinner(); }
     // The viewport's record and blocks; the four bytes after the record are not read.
@@ -58,15 +51,11 @@ public:
     cZE_Node* GetStarNode(int32_t i) const { return i >= 0 && i < STARS ? star_nodes[i] : nullptr; }
     cZE_Node* GetIconNode() const { return icon_node; }
     cZE_Node* GetSpinnerNode() const { return spinner_node; }
-    int32_t GetValue() const { return value; }
-    double GetClock() const { return clock; }
-    float GetTarget() const { return target; }
-    float GetBase() const { return base; }
 
 private:
     void ResetSpinner();
     void ForgetNodes();
-    void FindNodes(cZE_Scene& shown);
+    void FindNodes(cZE_Scene& shown) override;
     // The entry named by the linked field, read through the type registry and the core's link.
     bool ReadEntry(UI_CVEntryFacts& out) const;
     void ShowEntry(const UI_CVEntryFacts& facts);
@@ -77,11 +66,6 @@ private:
     cZE_Node* star_nodes[STARS] = {};
     cZE_Node* icon_node = nullptr;
     cZE_Node* spinner_node = nullptr;
-    int32_t value = 1;
-    bool looked_up = false;
-    double clock = 0.0;
     double previous_clock = 0.0;
     double last_present = 0.0;
-    float target = 0.0f;
-    float base = 0.0f;
 };
