@@ -1,6 +1,7 @@
 /** @file UI_WidgetHelpers.cpp Node look-up, approach and the looping clock of the 3D widgets. */
 #include "UI_WidgetHelpers.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,17 @@ float UI_Approach(float value, float target, float factor, float frame_scale) {
 float UI_ApproachNow(float value, float target, float factor) {
     const cZE_Display* display = cZE_Display::GetCurrent();
     return UI_Approach(value, target, factor, display != nullptr ? display->GetFrameTimeScale() : 1.0f);
+}
+
+float UI_ApproachOffsetZ(cZE_Node& node, float target, float factor) {
+    ZVec3f offset = node.GetPositionOffset();
+    const float z = UI_ApproachNow(offset.z, target, factor);
+    if (z != offset.z) {
+        offset.z = z;
+        node.SetPositionOffset(offset);
+        node.MarkDirty();
+    }
+    return std::fabs(z - target);
 }
 
 bool UI_SetNodeValue(cZE_Node* node, float& field, float value) {

@@ -23,6 +23,8 @@ int32_t UI_FindWidgetNodes(cZE_Scene& scene, const UI_WidgetNodeName* names, siz
 float UI_Approach(float value, float target, float factor, float frame_scale);
 // The same with the current display's frame-time scale (1 without a display).
 float UI_ApproachNow(float value, float target, float factor);
+// One step of the node's position offset z towards `target` (x and y kept); answers the distance still left.
+float UI_ApproachOffsetZ(cZE_Node& node, float target, float factor);
 // Writes a node value only when it changes, marking the node dirty; true when it changed.
 bool UI_SetNodeValue(cZE_Node* node, float& field, float value);
 

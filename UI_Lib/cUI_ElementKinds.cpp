@@ -5,6 +5,8 @@
 
 #include "BPC_Bytes.h"
 #include "cBPC_Reader.h"
+#include "cUI_3DIcon.h"
+#include "cUI_3DSpinner.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Menu.h"
@@ -59,6 +61,14 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCViewPort) {
             k.create = cUI_ViewPort::Create;
             k.load = cUI_ViewPort::Load;
+        }
+        if (f.kind == K::Icon3D) {
+            k.create = cUI_3DIcon::Create;
+            k.load = cUI_3DIcon::Load;
+        }
+        if (f.kind == K::Spinner3D) {
+            k.create = cUI_3DSpinner::Create;
+            k.load = cUI_3DSpinner::Load;
         }
         if (f.kind == K::PCSceneControl) {
             k.create = cUI_SceneControl::Create;

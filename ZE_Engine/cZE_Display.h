@@ -49,6 +49,7 @@ public:
     float GetFrameCounter() const { return frame_counter; }
     // Seconds between the last two presents: what a looping widget clock advances by.
     double GetPresentInterval() const { return last_present - previous_present; }
+    double GetPresentTime() const { return last_present; }
     const ZE_DisplayMode& GetRequestedMode() const { return requested_mode; }
     const cBPC_Filter<ZE_DisplayMode>& GetModes() const { return modes; }
     cZE_RenderTarget* GetFrameBuffer() const { return frame_buffer.get(); }

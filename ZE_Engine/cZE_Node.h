@@ -103,8 +103,10 @@ public:
     const Zmat4f& GetNormalMatrix() const { return normal; }
     Zmat4f& GetWorldViewProjection() { return world_view_projection; }
     void SetColour(float r, float g, float b, float a) { colour[0] = r, colour[1] = g, colour[2] = b, colour[3] = a; }
+    const float* GetColour() const { return colour; }
     void SetFade(float value) { fade = value; }
     void SetPositionOffset(const ZVec3f& value) { offset = value; }
+    const ZVec3f& GetPositionOffset() const { return offset; }
 
 private:
     void AddCameraInstance(uint32_t key, cZE_Scene* scene);

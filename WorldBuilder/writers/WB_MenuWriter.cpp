@@ -137,8 +137,10 @@ std::vector<uint8_t> WB_BuildMenuTextureBlock(const float uv[4], uint32_t option
     return block;
 }
 
-std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewport) {
-    std::vector<uint8_t> block(28, 0);
+namespace {
+// A zeroed block of `size` bytes (28 or more) that starts with the viewport record.
+std::vector<uint8_t> ViewportRecord(const WB_MenuViewportBlock& viewport, size_t size) {
+    std::vector<uint8_t> block(size, 0);
     BPC_PutF32(block.data() + 4, viewport.spare_value);
     BPC_PutF32(block.data() + 8, viewport.line_width);
     BPC_PutF32(block.data() + 12, viewport.field_of_view);
@@ -146,6 +148,19 @@ std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewp
     BPC_PutU32(block.data() + 20, static_cast<uint32_t>(viewport.state_index));
     BPC_PutU32(block.data() + 24, viewport.options);
     return block;
+}
+}  // namespace
+
+std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewport) { return ViewportRecord(viewport, 28); }
+
+std::vector<uint8_t> WB_BuildMenuIconBlock(const WB_MenuViewportBlock& viewport, uint32_t options) {
+    std::vector<uint8_t> block = ViewportRecord(viewport, 32);
+    BPC_PutU32(block.data() + 28, options);
+    return block;
+}
+
+std::vector<uint8_t> WB_BuildMenuSpinnerBlock(const WB_MenuViewportBlock& viewport) {
+    return ViewportRecord(viewport, 32);
 }
 
 std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu) {

@@ -121,6 +121,11 @@ struct WB_MenuViewportBlock {
     uint32_t options = 1;
 };
 std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewport);
+// The 3D icon's 32 bytes: the viewport record, then its option word (bit 0 takes the accept key, bit 1 renders every
+// frame).
+std::vector<uint8_t> WB_BuildMenuIconBlock(const WB_MenuViewportBlock& viewport, uint32_t options);
+// The 3D spinner's 32 bytes: the viewport record and a word it does not read.
+std::vector<uint8_t> WB_BuildMenuSpinnerBlock(const WB_MenuViewportBlock& viewport);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.
