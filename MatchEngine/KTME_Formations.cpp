@@ -46,6 +46,26 @@ int16_t Ball_Line(float v, int32_t last) {
     return static_cast<int16_t>(line < 0 ? 0 : line > last ? last : line);
 }
 
+// The record as the file holds it; false only when the file is too short.
+bool Read_Record_Fields(KTME_FormationRecord& read, const uint8_t* data, size_t size) {
+    if (data == nullptr || size < KTME_FormationTable::FORMATION_FILE_SIZE) return false;
+    cBPC_Reader r(data, size);
+    r.Skip("header", KTME_FormationTable::HEADER_SIZE);
+    r.Skip("unread", 32);
+    read.defenders = r.I32("defenders");
+    read.midfielders = r.I32("midfielders");
+    read.forwards = r.I32("forwards");
+    for (KTME_GridCell& cell : read.cells) cell = Read_Cell(r);
+    return !r.Failed();
+}
+
+// A shape shares the ten outfield slots between the lines; the line tests add the counts up.
+bool Lines_Make_Ten(const KTME_FormationRecord& read) {
+    const auto in_range = [](int32_t n) { return n >= 0 && n <= 10; };
+    return in_range(read.defenders) && in_range(read.midfielders) && in_range(read.forwards) &&
+           read.defenders + read.midfielders + read.forwards == 10;
+}
+
 }  // namespace
 
 void Free_Formations(KTME_FormationTable& table) {
@@ -71,16 +91,8 @@ bool Read_Position_Table(KTME_FormationTable& table, const uint8_t* data, size_t
 }
 
 bool Read_Formation_Record(KTME_FormationRecord& record, const uint8_t* data, size_t size) {
-    if (data == nullptr || size < KTME_FormationTable::FORMATION_FILE_SIZE) return false;
-    cBPC_Reader r(data, size);
-    r.Skip("header", KTME_FormationTable::HEADER_SIZE);
-    r.Skip("unread", 32);
     KTME_FormationRecord read;
-    read.defenders = r.I32("defenders");
-    read.midfielders = r.I32("midfielders");
-    read.forwards = r.I32("forwards");
-    for (KTME_GridCell& cell : read.cells) cell = Read_Cell(r);
-    if (r.Failed()) return false;
+    if (!Read_Record_Fields(read, data, size) || !Lines_Make_Ten(read)) return false;
     record = read;
     return true;
 }
@@ -101,9 +113,15 @@ void Load_Formations_From(KTME_FormationTable& table, const char* folder) {
         const std::string path = Slashed(base + KTME_FORMATION_FILES[i] + ".for");
         bytes.clear();
         if (!BPC_LoadFileBytes(path.c_str(), bytes)) continue;
-        if (!Read_Formation_Record(table.records[i], bytes.data(), bytes.size())) {
+        KTME_FormationRecord read;
+        if (!Read_Record_Fields(read, bytes.data(), bytes.size())) {
             BPC_WarningPrintf("Load_Formations - %s refused: %d bytes, needs %d", path.c_str(),
                               static_cast<int32_t>(bytes.size()), static_cast<int32_t>(KTME_FormationTable::FORMATION_FILE_SIZE));
+        } else if (!Lines_Make_Ten(read)) {
+            BPC_WarningPrintf("Load_Formations - %s refused: lines %d-%d-%d do not make ten", path.c_str(),
+                              read.defenders, read.midfielders, read.forwards);
+        } else {
+            table.records[i] = read;
         }
     }
 }

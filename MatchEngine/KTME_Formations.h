@@ -46,7 +46,8 @@ void Free_Formations(KTME_FormationTable& table);
 void Load_Formations(KTME_FormationTable& table);
 // The same from one folder (ending in a separator), for the start-up and for tests.
 void Load_Formations_From(KTME_FormationTable& table, const char* folder);
-// Decoders of the two files' bytes; false (nothing changed) when too short.
+// Decoders of the two files' bytes; false (nothing changed) when too short, or when a record's lines are not
+// d-m-f counts of 0-10 making ten.
 bool Read_Position_Table(KTME_FormationTable& table, const uint8_t* data, size_t size);
 bool Read_Formation_Record(KTME_FormationRecord& record, const uint8_t* data, size_t size);
 

@@ -19,6 +19,18 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The game gives an atlas font the underline strip of the first of these its name holds; outside the atlas
+// such a font would underline with the whole atlas.
+bool TakesUnderlineStrip(const std::string& name) {
+    static const char* const NAMES[] = {"kt_arial_12",  "kt_arial_14",  "kt_arial_18",   "kt_arial_24",
+                                        "kt_arial_b_23", "kt_arial_bi_20", "kt_bisque_24", "kt_arial_50",
+                                        "kt_bisque_45", "kt_bisque_100", "kt_bisque_198", "kt_arial_43"};
+    const std::string lower = Lower(name);
+    for (const char* n : NAMES)
+        if (lower.find(n) != std::string::npos) return true;
+    return false;
+}
+
 // fonts.txt is read word by word: a name is one word, and its file goes by the lower-cased name.
 bool IsFontName(const std::string& name) {
     if (name.size() < 5 || name.size() > 64 || Lower(name.substr(name.size() - 4)) != ".met") return false;
@@ -117,6 +129,8 @@ WB_Fonts cWB_Fonts::Read(const fs::path& file, const std::string& paths_text,
             const WB_Value& atlas = t.At("atlas");
             if (!atlas.is_boolean()) WB_Fail(atlas, "\"atlas\" must be true or false");
             def.atlas = atlas.as_boolean();
+            if (!def.atlas && TakesUnderlineStrip(def.name))
+                WB_Fail(atlas, "font \"" + def.name + "\" takes an underline strip of the atlas: it must be in the atlas");
         }
         def.file = item.location().file_name();
         def.line = static_cast<int64_t>(item.location().line());

@@ -184,7 +184,9 @@ void cKT_Club_Services::Manager_Match_Result(cID manager, cKT_Fix& fixture) {
     if (manager.GetTypeIndex() == KTCORE_TYPEID_User) found = KT_Game_Core->users.Item_At(manager.GetItemIndex());
     if (found != nullptr) found->Process_Match_Result(KT_Manager_Match_Of(fixture));
 }
-void cKT_Club_Services::Player_After_Match(cKT_Player& /*player*/, cKT_Fix& /*fixture*/) {}
+void cKT_Club_Services::Player_After_Match(cKT_Player& player, cKT_Fix& /*fixture*/) {
+    player.Check_Scoring_Record();
+}
 void cKT_Club_Services::Club_Match_Result(cKT_Club& club, cKT_Fix& fixture) { club.Process_Match_Result(fixture); }
 
 cKT_Club_Services& KT_Club_Services() { return g_installed != nullptr ? *g_installed : Plain(); }

@@ -8,6 +8,7 @@
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
 #include "KT_FixFakes.h"
+#include "KT_PeopleFakes.h"
 #include "cKTT_Contract.h"
 #include "cKT_Competition.h"
 #include "cKT_Contracts.h"
@@ -372,4 +373,45 @@ TEST_F(Booking, ABookedResultReachesTheHomeManagerAndTheAwayUser) {
     EXPECT_EQ(manager.Get_Goals_For(), 4);
     EXPECT_EQ(user.Get_Goals_Against(), 4);
     KT_Set_Club_Services(&recorder);
+}
+
+// The clubs' services as the game runs a player's after-match step, the other handlings still recorded.
+class cPlayerSteps : public fix_test::cBookingRecorder {
+public:
+    void Player_After_Match(cKT_Player& player, cKT_Fix& fixture) override {
+        cKT_Club_Services::Player_After_Match(player, fixture);
+    }
+};
+
+TEST_F(Booking, AStrikerWhoPlayedMakesTheScoringRecordNewsAndOneOnTheBenchDoesNot) {
+    cPlayerSteps steps;
+    KT_Set_Club_Services(&steps);
+    people_test::cFakeInformer informer;
+    KT_Set_Informer_Queries(&informer);
+    comps.club_fixtures[{Club_ID(1).GetValue(), club_test::League_ID(1).GetValue()}] = 30;
+    // 10 plays throughout and 11 sits on the bench; both score 18 in 20 league games up front.
+    for (uint16_t index : {10, 11}) {
+        cKT_Player& p = *core().players.Item_At(index);
+        p.Set_Position(15);
+        p.Get_Stats().Add(KT_STATS_LEAGUE, cKT_PlayerStats::APPEARANCES, 20);
+        p.Get_Stats().Add(KT_STATS_LEAGUE, cKT_PlayerStats::GOALS, 18);
+    }
+    cKT_Fix* fixture = Add(LEAGUE, 1, 2, 0, 7);
+    ASSERT_NE(fixture, nullptr);
+    ham.result = Match(1, 1);
+    ASSERT_EQ(fixture->Play(), 1);
+    // One draw in ten makes the news: book the result again under other seeds.
+    for (int32_t seed = 1; seed <= 60; ++seed) {
+        people_test::SeededGame game(seed);
+        fixture->Book_Result();
+    }
+    KT_Set_Informer_Queries(nullptr);
+    KT_Set_Club_Services(&recorder);
+    EXPECT_FALSE(informer.posts.empty());
+    EXPECT_LT(informer.posts.size(), 30u);
+    for (size_t n = 0; n < informer.posts.size(); ++n) {
+        EXPECT_EQ(informer.posts[n].type, 1640);
+        EXPECT_EQ(informer.posts[n].attached, Player(10));
+        EXPECT_EQ(informer.numbers[n].first, 18);
+    }
 }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "DebugCapture.h"
@@ -17,6 +19,18 @@
 namespace {
 
 cID Tactic(uint16_t formation) { return cID(KTCORE_TYPEID_Tactic, formation); }
+
+// The sum of a formation file's three line counts (bytes 48-59), or -1 when one is outside 0-10.
+int32_t Lines_At(const std::string& bytes) {
+    int32_t sum = 0;
+    for (size_t at = 48; at < 60; at += 4) {
+        uint32_t n = 0;
+        for (size_t b = 0; b < 4; ++b) n |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + b])) << (8 * b);
+        if (n > 10) return -1;
+        sum += static_cast<int32_t>(n);
+    }
+    return sum;
+}
 
 class Formations : public ::testing::Test {
 protected:
@@ -149,7 +163,11 @@ TEST_F(Formations, SeededMutationsAreRefusedOrWellFormed) {
         const std::string bytes = fixtures::Mutate(formation, rng);
         KTME_FormationRecord record;
         const bool read = Read_Formation_Record(record, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        EXPECT_EQ(read, bytes.size() >= 120) << bytes.size();
+        EXPECT_EQ(read, bytes.size() >= 120 && Lines_At(bytes) == 10) << bytes.size();
+        if (!read) {
+            EXPECT_EQ(record.defenders, 0);
+            EXPECT_EQ(record.cells[0], KTME_NO_CELL);
+        }
         // Whatever a record holds, a cell lookup stays a plain value.
         for (int slot = 0; slot <= 10; ++slot) (void)Formation_Cell(slot, &record, true);
     }
@@ -165,5 +183,39 @@ TEST_F(Formations, SeededMutationsAreRefusedOrWellFormed) {
         }
         const KTME_GridCell target = Position_Table_Lookup(*table, {100.0f, 0.0f, 100.0f}, {0, 0, 0, 0}, false, true);
         (void)target;
+    }
+}
+
+TEST_F(Formations, ARecordIsTakenOnlyWhenItsLinesShareTheTenOutfieldSlots) {
+    const struct {
+        int32_t d, m, f;
+        bool taken;
+    } cases[] = {
+        {4, 4, 2, true},   {10, 0, 0, true},   {0, 0, 10, true},   {11, 0, 0, false}, {-1, 6, 5, false},
+        {3, 3, 3, false},  {4, 4, 3, false},   {2147483647, 1, 0, false},           {6, -2147483647 - 1, 4, false},
+        {5, 5, 2147483647, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.d << "-" << c.m << "-" << c.f);
+        folder.Write("assets/442n.for", ktme_test::FormationFile(c.d, c.m, c.f));
+        Free_Formations(*table);
+        DebugCapture capture;
+        Load_Formations(*table);
+        const KTME_FormationRecord* r = Formation_Record(*table, Tactic(1));
+        ASSERT_NE(r, nullptr);
+        if (c.taken) {
+            EXPECT_TRUE(capture.Get().empty());
+            EXPECT_EQ((std::vector<int32_t>{r->defenders, r->midfielders, r->forwards}),
+                      (std::vector<int32_t>{c.d, c.m, c.f}));
+            EXPECT_EQ(Formation_Cell(1, r, false), (KTME_GridCell{1, 2, 0, 0}));
+        } else {
+            // Nothing of the file is kept: the record stays as made.
+            ASSERT_EQ(capture.Get().size(), 1u);
+            const std::string want = "442n.for refused: lines " + std::to_string(c.d) + "-" + std::to_string(c.m) +
+                                     "-" + std::to_string(c.f) + " do not make ten";
+            EXPECT_NE(capture.Get()[0].find(want), std::string::npos) << capture.Get()[0];
+            EXPECT_EQ((std::vector<int32_t>{r->defenders, r->midfielders, r->forwards}), (std::vector<int32_t>{0, 0, 0}));
+            EXPECT_EQ(Formation_Cell(1, r, false), KTME_NO_CELL);
+        }
     }
 }

@@ -25,13 +25,19 @@ struct BuiltFonts {
     std::string Bitmap(const std::string& subfolder = "") const { return folder.Path() + "/" + fonts.bitmap_folder + subfolder; }
     std::string Atlas() const { return folder.Path() + "/" + cWB_Fonts::ATLAS_FILE; }
 
+    static constexpr const char* OUTSIDE = "KT_OUTSIDE_30.MET";
+
     TestFolder folder;
     WB_Fonts fonts;
     cWB_Builder::Files files;
 
 private:
     BuiltFonts() {
-        fonts = cWB_Fonts::Read(WorldFolder() / "ui" / "fonts.toml", PathsText(), {});
+        // The sample world's fonts and one more outside the atlas, whose own PNG the tests read too.
+        std::ifstream in(WorldFolder() / "ui" / "fonts.toml", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text += "\n[[fonts]]\nname = \"" + std::string(OUTSIDE) + "\"\nsize = 30\nface = \"DejaVuSans.ttf\"\natlas = false\n";
+        fonts = cWB_Fonts::Read(folder.Write("fonts.toml", text), PathsText(), {});
         cWB_Fonts::Add(files, fonts);
         for (const auto& [path, bytes] : files) folder.Write(path, bytes);
     }

@@ -181,11 +181,18 @@ TEST_F(BuiltFontsTest, AtlasIsWhiteAtTheUnderlineStripsAndTheHighlightRectangle)
             for (int32_t x = r[0]; x < r[1]; ++x) white += texels.White(x, y);
         EXPECT_EQ(white, (r[1] - r[0]) * (r[3] - r[2])) << r[0] << "," << r[2];
     }
-    // Each listed font's strip is one of them.
+    // Each listed font's strip is one of them; every font of the sample world is one the game underlines from
+    // the atlas. The test font outside the atlas keeps the whole texture.
     LoadSet(1252);
     for (const WB_FontDef& def : BuiltFonts::Get().fonts.fonts) {
         const float* s = Font(def).GetUnderlineStrip();
-        if (!def.atlas || s[2] == 1.0f) continue;
+        if (def.name == BuiltFonts::OUTSIDE) {
+            EXPECT_FALSE(def.atlas);
+            EXPECT_EQ(s[2], 1.0f);
+            continue;
+        }
+        ASSERT_NE(s[2], 1.0f) << def.name << " has no underline strip";
+        EXPECT_LE(s[3] - s[1], 8.0f / 4096.0f) << def.name;
         EXPECT_TRUE(texels.White(Texel(s[0]), Texel(s[1]))) << def.name;
     }
 }
@@ -240,6 +247,8 @@ TEST(FontBuild, DescriptionFaultsNameTheirLine) {
         {"face = \"DejaVuSans-Bold.ttf\"", "face = \"../DejaVuSans-Bold.ttf\"", 16, "\"face\" must be a file name"},
         {"size = 23", "size = 23\nshear = 1.5", 16, "\"shear\" is outside 0-1"},
         {"size = 23", "size = 23\natlas = \"yes\"", 16, "\"atlas\" must be true or false"},
+        {"size = 23", "size = 23\natlas = false", 16,
+         "font \"KT_ARIAL_B_23.MET\" takes an underline strip of the atlas: it must be in the atlas"},
         {"size = 18", "size = 19", 3, "the fifth font must be KT_ARIAL_18.MET at 18"},
         {"face = \"DejaVuSans-Bold.ttf\"", "face = \"DejaVuMathTeXGyre.ttf\"", 16,
          "\"DejaVuMathTeXGyre.ttf\" has no glyph for U+0416 (byte 0xC6 of code page 1251), which "
