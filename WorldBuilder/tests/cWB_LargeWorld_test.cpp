@@ -18,7 +18,8 @@ constexpr uint32_t MOST_CLUBS = 2047, MOST_PLAYERS = 32767, MOST_MANAGERS = 4095
 TEST(LargeWorld, FitsTheGamesLimits) {
     BPC_Error().ResetForTests();
     const WB_World world = cWB_Description::Load(KT_WORLD_FILE, WB_Size::Large);
-    EXPECT_GE(world.clubs.size(), 1700u);
+    // 20 players a club, so that a season's stand-ins for injuries and bans stay under the game's bot limit.
+    EXPECT_GE(world.clubs.size(), 1600u);
     EXPECT_LE(world.clubs.size(), MOST_CLUBS);
     for (const WB_Club& c : world.clubs) EXPECT_LE(c.index, MOST_CLUBS);
     EXPECT_GE(world.players.size(), 31000u);
