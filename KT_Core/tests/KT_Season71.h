@@ -32,6 +32,7 @@
 #include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
 #include "cKT_IMBase.h"
+#include "cKT_Interface_User.h"
 #include "cKT_UserList.h"
 #include "cSS_System.h"
 #include "kt_core.h"
@@ -154,6 +155,9 @@ public:
         core.reset();
         cKT_Core::Unload_MSA_Tables();
         SS_System().Clear_Sections();
+        // What a game keeps outside its core goes with it, so the next test of the program starts clean.
+        KT_Contracts().Clear();
+        cKT_Interface_User::Reset(&KT_Interface_User());
         BPC_DebugOutput = BPC_DefaultDebugOutput;
     }
     Game(const Game&) = delete;
