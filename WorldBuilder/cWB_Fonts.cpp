@@ -9,15 +9,11 @@
 #include "cWB_Description.h"
 #include "cWB_FontFace.h"
 #include "cWB_Table.h"
+#include "cWB_Text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The game gives an atlas font the underline strip of the first of these its name holds; outside the atlas
 // such a font would underline with the whole atlas.
@@ -25,7 +21,7 @@ bool TakesUnderlineStrip(const std::string& name) {
     static const char* const NAMES[] = {"kt_arial_12",  "kt_arial_14",  "kt_arial_18",   "kt_arial_24",
                                         "kt_arial_b_23", "kt_arial_bi_20", "kt_bisque_24", "kt_arial_50",
                                         "kt_bisque_45", "kt_bisque_100", "kt_bisque_198", "kt_arial_43"};
-    const std::string lower = Lower(name);
+    const std::string lower = cWB_Text::Lower(name);
     for (const char* n : NAMES)
         if (lower.find(n) != std::string::npos) return true;
     return false;
@@ -33,7 +29,7 @@ bool TakesUnderlineStrip(const std::string& name) {
 
 // fonts.txt is read word by word: a name is one word, and its file goes by the lower-cased name.
 bool IsFontName(const std::string& name) {
-    if (name.size() < 5 || name.size() > 64 || Lower(name.substr(name.size() - 4)) != ".met") return false;
+    if (name.size() < 5 || name.size() > 64 || cWB_Text::Lower(name.substr(name.size() - 4)) != ".met") return false;
     for (const char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-') return false;
     return true;
@@ -112,7 +108,7 @@ WB_Fonts cWB_Fonts::Read(const fs::path& file, const std::string& paths_text,
             WB_Fail(name, "\"name\" must be one word of letters, digits, '_', '-' and '.' ending in .MET");
         def.name = name.as_string().str;
         // The game opens a font by its lower-cased name: two names that differ in case are one file.
-        if (!names.insert(Lower(def.name)).second) WB_Fail(name, "font \"" + def.name + "\" twice");
+        if (!names.insert(cWB_Text::Lower(def.name)).second) WB_Fail(name, "font \"" + def.name + "\" twice");
         def.size = static_cast<int32_t>(t.Int("size", 6, 200));
         const WB_Value& face = t.At("face");
         if (!face.is_string() || face.as_string().str.empty() ||

@@ -36,11 +36,6 @@ struct Block {
     double ascender = 0.0, descender = 0.0;
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Printable characters only: C0 and C1 controls have no glyph.
 bool Drawable(uint32_t code) { return code >= 0x20 && !(code >= 0x7F && code <= 0x9F); }
 
@@ -133,16 +128,9 @@ int32_t PowerOfTwo(int32_t n) {
     return p;
 }
 
-// The MET glyph line of a byte, from FreeType's metrics at the pen (bitmap_left, bitmap_top, rows, width and
-// linearHoriAdvance of the unhinted glyph):
-// - advance = linearHoriAdvance / 65536 (unrounded pixels); the game adds 0.5 and truncates as it moves the pen;
-// - x offset = bitmap_left: the game's x0 = whole part of (x offset + pen) + x is the bitmap's left column;
-// - y offset = rows + 1 - bitmap_top - 0.5. The game draws the quad from y0 = whole part of (y offset + 0.5) + y
-//   up to y1 = y0 - height - 1 with the rectangle (u0, v1, u1, v0): texel row v0, the bitmap's top row, lands
-//   on y1, which must be the row bitmap_top rows above the baseline y, so y0 = y + rows + 1 - bitmap_top. The
-//   0.5 taken off makes the game's "+ 0.5, whole part" give that whole number also where it is negative (marks
-//   above the baseline), as truncation runs towards zero. The row below the bitmap that the quad also shows is
-//   the block's clear padding.
+// The MET glyph line of a byte, from FreeType's metrics of the unhinted glyph at the pen: advance =
+// linearHoriAdvance / 65536, x offset = bitmap_left, y offset = rows + 1 - bitmap_top - 0.5 (the quad's top lands
+// bitmap_top above the baseline; the 0.5 keeps the game's "+ 0.5, whole part" right below zero).
 WB_MetGlyph MetGlyph(uint8_t byte, const Block::Placed& placed) {
     const WB_GlyphImage& g = placed.image;
     WB_MetGlyph met;
@@ -159,7 +147,7 @@ WB_MetGlyph MetGlyph(uint8_t byte, const Block::Placed& placed) {
 }
 
 std::string PngName(const WB_FontDef& def) {
-    const std::string lower = Lower(def.name);
+    const std::string lower = cWB_Text::Lower(def.name);
     return lower.substr(0, lower.size() - 4) + ".png";
 }
 
@@ -230,7 +218,7 @@ void cWB_Fonts::Add(std::map<std::string, std::string>& files, const WB_Fonts& f
                     glyphs.push_back(MetGlyph(static_cast<uint8_t>(b), found->second));
             }
             // The header's two numbers (the game reads and keeps them): ascender and descender in pixels.
-            files[folder + Lower(def.name)] = WB_MetText(def.atlas ? atlas_name : PngName(def),
+            files[folder + cWB_Text::Lower(def.name)] = WB_MetText(def.atlas ? atlas_name : PngName(def),
                                                          static_cast<float>(block.ascender),
                                                          static_cast<float>(block.descender), glyphs);
             if (def.atlas)

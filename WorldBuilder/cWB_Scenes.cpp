@@ -195,8 +195,7 @@ WB_SceneOutput Output(const cWB_Table& t, const char* key, const WB_UiResources&
                                                           scene ? "a scene" : "an animation", {kind});
     WB_SceneOutput out;
     out.where = WB_WhereOf(v);
-    for (int32_t set = 0; set < WB_SETS; ++set)
-        if (e.sets[set]) out.built = cWB_UiContentResources::BuiltPath(resources, e, set);
+    out.built = cWB_UiContentResources::BuiltPaths(resources, e);
     if (out.built.empty()) WB_Fail(v, "resource \"" + e.name + "\" has no file in the data folder");
     return out;
 }
@@ -272,13 +271,13 @@ void cWB_Scenes::Add(std::map<std::string, std::string>& files, const WB_UiScene
     auto scene = [&](const WB_SceneOutput& out, const WB_Scene& made, const WB_SceneRules& rules) {
         WB_CheckScene(made, rules, out.where);
         const std::vector<uint8_t> bytes = WB_BuildScene(made);
-        files[out.built] = std::string(bytes.begin(), bytes.end());
+        for (const std::string& path : out.built) files[path] = std::string(bytes.begin(), bytes.end());
     };
     auto animation = [&](const WB_SceneOutput& out, const WB_Animation& made, const WB_Scene& of,
                          const WB_SceneRules& rules) {
         WB_CheckAnimation(made, of, rules, out.where);
         const std::vector<uint8_t> bytes = WB_BuildAnimation(made);
-        files[out.built] = std::string(bytes.begin(), bytes.end());
+        for (const std::string& path : out.built) files[path] = std::string(bytes.begin(), bytes.end());
     };
     scene(scenes.match, WB_MatchScene(p), WB_MatchRules());
     const WB_Scene pentagram = WB_PentagramScene(p);

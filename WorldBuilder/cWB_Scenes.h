@@ -18,7 +18,7 @@ enum { WB_SMAT_GROUND, WB_SMAT_PITCH, WB_SMAT_BODY, WB_SMAT_SHADOW, WB_SMAT_NUMB
 
 // Where a generated file goes and which line of scenes.toml asked for it.
 struct WB_SceneOutput {
-    std::string built;  // the path in the built folder
+    std::vector<std::string> built;  // the paths in the built folder, one per set that names its own
     WB_Where where;
 };
 

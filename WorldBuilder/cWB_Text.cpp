@@ -1,6 +1,8 @@
 /** @file cWB_Text.cpp Code page conversion through iconv, and the character maps made from it. */
 #include "cWB_Text.h"
 
+#include <cctype>
+
 #include <iconv.h>
 #include <locale.h>
 #include <wctype.h>
@@ -71,4 +73,9 @@ std::string cWB_Text::CharMapFile(int32_t code_page) {
     }
     if (unicode) freelocale(unicode);
     return fixtures::CharMap(2, codes, {}, upper, lower);
+}
+
+std::string cWB_Text::Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }

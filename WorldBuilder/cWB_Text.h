@@ -13,4 +13,6 @@ public:
     static std::string CharMapFile(int32_t code_page);
     // The character of a byte in a code page (0 where the code page defines none).
     static uint32_t CodeOf(uint8_t byte, int32_t code_page);
+    // ASCII letters in lower case; the game's file names compare so.
+    static std::string Lower(std::string text);
 };

@@ -9,6 +9,7 @@
 
 #include "WB_ResourceListWriter.h"
 #include "cWB_UiContentCommon.h"
+#include "cWB_Text.h"
 
 const char* const WB_SET_NAMES[WB_SETS] = {"low", "medium"};
 
@@ -52,14 +53,9 @@ const char* const HUB_PROGRAMS[WB_SETS] = {"zphublow.cgf", "zphub.cgf"};
 [[noreturn]] void FailAt(const WB_Where& where, const std::string& message) { WB_FailAt(where, message); }
 WB_Where Where(const WB_Value& v) { return WB_WhereOf(v); }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The kind the game gives a file by its name alone.
 int32_t KindByName(const std::string& file) {
-    const std::string name = Lower(file);
+    const std::string name = cWB_Text::Lower(file);
     if (name.find("texpage") != std::string::npos) return KIND_PAGE;
     const size_t dot = name.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
@@ -196,11 +192,22 @@ std::string cWB_UiContentResources::BuiltPath(const WB_UiResources& resources, c
                                               int32_t set, const std::string& language) {
     if (!IsFileKind(entry)) return "";
     std::string path = resources.folders.data;
-    if (entry.kind == KIND_MENU) path = Lower(path + "pc/" + WB_SET_NAMES[set] + "/" + language + "/");
-    path = Normalised(path + (entry.kind == KIND_MENU ? Lower(ListName(entry, set)) : ListName(entry, set)));
+    if (entry.kind == KIND_MENU) path = cWB_Text::Lower(path + "pc/" + WB_SET_NAMES[set] + "/" + language + "/");
+    path = Normalised(path + (entry.kind == KIND_MENU ? cWB_Text::Lower(ListName(entry, set)) : ListName(entry, set)));
     const fs::path built = fs::path(path).lexically_normal();
     if (built.empty() || built.is_absolute() || *built.begin() == ".." || !built.has_filename()) return "";
     return built.generic_string();
+}
+
+std::vector<std::string> cWB_UiContentResources::BuiltPaths(const WB_UiResources& resources,
+                                                             const WB_UiResource& entry) {
+    std::vector<std::string> out;
+    for (int32_t set = 0; set < WB_SETS; ++set) {
+        if (!entry.sets[set]) continue;
+        std::string path = BuiltPath(resources, entry, set);
+        if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+    }
+    return out;
 }
 
 WB_UiResources cWB_UiContentResources::Read(const std::string& file, const WB_UiFolders& folders,

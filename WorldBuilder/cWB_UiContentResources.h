@@ -61,6 +61,8 @@ public:
     static std::string BuiltPath(const WB_UiResources& resources, const WB_UiResource& entry, int32_t set,
                                  const std::string& language = "");
     // The list's name of the file in a set ("{set}" replaced).
+    // Every file an entry is built to, once each: one per set when its name holds "{set}".
+    static std::vector<std::string> BuiltPaths(const WB_UiResources& resources, const WB_UiResource& entry);
     static std::string ListName(const WB_UiResource& entry, int32_t set);
     // Checks that every listed file is among `made` and adds both lists to it.
     static void AddLists(std::map<std::string, std::string>& made, const WB_UiResources& resources);

@@ -93,8 +93,7 @@ std::vector<WB_UiSound> cWB_UiContentSounds::Read(const std::string& folder, con
         const WB_UiResource& e = cWB_UiContentResources::Find(resources, resource.as_string().str,
                                                               WB_WhereOf(resource), "a sound", {WB_KIND_SOUND});
         if (!made.insert(e.name).second) WB_Fail(resource, "resource \"" + e.name + "\" is made twice");
-        for (int32_t set = 0; set < WB_SETS; ++set)
-            if (e.sets[set]) s.built = cWB_UiContentResources::BuiltPath(resources, e, set);
+        s.built = cWB_UiContentResources::BuiltPaths(resources, e);
         s.seconds = WB_Number(t.At("seconds"), "seconds", 0.01, MAX_SECONDS);
         s.volume = WB_Number(t.At("volume"), "volume", 0, 1);
         if (s.noise) {
@@ -130,6 +129,6 @@ void cWB_UiContentSounds::Add(std::map<std::string, std::string>& files, const s
             BPC_PutU16(wav.samples.data() + 2 * i, static_cast<uint16_t>(static_cast<int16_t>(level)));
         }
         const std::vector<uint8_t> image = WB_BuildWav(wav);
-        files[s.built] = std::string(image.begin(), image.end());
+        for (const std::string& path : s.built) files[path] = std::string(image.begin(), image.end());
     }
 }

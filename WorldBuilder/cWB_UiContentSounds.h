@@ -13,7 +13,7 @@ class cWB_Random;
 constexpr uint32_t WB_SOUND_RATE = 22050;
 
 struct WB_UiSound {
-    std::string built;  // the one file every set lists
+    std::vector<std::string> built;  // its files, one per set that names its own
     bool noise = false;       // a crowd loop rather than a blip
     bool square = false;      // blips: a square wave instead of a sine
     uint16_t channels = 1;

@@ -153,8 +153,11 @@ TEST_F(BuiltFontsTest, GlyphRectanglesHoldTheirGlyphsOnTheBaseline) {
                 ++checked;
             }
             EXPECT_GT(checked, 150) << def.name;
-            // The quad's bottom edge is trunc(y offset + 0.5) below the pen; the glyph's last row sits just
-            // above it.
+            // The game draws the quad from y0 = trunc(y offset + 0.5) + pen y up to y0 - height - 1, the
+            // bitmap's top texel row landing on the top edge; with y offset = rows + 1 - bitmap_top - 0.5 that
+            // edge is bitmap_top above the baseline, and the glyph's last row sits just above the bottom edge
+            // (the row below is the block's clear padding). Truncation runs towards zero, hence the 0.5 taken
+            // off for marks above the baseline.
             const auto bottom = [&table](uint8_t c) {
                 const cZE_Glyph& g = table.glyphs[c];
                 return static_cast<int32_t>(std::trunc(g.y_offset + 0.5f)) - 1;

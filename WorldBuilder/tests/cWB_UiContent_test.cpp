@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -374,6 +376,21 @@ TEST_F(UiContent, MadeFilesFollowTheirDescription) {
     EXPECT_LE(peak, 16384);
 }
 
+// A file name with "{set}" names one file per set; each is made, not only the last set's.
+TEST_F(UiContent, AFileNamedBySetIsMadeForEverySet) {
+    WriteMadeDescriptions();
+    const std::string out = Build(Apply(MADE_RESOURCES, {"\"../sound/beep.wav\"", "\"../sound/beep_{set}.wav\"", 0, ""}));
+    std::string made[2];
+    for (int32_t set : {0, 1}) {
+        const std::string path = out + "/sound/beep_" + (set == 0 ? "low" : "medium") + ".wav";
+        ASSERT_TRUE(fs::exists(path)) << path;
+        std::ifstream in(path, std::ios::binary);
+        made[set].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(made[0], made[1]);
+    EXPECT_FALSE(fs::exists(out + "/sound/beep.wav"));
+}
+
 // The engine reads each record back: index, colours, two-sided switch, slot texture and wrap; the flag material
 // goes to the flag program.
 TEST_F(UiContent, MaterialRecordsReadBackAsDescribed) {
@@ -668,12 +685,13 @@ TEST_F(BuiltWorld, EverySoundOpensByAllThreePaths) {
     const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
     ASSERT_FALSE(world.ui.sounds.empty());
     for (const WB_UiSound& s : world.ui.sounds) {
+        ASSERT_EQ(s.built.size(), 1u);
         const auto entry = std::find_if(world.ui.resources.entries.begin(), world.ui.resources.entries.end(),
                                         [&](const WB_UiResource& e) {
                                             return e.kind == RESOURCE_SOUND &&
-                                                   cWB_UiContentResources::BuiltPath(world.ui.resources, e, 1) == s.built;
+                                                   cWB_UiContentResources::BuiltPath(world.ui.resources, e, 1) == s.built[0];
                                         });
-        ASSERT_NE(entry, world.ui.resources.entries.end()) << s.built;
+        ASSERT_NE(entry, world.ui.resources.entries.end()) << s.built[0];
         for (int32_t set : {0, 1}) {
             if (!entry->sets[set]) continue;
             const cRM_Resource* r = rm->FindResourceInSet(cID(RESOURCE_SOUND, entry->number), set);
@@ -681,7 +699,7 @@ TEST_F(BuiltWorld, EverySoundOpensByAllThreePaths) {
             const std::string path = r->GetFileName().c_str();
             const std::string part = path.substr(path.rfind('/') + 1);
             const std::string loader = std::string(BPC_Paths().GetPath("<SOUND>", "[SOUND]")) + part;
-            EXPECT_TRUE(fs::equivalent(path, out + "/" + s.built)) << path;
+            EXPECT_TRUE(fs::equivalent(path, out + "/" + s.built[0])) << path;
             for (const auto& [opened, streaming] : {std::pair{loader, 0}, std::pair{path, 1}}) {
                 std::unique_ptr<cIPES_Format> reader(cIPES_Format::CreateFormat(opened.c_str()));
                 ASSERT_NE(reader, nullptr) << opened;
