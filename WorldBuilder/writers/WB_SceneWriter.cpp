@@ -148,7 +148,8 @@ WB_SceneSubMesh WB_MeshBox(float sx, float sy, float sz) {
     const float h[3] = {sx / 2, sy / 2, sz / 2};
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
-            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            // v x u is the face's axis: the lattice's triangles then turn anticlockwise seen from outside.
+            const int u = (axis + 2) % 3, v = (axis + 1) % 3;
             float n[3] = {0, 0, 0};
             n[axis] = static_cast<float>(sign);
             const int32_t first = part.VertexCount();
@@ -186,7 +187,8 @@ WB_SceneSubMesh WB_MeshSphere(float radius, int32_t slices, int32_t stacks) {
     for (int32_t r = 0; r <= stacks; ++r)
         for (int32_t c = 0; c <= slices; ++c) {
             const float u = static_cast<float>(c) / slices, v = static_cast<float>(r) / stacks;
-            const float theta = u * 2 * PI, phi = v * PI;
+            // Round the other way from x to z, so the triangles face outwards.
+            const float theta = -u * 2 * PI, phi = v * PI;
             const float n[3] = {std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
             const float p[3] = {n[0] * radius, n[1] * radius, n[2] * radius};
             AddVertex(part, p, n, u, v);
@@ -206,5 +208,28 @@ WB_SceneSubMesh WB_MeshCylinder(float radius, float height, int32_t slices) {
             AddVertex(part, p, n, u, static_cast<float>(r));
         }
     AddLattice(part, 0, slices, 1);
+    // Closed at both ends, so a short one is a disc.
+    for (int32_t end = 0; end <= 1; ++end) {
+        const float up = end ? 1.0f : -1.0f;
+        const float n[3] = {0.0f, up, 0.0f};
+        const float y = up * height / 2;
+        const float centre[3] = {0.0f, y, 0.0f};
+        const int32_t first = part.VertexCount();
+        AddVertex(part, centre, n, 0.5f, 0.5f);
+        for (int32_t c = 0; c <= slices; ++c) {
+            const float theta = static_cast<float>(c) / slices * 2 * PI;
+            const float p[3] = {std::cos(theta) * radius, y, std::sin(theta) * radius};
+            AddVertex(part, p, n, 0.5f + std::cos(theta) / 2, 0.5f + std::sin(theta) / 2);
+        }
+        std::vector<uint16_t>& out = part.groups.back().indices;
+        for (int32_t c = 0; c < slices; ++c) {
+            const auto at = [&](int32_t k) { return static_cast<uint16_t>(first + 1 + k); };
+            // The top turns from z to x seen from above, the bottom from x to z seen from below.
+            if (end)
+                out.insert(out.end(), {static_cast<uint16_t>(first), at(c + 1), at(c)});
+            else
+                out.insert(out.end(), {static_cast<uint16_t>(first), at(c), at(c + 1)});
+        }
+    }
     return part;
 }

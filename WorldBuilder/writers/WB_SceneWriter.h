@@ -75,9 +75,11 @@ constexpr uint32_t WB_SceneNodeKey(uint16_t n) { return (0x4E00u << 16) | n; }
 std::vector<uint8_t> WB_BuildScene(const WB_Scene& scene);
 bool WB_WriteScene(const char* path, const WB_Scene& scene);
 
-// Shapes with normals and texture coordinates, as triangle lists in one group, centred on the origin.
+// Shapes with normals and texture coordinates, as triangle lists in one group, centred on the origin; every
+// triangle turns anticlockwise seen from the side its normals face (the engine culls the others).
 WB_SceneSubMesh WB_MeshBox(float sx, float sy, float sz);
 // A flat grid in the x-z plane, `cells` x `cells` squares.
 WB_SceneSubMesh WB_MeshGrid(float width, float depth, int32_t cells);
 WB_SceneSubMesh WB_MeshSphere(float radius, int32_t slices, int32_t stacks);
+// Upright along y, closed at both ends.
 WB_SceneSubMesh WB_MeshCylinder(float radius, float height, int32_t slices);

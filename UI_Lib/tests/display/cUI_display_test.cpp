@@ -491,7 +491,7 @@ protected:
         root.name = "root", root.key = WB_SceneNodeKey(1), root.lights = {1, 2};
         shown.name = "plate", shown.key = WB_SceneNodeKey(2), shown.parent = root.key;
         shown.meshes = {{10, {101}}};
-        const float a = -15 * 3.14159265f / 180.0f;
+        const float a = 15 * 3.14159265f / 180.0f;
         shown.matrix[0] = std::cos(a), shown.matrix[2] = -std::sin(a);
         shown.matrix[8] = std::sin(a), shown.matrix[10] = std::cos(a);
         shown.matrix[14] = -50;
