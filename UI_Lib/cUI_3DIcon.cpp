@@ -10,7 +10,6 @@
 #include "UI_WidgetHelpers.h"
 #include "cNDS_Prime.h"
 #include "cUI_SceneLink.h"
-#include "cZE_Display.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
@@ -19,11 +18,6 @@ bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 
 
 // Every icon draws its idle phase from the same stream, so icons shown together do not move in step.
 int32_t widget_seed = BPC_RANDOM_START_SEED;
-
-double PresentTime() {
-    const cZE_Display* display = cZE_Display::GetCurrent();
-    return display != nullptr ? display->GetPresentTime() : 0.0;
-}
 
 void SetOffsetZ(cZE_Node& node, float z) {
     ZVec3f offset = node.GetPositionOffset();
@@ -41,7 +35,6 @@ void cUI_3DIcon::ResetIcon() {
     pushed = 0;
     value = 1;
     pending_select = 0;
-    last_present = 0.0;
     target = 0.0f;
     base = 0.0f;
     width = 64;
@@ -53,7 +46,7 @@ void cUI_3DIcon::ForgetNodes() {
     inactive_node = nullptr;
     icon_node = nullptr;
     looked_up = false;
-    clock = 0.0;
+    RestartClock();
 }
 
 void cUI_3DIcon::ReleaseMembers() {
@@ -96,13 +89,11 @@ int32_t cUI_3DIcon::OnSetBitmap(const cUI_Picture& picture) {
     cUI_ViewPort::OnSetBitmap(picture);
     cZE_Scene* shown = Get3DScene();
     if (shown != nullptr && GetAnimation() != nullptr) {
-        clock = static_cast<double>(Random_Float(&widget_seed)) * LOOP_LENGTH;
-        last_present = PresentTime();
+        StartClockAt(static_cast<double>(Random_Float(&widget_seed)) * LOOP_LENGTH);
         shown->SetAnimationTime(clock);
     }
     if (shown != nullptr && IsComplete(scene_id)) return 1;
     ForgetNodes();
-    last_present = 0.0;
     pushed = 0;
     if (GetQuadSlotCount() > 0) ReleaseVertexBuffer();
     return 1;
@@ -173,15 +164,14 @@ void cUI_3DIcon::FindNodes(cZE_Scene& shown) {
 }
 
 void cUI_3DIcon::Render() {
-    if (icon_node == nullptr || (change_flags & CH_SIZE) != 0 || Get3DScene() == nullptr) {
-        cUI_ViewPort::Render();
-        if (Get3DScene() == nullptr) {
-            ForgetNodes();
-            return;
-        }
-    }
-    cZE_Scene* shown = Get3DScene();
-    if (IsEnabled() == 0 || icon_node == nullptr || shown == nullptr) return;
+    cZE_Scene* shown = BeginFrame(icon_node != nullptr);
+    if (shown == nullptr) return;
+    // Without its icon node the scene is shown still.
+    if (IsEnabled() != 0 && icon_node != nullptr) Animate(*shown);
+    cUI_ViewPort::Render();
+}
+
+void cUI_3DIcon::Animate(cZE_Scene& shown) {
     if ((icon_flags & IF_PUSHED) != 0) {
         UI_ApproachOffsetZ(*icon_node, target, 0.6f);
     } else if ((icon_flags & IF_SPRINGING) != 0) {
@@ -193,12 +183,5 @@ void cUI_3DIcon::Render() {
         const bool moving = UI_ApproachOffsetZ(*icon_node, target, 0.25f) > SETTLED;
         icon_flags = moving ? (icon_flags | IF_MOVING) : (icon_flags & ~IF_MOVING);
     }
-    const double now = PresentTime();
-    cUI_LoopClock loop;
-    loop.Set(clock);
-    loop.Advance(now - last_present, LOOP_LENGTH);
-    clock = loop.Get();
-    last_present = now;
-    shown->SetAnimationTime(clock);
-    cUI_ViewPort::Render();
+    AdvanceClock(shown, LOOP_LENGTH);
 }

@@ -52,13 +52,14 @@ public:
 
 private:
     void ResetIcon();
-    void ForgetNodes();
+    void ForgetNodes() override;
     void FindNodes(cZE_Scene& shown) override;
+    // The icon node's step towards its target and the idle loop's clock.
+    void Animate(cZE_Scene& shown);
 
     uint32_t icon_flags = 0;
     cZE_Node* inactive_node = nullptr;
     cZE_Node* icon_node = nullptr;
     int32_t pushed = 0;
     int32_t pending_select = 0;
-    double last_present = 0.0;
 };

@@ -11,7 +11,6 @@
 #include "cBPC_TypeID_System.h"
 #include "cNDS_Prime.h"
 #include "cUI_CVEntryLink.h"
-#include "cZE_Display.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
@@ -43,7 +42,8 @@ void cUI_3DSpinner::ForgetNodes() {
     housing_node = icon_node = spinner_node = nullptr;
     std::fill(std::begin(star_nodes), std::end(star_nodes), nullptr);
     looked_up = false;
-    clock = previous_clock = last_present = 0.0;
+    RestartClock();
+    previous_clock = 0.0;
     target = base = 0.0f;
 }
 
@@ -153,15 +153,7 @@ void cUI_3DSpinner::ShowEntry(const UI_CVEntryFacts& facts) {
 }
 
 void cUI_3DSpinner::Spin(cZE_Scene& shown, float level) {
-    const cZE_Display* display = cZE_Display::GetCurrent();
-    const double now = display != nullptr ? display->GetPresentTime() : 0.0;
-    // The first frame, or a clock that went back, turns nothing.
-    const double elapsed = last_present > 0.0 && now > last_present ? now - last_present : 0.0;
-    last_present = now;
-    cUI_LoopClock loop;
-    loop.Set(clock);
-    loop.Advance(elapsed, LOOP_LENGTH);
-    clock = loop.Get();
+    const double elapsed = AdvanceClock(shown, LOOP_LENGTH);
     const float radians = static_cast<float>(elapsed) * SpinSpeed(level) * kPi / 180.0f;
     if (radians != 0.0f) {
         Zmat4f turn;
@@ -176,25 +168,19 @@ void cUI_3DSpinner::Spin(cZE_Scene& shown, float level) {
         local = turned;
         spinner_node->MarkDirty();
     }
-    shown.SetAnimationTime(clock);
     previous_clock = clock;
 }
 
 void cUI_3DSpinner::Render() {
-    if (spinner_node == nullptr || (change_flags & CH_SIZE) != 0) {
-        cUI_ViewPort::Render();
-        if (Get3DScene() == nullptr) {
-            ForgetNodes();
-            return;
-        }
-    }
-    cZE_Scene* shown = Get3DScene();
+    cZE_Scene* shown = BeginFrame(spinner_node != nullptr);
+    if (shown == nullptr) return;
     UI_CVEntryFacts facts;
     // Without a spinner node or an entry the scene is shown as it is.
-    if (shown == nullptr || spinner_node == nullptr || !ReadEntry(facts)) return;
-    ShowEntry(facts);
-    const bool moving = housing_node != nullptr && UI_ApproachOffsetZ(*housing_node, target, 0.25f) > SETTLED;
-    spinner_flags = moving ? (spinner_flags | SF_HOUSING_MOVING) : (spinner_flags & ~SF_HOUSING_MOVING);
-    Spin(*shown, facts.level);
+    if (spinner_node != nullptr && ReadEntry(facts)) {
+        ShowEntry(facts);
+        const bool moving = housing_node != nullptr && UI_ApproachOffsetZ(*housing_node, target, 0.25f) > SETTLED;
+        spinner_flags = moving ? (spinner_flags | SF_HOUSING_MOVING) : (spinner_flags & ~SF_HOUSING_MOVING);
+        Spin(*shown, facts.level);
+    }
     cUI_ViewPort::Render();
 }

@@ -54,7 +54,7 @@ public:
 
 private:
     void ResetSpinner();
-    void ForgetNodes();
+    void ForgetNodes() override;
     void FindNodes(cZE_Scene& shown) override;
     // The entry named by the linked field, read through the type registry and the core's link.
     bool ReadEntry(UI_CVEntryFacts& out) const;
@@ -67,5 +67,4 @@ private:
     cZE_Node* icon_node = nullptr;
     cZE_Node* spinner_node = nullptr;
     double previous_clock = 0.0;
-    double last_present = 0.0;
 };

@@ -16,6 +16,8 @@
 #include "cUI_Texture.h"
 #include "cUI_ViewPort.h"
 #include "UI_TypeIDs.h"
+#include "cUI_3DPent.h"
+#include "cUI_3DPieChart.h"
 
 namespace {
 using K = UILIB_TYPEID;
@@ -73,6 +75,14 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCSceneControl) {
             k.create = cUI_SceneControl::Create;
             k.load = cUI_SceneControl::Load;
+        }
+        if (f.kind == K::Pent3D) {
+            k.create = cUI_3DPent::Create;
+            k.load = cUI_3DPent::Load;
+        }
+        if (f.kind == K::PieChart3D) {
+            k.create = cUI_3DPieChart::Create;
+            k.load = cUI_3DPieChart::Load;
         }
         kinds.push_back(k);
     }

@@ -284,7 +284,7 @@ int32_t cUI_ViewPort::Draw() {
     return 1;
 }
 
-void cUI_ViewPort::Render() {
+void cUI_ViewPort::PrepareRender() {
     if (IsTransparent()) return;
     cZE_Scene* shown = EnsureScene();
     if ((view_flags & VF_OWN_BUFFER) != 0 && shown != nullptr) {
@@ -303,6 +303,12 @@ void cUI_ViewPort::Render() {
         }
         change_flags &= ~CH_SIZE;
     }
+}
+
+void cUI_ViewPort::Render() {
+    if (IsTransparent()) return;
+    PrepareRender();
+    cZE_Scene* shown = scene3d.get();
     ZEGL& gl = ZE_GL();
     if (frame_buffer != nullptr) gl.PushRenderTarget(frame_buffer.get());
     if (state_index != -1) {

@@ -103,6 +103,8 @@ public:
     void SetAspectOverride(float value) { aspect_override = value; }
 
 protected:
+    // The render's set-up without the drawing: the scene (and a widget's nodes) and a frame buffer of the current size.
+    void PrepareRender();
     // A new instance of the scene resource, or null when there is none loaded.
     static cZE_Scene* NewSceneInstance(cID scene_id);
 

@@ -27,6 +27,7 @@ public:
         previous_present = last_present;
         last_present = seconds;
     }
+    void SetFrameTimeScale(float scale) { frame_time_scale = scale; }
 };
 
 // Warnings and debug prints, caught while a test runs.

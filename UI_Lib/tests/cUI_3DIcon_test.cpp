@@ -33,6 +33,7 @@ using K = UILIB_TYPEID;
 constexpr uint16_t kIconScene = 70;
 constexpr uint16_t kBareScene = 71;
 constexpr uint16_t kIdleAnimation = 72;
+constexpr uint16_t kFlatScene = 73;
 constexpr float kBase = 0.5f;
 
 class Icons3D : public UI_WidgetTest {
@@ -44,6 +45,8 @@ protected:
                                            "Tick_Icon-node"},
                                           "Icon-node", kBase));
         AddSceneResource(rm, kBareScene, NamedWidgetScene({"root", "part"}));
+        // The icon node at depth 0: an icon without focus is idle from its first frame.
+        AddSceneResource(rm, kFlatScene, NamedWidgetScene({"root", "Tick_INACTIVE-node", "Tick_Icon-node"}));
         idle.Initialise();
         idle.AddDriver("Tick_Icon-node");
         cRM_Resource* a = rm.CreateResource(1, kIdleAnimation, RESOURCE_ZANIMATION, "idle.zan");
@@ -276,6 +279,41 @@ TEST_F(Icons3D, TheIdleLoopStartsAtARandomPhaseAndWrapsAtItsLength) {
     EXPECT_EQ(icon->Get3DScene(), nullptr);
     EXPECT_EQ(icon->GetIconNode(), nullptr);
     EXPECT_EQ(icon->GetClock(), 0.0);
+}
+
+TEST_F(Icons3D, TheIdleClockAddsNothingOnItsFirstFrameNorWhenThePresentTimeGoesBack) {
+    Load({IconNode(1, kIconScene, 1)});
+    cUI_3DIcon* icon = Icon(1);
+    ASSERT_NE(icon, nullptr);
+    const struct {
+        double present;
+        double clock;
+    } frames[] = {{5.0, 0.0}, {7.0, 2.0}, {6.0, 2.0}, {8.5, 4.5}, {8.5, 4.5}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.present);
+        display.PresentAt(f.present);
+        icon->Render();
+        EXPECT_DOUBLE_EQ(icon->GetClock(), f.clock);
+        EXPECT_EQ(icon->Get3DScene()->GetAnimationTime(), f.clock);
+    }
+}
+
+TEST_F(Icons3D, AnIdleIconDrawsItsSceneOnceAFrameAlsoOnItsFirstAndAfterAResize) {
+    WB_MenuViewportBlock on_screen;
+    on_screen.options = 0;
+    Load({WidgetNode(K::Icon3D, 1, kFlatScene, WB_BuildMenuIconBlock(on_screen, 1))});
+    cUI_3DIcon* icon = Icon(1);
+    ASSERT_NE(icon, nullptr);
+    // An idle viewport takes a new render stamp each time it draws.
+    icon->Render();
+    ASSERT_NE(icon->GetIconNode(), nullptr);
+    ASSERT_FALSE(icon->NeedsRender());
+    EXPECT_EQ(icon->GetRenderStamp(), 1u);
+    icon->Render();
+    EXPECT_EQ(icon->GetRenderStamp(), 2u);
+    icon->SetWidth(96);
+    icon->Render();
+    EXPECT_EQ(icon->GetRenderStamp(), 3u);
 }
 
 TEST_F(Icons3D, ACopyKeepsValueAndOptionsButNotThePendingSelect) {

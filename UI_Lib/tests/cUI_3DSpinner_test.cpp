@@ -211,6 +211,22 @@ TEST_F(Spinners3D, TheHousingSlidesForwardOnFocusAndBackWhenItIsLost) {
     }
 }
 
+TEST_F(Spinners3D, AnIdleSpinnerDrawsItsSceneOnceAFrameAlsoOnItsFirstAndAfterAResize) {
+    WB_MenuViewportBlock on_screen;
+    on_screen.options = 0;
+    LoadMenu({WidgetNode(K::Spinner3D, 1, kSpinnerScene, WB_BuildMenuSpinnerBlock(on_screen))});
+    cUI_3DSpinner* s = Spinner(1);
+    ASSERT_NE(s, nullptr);
+    // An idle viewport takes a new render stamp each time it draws.
+    for (uint32_t frame = 1; frame <= 3; ++frame) {
+        if (frame == 3) s->SetWidth(100);
+        s->Render();
+        ASSERT_NE(s->GetSpinnerNode(), nullptr);
+        EXPECT_FALSE(s->NeedsRender());
+        EXPECT_EQ(s->GetRenderStamp(), frame);
+    }
+}
+
 TEST_F(Spinners3D, ASceneWithoutASpinnerNodeWarnsOnceAndHoldsNoNodes) {
     LoadMenu({SpinnerNode(1, kNoSpinnerScene), SpinnerNode(2, 99)});
     cUI_3DSpinner* s = Spinner(1);

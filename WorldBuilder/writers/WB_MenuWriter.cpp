@@ -163,6 +163,10 @@ std::vector<uint8_t> WB_BuildMenuSpinnerBlock(const WB_MenuViewportBlock& viewpo
     return ViewportRecord(viewport, 32);
 }
 
+std::vector<uint8_t> WB_BuildMenuPentBlock(const WB_MenuViewportBlock& viewport) { return ViewportRecord(viewport, 28); }
+
+std::vector<uint8_t> WB_BuildMenuPieBlock(const WB_MenuViewportBlock& viewport) { return ViewportRecord(viewport, 28); }
+
 std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu) {
     std::vector<uint8_t> block(152, 0);
     BPC_PutU32(block.data(), static_cast<uint32_t>(menu.condition));

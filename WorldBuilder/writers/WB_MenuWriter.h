@@ -126,6 +126,9 @@ std::vector<uint8_t> WB_BuildMenuViewportBlock(const WB_MenuViewportBlock& viewp
 std::vector<uint8_t> WB_BuildMenuIconBlock(const WB_MenuViewportBlock& viewport, uint32_t options);
 // The 3D spinner's 32 bytes: the viewport record and a word it does not read.
 std::vector<uint8_t> WB_BuildMenuSpinnerBlock(const WB_MenuViewportBlock& viewport);
+// The 3D pentagram's and the 3D pie chart's 28 bytes: the viewport record alone.
+std::vector<uint8_t> WB_BuildMenuPentBlock(const WB_MenuViewportBlock& viewport);
+std::vector<uint8_t> WB_BuildMenuPieBlock(const WB_MenuViewportBlock& viewport);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.
