@@ -5,6 +5,7 @@
 
 #include "BPC_Bytes.h"
 #include "cBPC_Reader.h"
+#include "cUI_3DGraph.h"
 #include "cUI_3DIcon.h"
 #include "cUI_3DSpinner.h"
 #include "cUI_Base.h"
@@ -73,6 +74,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCSceneControl) {
             k.create = cUI_SceneControl::Create;
             k.load = cUI_SceneControl::Load;
+        }
+        if (f.kind == K::Graph3D) {
+            k.create = cUI_3DGraph::Create;
+            k.load = cUI_3DGraph::Load;
         }
         kinds.push_back(k);
     }
