@@ -15,6 +15,7 @@
 #include "cZE_Instance.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
+#include "cZE_ZPlane_System.h"
 
 namespace {
 bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
@@ -129,7 +130,21 @@ int32_t cUI_3DGraph::Load(cUI_Base* element, cUI_Scene* in_scene, const uint8_t*
     if ((options & OPT_SCALE_TO_MAX) != 0) graph->graph_flags |= GF_SCALE_TO_MAX;
     if ((options & OPT_ZONES) != 0) graph->graph_flags |= GF_ZONES;
     if ((options & OPT_FIXED_COLOUR) != 0) graph->graph_flags |= GF_FIXED_COLOUR;
+    for (cUI_3DGraphText& label : graph->labels) label.SetTexture(cUI_3DGraphText::FontPage());
     return read;
+}
+
+void cUI_3DGraph::AttachSubPrimitives(cZE_ZPlane_Texture*) {
+    for (cUI_3DGraphText& label : labels) {
+        label.SetLayer(layer + 1);
+        if (label.GetTexture() == nullptr) label.SetTexture(cUI_3DGraphText::FontPage());
+        if (cZE_ZPlane_Texture* batch = label.GetBatch()) label.AttachToBatch(batch);
+    }
+}
+
+void cUI_3DGraph::DetachFromPlanes(cZE_ZPlane_System* layers) {
+    if (layers == nullptr) return;
+    for (cUI_3DGraphText& label : labels) layers->RemovePrimitive(&label);
 }
 
 cUI_Base* cUI_3DGraph::Clone() const {

@@ -45,6 +45,9 @@ public:
     int32_t OnSetBitmap(const cUI_Picture& picture) override;
     int32_t RefreshNDS() override;
     cNDS_Store* GetStore() override { return &store; }
+    // The labels join the plane of the layer above the graph's, and leave it with the graph.
+    void AttachSubPrimitives(cZE_ZPlane_Texture* batch) override;
+    void DetachFromPlanes(cZE_ZPlane_System* layers) override;
 
     // --- the scene's viewport pass ---
     void Render() override;

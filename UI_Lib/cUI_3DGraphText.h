@@ -22,6 +22,14 @@ public:
     void GetID(cID& out) override;
     // One quad for each character that is not a blank.
     int32_t GetQuadCount() override;
+    // The glyphs of the default font at the screen position, relative to the owner's top left corner.
+    int32_t Draw() override;
+    int32_t IsDynamic() override { return 1; }
+    int32_t IsDynamicNow() override { return 1; }
+    // The batch of its plane key, else the one of its texture in its layer, in the owner's layer system.
+    cZE_ZPlane_Texture* GetBatch() override;
+    // The default font's page, the label's texture; null without a font manager or font.
+    static cZE_Texture* FontPage();
 
     // Marks the label for rebuilding when the text differs; true then.
     bool SetText(const std::string& value);

@@ -2,21 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "UI_TestElements.h"
+#include "UI_TestFont.h"
 #include "UI_TypeIDs.h"
 #include "UI_WidgetFixture.h"
 #include "WB_SceneWriter.h"
 #include "cBPC_Error.h"
+#include "cNDS_Prime.h"
 #include "cUI_3DGraph.h"
+#include "cUI_DataStoreLink.h"
 #include "cUI_GraphLink.h"
 #include "cUI_Menu.h"
 #include "cUI_Text.h"
 #include "cZE_Camera.h"
+#include "cZE_Font.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
+#include "cZE_ZPlane_System.h"
+#include "cZE_ZPlane_Texture.h"
 
 namespace {
 using K = UILIB_TYPEID;
@@ -84,13 +91,15 @@ public:
         out = *static_cast<const UI_CompetitionFacts*>(record);
         return true;
     }
-    // Groups of three with ",", as in English.
+    // Groups of three with ",", as in English; `fixed` instead when set.
     std::string FormatMoneyText(int32_t value, bool with_currency) const override {
+        if (!fixed.empty()) return fixed;
         const long long whole = value < 0 ? -static_cast<long long>(value) : value;
         std::string digits = std::to_string(whole);
         for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
         return (value < 0 ? "-" : "") + digits + (with_currency ? " $" : "");
     }
+    std::string fixed;
 };
 
 UI_CompetitionFacts League(uint32_t promoted, uint32_t relegated, uint32_t teams) {
@@ -334,6 +343,61 @@ TEST_F(Graphs3D, AutoscaleDividesByTheLargestItem) {
     EXPECT_EQ(g->RefreshNDS(), 1);
     EXPECT_EQ(g->GetTargetHeight(0), 0.0f);
     EXPECT_EQ(g->GetTargetHeight(1), 0.0f);
+}
+
+TEST_F(Graphs3D, TheBoundFieldsPrimerFillsTheStoreThatGivesTheTargets) {
+    FakeDataStores stores;
+    stores.field_flags[12] = cUI_DataStoreLink::FIELD_STORE;
+    stores.store_primer = [](cNDS_Store* store) {
+        store->Create_Store(cNDS_Base_Store::INT);
+        store->Clear();
+        for (int32_t v : {30, 60, 15}) store->As<cNDS_INT_Store>()->Append(v);
+        return 1;
+    };
+    ui.SetDataStores(&stores);
+    WB_MenuNode node = GraphNode(1, kGraphScene, {0, 0, {}, {255, 255, 0, 0}, 1});
+    node.binding.key = 3u | (12u << 6);  // context 3, field 12
+    LoadMenu({node});
+    cUI_3DGraph* g = Graph(1);
+    ASSERT_NE(g, nullptr);
+    g->SetElementFlags(g->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
+    EXPECT_EQ(g->RefreshNDS(), 1);
+    ui.SetDataStores(nullptr);
+    EXPECT_EQ(stores.store_primes, 1);
+    EXPECT_EQ(g->GetStore()->GetCount(), 3);
+    EXPECT_FLOAT_EQ(g->GetTargetHeight(0), 0.5f);
+    EXPECT_FLOAT_EQ(g->GetTargetHeight(1), 1.0f);
+    EXPECT_FLOAT_EQ(g->GetTargetHeight(2), 0.25f);
+    EXPECT_EQ(g->GetScale(), 60);
+}
+
+TEST_F(Graphs3D, APictureWithoutASceneForgetsTheNodesAndHeights) {
+    cUI_3DGraph* g = Shown();
+    ASSERT_NE(g, nullptr);
+    FillInts(*g, {10, 20});
+    ASSERT_EQ(g->RefreshNDS(), 1);
+    for (int frame = 0; frame < 10; ++frame) g->Render();
+    ASSERT_GT(g->GetCurrentHeight(0), 0.03f);
+    cUI_Picture none;
+    EXPECT_EQ(g->OnSetBitmap(none), 1);
+    EXPECT_EQ(g->Get3DScene(), nullptr);
+    EXPECT_EQ(g->GetMasterNode(), nullptr);
+    EXPECT_EQ(g->GetBoxNode(0), nullptr);
+    EXPECT_EQ(g->GetCamera(), nullptr);
+    EXPECT_EQ(g->GetLabel(0).GetAnchor(), nullptr);
+    EXPECT_EQ(g->GetCurrentHeight(0), cUI_3DGraph::START_HEIGHT);
+    EXPECT_EQ(g->GetTargetHeight(0), 1.0f);
+    EXPECT_EQ(g->GetPopupSide(), -1);
+    g->Render();
+    EXPECT_EQ(g->GetMasterNode(), nullptr);
+
+    // The scene named again: looked up afresh.
+    cUI_Picture again;
+    again.words[cUI_ViewPort::PICTURE_SCENE] = static_cast<int32_t>(cID(RESOURCE_ZSCENE, kGraphScene).GetValue());
+    EXPECT_EQ(g->OnSetBitmap(again), 1);
+    g->Render();
+    ASSERT_NE(g->GetMasterNode(), nullptr);
+    EXPECT_EQ(g->GetMasterNode()->GetScene(), g->Get3DScene());
 }
 
 TEST_F(Graphs3D, WithoutAutoscaleTheScaleStaysAndTooManyItemsKeepThePreviousTargets) {
@@ -726,5 +790,88 @@ TEST_F(Graphs3D, SeededMutationsOfAMenuWithGraphsRefuseOrLoadWellFormed) {
     }, refused, loaded);
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
+}
+
+// The labels in a font of their own: a graph without a scene, its labels placed by hand.
+class GraphLabels : public zplane::RecordingTest {
+protected:
+    void SetUp() override {
+        zplane::RecordingTest::SetUp();
+        ASSERT_TRUE(UI_LoadWesternMap());
+        ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
+        font = std::make_unique<UI_TestFont>();
+        font->fonts.SetDefaultFont(font->fonts.GetFont(font->number));
+        UI_ClearElementKinds();
+        UI_SetSceneLink(&link);
+        UI_SetGraphLink(&graph_link);
+        ui.SetCurrentScene(&scene);
+    }
+    void TearDown() override {
+        scene.Reset();
+        UI_SetGraphLink(nullptr);
+        UI_SetSceneLink(nullptr);
+        font.reset();
+        cBPC_CharMap::Free();
+        zplane::RecordingTest::TearDown();
+    }
+
+    cBPC_TypeID_System types;
+    std::unique_ptr<UI_TestFont> font;
+    FakeSceneLink link;
+    FakeGraphLink graph_link;
+    cUI_System ui;
+    cUI_Scene scene;
+};
+
+TEST_F(GraphLabels, LabelsDrawTheirGlyphsInTheLayerAboveTheGraphAtTheirPlaces) {
+    WB_Menu file;
+    for (int32_t number : {10, 11}) {
+        WB_MenuLayer layer;
+        layer.layer = number;
+        layer.dynamic_capacity = 8;
+        layer.static_capacity = 8;
+        // A batch free for the font's page.
+        layer.batches = {{1000u * (static_cast<uint32_t>(number) + 1u) + 1u, 8, 8}};
+        file.layers.push_back(layer);
+    }
+    WB_MenuNode node;
+    node.id = cID(K::Graph3D, 1).GetValue();
+    node.flags = (1u << 1) | (1u << 2);
+    node.x = 300;
+    node.y = 200;
+    node.width = 100;
+    node.height = 80;
+    node.body = WB_BuildMenuGraphBlock({}, {});
+    file.nodes = {node};
+    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "graph.mnb"), 1);
+    auto* g = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(K::Graph3D, 1)));
+    ASSERT_NE(g, nullptr);
+    cZE_Texture* page = font->fonts.GetDefaultFont()->GetTexture();
+    EXPECT_EQ(g->GetLabel(0).GetTexture(), page) << "the font's page from the load";
+    graph_link.fixed = "ab cd";
+    g->GetStore()->Create_Store(cNDS_Base_Store::INT);
+    ASSERT_EQ(g->RefreshNDS(), 1);
+    g->AttachSubPrimitives(nullptr);
+    for (int label = 0; label < cUI_3DGraph::LABELS; ++label) {
+        SCOPED_TRACE(label);
+        cUI_3DGraphText& text = g->GetLabel(label);
+        EXPECT_EQ(text.GetLayer(), g->GetLayer() + 1);
+        ASSERT_NE(text.GetBatch(), nullptr);
+        EXPECT_EQ(text.GetBatch()->GetTexture(), page);
+        text.Place(0.25f * static_cast<float>(label) - 0.5f, 0.1f, g->GetScaledWidth(), g->GetScaledHeight());
+        font->log.dynamic_quads.clear();
+        EXPECT_EQ(text.Draw(), 1);
+        EXPECT_EQ(font->log.dynamic_quads.size(), 4u) << "one quad for each letter, none for the blank";
+        EXPECT_FLOAT_EQ(text.GetTransform()[12], g->GetLeft() + text.GetScreenPosition()[0]);
+        EXPECT_FLOAT_EQ(text.GetTransform()[13], g->GetTop() + text.GetScreenPosition()[1]);
+    }
+    // A label showing a blank draws nothing.
+    g->SetGraphFlags(g->GetGraphFlags() & ~cUI_3DGraph::GF_X_LABELS);
+    ASSERT_EQ(g->RefreshNDS(), 1);
+    font->log.dynamic_quads.clear();
+    EXPECT_EQ(g->GetLabel(cUI_3DGraph::LABEL_X_MAX).Draw(), 0);
+    EXPECT_TRUE(font->log.dynamic_quads.empty());
+    g->DetachFromPlanes(g->GetDrawingLayerSystem());
 }
 }  // namespace
