@@ -25,3 +25,5 @@ struct UILIB_TYPEID {
 static constexpr uint16_t UI_KTCORE_TYPEID_Cup = 7037;
 static constexpr uint16_t UI_KTCORE_TYPEID_NDS = 7064;
 static constexpr uint16_t UI_KTCORE_TYPEID_CVEntry = 7066;
+static constexpr uint16_t UI_KTCORE_TYPEID_Club = 7014;
+static constexpr uint16_t UI_KTCORE_TYPEID_League = 7020;

@@ -5,7 +5,10 @@
 
 #include "BPC_Bytes.h"
 #include "cBPC_Reader.h"
+#include "cUI_3DGraph.h"
 #include "cUI_3DIcon.h"
+#include "cUI_3DPent.h"
+#include "cUI_3DPieChart.h"
 #include "cUI_3DSpinner.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
@@ -16,8 +19,6 @@
 #include "cUI_Texture.h"
 #include "cUI_ViewPort.h"
 #include "UI_TypeIDs.h"
-#include "cUI_3DPent.h"
-#include "cUI_3DPieChart.h"
 
 namespace {
 using K = UILIB_TYPEID;
@@ -83,6 +84,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PieChart3D) {
             k.create = cUI_3DPieChart::Create;
             k.load = cUI_3DPieChart::Load;
+        }
+        if (f.kind == K::Graph3D) {
+            k.create = cUI_3DGraph::Create;
+            k.load = cUI_3DGraph::Load;
         }
         kinds.push_back(k);
     }

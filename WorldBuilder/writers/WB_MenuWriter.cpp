@@ -167,6 +167,16 @@ std::vector<uint8_t> WB_BuildMenuPentBlock(const WB_MenuViewportBlock& viewport)
 
 std::vector<uint8_t> WB_BuildMenuPieBlock(const WB_MenuViewportBlock& viewport) { return ViewportRecord(viewport, 28); }
 
+std::vector<uint8_t> WB_BuildMenuGraphBlock(const WB_MenuViewportBlock& viewport, const WB_MenuGraphBlock& graph) {
+    std::vector<uint8_t> block = ViewportRecord(viewport, 60);
+    BPC_PutU32(block.data() + 28, graph.popup_menu_id);
+    BPC_PutU32(block.data() + 32, graph.text_id);
+    for (size_t i = 0; i < 4; ++i) BPC_PutU32(block.data() + 36 + 4 * i, graph.plane_keys[i]);
+    std::memcpy(block.data() + 52, graph.fixed_colour, 4);
+    BPC_PutU32(block.data() + 56, graph.options);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu) {
     std::vector<uint8_t> block(152, 0);
     BPC_PutU32(block.data(), static_cast<uint32_t>(menu.condition));

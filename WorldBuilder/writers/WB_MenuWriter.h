@@ -129,6 +129,17 @@ std::vector<uint8_t> WB_BuildMenuSpinnerBlock(const WB_MenuViewportBlock& viewpo
 // The 3D pentagram's and the 3D pie chart's 28 bytes: the viewport record alone.
 std::vector<uint8_t> WB_BuildMenuPentBlock(const WB_MenuViewportBlock& viewport);
 std::vector<uint8_t> WB_BuildMenuPieBlock(const WB_MenuViewportBlock& viewport);
+// The 3D graph's 60 bytes: the viewport record, then the pop-up menu and text IDs, the plane keys of the x-max,
+// y-max, x-min and y-min labels, the fixed bar colour (alpha, red, green, blue) and the option bits (0 scale to the
+// largest item, 1 league zones, 2 the fixed colour).
+struct WB_MenuGraphBlock {
+    uint32_t popup_menu_id = 0;
+    uint32_t text_id = 0;
+    uint32_t plane_keys[4] = {0, 0, 0, 0};
+    uint8_t fixed_colour[4] = {255, 255, 0, 0};
+    uint32_t options = 0;
+};
+std::vector<uint8_t> WB_BuildMenuGraphBlock(const WB_MenuViewportBlock& viewport, const WB_MenuGraphBlock& graph);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.
