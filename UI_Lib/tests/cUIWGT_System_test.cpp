@@ -60,19 +60,6 @@ public:
     bool current_user = true;
 };
 
-// Frame buffers made on the recording GL.
-class FrameBufferLink : public FakeSceneLink {
-public:
-    cZE_FrameBuffer_GL* NewFrameBuffer(float w, float h, float samples) override {
-        sizes.push_back({w, h, samples});
-        return cZE_FrameBuffer_GL::New(w, h, samples);
-    }
-    struct Size {
-        float w, h, samples;
-    };
-    std::vector<Size> sizes;
-};
-
 WB_WidgetRecord Record(uint32_t number, uint32_t menu, uint32_t categories = 0, bool first = false) {
     WB_WidgetRecord r;
     r.number = number;
@@ -128,7 +115,7 @@ protected:
     TestFolder folder;
     QualitySettings settings;
     cRM_System rm;
-    FrameBufferLink link;
+    FakeBufferLink link;
     FakeCore core;
     cUI_System ui;
     std::unique_ptr<cUIWGT_System> system;
@@ -365,10 +352,10 @@ TEST_F(Widgets, AStartedWidgetRendersIntoAFrameBufferSizedByMaster) {
     EXPECT_NE(w->GetFlags() & cUIWGT_Widget::WF_STARTED, 0u);
     EXPECT_EQ(w->GetMaster(), scene.FindElementByID(cID(K::Poly, 1)));
     ASSERT_NE(w->GetMaster(), nullptr);
-    ASSERT_EQ(link.sizes.size(), 1u);
-    EXPECT_EQ(link.sizes[0].w, w->GetMaster()->GetScaledWidth());
-    EXPECT_EQ(link.sizes[0].h, w->GetMaster()->GetScaledHeight());
-    EXPECT_EQ(link.sizes[0].samples, 1.0f);
+    ASSERT_EQ(link.asked.size(), 1u);
+    EXPECT_EQ(link.asked[0].w, w->GetMaster()->GetScaledWidth());
+    EXPECT_EQ(link.asked[0].h, w->GetMaster()->GetScaledHeight());
+    EXPECT_EQ(link.asked[0].samples, 1.0f);
     EXPECT_NE(w->GetColourTexture(), nullptr);
     // What a texture element showing widget 1 finds.
     EXPECT_EQ(UI_FindWidget(1), w);
