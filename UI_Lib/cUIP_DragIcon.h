@@ -26,6 +26,8 @@ public:
     // Primitive reset, then nothing dragged, hidden, on its layer and plane.
     void Reset() override;
     int32_t IsShown() override { return static_cast<int32_t>(shown); }
+    // A fresh quad every frame: only a batch's dynamic members have their own buffers drawn.
+    int32_t IsDynamic() override { return 1; }
     // One dynamic quad of the icon's rectangle at the icon's transform; 0 when hidden or without page or batch.
     int32_t Draw() override;
     void GetID(cID& out) override;

@@ -79,17 +79,32 @@ void cUIWGT_Widget::Render(bool render_all) {
     const float before = clock;
     clock += s;
     if (clock != before) scene->StepTime(clock, before);
+    // The widget's own clock runs two units a render while its scene steps one.
     clock += s;
-    if (frame_buffer != nullptr) {
-        ZEGL& gl = ZE_GL();
-        gl.PushRenderTarget(frame_buffer.get());
-        gl.SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        if (cZE_Scene* own = scene->Get3DScene()) own->SetRenderTarget(frame_buffer.get());
-        scene->Draw();
-        gl.PopRenderTarget();
-    }
+    if (frame_buffer != nullptr) DrawIntoFrameBuffer();
     ui->EndSceneDraw();
+}
+
+void cUIWGT_Widget::DrawIntoFrameBuffer() {
+    ZEGL& gl = ZE_GL();
+    gl.PushRenderTarget(frame_buffer.get());
+    // The 2D pass spans the display: for the widget it spans Master's buffer, Master's corner at its origin, so the
+    // layout is drawn at its own size rather than squeezed from the whole screen.
+    cZE_Display* display = cZE_Display::GetCurrent();
+    const int32_t saved_w = display != nullptr ? display->GetWidth() : 0;
+    const int32_t saved_h = display != nullptr ? display->GetHeight() : 0;
+    const bool resize = display != nullptr && saved_w > 0 && saved_h > 0;
+    if (resize) display->SetSize(frame_buffer->GetWidth(), frame_buffer->GetHeight());
+    UI_DrawOffset[0] = master != nullptr ? std::trunc(master->GetLeft()) : 0.0f;
+    UI_DrawOffset[1] = master != nullptr ? std::trunc(master->GetTop()) : 0.0f;
+    gl.SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    if (cZE_Scene* own = scene->Get3DScene()) own->SetRenderTarget(frame_buffer.get());
+    scene->Draw();
+    gl.PopRenderTarget();
+    UI_DrawOffset[0] = UI_DrawOffset[1] = 0;
+    if (resize) display->SetSize(saved_w, saved_h);
+    UI_GetSceneLink().Begin2D(0);
 }
 
 int32_t cUIWGT_System::RenderDirtyWidgets() {

@@ -63,6 +63,8 @@ public:
 private:
     // Makes the scene run once: blocks reset and stopped, activation, focus, the create message, "Master".
     void Start();
+    // The scene drawn into the frame buffer with the 2D pass sized to it.
+    void DrawIntoFrameBuffer();
 
     uint32_t flags = 0;
     cID id;

@@ -3,6 +3,7 @@
 
 #include "cIPES_System.h"
 #include "UI_TypeIDs.h"
+#include "cUIP_DragIcon.h"
 #include "cUI_Base.h"
 #include "cUI_InputState.h"
 #include "cUI_Menu.h"
@@ -47,7 +48,10 @@ void cUI_EngineLink::DrawLayers(cUI_Scene& scene) {
     if (StartedEngine() != nullptr) scene.GetLayerSystem().Draw();
 }
 
-void cUI_EngineLink::PrepareLayers(cUI_Scene& scene) { scene.GetLayerSystem().RebuildStatic(); }
+void cUI_EngineLink::PrepareLayers(cUI_Scene& scene) {
+    scene.GetLayerSystem().RebuildStatic();
+    scene.GetLayerSystem().AssignBatch(&UI_DragIcon());
+}
 
 void cUI_EngineLink::AssignToLayer(cUI_Scene& scene, cUI_Base& element) { scene.GetLayerSystem().AssignBatch(&element); }
 

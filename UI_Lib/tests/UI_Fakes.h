@@ -15,6 +15,7 @@
 #include "cNDS_Prime.h"
 #include "cUI_ReadyCheck.h"
 #include "cUI_SceneLink.h"
+#include "cZE_FrameBuffer_GL.h"
 
 // A flow node with settable flags, outputs, scene and context; counts its processing.
 class FakeFlowNode : public cUI_FlowNode {
@@ -241,6 +242,19 @@ public:
     std::vector<uint16_t> sounds;
     std::vector<float> scissor;
     int scissor_offs = 0;
+};
+
+// Frame buffers made on the current GL, with the sizes and sample counts asked for.
+class FakeBufferLink : public FakeSceneLink {
+public:
+    cZE_FrameBuffer_GL* NewFrameBuffer(float w, float h, float samples) override {
+        asked.push_back({w, h, samples});
+        return cZE_FrameBuffer_GL::New(w, h, samples);
+    }
+    struct Ask {
+        float w, h, samples;
+    };
+    std::vector<Ask> asked;
 };
 
 class FakeReadyCheck : public cUI_ReadyCheck {

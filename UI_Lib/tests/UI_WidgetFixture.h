@@ -41,7 +41,9 @@ inline size_t UI_CountCaught(const char* text) {
     return n;
 }
 
-class UI_WidgetTest : public zplane::RecordingTest {
+// `Link` stands in for the scene link; a test that watches frame buffers being made brings its own.
+template <class Link = FakeSceneLink>
+class UI_WidgetTestOf : public zplane::RecordingTest {
 protected:
     void SetUp() override {
         zplane::RecordingTest::SetUp();
@@ -91,7 +93,7 @@ protected:
     }
 
     cBPC_TypeID_System types;
-    FakeSceneLink link;
+    Link link;
     cUI_System ui;
     QualitySettings settings;
     cRM_System rm;
@@ -100,3 +102,5 @@ protected:
     std::vector<uint8_t> image;
     BPC_OutputFunction saved_output = nullptr;
 };
+
+using UI_WidgetTest = UI_WidgetTestOf<>;

@@ -8,6 +8,7 @@
 #include "ZPlaneFixtures.h"
 #include "cRM_System.h"
 #include "cUIP_DragIcon.h"
+#include "cUI_EngineLink.h"
 #include "cUI_Base.h"
 #include "cUI_ElementKinds.h"
 #include "cUI_Scene.h"
@@ -101,5 +102,14 @@ TEST_F(DragIcon, DrawsOnlyWhenShownWithAPageAndABatch) {
     // Dragging nothing of a scene: no batch to draw into.
     icon.Show(nullptr);
     EXPECT_EQ(icon.Draw(), 0);
+}
+
+TEST_F(DragIcon, EachScenesLayersTakeTheIconAmongTheirDynamicMembers) {
+    cUI_EngineLink::Get().PrepareLayers(scene);
+    cZE_ZPlane_Texture* batch = scene.GetLayerSystem().FindBatchByKey(cUIP_DragIcon::PLANE_KEY);
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->GetDynamicCount(), 1u);
+    EXPECT_EQ(batch->GetDynamicMember(0), &UI_DragIcon());
+    EXPECT_EQ(UI_DragIcon().IsDynamic(), 1);
 }
 }  // namespace

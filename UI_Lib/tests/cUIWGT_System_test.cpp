@@ -11,6 +11,7 @@
 #include "BPC_Bytes.h"
 #include "TestFolder.h"
 #include "UI_Fakes.h"
+#include "UI_LanguageFolder.h"
 #include "UI_NameHash.h"
 #include "UI_TypeIDs.h"
 #include "WB_MenuWriter.h"
@@ -26,6 +27,7 @@
 #include "cUI_ElementKinds.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cZE_Display.h"
 #include "cZE_FrameBuffer_GL.h"
 
 namespace {
@@ -60,19 +62,6 @@ public:
     bool current_user = true;
 };
 
-// Frame buffers made on the recording GL.
-class FrameBufferLink : public FakeSceneLink {
-public:
-    cZE_FrameBuffer_GL* NewFrameBuffer(float w, float h, float samples) override {
-        sizes.push_back({w, h, samples});
-        return cZE_FrameBuffer_GL::New(w, h, samples);
-    }
-    struct Size {
-        float w, h, samples;
-    };
-    std::vector<Size> sizes;
-};
-
 WB_WidgetRecord Record(uint32_t number, uint32_t menu, uint32_t categories = 0, bool first = false) {
     WB_WidgetRecord r;
     r.number = number;
@@ -87,11 +76,8 @@ protected:
     void SetUp() override {
         zplane::RecordingTest::SetUp();
         BPC_System().SetQuality(BPC_QUALITY_MEDIUM);
-        folder.Write("paths.txt", "[ROOT] <ROOT> /\n");
-        ASSERT_EQ(BPC_Paths().Initialise(folder.Path("paths.txt").c_str()), BPC_ERR_OK);
-        BPC_Paths().SetRoot((folder.Path() + "/").c_str());
-        BPC_Paths().AddPath("[ENGLISH]", "<ENGLISH>", "english/");
-        std::filesystem::create_directories(folder.Path("english"));
+        UI_UseLanguageFolder(folder);
+        if (HasFatalFailure()) return;
         rm.SetSettings(&settings);
         ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
         UI_SetSceneLink(&link);
@@ -124,11 +110,29 @@ protected:
         return system->Initialise();
     }
     cUIWGT_Widget* Widget(uint16_t number) const { return system->FindWidget(cID(K::Widget, number)); }
+    // Widget 1 over menu 21, a scene whose Master is a 48 x 24 poly at (x, y).
+    void MasterWidget(cUI_Scene& scene, float x, float y) {
+        WB_Menu file;
+        WB_MenuNode poly;
+        poly.id = cID(K::Poly, 1).GetValue();
+        poly.flags = (1u << 1) | (1u << 2);
+        poly.x = x;
+        poly.y = y;
+        poly.width = 48;
+        poly.height = 24;
+        poly.name_hash = UI_NameHash("Master");
+        file.nodes.push_back(poly);
+        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "widget.mnb"), 1);
+        Menu(21, &scene);
+        Write({Record(1, 21)});
+        ASSERT_EQ(Load(), BPC_ERR_OK);
+    }
 
     TestFolder folder;
     QualitySettings settings;
     cRM_System rm;
-    FrameBufferLink link;
+    FakeBufferLink link;
     FakeCore core;
     cUI_System ui;
     std::unique_ptr<cUIWGT_System> system;
@@ -345,30 +349,19 @@ TEST_F(Widgets, NothingRendersWithoutACurrentUserOrCore) {
 TEST_F(Widgets, AStartedWidgetRendersIntoAFrameBufferSizedByMaster) {
     ui.SetWindowSize(1280, 720);
     cUI_Scene scene;
-    WB_Menu file;
-    WB_MenuNode poly;
-    poly.id = cID(K::Poly, 1).GetValue();
-    poly.flags = (1u << 1) | (1u << 2);
-    poly.width = 48;
-    poly.height = 24;
-    poly.name_hash = UI_NameHash("Master");
-    file.nodes.push_back(poly);
-    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "widget.mnb"), 1);
-    Menu(21, &scene);
     cUI_Scene other;
     ui.SetCurrentScene(&other);
-    Write({Record(1, 21)});
-    ASSERT_EQ(Load(), BPC_ERR_OK);
+    MasterWidget(scene, 0, 0);
+    if (HasFatalFailure()) return;
     system->RenderDirtyWidgets();
     cUIWGT_Widget* w = Widget(1);
     EXPECT_NE(w->GetFlags() & cUIWGT_Widget::WF_STARTED, 0u);
     EXPECT_EQ(w->GetMaster(), scene.FindElementByID(cID(K::Poly, 1)));
     ASSERT_NE(w->GetMaster(), nullptr);
-    ASSERT_EQ(link.sizes.size(), 1u);
-    EXPECT_EQ(link.sizes[0].w, w->GetMaster()->GetScaledWidth());
-    EXPECT_EQ(link.sizes[0].h, w->GetMaster()->GetScaledHeight());
-    EXPECT_EQ(link.sizes[0].samples, 1.0f);
+    ASSERT_EQ(link.asked.size(), 1u);
+    EXPECT_EQ(link.asked[0].w, w->GetMaster()->GetScaledWidth());
+    EXPECT_EQ(link.asked[0].h, w->GetMaster()->GetScaledHeight());
+    EXPECT_EQ(link.asked[0].samples, 1.0f);
     EXPECT_NE(w->GetColourTexture(), nullptr);
     // What a texture element showing widget 1 finds.
     EXPECT_EQ(UI_FindWidget(1), w);
@@ -380,5 +373,46 @@ TEST_F(Widgets, AStartedWidgetRendersIntoAFrameBufferSizedByMaster) {
     w->Render(false);
     EXPECT_EQ(w->GetFrameBuffer(), nullptr);
     system.reset();
+}
+
+// What the 2D pass sees while a widget's scene draws its layers.
+class DrawWatchLink : public FakeBufferLink {
+public:
+    void DrawLayers(cUI_Scene&) override {
+        const cZE_Display* display = cZE_Display::GetCurrent();
+        seen.push_back({display->GetWidth(), display->GetHeight(), UI_DrawOffset[0], UI_DrawOffset[1]});
+    }
+    void Begin2D(int32_t widget_scene) override { begins.push_back(widget_scene); }
+    struct Seen {
+        int32_t w, h;
+        float x, y;
+    };
+    std::vector<Seen> seen;
+    std::vector<int32_t> begins;
+};
+
+TEST_F(Widgets, TheWidgetDrawsAtMastersSizeWithMastersCornerAsItsOrigin) {
+    zplane::SizedDisplay display(1280, 720);
+    ui.SetWindowSize(1280, 720);
+    DrawWatchLink watch;
+    UI_SetSceneLink(&watch);
+    cUI_Scene scene;
+    MasterWidget(scene, 600, 400);
+    if (HasFatalFailure()) return;
+    system->RenderDirtyWidgets();
+    ASSERT_EQ(watch.seen.size(), 1u);
+    EXPECT_EQ(watch.seen[0].w, 48);
+    EXPECT_EQ(watch.seen[0].h, 24);
+    EXPECT_EQ(watch.seen[0].x, 576.0f);
+    EXPECT_EQ(watch.seen[0].y, 388.0f);
+    // Afterwards the screen's 2D pass is back.
+    EXPECT_EQ(display.GetWidth(), 1280);
+    EXPECT_EQ(display.GetHeight(), 720);
+    EXPECT_EQ(UI_DrawOffset[0], 0.0f);
+    EXPECT_EQ(UI_DrawOffset[1], 0.0f);
+    ASSERT_FALSE(watch.begins.empty());
+    EXPECT_EQ(watch.begins.back(), 0);
+    system.reset();
+    UI_SetSceneLink(&link);
 }
 }  // namespace

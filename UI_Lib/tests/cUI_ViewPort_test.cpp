@@ -10,6 +10,7 @@
 #include "UI_SceneFixtures.h"
 #include "UI_TestElements.h"
 #include "UI_TypeIDs.h"
+#include "UI_WidgetFixture.h"
 #include "WB_AniStreamWriter.h"
 #include "WB_MenuWriter.h"
 #include "WB_SceneWriter.h"
@@ -41,19 +42,6 @@ constexpr uint16_t kSceneNumber = 40;
 constexpr uint16_t kOtherSceneNumber = 41;
 constexpr uint16_t kAnimationNumber = 50;
 constexpr uint16_t kTextureNumber = 60;
-
-// Frame buffers made on the recording GL, with the sizes and sample counts asked for.
-class BufferLink : public FakeSceneLink {
-public:
-    cZE_FrameBuffer_GL* NewFrameBuffer(float w, float h, float samples) override {
-        asked.push_back({w, h, samples});
-        return cZE_FrameBuffer_GL::New(w, h, samples);
-    }
-    struct Ask {
-        float w, h, samples;
-    };
-    std::vector<Ask> asked;
-};
 
 // A viewport that counts its renders and, when idle, waits for its turn as a 3D widget does.
 class CountingViewport : public cUI_ViewPort {
@@ -100,20 +88,10 @@ WB_Scene StateScene() {
     return file;
 }
 
-class ViewPorts : public zplane::RecordingTest {
+class ViewPorts : public UI_WidgetTestOf<FakeBufferLink> {
 protected:
     void SetUp() override {
-        zplane::RecordingTest::SetUp();
-        // Scene nodes take their IDs from the type registry.
-        ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
-        UI_ClearElementKinds();
-        UI_SetSceneLink(&link);
-        ui.SetWindowSize(640, 480);
-        ui.SetCurrentScene(&scene);
-        rm.SetSettings(&settings);
-        ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
-        // Scene resources hand out instances and free their scene, as the application installs them.
-        rm.SetCallbacks(RESOURCE_ZSCENE, nullptr, ZScene_Unload, ZScene_CreateInstance, 0);
+        UI_WidgetTestOf<FakeBufferLink>::SetUp();
         AddSceneResource(rm, kSceneNumber, StateScene());
         WB_Scene plain;
         WB_SceneNode only;
@@ -137,37 +115,19 @@ protected:
     }
     void TearDown() override {
         scene.Reset();
+        // The test's own objects: the resource manager must not free them.
         for (uint16_t n : {kAnimationNumber, kTextureNumber}) {
             const int32_t kind = n == kAnimationNumber ? RESOURCE_ZANIMATION : RESOURCE_ZTEXTURE;
             if (cRM_Resource* r = rm.FindResource(cID(static_cast<uint16_t>(kind), n))) r->SetLoaded(nullptr);
         }
-        rm.Reset();
-        UI_SetSceneLink(nullptr);
-        UI_ClearElementKinds();
-        zplane::RecordingTest::TearDown();
+        UI_WidgetTestOf<FakeBufferLink>::TearDown();
     }
     static WB_MenuNode ViewNode(uint16_t item, uint16_t scene_number, const WB_MenuViewportBlock& block = {}) {
-        WB_MenuNode n;
-        n.id = cID(K::PCViewPort, item).GetValue();
-        n.flags = (1u << 1) | (1u << 2);  // active, visible
+        WB_MenuNode n = WidgetNode(K::PCViewPort, item, scene_number, WB_BuildMenuViewportBlock(block));
         n.x = 100.0f * item;
         n.y = 100;
-        n.width = 64;
         n.height = 48;
-        n.resource_id = scene_number != 0 ? cID(RESOURCE_ZSCENE, scene_number).GetValue() : 0;
-        n.body = WB_BuildMenuViewportBlock(block);
         return n;
-    }
-    void Load(const std::vector<WB_MenuNode>& nodes) {
-        WB_Menu file;
-        WB_MenuLayer layer;
-        layer.layer = 10;
-        layer.dynamic_capacity = 8;
-        layer.static_capacity = 8;
-        file.layers.push_back(layer);
-        file.nodes = nodes;
-        image = WB_BuildMenuFile(file);
-        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewports.mnb"), 1);
     }
     // One viewport command read from its record into a sequence on `element`.
     cUI_Ani_VP_Animate* ReadAnimate(cUI_Ani_Sys& sequence, cUI_Base* element, int16_t start, int16_t end, bool reverse,
@@ -186,15 +146,8 @@ protected:
         return static_cast<const cZE_Scene*>(rm.FindResource(cID(RESOURCE_ZSCENE, number))->GetLoaded());
     }
 
-    cBPC_TypeID_System types;
-    BufferLink link;
-    cUI_System ui;
-    QualitySettings settings;
-    cRM_System rm;
     cZE_Animation animation;
     cZE_Texture shirt;
-    cUI_Scene scene;
-    std::vector<uint8_t> image;
 };
 
 TEST_F(ViewPorts, TheRecordFillsTheFieldsAndTheSceneIsAnInstanceNamedAfterTheElement) {
@@ -216,7 +169,7 @@ TEST_F(ViewPorts, TheRecordFillsTheFieldsAndTheSceneIsAnInstanceNamedAfterTheEle
         block.camera_id = 0x43410007u;
         block.state_index = 2;
         block.options = c.options;
-        Load({ViewNode(3, kSceneNumber, block)});
+        LoadMenu({ViewNode(3, kSceneNumber, block)});
         cUI_ViewPort* v = View(3);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->GetViewFlags(), c.flags);
@@ -241,7 +194,7 @@ TEST_F(ViewPorts, TheRecordFillsTheFieldsAndTheSceneIsAnInstanceNamedAfterTheEle
 }
 
 TEST_F(ViewPorts, AMissingSceneResourceDrawsNothingAndIsNotEnabledWithoutAnError) {
-    Load({ViewNode(1, 99)});
+    LoadMenu({ViewNode(1, 99)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Get3DScene(), nullptr);
@@ -255,7 +208,7 @@ TEST_F(ViewPorts, AMissingSceneResourceDrawsNothingAndIsNotEnabledWithoutAnError
 }
 
 TEST_F(ViewPorts, AFullyTransparentViewportIsNotEnabledAndDoesNotRender) {
-    Load({ViewNode(1, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     cZE_QuadColours clear = v->GetColourBlock();
@@ -277,7 +230,7 @@ TEST_F(ViewPorts, AFullyTransparentViewportIsNotEnabledAndDoesNotRender) {
 }
 
 TEST_F(ViewPorts, TheStateIndexHidesOneStateNodeAndAnIndexOutsideTheListHidesNone) {
-    Load({ViewNode(1, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     const cZE_Scene& s = *v->Get3DScene();
@@ -312,7 +265,7 @@ TEST_F(ViewPorts, TheStateIndexHidesOneStateNodeAndAnIndexOutsideTheListHidesNon
 }
 
 TEST_F(ViewPorts, TheCameraOverridesReachTheActiveCameraEachRender) {
-    Load({ViewNode(1, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     cZE_Scene& s = *v->Get3DScene();
@@ -354,7 +307,7 @@ TEST_F(ViewPorts, TheCameraOverridesReachTheActiveCameraEachRender) {
 }
 
 TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
-    Load({ViewNode(1, kSceneNumber), ViewNode(2, kSceneNumber, {1, 1, 45, 0, -1, 0})});
+    LoadMenu({ViewNode(1, kSceneNumber), ViewNode(2, kSceneNumber, {1, 1, 45, 0, -1, 0})});
     cUI_ViewPort* own = View(1);
     cUI_ViewPort* screen = View(2);
     ASSERT_NE(own, nullptr);
@@ -407,7 +360,7 @@ TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
 TEST_F(ViewPorts, IdleViewportsRenderInTurnAndANewlyShownOneRendersAtOnce) {
     // Viewports 1-3 are idle, as a 3D widget is between changes; viewport 4 renders every frame.
     UI_RegisterElementKind({K::PCViewPort, cUI_ViewPort::RECORD_SIZE, CountingViewport::Create, cUI_ViewPort::Load});
-    Load({ViewNode(1, kSceneNumber), ViewNode(2, kSceneNumber), ViewNode(3, kOtherSceneNumber), ViewNode(4, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber), ViewNode(2, kSceneNumber), ViewNode(3, kOtherSceneNumber), ViewNode(4, kSceneNumber)});
     CountingViewport* views[4];
     for (uint16_t i = 0; i < 4; ++i) {
         views[i] = dynamic_cast<CountingViewport*>(View(static_cast<uint16_t>(i + 1)));
@@ -444,7 +397,7 @@ TEST_F(ViewPorts, IdleViewportsRenderInTurnAndANewlyShownOneRendersAtOnce) {
 }
 
 TEST_F(ViewPorts, TheBitmapHandOverSetsSceneAnimationAndTextures) {
-    Load({ViewNode(1, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     const cZE_Scene* first = v->Get3DScene();
@@ -481,7 +434,7 @@ TEST_F(ViewPorts, TheBitmapHandOverSetsSceneAnimationAndTextures) {
 TEST_F(ViewPorts, BoundToTheEmptySceneFieldItMakesAnEmptySceneWhenItRenders) {
     WB_MenuNode node = ViewNode(1, 0);
     node.binding.key = cUI_ViewPort::EMPTY_SCENE_FIELD << 6;
-    Load({node});
+    LoadMenu({node});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Get3DScene(), nullptr);
@@ -501,7 +454,7 @@ TEST_F(ViewPorts, BoundToTheEmptySceneFieldItMakesAnEmptySceneWhenItRenders) {
 }
 
 TEST_F(ViewPorts, UnbindDropsAFinishedAnimationUnlessAskedToKeepIt) {
-    Load({ViewNode(1, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     const struct {
@@ -529,7 +482,7 @@ TEST_F(ViewPorts, ACopyHasItsOwnInstanceOfTheSameSceneAndTheSameAnimation) {
     block.field_of_view = 33;
     block.state_index = 1;
     block.options = 2;
-    Load({ViewNode(1, kSceneNumber, block)});
+    LoadMenu({ViewNode(1, kSceneNumber, block)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     v->SetAnimation(&animation, cID(RESOURCE_ZANIMATION, kAnimationNumber));
@@ -561,7 +514,7 @@ TEST_F(ViewPorts, ACopyHasItsOwnInstanceOfTheSameSceneAndTheSameAnimation) {
 }
 
 TEST_F(ViewPorts, TheAnimateCommandSetsTheScenesTimeFromItsOffsetForwardsAndBackwards) {
-    Load({ViewNode(1, kSceneNumber)});
+    LoadMenu({ViewNode(1, kSceneNumber)});
     cUI_ViewPort* v = View(1);
     ASSERT_NE(v, nullptr);
     const uint32_t file_camera = v->Get3DScene()->GetCameraInstances()[0]->GetCamera()->GetID().GetValue();
@@ -627,7 +580,7 @@ TEST_F(ViewPorts, TheAnimateCommandLeavesOtherElementsAndTheClockAlone) {
 TEST_F(ViewPorts, SeededMutationsOfAMenuWithViewportsRefuseOrLoadWellFormed) {
     WB_MenuViewportBlock block;
     block.state_index = 3;
-    Load({ViewNode(1, kSceneNumber, block), ViewNode(2, kOtherSceneNumber), ViewNode(3, 77)});
+    LoadMenu({ViewNode(1, kSceneNumber, block), ViewNode(2, kOtherSceneNumber), ViewNode(3, 77)});
     const std::vector<uint8_t> good = image;
     int refused = 0, loaded = 0;
     LoadMutatedMenus(scene, good, 6060, 1500, [&]() {
