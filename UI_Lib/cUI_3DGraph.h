@@ -103,7 +103,7 @@ public:
 private:
     void ResetGraph();
     // Node pointers, heights, zone shares, the pop-up's side and the camera values back to their start.
-    void ForgetNodes();
+    void ForgetNodes() override;
     void FindNodes(cZE_Scene& shown) override;
     // Targets from the store; false when it holds neither kind or too many items.
     bool TargetsFromStore();
