@@ -2,6 +2,8 @@
 #include "cUI_3DChart.h"
 
 #include "UI_ChartNodes.h"
+#include "cRM_Resource.h"
+#include "cRM_System.h"
 
 void cUI_3DChart::CopyFrom(const cUI_Base& source) {
     if (&source == this) return;
@@ -10,9 +12,18 @@ void cUI_3DChart::CopyFrom(const cUI_Base& source) {
     cUI_ViewPort::CopyFrom(source);
 }
 
+bool cUI_3DChart::ShowsFixedResources() const {
+    if (Get3DScene() == nullptr || GetResourceID() != cID(RESOURCE_ZSCENE, scene_item)) return false;
+    const cID animation_id(RESOURCE_ZANIMATION, animation_item);
+    if (GetAnimation() != nullptr) return GetAnimationID() == animation_id;
+    const cRM_System* rm = cRM_System::GetCurrent();
+    const cRM_Resource* r = rm != nullptr ? rm->FindResource(animation_id) : nullptr;
+    // Nothing to bind: asking again would put the nodes back to their bind pose each frame, over the chart's values.
+    return r == nullptr || r->GetKind() != RESOURCE_ZANIMATION || r->GetLoaded() == nullptr;
+}
+
 cZE_Scene* cUI_3DChart::EnsureScene() {
-    // The same IDs again change nothing.
-    OnSetBitmap(UI_FixedPicture(scene_item, animation_item));
+    if (!ShowsFixedResources()) OnSetBitmap(UI_FixedPicture(scene_item, animation_item));
     return cUI_3DWidget::EnsureScene();
 }
 

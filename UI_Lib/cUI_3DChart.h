@@ -17,7 +17,8 @@ public:
     // A chart has no bound value of its own.
     int32_t* GetValuePtr() override { return nullptr; }
     void SetDataValue(int32_t) override {}
-    // The fixed scene and animation first (set once and kept), then the widget's look-up.
+    // The fixed scene and animation first (set once, and again whenever a hand-over replaced them), then the widget's
+    // look-up.
     cZE_Scene* EnsureScene() override;
 
     // --- the scene's viewport pass ---
@@ -28,6 +29,8 @@ public:
 
 protected:
     cUI_3DChart(uint16_t scene_item, uint16_t animation_item) : scene_item(scene_item), animation_item(animation_item) {}
+    // Whether the fixed scene is shown with the fixed animation, or without it when there is none to bind.
+    bool ShowsFixedResources() const;
     // Every shown value and target back to the smallest.
     virtual void ResetValues() = 0;
     // One frame's step of the shown values towards their targets, written into the nodes.

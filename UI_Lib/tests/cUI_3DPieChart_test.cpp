@@ -222,6 +222,17 @@ TEST_F(PieCharts3D, WithoutItsBaseNodeItWarnsOnceAndStaysStill) {
     EXPECT_EQ(p->GetClock(), 0.0);
 }
 
+TEST_F(PieCharts3D, WithoutItsAnimationTheSegmentsStillShowTheirValues) {
+    AddSceneResource(rm, cUI_3DPieChart::SCENE_ITEM, PieScene());
+    cUI_3DPieChart* p = Shown();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetAnimation(), nullptr);
+    p->SetSegmentValue(3, 0.25f);
+    for (int frame = 0; frame < 300; ++frame) p->Render();
+    ASSERT_NE(p->GetSegment(3)->node, nullptr);
+    EXPECT_NEAR(Length(*p, 3), 0.25f, 1e-4f);
+}
+
 TEST_F(PieCharts3D, WithoutItsFixedSceneItDrawsNothing) {
     cUI_3DPieChart* p = Shown();
     ASSERT_NE(p, nullptr);

@@ -25,6 +25,7 @@
 #include "cRM_Resource.h"
 #include "cRM_Settings.h"
 #include "cRM_System.h"
+#include "cUI_3DPieChart.h"
 #include "cUI_Menu.h"
 #include "cUI_Poly.h"
 #include "cUI_Scene.h"
@@ -430,9 +431,8 @@ protected:
         glDepthMask(GL_TRUE);
         ZE_GL().ResetCache();
     }
-    // The plate as resource 40: a thin box on a child of the root, 50 in front of the default camera and turned 15
-    // degrees about the vertical, so a white light along -x reaches the face the camera sees.
-    void AddPlate() {
+    // A scene whose root carries an ambient light and a white light along -x, with one box mesh (key 10).
+    static WB_Scene LitScene(float box_x, float box_y, float box_z) {
         WB_Scene file;
         WB_SceneLight ambient, sun;
         ambient.key = 1;
@@ -442,21 +442,45 @@ protected:
         sun.on = 0;
         sun.vector[0] = -1, sun.vector[1] = 0, sun.vector[2] = 0;
         file.lights = {ambient, sun};
-        WB_SceneMesh plate;
-        plate.number = 1;
-        plate.key = 10;
-        plate.parts.push_back(WB_MeshBox(400, 400, 1));
-        file.meshes = {plate};
-        WB_SceneNode root, shown;
+        WB_SceneMesh box;
+        box.number = 1;
+        box.key = 10;
+        box.parts.push_back(WB_MeshBox(box_x, box_y, box_z));
+        file.meshes = {box};
+        WB_SceneNode root;
         root.name = "root", root.key = WB_SceneNodeKey(1), root.lights = {1, 2};
-        shown.name = "plate", shown.key = WB_SceneNodeKey(2), shown.parent = root.key;
+        file.nodes = {root};
+        return file;
+    }
+    // A child of the root showing the box in the plate material, 50 in front of the default camera and `x` beside
+    // its axis, turned 15 degrees about the vertical, so the light reaches the face the camera sees.
+    static WB_SceneNode FacingBox(const char* name, uint16_t number, float x) {
+        WB_SceneNode shown;
+        shown.name = name, shown.key = WB_SceneNodeKey(number), shown.parent = WB_SceneNodeKey(1);
         shown.meshes = {{10, {101}}};
         const float a = 15 * 3.14159265f / 180.0f;
         shown.matrix[0] = std::cos(a), shown.matrix[2] = -std::sin(a);
         shown.matrix[8] = std::sin(a), shown.matrix[10] = std::cos(a);
+        shown.matrix[12] = x;
         shown.matrix[14] = -50;
-        file.nodes = {root, shown};
+        return shown;
+    }
+    // The plate as resource 40: a thin box far wider than the camera sees.
+    void AddPlate() {
+        WB_Scene file = LitScene(400, 400, 1);
+        file.nodes.push_back(FacingBox("plate", 2, 0));
         AddSceneResource(rm, 40, file);
+    }
+    // A menu of the one element `node` on picture layer 10.
+    void LoadOne(const WB_MenuNode& node) {
+        WB_Menu file;
+        WB_MenuLayer layer;
+        layer.layer = 10;
+        layer.batches = {{11001, 0, 4}};
+        file.layers.push_back(layer);
+        file.nodes.push_back(node);
+        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "one.mnb"), 1);
     }
     cBPC_TypeID_System types;
     TestFolder folder;
@@ -476,11 +500,6 @@ protected:
 
 TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsInItsRectangle) {
     AddPlate();
-    WB_Menu file;
-    WB_MenuLayer layer;
-    layer.layer = 10;
-    layer.batches = {{11001, 0, 4}};
-    file.layers.push_back(layer);
     WB_MenuNode node;
     node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
     node.flags = (1u << 1) | (1u << 2);
@@ -490,9 +509,7 @@ TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsI
     node.height = 64;
     node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
     node.body = WB_BuildMenuViewportBlock({});
-    file.nodes.push_back(node);
-    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewport.mnb"), 1);
+    LoadOne(node);
     auto* v = dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->Get3DScene(), nullptr);
@@ -532,6 +549,49 @@ TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsI
     }
     EXPECT_EQ(Pixel(400, 340), kBlack) << "below the viewport";
     EXPECT_EQ(Pixel(300, 300), kBlack) << "left of the viewport";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// Two lit segments side by side in the pie chart's own scene: the full one stands tall, the nearly empty one is a sliver.
+TEST_F(ViewportDisplay, APieChartDrawsEachSegmentAsTallAsItsValue) {
+    WB_Scene file = LitScene(8, 30, 1);
+    WB_SceneNode base;
+    base.name = "ChartBase-node", base.key = WB_SceneNodeKey(2), base.parent = WB_SceneNodeKey(1);
+    file.nodes.push_back(base);
+    file.nodes.push_back(FacingBox("Chart01-node", 3, -10));
+    file.nodes.push_back(FacingBox("Chart02-node", 4, 10));
+    AddSceneResource(rm, cUI_3DPieChart::SCENE_ITEM, file);
+
+    WB_MenuNode node;
+    node.id = cID(UILIB_TYPEID::PieChart3D, 1).GetValue();
+    node.flags = (1u << 1) | (1u << 2);
+    node.width = 128;
+    node.height = 128;
+    node.body = WB_BuildMenuPieBlock({});
+    LoadOne(node);
+    auto* pie = dynamic_cast<cUI_3DPieChart*>(scene.FindElementByID(cID(UILIB_TYPEID::PieChart3D, 1)));
+    ASSERT_NE(pie, nullptr);
+    ASSERT_TRUE(pie->SetSegmentValue(0, 1.0f));
+    ASSERT_TRUE(pie->SetSegmentValue(1, 0.1f));
+
+    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
+    for (int frame = 0; frame < 120; ++frame) pie->Render();
+    ASSERT_NE(pie->GetSegment(1)->node, nullptr);
+    EXPECT_NEAR(pie->GetSegment(0)->current, 1.0f, 1e-3f);
+    cZE_FrameBuffer_GL* buffer = pie->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->GetWidth(), 128);
+    const std::vector<uint8_t> pixels = ReadBuffer(*buffer);
+    // Red of the texel at (x, y), rows counted from the bottom; the buffer was cleared to black.
+    const auto red = [&](int x, int y) { return static_cast<int>(pixels[static_cast<size_t>((y * 128 + x) * 4)]); };
+    // The bars' centres stand at columns 33 and 95 and row 64; 10 above the axis is row 95.
+    EXPECT_GT(red(33, 64), 30) << "the full bar's middle";
+    EXPECT_GT(red(95, 64), 30) << "the sliver's middle";
+    EXPECT_GT(red(33, 95), 30) << "the full bar reaches high";
+    EXPECT_LT(red(95, 95), 10) << "the sliver does not";
+    EXPECT_LT(red(95, 70), 10);
+    EXPECT_LT(red(64, 64), 10) << "between the bars";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
