@@ -113,7 +113,7 @@ private:
     void TurnCamera();
     void ShowZones();
     // The competition named by the element's (or its linked element's) linked field, read through the core.
-    bool ReadZones(UI_CompetitionFacts& out) const;
+    bool ReadZones(UI_CompetitionFacts& out);
     void PlaceLabels();
     void ShowPopup();
 

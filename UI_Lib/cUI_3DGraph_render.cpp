@@ -97,11 +97,11 @@ void cUI_3DGraph::TurnCamera() {
     camera->SetOrbitAngles(orbit_angles[0], orbit_angles[1], orbit_angles[2]);
 }
 
-bool cUI_3DGraph::ReadZones(UI_CompetitionFacts& out) const {
+bool cUI_3DGraph::ReadZones(UI_CompetitionFacts& out) {
     cID named = GetLinkedField();
     const uint16_t type = named.GetTypeIndex();
     if (type != UI_KTCORE_TYPEID_Club && type != UI_KTCORE_TYPEID_League && type != UI_KTCORE_TYPEID_Cup) {
-        cUI_Base* linked = const_cast<cNDS_ID&>(binding).GetLinkedElement(scene);
+        cUI_Base* linked = binding.GetLinkedElement(scene);
         if (linked == nullptr || !NamesClubOrLeague(linked->GetLinkedField())) return false;
         named = linked->GetLinkedField();
     }
