@@ -18,8 +18,6 @@
 #include "cZE_ZPlane_System.h"
 
 namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-
 cUI_GraphLink* graph_link = nullptr;
 
 // Alpha, red, green, blue.
@@ -174,7 +172,7 @@ int32_t cUI_3DGraph::OnSetBitmap(const cUI_Picture& picture) {
     const cID scene_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
     if (DropsScene(picture)) ForgetNodes();
     cUI_ViewPort::OnSetBitmap(picture);
-    if (Get3DScene() == nullptr || !IsComplete(scene_id)) ForgetNodes();
+    if (Get3DScene() == nullptr || !UI_IsComplete(scene_id)) ForgetNodes();
     return 1;
 }
 

@@ -12,11 +12,9 @@
 #include "cZE_Node.h"
 
 namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-
 template <class Element>
 Element* FindOfKind(cUI_Scene* scene, cID id, uint16_t kind) {
-    if (scene == nullptr || !IsComplete(id) || id.GetTypeIndex() != kind) return nullptr;
+    if (scene == nullptr || !UI_IsComplete(id) || id.GetTypeIndex() != kind) return nullptr;
     return dynamic_cast<Element*>(scene->FindElementByID(id));
 }
 }  // namespace

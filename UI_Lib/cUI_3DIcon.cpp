@@ -14,8 +14,6 @@
 #include "cZE_Scene.h"
 
 namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-
 // Every icon draws its idle phase from the same stream, so icons shown together do not move in step.
 int32_t widget_seed = BPC_RANDOM_START_SEED;
 
@@ -92,7 +90,7 @@ int32_t cUI_3DIcon::OnSetBitmap(const cUI_Picture& picture) {
         StartClockAt(static_cast<double>(Random_Float(&widget_seed)) * LOOP_LENGTH);
         shown->SetAnimationTime(clock);
     }
-    if (shown != nullptr && IsComplete(scene_id)) return 1;
+    if (shown != nullptr && UI_IsComplete(scene_id)) return 1;
     ForgetNodes();
     pushed = 0;
     if (GetQuadSlotCount() > 0) ReleaseVertexBuffer();

@@ -9,10 +9,6 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
-namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-}  // namespace
-
 cUI_3DPent::cUI_3DPent() : cUI_3DChart(SCENE_ITEM, ANIMATION_ITEM) { ResetPent(); }
 
 void cUI_3DPent::ResetPent() {
@@ -54,7 +50,7 @@ int32_t cUI_3DPent::OnSetBitmap(const cUI_Picture& picture) {
     if (DropsScene(picture)) ForgetNodes();
     cUI_ViewPort::OnSetBitmap(picture);
     const cID scene_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
-    if (Get3DScene() != nullptr && IsComplete(scene_id)) return 1;
+    if (Get3DScene() != nullptr && UI_IsComplete(scene_id)) return 1;
     ForgetNodes();
     ResetValues();
     if (GetQuadSlotCount() > 0) ReleaseVertexBuffer();

@@ -11,8 +11,6 @@
 #include "cZE_Scene.h"
 
 namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-
 float KeptInRange(float value) {
     // A value that is no number counts as none.
     if (!(value >= cUI_3DPieChart::SMALLEST)) return cUI_3DPieChart::SMALLEST;
@@ -54,7 +52,7 @@ int32_t cUI_3DPieChart::OnSetBitmap(const cUI_Picture& picture) {
     if (DropsScene(fixed)) ForgetNodes();
     cUI_ViewPort::OnSetBitmap(fixed);
     const cID own_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
-    if (Get3DScene() == nullptr || !IsComplete(own_id)) {
+    if (Get3DScene() == nullptr || !UI_IsComplete(own_id)) {
         // Switched off. The nodes are looked up again so that the chart can be switched on.
         ForgetNodes();
         ResetValues();

@@ -15,8 +15,6 @@
 #include "cZE_Scene.h"
 
 namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-
 cUI_CVEntryLink* entry_link = nullptr;
 
 constexpr float kStarThresholds[cUI_3DSpinner::STARS] = {0.05f, 0.15f, 0.25f, 0.38f, 0.55f, 0.65f, 0.8f, 1.0f};
@@ -70,7 +68,7 @@ int32_t cUI_3DSpinner::OnSetBitmap(const cUI_Picture& picture) {
     const cID scene_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
     if (DropsScene(picture)) ForgetNodes();
     cUI_ViewPort::OnSetBitmap(picture);
-    if (Get3DScene() == nullptr || !IsComplete(scene_id)) {
+    if (Get3DScene() == nullptr || !UI_IsComplete(scene_id)) {
         ForgetNodes();
         if (GetQuadSlotCount() > 0) ReleaseVertexBuffer();
     }

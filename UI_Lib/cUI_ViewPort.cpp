@@ -23,8 +23,6 @@
 #include "cZE_Scene.h"
 
 namespace {
-bool IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
-
 cZE_Camera* ActiveCamera(cZE_Scene& scene) {
     cZE_InstanceCamera* instance = scene.GetActiveCamera();
     return instance != nullptr ? instance->GetCamera() : nullptr;
@@ -43,7 +41,7 @@ void NameScene(cZE_Scene& scene, cID element) {
 
 const cRM_Resource* FindOfKind(cID id, int32_t kind) {
     const cRM_System* rm = cRM_System::GetCurrent();
-    const cRM_Resource* r = rm != nullptr && IsComplete(id) ? rm->FindResource(id) : nullptr;
+    const cRM_Resource* r = rm != nullptr && UI_IsComplete(id) ? rm->FindResource(id) : nullptr;
     return r != nullptr && r->GetKind() == kind ? r : nullptr;
 }
 
@@ -200,10 +198,10 @@ cZE_Scene* cUI_ViewPort::EnsureScene() {
 
 int32_t cUI_ViewPort::OnSetBitmap(const cUI_Picture& picture) {
     const cID scene_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_SCENE]));
-    if (scene_id != resource_id || !IsComplete(scene_id)) {
+    if (scene_id != resource_id || !UI_IsComplete(scene_id)) {
         SetScene(static_cast<cZE_Scene*>(nullptr));
         Invalidate();
-        if (IsComplete(scene_id)) {
+        if (UI_IsComplete(scene_id)) {
             SetScene(NewSceneInstance(scene_id));
             resource_id = scene_id;
         } else {
@@ -211,7 +209,7 @@ int32_t cUI_ViewPort::OnSetBitmap(const cUI_Picture& picture) {
         }
     }
     const cID new_animation_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_ANIMATION]));
-    if (IsComplete(new_animation_id)) {
+    if (UI_IsComplete(new_animation_id)) {
         if (animation == nullptr || new_animation_id != animation_id) {
             const cRM_Resource* r = FindOfKind(new_animation_id, RESOURCE_ZANIMATION);
             auto* found = r != nullptr ? static_cast<cZE_Animation*>(r->GetLoaded()) : nullptr;
@@ -232,7 +230,7 @@ int32_t cUI_ViewPort::OnSetBitmap(const cUI_Picture& picture) {
     cZE_ZMatSort& list = scene3d->GetRenderList();
     for (int32_t i = 0; i < cZE_ZMatSort::TEXTURE_OVERRIDES; ++i) {
         const cID texture_id = cID::FromValue(static_cast<uint32_t>(picture.words[PICTURE_TEXTURES + i]));
-        if (!IsComplete(texture_id)) continue;
+        if (!UI_IsComplete(texture_id)) continue;
         cZE_Texture* found = nullptr;
         UI_FindTexture(texture_id, -1, &found, nullptr);
         if (found != list.GetTextureOverride(i)) {
@@ -332,7 +330,7 @@ void cUI_ViewPort::Render() {
 
 void cUI_ViewPort::RenderScene() {
     cZE_Scene& shown = *scene3d;
-    if (IsComplete(camera_id)) shown.SetActiveCamera(camera_id);
+    if (UI_IsComplete(camera_id)) shown.SetActiveCamera(camera_id);
     cZE_Camera* camera = ActiveCamera(shown);
     if (camera != nullptr) {
         if ((view_flags & VF_CLEAR_TRANSPARENT) != 0) {
@@ -390,7 +388,7 @@ void cUI_ViewPort::CopyFrom(const cUI_Base& source) {
     state_index = other->state_index;
     aspect_override = other->aspect_override;
     SetScene(static_cast<cZE_Scene*>(nullptr));
-    if (IsComplete(other->resource_id)) {
+    if (UI_IsComplete(other->resource_id)) {
         SetScene(NewSceneInstance(other->resource_id));
         if (other->animation != nullptr) SetAnimation(other->animation, other->animation_id);
     }

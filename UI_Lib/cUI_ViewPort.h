@@ -14,6 +14,9 @@ class cZE_FrameBuffer_GL;
 class cZE_Node;
 class cZE_Scene;
 
+// An ID that names an item: both halves set. Scene and animation words of a picture are read so.
+inline bool UI_IsComplete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+
 class cUI_ViewPort : public cUI_Base, public cUI_ViewportRole {
 public:
     static constexpr uint16_t KIND = UILIB_TYPEID::PCViewPort;
