@@ -251,6 +251,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     // The fonts and the scenes before the resource lists, which check that every listed file is made.
     cWB_Fonts::Add(files, world.fonts);
     cWB_Scenes::Add(files, world.scenes);
+    cWB_Menus::Add(files, world.menus);
     cWB_UiContent::Add(files, world.ui);
     return files;
 }

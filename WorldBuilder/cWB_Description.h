@@ -11,6 +11,7 @@
 #include "KT_CompetitionFiles.h"
 #include "KT_DiscloserFiles.h"
 #include "cWB_Fonts.h"
+#include "cWB_Menus.h"
 #include "cWB_Messages.h"
 #include "cWB_Scenes.h"
 #include "cWB_UiContent.h"
@@ -181,6 +182,7 @@ struct WB_World {
     WB_UiContent ui;
     WB_Fonts fonts;  // from ui/fonts.toml beside world.toml; none when it is absent
     WB_UiScenes scenes;
+    WB_Menus menus;  // from ui/menus/ and ui/widgets.toml; none when both are absent
 };
 
 // The sample world, or the large one that measures the game with a full database: world_large.toml and

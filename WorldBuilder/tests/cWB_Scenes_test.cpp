@@ -16,6 +16,7 @@
 #include "RM_SceneLoaders.h"
 #include "RecordingGL.h"
 #include "TestFolder.h"
+#include "WB_BuiltWorldTest.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cRM_System.h"
@@ -81,25 +82,13 @@ std::vector<Lookups> Table() {
     };
 }
 
-class BuiltScenes : public ::testing::Test {
+class BuiltScenes : public WB_BuiltWorldTest<> {
 protected:
-    static void SetUpTestSuite() {
-        shared = new TestFolder();
-        cWB_Builder::Build(KT_WORLD_FILE, shared->Path("Data"));
-    }
-    static void TearDownTestSuite() {
-        delete shared;
-        shared = nullptr;
-    }
     void SetUp() override {
         BPC_Error().ResetForTests();
         gl.AnswerLikeMesa();
         ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
-        const std::string out = shared->Path("Data");
-        cBPC_Paths& paths = BPC_Paths();
-        ASSERT_EQ(paths.Initialise(shared->Write("root.txt", "[ROOT] <ROOT> /\n").c_str()), BPC_ERR_OK);
-        paths.SetRoot(out.c_str());
-        ASSERT_EQ(paths.Load((out + "/paths.txt").c_str()), BPC_ERR_OK);
+        PointPaths();
         rm = cRM_System::Get();
         rm->ResetForTests();
         ASSERT_EQ(rm->Initialise(), BPC_ERR_OK);
@@ -145,7 +134,6 @@ protected:
         return out;
     }
 
-    static inline TestFolder* shared = nullptr;
     RecordingGL gl;
     cRM_System* rm = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "TestFolder.h"
+#include "WB_BuiltWorldTest.h"
+#include "WB_Mutate.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cIPES_Format.h"
@@ -513,15 +515,7 @@ TEST_F(UiContent, MutatedDescriptionsAreReadOrRefusedWithAFault) {
         const std::string file = std::string("ui/") + name;
         const std::string valid = file == "ui/sprites.toml" ? sprites : TestFolder::Read(folder.Path(file));
         for (int32_t round = 0; round < rounds; ++round) {
-            std::string bytes = valid;
-            for (uint32_t edits = 1 + random.Next() % 3; edits > 0 && !bytes.empty(); --edits) {
-                const size_t at = random.Next() % bytes.size();
-                switch (random.Next() % 3) {
-                    case 0: bytes[at] = static_cast<char>(random.Next() & 0xFF); break;
-                    case 1: bytes.erase(at, 1 + random.Next() % 8); break;
-                    default: bytes.insert(at, bytes.substr(random.Next() % bytes.size(), 1 + random.Next() % 16));
-                }
-            }
+            const std::string bytes = WB_Mutate(valid, random);
             folder.Write(file, bytes);
             try {
                 cWB_UiContent::Load(world);
@@ -553,23 +547,12 @@ TEST_F(UiContent, EveryShaderProgramOfBothQualitiesIsRequired) {
 }
 
 // The sample world built once for the read-back tests.
-class BuiltWorld : public ::testing::Test {
+class BuiltWorld : public WB_BuiltWorldTest<> {
 protected:
-    static void SetUpTestSuite() {
-        shared = new TestFolder();
-        cWB_Builder::Build(KT_WORLD_FILE, shared->Path("Data"));
-    }
-    static void TearDownTestSuite() {
-        delete shared;
-        shared = nullptr;
-    }
     void SetUp() override {
         BPC_Error().ResetForTests();
-        out = shared->Path("Data");
-        cBPC_Paths& paths = BPC_Paths();
-        ASSERT_EQ(paths.Initialise(shared->Write("root.txt", "[ROOT] <ROOT> /\n").c_str()), BPC_ERR_OK);
-        paths.SetRoot(out.c_str());
-        ASSERT_EQ(paths.Load((out + "/paths.txt").c_str()), BPC_ERR_OK);
+        out = Out();
+        PointPaths();
         rm = cRM_System::Get();
         rm->ResetForTests();
         ASSERT_EQ(rm->Initialise(), BPC_ERR_OK);
@@ -614,7 +597,6 @@ protected:
     }
     static const cZE_Image* Image(const cRM_Resource* r) { return static_cast<const cZE_Image*>(r->GetLoaded()); }
 
-    static inline TestFolder* shared = nullptr;
     std::string out;
     cRM_System* rm = nullptr;
 };

@@ -1,0 +1,106 @@
+/** @file cWB_Menus.h Menus written as text (ui/menus/<name>.toml) and widget templates, compiled into menu files. */
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "WB_MenuWriter.h"
+#include "WB_WidgetWriter.h"
+#include "cWB_UiContentResources.h"
+
+struct WB_World;
+
+// The texts menus name by key, in one language's code page.
+struct WB_MenuLanguage {
+    std::string folder;
+    int32_t code_page = 1252;
+    std::map<std::string, std::string> texts;
+};
+
+// What a menu may name: resources, fonts (fonts.txt order) and the languages' texts.
+struct WB_MenuContext {
+    WB_UiResources resources;
+    std::vector<std::string> fonts;
+    std::vector<WB_MenuLanguage> languages;
+};
+
+// A command's payload, made once every element of its menu has its ID (element index -> cID value).
+using WB_MenuIds = std::function<uint32_t(int32_t)>;
+struct WB_MenuCommand {
+    int16_t start = 0, end = 1;
+    uint32_t channel = 0, code = 0;
+    std::function<std::vector<uint8_t>(const WB_MenuIds&)> payload;
+};
+
+struct WB_MenuEvents {
+    uint32_t id = 0;
+    std::string lua;  // empty: a sequence block
+    std::vector<WB_MenuCommand> commands;
+};
+
+struct WB_MenuElement {
+    std::string name;
+    uint16_t kind = 0;       // the element kind's type index
+    int32_t parent = -1;     // element index within the menu
+    int32_t linked = -1, second = -1, target = -1;  // binding's elements
+    uint32_t batch = 0;      // 0: the layer's default batch
+    WB_MenuNode node;        // header fields; IDs, plane key and body are filled when compiled
+    std::string text_key;    // text elements: the string's key, empty for none
+    WB_Where text_where;
+    WB_MenuTextBlock text;
+    WB_MenuMenuBlock menu;
+    WB_MenuViewportBlock viewport;
+    uint32_t icon_options = 0;
+    float uv[4] = {0, 0, 1, 1};
+    uint32_t texture_options = 0;
+    std::vector<WB_MenuEvents> events;
+    WB_Where where;
+};
+
+struct WB_MenuDef {
+    std::string name;      // the file's stem, lower case
+    std::string resource;  // its entry in resources.toml
+    uint32_t first = 0;    // its first element's number; the others follow in order
+    std::vector<WB_MenuElement> elements;
+    WB_Where where;
+};
+
+struct WB_WidgetDef {
+    WB_WidgetRecord record;  // menu item filled from the menu's resource
+    std::string menu;
+    std::string name1, name2;  // text keys; empty for string 0
+    WB_Where where;
+};
+
+struct WB_Menus {
+    bool present = false;
+    WB_MenuContext context;
+    std::vector<WB_MenuDef> menus;  // in name order, numbered across all of them
+    bool has_widgets = false;
+    std::vector<WB_WidgetDef> widgets;
+};
+
+// The hash elements are found by: h = 0, k = 0; per signed byte c: k = (k AND 0x3FF) + 1, h = (h + c) x k.
+int32_t WB_MenuNameHash(const std::string& name);
+
+class cWB_Menus {
+public:
+    static constexpr uint32_t MAX_ELEMENT = 65535;  // the item half of an element's ID
+
+    // Reads every menu of ui/menus/ and ui/widgets.toml, numbering the elements across the world; a fault
+    // throws cWB_Fault naming the file and line.
+    static WB_Menus Read(const WB_World& world);
+    // One menu file, checked against the context; element numbers are left to the caller.
+    static WB_MenuDef ReadMenu(const std::filesystem::path& file, const WB_MenuContext& context);
+    // The texts of text/<language>/menus.toml (none when it is absent).
+    static std::map<std::string, std::string> ReadTexts(const std::filesystem::path& file, int32_t code_page);
+    // The menu's file content in one language.
+    static WB_Menu Compile(const WB_MenuDef& menu, const WB_MenuLanguage& language);
+    // Every menu in every set and language it is listed for, and the widget files per language.
+    static void Add(std::map<std::string, std::string>& files, const WB_Menus& menus);
+};
+

@@ -1,0 +1,381 @@
+/** @file cWB_MenusElements.cpp One menu's description read into elements, and compiled into a menu file's content. */
+#include <algorithm>
+#include <set>
+
+#include "cWB_Menus.h"
+#include "cWB_MenusEvents.h"
+#include "cWB_UiContentCommon.h"
+
+namespace {
+
+constexpr int32_t MAX_LAYER = 20;
+
+// The element kinds' type indexes, as the UI's kind table numbers them.
+enum : uint16_t { KIND_MENU = 6005, KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
+                  KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104 };
+constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
+
+enum class Block { None, Menu, Texture, Text, Viewport, Icon, Spinner };
+
+struct KindDef {
+    const char* name;
+    uint16_t type;
+    Block block;
+    std::vector<const char*> keys;  // besides the common ones
+};
+
+const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state", "view_options", "line_width"};
+
+const std::vector<KindDef>& Kinds() {
+    static const std::vector<KindDef> table = {
+        {"menu", KIND_MENU, Block::Menu, {"script", "condition", "menu_flags", "insets"}},
+        {"texture", KIND_TEXTURE, Block::Texture, {"texture", "uv", "texture_options"}},
+        {"text", KIND_TEXT, Block::Text, {"font", "text", "max_length", "align", "mode", "line_height"}},
+        {"poly", KIND_POLY, Block::None, {}},
+        {"viewport", KIND_VIEWPORT, Block::Viewport, VIEWPORT_KEYS},
+        {"icon3d", KIND_ICON3D, Block::Icon,
+         {"scene", "fov", "camera", "state", "view_options", "line_width", "icon_options"}},
+        {"spinner3d", KIND_SPINNER3D, Block::Spinner, VIEWPORT_KEYS},
+        {"scene_control", KIND_SCENE_CONTROL, Block::None, {}},
+    };
+    return table;
+}
+
+const char* const COMMON_KEYS[] = {"name",  "kind",  "parent",       "position",  "size",   "layer",
+                                   "batch", "colour", "scale",       "rotation",  "focus",  "second_order",
+                                   "alignment", "anchor", "inherit", "focusable", "binding", "events"};
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+const std::string& Str(const cWB_Table& t, const char* key) {
+    const WB_Value& v = t.At(key);
+    if (!v.is_string() || v.as_string().str.empty()) WB_Fail(v, Quoted(key) + " must be a name");
+    return v.as_string().str;
+}
+
+void Floats(const cWB_Table& t, const char* key, float* out, size_t n, double lo, double hi) {
+    const WB_Value& v = t.At(key);
+    if (!v.is_array() || v.as_array().size() != n)
+        WB_Fail(v, Quoted(key) + " must hold " + std::to_string(n) + " numbers");
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(WB_Number(v.as_array()[i], key, lo, hi));
+}
+
+bool Flag(const cWB_Table& t, const char* key) {
+    const WB_Value& v = t.At(key);
+    if (!v.is_boolean()) WB_Fail(v, Quoted(key) + " must be true or false");
+    return v.as_boolean();
+}
+
+uint32_t ResourceId(const WB_MenuContext& c, const cWB_Table& t, const char* key, const char* what, int32_t kind) {
+    const WB_Value& v = t.At(key);
+    const WB_UiResource& e = cWB_UiContentResources::Find(c.resources, Str(t, key), WB_WhereOf(v), what, {kind});
+    return (static_cast<uint32_t>(kind) << 16) | static_cast<uint32_t>(e.number);
+}
+
+void ReadViewport(const cWB_Table& t, WB_MenuViewportBlock& viewport) {
+    if (t.Has("fov")) viewport.field_of_view = static_cast<float>(WB_Number(t.At("fov"), "fov", 1, 179));
+    if (t.Has("camera")) viewport.camera_id = static_cast<uint32_t>(t.Int("camera", 0, 0xFFFFFFFF));
+    if (t.Has("state")) viewport.state_index = static_cast<int32_t>(t.Int("state", -1, 0x7FFFFFFF));
+    if (t.Has("view_options")) viewport.options = static_cast<uint32_t>(t.Int("view_options", 0, 7));
+    if (t.Has("line_width")) viewport.line_width = static_cast<float>(WB_Number(t.At("line_width"), "line_width", 0, 64));
+}
+
+void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
+    const cWB_Table t(element.At("binding"), "a binding",
+                      {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
+                       "second", "target"});
+    WB_MenuBinding& b = e.node.binding;
+    const auto num = [&](const char* key, int64_t lo, int64_t hi, int64_t otherwise) {
+        return t.Has(key) ? t.Int(key, lo, hi) : otherwise;
+    };
+    b.key = static_cast<uint32_t>(num("context", 0, 63, 0) | num("field", 0, 2047, 0) << 6 | num("offset", 0, 1023, 0) << 17);
+    b.context_slot = static_cast<int32_t>(num("context_slot", -1, 99, -1));
+    b.refresh_period = static_cast<int32_t>(num("refresh", 0, 0x7FFFFFFF, 0));
+    b.flow_if = static_cast<int32_t>(num("flow_if", 0, 1, 0));
+    for (const char* key : {"watch", "write"}) {
+        if (!t.Has(key)) continue;
+        const int64_t slot = t.Int(key, 0, 255);
+        if (slot > 99 && slot != 255) WB_Fail(t.At(key), Quoted(key) + " is a context slot 0-99 or 255");
+        (key[0] == 'w' && key[1] == 'a' ? b.watch_context : b.write_context) = static_cast<uint8_t>(slot);
+    }
+    const auto element_of = [&](const char* key, int32_t& out) {
+        if (t.Has(key)) out = find(Str(t, key), WB_WhereOf(t.At(key)));
+    };
+    element_of("linked", e.linked);
+    element_of("second", e.second);
+    element_of("target", e.target);
+}
+
+// The element's kind block, then its event blocks.
+std::vector<uint8_t> Body(const WB_MenuElement& e, Block block, const WB_MenuIds& ids) {
+    std::vector<uint8_t> body;
+    switch (block) {
+    case Block::None: break;
+    case Block::Menu: body = WB_BuildMenuMenuBlock(e.menu); break;
+    case Block::Texture: body = WB_BuildMenuTextureBlock(e.uv, e.texture_options); break;
+    case Block::Text: body = WB_BuildMenuTextBlock(e.text); break;
+    case Block::Viewport: body = WB_BuildMenuViewportBlock(e.viewport); break;
+    case Block::Icon: body = WB_BuildMenuIconBlock(e.viewport, e.icon_options); break;
+    case Block::Spinner: body = WB_BuildMenuSpinnerBlock(e.viewport); break;
+    }
+    for (const WB_MenuEvents& events : e.events) {
+        std::vector<uint8_t> made;
+        if (!events.lua.empty()) {
+            std::vector<uint8_t> name(128, 0);
+            std::copy(events.lua.begin(), events.lua.end(), name.begin());
+            made = WB_BuildMenuEventBlock(events.id, 1, name);
+        } else {
+            std::vector<std::vector<uint8_t>> commands;
+            for (const WB_MenuCommand& c : events.commands)
+                commands.push_back(WB_BuildAniCommand(c.start, c.end, c.channel, c.code, c.payload(ids)));
+            made = WB_BuildMenuEventBlock(events.id, 0, WB_BuildAniStream(commands));
+        }
+        body.insert(body.end(), made.begin(), made.end());
+    }
+    return body;
+}
+
+Block BlockOf(uint16_t type) {
+    for (const KindDef& k : Kinds())
+        if (k.type == type) return k.block;
+    return Block::None;
+}
+
+}  // namespace
+
+int32_t WB_MenuNameHash(const std::string& name) {
+    uint32_t h = 0, k = 0;
+    for (const char c : name) {
+        k = (k & 0x3FFu) + 1;
+        h = (h + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)))) * k;
+    }
+    return static_cast<int32_t>(h);
+}
+
+std::map<std::string, std::string> cWB_Menus::ReadTexts(const std::filesystem::path& file, int32_t code_page) {
+    std::map<std::string, std::string> texts;
+    if (!std::filesystem::exists(file)) return texts;
+    const WB_Value root = WB_Parse(file.string());
+    for (const auto& [key, value] : root.as_table()) texts[key] = cWB_Table::Encoded(value, key, code_page);
+    return texts;
+}
+
+WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuContext& context) {
+    const WB_Value root = WB_Parse(file.string());
+    const cWB_Table top(root, "a menu", {"resource", "elements"});
+    WB_MenuDef menu;
+    menu.where = {file.string(), 1};
+    std::string stem = file.stem().string();
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    menu.name = stem;
+    menu.resource = Str(top, "resource");
+    const WB_UiResource& listed = cWB_UiContentResources::Find(context.resources, menu.resource,
+                                                               WB_WhereOf(top.At("resource")), "a menu", {WB_KIND_MENU});
+    std::string listed_file = std::filesystem::path(listed.file).filename().string();
+    for (char& c : listed_file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (listed_file != stem + ".mnb")
+        WB_Fail(top.At("resource"), "resource \"" + menu.resource + "\" lists " + listed_file + ", not " + stem + ".mnb");
+
+    const auto& items = top.Array("elements");
+    // Names first, so that parents, bindings and commands may name elements further down.
+    std::map<int32_t, size_t> hashes;
+    menu.elements.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].is_table()) WB_Fail(items[i], "an element must be a table");
+        const auto it = items[i].as_table().find("name");
+        if (it == items[i].as_table().end()) WB_Fail(items[i], "missing key \"name\"");
+        if (!it->second.is_string() || it->second.as_string().str.empty()) WB_Fail(it->second, "\"name\" must be a name");
+        const std::string& name = it->second.as_string().str;
+        const int32_t hash = WB_MenuNameHash(name);
+        if (hash == 0) WB_Fail(it->second, "element \"" + name + "\" hashes to 0, which is never found");
+        const auto [at, fresh] = hashes.emplace(hash, i);
+        if (!fresh)
+            WB_Fail(it->second, "element \"" + name + "\" has the name hash of element \"" +
+                                    menu.elements[at->second].name + "\"");
+        menu.elements[i].name = name;
+        menu.elements[i].node.name_hash = hash;
+    }
+    const WB_MenuFind find = [&](const std::string& name, const WB_Where& where) -> int32_t {
+        const auto at = hashes.find(WB_MenuNameHash(name));
+        if (at == hashes.end()) WB_FailAt(where, "no element \"" + name + "\" in this menu");
+        return static_cast<int32_t>(at->second);
+    };
+
+    std::vector<WB_Where> parent_where(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const WB_Value& item = items[i];
+        const cWB_Table t(item, "an element",
+                          {"name", "kind", "parent", "position", "size", "layer", "batch", "colour", "scale",
+                           "rotation", "focus", "second_order", "alignment", "anchor", "inherit", "focusable",
+                           "binding", "events", "script", "condition", "menu_flags", "insets", "texture", "uv",
+                           "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
+                           "fov", "camera", "state", "view_options", "line_width", "icon_options"});
+        WB_MenuElement& e = menu.elements[i];
+        e.where = WB_WhereOf(item);
+        const std::string& kind = Str(t, "kind");
+        const KindDef* def = nullptr;
+        for (const KindDef& k : Kinds())
+            if (kind == k.name) def = &k;
+        if (def == nullptr) WB_Fail(t.At("kind"), "unknown kind \"" + kind + "\"");
+        std::set<std::string> own(std::begin(COMMON_KEYS), std::end(COMMON_KEYS));
+        own.insert(def->keys.begin(), def->keys.end());
+        for (const auto& [key, value] : item.as_table())
+            if (!own.count(key)) WB_Fail(value, "key \"" + key + "\" is not one of a " + kind + " element");
+        e.kind = def->type;
+
+        WB_MenuNode& n = e.node;
+        if (t.Has("parent")) {
+            e.parent = find(Str(t, "parent"), WB_WhereOf(t.At("parent")));
+            parent_where[i] = WB_WhereOf(t.At("parent"));
+            if (e.parent == static_cast<int32_t>(i)) WB_Fail(t.At("parent"), "element \"" + e.name + "\" is its own parent");
+        }
+        if (t.Has("position")) {
+            float p[2];
+            Floats(t, "position", p, 2, -32768, 32767);
+            n.x = p[0];
+            n.y = p[1];
+        }
+        if (t.Has("size")) {
+            float s[2];
+            Floats(t, "size", s, 2, 0, 32767);
+            n.width = static_cast<uint16_t>(s[0]);
+            n.height = static_cast<uint16_t>(s[1]);
+        }
+        if (t.Has("layer")) n.layer = static_cast<int32_t>(t.Int("layer", 0, MAX_LAYER));
+        if (t.Has("batch")) e.batch = static_cast<uint32_t>(t.Int("batch", 1, 998));
+        if (t.Has("colour")) WB_ReadMenuCorners(t.At("colour"), "colour", n.colours);
+        if (t.Has("scale")) Floats(t, "scale", n.scale, 3, -1000, 1000);
+        if (t.Has("rotation")) Floats(t, "rotation", n.rotation, 3, -360, 360);
+        if (t.Has("focus")) n.focus_order = static_cast<int16_t>(t.Int("focus", -1, 999));
+        if (t.Has("second_order")) n.second_order = static_cast<int16_t>(t.Int("second_order", -1, 32767));
+        uint32_t flags = 0;
+        if (t.Has("alignment")) flags |= static_cast<uint32_t>(t.Int("alignment", 0, 15));
+        if (t.Has("anchor")) flags |= static_cast<uint32_t>(t.Int("anchor", 0, 31)) << 4;
+        if (t.Has("inherit")) flags |= static_cast<uint32_t>(t.Int("inherit", 0, 31)) << 10;
+        if (t.Has("focusable") && Flag(t, "focusable")) flags |= 1u << 20;
+        n.flags = flags;
+        if (t.Has("binding")) ReadBinding(t, e, find);
+
+        switch (def->block) {
+        case Block::Menu:
+            if (t.Has("script")) {
+                e.menu.script = Str(t, "script");
+                if (e.menu.script.size() > MAX_SCRIPT)
+                    WB_Fail(t.At("script"), "script name of " + std::to_string(e.menu.script.size()) +
+                                                " bytes, more than 127");
+            }
+            if (t.Has("condition")) e.menu.condition = static_cast<int32_t>(t.Int("condition", -2147483647, 2147483647));
+            if (t.Has("menu_flags")) e.menu.flags = static_cast<uint32_t>(t.Int("menu_flags", 0, 31));
+            if (t.Has("insets")) {
+                float in[4];
+                Floats(t, "insets", in, 4, 0, 32767);
+                e.menu.inset_left = in[0];
+                e.menu.inset_right = in[1];
+                e.menu.inset_top = in[2];
+                e.menu.inset_bottom = in[3];
+            }
+            break;
+        case Block::Texture:
+            n.resource_id = ResourceId(context, t, "texture", "a texture", WB_KIND_TEXTURE);
+            if (t.Has("uv")) Floats(t, "uv", e.uv, 4, 0, 1);
+            if (t.Has("texture_options")) e.texture_options = static_cast<uint32_t>(t.Int("texture_options", 0, 3));
+            break;
+        case Block::Text:
+            if (t.Has("font")) {
+                const std::string& font = Str(t, "font");
+                const auto at = std::find(context.fonts.begin(), context.fonts.end(), font);
+                if (at == context.fonts.end()) WB_Fail(t.At("font"), "no font \"" + font + "\" in fonts.toml");
+                // The text element takes the font manager's index, fonts.txt's line.
+                e.text.font_id = static_cast<uint32_t>(at - context.fonts.begin() + 1);
+            }
+            if (t.Has("text")) {
+                e.text_key = Str(t, "text");
+                e.text_where = WB_WhereOf(t.At("text"));
+                for (const WB_MenuLanguage& language : context.languages)
+                    if (!language.texts.count(e.text_key))
+                        WB_FailAt(e.text_where, "no text \"" + e.text_key + "\" in " + language.folder + "/menus.toml");
+            }
+            if (t.Has("max_length")) e.text.max_length = static_cast<uint16_t>(t.Int("max_length", 1, 1023));
+            // The element keeps no more of its text than that.
+            for (const WB_MenuLanguage& language : context.languages)
+                if (!e.text_key.empty() && language.texts.at(e.text_key).size() > e.text.max_length)
+                    WB_FailAt(e.text_where, "text \"" + e.text_key + "\" in " + language.folder + " is " +
+                                                std::to_string(language.texts.at(e.text_key).size()) +
+                                                " bytes, more than its element's " + std::to_string(e.text.max_length));
+            e.text.flags = static_cast<uint32_t>(t.Has("align") ? t.Int("align", 0, 3) : 0) << 8 |
+                           static_cast<uint32_t>(t.Has("mode") ? t.Int("mode", 0, 7) : 3) << 10;
+            if (t.Has("line_height"))
+                e.text.line_height = static_cast<float>(WB_Number(t.At("line_height"), "line_height", 1, 1000));
+            break;
+        case Block::Viewport:
+        case Block::Icon:
+        case Block::Spinner:
+            n.resource_id = ResourceId(context, t, "scene", "a scene", WB_KIND_SCENE);
+            ReadViewport(t, e.viewport);
+            if (t.Has("icon_options")) e.icon_options = static_cast<uint32_t>(t.Int("icon_options", 0, 3));
+            break;
+        case Block::None: break;
+        }
+        e.events = WB_ReadMenuEvents(t, context, find);
+    }
+    // A parent chain that comes back to where it started would hang the tree walks.
+    for (size_t i = 0; i < menu.elements.size(); ++i) {
+        int32_t at = menu.elements[i].parent;
+        for (size_t steps = 0; at >= 0 && steps <= menu.elements.size(); ++steps) {
+            if (at == static_cast<int32_t>(i))
+                WB_FailAt(parent_where[i], "element \"" + menu.elements[i].name + "\" is its own ancestor");
+            at = menu.elements[static_cast<size_t>(at)].parent;
+        }
+    }
+    return menu;
+}
+
+WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& language) {
+    WB_Menu out;
+    out.strings.push_back("");
+    std::map<std::string, uint16_t> index;
+    const WB_MenuIds ids = [&](int32_t element) {
+        const WB_MenuElement& e = menu.elements[static_cast<size_t>(element)];
+        return static_cast<uint32_t>(e.kind) << 16 | (menu.first + static_cast<uint32_t>(element));
+    };
+    struct Use {
+        uint32_t plain = 0;
+        std::map<uint32_t, uint32_t> batches;
+    };
+    std::map<int32_t, Use> layers;
+    for (size_t i = 0; i < menu.elements.size(); ++i) {
+        const WB_MenuElement& e = menu.elements[i];
+        WB_MenuNode n = e.node;
+        const auto id_of = [&](int32_t element) { return element < 0 ? 0u : ids(element); };
+        n.id = ids(static_cast<int32_t>(i));
+        n.parent_id = id_of(e.parent);
+        n.binding.linked_id = id_of(e.linked);
+        n.binding.second_id = id_of(e.second);
+        n.binding.target_id = id_of(e.target);
+        n.event_blocks = static_cast<int16_t>(e.events.size());
+        Use& use = layers[n.layer];
+        if (e.batch != 0) {
+            n.plane_key = 1000u * static_cast<uint32_t>(n.layer + 1) + e.batch;
+            ++use.batches[n.plane_key];
+        } else {
+            ++use.plain;
+        }
+        WB_MenuElement element = e;
+        if (!e.text_key.empty()) {
+            auto [at, fresh] = index.emplace(e.text_key, static_cast<uint16_t>(out.strings.size()));
+            if (fresh) out.strings.push_back(language.texts.at(e.text_key));
+            element.text.string_index = at->second;
+        }
+        n.body = Body(element, BlockOf(e.kind), ids);
+        out.nodes.push_back(std::move(n));
+    }
+    for (const auto& [layer, use] : layers) {
+        WB_MenuLayer record;
+        record.layer = static_cast<uint32_t>(layer);
+        record.dynamic_capacity = use.plain;
+        record.static_capacity = use.plain;
+        for (const auto& [key, count] : use.batches) record.batches.push_back({key, count, count});
+        out.layers.push_back(std::move(record));
+    }
+    return out;
+}

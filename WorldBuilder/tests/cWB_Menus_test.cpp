@@ -1,0 +1,324 @@
+/** @file cWB_Menus_test.cpp Menus written as text: their faults at the right line, numbering, widgets and damaged files. */
+#include "cWB_Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "TestFolder.h"
+#include "cWB_Description.h"
+#include "cWB_Fault.h"
+#include "WB_Mutate.h"
+#include "cWB_Random.h"
+
+namespace {
+
+// A menu that uses every kind of reference: parent, resources, font, text key, binding, commands, a Lua block.
+const char* const MENU = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Picture"
+kind = "texture"
+parent = "Root"
+texture = "tex"
+layer = 3
+batch = 2
+
+[[elements]]
+name = "Caption"
+kind = "text"
+parent = "Root"
+font = "F2.MET"
+text = "hello"
+binding = { context = 3, field = 9, linked = "Picture" }
+
+[[elements.events]]
+id = 101
+commands = [
+  { do = "move", start = 0, end = 20, from = [0, 0, 0], to = [10, 20, 0] },
+  { do = "sound", start = 5, sound = "snd" },
+  { do = "send", start = 20, element = "Picture", message = 7 },
+]
+
+[[elements.events]]
+id = 200
+lua = "OnCaption"
+
+[[elements]]
+name = "View"
+kind = "viewport"
+parent = "Root"
+scene = "scn"
+fov = 30
+)";
+
+WB_UiResource Resource(const char* name, int32_t number, int32_t kind, const char* file) {
+    WB_UiResource e;
+    e.name = name;
+    e.number = number;
+    e.kind = kind;
+    e.file = file;
+    e.sets[WB_SET_LOW] = e.sets[WB_SET_MEDIUM] = true;
+    return e;
+}
+
+WB_MenuContext Context() {
+    WB_MenuContext c;
+    c.resources.folders.data = "data/";
+    c.resources.entries = {Resource("m_one", 7, WB_KIND_MENU, "One.mnb"), Resource("m_two", 8, WB_KIND_MENU, "two.mnb"),
+                           Resource("tex", 10200, WB_KIND_TEXTURE, "t.png"), Resource("snd", 14002, WB_KIND_SOUND, "s.wav"),
+                           Resource("scn", 9801, WB_KIND_SCENE, "s.zxp")};
+    c.fonts = {"F1.MET", "F2.MET"};
+    WB_MenuLanguage english;
+    english.folder = "english";
+    english.texts = {{"hello", "Hello"}, {"bye", "Bye"}};
+    c.languages = {english};
+    return c;
+}
+
+struct Edit {
+    const char* from;
+    std::string to;
+    int64_t line;  // 0: the line the edit is on
+    std::string message;
+};
+
+std::string Apply(std::string text, const Edit& edit, int64_t& line) {
+    const size_t at = text.find(edit.from);
+    EXPECT_NE(at, std::string::npos) << edit.from;
+    if (at == std::string::npos) return text;
+    line = 1 + static_cast<int64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    text.replace(at, std::string(edit.from).size(), edit.to);
+    return text;
+}
+
+class Menus : public ::testing::Test {
+protected:
+    WB_MenuDef Read(const std::string& text) {
+        return cWB_Menus::ReadMenu(folder.Write("ui/menus/one.toml", text), context);
+    }
+    TestFolder folder;
+    WB_MenuContext context = Context();
+};
+
+TEST_F(Menus, TheDescribedMenuIsRead) {
+    const WB_MenuDef menu = Read(MENU);
+    EXPECT_EQ(menu.name, "one");
+    ASSERT_EQ(menu.elements.size(), 4u);
+    EXPECT_EQ(menu.elements[1].parent, 0);
+    EXPECT_EQ(menu.elements[2].linked, 1);
+    ASSERT_EQ(menu.elements[2].events.size(), 2u);
+    EXPECT_EQ(menu.elements[2].events[0].commands.size(), 3u);
+    EXPECT_EQ(menu.elements[2].events[1].lua, "OnCaption");
+    EXPECT_EQ(menu.elements[3].node.resource_id, (1u << 16) | 9801u);
+}
+
+// One edit each: the fault names the line and says what is wrong.
+TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
+    const std::string lua127(127, 'x'), lua128(128, 'x');
+    const std::vector<Edit> cases = {
+        {"kind = \"texture\"", "kind = \"button\"", 0, "unknown kind \"button\""},
+        {"layer = 3", "layers = 3", 0, "unknown key \"layers\" in an element"},
+        {"fov = 30", "fov = 30\nfont = \"F1.MET\"", 42, "key \"font\" is not one of a viewport element"},
+        {"do = \"move\"", "do = \"jump\"", 0, "unknown command \"jump\""},
+        {"message = 7", "message = 7, ease = [0, 255]", 0, "unknown key \"ease\" in command \"send\""},
+        {"parent = \"Root\"", "parent = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
+        {"element = \"Picture\"", "element = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
+        {"linked = \"Picture\"", "linked = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
+        {"texture = \"tex\"", "texture = \"nope\"", 0, "no resource \"nope\" in resources.toml"},
+        {"texture = \"tex\"", "texture = \"snd\"", 0, "resource \"snd\" is a sound, not a texture"},
+        {"sound = \"snd\"", "sound = \"tex\"", 0, "resource \"tex\" is a texture, not a sound"},
+        {"scene = \"scn\"", "scene = \"tex\"", 0, "resource \"tex\" is a texture, not a scene"},
+        {"resource = \"m_one\"", "resource = \"m_two\"", 0, "resource \"m_two\" lists two.mnb, not one.mnb"},
+        {"font = \"F2.MET\"", "font = \"F9.MET\"", 0, "no font \"F9.MET\" in fonts.toml"},
+        {"text = \"hello\"", "text = \"hi\"", 0, "no text \"hi\" in english/menus.toml"},
+        {"text = \"hello\"", "text = \"hello\"\nmax_length = 4", 0, "text \"hello\" in english is 5 bytes, more than its element's 4"},
+        // Equal names and different names of equal hash are the same name to the game.
+        {"name = \"View\"", "name = \"Picture\"", 0, "element \"Picture\" has the name hash of element \"Picture\""},
+        {"name = \"View\"", "name = \"Snot\"", 0, "element \"Snot\" has the name hash of element \"Root\""},
+        {"id = 200", "id = 101", 0, "event block 101 twice in one element"},
+        {"id = 200", "id = 1000", 0, "\"id\" is 1000, outside 1-999"},
+        {"id = 101", "id = 0", 0, "\"id\" is 0, outside 1-999"},
+        {"lua = \"OnCaption\"", "lua = \"" + lua128 + "\"", 0, "Lua function name of 128 bytes, more than 127"},
+        {"kind = \"menu\"", "kind = \"menu\"\nscript = \"" + lua128 + "\"", 6,
+         "script name of 128 bytes, more than 127"},
+        {"size = [1280, 720]", "size = [1280, 720]\nparent = \"View\"", 7, "element \"Root\" is its own ancestor"},
+        {"parent = \"Root\"\ntexture", "parent = \"Picture\"\ntexture", 0, "element \"Picture\" is its own parent"},
+        {"end = 20", "end = 32768", 0, "\"end\" is 32768, outside 0-32767"},
+        {"start = 0", "start = -1", 0, "\"start\" is -1, outside 0-32767"},
+        {"layer = 3", "layer = 21", 0, "\"layer\" is 21, outside 0-20"},
+        {"layer = 3", "layer = -1", 0, "\"layer\" is -1, outside 0-20"},
+        {"batch = 2", "batch = 999", 0, "\"batch\" is 999, outside 1-998"},
+        {"fov = 30", "fov = 180", 0, "\"fov\" is 180, outside 1-179"},
+        {"context = 3", "context = 64", 0, "\"context\" is 64, outside 0-63"},
+        {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
+        {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
+        {"message = 7", "message = 1000", 0, "\"message\" is 1000, outside 1-999"},
+    };
+    for (const Edit& c : cases) {
+        int64_t line = 0;
+        const std::string text = Apply(MENU, c, line);
+        try {
+            Read(text);
+            ADD_FAILURE() << c.to << ": read";
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Message(), c.message) << c.to;
+            EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
+        }
+    }
+    // The longest names the blocks hold are taken.
+    int64_t line = 0;
+    EXPECT_NO_THROW(Read(Apply(MENU, {"lua = \"OnCaption\"", "lua = \"" + lua127 + "\"", 0, ""}, line)));
+    EXPECT_NO_THROW(Read(Apply(MENU, {"kind = \"menu\"", "kind = \"menu\"\nscript = \"" + lua127 + "\"", 0, ""}, line)));
+}
+
+TEST_F(Menus, NameHashMatchesTheGamesRule) {
+    const std::pair<const char*, int32_t> cases[] = {{"", 0}, {"a", 97}, {"ab", 390}, {"abc", 1467}, {"\xE9", -23}};
+    for (const auto& [name, hash] : cases) EXPECT_EQ(WB_MenuNameHash(name), hash) << name;
+}
+
+// The same description damaged at random: read, or refused with a located fault, never anything else.
+TEST_F(Menus, MutatedDescriptionsAreReadOrRefusedWithAFault) {
+    cWB_Random random(93);
+    const std::string valid = MENU;
+    int32_t refused = 0, read = 0;
+    for (int32_t round = 0; round < 400; ++round) {
+        const std::string bytes = WB_Mutate(valid, random);
+        try {
+            const WB_MenuDef menu = Read(bytes);
+            cWB_Menus::Compile(menu, context.languages[0]);
+            ++read;
+        } catch (const cWB_Fault& fault) {
+            ++refused;
+            EXPECT_GT(fault.Line(), 0) << "round " << round << ": " << fault.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round << ": " << e.what();
+        }
+    }
+    EXPECT_GT(refused, 200);
+    EXPECT_GT(read, 0);
+}
+
+// A world of two menus and two widgets, read and made as ktworld does.
+class MenuWorld : public Menus {
+protected:
+    void SetUp() override {
+        folder.Write("ui/menus/one.toml", MENU);
+        folder.Write("ui/menus/two.toml",
+                     "resource = \"m_two\"\n[[elements]]\nname = \"Master\"\nkind = \"poly\"\nsize = [64, 64]\n");
+        folder.Write("text/english/menus.toml", "hello = \"Hello\"\nbye = \"Bye\"\nbadge = \"Badge\"\n");
+        world.ui_folder = folder.Path("ui");
+        world.ui.resources = context.resources;
+        world.fonts.fonts.resize(2);
+        world.fonts.fonts[0].name = "F1.MET";
+        world.fonts.fonts[1].name = "F2.MET";
+        WB_Language english;
+        english.folder = "english";
+        WB_Language russian;
+        russian.folder = "russian";
+        russian.code_page = 1251;
+        world.languages = {english, russian};
+    }
+    WB_World world;
+};
+
+TEST_F(MenuWorld, ElementNumbersRunOnAcrossTheMenus) {
+    const WB_Menus menus = cWB_Menus::Read(world);
+    ASSERT_EQ(menus.menus.size(), 2u);
+    EXPECT_EQ(menus.menus[0].first, 1u);
+    EXPECT_EQ(menus.menus[1].first, 5u);
+    std::map<std::string, std::string> files;
+    cWB_Menus::Add(files, menus);
+    // Both sets and both languages, the second taking the first's texts; no widgets.toml, no widget files.
+    for (const char* path : {"data/pc/low/english/one.mnb", "data/pc/medium/russian/one.mnb",
+                             "data/pc/low/russian/two.mnb", "data/pc/medium/english/two.mnb"})
+        EXPECT_EQ(files.count(path), 1u) << path;
+    EXPECT_EQ(files.count("assets/english/widgets.bin"), 0u);
+}
+
+TEST_F(MenuWorld, WidgetRecordsAndTheirNamesFollowTheDescription) {
+    folder.Write("ui/widgets.toml", R"([[widgets]]
+number = 3
+menu = "two"
+name = "badge"
+short = "bye"
+first_group = true
+categories = 5
+
+[[widgets]]
+number = 1
+menu = "one"
+name = "hello"
+)");
+    std::map<std::string, std::string> files;
+    cWB_Menus::Add(files, cWB_Menus::Read(world));
+    for (const char* language : {"english", "russian"}) {
+        const std::string stem = std::string("assets/") + language + "/widgets.";
+        const std::string& bin = files[stem + "bin"];
+        ASSERT_EQ(bin.size(), 16u + 3 * 8) << language;  // numbers 1-3, the second empty
+        const auto* p = reinterpret_cast<const uint8_t*>(bin.data());
+        EXPECT_EQ(BPC_GetU32(p + 8), 3u);
+        struct Want {
+            uint32_t number, menu, name1, name2, first, categories;
+        };
+        const Want wants[] = {{1, 7, 3, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {3, 8, 1, 2, 1, 5}};
+        for (size_t i = 0; i < 3; ++i) {
+            const uint32_t w0 = BPC_GetU32(p + 16 + 8 * i), w1 = BPC_GetU32(p + 20 + 8 * i);
+            const Want& w = wants[i];
+            EXPECT_EQ((w1 >> 17) & 31u, w.number) << i;
+            EXPECT_EQ((w0 >> 17) & 0x3FFFu, w.menu) << i;
+            EXPECT_EQ((w1 >> 1) & 0xFFFFu, w.name1) << i;
+            EXPECT_EQ((w0 >> 1) & 0xFFFFu, w.name2) << i;
+            EXPECT_EQ(w0 & 1u, w.first) << i;
+            // Categories are widget flag bits 3-10: bit 3 in word 1, bit 4 in word 0's top bit, 5-10 in word 1.
+            const uint32_t categories = (w1 & 1u) | ((w0 >> 31) << 1) | (((w1 >> 22) & 0x3Fu) << 2);
+            EXPECT_EQ(categories, w.categories) << i;
+        }
+        EXPECT_EQ(files[stem + "sin"], std::string("\0Badge\0Bye\0Hello\0", 17)) << language;
+        EXPECT_EQ(files[stem + "sof"].size(), 16u);
+    }
+}
+
+TEST_F(MenuWorld, NoWidgetsGiveEmptyWidgetFiles) {
+    folder.Write("ui/widgets.toml", "# none yet\n");
+    std::map<std::string, std::string> files;
+    cWB_Menus::Add(files, cWB_Menus::Read(world));
+    const std::string& bin = files["assets/english/widgets.bin"];
+    ASSERT_EQ(bin.size(), 16u);
+    EXPECT_EQ(BPC_GetU32(reinterpret_cast<const uint8_t*>(bin.data()) + 8), 0u);
+    EXPECT_EQ(files["assets/english/widgets.sin"], std::string(1, '\0'));
+}
+
+TEST_F(MenuWorld, BadWidgetsAreRefusedAtTheirLine) {
+    const char* const WIDGET = "[[widgets]]\nnumber = 1\nmenu = \"two\"\nname = \"badge\"\n";
+    const std::vector<Edit> cases = {
+        {"number = 1", "number = 32", 0, "\"number\" is 32, outside 1-31"},
+        {"number = 1", "number = 0", 0, "\"number\" is 0, outside 1-31"},
+        {"menu = \"two\"", "menu = \"three\"", 0, "no menu \"three\" in menus/"},
+        {"name = \"badge\"", "name = \"nothing\"", 0, "no text \"nothing\" in english/menus.toml"},
+        {"name = \"badge\"", "name = \"badge\"\n[[widgets]]\nnumber = 1\nmenu = \"one\"\nname = \"bye\"", 6,
+         "widget 1 twice"},
+    };
+    for (const Edit& c : cases) {
+        int64_t line = 0;
+        folder.Write("ui/widgets.toml", Apply(WIDGET, c, line));
+        try {
+            cWB_Menus::Read(world);
+            ADD_FAILURE() << c.to << ": read";
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Message(), c.message) << c.to;
+            EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
+        }
+    }
+}
+
+}  // namespace
