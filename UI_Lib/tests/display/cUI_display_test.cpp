@@ -586,3 +586,56 @@ TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsI
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
+
+TEST_F(ViewportDisplay, AViewportDrawnStraightToTheScreenCoversExactlyItsRectangle) {
+    AddPlate();
+    WB_Menu file;
+    WB_MenuLayer layer;
+    layer.layer = 10;
+    layer.batches = {{11001, 0, 4}};
+    file.layers.push_back(layer);
+    WB_MenuNode node;
+    node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
+    node.flags = (1u << 1) | (1u << 2);
+    node.x = 400;
+    node.y = 300;
+    node.width = 160;
+    node.height = 64;
+    node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
+    WB_MenuViewportBlock record;
+    record.options = 0;  // no buffer of its own
+    node.body = WB_BuildMenuViewportBlock(record);
+    file.nodes.push_back(node);
+    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewport.mnb"), 1);
+    auto* v = dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    ASSERT_NE(v, nullptr);
+
+    display.SetSize(kWidth, kHeight);
+    ClearView();
+    scene.Update();
+    glFinish();
+    EXPECT_EQ(v->GetFrameBuffer(), nullptr);
+    // The element's rectangle as its buffer would be shown (x 320 to 479, y 268 to 331 from the top left): the
+    // plate fills it to each edge and nothing of it shows outside.
+    const struct {
+        int x, y;
+        bool inside;
+        const char* where;
+    } probes[] = {{321, 269, true, "top left"},     {478, 269, true, "top right"},   {321, 330, true, "bottom left"},
+                  {478, 330, true, "bottom right"}, {400, 300, true, "centre"},      {317, 300, false, "left"},
+                  {482, 300, false, "right"},       {400, 265, false, "above"},      {400, 334, false, "below"}};
+    for (const auto& p : probes) {
+        const std::vector<int> seen = Pixel(p.x, p.y);
+        const std::string text = std::string(p.where) + " " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) +
+                                 "," + std::to_string(seen[2]);
+        if (p.inside) {
+            // Grey 230 lit at 75 degrees, as in its own buffer.
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[static_cast<size_t>(c)], 60, 8) << text;
+        } else {
+            EXPECT_EQ(seen, kBlack) << text;
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
