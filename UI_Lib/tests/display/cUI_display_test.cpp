@@ -498,6 +498,27 @@ protected:
         file.nodes = {root, shown};
         AddSceneResource(rm, 40, file);
     }
+    // A menu of one 160 x 64 viewport of the plate, centred at (400, 300).
+    cUI_ViewPort* LoadViewport(const WB_MenuViewportBlock& record) {
+        WB_Menu file;
+        WB_MenuLayer layer;
+        layer.layer = 10;
+        layer.batches = {{11001, 0, 4}};
+        file.layers.push_back(layer);
+        WB_MenuNode node;
+        node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
+        node.flags = (1u << 1) | (1u << 2);
+        node.x = 400;
+        node.y = 300;
+        node.width = 160;
+        node.height = 64;
+        node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
+        node.body = WB_BuildMenuViewportBlock(record);
+        file.nodes.push_back(node);
+        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+        if (scene.LoadMenuImage(image.data(), image.size(), "viewport.mnb") != 1) return nullptr;
+        return dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    }
     // The buffer's texture, bottom row first.
     static std::vector<uint8_t> ReadBuffer(const cZE_FrameBuffer_GL& buffer) {
         std::vector<uint8_t> pixels(static_cast<size_t>(buffer.GetWidth() * buffer.GetHeight() * 4), 0);
@@ -527,24 +548,7 @@ protected:
 
 TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsInItsRectangle) {
     AddPlate();
-    WB_Menu file;
-    WB_MenuLayer layer;
-    layer.layer = 10;
-    layer.batches = {{11001, 0, 4}};
-    file.layers.push_back(layer);
-    WB_MenuNode node;
-    node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
-    node.flags = (1u << 1) | (1u << 2);
-    node.x = 400;
-    node.y = 300;
-    node.width = 160;
-    node.height = 64;
-    node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
-    node.body = WB_BuildMenuViewportBlock({});
-    file.nodes.push_back(node);
-    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewport.mnb"), 1);
-    auto* v = dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    cUI_ViewPort* v = LoadViewport({});
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->Get3DScene(), nullptr);
 
@@ -589,26 +593,9 @@ TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsI
 
 TEST_F(ViewportDisplay, AViewportDrawnStraightToTheScreenCoversExactlyItsRectangle) {
     AddPlate();
-    WB_Menu file;
-    WB_MenuLayer layer;
-    layer.layer = 10;
-    layer.batches = {{11001, 0, 4}};
-    file.layers.push_back(layer);
-    WB_MenuNode node;
-    node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
-    node.flags = (1u << 1) | (1u << 2);
-    node.x = 400;
-    node.y = 300;
-    node.width = 160;
-    node.height = 64;
-    node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
     WB_MenuViewportBlock record;
     record.options = 0;  // no buffer of its own
-    node.body = WB_BuildMenuViewportBlock(record);
-    file.nodes.push_back(node);
-    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "viewport.mnb"), 1);
-    auto* v = dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    cUI_ViewPort* v = LoadViewport(record);
     ASSERT_NE(v, nullptr);
 
     display.SetSize(kWidth, kHeight);
