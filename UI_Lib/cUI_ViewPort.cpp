@@ -343,8 +343,8 @@ void cUI_ViewPort::RenderScene() {
     float saved_viewport[4];
     std::memcpy(saved_viewport, gl.GetViewport(), sizeof saved_viewport);
     if ((view_flags & VF_OWN_BUFFER) == 0 && camera != nullptr) {
-        const ZVec3f at = GetPositionEx(false);
-        camera->SetViewportRect(at.x, at.y, at.x + GetScaledWidth(), at.y + GetScaledHeight());
+        // The element's rectangle on the screen: its quad is drawn centred on its position.
+        camera->SetViewportRect(GetLeft(), GetTop(), GetRight(), GetBottom());
         camera->SetCameraFlag(cZE_Camera::FLAG_VIEWPORT_PIXELS, true);
     }
     shown.SetRenderTarget(frame_buffer.get());

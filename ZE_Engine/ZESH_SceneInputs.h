@@ -33,9 +33,27 @@ public:
     virtual void SetUp(int32_t camera_flag) = 0;
     virtual Zmat4f GetWorldMatrix() const = 0;
     virtual Zmat4f GetProjection() const = 0;
-    // x, y, width, height as fractions of the render target.
+    // x, y, width, height as fractions of the render target; or, in pixels, see ZESH_ViewportToGL.
     virtual void GetViewport(float* out) const = 0;
+    virtual bool IsViewportInPixels() const { return false; }
 };
+
+// A camera's viewport rectangle as the GL viewport (x and y from the bottom left, width, height) on a target of
+// `width` x `height` pixels. Fractions scale by the target; a rectangle in pixels gives its corners
+// (x0, y0, x1, y1) measured from the top left, as the UI places an element drawn straight to the screen.
+inline void ZESH_ViewportToGL(const float* rect, bool pixels, float width, float height, int32_t* out) {
+    if (pixels) {
+        out[0] = static_cast<int32_t>(rect[0]);
+        out[1] = static_cast<int32_t>(height - rect[3]);
+        out[2] = static_cast<int32_t>(rect[2] - rect[0]);
+        out[3] = static_cast<int32_t>(rect[3] - rect[1]);
+        return;
+    }
+    out[0] = static_cast<int32_t>(rect[0] * width);
+    out[1] = static_cast<int32_t>(rect[1] * height);
+    out[2] = static_cast<int32_t>(rect[2] * width);
+    out[3] = static_cast<int32_t>(rect[3] * height);
+}
 
 // A 3D scene as the shader system reads it.
 class cZESH_SceneView {

@@ -519,8 +519,9 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
         width = static_cast<float>(target->GetWidth());
         height = static_cast<float>(target->GetHeight());
     }
-    layer.SetViewport(static_cast<int32_t>(rect[0] * width), static_cast<int32_t>(rect[1] * height),
-                      static_cast<int32_t>(rect[2] * width), static_cast<int32_t>(rect[3] * height));
+    int32_t viewport[4];
+    ZESH_ViewportToGL(rect, camera->IsViewportInPixels(), width, height, viewport);
+    layer.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 
     layer.SetFrontFace(GL_CCW);
     layer.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,6 +1,7 @@
 /** @file cZE_Camera_view.cpp Cameras in a frame: projections, viewport, clear, placement, orbit, point projection. */
 #include <cmath>
 
+#include "ZESH_SceneInputs.h"
 #include "cZE_Camera.h"
 #include "cZE_Display.h"
 #include "cZE_FrameBuffer_GL.h"
@@ -52,6 +53,9 @@ void cZE_Camera::BuildProjection(bool, cZE_Node* with_node, const cZE_RenderTarg
         TargetSize(target, w, h);
         if (w > 0 && h > 0) aspect = w / h;
     }
+    // A viewport in pixels draws into its own rectangle of the screen, as it would into a buffer of that size.
+    const float pixel_w = viewport[2] - viewport[0], pixel_h = viewport[3] - viewport[1];
+    if ((camera_flags & FLAG_VIEWPORT_PIXELS) && pixel_w > 0 && pixel_h > 0) aspect = pixel_w / pixel_h;
     if (aspect_override != -1.0f) aspect = aspect_override;
     if (camera_flags & FLAG_ORTHOGRAPHIC) return;
     const float f = 1.0f / std::tan(fov / 180.0f * PI / 2.0f);
@@ -85,8 +89,9 @@ void cZE_Camera::SetUp(bool enable, cZE_Node* with_node, const cZE_RenderTarget*
     BuildProjection(enable, with_node, target);
     float w = 0, h = 0;
     TargetSize(target, w, h);
-    ZE_GL().SetViewport(static_cast<int32_t>(viewport[0] * w), static_cast<int32_t>(viewport[1] * h),
-                        static_cast<int32_t>(viewport[2] * w), static_cast<int32_t>(viewport[3] * h));
+    int32_t gl_viewport[4];
+    ZESH_ViewportToGL(viewport, (camera_flags & FLAG_VIEWPORT_PIXELS) != 0, w, h, gl_viewport);
+    ZE_GL().SetViewport(gl_viewport[0], gl_viewport[1], gl_viewport[2], gl_viewport[3]);
     if (clear) Clear();
     if (camera_flags & FLAG_ORTHOGRAPHIC) {
         if (cZE_Interface* ui = cZE_Interface::GetCurrent())

@@ -38,6 +38,11 @@ void cZE_SceneCameraView::GetViewport(float* out) const {
     std::memcpy(out, camera != nullptr ? camera->GetViewportRect() : whole, sizeof whole);
 }
 
+bool cZE_SceneCameraView::IsViewportInPixels() const {
+    const cZE_Camera* camera = instance != nullptr ? instance->GetCamera() : nullptr;
+    return camera != nullptr && (camera->GetCameraFlags() & cZE_Camera::FLAG_VIEWPORT_PIXELS) != 0;
+}
+
 int32_t cZE_SceneView::GetFlags() const {
     return static_cast<int32_t>(scene.GetFlags() & (cZE_Scene::FLAG_PLAIN_PASS | cZE_Scene::FLAG_EXTRA_STEP));
 }

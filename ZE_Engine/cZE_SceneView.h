@@ -30,6 +30,7 @@ public:
     Zmat4f GetWorldMatrix() const override;
     Zmat4f GetProjection() const override;
     void GetViewport(float* out) const override;
+    bool IsViewportInPixels() const override;
 
 private:
     cZE_Scene& scene;

@@ -343,7 +343,8 @@ TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
     EXPECT_EQ(link.asked.size(), 3u);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 
-    // Straight to the screen: the camera gets the element's rectangle in pixels.
+    // Straight to the screen: the camera gets the element's rectangle in pixels, centred on its position as its
+    // quad is.
     screen->Render();
     EXPECT_EQ(link.asked.size(), 3u);
     EXPECT_EQ(screen->GetFrameBuffer(), nullptr);
@@ -351,10 +352,10 @@ TEST_F(ViewPorts, AnOwnBufferIsMadeOnceForEachSizeAndAScreenViewportMakesNone) {
     const cZE_Camera* camera = screen->Get3DScene()->GetActiveCamera()->GetCamera();
     EXPECT_NE(camera->GetCameraFlags() & cZE_Camera::FLAG_VIEWPORT_PIXELS, 0);
     const ZVec3f at = screen->GetPositionEx(false);
-    EXPECT_FLOAT_EQ(camera->GetViewportRect()[0], at.x);
-    EXPECT_FLOAT_EQ(camera->GetViewportRect()[1], at.y);
-    EXPECT_FLOAT_EQ(camera->GetViewportRect()[2], at.x + 64);
-    EXPECT_FLOAT_EQ(camera->GetViewportRect()[3], at.y + 48);
+    EXPECT_FLOAT_EQ(camera->GetViewportRect()[0], at.x - 32);
+    EXPECT_FLOAT_EQ(camera->GetViewportRect()[1], at.y - 24);
+    EXPECT_FLOAT_EQ(camera->GetViewportRect()[2], at.x + 32);
+    EXPECT_FLOAT_EQ(camera->GetViewportRect()[3], at.y + 24);
 }
 
 TEST_F(ViewPorts, IdleViewportsRenderInTurnAndANewlyShownOneRendersAtOnce) {

@@ -13,12 +13,14 @@ public:
     Zmat4f world;
     Zmat4f projection;
     float viewport[4] = {0, 0, 1, 1};
+    bool pixels = false;
     std::vector<int32_t> set_ups;
 
     void SetUp(int32_t flag) override { set_ups.push_back(flag); }
     Zmat4f GetWorldMatrix() const override { return world; }
     Zmat4f GetProjection() const override { return projection; }
     void GetViewport(float* out) const override { std::memcpy(out, viewport, sizeof viewport); }
+    bool IsViewportInPixels() const override { return pixels; }
 };
 
 class FakeScene : public cZESH_SceneView {

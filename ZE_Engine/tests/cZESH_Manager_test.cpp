@@ -399,6 +399,24 @@ TEST_F(ShaderManagerTest, BeginSceneRefusesAMissingSceneOrCamera) {
     EXPECT_EQ(BPC_Error().GetLine(), 1807);
 }
 
+TEST_F(ShaderManagerTest, ASceneViewportInPixelsIsItsRectangleCountedFromTheTopLeft) {
+    cZESH_Manager manager;
+    cZE_Display_GL display;
+    display.OpenHosted(200, 100, nullptr, nullptr);
+    FakeCamera camera;
+    camera.pixels = true;
+    camera.viewport[0] = 20, camera.viewport[1] = 10, camera.viewport[2] = 180, camera.viewport[3] = 74;
+    FakeScene scene;
+    scene.active = &camera;
+    ZE_GL().SetViewport(0, 0, 1, 1);
+    gl.Take();
+    ASSERT_EQ(manager.BeginScene(&scene, 0), BPC_ERR_OK);
+    bool viewport = false;
+    for (const GLCall& call : gl.Take())
+        if (call.name == "glViewport") viewport = call.args == std::vector<double>{20, 26, 160, 64};
+    EXPECT_TRUE(viewport) << "x 20, y 100 - 74 from the bottom, 160 x 64";
+}
+
 TEST_F(ShaderManagerTest, TheSceneViewportScalesByTheFrameBufferItDrawsInto) {
     cZESH_Manager manager;
     cZE_Display_GL display;

@@ -56,11 +56,15 @@ TEST_F(CameraTest, PerspectiveProjectionAndViewportFollowTheTargetAndTheAspectRu
         float override_aspect;
         float aspect, m0;
         int32_t viewport[4];
+        bool pixels = false;  // the rectangle's corners in pixels from the top left
     } cases[] = {
         {"display, aspect divided", true, 0, 0, {0, 0, 1, 1}, -1, 4.0f / 3.0f, 0.75f, {0, 0, 640, 480}},
         {"display, no aspect divide", false, 0, 0, {0, 0, 1, 1}, -1, 4.0f / 3.0f, 1.0f, {0, 0, 640, 480}},
         {"wide target, right half", true, 512, 256, {0.5f, 0, 0.5f, 1}, -1, 2.0f, 0.5f, {256, 0, 256, 256}},
         {"tall target, override", true, 100, 300, {0, 0.5f, 1, 0.5f}, 1.5f, 1.5f, 1.0f / 1.5f, {0, 150, 100, 150}},
+        {"pixels on the display", true, 0, 0, {100, 40, 260, 104}, -1, 2.5f, 0.4f, {100, 376, 160, 64}, true},
+        {"pixels on a target", false, 512, 256, {0, 0, 128, 256}, -1, 0.5f, 1.0f, {0, 0, 128, 256}, true},
+        {"pixels, override", true, 0, 0, {10, 20, 330, 260}, 1.5f, 1.5f, 1.0f / 1.5f, {10, 220, 320, 240}, true},
     };
     for (const Case& c : cases) {
         cZE_Camera camera;
@@ -69,6 +73,7 @@ TEST_F(CameraTest, PerspectiveProjectionAndViewportFollowTheTargetAndTheAspectRu
         camera.SetCameraFlag(cZE_Camera::FLAG_ASPECT_DIVIDE, c.divide);
         camera.SetViewportRect(c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
         camera.SetAspectOverride(c.override_aspect);
+        camera.SetCameraFlag(cZE_Camera::FLAG_VIEWPORT_PIXELS, c.pixels);
         std::unique_ptr<cZE_FrameBuffer_GL> target;
         if (c.target_w) {
             target = std::make_unique<cZE_FrameBuffer_GL>();

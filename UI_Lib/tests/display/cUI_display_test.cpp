@@ -482,6 +482,20 @@ protected:
         const std::vector<uint8_t> image = WB_BuildMenuFile(file);
         ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "one.mnb"), 1);
     }
+    // A menu of one 160 x 64 viewport of the plate, centred at (400, 300).
+    cUI_ViewPort* LoadViewport(const WB_MenuViewportBlock& record) {
+        WB_MenuNode node;
+        node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
+        node.flags = (1u << 1) | (1u << 2);
+        node.x = 400;
+        node.y = 300;
+        node.width = 160;
+        node.height = 64;
+        node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
+        node.body = WB_BuildMenuViewportBlock(record);
+        LoadOne(node);
+        return dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    }
     cBPC_TypeID_System types;
     TestFolder folder;
     // Smaller than the viewport's buffer: a viewport sized from the display instead of the buffer leaves edges empty.
@@ -500,17 +514,7 @@ protected:
 
 TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsInItsRectangle) {
     AddPlate();
-    WB_MenuNode node;
-    node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
-    node.flags = (1u << 1) | (1u << 2);
-    node.x = 400;
-    node.y = 300;
-    node.width = 160;
-    node.height = 64;
-    node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
-    node.body = WB_BuildMenuViewportBlock({});
-    LoadOne(node);
-    auto* v = dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
+    cUI_ViewPort* v = LoadViewport({});
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->Get3DScene(), nullptr);
 
@@ -592,6 +596,42 @@ TEST_F(ViewportDisplay, APieChartDrawsEachSegmentAsTallAsItsValue) {
     EXPECT_LT(red(95, 95), 10) << "the sliver does not";
     EXPECT_LT(red(95, 70), 10);
     EXPECT_LT(red(64, 64), 10) << "between the bars";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+TEST_F(ViewportDisplay, AViewportDrawnStraightToTheScreenCoversExactlyItsRectangle) {
+    AddPlate();
+    WB_MenuViewportBlock record;
+    record.options = 0;  // no buffer of its own
+    cUI_ViewPort* v = LoadViewport(record);
+    ASSERT_NE(v, nullptr);
+
+    display.SetSize(kWidth, kHeight);
+    ClearView();
+    scene.Update();
+    glFinish();
+    EXPECT_EQ(v->GetFrameBuffer(), nullptr);
+    // The element's rectangle as its buffer would be shown (x 320 to 479, y 268 to 331 from the top left): the
+    // plate fills it to each edge and nothing of it shows outside.
+    const struct {
+        int x, y;
+        bool inside;
+        const char* where;
+    } probes[] = {{321, 269, true, "top left"},     {478, 269, true, "top right"},   {321, 330, true, "bottom left"},
+                  {478, 330, true, "bottom right"}, {400, 300, true, "centre"},      {317, 300, false, "left"},
+                  {482, 300, false, "right"},       {400, 265, false, "above"},      {400, 334, false, "below"}};
+    for (const auto& p : probes) {
+        const std::vector<int> seen = Pixel(p.x, p.y);
+        const std::string text = std::string(p.where) + " " + std::to_string(seen[0]) + "," + std::to_string(seen[1]) +
+                                 "," + std::to_string(seen[2]);
+        if (p.inside) {
+            // Grey 230 lit at 75 degrees, as in its own buffer.
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[static_cast<size_t>(c)], 60, 8) << text;
+        } else {
+            EXPECT_EQ(seen, kBlack) << text;
+        }
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }

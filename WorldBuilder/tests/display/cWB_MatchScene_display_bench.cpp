@@ -51,6 +51,9 @@ void BM_MatchSceneFrame1280x720(benchmark::State& state) {
     cZE_Scene* scene = world->Scene(built3d::MATCH_SCENE);
     if (scene == nullptr) return state.SkipWithError("no match scene");
     LineUp(*scene);
+    // The driver compiles its programs and lays out its tiles on the first frames.
+    for (int i = 0; i < 3; ++i) scene->Draw(1);
+    glFinish();
     for (auto _ : state) {
         scene->Draw(1);
         // The driver queues the draws: the frame ends when they are done.
