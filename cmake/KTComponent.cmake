@@ -1,6 +1,6 @@
 # kt_add_component(NAME [RECURSE] [DEPS lib...] [TEST_DEPS lib...])
 # One static library per component folder from every .cpp beside the CMakeLists, and one
-# GoogleTest program from tests/*.cpp, discovered by CTest. New files are picked up on the
+# GoogleTest program from tests/*.cpp, run by CTest one suite at a time. New files are picked up on the
 # next build (CONFIGURE_DEPENDS), so adding a class needs no edit here. RECURSE takes the
 # sources of sub-folders too (a component split by subsystem); tests/ stays the tests'.
 # Options for the project's own code (every target of ours takes KT_WARNINGS): warnings are errors, format
@@ -22,6 +22,27 @@ function(kt_test_pch TARGET)
     target_precompile_headers(${TARGET} PRIVATE ${KT_TEST_PCH})
     target_compile_options(${TARGET} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
+endfunction()
+
+# CTest runs each GoogleTest suite of TARGET as the test PREFIX.Suite, listed from the program when CTest starts
+# (see KTSuiteTests.cmake).
+function(kt_add_suite_tests TARGET PREFIX)
+  set(_base "${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_suites")
+  string(CONCAT _include
+    "if(EXISTS \"$<TARGET_FILE:${TARGET}>\")\n"
+    "  if(NOT EXISTS \"${_base}.cmake\" OR NOT \"${_base}.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${TARGET}>\" OR\n"
+    "     NOT \"${_base}.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    include(\"${CMAKE_SOURCE_DIR}/cmake/KTSuiteTests.cmake\")\n"
+    "    kt_suite_tests_write(PROGRAM \"$<TARGET_FILE:${TARGET}>\" PREFIX ${PREFIX} TESTS_FILE \"${_base}.cmake\"\n"
+    "      WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\" DISCOVERY_TIMEOUT 60\n"
+    "      ENVIRONMENT ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)\n"
+    "  endif()\n"
+    "  include(\"${_base}.cmake\")\n"
+    "else()\n"
+    "  add_test(${TARGET}_NOT_BUILT ${TARGET}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${_base}_include.cmake" CONTENT "${_include}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()
 
 function(kt_add_component NAME)
@@ -52,13 +73,12 @@ function(kt_add_component NAME)
     list(FILTER _tests EXCLUDE REGEX ".*_bench\\.cpp$")
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
-      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
+      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS} ${KT_TEST_OPTIONS})
       kt_test_pch(${NAME}_tests)
       # Shared test helpers (TestFolder.h) live in BasePC/tests.
       target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
       target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${KT_TEST_DEPS} GTest::gtest_main GTest::gmock)
-      gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+      kt_add_suite_tests(${NAME}_tests ${NAME})
     endif()
   endif()
 

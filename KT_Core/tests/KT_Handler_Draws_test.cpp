@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KT_Handler_Blocks.h"
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKT_TransOffer.h"
 #include "cKT_TransferList.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cWB_Builder.h"
 

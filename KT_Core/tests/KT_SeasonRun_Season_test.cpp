@@ -1,4 +1,4 @@
-/** @file KT_Season71_Season_test.cpp A whole season of a new game on the sample world, played by the tick, and what it must show. */
+/** @file KT_SeasonRun_Season_test.cpp A whole season of a new game on the sample world, played by the tick, and what it must show. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 
 namespace {
@@ -27,15 +27,12 @@ Season_Log* first = nullptr;
 Season_Log* second = nullptr;
 
 // The same new game played twice over one built world.
-class Season71 : public world_test::BuiltWorld {
+class SeasonRun : public world_test::BuiltWorld {
 protected:
     static void SetUpTestSuite() {
         BuiltWorld::SetUpTestSuite();
-        BPC_Error().ResetForTests();
-        BPC_System().GetTypes().Initialise();
-        BPC_System().SetLanguage(1);
         paths = new TestFolder;
-        season_test::Point_Paths_At(built->Path("Data"), paths->Write("paths.txt", "[ROOT] <ROOT> /\n"));
+        season_test::Start_Suite(built->Path("Data"), *paths);
         first = new Season_Log;
         second = new Season_Log;
         for (Season_Log* log : {first, second}) {
@@ -262,7 +259,7 @@ void Contracts_Run_Out_And_Are_Renewed_Or_Let_Go() {
 
 // The two seasons take minutes under the sanitizers: they are played once per process and every property
 // is checked against them in its own section, named in any failure.
-TEST_F(Season71, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
+TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
     const struct {
         const char* property;
         void (*check)();

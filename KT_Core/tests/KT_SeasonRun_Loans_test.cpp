@@ -1,4 +1,4 @@
-/** @file KT_Season71_Services_test.cpp Computer clubs' loans over half a season of a new game on the sample world. */
+/** @file KT_SeasonRun_Loans_test.cpp Computer clubs' loans over half a season of a new game on the sample world. */
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKT_LoanList.h"
 
@@ -30,7 +30,7 @@ struct Loan_Log {
     std::set<uint32_t> on_last_day;           // loan ids still on the list at the end
 };
 
-class Season71Services : public world_test::BuiltWorld {
+class SeasonRunLoans : public world_test::BuiltWorld {
 protected:
     static void SetUpTestSuite() {
         BuiltWorld::SetUpTestSuite();
@@ -104,14 +104,14 @@ protected:
     static inline Loan_Log* log = nullptr;
 };
 
-TEST_F(Season71Services, TheDaysRunWithoutAnErrorWhileLoansAreMade) {
+TEST_F(SeasonRunLoans, TheDaysRunWithoutAnErrorWhileLoansAreMade) {
     ASSERT_EQ(log->started, BPC_ERR_OK);
     EXPECT_GT(log->days, 180);
     EXPECT_TRUE(log->problems.empty()) << Joined(log->problems);
 }
 
 // A lender lets only a listed player go (no player is willing of his own accord), so few requests run.
-TEST_F(Season71Services, ComputerClubsAskForLoansAndTheLoanListAnswersThem) {
+TEST_F(SeasonRunLoans, ComputerClubsAskForLoansAndTheLoanListAnswersThem) {
     EXPECT_GT(log->requests.size(), 0u) << Statuses();
     for (const auto& [loan, status] : log->last_status) {
         // A request of the last day may still be under way.
@@ -122,7 +122,7 @@ TEST_F(Season71Services, ComputerClubsAskForLoansAndTheLoanListAnswersThem) {
     EXPECT_EQ(log->running.size(), log->players_on_loan.size());
 }
 
-TEST_F(Season71Services, ARunningLoansPlayerIsAtTheBorrowingClub) {
+TEST_F(SeasonRunLoans, ARunningLoansPlayerIsAtTheBorrowingClub) {
     EXPECT_TRUE(log->faults.empty()) << Joined(log->faults);
 }
 

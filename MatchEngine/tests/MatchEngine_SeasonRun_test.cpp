@@ -1,4 +1,4 @@
-/** @file MatchEngine_Season71_test.cpp A new game with the match engine plugged in: its start-up loads the formations and resets the engine, and the user's matches of a season are played by the positional engine headless. */
+/** @file MatchEngine_SeasonRun_test.cpp A new game with the match engine plugged in: its start-up loads the formations and resets the engine, and the user's matches of a season are played by the positional engine headless. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "KTME_Headless.h"
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKTME_Game_Engine.h"
 #include "cKT_Comp_Table.h"
@@ -92,11 +92,8 @@ class MatchEngineGame : public world_test::BuiltWorld {
 protected:
     static void SetUpTestSuite() {
         BuiltWorld::SetUpTestSuite();
-        BPC_Error().ResetForTests();
-        BPC_System().GetTypes().Initialise();
-        BPC_System().SetLanguage(1);
         paths = new TestFolder;
-        season_test::Point_Paths_At(built->Path("Data"), paths->Write("paths.txt", "[ROOT] <ROOT> /\n"));
+        season_test::Start_Suite(built->Path("Data"), *paths);
     }
     static void TearDownTestSuite() {
         delete paths;
@@ -144,7 +141,7 @@ TEST_F(MatchEngineGame, ANewGameResetsTheEngineAndLoadsTheWorldsFormations) {
 }
 
 // One season with the user's matches played positionally; the suite's tests read what it left.
-class MatchEngineSeason : public MatchEngineGame {
+class SeasonRunPositional : public MatchEngineGame {
 protected:
     struct Played {
         Match_Figures figures;
@@ -299,7 +296,7 @@ protected:
     static inline std::vector<std::string> problems;
 };
 
-TEST_F(MatchEngineSeason, EveryDayRunsWithTheUsersMatchesPlayedByThePositionalEngine) {
+TEST_F(SeasonRunPositional, EveryDayRunsWithTheUsersMatchesPlayedByThePositionalEngine) {
     ASSERT_EQ(started, BPC_ERR_OK);
     EXPECT_EQ(day_failed, 0u) << "the day after " << day_failed << " did not run";
     EXPECT_EQ(game->core->clock.packed_now, season_test::LAST_DAY);
@@ -311,7 +308,7 @@ TEST_F(MatchEngineSeason, EveryDayRunsWithTheUsersMatchesPlayedByThePositionalEn
     EXPECT_EQ(static_cast<int32_t>(played.size()), game->user_matches);
 }
 
-TEST_F(MatchEngineSeason, EachPositionalMatchIsWrittenBackAndBookedAsTheEngineEndedIt) {
+TEST_F(SeasonRunPositional, EachPositionalMatchIsWrittenBackAndBookedAsTheEngineEndedIt) {
     for (size_t m = 0; m < played.size(); ++m) {
         SCOPED_TRACE(m);
         const Played& p = played[m];
@@ -327,7 +324,7 @@ TEST_F(MatchEngineSeason, EachPositionalMatchIsWrittenBackAndBookedAsTheEngineEn
 }
 
 // Loose enough for any sound build of the rules: they catch a broken engine, not a changed balance.
-TEST_F(MatchEngineSeason, ThePositionalMatchesLookLikeFootball) {
+TEST_F(SeasonRunPositional, ThePositionalMatchesLookLikeFootball) {
     ASSERT_FALSE(played.empty());
     EXPECT_GT(positional.goals, 0) << "not one goal in " << positional.matches << " matches";
     EXPECT_LE(positional.most_goals, 12);

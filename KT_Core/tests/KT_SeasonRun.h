@@ -1,4 +1,4 @@
-/** @file KT_Season71.h A new game on the sample world, started through the core's own steps and played day by day by the tick. */
+/** @file KT_SeasonRun.h A new game on the sample world, started through the core's own steps and played day by day by the tick. */
 #pragma once
 
 #include <algorithm>

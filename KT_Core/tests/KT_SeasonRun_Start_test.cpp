@@ -1,4 +1,4 @@
-/** @file KT_Season71_Start_test.cpp Start-up of a new game on the sample world through the core's own steps, and on a damaged world. */
+/** @file KT_SeasonRun_Start_test.cpp Start-up of a new game on the sample world through the core's own steps, and on a damaged world. */
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "cKT_Interface_User.h"
 #include "TestFolder.h"
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-class Season71Start : public world_test::BuiltWorld {
+class SeasonRunStart : public world_test::BuiltWorld {
 protected:
     void SetUp() override {
         BuiltWorld::SetUp();
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(Season71Start, BothPartsStartTheSampleWorldWithTheMainCountriesPluggedIn) {
+TEST_F(SeasonRunStart, BothPartsStartTheSampleWorldWithTheMainCountriesPluggedIn) {
     season_test::Game game;
     season_test::Game::Lines().clear();
     KT_Interface_User().user_id = cID(KTCORE_TYPEID_User, 3);  // left by an earlier game
@@ -79,7 +79,7 @@ TEST_F(Season71Start, BothPartsStartTheSampleWorldWithTheMainCountriesPluggedIn)
 }
 
 // A world file that is missing or cut short stops start-up with an error, and no day can run on what is left.
-TEST_F(Season71Start, ADamagedWorldFileStopsStartUp) {
+TEST_F(SeasonRunStart, ADamagedWorldFileStopsStartUp) {
     const char* const files[] = {"countries.bin", "cities.bin",   "stadiums.bin", "managers.bin", "clubs.bin",
                                  "players.bin",   "tactics.bin",  "competitions.bin", "kestrel.cob"};
     for (const char* name : files) {

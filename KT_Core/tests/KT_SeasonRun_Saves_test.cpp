@@ -1,4 +1,4 @@
-/** @file KT_Season71_Saves_test.cpp A new game on the sample world saved in the middle of its season, loaded into a fresh core and played on. */
+/** @file KT_SeasonRun_Saves_test.cpp A new game on the sample world saved in the middle of its season, loaded into a fresh core and played on. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KT_SaveCompare.h"
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::vector<std::string> Inbox_Of(cKT_Core& core) {
 
 // One game played through, saved in the middle of its season; then that save loaded into a fresh core, saved
 // again at once, and played on to the same last day.
-class Season71Saves : public world_test::BuiltWorld {
+class SeasonRunSaves : public world_test::BuiltWorld {
 protected:
     static void SetUpTestSuite() {
         BuiltWorld::SetUpTestSuite();
@@ -98,7 +98,7 @@ protected:
     static inline int32_t saved_again = -1;
 };
 
-TEST_F(Season71Saves, TheMiddleOfTheSeasonLoadsAndSavesTheSameBytes) {
+TEST_F(SeasonRunSaves, TheMiddleOfTheSeasonLoadsAndSavesTheSameBytes) {
     ASSERT_EQ(unbroken->saved, BPC_ERR_OK);
     ASSERT_EQ(loaded, BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
     ASSERT_EQ(saved_again, BPC_ERR_OK);
@@ -108,7 +108,7 @@ TEST_F(Season71Saves, TheMiddleOfTheSeasonLoadsAndSavesTheSameBytes) {
     EXPECT_TRUE(save_compare::Read_File(folder->Path("middle.sav")) == save_compare::Read_File(folder->Path("again.sav")));
 }
 
-TEST_F(Season71Saves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
+TEST_F(SeasonRunSaves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
     ASSERT_EQ(loaded, BPC_ERR_OK);
     EXPECT_TRUE(resumed->problems.empty());
     std::vector<Result> after;
@@ -128,7 +128,7 @@ TEST_F(Season71Saves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
 
 // A save cut where a block starts is refused; the sections before the cut were taken, so no day may run on
 // the game, even once the error is cleared.
-TEST_F(Season71Saves, ASaveCutShortIsRefusedAndNoDayRunsAfterIt) {
+TEST_F(SeasonRunSaves, ASaveCutShortIsRefusedAndNoDayRunsAfterIt) {
     const std::string stream = Unpacked("middle.sav");
     const std::vector<save_compare::Block> blocks = save_compare::Blocks_Of(stream);
     for (const char* tag : {"COMP_SYS", "PLAYER", "INFORMER", "CHECKSUM"}) {
@@ -196,7 +196,7 @@ std::string Damaged(const std::string& file, const std::string& stream, std::mt1
 
 // Every damaged save is refused with the core's error, and then no day runs on what was half read; or it loads
 // into a game that plays on and saves again.
-TEST_F(Season71Saves, DamagedMidSeasonSavesAreRefusedOrPlayOn) {
+TEST_F(SeasonRunSaves, DamagedMidSeasonSavesAreRefusedOrPlayOn) {
     const std::string file = save_compare::Read_File(folder->Path("middle.sav"));
     const std::string stream = Unpacked("middle.sav");
     ASSERT_FALSE(stream.empty());
