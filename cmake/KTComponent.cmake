@@ -73,7 +73,7 @@ function(kt_add_component NAME)
     list(FILTER _tests EXCLUDE REGEX ".*_bench\\.cpp$")
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
-      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS} ${KT_TEST_OPTIONS})
+      target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
       kt_test_pch(${NAME}_tests)
       # Shared test helpers (TestFolder.h) live in BasePC/tests.
       target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
