@@ -168,9 +168,10 @@ bool cKT_Club::Is_Willing_To_Appoint(cID candidate, const cKT_Club& club, int32_
 }
 
 void cKT_Club::Spread_Absence() {
-    if (staff.Get_Available_Players(nullptr, cID()) < MIN_AVAILABLE) return;
+    // Both counts only ask; the rarer condition, an absence, is tested first.
     const int32_t absent = staff.Count_Absent_Players();
-    if (absent < 1 || absent > MAX_ABSENT || Random_Next() % 20 != 0) return;
+    if (absent < 1 || absent > MAX_ABSENT) return;
+    if (staff.Get_Available_Players(nullptr, cID()) < MIN_AVAILABLE || Random_Next() % 20 != 0) return;
     int32_t kind = 0;
     for (cID member : staff.squad) {
         const cKT_Player* player = cKT_Player::Resolve(member);

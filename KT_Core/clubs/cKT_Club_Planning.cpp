@@ -12,6 +12,7 @@
 #include "cKT_Club_Services.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_Player.h"
+#include "cKT_TypeInfo.h"
 #include "kt_core.h"
 
 namespace {
@@ -37,6 +38,7 @@ uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
 
 cKT_Club* Club_Of(cID id) {
     if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
+    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Club)) return KT_Game_Core->clubs.Item_At(id.GetItemIndex());
     return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(id));
 }
 

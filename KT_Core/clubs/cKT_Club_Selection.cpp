@@ -45,8 +45,8 @@ void Add_Candidate(cKT_Depth_Group& group, cID player, float score) {
 cID cKT_Club::Get_Tactic_ID() const {
     const cID boss = staff.manager;
     if (boss.GetItemIndex() != 0 && boss.GetTypeIndex() == KTCORE_TYPEID_Manager) {
-        cKT_Manager_Facts facts;
-        if (KT_Club_Services().Find_Manager(boss.GetItemIndex(), &facts)) return facts.tactic;
+        cID chosen;
+        if (KT_Club_Services().Find_Manager_Tactic(boss.GetItemIndex(), &chosen)) return chosen;
     } else if (boss.GetItemIndex() != 0 && boss.GetTypeIndex() == KTCORE_TYPEID_User && KT_Game_Core != nullptr) {
         if (const cKT_User* user = KT_Game_Core->users.Item_At(boss.GetItemIndex())) return user->Get_Tactic_ID();
     }

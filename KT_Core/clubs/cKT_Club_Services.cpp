@@ -159,6 +159,14 @@ bool cKT_Club_Services::Find_Manager(int32_t index, cKT_Manager_Facts* facts) {
     return true;
 }
 
+bool cKT_Club_Services::Find_Manager_Tactic(int32_t index, cID* tactic) {
+    if (KT_Game_Core == nullptr || tactic == nullptr) return false;
+    const cKT_NG_Manager* manager = KT_Game_Core->managers.Item_At(index);
+    if (manager == nullptr) return false;
+    *tactic = manager->Get_Tactic_ID();
+    return true;
+}
+
 // The game's manager of an ID, or none for another type or an empty line.
 static cKT_NG_Manager* Game_Manager(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Manager) return nullptr;

@@ -174,6 +174,8 @@ public:
 
     // The manager at a line of the manager collection; false when the line holds none.
     virtual bool Find_Manager(int32_t index, cKT_Manager_Facts* facts);
+    // His tactic as Find_Manager gives it, without the search for his club: line-ups ask for it daily.
+    virtual bool Find_Manager_Tactic(int32_t index, cID* tactic);
     // The players of a quick-result match's side who took part (its final line-up), for the club's
     // appearance history (the club's own Record_Appearances here).
     virtual void Record_Appearances(cKT_Club& club, int32_t count, const cKT_HAM_Final_Entry* entries);

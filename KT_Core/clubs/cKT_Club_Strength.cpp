@@ -1,5 +1,8 @@
 /** @file cKT_Club_Strength.cpp A club's rating, squad quality, group strength, best players, orderings and special roles. */
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
@@ -42,10 +45,12 @@ std::vector<const cKT_Player*> Squad_Players(const cKT_NG_Staff& staff, size_t l
     return players;
 }
 
+// Best first, equal ratings in squad order; each rating worked out once.
 void Sort_By_Rating(std::vector<const cKT_Player*>& players) {
-    std::stable_sort(players.begin(), players.end(), [](const cKT_Player* a, const cKT_Player* b) {
-        return a->Calc_Current_Rating() > b->Calc_Current_Rating();
-    });
+    std::vector<std::pair<int32_t, const cKT_Player*>> rated;
+    for (const cKT_Player* player : players) rated.emplace_back(player->Calc_Current_Rating(), player);
+    std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < rated.size(); ++i) players[i] = rated[i].second;
 }
 
 cID Player_ID(const cKT_Player& player) {
@@ -117,12 +122,15 @@ void Choose_Role_From(cKT_Club& club, int32_t kind, const cKT_Team_Selection* li
 
 int32_t cKT_Club::Get_Rating() const {
     if (rating != 0) return rating;
-    std::vector<const cKT_Player*> players = Squad_Players(staff);
-    Sort_By_Rating(players);
-    const size_t counted = std::min<size_t>(players.size(), BEST_ELEVEN);
+    // Only the best ratings' sum counts, so their order among themselves does not matter.
+    std::vector<int32_t> ratings;
+    for (const cKT_Player* player : Squad_Players(staff)) ratings.push_back(player->Calc_Current_Rating());
+    const size_t counted = std::min<size_t>(ratings.size(), BEST_ELEVEN);
     if (counted == 0) return 0;
+    std::partial_sort(ratings.begin(), ratings.begin() + static_cast<std::ptrdiff_t>(counted), ratings.end(),
+                      std::greater<>());
     int32_t sum = 0;
-    for (size_t i = 0; i < counted; ++i) sum += players[i]->Calc_Current_Rating();
+    for (size_t i = 0; i < counted; ++i) sum += ratings[i];
     return sum / static_cast<int32_t>(counted);
 }
 

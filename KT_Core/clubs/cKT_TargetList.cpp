@@ -2,6 +2,7 @@
 #include "cKT_TargetList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
@@ -83,10 +84,13 @@ void cKT_TargetList::Build_For_Club(cKT_Club& club) {
     float share = 0.0f;
     club.Get_Selling_Share(&share);
     const auto weakest = static_cast<size_t>(share * static_cast<float>(squad_size));
-    std::vector<cKT_Player*> squad;
+    // Each level worked out once, not at every comparison; the order is Is_Weaker_Prospect's.
+    std::vector<std::pair<float, cKT_Player*>> levels;
     for (const cID id : club.staff.squad)
-        if (cKT_Player* player = KT_Find_Player(id)) squad.push_back(player);
-    std::stable_sort(squad.begin(), squad.end(), Is_Weaker_Prospect);
+        if (cKT_Player* player = KT_Find_Player(id)) levels.emplace_back(Level(*player), player);
+    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<cKT_Player*> squad;
+    for (const auto& level : levels) squad.push_back(level.second);
     for (size_t i = 0; i < squad.size(); ++i) {
         cKT_Player& player = *squad[i];
         cID id;

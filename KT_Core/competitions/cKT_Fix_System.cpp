@@ -1,6 +1,7 @@
 /** @file cKT_Fix_System.cpp The fixture system: days, slots and pool, scheduling with clash resolution, and the day's playing. */
 #include "cKT_Fix_System.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "BPC_Debug.h"
@@ -40,6 +41,8 @@ void cKT_Fix_System::Clear() {
     if (slots != nullptr)
         for (int32_t i = 0; i < capacity; ++i) delete slots[i];
     slots.reset();
+    club_slots.clear();
+    days_by_date.clear();
     days.clear();
     pool.Free();
     capacity = CAPACITY;
@@ -58,10 +61,8 @@ int32_t cKT_Fix_System::Initialise() {
 }
 
 cKT_Fix_Day* cKT_Fix_System::Find_Day(BPC_PackedTime date) const {
-    const BPC_PackedTime wanted = Date_Only(date);
-    for (const auto& day : days)
-        if (day->date == wanted) return day.get();
-    return nullptr;
+    const auto found = days_by_date.find(Date_Only(date));
+    return found != days_by_date.end() ? found->second : nullptr;
 }
 
 cKT_Fix_Day* cKT_Fix_System::Get_Or_Create_Day(BPC_PackedTime date) {
@@ -72,6 +73,7 @@ cKT_Fix_Day* cKT_Fix_System::Get_Or_Create_Day(BPC_PackedTime date) {
     day->time = Recompose_Time(&packed);
     auto at = days.begin();
     while (at != days.end() && (*at)->time <= day->time) ++at;
+    days_by_date[day->date] = day.get();
     return days.insert(at, std::move(day))->get();
 }
 
@@ -128,7 +130,7 @@ cKT_Fix* cKT_Fix_System::Create_Fixture(uint32_t leg, uint16_t competition, cKT_
     fixture->Set_Away_Index(away.GetItemIndex());
     fixture->Set_Leg(leg);
     fixture->day = day;
-    slots[index] = fixture;
+    Take_Slot(index, fixture);
     const int32_t definition = facts.definition.GetItemIndex();
     if (definition != 0) {
         if (definition < cKT_Fix_Day::DEFINITION_CAPACITY)
@@ -145,14 +147,39 @@ void cKT_Fix_System::Delete_Fixture(cKT_Fix* fixture) {
     if (fixture->day != nullptr) fixture->day->Remove_Fixture(fixture);
     const int32_t index = static_cast<int32_t>(fixture->Get_Index());
     if (slots != nullptr && index > 0 && index < capacity && slots[index] == fixture) {
-        slots[index] = nullptr;
+        Free_Slot(index);
         pool.Release(index);
     }
     delete fixture;
 }
 
+void cKT_Fix_System::Take_Slot(int32_t index, cKT_Fix* fixture) {
+    slots[index] = fixture;
+    for (const uint16_t club : {fixture->Get_Home_Index(), fixture->Get_Away_Index()}) {
+        if (club >= club_slots.size()) club_slots.resize(static_cast<size_t>(club) + 1);
+        std::vector<int32_t>& held = club_slots[club];
+        const auto at = std::lower_bound(held.begin(), held.end(), index);
+        // A club playing itself is listed once.
+        if (at == held.end() || *at != index) held.insert(at, index);
+    }
+}
+
+void cKT_Fix_System::Free_Slot(int32_t index) {
+    const cKT_Fix* fixture = slots[index];
+    slots[index] = nullptr;
+    if (fixture == nullptr) return;
+    for (const uint16_t club : {fixture->Get_Home_Index(), fixture->Get_Away_Index()}) {
+        if (club >= club_slots.size()) continue;
+        std::vector<int32_t>& held = club_slots[club];
+        const auto at = std::lower_bound(held.begin(), held.end(), index);
+        if (at != held.end() && *at == index) held.erase(at);
+    }
+}
+
 void cKT_Fix_System::Delete_Day_If_Empty(cKT_Fix_Day* day) {
     if (day == nullptr || !day->fixtures.empty()) return;
+    if (const auto found = days_by_date.find(day->date); found != days_by_date.end() && found->second == day)
+        days_by_date.erase(found);
     days.remove_if([day](const std::unique_ptr<cKT_Fix_Day>& held) { return held.get() == day; });
 }
 
@@ -233,14 +260,14 @@ cKT_Fix* cKT_Fix_System::Add_Fixture_Guarded(cID fixture_id, cKT_Calendar_Entry*
             const BPC_PackedTime clash_date = clash->day->date;
             cKT_Calendar_Entry* clash_entry = clash->calendar_entry;
             clash->day->Remove_Fixture(clash);
-            slots[clash_id.GetItemIndex()] = nullptr;
+            Free_Slot(clash_id.GetItemIndex());
             pool.Release(clash_id.GetItemIndex());
             clash->day = nullptr;
             if (Add_Fixture(clash_id, other, clash_comp, clash_home, clash_away, clash_leg) == nullptr) {
                 // Nothing is lost when the move fails: the fixture goes back where it was.
                 cKT_Fix_Day* clash_day = Get_Or_Create_Day(clash_date);
                 pool.Reserve(clash_id.GetItemIndex());
-                slots[clash_id.GetItemIndex()] = clash;
+                Take_Slot(clash_id.GetItemIndex(), clash);
                 clash->day = clash_day;
                 clash->calendar_entry = clash_entry;
                 clash_day->fixtures.push_front(clash);

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "BPC_Time.h"
 #include "cBPC_Filter.h"
@@ -29,7 +31,8 @@ struct cKT_Fix_Filter {
 };
 
 // Owned by the competition system, which makes it afresh with every competition structure. Fixtures are
-// created and deleted only here: a fixture's index is used in the pool exactly while its slot holds it.
+// created and deleted only here: a fixture's index is used in the pool exactly while its slot holds it, and
+// its clubs are set only when it is made (the by-club index relies on that).
 class cKT_Fix_System {
 public:
     static constexpr int32_t CAPACITY = 8191;  // slots 1-8190 hold fixtures
@@ -134,10 +137,20 @@ private:
     void Delete_Day_If_Empty(cKT_Fix_Day* day);
     template <typename Test>
     int32_t Count_And_Fill(cBPC_Filter<cID>* list, Test test) const;
+    template <typename Test>
+    int32_t Count_And_Fill_Club(cBPC_Filter<cID>* list, cID club, Test test) const;
+    // Set and empty a slot, keeping the by-club index with it.
+    void Take_Slot(int32_t index, cKT_Fix* fixture);
+    void Free_Slot(int32_t index);
 
     std::list<std::unique_ptr<cKT_Fix_Day>> days;
+    // The same days by date: every club asks each day for tomorrow's.
+    std::map<BPC_PackedTime, cKT_Fix_Day*> days_by_date;
     cBPC_UIDSystem pool;
     std::unique_ptr<cKT_Fix*[]> slots;
+    // The slots of each club's fixtures in ascending order, by club index: a club's lookups visit its own
+    // fixtures in the order a scan of every slot would.
+    std::vector<std::vector<int32_t>> club_slots;
     int32_t capacity = CAPACITY;
     int32_t depth = 0;
 };

@@ -24,15 +24,8 @@ uint32_t Format_Of(const cKT_Fix& fixture) {
 
 BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
 
-}  // namespace
-
-template <typename Test>
-int32_t cKT_Fix_System::Count_And_Fill(cBPC_Filter<cID>* list, Test test) const {
-    if (slots == nullptr) return 0;
-    // One pass of the test: it looks up each fixture's competition, and a club's news asks after every match.
-    std::vector<const cKT_Fix*> found;
-    for (int32_t i = 1; i < capacity; ++i)
-        if (slots[i] != nullptr && test(*slots[i])) found.push_back(slots[i]);
+// Lists the ids of the fixtures found, in their order; the count.
+int32_t Fill(cBPC_Filter<cID>* list, const std::vector<const cKT_Fix*>& found) {
     const int32_t count = static_cast<int32_t>(found.size());
     if (list == nullptr) return count;
     list->Resize(count);
@@ -42,6 +35,28 @@ int32_t cKT_Fix_System::Count_And_Fill(cBPC_Filter<cID>* list, Test test) const 
         list->Add(id);
     }
     return count;
+}
+
+}  // namespace
+
+template <typename Test>
+int32_t cKT_Fix_System::Count_And_Fill(cBPC_Filter<cID>* list, Test test) const {
+    if (slots == nullptr) return 0;
+    // One pass of the test: it looks up each fixture's competition.
+    std::vector<const cKT_Fix*> found;
+    for (int32_t i = 1; i < capacity; ++i)
+        if (slots[i] != nullptr && test(*slots[i])) found.push_back(slots[i]);
+    return Fill(list, found);
+}
+
+template <typename Test>
+int32_t cKT_Fix_System::Count_And_Fill_Club(cBPC_Filter<cID>* list, cID club, Test test) const {
+    if (slots == nullptr) return 0;
+    std::vector<const cKT_Fix*> found;
+    if (club.GetItemIndex() < club_slots.size())
+        for (const int32_t slot : club_slots[club.GetItemIndex()])
+            if (test(*slots[slot])) found.push_back(slots[slot]);
+    return Fill(list, found);
 }
 
 int32_t cKT_Fix_System::Get_Club_Goal_Totals(cID club, int32_t* scored, int32_t* conceded) const {
@@ -108,6 +123,7 @@ int32_t cKT_Fix_System::Remove_Competition_Fixtures(uint16_t competition) {
         }
         for (cKT_Fix* fixture : leaving) Delete_Fixture(fixture);
         day->Refresh_Definition(definition);
+        if (day->fixtures.empty()) days_by_date.erase(day->date);
         at = day->fixtures.empty() ? days.erase(at) : std::next(at);
     }
     return 1;
@@ -176,7 +192,7 @@ int32_t cKT_Fix_System::Find_Fixtures(const cKT_Fix_Filter& filter) const {
         if (filter.format != 0 && Format_Of(fixture) != filter.format) return false;
         return true;
     };
-    return Count_And_Fill(filter.list, matches);
+    return by_club ? Count_And_Fill_Club(filter.list, filter.club, matches) : Count_And_Fill(filter.list, matches);
 }
 
 cKT_Fix* cKT_Fix_System::Get_Next_Fixture(cID club, cID competition) const {

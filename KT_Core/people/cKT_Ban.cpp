@@ -72,6 +72,8 @@ void cKT_Ban::Write(Field field, uint32_t value) { KT_Write_Field(words, field, 
 void cKT_Ban::Add(Field field, uint32_t amount) { Write(field, Read(field) + amount); }
 
 uint32_t cKT_Ban::Is_Banned(cID competition) const {
+    // Asked of every player at each selection and few are banned: skip the competition lookup for them.
+    if (local_start == 0 && external_start == 0) return 0;
     const KT_GameTime start = Local_Or_External(competition) ? external_start : local_start;
     if (start == 0) return 0;
     return (start & ~0xFFu) | (start < KT_Now() ? 1u : 0u);

@@ -14,6 +14,8 @@
 #include "cFS_List.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Queries.h"
+#include "cKT_TypeInfo.h"
+#include "kt_core.h"
 #include "kt_strings.h"
 
 int32_t KT_Attribute_Seed = BPC_RANDOM_START_SEED;
@@ -41,8 +43,6 @@ uint32_t Put(uint32_t word, int32_t first, int32_t width, int32_t value) {
     return BPC_PutBits(word, first, width, static_cast<uint32_t>(value < 0 ? 0 : (value > max ? max : value)));
 }
 
-bool Is_Club_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
-
 }  // namespace
 
 cKT_Player::cKT_Player() { Reset(); }
@@ -56,6 +56,8 @@ cKT_Player::~cKT_Player() {
 
 cKT_Player* cKT_Player::Resolve(cID id) {
     if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
+    // The game's collection owns its players, so what it holds is live: the live-entity lookup is not needed.
+    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Player)) return KT_Game_Core->players.Item_At(id.GetItemIndex());
     cESYS_Base* entity = ESYS_ResolveEntity(id);
     // Resolved in every loop of the match engines: an exact type match needs no cast search.
     if (entity != nullptr && typeid(*entity) == typeid(cKT_Player)) return static_cast<cKT_Player*>(entity);
@@ -165,6 +167,8 @@ cID cKT_Player::Get_Club_ID(cID* out) const {
 cKT_Club* cKT_Player::Get_Club() const {
     const cID id_of_club = Get_Club_ID(nullptr);
     if (!Is_Club_ID(id_of_club)) return nullptr;
+    // As for players: the game's clubs are live while its collection holds them.
+    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Club)) return KT_Game_Core->clubs.Item_At(id_of_club.GetItemIndex());
     return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(id_of_club));
 }
 

@@ -74,6 +74,12 @@ public:
         it->second.surname.copy(facts->surname, sizeof facts->surname - 1);
         return true;
     }
+    bool Find_Manager_Tactic(int32_t index, cID* tactic) override {
+        auto it = managers.find(index);
+        if (it == managers.end()) return false;
+        *tactic = it->second.tactic;
+        return true;
+    }
     bool Set_Manager_Club(cID manager, cID club) override {
         auto it = managers.find(manager.GetItemIndex());
         if (it == managers.end() || it->second.refuses) return false;

@@ -620,6 +620,73 @@ TEST_F(FixSystem, SeededMutationsOfSavedBlocksAreRefusedOrWellFormed) {
     EXPECT_GT(refused, 100);
 }
 
+// The by-club lookup against a scan of every slot: the same fixtures in slot order.
+std::vector<cID> Scanned_By_Club(const cKT_Fix_System& fixtures, cID club) {
+    std::vector<cID> out;
+    for (int32_t i = 1; i < cKT_Fix_System::CAPACITY; ++i)
+        if (const cKT_Fix* f = fixtures.Get_Fixture_At(i); f != nullptr && f->Has_Club(club)) out.push_back(Fixture_ID(static_cast<uint16_t>(i)));
+    return out;
+}
+
+std::vector<cID> Found_By_Club(const cKT_Fix_System& fixtures, cID club) {
+    cBPC_Filter<cID> list;
+    cKT_Fix_Filter filter;
+    filter.club = club;
+    filter.list = &list;
+    fixtures.Find_Fixtures(filter);
+    std::vector<cID> out;
+    for (int32_t i = 0; i < list.GetCount(); ++i) out.push_back(list.GetAt(i));
+    return out;
+}
+
+// Fixtures made, moved by clashes, put back when a move fails, deleted with their competition, one by one, and
+// brought back by a load: a club's fixtures are always those a full scan finds, and each day is found by its date.
+TEST_F(FixSystem, FixturesByClubAndDaysByDateStayThoseOfAFullScan) {
+    std::mt19937 random(71);
+    const auto check = [this](const char* when) {
+        for (uint16_t club = 1; club <= 13; ++club)
+            EXPECT_EQ(Found_By_Club(fixtures, Club_ID(club)), Scanned_By_Club(fixtures, Club_ID(club)))
+                << when << ", club " << club;
+        // Days are found by date exactly while they are listed.
+        for (uint32_t day = 1; day <= 30; ++day) {
+            const cKT_Fix_Day* listed = nullptr;
+            for (const auto& held : fixtures.Get_Days())
+                if (held->date == Day(day, 9, 2002)) listed = held.get();
+            EXPECT_EQ(fixtures.Find_Day(Day(day, 9, 2002)), listed) << when << ", day " << day;
+        }
+    };
+    for (int32_t round = 0; round < 200; ++round) {
+        const auto comp = static_cast<uint16_t>(1 + random() % 4);
+        const auto home = static_cast<uint16_t>(1 + random() % 12);
+        const auto away = static_cast<uint16_t>(1 + random() % 12);
+        const uint32_t type = random() % 4 == 0 ? cKT_Calendar_Entry::FIXED_DATE | cKT_Calendar_Entry::MATCH_DAY
+                                                : cKT_Calendar_Entry::MATCH_DAY;
+        const auto day = static_cast<uint32_t>(1 + random() % 20);
+        if (random() % 2 == 0) comps.spares[comp].push_back(comps.Entry(comp, day + 7, 9, 2002, type));
+        Add(comp, home, away, comps.Entry(comp, day, 9, 2002, type));
+        if (round % 7 == 6) {
+            const int32_t at = static_cast<int32_t>(1 + random() % 400);
+            for (int32_t i = at; i < cKT_Fix_System::CAPACITY; ++i)
+                if (cKT_Fix* f = fixtures.Get_Fixture_At(i)) {
+                    fixtures.Delete_Fixture(f);
+                    break;
+                }
+        }
+    }
+    ASSERT_GT(fixtures.Count_Fixtures(), 50);
+    check("after the draws and moves");
+    fixtures.Remove_Competition_Fixtures(3);
+    check("after a competition's removal");
+
+    kt_test::SaveHarness save;
+    ASSERT_EQ(save.Save([this] { return fixtures.Save_Blocks(); }), BPC_ERR_OK);
+    fixtures.Initialise();
+    check("in a new game");
+    ASSERT_EQ(save.Load([this] { return fixtures.Load_Blocks(); }), BPC_ERR_OK);
+    ASSERT_GT(fixtures.Count_Fixtures(), 20);
+    check("after the load");
+}
+
 // A move that moves others in turn can empty the first clash's day: the outer move must not keep it.
 TEST_F(FixSystem, NestedMovesThatEmptyTheFirstClashDayKeepEveryFixture) {
     cKT_Fix* league = Add(1, 1, 2, comps.Entry(1, 10, 8, 2002));

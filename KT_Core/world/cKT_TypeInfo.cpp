@@ -353,6 +353,16 @@ int32_t cKT_TypeInfo::Register_Resolvers() {
     return BPC_Error().GetCurrent();
 }
 
+bool cKT_TypeInfo::Resolves_From_Core(uint16_t type) {
+    const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+    if (types == nullptr || Core() == nullptr) return false;
+    const BPC_TypeResolver own = type == KTCORE_TYPEID_Player ? Resolve_Player
+                                 : type == KTCORE_TYPEID_Club ? Resolve_Club
+                                                              : nullptr;
+    const cBPC_TypeID_Entry* entry = types->GetEntry(type);
+    return own != nullptr && entry != nullptr && entry->name[0] != '\0' && entry->resolver == own;
+}
+
 void* cKT_TypeInfo::Club_Of(const cID* id) {
     if (!Has_Both(id)) return nullptr;
     const uint16_t type = id->GetTypeIndex();

@@ -30,6 +30,9 @@ public:
 
     // The club related to any ID (the Club converter); null when there is none.
     static void* Club_Of(const cID* id);
+    // Whether a game runs and the registry resolves ids of the type (Player or Club) by the game's own
+    // collection of them; false for any other type.
+    static bool Resolves_From_Core(uint16_t type);
 
     // The filter fields of the game; once per program. Returns the current error.
     static int32_t Register_Filter_Fields();
