@@ -12,6 +12,8 @@
 #include "cESYS_MemoryFactory.h"
 #include "cKT_Club.h"
 #include "cKT_Contracts.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_LoanList.h"
@@ -20,6 +22,7 @@
 #include "cKT_NG_User_Facilities.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TransferList.h"
+#include "cPnP_Competition.h"
 #include "cKT_UnityFactory.h"
 #include "cLuaProcessFactory.h"
 #include "cSS_System.h"
@@ -84,11 +87,34 @@ int32_t Save_Clubs(cKT_Core& core) {
     }
     return Current();
 }
+// A league match played after the clubs' day stage (the user's is) waits in its clubs for the next day's
+// history line, and the record has no room for that note. After a load it is noted again from today's
+// played league fixtures that a club's history does not end with.
+void Restore_Last_Matches(cKT_Core& core) {
+    const cKT_Fix_Day* today = KT_Fixtures().Find_Day(core.clock.packed_now);
+    if (today == nullptr) return;
+    for (const cKT_Fix* fixture : today->fixtures) {
+        const cPnP_Competition* definition = fixture->Get_PnP_Competition();
+        if (!fixture->Has_Been_Played() || definition == nullptr || !definition->Is_League_Level() || fixture->Is_Friendly())
+            continue;
+        cID id;
+        fixture->Get_ID(&id);
+        for (cKT_Club* club : {fixture->Get_Home_Club(), fixture->Get_Away_Club()}) {
+            if (club == nullptr) continue;
+            const uint16_t lines = club->history_count;
+            if (lines > 0 && lines <= cKT_Club::HISTORY_SIZE && club->history[lines - 1].fixture == id.GetValue()) continue;
+            club->last_opponent = fixture->Get_Opponent_ID(club->id);
+            club->last_fixture = id.GetValue();
+        }
+    }
+}
+
 int32_t Load_Clubs(cKT_Core& core) {
     core.clubs.Load_Block();
     // The competitions and fixtures came first: only now can their clubs be checked.
     if (!BPC_ISFATAL()) core.comp_system.Refuse_Unknown_Clubs();
     if (!BPC_ISFATAL()) KT_Fixtures().Refuse_Unknown_Clubs();
+    if (!BPC_ISFATAL()) Restore_Last_Matches(core);
     return Current();
 }
 int32_t Save_Managers(cKT_Core& core) { return core.managers.Save_Block(); }

@@ -1,0 +1,139 @@
+/** @file KT_SaveReplay_test.cpp Games loaded in the middle of the season and played on, saved day by day and compared whole with the unbroken game's saves of the same days. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "KT_SaveCompare.h"
+#include "KT_Season71.h"
+#include "TestFolder.h"
+#include "cKT_Club.h"
+#include "cKT_LoanList.h"
+#include "cKT_Player.h"
+#include "cKT_TransferList.h"
+
+namespace {
+
+constexpr int32_t SEED = 4711;
+// A Friday: the next day is a league match day, which the user plays after the day's stages.
+constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
+constexpr int DAYS = 11;
+
+// What a save leaves out on purpose: the attribute stream (behind a new injury's fitness, among others) and
+// the next offer and loan numbers, which a load sets above the largest one saved. A resumed game is given the
+// unbroken game's, so that every other byte has to match.
+struct Unsaved {
+    int32_t attribute_seed = 0;
+    uint16_t next_offer = 0;
+    uint16_t next_loan = 0;
+
+    static Unsaved Take() { return {KT_Attribute_Seed, KT_TransferList().next_offer_number, KT_LoanList().next_loan_number}; }
+    void Give() const {
+        KT_Attribute_Seed = attribute_seed;
+        KT_TransferList().next_offer_number = next_offer;
+        KT_LoanList().next_loan_number = next_loan;
+    }
+};
+
+// A resumed game: its load, how far it played, and where its first save that differs from the unbroken
+// game's of the same day differs (empty when all matched).
+struct Replay {
+    int32_t loaded = -1;
+    int last_day = 0;
+    std::string first_difference;
+    int pending_matches = 0;  // clubs whose last league match was waiting for its history line just after the load
+};
+
+// One game played to the save day and then on for DAYS days, saved after each; a game loaded from its save of
+// the save day and played on beside it; and a game loaded from that game's save of the next day, a match day
+// cut before the day's history was written.
+class SaveReplay : public world_test::BuiltWorld {
+protected:
+    static void SetUpTestSuite() {
+        BuiltWorld::SetUpTestSuite();
+        folder = new TestFolder;
+        season_test::Start_Suite(built->Path("Data"), *folder);
+        unsaved = new std::vector<Unsaved>;
+        resumed = new Replay;
+        reloaded = new Replay;
+        {
+            season_test::Game game;
+            if (game.Start(SEED) != BPC_ERR_OK) return;
+            game.Take_Home_Club();
+            while (game.core->clock.packed_now != SAVE_DAY)
+                if (!game.Play_Day()) return;
+            for (int day = 0; day <= DAYS; ++day) {
+                if (day > 0 && !game.Play_Day()) return;
+                if (game.Save_To(Saved("a", day)) != BPC_ERR_OK) return;
+                unsaved->push_back(Unsaved::Take());
+                unbroken_days = day;
+            }
+        }
+        Play_On(Saved("a", 0), 0, "b", *resumed);
+        Play_On(Saved("b", 1), 1, "c", *reloaded);
+    }
+    static void TearDownTestSuite() {
+        delete unsaved;
+        delete resumed;
+        delete reloaded;
+        delete folder;
+        unsaved = nullptr;
+        resumed = reloaded = nullptr;
+        folder = nullptr;
+        season_test::Game::Lines().clear();
+        BPC_Paths().Clear();
+        BuiltWorld::TearDownTestSuite();
+    }
+
+    static std::string Saved(const std::string& game, int day) { return folder->Path(game + std::to_string(day) + ".sav"); }
+    static std::string Unpacked(const std::string& path) {
+        return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+    }
+
+    // Loads the save of `day` into a fresh game and plays it to the last day, comparing each day's save.
+    static void Play_On(const std::string& save, int day, const std::string& name, Replay& replay) {
+        BPC_Error().ResetForTests();
+        if (day > unbroken_days) return;
+        season_test::Game game;
+        replay.loaded = game.Load_Game(save);
+        if (replay.loaded != BPC_ERR_OK) return;
+        (*unsaved)[static_cast<size_t>(day)].Give();
+        for (int32_t line = 1; line <= game.core->clubs.GetHighest(); ++line)
+            if (const cKT_Club* club = game.core->clubs.Get(line); club != nullptr && club->last_opponent.GetItemIndex() != 0)
+                ++replay.pending_matches;
+        for (int next = day + 1; next <= unbroken_days; ++next) {
+            if (!game.Play_Day() || game.Save_To(Saved(name, next)) != BPC_ERR_OK) return;
+            replay.last_day = next;
+            const std::string theirs = Unpacked(Saved("a", next)), ours = Unpacked(Saved(name, next));
+            if (theirs.empty() || theirs != ours) {
+                replay.first_difference = "day " + std::to_string(next) + ":\n" + save_compare::Differences(theirs, ours);
+                return;
+            }
+        }
+    }
+
+    static inline TestFolder* folder = nullptr;
+    static inline std::vector<Unsaved>* unsaved = nullptr;
+    static inline int unbroken_days = -1;
+    static inline Replay* resumed = nullptr;
+    static inline Replay* reloaded = nullptr;
+};
+
+TEST_F(SaveReplay, AGameLoadedInTheSeasonSavesTheUnbrokenGamesBytesEveryDay) {
+    ASSERT_EQ(unbroken_days, DAYS);
+    ASSERT_EQ(resumed->loaded, BPC_ERR_OK);
+    EXPECT_EQ(resumed->first_difference, "");
+    EXPECT_EQ(resumed->last_day, DAYS);
+}
+
+// The user's match is played after the clubs' day stage: a save of that evening holds its result but not yet
+// the history lines it gives both clubs.
+TEST_F(SaveReplay, ASaveOfAMatchDayEveningAfterALoadPlaysOnAsTheUnbrokenGame) {
+    ASSERT_EQ(reloaded->loaded, BPC_ERR_OK);
+    EXPECT_GT(reloaded->pending_matches, 0);
+    EXPECT_EQ(reloaded->first_difference, "");
+    EXPECT_EQ(reloaded->last_day, DAYS);
+}
+
+}  // namespace
