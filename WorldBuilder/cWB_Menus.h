@@ -55,6 +55,9 @@ struct WB_MenuElement {
     WB_MenuMenuBlock menu;
     WB_MenuViewportBlock viewport;
     uint32_t icon_options = 0;
+    WB_MenuGraphBlock graph;         // its pop-up IDs are filled when compiled
+    int32_t popup = -1, popup_text = -1;  // the graph's pop-up menu and its text
+    WB_Where popup_where, popup_text_where;
     float uv[4] = {0, 0, 1, 1};
     uint32_t texture_options = 0;
     std::vector<WB_MenuEvents> events;

@@ -12,10 +12,11 @@ constexpr int32_t MAX_LAYER = 20;
 
 // The element kinds' type indexes, as the UI's kind table numbers them.
 enum : uint16_t { KIND_MENU = 6005, KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
-                  KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104 };
+                  KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104, KIND_GRAPH3D = 6105,
+                  KIND_PENT3D = 6106, KIND_PIE3D = 6108 };
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Block { None, Menu, Texture, Text, Viewport, Icon, Spinner };
+enum class Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph };
 
 struct KindDef {
     const char* name;
@@ -36,6 +37,11 @@ const std::vector<KindDef>& Kinds() {
         {"icon3d", KIND_ICON3D, Block::Icon,
          {"scene", "fov", "camera", "state", "view_options", "line_width", "icon_options"}},
         {"spinner3d", KIND_SPINNER3D, Block::Spinner, VIEWPORT_KEYS},
+        {"pent3d", KIND_PENT3D, Block::Pent, VIEWPORT_KEYS},
+        {"pie3d", KIND_PIE3D, Block::Pie, VIEWPORT_KEYS},
+        {"graph3d", KIND_GRAPH3D, Block::Graph,
+         {"scene", "fov", "camera", "state", "view_options", "line_width", "popup", "popup_text", "label_planes",
+          "bar_colour", "graph_options"}},
         {"scene_control", KIND_SCENE_CONTROL, Block::None, {}},
     };
     return table;
@@ -80,6 +86,36 @@ void ReadViewport(const cWB_Table& t, WB_MenuViewportBlock& viewport) {
     if (t.Has("line_width")) viewport.line_width = static_cast<float>(WB_Number(t.At("line_width"), "line_width", 0, 64));
 }
 
+// The graph's own fields; its pop-up elements must be of the kinds the graph looks them up as.
+void ReadGraph(const cWB_Table& t, WB_MenuElement& e, const WB_MenuFind& find) {
+    if (t.Has("popup")) {
+        e.popup_where = WB_WhereOf(t.At("popup"));
+        e.popup = find(Str(t, "popup"), e.popup_where);
+    }
+    if (t.Has("popup_text")) {
+        e.popup_text_where = WB_WhereOf(t.At("popup_text"));
+        e.popup_text = find(Str(t, "popup_text"), e.popup_text_where);
+    }
+    if (t.Has("label_planes")) {
+        const WB_Value& v = t.At("label_planes");
+        if (!v.is_array() || v.as_array().size() != 4)
+            WB_Fail(v, "\"label_planes\" must hold the x-max, y-max, x-min and y-min labels' plane keys");
+        for (size_t i = 0; i < 4; ++i) {
+            const WB_Value& x = v.as_array()[i];
+            // 0 draws the label in the layer above the graph; otherwise a batch of layers 0-20.
+            if (!x.is_integer() || (x.as_integer() != 0 && (x.as_integer() < 1001 || x.as_integer() > 21998)))
+                WB_Fail(x, "\"label_planes\" holds a value that is neither 0 nor a plane key 1001-21998");
+            e.graph.plane_keys[i] = static_cast<uint32_t>(x.as_integer());
+        }
+    }
+    if (t.Has("bar_colour")) {
+        uint8_t corners[4][4];
+        WB_ReadMenuCorners(t.At("bar_colour"), "bar_colour", corners);
+        std::copy(corners[0], corners[0] + 4, e.graph.fixed_colour);
+    }
+    if (t.Has("graph_options")) e.graph.options = static_cast<uint32_t>(t.Int("graph_options", 0, 7));
+}
+
 void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
     const cWB_Table t(element.At("binding"), "a binding",
                       {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
@@ -117,6 +153,15 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Block block, const WB_MenuIds
     case Block::Viewport: body = WB_BuildMenuViewportBlock(e.viewport); break;
     case Block::Icon: body = WB_BuildMenuIconBlock(e.viewport, e.icon_options); break;
     case Block::Spinner: body = WB_BuildMenuSpinnerBlock(e.viewport); break;
+    case Block::Pent: body = WB_BuildMenuPentBlock(e.viewport); break;
+    case Block::Pie: body = WB_BuildMenuPieBlock(e.viewport); break;
+    case Block::Graph: {
+        WB_MenuGraphBlock graph = e.graph;
+        graph.popup_menu_id = e.popup < 0 ? 0u : ids(e.popup);
+        graph.text_id = e.popup_text < 0 ? 0u : ids(e.popup_text);
+        body = WB_BuildMenuGraphBlock(e.viewport, graph);
+        break;
+    }
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -209,7 +254,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "rotation", "focus", "second_order", "alignment", "anchor", "inherit", "focusable",
                            "binding", "events", "script", "condition", "menu_flags", "insets", "texture", "uv",
                            "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
-                           "fov", "camera", "state", "view_options", "line_width", "icon_options"});
+                           "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
+                           "label_planes", "bar_colour", "graph_options"});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -310,13 +356,25 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         case Block::Viewport:
         case Block::Icon:
         case Block::Spinner:
+        case Block::Pent:
+        case Block::Pie:
+        case Block::Graph:
             n.resource_id = ResourceId(context, t, "scene", "a scene", WB_KIND_SCENE);
             ReadViewport(t, e.viewport);
             if (t.Has("icon_options")) e.icon_options = static_cast<uint32_t>(t.Int("icon_options", 0, 3));
+            if (def->block == Block::Graph) ReadGraph(t, e, find);
             break;
         case Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
+    }
+    // The graph finds its pop-up only as a menu and its text only as a text.
+    for (const WB_MenuElement& e : menu.elements) {
+        if (e.popup >= 0 && menu.elements[static_cast<size_t>(e.popup)].kind != KIND_MENU)
+            WB_FailAt(e.popup_where, "the pop-up \"" + menu.elements[static_cast<size_t>(e.popup)].name + "\" is not a menu");
+        if (e.popup_text >= 0 && menu.elements[static_cast<size_t>(e.popup_text)].kind != KIND_TEXT)
+            WB_FailAt(e.popup_text_where,
+                      "the pop-up text \"" + menu.elements[static_cast<size_t>(e.popup_text)].name + "\" is not a text");
     }
     // A parent chain that comes back to where it started would hang the tree walks.
     for (size_t i = 0; i < menu.elements.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "cBPC_Paths.h"
 #include "cRM_Settings.h"
 #include "cRM_System.h"
+#include "cUI_3DGraph.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
@@ -63,6 +64,13 @@ const std::vector<MenuWant>& Wants() {
                       "of August, and any loan signed before then runs to the end of the season.",
           "Altburg 2 Brenmouth 1   Calder 0 Altburg 0   Brenmouth 3 Calder 3", "Name", "A"},
          {{"Root", 102}, {"Body", 101}}},
+        {"charts",
+         103,
+         9,
+         {{"Root", K::Menu}, {"Heading", K::Text}, {"Pentagram", K::Pent3D}, {"Pie", K::PieChart3D},
+          {"Graph", K::Graph3D}, {"GraphPopup", K::Menu}, {"GraphValue", K::Text}, {"Spinner", K::Spinner3D}},
+         {"", "Form"},
+         {{"Root", 102}, {"Background", 101}, {"Pentagram", 101}, {"Pie", 101}, {"Graph", 101}, {"Spinner", 101}}},
     };
     return wants;
 }
@@ -133,6 +141,27 @@ TEST_F(BuiltMenus, EveryScreenReadsBackAsDescribed) {
             EXPECT_EQ(scene->GetElements().size(), 1u);
         }
     }
+}
+
+// The graph's record names its pop-up elements by their IDs in this menu and keeps its bar colour and options.
+TEST_F(BuiltMenus, TheChartScreensGraphFindsItsPopup) {
+    LoadMenus(1, 1);
+    cUI_Scene* scene = Scene(103, 1);
+    ASSERT_NE(scene, nullptr);
+    auto* graph = static_cast<cUI_3DGraph*>(scene->FindElementByName("Graph"));
+    cUI_Base* popup = scene->FindElementByName("GraphPopup");
+    cUI_Base* value = scene->FindElementByName("GraphValue");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(graph->GetElementID().GetTypeIndex(), UILIB_TYPEID::Graph3D);
+    EXPECT_EQ(graph->GetPopupMenuID(), popup->GetElementID());
+    EXPECT_EQ(graph->GetTextID(), value->GetElementID());
+    EXPECT_EQ(std::vector<uint8_t>(graph->GetFixedColour(), graph->GetFixedColour() + 4),
+              (std::vector<uint8_t>{255, 40, 160, 220}));
+    using F = cUI_3DGraph;
+    EXPECT_EQ(graph->GetGraphFlags() & (F::GF_SCALE_TO_MAX | F::GF_ZONES | F::GF_FIXED_COLOUR),
+              F::GF_SCALE_TO_MAX | F::GF_FIXED_COLOUR);
 }
 
 // Every menu of the description, in every language: the elements it names, with numbers no other menu uses.

@@ -59,6 +59,17 @@ kind = "viewport"
 parent = "Root"
 scene = "scn"
 fov = 30
+
+[[elements]]
+name = "Graph"
+kind = "graph3d"
+parent = "Root"
+scene = "scn"
+popup = "Root"
+popup_text = "Caption"
+label_planes = [0, 4001, 0, 21998]
+bar_colour = [255, 10, 20, 30]
+graph_options = 5
 )";
 
 WB_UiResource Resource(const char* name, int32_t number, int32_t kind, const char* file) {
@@ -113,13 +124,21 @@ protected:
 TEST_F(Menus, TheDescribedMenuIsRead) {
     const WB_MenuDef menu = Read(MENU);
     EXPECT_EQ(menu.name, "one");
-    ASSERT_EQ(menu.elements.size(), 4u);
+    ASSERT_EQ(menu.elements.size(), 5u);
     EXPECT_EQ(menu.elements[1].parent, 0);
     EXPECT_EQ(menu.elements[2].linked, 1);
     ASSERT_EQ(menu.elements[2].events.size(), 2u);
     EXPECT_EQ(menu.elements[2].events[0].commands.size(), 3u);
     EXPECT_EQ(menu.elements[2].events[1].lua, "OnCaption");
     EXPECT_EQ(menu.elements[3].node.resource_id, (1u << 16) | 9801u);
+    const WB_MenuElement& graph = menu.elements[4];
+    EXPECT_EQ(graph.popup, 0);
+    EXPECT_EQ(graph.popup_text, 2);
+    EXPECT_EQ(std::vector<uint32_t>(graph.graph.plane_keys, graph.graph.plane_keys + 4),
+              (std::vector<uint32_t>{0, 4001, 0, 21998}));
+    EXPECT_EQ(std::vector<uint8_t>(graph.graph.fixed_colour, graph.graph.fixed_colour + 4),
+              (std::vector<uint8_t>{255, 10, 20, 30}));
+    EXPECT_EQ(graph.graph.options, 5u);
 }
 
 // One edit each: the fault names the line and says what is wrong.
@@ -163,6 +182,19 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
         {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
         {"message = 7", "message = 1000", 0, "\"message\" is 1000, outside 1-999"},
+        {"kind = \"viewport\"", "popup = \"Root\"\nkind = \"pent3d\"", 0, "key \"popup\" is not one of a pent3d element"},
+        {"kind = \"viewport\"", "icon_options = 1\nkind = \"pie3d\"", 0,
+         "key \"icon_options\" is not one of a pie3d element"},
+        {"popup = \"Root\"", "popup = \"Picture\"", 0, "the pop-up \"Picture\" is not a menu"},
+        {"popup_text = \"Caption\"", "popup_text = \"Root\"", 0, "the pop-up text \"Root\" is not a text"},
+        {"popup = \"Root\"", "popup = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
+        {"4001", "1000", 0, "\"label_planes\" holds a value that is neither 0 nor a plane key 1001-21998"},
+        {"21998", "21999", 0, "\"label_planes\" holds a value that is neither 0 nor a plane key 1001-21998"},
+        {"0, 4001, 0, 21998", "0, 4001, 0", 0,
+         "\"label_planes\" must hold the x-max, y-max, x-min and y-min labels' plane keys"},
+        {"bar_colour = [255, 10, 20, 30]", "bar_colour = [255, 10, 20, 300]", 0,
+         "\"bar_colour\" has a byte outside 0-255"},
+        {"graph_options = 5", "graph_options = 8", 0, "\"graph_options\" is 8, outside 0-7"},
     };
     for (const Edit& c : cases) {
         int64_t line = 0;
@@ -235,7 +267,7 @@ TEST_F(MenuWorld, ElementNumbersRunOnAcrossTheMenus) {
     const WB_Menus menus = cWB_Menus::Read(world);
     ASSERT_EQ(menus.menus.size(), 2u);
     EXPECT_EQ(menus.menus[0].first, 1u);
-    EXPECT_EQ(menus.menus[1].first, 5u);
+    EXPECT_EQ(menus.menus[1].first, 6u);
     std::map<std::string, std::string> files;
     cWB_Menus::Add(files, menus);
     // Both sets and both languages, the second taking the first's texts; no widgets.toml, no widget files.
