@@ -674,14 +674,14 @@ TEST_F(Graphs3D, LabelsShowTheirAmountsAndSitAtTheirAnchorsProjections) {
         EXPECT_NEAR(text.GetScreenPosition()[0], w * (1 + projected[0]) - w / 2 + text.GetOffset()[0], 1e-3f);
         EXPECT_NEAR(text.GetScreenPosition()[1], h / 2 + h * projected[1] + text.GetOffset()[1], 1e-3f);
     }
-    // The axis ends lie apart along their own axis only: the x labels level, the y labels one above the other.
+    // The axis ends lie apart along their own axis only, the upright way: x-max right of x-min, y-max above y-min.
     const float* x_min = g->GetLabel(cUI_3DGraph::LABEL_X_MIN).GetScreenPosition();
     const float* x_max = g->GetLabel(cUI_3DGraph::LABEL_X_MAX).GetScreenPosition();
     const float* y_min = g->GetLabel(cUI_3DGraph::LABEL_Y_MIN).GetScreenPosition();
     const float* y_max = g->GetLabel(cUI_3DGraph::LABEL_Y_MAX).GetScreenPosition();
-    EXPECT_GT(std::fabs(x_max[0] - x_min[0]), w / 4);
+    EXPECT_GT(x_max[0] - x_min[0], w / 4);
     EXPECT_NEAR(x_max[1], x_min[1], 1e-3f);
-    EXPECT_GT(std::fabs(y_max[1] - y_min[1]), h / 4);
+    EXPECT_GT(y_min[1] - y_max[1], h / 4);
     EXPECT_NEAR(y_max[0], y_min[0], 1e-3f);
     EXPECT_FLOAT_EQ(x_min[1] - y_min[1], 20.0f) << "x labels sit 20 pixels below, y labels 20 to the left";
     EXPECT_FLOAT_EQ(y_min[0] - x_min[0], -20.0f);
@@ -708,6 +708,11 @@ TEST_F(Graphs3D, ThePopUpFollowsTheSelectedBarAndShowsItsData) {
     FillInts(*g, Count(70));
     ASSERT_EQ(g->RefreshNDS(), 1);
     for (uint16_t i = 1; i <= 70; ++i) g->GetBarIDs().push_back(cID(UI_KTCORE_TYPEID_Club, i));
+    // The camera placed as the scene's drawing places it, which needs a renderer: the sides hold in a real frame.
+    popup->SetActive(0);
+    g->Render();
+    g->GetCamera()->SetUp(true, nullptr, nullptr, false, g->Get3DScene());
+    popup->SetActive(1);
     g->SetListData(5);
     g->Render();
     // The first frame starts at the first bar.
