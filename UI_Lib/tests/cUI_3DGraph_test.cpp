@@ -879,4 +879,53 @@ TEST_F(GraphLabels, LabelsDrawTheirGlyphsInTheLayerAboveTheGraphAtTheirPlaces) {
     EXPECT_TRUE(font->log.dynamic_quads.empty());
     g->DetachFromPlanes(g->GetDrawingLayerSystem());
 }
+TEST_F(GraphLabels, LabelsRegisterTheFontPageInTheLayerAboveAndTakeItsPlaneKey) {
+    WB_Menu file;
+    WB_MenuLayer layer;
+    layer.layer = 10;
+    file.layers.push_back(layer);
+    for (uint16_t item : {1, 2}) {
+        WB_MenuNode node;
+        node.id = cID(K::Graph3D, item).GetValue();
+        node.flags = (1u << 1) | (1u << 2);
+        node.width = node.height = 64;
+        node.body = WB_BuildMenuGraphBlock({}, {});
+        file.nodes.push_back(node);
+    }
+    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "graph.mnb"), 1);
+    auto* g = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(K::Graph3D, 1)));
+    auto* top = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(K::Graph3D, 2)));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(top, nullptr);
+    const GLuint page = font->fonts.GetDefaultFont()->GetTexture()->GetGLName();
+    ASSERT_NE(page, 0u);
+
+    auto table = std::make_unique<ZE_TextureUseTable>();
+    table->layers[11].entries[0].key = 11005;
+    g->SetLayer(10);
+    g->RegisterTextures(table.get());
+    EXPECT_EQ(table->layers[11].entry_count, 1u) << "one page for all four labels";
+    EXPECT_EQ(table->layers[11].entries[0].gl_name, page);
+    EXPECT_EQ(table->layers[11].entries[0].dynamic_uses, 4u);
+    EXPECT_EQ(table->layers[11].entries[0].static_uses, 0u);
+    EXPECT_EQ(table->layers[10].total, 0u) << "the graph's own layer holds none of them";
+    for (int label = 0; label < cUI_3DGraph::LABELS; ++label) {
+        EXPECT_EQ(g->GetLabel(label).GetLayer(), 11);
+        EXPECT_EQ(g->GetLabel(label).GetPlaneKey(), 11005u);
+    }
+
+    // On the top layer there is no layer above: nothing is counted and the labels keep their keys.
+    auto none = std::make_unique<ZE_TextureUseTable>();
+    top->SetLayer(20);
+    top->GetLabel(0).SetPlaneKey(21001);
+    top->RegisterTextures(none.get());
+    EXPECT_EQ(none->grand_total, 0u);
+    EXPECT_EQ(top->GetLabel(0).GetPlaneKey(), 21001u);
+    // Without a font the labels draw nothing and register nothing.
+    for (int label = 0; label < cUI_3DGraph::LABELS; ++label) g->GetLabel(label).SetTexture(nullptr);
+    font->fonts.SetDefaultFont(nullptr);
+    g->RegisterTextures(none.get());
+    EXPECT_EQ(none->grand_total, 0u);
+}
 }  // namespace
