@@ -15,6 +15,7 @@
 #include "cZE_Instance.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
+#include "cZE_Texture.h"
 #include "cZE_ZPlane_System.h"
 
 namespace {
@@ -137,6 +138,17 @@ void cUI_3DGraph::AttachSubPrimitives(cZE_ZPlane_Texture*) {
         label.SetLayer(layer + 1);
         if (label.GetTexture() == nullptr) label.SetTexture(cUI_3DGraphText::FontPage());
         if (cZE_ZPlane_Texture* batch = label.GetBatch()) label.AttachToBatch(batch);
+    }
+}
+
+void cUI_3DGraph::RegisterTextures(ZE_TextureUseTable* table) {
+    cUI_ViewPort::RegisterTextures(table);
+    for (cUI_3DGraphText& label : labels) {
+        label.SetLayer(layer + 1);
+        if (label.GetTexture() == nullptr) label.SetTexture(cUI_3DGraphText::FontPage());
+        // Without a font the label draws nothing, so it uses no texture.
+        if (const cZE_Texture* page = label.GetTexture())
+            cZE_ZPlane_System::AddTextureUse(table, label.GetLayer(), page->GetGLName(), true, &label);
     }
 }
 

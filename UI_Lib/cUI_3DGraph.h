@@ -48,6 +48,8 @@ public:
     // The labels join the plane of the layer above the graph's, and leave it with the graph.
     void AttachSubPrimitives(cZE_ZPlane_Texture* batch) override;
     void DetachFromPlanes(cZE_ZPlane_System* layers) override;
+    // Each label's font page counts as a dynamic use in the layer above the graph's; the label takes the plane key.
+    void RegisterTextures(ZE_TextureUseTable* table) override;
 
     // --- the scene's viewport pass ---
     void Render() override;

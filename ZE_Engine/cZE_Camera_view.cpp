@@ -145,11 +145,12 @@ void cZE_Camera::SetUpOrbit(cZE_Scene* scene) {
     if (!(length > 0.0f)) x[0] = 1.0f, x[2] = 0.0f, length = 1.0f;
     x[0] /= length, x[2] /= length;
     const float y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
-    Zmat4f look;
-    for (int c = 0; c < 3; ++c) look.m[c] = x[c], look.m[4 + c] = y[c], look.m[8 + c] = z[c], look.m[12 + c] = eye[c];
-    Zmat4f spin;
-    spin.SetEulerXYZ(0.0f, 0.0f, PI);
-    Zmat4f::Multiply(placement, look, spin);
+    // Upright as it stands: a further half turn about z would roll the picture upside down and, applied after the
+    // translation, swing the camera away from a target off the origin.
+    for (int c = 0; c < 3; ++c)
+        placement.m[c] = x[c], placement.m[4 + c] = y[c], placement.m[8 + c] = z[c], placement.m[12 + c] = eye[c];
+    placement.m[3] = placement.m[7] = placement.m[11] = 0.0f;
+    placement.m[15] = 1.0f;
     Zmat4f::Invert(placement, view);
     LoadModelView(view);
 }
@@ -163,11 +164,11 @@ void cZE_Camera::ProjectPoint(const float* point, float* out) const {
     const float used_aspect = aspect_override != -1.0f ? aspect_override : near_plane;
     const float f = 1.0f / std::tan(fov * DEGREES / 2.0f);
     const float fx = (camera_flags & FLAG_ASPECT_DIVIDE) ? f / used_aspect : f;
-    const float p[4] = {-point[0], point[1], point[2], near_plane};
-    Zmat4f turn, turned, m;
-    turn.SetRotationYXZ(0.0f, PI, 0.0f);
-    Zmat4f::Multiply(turned, placement, turn);
-    if (!Zmat4f::Invert(turned, m)) m.SetIdentity();
+    // Into the camera's space as the drawn view does it; mirroring x and turning half about y there would mirror
+    // the point's depth through the origin.
+    const float p[4] = {point[0], point[1], point[2], near_plane};
+    Zmat4f m;
+    if (!Zmat4f::Invert(placement, m)) m.SetIdentity();
     float t[3];
     for (int c = 0; c < 3; ++c) t[c] = p[0] * m.m[c] + p[1] * m.m[4 + c] + p[2] * m.m[8 + c] + p[3] * m.m[12 + c];
     const float d = -t[2];

@@ -674,14 +674,14 @@ TEST_F(Graphs3D, LabelsShowTheirAmountsAndSitAtTheirAnchorsProjections) {
         EXPECT_NEAR(text.GetScreenPosition()[0], w * (1 + projected[0]) - w / 2 + text.GetOffset()[0], 1e-3f);
         EXPECT_NEAR(text.GetScreenPosition()[1], h / 2 + h * projected[1] + text.GetOffset()[1], 1e-3f);
     }
-    // The axis ends lie apart along their own axis only: the x labels level, the y labels one above the other.
+    // The axis ends lie apart along their own axis only, the upright way: x-max right of x-min, y-max above y-min.
     const float* x_min = g->GetLabel(cUI_3DGraph::LABEL_X_MIN).GetScreenPosition();
     const float* x_max = g->GetLabel(cUI_3DGraph::LABEL_X_MAX).GetScreenPosition();
     const float* y_min = g->GetLabel(cUI_3DGraph::LABEL_Y_MIN).GetScreenPosition();
     const float* y_max = g->GetLabel(cUI_3DGraph::LABEL_Y_MAX).GetScreenPosition();
-    EXPECT_GT(std::fabs(x_max[0] - x_min[0]), w / 4);
+    EXPECT_GT(x_max[0] - x_min[0], w / 4);
     EXPECT_NEAR(x_max[1], x_min[1], 1e-3f);
-    EXPECT_GT(std::fabs(y_max[1] - y_min[1]), h / 4);
+    EXPECT_GT(y_min[1] - y_max[1], h / 4);
     EXPECT_NEAR(y_max[0], y_min[0], 1e-3f);
     EXPECT_FLOAT_EQ(x_min[1] - y_min[1], 20.0f) << "x labels sit 20 pixels below, y labels 20 to the left";
     EXPECT_FLOAT_EQ(y_min[0] - x_min[0], -20.0f);
@@ -708,6 +708,11 @@ TEST_F(Graphs3D, ThePopUpFollowsTheSelectedBarAndShowsItsData) {
     FillInts(*g, Count(70));
     ASSERT_EQ(g->RefreshNDS(), 1);
     for (uint16_t i = 1; i <= 70; ++i) g->GetBarIDs().push_back(cID(UI_KTCORE_TYPEID_Club, i));
+    // The camera placed as the scene's drawing places it, which needs a renderer: the sides hold in a real frame.
+    popup->SetActive(0);
+    g->Render();
+    g->GetCamera()->SetUp(true, nullptr, nullptr, false, g->Get3DScene());
+    popup->SetActive(1);
     g->SetListData(5);
     g->Render();
     // The first frame starts at the first bar.
@@ -873,5 +878,54 @@ TEST_F(GraphLabels, LabelsDrawTheirGlyphsInTheLayerAboveTheGraphAtTheirPlaces) {
     EXPECT_EQ(g->GetLabel(cUI_3DGraph::LABEL_X_MAX).Draw(), 0);
     EXPECT_TRUE(font->log.dynamic_quads.empty());
     g->DetachFromPlanes(g->GetDrawingLayerSystem());
+}
+TEST_F(GraphLabels, LabelsRegisterTheFontPageInTheLayerAboveAndTakeItsPlaneKey) {
+    WB_Menu file;
+    WB_MenuLayer layer;
+    layer.layer = 10;
+    file.layers.push_back(layer);
+    for (uint16_t item : {1, 2}) {
+        WB_MenuNode node;
+        node.id = cID(K::Graph3D, item).GetValue();
+        node.flags = (1u << 1) | (1u << 2);
+        node.width = node.height = 64;
+        node.body = WB_BuildMenuGraphBlock({}, {});
+        file.nodes.push_back(node);
+    }
+    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
+    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "graph.mnb"), 1);
+    auto* g = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(K::Graph3D, 1)));
+    auto* top = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(K::Graph3D, 2)));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(top, nullptr);
+    const GLuint page = font->fonts.GetDefaultFont()->GetTexture()->GetGLName();
+    ASSERT_NE(page, 0u);
+
+    auto table = std::make_unique<ZE_TextureUseTable>();
+    table->layers[11].entries[0].key = 11005;
+    g->SetLayer(10);
+    g->RegisterTextures(table.get());
+    EXPECT_EQ(table->layers[11].entry_count, 1u) << "one page for all four labels";
+    EXPECT_EQ(table->layers[11].entries[0].gl_name, page);
+    EXPECT_EQ(table->layers[11].entries[0].dynamic_uses, 4u);
+    EXPECT_EQ(table->layers[11].entries[0].static_uses, 0u);
+    EXPECT_EQ(table->layers[10].total, 0u) << "the graph's own layer holds none of them";
+    for (int label = 0; label < cUI_3DGraph::LABELS; ++label) {
+        EXPECT_EQ(g->GetLabel(label).GetLayer(), 11);
+        EXPECT_EQ(g->GetLabel(label).GetPlaneKey(), 11005u);
+    }
+
+    // On the top layer there is no layer above: nothing is counted and the labels keep their keys.
+    auto none = std::make_unique<ZE_TextureUseTable>();
+    top->SetLayer(20);
+    top->GetLabel(0).SetPlaneKey(21001);
+    top->RegisterTextures(none.get());
+    EXPECT_EQ(none->grand_total, 0u);
+    EXPECT_EQ(top->GetLabel(0).GetPlaneKey(), 21001u);
+    // Without a font the labels draw nothing and register nothing.
+    for (int label = 0; label < cUI_3DGraph::LABELS; ++label) g->GetLabel(label).SetTexture(nullptr);
+    font->fonts.SetDefaultFont(nullptr);
+    g->RegisterTextures(none.get());
+    EXPECT_EQ(none->grand_total, 0u);
 }
 }  // namespace

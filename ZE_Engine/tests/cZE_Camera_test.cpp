@@ -151,9 +151,11 @@ TEST_F(CameraTest, ProjectPointDividesByDepthInFrontOfTheCamera) {
         {{0, 0, 0}, -1, 0, 0},
         {{1, 0, 0}, -1, 0.5f / 15, 0},
         {{0, 1, 0}, -1, 0, -0.5f / 15},
-        {{2, -3, 5}, -1, 0.05f, 0.075f},
-        {{2, -3, 5}, 2.0f, 0.025f, 0.075f},  // the aspect divides x only
-        {{0.5f, 0, -15}, -1, 0.25f, 0},      // level with the camera: no division
+        // Nearer the camera, farther out: the depth counts from the camera, not through the origin.
+        {{2, -3, 5}, -1, 0.1f, 0.15f},
+        {{2, -3, -5}, -1, 0.05f, 0.075f},
+        {{2, -3, 5}, 2.0f, 0.05f, 0.15f},  // the aspect divides x only
+        {{0.5f, 0, 15}, -1, 0.25f, 0},     // level with the camera: no division
     };
     for (const Case& c : cases) {
         camera.SetAspectOverride(c.override_aspect);
@@ -186,19 +188,22 @@ TEST_F(CameraTest, OrbitCamerasCircleTheLookAtNodeOrTheOrigin) {
     const struct Case {
         float angles[3];
         float eye[3];
+        float right[3];
     } cases[] = {
-        {{0, 0, 0}, {0, 0, -10}},
-        {{0, 90, 0}, {-10, 0, 0}},
+        {{0, 0, 0}, {0, 0, -10}, {-1, 0, 0}},
+        {{0, 90, 0}, {-10, 0, 0}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         camera.SetOrbitAngles(c.angles[0], c.angles[1], c.angles[2]);
         gl.calls.clear();
         camera.SetUp(true, nullptr, nullptr, false);
-        // The spin of half a turn about z applies after the look-at placement.
-        const float* at = &camera.GetPlacement().m[12];
-        EXPECT_NEAR(at[0], -c.eye[0], 1e-4f);
-        EXPECT_NEAR(at[1], -c.eye[1], 1e-4f);
-        EXPECT_NEAR(at[2], c.eye[2], 1e-4f);
+        // Upright: the camera's up is the world's, its right across the view, and it sits at its orbit point.
+        const float* m = camera.GetPlacement().m;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(m[12 + i], c.eye[i], 1e-4f) << i;
+            EXPECT_NEAR(m[i], c.right[i], 1e-4f) << i;
+            EXPECT_NEAR(m[4 + i], i == 1 ? 1.0f : 0.0f, 1e-4f) << i;
+        }
         Zmat4f view;
         ASSERT_TRUE(Zmat4f::Invert(camera.GetPlacement(), view));
         const std::vector<double> loaded = LastLoaded(GL_MODELVIEW);

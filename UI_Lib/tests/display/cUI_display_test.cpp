@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RM_SceneLoaders.h"
@@ -25,6 +26,7 @@
 #include "cRM_Resource.h"
 #include "cRM_Settings.h"
 #include "cRM_System.h"
+#include "cUI_3DGraph.h"
 #include "cUI_3DPieChart.h"
 #include "cUI_Menu.h"
 #include "cUI_Poly.h"
@@ -36,9 +38,11 @@
 #include "cUI_Texture.h"
 #include "cUI_ViewPort.h"
 #include "cZESH_Manager.h"
+#include "cZE_Camera.h"
 #include "cZE_FrameBuffer_GL.h"
 #include "cZE_GL.h"
 #include "cZE_Material.h"
+#include "cZE_Node.h"
 #include "cZE_RenderListRenderer.h"
 #include "cZE_Scene.h"
 #include "cZE_SceneView.h"
@@ -465,6 +469,7 @@ protected:
         shown.matrix[14] = -50;
         return shown;
     }
+    static WB_Scene LitGraphScene(int bars);
     // The plate as resource 40: a thin box far wider than the camera sees.
     void AddPlate() {
         WB_Scene file = LitScene(400, 400, 1);
@@ -632,6 +637,121 @@ TEST_F(ViewportDisplay, AViewportDrawnStraightToTheScreenCoversExactlyItsRectang
             EXPECT_EQ(seen, kBlack) << text;
         }
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+namespace {
+// The graph's scene: `bars` boxes one unit tall standing on the scaler under the base node, the focus at the middle of
+// the axes, label anchors at the axis ends, a camera, and the light turned to shine straight onto the faces seen.
+WB_Scene ViewportDisplay::LitGraphScene(int bars) {
+    WB_Scene file = LitScene(0.015f, 1.0f, 0.015f);
+    WB_SceneLight& sun = file.lights[1];
+    sun.vector[0] = 0, sun.vector[1] = 1, sun.vector[2] = 0;  // read as (x, z, -y): along -z
+    std::vector<float>& corners = file.meshes[0].parts[0].positions;
+    for (size_t i = 1; i < corners.size(); i += 3) corners[i] += 0.5f;
+    WB_SceneCamera camera;
+    file.cameras.push_back(camera);
+    // Name, parent (1 the root, 2 the base, 3 the scaler) and place; bars follow.
+    struct Placed {
+        std::string name;
+        uint16_t parent;
+        float x, y, z;
+    };
+    std::vector<Placed> placed = {{"Master-node", 1, -1.05f, -0.6f, 0.25f}, {"X_Scaler-node", 2, 0, 0, 0},
+                                  {"X_Min_Node-node", 2, 0, 0, 0},          {"X_Max_Node-node", 2, 2.1f, 0, 0},
+                                  {"Y_Min_Node-node", 2, 0, 0, 0},          {"Y_Max_Node-node", 2, 0, 1.2f, 0},
+                                  {"Focus_Node-node", 2, 1.05f, 0.6f, 0},   {"Camera-node", 1, 0, 0, 3.2f}};
+    for (int i = 1; i <= bars; ++i) placed.push_back({"Box_" + std::to_string(i) + "-node", 3, 0.03f * static_cast<float>(i - 1), 0, 0});
+    uint16_t number = 1;
+    for (const Placed& p : placed) {
+        WB_SceneNode node;
+        node.name = p.name, node.key = WB_SceneNodeKey(++number), node.parent = WB_SceneNodeKey(p.parent);
+        node.matrix[12] = p.x, node.matrix[13] = p.y, node.matrix[14] = p.z;
+        if (p.name == "Camera-node") node.cameras.push_back(camera.key);
+        if (p.name.starts_with("Box_")) node.meshes = {{10, {101}}};
+        file.nodes.push_back(node);
+    }
+    return file;
+}
+}  // namespace
+
+// Two bars in their fixed colour: the tall one shows at its top's projection, the short one ends well below it.
+TEST_F(ViewportDisplay, AGraphDrawsItsBarsAsTallAsTheirValuesWhereItsLabelsAnchorsProject) {
+    AddSceneResource(rm, 50, LitGraphScene(2));
+    WB_MenuNode node;
+    node.id = cID(UILIB_TYPEID::Graph3D, 1).GetValue();
+    node.flags = (1u << 1) | (1u << 2);
+    node.width = 128;
+    node.height = 128;
+    node.resource_id = cID(RESOURCE_ZSCENE, 50).GetValue();
+    WB_MenuGraphBlock block;
+    block.options = cUI_3DGraph::OPT_SCALE_TO_MAX | cUI_3DGraph::OPT_FIXED_COLOUR;
+    node.body = WB_BuildMenuGraphBlock({}, block);
+    LoadOne(node);
+    auto* graph = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(UILIB_TYPEID::Graph3D, 1)));
+    ASSERT_NE(graph, nullptr);
+    graph->GetStore()->Create_Store(cNDS_Base_Store::INT);
+    auto* items = graph->GetStore()->As<cNDS_INT_Store>();
+    ASSERT_NE(items, nullptr);
+    items->Append(10);
+    items->Append(2);
+    ASSERT_EQ(graph->RefreshNDS(), 1);
+
+    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
+    for (int frame = 0; frame < 200; ++frame) graph->Render();
+    ASSERT_NE(graph->GetMasterNode(), nullptr);
+    EXPECT_NEAR(graph->GetCurrentHeight(0), 1.0f, 1e-3f);
+    cZE_FrameBuffer_GL* buffer = graph->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->GetWidth(), 128);
+    const std::vector<uint8_t> pixels = ReadBuffer(*buffer);
+    // Red of the texel at (x, y) counted from the top left, as the element shows the buffer.
+    const auto red = [&](float x, float y) {
+        const int column = static_cast<int>(x), row = 127 - static_cast<int>(y);
+        if (column < 0 || column > 127 || row < 0 || row > 127) return -1;
+        return static_cast<int>(pixels[static_cast<size_t>((row * 128 + column) * 4)]);
+    };
+    // The buffer position of a point of bar i, `up` of its drawn height above its foot.
+    const auto on_bar = [&](int i, float up, float* at) {
+        const float* w = graph->GetBoxNode(i)->GetWorldMatrix().m;
+        const float point[3] = {w[12] + up * w[4], w[13] + up * w[5], w[14] + up * w[6]};
+        float projected[2];
+        graph->GetCamera()->ProjectPoint(point, projected);
+        at[0] = 128 * (1 + projected[0]) - 64, at[1] = 64 + 128 * projected[1];
+    };
+    float tall_top[2], tall_middle[2], short_middle[2];
+    on_bar(0, 0.9f, tall_top);
+    on_bar(0, 0.5f, tall_middle);
+    on_bar(1, 0.5f, short_middle);
+    // The plate material's grey 230, lit head on.
+    EXPECT_NEAR(red(tall_top[0], tall_top[1]), 230, 8) << "near the tall bar's top";
+    EXPECT_NEAR(red(tall_middle[0], tall_middle[1]), 230, 8);
+    EXPECT_NEAR(red(short_middle[0], short_middle[1]), 230, 8) << "the short bar's middle";
+    EXPECT_LT(tall_top[1], short_middle[1] - 20) << "the tall bar stands higher on the screen";
+    EXPECT_EQ(red(short_middle[0], tall_top[1]), 0) << "above the short bar, level with the tall one's top";
+    EXPECT_EQ(red(tall_top[0], tall_top[1] - 8), 0) << "above the tall bar";
+
+    // Each label sits at its anchor's place in the drawn picture: x-max right of x-min on the axis, y-max above y-min.
+    const auto anchor = [&](int label) {
+        const cUI_3DGraphText& text = graph->GetLabel(label);
+        return std::pair{text.GetScreenPosition()[0] - text.GetOffset()[0], text.GetScreenPosition()[1] - text.GetOffset()[1]};
+    };
+    const auto [x_min_x, x_min_y] = anchor(cUI_3DGraph::LABEL_X_MIN);
+    const auto [x_max_x, x_max_y] = anchor(cUI_3DGraph::LABEL_X_MAX);
+    const auto [y_min_x, y_min_y] = anchor(cUI_3DGraph::LABEL_Y_MIN);
+    const auto [y_max_x, y_max_y] = anchor(cUI_3DGraph::LABEL_Y_MAX);
+    EXPECT_GT(x_max_x, x_min_x + 64) << "x-max to the right";
+    EXPECT_NEAR(x_max_y, x_min_y, 0.5f);
+    EXPECT_LT(y_max_y, y_min_y - 40) << "y-max above";
+    EXPECT_NEAR(y_max_x, y_min_x, 0.5f);
+    // The base's anchor is the tall bar's foot: lit just above it, dark just below.
+    EXPECT_NEAR(red(x_min_x, x_min_y - 2), 230, 8) << x_min_x << "," << x_min_y;
+    EXPECT_EQ(red(x_min_x, x_min_y + 2), 0);
+    // The y-max anchor stands a fifth above the full bar's top, which is drawn one unit above the foot.
+    float full_top[2];
+    on_bar(0, 1.0f, full_top);
+    EXPECT_NEAR(y_max_y - x_min_y, 1.2f * (full_top[1] - x_min_y), 1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
