@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "KT_SaveCompare.h"
-#include "KT_Season71.h"
+#include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKT_Club.h"
 #include "cKT_LoanList.h"
