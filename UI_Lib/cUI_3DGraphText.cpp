@@ -2,6 +2,7 @@
 #include "cUI_3DGraphText.h"
 
 #include "cUI_Base.h"
+#include "cUI_SceneLink.h"
 #include "cZE_Font.h"
 #include "cZE_FontManager.h"
 #include "cZE_ZPlane_System.h"
@@ -79,8 +80,8 @@ int32_t cUI_3DGraphText::Draw() {
     cZE_ZPlane_Texture* batch = GetBatch();
     if (batch == nullptr) return 0;
     for (int i = 0; i < 16; ++i) transform[i] = i % 5 == 0 ? 1.0f : 0.0f;
-    transform[12] = owner->GetLeft() + screen[0];
-    transform[13] = owner->GetTop() + screen[1];
+    transform[12] = owner->GetLeft() + screen[0] - UI_DrawOffset[0];
+    transform[13] = owner->GetTop() + screen[1] - UI_DrawOffset[1];
     transform[14] = 1.0f;
     batch->BeginDynamic();
     font->SubmitString(text.c_str(), 0, 0, nullptr, batch, nullptr, true, 0, kWhite, nullptr);

@@ -72,7 +72,8 @@ void cUI_Base::FillQuad(cZE_ZPlane_Quad& quad, float w, float h) {
 int32_t cUI_Base::DrawBufferQuad(cZE_Texture* buffer, float w, float h, bool rebuild) {
     texture = buffer;
     if (rebuild) {
-        SetPixelTransform(0, 0);
+        // Inside a buffer (a widget's or a menu's) the picture sits at the buffer's origin, as the other kinds do.
+        SetPixelTransform(UI_DrawOffset[0], UI_DrawOffset[1]);
         change_flags = (change_flags & ~CH_MATRIX) | CH_REDRAW;
     }
     cZE_ZPlane_Quad quad;

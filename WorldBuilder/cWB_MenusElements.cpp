@@ -241,8 +241,10 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         menu.elements[i].node.name_hash = hash;
     }
     const WB_MenuFind find = [&](const std::string& name, const WB_Where& where) -> int32_t {
+        // The game finds elements by hash, but a misspelt name that shares one must not stand for another element.
         const auto at = hashes.find(WB_MenuNameHash(name));
-        if (at == hashes.end()) WB_FailAt(where, "no element \"" + name + "\" in this menu");
+        if (at == hashes.end() || menu.elements[at->second].name != name)
+            WB_FailAt(where, "no element \"" + name + "\" in this menu");
         return static_cast<int32_t>(at->second);
     };
 

@@ -870,6 +870,12 @@ TEST_F(GraphLabels, LabelsDrawTheirGlyphsInTheLayerAboveTheGraphAtTheirPlaces) {
         EXPECT_EQ(font->log.dynamic_quads.size(), 4u) << "one quad for each letter, none for the blank";
         EXPECT_FLOAT_EQ(text.GetTransform()[12], g->GetLeft() + text.GetScreenPosition()[0]);
         EXPECT_FLOAT_EQ(text.GetTransform()[13], g->GetTop() + text.GetScreenPosition()[1]);
+        // Inside a widget's buffer the label keeps its place against the buffer's origin.
+        UI_DrawOffset[0] = 100, UI_DrawOffset[1] = 50;
+        EXPECT_EQ(text.Draw(), 1);
+        UI_DrawOffset[0] = UI_DrawOffset[1] = 0;
+        EXPECT_FLOAT_EQ(text.GetTransform()[12], g->GetLeft() + text.GetScreenPosition()[0] - 100);
+        EXPECT_FLOAT_EQ(text.GetTransform()[13], g->GetTop() + text.GetScreenPosition()[1] - 50);
     }
     // A label showing a blank draws nothing.
     g->SetGraphFlags(g->GetGraphFlags() & ~cUI_3DGraph::GF_X_LABELS);

@@ -111,6 +111,24 @@ TEST_F(Element, TranslationsAreWholePixelsTowardZero) {
     }
 }
 
+// Drawn into a buffer (a widget's, whose Master does not sit at the screen's origin), a picture quad keeps its place
+// against the buffer's origin as poly, text and texture elements do.
+TEST_F(Element, ABufferQuadIsPlacedAgainstTheDrawingOrigin) {
+    struct Quad : RecordingElement {
+        using cUI_Base::DrawBufferQuad;
+    };
+    for (const auto& [ox, oy] : {std::pair{0.0f, 0.0f}, std::pair{100.0f, 50.0f}}) {
+        Quad e;
+        e.SetLocalPositionIfChanged(ZVec3f{300, 200, 0});
+        Update(&e);
+        UI_DrawOffset[0] = ox, UI_DrawOffset[1] = oy;
+        e.DrawBufferQuad(nullptr, 64, 32, true);
+        UI_DrawOffset[0] = UI_DrawOffset[1] = 0;
+        EXPECT_FLOAT_EQ(e.GetTransform()[12], e.GetMatrix()[12] - ox);
+        EXPECT_FLOAT_EQ(e.GetTransform()[13], e.GetMatrix()[13] - oy);
+    }
+}
+
 TEST_F(Element, ChildInheritsScaleAndPosition) {
     RecordingElement* parent = Make(1);
     RecordingElement* child = Make(2);

@@ -151,6 +151,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"do = \"move\"", "do = \"jump\"", 0, "unknown command \"jump\""},
         {"message = 7", "message = 7, ease = [0, 255]", 0, "unknown key \"ease\" in command \"send\""},
         {"parent = \"Root\"", "parent = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
+        {"parent = \"Root\"", "parent = \"Snot\"", 0, "no element \"Snot\" in this menu"},
         {"element = \"Picture\"", "element = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
         {"linked = \"Picture\"", "linked = \"Nobody\"", 0, "no element \"Nobody\" in this menu"},
         {"texture = \"tex\"", "texture = \"nope\"", 0, "no resource \"nope\" in resources.toml"},
