@@ -83,28 +83,12 @@ void ExpectNear(const std::vector<int>& seen, const std::vector<int>& wanted, co
     for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], wanted[c], 8) << where << " channel " << c;
 }
 
-WB_MenuNode Node(cID id, int x, int y, int w, int h) {
-    WB_MenuNode n;
-    n.id = id.GetValue();
-    n.flags = (1u << 1) | (1u << 2);  // active, visible
-    n.x = static_cast<float>(x);
-    n.y = static_cast<float>(y);
-    n.width = static_cast<uint16_t>(w);
-    n.height = static_cast<uint16_t>(h);
-    return n;
-}
-
-class WidgetDisplay : public ::testing::Test {
+class WidgetDisplay : public UI_DisplayTest {
 protected:
     void SetUp() override {
-        BPC_Error().ResetForTests();
-        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
-        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
-        shading = std::make_unique<LayerShading>(kFragment);
-        ASSERT_TRUE(shading->IsReady());
-        ZE_SetZPlaneShading(shading.get());
-        UI_SetSceneLink(&link);
-        ui.SetWindowSize(kWidth, kHeight);
+        UI_DisplayTest::SetUp();
+        if (HasFatalFailure()) return;
+        UI_SetSceneLink(&layer_link);
         BPC_System().SetQuality(BPC_QUALITY_MEDIUM);
         UI_UseLanguageFolder(folder);
         if (HasFatalFailure()) return;
@@ -122,18 +106,15 @@ protected:
         cUIWGT_System::SetCoreLink(nullptr);
         rm.Reset();
         BPC_Paths().Clear();
-        UI_SetSceneLink(nullptr);
-        ZE_SetZPlaneShading(nullptr);
-        ZE_GL().ResetCache();
+        UI_DisplayTest::TearDown();
     }
+    const char* Fragment() const override { return kFragment; }
     // Widget 1 is the menu whose Master is the red poly.
     void LoadWidget() {
-        WB_Menu file;
         WB_MenuLayer solid;
         solid.layer = 10;
         solid.dynamic_capacity = 4;
-        file.layers.push_back(solid);
-        WB_MenuNode master = Node(cID(K::Poly, 1), kMasterX, kMasterY, kMasterW, kMasterH);
+        WB_MenuNode master = UI_ShownNode(cID(K::Poly, 1), kMasterX, kMasterY, kMasterW, kMasterH);
         master.name_hash = UI_NameHash("Master");
         master.update_mode = 2;
         for (auto& corner : master.colours) {
@@ -142,9 +123,8 @@ protected:
             corner[2] = 0;
             corner[3] = 0;
         }
-        file.nodes.push_back(master);
-        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-        ASSERT_EQ(widget.LoadMenuImage(image.data(), image.size(), "widget.mnb"), 1);
+        LoadNodes(widget, {master}, {solid}, "widget.mnb");
+        if (HasFatalFailure()) return;
         cRM_Resource* r = rm.CreateResource(1, kWidgetMenu, RESOURCE_UIMENU, "widget.mnb");
         ASSERT_NE(r, nullptr);
         r->SetLoaded(&widget);
@@ -157,22 +137,16 @@ protected:
     }
     // The screen: a picture showing widget 1, and the drag icon's layer.
     void LoadMain() {
-        WB_Menu file;
-        WB_MenuLayer pictures;
-        pictures.layer = 10;
-        pictures.batches = {{11001, 0, 4}};
         WB_MenuLayer top;
         top.layer = cUIP_DragIcon::LAYER;
         top.batches = {{cUIP_DragIcon::PLANE_KEY, 0, 4}};
-        file.layers = {pictures, top};
-        WB_MenuNode shown = Node(cID(K::Texture, 1), kPictureX, kPictureY, 16, 16);
+        WB_MenuNode shown = UI_ShownNode(cID(K::Texture, 1), kPictureX, kPictureY, 16, 16);
         const float whole[4] = {0, 0, 1, 1};
         shown.body = WB_BuildMenuTextureBlock(whole, 0);
         shown.update_mode = 2;  // drawn anew each frame, as a picture the data stores fill is
         shown.plane_key = 11001;
-        file.nodes.push_back(shown);
-        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-        ASSERT_EQ(screen.LoadMenuImage(image.data(), image.size(), "screen.mnb"), 1);
+        LoadNodes(screen, {shown}, {UI_PictureLayer(), top}, "screen.mnb");
+        if (HasFatalFailure()) return;
         picture = dynamic_cast<cUI_Texture*>(screen.FindElementByID(cID(K::Texture, 1)));
         ASSERT_NE(picture, nullptr);
         cUI_Picture widget_picture;
@@ -188,11 +162,8 @@ protected:
         glFinish();
     }
 
-    std::unique_ptr<LayerShading> shading;
-    zplane::SizedDisplay display{kWidth, kHeight};
-    LayerLink link;
+    LayerLink layer_link;
     UserCore core;
-    cUI_System ui;
     TestFolder folder;
     QualitySettings settings;
     cZE_Texture page;

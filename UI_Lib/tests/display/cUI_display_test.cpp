@@ -56,24 +56,15 @@
 #include "UI_DisplayWindow.h"
 
 namespace {
-class MenuDisplay : public ::testing::Test {
+class MenuDisplay : public UI_DisplayTest {
 protected:
     void SetUp() override {
-        BPC_Error().ResetForTests();
+        UI_DisplayTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(UI_LoadWesternMap());
         ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
-        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
-        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
-        // The program needs the window's context.
-        shading = std::make_unique<LayerShading>(
-            "#version 120\nuniform sampler2D page;\n"
-            "void main() { gl_FragColor = texture2D(page, gl_TexCoord[0].xy) * gl_Color; }\n");
-        ASSERT_TRUE(shading->IsReady());
-        ZE_SetZPlaneShading(shading.get());
         rm.SetSettings(&settings);
         ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
-        UI_SetSceneLink(&link);
-        ui.SetWindowSize(kWidth, kHeight);
         font = std::make_unique<UI_TestFont>();
         // A 16 x 16 picture: red, its centre 4 x 4 blue.
         std::vector<uint8_t> pixels(16 * 16 * 4, 0);
@@ -92,14 +83,9 @@ protected:
         r->SetLoaded(&picture);
     }
     void TearDown() override {
-        scene.GetLayerSystem().ReleaseBuffers();
-        scene.Reset();
+        UI_DisplayTest::TearDown();
         font.reset();
         rm.Reset();
-        UI_SetSceneLink(nullptr);
-        ZE_SetZPlaneShading(nullptr);
-        ZE_GL().Disable(GL_SCISSOR_TEST);
-        ZE_GL().ResetCache();
         cBPC_CharMap::Free();
     }
     // A text "ab" in green in a box of `width` at (20, 14), and the picture at (44, 24), both on layer 10.
@@ -110,13 +96,7 @@ protected:
         layer.layer = 10;
         layer.batches = {{11001, 16, 0}, {11002, 16, 0}};
         menu.layers.push_back(layer);
-        WB_MenuNode text;
-        text.id = cID(UILIB_TYPEID::Text, 1).GetValue();
-        text.flags = (1u << 1) | (1u << 2);  // active, visible
-        text.x = 20;
-        text.y = 14;
-        text.width = width;
-        text.height = 16;
+        WB_MenuNode text = UI_ShownNode(cID(UILIB_TYPEID::Text, 1), 20, 14, width, 16);
         for (auto& corner : text.colours) {
             corner[0] = 255;  // alpha, red, green, blue
             corner[1] = 0;
@@ -129,11 +109,7 @@ protected:
         block.line_height = 12;
         text.body = WB_BuildMenuTextBlock(block);
         menu.nodes.push_back(text);
-        WB_MenuNode shown;
-        shown.id = cID(UILIB_TYPEID::Texture, 2).GetValue();
-        shown.flags = (1u << 1) | (1u << 2);
-        shown.x = 44;
-        shown.y = 24;
+        WB_MenuNode shown = UI_ShownNode(cID(UILIB_TYPEID::Texture, 2), 44, 24, 0, 0);
         shown.resource_id = cID(3, 700).GetValue();
         const float whole[4] = {0, 0, 1, 1};
         shown.body = WB_BuildMenuTextureBlock(whole, 0);
@@ -144,9 +120,7 @@ protected:
         picture_element = dynamic_cast<cUI_Texture*>(scene.FindElementByID(cID(UILIB_TYPEID::Texture, 2)));
         ASSERT_NE(text_element, nullptr);
         ASSERT_NE(picture_element, nullptr);
-        for (cUI_Base* e : scene.GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
-        scene.GetLayerSystem().RebuildStatic();
-        for (cUI_Base* e : scene.GetElements()) scene.GetLayerSystem().AssignBatch(e);
+        AssignLayers(scene);
     }
     void DrawLayers() {
         ClearView();
@@ -155,16 +129,11 @@ protected:
     }
 
     cBPC_TypeID_System types;
-    std::unique_ptr<LayerShading> shading;
-    zplane::SizedDisplay display{kWidth, kHeight};
     QualitySettings settings;
     cRM_System rm;
     TestFolder folder;
     cZE_Texture picture;
-    ScissorLink link;
-    cUI_System ui;
     std::unique_ptr<UI_TestFont> font;
-    cUI_Scene scene;
     cUI_Text* text_element = nullptr;
     cUI_Texture* picture_element = nullptr;
 };
@@ -218,72 +187,38 @@ const char* const kClipFragment =
     "  gl_FragColor = gl_TexCoord[2].x > 0.5 ? texture2D(page, gl_TexCoord[0].xy) * gl_Color : gl_Color;\n"
     "}\n";
 
-class MenuFrameDisplay : public ::testing::Test {
+class MenuFrameDisplay : public UI_DisplayTest {
 protected:
     void SetUp() override {
-        BPC_Error().ResetForTests();
-        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
-        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
-        shading = std::make_unique<LayerShading>(kClipFragment);
-        ASSERT_TRUE(shading->IsReady());
-        ZE_SetZPlaneShading(shading.get());
-        UI_SetSceneLink(&link);
-        ui.SetWindowSize(kWidth, kHeight);
+        UI_DisplayTest::SetUp();
         ui.SetCurrentScene(&scene);
     }
-    void TearDown() override {
-        scene.GetLayerSystem().ReleaseBuffers();
-        scene.Reset();
-        UI_SetSceneLink(nullptr);
-        ZE_SetZPlaneShading(nullptr);
-        ZE_GL().ResetCache();
-    }
-
-    std::unique_ptr<LayerShading> shading;
-    zplane::SizedDisplay display{kWidth, kHeight};
-    ScissorLink link;
-    cUI_System ui;
-    cUI_Scene scene;
+    const char* Fragment() const override { return kClipFragment; }
 };
 }  // namespace
 
 TEST_F(MenuFrameDisplay, AMenusOwnBufferShowsItsPolyOnlyInsideItsClipInsets) {
     // A 64 x 48 clipping menu centred at (300, 200), insets 8; a green poly fills it.
-    WB_Menu file;
-    WB_MenuLayer layer;
-    layer.layer = 10;
+    WB_MenuLayer layer = UI_PictureLayer();
     layer.dynamic_capacity = 8;
     layer.static_capacity = 8;
-    layer.batches = {{11001, 0, 4}};
-    file.layers.push_back(layer);
-    WB_MenuNode menu;
-    menu.id = cID(UILIB_TYPEID::Menu, 1).GetValue();
-    menu.flags = (1u << 1) | (1u << 2);
-    menu.x = 300;
-    menu.y = 200;
-    menu.width = 64;
-    menu.height = 48;
+    WB_MenuNode menu = UI_ShownNode(cID(UILIB_TYPEID::Menu, 1), 300, 200, 64, 48);
     menu.update_mode = 2;  // its quad goes through the dynamic path
     WB_MenuMenuBlock block;
     block.flags = 0x12;  // show when true, clip
     block.inset_left = block.inset_right = block.inset_top = block.inset_bottom = 8;
     menu.body = WB_BuildMenuMenuBlock(block);
-    file.nodes.push_back(menu);
-    WB_MenuNode poly;
-    poly.id = cID(UILIB_TYPEID::Poly, 2).GetValue();
+    WB_MenuNode poly = UI_ShownNode(cID(UILIB_TYPEID::Poly, 2), 0, 0, 64, 48);
     poly.parent_id = menu.id;
-    poly.flags = (1u << 1) | (1u << 2) | (1u << 3);
-    poly.width = 64;
-    poly.height = 48;
+    poly.flags |= 1u << 3;
     for (auto& corner : poly.colours) {
         corner[0] = 255;  // alpha, red, green, blue
         corner[1] = 0;
         corner[2] = 255;
         corner[3] = 0;
     }
-    file.nodes.push_back(poly);
-    const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-    ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "frame.mnb"), 1);
+    LoadNodes(scene, {menu, poly}, {layer}, "frame.mnb");
+    if (HasFatalFailure()) return;
     auto* m = dynamic_cast<cUI_Menu*>(scene.FindElementByID(cID(UILIB_TYPEID::Menu, 1)));
     ASSERT_NE(m, nullptr);
     m->SetMenuFlags(m->GetMenuFlags() | cUI_Menu::MF_OWN_FRAME_BUFFER);
@@ -312,18 +247,10 @@ TEST_F(MenuFrameDisplay, AMenusOwnBufferShowsItsPolyOnlyInsideItsClipInsets) {
 
 TEST_F(MenuFrameDisplay, ASceneControlShowsItsHostedScenesImage) {
     // The hosted scene: a red 16 x 8 poly in the middle of its 32 x 16 buffer.
-    WB_Menu inner;
     WB_MenuLayer solid;
     solid.layer = 10;
     solid.dynamic_capacity = 4;
-    inner.layers.push_back(solid);
-    WB_MenuNode poly;
-    poly.id = cID(UILIB_TYPEID::Poly, 1).GetValue();
-    poly.flags = (1u << 1) | (1u << 2);
-    poly.x = 16;
-    poly.y = 8;
-    poly.width = 16;
-    poly.height = 8;
+    WB_MenuNode poly = UI_ShownNode(cID(UILIB_TYPEID::Poly, 1), 16, 8, 16, 8);
     poly.update_mode = 2;
     for (auto& corner : poly.colours) {
         corner[0] = 255;
@@ -331,39 +258,21 @@ TEST_F(MenuFrameDisplay, ASceneControlShowsItsHostedScenesImage) {
         corner[2] = 0;
         corner[3] = 0;
     }
-    inner.nodes.push_back(poly);
     auto hosted = std::make_unique<cUI_Scene>();
-    const std::vector<uint8_t> inner_image = WB_BuildMenuFile(inner);
-    ASSERT_EQ(hosted->LoadMenuImage(inner_image.data(), inner_image.size(), "hosted.mnb"), 1);
+    LoadNodes(*hosted, {poly}, {solid}, "hosted.mnb");
+    if (HasFatalFailure()) return;
     cUI_Scene* hosted_scene = hosted.get();
 
     // The hosting scene: the control at (400, 300).
-    WB_Menu outer;
-    WB_MenuLayer pictures;
-    pictures.layer = 10;
-    pictures.batches = {{11001, 0, 4}};
-    outer.layers.push_back(pictures);
-    WB_MenuNode node;
-    node.id = cID(UILIB_TYPEID::PCSceneControl, 1).GetValue();
-    node.flags = (1u << 1) | (1u << 2);
-    node.x = 400;
-    node.y = 300;
-    node.width = 32;
-    node.height = 16;
-    outer.nodes.push_back(node);
-    const std::vector<uint8_t> outer_image = WB_BuildMenuFile(outer);
-    ASSERT_EQ(scene.LoadMenuImage(outer_image.data(), outer_image.size(), "outer.mnb"), 1);
+    LoadNodes(scene, {UI_ShownNode(cID(UILIB_TYPEID::PCSceneControl, 1), 400, 300, 32, 16)}, {UI_PictureLayer()}, "outer.mnb");
+    if (HasFatalFailure()) return;
     auto* control = dynamic_cast<cUI_SceneControl*>(scene.FindElementByID(cID(UILIB_TYPEID::PCSceneControl, 1)));
     ASSERT_NE(control, nullptr);
     control->Attach(std::move(hosted), "hosted", std::unique_ptr<cZE_FrameBuffer_GL>(cZE_FrameBuffer_GL::New(32, 16, 1)));
     ASSERT_TRUE(control->GetFrameBuffer()->IsCreated());
 
     // The hosted scene drawn into the buffer, as the widget render does it.
-    for (cUI_Scene* s : {hosted_scene, &scene}) {
-        for (cUI_Base* e : s->GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
-        s->GetLayerSystem().RebuildStatic();
-        for (cUI_Base* e : s->GetElements()) s->GetLayerSystem().AssignBatch(e);
-    }
+    for (cUI_Scene* s : {hosted_scene, &scene}) AssignLayers(*s);
     ClearView();  // the window's viewport, which the buffer puts back
     ZE_GL().PushRenderTarget(control->GetFrameBuffer());
     display.SetSize(32, 16);
@@ -390,24 +299,19 @@ cZE_Material* g_plate_material = nullptr;
 cZE_Material* PlateMaterial(uint32_t id) { return id == 101 ? g_plate_material : nullptr; }
 
 // A viewport whose scene resource is a lit grey plate far wider than the default camera sees.
-class ViewportDisplay : public ::testing::Test {
+class ViewportDisplay : public UI_DisplayTest {
 protected:
     void SetUp() override {
-        BPC_Error().ResetForTests();
+        UI_DisplayTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Smaller than the viewport's buffer: a viewport sized from the display instead of the buffer leaves edges
+        // empty.
+        display.SetSize(48, 48);
         ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
-        ASSERT_TRUE(TestWindow().IsReady()) << "no GL window: run under a virtual X server";
-        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
         UseShaderFolder(folder, KT_SHADER_FOLDER);
         ASSERT_EQ(shaders.Initialise(KT_SHADER_FOLDER), BPC_ERR_OK);
         cZE_SceneView::SetRenderer(&renderer);
         cZE_Scene::SetMaterialLookup(PlateMaterial);
-        shading = std::make_unique<LayerShading>(
-            "#version 120\nuniform sampler2D page;\n"
-            "void main() { gl_FragColor = texture2D(page, gl_TexCoord[0].xy) * gl_Color; }\n");
-        ASSERT_TRUE(shading->IsReady());
-        ZE_SetZPlaneShading(shading.get());
-        UI_SetSceneLink(&link);
-        ui.SetWindowSize(kWidth, kHeight);
         ui.SetCurrentScene(&scene);
         rm.SetSettings(&settings);
         ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
@@ -422,13 +326,10 @@ protected:
         g_plate_material = &material;
     }
     void TearDown() override {
-        scene.GetLayerSystem().ReleaseBuffers();
-        scene.Reset();
+        UI_DisplayTest::TearDown();
         rm.Reset();
-        UI_SetSceneLink(nullptr);
         cZE_Scene::SetMaterialLookup(nullptr);
         cZE_SceneView::SetRenderer(nullptr);
-        ZE_SetZPlaneShading(nullptr);
         g_plate_material = nullptr;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -476,44 +377,21 @@ protected:
         file.nodes.push_back(FacingBox("plate", 2, 0));
         AddSceneResource(rm, 40, file);
     }
-    // A menu of the one element `node` on picture layer 10.
-    void LoadOne(const WB_MenuNode& node) {
-        WB_Menu file;
-        WB_MenuLayer layer;
-        layer.layer = 10;
-        layer.batches = {{11001, 0, 4}};
-        file.layers.push_back(layer);
-        file.nodes.push_back(node);
-        const std::vector<uint8_t> image = WB_BuildMenuFile(file);
-        ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "one.mnb"), 1);
-    }
     // A menu of one 160 x 64 viewport of the plate, centred at (400, 300).
     cUI_ViewPort* LoadViewport(const WB_MenuViewportBlock& record) {
-        WB_MenuNode node;
-        node.id = cID(UILIB_TYPEID::PCViewPort, 1).GetValue();
-        node.flags = (1u << 1) | (1u << 2);
-        node.x = 400;
-        node.y = 300;
-        node.width = 160;
-        node.height = 64;
+        WB_MenuNode node = UI_ShownNode(cID(UILIB_TYPEID::PCViewPort, 1), 400, 300, 160, 64);
         node.resource_id = cID(RESOURCE_ZSCENE, 40).GetValue();
         node.body = WB_BuildMenuViewportBlock(record);
-        LoadOne(node);
+        LoadNodes(scene, {node});
         return dynamic_cast<cUI_ViewPort*>(scene.FindElementByID(cID(UILIB_TYPEID::PCViewPort, 1)));
     }
     cBPC_TypeID_System types;
     TestFolder folder;
-    // Smaller than the viewport's buffer: a viewport sized from the display instead of the buffer leaves edges empty.
-    zplane::SizedDisplay display{48, 48};
     cZESH_Manager shaders;
     cZE_RenderListRenderer renderer;
     cZE_Material material;
-    std::unique_ptr<LayerShading> shading;
-    ScissorLink link;
-    cUI_System ui;
     QualitySettings settings;
     cRM_System rm;
-    cUI_Scene scene;
 };
 }  // namespace
 
@@ -545,9 +423,7 @@ TEST_F(ViewportDisplay, ASceneFillsTheViewportsWideBufferToAllFourEdgesAndShowsI
 
     // Drawn through the layers at the window's size, the buffer shows as the viewport's 160 x 64 rectangle.
     display.SetSize(kWidth, kHeight);
-    for (cUI_Base* e : scene.GetElements()) e->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
-    scene.GetLayerSystem().RebuildStatic();
-    for (cUI_Base* e : scene.GetElements()) scene.GetLayerSystem().AssignBatch(e);
+    AssignLayers(scene);
     ClearView();
     scene.GetLayerSystem().Draw();
     glFinish();
@@ -572,13 +448,9 @@ TEST_F(ViewportDisplay, APieChartDrawsEachSegmentAsTallAsItsValue) {
     file.nodes.push_back(FacingBox("Chart02-node", 4, 10));
     AddSceneResource(rm, cUI_3DPieChart::SCENE_ITEM, file);
 
-    WB_MenuNode node;
-    node.id = cID(UILIB_TYPEID::PieChart3D, 1).GetValue();
-    node.flags = (1u << 1) | (1u << 2);
-    node.width = 128;
-    node.height = 128;
+    WB_MenuNode node = UI_ShownNode(cID(UILIB_TYPEID::PieChart3D, 1), 0, 0, 128, 128);
     node.body = WB_BuildMenuPieBlock({});
-    LoadOne(node);
+    LoadNodes(scene, {node});
     auto* pie = dynamic_cast<cUI_3DPieChart*>(scene.FindElementByID(cID(UILIB_TYPEID::PieChart3D, 1)));
     ASSERT_NE(pie, nullptr);
     ASSERT_TRUE(pie->SetSegmentValue(0, 1.0f));
@@ -679,16 +551,12 @@ WB_Scene ViewportDisplay::LitGraphScene(int bars) {
 // Two bars in their fixed colour: the tall one shows at its top's projection, the short one ends well below it.
 TEST_F(ViewportDisplay, AGraphDrawsItsBarsAsTallAsTheirValuesWhereItsLabelsAnchorsProject) {
     AddSceneResource(rm, 50, LitGraphScene(2));
-    WB_MenuNode node;
-    node.id = cID(UILIB_TYPEID::Graph3D, 1).GetValue();
-    node.flags = (1u << 1) | (1u << 2);
-    node.width = 128;
-    node.height = 128;
+    WB_MenuNode node = UI_ShownNode(cID(UILIB_TYPEID::Graph3D, 1), 0, 0, 128, 128);
     node.resource_id = cID(RESOURCE_ZSCENE, 50).GetValue();
     WB_MenuGraphBlock block;
     block.options = cUI_3DGraph::OPT_SCALE_TO_MAX | cUI_3DGraph::OPT_FIXED_COLOUR;
     node.body = WB_BuildMenuGraphBlock({}, block);
-    LoadOne(node);
+    LoadNodes(scene, {node});
     auto* graph = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(UILIB_TYPEID::Graph3D, 1)));
     ASSERT_NE(graph, nullptr);
     graph->GetStore()->Create_Store(cNDS_Base_Store::INT);

@@ -36,6 +36,8 @@ public:
     GlxWindow& operator=(const GlxWindow&) = delete;
 
     bool IsReady() const { return ready; }
+    // Several windows in one program: a test draws in the one it names.
+    bool MakeCurrent() const { return ready && glXMakeCurrent(display, window, context); }
     // One window for the whole test program: making and dropping GLX contexts again and again in one process
     // fails now and then on the virtual server.
     // It stays open until the process ends, so the driver stays loaded and its own leaks still name it.
