@@ -154,7 +154,8 @@ WB_Scene WB_GraphScene(const WB_SceneParams& p) {
     WB_SceneGive(s.scene, promotion, band, p.materials[WB_SMAT_ACCENT]);
     WB_SceneNode& relegation = WB_SceneAddNode(s.scene, "Relegation_Zone-node", master, 0, 0.1f, 0);
     WB_SceneGive(s.scene, relegation, band, p.materials[WB_SMAT_SHADOW]);
-    WB_SceneNode& focus = WB_SceneAddNode(s.scene, "Focus_Node-node", master);
+    // The orbit camera looks at the focus: at the middle of the axes the whole graph stays in view.
+    WB_SceneNode& focus = WB_SceneAddNode(s.scene, "Focus_Node-node", master, 1.05f, 0.6f, 0);
     WB_SceneGive(s.scene, focus, WB_MeshSphere(0.03f, 8, 4), p.materials[WB_SMAT_BALL]);
     Finish(s, p, 4.5f, 0);
     return s.scene;
