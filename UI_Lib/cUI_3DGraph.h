@@ -39,6 +39,8 @@ public:
     cUI_3DGraph();
 
     // --- element slots ---
+    // Focus gained and lost stay the element's own: no step of the graph (frame, zones, labels, pop-up, copy) reads
+    // a focus value of its own, so it keeps none.
     cUI_Base* Clone() const override;
     void CopyFrom(const cUI_Base& source) override;
     void ReleaseMembers() override;
