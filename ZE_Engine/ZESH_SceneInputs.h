@@ -108,6 +108,9 @@ struct ZESH_MaterialInputs {
     float shininess = 0.0f;
     float alpha_factor = 1.0f;
     const ZESH_AttachedInputs* attached = nullptr;
+    // Red, green, blue, alpha of the node drawn: multiplies the diffuse colour (alpha included, so it scales the
+    // opacity of a material that blends) and the ambient colour, so a tinted body keeps its tint in shade.
+    float tint[4] = {1, 1, 1, 1};
     // -1 while a render list draws back faces (their normals turn round), else 1.
     float face_sign = 1.0f;
 };

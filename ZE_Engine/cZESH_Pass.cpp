@@ -198,12 +198,20 @@ int32_t cZESH_Pass::ApplyMaterial(cZESH_Pass* pass, const ZESH_MaterialInputs* m
                     (material->flags & ZESH_MaterialInputs::FLAG_REFLECT) && ui ? ui->GetPanelTexture1() : nullptr);
 
     float colour[4];
+    const float* tint = material->tint;
+    const float untinted[4] = {1, 1, 1, 1};
+    const float shade[4] = {tint[0], tint[1], tint[2], 1};
     const struct {
         int32_t index;
         const uint8_t* bytes;
-    } colours[] = {{34, material->colour_a}, {35, material->colour_b}, {32, material->colour_c}, {33, material->colour_d}};
+        const float* by;
+    } colours[] = {{34, material->colour_a, tint},
+                   {35, material->colour_b, untinted},
+                   {32, material->colour_c, untinted},
+                   {33, material->colour_d, shade}};
     for (const auto& c : colours) {
         ZESH_ArgbToRgba(c.bytes, colour);
+        for (int32_t i = 0; i < 4; ++i) colour[i] *= c.by[i];
         SetColourParam(c.index, pass, colour);
     }
     SetFloatParam(38, pass, material->value_p);

@@ -228,11 +228,19 @@ void cZE_Node::RenderAllInstances(cZE_Scene* owner) {
     for (cZE_Instance* instance : instances) instance->Render(4, owner);
 }
 
+namespace {
+// Truncation toward zero; a script may set any number, and a cast of one outside int's range is undefined.
+uint32_t TruncatedBits(float value) {
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0u;
+    return static_cast<uint32_t>(static_cast<int32_t>(value));
+}
+}  // namespace
+
 uint32_t cZE_Node::GetColourKey() const {
     uint32_t packed = 0;
     const int shifts[4] = {16, 8, 0, 24};  // red, green, blue, alpha
-    for (int i = 0; i < 4; ++i) packed |= (static_cast<uint32_t>(static_cast<int32_t>(colour[i] * 255.0f)) & 0xFFu) << shifts[i];
+    for (int i = 0; i < 4; ++i) packed |= (TruncatedBits(colour[i] * 255.0f) & 0xFFu) << shifts[i];
     if (flags & FLAG_COLOUR_KEY) packed += 13771u;
-    packed += static_cast<uint32_t>(static_cast<int32_t>(fade * 171717.0f));
+    packed += TruncatedBits(fade * 171717.0f);
     return packed;
 }

@@ -64,9 +64,14 @@ cZESH_Pass* CurrentPass(const cZESH_Technique* technique) {
     return technique != nullptr ? technique->GetPass(technique->GetPassIndex()) : nullptr;
 }
 
+// Script and widgets may set any number as a colour; outside 0..1 (or not a number) it would wreck the lighting.
+float TintComponent(float value) { return value >= 0.0f ? std::min(value, 1.0f) : 0.0f; }
+
 void Bind(const cZE_Material* material, cZESH_Pass* pass) {
     ZESH_MaterialInputs inputs = material->GetShaderInputs();
     inputs.face_sign = cZE_ZMatSort::GetFaceSign();
+    if (const cZE_Node* node = material->GetCurrentNode())
+        for (int32_t i = 0; i < 4; ++i) inputs.tint[i] = TintComponent(node->GetColour()[i]);
     cZESH_Pass::ApplyMaterial(pass, &inputs);
 }
 

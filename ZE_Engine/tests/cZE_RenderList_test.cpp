@@ -12,6 +12,7 @@
 #include "RecordingGL.h"
 #include "ShaderPaths.h"
 #include "TestFolder.h"
+#include "WB_MaterialWriter.h"
 #include "WB_SceneWriter.h"
 #include "cBPC_Error.h"
 #include "cZESH_Manager.h"
@@ -32,6 +33,21 @@ std::unique_ptr<cZE_Material> MakeMaterial(uint32_t index, int32_t flags, int32_
     m->SetResourceID((8u << 16) | index);
     m->SetFlags(flags);
     m->SetTechnique(technique);
+    return m;
+}
+
+// A plain-colour material read from its record: diffuse (200, 100, 50) with `alpha`, ambient (40, 80, 120).
+std::unique_ptr<cZE_Material> ColouredMaterial(uint8_t alpha) {
+    WB_Material in;
+    in.id = (0x4D41u << 16) | 1u;
+    const uint8_t diffuse[4] = {alpha, 200, 100, 50}, ambient[4] = {255, 40, 80, 120};
+    std::copy(diffuse, diffuse + 4, in.colour_a);
+    std::copy(ambient, ambient + 4, in.colour_d);
+    const std::vector<uint8_t> record = WB_BuildMaterialRecord(in);
+    auto m = std::make_unique<cZE_Material>();
+    m->ReadRecord(record.data(), record.size());
+    m->SetResourceID((8u << 16) | 1u);
+    m->SetTechnique(2);
     return m;
 }
 
@@ -212,6 +228,76 @@ TEST_F(RenderListDrawTest, MaterialsAreBoundAgainOnlyWhenTheMaterialOrTheNodeCol
         ASSERT_EQ(list.Draw(), BPC_ERR_OK) << c.what;
         EXPECT_EQ(list.GetMaterialSwitches(), c.binds) << c.what;
         EXPECT_EQ(Draws(), static_cast<int>(c.materials.size())) << c.what << ": one pass each, front faces only";
+    }
+}
+
+// Every colour the lit programs were sent under `name`, in order (a value is sent again only when it changes).
+std::vector<std::vector<double>> Sent(const FakeShaderBackend& runtime, const char* name) {
+    std::vector<std::vector<double>> sent;
+    for (const FakeShaderBackend::Upload& u : runtime.uploads)
+        if (u.name == name) sent.push_back(u.values);
+    return sent;
+}
+
+std::vector<double> Rgba(double r, double g, double b, double a) { return {r / 255, g / 255, b / 255, a / 255}; }
+
+TEST_F(RenderListDrawTest, EachNodeOfOneMaterialIsDrawnWithItsOwnColourTimesTheMaterials) {
+    auto material = ColouredMaterial(255);
+    cZE_ZMatSort& list = scene.GetRenderList();
+    // One material, nearest first: white, red, a light blue, white again.
+    const float colours[][4] = {{1, 1, 1, 1}, {1, 0, 0, 1}, {0.5f, 0.5f, 1, 1}, {1, 1, 1, 1}};
+    float z = 1;
+    for (const auto& c : colours) {
+        cZE_Node* node = NodeAt(scene, z++);
+        node->SetColour(c[0], c[1], c[2], c[3]);
+        list.Add(material.get(), part, node, 0);
+    }
+    list.SortByDepth();
+    runtime.uploads.clear();
+    ASSERT_EQ(list.Draw(), BPC_ERR_OK);
+    EXPECT_EQ(Draws(), 4);
+    EXPECT_EQ(list.GetMaterialSwitches(), 4);
+    const std::vector<std::vector<double>> diffuse = {Rgba(200, 100, 50, 255), Rgba(200, 0, 0, 255),
+                                                      Rgba(100, 50, 50, 255), Rgba(200, 100, 50, 255)};
+    const std::vector<std::vector<double>> ambient = {Rgba(40, 80, 120, 255), Rgba(40, 0, 0, 255),
+                                                      Rgba(20, 40, 120, 255), Rgba(40, 80, 120, 255)};
+    const auto near = [](const std::vector<std::vector<double>>& actual, const std::vector<std::vector<double>>& want) {
+        if (actual.size() != want.size()) return false;
+        for (size_t i = 0; i < want.size(); ++i)
+            for (size_t c = 0; c < 4; ++c)
+                if (actual[i].size() != 4 || std::fabs(actual[i][c] - want[i][c]) > 1e-6) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(Sent(runtime, "ZESH_Material_Kd"), diffuse)) << "white leaves the material's diffuse colour";
+    EXPECT_TRUE(near(Sent(runtime, "ZESH_Material_Ka"), ambient)) << "the tint holds in shade, alpha stays";
+    EXPECT_TRUE(near({runtime.Last("main", "ZESH_Material_Ks")}, {Rgba(255, 255, 255, 255)})) << "specular untinted";
+}
+
+TEST_F(RenderListDrawTest, ANodesAlphaScalesTheOpacityAndColoursOutsideZeroToOneAreClamped) {
+    const struct Case {
+        const char* what;
+        uint8_t material_alpha;
+        float colour[4];
+        std::vector<double> diffuse;
+    } cases[] = {
+        {"half alpha on a blended material", 128, {1, 1, 1, 0.5f}, Rgba(200, 100, 50, 64)},
+        {"half alpha on an opaque material", 255, {1, 1, 1, 0.5f}, Rgba(200, 100, 50, 127.5)},
+        {"above one, below zero, not a number", 255, {2, -1, std::numeric_limits<float>::quiet_NaN(), 1},
+         Rgba(200, 0, 0, 255)},
+        {"white", 128, {1, 1, 1, 1}, Rgba(200, 100, 50, 128)},
+    };
+    for (const Case& c : cases) {
+        auto material = ColouredMaterial(c.material_alpha);
+        cZE_ZMatSort& list = scene.GetRenderList();
+        list.Clear();
+        cZE_Node* node = scene.CreateNode();
+        node->SetColour(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+        list.Add(material.get(), part, node, 0);
+        ASSERT_EQ(list.Draw(), BPC_ERR_OK) << c.what;
+        const std::vector<double> sent = runtime.Last("main", "ZESH_Material_Kd");
+        ASSERT_EQ(sent.size(), 4u) << c.what;
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(sent[i], c.diffuse[i], 1e-6) << c.what << " component " << i;
+        EXPECT_EQ(list.GetBlendedCount(), c.material_alpha != 255 ? 1 : 0) << c.what << ": the material picks the list";
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "RecordingGL.h"
@@ -403,6 +404,10 @@ TEST_F(SceneTest, ColourKeyPacksTheColourWithItsFlagAndFade) {
     node.SetFlag(cZE_Node::FLAG_COLOUR_KEY, false);
     node.SetFade(0.5f);
     EXPECT_EQ(node.GetColourKey(), 0xFFFF0000u + 85858u);
+    // A script may set anything: a number no integer holds packs as 0, the way black does.
+    node.SetColour(std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 1);
+    node.SetFade(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(node.GetColourKey(), 0xFF000000u);
 }
 
 TEST_F(SceneTest, RenderListRoomAndOverflow) {

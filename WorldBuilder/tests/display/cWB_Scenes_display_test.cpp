@@ -31,6 +31,14 @@ struct Rgb {
     bool IsLitGrey() const {
         return std::abs(r - g) <= 24 && std::abs(g - b) <= 24 && std::abs(r - b) <= 24 && r + g + b >= 120;
     }
+    // Each channel marked in `mask` (red 4, green 2, blue 1) stands well above every channel not marked.
+    bool Shows(int mask) const {
+        const int c[3] = {r, g, b};
+        for (int hi = 0; hi < 3; ++hi)
+            for (int lo = 0; lo < 3; ++lo)
+                if ((mask >> (2 - hi) & 1) && !(mask >> (2 - lo) & 1) && c[hi] < c[lo] + 40) return false;
+        return mask != 0;
+    }
     std::string Text() const { return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b); }
 };
 
@@ -57,6 +65,38 @@ protected:
         return built3d::ReadFrame(WIDTH, HEIGHT);
     }
 
+    // Hides every player body and gives them in the order home 1-18, away 1-18.
+    std::vector<cZE_Node*> HiddenBodies(cZE_Scene& scene) {
+        std::vector<cZE_Node*> bodies;
+        for (const char* side : {"H", "A"})
+            for (int n = 1; n <= 18; ++n) {
+                const std::string name = std::string("PLY_") + side + "_" + std::to_string(n) + "-node";
+                cZE_Node* body = scene.FindNode(name.c_str());
+                EXPECT_NE(body, nullptr) << name;
+                if (body == nullptr) return {};
+                body->SetFlag(cZE_Node::FLAG_VISIBLE, false);
+                bodies.push_back(body);
+            }
+        return bodies;
+    }
+
+    // Shows `body` at a pitch point in the match screen's units (0 to 149 across, 0 to 234 along), placed as the
+    // screen places it; `at` gets the pixel half-way up the body (0.045 tall), away from its shirt-number card.
+    // False when that pixel is not well inside the window.
+    static bool ShowBodyAt(cZE_Node& body, const cZE_Camera& camera, float x, float z, int* at) {
+        const float world_point[3] = {x * 0.01f - 0.745f, 0.0f, z * 0.01f - 1.17f};
+        Zmat4f& local = body.GetLocalMatrix();
+        local.SetIdentity();
+        for (int c = 0; c < 3; ++c) local.m[12 + c] = world_point[c];
+        body.MarkDirty();
+        body.SetFlag(cZE_Node::FLAG_VISIBLE, true);
+        const float probe_point[3] = {world_point[0], 0.02f, world_point[2]};
+        float pixel[2];
+        if (!built3d::ProjectToPixel(camera, probe_point, WIDTH, HEIGHT, pixel)) return false;
+        at[0] = static_cast<int>(pixel[0]), at[1] = static_cast<int>(pixel[1]);
+        return at[0] > 30 && at[1] > 30 && at[0] < WIDTH - 30 && at[1] < HEIGHT - 30;
+    }
+
     built3d::World world;
 };
 
@@ -64,15 +104,8 @@ TEST_F(BuiltScenesDisplay, TheMatchCameraShowsThePitchAtTheCentreAndABodyWhereIt
     cZE_Scene* scene = world.Scene(built3d::MATCH_SCENE);
     ASSERT_NE(scene, nullptr);
     // As on the match screen, only the players placed on the pitch show.
-    std::vector<cZE_Node*> bodies;
-    for (const char* side : {"H", "A"})
-        for (int n = 1; n <= 18; ++n) {
-            const std::string name = std::string("PLY_") + side + "_" + std::to_string(n) + "-node";
-            cZE_Node* body = scene->FindNode(name.c_str());
-            ASSERT_NE(body, nullptr) << name;
-            body->SetFlag(cZE_Node::FLAG_VISIBLE, false);
-            bodies.push_back(body);
-        }
+    const std::vector<cZE_Node*> bodies = HiddenBodies(*scene);
+    ASSERT_EQ(bodies.size(), 36u);
     const std::vector<uint8_t> empty = DrawFrame(*scene);
     const Rgb centre = At(empty, WIDTH / 2, HEIGHT / 2);
     EXPECT_TRUE(centre.IsGrass()) << "centre " << centre.Text();
@@ -86,24 +119,15 @@ TEST_F(BuiltScenesDisplay, TheMatchCameraShowsThePitchAtTheCentreAndABodyWhereIt
     EXPECT_NEAR(at[0], WIDTH / 2.0f, 2.0f);
     EXPECT_NEAR(at[1], HEIGHT / 2.0f, 2.0f);
 
-    // Pitch points in the match screen's units (0 to 149 across, 0 to 234 along), placed as the screen places
-    // them; probed half-way up the body (0.045 tall), away from its shirt-number card.
     const struct {
         float x, z;
     } points[] = {{110, 60}, {40, 190}, {130, 200}, {20, 30}};
     cZE_Node* body = bodies.front();
     for (const auto& p : points) {
-        const float world_point[3] = {p.x * 0.01f - 0.745f, 0.0f, p.z * 0.01f - 1.17f};
-        Zmat4f& local = body->GetLocalMatrix();
-        local.SetIdentity();
-        for (int c = 0; c < 3; ++c) local.m[12 + c] = world_point[c];
-        body->MarkDirty();
-        body->SetFlag(cZE_Node::FLAG_VISIBLE, true);
+        int pixel[2];
+        ASSERT_TRUE(ShowBodyAt(*body, *camera, p.x, p.z, pixel)) << p.x << "," << p.z << " off screen";
         const std::vector<uint8_t> shown = DrawFrame(*scene);
-        const float probe_point[3] = {world_point[0], 0.02f, world_point[2]};
-        ASSERT_TRUE(built3d::ProjectToPixel(*camera, probe_point, WIDTH, HEIGHT, at)) << p.x << "," << p.z;
-        const int px = static_cast<int>(at[0]), py = static_cast<int>(at[1]);
-        ASSERT_TRUE(px > 30 && py > 30 && px < WIDTH - 30 && py < HEIGHT - 30) << p.x << "," << p.z << " off screen";
+        const int px = pixel[0], py = pixel[1];
         const std::string where = std::to_string(p.x) + "," + std::to_string(p.z) + " at pixel " +
                                   std::to_string(px) + "," + std::to_string(py);
         // The body (about 7 pixels wide here) covers the probe and its neighbours with the lit grey of its back
@@ -120,6 +144,45 @@ TEST_F(BuiltScenesDisplay, TheMatchCameraShowsThePitchAtTheCentreAndABodyWhereIt
             EXPECT_TRUE(beside.IsGrass()) << where << " " << dx << ": " << beside.Text();
         }
         body->SetFlag(cZE_Node::FLAG_VISIBLE, false);
+    }
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The match screen tints a side's bodies with one material: each body shows its own colour and the others keep
+// theirs.
+TEST_F(BuiltScenesDisplay, ATintedBodyShowsItsTintWhereTheCameraProjectsItAndAWhiteOneStaysGrey) {
+    cZE_Scene* scene = world.Scene(built3d::MATCH_SCENE);
+    ASSERT_NE(scene, nullptr);
+    const std::vector<cZE_Node*> bodies = HiddenBodies(*scene);
+    ASSERT_EQ(bodies.size(), 36u);
+    DrawFrame(*scene);  // the camera takes its place and projection on the first draw
+    cZE_Camera* camera = built3d::ActiveCamera(*scene);
+    ASSERT_NE(camera, nullptr);
+    cZE_Node &tinted = *bodies[0], &white = *bodies[1];
+    int white_at[2];
+    ASSERT_TRUE(ShowBodyAt(white, *camera, 40, 190, white_at));
+    const struct {
+        const char* what;
+        float colour[4];  // red, green, blue, alpha
+        int mask;         // the channels that must stand out
+        float x, z;
+    } cases[] = {
+        {"red", {1, 0, 0, 1}, 4, 110, 60},
+        {"blue", {0, 0, 1, 1}, 1, 110, 60},
+        {"yellow", {1, 0.9f, 0, 1}, 6, 20, 30},
+        {"green", {0.1f, 0.8f, 0.1f, 1}, 2, 130, 200},
+    };
+    for (const auto& c : cases) {
+        int at[2];
+        ASSERT_TRUE(ShowBodyAt(tinted, *camera, c.x, c.z, at)) << c.what;
+        tinted.SetColour(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+        const std::vector<uint8_t> frame = DrawFrame(*scene);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Rgb seen = At(frame, at[0] + dx, at[1] + dy), other = At(frame, white_at[0] + dx, white_at[1] + dy);
+                EXPECT_TRUE(seen.Shows(c.mask)) << c.what << " " << dx << "," << dy << ": " << seen.Text();
+                EXPECT_TRUE(other.IsLitGrey()) << c.what << ", the white body " << dx << "," << dy << ": " << other.Text();
+            }
     }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
