@@ -3,8 +3,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +318,61 @@ TEST_F(BuiltGraphDisplay, TheFourLabelsShowTheirAmountsBesideTheirAnchorsAndNowh
         EXPECT_GE(boxes[i].changed, characters * 60) << labels[i].text << " at " << boxes[i].x0 + 3 << "," << boxes[i].y1 - 4;
     }
     EXPECT_EQ(stray, 0u) << "glyphs away from every label's place";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+
+// Bars show the colour the graph gives them, whatever the material's own grey: the palette by position, one fixed
+// colour, or the store's colour table. Measured at each bar's middle as proportions of its brightest channel.
+TEST_F(BuiltGraphDisplay, EachBarShowsTheColourTheGraphGivesIt) {
+    const std::vector<int32_t> items = {100, 90, 80};
+    const uint8_t* palette[3] = {cUI_3DGraph::PaletteColour(0), cUI_3DGraph::PaletteColour(1), cUI_3DGraph::PaletteColour(2)};
+    const std::array<float, 4> table[3] = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f}};
+    const struct {
+        const char* what;
+        uint32_t options;
+        bool with_table;
+        // Red, green and blue of bars 1 to 3, 0 to 255.
+        int colours[3][3];
+    } cases[] = {
+        {"palette", 0, false,
+         {{palette[0][1], palette[0][2], palette[0][3]},
+          {palette[1][1], palette[1][2], palette[1][3]},
+          {palette[2][1], palette[2][2], palette[2][3]}}},
+        {"fixed colour", cUI_3DGraph::OPT_FIXED_COLOUR, true, {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}}},
+        {"colour table", 0, true, {{0, 0, 255}, {255, 255, 0}, {255, 0, 255}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cUI_3DGraph* graph = LoadGraph(cUI_3DGraph::OPT_SCALE_TO_MAX | c.options);
+        ASSERT_NE(graph, nullptr);
+        if (c.with_table) graph->GetColourTable().assign(std::begin(table), std::end(table));
+        ShowItems(*graph, items);
+        ASSERT_NE(graph->GetCamera(), nullptr);
+        ASSERT_NE(graph->GetFrameBuffer(), nullptr);
+        const std::vector<uint8_t> pixels = ReadBuffer(*graph->GetFrameBuffer());
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(i);
+            float foot[3], at[2];
+            Origin(*graph->GetBoxNode(static_cast<int32_t>(i)), foot);
+            const float* w = graph->GetBoxNode(static_cast<int32_t>(i))->GetWorldMatrix().m;
+            const float middle[3] = {foot[0] + 0.5f * w[4], foot[1] + 0.5f * w[5], foot[2] + 0.5f * w[6]};
+            Place(*graph, middle, at);
+            const Rgb seen = At(pixels, at[0] + 2, at[1]);
+            const int channels[3] = {seen.r, seen.g, seen.b};
+            const int* wanted = c.colours[i];
+            const int brightest = std::max({channels[0], channels[1], channels[2]});
+            const int wanted_brightest = std::max({wanted[0], wanted[1], wanted[2]});
+            ASSERT_GT(brightest, 40) << seen.Text();
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(static_cast<float>(channels[k]) / static_cast<float>(brightest),
+                            static_cast<float>(wanted[k]) / static_cast<float>(wanted_brightest), 0.12f)
+                    << "channel " << k << " of " << seen.Text();
+        }
+        scene.GetLayerSystem().ReleaseBuffers();
+        scene.Reset();
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
