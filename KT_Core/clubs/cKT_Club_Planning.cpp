@@ -158,9 +158,7 @@ void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high)
     const cID home = KT_Club_Queries().Get_Club_Country(id);
     const int32_t spendable = std::max(balance, 0);
 
-    std::vector<cKT_Market_Entry> market;
-    services.Get_Market_List(market);
-    for (const cKT_Market_Entry& entry : market) {
+    for (const cKT_Market_Entry& entry : services.Get_Market_List()) {
         if (entry.club == id || entry.high < low || entry.low > high) continue;
         const cKT_Club* seller = Club_Of(entry.club);
         if (seller == nullptr) continue;
@@ -207,17 +205,18 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
     for (int32_t line = 1; line < players.GetCapacity(); ++line) {
         cKT_Player* player = players.Item_At(line);
         if (player == nullptr || player->Is_Active() == 0) continue;
+        // The cheap tests that turn most players away come first; none of them draws or changes anything.
+        if (player->Get_Squad_Role() < LOAN_ROLE) continue;
+        const int32_t his_rating = player->Get_Rating();
+        if (his_rating < low || his_rating > high) continue;
+        if ((player->Get_Transfer_Status() & NOT_FOR_LOAN) != 0) continue;
+        if (Get_Role_Suitability(wanted, player->Get_Position()) < LOAN_SUITABILITY) continue;
         cID candidate;
         player->Get_ID(&candidate);
         cKT_Club* owner = Club_Of(player->Get_Contract_Club_ID(nullptr));
         if (owner == nullptr || owner->Is_User_Club()) continue;
         if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == WINDOWS_CLOSED) continue;
         if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) continue;
-        if (player->Get_Squad_Role() < LOAN_ROLE) continue;
-        const int32_t his_rating = player->Get_Rating();
-        if (his_rating < low || his_rating > high) continue;
-        if ((player->Get_Transfer_Status() & NOT_FOR_LOAN) != 0) continue;
-        if (Get_Role_Suitability(wanted, player->Get_Position()) < LOAN_SUITABILITY) continue;
         if (player->Get_Second_Club() != 0) continue;
         if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) continue;
         const bool listed = player->Is_On_Free_List() || player->Is_Loan_Listed() || player->Is_Transfer_Listed();

@@ -6,6 +6,7 @@
 
 #include "BPC_Time.h"
 #include "cID.h"
+#include "cKT_TargetList.h"
 
 class cKT_Club;
 class cKT_Fix;
@@ -52,12 +53,6 @@ struct cKT_Squad_Analysis {
 };
 
 // One selling club's entry of the transfer market: its offered players and their range of ratings.
-struct cKT_Market_Entry {
-    cID club;
-    int32_t low = 0;
-    int32_t high = 0;
-    std::vector<cID> players;
-};
 
 // The clubs' and users' own operations (daily steps, ratings, line-ups, the transfer and loan lists) and
 // the managers' links answer through the installed instance; until one is installed this base answers with
@@ -116,7 +111,7 @@ public:
     virtual cID Get_Tactic_ID(cKT_Club& club);
     // Whether the transfer list already holds an offer by the club.
     virtual bool Has_Offer_By_Club(cKT_Club& club);
-    virtual void Get_Market_List(std::vector<cKT_Market_Entry>& out);
+    virtual const std::vector<cKT_Market_Entry>& Get_Market_List();
     // 0..100, 0 when the player has no interest in the club.
     virtual int32_t Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag);
     // The player's two-bit mood (0 unsettled .. 3 content), which the player record does not keep yet; 1 here.

@@ -60,22 +60,8 @@ cID cKT_Club_Services::Get_Tactic_ID(cKT_Club& club) { return club.Get_Tactic_ID
 bool cKT_Club_Services::Has_Offer_By_Club(cKT_Club& club) {
     return KT_TransferList().Find_Club_Offer(club.id) != nullptr;
 }
-// The day's target lists as the clubs shop in them.
-void cKT_Club_Services::Get_Market_List(std::vector<cKT_Market_Entry>& out) {
-    out.clear();
-    for (const std::unique_ptr<cKT_TargetList>& list : KT_TransferTargets().lists) {
-        if (list == nullptr || list->Count() == 0) continue;
-        cKT_Market_Entry& entry = out.emplace_back();
-        entry.club = list->owner;
-        entry.low = list->lowest_rating;
-        entry.high = list->highest_rating;
-        for (const cKT_Player* player : list->players) {
-            cID id;
-            if (player != nullptr) player->Get_ID(&id);
-            if (id.GetItemIndex() != 0) entry.players.push_back(id);
-        }
-    }
-}
+// The day's target lists as the clubs shop in them, made with the lists.
+const std::vector<cKT_Market_Entry>& cKT_Club_Services::Get_Market_List() { return KT_TransferTargets().market; }
 int32_t cKT_Club_Services::Calc_Player_Interest_In_Club(cID player, cKT_Club& club, int32_t flag) {
     return ::Calc_Player_Interest_In_Club(player, club.id, flag);
 }

@@ -26,10 +26,26 @@ float Level(const cKT_Player& player) {
     return 0.6f * rating + 0.4f * static_cast<float>(player.Get_Potential());
 }
 
-// Not tied up in talks for a transfer or in a loan.
-bool Is_Unattached(cID id) {
+// Not tied up in talks for a transfer or in a loan; `attached` is the sorted list of those that are, when known.
+bool Is_Unattached(cID id, const std::vector<uint32_t>* attached) {
+    if (attached != nullptr) return !std::binary_search(attached->begin(), attached->end(), id.GetValue());
     return KT_TransferList().Find_Talks_Offer(id) == nullptr &&
            KT_LoanList().Find_Next_Player_Entry(id, nullptr) == nullptr;
+}
+
+// The players in talks for a transfer or named by a loan record, sorted: the day's clubs ask about each of their
+// players, and neither list changes while the targets are built.
+std::vector<uint32_t> Attached_Players() {
+    std::vector<uint32_t> attached;
+    cKT_TransferList& transfers = KT_TransferList();
+    for (const cKT_TransOffer* offer = transfers.First_Used(); offer != nullptr; offer = transfers.Next_Used(offer))
+        if (offer->state >= cKT_TransOffer::STATE_MEDICAL && offer->state <= cKT_TransOffer::STATE_COMPLETION)
+            attached.push_back(offer->player.GetValue());
+    cKT_LoanList& loans = KT_LoanList();
+    for (const cKT_LoanOffer* record = loans.First_Entry(); record != nullptr; record = loans.Next_Entry(record))
+        attached.push_back(record->player.GetValue());
+    std::sort(attached.begin(), attached.end());
+    return attached;
 }
 
 bool Is_Free_To_Go(const cKT_Player& player) {
@@ -76,7 +92,7 @@ void cKT_TargetList::Build_Clubless() {
     }
 }
 
-void cKT_TargetList::Build_For_Club(cKT_Club& club) {
+void cKT_TargetList::Build_For_Club(cKT_Club& club, const std::vector<uint32_t>* attached) {
     Clear();
     owner = club.id;
     const size_t squad_size = club.staff.squad.size();
@@ -95,7 +111,7 @@ void cKT_TargetList::Build_For_Club(cKT_Club& club) {
         cKT_Player& player = *squad[i];
         cID id;
         player.Get_ID(&id);
-        if (!Is_Free_To_Go(player) || !Is_Unattached(id)) continue;
+        if (!Is_Free_To_Go(player) || !Is_Unattached(id, attached)) continue;
         if (i < weakest) {
             if (!player.Is_Bot() && Is_Marketable(player)) Add_Player(player);
         } else if ((player.Get_Transfer_Status() & UNHAPPY_OR_LISTED) != 0 && Is_Marketable(player)) {
@@ -109,21 +125,42 @@ cKT_TransferTargets& KT_TransferTargets() {
     return targets;
 }
 
+void cKT_TransferTargets::Build_Market() {
+    market.clear();
+    for (const std::unique_ptr<cKT_TargetList>& list : lists) {
+        if (list == nullptr || list->Count() == 0) continue;
+        cKT_Market_Entry& entry = market.emplace_back();
+        entry.club = list->owner;
+        entry.low = list->lowest_rating;
+        entry.high = list->highest_rating;
+        for (const cKT_Player* player : list->players) {
+            cID id;
+            if (player != nullptr) player->Get_ID(&id);
+            if (id.GetItemIndex() != 0) entry.players.push_back(id);
+        }
+    }
+}
+
 int32_t Build_AI_Transfer_Targets() {
     cKT_TransferTargets& targets = KT_TransferTargets();
-    targets.lists.clear();
+    targets.Clear();
     auto clubless = std::make_unique<cKT_TargetList>();
     clubless->Build_Clubless();
     targets.lists.push_back(std::move(clubless));
-    if (KT_Game_Core == nullptr) return BPC_Error().GetCurrent();
+    if (KT_Game_Core == nullptr) {
+        targets.Build_Market();
+        return BPC_Error().GetCurrent();
+    }
     cKT_Clubs& clubs = KT_Game_Core->clubs;
     const KT_GameTime now = KT_Game_Core->clock.now;
+    const std::vector<uint32_t> attached = Attached_Players();
     for (int32_t line = 1; line <= clubs.GetHighest(); ++line) {
         cKT_Club* club = clubs.Get(line);
         if (club == nullptr || club->next_planning > now) continue;
         auto list = std::make_unique<cKT_TargetList>();
-        list->Build_For_Club(*club);
+        list->Build_For_Club(*club, &attached);
         if (list->Count() > 0) targets.lists.push_back(std::move(list));
     }
+    targets.Build_Market();
     return BPC_Error().GetCurrent();
 }

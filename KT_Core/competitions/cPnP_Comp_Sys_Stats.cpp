@@ -1,6 +1,8 @@
 /** @file cPnP_Comp_Sys_Stats.cpp Statistics tables and the form table of a definition, walked over the played fixtures. */
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "KT_Manager_Match.h"
@@ -60,15 +62,45 @@ void Walk_Days(KT_GameTime from, KT_GameTime to, Visit visit) {
     }
 }
 
+// Where each ID stands in a work list: a season's table meets the same few hundred players thousands of times.
+// The index follows one list while entries are only added to it; a list emptied, sorted or cut since, or
+// another system's, is indexed anew.
+struct Work_Index {
+    const void* list = nullptr;
+    std::unordered_map<uint32_t, size_t> at;
+
+    void Follow(const std::vector<cKT_Stat_Entry>& work) {
+        if (list == &work && at.size() == work.size()) return;
+        list = &work;
+        at.clear();
+        for (size_t i = 0; i < work.size(); ++i) at.emplace(work[i].id.GetValue(), i);
+    }
+};
+
+Work_Index& The_Work_Index() {
+    static Work_Index index;
+    return index;
+}
+
 }  // namespace
 
 cKT_Stat_Entry* cPnP_Comp_Sys::Work_Entry(cID id) {
-    for (cKT_Stat_Entry& entry : work)
-        if (entry.id == id) return &entry;
+    Work_Index& index = The_Work_Index();
+    index.Follow(work);
+    auto found = index.at.find(id.GetValue());
+    if (found != index.at.end() && (found->second >= work.size() || work[found->second].id != id)) {
+        // Reordered since: indexed anew.
+        index.list = nullptr;
+        index.Follow(work);
+        found = index.at.find(id.GetValue());
+    }
+    if (found != index.at.end() && found->second < work.size() && work[found->second].id == id)
+        return &work[found->second];
     if (static_cast<int32_t>(work.size()) >= STAT_WORK_CAPACITY) return nullptr;
     cKT_Stat_Entry entry;
     entry.id = id;
     work.push_back(entry);
+    index.at.emplace(id.GetValue(), work.size() - 1);
     return &work.back();
 }
 

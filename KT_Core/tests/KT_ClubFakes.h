@@ -131,7 +131,7 @@ public:
         return auto_select_answer;
     }
     bool Has_Offer_By_Club(cKT_Club& club) override { return clubs_offering.count(club.id.GetItemIndex()) != 0; }
-    void Get_Market_List(std::vector<cKT_Market_Entry>& out) override { out = market; }
+    const std::vector<cKT_Market_Entry>& Get_Market_List() override { return market; }
     int32_t Calc_Player_Interest_In_Club(cID player, cKT_Club& /*club*/, int32_t /*flag*/) override {
         return uninterested.count(player.GetValue()) != 0 ? 0 : 50;
     }

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         KT_TransferList().Reset();
         KT_LoanList().Reset();
-        KT_TransferTargets().lists.clear();
+        KT_TransferTargets().Clear();
         ClubWorld::TearDown();
     }
     // Players 1..count at the seller, rated 40, 41, ...; all past their peak.
@@ -56,6 +56,35 @@ protected:
         list.Build_For_Club(*core().clubs.Get(SELLER));
         EXPECT_EQ(list.owner, Club_ID(SELLER));
         return Listed(list);
+    }
+    // The seller's list as the daily rebuild makes it, from its one look at the talks and loans; checked against
+    // the day's market, which must name the same players as the lists.
+    std::vector<uint16_t> Daily_Seller_List() {
+        cKT_Club& seller = *core().clubs.Get(SELLER);
+        const KT_GameTime due = seller.next_planning;
+        seller.next_planning = core().clock.now;
+        Build_AI_Transfer_Targets();
+        seller.next_planning = due;
+        Expect_Market_Mirrors_Lists();
+        for (const auto& list : KT_TransferTargets().lists)
+            if (list->owner == Club_ID(SELLER)) return Listed(*list);
+        return {};
+    }
+    void Expect_Market_Mirrors_Lists() {
+        const cKT_TransferTargets& targets = KT_TransferTargets();
+        std::vector<const cKT_TargetList*> shown;
+        for (const auto& list : targets.lists)
+            if (list->Count() > 0) shown.push_back(list.get());
+        ASSERT_EQ(targets.market.size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const cKT_Market_Entry& entry = targets.market[i];
+            EXPECT_EQ(entry.club, shown[i]->owner);
+            EXPECT_EQ(entry.low, shown[i]->lowest_rating);
+            EXPECT_EQ(entry.high, shown[i]->highest_rating);
+            std::vector<uint16_t> ids;
+            for (cID id : entry.players) ids.push_back(id.GetItemIndex());
+            EXPECT_EQ(ids, Listed(*shown[i]));
+        }
     }
 };
 
@@ -94,6 +123,16 @@ std::function<void(cKT_Player&)> Offer_In_State(int32_t state) {
     };
 }
 
+// Puts a loan request for the player on the loan list; its record, for a test to age.
+cKT_LoanOffer* Ask_For_Loan(cKT_Player& p) {
+    cID id;
+    p.Get_ID(&id);
+    cKT_LoanOffer loan;
+    loan.Setup(id, Club_ID(BUYER), 0, 0);
+    KT_LoanList().AddLoanOffer(loan);
+    return KT_LoanList().Find_Next_Player_Entry(id, nullptr);
+}
+
 TEST_F(TargetList, OnlyPlayersFreeToGoAreOffered) {
     const struct {
         const char* why;
@@ -117,12 +156,11 @@ TEST_F(TargetList, OnlyPlayersFreeToGoAreOffered) {
          false, false},
         {"in talks", Offer_In_State(cKT_TransOffer::STATE_PRE_CONTRACT), false, false},
         {"an early offer only", Offer_In_State(cKT_TransOffer::STATE_TO_SELLER), true, true},
-        {"asked for on loan", [](cKT_Player& p) {
-             cID id;
-             p.Get_ID(&id);
-             cKT_LoanOffer loan;
-             loan.Setup(id, Club_ID(BUYER), 0, 0);
-             KT_LoanList().AddLoanOffer(loan);
+        {"asked for on loan", [](cKT_Player& p) { Ask_For_Loan(p); }, false, false},
+        {"a loan of his long over", [](cKT_Player& p) { Ask_For_Loan(p)->status = cKT_LoanOffer::STATUS_HISTORY; }, true, true},
+        {"in talks and asked for on loan", [](cKT_Player& p) {
+             Offer_In_State(cKT_TransOffer::STATE_COMPLETION)(p);
+             Ask_For_Loan(p);
          },
          false, false},
     };
@@ -142,6 +180,7 @@ TEST_F(TargetList, OnlyPlayersFreeToGoAreOffered) {
         c.make(Player(1));
         c.make(Player(21));
         const std::vector<uint16_t> got = Seller_List();
+        EXPECT_EQ(Daily_Seller_List(), got) << c.why;
         const auto has = [&got](uint16_t p) { return std::find(got.begin(), got.end(), p) != got.end(); };
         EXPECT_EQ(has(1), c.weak_listed) << c.why;
         EXPECT_EQ(has(21), c.strong_listed) << c.why;
@@ -183,6 +222,7 @@ TEST_F(TargetList, TheDailyRebuildKeepsTheClublessListAndDropsEmptyClubLists) {
     EXPECT_EQ(Listed(*lists[0]), (std::vector<uint16_t>{CLUBLESS, CLUBLESS + 2}));
     EXPECT_EQ(lists[1]->owner, Club_ID(SELLER));
     EXPECT_EQ(lists[1]->clubless, 0);
+    Expect_Market_Mirrors_Lists();
 
     core().clubs.Get(SELLER)->next_planning = core().clock.now + 1;
     Build_AI_Transfer_Targets();
