@@ -36,12 +36,6 @@ constexpr int32_t BIG_SQUAD = 27;
 
 uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
 
-cKT_Club* Club_Of(cID id) {
-    if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
-    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Club)) return KT_Game_Core->clubs.Item_At(id.GetItemIndex());
-    return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(id));
-}
-
 // The best candidate of one search; a later candidate must score more to replace an earlier one.
 struct Best {
     cID id;
@@ -162,7 +156,7 @@ void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high)
     services.Get_Market_List(market);
     for (const cKT_Market_Entry& entry : market) {
         if (entry.club == id || entry.high < low || entry.low > high) continue;
-        const cKT_Club* seller = Club_Of(entry.club);
+        const cKT_Club* seller = cKT_TypeInfo::Core_Club(entry.club);
         if (seller == nullptr) continue;
         for (const cID candidate : entry.players) {
             const cKT_Player* player = cKT_Player::Resolve(candidate);
@@ -209,7 +203,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (player == nullptr || player->Is_Active() == 0) continue;
         cID candidate;
         player->Get_ID(&candidate);
-        cKT_Club* owner = Club_Of(player->Get_Contract_Club_ID(nullptr));
+        cKT_Club* owner = cKT_TypeInfo::Core_Club(player->Get_Contract_Club_ID(nullptr));
         if (owner == nullptr || owner->Is_User_Club()) continue;
         if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == WINDOWS_CLOSED) continue;
         if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) continue;
@@ -235,7 +229,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (best.id != before) chosen = player;
     }
     if (chosen == nullptr || chosen->Get_Rating() <= low) return;
-    const cKT_Club* lender = Club_Of(chosen->Get_Contract_Club_ID(nullptr));
+    const cKT_Club* lender = cKT_TypeInfo::Core_Club(chosen->Get_Contract_Club_ID(nullptr));
     if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(*this, best.id);
 }
 
