@@ -85,11 +85,7 @@ bool cKT_Club_Services::Is_Loan_Willing(const cKT_Player& /*player*/) { return f
 bool cKT_Club_Services::Is_Noted_Target(cKT_Club& club, cID player) { return club.Is_Recent_Target(player); }
 bool cKT_Club_Services::Is_Home_Nation(cID country) { return cKT_TV_Deal_Contract::Is_Home_Nation(country) != 0; }
 cID cKT_Club_Services::Get_Manager_Nationality(cKT_Club& club) {
-    const cID boss = club.staff.manager;
-    if (KT_Game_Core == nullptr || boss.GetItemIndex() == 0) return cID();
-    const cKT_NG_Manager* manager = nullptr;
-    if (boss.GetTypeIndex() == KTCORE_TYPEID_Manager) manager = KT_Game_Core->managers.Item_At(boss.GetItemIndex());
-    if (boss.GetTypeIndex() == KTCORE_TYPEID_User) manager = KT_Game_Core->users.Item_At(boss.GetItemIndex());
+    const cKT_NG_Manager* manager = KT_Manager_Of(club.staff.manager);
     return manager != nullptr ? manager->Get_Nationality_ID() : cID();
 }
 void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& club, cID player) {
