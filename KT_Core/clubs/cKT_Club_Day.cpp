@@ -37,14 +37,6 @@ constexpr int32_t RECORD_STAT_KIND = 11;
 constexpr int32_t RECORD_STAT_ENTRIES = 50;
 constexpr int32_t RECORD_MARK = 300;
 
-// A Manager id among the game's managers, the User id among its users; null for any other.
-cKT_NG_Manager* Manager_Of(cID id) {
-    if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
-    if (id.GetTypeIndex() == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(id.GetItemIndex());
-    if (id.GetTypeIndex() == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(id.GetItemIndex());
-    return nullptr;
-}
-
 int32_t Curve_Of(const cKT_NG_Manager& manager) { return static_cast<int32_t>(manager.Get_Experience_Curve()); }
 
 bool Is_Kept_Out(const cKT_NG_Staff& staff, cID id) {
@@ -101,7 +93,7 @@ int32_t cKT_Club::Process_Day(int32_t kind) {
 }
 
 void cKT_Club::Daily_Management() {
-    if (cKT_NG_Manager* manager = Manager_Of(staff.manager)) {
+    if (cKT_NG_Manager* manager = KT_Manager_Of(staff.manager)) {
         if (manager->Is_Job_At_Risk() != 0 && !Is_User_Club()) manager->Sack();
     } else if (job_offer_to.GetTypeIndex() == 0 || job_offer_to.GetItemIndex() == 0) {
         Hire_Manager_If_Needed();
@@ -117,7 +109,7 @@ void cKT_Club::Hire_Manager_If_Needed() {
     if (staff.vacancy_since != 0 && KT_Now() - staff.vacancy_since <= VACANCY_MINUTES) return;
     const cID candidate = Find_Manager_Candidate();
     if (candidate.GetTypeIndex() != KTCORE_TYPEID_Manager) return;
-    if (cKT_NG_Manager* manager = Manager_Of(candidate)) staff.Move_Person_In(manager);
+    if (cKT_NG_Manager* manager = KT_Manager_Of(candidate)) staff.Move_Person_In(manager);
 }
 
 cID cKT_Club::Find_Manager_Candidate() {
@@ -139,7 +131,7 @@ cID cKT_Club::Find_Manager_Candidate() {
     for (int32_t i = 0; i < free.GetCount(); ++i) {
         const cID free_id = free.GetAt(i);
         if (Is_Kept_Out(staff, free_id)) continue;
-        const cKT_NG_Manager* manager = Manager_Of(free_id);
+        const cKT_NG_Manager* manager = KT_Manager_Of(free_id);
         if (manager == nullptr) continue;
         const int32_t t = Curve_Of(*manager);
         if (t <= best || t <= b) continue;
@@ -154,7 +146,7 @@ cID cKT_Club::Find_Manager_Candidate() {
 }
 
 bool cKT_Club::Is_Willing_To_Appoint(cID candidate, const cKT_Club& club, int32_t threshold) {
-    const cKT_NG_Manager* manager = Manager_Of(candidate);
+    const cKT_NG_Manager* manager = KT_Manager_Of(candidate);
     if (manager == nullptr) return false;
     const int32_t c = Curve_Of(*manager) - threshold;
     if (manager->Is_User() != 0 && !(KT_Now() > club.next_approach)) return false;
@@ -237,7 +229,7 @@ void cKT_Club::Resolve_Job_Offer(cID person, bool accepted, const cKT_Staff_Cont
         staff.reserved[0] = person;
         return;
     }
-    if (const cKT_NG_Manager* manager = Manager_Of(person)) {
+    if (const cKT_NG_Manager* manager = KT_Manager_Of(person)) {
         const cID old_club = manager->Get_Club_ID(nullptr);
         if (old_club.GetItemIndex() != 0) KT_Contracts().Remove_Contract(person, old_club);
     }

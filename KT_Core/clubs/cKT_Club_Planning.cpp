@@ -11,6 +11,7 @@
 #include "cKT_Club_Queries.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Informer_Queries.h"
+#include "cKT_LoanList.h"
 #include "cKT_Player.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
@@ -35,12 +36,6 @@ constexpr int32_t MSG_FANS_POOR_CLUB = 187, MSG_FANS = 184, MSG_FANS_BIG_SQUAD =
 constexpr int32_t BIG_SQUAD = 27;
 
 uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
-
-cKT_Club* Club_Of(cID id) {
-    if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
-    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Club)) return KT_Game_Core->clubs.Item_At(id.GetItemIndex());
-    return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(id));
-}
 
 // The best candidate of one search; a later candidate must score more to replace an earlier one.
 struct Best {
@@ -160,7 +155,7 @@ void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high)
 
     for (const cKT_Market_Entry& entry : services.Get_Market_List()) {
         if (entry.club == id || entry.high < low || entry.low > high) continue;
-        const cKT_Club* seller = Club_Of(entry.club);
+        const cKT_Club* seller = cKT_TypeInfo::Core_Club(entry.club);
         if (seller == nullptr) continue;
         for (const cID candidate : entry.players) {
             const cKT_Player* player = cKT_Player::Resolve(candidate);
@@ -202,6 +197,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
 
     cKT_Players& players = KT_Game_Core->players;
     const cKT_Player* chosen = nullptr;
+    cKT_LoanOffer chosen_request;
     for (int32_t line = 1; line < players.GetCapacity(); ++line) {
         cKT_Player* player = players.Item_At(line);
         if (player == nullptr || player->Is_Active() == 0) continue;
@@ -213,7 +209,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (Get_Role_Suitability(wanted, player->Get_Position()) < LOAN_SUITABILITY) continue;
         cID candidate;
         player->Get_ID(&candidate);
-        cKT_Club* owner = Club_Of(player->Get_Contract_Club_ID(nullptr));
+        cKT_Club* owner = cKT_TypeInfo::Core_Club(player->Get_Contract_Club_ID(nullptr));
         if (owner == nullptr || owner->Is_User_Club()) continue;
         if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == WINDOWS_CLOSED) continue;
         if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) continue;
@@ -221,7 +217,8 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) continue;
         const bool listed = player->Is_On_Free_List() || player->Is_Loan_Listed() || player->Is_Transfer_Listed();
         if (player->Get_Months_Since_Move() != 0 && !listed) continue;
-        if (!services.Loan_Offer_Acceptable(*this, candidate)) continue;
+        cKT_LoanOffer request;
+        if (!services.Loan_Offer_Acceptable(*this, candidate, &request)) continue;
 
         float score = static_cast<float>(his_rating);
         if (player->Is_Loan_Listed()) score *= 10.0f;
@@ -231,11 +228,15 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (present != nullptr && present->Is_User_Club()) score *= 2.0f;
         const cID before = best.id;
         best.Keep(candidate, score);
-        if (best.id != before) chosen = player;
+        if (best.id != before) {
+            chosen = player;
+            chosen_request = request;
+        }
     }
     if (chosen == nullptr || chosen->Get_Rating() <= low) return;
-    const cKT_Club* lender = Club_Of(chosen->Get_Contract_Club_ID(nullptr));
-    if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(*this, best.id);
+    const cKT_Club* lender = cKT_TypeInfo::Core_Club(chosen->Get_Contract_Club_ID(nullptr));
+    // The request the lending club was judged on is the one listed.
+    if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(chosen_request);
 }
 
 void cKT_Club::Plan_Sale(const cKT_Squad_Analysis& analysis) {

@@ -37,14 +37,6 @@ constexpr float SUITABLE_ROLE = 0.95f;
 int32_t Clamped_Rating(uint8_t rating) { return std::clamp<int32_t>(rating, 1, cKT_Club::MAX_RATING); }
 int32_t Rating_Class(uint8_t rating) { return std::min(Clamped_Rating(rating) / 10, 9); }
 
-// The game's manager or user of an ID.
-const cKT_NG_Manager* Find_Manager(cID id) {
-    if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
-    if (id.GetTypeIndex() == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(id.GetItemIndex());
-    if (id.GetTypeIndex() == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(id.GetItemIndex());
-    return nullptr;
-}
-
 // How far offered exceeds demanded, in parts of the scale; a demand of 0 counts as 1, as when terms compare.
 int64_t Ratio_Term(int64_t offered, int64_t demanded, int64_t scale) {
     return offered * scale / (demanded == 0 ? 1 : demanded) - scale;
@@ -231,7 +223,7 @@ uint32_t cKT_Club::Get_Manager_Salary_Base() const { return SALARY_BASE[Rating_C
 uint32_t cKT_Club::Get_Manager_Salary_Cap() const { return SALARY_CAP[Rating_Class(rating)] * 1000u; }
 
 uint32_t cKT_Club::Calc_Manager_Salary(cID manager) const {
-    const cKT_NG_Manager* found = Find_Manager(manager);
+    const cKT_NG_Manager* found = KT_Manager_Of(manager);
     const int64_t reputation = found != nullptr ? found->Get_Reputation() : 0;
     uint64_t d = reputation < 0 ? 0 : Get_Manager_Salary_Base() * static_cast<uint64_t>(reputation);
     d /= static_cast<uint64_t>(Clamped_Rating(rating));
@@ -250,7 +242,7 @@ int32_t cKT_Club::Get_Mood_Band(int32_t value) const {
 }
 
 bool Create_Manager_Contract_Offer(const cKT_Club& club, cKT_User_Contract* contract, cID user) {
-    const cKT_NG_Manager* found = user.GetTypeIndex() == KTCORE_TYPEID_User ? Find_Manager(user) : nullptr;
+    const cKT_NG_Manager* found = user.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Manager_Of(user) : nullptr;
     if (contract == nullptr || found == nullptr) return false;
     const int64_t years = club.Get_Mood_Band(found->Get_Reputation());
     contract->Construct_With_Terms(club.id, user, club.Calc_Manager_Salary(user),

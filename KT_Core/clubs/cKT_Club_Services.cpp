@@ -186,11 +186,7 @@ void cKT_Club_Services::Set_Manager_Club_Rating(cID manager, int32_t rating) {
 }
 
 void cKT_Club_Services::Manager_Match_Result(cID manager, cKT_Fix& fixture) {
-    if (KT_Game_Core == nullptr || manager.GetItemIndex() == 0) return;
-    cKT_NG_Manager* found = nullptr;
-    if (manager.GetTypeIndex() == KTCORE_TYPEID_Manager) found = KT_Game_Core->managers.Item_At(manager.GetItemIndex());
-    if (manager.GetTypeIndex() == KTCORE_TYPEID_User) found = KT_Game_Core->users.Item_At(manager.GetItemIndex());
-    if (found != nullptr) found->Process_Match_Result(KT_Manager_Match_Of(fixture));
+    if (cKT_NG_Manager* found = KT_Manager_Of(manager)) found->Process_Match_Result(KT_Manager_Match_Of(fixture));
 }
 void cKT_Club_Services::Player_After_Match(cKT_Player& player, cKT_Fix& /*fixture*/) {
     player.Check_Scoring_Record();

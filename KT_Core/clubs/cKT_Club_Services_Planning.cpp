@@ -71,11 +71,7 @@ bool cKT_Club_Services::Is_Loan_Willing(const cKT_Player& /*player*/) { return f
 bool cKT_Club_Services::Is_Noted_Target(cKT_Club& club, cID player) { return club.Is_Recent_Target(player); }
 bool cKT_Club_Services::Is_Home_Nation(cID country) { return cKT_TV_Deal_Contract::Is_Home_Nation(country) != 0; }
 cID cKT_Club_Services::Get_Manager_Nationality(cKT_Club& club) {
-    const cID boss = club.staff.manager;
-    if (KT_Game_Core == nullptr || boss.GetItemIndex() == 0) return cID();
-    const cKT_NG_Manager* manager = nullptr;
-    if (boss.GetTypeIndex() == KTCORE_TYPEID_Manager) manager = KT_Game_Core->managers.Item_At(boss.GetItemIndex());
-    if (boss.GetTypeIndex() == KTCORE_TYPEID_User) manager = KT_Game_Core->users.Item_At(boss.GetItemIndex());
+    const cKT_NG_Manager* manager = KT_Manager_Of(club.staff.manager);
     return manager != nullptr ? manager->Get_Nationality_ID() : cID();
 }
 void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& club, cID player) {
@@ -86,11 +82,12 @@ void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& club, cID player) {
     offer.Calc_Contract_Demands();
     if (KT_TransferList().AddTransOffer(&offer) != 0) club.Add_Recent_Target(player);
 }
-// The lending club's own answer to a request as it would be made now; the request itself is not kept.
-bool cKT_Club_Services::Loan_Offer_Acceptable(cKT_Club& club, cID player) {
-    cKT_LoanOffer request = Loan_Request(club, player);
-    return request.Evaluate(true) == cKT_LoanOffer::ACCEPTED;
+// The lending club's own answer to the request as it would be made now. The answer uses one of the request's
+// rounds: it is judged on a copy, so a listed request keeps the rounds it was drawn with.
+bool cKT_Club_Services::Loan_Offer_Acceptable(cKT_Club& club, cID player, cKT_LoanOffer* request) {
+    const cKT_LoanOffer drawn = Loan_Request(club, player);
+    if (request != nullptr) *request = drawn;
+    cKT_LoanOffer judged = drawn;
+    return judged.Evaluate(true) == cKT_LoanOffer::ACCEPTED;
 }
-void cKT_Club_Services::Make_Loan_Offer(cKT_Club& club, cID player) {
-    KT_LoanList().AddLoanOffer(Loan_Request(club, player));
-}
+void cKT_Club_Services::Make_Loan_Offer(const cKT_LoanOffer& request) { KT_LoanList().AddLoanOffer(request); }

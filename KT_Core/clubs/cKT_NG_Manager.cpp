@@ -12,6 +12,7 @@
 #include "cKT_Club_Services.h"
 #include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
+#include "cKT_User.h"
 #include "kt_core.h"
 
 namespace {
@@ -324,4 +325,11 @@ int32_t cKT_NG_Manager::Serialise_In(const uint8_t* record) {
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     Take_Manager_Part(record);
     return BPC_Error().GetCurrent();
+}
+
+cKT_NG_Manager* KT_Manager_Of(cID id) {
+    if (KT_Game_Core == nullptr || id.GetItemIndex() == 0) return nullptr;
+    if (id.GetTypeIndex() == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(id.GetItemIndex());
+    if (id.GetTypeIndex() == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(id.GetItemIndex());
+    return nullptr;
 }

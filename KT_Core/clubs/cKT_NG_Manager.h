@@ -149,3 +149,7 @@ protected:
     int32_t results[RESULT_COUNTERS] = {};
     int32_t spare_3 = 0;
 };
+
+// The running game's computer manager of a Manager ID or its user of a User ID; null without a game, for an
+// empty line or any other ID.
+cKT_NG_Manager* KT_Manager_Of(cID id);

@@ -211,13 +211,7 @@ cKT_ISMessageTemplate* Draw_Run_Ladder(uint16_t status, const Run_Row* rows, int
 
 namespace kt_handler {
 
-cKT_NG_Manager* Club_Manager_Object(cID club) {
-    const cID manager = Club_Manager(club);
-    if (KT_Game_Core == nullptr || manager.GetItemIndex() == 0) return nullptr;
-    if (manager.GetTypeIndex() == KTCORE_TYPEID_Manager) return KT_Game_Core->managers.Item_At(manager.GetItemIndex());
-    if (manager.GetTypeIndex() == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(manager.GetItemIndex());
-    return nullptr;
-}
+cKT_NG_Manager* Club_Manager_Object(cID club) { return KT_Manager_Of(Club_Manager(club)); }
 
 cID Club_Manager_Slot(cID club) { return Is_User_Club(club) ? Get_User_ID(nullptr) : Club_Manager(club); }
 

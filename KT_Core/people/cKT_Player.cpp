@@ -54,15 +54,7 @@ cKT_Player::~cKT_Player() {
     known_as.Reset();
 }
 
-cKT_Player* cKT_Player::Resolve(cID id) {
-    if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
-    // The game's collection owns its players, so what it holds is live: the live-entity lookup is not needed.
-    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Player)) return KT_Game_Core->players.Item_At(id.GetItemIndex());
-    cESYS_Base* entity = ESYS_ResolveEntity(id);
-    // Resolved in every loop of the match engines: an exact type match needs no cast search.
-    if (entity != nullptr && typeid(*entity) == typeid(cKT_Player)) return static_cast<cKT_Player*>(entity);
-    return dynamic_cast<cKT_Player*>(entity);
-}
+cKT_Player* cKT_Player::Resolve(cID id) { return cKT_TypeInfo::Core_Player(id); }
 
 void cKT_Player::Reset() {
     cKT_Person::Reset();
@@ -164,13 +156,7 @@ cID cKT_Player::Get_Club_ID(cID* out) const {
     return result;
 }
 
-cKT_Club* cKT_Player::Get_Club() const {
-    const cID id_of_club = Get_Club_ID(nullptr);
-    if (!Is_Club_ID(id_of_club)) return nullptr;
-    // As for players: the game's clubs are live while its collection holds them.
-    if (cKT_TypeInfo::Resolves_From_Core(KTCORE_TYPEID_Club)) return KT_Game_Core->clubs.Item_At(id_of_club.GetItemIndex());
-    return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(id_of_club));
-}
+cKT_Club* cKT_Player::Get_Club() const { return cKT_TypeInfo::Core_Club(Get_Club_ID(nullptr)); }
 
 cID cKT_Player::Get_Loan_Club_ID(cID* out) const {
     const cID result(KTCORE_TYPEID_Club, loan_club);

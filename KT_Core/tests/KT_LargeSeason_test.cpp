@@ -12,9 +12,6 @@
 
 namespace {
 
-using season_test::Result;
-using season_test::Season_Log;
-
 constexpr int32_t SEED = 2012;
 
 class LargeSeason : public world_test::WorldTest {
@@ -55,15 +52,12 @@ TEST_F(LargeSeason, StartsCleanAndRunsItsDaysToTheDraw) {
     EXPECT_GE(fixtures, 16u * 380u);
 }
 
+// A whole season and the roll-over: too long for the checked builds, so built only where it takes seconds.
 #ifdef NDEBUG
-constexpr bool OPTIMISED = true;
-#else
-constexpr bool OPTIMISED = false;
-#endif
+using season_test::Result;
+using season_test::Season_Log;
 
-// A whole season and the roll-over: too long for the checked builds, run where it takes seconds.
 TEST_F(LargeSeason, AWholeSeasonRunsClean) {
-    if (!OPTIMISED) GTEST_SKIP() << "the whole season runs in optimised builds only";
     Season_Log log;
     {
         season_test::Game game;
@@ -92,5 +86,6 @@ TEST_F(LargeSeason, AWholeSeasonRunsClean) {
     ASSERT_EQ(log.final_tables.size(), 16u);
     for (const auto& [node, table] : log.final_tables) EXPECT_EQ(table.size(), 20u) << "league " << node;
 }
+#endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "cKT_TypeInfo.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
@@ -353,14 +354,35 @@ int32_t cKT_TypeInfo::Register_Resolvers() {
     return BPC_Error().GetCurrent();
 }
 
-bool cKT_TypeInfo::Resolves_From_Core(uint16_t type) {
+namespace {
+
+// Whether a game runs and the registry resolves the type by `own`.
+bool Resolves_By(uint16_t type, BPC_TypeResolver own) {
     const cBPC_TypeID_System* types = BPC_TypeIDSystem();
     if (types == nullptr || Core() == nullptr) return false;
-    const BPC_TypeResolver own = type == KTCORE_TYPEID_Player ? Resolve_Player
-                                 : type == KTCORE_TYPEID_Club ? Resolve_Club
-                                                              : nullptr;
     const cBPC_TypeID_Entry* entry = types->GetEntry(type);
-    return own != nullptr && entry != nullptr && entry->name[0] != '\0' && entry->resolver == own;
+    return entry != nullptr && entry->name[0] != '\0' && entry->resolver == own;
+}
+
+// The game's collection owns what it holds, so its item is live and the live-entity lookup is not needed.
+template <typename Item, typename Collection>
+Item* Resolve_Typed(cID id, uint16_t type, BPC_TypeResolver own, Collection cKT_Core::*collection) {
+    if (id.GetItemIndex() == 0 || id.GetTypeIndex() != type) return nullptr;
+    if (Resolves_By(type, own)) return (Core()->*collection).Item_At(id.GetItemIndex());
+    cESYS_Base* entity = ESYS_ResolveEntity(id);
+    // Resolved in every loop of the match engines: an exact type match needs no cast search.
+    if (entity != nullptr && typeid(*entity) == typeid(Item)) return static_cast<Item*>(entity);
+    return dynamic_cast<Item*>(entity);
+}
+
+}  // namespace
+
+cKT_Player* cKT_TypeInfo::Core_Player(cID id) {
+    return Resolve_Typed<cKT_Player>(id, KTCORE_TYPEID_Player, Resolve_Player, &cKT_Core::players);
+}
+
+cKT_Club* cKT_TypeInfo::Core_Club(cID id) {
+    return Resolve_Typed<cKT_Club>(id, KTCORE_TYPEID_Club, Resolve_Club, &cKT_Core::clubs);
 }
 
 void* cKT_TypeInfo::Club_Of(const cID* id) {

@@ -7,6 +7,8 @@
 #include "cID.h"
 
 class cFS_Form;
+class cKT_Club;
+class cKT_Player;
 
 // One object per program; its services are the static functions.
 class cKT_TypeInfo {
@@ -30,9 +32,10 @@ public:
 
     // The club related to any ID (the Club converter); null when there is none.
     static void* Club_Of(const cID* id);
-    // Whether a game runs and the registry resolves ids of the type (Player or Club) by the game's own
-    // collection of them; false for any other type.
-    static bool Resolves_From_Core(uint16_t type);
+    // The player or club an ID of that type names; null for an empty or other ID and for none. Straight from
+    // the game's collection while the registry resolves the type by it, else the live entity the registry gives.
+    static cKT_Player* Core_Player(cID id);
+    static cKT_Club* Core_Club(cID id);
 
     // The filter fields of the game; once per program. Returns the current error.
     static int32_t Register_Filter_Fields();
