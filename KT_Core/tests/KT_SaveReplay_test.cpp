@@ -20,17 +20,14 @@ constexpr int32_t SEED = 4711;
 constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
 constexpr int DAYS = 11;
 
-// What a save leaves out on purpose: the attribute stream (behind a new injury's fitness, among others) and
-// the next offer and loan numbers, which a load sets above the largest one saved. A resumed game is given the
-// unbroken game's, so that every other byte has to match.
+// What a save leaves out on purpose: the next offer and loan numbers, which a load sets above the largest one
+// saved. A resumed game is given the unbroken game's, so that every other byte has to match.
 struct Unsaved {
-    int32_t attribute_seed = 0;
     uint16_t next_offer = 0;
     uint16_t next_loan = 0;
 
-    static Unsaved Take() { return {KT_Attribute_Seed, KT_TransferList().next_offer_number, KT_LoanList().next_loan_number}; }
+    static Unsaved Take() { return {KT_TransferList().next_offer_number, KT_LoanList().next_loan_number}; }
     void Give() const {
-        KT_Attribute_Seed = attribute_seed;
         KT_TransferList().next_offer_number = next_offer;
         KT_LoanList().next_loan_number = next_loan;
     }

@@ -22,6 +22,7 @@
 #include "cKT_Contracts.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_Interface_User.h"
+#include "cKT_Player.h"
 #include "cKT_UserList.h"
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_FSM_Registry.h"
@@ -248,6 +249,17 @@ protected:
         EXPECT_EQ(core->Request_Load(name.c_str(), &file, buffer.data(), nullptr), 1);
         core_test::Calls().clear();
         return core->Tick(0);
+    }
+    // Loads the save `name` with only this section registered; what it answered is in g_result.
+    void Load_Section(const std::string& name, SS_SectionFunction section) {
+        g_under_test = section;
+        g_result = -1;
+        SS_System().Register(Read_Under_Test, Read_Nothing);
+        std::vector<uint8_t> buffer(1 << 20);
+        cBPC_File file;
+        file.Open(folder.Path(name).c_str(), BPC_FILE_READ_BINARY);
+        SS_System().Load(&file, folder.Path(name).c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+        SS_System().Clear_Sections();
     }
     // A save holding exactly these bytes after the serialiser's chunking.
     int32_t Save_Stream(const std::string& name, const std::string& stream) {
@@ -497,10 +509,11 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         }
         return record;
     };
-    auto globals = [](int32_t library_count) {
-        std::vector<uint8_t> record(16, 0);
+    auto globals = [](int32_t library_count, size_t bytes = 20) {
+        std::vector<uint8_t> record(bytes, 0);
         BPC_PutI32(record.data() + 4, library_count);
         BPC_PutI32(record.data() + 8, 99);
+        if (bytes >= 20) BPC_PutI32(record.data() + 16, 77);
         return record;
     };
     const struct {
@@ -531,32 +544,75 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         {"a checksum of another size", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 24, 2, std::vector<uint8_t>(48, 0)},
          BPC_ERR_SS_BAD_SECTION},
         {"no checksum record", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 48, 0, {}}, BPC_ERR_SS_BAD_SECTION},
-        {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32)}, BPC_ERR_OK},
-        {"two globals records", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 2, globals(32)},
+        {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 20, 1, globals(32)}, BPC_ERR_OK},
+        // An older save's four words: the attribute stream stays as it was.
+        {"globals of four words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32, 16)}, BPC_ERR_OK},
+        {"globals of six words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 24, 1, globals(32, 24)},
          BPC_ERR_SS_BAD_SECTION},
-        {"no globals record", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 0, {}}, BPC_ERR_SS_BAD_SECTION},
-        {"a library counter past the library", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(2001)},
+        {"globals of three words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 12, 1, globals(32, 12)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"two globals records", cKT_Core::Serialise_In_Globals, {"GLOBALS", 20, 2, globals(32)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"no globals record", cKT_Core::Serialise_In_Globals, {"GLOBALS", 20, 0, {}}, BPC_ERR_SS_BAD_SECTION},
+        {"a library counter past the library", cKT_Core::Serialise_In_Globals, {"GLOBALS", 20, 1, globals(2001)},
          BPC_ERR_SS_BAD_SECTION},
     };
     for (const auto& k : cases) {
         BPC_Error().ResetForTests();
         Fresh_Core();
         Game_Random_Seed = 5;
+        KT_Attribute_Seed = 6;
         ASSERT_EQ(Save_Stream("block.sav", kt_test::StreamOf({k.block})), BPC_ERR_OK) << k.what;
-        g_under_test = k.section;
-        g_result = -1;
-        SS_System().Register(Read_Under_Test, Read_Nothing);
-        std::vector<uint8_t> buffer(1 << 20);
-        cBPC_File file;
-        file.Open(folder.Path("block.sav").c_str(), BPC_FILE_READ_BINARY);
-        SS_System().Load(&file, folder.Path("block.sav").c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-        SS_System().Clear_Sections();
+        Load_Section("block.sav", k.section);
         EXPECT_EQ(g_result, k.expected) << k.what;
         // Globals are taken whole or not at all.
         if (k.section == cKT_Core::Serialise_In_Globals) {
             EXPECT_EQ(Game_Random_Seed, k.expected == BPC_ERR_OK ? 99 : 5) << k.what;
+            const bool fifth_word = k.expected == BPC_ERR_OK && k.block.record_size >= 20;
+            EXPECT_EQ(KT_Attribute_Seed, fifth_word ? 77 : 6) << k.what;
         }
     }
+    KT_Attribute_Seed = BPC_RANDOM_START_SEED;
+    BPC_Error().ResetForTests();
+}
+
+// A damaged globals block is refused and changes nothing, or every word it holds is taken as it stands.
+TEST_F(WholeSave, SeededMutationsOfTheGlobalsBlock) {
+    std::vector<uint8_t> record(20, 0);
+    const int32_t words[5] = {12, 40, 1234567, 4711, 7654321};
+    for (int i = 0; i < 5; ++i) BPC_PutI32(record.data() + 4 * i, words[i]);
+    const std::string good = kt_test::StreamOf({{"GLOBALS", 20, 1, record}});
+    const std::vector<uint32_t> damage = {0, 1, 2, 12, 16, 20, 24, 0xFFFFFFFFu, 0x7FFFFFFFu, 2000, 2001};
+    std::mt19937 random(71);
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        BPC_Error().ResetForTests();
+        Fresh_Core();
+        const int32_t before[5] = {-5, 33, 5, -6, 6};
+        core->ham_counter = before[0];
+        core->players.library_count = before[1];
+        Game_Random_Seed = before[2];
+        core->seed = before[3];
+        KT_Attribute_Seed = before[4];
+        const std::string damaged = kt_test::DamageStream(good, random, round, damage);
+        ASSERT_EQ(Save_Stream("globals.sav", damaged), BPC_ERR_OK);
+        Load_Section("globals.sav", cKT_Core::Serialise_In_Globals);
+        const int32_t now[5] = {core->ham_counter, core->players.library_count, Game_Random_Seed, core->seed,
+                                KT_Attribute_Seed};
+        if (g_result != BPC_ERR_OK) {
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(now[i], before[i]) << "word " << i;
+            continue;
+        }
+        const auto* raw = reinterpret_cast<const uint8_t*>(damaged.data());
+        const int32_t size = BPC_GetI32(raw + 4);
+        ASSERT_TRUE(size == 16 || size == 20) << size;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(now[i], 4 * i < size ? BPC_GetI32(raw + cSS_BlockHeader::SIZE + 4 * i) : before[i]) << "word " << i;
+        EXPECT_GE(now[1], 0);
+        EXPECT_LE(now[1], cKT_Players::LIBRARY_SIZE);
+    }
+    KT_Attribute_Seed = BPC_RANDOM_START_SEED;
+    Game_Random_Seed = BPC_RANDOM_START_SEED;
     BPC_Error().ResetForTests();
 }
 

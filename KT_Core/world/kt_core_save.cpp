@@ -20,6 +20,7 @@
 #include "cKT_MissionSystem.h"
 #include "cKT_MoverSys.h"
 #include "cKT_NG_User_Facilities.h"
+#include "cKT_Player.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TransferList.h"
 #include "cPnP_Competition.h"
@@ -43,7 +44,9 @@ constexpr int32_t LINE_BAD_CHECKSUM = 4190;
 constexpr const char* VERSION_TAG = "VERSION_V1_0";
 constexpr const char* GLOBALS_TAG = "GLOBALS";
 constexpr const char* CHECKSUM_TAG = "CHECKSUM";
-constexpr int32_t GLOBALS_SIZE = 16;
+// The fifth word, the attribute stream, came later: a record of the first four still loads.
+constexpr int32_t GLOBALS_SIZE = 20;
+constexpr int32_t GLOBALS_SIZE_FOUR_WORDS = 16;
 constexpr int32_t CHECKSUM_SIZE = 48;
 constexpr float SAVE_VERSION = 1.0f;
 
@@ -291,6 +294,7 @@ int32_t cKT_Core::Serialise_Out_Globals() {
     BPC_PutI32(record + 4, core != nullptr ? core->players.library_count : cKT_Players::LIBRARY_RESET_COUNT);
     BPC_PutI32(record + 8, Game_Random_Seed);
     BPC_PutI32(record + 12, core != nullptr ? core->seed : 0);
+    BPC_PutI32(record + 16, KT_Attribute_Seed);
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(GLOBALS_SIZE, GLOBALS_TAG, 1);
     if (BPC_ISFATAL()) return Current();
@@ -302,11 +306,15 @@ int32_t cKT_Core::Serialise_In_Globals() {
     cSS_System& ss = SS_System();
     ss.ReadBlockHeader(GLOBALS_TAG);
     if (BPC_ISFATAL()) return Current();
-    if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), GLOBALS_TAG) != 0 || ss.GetRecordSize() != GLOBALS_SIZE) {
+    const int32_t size = ss.GetRecordSize();
+    if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), GLOBALS_TAG) != 0 ||
+        (size != GLOBALS_SIZE && size != GLOBALS_SIZE_FOUR_WORDS)) {
         return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
     }
+    // A record without the fifth word keeps the attribute stream where it stands.
     uint8_t record[GLOBALS_SIZE] = {};
-    ss.ReadBytes(record, GLOBALS_SIZE);
+    BPC_PutI32(record + 16, KT_Attribute_Seed);
+    ss.ReadBytes(record, size);
     if (BPC_ISFATAL()) return Current();
     const int32_t library_count = BPC_GetI32(record + 4);
     // The counter indexes the shot library.
@@ -314,6 +322,7 @@ int32_t cKT_Core::Serialise_In_Globals() {
         return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
     }
     Game_Random_Seed = BPC_GetI32(record + 8);
+    KT_Attribute_Seed = BPC_GetI32(record + 16);
     cKT_Core* core = KT_Game_Core;
     if (core != nullptr) {
         core->ham_counter = BPC_GetI32(record);
