@@ -616,6 +616,33 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
     BPC_Error().ResetForTests();
 }
 
+// Offer numbers that wrapped: the newest offer holds 0 and the oldest the last number. A loaded game numbers on
+// from where it was, never with a number a loaded offer holds.
+TEST_F(WholeSave, WrappedOfferNumbersGoOnWhereTheGameWas) {
+    Small_World();
+    KT_TransferList().Reset();
+    for (uint16_t number : {cKT_TransferList::LAST_OFFER_NUMBER, uint16_t{0}}) {
+        KT_TransferList().next_offer_number = number;
+        cKT_TransOffer offer(cID(KTCORE_TYPEID_Player, number == 0 ? 3 : 7), cID(KTCORE_TYPEID_Club, 9));
+        ASSERT_EQ(KT_TransferList().AddTransOffer(&offer), 1);
+    }
+    ASSERT_EQ(KT_TransferList().next_offer_number, 1);
+    ASSERT_EQ(Save_To("wrapped.sav"), BPC_ERR_OK);
+    Fresh_Core();
+    KT_TransferList().Reset();
+    ASSERT_EQ(Load_From("wrapped.sav"), BPC_ERR_OK);
+    EXPECT_EQ(KT_TransferList().next_offer_number, 1);
+    cKT_TransOffer offer(cID(KTCORE_TYPEID_Player, 7), cID(KTCORE_TYPEID_Club, 2));
+    ASSERT_EQ(KT_TransferList().AddTransOffer(&offer), 1);
+    std::vector<uint32_t> ids;
+    for (cKT_TransOffer* used = KT_TransferList().First_Used(); used != nullptr; used = KT_TransferList().Next_Used(used))
+        ids.push_back(used->offer_id.GetValue());
+    EXPECT_EQ(ids.size(), 3u);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two offers with one id";
+    KT_TransferList().Reset();
+}
+
 // A damaged globals block is refused and changes nothing, or every word it holds is taken as it stands.
 TEST_F(WholeSave, SeededMutationsOfTheGlobalsBlock) {
     constexpr int WORDS = 7;
