@@ -34,8 +34,11 @@ int32_t cSS_System::Find(SS_SectionFunction load, SS_SectionFunction save) const
 }
 
 void cSS_System::Fill() {
-    if (buffer) std::memset(buffer, FILL_BYTE, static_cast<size_t>(buffer_size));
+    // Past the high-water mark the buffer still holds the fill, or nothing a read may reach.
+    const int32_t used = position > dirty ? position : dirty;
+    if (buffer) std::memset(buffer, FILL_BYTE, static_cast<size_t>(used < buffer_size ? used : buffer_size));
     position = 0;
+    dirty = 0;
 }
 
 int32_t cSS_System::Begin(const char* new_path, uint8_t* work_buffer, int32_t size, const char* mode) {
@@ -50,10 +53,13 @@ int32_t cSS_System::Begin(const char* new_path, uint8_t* work_buffer, int32_t si
     unpacked_size = 0;
     transfer_failed = false;
     header = cSS_BlockHeader{};
+    const bool write_mode = mode != nullptr && std::strcmp(mode, "wb") == 0;
+    // A save's gaps must hold the fill, never the caller's old bytes. A load unpacks each chunk over the
+    // buffer and reads only within it, so the rest is left untouched.
+    dirty = write_mode ? buffer_size : 0;
     Fill();
     path.Set(new_path);
 
-    const bool write_mode = mode != nullptr && std::strcmp(mode, "wb") == 0;
     // A temporary file that cannot be opened is reported by the first flush.
     if (write_mode) OpenTemporary();
     active = 1;
@@ -206,6 +212,7 @@ int32_t cSS_System::Advance(int32_t n) {
     if (n < 0) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     if (static_cast<int64_t>(position) + n < buffer_size) {
         position += n;
+        if (position > dirty) dirty = position;
         return BPC_Error().GetCurrent();
     }
     transfer_failed = true;
@@ -219,14 +226,8 @@ int32_t cSS_System::FlushChunk() {
     }
     if (position == 0) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
 
-    cSS_Zip zip;
-    zip.Reset();
-    zip.AllocWork();
     cSS_ChunkHeader chunk;
-    uint8_t* packed = zip.Compress(buffer, static_cast<uint32_t>(position), &chunk.packed_size);
-    if (packed == nullptr || zip.GetStatus() != cSS_Zip::STATUS_DONE) {
-        cSS_Zip::FreeBlock(packed);
-        zip.Release();
+    if (!cSS_Zip::Pack_Chunk(buffer, static_cast<uint32_t>(position), SAVE_LEVEL, packed, &chunk.packed_size)) {
         Fill();
         transfer_failed = true;
         return BPC_SETERROR(BPC_ERR_SS_CORRUPT_SAVE);
@@ -235,13 +236,11 @@ int32_t cSS_System::FlushChunk() {
     uint8_t raw[cSS_ChunkHeader::SIZE];
     chunk.Encode(raw);
     if (std::fwrite(raw, 1, sizeof raw, save_stream) != sizeof raw ||
-        std::fwrite(packed, 1, chunk.packed_size, save_stream) != chunk.packed_size) {
+        std::fwrite(packed.Data(), 1, chunk.packed_size, save_stream) != chunk.packed_size) {
         transfer_failed = true;
         BPC_SETERROR(BPC_ERR_FILE_WRITE);
     }
-    cSS_Zip::FreeBlock(packed);
     Fill();
-    zip.Release();
     return BPC_Error().GetCurrent();
 }
 
@@ -354,22 +353,16 @@ bool cSS_System::ReadChunk() {
     if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
     const uint32_t original = BPC_GetU32(raw);
     if (original > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
-    if (ReadFromFile(buffer, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))
+    uint8_t* stream = packed.Reserve(packed_size);
+    if (stream == nullptr) return BPC_SETERROR(BPC_ERR_MEMORY), false;
+    if (ReadFromFile(stream, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))
         return BPC_SETERROR(BPC_ERR_FILE), false;
 
-    cSS_Zip zip;
-    zip.Reset();
-    zip.AllocWork();
-    uint32_t length = original;
-    uint8_t* unpacked = zip.Decompress(buffer, packed_size, &length);
-    if (unpacked == nullptr || length != original || zip.GetStatus() != cSS_Zip::STATUS_DONE) {
-        cSS_Zip::FreeBlock(unpacked);
-        zip.Release();
+    // Unpacked in place; a stream that fails may have left any bytes up to the buffer's end.
+    dirty = buffer_size;
+    if (!cSS_Zip::Unpack_Chunk(stream, packed_size, buffer, static_cast<uint32_t>(buffer_size), original))
         return BPC_SETERROR(BPC_ERR_FILE), false;
-    }
-    std::memcpy(buffer, unpacked, original);
-    cSS_Zip::FreeBlock(unpacked);
-    zip.Release();
+    dirty = static_cast<int32_t>(original);
     unpacked_size = original;
     chunk_loaded = 1;
     return true;

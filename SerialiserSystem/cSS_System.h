@@ -7,6 +7,7 @@
 
 #include "cBPC_String.h"
 #include "cSS_BlockHeader.h"
+#include "cSS_Zip.h"
 
 class cBPC_File;
 
@@ -71,6 +72,8 @@ public:
     int32_t End();
 
     static constexpr uint8_t FILL_BYTE = 0xEF;
+    // The zlib level of the chunks written; a load reads a stream of any level.
+    static constexpr int SAVE_LEVEL = 1;
 
 private:
     struct Section {
@@ -99,12 +102,14 @@ private:
     uint8_t* buffer = nullptr;
     int32_t buffer_size = 0;
     int32_t position = 0;
+    int32_t dirty = 0;  // bytes from the start that may no longer hold the fill
     int32_t last_result = 0;
     cBPC_String path;
     cBPC_File* file = nullptr;
     uint32_t packed_size = 0;
     uint32_t unpacked_size = 0;
     cSS_BlockHeader header;
+    cSS_ZipArea packed;  // a chunk's packed bytes, kept from chunk to chunk and from save to save
 
     // The save goes to temp_path and is renamed over `path` only when nothing failed.
     FILE* save_stream = nullptr;

@@ -114,3 +114,49 @@ uint8_t* cSS_Zip::Decompress(const uint8_t* source, uint32_t length, uint32_t* l
     if (expected != 0 && expected < produced) return Fail(STATUS_UNPACK_FAILED);
     return Finish(produced, length_in_out);
 }
+
+uint8_t* cSS_ZipArea::Reserve(size_t n) {
+    if (n <= size && bytes) return bytes.get();
+    bytes.reset(new (std::nothrow) uint8_t[n]);
+    size = bytes ? n : 0;
+    return bytes.get();
+}
+
+bool cSS_Zip::Pack_Chunk(const uint8_t* source, uint32_t length, int level, cSS_ZipArea& out, uint32_t* packed_length) {
+    if (source == nullptr || length == 0 || packed_length == nullptr) return false;
+    z_stream packer{};
+    if (deflateInit(&packer, level) != Z_OK) return false;
+    // The bound fits the whole stream, so one call with Z_FINISH ends it.
+    const uLong bound = deflateBound(&packer, length);
+    uint8_t* target = bound <= UINT32_MAX ? out.Reserve(bound) : nullptr;
+    int result = Z_MEM_ERROR;
+    if (target != nullptr) {
+        packer.next_in = const_cast<Bytef*>(source);
+        packer.avail_in = length;
+        packer.next_out = target;
+        packer.avail_out = static_cast<uInt>(bound);
+        result = deflate(&packer, Z_FINISH);
+    }
+    const uLong produced = packer.total_out;
+    deflateEnd(&packer);
+    if (result != Z_STREAM_END) return false;
+    *packed_length = static_cast<uint32_t>(produced);
+    return true;
+}
+
+bool cSS_Zip::Unpack_Chunk(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
+                           uint32_t expected) {
+    if (source == nullptr || destination == nullptr || length == 0 || expected > capacity) return false;
+    z_stream unpacker{};
+    if (inflateInit(&unpacker) != Z_OK) return false;
+    unpacker.next_in = const_cast<Bytef*>(source);
+    unpacker.avail_in = length;
+    // The whole capacity is offered: a stream longer than announced shows as output past `expected`.
+    unpacker.next_out = destination;
+    unpacker.avail_out = capacity;
+    int result = Z_OK;
+    while (result == Z_OK) result = inflate(&unpacker, Z_FINISH);
+    const uLong produced = unpacker.total_out;
+    inflateEnd(&unpacker);
+    return result == Z_STREAM_END && produced == expected;
+}

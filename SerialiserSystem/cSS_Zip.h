@@ -3,7 +3,26 @@
 
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+
+// Bytes that grow on demand and are kept for the next chunk; new bytes are not cleared, since zlib or the
+// file writes them before anything reads them.
+class cSS_ZipArea {
+public:
+    // At least n bytes, the old contents gone; null when they cannot be had.
+    uint8_t* Reserve(size_t n);
+    uint8_t* Data() const { return bytes.get(); }
+    void Release() {
+        bytes.reset();
+        size = 0;
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+};
 
 // Short-lived: one object per chunk. Blocks returned by Compress and Decompress belong to the caller,
 // who releases them with cSS_Zip::FreeBlock.
@@ -32,6 +51,13 @@ public:
     uint8_t* Decompress(const uint8_t* source, uint32_t length, uint32_t* length_in_out);
     void Release();
     static void FreeBlock(uint8_t* block);
+
+    // The serialiser's own path, without the work area or a copy: a whole chunk packed at a zlib `level`
+    // (Z_DEFAULT_COMPRESSION or 0-9) into `out`, or a zlib stream of any level unpacked straight into
+    // `destination`, true only when the stream ends there with exactly `expected` bytes.
+    static bool Pack_Chunk(const uint8_t* source, uint32_t length, int level, cSS_ZipArea& out, uint32_t* packed_length);
+    static bool Unpack_Chunk(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
+                             uint32_t expected);
 
     int32_t GetStatus() const { return status; }
     bool IsBusy() const { return (flags & FLAG_BUSY) != 0; }

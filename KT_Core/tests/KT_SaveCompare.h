@@ -15,6 +15,16 @@
 #include "BPC_Bytes.h"
 #include "cSS_BlockHeader.h"
 #include "cSS_ChunkHeader.h"
+#include "cKT_CV.h"
+#include "cKT_Character.h"
+#include "cKT_NG_BusMan.h"
+#include "cKT_NG_Coach.h"
+#include "cKT_NG_Manager.h"
+#include "cKT_NG_Physio.h"
+#include "cKT_NG_Scout.h"
+#include "cKT_Person.h"
+#include "cKT_Player.h"
+#include "cKT_User.h"
 #include "cSS_Zip.h"
 
 namespace save_compare {
@@ -86,6 +96,49 @@ struct Block {
     size_t size = 0;  // the bytes up to the next block
 };
 
+// Blocks of people: a record is followed by a career history when the person part's flag says so.
+struct Person_Block {
+    const char* tag;
+    int32_t record_size;
+    int32_t person_offset;  // where the person part starts in the record
+};
+inline const Person_Block* Person_Block_Of(const std::string& tag, int32_t record_size) {
+    static const Person_Block blocks[] = {
+        {"PLAYER", cKT_Player::SAVE_RECORD_SIZE, cKT_Player::PERSON_PART_OFFSET},
+        {"MANAGER", cKT_NG_Manager::SAVE_RECORD_SIZE, cKT_NG_Manager::PERSON_PART_OFFSET},
+        {"USER", cKT_User::SAVE_RECORD_SIZE, cKT_User::MANAGER_OFFSET + cKT_NG_Manager::PERSON_PART_OFFSET},
+        {"SCOUT", cKT_NG_Scout::SAVE_RECORD_SIZE, cKT_NG_Scout::PERSON_PART_OFFSET},
+        {"COACH", cKT_NG_Coach::SAVE_RECORD_SIZE, cKT_NG_Coach::PERSON_PART_OFFSET},
+        {"PHYSIO", cKT_NG_Physio::SAVE_RECORD_SIZE, cKT_NG_Physio::PERSON_PART_OFFSET},
+        {"BUSMAN", cKT_NG_BusMan::SAVE_RECORD_SIZE, cKT_NG_BusMan::PERSON_PART_OFFSET},
+    };
+    for (const Person_Block& block : blocks)
+        if (tag == block.tag && record_size == block.record_size) return &block;
+    return nullptr;
+}
+
+// Where each of `count` records from `body` starts, and where the last ends (the last entry); empty when
+// the records run past the stream.
+inline std::vector<size_t> Record_Starts(const std::string& stream, const std::string& tag, int32_t count,
+                                         int32_t record_size, size_t body) {
+    std::vector<size_t> starts;
+    if (count < 0 || record_size <= 0) return starts;
+    const Person_Block* person = Person_Block_Of(tag, record_size);
+    size_t at = body;
+    for (int32_t i = 0; i < count; ++i) {
+        if (at > stream.size() || stream.size() - at < static_cast<size_t>(record_size)) return {};
+        starts.push_back(at);
+        const auto* record = reinterpret_cast<const uint8_t*>(stream.data() + at);
+        at += static_cast<size_t>(record_size);
+        if (person != nullptr &&
+            cKT_Character::Part_Has_CV(record + person->person_offset + cKT_Person::CHARACTER_PART_OFFSET))
+            at += static_cast<size_t>(cKT_CV::RECORD_SIZE);
+    }
+    if (at > stream.size()) return {};
+    starts.push_back(at);
+    return starts;
+}
+
 // A header as the serialiser writes them: a short tag of capitals, digits and underscores in a zeroed field,
 // sizes that are not negative.
 inline bool Looks_Like_Header(const std::string& stream, size_t at) {
@@ -112,7 +165,9 @@ inline std::vector<Block> Blocks_Of(const std::string& stream) {
     while (Looks_Like_Header(stream, at)) {
         const cSS_BlockHeader header = cSS_BlockHeader::Decode(reinterpret_cast<const uint8_t*>(stream.data() + at));
         Block block{header.tag, header.count, header.record_size, at + cSS_BlockHeader::SIZE, 0};
-        size_t next = block.body + static_cast<size_t>(header.count) * static_cast<size_t>(header.record_size);
+        const std::vector<size_t> starts =
+            Record_Starts(stream, block.tag, block.count, block.record_size, block.body);
+        size_t next = starts.empty() ? stream.size() + 1 : starts.back();
         if (next != stream.size() && !Looks_Like_Header(stream, next)) {
             next = block.body;
             while (next < stream.size() && !Looks_Like_Header(stream, next)) ++next;
@@ -124,8 +179,21 @@ inline std::vector<Block> Blocks_Of(const std::string& stream) {
     return blocks;
 }
 
-// Where two saves differ: each block, and within it each offset of a record, with how many records differ
-// there and the first of them; at most `limit` lines.
+// Where a block's records start, and its end; a block whose records do not fill it is cut in pieces of the
+// record size.
+inline std::vector<size_t> Slices_Of(const std::string& stream, const Block& block) {
+    std::vector<size_t> starts = Record_Starts(stream, block.tag, block.count, block.record_size, block.body);
+    if (!starts.empty() && starts.back() == block.body + block.size) return starts;
+    const size_t width = block.record_size > 0 ? static_cast<size_t>(block.record_size) : block.size + 1;
+    starts.clear();
+    for (size_t at = 0; at < block.size; at += width) starts.push_back(block.body + at);
+    starts.push_back(block.body + block.size);
+    return starts;
+}
+
+// Where two saves differ: each block, and within it each offset of a record (a career history after a
+// person's record counts on from the record's size), with how many records differ there and the first of
+// them; at most `limit` lines.
 inline std::string Differences(const std::string& a, const std::string& b, size_t limit = 40) {
     const std::vector<Block> left = Blocks_Of(a), right = Blocks_Of(b);
     std::ostringstream out;
@@ -136,19 +204,31 @@ inline std::string Differences(const std::string& a, const std::string& b, size_
         const Block& l = left[i];
         const Block& r = right[i];
         const std::string name = l.tag + "#" + std::to_string(seen[l.tag]++);
-        if (l.tag != r.tag || l.count != r.count || l.record_size != r.record_size || l.size != r.size) {
+        const std::vector<size_t> ls = Slices_Of(a, l), rs = Slices_Of(b, r);
+        // Only a block of people may differ in length with the same header: some have a career history.
+        const bool lengths_may_differ = Person_Block_Of(l.tag, l.record_size) != nullptr;
+        if (l.tag != r.tag || l.count != r.count || l.record_size != r.record_size || ls.size() != rs.size() ||
+            (l.size != r.size && !lengths_may_differ)) {
             out << name << ": header " << l.count << "x" << l.record_size << " (" << l.size << " bytes) against "
                 << r.tag << " " << r.count << "x" << r.record_size << " (" << r.size << " bytes)\n";
             ++lines;
             continue;
         }
-        const size_t width = l.record_size > 0 ? static_cast<size_t>(l.record_size) : l.size + 1;
         std::map<size_t, std::tuple<size_t, size_t, int, int>> offsets;  // offset -> records, first, bytes
-        for (size_t k = 0; k < l.size; ++k) {
-            const char x = a[l.body + k], y = b[r.body + k];
-            if (x == y) continue;
-            auto [found, fresh] = offsets.try_emplace(k % width, 0, k / width, static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-            ++std::get<0>(found->second);
+        size_t other_length = 0, first_other_length = 0;
+        for (size_t k = 0; k + 1 < ls.size(); ++k) {
+            const size_t l_length = ls[k + 1] - ls[k], r_length = rs[k + 1] - rs[k];
+            if (l_length != r_length && other_length++ == 0) first_other_length = k;
+            for (size_t at = 0; at < l_length && at < r_length; ++at) {
+                const char x = a[ls[k] + at], y = b[rs[k] + at];
+                if (x == y) continue;
+                auto [found, fresh] = offsets.try_emplace(at, 0, k, static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+                ++std::get<0>(found->second);
+            }
+        }
+        if (other_length > 0) {
+            out << name << ": " << other_length << " record(s) of another length, first " << first_other_length << "\n";
+            ++lines;
         }
         for (const auto& [offset, what] : offsets) {
             if (lines++ >= limit) break;

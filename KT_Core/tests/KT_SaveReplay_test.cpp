@@ -3,15 +3,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "KT_SaveCompare.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKT_Club.h"
-#include "cKT_LoanList.h"
-#include "cKT_Player.h"
-#include "cKT_TransferList.h"
 
 namespace {
 
@@ -19,22 +15,6 @@ constexpr int32_t SEED = 4711;
 // A Friday: the next day is a league match day, which the user plays after the day's stages.
 constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
 constexpr int DAYS = 11;
-
-// What a save leaves out on purpose: the attribute stream (behind a new injury's fitness, among others) and
-// the next offer and loan numbers, which a load sets above the largest one saved. A resumed game is given the
-// unbroken game's, so that every other byte has to match.
-struct Unsaved {
-    int32_t attribute_seed = 0;
-    uint16_t next_offer = 0;
-    uint16_t next_loan = 0;
-
-    static Unsaved Take() { return {KT_Attribute_Seed, KT_TransferList().next_offer_number, KT_LoanList().next_loan_number}; }
-    void Give() const {
-        KT_Attribute_Seed = attribute_seed;
-        KT_TransferList().next_offer_number = next_offer;
-        KT_LoanList().next_loan_number = next_loan;
-    }
-};
 
 // A resumed game: its load, how far it played, and where its first save that differs from the unbroken
 // game's of the same day differs (empty when all matched).
@@ -54,7 +34,6 @@ protected:
         BuiltWorld::SetUpTestSuite();
         folder = new TestFolder;
         season_test::Start_Suite(built->Path("Data"), *folder);
-        unsaved = new std::vector<Unsaved>;
         resumed = new Replay;
         reloaded = new Replay;
         {
@@ -66,7 +45,6 @@ protected:
             for (int day = 0; day <= DAYS; ++day) {
                 if (day > 0 && !game.Play_Day()) return;
                 if (game.Save_To(Saved("a", day)) != BPC_ERR_OK) return;
-                unsaved->push_back(Unsaved::Take());
                 unbroken_days = day;
             }
         }
@@ -74,11 +52,9 @@ protected:
         Play_On(Saved("b", 1), 1, "c", *reloaded);
     }
     static void TearDownTestSuite() {
-        delete unsaved;
         delete resumed;
         delete reloaded;
         delete folder;
-        unsaved = nullptr;
         resumed = reloaded = nullptr;
         folder = nullptr;
         season_test::Game::Lines().clear();
@@ -98,7 +74,6 @@ protected:
         season_test::Game game;
         replay.loaded = game.Load_Game(save);
         if (replay.loaded != BPC_ERR_OK) return;
-        (*unsaved)[static_cast<size_t>(day)].Give();
         for (int32_t line = 1; line <= game.core->clubs.GetHighest(); ++line)
             if (const cKT_Club* club = game.core->clubs.Get(line); club != nullptr && club->last_opponent.GetItemIndex() != 0)
                 ++replay.pending_matches;
@@ -114,7 +89,6 @@ protected:
     }
 
     static inline TestFolder* folder = nullptr;
-    static inline std::vector<Unsaved>* unsaved = nullptr;
     static inline int unbroken_days = -1;
     static inline Replay* resumed = nullptr;
     static inline Replay* reloaded = nullptr;

@@ -20,8 +20,11 @@
 #include "cBPC_System.h"
 #include "cESYS_System.h"
 #include "cKT_Contracts.h"
+#include "cKT_TransferList.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_Interface_User.h"
+#include "cKT_LoanList.h"
+#include "cKT_Player.h"
 #include "cKT_UserList.h"
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_FSM_Registry.h"
@@ -248,6 +251,17 @@ protected:
         EXPECT_EQ(core->Request_Load(name.c_str(), &file, buffer.data(), nullptr), 1);
         core_test::Calls().clear();
         return core->Tick(0);
+    }
+    // Loads the save `name` with only this section registered; what it answered is in g_result.
+    void Load_Section(const std::string& name, SS_SectionFunction section) {
+        g_under_test = section;
+        g_result = -1;
+        SS_System().Register(Read_Under_Test, Read_Nothing);
+        std::vector<uint8_t> buffer(1 << 20);
+        cBPC_File file;
+        file.Open(folder.Path(name).c_str(), BPC_FILE_READ_BINARY);
+        SS_System().Load(&file, folder.Path(name).c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+        SS_System().Clear_Sections();
     }
     // A save holding exactly these bytes after the serialiser's chunking.
     int32_t Save_Stream(const std::string& name, const std::string& stream) {
@@ -497,10 +511,13 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         }
         return record;
     };
-    auto globals = [](int32_t library_count) {
-        std::vector<uint8_t> record(16, 0);
+    auto globals = [](int32_t library_count, size_t bytes = 28, uint32_t next_offer = 300, uint32_t next_loan = 400) {
+        std::vector<uint8_t> record(bytes, 0);
         BPC_PutI32(record.data() + 4, library_count);
         BPC_PutI32(record.data() + 8, 99);
+        if (bytes >= 20) BPC_PutI32(record.data() + 16, 77);
+        if (bytes >= 24) BPC_PutU32(record.data() + 20, next_offer);
+        if (bytes >= 28) BPC_PutU32(record.data() + 24, next_loan);
         return record;
     };
     const struct {
@@ -508,6 +525,7 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         SS_SectionFunction section;
         kt_test::RawBlock block;
         int32_t expected;
+        bool numbers_in_use = false;  // an offer numbered 300 and a loan numbered 400 are loaded
     } cases[] = {
         {"a version", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(1, 528)}, BPC_ERR_OK},
         {"no version record", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 0, {}}, BPC_ERR_SS_NO_DATA},
@@ -531,32 +549,146 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         {"a checksum of another size", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 24, 2, std::vector<uint8_t>(48, 0)},
          BPC_ERR_SS_BAD_SECTION},
         {"no checksum record", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 48, 0, {}}, BPC_ERR_SS_BAD_SECTION},
-        {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32)}, BPC_ERR_OK},
-        {"two globals records", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 2, globals(32)},
+        {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 1, globals(32)}, BPC_ERR_OK},
+        // Older saves' shorter records: the words they lack keep their values.
+        {"globals of four words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32, 16)}, BPC_ERR_OK},
+        {"globals of five words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 20, 1, globals(32, 20)}, BPC_ERR_OK},
+        {"globals of six words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 24, 1, globals(32, 24)}, BPC_ERR_OK},
+        {"globals of eight words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 32, 1, globals(32, 32)},
          BPC_ERR_SS_BAD_SECTION},
-        {"no globals record", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 0, {}}, BPC_ERR_SS_BAD_SECTION},
-        {"a library counter past the library", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(2001)},
+        {"globals of three words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 12, 1, globals(32, 12)},
          BPC_ERR_SS_BAD_SECTION},
+        {"globals cut inside a word", cKT_Core::Serialise_In_Globals, {"GLOBALS", 18, 1, globals(32, 18)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"two globals records", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 2, globals(32)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"no globals record", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 0, {}}, BPC_ERR_SS_BAD_SECTION},
+        {"a library counter past the library", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 1, globals(2001)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"an offer number past the last", cKT_Core::Serialise_In_Globals,
+         {"GLOBALS", 28, 1, globals(32, 28, cKT_TransferList::LAST_OFFER_NUMBER + 1)}, BPC_ERR_SS_BAD_SECTION},
+        {"a loan number past the last", cKT_Core::Serialise_In_Globals,
+         {"GLOBALS", 28, 1, globals(32, 28, 300, cKT_LoanList::LAST_LOAN_NUMBER + 1)}, BPC_ERR_SS_BAD_SECTION},
+        {"the last numbers", cKT_Core::Serialise_In_Globals,
+         {"GLOBALS", 28, 1, globals(32, 28, cKT_TransferList::LAST_OFFER_NUMBER, cKT_LoanList::LAST_LOAN_NUMBER)},
+         BPC_ERR_OK},
+        {"an offer number in use", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 1, globals(32, 28, 300, 401)},
+         BPC_ERR_SS_BAD_SECTION, true},
+        {"a loan number in use", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 1, globals(32, 28, 301, 400)},
+         BPC_ERR_SS_BAD_SECTION, true},
+        // Without the saved numbers, the ones the offers and loans gave stand.
+        {"numbers in use in a record without them", cKT_Core::Serialise_In_Globals,
+         {"GLOBALS", 20, 1, globals(32, 20)}, BPC_ERR_OK, true},
     };
     for (const auto& k : cases) {
         BPC_Error().ResetForTests();
         Fresh_Core();
         Game_Random_Seed = 5;
+        KT_Attribute_Seed = 6;
+        KT_TransferList().Reset();
+        KT_LoanList().Reset();
+        KT_TransferList().next_offer_number = 7;
+        KT_LoanList().next_loan_number = 8;
+        if (k.numbers_in_use) {
+            KT_TransferList().Slot(0).offer_id = cID(KTCORE_TYPEID_TransOffer, 300);
+            KT_TransferList().Slot(0).player = cID(KTCORE_TYPEID_Player, 1);
+            KT_LoanList().Record(0).loan_id = cID(KTCORE_TYPEID_LoanOffer, 400);
+            KT_LoanList().Record(0).player = cID(KTCORE_TYPEID_Player, 1);
+        }
         ASSERT_EQ(Save_Stream("block.sav", kt_test::StreamOf({k.block})), BPC_ERR_OK) << k.what;
-        g_under_test = k.section;
-        g_result = -1;
-        SS_System().Register(Read_Under_Test, Read_Nothing);
-        std::vector<uint8_t> buffer(1 << 20);
-        cBPC_File file;
-        file.Open(folder.Path("block.sav").c_str(), BPC_FILE_READ_BINARY);
-        SS_System().Load(&file, folder.Path("block.sav").c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-        SS_System().Clear_Sections();
+        Load_Section("block.sav", k.section);
         EXPECT_EQ(g_result, k.expected) << k.what;
         // Globals are taken whole or not at all.
         if (k.section == cKT_Core::Serialise_In_Globals) {
             EXPECT_EQ(Game_Random_Seed, k.expected == BPC_ERR_OK ? 99 : 5) << k.what;
+            const bool taken = k.expected == BPC_ERR_OK;
+            const std::vector<uint8_t>& words = k.block.bytes;
+            EXPECT_EQ(KT_Attribute_Seed, taken && k.block.record_size >= 20 ? 77 : 6) << k.what;
+            EXPECT_EQ(KT_TransferList().next_offer_number,
+                      taken && k.block.record_size >= 24 ? BPC_GetU32(words.data() + 20) : 7u) << k.what;
+            EXPECT_EQ(KT_LoanList().next_loan_number,
+                      taken && k.block.record_size >= 28 ? BPC_GetU32(words.data() + 24) : 8u) << k.what;
         }
     }
+    KT_Attribute_Seed = BPC_RANDOM_START_SEED;
+    KT_TransferList().Reset();
+    KT_LoanList().Reset();
+    BPC_Error().ResetForTests();
+}
+
+// Offer numbers that wrapped: the newest offer holds 0 and the oldest the last number. A loaded game numbers on
+// from where it was, never with a number a loaded offer holds.
+TEST_F(WholeSave, WrappedOfferNumbersGoOnWhereTheGameWas) {
+    Small_World();
+    KT_TransferList().Reset();
+    for (uint16_t number : {cKT_TransferList::LAST_OFFER_NUMBER, uint16_t{0}}) {
+        KT_TransferList().next_offer_number = number;
+        cKT_TransOffer offer(cID(KTCORE_TYPEID_Player, number == 0 ? 3 : 7), cID(KTCORE_TYPEID_Club, 9));
+        ASSERT_EQ(KT_TransferList().AddTransOffer(&offer), 1);
+    }
+    ASSERT_EQ(KT_TransferList().next_offer_number, 1);
+    ASSERT_EQ(Save_To("wrapped.sav"), BPC_ERR_OK);
+    Fresh_Core();
+    KT_TransferList().Reset();
+    ASSERT_EQ(Load_From("wrapped.sav"), BPC_ERR_OK);
+    EXPECT_EQ(KT_TransferList().next_offer_number, 1);
+    cKT_TransOffer offer(cID(KTCORE_TYPEID_Player, 7), cID(KTCORE_TYPEID_Club, 2));
+    ASSERT_EQ(KT_TransferList().AddTransOffer(&offer), 1);
+    std::vector<uint32_t> ids;
+    for (cKT_TransOffer* used = KT_TransferList().First_Used(); used != nullptr; used = KT_TransferList().Next_Used(used))
+        ids.push_back(used->offer_id.GetValue());
+    EXPECT_EQ(ids.size(), 3u);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two offers with one id";
+    KT_TransferList().Reset();
+}
+
+// A damaged globals block is refused and changes nothing, or every word it holds is taken as it stands.
+TEST_F(WholeSave, SeededMutationsOfTheGlobalsBlock) {
+    constexpr int WORDS = 7;
+    std::vector<uint8_t> record(4 * WORDS, 0);
+    const int32_t words[WORDS] = {12, 40, 1234567, 4711, 7654321, 300, 400};
+    for (int i = 0; i < WORDS; ++i) BPC_PutI32(record.data() + 4 * i, words[i]);
+    const std::string good = kt_test::StreamOf({{"GLOBALS", 4 * WORDS, 1, record}});
+    const std::vector<uint32_t> damage = {0,           1,           2,    12,   16,    20,    24,  28,
+                                          0xFFFFFFFFu, 0x7FFFFFFFu, 2000, 2001, 65534, 65535, 400, 300};
+    std::mt19937 random(71);
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        BPC_Error().ResetForTests();
+        Fresh_Core();
+        const int32_t before[WORDS] = {-5, 33, 5, -6, 6, 7, 8};
+        core->ham_counter = before[0];
+        core->players.library_count = before[1];
+        Game_Random_Seed = before[2];
+        core->seed = before[3];
+        KT_Attribute_Seed = before[4];
+        KT_TransferList().next_offer_number = static_cast<uint16_t>(before[5]);
+        KT_LoanList().next_loan_number = static_cast<uint16_t>(before[6]);
+        const std::string damaged = kt_test::DamageStream(good, random, round, damage);
+        ASSERT_EQ(Save_Stream("globals.sav", damaged), BPC_ERR_OK);
+        Load_Section("globals.sav", cKT_Core::Serialise_In_Globals);
+        const int32_t now[WORDS] = {core->ham_counter, core->players.library_count, Game_Random_Seed, core->seed,
+                                    KT_Attribute_Seed,  KT_TransferList().next_offer_number,
+                                    KT_LoanList().next_loan_number};
+        if (g_result != BPC_ERR_OK) {
+            for (int i = 0; i < WORDS; ++i) EXPECT_EQ(now[i], before[i]) << "word " << i;
+            continue;
+        }
+        const auto* raw = reinterpret_cast<const uint8_t*>(damaged.data());
+        const int32_t size = BPC_GetI32(raw + 4);
+        ASSERT_TRUE(size >= 16 && size <= 4 * WORDS && size % 4 == 0) << size;
+        for (int i = 0; i < WORDS; ++i)
+            EXPECT_EQ(now[i], 4 * i < size ? BPC_GetI32(raw + cSS_BlockHeader::SIZE + 4 * i) : before[i]) << "word " << i;
+        EXPECT_GE(now[1], 0);
+        EXPECT_LE(now[1], cKT_Players::LIBRARY_SIZE);
+        EXPECT_LE(now[5], cKT_TransferList::LAST_OFFER_NUMBER);
+        EXPECT_LE(now[6], cKT_LoanList::LAST_LOAN_NUMBER);
+    }
+    KT_Attribute_Seed = BPC_RANDOM_START_SEED;
+    Game_Random_Seed = BPC_RANDOM_START_SEED;
+    KT_TransferList().Reset();
+    KT_LoanList().Reset();
     BPC_Error().ResetForTests();
 }
 

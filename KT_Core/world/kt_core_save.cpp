@@ -20,6 +20,7 @@
 #include "cKT_MissionSystem.h"
 #include "cKT_MoverSys.h"
 #include "cKT_NG_User_Facilities.h"
+#include "cKT_Player.h"
 #include "cKT_ScoreSystem.h"
 #include "cKT_TransferList.h"
 #include "cPnP_Competition.h"
@@ -43,7 +44,12 @@ constexpr int32_t LINE_BAD_CHECKSUM = 4190;
 constexpr const char* VERSION_TAG = "VERSION_V1_0";
 constexpr const char* GLOBALS_TAG = "GLOBALS";
 constexpr const char* CHECKSUM_TAG = "CHECKSUM";
-constexpr int32_t GLOBALS_SIZE = 16;
+// Words 5 to 7 came later (the attribute stream, the next offer and loan numbers): a record of the first
+// four or more still loads, and a word it lacks keeps its value.
+constexpr int32_t GLOBALS_SIZE = 28;
+constexpr int32_t GLOBALS_SIZE_FOUR_WORDS = 16;
+constexpr int32_t GLOBALS_NEXT_OFFER = 20;
+constexpr int32_t GLOBALS_NEXT_LOAN = 24;
 constexpr int32_t CHECKSUM_SIZE = 48;
 constexpr float SAVE_VERSION = 1.0f;
 
@@ -291,6 +297,9 @@ int32_t cKT_Core::Serialise_Out_Globals() {
     BPC_PutI32(record + 4, core != nullptr ? core->players.library_count : cKT_Players::LIBRARY_RESET_COUNT);
     BPC_PutI32(record + 8, Game_Random_Seed);
     BPC_PutI32(record + 12, core != nullptr ? core->seed : 0);
+    BPC_PutI32(record + 16, KT_Attribute_Seed);
+    BPC_PutU32(record + GLOBALS_NEXT_OFFER, KT_TransferList().next_offer_number);
+    BPC_PutU32(record + GLOBALS_NEXT_LOAN, KT_LoanList().next_loan_number);
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(GLOBALS_SIZE, GLOBALS_TAG, 1);
     if (BPC_ISFATAL()) return Current();
@@ -302,18 +311,37 @@ int32_t cKT_Core::Serialise_In_Globals() {
     cSS_System& ss = SS_System();
     ss.ReadBlockHeader(GLOBALS_TAG);
     if (BPC_ISFATAL()) return Current();
-    if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), GLOBALS_TAG) != 0 || ss.GetRecordSize() != GLOBALS_SIZE) {
+    const int32_t size = ss.GetRecordSize();
+    if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), GLOBALS_TAG) != 0 ||
+        size < GLOBALS_SIZE_FOUR_WORDS || size > GLOBALS_SIZE || size % 4 != 0) {
         return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
     }
+    // The words a shorter record lacks keep their values: the next numbers then stay above the largest
+    // loaded offer and loan.
     uint8_t record[GLOBALS_SIZE] = {};
-    ss.ReadBytes(record, GLOBALS_SIZE);
+    BPC_PutI32(record + 16, KT_Attribute_Seed);
+    BPC_PutU32(record + GLOBALS_NEXT_OFFER, KT_TransferList().next_offer_number);
+    BPC_PutU32(record + GLOBALS_NEXT_LOAN, KT_LoanList().next_loan_number);
+    ss.ReadBytes(record, size);
     if (BPC_ISFATAL()) return Current();
     const int32_t library_count = BPC_GetI32(record + 4);
-    // The counter indexes the shot library.
-    if (library_count < 0 || library_count > cKT_Players::LIBRARY_SIZE) {
+    const uint32_t next_offer = BPC_GetU32(record + GLOBALS_NEXT_OFFER);
+    const uint32_t next_loan = BPC_GetU32(record + GLOBALS_NEXT_LOAN);
+    // The counter indexes the shot library; a next number that a loaded offer or loan already has would
+    // give two of them one id.
+    const bool offer_saved = size > GLOBALS_NEXT_OFFER;
+    const bool loan_saved = size > GLOBALS_NEXT_LOAN;
+    if (library_count < 0 || library_count > cKT_Players::LIBRARY_SIZE ||
+        (offer_saved && (next_offer > cKT_TransferList::LAST_OFFER_NUMBER ||
+                         KT_TransferList().Find_Offer_By_ID(cID(KTCORE_TYPEID_TransOffer, next_offer)) != nullptr)) ||
+        (loan_saved && (next_loan > cKT_LoanList::LAST_LOAN_NUMBER ||
+                        KT_LoanList().Find_By_ID(cID(KTCORE_TYPEID_LoanOffer, next_loan)) != nullptr))) {
         return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
     }
     Game_Random_Seed = BPC_GetI32(record + 8);
+    KT_Attribute_Seed = BPC_GetI32(record + 16);
+    KT_TransferList().next_offer_number = static_cast<uint16_t>(next_offer);
+    KT_LoanList().next_loan_number = static_cast<uint16_t>(next_loan);
     cKT_Core* core = KT_Game_Core;
     if (core != nullptr) {
         core->ham_counter = BPC_GetI32(record);

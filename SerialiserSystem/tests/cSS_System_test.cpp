@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -608,3 +609,61 @@ TEST_F(Serialiser, SectionsAppendingToTheBufferThemselves) {
 }
 
 }  // namespace
+
+// A section that skips bytes leaves the fill there, never what the caller's buffer or an earlier chunk held;
+// neither a save nor a load leaves the game's bytes behind in the caller's buffer.
+TEST_F(Serialiser, SkippedBytesHoldTheFillAndNoGameBytesOutliveTheCall) {
+    system.Register(
+        [] {
+            char piece[60];
+            g_system->ReadBytes(piece, 60);
+            g_system->ReadBytes(piece, 30);
+            return BPC_Error().GetCurrent();
+        },
+        [] {
+            std::memset(g_system->GetBuffer(), 'X', 60);
+            g_system->Advance(60);
+            g_system->FlushChunk();
+            g_system->Advance(20);  // a gap where the first chunk's bytes were
+            std::memset(g_system->GetBuffer() + g_system->GetPosition(), 'Y', 10);
+            g_system->Advance(10);
+            return BPC_Error().GetCurrent();
+        });
+    constexpr int32_t SIZE = 100;
+    std::vector<uint8_t> buffer(SIZE, 'Z');
+    cBPC_File out;
+    ASSERT_EQ(system.Save(&out, folder.Path("gaps.sav").c_str(), buffer.data(), SIZE), BPC_ERR_OK);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(SIZE, cSS_System::FILL_BYTE));
+    const std::vector<Chunk> chunks = ParseChunks(TestFolder::Read(folder.Path("gaps.sav")));
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].data, std::string(60, 'X'));
+    EXPECT_EQ(chunks[1].data, std::string(20, static_cast<char>(cSS_System::FILL_BYTE)) + std::string(10, 'Y'));
+
+    std::fill(buffer.begin(), buffer.end(), 'Z');
+    cBPC_File in;
+    in.Open(folder.Path("gaps.sav").c_str(), BPC_FILE_READ_BINARY);
+    ASSERT_EQ(system.Load(&in, folder.Path("gaps.sav").c_str(), buffer.data(), SIZE), BPC_ERR_OK);
+    for (uint8_t byte : buffer) EXPECT_TRUE(byte == 'Z' || byte == cSS_System::FILL_BYTE) << static_cast<int>(byte);
+}
+
+// Chunks of any zlib level, and the stored form, load: saves made at other levels stay readable.
+TEST_F(Serialiser, ChunksOfEveryZlibLevelLoad) {
+    g_writes = {std::string(3000, 'a'), std::string(500, 'b')};
+    g_reads = {3000, 500};
+    UseRawSection();
+    for (int level : {Z_DEFAULT_COMPRESSION, 0, 1, 6, 9}) {
+        std::string stream = g_writes[0] + g_writes[1];
+        uLongf packed_size = compressBound(static_cast<uLong>(stream.size()));
+        std::string file(8 + packed_size, '\0');
+        auto* p = reinterpret_cast<Bytef*>(file.data());
+        ASSERT_EQ(compress2(p + 8, &packed_size, reinterpret_cast<const Bytef*>(stream.data()), stream.size(), level), Z_OK);
+        BPC_PutU32(p, static_cast<uint32_t>(packed_size));
+        BPC_PutU32(p + 4, static_cast<uint32_t>(stream.size()));
+        file.resize(8 + packed_size);
+        folder.Write("level.sav", file);
+        g_read_back.clear();
+        EXPECT_EQ(Load(4096, "level.sav"), BPC_ERR_OK) << level;
+        EXPECT_EQ(g_read_back, g_writes) << level;
+        BPC_Error().ResetForTests();
+    }
+}
