@@ -34,17 +34,15 @@ private:
 };
 }  // namespace
 
-void cUIWGT_Widget::Start() {
-    flags |= WF_STARTED;
+void UI_StartScene(cUI_Scene& scene) {
     cUI_System* ui = cUI_System::Get();
-    if (ui == nullptr || scene == nullptr) return;
-    CurrentScene current(ui, scene);
+    if (ui == nullptr) return;
     ui->GetClock().Restart();
-    cUI_Scene::ResetEventBlocksRecursive(scene->GetElements(), 0.0f);
-    cUI_Scene::StopEventBlocksRecursive(scene->GetElements());
+    cUI_Scene::ResetEventBlocksRecursive(scene.GetElements(), 0.0f);
+    cUI_Scene::StopEventBlocksRecursive(scene.GetElements());
     const int32_t create = cUI_Message::MESSAGE_ON_CREATE;
     // A copy: an activation may change the top level.
-    const std::vector<cUI_Base*> top = scene->GetElements();
+    const std::vector<cUI_Base*> top = scene.GetElements();
     for (cUI_Base* e : top) {
         e->Activate();
         if (e->GetEventSystem() != nullptr && e->FindEventBlock(create) != nullptr) e->GetEventSystem()->RestartBlock(create);
@@ -52,10 +50,18 @@ void cUIWGT_Widget::Start() {
         e->SetChangeFlags(e->GetChangeFlags() | cUI_Base::CH_REDRAW);
         cUI_Scene::BroadcastEvent(e->GetChildren(), create, true, true);
     }
-    scene->MarkChanged();
-    scene->GetFocusSystem().FocusFirst();
-    scene->GetMessages().PostMessage(create, cID(UILIB_TYPEID::User, 1), cID(UILIB_TYPEID::Global, 1), cID(), 0, 0, 0, -1);
+    scene.MarkChanged();
+    scene.GetFocusSystem().FocusFirst();
+    scene.GetMessages().PostMessage(create, cID(UILIB_TYPEID::User, 1), cID(UILIB_TYPEID::Global, 1), cID(), 0, 0, 0, -1);
     ui->SetState(cUI_System::STATE_MENUS);
+}
+
+void cUIWGT_Widget::Start() {
+    flags |= WF_STARTED;
+    cUI_System* ui = cUI_System::Get();
+    if (ui == nullptr || scene == nullptr) return;
+    CurrentScene current(ui, scene);
+    UI_StartScene(*scene);
     master = scene->FindElementByName("Master");
 }
 

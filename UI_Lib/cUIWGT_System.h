@@ -21,6 +21,11 @@ inline constexpr const char* UIWGT_NOT_LOCALISED = "***NOT LOCALISED***";
 // The category a widget list shows (1-8; any other lists none); the data stores' selector changes it.
 extern int32_t UIWGT_FilterMode;
 
+// Starts the current scene as a widget's first render does: the UI clock restarted, every event block reset and
+// stopped, each top-level element activated with its block 101 restarted, the focus on the first element, message
+// 101 posted and the UI state 3.
+void UI_StartScene(cUI_Scene& scene);
+
 class cUIWGT_Widget : public cUI_WidgetView {
 public:
     static constexpr uint32_t WF_FIRST_GROUP = 1u << 0;

@@ -18,6 +18,19 @@ constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name ze
 
 enum class Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph };
 
+// What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
+// and 3D widgets) a picture of its own; empty for solid quads and menus.
+std::string TextureSource(const WB_MenuElement& e, size_t index) {
+    switch (e.kind) {
+    case KIND_MENU:
+    case KIND_POLY:
+    case KIND_SCENE_CONTROL: return {};
+    case KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
+    case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
+    default: return "picture " + std::to_string(index);
+    }
+}
+
 struct KindDef {
     const char* name;
     uint16_t type;
@@ -401,6 +414,9 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
     struct Use {
         uint32_t plain = 0;
         std::map<uint32_t, uint32_t> batches;
+        // Elements drawn from a texture without a batch of their own, and the textures they may bring.
+        uint32_t textured = 0;
+        std::set<std::string> textures;
     };
     std::map<int32_t, Use> layers;
     for (size_t i = 0; i < menu.elements.size(); ++i) {
@@ -419,6 +435,11 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             ++use.batches[n.plane_key];
         } else {
             ++use.plain;
+            const std::string texture = TextureSource(e, i);
+            if (!texture.empty()) {
+                ++use.textured;
+                use.textures.insert(texture);
+            }
         }
         WB_MenuElement element = e;
         if (!e.text_key.empty()) {
@@ -435,6 +456,15 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
         record.dynamic_capacity = use.plain;
         record.static_capacity = use.plain;
         for (const auto& [key, count] : use.batches) record.batches.push_back({key, count, count});
+        // A textured quad joins the layer's batch bound to its texture, or binds a free one: one free batch per
+        // texture the layer may show, each with room for all of them.
+        uint32_t n = 1;
+        for (size_t t = 0; t < use.textures.size(); ++t, ++n) {
+            while (use.batches.count(1000u * static_cast<uint32_t>(layer + 1) + n) != 0) ++n;
+            record.batches.push_back({1000u * static_cast<uint32_t>(layer + 1) + n, use.textured, use.textured});
+        }
+        std::sort(record.batches.begin(), record.batches.end(),
+                  [](const WB_MenuBatch& a, const WB_MenuBatch& b) { return a.key < b.key; });
         out.layers.push_back(std::move(record));
     }
     return out;

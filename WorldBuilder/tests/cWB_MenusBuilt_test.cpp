@@ -19,6 +19,8 @@
 #include "cUI_3DGraph.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
+#include "cBPC_System.h"
+#include "cUIWGT_System.h"
 #include "cUI_System.h"
 #include "cWB_Builder.h"
 #include "cWB_Description.h"
@@ -51,11 +53,13 @@ const std::vector<MenuWant>& Wants() {
     static const std::vector<MenuWant> wants = {
         {"title",
          101,
-         9,
+         219,
          {{"Root", K::Menu}, {"Background", K::Texture}, {"Pitch", K::PCViewPort}, {"Title", K::Text},
-          {"Highlight", K::Poly}, {"Quit", K::Text}},
+          {"Highlight", K::Poly}, {"Quit", K::Text}, {"TableRow6", K::Text}, {"News1", K::Text},
+          {"Crowd6_32", K::Poly}},
          {"", "Kestrel Touchline", "Start", "Load Game", "Options", "Quit"},
-         {{"Root", 102}, {"Background", 101}, {"Pitch", 101}, {"Title", 101}, {"Highlight", 101}, {"Quit", 101}}},
+         {{"Root", 102}, {"Background", 101}, {"Pitch", 101}, {"Title", 101}, {"Highlight", 101}, {"Quit", 101},
+          {"TableRow1", 101}, {"Crowd1_1", 101}}},
         {"text",
          102,
          33,
@@ -71,6 +75,7 @@ const std::vector<MenuWant>& Wants() {
           {"Graph", K::Graph3D}, {"GraphPopup", K::Menu}, {"GraphValue", K::Text}, {"Spinner", K::Spinner3D}},
          {"", "Form"},
          {{"Root", 102}, {"Background", 101}, {"Pentagram", 101}, {"Pie", 101}, {"Graph", 101}, {"Spinner", 101}}},
+        {"badge", 104, 3, {{"Root", K::Menu}, {"Master", K::Poly}, {"Label", K::Text}}, {"", "ALT"}, {}},
     };
     return wants;
 }
@@ -190,6 +195,29 @@ TEST_F(BuiltMenus, ElementNumbersAreUniqueAcrossTheWorld) {
         }
         EXPECT_EQ(numbers.count(0), 0u);
     }
+}
+
+// The sample widget's record read back by the widget system from the language folder, on its built menu.
+TEST_F(BuiltMenus, TheSampleWidgetLoadsOnItsMenu) {
+    const int32_t quality = BPC_System().GetQuality();
+    BPC_System().SetQuality(BPC_QUALITY_MEDIUM);
+    LoadMenus(1, 1);
+    cUIWGT_System& widgets = ui.GetWidgets();
+    ASSERT_EQ(widgets.Initialise(), BPC_ERR_OK);
+    const cUIWGT_Widget* badge = widgets.FindWidget(cID(UILIB_TYPEID::Widget, 1));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->GetMenuID(), cID(RESOURCE_UIMENU, 104));
+    ASSERT_NE(badge->GetScene(), nullptr);
+    EXPECT_EQ(badge->GetScene(), Scene(104, 1));
+    EXPECT_NE(badge->GetScene()->FindElementByName("Master"), nullptr);
+    EXPECT_EQ(badge->GetFlags() & cUIWGT_Widget::WF_CATEGORIES, 1u << 3) << "category 1 only";
+    std::vector<cID> first;
+    EXPECT_EQ(widgets.ListWidgetsOfGroup(&first), 4);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0], badge->GetID()) << "the first group's first slot";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    widgets.Shutdown();
+    BPC_System().SetQuality(quality);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "cZE_Animation.h"
 #include "cZE_Camera.h"
 #include "cZE_Display.h"
+#include "cZE_DisplaySettings.h"
 #include "cZE_GL.h"
 #include "cZE_Instance.h"
 #include "cZE_RenderListRenderer.h"
@@ -48,13 +49,14 @@ public:
 // Every step stops at the first error; `failed` names it.
 class World {
 public:
-    // `folder` ends with a separator; the window is `width` x `height`.
-    bool Start(const std::string& folder, int32_t width, int32_t height) {
+    // `folder` ends with a separator; the window is `width` x `height`. With `swap` the engine root itself starts,
+    // hosted on the current window and presenting through `swap`, as the game's start-up starts it.
+    bool Start(const std::string& folder, int32_t width, int32_t height, ZE_SwapFunction swap = nullptr) {
         BPC_Error().ResetForTests();
         // The engine root's display and shader manager make themselves current when it is made: the window's
         // display comes after it.
         cZE_System::Get();
-        display = std::make_unique<WindowDisplay>(width, height);
+        if (swap == nullptr) display = std::make_unique<WindowDisplay>(width, height);
         if (ZE_GL().Initialise() != BPC_ERR_OK) return Fail("GL state layer");
         // The path system starts on a root of its own, then takes the folder's tokens relative to the folder.
         const std::filesystem::path root_file =
@@ -66,6 +68,7 @@ public:
         if (started != BPC_ERR_OK) return Fail("root path");
         paths.SetRoot(folder.substr(0, folder.size() - 1).c_str());
         if (paths.Load((folder + "paths.txt").c_str()) != BPC_ERR_OK) return Fail("paths");
+        if (swap != nullptr && !StartEngine(width, height, swap)) return false;
         rm = cRM_System::Get();
         rm->ResetForTests();
         if (rm->Initialise() != BPC_ERR_OK) return Fail("resource manager");
@@ -80,6 +83,7 @@ public:
         if (RM_StartMaterials() != BPC_ERR_OK) return Fail("material library");
         if (rm->LoadResources(1, RESOURCE_ZSCENE) != BPC_ERR_OK) return Fail("scenes");
         if (rm->LoadResources(1, RESOURCE_ZANIMATION) != BPC_ERR_OK) return Fail("animations");
+        if (hosted) return !BPC_ISFATAL() || Fail("a fatal error");
         const char* shader_folder = paths.GetPath("<SHADER>", "[SHADER]");
         // The engine root's own manager: the programs find their folder through the current one.
         if (cZE_System::Get()->GetShaderManager().Initialise(shader_folder) != BPC_ERR_OK) return Fail("shaders");
@@ -90,7 +94,11 @@ public:
         if (cZE_SceneView::GetRenderer() == &renderer) cZE_SceneView::SetRenderer(nullptr);
         if (rm != nullptr) rm->ResetForTests();
         cZE_Scene::SetMaterialLookup(nullptr);
-        if (cZE_System* engine = cZE_System::GetCurrent()) engine->GetShaderManager().Reset();
+        if (cZE_System* engine = cZE_System::GetCurrent()) {
+            if (hosted) engine->Shutdown();
+            engine->GetShaderManager().Reset();
+        }
+        hosted = false;
         // Later tests in this program draw in whatever state this leaves.
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -110,6 +118,17 @@ public:
     std::string failed;
 
 private:
+    // The display on the caller's window and context, the GL defaults, the shader folder's programs.
+    bool StartEngine(int32_t width, int32_t height, ZE_SwapFunction swap) {
+        cZE_DisplaySettings settings;
+        settings.flags = ZE_DISPLAY_HOSTED;
+        settings.width = width;
+        settings.height = height;
+        settings.swap = swap;
+        if (cZE_System::Get()->Initialise(settings) != BPC_ERR_OK) return Fail("engine root");
+        hosted = true;
+        return true;
+    }
     bool Fail(const char* step) {
         failed = std::string(step) + " (error " + std::to_string(BPC_Error().GetCurrent()) + ")";
         return false;
@@ -121,6 +140,7 @@ private:
 
     cRM_System* rm = nullptr;
     std::unique_ptr<WindowDisplay> display;
+    bool hosted = false;
     cZE_RenderListRenderer renderer;
 };
 

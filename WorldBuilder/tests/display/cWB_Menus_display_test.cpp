@@ -1,0 +1,199 @@
+/** @file cWB_Menus_display_test.cpp The built screens entered as a widget starts and drawn in a real window. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cUI_Base.h"
+#include "cUI_CVEntryLink.h"
+#include "cUI_ChartTargets.h"
+#include "cUI_DataStoreLink.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+
+namespace {
+using namespace menu_harness;
+
+// The background's deep blue, grass, the title's gold, and text drawn light on the dark screen.
+bool IsBackground(const Rgb& p) { return p.b > p.r + 10 && p.b >= p.g && p.b < 130; }
+bool IsGrass(const Rgb& p) { return p.g > p.r + 30 && p.g > p.b + 30; }
+bool IsGold(const Rgb& p) { return p.r > 170 && p.g > 140 && p.b < 130 && p.r > p.b + 80; }
+bool IsLight(const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }
+
+// The core's skill entries as the type registry hands them out: item n is entries[n].
+UI_CVEntryFacts g_entries[4];
+void* ResolveEntry(const cID* id) {
+    const uint16_t n = id->GetItemIndex();
+    return n != 0 && n < 4 ? static_cast<void*>(&g_entries[n]) : nullptr;
+}
+class EntryLink : public cUI_CVEntryLink {
+public:
+    bool ReadCVEntry(const void* entry, UI_CVEntryFacts& out) const override {
+        out = *static_cast<const UI_CVEntryFacts*>(entry);
+        return true;
+    }
+};
+
+class MenusDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        harness = new Harness();
+        if (!harness->Start(KT_DATA_FOLDER, false)) return;
+        // One unit of UI time a frame, whatever the machine's speed.
+        harness->UI().GetClock().SetAveraging(false);
+        description = new MenuDescription(KT_WORLD_FILE);
+    }
+    static void TearDownTestSuite() {
+        delete harness;
+        harness = nullptr;
+        delete description;
+        description = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(harness->failed, "");
+        ASSERT_NE(description, nullptr);
+        harness->stores.primer = nullptr;
+        BPC_Error().ResetForTests();
+    }
+    void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+    // The menu entered and run through its entry sequences.
+    void Show(const std::string& menu) {
+        ASSERT_TRUE(harness->Enter(menu)) << harness->failed;
+        harness->Frames(kEntryFrames);
+    }
+
+    static constexpr int32_t kEntryFrames = 60;
+    static inline Harness* harness = nullptr;
+    static inline MenuDescription* description = nullptr;
+};
+
+TEST_F(MenusDisplay, EnteringAMenuStartsItAsAWidgetsSceneStarts) {
+    for (const char* menu : {"title", "text", "charts"}) {
+        SCOPED_TRACE(menu);
+        harness->UI().SetState(0);
+        ASSERT_TRUE(harness->Enter(menu)) << harness->failed;
+        cUI_Scene* scene = harness->Scene();
+        EXPECT_EQ(harness->UI().GetCurrentScene(), scene);
+        EXPECT_EQ(harness->UI().GetState(), cUI_System::STATE_MENUS);
+        EXPECT_EQ(harness->flow.OpenMenuCount(), 1);
+        cUI_Base* root = scene->FindElementByName("Root");
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->IsActive()) << "the top level is activated";
+        harness->Frame();
+        EXPECT_FALSE(harness->UI().IsSceneBusy()) << "the draw ends the busy mark";
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    }
+}
+
+// Each probe names an element of the description and a place in it; the colour test has room for other drivers.
+struct Probe {
+    const char* element;
+    const char* what;
+    std::function<bool(const Rgb&)> match;
+    int min_pixels;  // of the element's rectangle (inset by 2) that must match
+};
+
+void ExpectProbes(const MenuDescription& d, const std::string& menu, const std::vector<Probe>& probes) {
+    const Picture picture;
+    for (const Probe& p : probes) {
+        const Rect r = d.Of(menu, p.element).Inset(2);
+        ASSERT_GT(r.w, 0) << p.element << " is not in the " << menu << " menu's description";
+        const int seen = picture.Count(r, p.match);
+        EXPECT_GE(seen, p.min_pixels) << menu << "/" << p.element << ": " << p.what << "; centre "
+                                      << picture.At(r.CentreX(), r.CentreY()).Text();
+    }
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/" + menu + ".ppm");
+}
+
+TEST_F(MenusDisplay, TheTitleScreenShowsItsBackgroundHighlightTableAndCrowd) {
+    Show("title");
+    const Rgb crowd_red{150, 60, 70};
+    ExpectProbes(*description, "title",
+                 {{"Highlight", "the highlight's blue", [](const Rgb& p) { return p.b > 110 && p.b > p.r + 60; }, 10000},
+                  {"TableStripe1", "a table stripe", [](const Rgb& p) { return p.b > 80 && p.b > p.r + 20; }, 7000},
+                  {"Crowd1_1", "a crowd block faded in",
+                   [crowd_red](const Rgb& p) {
+                       return std::abs(p.r - crowd_red.r) < 24 && std::abs(p.g - crowd_red.g) < 24 &&
+                              std::abs(p.b - crowd_red.b) < 24;
+                   },
+                   400}});
+    const Picture picture;
+    // Between the entries and the viewport nothing but the background is drawn.
+    const Rect highlight = description->Of("title", "Highlight");
+    const Rect pitch = description->Of("title", "Pitch");
+    const Rect gap{highlight.x + highlight.w + 40, pitch.y, pitch.x - highlight.x - highlight.w - 80, pitch.h};
+    ASSERT_GT(gap.w, 100);
+    EXPECT_EQ(picture.Count(gap, IsBackground), gap.w * gap.h) << "background at " << picture.At(gap.x, gap.y).Text();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// Not shown in the harness yet: text elements draw no glyphs and the viewport stays black (see the notes).
+TEST_F(MenusDisplay, DISABLED_TheTitleScreenShowsItsTitleEntriesAndPitch) {
+    Show("title");
+    const Rect pitch = description->Of("title", "Pitch");
+    const Rect title = description->Of("title", "Title");
+    ExpectProbes(*description, "title",
+                 {{"Title", "gold glyphs of the title", IsGold, title.w * title.h / 50},
+                  {"Pitch", "grass in the viewport", IsGrass, pitch.w * pitch.h / 2},
+                  {"Start", "the first entry's text", IsLight, 30},
+                  {"TableRow1", "the table row moved in", IsLight, 30}});
+    const Picture picture;
+    EXPECT_TRUE(IsGrass(picture.At(pitch.CentreX(), pitch.CentreY()))) << picture.At(pitch.CentreX(), pitch.CentreY()).Text();
+}
+
+// Not shown in the harness yet: text elements draw no glyphs (see the notes).
+TEST_F(MenusDisplay, DISABLED_TheTextScreenShowsItsTextsAndKeyboard) {
+    Show("text");
+    ExpectProbes(*description, "text",
+                 {{"Heading", "the heading's glyphs", IsLight, 100},
+                  {"Body", "the block text's glyphs", IsLight, 1000},
+                  {"Ticker", "the ticker's glyphs", IsLight, 100},
+                  {"Key_A", "a key's letter", IsLight, 20},
+                  {"Key_Delete", "the delete key's label", IsLight, 20}});
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The primer's values reach the pie and the pentagram, the test entry's progress the spinner's stars: each pair
+// of values gives a different picture of that chart and only of that chart. Not shown in the harness yet: the
+// charts' viewports stay black and the heading draws no glyphs (see the notes).
+TEST_F(MenusDisplay, DISABLED_TheChartScreenShowsThePrimersValuesAndTheEntry) {
+    EntryLink link;
+    UI_SetCVEntryLink(&link);
+    ASSERT_TRUE(harness->Types().SetResolver(UI_KTCORE_TYPEID_CVEntry, ResolveEntry));
+    for (uint32_t field : {41u, 42u}) harness->stores.field_flags[field] = cUI_DataStoreLink::FIELD_SUBMIT;
+    const auto run = [&](float value, float points) {
+        harness->stores.primer = [value](cNDS_Prime& prime) {
+            cUI_ChartTargets* chart = UI_ChartTargetsOf(prime.element);
+            if (chart == nullptr) return 0;
+            for (int32_t i = 0; i < 5; ++i) chart->SetChartTarget(0, i, value);
+            return 1;
+        };
+        g_entries[1] = UI_CVEntryFacts{0x100, 10.0f, points, 100.0f};
+        ASSERT_TRUE(harness->Enter("charts")) << harness->failed;
+        cUI_Base* spinner = harness->Scene()->FindElementByName("Spinner");
+        ASSERT_NE(spinner, nullptr);
+        spinner->SetLinkedField(cID(UI_KTCORE_TYPEID_CVEntry, 1));
+        harness->Frames(kEntryFrames * 2);
+    };
+    run(1.0f, 100.0f);
+    const Picture high;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) high.Save(std::string(folder) + "/charts_high.ppm");
+    run(0.1f, 0.0f);
+    const Picture low;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) low.Save(std::string(folder) + "/charts_low.ppm");
+    UI_SetCVEntryLink(nullptr);
+    for (const char* element : {"Pie", "Pentagram", "Spinner"}) {
+        const Rect r = description->Of("charts", element);
+        EXPECT_GT(high.Differences(low, r, 24), r.w * r.h / 50) << element << " shows no change of its values";
+    }
+    const Rect heading = description->Of("charts", "Heading");
+    EXPECT_EQ(high.Differences(low, heading, 24), 0) << "the heading stays as it is";
+    EXPECT_GT(high.Count(heading, IsGold), 50) << "the heading's glyphs";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+}  // namespace
