@@ -25,7 +25,8 @@ built3d::World* World(benchmark::State& state) {
     return world;
 }
 
-// Eleven a side spread over the pitch and the ball in the centre circle; the seven substitutes hidden.
+// Eleven a side spread over the pitch and the ball in the centre circle; the seven substitutes hidden. Each side
+// in its own colour, as the match screen tints them, so the bodies' binds change with the side.
 void LineUp(cZE_Scene& scene) {
     const char* const sides[2] = {"H", "A"};
     for (int side = 0; side < 2; ++side)
@@ -34,6 +35,10 @@ void LineUp(cZE_Scene& scene) {
             cZE_Node* body = scene.FindNode(name.c_str());
             if (body == nullptr) continue;
             body->SetFlag(cZE_Node::FLAG_VISIBLE, n <= 11);
+            if (side == 0)
+                body->SetColour(0.9f, 0.1f, 0.1f, 1);
+            else
+                body->SetColour(0.1f, 0.2f, 0.9f, 1);
             // Match-screen units: 0 to 149 across, 0 to 234 along.
             const float x = 15.0f + 30.0f * static_cast<float>((n - 1) % 5);
             const float z = 20.0f + 22.0f * static_cast<float>((n - 1) / 5) + (side == 0 ? 117.0f : 0.0f);

@@ -81,16 +81,24 @@ protected:
     }
 
     // Shows `body` at a pitch point in the match screen's units (0 to 149 across, 0 to 234 along), placed as the
-    // screen places it; `at` gets the pixel half-way up the body (0.045 tall), away from its shirt-number card.
-    // False when that pixel is not well inside the window.
-    static bool ShowBodyAt(cZE_Node& body, const cZE_Camera& camera, float x, float z, int* at) {
+    // screen places it, turned `degrees` about y and scaled; `at` gets the pixel half-way up the body (0.045 tall),
+    // away from its shirt-number card, on its back face when turned. False when that pixel is not well inside the
+    // window.
+    static bool ShowBodyAt(cZE_Node& body, const cZE_Camera& camera, float x, float z, int* at, float degrees = 0,
+                           float scale = 1) {
         const float world_point[3] = {x * 0.01f - 0.745f, 0.0f, z * 0.01f - 1.17f};
+        const float turn = degrees * 3.14159265f / 180.0f, sin = std::sin(turn), cos = std::cos(turn);
         Zmat4f& local = body.GetLocalMatrix();
         local.SetIdentity();
+        // Row vectors: the rows are where the body's x, y and z axes go.
+        local.m[0] = cos * scale, local.m[2] = -sin * scale;
+        local.m[5] = scale;
+        local.m[8] = sin * scale, local.m[10] = cos * scale;
         for (int c = 0; c < 3; ++c) local.m[12 + c] = world_point[c];
         body.MarkDirty();
         body.SetFlag(cZE_Node::FLAG_VISIBLE, true);
-        const float probe_point[3] = {world_point[0], 0.02f, world_point[2]};
+        const float back = degrees != 0 ? 0.007f * scale : 0.0f;
+        const float probe_point[3] = {world_point[0] + back * sin, 0.02f * scale, world_point[2] + back * cos};
         float pixel[2];
         if (!built3d::ProjectToPixel(camera, probe_point, WIDTH, HEIGHT, pixel)) return false;
         at[0] = static_cast<int>(pixel[0]), at[1] = static_cast<int>(pixel[1]);
@@ -131,7 +139,7 @@ TEST_F(BuiltScenesDisplay, TheMatchCameraShowsThePitchAtTheCentreAndABodyWhereIt
         const std::string where = std::to_string(p.x) + "," + std::to_string(p.z) + " at pixel " +
                                   std::to_string(px) + "," + std::to_string(py);
         // The body (about 7 pixels wide here) covers the probe and its neighbours with the lit grey of its back
-        // (230 x 0.36 x 0.92 = 76 under the sun); the pitch was there before.
+        // (230 x 0.36 x 0.92 = 76 under the sun, + 18 of ambient); the pitch was there before.
         EXPECT_TRUE(At(empty, px, py).IsGrass()) << where << ": " << At(empty, px, py).Text();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -164,23 +172,37 @@ TEST_F(BuiltScenesDisplay, ATintedBodyShowsItsTintWhereTheCameraProjectsItAndAWh
     const struct {
         const char* what;
         float colour[4];  // red, green, blue, alpha
-        int mask;         // the channels that must stand out
+        int mask;         // the channels that must stand out in the sun
         float x, z;
+        float degrees, scale;
     } cases[] = {
-        {"red", {1, 0, 0, 1}, 4, 110, 60},
-        {"blue", {0, 0, 1, 1}, 1, 110, 60},
-        {"yellow", {1, 0.9f, 0, 1}, 6, 20, 30},
-        {"green", {0.1f, 0.8f, 0.1f, 1}, 2, 130, 200},
+        {"red", {1, 0, 0, 1}, 4, 110, 60, 0, 1},
+        {"blue", {0, 0, 1, 1}, 1, 110, 60, 0, 1},
+        {"yellow", {1, 0.9f, 0, 1}, 6, 20, 30, 0, 1},
+        {"green", {0.1f, 0.8f, 0.1f, 1}, 2, 130, 200, 0, 1},
+        // Turned so that the back the camera sees faces away from the sun, and enlarged so that face is wide on
+        // screen: lit by the ambient term alone, the material's ambient (its diffuse 230) in the tint times the
+        // grey 20 that the scene's ambient colour is after its first frame.
+        {"red, its back turned from the sun", {1, 0, 0, 1}, 0, 15, 200, 76, 5},
+        {"white, its back turned from the sun", {1, 1, 1, 1}, 0, 15, 200, 76, 5},
+        {"blue, its back turned from the sun", {0, 0, 1, 1}, 0, 15, 200, 76, 5},
+    };
+    const auto ambient_only = [](const float* colour, const Rgb& seen) {
+        const int c[3] = {seen.r, seen.g, seen.b};
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(c[i] - static_cast<int>(std::lround(230.0 * 20.0 / 255.0 * colour[i]))) > 3) return false;
+        return true;
     };
     for (const auto& c : cases) {
         int at[2];
-        ASSERT_TRUE(ShowBodyAt(tinted, *camera, c.x, c.z, at)) << c.what;
+        ASSERT_TRUE(ShowBodyAt(tinted, *camera, c.x, c.z, at, c.degrees, c.scale)) << c.what;
         tinted.SetColour(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
         const std::vector<uint8_t> frame = DrawFrame(*scene);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const Rgb seen = At(frame, at[0] + dx, at[1] + dy), other = At(frame, white_at[0] + dx, white_at[1] + dy);
-                EXPECT_TRUE(seen.Shows(c.mask)) << c.what << " " << dx << "," << dy << ": " << seen.Text();
+                EXPECT_TRUE(c.degrees == 0 ? seen.Shows(c.mask) : ambient_only(c.colour, seen))
+                    << c.what << " " << dx << "," << dy << ": " << seen.Text();
                 EXPECT_TRUE(other.IsLitGrey()) << c.what << ", the white body " << dx << "," << dy << ": " << other.Text();
             }
     }
