@@ -218,6 +218,8 @@ TEST_F(BuiltGraphDisplay, ThreeItemsStandAsTallAsTheirValuesAndTheLabelsSitWhere
         float anchor[3], drawn[2];
         Origin(*text.GetAnchor(), anchor);
         ASSERT_TRUE(built3d::ProjectToPixel(*graph->GetCamera(), anchor, SIDE, SIDE, drawn));
+        // The orbit looks at the middle of the axes: every axis end is in the picture.
+        EXPECT_TRUE(drawn[0] > 0 && drawn[0] < SIDE && drawn[1] > 0 && drawn[1] < SIDE) << drawn[0] << "," << drawn[1];
         EXPECT_NEAR(text.GetScreenPosition()[0] - text.GetOffset()[0], drawn[0], 1.0f);
         EXPECT_NEAR(text.GetScreenPosition()[1] - text.GetOffset()[1], SIDE - drawn[1], 1.0f);
     }
