@@ -75,6 +75,9 @@ public:
         ZE_SetZPlaneShading(shading.get());
         cZE_System* engine = cZE_System::Get();
         cRM_System* rm = cRM_System::Get();
+        // The textures' objects are the loaded textures themselves (the font atlas is found through them).
+        rm->GetManager(RESOURCE_ZTEXTURE)->SetCallbacks(RM_LoadTextureResource, RM_UnloadTextureResource, LoadedObject, 1);
+        rm->GetManager(RESOURCE_TEXPAGE)->SetCallbacks(RM_LoadTexturePageResource, RM_UnloadTextureResource, LoadedObject, 0);
         engine->GetFontManager().SetAtlasSource([] {
             const cRM_System* current = cRM_System::GetCurrent();
             return current ? static_cast<cZE_Texture*>(
@@ -89,9 +92,6 @@ public:
         const char* poly = BPC_Paths().GetPath("<POLYFONT>", "[FONT]");
         if (bitmap == nullptr || poly == nullptr || engine->GetFontManager().LoadFonts(bitmap, poly) != BPC_ERR_OK)
             return Fail("fonts");
-        // The textures' objects are the loaded textures themselves (the font atlas is found through them).
-        rm->GetManager(RESOURCE_ZTEXTURE)->SetCallbacks(RM_LoadTextureResource, RM_UnloadTextureResource, LoadedObject, 1);
-        rm->GetManager(RESOURCE_TEXPAGE)->SetCallbacks(RM_LoadTexturePageResource, RM_UnloadTextureResource, LoadedObject, 0);
         rm->SetCallbacks(RESOURCE_UIMENU, Create_Menu_Scene, UI_UnloadMenuScene, nullptr, 0);
         if (rm->LoadResources(rm->GetCurrentSet(), RESOURCE_UIMENU) != BPC_ERR_OK) return Fail("menus");
         ui->GetClock().SetTime(nullptr, 0.0f);
