@@ -19,7 +19,9 @@ cKT_Player* Player_Of(cID id) {
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
 
-bool Is_Keeper_Or_Defender(uint8_t position) { return (position >= 1 && position <= 5) || position == 7 || position == 8; }
+bool Is_Keeper_Or_Defender(uint8_t position) {
+    return (position >= 1 && position <= 5) || position == 7 || position == 8;
+}
 
 bool Move_Under_Way(cID player) {
     cKT_TransferList& list = KT_TransferList();

@@ -27,6 +27,9 @@
 #include "cKT_Comp_Table.h"
 #include "cKT_Comp_Table_Entry.h"
 #include "cKT_Competition.h"
+#include "cBPC_Filter.h"
+#include "cKTT_Contract.h"
+#include "cKT_Contract_Talks.h"
 #include "cKT_Contracts.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_Day.h"
@@ -42,6 +45,11 @@ namespace season_test {
 constexpr BPC_PackedTime START = Make_Packed_Time(20, 6, 2011);
 // Past the roll-over of 20 June and the new season's draws in July.
 constexpr BPC_PackedTime LAST_DAY = Make_Packed_Time(31, 7, 2012);
+// The day the user goes through his squad's expiring contracts: before the mid-season saves, so that they carry
+// what the talks agreed.
+constexpr BPC_PackedTime TALKS_DAY = Make_Packed_Time(1, 12, 2011);
+constexpr int32_t MESSAGE_EXPIRING_CONTRACTS = 840;  // the chairman on 1 January
+constexpr int32_t MESSAGE_CONTRACT_TALKS = 3046;     // the player's answer to the user's call for talks
 constexpr int32_t MAIN_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
 constexpr uint16_t HOME_FIRST_LEAGUE = 1;
 // The leagues of the main countries: two divisions at home, one in each of the others.
@@ -78,6 +86,21 @@ struct Contract_Note {
     bool free = false;   // let go on the free list
 };
 
+// A contract of the user's own squad that ran out in the season: what his talks day made of it and how it stood
+// on the last day.
+struct User_Contract_Note {
+    KT_GameTime end_before = 0;
+    bool renewed = false;               // the user agreed terms, else he let the contract run out
+    cKT_Contract_Talk_Terms agreed;     // what the player asked and was given
+    int32_t answer = -1;                // the core's answer to the renewal
+    uint16_t club_after = 0;            // his club on the last day, 0 for none
+    KT_GameTime end_after = 0;          // his contract end then
+    uint32_t wage_after = 0;            // the wage in his wage word
+    bool contract_after = false;        // a live contract with the user's club
+    uint32_t contract_wage = 0;
+    KT_GameTime contract_end = 0;
+};
+
 // What a season left to look at, gathered as it was played.
 struct Season_Log {
     std::vector<Result> results;
@@ -106,6 +129,10 @@ struct Season_Log {
     // Players of the computer clubs in the main leagues at the start -> their contract then and at the end.
     std::map<uint16_t, Contract_Note> contracts_start, contracts_end;
     std::vector<std::string> contract_faults;  // a contract that ran out with nobody acting on it
+    // His own squad's contracts running out in the season, by player; the inbox's notes on them.
+    std::map<uint16_t, User_Contract_Note> user_contracts;
+    int32_t expiry_notices = 0;          // the chairman's word on contracts ending within a year
+    std::set<uint16_t> talk_answers;     // players who answered his call for talks in the inbox
 };
 
 // Below this a club could not field a side with its bench.
@@ -300,12 +327,14 @@ public:
             Note_Injuries(log);
             if (Packed_Day(core->clock.packed_now) == 1) Check_Squads(log);
             Check_Contracts(log);
+            if (core->clock.packed_now == TALKS_DAY) Hold_Contract_Talks(log);
             if (core->clock.packed_now == save_day) log.saved = Save_To(save_path);
         }
         log.user_matches = user_matches;
         Note_Leagues(log.league_after);
         Note_Club_People(log.balance_end, log.age_end, log.club_end);
         Note_Contracts(log);
+        Note_User_Contracts(log);
         for (const std::string& line : Lines())
             if (Is_Problem(line) && !(log.templates == 0 && Is_Missing_Template(line))) log.problems.push_back(line);
         Lines().clear();
@@ -410,6 +439,9 @@ private:
                                      std::to_string(message->Extra_ID) + ":" + message->Text;
             if (!seen.insert(text).second) continue;
             log.inbox.push_back(std::to_string(log.days) + ":" + text);
+            if (message->Type == MESSAGE_EXPIRING_CONTRACTS) ++log.expiry_notices;
+            if (message->Type == MESSAGE_CONTRACT_TALKS && message->Source_ID.GetTypeIndex() == KTCORE_TYPEID_Player)
+                log.talk_answers.insert(message->Source_ID.GetItemIndex());
         }
     }
 
@@ -505,6 +537,51 @@ public:
         contracts_ended = std::move(ended);
     }
     std::set<uint16_t> contracts_ended;  // yesterday's
+
+    // As the front end would on his squad screen: every other player on the expiring-contracts list is called to
+    // talks (his answer comes to the inbox) and renewed on what he asks; the rest are left to run out.
+    void Hold_Contract_Talks(Season_Log& log) const {
+        cKT_User* user = core->users.current_user;
+        cKT_Club* club = user != nullptr ? core->clubs.Find(user->Get_Club_ID(nullptr)) : nullptr;
+        if (club == nullptr) return;
+        cBPC_Filter<cID> expiring;
+        expiring.Resize(static_cast<int32_t>(club->staff.squad.size()) + 1);
+        const int32_t count = club->staff.Get_Expiring_Contracts(&expiring);
+        std::vector<cID> players;
+        for (int32_t i = 0; i < count; ++i) players.push_back(expiring.GetAt(i));
+        std::sort(players.begin(), players.end(),
+                  [](cID a, cID b) { return a.GetItemIndex() < b.GetItemIndex(); });
+        bool renew = true;
+        for (cID id : players) {
+            cKT_Player* player = core->players.Item_At(id.GetItemIndex());
+            if (player == nullptr) continue;
+            User_Contract_Note& note = log.user_contracts[id.GetItemIndex()];
+            note.end_before = player->Get_Contract_End();
+            note.renewed = renew;
+            renew = !renew;
+            if (!note.renewed) continue;
+            if (user->Is_Negotiation_Pending(id, MESSAGE_CONTRACT_TALKS) == 0) player->Post_Status_Message();
+            if (!cKT_Contract_Talks::Get_Contract_Wanted(id, club->id, &note.agreed)) continue;
+            note.answer = cKT_Contract_Talks::Renew_Contract(id, note.agreed);
+        }
+    }
+
+    void Note_User_Contracts(Season_Log& log) const {
+        const cKT_User* user = core->users.current_user;
+        const cID club = user != nullptr ? user->Get_Club_ID(nullptr) : cID();
+        for (auto& [index, note] : log.user_contracts) {
+            const cKT_Player* player = core->players.Item_At(index);
+            if (player == nullptr) continue;
+            note.club_after = Contract_Of(*player).club;
+            note.end_after = player->Get_Contract_End();
+            note.wage_after = player->Get_Wage_Word() & cKTT_Contract::WAGE_BITS;
+            const cKT_Contract* found = KT_Contracts().Find_Contract(club, cID(KTCORE_TYPEID_Player, index));
+            note.contract_after = found != nullptr && found->Get_Kind() == cKT_Contract::KIND_TRANSFER;
+            if (!note.contract_after) continue;
+            note.contract_wage = static_cast<const cKTT_Contract*>(found)->wage;
+            note.contract_end = found->end;
+        }
+    }
 };
 
 // A suite's start over the built world: the error state, the type registry and the language as the game sets

@@ -257,6 +257,40 @@ void Contracts_Run_Out_And_Are_Renewed_Or_Let_Go() {
     EXPECT_GT(renewed, 0u);
 }
 
+// His own squad: on his talks day every other player of his expiring list was called to talks and renewed on
+// what he asked; the others were left. The renewed stay on their new terms; nothing in the game acts for the
+// user on the others, so they stay on their old terms past the end, their contracts standing (and paying) until
+// he renews or releases them.
+void The_Users_Expiring_Contracts_Are_Renewed_Or_Left_To_Run_Out() {
+    const BPC_PackedTime last_day = season_test::LAST_DAY;
+    const KT_GameTime season_end = Recompose_Time(&last_day);
+    const uint16_t club = first->user_club.GetItemIndex();
+    size_t renewed = 0, left = 0;
+    for (const auto& [player, note] : first->user_contracts) {
+        SCOPED_TRACE("player " + std::to_string(player));
+        EXPECT_LT(note.end_before, season_end) << "his contract was to run out in the season";
+        EXPECT_EQ(note.club_after, club);
+        EXPECT_TRUE(note.contract_after) << "a live contract with the user's club";
+        EXPECT_EQ(note.contract_end, note.end_after) << "the club's contract and his record agree";
+        EXPECT_EQ(note.contract_wage, note.wage_after);
+        if (note.renewed) {
+            ++renewed;
+            EXPECT_EQ(note.answer, cKT_Contract_Talks::RENEWED);
+            const BPC_PackedTime june = Make_Packed_Time(30, 6, 2011 + static_cast<uint32_t>(note.agreed.seasons));
+            EXPECT_EQ(note.end_after, Recompose_Time(&june));
+            EXPECT_GT(note.end_after, season_end);
+            EXPECT_EQ(note.wage_after, note.agreed.wage);
+        } else {
+            ++left;
+            EXPECT_EQ(note.end_after, note.end_before) << "nobody renewed him";
+            EXPECT_GT(note.wage_after, 0u);
+        }
+    }
+    EXPECT_GT(renewed, 0u);
+    EXPECT_GT(left, 0u);
+    EXPECT_EQ(second->user_contracts.size(), first->user_contracts.size());
+}
+
 // The two seasons take minutes under the sanitizers: they are played once per process and every property
 // is checked against them in its own section, named in any failure.
 TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
@@ -276,6 +310,8 @@ TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
         {"some players move between computer clubs", Some_Players_Move_Between_Computer_Clubs},
         {"no player is in two squads and no squad falls short", No_Player_Is_In_Two_Squads_And_No_Squad_Falls_Short},
         {"contracts run out and are renewed or let go", Contracts_Run_Out_And_Are_Renewed_Or_Let_Go},
+        {"the user's own contracts are renewed or run out",
+         The_Users_Expiring_Contracts_Are_Renewed_Or_Left_To_Run_Out},
         {"the same seed plays the same season", The_Same_Seed_Plays_The_Same_Season},
     };
     for (const auto& c : checks) {

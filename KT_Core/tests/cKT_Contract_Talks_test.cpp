@@ -9,6 +9,7 @@
 #include "cKTT_Contract.h"
 #include "cKT_Contract_Talks.h"
 #include "cKT_Contracts.h"
+#include "cKT_Game_Club_Queries.h"
 #include "cKT_TransferList.h"
 
 namespace {
@@ -155,6 +156,23 @@ TEST_F(ContractTalks, RefusedTermsChangeNothingAndSayWhy) {
         EXPECT_EQ(Player(KEEPER).Get_Wage_Word(), wage_word) << c.what;
         EXPECT_NE(Printed().find(Talks::Answer_Text(c.answer)), std::string::npos) << c.what << ": " << Printed();
     }
+}
+
+// The squad screen's list of contracts ending within a year asks the game for each player's contract end: the
+// game's own answer comes from its contract list, and follows a renewal.
+TEST_F(ContractTalks, TheGameTellsTheEndOfTheLiveContractBetweenClubAndPlayer) {
+    cKT_Game_Club_Queries game;
+    const auto end_of = [&](uint16_t club, uint16_t player) {
+        KT_GameTime end = 1;
+        return game.Find_Contract_End(Club_ID(club), Player_ID(player), &end) ? end : KT_GameTime{0};
+    };
+    EXPECT_EQ(end_of(USER_CLUB, KEEPER), Date(30, 6, 2012));
+    EXPECT_EQ(end_of(OTHER_CLUB, STRANGER), Date(30, 6, 2012));
+    EXPECT_EQ(end_of(USER_CLUB, STRANGER), 0u) << "no contract between them";
+    EXPECT_EQ(end_of(USER_CLUB, UNSIGNED), 0u) << "in the squad without a contract";
+    ASSERT_EQ(Talks::Renew_Contract(Player_ID(KEEPER), {7000, 2, 900}), Talks::RENEWED);
+    EXPECT_EQ(end_of(USER_CLUB, KEEPER), Date(30, 6, 2013));
+    EXPECT_TRUE(game.Find_Contract_End(Club_ID(USER_CLUB), Player_ID(KEEPER), nullptr));
 }
 
 TEST_F(ContractTalks, WhatThePlayerWantsIsTermsTheTalksCanAgree) {

@@ -151,6 +151,13 @@ void cKT_Game_Club_Queries::Record_Completed_Transfer(cID player, cID from, cID 
     KT_TransferList().Record_Completed_Transfer(player, to, from, static_cast<uint32_t>(fee));
 }
 
+bool cKT_Game_Club_Queries::Find_Contract_End(cID club, cID player, KT_GameTime* end) {
+    const cKT_Contract* contract = KT_Contracts().Find_Contract(club, player);
+    if (contract == nullptr) return false;
+    if (end != nullptr) *end = contract->end;
+    return true;
+}
+
 namespace {
 }  // namespace
 

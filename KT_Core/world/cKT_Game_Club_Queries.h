@@ -33,6 +33,8 @@ public:
     void Get_Player_Offers(cID player, std::vector<cKT_Player_Offer_Facts>& out) override;
     void Close_Player_Offers(cID player) override;
     void Record_Completed_Transfer(cID player, cID from, cID to, int32_t fee) override;
+    // The game's contract list: the end of the live contract between them.
+    bool Find_Contract_End(cID club, cID player, KT_GameTime* end) override;
     // The current user's bid through his own record; 0 without a current user.
     int32_t Bid_For_Player(int32_t kind, cID player, cID club, int32_t attitude) override;
     void Add_To_Shortlist(cID player) override;
