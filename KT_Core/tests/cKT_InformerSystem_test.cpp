@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "KT_MessageFolder.h"
@@ -10,6 +11,7 @@
 #include "cKT_InformerSystem.h"
 #include "cKT_Informer_World.h"
 #include "cKT_Text_Context.h"
+#include "KT_Handler_Blocks.h"
 #include "KT_InformerFake.h"
 #include "kt_core.h"
 
@@ -84,6 +86,27 @@ int32_t Accept(cKT_IMBase* message) {
     return 0;
 }
 
+// The program's handler table and the handlers' inbox as a test found them, put back when it ends: a handler
+// left behind answers the messages of the tests that run after it.
+class cSaved_Handlers {
+public:
+    cSaved_Handlers() : inbox(KT_Handler_Inbox()) {
+        for (int32_t type = 0; type < cKT_InformerSystem::TYPE_COUNT; ++type)
+            handlers.push_back(cKT_InformerSystem::Get_Handler(type));
+    }
+    ~cSaved_Handlers() {
+        for (int32_t type = 0; type < cKT_InformerSystem::TYPE_COUNT; ++type)
+            cKT_InformerSystem::Set_Handler(type, handlers[static_cast<size_t>(type)]);
+        KT_Set_Handler_Inbox(inbox);
+    }
+    cSaved_Handlers(const cSaved_Handlers&) = delete;
+    cSaved_Handlers& operator=(const cSaved_Handlers&) = delete;
+
+private:
+    std::vector<KT_MessageHandlerFunction> handlers;
+    cKT_InformerSystem* inbox;
+};
+
 class Informer : public world_test::WorldTest {
 protected:
     // Record bits for flag bits 25 and 26: wanted with or without a user club.
@@ -118,7 +141,6 @@ protected:
     }
     void TearDown() override {
         KT_Set_Informer_World(nullptr);
-        inbox.Register_Message_Handlers();
         g_inbox = nullptr;
         WorldTest::TearDown();
     }
@@ -129,6 +151,7 @@ protected:
         return inbox.Add_Message(cID(KTCORE_TYPEID_News, 1), type, args, 2);
     }
 
+    cSaved_Handlers saved_handlers;  // made before the inbox, put back after it is gone
     cKT_InformerSystem inbox;
     cFakeWorld world;
 };
