@@ -102,6 +102,9 @@ public:
         ++plane_epoch;
     }
     bool AreStaticLayersDirty() const { return static_layers_dirty != 0; }
+    // An element sits in a batch of the scene's layers that no longer fits it: they are laid out again before the
+    // next draw.
+    void MarkLayersForSubmission() { layers_submitted = 0; }
     void ClearStaticLayersMark() { static_layers_dirty = 0; }
     uint32_t GetPlaneEpoch() const { return plane_epoch; }
     // The menu file's layer layout loaded into another layer system (a menu's own); false when it is refused.

@@ -90,6 +90,16 @@ float cUI_Texture::GetScaledHeight() const {
     return shown != nullptr ? static_cast<float>(shown->GetHeight()) * world_scale.y : 0.0f;
 }
 
+void cUI_Texture::Relayout() {
+    if (scene == nullptr) return;
+    // Inside a menu drawing through layers of its own, the menu attaches its subtree again.
+    if ((state_flags & SF_KEEP_OUT_OF_PLANES) != 0) {
+        scene->MarkStaticLayersForRebuild();
+    } else {
+        scene->MarkLayersForSubmission();
+    }
+}
+
 int32_t cUI_Texture::Invalidate() {
     if ((texture_flags & TF_NO_INVALIDATE) != 0) return 0;
     return cUI_Base::Invalidate();
@@ -309,6 +319,12 @@ int32_t cUI_Texture::Draw() {
     last_quad = quad;
 
     cZE_ZPlane_Texture* batch = GetBatch();
+    if (!dynamic && quad.batch != nullptr && batch != nullptr && batch != quad.batch) {
+        // A static member keeps the batch it joined, and a batch draws with its one texture: a texture that came
+        // or changed since belongs to another batch, which the layers give it when laid out again.
+        Relayout();
+        return 1;
+    }
     if (!dynamic) {
         cZE_ZPlane_Texture* target = quad.batch != nullptr ? quad.batch : batch;
         if (target != nullptr) {

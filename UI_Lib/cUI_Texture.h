@@ -80,6 +80,8 @@ private:
     // A page entry or a picture source sizes the element; otherwise the texture does.
     bool SizedByElement() const { return GetPageEntry() != 0 || picture != nullptr; }
     float* spare_values() { return GetSpareValues(); }
+    // Its layers laid out again, so that it joins the batch of the texture it shows now.
+    void Relayout();
     // State 0 is taken here; a key pressed goes to an open tool tip.
     int32_t PassToTip(int32_t (cUI_Base::*key)(int32_t, float), int32_t state, float amount);
 

@@ -1,6 +1,7 @@
 /** @file cUI_Texture_test.cpp The picture element: loading from a menu file, sizes, pictures from the data stores, its quad. */
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "BPC_Bytes.h"
@@ -17,7 +18,9 @@
 #include "cUI_System.h"
 #include "cUI_Texture.h"
 #include "cUI_WidgetView.h"
+#include "cZE_GL.h"
 #include "cZE_Texture.h"
+#include "cZE_ZPlane_Texture.h"
 
 namespace {
 class StubWidget : public cUI_WidgetView {
@@ -365,4 +368,119 @@ TEST_F(Picture, SeededMutationsOfAPictureFile) {
     UI_SetEventSystemMaker(nullptr);
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
+}
+
+namespace {
+// The scene's layers laid out and joined as the engine link does it.
+class LayerLink : public FakeSceneLink {
+public:
+    void PrepareLayers(cUI_Scene& scene) override {
+        scene.GetLayerSystem().RebuildStatic();
+        ++layouts;
+    }
+    void AssignToLayer(cUI_Scene& scene, cUI_Base& element) override { scene.GetLayerSystem().AssignBatch(&element); }
+    int layouts = 0;
+};
+
+// A static picture in a scene whose layer 10 has a default batch and two batches for textures.
+class StaticPicture : public Picture {
+protected:
+    void SetUp() override {
+        Picture::SetUp();
+        gl.AnswerLikeMesa();
+        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+        UI_SetSceneLink(&layer_link);
+        ui.SetWindowSize(640, 480);
+        ui.SetCurrentScene(&scene);
+        Texture(3, 703, small, 100, 50);
+        late_resource = rm.CreateResource(1, 702, 3, "t702.dds");  // not loaded yet
+        ASSERT_NE(late_resource, nullptr);
+    }
+    void TearDown() override {
+        scene.Reset();
+        ZE_GL().ResetCache();
+        Picture::TearDown();
+    }
+    cUI_Texture* LoadStatic(uint32_t resource) {
+        WB_Menu menu;
+        WB_MenuLayer layer;
+        layer.layer = 10;
+        layer.dynamic_capacity = 4;
+        layer.static_capacity = 4;
+        layer.batches = {{11001, 4, 4}, {11002, 4, 4}};
+        menu.layers.push_back(layer);
+        WB_MenuNode n;
+        n.id = cID(UILIB_TYPEID::Texture, 1).GetValue();
+        n.resource_id = resource;
+        n.flags = (1u << 1) | (1u << 2);  // active, visible
+        n.body = WB_BuildMenuTextureBlock(whole, 0);
+        menu.nodes.push_back(n);
+        const std::vector<uint8_t> image = WB_BuildMenuFile(menu);
+        if (scene.LoadMenuImage(image.data(), image.size(), "static.mnb") == 0) return nullptr;
+        return dynamic_cast<cUI_Texture*>(scene.FindElementByID(cID(UILIB_TYPEID::Texture, 1)));
+    }
+    // One frame as the engine draws it: the layers laid out when asked, then the members drawn.
+    void Frame(cUI_Texture* e) {
+        scene.Draw();
+        e->Draw();
+    }
+    cZE_ZPlane_Texture* SlotBatch(cUI_Texture* e) const {
+        return e->GetQuadSlotCount() > 0 ? e->GetQuadSlots()[0].batch : nullptr;
+    }
+
+    LayerLink layer_link;
+    cZE_Texture small, late;
+    cRM_Resource* late_resource = nullptr;
+};
+}  // namespace
+
+// A static member keeps the batch it joined; a picture whose texture comes or changes after that must move to the
+// batch of its texture, or its quad is drawn with the texture of the batch it sits in.
+TEST_F(StaticPicture, APictureWhoseTextureComesLaterIsDrawnWithIt) {
+    const struct {
+        const char* name;
+        uint32_t resource;
+        cZE_Texture* before;
+        std::function<void(cUI_Texture*)> change;
+        cZE_Texture* texture;
+    } cases[] = {
+        {"its resource loads after the layout", cID(3, 702).GetValue(), nullptr,
+         [&](cUI_Texture*) {
+             late.AdoptGLName(702, 64, 32);
+             late_resource->SetLoaded(&late);
+         },
+         &late},
+        {"it is given another picture", cID(3, 703).GetValue(), &small,
+         [&](cUI_Texture* e) {
+             cUI_Picture p;
+             p.words[0] = 2;  // texture page 2
+             p.uv[2] = p.uv[3] = 0.25f;  // 128 x 128: small enough to stay static
+             ASSERT_EQ(e->OnSetBitmap(p), 1);
+         },
+         &page},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Reset();
+        cUI_Texture* e = LoadStatic(c.resource);
+        ASSERT_NE(e, nullptr);
+        Frame(e);
+        ASSERT_EQ(e->IsDynamic(), 0);
+        ASSERT_NE(SlotBatch(e), nullptr);
+        EXPECT_EQ(SlotBatch(e)->GetTexture(), c.before);
+
+        c.change(e);
+        e->SetChangeFlags(e->GetChangeFlags() | cUI_Base::CH_REDRAW);
+        for (int frame = 0; frame < 2; ++frame) Frame(e);
+        ASSERT_EQ(e->GetShownTexture(), c.texture);
+        ASSERT_NE(SlotBatch(e), nullptr);
+        EXPECT_EQ(SlotBatch(e)->GetTexture(), c.texture);
+        EXPECT_EQ(e->GetLastQuad().batch, SlotBatch(e));
+        EXPECT_EQ(scene.GetLayerSystem().GetDefaultBatch(10)->GetTexture(), nullptr) << "untextured quads stay so";
+        // Settled: later frames lay nothing out again.
+        const int layouts = layer_link.layouts;
+        e->SetChangeFlags(e->GetChangeFlags() | cUI_Base::CH_REDRAW);
+        Frame(e);
+        EXPECT_EQ(layer_link.layouts, layouts);
+    }
 }
