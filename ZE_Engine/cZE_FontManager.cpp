@@ -40,7 +40,11 @@ cZE_Font* cZE_FontManager::CreateFontOfKind(int32_t kind_type) {
 
 uint32_t cZE_FontManager::AddFont(const char* name, int32_t size, bool atlas, int32_t kind_type) {
     cZE_Font* font = CreateFontOfKind(kind_type);
-    if (font == nullptr) return 0;
+    if (font == nullptr) {
+        // No font kind (also before the type registry has numbered the kinds): a list read then keeps nothing.
+        BPC_SETERROR(BPC_ERR_BAD_PARAMS);
+        return 0;
+    }
     font->Load(name, size, atlas);
     // A failed load leaves the font reset: no name.
     if (font->GetName().empty()) {

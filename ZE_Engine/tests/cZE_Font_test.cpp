@@ -440,6 +440,26 @@ TEST_F(FontTest, CyrillicFontsComeFromTheirOwnSubfolder) {
     EXPECT_NE(manager.FindFont("test.met", 10, ZE_TYPEID_Font_Bitmap), 0u);
 }
 
+// Before the type registry numbers the font kinds, a list's fonts cannot be made: the load says so.
+TEST_F(FontTest, AListReadBeforeTheFontKindsAreNumberedIsAnError) {
+    WB_FontListWriter list;
+    list.Font("test.met", 10, "MET");
+    list.Font("test.poly", 24, "POLY");
+    ASSERT_TRUE(list.Write((dir + "fonts.txt").c_str()));
+    const uint16_t bitmap = ZE_TYPEID_Font_Bitmap, poly = ZE_TYPEID_Font_Poly;
+    ZE_TYPEID_Font_Bitmap = ZE_TYPEID_Font_Poly = 0;
+    const int32_t result = manager.LoadFonts(dir.c_str(), dir.c_str());
+    ZE_TYPEID_Font_Bitmap = bitmap;
+    ZE_TYPEID_Font_Poly = poly;
+    EXPECT_EQ(result, BPC_ERR_BAD_PARAMS);
+    EXPECT_EQ(manager.FindFont("test.met", 10, ZE_TYPEID_Font_Bitmap), 0u);
+
+    BPC_Error().ResetForTests();
+    EXPECT_EQ(manager.LoadFonts(dir.c_str(), dir.c_str()), BPC_ERR_OK);
+    EXPECT_NE(manager.FindFont("test.met", 10, ZE_TYPEID_Font_Bitmap), 0u);
+    EXPECT_NE(manager.FindFont("test.poly", 24, ZE_TYPEID_Font_Poly), 0u);
+}
+
 TEST_F(FontTest, AtlasFontsShareTheAtlasAndTakeTheirUnderlineStrip) {
     cZE_Texture atlas;
     atlas.AdoptGLName(77, 4096, 4096);
@@ -485,7 +505,9 @@ TEST_F(FontTest, MissingFilesAndNamesAreRefused) {
     BPC_Error().ResetForTests();
     folder.Write("notex.met", WB_MetText("absent.png", 0, 0, TestGlyphs()));
     EXPECT_EQ(manager.AddFont("notex.met", 10, false, ZE_TYPEID_Font_Bitmap), 0u);
+    BPC_Error().ResetForTests();
     EXPECT_EQ(manager.AddFont("test.met", 10, false, 12345), 0u);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_BAD_PARAMS);
     BPC_Error().ResetForTests();
     EXPECT_EQ(manager.LoadFonts(nullptr, dir.c_str()), BPC_ERR_BAD_PARAMS);
 }

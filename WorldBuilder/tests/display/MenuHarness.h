@@ -12,6 +12,7 @@
 #include "ZE_Time.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
+#include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
 #include "cRM_Manager.h"
 #include "cRM_System.h"
@@ -67,7 +68,9 @@ public:
     bool Start(const std::string& folder, bool present_frames) {
         if (!Window().IsReady()) return Fail("no GL window: run under a virtual X server");
         present = present_frames;
-        if (types.Initialise() != BPC_ERR_OK) return Fail("type registry");
+        // The platform's own registry: a registry built later (the platform's, on first use) clears the
+        // registered type numbers, and the font kinds among them.
+        if (Types().Initialise() != BPC_ERR_OK) return Fail("type registry");
         if (!world.Start(folder, kWidth, kHeight, SwapWindow)) return Fail("engine and resources: " + world.failed);
         started = true;
         shading = std::make_unique<LayerShading>(kLayerFragment);
@@ -173,7 +176,7 @@ public:
 
     cUI_System& UI() { return *ui; }
     cUI_Scene* Scene() const { return scene; }
-    cBPC_TypeID_System& Types() { return types; }
+    static cBPC_TypeID_System& Types() { return BPC_System().GetTypes(); }
 
     Stores stores;
     FakeFlow flow;
@@ -186,7 +189,6 @@ private:
         return false;
     }
 
-    cBPC_TypeID_System types;
     built3d::World world;
     std::unique_ptr<LayerShading> shading;
     std::unique_ptr<cUI_System> ui;

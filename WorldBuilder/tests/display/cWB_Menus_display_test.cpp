@@ -131,22 +131,25 @@ TEST_F(MenusDisplay, TheTitleScreenShowsItsBackgroundHighlightTableAndCrowd) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
-// Not shown in the harness yet: text elements draw no glyphs and the viewport stays black (see the notes).
-TEST_F(MenusDisplay, DISABLED_TheTitleScreenShowsItsTitleEntriesAndPitch) {
+TEST_F(MenusDisplay, TheTitleScreenShowsItsTitleAndEntries) {
     Show("title");
-    const Rect pitch = description->Of("title", "Pitch");
     const Rect title = description->Of("title", "Title");
     ExpectProbes(*description, "title",
                  {{"Title", "gold glyphs of the title", IsGold, title.w * title.h / 50},
-                  {"Pitch", "grass in the viewport", IsGrass, pitch.w * pitch.h / 2},
                   {"Start", "the first entry's text", IsLight, 30},
                   {"TableRow1", "the table row moved in", IsLight, 30}});
+}
+
+// Not shown in the harness yet: the viewport stays black (see the notes).
+TEST_F(MenusDisplay, DISABLED_TheTitleScreensViewportShowsThePitch) {
+    Show("title");
+    const Rect pitch = description->Of("title", "Pitch");
+    ExpectProbes(*description, "title", {{"Pitch", "grass in the viewport", IsGrass, pitch.w * pitch.h / 2}});
     const Picture picture;
     EXPECT_TRUE(IsGrass(picture.At(pitch.CentreX(), pitch.CentreY()))) << picture.At(pitch.CentreX(), pitch.CentreY()).Text();
 }
 
-// Not shown in the harness yet: text elements draw no glyphs (see the notes).
-TEST_F(MenusDisplay, DISABLED_TheTextScreenShowsItsTextsAndKeyboard) {
+TEST_F(MenusDisplay, TheTextScreenShowsItsTextsAndKeyboard) {
     Show("text");
     ExpectProbes(*description, "text",
                  {{"Heading", "the heading's glyphs", IsLight, 100},
@@ -159,7 +162,7 @@ TEST_F(MenusDisplay, DISABLED_TheTextScreenShowsItsTextsAndKeyboard) {
 
 // The primer's values reach the pie and the pentagram, the test entry's progress the spinner's stars: each pair
 // of values gives a different picture of that chart and only of that chart. Not shown in the harness yet: the
-// charts' viewports stay black and the heading draws no glyphs (see the notes).
+// charts' viewports stay black (see the notes).
 TEST_F(MenusDisplay, DISABLED_TheChartScreenShowsThePrimersValuesAndTheEntry) {
     EntryLink link;
     UI_SetCVEntryLink(&link);
