@@ -398,4 +398,44 @@ TEST_F(RenderListDrawTest, TheEngineRendererSortsThenDraws) {
     EXPECT_EQ(IndexOf(list.GetOpaque()[0]), 9u);
     EXPECT_EQ(list.GetMaterialSwitches(), 2);
 }
+
+// Nodes whose colour keys coincide although their colours differ (the key adds the flag and the fade into the packed
+// bytes, and wraps each component at 256) must still each be drawn in their own colour.
+TEST_F(RenderListDrawTest, NodesWithEqualColourKeysButDifferentColoursEachGetTheirOwnTint) {
+    const struct Case {
+        const char* what;
+        float first[4];
+        bool first_flag;
+        float second[4];
+        std::vector<double> second_diffuse;
+    } cases[] = {
+        // 0xFF000000 + 13771 == 0xFF0035CB: green 53, blue 203.
+        {"black with the key flag, then blue-green", {0, 0, 0, 1}, true, {0, 53.5f / 255, 203.5f / 255, 1},
+         Rgba(0, 100 * 53.5 / 255, 50 * 203.5 / 255, 255)},
+        // A component of 256/255 packs as 0, as black does, and tints as 1.
+        {"black, then a white just above one", {0, 0, 0, 1}, false, {256.0f / 255, 256.0f / 255, 256.0f / 255, 1},
+         Rgba(200, 100, 50, 255)},
+    };
+    for (const Case& c : cases) {
+        auto material = ColouredMaterial(255);
+        cZE_ZMatSort& list = scene.GetRenderList();
+        list.Clear();
+        cZE_Node* first = NodeAt(scene, 1);
+        first->SetColour(c.first[0], c.first[1], c.first[2], c.first[3]);
+        first->SetFlag(cZE_Node::FLAG_COLOUR_KEY, c.first_flag);
+        cZE_Node* second = NodeAt(scene, 2);
+        second->SetColour(c.second[0], c.second[1], c.second[2], c.second[3]);
+        ASSERT_EQ(first->GetColourKey(), second->GetColourKey()) << c.what << ": the probe needs equal keys";
+        list.Add(material.get(), part, first, 0);
+        list.Add(material.get(), part, second, 0);
+        list.SortByDepth();
+        runtime.uploads.clear();
+        ASSERT_EQ(list.Draw(), BPC_ERR_OK) << c.what;
+        // The last diffuse colour sent is the one the second node is drawn with.
+        const std::vector<double> last = runtime.Last("main", "ZESH_Material_Kd");
+        EXPECT_EQ(last.size(), 4u) << c.what << ": no colour was sent for the second node";
+        if (last.size() != 4) continue;
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(last[i], c.second_diffuse[i], 1e-6) << c.what << " component " << i;
+    }
+}
 }  // namespace
