@@ -379,4 +379,30 @@ TEST_F(BuiltGraphDisplay, EachBarShowsTheColourTheGraphGivesIt) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+
+// A bar of the graph's opaque material given half alpha by the colour table: the graph's buffer keeps the picture
+// opaque where the bar stands, as it is where the backdrop is, so the widget does not show through it.
+TEST_F(BuiltGraphDisplay, AHalfAlphaBarOfAnOpaqueMaterialLeavesTheBufferOpaque) {
+    cUI_3DGraph* graph = LoadGraph(cUI_3DGraph::OPT_SCALE_TO_MAX);
+    ASSERT_NE(graph, nullptr);
+    const std::array<float, 4> table[1] = {{1.0f, 0.0f, 0.0f, 0.5f}};
+    graph->GetColourTable().assign(std::begin(table), std::end(table));
+    ShowItems(*graph, {100});
+    ASSERT_NE(graph->GetCamera(), nullptr);
+    ASSERT_NE(graph->GetFrameBuffer(), nullptr);
+    const std::vector<uint8_t> pixels = ReadBuffer(*graph->GetFrameBuffer());
+    const auto alpha = [&](float x, float y) {
+        const int column = static_cast<int>(x), row = SIDE - 1 - static_cast<int>(y);
+        return static_cast<int>(pixels[(static_cast<size_t>(row) * SIDE + static_cast<size_t>(column)) * 4 + 3]);
+    };
+    float foot[3], at[2];
+    Origin(*graph->GetBoxNode(0), foot);
+    const float* w = graph->GetBoxNode(0)->GetWorldMatrix().m;
+    const float middle[3] = {foot[0] + 0.5f * w[4], foot[1] + 0.5f * w[5], foot[2] + 0.5f * w[6]};
+    Place(*graph, middle, at);
+    ASSERT_GT(At(pixels, at[0] + 2, at[1]).r, 40) << "the bar is there: " << At(pixels, at[0] + 2, at[1]).Text();
+    EXPECT_EQ(alpha(2, 2), 255) << "the backdrop";
+    EXPECT_EQ(alpha(at[0] + 2, at[1]), 255) << "the bar";
+}
+
 }  // namespace
