@@ -67,11 +67,24 @@ cZESH_Pass* CurrentPass(const cZESH_Technique* technique) {
 // Script and widgets may set any number as a colour; outside 0..1 (or not a number) it would wreck the lighting.
 float TintComponent(float value) { return value >= 0.0f ? std::min(value, 1.0f) : 0.0f; }
 
+// The tint a node is drawn with. Its alpha fades only materials the list blends: an opaque one would
+// otherwise write a see-through alpha into a buffer that is composited later.
+void TintOf(const cZE_Node* node, const cZE_Material* material, float tint[4]) {
+    for (int32_t i = 0; i < 4; ++i) tint[i] = node != nullptr ? TintComponent(node->GetColour()[i]) : 1.0f;
+    if (!material->IsBlended()) tint[3] = 1.0f;
+}
+
+bool SameTint(const cZE_Node* a, const cZE_Node* b, const cZE_Material* material) {
+    float ta[4], tb[4];
+    TintOf(a, material, ta);
+    TintOf(b, material, tb);
+    return std::equal(ta, ta + 4, tb);
+}
+
 void Bind(const cZE_Material* material, cZESH_Pass* pass) {
     ZESH_MaterialInputs inputs = material->GetShaderInputs();
     inputs.face_sign = cZE_ZMatSort::GetFaceSign();
-    if (const cZE_Node* node = material->GetCurrentNode())
-        for (int32_t i = 0; i < 4; ++i) inputs.tint[i] = TintComponent(node->GetColour()[i]);
+    TintOf(material->GetCurrentNode(), material, inputs.tint);
     cZESH_Pass::ApplyMaterial(pass, &inputs);
 }
 
@@ -147,6 +160,7 @@ void cZE_ZMatSort::DrawList(cZE_ZMatEntry* entries, int32_t count, bool all_face
     cZESH_Technique* technique = TechniqueOf(current, override_pass);
     cZESH_Pass* pass = CurrentPass(technique);
     if (pass == nullptr) return;
+    const cZE_Node* bound = entries[0].node;
     if (!override_pass) {
         Bind(current, pass);
         material_switches = 1;
@@ -157,9 +171,12 @@ void cZE_ZMatSort::DrawList(cZE_ZMatEntry* entries, int32_t count, bool all_face
         current->SetCurrentNode(e.node);
         e.material->SetCurrentNode(e.node);
         const uint32_t node_key = e.node->GetColourKey();
-        if (!override_pass && (e.material != current || node_key != key)) {
+        // Colours that differ can share a key (the flag and fade terms are added in), so the tint itself is
+        // compared too: the node is drawn in its own colour, never the last bound one.
+        if (!override_pass && (e.material != current || node_key != key || !SameTint(e.node, bound, current))) {
             current = e.material;
             if (cZESH_Pass* own = CurrentPass(TechniqueOf(current, false))) Bind(current, own);
+            bound = e.node;
             ++material_switches;
         }
         current->DrawSubMesh(e.sub_mesh, e.node);

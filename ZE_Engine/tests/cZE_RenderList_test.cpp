@@ -281,7 +281,7 @@ TEST_F(RenderListDrawTest, ANodesAlphaScalesTheOpacityAndColoursOutsideZeroToOne
         std::vector<double> diffuse;
     } cases[] = {
         {"half alpha on a blended material", 128, {1, 1, 1, 0.5f}, Rgba(200, 100, 50, 64)},
-        {"half alpha on an opaque material", 255, {1, 1, 1, 0.5f}, Rgba(200, 100, 50, 127.5)},
+        {"half alpha on an opaque material stays opaque", 255, {1, 1, 1, 0.5f}, Rgba(200, 100, 50, 255)},
         {"above one, below zero, not a number", 255, {2, -1, std::numeric_limits<float>::quiet_NaN(), 1},
          Rgba(200, 0, 0, 255)},
         {"white", 128, {1, 1, 1, 1}, Rgba(200, 100, 50, 128)},

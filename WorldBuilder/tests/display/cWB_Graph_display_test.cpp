@@ -110,11 +110,13 @@ protected:
     }
     // A menu of one graph of the built scene, its record's option word `options`, on layer 10 with its labels' batch
     // on layer 11; null when it did not load.
-    cUI_3DGraph* LoadGraph(uint32_t options) {
+    // fixed_colour: alpha, red, green, blue of the record's fixed bar colour (the writer's default when null).
+    cUI_3DGraph* LoadGraph(uint32_t options, const uint8_t* fixed_colour = nullptr) {
         WB_MenuNode node = UI_ShownNode(cID(UILIB_TYPEID::Graph3D, 1), kWidth / 2.0f, kHeight / 2.0f, SIDE, SIDE);
         node.resource_id = cID(RESOURCE_ZSCENE, GRAPH_SCENE).GetValue();
         WB_MenuGraphBlock block;
         block.options = options;
+        if (fixed_colour != nullptr) std::copy(fixed_colour, fixed_colour + 4, block.fixed_colour);
         node.body = WB_BuildMenuGraphBlock({}, block);
         WB_MenuLayer labels;
         labels.layer = 11;
@@ -342,12 +344,14 @@ TEST_F(BuiltGraphDisplay, EachBarShowsTheColourTheGraphGivesIt) {
          {{palette[0][1], palette[0][2], palette[0][3]},
           {palette[1][1], palette[1][2], palette[1][3]},
           {palette[2][1], palette[2][2], palette[2][3]}}},
-        {"fixed colour", cUI_3DGraph::OPT_FIXED_COLOUR, true, {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}}},
+        {"fixed colour", cUI_3DGraph::OPT_FIXED_COLOUR, true, {{40, 200, 90}, {40, 200, 90}, {40, 200, 90}}},
         {"colour table", 0, true, {{0, 0, 255}, {255, 255, 0}, {255, 0, 255}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        cUI_3DGraph* graph = LoadGraph(cUI_3DGraph::OPT_SCALE_TO_MAX | c.options);
+        // An uneven fixed colour, unlike the graph's own default, shows the record's bytes are the ones used.
+        const uint8_t fixed[4] = {255, 40, 200, 90};
+        cUI_3DGraph* graph = LoadGraph(cUI_3DGraph::OPT_SCALE_TO_MAX | c.options, fixed);
         ASSERT_NE(graph, nullptr);
         if (c.with_table) graph->GetColourTable().assign(std::begin(table), std::end(table));
         ShowItems(*graph, items);
