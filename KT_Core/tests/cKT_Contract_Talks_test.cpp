@@ -200,3 +200,21 @@ TEST_F(ContractTalks, WhatThePlayerWantsIsTermsTheTalksCanAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bonus is paid as (matches counted) x bonus in 32 bits and posted as a signed sum of money: a bonus that
+// the payment cannot hold must be refused like a wage past the wage field, never stored.
+TEST_F(ContractTalks, ABonusThePaymentCannotHoldIsRefused) {
+    for (const uint32_t bonus : {0x80000000u, 0xFFFFFFFFu, 0x20000000u}) {
+        Start_Talks();
+        const cKTT_Contract* contract = Contract_Of(KEEPER, USER_CLUB);
+        ASSERT_NE(contract, nullptr);
+        const uint32_t before = contract->clean_sheet_bonus;
+        EXPECT_NE(Talks::Renew_Contract(Player_ID(KEEPER), {7000, 2, bonus}), Talks::RENEWED) << bonus;
+        EXPECT_EQ(contract->clean_sheet_bonus, before) << bonus << ": stored, and seven clean sheets pay "
+                                                       << static_cast<KT_Money>(7u * contract->clean_sheet_bonus);
+    }
+}
+
+}  // namespace
