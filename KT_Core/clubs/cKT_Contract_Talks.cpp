@@ -47,6 +47,7 @@ cKT_Contract_Talks::Answer Check(cID player_id, const cKT_Contract_Talk_Terms& t
     if (Move_Under_Way(player_id)) return Talks::MOVE_UNDER_WAY;
     if (terms.seasons < Talks::MIN_SEASONS || terms.seasons > Talks::MAX_SEASONS) return Talks::BAD_SEASONS;
     if (terms.wage == 0 || terms.wage > cKTT_Contract::WAGE_BITS) return Talks::BAD_WAGE;
+    if (terms.bonus > Talks::MAX_BONUS) return Talks::BAD_BONUS;
     return Talks::RENEWED;
 }
 
@@ -90,6 +91,7 @@ const char* cKT_Contract_Talks::Answer_Text(Answer answer) {
         case MOVE_UNDER_WAY: return "a transfer of his is being completed";
         case BAD_SEASONS: return "seasons out of range 1-5";
         case BAD_WAGE: return "wage out of range";
+        case BAD_BONUS: return "bonus out of range";
     }
     return "unknown answer";
 }

@@ -27,7 +27,10 @@ public:
         MOVE_UNDER_WAY,    // a transfer of his is being completed
         BAD_SEASONS,       // outside 1-5
         BAD_WAGE,          // 0, or more than the player's wage field holds
+        BAD_BONUS,         // more than a payment of the most goals or clean sheets counted at once can hold
     };
+    // A bonus is paid as the goals or clean sheets counted (at most 15, four bits) times the bonus, as money.
+    static constexpr uint32_t MAX_BONUS = 0x7FFFFFFFu / 15u;
 
     // What the player would ask of the club for a new contract (a fresh offer's demands; draws from the game
     // generator as a fresh offer does). False, with `out` untouched, when the player or club does not exist.

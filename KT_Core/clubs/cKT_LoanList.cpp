@@ -120,6 +120,16 @@ cKT_LoanOffer* cKT_LoanList::Find_History_Entry(cID player) {
 }
 
 void cKT_LoanList::Give_Loan_ID(cKT_LoanOffer& record) {
+    // A number another record still holds is passed over, as for offers: a shared id would also take the live
+    // loan's messages away below.
+    const auto held = [&](uint16_t number) {
+        const cID id(KTCORE_TYPEID_LoanOffer, number);
+        for (const cKT_LoanOffer& other : records)
+            if (&other != &record && other.Is_Taken() && other.loan_id == id) return true;
+        return false;
+    };
+    for (int32_t tries = 0; tries < RECORDS && held(next_loan_number); ++tries)
+        next_loan_number = next_loan_number >= LAST_LOAN_NUMBER ? 0 : static_cast<uint16_t>(next_loan_number + 1);
     record.loan_id = cID(KTCORE_TYPEID_LoanOffer, next_loan_number);
     // Messages still attached to the number are an earlier loan's, from before the numbers wrapped: they must not
     // reach this one. A freed loan's own notices stay until then.

@@ -79,10 +79,23 @@ int32_t cKT_TransferList::Count_Used() const {
 }
 
 void cKT_TransferList::Give_Offer_ID(cKT_TransOffer& slot) {
+    // A number another offer still holds (the numbers wrapped, or a save's counter sits just below a live offer) is
+    // passed over: two offers with one id would word and close the wrong one, and the next load refuses the game.
+    const auto held = [&](uint16_t number) {
+        const cID id(KTCORE_TYPEID_TransOffer, number);
+        for (const cKT_TransOffer& other : slots)
+            if (&other != &slot && other.Is_In_Use() && other.offer_id == id) return true;
+        return false;
+    };
+    for (int32_t tries = 0; tries < SLOTS && held(next_offer_number); ++tries) Step_Offer_Number();
     slot.offer_id = cID(KTCORE_TYPEID_TransOffer, next_offer_number);
-    next_offer_number = next_offer_number >= LAST_OFFER_NUMBER ? 0 : static_cast<uint16_t>(next_offer_number + 1);
+    Step_Offer_Number();
     const auto used = static_cast<uint32_t>(Count_Used());
     if (used > high_water) high_water = used;
+}
+
+void cKT_TransferList::Step_Offer_Number() {
+    next_offer_number = next_offer_number >= LAST_OFFER_NUMBER ? 0 : static_cast<uint16_t>(next_offer_number + 1);
 }
 
 cKT_TransOffer* cKT_TransferList::Find_Takeover_Slot(cID user_club) {

@@ -113,6 +113,7 @@ public:
 
 private:
     void Give_Offer_ID(cKT_TransOffer& slot);
+    void Step_Offer_Number();
     // The slot a user's offer may take over in a full list; null when none.
     cKT_TransOffer* Find_Takeover_Slot(cID user_club);
     void Clear_Slots();

@@ -140,6 +140,8 @@ TEST_F(ContractTalks, RefusedTermsChangeNothingAndSayWhy) {
         {"no wage", Player_ID(KEEPER), {0, 2, 900}, nullptr, Talks::BAD_WAGE},
         {"a wage past the wage field", Player_ID(KEEPER), {cKTT_Contract::WAGE_BITS + 1, 2, 900}, nullptr,
          Talks::BAD_WAGE},
+        {"a bonus fifteen goals would overflow", Player_ID(KEEPER), {7000, 2, Talks::MAX_BONUS + 1}, nullptr,
+         Talks::BAD_BONUS},
     };
     for (const auto& c : cases) {
         Start_Talks();

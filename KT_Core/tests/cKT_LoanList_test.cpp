@@ -121,9 +121,12 @@ TEST_F(LoanList, LoanIdsCountOnAndWrapAfter65534) {
     EXPECT_EQ(List().Find(Player_ID(1), Club_ID(BORROWER))->lending_club, Club_ID(LENDER));
     List().next_loan_number = 65534;
     EXPECT_EQ(Request(2, BORROWER)->loan_id.GetItemIndex(), 65534);
-    EXPECT_EQ(Request(3, BORROWER)->loan_id.GetItemIndex(), 0);
-    EXPECT_EQ(List().next_loan_number, 1);
+    // Number 0 is still player 1's loan: the wrapped counter passes over it.
+    EXPECT_EQ(Request(3, BORROWER)->loan_id.GetItemIndex(), 1);
+    EXPECT_EQ(List().next_loan_number, 2);
     EXPECT_EQ(List().high_water, 3u);
+    List().next_loan_number = 0;
+    EXPECT_EQ(Request(4, BORROWER)->loan_id.GetItemIndex(), 2);
     cKT_LoanOffer club_as_player;
     club_as_player.player = Club_ID(LENDER);
     EXPECT_EQ(List().AddLoanOffer(club_as_player), 0);

@@ -54,9 +54,13 @@ TEST_F(TransferList, OfferNumbersStartAtZeroAndWrapAfter65534) {
     EXPECT_EQ(List().Find_Offer(Player_ID(1), Club_ID(BUYER))->offer_id, cID(KTCORE_TYPEID_TransOffer, 0));
     List().next_offer_number = 65534;
     EXPECT_EQ(Add(2, BUYER)->offer_id.GetItemIndex(), 65534);
-    EXPECT_EQ(Add(3, BUYER)->offer_id.GetItemIndex(), 0);
-    EXPECT_EQ(List().next_offer_number, 1);
+    // Number 0 is still player 1's offer: the wrapped counter passes over it.
+    EXPECT_EQ(Add(3, BUYER)->offer_id.GetItemIndex(), 1);
+    EXPECT_EQ(List().next_offer_number, 2);
     EXPECT_EQ(List().high_water, 3u);
+    // A counter that sits on live offers (a save's, say) moves past all of them.
+    List().next_offer_number = 0;
+    EXPECT_EQ(Add(4, BUYER)->offer_id.GetItemIndex(), 2);
 }
 
 TEST_F(TransferList, OffersForNoPlayerAreRefused) {
