@@ -11,7 +11,6 @@
 #include "cKT_Club_Queries.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Informer_Queries.h"
-#include "cKT_LoanList.h"
 #include "cKT_Player.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
@@ -197,7 +196,6 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
 
     cKT_Players& players = KT_Game_Core->players;
     const cKT_Player* chosen = nullptr;
-    cKT_LoanOffer chosen_request;
     for (int32_t line = 1; line < players.GetCapacity(); ++line) {
         cKT_Player* player = players.Item_At(line);
         if (player == nullptr || player->Is_Active() == 0) continue;
@@ -217,8 +215,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) continue;
         const bool listed = player->Is_On_Free_List() || player->Is_Loan_Listed() || player->Is_Transfer_Listed();
         if (player->Get_Months_Since_Move() != 0 && !listed) continue;
-        cKT_LoanOffer request;
-        if (!services.Loan_Offer_Acceptable(*this, candidate, &request)) continue;
+        if (!services.Loan_Offer_Acceptable(*this, candidate)) continue;
 
         float score = static_cast<float>(his_rating);
         if (player->Is_Loan_Listed()) score *= 10.0f;
@@ -228,15 +225,11 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         if (present != nullptr && present->Is_User_Club()) score *= 2.0f;
         const cID before = best.id;
         best.Keep(candidate, score);
-        if (best.id != before) {
-            chosen = player;
-            chosen_request = request;
-        }
+        if (best.id != before) chosen = player;
     }
     if (chosen == nullptr || chosen->Get_Rating() <= low) return;
     const cKT_Club* lender = cKT_TypeInfo::Core_Club(chosen->Get_Contract_Club_ID(nullptr));
-    // The request the lending club was judged on is the one listed.
-    if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(chosen_request);
+    if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(*this, best.id);
 }
 
 void cKT_Club::Plan_Sale(const cKT_Squad_Analysis& analysis) {

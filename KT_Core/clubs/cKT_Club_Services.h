@@ -10,7 +10,6 @@
 
 class cKT_Club;
 class cKT_Fix;
-class cKT_LoanOffer;
 struct cKT_HAM_Final_Entry;
 class cKT_Player;
 class cKT_User;
@@ -127,11 +126,10 @@ public:
     // The club's offer for the player with its terms and his demands goes on the transfer list, and the club
     // notes him as a target.
     virtual void Make_Transfer_Offer(cKT_Club& club, cID player);
-    // A loan request by the club for the player, for a random period, drawn from the game stream into `request`,
-    // and the lending club's answer to it (drawn too); the request is not listed.
-    virtual bool Loan_Offer_Acceptable(cKT_Club& club, cID player, cKT_LoanOffer* request);
-    // The request, as drawn when it was judged, goes on the loan list.
-    virtual void Make_Loan_Offer(const cKT_LoanOffer& request);
+    // The lending club's answer to a loan request by the club for the player (draws from the game stream).
+    virtual bool Loan_Offer_Acceptable(cKT_Club& club, cID player);
+    // A request by the club for the player, for a random period, goes on the loan list.
+    virtual void Make_Loan_Offer(cKT_Club& club, cID player);
 
     // --- What the staff record asks of the contract list, the selection, the user and the transfer and loan
     // lists when people come and go.

@@ -82,12 +82,11 @@ void cKT_Club_Services::Make_Transfer_Offer(cKT_Club& club, cID player) {
     offer.Calc_Contract_Demands();
     if (KT_TransferList().AddTransOffer(&offer) != 0) club.Add_Recent_Target(player);
 }
-// The lending club's own answer to the request as it would be made now. The answer uses one of the request's
-// rounds: it is judged on a copy, so a listed request keeps the rounds it was drawn with.
-bool cKT_Club_Services::Loan_Offer_Acceptable(cKT_Club& club, cID player, cKT_LoanOffer* request) {
-    const cKT_LoanOffer drawn = Loan_Request(club, player);
-    if (request != nullptr) *request = drawn;
-    cKT_LoanOffer judged = drawn;
-    return judged.Evaluate(true) == cKT_LoanOffer::ACCEPTED;
+// The lending club's own answer to a request as it would be made now; the request itself is not kept.
+bool cKT_Club_Services::Loan_Offer_Acceptable(cKT_Club& club, cID player) {
+    cKT_LoanOffer request = Loan_Request(club, player);
+    return request.Evaluate(true) == cKT_LoanOffer::ACCEPTED;
 }
-void cKT_Club_Services::Make_Loan_Offer(const cKT_LoanOffer& request) { KT_LoanList().AddLoanOffer(request); }
+void cKT_Club_Services::Make_Loan_Offer(cKT_Club& club, cID player) {
+    KT_LoanList().AddLoanOffer(Loan_Request(club, player));
+}

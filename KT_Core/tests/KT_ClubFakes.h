@@ -11,7 +11,6 @@
 #include "cBPC_Error.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Services.h"
-#include "cKT_LoanList.h"
 #include "cKT_User.h"
 
 namespace club_test {
@@ -140,17 +139,8 @@ public:
     bool Is_Home_Nation(cID country) override { return home_nations.count(country.GetItemIndex()) != 0; }
     cID Get_Manager_Nationality(cKT_Club& /*club*/) override { return manager_nationality; }
     void Make_Transfer_Offer(cKT_Club& club, cID player) override { transfer_offers.push_back({club.id, player, 0}); }
-    bool Loan_Offer_Acceptable(cKT_Club& club, cID player, cKT_LoanOffer* request) override {
-        // Drawn by nothing, so the planner's own draws stay as they are.
-        if (request != nullptr) {
-            request->player = player;
-            request->borrowing_club = club.id;
-        }
-        return loan_refused.count(player.GetValue()) == 0;
-    }
-    void Make_Loan_Offer(const cKT_LoanOffer& request) override {
-        loan_offers.push_back({request.borrowing_club, request.player, 0});
-    }
+    bool Loan_Offer_Acceptable(cKT_Club& /*club*/, cID player) override { return loan_refused.count(player.GetValue()) == 0; }
+    void Make_Loan_Offer(cKT_Club& club, cID player) override { loan_offers.push_back({club.id, player, 0}); }
 
     struct Offer {
         cID club, player;

@@ -96,12 +96,6 @@ protected:
         Add_Player(Club(LENDER), 1, 60);
     }
     cKT_Player& Player() { return *core().players.Item_At(1); }
-    // The borrower's request for player 1 as the check draws it.
-    Loan Request() {
-        Loan request;
-        game.Loan_Offer_Acceptable(Club(BORROWER), Player_ID(1), &request);
-        return request;
-    }
 };
 
 TEST_F(LoanRequests, TheCheckIsTheLendingClubsAnswerAndKeepsNoRequest) {
@@ -123,14 +117,14 @@ TEST_F(LoanRequests, TheCheckIsTheLendingClubsAnswerAndKeepsNoRequest) {
         int32_t accepted = 0;
         for (int32_t ask = 0; ask < ASKS; ++ask) {
             const int32_t seed = Game_Random_Seed;
-            accepted += game.Loan_Offer_Acceptable(Club(BORROWER), Player_ID(1), nullptr) ? 1 : 0;
+            accepted += game.Loan_Offer_Acceptable(Club(BORROWER), Player_ID(1)) ? 1 : 0;
             EXPECT_NE(Game_Random_Seed, seed) << "every check draws";
         }
         EXPECT_GE(accepted, c.fewest) << c.name;
         EXPECT_LE(accepted, c.most) << c.name;
     }
     EXPECT_EQ(KT_LoanList().Count_Entries(), 0);
-    EXPECT_FALSE(game.Loan_Offer_Acceptable(Club(BORROWER), Player_ID(9), nullptr)) << "a player who does not exist";
+    EXPECT_FALSE(game.Loan_Offer_Acceptable(Club(BORROWER), Player_ID(9))) << "a player who does not exist";
 }
 
 TEST_F(LoanRequests, ARequestGoesOnTheListFromThePlayersClubForARandomPeriod) {
@@ -138,7 +132,7 @@ TEST_F(LoanRequests, ARequestGoesOnTheListFromThePlayersClubForARandomPeriod) {
     std::set<uint32_t> weights;
     for (int32_t ask = 0; ask < 30; ++ask) {
         KT_LoanList().Reset();
-        game.Make_Loan_Offer(Request());
+        game.Make_Loan_Offer(Club(BORROWER), Player_ID(1));
         ASSERT_EQ(KT_LoanList().Count_Entries(), 1);
         const Loan& loan = *KT_LoanList().First_Entry();
         EXPECT_EQ(loan.player, Player_ID(1));
@@ -175,7 +169,7 @@ TEST_F(LoanRequests, APlayerIsTakenWhileALoanRecordOrATransferOfferNamesHim) {
         KT_LoanList().Reset();
         KT_TransferList().Reset();
         if (c.loan_status != 0) {
-            game.Make_Loan_Offer(Request());
+            game.Make_Loan_Offer(Club(BORROWER), Player_ID(1));
             ASSERT_NE(KT_LoanList().Find(Player_ID(1), Club_ID(BORROWER)), nullptr);
             KT_LoanList().Find(Player_ID(1), Club_ID(BORROWER))->status = c.loan_status;
         }
@@ -187,28 +181,6 @@ TEST_F(LoanRequests, APlayerIsTakenWhileALoanRecordOrATransferOfferNamesHim) {
         EXPECT_EQ(game.Has_Transfer_Offer(Player_ID(1)), c.offer) << c.name;
         EXPECT_FALSE(game.Is_Loan_Listed(Player_ID(2))) << c.name << ": another player";
         EXPECT_FALSE(game.Has_Transfer_Offer(Player_ID(2))) << c.name << ": another player";
-    }
-}
-
-// The lender's answer is drawn for one request: that request, not a second one drawn afresh, is listed.
-TEST_F(LoanRequests, TheSearchListsTheRequestTheLenderWasJudgedOn) {
-    Player().Set_Position(1);
-    Player().Set_Squad_Role(2);
-    Player().Set_Transfer_Status_Word(64);
-    for (const int32_t seed : {12345, 777, 4242, 99, 31337}) {
-        KT_LoanList().Reset();
-        Game_Random_Seed = seed;
-        Loan judged;
-        ASSERT_TRUE(game.Loan_Offer_Acceptable(Club(BORROWER), Player_ID(1), &judged)) << seed;
-        const int32_t after_check = Game_Random_Seed;
-        Game_Random_Seed = seed;
-        Club(BORROWER).Search_Loan_Target(1, 50, 70);
-        ASSERT_EQ(KT_LoanList().Count_Entries(), 1) << seed;
-        const Loan& listed = *KT_LoanList().First_Entry();
-        EXPECT_EQ(listed.period, judged.period) << seed;
-        EXPECT_EQ(listed.terms, judged.terms) << seed << ": its random bit, rounds and weight";
-        EXPECT_EQ(listed.Get_Rounds(), judged.Get_Rounds()) << seed << ": the check used none of them";
-        EXPECT_EQ(Game_Random_Seed, after_check) << seed << ": the search draws for the check only";
     }
 }
 
