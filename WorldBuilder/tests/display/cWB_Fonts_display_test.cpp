@@ -67,8 +67,8 @@ std::vector<Glyph> Glyphs(const std::vector<uint8_t>& green) {
 
 TEST(FontsDisplay, EveryFontOfBothSetsDrawsItsLineOnOneBaseline) {
     BPC_Error().ResetForTests();
-    BPC_System();
-    cBPC_TypeID_System types;
+    // The platform's own registry, so the suites after this one in the program find it current.
+    cBPC_TypeID_System& types = BPC_System().GetTypes();
     ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
     static GlxWindow* const window = new GlxWindow(WIDTH, HEIGHT);
     ASSERT_TRUE(window->IsReady()) << "no GL window: run under a virtual X server";

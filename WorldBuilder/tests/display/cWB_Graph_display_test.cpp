@@ -70,10 +70,9 @@ protected:
     void SetUp() override {
         UI_DisplayTest::SetUp();
         if (HasFatalFailure()) return;
-        // Scene nodes take their IDs from the type registry; the look-at target is a node's ID. The registry is
-        // made after the platform's root, which brings one of its own, so that it is the current one.
-        BPC_System();
-        types = std::make_unique<cBPC_TypeID_System>();
+        // Scene nodes take their IDs from the type registry; the look-at target is a node's ID. The platform's
+        // own registry is used, so the suites after this one in the program find it current and whole.
+        types = &BPC_System().GetTypes();
         ASSERT_EQ(types->Initialise(), BPC_ERR_OK);
         ASSERT_TRUE(world.Start(KT_DATA_FOLDER, kWidth, kHeight)) << "the built world's " << world.failed;
         ASSERT_TRUE(types->SetResolver(UI_KTCORE_TYPEID_League, ResolveLeague));
@@ -85,7 +84,7 @@ protected:
         UI_SetGraphLink(nullptr);
         fonts.reset();
         world.Stop();
-        types.reset();
+        if (types != nullptr) types->SetResolver(UI_KTCORE_TYPEID_League, nullptr);
         BPC_Error().ResetForTests();
     }
     // Digits, ',' and '-' as opaque 8 x 12 blocks advancing 10, the blank 5: the labels' default font.
@@ -154,7 +153,7 @@ protected:
         for (int c = 0; c < 3; ++c) point[c] = w[12 + c];
     }
 
-    std::unique_ptr<cBPC_TypeID_System> types;
+    cBPC_TypeID_System* types = nullptr;
     built3d::World world;
     FakeGraphLink graph_link;
     TestFolder folder;

@@ -41,6 +41,8 @@ public:
 class MenusDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // An error latched by a suite before this one in the program must not read as the harness's own.
+        BPC_Error().ResetForTests();
         harness = new Harness();
         if (!harness->Start(KT_DATA_FOLDER, false)) return;
         // One unit of UI time a frame, whatever the machine's speed.
