@@ -227,7 +227,11 @@ void cZE_ZPlane_Texture::Draw(cZE_ZPlane_System* system) {
 
 void cZE_ZPlane_Texture::DrawStatic() {
     BeginPassOrReport(kZPlane);
-    if (vertex_buffer == 0 || index_buffer == 0 || index_count <= 3) return;
+    // Nothing to draw still ends the pass begun, so its programs do not stay bound for whatever draws next.
+    if (vertex_buffer == 0 || index_buffer == 0 || index_count <= 3) {
+        NextPass(kZPlane);
+        return;
+    }
     ZEGL& gl = ZE_GL();
     ZE_GLCalls().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     ZE_GLCalls().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

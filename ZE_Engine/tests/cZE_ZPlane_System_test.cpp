@@ -37,8 +37,9 @@ public:
         begun.push_back(technique);
         return passes;
     }
-    void NextPass(const char*) override {}
+    void NextPass(const char*) override { ++ended; }
     std::vector<std::string> begun;
+    size_t ended = 0;
     bool passes = true;
     float effect = 0;
 };
@@ -329,6 +330,37 @@ TEST_F(ZPlaneTest, HidingAMemberRebuildsTheIndexListAndOneCallDrawsTheBatch) {
     gl.Take();
     system.Draw();
     for (const GLCall& call : gl.Take()) EXPECT_NE(call.name, "glDrawRangeElements") << "no indices, no draw";
+}
+
+// A pass left open keeps its programs bound for whatever draws next (a 3D viewport then draws nothing), so every
+// pass a batch begins is ended, whether or not it had anything to draw.
+TEST_F(ZPlaneTest, EveryPassABatchBeginsIsEndedEvenWithNothingToDraw) {
+    const struct {
+        const char* what;
+        bool join, shown;
+        int draws;
+    } cases[] = {{"a shown member", true, true, 1}, {"hidden members only", true, false, 0},
+                 {"no member joined", false, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cZE_ZPlane_System layers;
+        const std::vector<uint8_t> block = Block({{10, 0, 2, {}}, {11, 1, 0, {}}});
+        cBPC_Reader cursor(block.data(), block.size());
+        ASSERT_EQ(layers.Load(cursor), BPC_ERR_OK);
+        TechniqueLog techniques;
+        QuadStrip still(1), moving(1, true);
+        moving.SetLayer(11);
+        still.shown = c.shown;
+        if (c.join) layers.AssignBatch(&still);
+        layers.AssignBatch(&moving);
+        gl.Take();
+        layers.Draw();
+        int range_draws = 0;
+        for (const GLCall& call : gl.Take()) range_draws += call.name == "glDrawRangeElements";
+        EXPECT_EQ(range_draws, c.draws);
+        EXPECT_GE(techniques.begun.size(), 2u);
+        EXPECT_EQ(techniques.ended, techniques.begun.size());
+    }
 }
 
 TEST_F(ZPlaneTest, DynamicMembersFlushIntoANewBufferAndDrawWithTheirTechnique) {

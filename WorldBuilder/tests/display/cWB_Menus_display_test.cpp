@@ -1,6 +1,7 @@
 /** @file cWB_Menus_display_test.cpp The built screens entered as a widget starts and drawn in a real window. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -142,13 +143,19 @@ TEST_F(MenusDisplay, TheTitleScreenShowsItsTitleAndEntries) {
                   {"TableRow1", "the table row moved in", IsLight, 30}});
 }
 
-// Not shown in the harness yet: the viewport stays black (see the notes).
-TEST_F(MenusDisplay, DISABLED_TheTitleScreensViewportShowsThePitch) {
+// The match scene drawn, not only its buffer cleared: grass over most of the viewport, the sunlit pitch at its
+// centre, and the lines and players in white.
+TEST_F(MenusDisplay, TheTitleScreensViewportShowsThePitch) {
     Show("title");
     const Rect pitch = description->Of("title", "Pitch");
-    ExpectProbes(*description, "title", {{"Pitch", "grass in the viewport", IsGrass, pitch.w * pitch.h / 2}});
+    const auto sunlit = [](const Rgb& p) { return IsGrass(p) && p.g > 90; };
+    ExpectProbes(*description, "title",
+                 {{"Pitch", "grass in the viewport", IsGrass, pitch.w * pitch.h / 2},
+                  {"Pitch", "the sunlit pitch", sunlit, pitch.w * pitch.h / 8},
+                  {"Pitch", "the lines and players", IsLight, 300}});
     const Picture picture;
-    EXPECT_TRUE(IsGrass(picture.At(pitch.CentreX(), pitch.CentreY()))) << picture.At(pitch.CentreX(), pitch.CentreY()).Text();
+    EXPECT_TRUE(sunlit(picture.At(pitch.CentreX(), pitch.CentreY()))) << picture.At(pitch.CentreX(), pitch.CentreY()).Text();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
 TEST_F(MenusDisplay, TheTextScreenShowsItsTextsAndKeyboard) {
@@ -162,10 +169,10 @@ TEST_F(MenusDisplay, TheTextScreenShowsItsTextsAndKeyboard) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
-// The primer's values reach the pie and the pentagram, the test entry's progress the spinner's stars: each pair
-// of values gives a different picture of that chart and only of that chart. Not shown in the harness yet: the
-// charts' viewports stay black (see the notes).
-TEST_F(MenusDisplay, DISABLED_TheChartScreenShowsThePrimersValuesAndTheEntry) {
+// The primer's values reach the pie and the pentagram, the test entry's progress the spinner's stars: the high
+// values show that chart larger than the low ones (taller bars, larger value marks, more stars lit), and the
+// heading stays as it was.
+TEST_F(MenusDisplay, TheChartScreenShowsThePrimersValuesAndTheEntry) {
     EntryLink link;
     UI_SetCVEntryLink(&link);
     ASSERT_TRUE(harness->Types().SetResolver(UI_KTCORE_TYPEID_CVEntry, ResolveEntry));
@@ -191,9 +198,24 @@ TEST_F(MenusDisplay, DISABLED_TheChartScreenShowsThePrimersValuesAndTheEntry) {
     const Picture low;
     if (const char* folder = std::getenv("KT_MENU_PICTURES")) low.Save(std::string(folder) + "/charts_low.ppm");
     UI_SetCVEntryLink(nullptr);
-    for (const char* element : {"Pie", "Pentagram", "Spinner"}) {
-        const Rect r = description->Of("charts", element);
-        EXPECT_GT(high.Differences(low, r, 24), r.w * r.h / 50) << element << " shows no change of its values";
+    // The pentagram's value marks are the coloured pixels that are neither its light face, its gold posts nor the
+    // dark ground.
+    const auto mark = [](const Rgb& p) {
+        const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+        return !IsLight(p) && !(p.r > 150 && p.g > 120 && p.b < 110) && hi - lo > 30 && p.r + p.g + p.b > 150;
+    };
+    const struct {
+        const char* element;
+        const char* what;
+        std::function<bool(const Rgb&)> match;
+        int ratio;  // at least this many times the low values' count
+    } charts[] = {{"Pie", "the bars", IsLight, 3}, {"Pentagram", "the value marks", mark, 2},
+                  {"Spinner", "the lit stars (8 against 1)", IsLight, 4}};
+    for (const auto& c : charts) {
+        const Rect r = description->Of("charts", c.element).Inset(2);
+        const int at_high = high.Count(r, c.match), at_low = low.Count(r, c.match);
+        EXPECT_GT(at_low, 0) << c.element << ": " << c.what << " show at the low values too";
+        EXPECT_GE(at_high, c.ratio * at_low) << c.element << ": " << c.what << ", " << at_high << " against " << at_low;
     }
     const Rect heading = description->Of("charts", "Heading");
     EXPECT_EQ(high.Differences(low, heading, 24), 0) << "the heading stays as it is";
