@@ -13,7 +13,9 @@
 #include "cWB_Description.h"
 #include "cWB_Fault.h"
 #include "WB_Mutate.h"
+#include "ZPlaneFixtures.h"
 #include "cWB_Random.h"
+#include "cZE_Texture.h"
 
 namespace {
 
@@ -352,6 +354,157 @@ TEST_F(MenuWorld, BadWidgetsAreRefusedAtTheirLine) {
             EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
         }
     }
+}
+
+// Layer 3 shows one texture twice, two fonts and a solid quad; layer 5 a viewport's picture and a quad with a batch
+// of its own; layer 7 only an element with a batch of its own.
+const char* const LAYERED = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Picture"
+kind = "texture"
+parent = "Root"
+texture = "tex"
+layer = 3
+
+[[elements]]
+name = "Again"
+kind = "texture"
+parent = "Root"
+texture = "tex"
+layer = 3
+
+[[elements]]
+name = "Caption"
+kind = "text"
+parent = "Root"
+font = "F1.MET"
+text = "hello"
+layer = 3
+
+[[elements]]
+name = "Label"
+kind = "text"
+parent = "Root"
+font = "F2.MET"
+text = "bye"
+layer = 3
+
+[[elements]]
+name = "Bar"
+kind = "poly"
+parent = "Root"
+layer = 3
+
+[[elements]]
+name = "View"
+kind = "viewport"
+parent = "Root"
+scene = "scn"
+layer = 5
+
+[[elements]]
+name = "Frame"
+kind = "poly"
+parent = "Root"
+layer = 5
+batch = 1
+
+[[elements]]
+name = "Own"
+kind = "texture"
+parent = "Root"
+texture = "tex"
+layer = 7
+batch = 2
+)";
+
+class MenuLayers : public zplane::RecordingTest {
+protected:
+    WB_Menu Compiled() {
+        const WB_MenuDef menu = cWB_Menus::ReadMenu(folder.Write("ui/menus/one.toml", LAYERED), context);
+        return cWB_Menus::Compile(menu, context.languages[0]);
+    }
+    static const WB_MenuLayer* Layer(const WB_Menu& menu, uint32_t layer) {
+        for (const WB_MenuLayer& l : menu.layers)
+            if (l.layer == layer) return &l;
+        return nullptr;
+    }
+    TestFolder folder;
+    WB_MenuContext context = Context();
+};
+
+// Each layer has a free batch for every texture, font page or picture its elements may show (a texture shown twice
+// counts once), each with room for all of them, numbered around the batches elements name.
+TEST_F(MenuLayers, EachLayerGetsAFreeBatchPerTextureItsElementsMayShow) {
+    const WB_Menu menu = Compiled();
+    using Batches = std::vector<std::vector<uint32_t>>;
+    const struct {
+        uint32_t layer, default_capacity;
+        Batches batches;  // key, static and dynamic capacity
+    } cases[] = {{3, 5, {{4001, 4, 4}, {4002, 4, 4}, {4003, 4, 4}}},
+                 {5, 1, {{6001, 1, 1}, {6002, 1, 1}}},
+                 {7, 0, {{8002, 1, 1}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        const WB_MenuLayer* layer = Layer(menu, c.layer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->static_capacity, c.default_capacity);
+        EXPECT_EQ(layer->dynamic_capacity, c.default_capacity);
+        Batches batches;
+        for (const WB_MenuBatch& b : layer->batches) batches.push_back({b.key, b.static_capacity, b.dynamic_capacity});
+        EXPECT_EQ(batches, c.batches);
+    }
+}
+
+// The written block read by the engine's layer system: a textured quad and a text quad each bind a free batch to
+// their page, a second quad of the same texture joins it, a solid quad takes the default batch and a named batch
+// is found by its key. A fourth page finds no batch: there is one per page the layer may show.
+TEST_F(MenuLayers, TheLayerSystemFindsABatchForEveryQuadTheMenuMayDraw) {
+    const std::vector<uint8_t> file = WB_BuildMenuFile(Compiled());
+    ASSERT_GE(file.size(), 8u);
+    const size_t block = 8 + static_cast<size_t>(BPC_GetU32(file.data())) + BPC_GetU32(file.data() + 4);
+    ASSERT_LT(block, file.size());
+    cBPC_Reader cursor(file.data() + block, file.size() - block);
+    cZE_ZPlane_System layers;
+    ASSERT_EQ(layers.Load(cursor), BPC_ERR_OK);
+
+    cZE_Texture picture, font_one, font_two, stray;
+    const GLuint names[] = {7, 8, 9, 10};
+    cZE_Texture* pages[] = {&picture, &font_one, &font_two, &stray};
+    for (int i = 0; i < 4; ++i) pages[i]->AdoptGLName(names[i], 64, 64);
+    zplane::QuadStrip texture_quad, again, text_quad, other_font, solid, own, lost;
+    texture_quad.SetTexture(&picture);
+    again.SetTexture(&picture);
+    text_quad.SetTexture(&font_one);
+    other_font.SetTexture(&font_two);
+    lost.SetTexture(&stray);
+    own.SetTexture(&picture);
+    own.SetPlaneKey(8002);
+    own.SetLayer(7);
+    layers.AssignBatch(&own);
+    for (zplane::QuadStrip* q : {&texture_quad, &again, &text_quad, &other_font, &solid, &lost}) {
+        q->SetLayer(3);
+        layers.AssignBatch(q);
+    }
+    ASSERT_NE(texture_quad.batch, nullptr);
+    ASSERT_NE(text_quad.batch, nullptr);
+    EXPECT_EQ(texture_quad.batch->GetTexture(), &picture);
+    EXPECT_EQ(text_quad.batch->GetTexture(), &font_one);
+    EXPECT_NE(text_quad.batch, texture_quad.batch);
+    EXPECT_EQ(again.batch, texture_quad.batch);
+    ASSERT_NE(other_font.batch, nullptr);
+    EXPECT_EQ(other_font.batch->GetTexture(), &font_two);
+    EXPECT_EQ(solid.batch, layers.GetDefaultBatch(3));
+    ASSERT_NE(own.batch, nullptr);
+    EXPECT_EQ(own.batch->GetKey(), 8002u);
+    EXPECT_EQ(lost.batch, nullptr);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
 }  // namespace
