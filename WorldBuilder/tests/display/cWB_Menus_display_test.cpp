@@ -154,7 +154,8 @@ TEST_F(MenusDisplay, TheTitleScreensViewportShowsThePitch) {
                   {"Pitch", "the sunlit pitch", sunlit, pitch.w * pitch.h / 8},
                   {"Pitch", "the lines and players", IsLight, 300}});
     const Picture picture;
-    EXPECT_TRUE(sunlit(picture.At(pitch.CentreX(), pitch.CentreY()))) << picture.At(pitch.CentreX(), pitch.CentreY()).Text();
+    const Rgb centre = picture.At(pitch.CentreX(), pitch.CentreY());
+    EXPECT_TRUE(sunlit(centre)) << centre.Text();
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
