@@ -1,5 +1,6 @@
 /** @file cKT_Club_Selection.cpp A club's line-up: its tactic, the selection for a match, squad depth, group counts and bots. */
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "BPC_Debug.h"
@@ -99,23 +100,34 @@ void cKT_Club::Build_Depth_Chart(cKT_Depth_Chart* chart, bool include_unavailabl
             }
         }
     }
+    // A squad holds few positions: each one's best group is found once, at its first player.
+    constexpr int32_t NOT_YET = -1;
+    std::array<int8_t, 256> group_of;
+    std::array<float, 256> fit_of;
+    group_of.fill(NOT_YET);
     for (cID player_id : staff.squad) {
         const cKT_Player* player = cKT_Player::Resolve(player_id);
         if (player == nullptr) continue;
         if ((player->Get_Transfer_Status() & TS_DEPTH_LISTED) != 0) ++chart->listed;
         else ++chart->unlisted;
         if (chart->group_count == 0 || (player->Is_Unavailable() && !include_unavailable)) continue;
-        int32_t best_group = 0;
-        float best = 0.0f;
-        for (int32_t g = 0; g < chart->group_count; ++g) {
-            const float fit = Get_Role_Suitability(chart->groups[g].position, player->Get_Position());
-            if (fit > best) {
-                best = fit;
-                best_group = g;
+        const uint8_t position = player->Get_Position();
+        if (group_of[position] == NOT_YET) {
+            int32_t best_group = 0;
+            float best = 0.0f;
+            for (int32_t g = 0; g < chart->group_count; ++g) {
+                const float fit = Get_Role_Suitability(chart->groups[g].position, position);
+                if (fit > best) {
+                    best = fit;
+                    best_group = g;
+                }
             }
+            group_of[position] = static_cast<int8_t>(best_group);
+            fit_of[position] = best;
         }
-        const float score = static_cast<float>(player->Calc_Current_Rating()) * std::min(best, DEPTH_SUITABILITY_CAP);
-        Add_Candidate(chart->groups[best_group], player_id, score);
+        const float score =
+            static_cast<float>(player->Calc_Current_Rating()) * std::min(fit_of[position], DEPTH_SUITABILITY_CAP);
+        Add_Candidate(chart->groups[group_of[position]], player_id, score);
     }
 }
 

@@ -87,7 +87,11 @@ void cKT_TargetList::Build_Clubless() {
     cKT_Players& all = KT_Game_Core->players;
     for (int32_t line = 1; line < all.GetCapacity(); ++line) {
         cKT_Player* player = all.Item_At(line);
-        if (player == nullptr || player->Get_Club_ID(nullptr).GetItemIndex() != 0 || player->Is_Bot()) continue;
+        // Clubless means neither a contract club nor a loan club: the contract club, the first field read, rules
+        // out most players without a virtual call or a second cache line.
+        if (player == nullptr || player->Get_Contract_Club_ID(nullptr).GetItemIndex() != 0 ||
+            player->Get_Loan_Club() != 0 || player->Is_Bot())
+            continue;
         if (player->Get_Injury().remaining <= MOST_INJURY_MINUTES) Add_Player(*player);
     }
 }

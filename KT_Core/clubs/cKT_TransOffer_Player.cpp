@@ -30,6 +30,37 @@ uint32_t Terms_Step_Up(uint32_t amount) { return Step_Up(TERMS_TABLE, amount == 
 
 bool Has_Club(const cKT_Player& player) { return KT_Find_Club(player.Get_Club_ID(nullptr)) != nullptr; }
 
+// The term scores from the player's figures: his base value, and his expected salary as a float.
+int16_t Fee_Score(uint32_t signing_fee, int32_t value) {
+    const uint32_t unit = std::max<uint32_t>(250, static_cast<uint32_t>(std::max(value, 0)) / 50);
+    const uint32_t score = signing_fee / unit;
+    return static_cast<int16_t>(score >= 11 ? 10 : score);
+}
+
+int16_t Clean_Sheet_Score(uint32_t clean_sheet_bonus, uint8_t group, float expected) {
+    const auto bonus = static_cast<float>(clean_sheet_bonus);
+    switch (group) {
+        case GROUP_DEFENCE: return Score(bonus / (expected * 0.0375f), 4.0f);
+        case GROUP_GOALKEEPER: return Score(bonus / (expected * 0.03f), 5.0f);
+        default: return 0;
+    }
+}
+
+int16_t Goal_Bonus_Score(uint32_t goal_bonus, uint8_t group, float expected) {
+    const auto bonus = static_cast<float>(goal_bonus);
+    switch (group) {
+        case GROUP_DEFENCE: return Score(bonus / (expected * 0.05f), 10.0f);
+        case GROUP_MIDFIELD: return Score(bonus / (expected * 0.02f), 20.0f);
+        case GROUP_ATTACK: return Score(bonus / (expected * 0.03f), 40.0f);
+        default: return 0;
+    }
+}
+
+// The expected salary scores 80.
+int16_t Salary_Score(uint32_t salary, float expected) {
+    return Score(static_cast<float>(salary) / (expected / 80.0f), 32767.0f);
+}
+
 // Raises the amount a step at a time until the score reaches the goal, or the amount stops growing.
 template <typename Scorer>
 void Raise_Until(uint32_t& amount, int32_t goal, Scorer score) {
@@ -49,42 +80,25 @@ int32_t cKT_TransOffer::Get_Contract_Years_For_Age() const {
 int16_t cKT_TransOffer::Calc_Signing_Fee_Score() const {
     if ((term_flags & TERM_SIGNING_FEE_OK) != 0) return 5;
     const cKT_Player* found = Find_Player();
-    const int32_t value = found != nullptr ? found->Get_Base_Value() : 0;
-    const uint32_t unit = std::max<uint32_t>(250, static_cast<uint32_t>(std::max(value, 0)) / 50);
-    const uint32_t score = signing_fee / unit;
-    return static_cast<int16_t>(score >= 11 ? 10 : score);
+    return Fee_Score(signing_fee, found != nullptr ? found->Get_Base_Value() : 0);
 }
 
 int16_t cKT_TransOffer::Calc_Clean_Sheet_Score() const {
     const cKT_Player* found = Find_Player();
     if (found == nullptr) return 0;
-    const auto expected = static_cast<float>(found->Calc_Salary());
-    const auto bonus = static_cast<float>(clean_sheet_bonus);
-    switch (Group_Of(*found)) {
-        case GROUP_DEFENCE: return Score(bonus / (expected * 0.0375f), 4.0f);
-        case GROUP_GOALKEEPER: return Score(bonus / (expected * 0.03f), 5.0f);
-        default: return 0;
-    }
+    return Clean_Sheet_Score(clean_sheet_bonus, Group_Of(*found), static_cast<float>(found->Calc_Salary()));
 }
 
 int16_t cKT_TransOffer::Calc_Goal_Bonus_Score() const {
     const cKT_Player* found = Find_Player();
     if (found == nullptr) return 0;
-    const auto expected = static_cast<float>(found->Calc_Salary());
-    const auto bonus = static_cast<float>(goal_bonus);
-    switch (Group_Of(*found)) {
-        case GROUP_DEFENCE: return Score(bonus / (expected * 0.05f), 10.0f);
-        case GROUP_MIDFIELD: return Score(bonus / (expected * 0.02f), 20.0f);
-        case GROUP_ATTACK: return Score(bonus / (expected * 0.03f), 40.0f);
-        default: return 0;
-    }
+    return Goal_Bonus_Score(goal_bonus, Group_Of(*found), static_cast<float>(found->Calc_Salary()));
 }
 
 int16_t cKT_TransOffer::Calc_Salary_Score() const {
     const cKT_Player* found = Find_Player();
     if (found == nullptr) return 0;
-    // The expected salary scores 80.
-    return Score(static_cast<float>(salary) / (static_cast<float>(found->Calc_Salary()) / 80.0f), 32767.0f);
+    return Salary_Score(salary, static_cast<float>(found->Calc_Salary()));
 }
 
 int16_t cKT_TransOffer::Calc_Contract_Score() {
@@ -136,14 +150,28 @@ int16_t cKT_TransOffer::Calc_Club_Acceptance(bool with_rating) {
 void cKT_TransOffer::Calc_Contract_Demands() {
     const cKT_Player* found = Find_Player();
     contract_years = static_cast<uint16_t>(Get_Contract_Years_For_Age());
-    signing_fee = 0;
-    Raise_Until(signing_fee, 5, [this] { return Calc_Signing_Fee_Score(); });
-    goal_bonus = clean_sheet_bonus = 0;
+    // Only the terms change while the player names his demands: his figures and his target are read once. A
+    // missing player scores 0 on every term but an agreed fee.
+    const int32_t value = found != nullptr ? found->Get_Base_Value() : 0;
+    const float expected = found != nullptr ? static_cast<float>(found->Calc_Salary()) : 0.0f;
     const uint8_t group = found != nullptr ? Group_Of(*found) : 0;
-    if (group == GROUP_DEFENCE) Raise_Until(clean_sheet_bonus, 4, [this] { return Calc_Clean_Sheet_Score(); });
-    if (group == GROUP_GOALKEEPER) Raise_Until(clean_sheet_bonus, 5, [this] { return Calc_Clean_Sheet_Score(); });
+    const auto fee_score = [this, value] {
+        return (term_flags & TERM_SIGNING_FEE_OK) != 0 ? int16_t{5} : Fee_Score(signing_fee, value);
+    };
+    signing_fee = 0;
+    Raise_Until(signing_fee, 5, fee_score);
+    goal_bonus = clean_sheet_bonus = 0;
+    const auto clean_sheet_score = [&] { return Clean_Sheet_Score(clean_sheet_bonus, group, expected); };
+    if (group == GROUP_DEFENCE) Raise_Until(clean_sheet_bonus, 4, clean_sheet_score);
+    if (group == GROUP_GOALKEEPER) Raise_Until(clean_sheet_bonus, 5, clean_sheet_score);
     if (group == GROUP_MIDFIELD || group == GROUP_ATTACK)
-        Raise_Until(goal_bonus, 1, [this] { return Calc_Goal_Bonus_Score(); });
+        Raise_Until(goal_bonus, 1, [&] { return Goal_Bonus_Score(goal_bonus, group, expected); });
+    // Calc_Contract_Score's sum with the salary's score left out.
+    const int32_t years = contract_years == 0 ? 1 : std::min<int32_t>(contract_years, 5);
+    const int32_t other_scores = (found != nullptr ? KT_Contract_Score_For_Age(found->Get_Age(), years) : 0) +
+                                 Goal_Bonus_Score(goal_bonus, group, expected) +
+                                 Clean_Sheet_Score(clean_sheet_bonus, group, expected) + fee_score();
+    const int32_t player_target = found != nullptr ? Target(*this, *found, false, true) : 100;
     uint32_t amount = Smallest_Step(TERMS_TABLE);
     int32_t target = 100;
     for (;;) {
@@ -152,8 +180,10 @@ void cKT_TransOffer::Calc_Contract_Demands() {
         if (next <= amount) break;
         amount = next;
         salary = Round_To_Step(TERMS_TABLE, amount);
-        target = found != nullptr ? Target(*this, *found, false, true) : 100;
-        if (Calc_Contract_Score() >= target) break;
+        target = player_target;
+        const int32_t salary_score = found != nullptr ? Salary_Score(salary, expected) : 0;
+        contract_score = static_cast<int16_t>(std::clamp(salary_score + other_scores, -32768, 32767));
+        if (contract_score >= target) break;
     }
     acceptance_target = static_cast<int16_t>(std::clamp(target, -32768, 32767));
 }

@@ -149,8 +149,9 @@ cID cKT_Fix::Get_Comp_ID() const {
 }
 
 cID cKT_Fix::Get_Definition_ID() const {
-    cKT_Fix_Comp_Facts facts;
-    return Get_Comp_Facts(&facts) ? facts.definition : cID();
+    cID definition;
+    if (Get_Comp_Index() == 0 || !KT_Comp_Queries().Get_Fix_Definition_ID(Get_Comp_Index(), &definition)) return cID();
+    return definition;
 }
 
 bool cKT_Fix::Is_Cup_Fixture() const {

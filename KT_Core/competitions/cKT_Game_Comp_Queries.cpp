@@ -129,6 +129,13 @@ bool cKT_Game_Comp_Queries::Get_Fix_Competition(uint16_t index, cKT_Fix_Comp_Fac
     return true;
 }
 
+bool cKT_Game_Comp_Queries::Get_Fix_Definition_ID(uint16_t index, cID* definition) {
+    const cKT_Competition* competition = KT_Comp_Sys != nullptr ? KT_Comp_Sys->Get_Competition(index) : nullptr;
+    if (competition == nullptr) return false;
+    if (definition != nullptr) *definition = competition->definition;
+    return true;
+}
+
 bool cKT_Game_Comp_Queries::Get_Fix_Definition(cID definition, cKT_Fix_Definition_Facts* facts) {
     const cPnP_Competition* found = cKT_Game_Comp_Services::Find(definition);
     if (found == nullptr) return false;

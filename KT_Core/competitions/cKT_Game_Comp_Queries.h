@@ -25,6 +25,7 @@ public:
     int32_t Count_Fixtures_Left(cID league, uint32_t kind_mask) override;
     int32_t Is_Club_Qualified_For_Europe(cID club) override;
     bool Get_Fix_Competition(uint16_t index, cKT_Fix_Comp_Facts* facts) override;
+    bool Get_Fix_Definition_ID(uint16_t index, cID* definition) override;
     bool Get_Fix_Definition(cID definition, cKT_Fix_Definition_Facts* facts) override;
     cKT_Calendar_Entry* Reschedule(uint16_t competition, const cKT_Calendar_Entry* entry, cID club_a,
                                    cID club_b) override;

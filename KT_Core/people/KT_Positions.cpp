@@ -1,6 +1,7 @@
 /** @file KT_Positions.cpp Position codes 1-18: groups, pitch columns, texts, icons, colours, suitability and wages. */
 #include "KT_Positions.h"
 
+#include <array>
 #include <cstring>
 
 #include "BPC_Debug.h"
@@ -103,6 +104,21 @@ constexpr SuitabilityTable ROLE_TABLE = {{
     /* 15 */ { 10,  10,  10,  10,  10,  10,  10,  70,  60,  60,  30,  20,  20,  50,  40,  40, 100, 100},
 }};
 
+// A table entry as a fraction, worked out once: the role suitability is read in the clubs' daily loops.
+constexpr std::array<float, 101> HUNDREDTHS = [] {
+    std::array<float, 101> fractions{};
+    for (size_t value = 0; value < fractions.size(); ++value)
+        fractions[value] = static_cast<float>(static_cast<double>(value) / 100.0);
+    return fractions;
+}();
+
+static_assert([] {
+    for (const auto& row : ROLE_TABLE.entries)
+        for (const uint8_t value : row)
+            if (value >= HUNDREDTHS.size()) return false;
+    return true;
+}());
+
 // The scripts may change the position table; the role table never changes.
 SuitabilityTable& Position_Table() {
     static SuitabilityTable table = SHIPPED_POSITION_TABLE;
@@ -143,8 +159,7 @@ float Get_Position_Suitability(uint8_t a, uint8_t b) {
 }
 
 float Get_Role_Suitability(uint8_t a, uint8_t b) {
-    const uint8_t value = ROLE_TABLE.entries[Position_Table_Index(a)][Position_Table_Index(b)];
-    return static_cast<float>(static_cast<double>(value) / 100.0);
+    return HUNDREDTHS[ROLE_TABLE.entries[Position_Table_Index(a)][Position_Table_Index(b)]];
 }
 
 uint8_t Get_Position_Suitability_Entry(int32_t row, int32_t column) {

@@ -140,6 +140,8 @@ TEST_F(Fixture, CompetitionPredicatesFollowFormatLegsAndDefinitionFlags) {
         auto f = Between(1, 2, 4);
         f->Set_Friendly(c.friendly);
         EXPECT_EQ(f->Get_Comp_ID(), fix_test::Comp_ID(4)) << c.what;
+        // The fake answers only the full facts: the narrow query falls back to them.
+        EXPECT_EQ(f->Get_Definition_ID(), fix_comps.competitions[4].definition) << c.what;
         EXPECT_EQ(f->Is_Cup_Fixture(), c.cup) << c.what;
         EXPECT_EQ(f->Is_PlayOff_Fixture(), c.playoff) << c.what;
         EXPECT_EQ(f->Is_Multi_Leg_Tie(), c.multi_leg) << c.what;

@@ -140,6 +140,14 @@ TEST_F(GameComps, TheFixturesReadTheirCompetitionDefinitionAndCalendar) {
     ASSERT_TRUE(comps.Get_Fix_Competition(3, &facts));
     EXPECT_STREQ(facts.name, "Pool");
     EXPECT_FALSE(comps.Get_Fix_Competition(4, &facts));
+    // The narrow definition query agrees with the full facts at every index, empty slots included.
+    for (uint16_t index = 0; index <= 5; ++index) {
+        cKT_Fix_Comp_Facts full;
+        const bool found = comps.Get_Fix_Competition(index, &full);
+        cID definition(KTCORE_TYPEID_League, 77);
+        EXPECT_EQ(comps.Get_Fix_Definition_ID(index, &definition), found) << index;
+        EXPECT_EQ(definition, found ? full.definition : cID(KTCORE_TYPEID_League, 77)) << index;
+    }
 
     cKT_Fix_Definition_Facts definition;
     ASSERT_TRUE(comps.Get_Fix_Definition(Cup(31), &definition));

@@ -200,11 +200,15 @@ TEST_F(TargetList, TheDailyRebuildKeepsTheClublessListAndDropsEmptyClubLists) {
         uint16_t index;
         float injury;
         bool bot;
-        bool listed;
-    } clubless[] = {{CLUBLESS, 0.0f, false, true},
-                    {CLUBLESS + 1, 21600.0f, false, false},
-                    {CLUBLESS + 2, 20160.0f, false, true},
-                    {CLUBLESS + 3, 0.0f, true, false}};
+        uint16_t contract_club;
+        uint16_t loan_club;
+    } clubless[] = {{CLUBLESS, 0.0f, false, 0, 0},
+                    {CLUBLESS + 1, 21600.0f, false, 0, 0},
+                    {CLUBLESS + 2, 20160.0f, false, 0, 0},
+                    {CLUBLESS + 3, 0.0f, true, 0, 0},
+                    // A loan club alone, and a contract club alone, each make a club.
+                    {CLUBLESS + 4, 0.0f, false, 0, BUYER},
+                    {CLUBLESS + 5, 0.0f, false, BUYER, 0}};
     for (const auto& c : clubless) {
         ASSERT_EQ(core().players.Create_Item(c.index), c.index);
         cKT_Player& player = Player(c.index);
@@ -213,6 +217,8 @@ TEST_F(TargetList, TheDailyRebuildKeepsTheClublessListAndDropsEmptyClubLists) {
         player.Set_Active(1);
         player.Set_Bot(c.bot);
         player.Get_Injury().remaining = c.injury;
+        if (c.contract_club != 0) player.Set_Contract_Club_ID(Club_ID(c.contract_club));
+        player.Set_Loan_Club(c.loan_club);
     }
     // Due today: the seller; not yet: the buyer, whose list would be empty anyway.
     core().clubs.Get(SELLER)->next_planning = core().clock.now;

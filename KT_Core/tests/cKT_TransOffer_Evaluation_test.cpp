@@ -4,6 +4,7 @@
 #include "BPC_Random.h"
 #include "KT_ClubWorld.h"
 #include "KT_Money_Steps.h"
+#include "KT_Positions.h"
 #include "cKT_TransferList.h"
 
 namespace {
@@ -122,6 +123,80 @@ TEST_F(OfferEvaluation, DemandsCarryTheBonusOfTheRoleAndReachTheTarget) {
         EXPECT_GE(offer.Calc_Signing_Fee_Score(), 5);
         EXPECT_GE(offer.Calc_Contract_Score(), offer.acceptance_target) << int{c.position};
     }
+}
+
+// The demands worked out term by term through the offer's own scorers, each reading the player afresh.
+void Demands_By_The_Scorers(cKT_TransOffer& offer) {
+    const auto raise = [](uint32_t& amount, int32_t goal, const auto& score) {
+        while (score() < goal) {
+            const uint32_t next = Step_Up(0, amount == 0 ? Smallest_Step(0) : amount);
+            if (next <= amount) return;
+            amount = next;
+        }
+    };
+    offer.contract_years = static_cast<uint16_t>(offer.Get_Contract_Years_For_Age());
+    offer.signing_fee = offer.goal_bonus = offer.clean_sheet_bonus = 0;
+    raise(offer.signing_fee, 5, [&] { return offer.Calc_Signing_Fee_Score(); });
+    const cKT_Player* player = KT_Find_Player(offer.player);
+    const uint8_t group = player != nullptr ? Get_Position_Group(player->Get_Position()) : 0;
+    if (group == 1 || group == 4)
+        raise(offer.clean_sheet_bonus, group == 1 ? 4 : 5, [&] { return offer.Calc_Clean_Sheet_Score(); });
+    if (group == 2 || group == 3) raise(offer.goal_bonus, 1, [&] { return offer.Calc_Goal_Bonus_Score(); });
+    uint32_t amount = Smallest_Step(0);
+    int32_t target = 100;
+    for (;;) {
+        const uint32_t next = Step_Up(0, amount);
+        if (next <= amount) break;
+        amount = next;
+        offer.salary = Round_To_Step(0, amount);
+        // The player's own target: the club's, but a clubless player's is the flat 110.
+        if (player != nullptr) target = player->Get_Club() == nullptr ? 110 : offer.Calc_Club_Acceptance(false);
+        if (offer.Calc_Contract_Score() >= target) break;
+    }
+    offer.acceptance_target = static_cast<int16_t>(target);
+}
+
+TEST_F(OfferEvaluation, DemandsMatchTheTermByTermScoresForEveryRoleAgeAndTerm) {
+    const struct {
+        uint8_t position;
+        uint32_t age;
+        uint8_t term_flags;
+        int32_t worth;
+        bool clubless;
+    } cases[] = {{5, 25, 0, WORTH, false},
+                 {2, 19, cKT_TransOffer::TERM_SIGNING_FEE_OK, WORTH, false},
+                 {10, 33, 0, 30000000, false},
+                 {15, 17, cKT_TransOffer::TERM_FLAT_TARGET, 0, false},
+                 {0, 29, 0, WORTH, true},
+                 {12, 22, 0, 250000, true}};
+    for (const auto& c : cases) {
+        Player().Set_Position(c.position);
+        Player().Set_Value_Cache(c.worth);
+        Player().Set_Contract_Club_ID(c.clubless ? cID() : Club_ID(SELLER));
+        Set_Age(c.age);
+        cKT_TransOffer fast = Offer();
+        fast.term_flags = c.term_flags;
+        cKT_TransOffer full = fast;
+        fast.Calc_Contract_Demands();
+        Demands_By_The_Scorers(full);
+        const int what = c.position;
+        EXPECT_EQ(fast.contract_years, full.contract_years) << what;
+        EXPECT_EQ(fast.signing_fee, full.signing_fee) << what;
+        EXPECT_EQ(fast.goal_bonus, full.goal_bonus) << what;
+        EXPECT_EQ(fast.clean_sheet_bonus, full.clean_sheet_bonus) << what;
+        EXPECT_EQ(fast.salary, full.salary) << what;
+        EXPECT_EQ(fast.contract_score, full.contract_score) << what;
+        EXPECT_EQ(fast.acceptance_target, full.acceptance_target) << what;
+    }
+    // Without a player: only an agreed fee scores, so the salary climbs to the top.
+    cKT_TransOffer fast(cID(), Club_ID(BUYER));
+    fast.term_flags = cKT_TransOffer::TERM_SIGNING_FEE_OK;
+    cKT_TransOffer full = fast;
+    fast.Calc_Contract_Demands();
+    Demands_By_The_Scorers(full);
+    EXPECT_EQ(fast.salary, full.salary);
+    EXPECT_EQ(fast.contract_score, full.contract_score);
+    EXPECT_EQ(fast.acceptance_target, full.acceptance_target);
 }
 
 TEST_F(OfferEvaluation, TheAcceptanceTargetFollowsRatingsAndListing) {

@@ -32,6 +32,12 @@ int32_t cKT_Comp_Queries::Count_Fixtures_Left(cID /*league*/, uint32_t /*kind_ma
 int32_t cKT_Comp_Queries::Is_Club_Qualified_For_Europe(cID /*club*/) { return 0; }
 int32_t cKT_Comp_Queries::Get_Entry_Position(int32_t /*index*/, cID /*club*/) { return -1; }
 bool cKT_Comp_Queries::Get_Fix_Competition(uint16_t /*index*/, cKT_Fix_Comp_Facts* /*facts*/) { return false; }
+bool cKT_Comp_Queries::Get_Fix_Definition_ID(uint16_t index, cID* definition) {
+    cKT_Fix_Comp_Facts facts;
+    if (!Get_Fix_Competition(index, &facts)) return false;
+    if (definition != nullptr) *definition = facts.definition;
+    return true;
+}
 bool cKT_Comp_Queries::Get_Fix_Definition(cID /*definition*/, cKT_Fix_Definition_Facts* /*facts*/) { return false; }
 cKT_Calendar_Entry* cKT_Comp_Queries::Reschedule(uint16_t /*competition*/, const cKT_Calendar_Entry* /*entry*/,
                                                  cID /*club_a*/, cID /*club_b*/) {

@@ -101,6 +101,9 @@ public:
 
     // The running competition at an index of the competition system; false for an empty slot.
     virtual bool Get_Fix_Competition(uint16_t index, cKT_Fix_Comp_Facts* facts);
+    // The definition of the running competition at an index, as Get_Fix_Competition gives it; false for an empty
+    // slot. A fixture asks for it often, so the game answers without filling the whole facts.
+    virtual bool Get_Fix_Definition_ID(uint16_t index, cID* definition);
     // A plugged-in definition by its id; false when there is none.
     virtual bool Get_Fix_Definition(cID definition, cKT_Fix_Definition_Facts* facts);
     // Another calendar entry of the competition for a fixture between the two clubs that cannot stay on the
