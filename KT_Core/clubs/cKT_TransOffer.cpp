@@ -125,8 +125,9 @@ cKT_Fee_Split cKT_TransOffer::Split_Fee() const {
     const float conditional = whole * static_cast<float>(clause_a_share + clause_b_share) / 100.0f;
     const float rest = whole - conditional;
     split.upfront = static_cast<uint32_t>(rest * static_cast<float>(upfront_percent) / 100.0f);
-    const auto after_upfront = static_cast<uint32_t>(rest - static_cast<float>(split.upfront));
-    split.instalment = instalments == 0 ? 0 : after_upfront / instalments;
+    // Rounded in single precision, a whole upfront of a large fee can pass the fee by one: nothing is left then.
+    const float after_upfront = rest - static_cast<float>(split.upfront);
+    split.instalment = instalments == 0 || after_upfront <= 0.0f ? 0 : static_cast<uint32_t>(after_upfront) / instalments;
     // A large fee times its share passes 32 bits before the division brings it back.
     split.clause_a = static_cast<uint32_t>(static_cast<uint64_t>(whole * static_cast<float>(clause_a_share)) / 100);
     split.clause_b = static_cast<uint32_t>(static_cast<uint64_t>(whole * static_cast<float>(clause_b_share)) / 100);

@@ -28,12 +28,10 @@ struct Replay {
 // One game played to the save day and then on for DAYS days, saved after each; a game loaded from its save of
 // the save day and played on beside it; and a game loaded from that game's save of the next day, a match day
 // cut before the day's history was written.
-class SaveReplay : public world_test::BuiltWorld {
+class SaveReplay : public season_test::Season_Suite {
 protected:
     static void SetUpTestSuite() {
-        BuiltWorld::SetUpTestSuite();
-        folder = new TestFolder;
-        season_test::Start_Suite(built->Path("Data"), *folder);
+        Season_Suite::SetUpTestSuite();
         resumed = new Replay;
         reloaded = new Replay;
         {
@@ -54,12 +52,8 @@ protected:
     static void TearDownTestSuite() {
         delete resumed;
         delete reloaded;
-        delete folder;
         resumed = reloaded = nullptr;
-        folder = nullptr;
-        season_test::Game::Lines().clear();
-        BPC_Paths().Clear();
-        BuiltWorld::TearDownTestSuite();
+        Season_Suite::TearDownTestSuite();
     }
 
     static std::string Saved(const std::string& game, int day) { return folder->Path(game + std::to_string(day) + ".sav"); }
@@ -88,7 +82,6 @@ protected:
         }
     }
 
-    static inline TestFolder* folder = nullptr;
     static inline int unbroken_days = -1;
     static inline Replay* resumed = nullptr;
     static inline Replay* reloaded = nullptr;

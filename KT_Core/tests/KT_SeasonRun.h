@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -35,6 +36,7 @@
 #include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
 #include "cKT_IMBase.h"
+#include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
 #include "cKT_UserList.h"
 #include "cSS_System.h"
@@ -73,6 +75,32 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
+// A message as the user read it in his inbox.
+struct Message_Note {
+    BPC_PackedTime read = 0;  // the day he read it
+    int32_t type = 0;
+    int32_t template_index = 0;
+    uint32_t source = 0;      // the sender's id
+    uint32_t extra = 0;       // the object it is attached to
+    std::string text;
+    bool operator==(const Message_Note&) const = default;
+    auto operator<=>(const Message_Note&) const = default;
+};
+
+// Where two runs' reading of the inbox first parts, for a failure message; empty when they agree.
+inline std::string First_Difference(const std::vector<Message_Note>& a, const std::vector<Message_Note>& b) {
+    const auto text = [](const std::vector<Message_Note>& notes, size_t i) {
+        if (i >= notes.size()) return std::string("nothing");
+        const Message_Note& m = notes[i];
+        return std::to_string(m.read) + ":" + std::to_string(m.type) + ":" + std::to_string(m.template_index) + ":" +
+               std::to_string(m.source) + ":" + std::to_string(m.extra) + ":" + m.text;
+    };
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || !(a[i] == b[i]))
+            return "message " + std::to_string(i) + ": " + text(a, i) + " against " + text(b, i);
+    return "";
+}
+
 struct Table_Row {
     uint16_t club = 0;
     uint32_t points = 0, won = 0, drawn = 0, lost = 0, goals_for = 0, goals_against = 0;
@@ -107,7 +135,10 @@ struct Season_Log {
     std::map<uint16_t, std::vector<Table_Row>> final_tables;  // league node -> its table just before the roll-over
     std::map<uint16_t, uint16_t> league_after;                // club -> its league definition after the roll-over
     std::map<uint16_t, uint16_t> league_before;               // club -> its league definition before it
-    std::vector<std::string> inbox;                           // every message the user was given, in order
+    std::vector<Message_Note> inbox;                          // every message the user read, in order
+    std::vector<int32_t> full_inbox_days;                     // days (counted from the start) that left it full
+    int32_t inbox_peak = 0;                                   // the most messages it held after a day's stages
+    int32_t inbox_carried = 0;                                // the most left on their way after his reading
     std::vector<std::string> problems;                        // errors logged or raised on the way
     std::vector<std::string> squad_faults;                    // a player in two squads, a squad too small
     std::map<uint16_t, int32_t> balance_start, balance_end;   // club -> its balance
@@ -131,8 +162,6 @@ struct Season_Log {
     std::vector<std::string> contract_faults;  // a contract that ran out with nobody acting on it
     // His own squad's contracts running out in the season, by player; the inbox's notes on them.
     std::map<uint16_t, User_Contract_Note> user_contracts;
-    int32_t expiry_notices = 0;          // the chairman's word on contracts ending within a year
-    std::set<uint16_t> talk_answers;     // players who answered his call for talks in the inbox
 };
 
 // Below this a club could not field a side with its bench.
@@ -323,11 +352,12 @@ public:
             }
             ++log.days;
             Note_Results(log);
-            Note_Inbox(log);
+            Note_Inbox_Room(log);
             Note_Injuries(log);
             if (Packed_Day(core->clock.packed_now) == 1) Check_Squads(log);
             Check_Contracts(log);
             if (core->clock.packed_now == TALKS_DAY) Hold_Contract_Talks(log);
+            Read_Inbox(log);
             if (core->clock.packed_now == save_day) log.saved = Save_To(save_path);
         }
         log.user_matches = user_matches;
@@ -429,20 +459,11 @@ private:
         }
     }
 
-    void Note_Inbox(Season_Log& log) {
-        for (int32_t line = 1; line <= static_cast<int32_t>(core->informer.GetLines().GetHighest()); ++line) {
-            const cKT_IMBase* message = core->informer.Item_At(line);
-            if (message == nullptr) continue;
-            const std::string text = std::to_string(line) + ":" + std::to_string(message->Type) + ":" +
-                                     std::to_string(message->Template_Index) + ":" +
-                                     std::to_string(message->Source_ID.GetValue()) + ":" +
-                                     std::to_string(message->Extra_ID) + ":" + message->Text;
-            if (!seen.insert(text).second) continue;
-            log.inbox.push_back(std::to_string(log.days) + ":" + text);
-            if (message->Type == MESSAGE_EXPIRING_CONTRACTS) ++log.expiry_notices;
-            if (message->Type == MESSAGE_CONTRACT_TALKS && message->Source_ID.GetTypeIndex() == KTCORE_TYPEID_Player)
-                log.talk_answers.insert(message->Source_ID.GetItemIndex());
-        }
+    // A full inbox takes no new message, and nobody is told: a day whose stages leave it full may have lost one.
+    void Note_Inbox_Room(Season_Log& log) const {
+        cKT_InformerSystem& inbox = core->informer;
+        log.inbox_peak = std::max(log.inbox_peak, inbox.GetCount());
+        if (inbox.Is_Full()) log.full_inbox_days.push_back(log.days);
     }
 
     void Note_Tables(Season_Log& log) {
@@ -468,7 +489,6 @@ private:
     }
 
     std::set<std::pair<uint32_t, BPC_PackedTime>> noted;
-    std::set<std::string> seen;
     std::set<int32_t> injured;
 
 public:
@@ -566,6 +586,27 @@ public:
         }
     }
 
+    // As the front end at the end of the day: the user reads every delivered message, and the flow's clear-inbox
+    // step then removes the read ones; those still on their way stay. A day's messages are noted in a fixed
+    // order: the home screen keeps none within a kind, and a loaded game holds its messages on other lines.
+    void Read_Inbox(Season_Log& log) const {
+        cKT_InformerSystem& inbox = core->informer;
+        cBPC_Filter<cID> delivered;
+        delivered.Resize(inbox.GetCapacity());
+        const int32_t count = inbox.List_Delivered(&delivered);
+        std::vector<Message_Note> today;
+        for (int32_t i = 0; i < count; ++i) {
+            const cKT_IMBase* message = inbox.Get_Message(delivered.GetAt(i).GetItemIndex());
+            if (message == nullptr) continue;
+            today.push_back({core->clock.packed_now, message->Type, message->Template_Index,
+                             message->Source_ID.GetValue(), message->Extra_ID, message->Text});
+        }
+        std::sort(today.begin(), today.end());
+        log.inbox.insert(log.inbox.end(), today.begin(), today.end());
+        inbox.Remove_Delivered_Messages();
+        log.inbox_carried = std::max(log.inbox_carried, inbox.GetCount());
+    }
+
     void Note_User_Contracts(Season_Log& log) const {
         const cKT_User* user = core->users.current_user;
         const cID club = user != nullptr ? user->Get_Club_ID(nullptr) : cID();
@@ -592,5 +633,26 @@ inline void Start_Suite(const std::string& world_data, const TestFolder& folder)
     BPC_System().SetLanguage(1);
     Point_Paths_At(world_data, folder.Write("paths.txt", "[ROOT] <ROOT> /\n"));
 }
+
+// The suites that play the sample world: built once for the suite, the game's paths in `folder`. A suite plays
+// its games in its own SetUpTestSuite, after this one's.
+class Season_Suite : public world_test::BuiltWorld {
+protected:
+    static void SetUpTestSuite() {
+        BuiltWorld::SetUpTestSuite();
+        folder = new TestFolder;
+        Start_Suite(built->Path("Data"), *folder);
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+        // What the games logged (a refused load's errors too) would read as the next suite's start-up's.
+        Game::Lines().clear();
+        BPC_Paths().Clear();
+        BuiltWorld::TearDownTestSuite();
+    }
+
+    static inline TestFolder* folder = nullptr;
+};
 
 }  // namespace season_test

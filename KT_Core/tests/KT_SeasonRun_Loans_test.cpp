@@ -30,12 +30,10 @@ struct Loan_Log {
     std::set<uint32_t> on_last_day;           // loan ids still on the list at the end
 };
 
-class SeasonRunLoans : public world_test::BuiltWorld {
+class SeasonRunLoans : public season_test::Season_Suite {
 protected:
     static void SetUpTestSuite() {
-        BuiltWorld::SetUpTestSuite();
-        paths = new TestFolder;
-        season_test::Start_Suite(built->Path("Data"), *paths);
+        Season_Suite::SetUpTestSuite();
         log = new Loan_Log;
         season_test::Game game;
         log->started = game.Start(SEED);
@@ -57,11 +55,8 @@ protected:
     }
     static void TearDownTestSuite() {
         delete log;
-        delete paths;
         log = nullptr;
-        paths = nullptr;
-        BPC_Paths().Clear();
-        BuiltWorld::TearDownTestSuite();
+        Season_Suite::TearDownTestSuite();
     }
 
     static void Note_Loans(cKT_Core& core, uint16_t user_club) {
@@ -100,7 +95,6 @@ protected:
         return text;
     }
 
-    static inline TestFolder* paths = nullptr;
     static inline Loan_Log* log = nullptr;
 };
 

@@ -14,6 +14,7 @@
 
 namespace {
 
+using season_test::Message_Note;
 using season_test::Result;
 using season_test::Season_Log;
 
@@ -40,12 +41,10 @@ std::vector<std::string> Inbox_Of(cKT_Core& core) {
 
 // One game played through, saved in the middle of its season; then that save loaded into a fresh core, saved
 // again at once, and played on to the same last day.
-class SeasonRunSaves : public world_test::BuiltWorld {
+class SeasonRunSaves : public season_test::Season_Suite {
 protected:
     static void SetUpTestSuite() {
-        BuiltWorld::SetUpTestSuite();
-        folder = new TestFolder;
-        season_test::Start_Suite(built->Path("Data"), *folder);
+        Season_Suite::SetUpTestSuite();
         unbroken = new Season_Log;
         resumed = new Season_Log;
         unbroken_end = new Ending;
@@ -72,14 +71,9 @@ protected:
         delete resumed;
         delete unbroken_end;
         delete resumed_end;
-        delete folder;
         unbroken = resumed = nullptr;
         unbroken_end = resumed_end = nullptr;
-        folder = nullptr;
-        // The refused loads logged errors: a later suite reads the log as its own start-up's.
-        season_test::Game::Lines().clear();
-        BPC_Paths().Clear();
-        BuiltWorld::TearDownTestSuite();
+        Season_Suite::TearDownTestSuite();
     }
     static void End(season_test::Game& game, const std::string& name, Ending& ending) {
         ending.inbox = Inbox_Of(*game.core);
@@ -89,7 +83,6 @@ protected:
         return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(folder->Path(name))));
     }
 
-    static inline TestFolder* folder = nullptr;
     static inline Season_Log* unbroken = nullptr;
     static inline Season_Log* resumed = nullptr;
     static inline Ending* unbroken_end = nullptr;
@@ -122,6 +115,23 @@ TEST_F(SeasonRunSaves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
     EXPECT_TRUE(resumed->final_tables == unbroken->final_tables);
     EXPECT_EQ(resumed->league_after, unbroken->league_after);
     EXPECT_EQ(resumed->balance_end, unbroken->balance_end);
+    // The save held the messages still on their way; the user reads the same messages from the same senders on
+    // the same days. Their wording is drawn at random and is not compared: after the roll-over the loaded game
+    // draws another wording for a few of them.
+    const auto unworded = [](const std::vector<Message_Note>& notes) {
+        std::vector<Message_Note> out;
+        for (Message_Note note : notes) {
+            if (note.read <= SAVE_DAY) continue;
+            note.template_index = 0;
+            note.text.clear();
+            out.push_back(note);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<Message_Note> read_after = unworded(unbroken->inbox);
+    ASSERT_FALSE(read_after.empty());
+    EXPECT_EQ(season_test::First_Difference(unworded(resumed->inbox), read_after), "");
     EXPECT_EQ(resumed_end->inbox, unbroken_end->inbox);
     EXPECT_EQ(resumed_end->saved, BPC_ERR_OK);
 }

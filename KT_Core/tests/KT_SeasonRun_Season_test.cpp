@@ -16,6 +16,7 @@
 
 namespace {
 
+using season_test::Message_Note;
 using season_test::Result;
 using season_test::Season_Log;
 using season_test::Table_Row;
@@ -27,12 +28,10 @@ Season_Log* first = nullptr;
 Season_Log* second = nullptr;
 
 // The same new game played twice over one built world.
-class SeasonRun : public world_test::BuiltWorld {
+class SeasonRun : public season_test::Season_Suite {
 protected:
     static void SetUpTestSuite() {
-        BuiltWorld::SetUpTestSuite();
-        paths = new TestFolder;
-        season_test::Start_Suite(built->Path("Data"), *paths);
+        Season_Suite::SetUpTestSuite();
         first = new Season_Log;
         second = new Season_Log;
         for (Season_Log* log : {first, second}) {
@@ -44,14 +43,9 @@ protected:
     static void TearDownTestSuite() {
         delete first;
         delete second;
-        delete paths;
         first = second = nullptr;
-        paths = nullptr;
-        BPC_Paths().Clear();
-        BuiltWorld::TearDownTestSuite();
+        Season_Suite::TearDownTestSuite();
     }
-
-    static inline TestFolder* paths = nullptr;
 };
 
 // Each distinct line once with how often it came.
@@ -216,7 +210,7 @@ void The_Same_Seed_Plays_The_Same_Season() {
     EXPECT_EQ(second->days, first->days);
     EXPECT_TRUE(second->results == first->results);
     EXPECT_TRUE(second->final_tables == first->final_tables);
-    EXPECT_EQ(second->inbox, first->inbox);
+    EXPECT_EQ(season_test::First_Difference(second->inbox, first->inbox), "");
     // A world without message templates gives the informer nothing to post.
     if (first->templates > 0) {
         EXPECT_FALSE(first->inbox.empty()) << "the informer filled the user's inbox";
@@ -225,6 +219,43 @@ void The_Same_Seed_Plays_The_Same_Season() {
 }
 
 
+// He reads his inbox every day and clears what he read, so every day starts with room in it: a full inbox drops a
+// new message without a word. The world's templates let some days' stages alone post more than it holds (every
+// suspension in the world on a day of bans), so such a day may still fill it, but never two days running.
+void The_Inbox_Is_Read_And_Cleared_Every_Day() {
+    EXPECT_LT(first->inbox_carried, cKT_InformerSystem::ITEM_COUNT / 4) << "messages left on their way at a day's end";
+    EXPECT_GT(first->inbox_peak, 0);
+    for (size_t i = 1; i < first->full_inbox_days.size(); ++i)
+        EXPECT_NE(first->full_inbox_days[i], first->full_inbox_days[i - 1] + 1)
+            << "the inbox stood full on day " << first->full_inbox_days[i - 1] << " and the day after";
+}
+
+// The chairman's word on 1 January on the contracts ending within a year, and the answer of every player he
+// called to talks, reach his inbox.
+void The_Contract_Messages_Reach_The_Users_Inbox() {
+    ASSERT_GT(first->templates, 0) << "the sample world holds the inbox's templates";
+    std::vector<Message_Note> notices;
+    std::map<uint16_t, std::vector<Message_Note>> answers;  // player -> his answers from the talks day on
+    for (const Message_Note& message : first->inbox) {
+        const cID source = cID::FromValue(message.source);
+        if (message.type == season_test::MESSAGE_EXPIRING_CONTRACTS) notices.push_back(message);
+        if (message.type == season_test::MESSAGE_CONTRACT_TALKS && source.GetTypeIndex() == KTCORE_TYPEID_Player &&
+            message.read >= season_test::TALKS_DAY)
+            answers[source.GetItemIndex()].push_back(message);
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].read, Make_Packed_Time(1, 1, 2012));
+    EXPECT_EQ(cID::FromValue(notices[0].source).GetTypeIndex(), KTCORE_TYPEID_Chairman);
+    size_t called = 0;
+    for (const auto& [player, note] : first->user_contracts) {
+        if (!note.renewed) continue;
+        ++called;
+        const auto found = answers.find(player);
+        ASSERT_NE(found, answers.end()) << "player " << player << " answered the call for talks";
+        EXPECT_EQ(found->second.front().read, season_test::TALKS_DAY) << "player " << player;
+    }
+    EXPECT_GT(called, 0u);
+}
 
 // He arrives through his club change: the club is staffed for him, his squad is put on contracts with his club
 // and their wages are booked in his accounts.
@@ -312,6 +343,8 @@ TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
         {"contracts run out and are renewed or let go", Contracts_Run_Out_And_Are_Renewed_Or_Let_Go},
         {"the user's own contracts are renewed or run out",
          The_Users_Expiring_Contracts_Are_Renewed_Or_Left_To_Run_Out},
+        {"the inbox is read and cleared every day", The_Inbox_Is_Read_And_Cleared_Every_Day},
+        {"the contract messages reach the user's inbox", The_Contract_Messages_Reach_The_Users_Inbox},
         {"the same seed plays the same season", The_Same_Seed_Plays_The_Same_Season},
     };
     for (const auto& c : checks) {

@@ -165,6 +165,9 @@ TEST_F(TransferList, TheFeeSplitsIntoUpfrontInstalmentsAndClauses) {
         // A fee times its share passes 32 bits before the division.
         {100000000, 50, 50, 0, 0, {25000000, 0, 50000000, 0}},
         {100000000, 50, 0, 50, 0, {25000000, 0, 0, 50000000}},
+        // In single precision a whole upfront of this fee comes out one above it; no instalment goes below 0.
+        {10750000, 100, 0, 0, 0, {10750001, 0, 0, 0}},
+        {10750000, 100, 0, 0, 3, {10750001, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         cKT_TransOffer offer;
