@@ -255,7 +255,7 @@ TEST_F(SampleWorld, InboxTemplatesCoverEveryLine) {
         const char *text, *short_text;
     };
     const Row rows[] = {
-        {34, KT_MESSAGE_TEXT, 1, KT_TEMPLATE_USER_CLUB | KT_TEMPLATE_SHORTLIST,
+        {34, KT_MESSAGE_TEXT, 1, KT_TEMPLATE_SAME_LEAGUE | KT_TEMPLATE_SHORTLIST,
          "%pf %ps picked up a knock against %c2 and will miss the next %b1 days.", "%pf %ps injured"},
         {25, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_NO_USER_CLUB | KT_TEMPLATE_ANY_USER_CLUB,
          "The board of %c1 would like you to take charge of the first team. Do you accept?", "Job offer from %c1"},

@@ -220,14 +220,13 @@ void The_Same_Seed_Plays_The_Same_Season() {
 
 
 // He reads his inbox every day and clears what he read, so every day starts with room in it: a full inbox drops a
-// new message without a word. The world's templates let some days' stages alone post more than it holds (every
-// suspension in the world on a day of bans), so such a day may still fill it, but never two days running.
+// new message without a word, so it must never fill.
 void The_Inbox_Is_Read_And_Cleared_Every_Day() {
     EXPECT_LT(first->inbox_carried, cKT_InformerSystem::ITEM_COUNT / 4) << "messages left on their way at a day's end";
     EXPECT_GT(first->inbox_peak, 0);
-    for (size_t i = 1; i < first->full_inbox_days.size(); ++i)
-        EXPECT_NE(first->full_inbox_days[i], first->full_inbox_days[i - 1] + 1)
-            << "the inbox stood full on day " << first->full_inbox_days[i - 1] << " and the day after";
+    EXPECT_TRUE(first->full_inbox_days.empty())
+        << "the inbox stood full at the end of day " << first->full_inbox_days.front() << " and "
+        << first->full_inbox_days.size() - 1 << " other days";
 }
 
 // The chairman's word on 1 January on the contracts ending within a year, and the answer of every player he
