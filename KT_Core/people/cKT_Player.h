@@ -399,6 +399,8 @@ public:
     // An active player's day: CV, entity step, contract, fitness, absence, season clears, retirement,
     // monthly countdowns, listing news and the club's listing decision.
     void Process_Day();
+    // Process_Day_Start, then Process_Day when he is active: what a day of the players' pass does to him.
+    void Process_Full_Day();
     // --- Contracts (cKT_Player_Contract.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
     static int32_t Contract_Seasons_For_Age(uint32_t age);
@@ -466,6 +468,13 @@ protected:
 private:
     // His club (the loan club while on loan) and what the clubs tell of it; false without one.
     bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
+    // One look-up of his club for the day's steps: the facts hold while he stays at club_id.
+    struct Club_Look;
+    Club_Look Look_Up_Club() const;
+    // The retirement age of a player born in the year (his birth year decomposed once by the caller).
+    int32_t Retirement_Age_Born(int32_t born) const;
+    void Start_Day(const Club_Look& look);
+    void Run_Day(Club_Look& look);
     // The same, with the squad's available and injured counts.
     bool Get_Club_Facts_Counted(cID* club_id, cKT_Club_Player_Facts* facts) const;
     // The day's steps on facts already looked up for his current club.
