@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
 #include "cDBString.h"
 #include "cID.h"
 #include "cKT_Ban.h"
@@ -87,8 +88,12 @@ public:
     // 0 means eighteen years before today.
     void Set_DOB(KT_GameTime date) override;
     uint32_t Get_Age() const override;
-    // The loan club while on loan, else the contract club.
-    cID Get_Club_ID(cID* out) const override;
+    // The loan club while on loan, else the contract club. Final and inline: scans over all players ask it.
+    cID Get_Club_ID(cID* out) const final {
+        const cID result = loan_club != 0 ? cID(KTCORE_TYPEID_Club, loan_club) : club;
+        if (out != nullptr) *out = result;
+        return result;
+    }
     cKT_Club* Get_Club() const override;
     // An empty club puts the player on the free list first.
     void Set_Club(cID club) override;
