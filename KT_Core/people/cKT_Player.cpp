@@ -150,12 +150,6 @@ void cKT_Player::Set_Scout_Estimate(int32_t value) {
 
 // --- Identity and club.
 
-cID cKT_Player::Get_Club_ID(cID* out) const {
-    const cID result = loan_club != 0 ? cID(KTCORE_TYPEID_Club, loan_club) : club;
-    if (out != nullptr) *out = result;
-    return result;
-}
-
 cKT_Club* cKT_Player::Get_Club() const { return cKT_TypeInfo::Core_Club(Get_Club_ID(nullptr)); }
 
 cID cKT_Player::Get_Loan_Club_ID(cID* out) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
 #include "cDBString.h"
 #include "cID.h"
 #include "cKT_Ban.h"
@@ -87,8 +88,12 @@ public:
     // 0 means eighteen years before today.
     void Set_DOB(KT_GameTime date) override;
     uint32_t Get_Age() const override;
-    // The loan club while on loan, else the contract club.
-    cID Get_Club_ID(cID* out) const override;
+    // The loan club while on loan, else the contract club. Final and inline: scans over all players ask it.
+    cID Get_Club_ID(cID* out) const final {
+        const cID result = loan_club != 0 ? cID(KTCORE_TYPEID_Club, loan_club) : club;
+        if (out != nullptr) *out = result;
+        return result;
+    }
     cKT_Club* Get_Club() const override;
     // An empty club puts the player on the free list first.
     void Set_Club(cID club) override;
@@ -399,6 +404,8 @@ public:
     // An active player's day: CV, entity step, contract, fitness, absence, season clears, retirement,
     // monthly countdowns, listing news and the club's listing decision.
     void Process_Day();
+    // Process_Day_Start, then Process_Day when he is active: what a day of the players' pass does to him.
+    void Process_Full_Day();
     // --- Contracts (cKT_Player_Contract.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
     static int32_t Contract_Seasons_For_Age(uint32_t age);
@@ -466,6 +473,13 @@ protected:
 private:
     // His club (the loan club while on loan) and what the clubs tell of it; false without one.
     bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
+    // One look-up of his club for the day's steps: the facts hold while he stays at club_id.
+    struct Club_Look;
+    Club_Look Look_Up_Club() const;
+    // The retirement age of a player born in the year (his birth year decomposed once by the caller).
+    int32_t Retirement_Age_Born(int32_t born) const;
+    void Start_Day(const Club_Look& look);
+    void Run_Day(Club_Look& look);
     // The same, with the squad's available and injured counts.
     bool Get_Club_Facts_Counted(cID* club_id, cKT_Club_Player_Facts* facts) const;
     // The day's steps on facts already looked up for his current club.

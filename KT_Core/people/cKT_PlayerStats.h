@@ -56,6 +56,13 @@ public:
     // Getters: a League or Cup ID that resolves to a competition selects that competition's kind, otherwise
     // `kind` is read; 6-9 sum their entries, any other kind reads 0.
     uint32_t Get_Appearances(int32_t kind, cID competition) const;
+    // Get_Appearances(KT_STATS_ALL, cID()) without resolving a kind: every player's day reads it.
+    uint32_t Get_All_Appearances() const {
+        uint32_t total = 0;
+        for (int32_t k = KT_STATS_LEAGUE; k <= KT_STATS_EUROPE_32; ++k)
+            total += KT_Read_Field(entries[k].words, APPEARANCES);
+        return total;
+    }
     uint32_t Get_Stat_Total(int32_t kind, cID competition) const;
     uint32_t Get_Red_Cards(int32_t kind, cID competition) const;
     uint32_t Get_Yellow_Cards(int32_t kind, cID competition) const;

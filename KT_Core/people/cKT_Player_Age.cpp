@@ -155,7 +155,9 @@ void cKT_Player::Rescale_Attributes() {
     }
 }
 
-int32_t cKT_Player::Get_Retirement_Age() const {
+int32_t cKT_Player::Get_Retirement_Age() const { return Retirement_Age_Born(Birth_Year(dob)); }
+
+int32_t cKT_Player::Retirement_Age_Born(int32_t born) const {
     const int32_t r = ((Get_Personal_Seed() + 123) * 16807) % 100;
     int32_t age = 0;
     if (Is_Goalkeeper()) {
@@ -163,7 +165,6 @@ int32_t cKT_Player::Get_Retirement_Age() const {
     } else {
         age = r < 5 ? 34 : (r < 20 ? 35 : (r < 50 ? 36 : (r < 75 ? 37 : 38)));
     }
-    const int32_t born = Birth_Year(dob);
     if (born + age < FIRST_SEASON_END_YEAR) {
         const KT_GameTime from = Season_End(born);
         const KT_GameTime to = Season_End(FIRST_SEASON_END_YEAR);
@@ -173,7 +174,8 @@ int32_t cKT_Player::Get_Retirement_Age() const {
 }
 
 int32_t cKT_Player::Get_Days_To_Retire() const {
-    const int32_t year = Birth_Year(dob) + Get_Retirement_Age();
+    const int32_t born = Birth_Year(dob);
+    const int32_t year = born + Retirement_Age_Born(born);
     KT_GameTime target = Season_End(year < FIRST_SEASON_END_YEAR ? FIRST_SEASON_END_YEAR : year);
     const KT_GameTime now = KT_Now();
     if (target <= now) return 0;

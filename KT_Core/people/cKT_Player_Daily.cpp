@@ -1,5 +1,6 @@
 /** @file cKT_Player_Daily.cpp A player's day: its start and its steps, fitness recovery, monthly countdowns, 1 July. */
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "BPC_Random.h"
@@ -37,6 +38,33 @@ BPC_PackedTime Today(KT_GameTime now) {
     return cached_today;
 }
 
+// Fitness recovery divides by constants for every player every day; the quotients of the ratings and appearance
+// counts that occur are worked out once, by the same expressions, so the results stay the very same doubles.
+constexpr int32_t LEVEL_TABLE_SIZE = 256;     // club ratings are a byte
+constexpr int32_t BUSY_TABLE_SIZE = 128;      // more appearances than this in a season are rare
+constexpr double LEVEL_PER_RATING = 8.0;
+constexpr double FULL_SEASON = 35.0;
+
+constexpr std::array<double, LEVEL_TABLE_SIZE> LEVELS = [] {
+    std::array<double, LEVEL_TABLE_SIZE> table{};
+    for (int32_t r = 0; r < LEVEL_TABLE_SIZE; ++r) table[r] = r / 100.0 * LEVEL_PER_RATING;
+    return table;
+}();
+
+constexpr std::array<double, BUSY_TABLE_SIZE> BUSY_SHARES = [] {
+    std::array<double, BUSY_TABLE_SIZE> table{};
+    for (int32_t n = 0; n < BUSY_TABLE_SIZE; ++n) table[n] = n / FULL_SEASON * 0.25;
+    return table;
+}();
+
+double Recovery_Level(int32_t rating) {
+    return rating >= 0 && rating < LEVEL_TABLE_SIZE ? LEVELS[rating] : rating / 100.0 * LEVEL_PER_RATING;
+}
+
+double Busy_Share(uint32_t appearances) {
+    return appearances < BUSY_TABLE_SIZE ? BUSY_SHARES[appearances] : appearances / FULL_SEASON * 0.25;
+}
+
 // Nobody retires before 34, so a player of 32 or less has days left whatever his record says.
 constexpr uint32_t YOUNGEST_AT_RETIREMENT_CHECK = 33;
 
@@ -63,10 +91,37 @@ void cKT_Player::Post_News(int32_t type) const {
     KT_Informer_Queries().Post_Message(type, cID(KTCORE_TYPEID_News, 0), id, cID());
 }
 
-void cKT_Player::Process_Day_Start() {
+struct cKT_Player::Club_Look {
     cID club_id;
     cKT_Club_Player_Facts facts;
-    const bool has_club = Get_Club_Facts(&club_id, &facts);
+    bool has_club = false;
+};
+
+cKT_Player::Club_Look cKT_Player::Look_Up_Club() const {
+    Club_Look look;
+    look.has_club = Get_Club_Facts(&look.club_id, &look.facts);
+    return look;
+}
+
+void cKT_Player::Process_Day_Start() { Start_Day(Look_Up_Club()); }
+
+void cKT_Player::Process_Day() {
+    Club_Look look = Look_Up_Club();
+    Run_Day(look);
+}
+
+void cKT_Player::Process_Full_Day() {
+    // The start of his day does not change his club's facts: one look-up serves both halves unless he moved.
+    Club_Look look = Look_Up_Club();
+    Start_Day(look);
+    if (Is_Active() != 1) return;
+    if (Get_Club_ID(nullptr) != look.club_id) look = Look_Up_Club();
+    Run_Day(look);
+}
+
+void cKT_Player::Start_Day(const Club_Look& look) {
+    const bool has_club = look.has_club;
+    const cKT_Club_Player_Facts& facts = look.facts;
     // One look-up of his club serves the unity step too: it does not move him.
     Update_Unity(has_club && facts.user_club);
     if ((value_estimate_high == 0 && has_club) || scouting_progress == 0.0f) {
@@ -81,11 +136,11 @@ void cKT_Player::Process_Day_Start() {
     if ((Clock_Flags() & KT_CLOCK_WEEK_MARK) != 0) Process_Week_Morale();
 }
 
-void cKT_Player::Process_Day() {
+void cKT_Player::Run_Day(Club_Look& look) {
     const KT_GameTime now = KT_Now();
-    cID club_id;
-    cKT_Club_Player_Facts facts;
-    const bool has_club = Get_Club_Facts(&club_id, &facts);
+    cID& club_id = look.club_id;
+    cKT_Club_Player_Facts& facts = look.facts;
+    const bool has_club = look.has_club;
     const bool user_club = has_club && facts.user_club;
     bool has_club_now = has_club;
 
@@ -156,7 +211,7 @@ void cKT_Player::Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts)
         return;
     }
 
-    const double level = facts.rating / 100.0 * 8.0;
+    const double level = Recovery_Level(facts.rating);
     double h = 0.0;
     if (facts.user_club) {
         h = level * 0.25 + (2.0 * Random_Float(&Game_Random_Seed) + 1.0);
@@ -165,8 +220,7 @@ void cKT_Player::Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts)
         if (h > 2.0) h -= h * Random_Float(&Game_Random_Seed) * 0.25;
     }
     // A busy season slows recovery.
-    const double appearances = stats.Get_Appearances(KT_STATS_ALL, cID());
-    h -= h * (appearances / 35.0 * 0.25);
+    h -= h * Busy_Share(stats.Get_All_Appearances());
     const int32_t fitness = std::clamp(attributes.Get_Field(cKT_Player_Attributes::FITNESS), 1, 100);
     Set_Skill_Field_1(fitness + static_cast<int32_t>(std::trunc(h + 0.5)));
 }

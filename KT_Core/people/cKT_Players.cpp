@@ -206,8 +206,7 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         cKT_Player* player = Item_At(line);
         if (player == nullptr) continue;
-        player->Process_Day_Start();
-        if (player->Is_Active() == 1) player->Process_Day();
+        player->Process_Full_Day();
     }
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("PLAYERS ERROR: Error Processing Players");

@@ -83,6 +83,7 @@ TEST_F(PlayerStatsTest, CombinationsSumTheirKindsAndACompetitionPicksItsOwn) {
     }
     EXPECT_EQ(stats.Get_Appearances(10, cID()), 0u);
     EXPECT_EQ(stats.Get_Appearances(-1, cID()), 0u);
+    EXPECT_EQ(stats.Get_All_Appearances(), 62u);
 
     comps.pnp_flags[7] = KT_PNP_FLAG_LEAGUE;
     comps.pnp_flags[31] = KT_PNP_FLAG_EUROPEAN;
@@ -90,6 +91,16 @@ TEST_F(PlayerStatsTest, CombinationsSumTheirKindsAndACompetitionPicksItsOwn) {
     EXPECT_EQ(stats.Get_Appearances(KT_STATS_ALL, Cup(31)), 16u);
     EXPECT_EQ(stats.Get_Appearances(KT_STATS_CUP, League(8)), 4u);  // resolves to nothing: the kind given
     EXPECT_EQ(stats.Get_Appearances(KT_STATS_CUP, Club(7)), 4u);    // not a competition ID
+}
+
+TEST(PlayerStatsFields, AllAppearancesAreTheAllKindsSumOfAnyRecord) {
+    std::mt19937 random(2012);
+    for (int32_t round = 0; round < 500; ++round) {
+        cKT_PlayerStats stats;
+        for (auto& entry : stats.entries)
+            for (uint32_t& word : entry.words) word = random();
+        ASSERT_EQ(stats.Get_All_Appearances(), stats.Get_Appearances(KT_STATS_ALL, cID())) << round;
+    }
 }
 
 TEST_F(PlayerStatsTest, AveragesAndRegularPlayers) {

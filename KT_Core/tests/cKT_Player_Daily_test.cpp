@@ -1,6 +1,7 @@
 /** @file cKT_Player_Daily_test.cpp A player's days: contract lengths, fitness recovery, monthly countdowns and 1 July. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "KT_PeopleWorld.h"
@@ -82,6 +83,43 @@ TEST_F(PlayerDaily, FitnessElsewhereRecoversByUpToEightPointsLessForABusySeason)
         int32_t copy = 4242;
         for (int32_t i = 0; i < c.draws; ++i) Random_Next_Seed(&copy);
         EXPECT_EQ(Game_Random_Seed, copy);
+    }
+}
+
+TEST_F(PlayerDaily, FitnessRecoveryIsExactForEveryRatingAndSeasonLength) {
+    // Ratings past a byte and long seasons included: each day's gain is the formula's, to the last rounding.
+    const int32_t ratings[] = {-3, 0, 1, 24, 25, 26, 50, 99, 100, 101, 254, 255, 256, 300};
+    const uint32_t appearances[] = {0, 1, 34, 35, 36, 127, 128, 129, 700, 2000, 5115};
+    Seeded attributes(KT_Attribute_Seed, 77);
+    for (const int32_t rating : ratings) {
+        for (const uint32_t played : appearances) {
+            clubs.clubs[2].player_facts.rating = rating;
+            cKT_Player busy;
+            cKT_Player expected;  // fitness stored as a player stores it, a fresh draw below 1 included
+            busy.Set_Contract_Club_ID(Club_ID(2));
+            // Spread over the kinds the season total reads; each field holds 1,023 at most.
+            uint32_t left = played;
+            for (int32_t kind : {KT_STATS_LEAGUE, KT_STATS_CUP, KT_STATS_CUP_SPECIAL, KT_STATS_EUROPE_31,
+                                 KT_STATS_EUROPE_32}) {
+                const uint32_t part = std::min(left, 1023u);
+                busy.Get_Stats().Add(kind, cKT_PlayerStats::APPEARANCES, part);
+                left -= part;
+            }
+            ASSERT_EQ(left, 0u);
+            busy.Set_Skill_Field_1(5);
+            const int32_t start = busy.Get_Skill_Field_1();
+            SeededGame game(1234);
+            int32_t copy = 1234;
+            double h = rating / 100.0 * 8.0;
+            if (h > 2.0) h -= h * Random_Float(&copy) * 0.25;
+            h -= h * (static_cast<double>(played) / 35.0 * 0.25);
+            const int32_t attribute_seed = KT_Attribute_Seed;
+            busy.Process_Fitness_Day();
+            EXPECT_EQ(Game_Random_Seed, copy) << rating << "/" << played;
+            KT_Attribute_Seed = attribute_seed;
+            expected.Set_Skill_Field_1(start + static_cast<int32_t>(std::trunc(h + 0.5)));
+            EXPECT_EQ(busy.Get_Skill_Field_1(), expected.Get_Skill_Field_1()) << rating << "/" << played;
+        }
     }
 }
 

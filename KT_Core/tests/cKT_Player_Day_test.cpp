@@ -147,3 +147,55 @@ TEST_F(PlayerDay, TheDaysStartGivesFirstKnowledgeAndTheUserFullKnowledge) {
     EXPECT_FLOAT_EQ(known.Get_Scouting_Progress(), 1.5f);
     EXPECT_EQ(known.Get_Status_Word() & cKT_Player::STATUS_SCOUTED_A, 0u);
 }
+
+TEST_F(PlayerDay, AFullDayIsTheDaysStartThenTheActivePlayersDay) {
+    struct State {
+        int32_t fitness;
+        uint16_t transfer_status;
+        uint32_t status_word, career_word, value_low, value_high;
+        float scouting;
+        KT_GameTime contract_end;
+        uint32_t club;
+        int32_t game_seed;
+        bool operator==(const State&) const = default;
+    };
+    const struct {
+        const char* name;
+        uint16_t club;
+        int32_t active;
+        KT_GameTime contract_end;  // 0: three years on
+        bool injured;
+    } cases[] = {
+        {"AI club", AI_CLUB, 1, 0, false},   {"user's club", USER_CLUB, 1, 0, false},
+        {"no club", 0, 1, 0, false},         {"not active", AI_CLUB, 0, 0, false},
+        {"contract over", AI_CLUB, 1, 1, false}, {"injured", AI_CLUB, 1, 0, true},
+    };
+    const KT_GameTime day = Date(1, 2, 2013);
+    for (const auto& c : cases) {
+        auto run = [&](bool full) {
+            Set_Clock(day, KT_CLOCK_NEW_DAY | KT_CLOCK_NEW_MONTH | KT_CLOCK_WEEK_MARK);
+            // Both players are made alike: a new player draws from both generators.
+            SeededGame game(31337);
+            Seeded attributes(KT_Attribute_Seed, 4242);
+            cLifePlayer& p = Make(30, c.club);
+            p.Set_Active(c.active);
+            if (c.contract_end != 0) p.Set_Contract_Expiry(day - KT_MINUTES_PER_DAY);
+            if (c.injured) p.Get_Injury().Create(3);
+            p.Set_Skill_Field_1(40);
+            if (full) {
+                p.Process_Full_Day();
+            } else {
+                p.Process_Day_Start();
+                if (p.Is_Active() == 1) p.Process_Day();
+            }
+            return State{p.Get_Skill_Field_1(),    p.Get_Transfer_Status(),     p.Get_Status_Word(),
+                         p.Get_Career_Word(),      p.Get_Value_Estimate_Low(),  p.Get_Value_Estimate_High(),
+                         p.Get_Scouting_Progress(), p.Get_Contract_End(),       p.Get_Club_ID(nullptr).GetValue(),
+                         Game_Random_Seed};
+        };
+        run(false);  // the world's first day draws more than later ones: compare later days
+        const State apart = run(false);
+        const State full = run(true);
+        EXPECT_TRUE(full == apart) << c.name;
+    }
+}
