@@ -16,6 +16,13 @@ constexpr uint8_t MAX_NON_UPFRONT = 50;
 constexpr uint8_t MAX_INSTALMENTS = 12;
 constexpr uint8_t MAX_SELL_ON = 30;
 constexpr uint8_t MAX_CONDITION = 50;
+
+// A loaded fee near the top of 32 bits rounds to 2^32 in single precision, which no amount holds: the most one
+// holds is paid instead of a wrapped or undefined amount.
+uint32_t Float_To_Money(float amount) {
+    if (!(amount > 0.0f)) return 0;
+    return amount >= 4294967296.0f ? UINT32_MAX : static_cast<uint32_t>(amount);
+}
 }  // namespace
 
 cKT_TransOffer::cKT_TransOffer(cID player_id, cID bidding_club_id) {
@@ -124,10 +131,10 @@ cKT_Fee_Split cKT_TransOffer::Split_Fee() const {
     const float whole = static_cast<float>(fee);
     const float conditional = whole * static_cast<float>(clause_a_share + clause_b_share) / 100.0f;
     const float rest = whole - conditional;
-    split.upfront = static_cast<uint32_t>(rest * static_cast<float>(upfront_percent) / 100.0f);
+    split.upfront = Float_To_Money(rest * static_cast<float>(upfront_percent) / 100.0f);
     // Rounded in single precision, a whole upfront of a large fee can pass the fee by one: nothing is left then.
     const float after_upfront = rest - static_cast<float>(split.upfront);
-    split.instalment = instalments == 0 || after_upfront <= 0.0f ? 0 : static_cast<uint32_t>(after_upfront) / instalments;
+    split.instalment = instalments == 0 || after_upfront <= 0.0f ? 0 : Float_To_Money(after_upfront) / instalments;
     // A large fee times its share passes 32 bits before the division brings it back.
     split.clause_a = static_cast<uint32_t>(static_cast<uint64_t>(whole * static_cast<float>(clause_a_share)) / 100);
     split.clause_b = static_cast<uint32_t>(static_cast<uint64_t>(whole * static_cast<float>(clause_b_share)) / 100);

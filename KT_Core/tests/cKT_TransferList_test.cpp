@@ -184,6 +184,25 @@ TEST_F(TransferList, TheFeeSplitsIntoUpfrontInstalmentsAndClauses) {
     }
 }
 
+// A loaded offer may carry any 32-bit fee. In single precision a fee at the top of 32 bits rounds to 2^32, which
+// no part of the split can hold: each part must still come out near the fee, never wrapped to a small amount (nor
+// a float-to-integer overflow, which the sanitizers stop on).
+TEST_F(TransferList, AFeeAtTheTopOf32BitsSplitsWithoutOverflow) {
+    const struct {
+        uint32_t fee;
+        uint8_t upfront, count;
+        bool upfront_part;  // the whole fee goes upfront, else into one instalment
+    } cases[] = {{0xFFFFFFFFu, 100, 0, true}, {0xFFFFFFFFu, 0, 1, false}, {4294967040u, 100, 3, true}};
+    for (const auto& c : cases) {
+        cKT_TransOffer offer;
+        offer.fee = c.fee;
+        offer.upfront_percent = c.upfront;
+        offer.instalments = c.count;
+        const cKT_Fee_Split got = offer.Split_Fee();
+        EXPECT_GE(c.upfront_part ? got.upfront : got.instalment, 4294967040u) << c.fee << " " << int{c.upfront};
+    }
+}
+
 TEST_F(TransferList, EveryStepSequenceKeepsTheTermsWhole) {
     using Step = void (cKT_TransOffer::*)();
     const Step steps[] = {&cKT_TransOffer::Sell_On_Down,          &cKT_TransOffer::Sell_On_Up,
