@@ -15,6 +15,17 @@
 namespace {
 constexpr uint32_t CONTRACT_STATE_BITS = 0x3u << 18;
 
+// A kind's place in the save's order of blocks; a kind outside it runs last.
+size_t Run_Of(const cKT_Contract& contract) {
+    switch (contract.Get_Kind()) {
+        case cKT_Contract::KIND_USER: return 0;
+        case cKT_Contract::KIND_STAFF: return 1;
+        case cKT_Contract::KIND_SPONSOR: return 2;
+        case cKT_Contract::KIND_TV: return 3;
+        default: return cKT_Contracts::SAVE_KINDS - 1;
+    }
+}
+
 cKT_Player* Player_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
@@ -46,8 +57,22 @@ int32_t cKT_Contracts::Add_Contract(std::unique_ptr<cKT_Contract>& contract) {
         BPC_WarningPrintf("Adding more than one contract for - %s-%d\n", name, contract->person.GetItemIndex());
         return 0;
     }
-    contracts.push_back(std::move(contract));
+    const size_t run = Run_Of(*contract);
+    // After the last contract of its run, else after the nearest earlier run's last, else first.
+    Place after = contracts.end();
+    for (size_t r = run + 1; r-- > 0 && after == contracts.end();) after = run_last[r];
+    const Place at = after == contracts.end() ? contracts.begin() : std::next(after);
+    run_last[run] = contracts.insert(at, std::move(contract));
     return 1;
+}
+
+void cKT_Contracts::Erase(Place place) {
+    const size_t run = Run_Of(**place);
+    if (run_last[run] == place) {
+        const bool run_goes_on = place != contracts.begin() && Run_Of(**std::prev(place)) == run;
+        run_last[run] = run_goes_on ? std::prev(place) : contracts.end();
+    }
+    contracts.erase(place);
 }
 
 cKT_Contract* cKT_Contracts::Find_Contract(cID club_id, cID person_id) const {
@@ -108,7 +133,7 @@ int32_t cKT_Contracts::Remove_If(Test test, ClearBits clear_bits) {
         auto next = std::next(it);
         if (test(**it)) {
             if (clear_bits(**it)) KT_Clear_Player_Contract_State((*it)->person);
-            contracts.erase(it);
+            Erase(it);
             ++removed;
         }
         it = next;
@@ -145,6 +170,7 @@ uint32_t cKT_Contracts::Get_Checksum() const {
 
 int32_t cKT_Contracts::Clear() {
     contracts.clear();
+    run_last.fill(contracts.end());
     purge = 0;
     return 1;
 }
@@ -171,10 +197,10 @@ int32_t cKT_Contracts::Trigger_Contracts(int32_t argument) {
                 break;
             case cKT_Contract::PAY_AND_DELETE:
                 contract.Pay(argument);
-                contracts.erase(it);
+                Erase(it);
                 break;
             case cKT_Contract::DELETE:
-                contracts.erase(it);
+                Erase(it);
                 break;
             default:
                 break;

@@ -1,6 +1,7 @@
 /** @file cKT_Contracts.h The game's one list of contracts: adding, finding and removing them, the day's trigger and the five CON blocks. */
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -22,8 +23,9 @@ public:
     // An empty contract of a kind 1-5; null for any other kind.
     static std::unique_ptr<cKT_Contract> Create_Contract(int32_t kind);
 
-    // Takes the contract over at the tail: 1. A player's second live contract with a club is refused with a
-    // warning (0) and stays the caller's.
+    // Takes the contract over at the end of its kind's run: 1. The list keeps the kinds in the order a save writes
+    // them (user, staff, sponsor, TV, transfer), so a loaded list runs its contracts in the saved game's order. A
+    // player's second live contract with a club is refused with a warning (0) and stays the caller's.
     int32_t Add_Contract(std::unique_ptr<cKT_Contract>& contract);
     // The live contract between the club and the person; of duplicates (each reported) the last.
     cKT_Contract* Find_Contract(cID club_id, cID person_id) const;
@@ -68,8 +70,14 @@ private:
     template <typename Test, typename ClearBits>
     int32_t Remove_If(Test test, ClearBits clear_bits);
     int32_t Load_Kind(int32_t kind, const char* tag);
+    using Place = std::list<std::unique_ptr<cKT_Contract>>::iterator;
+    // Unlinks and deletes one contract, keeping the runs' ends.
+    void Erase(Place place);
 
     std::list<std::unique_ptr<cKT_Contract>> contracts;
+    // The last contract of each kind's run (by save order), or the list's end when the run is empty.
+    std::array<Place, SAVE_KINDS> run_last{contracts.end(), contracts.end(), contracts.end(), contracts.end(),
+                                           contracts.end()};
 };
 
 // The game's contract list.

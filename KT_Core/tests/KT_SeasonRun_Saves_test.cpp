@@ -115,23 +115,17 @@ TEST_F(SeasonRunSaves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
     EXPECT_TRUE(resumed->final_tables == unbroken->final_tables);
     EXPECT_EQ(resumed->league_after, unbroken->league_after);
     EXPECT_EQ(resumed->balance_end, unbroken->balance_end);
-    // The save held the messages still on their way; the user reads the same messages from the same senders on
-    // the same days. Their wording is drawn at random and is not compared: after the roll-over the loaded game
-    // draws another wording for a few of them.
-    const auto unworded = [](const std::vector<Message_Note>& notes) {
+    // The save held the messages still on their way; the user reads the same messages, in the same words, from
+    // the same senders on the same days.
+    const auto read_after_save = [](const std::vector<Message_Note>& notes) {
         std::vector<Message_Note> out;
-        for (Message_Note note : notes) {
-            if (note.read <= SAVE_DAY) continue;
-            note.template_index = 0;
-            note.text.clear();
-            out.push_back(note);
-        }
-        std::sort(out.begin(), out.end());
+        for (const Message_Note& note : notes)
+            if (note.read > SAVE_DAY) out.push_back(note);
         return out;
     };
-    const std::vector<Message_Note> read_after = unworded(unbroken->inbox);
+    const std::vector<Message_Note> read_after = read_after_save(unbroken->inbox);
     ASSERT_FALSE(read_after.empty());
-    EXPECT_EQ(season_test::First_Difference(unworded(resumed->inbox), read_after), "");
+    EXPECT_EQ(season_test::First_Difference(read_after_save(resumed->inbox), read_after), "");
     EXPECT_EQ(resumed_end->inbox, unbroken_end->inbox);
     EXPECT_EQ(resumed_end->saved, BPC_ERR_OK);
 }

@@ -292,6 +292,45 @@ TEST_F(ContractsTest, AllFiveBlocksKeepEveryContract) {
     EXPECT_EQ(kinds, (std::vector<int32_t>{1, 5, 2, 3, 4})) << "loaded in the blocks' order";
 }
 
+// The day's trigger runs the list in order and contracts draw from the game's stream, so the live list keeps the
+// order a load rebuilds: the kinds as the blocks are written, each in the order added, through adds and removals.
+TEST_F(ContractsTest, TheListKeepsTheKindsInTheBlocksOrderSoALoadedListRunsAsTheSavedOne) {
+    const auto order = [] {
+        std::vector<std::string> keys;
+        for (const auto& c : List().Get_List())
+            keys.push_back(std::to_string(c->Get_Kind()) + ":" + std::to_string(c->person.GetItemIndex()));
+        return keys;
+    };
+    const auto user = [](uint16_t n) { return cID(KTCORE_TYPEID_User, n); };
+    const auto coach = [](uint16_t n) { return cID(KTCORE_TYPEID_Coach, n); };
+    Add<cKT_TV_Deal_Contract>(cID(), cID());
+    Add<cKTT_Contract>(Player_ID(1), Club_ID(3));
+    Add<cKT_User_Contract>(user(1), Club_ID(3));
+    Add<cKT_Sponsor_Contract>(Club_ID(3), cID(KTCORE_TYPEID_SponsorContract, 3));
+    Add<cKT_StaffContract>(coach(5), Club_ID(3));
+    Add<cKTT_Contract>(Player_ID(2), Club_ID(3));
+    Add<cKT_User_Contract>(user(2), Club_ID(3));
+    EXPECT_EQ(order(), (std::vector<std::string>{"1:1", "1:2", "5:5", "2:3", "3:0", "4:1", "4:2"}));
+    List().Remove_Contract(user(2), Club_ID(3));  // the end of its run
+    Add<cKT_User_Contract>(user(3), Club_ID(3));
+    EXPECT_EQ(order(), (std::vector<std::string>{"1:1", "1:3", "5:5", "2:3", "3:0", "4:1", "4:2"}));
+    List().Remove_Contract(user(1), Club_ID(3));
+    List().Remove_Contract(user(3), Club_ID(3));  // the run is empty, and no run comes before it
+    Add<cKT_User_Contract>(user(4), Club_ID(3));
+    List().Remove_Player_Contracts();  // the last run, at the list's end
+    Add<cKT_StaffContract>(coach(6), Club_ID(3));
+    Add<cKTT_Contract>(Player_ID(1), Club_ID(3));
+    const std::vector<std::string> live = {"1:4", "5:5", "5:6", "2:3", "3:0", "4:1"};
+    EXPECT_EQ(order(), live);
+
+    ASSERT_EQ(save.Save([] { return KT_Contracts().Save(); }), BPC_ERR_OK);
+    List().Clear();
+    ASSERT_EQ(Load_List(), BPC_ERR_OK);
+    EXPECT_EQ(order(), live) << "a loaded list runs in the saved list's order";
+    Add<cKT_StaffContract>(coach(7), Club_ID(3));
+    EXPECT_EQ(order()[3], "5:7") << "and goes on adding as the saved one would";
+}
+
 TEST_F(ContractsTest, AnEmptyKindWritesAHeaderOfRecordSizeOne) {
     Add<cKT_StaffContract>(cID(KTCORE_TYPEID_Scout, 4), Club_ID(3));
     ASSERT_EQ(save.Save([] { return KT_Contracts().Save(); }), BPC_ERR_OK);
