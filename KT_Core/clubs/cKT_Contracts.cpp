@@ -57,13 +57,17 @@ int32_t cKT_Contracts::Add_Contract(std::unique_ptr<cKT_Contract>& contract) {
         BPC_WarningPrintf("Adding more than one contract for - %s-%d\n", name, contract->person.GetItemIndex());
         return 0;
     }
+    Insert(std::move(contract));
+    return 1;
+}
+
+void cKT_Contracts::Insert(std::unique_ptr<cKT_Contract> contract) {
     const size_t run = Run_Of(*contract);
     // After the last contract of its run, else after the nearest earlier run's last, else first.
     Place after = contracts.end();
     for (size_t r = run + 1; r-- > 0 && after == contracts.end();) after = run_last[r];
     const Place at = after == contracts.end() ? contracts.begin() : std::next(after);
     run_last[run] = contracts.insert(at, std::move(contract));
-    return 1;
 }
 
 void cKT_Contracts::Erase(Place place) {

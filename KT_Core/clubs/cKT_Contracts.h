@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "cID.h"
 #include "cKT_Contract.h"
@@ -69,7 +71,11 @@ private:
     // Unlinks and deletes the contracts the test picks, the players' bits cleared when `clear_bits` says so.
     template <typename Test, typename ClearBits>
     int32_t Remove_If(Test test, ClearBits clear_bits);
-    int32_t Load_Kind(int32_t kind, const char* tag);
+    // The pairs of player and club with a live contract among those loaded so far.
+    using Player_Pairs = std::set<std::pair<uint32_t, uint32_t>>;
+    int32_t Load_Kind(int32_t kind, const char* tag, Player_Pairs* player_pairs);
+    // Links the contract in at the end of its kind's run, unchecked.
+    void Insert(std::unique_ptr<cKT_Contract> contract);
     using Place = std::list<std::unique_ptr<cKT_Contract>>::iterator;
     // Unlinks and deletes one contract, keeping the runs' ends.
     void Erase(Place place);

@@ -61,7 +61,7 @@ int32_t cKT_Contracts::Save() const {
     return BPC_Error().GetCurrent();
 }
 
-int32_t cKT_Contracts::Load_Kind(int32_t kind, const char* tag) {
+int32_t cKT_Contracts::Load_Kind(int32_t kind, const char* tag, Player_Pairs* player_pairs) {
     const int32_t record_size = Create_Contract(kind)->Get_Record_Size();
     cSS_System& ss = SS_System();
     ss.ReadBlockHeader(tag);
@@ -82,15 +82,22 @@ int32_t cKT_Contracts::Load_Kind(int32_t kind, const char* tag) {
         if (kind != cKT_Contract::KIND_TRANSFER && !contract->Is_Ended() &&
             !live_deals.insert(Deal_Key(*contract)).second)
             return Corrupt(tag, "a contract twice");
-        if (Add_Contract(contract) != 1) return Corrupt(tag, "a player's contract twice");
+        // As Add_Contract refuses a player's second live contract with a club, without walking the list for each.
+        if (contract->Is_Player_Contract()) {
+            const std::pair<uint32_t, uint32_t> pair{contract->person.GetValue(), contract->club.GetValue()};
+            if (player_pairs->count(pair) != 0) return Corrupt(tag, "a player's contract twice");
+            if (!contract->Is_Ended()) player_pairs->insert(pair);
+        }
+        Insert(std::move(contract));
     }
     return BPC_Error().GetCurrent();
 }
 
 int32_t cKT_Contracts::Load() {
     Clear();
+    Player_Pairs player_pairs;
     for (const Saved_Kind& saved : SAVED_KINDS) {
-        Load_Kind(saved.kind, saved.tag);
+        Load_Kind(saved.kind, saved.tag, &player_pairs);
         // No partial list: a damaged block leaves none.
         if (BPC_ISFATAL() || BPC_Error().GetCurrent() == BPC_ERR_SS_CORRUPT_LOAD) {
             Clear();

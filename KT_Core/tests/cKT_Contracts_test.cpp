@@ -365,8 +365,9 @@ std::string Blocks(const std::vector<std::vector<uint8_t>>& transfers, int32_t t
                               {"CONTRANS", transfer_size, static_cast<int32_t>(transfers.size()), transfer_bytes}});
 }
 
-std::vector<uint8_t> Transfer_Record(uint16_t player, uint32_t wage) {
+std::vector<uint8_t> Transfer_Record(uint16_t player, uint32_t wage, uint8_t flags = 0) {
     cKTT_Contract contract;
+    contract.flags = flags;
     contract.person = Player_ID(player);
     contract.club = Club_ID(3);
     contract.wage = wage;
@@ -404,6 +405,23 @@ TEST_F(ContractsTest, ADamagedBlockIsRefusedAndLeavesNoContract) {
     ASSERT_EQ(save.SaveStream(Blocks({Transfer_Record(1, 100), Transfer_Record(2, 200)})), BPC_ERR_OK);
     EXPECT_EQ(Load_List(), BPC_ERR_OK);
     EXPECT_EQ(List().Get_Count(), 3);
+}
+
+// A load takes a player's contract with a club again only when the one before it has ended, as adding one does.
+TEST_F(ContractsTest, ALoadTakesAPlayersSecondContractOnlyAfterAnEndedOne) {
+    constexpr uint8_t ENDED = cKT_Contract::FLAG_ENDED;
+    const struct {
+        uint8_t first, second;
+        int32_t result;
+    } cases[] = {{ENDED, 0, BPC_ERR_OK}, {ENDED, ENDED, BPC_ERR_OK}, {0, ENDED, BPC_ERR_SS_CORRUPT_LOAD},
+                 {0, 0, BPC_ERR_SS_CORRUPT_LOAD}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(save.SaveStream(Blocks({Transfer_Record(11, 100, c.first), Transfer_Record(11, 200, c.second)})),
+                  BPC_ERR_OK);
+        EXPECT_EQ(Load_List(), c.result) << int{c.first} << " " << int{c.second};
+        EXPECT_EQ(List().Get_Count(), c.result == BPC_ERR_OK ? 3 : 0);
+        BPC_Error().ResetForTests();
+    }
 }
 
 TEST_F(ContractsTest, SeededMutationsOfTheBlocksAreRefusedOrReadWhole) {
