@@ -20,6 +20,6 @@ public:
     cLuaVM* GetVM() const { return vm; }
 
 private:
-    int32_t hook_count = 0;
+    [[maybe_unused]] int32_t hook_count = 0;  // kept for the hook the debugger may install
     cLuaVM* vm = nullptr;
 };

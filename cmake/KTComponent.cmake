@@ -7,21 +7,75 @@
 # strings are checked (-Wformat=2: one that is not a literal is an error), and in the sanitizer build the
 # checks meant for our code alone (KT_CHECKS, set before this file is included).
 set(KT_WARNINGS -Wall -Wextra -Werror -Wformat=2 ${KT_CHECKS})
-# GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of that release).
+# GCC 12 reports impossible overlaps, sizes and bounds inside std::string at -O3 (known false positives of that
+# release); through a precompiled header it no longer tells that they are the library's own code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND KT_WARNINGS -Wno-restrict)
+  list(APPEND KT_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
 endif()
 
-# Under Clang, test programs parse GoogleTest and the common standard headers once, from a precompiled header
-# (it nearly halves their compile time; under GCC the gain is small). No timestamp in it, so ccache can reuse what
-# includes it (ccache also needs the sloppiness scripts/test sets).
-set(KT_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional> <map> <memory>
-  <random> <string> <vector>)
-function(kt_test_pch TARGET)
+# Precompiled headers: parsing the standard library's headers took most of every compile (about 1.2 of the
+# 1.6 CPU-seconds of a typical source file, with either compiler), so each target of ours with a few sources parses
+# them once. Test programs add GoogleTest, benchmarks Google Benchmark. No timestamp in Clang's, so ccache can reuse
+# what includes it (ccache also needs the sloppiness scripts/test sets). Applied to every target once all are
+# defined (kt_precompile_all, called at the end of the top-level list).
+set(KT_STD_PCH <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <functional>
+  <iterator> <limits> <map> <memory> <random> <set> <string> <utility> <vector>)
+set(KT_TEST_PCH ${KT_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+set(KT_BENCH_PCH ${KT_STD_PCH} <benchmark/benchmark.h>)
+# Test sources compiled together in one batch (0: all of a program's at once).
+set(KT_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one batch")
+# Below this many sources a header is cheaper to parse again than to precompile.
+set(KT_PCH_MIN_SOURCES 3)
+
+function(kt_precompile TARGET)
+  get_target_property(_type ${TARGET} TYPE)
+  if(NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  get_target_property(_sources ${TARGET} SOURCES)
+  list(FILTER _sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(LENGTH _sources _count)
+  if(_count LESS KT_PCH_MIN_SOURCES)
+    return()
+  endif()
+  get_target_property(_libs ${TARGET} LINK_LIBRARIES)
+  if("GTest::gtest_main" IN_LIST _libs OR "benchmark::benchmark_main" IN_LIST _libs)
+    if("GTest::gtest_main" IN_LIST _libs)
+      target_precompile_headers(${TARGET} PRIVATE ${KT_TEST_PCH})
+    else()
+      target_precompile_headers(${TARGET} PRIVATE ${KT_BENCH_PCH})
+    endif()
+    # Test and benchmark sources compile in batches: each includes the same world builders, fakes and fixtures,
+    # which were parsed and compiled again for every file (most of a test file's cost). Each file keeps its own
+    # names in the namespace KT_UNITY_FILE, which the build defines differently for every file of a batch
+    # (inside an anonymous namespace, so nothing of a test file is seen outside it).
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KT_UNITY_BATCH}
+      UNITY_BUILD_UNIQUE_ID KT_UNITY_FILE)
+    # Under the sanitizers the game's code runs at -O1; the tests' own code, which only drives it, at -O0 (the
+    # optimiser took three quarters of a test batch's compile time).
+    if(KT_SANITIZE)
+      target_compile_options(${TARGET} PRIVATE -O0)
+    endif()
+  else()
+    target_precompile_headers(${TARGET} PRIVATE ${KT_STD_PCH})
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${TARGET} PRIVATE ${KT_TEST_PCH})
     target_compile_options(${TARGET} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
+endfunction()
+
+# Every target defined in DIR and the folders below it, third-party ones excepted.
+function(kt_precompile_all DIR)
+  get_property(_targets DIRECTORY ${DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _targets)
+    if(NOT _target STREQUAL "lua51")
+      kt_precompile(${_target})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${DIR} PROPERTY SUBDIRECTORIES)
+  foreach(_subdir IN LISTS _subdirs)
+    kt_precompile_all(${_subdir})
+  endforeach()
 endfunction()
 
 # CTest runs each GoogleTest suite of TARGET as the test PREFIX.Suite, listed from the program when CTest starts
@@ -74,7 +128,6 @@ function(kt_add_component NAME)
     if(_tests)
       add_executable(${NAME}_tests ${_tests})
       target_compile_options(${NAME}_tests PRIVATE ${KT_WARNINGS})
-      kt_test_pch(${NAME}_tests)
       # Shared test helpers (TestFolder.h) live in BasePC/tests.
       target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/BasePC/tests)
       target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${KT_TEST_DEPS} GTest::gtest_main GTest::gmock)

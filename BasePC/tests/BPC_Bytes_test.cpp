@@ -3,6 +3,10 @@
 
 #include "BPC_Bytes.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(Bits, FieldsAtBothEndsOfAWordAndInBetween) {
     struct Case {
         uint32_t word;
@@ -54,3 +58,6 @@ TEST(Bits, PutChangesOnlyItsFieldAndCutsToItsWidth) {
     EXPECT_TRUE(BPC_BitsFit(0xFFFFFFFFu, 32));
     EXPECT_FALSE(BPC_BitsFit(1, 0));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 #include "cBPC_String.h"
 #include "cBPC_UIDSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 }  // namespace
@@ -70,3 +74,6 @@ TEST(HeapCallConvention, FullStringHeapFailsLikeArrayNew) {
     s.Clear();
     BPC_StringHeap = nullptr;
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -5,6 +5,10 @@
 
 #include "BPC_Random.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr int64_t kModulus = 2147483647;
 int32_t Reference(int64_t x) { return static_cast<int32_t>(x * 16807 % kModulus); }
@@ -137,3 +141,6 @@ TEST_F(Random, SignedUnitTakesItsSignFromTheFirstStep) {
         EXPECT_EQ(v, (first & 0x10000) ? magnitude : -magnitude) << seed;
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

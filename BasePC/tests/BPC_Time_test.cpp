@@ -9,6 +9,10 @@
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string> g_prints;
 void Capture(const char* text) { g_prints.emplace_back(text ? text : ""); }
@@ -280,3 +284,6 @@ TEST_F(Calendar, ShiftOutOfTableChangesNothing) {
     Shift_Time_To_Year(&last, 2399);
     EXPECT_EQ(last, Date(1, 1, 2399));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -9,6 +9,10 @@
 #include "TextFixtures.h"
 #include "cBPC_AssetFile.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using fixtures::Bytes;
 
 namespace {
@@ -106,3 +110,6 @@ TEST(AssetFile, SeededMutationsAreRefusedOrWellFormed) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

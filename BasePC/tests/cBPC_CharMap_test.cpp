@@ -12,6 +12,10 @@
 #include "cBPC_String.h"
 #include "cBPC_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using fixtures::Bytes;
 
 namespace {
@@ -243,3 +247,6 @@ TEST_F(CharMap, LoadReadsTheCodePagesFileFromTheRootFolder) {
     EXPECT_TRUE(cBPC_CharMap::Load(1251));
     paths.SetRoot(saved_root.GetText());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

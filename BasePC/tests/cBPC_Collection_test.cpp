@@ -10,6 +10,10 @@
 #include "cBPC_Collection.h"
 #include "cBPC_Error.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 int32_t g_alive = 0;
 
@@ -372,3 +376,6 @@ TEST_F(Collection, RandomItemsComeFromFilledLines) {
     lone.Create_Item(2);
     EXPECT_EQ(lone.Get_Random(), lone[2]);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 struct Row {
     int32_t code;
@@ -228,3 +232,6 @@ TEST(ErrorSystemLifecycle, ShutdownThenInitialiseRestoresTheBuiltInCodes) {
     EXPECT_EQ(system.GetCount(), 103);
     EXPECT_STREQ(system.GetText(BPC_ERR_FILTER_NO_CRITERIA), "Filter is missing a Criteria from the registry");
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

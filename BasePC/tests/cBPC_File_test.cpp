@@ -13,6 +13,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string> g_out;
 void Capture(const char* text) { g_out.emplace_back(text ? text : ""); }
@@ -383,3 +387,6 @@ TEST_F(File, DetachBufferGivesOwnership) {
     EXPECT_EQ(f.Read(b, 1, 4), BPC_ERR_FILE);  // nothing behind it any more
     std::free(taken);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 #include "cBPC_Filter.h"
 #include "cID.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string> g_prints;
 void Capture(const char* text) { g_prints.emplace_back(text ? text : ""); }
@@ -192,3 +196,6 @@ TEST_F(Filter, SetAtCountsTheValidIDs) {
     }
     EXPECT_EQ(ids.GetCount(), 1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

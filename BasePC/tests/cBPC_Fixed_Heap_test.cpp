@@ -10,6 +10,10 @@
 #include "DebugCapture.h"
 #include "cBPC_Fixed_Heap.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 }  // namespace
@@ -159,3 +163,6 @@ TEST(FixedHeap, ResetReallocAndManualBuffer) {
     EXPECT_EQ(heap.IsInitialised(), 0);
     EXPECT_FALSE(heap.Contains(p));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

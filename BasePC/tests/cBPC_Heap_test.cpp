@@ -11,6 +11,10 @@
 #include "cBPC_Heap.h"
 #include "cBPC_MemorySystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -336,3 +340,6 @@ TEST(DynamicHeapMixed, ManyRequestsNeverOverlap) {
     EXPECT_EQ(heap.FreeBlockCount(), 1);
     EXPECT_EQ(heap.FreeBytes(), 32 * 1024);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

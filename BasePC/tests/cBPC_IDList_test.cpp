@@ -4,6 +4,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_IDList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 int32_t g_alive = 0;
 struct Section {
@@ -53,3 +57,6 @@ TEST(IDList, HandsOutIDsOfTypeTwoFiftyFive) {
     }
     EXPECT_EQ(g_alive, 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -5,6 +5,10 @@
 
 #include "cBPC_List.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 struct Key {
     int32_t key;
@@ -145,3 +149,6 @@ TEST(List, SortIsStableAndRelinks) {
     empty.SetCompare(Ascending);
     EXPECT_FALSE(empty.List_Sort());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "TestFolder.h"
 #include "cBPC_Logger.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class Logger : public ::testing::Test {
 protected:
@@ -106,3 +110,6 @@ TEST_F(DebugPrints, CollectionSlotErrorIsOneText) {
               "ZE ERROR:\nFile: PLAYERS\nLine: 12\nComment: COLLECTION ERROR: [PLAYERS] - Cant Add Item in slot [12] - "
               "As one already exists");
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cBPC_CharMap.h"
 #include "cBPC_MSA.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr int kRows = 50000;
 
@@ -57,4 +61,7 @@ void BM_CharMap_MakeUpper(benchmark::State& state) {
     cBPC_CharMap::Free();
 }
 BENCHMARK(BM_CharMap_MakeUpper);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

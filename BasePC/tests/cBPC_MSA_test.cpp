@@ -10,6 +10,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_MSA.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using fixtures::Bytes;
 
 namespace {
@@ -224,3 +228,6 @@ TEST_F(MSA, SeededMutationsAreRefusedOrWellFormed) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

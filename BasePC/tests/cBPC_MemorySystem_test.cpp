@@ -13,6 +13,10 @@
 #include "cBPC_Fixed_Heap.h"
 #include "cBPC_MemorySystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 uint32_t U32(const std::string& bytes, size_t at) {
     uint32_t v = 0;
@@ -153,3 +157,6 @@ TEST_F(MemorySystem, GraphOnNewPeak) {
     heap->Free(p);
     heap->Free(q);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -13,6 +13,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string> g_out;
 void Capture(const char* text) { g_out.emplace_back(text ? text : ""); }
@@ -203,3 +207,6 @@ TEST_F(Paths, SectionLimitAndLongLineWarn) {
     EXPECT_TRUE(Printed("cBPC_Paths::Load --> Line longer than 2047 characters ignored"));
     EXPECT_EQ(paths.FindSection("[LONG]"), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

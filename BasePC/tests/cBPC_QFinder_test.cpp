@@ -9,6 +9,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_QFinder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string> g_prints;
 void Capture(const char* text) { g_prints.emplace_back(text ? text : ""); }
@@ -79,3 +83,6 @@ TEST_F(QFinder, FindsKeysAfterSorting) {
     f.RequestRebuild();
     EXPECT_TRUE(f.GetFlags() & cBPC_QFinder::QFINDER_REBUILD);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

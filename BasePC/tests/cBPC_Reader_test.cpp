@@ -7,6 +7,10 @@
 
 #include "cBPC_Reader.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 struct Kind {
     const char* name;
@@ -206,3 +210,6 @@ TEST(Reader, SubSpansAreBoundedAndNumberBytesAsInTheWholeSpan) {
     seek.Seek("first record", 21);
     EXPECT_STREQ(seek.Why(), "\"first record\" at byte 17: cannot move to offset 21 of 20 bytes");
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -6,6 +6,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_Registry.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 int32_t g_alive = 0;
 
@@ -194,3 +198,6 @@ TEST(RegistryItems, GetAndSetIDOperationsAreUsed) {
     }
     EXPECT_EQ(g_alive, 0);  // the destructor deletes what is left
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -3,6 +3,10 @@
 
 #include "cBPC_SBase.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 int g_destroyed = 0;
 struct Counted : cBPC_SBase {
@@ -28,3 +32,6 @@ TEST(SBase, ReleasedWhenTheLastReferenceGoes) {
     cBPC_SBase::Release(new Counted);  // never referenced: a count of 0 or below releases it
     EXPECT_EQ(g_destroyed, 2);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -11,6 +11,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_StringTable.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using fixtures::Bytes;
 
 namespace {
@@ -133,3 +137,6 @@ TEST_F(StringTable, SeededMutationsAreRefusedOrWellFormed) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

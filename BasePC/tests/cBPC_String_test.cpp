@@ -7,6 +7,10 @@
 
 #include "cBPC_String.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::string Text(const cBPC_String& s) { return s.GetText() ? s.GetText() : "<null>"; }
 
@@ -173,3 +177,6 @@ TEST(String, CaseMapHooks) {
     EXPECT_STREQ(BPC_StrToUpper(raw), "MIXED");
     EXPECT_EQ(BPC_StrToUpper(nullptr), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

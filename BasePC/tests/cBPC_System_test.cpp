@@ -13,6 +13,10 @@
 #include "cBPC_Logger.h"
 #include "cBPC_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class System : public ::testing::Test {
 protected:
@@ -97,3 +101,6 @@ TEST_F(System, MissingPathsFileIsFatalAndLogged) {
     EXPECT_EQ(Game_Random_Seed, 54321);
     EXPECT_EQ(Get_Year_Table_Count(), 600);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 #include "BPC_Debug.h"
 #include "cBPC_ThreadLock.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string> g_seen;
 void Capture(const char* text) { g_seen.emplace_back(text); }
@@ -86,3 +90,6 @@ TEST(ThreadLock, CountersStayConsistentUnderContention) {
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(shared, 8000);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_Thread_PC.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::atomic<int> g_calls{0};
 std::atomic<cBPC_Thread_PC*> g_seen{nullptr};
@@ -89,3 +93,6 @@ TEST_F(Thread, DestroyingARecordStopsItsThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(g_calls.load(), after);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -12,6 +12,10 @@
 #include "cBPC_Heap.h"
 #include "cBPC_TypeID_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 int g_calls = 0;
 const cID* g_last = nullptr;
@@ -291,3 +295,6 @@ TEST(Identifiers, PlatformAndLanguageNames) {
         EXPECT_STREQ(Get_Language_Name(c.id), c.language);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -4,6 +4,10 @@
 #include "DebugCapture.h"
 #include "cBPC_UIDSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(UIDSystem, MinimumCapacityUpToFull) {
     cBPC_UIDSystem uid;
     ASSERT_TRUE(uid.Initialise(10, false));
@@ -153,3 +157,6 @@ TEST(UIDSystem, Extra) {
     EXPECT_EQ(uid.GetExtra(0), nullptr);
     EXPECT_EQ(uid.GetExtra(index + 1), nullptr);  // above the highest
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 #include "cBPC_Reader.h"
 #include "cBPC_Writer.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(Writer, WhatItWritesTheReaderReadsBack) {
     uint8_t record[32];
     std::fill(std::begin(record), std::end(record), uint8_t{0xCC});
@@ -67,3 +71,6 @@ TEST(Writer, AFieldThatDoesNotFitFailsByNameAndNothingIsWrittenFromThere) {
     EXPECT_TRUE(past.Failed());
     EXPECT_STREQ(past.Why(), "\"entry\" at byte 8: needs 5 bytes, 4 left");
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

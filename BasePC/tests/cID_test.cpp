@@ -4,6 +4,10 @@
 #include "BPC_TypeIDs.h"
 #include "cID.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(cID, HalvesAndValue) {
     cID id(7003, 42);
     EXPECT_EQ(id.GetValue(), (7003u << 16) | 42u);
@@ -63,3 +67,6 @@ TEST(cID, Predicates) {
     EXPECT_FALSE(Is_Person_ID(cID(7003, 5)));
     EXPECT_FALSE(Is_Character_ID(cID(0, 5)));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

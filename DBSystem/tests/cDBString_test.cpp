@@ -7,6 +7,10 @@
 #include "cDBString.h"
 #include "cDBSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr cID kClubID(12, 7);
 }  // namespace
@@ -47,3 +51,6 @@ TEST(DBString, HandleAndSaveRecord) {
     EXPECT_EQ(linked.GetOverlayText(), nullptr);
     global.Clear();
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -6,6 +6,10 @@
 
 #include "cDBSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr int kEntries = 20000;
 
@@ -39,4 +43,7 @@ void BM_Overlay_Build(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(db.BuildImage());
 }
 BENCHMARK(BM_Overlay_Build);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

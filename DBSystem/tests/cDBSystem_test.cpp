@@ -16,6 +16,10 @@
 #include "cBPC_System.h"
 #include "cDBSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using fixtures::Bytes;
 
 namespace {
@@ -316,3 +320,6 @@ TEST_F(DBSystem, SeededMutationsAreRefusedOrWellFormed) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -12,6 +12,10 @@
 #include "cLuaVM.h"
 #include "lauxlib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using esys_test::cTestEntity;
 using esys_test::ENTITY_TYPE;
 
@@ -76,3 +80,6 @@ TEST_F(EntityLuaProcessTest, ClearingOrDestroyingAnEntityReleasesItsProcesses) {
     EXPECT_TRUE(cleared.processes.empty());
     EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cESYS_Base.h"
 #include "cESYS_MemoryRegistry.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 KT_GameTime g_now = 0;
@@ -48,4 +52,7 @@ void BM_EntityDailyStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EntityDailyStep)->Arg(1000)->Arg(20000);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -266,6 +266,10 @@ TEST_F(StepTest, FsmOperationsGoThroughTheHooks) {
 
 #include "ESYS_LuaWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class AddHelperTest : public LuaEntityTest {
@@ -373,4 +377,7 @@ TEST_F(BaseTest, OnlyLiveEntitiesResolveAfterGrowthAndRemovals) {
     TypeSystem().SetResolver(ENTITY_TYPE, ResolveEntity);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

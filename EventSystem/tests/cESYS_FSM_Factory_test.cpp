@@ -8,6 +8,10 @@
 #include "ESYS_FSMWorld.h"
 #include "cLuaProcess.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -296,4 +300,7 @@ TEST_F(FSMSaveTest, YieldedStateResumesAfterALoadAsItWouldHaveWithout) {
     EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include "ESYS_FSMWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -158,4 +162,7 @@ TEST_F(FSMRegistryTest, FailingOpinionScoresZeroAndTheNextCanWin) {
     EXPECT_EQ(Log(), "B0");
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

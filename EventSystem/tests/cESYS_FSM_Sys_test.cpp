@@ -5,6 +5,10 @@
 #include "ESYS_FSMWorld.h"
 #include "cLuaProcess.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -334,4 +338,7 @@ TEST_F(FSMSysTest, ScriptsMayChangeOrEndTheirOwnMachineWhileItSteps) {
     g_scripted = nullptr;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "cESYS_EventRecord.h"
 #include "cESYS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -233,3 +237,6 @@ TEST_F(EsysFacTest, SavedFunctionNamesAreDottedIdentifiersOfScriptFunctions) {
     EXPECT_NE(log.find("Saved Function Name Refused --> [game.on_day\\x1B[2J]"), std::string::npos) << log;
     lua.Stop();
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -17,6 +17,10 @@
 #include "cESYS_MemorySystem.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr uint16_t kEntityType = 7003;
@@ -94,4 +98,7 @@ BENCHMARK(BM_MemFacLoadOneOwner)
     ->ArgsProduct({{10000, 40000, 160000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -6,6 +6,10 @@
 #include "ESYS_SaveWorld.h"
 #include "cESYS_MemorySystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -190,3 +194,6 @@ TEST_F(MemFacTest, MoraleAfterLoadComesFromAllOfAnOwnersMemories) {
     EXPECT_FLOAT_EQ(b.morale, 0.0f);
     EXPECT_FLOAT_EQ(c.morale, 100.0f);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 #include "cESYS_Memory.h"
 #include "cESYS_MemorySystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -164,4 +168,7 @@ TEST_F(MemoryTest, DumpWritesOneDiagnosticLine) {
     BPC_DebugOutput = old;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -6,6 +6,10 @@
 #include "ESYS_LuaWorld.h"
 #include "cESYS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace esys_test;
 
 namespace {
@@ -233,4 +237,7 @@ TEST_F(EventTest, ConditionMayDeleteItsOwnEvent) {
     g_owner = nullptr;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "cFS_Criteria.h"
 #include "cFS_Form.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // The test getters hand back whatever the test stores here; an entity ID of 0 has no such field.
 double g_number = 0.0;
@@ -179,3 +183,6 @@ TEST(CriteriaIds, NumbersThatAreNoIdDoNotApply) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

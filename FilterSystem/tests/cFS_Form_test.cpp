@@ -11,6 +11,10 @@
 #include "cFS_List.h"
 #include "cFS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // Test entities: players carry a rating and a name; clubs carry only a name.
 constexpr uint16_t kPlayerType = 7003;
@@ -210,3 +214,6 @@ TEST_F(Filter, ListMaySearchIntoItself) {
     EXPECT_EQ(list.GetAt(4).GetValue(), 0u);
     EXPECT_EQ(list.GetAt(-1).GetValue(), 0u);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -3,6 +3,10 @@
 
 #include "cFS_Searchable.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class cCountingSearchable : public cFS_Searchable {
@@ -23,4 +27,7 @@ TEST(cFS_Searchable, SearchDispatchesThroughBase) {
     EXPECT_EQ(derived.calls, 1);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

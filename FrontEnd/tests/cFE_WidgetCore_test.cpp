@@ -16,6 +16,10 @@
 #include "cUIWGT_System.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class WidgetCore : public ::testing::Test {
 protected:
@@ -80,4 +84,7 @@ TEST_F(WidgetCore, WidgetNamesComeFromTheLanguagesStringTable) {
         EXPECT_STREQ(widgets.GetString(-1), UIWGT_NOT_LOCALISED) << c.what;
     }
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

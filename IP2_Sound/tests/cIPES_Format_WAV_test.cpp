@@ -7,6 +7,10 @@
 #include "SoundTestSupport.h"
 #include "cIPES_Format_WAV.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 struct WavCase {
     const char* what;
@@ -154,3 +158,6 @@ TEST_F(SoundTest, SeededMutationsOfAWavAreRefusedOrWellFormed) {
     EXPECT_GT(opened, 0);
     EXPECT_GT(refused, 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 
 #include <AL/al.h>
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class OpenALTest : public SoundTest {
 protected:
@@ -185,3 +189,6 @@ TEST_F(OpenALTest, TheStreamThreadPlaysWhileTheUIThreadStopsAndExitJoinsIt) {
     EXPECT_EQ(sound.GetPlayingCount(), 0u);
     EXPECT_FALSE(sound.IsInitialised());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -4,6 +4,10 @@
 #include "KT_Coach_Search.h"
 #include "cKT_Person.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 TEST(CoachSearch, ExperienceFromHalfTheReferenceToATenthAbove) {
@@ -24,4 +28,7 @@ TEST(CoachSearch, ExperienceFromHalfTheReferenceToATenthAbove) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

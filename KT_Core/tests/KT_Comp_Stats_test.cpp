@@ -9,6 +9,10 @@
 #include "KT_StatsWorld.h"
 #include "cKT_Comp_Table.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace stats_test;
@@ -308,4 +312,7 @@ TEST_F(SeasonStats, TheFormTableWalksBackUntilEveryClubHasMoreThanTwentyGames) {
     EXPECT_EQ(core().pnp_comp_sys.Make_Table(DEFINITION), nullptr);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cBPC_System.h"
 #include "cKT_Club.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class CoreHelpers : public ::testing::Test {
 protected:
@@ -128,3 +132,6 @@ TEST_F(CoreHelpers, RandomTableRowIsAnAcceptedRowAndTheSameEachCall) {
     managers.SetAccept(nullptr);
     EXPECT_EQ(Pick_Random_Table_Record(), 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -12,6 +12,10 @@
 #include "cKT_TransOffer.h"
 #include "cKT_TransferList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 bool On_Table(int32_t line) { return line >= 1 && line <= cKT_InformerSystem::TYPE_COUNT; }
@@ -164,4 +168,7 @@ TEST_F(HandlerDraws, EveryDrawnTemplateLiesInTheTable) {
     EXPECT_LT(never_drawn * 5, handlers) << "the pool reaches the draws of too few handlers";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

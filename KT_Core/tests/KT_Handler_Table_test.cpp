@@ -6,6 +6,10 @@
 
 #include "cKT_InformerSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // Staff and facility types arrive with their own handler group; the rest must be there already.
@@ -271,4 +275,7 @@ std::string Missing_Handlers() {
 
 TEST(HandlerTable, EveryPostedTypeHasAHandler) { EXPECT_EQ(Missing_Handlers(), ""); }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

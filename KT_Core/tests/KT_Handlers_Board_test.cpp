@@ -14,6 +14,10 @@
 #include "cKT_User.h"
 #include "cKT_User_Contract.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -261,4 +265,7 @@ TEST_F(BoardHandlers, TheClubWordByKind) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cESYS_MemoryReg.h"
 #include "cESYS_MemoryRegistry.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace handler_test;
@@ -271,4 +275,7 @@ TEST_F(ContractHandlers, ReleaseAndSalaryRequestsOnlyDraw) {
     EXPECT_EQ(Call(1200, {}, 4).drawn, 1201);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

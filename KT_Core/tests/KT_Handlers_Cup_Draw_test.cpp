@@ -7,6 +7,10 @@
 #include "KT_Inf67_World.h"
 #include "cKT_Competition.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace inf67_test;
@@ -239,4 +243,7 @@ TEST_F(CupDraw, AFinalsFavouriteByRatingWithCloseRatingsAlwaysOnRowZero) {
     EXPECT_EQ(Call(1466, {Stage_B_ID()}).result, 1) << "a club without a manager";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

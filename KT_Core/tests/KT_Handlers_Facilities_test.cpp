@@ -13,6 +13,10 @@
 #include "cKT_Stadium.h"
 #include "cKT_Text_Context.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using handler_test::Seed_Before;
@@ -234,4 +238,7 @@ TEST_F(FacilityHandlers, AcceptingAnOfferAppliesThePendingChangeOnce) {
     EXPECT_TRUE(medical.Is_Change_Pending());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

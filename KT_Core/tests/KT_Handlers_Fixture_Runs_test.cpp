@@ -8,6 +8,10 @@
 #include "cKT_Fix.h"
 #include "cKT_NG_Manager.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace inf67_test;
@@ -193,4 +197,7 @@ TEST_F(FixtureRuns, AManagersAgeResultAndClub) {
     EXPECT_EQ(Call(319, {Club_ID(12), Club_ID(11)}).result, 1) << "no manager";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

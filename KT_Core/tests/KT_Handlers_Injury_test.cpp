@@ -9,6 +9,10 @@
 #include "cKT_Ban.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -306,4 +310,7 @@ TEST_F(InjuryHandlers, RetirementsByClubAndStaffId) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

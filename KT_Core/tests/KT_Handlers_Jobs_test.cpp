@@ -13,6 +13,10 @@
 #include "cKT_Sponsor_Contract.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -369,4 +373,7 @@ TEST_F(JobHandlers, JobOffersAndClubNoticesByTable) {
     EXPECT_EQ(Call(217, {m11}).result, 1) << "a club outside a league";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

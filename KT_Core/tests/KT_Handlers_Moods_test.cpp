@@ -7,6 +7,10 @@
 #include "KT_HandlerWorld.h"
 #include "cKT_IMBase.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace handler_test;
@@ -186,4 +190,7 @@ TEST_F(MoodHandlers, AnUnsettledPlayersGrumbleComesFromTheTableOfHisFirstBitAndT
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

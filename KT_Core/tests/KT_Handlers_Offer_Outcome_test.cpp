@@ -21,6 +21,10 @@
 #include "cKT_TransferList.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -523,4 +527,7 @@ TEST_F(OfferOutcome, SeededRandomArgumentsGiveATemplateOrAKnownRefusal) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

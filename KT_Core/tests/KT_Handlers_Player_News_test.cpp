@@ -10,6 +10,10 @@
 #include "cKT_Player.h"
 #include "cKT_PlayerStats.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace inf67_test;
@@ -289,4 +293,7 @@ TEST_F(PlayerNews, TheOtherPlayerTypes) {
     EXPECT_EQ(Tokens().manager, User_ID(1)) << "the player's club is the user's";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "cKT_Player.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -351,4 +355,7 @@ TEST_F(PlayerNotes, TheNextMatchOfACompetitionOutOfPlayNamesNoOne) {
     EXPECT_EQ(Tokens().clubs[0], NONE);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "cKT_IMBase.h"
 #include "cKT_TypeInfo.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using handler_test::Outcome;
@@ -198,4 +202,7 @@ TEST_F(PredictionHandlers, TheDrawnDelayStaysOnTheTemplateForLaterMessages) {
     EXPECT_EQ(message->Delay, 1 + draws[2] % 7);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

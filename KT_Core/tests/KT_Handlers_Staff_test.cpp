@@ -14,6 +14,10 @@
 #include "cKT_NG_Physio_System.h"
 #include "cKT_NG_Scout_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace handler_test;
@@ -224,4 +228,7 @@ TEST_F(StaffHandlers, FiredAndHiredStaffNameTheirClubAndItsManager) {
     });
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -8,6 +8,10 @@
 #include "KT_Inf67_World.h"
 #include "cKT_Competition.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace inf67_test;
@@ -278,4 +282,7 @@ TEST_F(Standing, TheOtherStandingTypes) {
     EXPECT_EQ(Call(516, {}).result, 1) << "the user's club in no league";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

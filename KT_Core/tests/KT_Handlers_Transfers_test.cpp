@@ -6,6 +6,10 @@
 
 #include "KT_HandlerWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace handler_test;
@@ -209,4 +213,7 @@ TEST_F(TransferHandlers, TakenOffTheListNamesTheUserOrTheClubsManagerAndAlwaysDr
     core().managers.Clear();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -7,6 +7,10 @@
 #include "DebugCapture.h"
 #include "KT_Kit_Colours.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // A kit word with the two shirts; the shorts take the other side's shirt colours, which must not matter.
@@ -107,4 +111,7 @@ TEST(KitColours, KitsThatClashEveryWayAndMissingClubsWearBlack) {
     EXPECT_TRUE(debug.Get().empty());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

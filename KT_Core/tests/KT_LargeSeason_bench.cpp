@@ -14,6 +14,10 @@
 #include "KT_LargeSeason.h"
 #include "cKT_HAM_Engine.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t SEED = 2012;
@@ -213,4 +217,7 @@ void BM_LargeQuickResult(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeQuickResult)->Iterations(QUICK_MATCHES)->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "KT_LargeSeason.h"
 #include "KT_WorldTest.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t SEED = 2012;
@@ -88,4 +92,7 @@ TEST_F(LargeSeason, AWholeSeasonRunsClean) {
 }
 #endif
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cBPC_TypeID_System.h"
 #include "cKT_TypeInfo.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 void BM_LargeWorldLoad(benchmark::State& state) {
@@ -45,4 +49,7 @@ void BM_LargeWorldLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeWorldLoad)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cKT_Competition.h"
 #include "cKT_TypeInfo.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class LargeWorld : public world_test::WorldTest {
@@ -53,4 +57,7 @@ TEST_F(LargeWorld, LoadsWholeWithNothingAboveAWarning) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -7,6 +7,10 @@
 #include "KT_ScriptedTest.h"
 #include "KT_Script_Functions.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 TEST(MoneySteps, EachBandEdgeRoundsAndStepsByItsOwnStep) {
@@ -85,4 +89,7 @@ TEST_F(MoneyStepScripts, TheStepFunctionsRoundTheirNumberAndPickTheTableByTheFla
     for (const auto& e : expected) EXPECT_EQ(Global(e.name), e.value) << e.name;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_TypeInfo_Lookups.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class ClubNames : public cKT_TypeInfo_Lookups {
@@ -115,4 +119,7 @@ TEST_F(NameOverlays, CompetitionNamesTakeTheirRenames) {
     EXPECT_FALSE(c.pnp_comp_sys.Get(40)->Get_Full_Name_DBString()->HasOverlay());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_InformerSystem.h"
 #include "cKT_Text_Context.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -203,4 +207,7 @@ TEST_F(PickOnly, ThePlayerClubManagerCheckRefusesInItsOrderAndWritesOnlyOnSucces
     EXPECT_FALSE(kt_handler::Is_Manager(cID(KTCORE_TYPEID_Manager, 0)));
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <set>
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr uint8_t DEF = 1;
@@ -230,4 +234,7 @@ TEST(KT_PlayerValues, ScoutingWithoutRealPlayersNeverDivides) {
     EXPECT_EQ(KT_Scout_Knowledge_Level(1.0e30f, t), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -13,6 +13,10 @@
 #include "cBPC_Error.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 enum Column { NONE, A, B, CENTRE };
@@ -261,4 +265,7 @@ TEST(Positions, LevelBandBoundaries) {
     for (const Case& c : cases) EXPECT_EQ(Get_Level_Band(c.value), c.band) << c.value;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -19,6 +19,10 @@
 #include "cWB_Builder.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cID Club_ID(uint32_t index) { return cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(index)); }
@@ -297,4 +301,7 @@ TEST_F(SampleCompetitions, EveryClubIsInOneFolder) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

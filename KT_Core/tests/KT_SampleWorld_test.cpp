@@ -37,6 +37,10 @@
 #include "cWB_Population.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // The world is built once for all tests of the suite; each test reads it back.
@@ -662,4 +666,7 @@ TEST_F(SampleWorld, BuildsAreByteIdenticalAndHoldNoAbsolutePath) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

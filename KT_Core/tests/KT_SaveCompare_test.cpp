@@ -6,6 +6,10 @@
 
 #include "KT_SaveCompare.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr size_t PLAYER = cKT_Player::SAVE_RECORD_SIZE;
@@ -67,4 +71,7 @@ TEST(SaveCompare, RecordsAfterACareerHistoryAreNamedByTheirOwnNumberAndOffset) {
     for (const auto& c : cases) EXPECT_EQ(save_compare::Differences(base, c.other), c.expected) << c.what;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

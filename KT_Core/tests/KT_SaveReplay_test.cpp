@@ -9,6 +9,10 @@
 #include "TestFolder.h"
 #include "cKT_Club.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t SEED = 4711;
@@ -103,4 +107,7 @@ TEST_F(SaveReplay, ASaveOfAMatchDayEveningAfterALoadPlaysOnAsTheUnbrokenGame) {
     EXPECT_EQ(reloaded->last_day, DAYS);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

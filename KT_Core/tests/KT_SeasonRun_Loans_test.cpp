@@ -10,6 +10,10 @@
 #include "TestFolder.h"
 #include "cKT_LoanList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t SEED = 815;
@@ -120,4 +124,7 @@ TEST_F(SeasonRunLoans, ARunningLoansPlayerIsAtTheBorrowingClub) {
     EXPECT_TRUE(log->faults.empty()) << Joined(log->faults);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using season_test::Message_Note;
@@ -236,4 +240,7 @@ TEST_F(SeasonRunSaves, DamagedMidSeasonSavesAreRefusedOrPlayOn) {
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using season_test::Message_Note;
@@ -352,4 +356,7 @@ TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

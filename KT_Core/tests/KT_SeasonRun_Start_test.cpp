@@ -10,6 +10,10 @@
 #include "cKT_Interface_User.h"
 #include "TestFolder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +116,7 @@ TEST_F(SeasonRunStart, ADamagedWorldFileStopsStartUp) {
     EXPECT_EQ(game.Start(1234), BPC_ERR_OK);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

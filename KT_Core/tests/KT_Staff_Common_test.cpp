@@ -14,6 +14,10 @@
 #include "cKT_NG_Scout.h"
 #include "cKT_Skill.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace staff_test;
 
 namespace {
@@ -359,4 +363,7 @@ TEST_F(StaffCommon, StatusMessagesAndSearchNameTheStaffMember) {
     EXPECT_EQ(physio.Is_Staff(), 1);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -7,6 +7,10 @@
 #include "cKT_Skill.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace staff_test;
 
 namespace {
@@ -114,4 +118,7 @@ TEST_F(StaffCentres, ASkillsEffectIsTheMeanOfItsCharacteristicsWeightedValuesEac
     for (const auto& c : cases) EXPECT_FLOAT_EQ(centre.Get_Average_Skill_Effect(c.entry), c.effect) << c.what;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -19,6 +19,10 @@
 #include "cKT_TransferList.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -471,4 +475,7 @@ TEST_F(TemplateActions, ListingAndRegenerationNeedAPlayer) {
     EXPECT_EQ(Open(Message(623, cID(), 0)), 1) << "no sponsor deal in the contract list";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cSS_System.h"
 #include "cWB_Builder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class WorldStartup : public core_test::CoreWorld {
@@ -48,4 +52,7 @@ TEST_F(WorldStartup, TheSampleWorldStarts) { Start(WB_Size::Sample); }
 
 TEST_F(WorldStartup, TheLargeWorldStarts) { Start(WB_Size::Large); }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cKT_Countries.h"
 #include "cKT_Stadiums.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace world_files;
 
 namespace {
@@ -132,4 +136,7 @@ TEST_F(WorldMutations, StadiumBlock) {
     RunBlock<cKT_Stadiums, cKT_Stadium>("STADIUM", 32, records, 3, 30122, stadiums, fill, KTCORE_TYPEID_Stadium);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

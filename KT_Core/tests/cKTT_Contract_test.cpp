@@ -9,6 +9,10 @@
 #include "cKT_Contracts.h"
 #include "cKT_Mover.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -265,4 +269,7 @@ TEST_F(TransferContract, ANewSquadGetsContractsStartedAYearAgo) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

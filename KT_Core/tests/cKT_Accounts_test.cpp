@@ -13,6 +13,10 @@
 #include "cKT_Comp_Services.h"
 #include "cKT_Informer_Queries.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -335,4 +339,7 @@ TEST_F(AccountsTest, SeededMutationsOfTheImageAreRefusedOrReadWhole) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "BPC_TypeIDs.h"
 #include "KT_PeopleFakes.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using people_test::Club;
@@ -291,4 +295,7 @@ TEST(BanRecord, SeededMutationsStayInTheirFields) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

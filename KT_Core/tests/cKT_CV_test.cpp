@@ -9,6 +9,10 @@
 #include "cKT_Skill_Ref.h"
 #include "cKT_Weekly_History.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace person_test;
 
 namespace {
@@ -270,4 +274,7 @@ TEST_F(CV, SkillGettersFallBackToTheirDefaults) {
     EXPECT_EQ(cKT_Skill_Ref::Get_Skill_Icon(0u), 0u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

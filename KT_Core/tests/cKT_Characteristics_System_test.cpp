@@ -13,6 +13,10 @@
 #include "TextFixtures.h"
 #include "cKT_Characteristics_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace kt_assets;
@@ -356,4 +360,7 @@ TEST_F(Characteristics, SeededMutationsAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

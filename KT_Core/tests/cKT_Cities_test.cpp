@@ -8,6 +8,10 @@
 #include "KT_WorldTest.h"
 #include "cKT_Cities.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using world_files::CitiesFile;
 
 namespace {
@@ -90,4 +94,7 @@ TEST_F(Cities, TheDailyStepActsOnlyOnANewDayAndNeverFails) {
     EXPECT_EQ(uncreated.Process_Day(0, 0x2), BPC_ERR_OK);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "cBPC_Error.h"
 #include "cKT_Clock.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace kt_test;
 
 namespace {
@@ -269,3 +273,6 @@ TEST_F(Clock, AnotherTimeBlockLeavesTheClockAsItWas) {
         EXPECT_EQ(Bytes(clock), before);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -11,6 +11,10 @@
 #include "cBPC_MSA.h"
 #include "cKT_Club_Services.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -212,4 +216,7 @@ TEST_F(AttendanceTest, TheGateGoesToTheHomeUsersAccounts) {
     EXPECT_EQ(gate(), 5000 * 25);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

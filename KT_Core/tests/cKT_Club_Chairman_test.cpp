@@ -17,6 +17,10 @@
 #include "cKT_User.h"
 #include "cPnP_Season_Services.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -369,4 +373,7 @@ TEST_F(ChairmanMoodTest, AMissingScriptNumberReadsZero) {
     EXPECT_TRUE(inbox.calls.empty()) << "no memory type, no reaction";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

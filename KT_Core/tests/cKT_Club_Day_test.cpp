@@ -13,6 +13,10 @@
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -448,4 +452,7 @@ TEST_F(ClubDay, TheSeasonEndReviewCountsTheUsersSeasonsAtHisClub) {
     core().users.current_user = nullptr;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

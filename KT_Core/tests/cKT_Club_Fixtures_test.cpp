@@ -10,6 +10,10 @@
 #include "cKT_Fix.h"
 #include "cKT_NG_Coach.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace stats_test;
 
 namespace {
@@ -134,4 +138,7 @@ TEST_F(ClubFixtures, TheCoachsFriendliesUseHisClubsFreeReplayDaysAndTheRunningLe
     KT_Set_Comp_Services(&prizes);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

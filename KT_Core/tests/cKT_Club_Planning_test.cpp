@@ -13,6 +13,10 @@
 #include "cKT_Club.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 using world_test::CountryID;
 
@@ -537,4 +541,7 @@ TEST_F(ClubPlanning, NoReviewWhenPausedForAUsersClubOrBeforeItsDate) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -15,6 +15,10 @@
 #include "cKT_Player.h"
 #include "cKT_TypeInfo.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -390,4 +394,7 @@ TEST_F(SeasonEnd, ARelegatedClubThatOfferedTheJobItselfWithdrawsQuietly) {
     EXPECT_EQ(Types(), (std::vector<int32_t>{cKT_Club::MESSAGE_RELEGATED_NEWS}));
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

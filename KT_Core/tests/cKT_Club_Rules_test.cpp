@@ -7,6 +7,10 @@
 #include "cKT_User_Contract.h"
 #include "cPnP_Comp_Sys.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -297,4 +301,7 @@ TEST_F(ClubRules, PlayerInterestByStatusAndRatings) {
     EXPECT_EQ(Calc_Player_Interest_In_Club(Player_ID(9), Club_ID(2), 0), 0) << "no such player";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_TransferList.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -267,4 +271,7 @@ TEST_F(SquadAnalysis, AClubWithoutATacticHasItsSquadSizeAndNoGroups) {
     game.Analyse_Squad(*club, nullptr);  // nothing to fill
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -8,6 +8,10 @@
 #include "KT_SelectionWorld.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace selection_test;
 
 namespace {
@@ -201,4 +205,7 @@ TEST_F(Roles, ACopiedTacticWhoseStartersLackARoleHolderChoosesAgain) {
     for (int32_t kind = 0; kind < cKT_Club::SPECIAL_ROLES; ++kind) EXPECT_EQ(club->Get_Special_Role_Player(kind), Player_ID(13)) << kind;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

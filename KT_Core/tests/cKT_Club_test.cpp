@@ -10,6 +10,10 @@
 #include "KT_Kit_Colours.h"
 #include "cKT_Clubs.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 using kt_clubs::ClubDef;
 
@@ -548,4 +552,7 @@ TEST_F(ClubRecord, TheDailyStepAddsTheLastLeagueMatchToTheHistoryWhileTheLeagueR
     EXPECT_EQ(club.history[cKT_Club::HISTORY_SIZE - 1].opponent, 2);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 using kt_clubs::ClubDef;
 
@@ -846,4 +850,7 @@ TEST_F(ClubsBlock, SeededMutationsOfTheClubsBlockAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

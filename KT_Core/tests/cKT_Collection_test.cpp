@@ -28,6 +28,10 @@
 #include "cKT_Users.h"
 #include "cPnP_Comp_Sys.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class CoreCollections : public ::testing::Test {
 protected:
@@ -239,3 +243,6 @@ TEST_F(CoreCollections, CollectIDsReadsEntitiesIDs) {
     EXPECT_EQ(stadiums.Collect_IDs_If(nullptr, odd, nullptr), 0);
     EXPECT_EQ(stadiums.Collect_IDs_If(&out, nullptr, nullptr), 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -26,6 +26,10 @@
 #include "cKT_User.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using script_test::Script_Node;
@@ -724,4 +728,7 @@ TEST(CoachSearch, CountsTheCoachesThatMatch) {
     EXPECT_EQ(coaches.FS_Search(nullptr), 3);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cKT_Comp_IF.h"
 #include "cKT_Comp_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using namespace comp_test;
 
@@ -207,4 +211,7 @@ TEST_F(CompFlow, RecordsShareOneReadPlaceAcrossNodes) {
     EXPECT_EQ(*third.Get_Table().Get_First_Year_Clubs(), std::vector<cID>{Club_ID(11)});
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

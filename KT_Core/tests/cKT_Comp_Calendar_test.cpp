@@ -15,6 +15,10 @@
 #include "cKT_Fix_System.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using namespace comp_test;
 
@@ -243,4 +247,7 @@ TEST_F(CompReschedule, AClashingFixtureMovesForwardThenBackToAFreeDay) {
     EXPECT_EQ(season.Reschedule(clash, Club_ID(3), Club_ID(4))->day_index, 260);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cKT_Comp_Pool.h"
 #include "cPnP_Competition.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace stage_test;
@@ -175,4 +179,7 @@ TEST_F(Pool, OwnStepsDrawOnlyWhenPluggedInReshuffleAndTakeTheNextSeasonTime) {
     EXPECT_EQ(pool.next_season_time, 0u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "BPC_TypeIDs.h"
 #include "cKT_Comp_League.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using Pairings = std::vector<cKT_League_Pairing>;
@@ -161,4 +165,7 @@ TEST(LeaguePrize, ByDivisionAndPosition) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "cKT_Comp_League.h"
 #include "cPnP_Competition.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace stage_test;
@@ -247,4 +251,7 @@ TEST_F(LeagueStage, TheDrawTellsTheUserOfATournamentAndEveryoneOfAStageDrawnEach
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

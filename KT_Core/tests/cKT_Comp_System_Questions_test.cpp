@@ -11,6 +11,10 @@
 #include "KT_DrawWorld.h"
 #include "TextFixtures.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using comp_test::Comp_ID;
@@ -320,4 +324,7 @@ TEST_F(Questions, TheHolderMustHaveQualifiedThroughItsCountrysTopLeague) {
     EXPECT_EQ(Taken(Q::HOLDER_QUALIFIED_BY_LEAGUE, Comp(1), Comp(2)), Range(1, 20));
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -20,6 +20,10 @@
 #include "cKT_Fix_System.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using namespace comp_test;
 
@@ -528,4 +532,7 @@ TEST_F(CompSysSave, SeededMutationsOfTheBlockAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

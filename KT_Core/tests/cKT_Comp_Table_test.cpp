@@ -12,6 +12,10 @@
 #include "cKT_Comp_Table.h"
 #include "cKT_Competition.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using comp_test::Club_ID;
 
@@ -342,4 +346,7 @@ TEST_F(CompTable, CopyTakesEntriesAndOwnerAndSortsInLeagueOrder) {
     EXPECT_EQ(copy.GetCount(), 2);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

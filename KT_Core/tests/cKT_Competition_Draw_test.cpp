@@ -16,6 +16,10 @@
 #include "cPnP_Comp_Sys.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::League_ID;
@@ -263,4 +267,7 @@ TEST_F(Draw, EntryMoneyAndClubRecordsFollowTheDefinitionDrawnInto) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "KT_CompFakes.h"
 #include "cKT_Competition.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using namespace comp_test;
 
@@ -373,4 +377,7 @@ TEST_F(CompetitionRecord, SeededMutationsAreRefusedWholeOrReadWellFormed) {
     EXPECT_GT(refused, 100);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

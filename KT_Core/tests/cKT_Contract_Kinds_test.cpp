@@ -17,6 +17,10 @@
 #include "cKT_TV_Deal_Contract.h"
 #include "cKT_User_Contract.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -431,4 +435,7 @@ TEST_F(ContractKinds, SetupMakesOneDealForTheCore) {
     core().tv_contract = nullptr;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

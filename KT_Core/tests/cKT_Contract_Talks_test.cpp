@@ -12,6 +12,10 @@
 #include "cKT_Game_Club_Queries.h"
 #include "cKT_TransferList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -219,4 +223,7 @@ TEST_F(ContractTalks, ABonusThePaymentCannotHoldIsRefused) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

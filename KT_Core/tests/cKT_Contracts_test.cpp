@@ -18,6 +18,10 @@
 #include "cKT_User_Contract.h"
 #include "cKT_User_Services.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -446,4 +450,7 @@ TEST_F(ContractsTest, SeededMutationsOfTheBlocksAreRefusedOrReadWhole) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

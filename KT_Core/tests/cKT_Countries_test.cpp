@@ -9,6 +9,10 @@
 #include "KT_WorldTest.h"
 #include "cKT_Countries.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using world_files::Country;
 using world_files::CountriesFile;
 
@@ -338,4 +342,7 @@ TEST_F(Countries, TheDailyStepActsOnlyOnANewDay) {
     EXPECT_FALSE(BPC_ISFATAL());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cFS_Form.h"
 #include "cKT_Countries.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace world_test;
 
 namespace {
@@ -395,4 +399,7 @@ TEST_F(CountrySearch, SearchAllCountsEveryCountryThatAnswered) {
     EXPECT_EQ(countries.FS_Search_All(nullptr), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

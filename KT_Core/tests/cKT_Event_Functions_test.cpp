@@ -11,6 +11,10 @@
 #include "cKT_Event_Functions.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using people_test::Club;
@@ -469,4 +473,7 @@ TEST_F(EventRows, TheNewGamesTalksAppointTheUserAndPostHisLeaguesNews) {
     EXPECT_EQ(KT_Event_Exit_Initial_Manager_Negotiations(&conversation), 4);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -415,3 +419,6 @@ TEST_F(Booking, AStrikerWhoPlayedMakesTheScoringRecordNewsAndOneOnTheBenchDoesNo
         EXPECT_EQ(informer.numbers[n].first, 18);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -13,6 +13,10 @@
 #include "cKT_Fix_System.h"
 #include "cKT_Match_Queries.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -229,4 +233,7 @@ TEST_F(FixLinks, TheDrawReportListsTheReportedCompetitionsFixturesByDay) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cBPC_TypeID_System.h"
 #include "cKT_Fix_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr uint16_t LEAGUES = 20;
@@ -129,4 +133,7 @@ void BM_PlaySeason(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySeason)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -13,6 +13,10 @@
 #include "KT_SaveHarness.h"
 #include "cKT_Fix_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -708,4 +712,7 @@ TEST_F(FixSystem, NestedMovesThatEmptyTheFirstClashDayKeepEveryFixture) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "KT_FixFakes.h"
 #include "cKT_Fix_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -173,4 +177,7 @@ TEST_F(Ties, ASecondLegWithoutItsFirstLegIsDecidedOnItsOwn) {
     EXPECT_EQ(second->Find_First_Leg(), first);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cKT_Fix_Day.h"
 #include "kt_ham.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -318,4 +322,7 @@ TEST_F(Fixture, PlayWritesTheEnginesResultAndBooksIt) {
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cPnP_Comp_Sys.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using namespace comp_test;
 
@@ -248,4 +252,7 @@ TEST_F(GameComps, AnInstalledFakeStillAnswersInsteadOfTheGame) {
     EXPECT_EQ(&KT_Comp_Services(), &KT_Game_Comp_Services());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "KT_SelectionWorld.h"
 #include "cKT_HAM_Match.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace selection_test;
 using P = cKT_HAM_PlayerRec;
 using S = cKT_HAM_SideRec;
@@ -294,4 +298,7 @@ TEST_F(HAM_Lineup_Players, TheRatingReadsTheRecordOfAnActivePlayer) {
     EXPECT_FLOAT_EQ(match.Get_Player_Rating(Player_ID(2), 0), 0.0f);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

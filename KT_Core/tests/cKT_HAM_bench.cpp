@@ -24,6 +24,10 @@
 #include "kt_core.h"
 #include "kt_ham.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using bench_world::allocations;
 }  // namespace
@@ -211,4 +215,7 @@ void BM_HAM_Statistics(benchmark::State& state) {
 }
 BENCHMARK(BM_HAM_Statistics)->Arg(0)->Arg(-20)->Arg(-10)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

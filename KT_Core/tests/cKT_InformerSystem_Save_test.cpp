@@ -10,6 +10,10 @@
 #include "cKT_IMNews.h"
 #include "cKT_InformerSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class InformerSave : public world_test::WorldTest {
@@ -242,4 +246,7 @@ TEST_F(InformerSave, SeededMutationsOfASavedBlockAreRefusedOrLoadSoundMessages) 
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -8,6 +8,10 @@
 #include "KT_WorldTest.h"
 #include "cKT_InformerSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using informer_test::MessageRecord;
 
 namespace {
@@ -172,4 +176,7 @@ TEST_F(InformerTemplates, SeededMutationsOfTheThreeFilesNeverReadOutsideThem) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -15,6 +15,10 @@
 #include "KT_InformerFake.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // The user, clubs and players the filter reads.
@@ -471,4 +475,7 @@ TEST_F(Informer, TheRunningCoresInboxAnswersTheSeamAndCountsDownInItsDayStage) {
     EXPECT_EQ(waiting->Delay, 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -5,6 +5,10 @@
 #include "KT_WorldTest.h"
 #include "cKT_IMBase.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using informer_test::cRecordingInformer;
 
 namespace {
@@ -78,4 +82,7 @@ TEST_F(InformerSeam, RecordingInboxRefusesWhenItsHundredLinesAreFull) {
     EXPECT_EQ(inbox.Add_Message(News(), 38, nullptr, 0), nullptr);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

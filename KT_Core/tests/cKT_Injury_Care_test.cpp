@@ -5,6 +5,10 @@
 #include "cKT_Injury.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -85,3 +89,6 @@ TEST_F(InjuryCare, EstimatesWithoutTheUsersMedicalStaffAreThePlainValues) {
     EXPECT_EQ(injury.Get_Recovery_Time(&player), 2500u);  // no entry for the skill counts as full skill
     EXPECT_EQ(injury.Get_Recovery_Time(nullptr), 5000u);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 #include "KT_StringFixtures.h"
 #include "cKT_Injury.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using people_test::ClockCore;
 using people_test::SeededGame;
 
@@ -276,3 +280,6 @@ TEST_F(Injury, TheRecordHoldsTheFieldsInOrderLittleEndian) {
     back.Write_Record(again);
     EXPECT_EQ(0, std::memcmp(record, again, sizeof record));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -13,6 +13,10 @@
 #include "cKT_Interface_User.h"
 #include "cKT_Users.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 
 namespace {
@@ -272,4 +276,7 @@ TEST_F(InterfaceUser, SeededMutationsOfTheLogUserBlockAreRefusedOrWellFormed) {
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -13,6 +13,10 @@
 #include "cKT_LoanList.h"
 #include "cKT_TransferList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -816,4 +820,7 @@ TEST_F(LoanList, SeededMutationsOfTheLoansBlockAreRefusedOrReadWhole) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

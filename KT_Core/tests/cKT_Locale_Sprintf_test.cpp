@@ -19,6 +19,10 @@
 #include "cKT_Text_Context.h"
 #include "cKT_Text_Queries.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace kt_test;
 
 namespace {
@@ -322,4 +326,7 @@ TEST_F(Sprintf, FuzzedTemplatesStayInsideTheirBuffers) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

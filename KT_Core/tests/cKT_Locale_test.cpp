@@ -11,6 +11,10 @@
 #include "cBPC_Error.h"
 #include "cKT_Locale.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace kt_test;
 
 namespace {
@@ -348,3 +352,6 @@ TEST_F(Locale, DurationsInTheLargestFittingUnit) {
         EXPECT_STREQ(buffer, c.expected) << c.minutes;
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

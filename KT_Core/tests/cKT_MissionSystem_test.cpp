@@ -11,6 +11,10 @@
 #include "cKT_MissionSystem.h"
 #include "cLuaProcessFactory.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // A mission that counts its days, yields its progress and ends itself (status 2) on the day it is told.
@@ -201,4 +205,7 @@ TEST_F(MissionTest, SeededMutationsOfTheBlockAreRefusedOrReadIntoValidMissions) 
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

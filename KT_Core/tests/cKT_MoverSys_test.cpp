@@ -10,6 +10,10 @@
 #include "KT_Script_Functions.h"
 #include "cKT_MoverSys.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cID Player(uint16_t index) { return cID(KTCORE_TYPEID_Player, index); }
@@ -183,4 +187,7 @@ TEST_F(MoverTest, SeededMutationsOfTheBlockAreRefusedOrReadWhole) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -13,6 +13,10 @@
 #include "cKT_NG_AllSkills.h"
 #include "cKT_Skill_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cKT_CV_Entry Entry(uint16_t line, uint32_t seed) {
@@ -194,4 +198,7 @@ TEST_F(AllSkills, SeededMutationsAreRefusedOrWellFormed) {
     EXPECT_GT(loaded, 500);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include "KT_FacilityWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace facility_test;
 
 namespace {
@@ -208,4 +212,7 @@ TEST_F(ClubFacilities, AWorldStadiumChangedIsMarkedAndCountsItsFieldsInItsChecks
     EXPECT_FALSE(ground.name.HasOverlay());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_CV.h"
 #include "cKT_Skill.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace staff_test;
 
 namespace {
@@ -391,4 +395,7 @@ TEST_F(CoachBlock, ABlockWithoutCoachesIsAnError) {
     EXPECT_EQ(back.GetCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_NG_Disclosers.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using kt_assets::DiscloserDef;
@@ -303,4 +307,7 @@ TEST_F(Disclosers, SeededMutationsOfTheFileAreRefusedOrWellFormed) {
     EXPECT_GT(accepted, 100);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -15,6 +15,10 @@
 #include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Fac_Sys.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using kt_clubs::FacilityDef;
 using kt_clubs::FacilityRecord;
 
@@ -251,4 +255,7 @@ TEST_F(Catalogue, SeededMutationsAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

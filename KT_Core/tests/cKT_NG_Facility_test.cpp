@@ -10,6 +10,10 @@
 #include "DebugCapture.h"
 #include "KT_FacilityWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace facility_test;
 
 namespace {
@@ -215,4 +219,7 @@ TEST_F(FacilityDay, ANullRecordIsReportedWithItsSource) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

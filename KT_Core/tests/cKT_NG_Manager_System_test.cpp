@@ -14,6 +14,10 @@
 #include "TextFixtures.h"
 #include "cKT_NG_Manager_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using kt_clubs::ManagerDef;
 using kt_clubs::ManagerRecord;
 using person_test::Manager;
@@ -265,4 +269,7 @@ TEST_F(Managers, AFreeManagerNearTheSquadAverageIsFound) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -13,6 +13,10 @@
 #include "KT_PersonWorld.h"
 #include "cKT_NG_Manager.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using person_test::Manager;
 using world_test::Club;
 
@@ -298,4 +302,7 @@ TEST_F(ManagerWorld, ChecksumTellsEachSavedField) {
     EXPECT_NE(other.Get_Checksum(), base);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

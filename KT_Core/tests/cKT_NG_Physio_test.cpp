@@ -15,6 +15,10 @@
 #include "cKT_CV.h"
 #include "cKT_Skill.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace staff_test;
 
 namespace {
@@ -395,4 +399,7 @@ TEST_F(PhysioRecord, SeededMutationsOfTheBlockAreRefusedOrWellFormed) {
     });
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

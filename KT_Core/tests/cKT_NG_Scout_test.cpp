@@ -19,6 +19,10 @@
 #include "cKT_NG_Scout_System.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace person_test;
 using world_test::Club;
 
@@ -625,4 +629,7 @@ TEST_F(ScoutRecord, SeededMutationsOfTheBlockAreRefusedOrWellFormed) {
     EXPECT_GT(taken, 10);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cKT_Game_Club_Queries.h"
 #include "cKT_Injury.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace selection_test;
 
 namespace {
@@ -215,4 +219,7 @@ TEST_F(SquadQueries, TheSearchVisitsEverySquadPlayerInOrderThenTheStaff) {
                                        Player_ID(6), Player_ID(7)}));
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

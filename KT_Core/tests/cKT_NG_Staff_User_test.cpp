@@ -19,6 +19,10 @@
 #include "cKT_User_Contract.h"
 #include "cKT_Users.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 
 namespace {
@@ -263,4 +267,7 @@ TEST_F(UserStaff, CandidatesLieNearTheUsersExperienceAndAreAtMostFifteen) {
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -15,6 +15,10 @@
 #include "KT_PersonWorld.h"
 #include "cKT_NG_Staff.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 
 namespace {
@@ -433,4 +437,7 @@ TEST_F(StaffRolls, APersonRolledForNoClubDrawsHisExperienceFromTheSeed) {
     EXPECT_EQ(cKT_NG_Staff::Roll_Person_For_Club(0, nullptr, 1, cID()), nullptr);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "KT_FacilityWorld.h"
 #include "KT_SaveHarness.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace facility_test;
 
 namespace {
@@ -170,4 +174,7 @@ TEST_F(UserFacilities, SeededMutationsOfTheFourBlocksAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

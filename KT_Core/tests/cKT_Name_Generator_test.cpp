@@ -15,6 +15,10 @@
 #include "cKT_Name_Generator.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cID Country(uint16_t i) { return cID(KTCORE_TYPEID_Country, i); }
@@ -223,4 +227,7 @@ TEST(Emotions, AFullTableRefusesMore) {
     EXPECT_EQ(table.Find(3, 0), -1);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

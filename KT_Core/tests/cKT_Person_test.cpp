@@ -14,6 +14,10 @@
 #include "cKT_Locale.h"
 #include "cKT_Name_Generator.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace person_test;
 
 namespace {
@@ -403,4 +407,7 @@ TEST_F(Persons, MovingClubsResetsAPlayersStatisticsAndDatesTheMove) {
     EXPECT_EQ(services.calls.size(), 2u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

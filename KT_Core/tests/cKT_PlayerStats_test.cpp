@@ -10,6 +10,10 @@
 #include "BPC_TypeIDs.h"
 #include "KT_PeopleFakes.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using people_test::Club;
@@ -335,4 +339,7 @@ TEST(PlayerStatsRecord, SeededMutationsDecodeAndReadWithinTheirFields) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

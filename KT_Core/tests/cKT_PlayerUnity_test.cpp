@@ -9,6 +9,10 @@
 #include "KT_UnityWorld.h"
 #include "cKT_Person_Services.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using unity_test::Player_ID;
@@ -291,4 +295,7 @@ TEST_F(LineUpUnity, WithoutAUserOnlyTimeAtClubCounts) {
     EXPECT_EQ(tactic.Get_Time_At_Club_Unity(), 50.0f);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -7,6 +7,10 @@
 #include "KT_PeopleWorld.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -229,3 +233,6 @@ TEST_F(PlayerAge, AgeInWholeYearsAndTheDefaultBirthDate) {
     player.Set_DOB(Date(1, 1, 1990));
     EXPECT_EQ(player.Get_Age(), 21u);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

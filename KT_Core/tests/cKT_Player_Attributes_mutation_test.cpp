@@ -9,6 +9,10 @@
 #include "TextFixtures.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -76,3 +80,6 @@ TEST_F(PlayerAttributesSeededMutations, EveryReadingOfADamagedBlockStaysInItsRan
         ASSERT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -6,6 +6,10 @@
 #include "BPC_Bytes.h"
 #include "cKT_Player_Attributes.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // Field n decoded from the record's bytes as the layout gives it: word n / 4 from byte 8, seven bits per field.
@@ -97,3 +101,6 @@ TEST(PlayerAttributes, TheBlocksBytesFollowItsLayoutAndComeBackWhole) {
     back.Write_Record(again);
     EXPECT_EQ(0, std::memcmp(record, again, sizeof record));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

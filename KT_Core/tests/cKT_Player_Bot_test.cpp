@@ -9,6 +9,10 @@
 #include "cKT_Player.h"
 #include "cKT_Players.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -190,4 +194,7 @@ TEST_F(PlayerBot, TheCollectionsBotCopiesOneOfItsPlayersAndIsActive) {
     EXPECT_EQ(pool.bot_count, 1);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "cKT_Person_Services.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -160,4 +164,7 @@ TEST_F(PlayerClub, RejoiningTheLoanClubAfterALoadKeepsHisStatistics) {
     EXPECT_EQ(player.Get_Stats().Get_Appearances(KT_STATS_LEAGUE, cID()), 12u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

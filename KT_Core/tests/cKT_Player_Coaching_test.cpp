@@ -8,6 +8,10 @@
 #include "cKT_Player.h"
 #include "cKT_Skill.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace person_test;
 
 namespace {
@@ -143,3 +147,6 @@ TEST_F(Physio, TheUsersMedicalStaffEstimateFitnessReturnAndRecovery) {
     EXPECT_EQ(injury.Estimate_Fitness(&player), plain);
     EXPECT_EQ(injury.Estimate_Return(&player), 13 * KT_MINUTES_PER_DAY);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

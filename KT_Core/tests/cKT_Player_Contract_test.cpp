@@ -3,6 +3,10 @@
 
 #include "KT_PlayerLife.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -90,3 +94,6 @@ TEST_F(ContractDates, TheRenewalDateRenewsAnUnlistedPlayerAndPutsOffAListedOne) 
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

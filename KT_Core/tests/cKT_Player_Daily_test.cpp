@@ -7,6 +7,10 @@
 #include "KT_PeopleWorld.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -243,3 +247,6 @@ TEST_F(PlayerDaily, AbsencesComeRarelyAndOnlyToPlayersOfAFullSquad) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

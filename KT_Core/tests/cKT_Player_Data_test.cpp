@@ -12,6 +12,10 @@
 #include "cKT_Player.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 using players_test::DataRecord;
 
@@ -420,4 +424,7 @@ TEST_F(PlayerSave, ABadPersonCheckWordStopsTheLoad) {
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

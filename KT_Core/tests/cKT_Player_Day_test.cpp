@@ -7,6 +7,10 @@
 #include "KT_PlayerValues.h"
 #include "cKT_Players.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -199,3 +203,6 @@ TEST_F(PlayerDay, AFullDayIsTheDaysStartThenTheActivePlayersDay) {
         EXPECT_TRUE(full == apart) << c.name;
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

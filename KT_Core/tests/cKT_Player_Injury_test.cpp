@@ -4,6 +4,10 @@
 #include "KT_PlayerLife.h"
 #include "cKT_Injury.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -151,3 +155,6 @@ TEST_F(PlayerInjury, TrainingNowAndThenInjuresAPlayerOfAClubWithFewInjured) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -6,6 +6,10 @@
 
 #include "KT_PlayerLife.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -257,3 +261,6 @@ TEST_F(PlayerListing, ListingNewsComesFromTheTablesOfTheStatus) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

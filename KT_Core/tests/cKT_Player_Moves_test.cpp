@@ -9,6 +9,10 @@
 #include "cKT_Club.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -304,4 +308,7 @@ TEST_F(PlayerMoves, TheUsersLoanRequestNeedsBothClubsWindowsOpen) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "cBPC_MSA.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -132,3 +136,6 @@ TEST_F(PlayerNames, ResettingTheLinksForgetsEveryEdit) {
     EXPECT_EQ(player.Get_Lastname_DBString()->GetOverlayIndex(), -1);
     EXPECT_EQ(player.Get_Known_As_DBString()->GetOverlayIndex(), -1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -12,6 +12,10 @@
 #include "cESYS_MemoryRegistry.h"
 #include "cESYS_MemorySystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using unity_test::Club_ID;
@@ -273,4 +277,7 @@ TEST_F(ReactionsTest, TheFormGraphListsRatingsOpponentsColoursOfPlayedFixtures) 
     EXPECT_EQ(player.Get_Match_History(ratings, ids, colours, 0, true), 3) << "excluded fixtures too";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -4,6 +4,10 @@
 #include "KT_PlayerLife.h"
 #include "cKT_Injury.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -187,3 +191,6 @@ TEST_F(PlayerRetirement, AStrikerScoringThreeInFourMakesTheNewsNowAndThen) {
         EXPECT_EQ(informer.numbers[0], std::make_pair(static_cast<int32_t>(c.goals), static_cast<int32_t>(c.games)));
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

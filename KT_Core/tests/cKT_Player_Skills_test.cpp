@@ -4,6 +4,10 @@
 #include "KT_PeopleWorld.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -137,3 +141,6 @@ TEST_F(PlayerSkills, APotentialOfNothingIsDrawnFromTheBaseAbility) {
     player.Set_Potential(77);
     EXPECT_EQ(player.Get_Potential(), 77);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -11,6 +11,10 @@
 #include "cKT_Player.h"
 #include "cKT_Tactic.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using people_test::Club;
@@ -283,4 +287,7 @@ TEST_F(PlayerValueTest, TeamSelectionTakesTheFirstFailingPlayer) {
     EXPECT_EQ(tactic.Check_Availability(Club(1), League(7)), KT_AVAILABILITY_NOT_FOUND);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

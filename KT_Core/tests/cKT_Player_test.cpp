@@ -7,6 +7,10 @@
 #include "cFS_List.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -274,3 +278,6 @@ TEST_F(Player, SortingByValuePutsTheDearestFirst) {
     EXPECT_EQ(Compare_Players_By_Value(Player_ID(2), cID()), 1);
     EXPECT_EQ(Compare_Players_By_Value(cID(), Player_ID(2)), -1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

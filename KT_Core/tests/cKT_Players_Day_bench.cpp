@@ -18,6 +18,10 @@
 #include "cKT_Players.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t CLUBS = 2000;
@@ -100,4 +104,7 @@ void BM_PlayersDay(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayersDay)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

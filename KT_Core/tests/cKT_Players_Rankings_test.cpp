@@ -8,6 +8,10 @@
 #include "cBPC_Filter.h"
 #include "cKT_Players.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using people_test::Club;
@@ -183,4 +187,7 @@ TEST_F(Rankings, NationalityCountsAndScoutingKnowledgeGoByTheClubsCountry) {
     EXPECT_FLOAT_EQ(players.Get_Average_Scout_Knowledge(0, 3), 0.0f);   // no attacker
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

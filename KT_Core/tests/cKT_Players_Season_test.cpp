@@ -6,6 +6,10 @@
 #include "KT_PeopleWorld.h"
 #include "cKT_Players.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -72,4 +76,7 @@ TEST_F(PlayersSeason, OnlyWarnedPlayersRetireAndComeBackYoung) {
     EXPECT_EQ(players.GetCount(), 2);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

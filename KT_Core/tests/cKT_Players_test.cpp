@@ -18,6 +18,10 @@
 #include "cKT_Players.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 using players_test::DataRecord;
 using players_test::Players_File;
@@ -394,3 +398,6 @@ TEST_F(PlayersSave, AFreeAgentComesBackAsHeWasSaved) {
     EXPECT_EQ(loaded.Item_At(101)->Get_Club_ID(nullptr), Club_ID(0));
     EXPECT_EQ(Bytes_Of(*loaded.Item_At(101)), saved);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "KT_Match_Rating.h"
 #include "cKT_Save_Result.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -253,4 +257,7 @@ TEST_F(ResultQueries, RatingCountsTheGoalsWhilePlayerWasOnThePitch) {
     EXPECT_EQ(Calc_Player_Match_Rating(in), 0.0f);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -15,6 +15,10 @@
 #include "KT_PeopleWorld.h"
 #include "cKT_Save_Result.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // Player and club ids need the registered types.
@@ -461,4 +465,7 @@ TEST_F(SaveResult, DescriptorsAreSharedAndTheTableNeverGrowsPastItsSize) {
     EXPECT_EQ(drawn, 16807u % 2000u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

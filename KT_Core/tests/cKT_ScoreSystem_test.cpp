@@ -10,6 +10,10 @@
 #include "KT_ScriptedTest.h"
 #include "cKT_ScoreSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class ScoreTest : public kt_test::ScriptedTest {
@@ -179,4 +183,7 @@ TEST_F(ScoreTest, SeededMutationsOfTheBlockAreRefusedOrReadWhole) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -22,6 +22,10 @@
 #include "cSS_System.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using comp_test::Competition_Node;
@@ -255,4 +259,7 @@ void BM_Season_Whole(benchmark::State& state) {
 }
 BENCHMARK(BM_Season_Whole)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_Characteristics_System.h"
 #include "cKT_Skill_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace kt_assets;
@@ -279,4 +283,7 @@ TEST_F(Skills, SeededMutationsAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

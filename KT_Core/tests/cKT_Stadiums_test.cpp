@@ -10,6 +10,10 @@
 #include "cKT_Cities.h"
 #include "cKT_Stadiums.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using world_files::StadiumsFile;
 
 namespace {
@@ -228,4 +232,7 @@ TEST_F(Stadiums, ResetEmptiesAStadium) {
     EXPECT_EQ(stadium.FS_Search(nullptr), 1);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -16,6 +16,10 @@
 #include "TextFixtures.h"
 #include "cKT_TacticSystem.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace kt_assets;
@@ -455,4 +459,7 @@ TEST_F(TacticBlock, AssignCopiesEveryTacticAtItsLine) {
     EXPECT_EQ(system.GetCount(), 3);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

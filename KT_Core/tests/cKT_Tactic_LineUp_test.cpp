@@ -5,6 +5,10 @@
 #include "KT_AssetWorld.h"
 #include "cKT_Tactic.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cID Player(uint16_t index) { return cID(KTCORE_TYPEID_Player, index); }
@@ -73,3 +77,6 @@ TEST(KT_Tactic_LineUp, FindsStartersAndSubstitutesByTheWholeID) {
     EXPECT_EQ(LineUp_Find_Starter(Player(100), nullptr), -1);
     EXPECT_EQ(LineUp_Find_Substitute(Player(200), nullptr), -1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

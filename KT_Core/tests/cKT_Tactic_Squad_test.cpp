@@ -8,6 +8,10 @@
 #include "cKT_Club.h"
 #include "cKT_Tactic.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace people_test;
 
 namespace {
@@ -101,4 +105,7 @@ TEST_F(TacticSquad, TheClubsStartingSlotsAreZeroToTen) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

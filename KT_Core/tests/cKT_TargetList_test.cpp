@@ -9,6 +9,10 @@
 #include "cKT_TargetList.h"
 #include "cKT_TransferList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -235,4 +239,7 @@ TEST_F(TargetList, TheDailyRebuildKeepsTheClublessListAndDropsEmptyClubLists) {
     EXPECT_EQ(KT_TransferTargets().lists.size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

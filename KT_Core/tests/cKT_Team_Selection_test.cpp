@@ -11,6 +11,10 @@
 #include "KT_SelectionWorld.h"
 #include "TextFixtures.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace selection_test;
 
 namespace {
@@ -302,4 +306,7 @@ TEST_F(Depth, GroupCountsFollowThePlayersAvailableInTheLeague) {
     EXPECT_TRUE(club->Has_Enough_Players());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

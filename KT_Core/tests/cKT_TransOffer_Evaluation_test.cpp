@@ -7,6 +7,10 @@
 #include "KT_Positions.h"
 #include "cKT_TransferList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -270,4 +274,7 @@ TEST_F(OfferEvaluation, CountersRaiseTheFeeToTheTargetAndStopAtTheCap) {
     EXPECT_LT(heavy.fee, 8500000u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

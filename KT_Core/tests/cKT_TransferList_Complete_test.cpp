@@ -11,6 +11,10 @@
 #include "cKT_LoanList.h"
 #include "cPnP_Comp_Sys.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using transfer_test::Club_ID;
@@ -488,4 +492,7 @@ TEST_F(TransferDeal, AConversationMarksTheOfferItIsAbout) {
     EXPECT_FALSE(KT_Communicator_Deals().Mark_Offer_Talked_About(cID(KTCORE_TYPEID_TransOffer, 999)));
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

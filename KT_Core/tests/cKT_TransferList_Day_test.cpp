@@ -4,6 +4,10 @@
 #include "BPC_Random.h"
 #include "KT_TransferWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -184,4 +188,7 @@ TEST_F(TransferDay, OnlyANewDayOrAForcedCallMovesAnOffer) {
     EXPECT_EQ(List().Process_Offer_Now(cID(KTCORE_TYPEID_TransOffer, 999)), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "KT_HandlerWorld.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace handler_test;
@@ -222,4 +226,7 @@ TEST_P(TransferMessages, IsTakenByItsHandlerWithTheRightSlots) {
 INSTANTIATE_TEST_SUITE_P(DayStage, TransferMessages, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

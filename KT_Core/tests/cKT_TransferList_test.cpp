@@ -7,6 +7,10 @@
 
 #include "KT_TransferWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using club_test::Club_ID;
@@ -455,4 +459,7 @@ TEST_F(TransferList, SeededMutationsOfBothBlocksAreRefusedOrReadWhole) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

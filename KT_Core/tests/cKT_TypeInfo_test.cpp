@@ -20,6 +20,10 @@
 #include "cKT_TypeInfo_Lookups.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // An object of a system the core reaches through its lookups.
@@ -331,4 +335,7 @@ TEST_F(TypeInfoTest, FilterFieldsSearchACollectionFromABareType) {
     cFS_System::ClearFields();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "KT_UnityWorld.h"
 #include "cKT_Mover.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using unity_test::Club_ID;
@@ -175,4 +179,7 @@ TEST(Mover, EveryWordStartsAtItsValueAndALoadCopiesElevenWords) {
     EXPECT_EQ(mover.words[10], 0u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

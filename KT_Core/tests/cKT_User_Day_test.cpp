@@ -24,6 +24,10 @@
 #include "cKT_UserList.h"
 #include "cKT_Users.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 
 namespace {
@@ -603,4 +607,7 @@ TEST_F(UserDay, TheUsersCountryIsHisLeaguesWhenThatIsAMainCountry) {
     KT_Set_Comp_Queries(&comps);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -17,6 +17,10 @@
 #include "cKT_UserList.h"
 #include "cKT_Users.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 
 namespace {
@@ -517,4 +521,7 @@ TEST_F(UserRecord, NamesFromTheRecordEndInsideTheirFields) {
     EXPECT_EQ(std::strlen(fresh.surname), 63u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cKT_UserList.h"
 #include "cKT_Users.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace club_test;
 
 namespace {
@@ -416,4 +420,7 @@ TEST_F(Users, TheGameAnswersTheCurrentUserQuery) {
     EXPECT_EQ(facts.noted_clubs, std::vector<cID>{Club_ID(8)});
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

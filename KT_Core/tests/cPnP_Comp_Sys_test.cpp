@@ -18,6 +18,10 @@
 #include "kt_core.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace pnp_test;
 
 namespace {
@@ -598,4 +602,7 @@ TEST_F(PnPSave, SeededMutationsOfTheBlockAreRefusedOrWellFormed) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

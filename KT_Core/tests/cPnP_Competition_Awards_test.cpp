@@ -10,6 +10,10 @@
 #include "cKT_NG_Coach_System.h"
 #include "cPnP_Season_Services.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace stats_test;
@@ -224,4 +228,7 @@ TEST_F(Awards, AFinalNamesItsWinnerAndPaysTheUsersClubByTheCupsKind) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

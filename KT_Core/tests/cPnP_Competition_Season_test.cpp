@@ -14,6 +14,10 @@
 #include "cPnP_Comp_Sys.h"
 #include "cPnP_Season_Services.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace pnp_test;
 using club_test::Club_ID;
 using club_test::League_ID;
@@ -297,4 +301,7 @@ TEST_F(PnPWorld, TheUserHearsOfHisEntryOnceASeason) {
     EXPECT_TRUE(inbox.calls.empty());
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

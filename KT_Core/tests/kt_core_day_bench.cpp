@@ -23,6 +23,10 @@
 #include "cSS_System.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t CLUBS = 2000;
@@ -186,4 +190,7 @@ void BM_LoadLargeWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargeWorld)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cLuaVM.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using core_test::Answers;
 using core_test::Calls;
 using core_test::CoreWorld;
@@ -169,3 +173,6 @@ TEST_F(CoreWorld, RestoredLuaProcessesGoBackToTheirOwners) {
     EXPECT_EQ(c.processes.size(), before + 1);
     c.processes.pop_back();  // the test's own process, not the registry's
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

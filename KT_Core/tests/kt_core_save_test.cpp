@@ -40,6 +40,10 @@
 #include "kt_core.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 std::string Read_File(const std::string& path) {
@@ -769,4 +773,7 @@ TEST_F(WholeSave, NoSelectionKeepsATacticTheLoadReplaced) {
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "cLuaProcessFactory.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using core_test::Answers;
 using core_test::Calls;
 using core_test::CoreWorld;
@@ -319,3 +323,6 @@ TEST_F(CoreWorld, LoadRequests) {
     EXPECT_EQ(c.request, KT_REQUEST_DEFERRED_JOB);
     EXPECT_EQ(c.Request_Deferred_Job(), 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

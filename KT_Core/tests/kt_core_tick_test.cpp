@@ -6,6 +6,10 @@
 
 #include "KT_CoreWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using core_test::Calls;
 using core_test::CoreWorld;
 using core_test::Raises;
@@ -180,3 +184,6 @@ TEST_F(CoreWorld, TheDeferredJobRunsAloneAndWaitsForTheAcknowledgement) {
     EXPECT_EQ(c.busy, KT_CORE_IDLE);
     EXPECT_EQ(c.clock.now, now);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

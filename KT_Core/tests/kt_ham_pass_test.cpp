@@ -11,6 +11,10 @@
 #include "cKT_Competition.h"
 #include "kt_ham.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace ham_test;
 using Rec = cKT_HAM_PlayerRec;
 using S = cKT_HAM_SideRec;
@@ -390,4 +394,7 @@ TEST_F(HAMPass, ASeededMatchGivesItsRecordedResult) {
     EXPECT_EQ(fixture.result.Get_Entry(side, n).minutes, 90u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

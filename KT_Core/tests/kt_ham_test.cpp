@@ -12,6 +12,10 @@
 #include "cKT_User.h"
 #include "kt_ham.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace ham_test;
 using Rec = cKT_HAM_PlayerRec;
 using S = cKT_HAM_SideRec;
@@ -407,4 +411,7 @@ TEST_F(HAM, ALevelCupTieGoesToExtraTimeThenToTheShootOut) {
     EXPECT_EQ(engine.Check_End(), cKT_HAM::END_NO_ENGINE);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

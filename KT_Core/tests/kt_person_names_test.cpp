@@ -11,6 +11,10 @@
 #include "cLuaVM.h"
 #include "lauxlib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace person_test;
 
 namespace {
@@ -106,4 +110,7 @@ TEST_F(PersonNames, TheAgeDescriptionIsTheScriptsText) {
     cBPC_Logger::SetLogsFolder("");
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

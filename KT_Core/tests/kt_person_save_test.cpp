@@ -15,6 +15,10 @@
 #include "cKT_CV.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace person_test;
 
 namespace {
@@ -265,4 +269,7 @@ TEST_F(PersonSave, SeededMutationsAreRefusedOrLoadWellFormed) {
     EXPECT_GT(loaded, 5);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -20,6 +20,10 @@
 #include "cKT_Club_Services.h"
 #include "cKT_NG_Staff_Lists.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using person_test::Manager;
 
 namespace {
@@ -495,4 +499,7 @@ TEST_F(StaffWorld, TheGamesOwnServicesLinkAManagerWithHisTacticAndAHeldRating) {
         EXPECT_EQ(seven->Get_Club_Rating(), r.kept) << r.given;
     }
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

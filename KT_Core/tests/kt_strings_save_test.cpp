@@ -15,6 +15,10 @@
 #include "cSS_BlockHeader.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace kt_test;
 
 namespace {
@@ -265,3 +269,6 @@ TEST_F(StringsSave, SeededMutationsAreRefusedOrLoadWellFormed) {
     EXPECT_GT(refused, 50);
     EXPECT_GT(loaded, 5);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

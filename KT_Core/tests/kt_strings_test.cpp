@@ -13,6 +13,10 @@
 #include "cBPC_Error.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace kt_test;
 
 namespace {
@@ -189,3 +193,6 @@ TEST(StringsSeededMutations, DamagedFilesAreRefusedOrGiveWellFormedTexts) {
     EXPECT_GT(refused, 100);
     EXPECT_GT(loaded, 100);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

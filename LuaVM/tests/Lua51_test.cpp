@@ -11,6 +11,10 @@
 #include "lua.h"
 #include "lualib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 struct LuaState {
     lua_State* L = luaL_newstate();
@@ -99,3 +103,6 @@ TEST(Lua51Test, PrecompiledChunksAreRefusedByEveryLoader) {
     EXPECT_TRUE(lua_toboolean(L, -1)) << "source chunks still load";
     lua_close(L);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 
 #include "LuaProcessFixture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using lua_process_test::LuaProcessFixture;
 
 namespace {
@@ -69,3 +73,6 @@ TEST_F(LuaDebuggerTest, ADebuggerSwitchesTheHookOff) {
     }
     EXPECT_EQ(lua_gethook(L), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -11,6 +11,10 @@
 #include "lua.h"
 #include "lualib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 const char* const kScript = R"(
@@ -127,4 +131,7 @@ void BM_UnpersistProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpersistProcess)->Arg(10)->Arg(1000);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

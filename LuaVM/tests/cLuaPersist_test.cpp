@@ -18,6 +18,10 @@
 #include "lua.h"
 #include "lualib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // Scripts the tests save state of; the restoring side compiles them again from the same folder.
@@ -877,4 +881,7 @@ TEST_F(cLuaPersistMutationTest, EveryFieldSetToHugeOrShiftedValuesFailsCleanly) 
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

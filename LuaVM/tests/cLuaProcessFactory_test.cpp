@@ -13,6 +13,10 @@
 #include "cLuaProcessor.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using lua_process_test::LuaProcessFixture;
 
 namespace {
@@ -580,3 +584,6 @@ TEST_F(LuaProFactoryTest, SavedLocalsReachNothingThatRunsCommandsOrTouchesFiles)
         EXPECT_EQ(TestFolder::Read(canary), "still here");
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

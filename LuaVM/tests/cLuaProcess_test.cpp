@@ -9,6 +9,10 @@
 #include "LuaProcessFixture.h"
 #include "cLuaDebugger.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using lua_process_test::LuaProcessFixture;
 
 namespace {
@@ -364,3 +368,6 @@ TEST_F(LuaProcessTest, HeaderIsTwentyFourLittleEndianBytes) {
     EXPECT_EQ(back.owner, header.owner);
     EXPECT_EQ(back.extra_id, header.extra_id);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 
 #include "LuaProcessFixture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using lua_process_test::LuaProcessFixture;
 
 namespace {
@@ -135,3 +139,6 @@ TEST_F(LuaProcessorTest, ReleaseListDeletesOnlyWhatTheFactoryHolds) {
     EXPECT_EQ(LUA_ProcessFactory().GetCount(), 0);
     cLuaProcess_ReleaseList(nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -10,6 +10,10 @@
 #include "cLuaPersist.h"
 #include "lualib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using lua_process_test::LuaProcessFixture;
 
 namespace {
@@ -258,4 +262,7 @@ TEST_F(LuaGameStateTest, NamesFromSavesCallOnlyScriptFunctions) {
     EXPECT_EQ(Global("CALLED"), 3);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

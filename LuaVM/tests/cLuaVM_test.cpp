@@ -22,6 +22,10 @@
 #include "cLuaPersist.h"
 #include "lauxlib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::string g_Printed;
 void Capture(const char* text) {
@@ -694,3 +698,6 @@ TEST_F(LuaVMTest, AThreadVMOutlivingItsMainStateClosesSafely) {
     EXPECT_FALSE(process.IsOpen());
     EXPECT_EQ(process.GetState(), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -9,6 +9,10 @@
 #include "KTME_Choice.h"
 #include "KTME_Staged.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -446,4 +450,7 @@ TEST_F(Fouls, AfterACardOrAnInjuryTheFreeKickIsSetUpWithTheBallStoppedAtItsAim) 
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "KTME_Play_Mechanics.h"
 #include "KT_PeopleWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -181,4 +185,7 @@ TEST_F(EngineRun, HalvesOfOpenPlayScoreAndKeepEveryStateFinite) {
     EXPECT_GE(goals, 1);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

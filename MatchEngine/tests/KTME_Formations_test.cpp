@@ -16,6 +16,10 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cID Tactic(uint16_t formation) { return cID(KTCORE_TYPEID_Tactic, formation); }
@@ -219,3 +223,6 @@ TEST_F(Formations, ARecordIsTakenOnlyWhenItsLinesShareTheTenOutfieldSlots) {
         }
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

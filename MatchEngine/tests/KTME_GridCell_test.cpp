@@ -5,6 +5,10 @@
 
 #include "KTME_GridCell.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 KTME_GridCell Cell(int16_t x, int16_t y, uint8_t fine = 0) {
@@ -52,3 +56,6 @@ TEST(KTME_GridCell, NextCellScansRowsDownwardsAndEnds) {
     Next_Cell(cell, Cell(7, 7, 1), Cell(7, 7, 1));
     EXPECT_EQ(cell, KTME_NO_CELL);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

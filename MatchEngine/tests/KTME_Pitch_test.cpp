@@ -6,6 +6,10 @@
 #include "BPC_Random.h"
 #include "KTME_Pitch.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 struct Pitch : ::testing::Test {
@@ -150,3 +154,6 @@ TEST_F(Pitch, RadarAndZones) {
     };
     for (const Case& c : cases) EXPECT_EQ(Zone_Position(c.cell), c.code) << c.cell.x << "," << c.cell.y;
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "KTME_Play_Mechanics.h"
 #include "KT_PeopleWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -221,4 +225,7 @@ TEST_F(Mechanics, OffsetsStayWithinTheirScaleAndTakeThreeDraws) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

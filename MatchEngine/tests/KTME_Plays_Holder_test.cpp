@@ -7,6 +7,10 @@
 #include "KTME_Plays.h"
 #include "KTME_Staged.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -204,4 +208,7 @@ TEST_F(HolderPlays, AClearanceGoesUpfieldOutOrBehindByRatingAndPressure) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

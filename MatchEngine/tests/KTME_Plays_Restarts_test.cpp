@@ -11,6 +11,10 @@
 #include "KTME_Staged.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -480,4 +484,7 @@ TEST_F(Restarts, TheCornerIsCrossedByTheRoutineForOneOfTheThreeNearestToRunOnTo)
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

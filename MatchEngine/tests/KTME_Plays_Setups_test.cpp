@@ -10,6 +10,10 @@
 #include "KTME_Plays.h"
 #include "KTME_Staged.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -345,4 +349,7 @@ TEST_F(Setups, AWideFreeKickLevelWithTheGoalLineBringsEverybodyToOneLineWithTheM
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

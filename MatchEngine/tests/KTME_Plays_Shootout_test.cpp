@@ -9,6 +9,10 @@
 #include "KTME_Staged.h"
 #include "cKTME_Match.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -394,4 +398,7 @@ TEST_F(Shootout, AtTheWhistleEverybodyWalksToTheTouchlineAtHalfway) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

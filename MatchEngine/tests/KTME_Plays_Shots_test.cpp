@@ -10,6 +10,10 @@
 #include "KTME_Plays.h"
 #include "KTME_Staged.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -271,4 +275,7 @@ TEST_F(Shots, TheCupFavouritesOpenPlayShotOnTargetIsSaved) {
     KT_Set_Comp_Queries(&comps);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -7,6 +7,10 @@
 #include "KTME_MatchWorld.h"
 #include "KTME_Spatial.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -321,4 +325,7 @@ TEST_F(Spatial, InterceptorIsAnOpponentWhoseReachTheBallLinePasses) {
     EXPECT_EQ(KTME_Find_Interceptor(*control, At(2000, 12000), At(2000, 12000)), nullptr);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

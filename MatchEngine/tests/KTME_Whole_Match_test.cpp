@@ -20,6 +20,10 @@
 #include "cKT_Contracts.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -354,4 +358,7 @@ TEST_F(WholeMatch, ALiveMatchBookedByTheFixtureSystemCountsIntoEachContractOnce)
     EXPECT_GE(appearances, 3 * 22);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

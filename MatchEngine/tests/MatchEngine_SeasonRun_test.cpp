@@ -18,6 +18,10 @@
 #include "cKT_Player.h"
 #include "cKT_User.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t SEED = 4711;
@@ -343,4 +347,7 @@ TEST_F(SeasonRunPositional, ThePositionalMatchesLookLikeFootball) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -8,6 +8,10 @@
 #include "KTME_MatchWorld.h"
 #include "cKTME_Ball.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -338,3 +342,6 @@ TEST_F(Ball, BouncesOfALoftedBallByWhereItLands) {
         EXPECT_EQ(s.flags & 0xF0, 0xF0);  // the lofted bit and the kept bits stay
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -4,6 +4,10 @@
 #include "DebugCapture.h"
 #include "cKTME_Cache.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 KTME_PlayState State(int32_t period, float start = 0.0f) {
@@ -114,3 +118,6 @@ TEST(KTME_Cache, ClearCopyAndPlayerStates) {
     EXPECT_EQ(a.Get_At(0).move_time, 1.0f);
     EXPECT_TRUE(a.Get_At(0).end == ZVec3f{});
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

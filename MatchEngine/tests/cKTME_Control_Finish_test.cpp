@@ -8,6 +8,10 @@
 #include "cKT_Contracts.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -246,4 +250,7 @@ TEST_F(FinishMatch, MinutesBeyondTheLinesSevenBitsAreKeptAtTheMost) {
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(results.saved.Get_Entry(0, i).minutes, kept[i]) << played[i];
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -22,6 +22,10 @@
 #include "cSS_System.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using bench_world::allocations;
 }  // namespace
@@ -162,4 +166,7 @@ void BM_Live_Match(benchmark::State& state) {
 }
 BENCHMARK(BM_Live_Match)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

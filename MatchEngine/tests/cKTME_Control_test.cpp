@@ -10,6 +10,10 @@
 #include "KTME_TestTypes.h"
 #include "cKTME_Control.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using ktme_test::Fixture;
@@ -350,3 +354,6 @@ TEST_F(Control, UserTacticComesInAtKickOffAndGoesBackAfterTheMatch) {
     control->Store_User_Tactic();
     EXPECT_EQ(control->live_lineup.setting, 77);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

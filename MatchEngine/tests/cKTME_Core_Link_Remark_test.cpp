@@ -11,6 +11,10 @@
 #include "cKT_Text_Context.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -82,4 +86,7 @@ TEST_F(RemarkText, ATypeWithoutTemplateOrHandlerMakesNoText) {
     EXPECT_EQ(text, "old");
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

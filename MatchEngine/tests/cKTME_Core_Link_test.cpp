@@ -9,6 +9,10 @@
 #include "cKT_User.h"
 #include "kt_core.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 TEST(KTME_Core_Link, FixtureFactsComeFromTheFixtureRecord) {
@@ -66,4 +70,7 @@ TEST(KTME_Core_Link, TheUsersOwnTacticsInstructionsAndPenaltyTakersReachTheMatch
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -4,6 +4,10 @@
 #include "KTME_EventWorld.h"
 #include "cKT_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -242,4 +246,7 @@ TEST_F(MatchEvents, AShootOutKickIsCreditedFromTheShownStep) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

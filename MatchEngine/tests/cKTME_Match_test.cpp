@@ -12,6 +12,10 @@
 #include "KTME_Plays.h"
 #include "cKTME_Match.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -496,3 +500,6 @@ TEST_F(Periods, ALevelShootOutGoesToSuddenDeathAndEnds) {
     EXPECT_EQ(visitors().shootout_goals, 9);
     g_match = nullptr;
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 #include "KTME_MatchWorld.h"
 #include "KT_PeopleWorld.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -192,4 +196,7 @@ TEST_F(Display, OnlyPlayersStillOnThePitchAreDrawn) {
     EXPECT_NE(home().players[3].drawn, At(-1, -1));
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -6,6 +6,10 @@
 #include "KTME_MatchWorld.h"
 #include "KTME_Targets.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -216,4 +220,7 @@ TEST_F(Movement, APlayerWithoutPaceStaysWhereHeIsWhateverHeIsAfter) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

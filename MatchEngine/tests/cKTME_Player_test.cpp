@@ -9,6 +9,10 @@
 #include "KT_Match_Rating.h"
 #include "cKTME_Player.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -367,3 +371,6 @@ TEST_F(MatchPlayer, LeftSidedByNaturalPosition) {
     copy.player = p.player;
     EXPECT_FALSE(copy.Is_Left_Sided());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 #include "KTME_MatchWorld.h"
 #include "cKTME_Team.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -185,3 +189,6 @@ TEST_F(TeamStep, TotalsCountEveryRecordAndFirstHalfGoalsWaitForHalfTime) {
     EXPECT_EQ(home().Count_First_Half_Goals(), 1);
     EXPECT_EQ(home().Get_Remark_Minute(), KTME_Remark_Minute(Club_ID(HOME)));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

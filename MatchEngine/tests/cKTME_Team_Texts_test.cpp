@@ -7,6 +7,10 @@
 #include "cKT_Player.h"
 #include "kt_strings.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -251,4 +255,7 @@ TEST_F(TeamTexts, ATiredPlayerGetsOnePerformanceRemark) {
     EXPECT_EQ(results.remarks.size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

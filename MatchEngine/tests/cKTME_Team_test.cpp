@@ -9,6 +9,10 @@
 #include "KTME_MatchWorld.h"
 #include "cKTME_Team.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 using namespace ktme_test;
@@ -434,3 +438,6 @@ TEST_F(MatchTeam, AGoalNearASubstitutionCountsForThePlayerOnThePitchWhenItFell) 
         EXPECT_EQ(off->Get_Match_Rating() != off_with, c.charged_off);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -3,6 +3,10 @@
 #include "R2Writer.h"
 #include "cR2_Section.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class R2Key : public R2Test {
 protected:
@@ -107,3 +111,6 @@ TEST_F(R2Key, StocTextsStayInsideTheirTable) {
     EXPECT_EQ(stoc.GetText(0), nullptr);
     EXPECT_EQ(stoc.GetHash(0), 1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cR2_Section.h"
 #include "cR2_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 struct Fixture {
     explicit Fixture(int keys) {
@@ -47,4 +51,7 @@ void BM_FindKeysInReverseOrder(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindKeysInReverseOrder)->Range(16, 1024)->Complexity();
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -3,6 +3,10 @@
 #include "R2Writer.h"
 #include "cR2_Section.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class R2Section : public R2Test {
 protected:
@@ -175,3 +179,6 @@ TEST_F(R2Section, AReusedSectionCursorForgetsTheKeysOfItsLastSection) {
     EXPECT_EQ(key.GetInt(0, nullptr), 2);
     EXPECT_EQ(section.GetLastKey().GetNode(), key.GetNode());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

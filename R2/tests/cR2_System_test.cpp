@@ -9,6 +9,10 @@
 #include "cBPC_File.h"
 #include "cR2_Section.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::string SampleFile(uint32_t version = 2) {
     return R2Writer(version)
@@ -255,3 +259,6 @@ TEST_F(R2Test, LoadsAFileReadWhole) {
     ASSERT_TRUE(info.FindKey("amount", amount));
     EXPECT_EQ(amount.GetInt(0, nullptr), 2);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -7,6 +7,10 @@
 #include "WB_AnimationWriter.h"
 #include "cZE_Animation.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // A stand-in animation: which step fails is told by the test.
 struct FakeAnimation {
@@ -101,3 +105,6 @@ TEST_F(ResourceTest, AnimationsLoadThroughTheirOperationsAndFailuresLeaveNothing
     EXPECT_EQ(FakeAnimation::alive, 0);
     RM_SetAnimationOps(RM_EngineAnimationOps());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

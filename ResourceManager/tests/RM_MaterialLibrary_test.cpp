@@ -8,6 +8,10 @@
 #include "cZE_Material.h"
 #include "cZE_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 WB_Material Record(uint16_t index) {
     WB_Material m;
@@ -49,4 +53,7 @@ TEST_F(ResourceTest, AMissingLibraryIsAnErrorThatDoesNotStopStartUp) {
     EXPECT_FALSE(BPC_ISFATAL());
     cZE_System::Destroy();
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 WB_Scene SmallScene() {
     WB_Scene scene;
@@ -78,4 +82,7 @@ TEST_F(SceneLoaderTest, ARefusedFileGivesNoScene) {
     cRM_Resource* missing = rm->CreateResource(1, 6, RESOURCE_ZSCENE, (Data() + "none.zeio").c_str());
     EXPECT_EQ(ZScene_Load(missing), nullptr);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -9,6 +9,10 @@
 #include "RecordingGL.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // An 8 x 4 luminance DDS.
 std::string LuminanceDDS() {
@@ -65,3 +69,6 @@ TEST_F(ResourceTest, TexturesAreWholeFilesOrWindowsIntoTheDefaultPage) {
     rm->ResetForTests();  // unloads every texture while the GL table is still the recording one
     EXPECT_EQ(rm->GetDefaultTextureOfSet(1), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -18,6 +18,10 @@
 #include "cIPES_System.h"
 #include "cZE_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::vector<std::string>& Steps() {
     static std::vector<std::string> steps;
@@ -188,3 +192,6 @@ TEST_F(StartUpTest, NoSoundStillStarts) {
     EXPECT_EQ(cIPES_System::Get().GetThread().GetHandle(), 0u);
     EXPECT_EQ(cIPES_System::Get().PlaySound(cID(RESOURCE_SOUND, 7), false, 1.0f, 1.0f), -1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cRM_Material.h"
 #include "cRM_TexPage.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST_F(ResourceTest, OpenFileReadsTheWholeFileOrRefuses) {
     cRM_Resource* r = rm->CreateResource(1, 2, RESOURCE_ZSCENE, (Data() + "s.zxp").c_str());
     ASSERT_NE(r, nullptr);
@@ -46,3 +50,6 @@ TEST_F(ResourceTest, KindsStartWithTheirResetValues) {
     EXPECT_FALSE(kept.HasSubRect());
     EXPECT_TRUE(kept.IsKeptLoaded()) << "reset clears only the first flag bit";
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

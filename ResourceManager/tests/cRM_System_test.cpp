@@ -12,6 +12,10 @@
 #include "cRM_Sound.h"
 #include "cRM_TexPage.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // One line per resource of a set, in kind and number order, with the values the list gave it.
 std::string Dump(cRM_System* rm, int32_t set, const std::string& data) {
@@ -321,3 +325,6 @@ TEST_F(ResourceTest, SeededMutationsOfAListNeverCrash) {
     }
     EXPECT_GT(initialised, 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

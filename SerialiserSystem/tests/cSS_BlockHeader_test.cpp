@@ -7,6 +7,10 @@
 #include "cSS_BlockHeader.h"
 #include "cSS_ChunkHeader.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 TEST(cSS_BlockHeader, DecodesWhatItEncodes) {
@@ -43,4 +47,7 @@ TEST(cSS_ChunkHeader, LittleEndianSizes) {
     EXPECT_EQ(std::memcmp(out, raw, 8), 0);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

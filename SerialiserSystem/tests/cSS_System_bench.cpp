@@ -12,6 +12,10 @@
 #include "cBPC_File.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 struct Block {
@@ -114,4 +118,7 @@ void BM_Load(benchmark::State& state) {
 BENCHMARK(BM_Save)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -11,6 +11,10 @@
 #include "cBPC_Error.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace ss_test;
 
 namespace {
@@ -95,4 +99,7 @@ TEST(cSS_System_Mutation, DamagedSavesAreRefusedOrLoadIntact) {
     BPC_Error().ResetForTests();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -10,6 +10,10 @@
 #include "cSS_BlockHeader.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 cSS_System* g_ss = nullptr;
@@ -133,4 +137,7 @@ TEST_F(Peek, OutsideALoadOrWithoutAHeaderToFillItIsRefused) {
     EXPECT_EQ(system.PeekBlockHeader(nullptr), BPC_ERR_SS_NO_LOAD_BUFFER);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -18,6 +18,10 @@
 #include "cBPC_File.h"
 #include "cSS_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using namespace ss_test;
 
 namespace {
@@ -667,3 +671,6 @@ TEST_F(Serialiser, ChunksOfEveryZlibLevelLoad) {
         BPC_Error().ResetForTests();
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

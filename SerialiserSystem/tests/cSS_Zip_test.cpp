@@ -6,6 +6,10 @@
 
 #include "cSS_Zip.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 std::vector<uint8_t> Mixed(size_t n) {
@@ -103,4 +107,7 @@ TEST(cSS_Zip, OutputLargerThanTheWorkAreaIsRefused) {
     EXPECT_EQ(Unpack(packed, 0, nullptr), cSS_Zip::STATUS_PACK_FAILED);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

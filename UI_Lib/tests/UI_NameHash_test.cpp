@@ -5,6 +5,10 @@
 
 #include "UI_NameHash.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(UI_NameHash, KnownNames) {
     struct Case {
         const char* name;
@@ -31,3 +35,6 @@ TEST(UI_NameHash, WrapsWithoutFault) {
     EXPECT_NE(UI_NameHash(longName.c_str()), 0);
     EXPECT_NE(UI_NameHash("Button_Accept"), UI_NameHash("Button_Cancel"));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -15,6 +15,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // A binding from the node header's first two words: context and field, then offset (bits 0-6) and flag (bit 7).
 void SetBinding(cNDS_ID& binding, uint32_t context, uint32_t field, uint32_t offset, uint32_t flag) {
@@ -166,4 +170,7 @@ TEST(WidgetValues, TheLoopingClockStartsAgainAtItsLength) {
     clock.WriteTo(scene);
     EXPECT_DOUBLE_EQ(scene.GetAnimationTime(), 0.75);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -18,6 +18,10 @@
 #include "cZE_ZPlane_System.h"
 #include "cZE_ZPlane_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -112,4 +116,7 @@ TEST_F(DragIcon, EachScenesLayersTakeTheIconAmongTheirDynamicMembers) {
     EXPECT_EQ(batch->GetDynamicMember(0), &UI_DragIcon());
     EXPECT_EQ(UI_DragIcon().IsDynamic(), 1);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -30,6 +30,10 @@
 #include "cZE_Display.h"
 #include "cZE_FrameBuffer_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -415,4 +419,7 @@ TEST_F(Widgets, TheWidgetDrawsAtMastersSizeWithMastersCornerAsItsOrigin) {
     system.reset();
     UI_SetSceneLink(&link);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -25,6 +25,10 @@
 #include "cZE_ZPlane_System.h"
 #include "cZE_ZPlane_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr uint16_t kGraphScene = 90;
@@ -934,4 +938,7 @@ TEST_F(GraphLabels, LabelsRegisterTheFontPageInTheLayerAboveAndTakeItsPlaneKey) 
     g->RegisterTextures(none.get());
     EXPECT_EQ(none->grand_total, 0u);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -28,6 +28,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr uint16_t kIconScene = 70;
@@ -358,4 +362,7 @@ TEST_F(Icons3D, SeededMutationsOfAMenuWithIconsRefuseOrLoadWellFormed) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -21,6 +21,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr float kBindScale = 2.0f;  // the flowers' bind matrices stretch x
@@ -255,4 +259,7 @@ TEST_F(Pents3D, ACopyShowsItsOwnInstanceOfTheFixedScene) {
     EXPECT_EQ(copy->GetBaseNode()->GetScene(), copy->Get3DScene());
     delete made;
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -22,6 +22,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr float kBindY = -0.5f;  // the segments' bind matrices move them down
@@ -282,4 +286,7 @@ TEST_F(PieCharts3D, SeededMutationsOfAMenuWithChartsRefuseOrLoadWellFormed) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -13,6 +13,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr uint16_t kSpinnerScene = 80;
@@ -283,4 +287,7 @@ TEST_F(Spinners3D, SeededMutationsOfAMenuWithSpinnersRefuseOrLoadWellFormed) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -23,6 +23,10 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -268,3 +272,6 @@ TEST_F(EffectCommands, SeededMutationsOfAMenuWithSoundAndEffectCommands) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

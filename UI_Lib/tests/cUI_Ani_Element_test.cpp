@@ -21,6 +21,10 @@
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class ElementCommands : public AniCommandTest {
 protected:
@@ -401,3 +405,6 @@ TEST_F(ElementCommands, TargetUpkeepByClass) {
         EXPECT_EQ(c.command->GetTargetID(), cID(0, 60000));
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -18,6 +18,10 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr int32_t kOwnBlock = 70;
@@ -376,3 +380,6 @@ TEST_F(FlowCommands, BroadcastReachesTheTopLevelOfEveryOpenMenu) {
     EXPECT_FLOAT_EQ(clock(other_block), 1.0f);
     UI_BroadcastEvent(nullptr, 40);  // no flow: nothing
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

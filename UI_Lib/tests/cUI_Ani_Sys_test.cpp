@@ -18,6 +18,10 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // A command that logs the clock of each run and answers as scripted: it may pull the clock to `jump` and may
 // apply the instant rule.
@@ -348,3 +352,6 @@ TEST_F(Sequences, SeededMutationsOfAMenuWithEveryCommand) {
     UI_SetEventSystemMaker(nullptr);
     UI_ClearElementKinds();
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -27,6 +27,10 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(AniEase, StartMiddleAndEndForSeveralEasePairs) {
     struct Case {
         uint8_t in, out;
@@ -292,3 +296,6 @@ TEST_F(Transforms, SingleColourFadesEveryCornerAlike) {
     EXPECT_EQ(element->GetColourBlock().corner[1][2], 255);
     EXPECT_EQ(element->GetColourBlock().corner[1][3], 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

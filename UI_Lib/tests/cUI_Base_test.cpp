@@ -9,6 +9,10 @@
 #include "UI_TestElements.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class Element : public ::testing::Test {
 protected:
@@ -375,3 +379,6 @@ TEST_F(Element, OnScreen) {
         EXPECT_EQ(e.IsOnScreen(), c.on) << c.x << ", " << c.y;
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "UI_TypeIDs.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // An element whose info and cancel handlers answer what the test says and log that they ran.
 class HandlerElement : public cUI_Base {
@@ -471,3 +475,6 @@ TEST_F(Behaviour, DeletedFocusedElementIsForgotten) {
     top->DeleteChild(child->GetElementID());
     EXPECT_EQ(ui.GetFocusedElement(), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

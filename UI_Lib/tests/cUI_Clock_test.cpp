@@ -9,6 +9,10 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // A scene with one recording element: every time step that reaches the elements is kept.
 class StepScene : public cUI_Scene {
@@ -202,3 +206,6 @@ TEST_F(UIClock, TransitionRestartsTheClock) {
     EXPECT_FLOAT_EQ(clock().GetPreviousTime(), 12.0f);
     EXPECT_EQ(scene.steps.size(), 1u);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

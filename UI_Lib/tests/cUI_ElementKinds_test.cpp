@@ -16,6 +16,10 @@
 #include "cUI_System.h"
 #include "cUI_TextList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -300,3 +304,6 @@ TEST(FlowWalks, ExceptionRecordOwnsItsMenuAndCutsItsTitle) {
     EXPECT_EQ(record.menu, nullptr);
     EXPECT_STREQ(record.title, "");
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -24,6 +24,10 @@
 #include "cUI_System.h"
 #include "lauxlib.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // The 8-byte header and a body: a sequence of no commands, or a Lua block naming `name`.
 std::vector<uint8_t> Block(uint32_t id, uint32_t kind, const std::string& name = "") {
@@ -295,3 +299,6 @@ TEST_F(LuaBlocks, SeededMutationsOfAMenuWithEventBlocks) {
     UI_SetEventSystemMaker(nullptr);
     UI_ClearElementKinds();
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

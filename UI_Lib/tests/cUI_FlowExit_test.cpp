@@ -7,6 +7,10 @@
 #include "UI_TypeIDs.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -327,3 +331,6 @@ TEST_F(FlowExit, ExceptionExitFocusesOnlyAnElementStillInTheMenuBelow) {
         EXPECT_EQ(ui.GetFocusedElement(), c.focused);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -13,6 +13,10 @@
 #include "cUI_System.h"
 #include "cUI_ToolTipLink.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // An element whose key handlers answer `answer` and count their calls by input code.
 class KeyProbe : public cUI_Base {
@@ -478,3 +482,6 @@ TEST_F(Focus, DeletedElementsLeaveTheList) {
     focus().Enter(&scene);
     EXPECT_EQ(ui.GetFocusedElement(), a);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

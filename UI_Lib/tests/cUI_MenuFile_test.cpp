@@ -12,6 +12,10 @@
 #include "cBPC_Error.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class MenuFile : public ::testing::Test {
 protected:
@@ -413,3 +417,6 @@ TEST_F(MenuFile, AnErrorLeftFromElsewhereDoesNotRefuseAGoodFile) {
     EXPECT_EQ(scene.GetElements().size(), 2u);
     EXPECT_NE(scene.GetLayerSystem().GetPlaneOfLayer(3), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -20,6 +20,10 @@
 #include "cZE_FrameBuffer_GL.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -355,3 +359,6 @@ TEST_F(MenuFrames, AnElementLeavingTheMenusOwnLayersIsDrawnThroughTheScenesAgain
         EXPECT_EQ(poly_element->GetQuadSlots()[0].batch, outer);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

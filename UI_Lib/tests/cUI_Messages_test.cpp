@@ -18,6 +18,10 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr uint16_t R = RecordingElement::KIND;
@@ -243,3 +247,6 @@ TEST_F(Messages, AnImmediateSendRunsTheBlockAtOnce) {
     EXPECT_EQ(Receivers(401), (std::vector<uint16_t>{6}));
     EXPECT_FALSE(Block(6, 401)->IsRunning());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cNDS_Store.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // A value-and-text element that keeps what the refresh gives it.
 class BoundElement : public cUI_Base {
@@ -363,3 +367,6 @@ TEST_F(Refresh, StoreFieldsFillTheStore) {
     EXPECT_EQ(e->RefreshNDS(), 1);
     EXPECT_EQ(stores.store_primes, 1);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

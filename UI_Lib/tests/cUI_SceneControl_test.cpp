@@ -19,6 +19,10 @@
 #include "cZE_ZPlane_System.h"
 #include "cZE_ZPlane_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr int32_t kCreate = cUI_Message::MESSAGE_ON_CREATE;
@@ -230,3 +234,6 @@ TEST_F(SceneControls, AControlThatCanNoLongerShowItsSceneLeavesNothingForItsBatc
         EXPECT_EQ(DynamicDraws(batch), c.shows_again ? 1 : 0) << "drawn afresh without being told";
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -5,6 +5,10 @@
 #include "UI_TestElements.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // 500 elements: 50 groups of a parent and nine children, each with a name and a few records.
 WB_Menu FiveHundred() {
@@ -67,4 +71,7 @@ void BM_UpdateFiveHundredElementScene(benchmark::State& state) {
     ZE_SetGLDispatch(nullptr);
 }
 BENCHMARK(BM_UpdateFiveHundredElementScene)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

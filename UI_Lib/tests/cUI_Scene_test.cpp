@@ -13,6 +13,10 @@
 #include "cUI_DataStoreLink.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // Logs every call the scene makes to the systems around it.
 class LoggingLink : public cUI_SceneLink {
@@ -374,3 +378,6 @@ TEST(SceneEngineLink, ReadyOnlyWithAStartedEngine) {
     scene.Draw();
     EXPECT_TRUE(gl.Take().empty());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

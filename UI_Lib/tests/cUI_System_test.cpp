@@ -8,6 +8,10 @@
 #include "UI_Questions.h"
 #include "cUI_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class UISystem : public ::testing::Test {
 protected:
@@ -239,3 +243,6 @@ TEST_F(UISystem, QuestionsBuiltWithTheUI) {
     }
     UI_SetCoreLink(nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

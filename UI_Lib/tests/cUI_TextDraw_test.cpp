@@ -24,6 +24,10 @@
 #include "cUI_TextList.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class TextDrawing : public ::testing::Test {
 protected:
@@ -325,3 +329,6 @@ TEST_F(TextDrawing, TheTitleComesFromTheBlockAndFollowsTheElement) {
     EXPECT_TRUE(scene.AreStaticLayersDirty());
     EXPECT_NE(e->GetTitle(), nullptr);  // made again on demand
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -17,6 +17,10 @@
 #include "cUI_Text.h"
 #include "cUI_TextList.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class Text : public ::testing::Test {
 protected:
@@ -288,3 +292,6 @@ TEST_F(Text, SeededMutationsOfATextFile) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

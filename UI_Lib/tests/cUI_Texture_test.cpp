@@ -22,6 +22,10 @@
 #include "cZE_Texture.h"
 #include "cZE_ZPlane_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class StubWidget : public cUI_WidgetView {
 public:
@@ -484,3 +488,6 @@ TEST_F(StaticPicture, APictureWhoseTextureComesLaterIsDrawnWithIt) {
         EXPECT_EQ(layer_link.layouts, layouts);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

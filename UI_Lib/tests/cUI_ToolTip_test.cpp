@@ -16,6 +16,10 @@
 #include "cUI_Texture.h"
 #include "cUI_ToolTipLink.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 int g_tips_alive = 0;
 
@@ -226,3 +230,6 @@ TEST_F(ToolTips, WithoutATipTheKeysAnswerAsBefore) {
         scene.Reset();
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -36,6 +36,10 @@
 #include "cZE_Scene.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 constexpr uint16_t kSceneNumber = 40;
@@ -598,4 +602,7 @@ TEST_F(ViewPorts, SeededMutationsOfAMenuWithViewportsRefuseOrLoadWellFormed) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -28,6 +28,10 @@
 #include "cR2_System.h"
 #include "TextFixtures.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // Two countries, the second with names outside ASCII.
@@ -1039,4 +1043,7 @@ TEST_F(CompetitionWorld, BadCompetitionsAreRefusedWithTheirLine) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -23,6 +23,10 @@
 #include "cZE_Texture.h"
 #include "lodepng.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 struct DecodedAtlas {
@@ -322,4 +326,7 @@ TEST(FontBuild, SeededMutationsAreRefusedOrSound) {
     EXPECT_GT(refused, 100);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cBPC_Error.h"
 #include "cWB_Builder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 class SampleFormations : public ::testing::Test {
@@ -128,4 +132,7 @@ TEST_F(SampleFormations, SlotsMakeForTheirTargets) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

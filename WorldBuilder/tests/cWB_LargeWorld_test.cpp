@@ -10,6 +10,10 @@
 #include "cBPC_Error.h"
 #include "cWB_Builder.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // Indexes the game's ids and files can hold.
@@ -57,4 +61,7 @@ TEST(LargeWorld, BuildsWhole) {
         EXPECT_TRUE(std::filesystem::exists(folder.Path("DataLarge/" + std::string(file)))) << file;
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

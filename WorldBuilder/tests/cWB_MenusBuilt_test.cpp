@@ -25,6 +25,10 @@
 #include "cWB_Builder.h"
 #include "cWB_Description.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // A quality and a language of the game (1 English ... 7 Dutch, the world's language order).
@@ -220,4 +224,7 @@ TEST_F(BuiltMenus, TheSampleWidgetLoadsOnItsMenu) {
     BPC_System().SetQuality(quality);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -17,6 +17,10 @@
 #include "cWB_Random.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // A menu that uses every kind of reference: parent, resources, font, text key, binding, commands, a Lua block.
@@ -507,4 +511,7 @@ TEST_F(MenuLayers, TheLayerSystemFindsABatchForEveryQuadTheMenuMayDraw) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

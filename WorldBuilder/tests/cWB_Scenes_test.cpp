@@ -31,6 +31,10 @@
 #include "cZE_Scene.h"
 #include "cZE_SubMesh.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 std::vector<std::string> Numbered(const std::string& head, int first, int last, const std::string& tail) {
@@ -426,4 +430,7 @@ TEST_F(SceneDescription, DamagedDescriptionsLoadOrAreRefused) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

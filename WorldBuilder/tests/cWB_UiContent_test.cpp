@@ -26,6 +26,10 @@
 #include "cZE_MatLib.h"
 #include "cZE_Material.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -743,4 +747,7 @@ TEST_F(BuiltWorld, TwoBuildsAreByteIdenticalAndHoldNoAbsolutePath) {
     EXPECT_EQ(files, files_again);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

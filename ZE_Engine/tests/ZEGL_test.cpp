@@ -12,6 +12,10 @@
 #include "cZE_GL.h"
 #include "cZE_RenderDisplay.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 const void* Address(uintptr_t a) { return reinterpret_cast<const void*>(a); }
 GLCall C(const std::string& name, std::vector<double> args = {}) { return {name, std::move(args)}; }
@@ -424,3 +428,6 @@ TEST_F(ZEGLTest, CapabilityAboveTheBitmapIsReported) {
     layer.Enable(66999);
     EXPECT_TRUE(layer.IsEnabled(66999));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -9,6 +9,10 @@
 #include "ZVec3f.h"
 #include "Zmat4f.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -164,3 +168,6 @@ TEST(ZE_Curves, BezierValueAndSolve) {
     EXPECT_FALSE(std::isnan(ZE_BezierSolve(nan, 0, 0, 1, 1, 0.5f)));
     EXPECT_FALSE(std::isnan(ZE_BezierSolve(nan, 0, 0, 1, 1, nan)));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

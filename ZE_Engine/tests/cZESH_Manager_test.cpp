@@ -20,6 +20,10 @@
 #include "cZE_FrameBuffer_GL.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class ShaderManagerTest : public ::testing::Test {
 protected:
@@ -437,3 +441,6 @@ TEST_F(ShaderManagerTest, TheSceneViewportScalesByTheFrameBufferItDrawsInto) {
     EXPECT_TRUE(viewport);
     ZE_GL().PopRenderTarget();
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

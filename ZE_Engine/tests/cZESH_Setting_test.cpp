@@ -11,6 +11,10 @@
 #include "cZESH_Param.h"
 #include "cZESH_Setting.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::unique_ptr<cZESH_Setting> Make(int32_t type) { return std::unique_ptr<cZESH_Setting>(cZESH_Setting::Create(type)); }
 }  // namespace
@@ -183,3 +187,6 @@ TEST(ZESHParam, AMissingUniformIsAWarningThatTheUploadClears) {
     EXPECT_EQ(ZESH_ApplyMethods::ApplyTextureUnit4(bump), BPC_ERR_SHADER_NO_PARAM);
     BPC_Error().ResetForTests();
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -5,6 +5,10 @@
 #include "cZE_Node.h"
 #include "cZE_Transformer.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // A key whose value is `value` in every form and that interpolates linearly by time.
 class LineKey : public cZE_AniKey {
@@ -97,4 +101,7 @@ TEST(AniCurveTest, ChannelsMoveTheLocalMatrixAndMarkTheNode) {
     EXPECT_FLOAT_EQ(rotation.Apply(nullptr, 1.0f), 0.0f);
     EXPECT_EQ(rotation.axis.z, 1.0f);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

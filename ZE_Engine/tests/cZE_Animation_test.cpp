@@ -23,6 +23,10 @@
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr float UNTOUCHED = -999.0f;
 
@@ -491,4 +495,7 @@ TEST(AniDriverTest, ChannelsAreMadeOnceAndAnAxisNeedsAComponent) {
     EXPECT_EQ(driver.GetRotationChannel({0.0001f, -0.0001f, 0}), nullptr);
     EXPECT_TRUE(debug.Has("Cannot Identify Axis for Rotation Transformer"));
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -17,6 +17,10 @@
 #include "cZE_Light.h"
 #include "cZE_Node.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class CameraTest : public ::testing::Test {
 protected:
@@ -249,4 +253,7 @@ TEST(LightTest, DirectionsAreTurnedIntoTheEngineAxesAndNormalised) {
         EXPECT_EQ(light.GetAmbient()[1], c.ambient ? 10 : 0) << "an ambient light's colour is its ambient colour";
     }
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

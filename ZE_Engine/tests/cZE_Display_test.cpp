@@ -13,6 +13,10 @@
 #include "cZE_Display_GL.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 double g_now = 0.0;
 double FakeClock() { return g_now; }
@@ -203,3 +207,6 @@ TEST_F(DisplayTest, AHostedDisplayNeverClosesTheCallersContext) {
     for (const GLCall& call : gl.Take()) names.push_back(call.name);
     EXPECT_EQ(names, (std::vector<std::string>{"host.Open", "host.Close"}));
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -8,6 +8,10 @@
 #include "cBPC_Error.h"
 #include "cZE_File.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 class cZE_FileTest : public ::testing::Test {
 protected:
     void SetUp() override { BPC_Error().ResetForTests(); }
@@ -108,3 +112,6 @@ TEST_F(cZE_FileTest, EveryLoadKindTakesTheWholeFileAndReleaseFreesItOnce) {
     }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

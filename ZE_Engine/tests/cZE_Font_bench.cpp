@@ -5,6 +5,10 @@
 #include "QuietGL.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 void NoWait() {}
 
@@ -14,4 +18,7 @@ void BM_TextBlock2000In600(benchmark::State& state) {
     ZE_SetGLDispatch(nullptr);
 }
 BENCHMARK(BM_TextBlock2000In600)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -22,6 +22,10 @@
 #include "cZE_TexFont.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 struct SentQuad {
@@ -594,4 +598,7 @@ TEST_F(FontTest, SeededMutationsOfTheFontList) {
     });
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

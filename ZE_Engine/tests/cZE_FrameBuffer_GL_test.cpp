@@ -13,6 +13,10 @@
 #include "cZE_GL.h"
 #include "cZE_RenderDisplay.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 [[maybe_unused]] double E(GLenum e) { return static_cast<double>(e); }
 
@@ -289,4 +293,7 @@ TEST_F(FrameBufferTest, PoolsNeedACountAndANameThenMakeAndClearEachBuffer) {
     EXPECT_EQ(pool.GetCount(), 0);
     EXPECT_FALSE(pool.IsInitialised());
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cZE_GL.h"
 #include "cZE_Image.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 double E(GLenum e) { return static_cast<double>(e); }
 
@@ -394,4 +398,7 @@ TEST_F(ImageTest, SeededMutationsAreRefusedOrWellFormed) {
     EXPECT_GT(refused, 500);
     EXPECT_GT(loaded, 100);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

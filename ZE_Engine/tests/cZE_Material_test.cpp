@@ -15,6 +15,10 @@
 #include "cZE_Material.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 WB_Material Plain(uint16_t index) {
     WB_Material m;
@@ -209,4 +213,7 @@ TEST_F(LibraryTest, SeededMutationsNeverCrashOrReadPastTheFile) {
     }
     held.clear();
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

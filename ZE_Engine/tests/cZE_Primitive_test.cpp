@@ -6,6 +6,10 @@
 #include "cBPC_Error.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using zplane::QuadStrip;
 
 namespace {
@@ -123,4 +127,7 @@ TEST_F(PrimitiveTest, AppendQuadIndicesSkipsUnattachedSlots) {
     EXPECT_EQ(batch.GetLowestIndex(), 4u);
     EXPECT_EQ(batch.GetHighestIndex(), 8u);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

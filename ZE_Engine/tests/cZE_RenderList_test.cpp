@@ -27,6 +27,10 @@
 #include "cZE_Scene.h"
 #include "cZE_SubMesh.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 std::unique_ptr<cZE_Material> MakeMaterial(uint32_t index, int32_t flags, int32_t technique = 2) {
     auto m = std::make_unique<cZE_Material>();
@@ -438,4 +442,7 @@ TEST_F(RenderListDrawTest, NodesWithEqualColourKeysButDifferentColoursEachGetThe
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(last[i], c.second_diffuse[i], 1e-6) << c.what << " component " << i;
     }
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -23,6 +23,10 @@
 #include "cZE_SceneManager.h"
 #include "cZE_SceneView.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // Plain opaque materials, only handed on here.
 cZE_Material material_slots[2];
@@ -308,3 +312,6 @@ TEST(SceneManagerTest, HoldsNinetyNineScenesAndDeletesThemOnClear) {
     EXPECT_EQ(manager.Get(5), nullptr);
     EXPECT_EQ(manager.Add(new cZE_Scene()), 1);  // deleted by the destructor
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -5,6 +5,10 @@
 #include "SceneBench.h"
 #include "cBPC_Error.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 void NoWait() {}
 
@@ -23,4 +27,7 @@ void BM_CopyFromIntoAnInstance(benchmark::State& state) {
     ZE_SetGLDispatch(nullptr);
 }
 BENCHMARK(BM_CopyFromIntoAnInstance)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

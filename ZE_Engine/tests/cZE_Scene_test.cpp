@@ -22,6 +22,10 @@
 #include "cZE_Scene.h"
 #include "cZE_SubMesh.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // Plain opaque materials, only passed around here.
 cZE_Material material_slots[4];
@@ -509,4 +513,7 @@ TEST_F(SceneTest, SeededMutationsNeverCrashOrReadOutsideTheFile) {
     EXPECT_GT(refused, 100);
     EXPECT_GT(loaded, 10);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

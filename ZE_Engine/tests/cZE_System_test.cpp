@@ -13,6 +13,10 @@
 #include "cZE_GL.h"
 #include "cZE_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class EngineTest : public ::testing::Test {
 protected:
@@ -235,3 +239,6 @@ TEST_F(EngineTest, GetMakesOneRootAndDestroyFreesIt) {
     cZE_System::Destroy();
     EXPECT_EQ(cZE_System::GetCurrent(), nullptr);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -23,6 +23,10 @@
 #include "cZE_PolyFont.h"
 #include "cZE_TexFont.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 double E(GLenum e) { return static_cast<double>(e); }
 
@@ -266,4 +270,7 @@ TEST_F(Text3DTest, NothingIsDrawnWithoutFlagBuffersOrPasses) {
     }
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

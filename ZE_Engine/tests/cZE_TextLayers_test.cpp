@@ -18,6 +18,10 @@
 #include "cZE_System.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 // 'a' at texel (0, 0), 'b' at (8, 0) with offsets (1, 2); both 8 × 12 texels advancing 10, in a 64 × 64 page.
@@ -140,4 +144,7 @@ TEST_F(TextLayersTest, DynamicTextGathersInItsBatchWithTheClipRectangle) {
     EXPECT_EQ(batch->GetDynamicQuadCount(), 0u);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

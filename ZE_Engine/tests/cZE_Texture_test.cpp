@@ -17,6 +17,10 @@
 #include "cZE_GL.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 double E(GLenum e) { return static_cast<double>(e); }
 
@@ -328,4 +332,7 @@ TEST_F(TextureTest, ReadTakesOneRecordAndUpperCasesItsName) {
     EXPECT_EQ(second.Read(cursor), BPC_ERR_RESOURCE_UNDEFINED) << "a record one byte short";
     EXPECT_TRUE(second.GetName().IsEmpty());
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

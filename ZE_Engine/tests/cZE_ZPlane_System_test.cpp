@@ -13,6 +13,10 @@
 #include "cZE_GL.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 using zplane::Block;
 using zplane::QuadStrip;
 
@@ -467,4 +471,7 @@ TEST_F(ZPlaneTest, TextureUsesCountPerLayerAndRefuseThe300thTexture) {
     EXPECT_TRUE(Logged(log, "TOO MANY INDIVIDUAL TEXTURES ON ZPLANE"));
     ZE_SetPanelTextureSource(nullptr);
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -4,6 +4,10 @@
 #include "QuietGL.h"
 #include "ZPlaneBench.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 void NoWait() {}
 
@@ -20,4 +24,7 @@ void BM_DynamicSubmitAndFlush(benchmark::State& state) {
     ZE_SetGLDispatch(nullptr);
 }
 BENCHMARK(BM_DynamicSubmitAndFlush)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -15,6 +15,10 @@
 #include "cZE_GL.h"
 #include "cZE_System.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class WindowTest : public ::testing::Test {
 protected:
@@ -113,3 +117,6 @@ TEST_F(WindowTest, ShutdownLeavesNoContextCurrent) {
     EXPECT_EQ(host->GetCanvas(), nullptr);
     EXPECT_FALSE(engine.GetInterface().GetDisplay()->IsOpen());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -37,6 +37,10 @@
 #include "LayerShading.h"
 #include "UI_DisplayWindow.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using K = UILIB_TYPEID;
 
@@ -256,3 +260,6 @@ TEST_F(WidgetDisplay, TheDragIconShowsItsRegionOfPageTwoAtThePointer) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -55,6 +55,10 @@
 #include "LayerShading.h"
 #include "UI_DisplayWindow.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class MenuDisplay : public UI_DisplayTest {
 protected:
@@ -623,3 +627,6 @@ TEST_F(ViewportDisplay, AGraphDrawsItsBarsAsTallAsTheirValuesWhereItsLabelsAncho
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

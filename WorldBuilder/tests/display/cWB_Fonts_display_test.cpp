@@ -23,6 +23,10 @@
 #include "cZE_TextZPlaneSink.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int WIDTH = 512, HEIGHT = 80;
@@ -135,4 +139,7 @@ TEST(FontsDisplay, EveryFontOfBothSetsDrawsItsLineOnOneBaseline) {
     ZE_GL().ResetCache();
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

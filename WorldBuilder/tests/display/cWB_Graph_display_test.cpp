@@ -33,6 +33,10 @@
 // X11's headers come last: they define macros (KeyPress, None) that clash with names of the UI.
 #include "UI_DisplayWindow.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t GRAPH_SCENE = 9820;
@@ -408,4 +412,7 @@ TEST_F(BuiltGraphDisplay, AHalfAlphaBarOfAnOpaqueMaterialLeavesTheBufferOpaque) 
     EXPECT_EQ(alpha(at[0] + 2, at[1]), 255) << "the bar";
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

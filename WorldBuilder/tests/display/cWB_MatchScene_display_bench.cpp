@@ -9,6 +9,10 @@
 #include "GlxWindow.h"
 #include "cZE_Node.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t WIDTH = 1280, HEIGHT = 720;
@@ -88,4 +92,7 @@ void BM_MatchSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchSceneLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

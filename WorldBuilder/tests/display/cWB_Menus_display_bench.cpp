@@ -5,6 +5,10 @@
 
 #include "MenuHarness.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using menu_harness::Harness;
 
@@ -73,4 +77,7 @@ void BM_TitleMenuLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleMenuLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

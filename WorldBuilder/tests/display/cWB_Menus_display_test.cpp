@@ -16,6 +16,10 @@
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 using namespace menu_harness;
 
@@ -224,4 +228,7 @@ TEST_F(MenusDisplay, TheChartScreenShowsThePrimersValuesAndTheEntry) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -14,6 +14,10 @@
 #include "GlxWindow.h"
 #include "cZE_Node.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 constexpr int32_t WIDTH = 1280, HEIGHT = 720;
@@ -251,4 +255,7 @@ TEST_F(BuiltScenesDisplay, ThePieChartsAnimationGivesDifferentImagesAtTwoTimesAn
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

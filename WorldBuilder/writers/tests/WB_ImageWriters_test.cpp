@@ -9,6 +9,10 @@
 #include "WB_ImageWriters.h"
 #include "cBPC_Error.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 TEST(WBImageWriters, DDSHeaderFieldsAndLevelsInFileOrder) {
     WB_DDSImage image;
@@ -54,4 +58,7 @@ TEST(WBImageWriters, FilesAreWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(WB_WritePNG(folder.Path("no/such/folder/x.png").c_str(), pixels, 2, 1, 3));
     EXPECT_FALSE(WB_WriteDDS(folder.Path("empty.dds").c_str(), WB_DDSImage{}));
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

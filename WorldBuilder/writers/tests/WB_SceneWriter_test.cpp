@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <string>
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 
 struct Shape {
@@ -72,4 +76,7 @@ TEST(SceneWriterShapes, ACylinderIsClosedAtBothEnds) {
     EXPECT_NEAR(down_area, 2.0f * std::sqrt(2.0f), 1e-4f);
 }
 
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

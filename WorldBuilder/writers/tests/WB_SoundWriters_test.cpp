@@ -8,6 +8,10 @@
 #include "WB_ResourceListWriter.h"
 #include "WB_SoundWriters.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(WBSoundWriters, WavLayoutWithAnOddChunkAndItsPad) {
     WB_Wav wav;
     wav.channels = 2;
@@ -60,3 +64,6 @@ TEST(WBSoundWriters, ResourceListLines) {
     ASSERT_TRUE(list.Write(path.c_str()));
     EXPECT_EQ(TestFolder::Read(path), list.Text());
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

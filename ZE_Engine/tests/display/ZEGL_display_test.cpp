@@ -9,6 +9,10 @@
 #include "cBPC_Error.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 TEST(ZEGLDisplay, RealContextHasEveryExtensionGroupAndTakesTheDefaults) {
     BPC_Error().ResetForTests();
     GlxWindow& window = GlxWindow::Shared();
@@ -62,3 +66,6 @@ TEST(ZEGLDisplay, RealContextHasEveryExtensionGroupAndTakesTheDefaults) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -17,6 +17,10 @@
 #include "cZE_GL.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 class ShaderDisplay : public ::testing::Test {
 protected:
@@ -185,3 +189,6 @@ TEST_F(ShaderDisplay, ABrokenProgramPrintsTheCompilersListingAndStopsStartUp) {
         EXPECT_EQ(manager.GetShader(1), nullptr);
     }
 }
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

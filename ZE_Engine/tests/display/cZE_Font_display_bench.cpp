@@ -4,6 +4,10 @@
 #include "DisplayBench.h"
 #include "FontBench.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 void BM_RealGL_TextBlock2000In600(benchmark::State& state) {
     if (!display_bench::OpenContext(state)) return;
@@ -11,4 +15,7 @@ void BM_RealGL_TextBlock2000In600(benchmark::State& state) {
     display_bench::CloseContext(state);
 }
 BENCHMARK(BM_RealGL_TextBlock2000In600)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

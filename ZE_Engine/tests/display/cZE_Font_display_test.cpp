@@ -23,6 +23,10 @@
 #include "cZE_GL.h"
 #include "cZE_TextZPlaneSink.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 TEST(FontDisplay, GlyphsShowTheirTexelsAndTheGapBetweenThemStaysClear) {
     BPC_Error().ResetForTests();
@@ -90,4 +94,7 @@ TEST(FontDisplay, GlyphsShowTheirTexelsAndTheGapBetweenThemStaysClear) {
     ZE_SetZPlaneShading(nullptr);
     ZE_GL().ResetCache();
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cZE_RenderDisplay.h"
 #include "cZE_Texture.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 // Stands in for the window's display: says whether it drew on a multisample pixel format.
 class SampleDisplay : public cZE_RenderDisplay {
@@ -117,4 +121,7 @@ TEST_F(FrameBufferDisplay, TexturesUploadWhatTheirFilesHold) {
         << "from memory the premultiplied flag is not passed on";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

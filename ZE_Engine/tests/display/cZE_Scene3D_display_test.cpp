@@ -22,6 +22,10 @@
 #include "cZE_Scene.h"
 #include "cZE_SceneView.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 constexpr int32_t SIZE = 64;
 
@@ -157,4 +161,7 @@ TEST_F(SceneDisplay, ALitBoxIsBrighterOnTheFaceTowardsTheLight) {
     EXPECT_LE(left.Sum(), 3 * 8) << seen;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -4,6 +4,10 @@
 #include "DisplayBench.h"
 #include "SceneBench.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 void BM_RealGL_LoadSceneToReadyToDraw(benchmark::State& state) {
     if (!display_bench::OpenContext(state)) return;
@@ -18,4 +22,7 @@ void BM_RealGL_CopyFromIntoAnInstance(benchmark::State& state) {
     display_bench::CloseContext(state);
 }
 BENCHMARK(BM_RealGL_CopyFromIntoAnInstance)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

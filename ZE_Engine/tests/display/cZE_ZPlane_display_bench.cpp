@@ -4,6 +4,10 @@
 #include "DisplayBench.h"
 #include "ZPlaneBench.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 void BM_RealGL_StaticFrameWithFivePercentChanged(benchmark::State& state) {
     if (!display_bench::OpenContext(state)) return;
@@ -18,4 +22,7 @@ void BM_RealGL_DynamicSubmitAndFlush(benchmark::State& state) {
     display_bench::CloseContext(state);
 }
 BENCHMARK(BM_RealGL_DynamicSubmitAndFlush)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace

@@ -12,6 +12,10 @@
 #include "cBPC_Error.h"
 #include "cZE_GL.h"
 
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
 namespace {
 TEST(ZPlaneDisplay, PlanesDrawInMenuFileOrderNotByLayerNumber) {
     BPC_Error().ResetForTests();
@@ -56,4 +60,7 @@ TEST(ZPlaneDisplay, PlanesDrawInMenuFileOrderNotByLayerNumber) {
     ZE_SetZPlaneShading(nullptr);
     ZE_GL().ResetCache();
 }
+}  // namespace
+
+}  // namespace KT_UNITY_FILE
 }  // namespace
