@@ -18,8 +18,8 @@ cBPC_CharMap* Slots() {
     return slots;
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char CharMap_AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char CharMap_AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A map entry of 0 would cut the text short; such a byte keeps its value.
 char Mapped(char c, uint8_t to) { return (to == 0 && c != 0) ? c : static_cast<char>(to); }
@@ -146,13 +146,13 @@ uint8_t cBPC_CharMap::CodeToByteLow(int32_t value) { return CodeToByte(static_ca
 char cBPC_CharMap::UpperChar(char c) {
     const cBPC_CharMap& map = Slots()[CurrentSlot()];
     const uint8_t b = static_cast<uint8_t>(c);
-    return b < map.upper.size() ? Mapped(c, map.upper[b]) : AsciiUpper(c);
+    return b < map.upper.size() ? Mapped(c, map.upper[b]) : CharMap_AsciiUpper(c);
 }
 
 char cBPC_CharMap::LowerChar(char c) {
     const cBPC_CharMap& map = Slots()[CurrentSlot()];
     const uint8_t b = static_cast<uint8_t>(c);
-    return b < map.lower.size() ? Mapped(c, map.lower[b]) : AsciiLower(c);
+    return b < map.lower.size() ? Mapped(c, map.lower[b]) : CharMap_AsciiLower(c);
 }
 
 cBPC_String cBPC_CharMap::ToUTF8(const char* text) {

@@ -8,7 +8,7 @@
 #include "cBPC_MemorySystem.h"
 
 namespace {
-uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t Fixed_Heap_Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 int64_t RoundUp(int64_t v, int64_t to) { return (v + to - 1) / to * to; }
 }  // namespace
 
@@ -49,7 +49,7 @@ bool cBPC_Fixed_Heap::Setup(uint8_t* raw, int64_t raw_size, int32_t element, int
     element_size = element;
     block_count = count;
     block_size = static_cast<int32_t>(RoundUp(element, block_alignment));
-    blocks_start = reinterpret_cast<uint8_t*>(RoundUp(static_cast<int64_t>(Address(raw)), start_alignment));
+    blocks_start = reinterpret_cast<uint8_t*>(RoundUp(static_cast<int64_t>(Fixed_Heap_Address(raw)), start_alignment));
     blocks_end = blocks_start + static_cast<int64_t>(block_size) * count;
     std::memset(blocks_start, 0xFE, static_cast<size_t>(blocks_end - blocks_start));
     hint = 0;
@@ -104,7 +104,7 @@ void cBPC_Fixed_Heap::Reset() {
 }
 
 bool cBPC_Fixed_Heap::Contains(const void* p) const {
-    return blocks_start != nullptr && Address(p) >= Address(blocks_start) && Address(p) < Address(blocks_end);
+    return blocks_start != nullptr && Fixed_Heap_Address(p) >= Fixed_Heap_Address(blocks_start) && Fixed_Heap_Address(p) < Fixed_Heap_Address(blocks_end);
 }
 
 bool cBPC_Fixed_Heap::RunIsFree(int32_t first, int32_t count) const {

@@ -21,7 +21,7 @@ int32_t EffectiveAlignment(int32_t alignment) {
     return a;
 }
 
-uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t Heap_Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 }  // namespace
 
 cBPC_Heap::BusyScope::BusyScope(std::atomic<int32_t>& busy_flag) : flag(busy_flag) {
@@ -146,7 +146,7 @@ bool cBPC_Heap::Init(int32_t region_size, const char* heap_name, int32_t user) {
     if (memory == nullptr) return false;
     memory_from_malloc = 1;
     // The first block's payload lands on a 64-byte boundary: it has no block in front to take padding.
-    start = reinterpret_cast<uint8_t*>(((Address(memory) + HEADER_SIZE + 63) & ~uintptr_t{63}) - HEADER_SIZE);
+    start = reinterpret_cast<uint8_t*>(((Heap_Address(memory) + HEADER_SIZE + 63) & ~uintptr_t{63}) - HEADER_SIZE);
     end = start + region_size;
     size = region_size;
     capacity = region_size;
@@ -182,7 +182,7 @@ void cBPC_Heap::Reset() {
 }
 
 bool cBPC_Heap::Contains(const void* p) const {
-    return start != nullptr && Address(p) >= Address(start) && Address(p) < Address(end);
+    return start != nullptr && Heap_Address(p) >= Heap_Address(start) && Heap_Address(p) < Heap_Address(end);
 }
 
 void* cBPC_Heap::Alloc(int32_t request, int32_t alignment, const char* /*tag: diagnostics only*/) {
@@ -200,7 +200,7 @@ void* cBPC_Heap::Alloc(int32_t request, int32_t alignment, const char* /*tag: di
             if (Total(b) - BLOCK_OVERHEAD < need) continue;
             padding = 0;
             if (align > 1) {
-                const uintptr_t payload = Address(b) + HEADER_SIZE;
+                const uintptr_t payload = Heap_Address(b) + HEADER_SIZE;
                 padding = static_cast<uint32_t>((static_cast<uintptr_t>(align) - payload % static_cast<uintptr_t>(align)) %
                                                 static_cast<uintptr_t>(align));
             }
@@ -240,7 +240,7 @@ void* cBPC_Heap::Alloc(int32_t request, int32_t alignment, const char* /*tag: di
         need -= padding;
     }
 
-    if (Address(block) + static_cast<uintptr_t>(need) + BLOCK_OVERHEAD > Address(end)) {
+    if (Heap_Address(block) + static_cast<uintptr_t>(need) + BLOCK_OVERHEAD > Heap_Address(end)) {
         busy_scope.Leave();
         ReportError("Heap [%s] - Off End of Heap [ %d ]", NameForMessages(), static_cast<int32_t>(need));
         return nullptr;
@@ -283,10 +283,10 @@ bool cBPC_Heap::UpdateStatistics() {
 bool cBPC_Heap::IsUsedBlock(const uint8_t* b) const {
     // A block freed twice, or a pointer that is no block, would wreck the lists: refuse what is plainly
     // not a live block (the checks are cheap; the used list is not walked).
-    if (Address(b) < Address(start) || Address(b) + BLOCK_OVERHEAD > Address(end)) return false;
-    if ((Address(b) - Address(start)) % 4 != 0) return false;
+    if (Heap_Address(b) < Heap_Address(start) || Heap_Address(b) + BLOCK_OVERHEAD > Heap_Address(end)) return false;
+    if ((Heap_Address(b) - Heap_Address(start)) % 4 != 0) return false;
     const int32_t total = Total(b);
-    if (total < BLOCK_OVERHEAD || Address(b) + static_cast<uintptr_t>(total) > Address(end)) return false;
+    if (total < BLOCK_OVERHEAD || Heap_Address(b) + static_cast<uintptr_t>(total) > Heap_Address(end)) return false;
     return (Flags(b) & 1u) != 0;
 }
 
@@ -335,7 +335,7 @@ int32_t cBPC_Heap::Free(void* p) {
     int32_t total = Total(block);
 
     uint8_t* behind = block + total;
-    if (Address(end) >= Address(behind) + 40 && (Flags(behind) & 1u) == 0) {
+    if (Heap_Address(end) >= Heap_Address(behind) + 40 && (Flags(behind) & 1u) == 0) {
         Unlink(behind, free_list);
         total += Total(behind);
         SetTotal(block, total);

@@ -13,8 +13,8 @@ namespace {
 cBPC_String::CaseMapFunction g_upper_map = nullptr;
 cBPC_String::CaseMapFunction g_lower_map = nullptr;
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char String_AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char String_AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsTrimSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 }  // namespace
 
@@ -271,12 +271,12 @@ void cBPC_String::TrimRight() {
 }
 
 void cBPC_String::MakeUpper(bool use_char_map) {
-    const CaseMapFunction map = (use_char_map && g_upper_map) ? g_upper_map : AsciiUpper;
+    const CaseMapFunction map = (use_char_map && g_upper_map) ? g_upper_map : String_AsciiUpper;
     for (char* p = text; p && *p; ++p) *p = map(*p);
 }
 
 void cBPC_String::MakeLower(bool use_char_map) {
-    const CaseMapFunction map = (use_char_map && g_lower_map) ? g_lower_map : AsciiLower;
+    const CaseMapFunction map = (use_char_map && g_lower_map) ? g_lower_map : String_AsciiLower;
     for (char* p = text; p && *p; ++p) *p = map(*p);
 }
 
@@ -436,11 +436,11 @@ bool cBPC_String::KeepDrive() {
 }
 
 char* BPC_StrToUpper(char* buffer) {
-    for (char* p = buffer; p && *p; ++p) *p = AsciiUpper(*p);
+    for (char* p = buffer; p && *p; ++p) *p = String_AsciiUpper(*p);
     return buffer;
 }
 
 char* BPC_StrToLower(char* buffer) {
-    for (char* p = buffer; p && *p; ++p) *p = AsciiLower(*p);
+    for (char* p = buffer; p && *p; ++p) *p = String_AsciiLower(*p);
     return buffer;
 }

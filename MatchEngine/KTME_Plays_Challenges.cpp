@@ -14,7 +14,7 @@ namespace {
 constexpr float CHALLENGE_FLOOR = 8.0f;
 constexpr float RACE_FLOOR = 5.0f;
 
-int32_t Side_Index(const cKTME_Player& player) { return player.side->Is_Team_A() ? 0 : 1; }
+int32_t Plays_Challenges_Side_Index(const cKTME_Player& player) { return player.side->Is_Team_A() ? 0 : 1; }
 
 // The nearest opponent takes the ball off the holder and carries it on a few steps; after a foul the holder's
 // side has the free kick from where he was heading.
@@ -26,7 +26,7 @@ int32_t Take_Ball_Off_Holder(cKTME_Player* player, bool foul) {
     KTME_BallState& state = ball.Live();
     if (foul) {
         state.aim = player->cache.Live().end;
-        control.initiative_side = Side_Index(*player);
+        control.initiative_side = Plays_Challenges_Side_Index(*player);
     }
     int32_t slots[3];
     float distances[3];

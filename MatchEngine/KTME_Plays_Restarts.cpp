@@ -16,7 +16,7 @@ constexpr float SCATTER_RANGE = 1000.0f;
 constexpr int16_t CENTRE_COLUMN = 5;
 constexpr int16_t CENTRE_ROW = 8;
 
-int32_t Side_Index(const cKTME_Player& player) { return player.side->Is_Team_A() ? 0 : 1; }
+int32_t Plays_Restarts_Side_Index(const cKTME_Player& player) { return player.side->Is_Team_A() ? 0 : 1; }
 
 // Towards the player's own goal line by `amount`.
 float Back(bool up, float amount) { return up ? -amount : amount; }
@@ -111,7 +111,7 @@ int32_t Play_Kick_Off_Line_Up(cKTME_Player* player) {
     Scatter_Point(pitch, target, keeper ? 0.2f : 1.0f, 0.0f);
     target.x = std::clamp(target.x, 0.0f, pitch.Width);
     Clamp_To_Own_Half(pitch, up, target);
-    if (Side_Index(*player) == control->initiative_side) {
+    if (Plays_Restarts_Side_Index(*player) == control->initiative_side) {
         Out_Of_Circle(pitch, up, target);
     } else {
         int32_t pair[2] = {-1, -1};
@@ -215,7 +215,7 @@ int32_t Play_Throw_In_Setup(cKTME_Player* player) {
     // Once the thrower is named the ball's side is his, so from then on his touch decides who throws; before
     // that the side that did not put the ball out throws.
     const bool throwing =
-        state.last_touch != nullptr ? state.last_touch->side == player->side : state.side != Side_Index(*player);
+        state.last_touch != nullptr ? state.last_touch->side == player->side : state.side != Plays_Restarts_Side_Index(*player);
     const ZVec3f spot = state.end;
     const bool left = spot.x <= 0.0f;
     if (throwing && (left || spot.x >= pitch.Width) && Choose_Throw_In_Taker(player, left) == player->slot) {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t LINES = cKT_Save_Result::LINEUP;
 constexpr int32_t MESSAGE_RESERVED_LINE = 1670;
-constexpr int32_t MESSAGE_INJURY = 34;
+constexpr int32_t CONTROL_FINISH_MESSAGE_INJURY = 34;
 constexpr int32_t CLEAN_SHEET_MINUTES = 70;
 constexpr int32_t SEASON_COUNTER_MASK = 0x1F;
 constexpr int32_t LINE_MINUTES_MAX = 127;  // the line's seven bits
@@ -118,7 +118,7 @@ bool cKTME_Control::Finish_Match() {
             result->Set_Injury(side, n, entry);
             if (injury.player == 0) continue;
             const cID args[2] = {Player_ID(injury.player), facts.fixture};
-            if (cKT_IMBase* message = informer.Add_Message(cID(KTCORE_TYPEID_News, 0), MESSAGE_INJURY, args, 2)) message->Delay = 1;
+            if (cKT_IMBase* message = informer.Add_Message(cID(KTCORE_TYPEID_News, 0), CONTROL_FINISH_MESSAGE_INJURY, args, 2)) message->Delay = 1;
         }
     }
     result->Set_Extra_Time((flags & KTME_FLAG_EXTRA_TIME) != 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t EVENT_GOAL = 55;
+constexpr int32_t MATCH_EVENTS_EVENT_GOAL = 55;
 constexpr int32_t EVENT_SHOT_SAVED = 56;
 constexpr int32_t EVENT_SHOT_MISSED = 57;
 // A draw that keeps giving a goalkeeper's kind to an outfield player stops here; the kind stays a keeper's.
@@ -87,7 +87,7 @@ void cKTME_Match::Count_Shootout_Kick(cKTME_Control& control, const KTME_BallSta
     if (kicker == nullptr || step.shootout_kick_side == 0 || step.shootout_kick_side > 2) return;
     if (kicker->side != &teams[step.shootout_kick_side - 1]) return;
     kicker->Set_Stat(KTME_Stat::SHOOT_OUT_KICK, step.shootout_kick_scored ? 2u : 1u);
-    if (step.shootout_kick_scored) Player_Event(control, EVENT_GOAL, *kicker);
+    if (step.shootout_kick_scored) Player_Event(control, MATCH_EVENTS_EVENT_GOAL, *kicker);
 }
 
 void cKTME_Match::Apply_Play_Events(cKTME_Control& control) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t EVENT_GOAL = 55;
+constexpr int32_t TEAM_EVENTS_EVENT_GOAL = 55;
 constexpr int32_t EVENT_YELLOW_CARD = 64;
 constexpr int32_t EVENT_RED_CARD = 65;
 constexpr int32_t EVENT_INJURY = 66;
@@ -44,7 +44,7 @@ void cKTME_Team::Add_Goal(cKTME_Player* scorer) {
     }
     if (scorer->Get_Player() == nullptr) return;
     *free_entry = Entry(scorer->player.GetItemIndex(), control->Get_Match_Minute());
-    Add_Event(EVENT_GOAL, *scorer);
+    Add_Event(TEAM_EVENTS_EVENT_GOAL, *scorer);
     control->Parts().Build_Score_Texts();
 }
 

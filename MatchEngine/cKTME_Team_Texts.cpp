@@ -20,7 +20,7 @@ constexpr int32_t TEXT_OWN_GOAL = 250;
 constexpr int32_t TEXT_SENT_OFF = 256;
 constexpr int32_t REMARK_RATING = 95;
 constexpr int32_t REMARK_TIRED = 65;
-constexpr int32_t MESSAGE_INJURY = 1749;
+constexpr int32_t TEAM_TEXTS_MESSAGE_INJURY = 1749;
 
 __attribute__((format(printf, 2, 3))) void Put(const KTME_CardText& target, const char* format, ...) {
     if (target.text == nullptr || target.size == 0) return;
@@ -206,5 +206,5 @@ void cKTME_Team::Remark_Injury(cKTME_Player& injured) {
     control->Set_Staff_Comment(grade == 'A' || grade == 'B' ? 1098 : 1093, &person, &injured.player);
     const cKTME_Team* other = Get_Opponent();
     const cID args[2] = {injured.player, other != nullptr ? other->Get_Club_Id() : cID()};
-    KT_Informer_Queries().Add_Message(person, MESSAGE_INJURY, args, 2);
+    KT_Informer_Queries().Add_Message(person, TEAM_TEXTS_MESSAGE_INJURY, args, 2);
 }

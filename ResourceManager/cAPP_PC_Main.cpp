@@ -106,3 +106,5 @@ void cAPP_PC_Main::Exit_Resources() {
     if (cRM_System* resources = cRM_System::GetCurrent()) resources->Reset();
     cZE_System::Destroy();
 }
+
+#undef KT_RETURN_IF_FATAL

@@ -2,8 +2,8 @@
 #include "cUI_EventSystem.h"
 
 namespace {
-UI_EventSystemMaker g_maker = nullptr;
+UI_EventSystemMaker g_eventsystemmaker_maker = nullptr;
 }
 
-void UI_SetEventSystemMaker(UI_EventSystemMaker maker) { g_maker = maker; }
-UI_EventSystemMaker UI_GetEventSystemMaker() { return g_maker; }
+void UI_SetEventSystemMaker(UI_EventSystemMaker maker) { g_eventsystemmaker_maker = maker; }
+UI_EventSystemMaker UI_GetEventSystemMaker() { return g_eventsystemmaker_maker; }

@@ -6,10 +6,10 @@
 #include "cUI_System.h"
 
 namespace {
-cUI_CoreLink* g_core = nullptr;
+cUI_CoreLink* g_questions_core = nullptr;
 }
 
-void UI_SetCoreLink(cUI_CoreLink* link) { g_core = link; }
+void UI_SetCoreLink(cUI_CoreLink* link) { g_questions_core = link; }
 
 int32_t UI_Question_BeginDrag(void*) {
     if (cUI_System* ui = cUI_System::Get()) ui->GetDragState().Begin();
@@ -23,8 +23,8 @@ int32_t UI_Question_StartMenuTransition(void* node) {
 }
 
 int32_t UI_Question_InboxEmpty(void*) {
-    if (g_core == nullptr) return 1;
-    if (g_core->IsAdvancingTime()) return UI_ANSWER_PENDING;
-    if (g_core->UserInConversation()) return 0;
-    return g_core->CountDelivered() <= 0 ? 1 : 0;
+    if (g_questions_core == nullptr) return 1;
+    if (g_questions_core->IsAdvancingTime()) return UI_ANSWER_PENDING;
+    if (g_questions_core->UserInConversation()) return 0;
+    return g_questions_core->CountDelivered() <= 0 ? 1 : 0;
 }

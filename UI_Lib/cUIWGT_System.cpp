@@ -20,7 +20,7 @@ int32_t UIWGT_FilterMode = 1;
 
 namespace {
 cUIWGT_System* g_system = nullptr;
-cUIWGT_CoreLink* g_core = nullptr;
+cUIWGT_CoreLink* g_system_core = nullptr;
 
 constexpr int32_t RECORD_SIZE = 8;
 
@@ -100,8 +100,8 @@ cUIWGT_System::~cUIWGT_System() {
 }
 
 cUIWGT_System* cUIWGT_System::Get() { return g_system; }
-void cUIWGT_System::SetCoreLink(cUIWGT_CoreLink* link) { g_core = link; }
-cUIWGT_CoreLink* cUIWGT_System::GetCoreLink() { return g_core; }
+void cUIWGT_System::SetCoreLink(cUIWGT_CoreLink* link) { g_system_core = link; }
+cUIWGT_CoreLink* cUIWGT_System::GetCoreLink() { return g_system_core; }
 
 int32_t cUIWGT_System::Initialise() {
     if (LowQuality()) return BPC_Error().GetCurrent();
@@ -113,7 +113,7 @@ int32_t cUIWGT_System::InitialiseNow() {
     pool.Initialise(POOL_CAPACITY, false);
     const char* folder = BPC_Paths().GetLanguagePath();
     const std::string base = folder != nullptr ? folder : "";
-    strings = g_core != nullptr ? g_core->NewStrings() : nullptr;
+    strings = g_system_core != nullptr ? g_system_core->NewStrings() : nullptr;
     if (strings != nullptr) strings->Initialise((base + "widgets.sin").c_str());
 
     const std::string path = base + "widgets.bin";

@@ -19,7 +19,7 @@ cUI_CVEntryLink* entry_link = nullptr;
 
 constexpr float kStarThresholds[cUI_3DSpinner::STARS] = {0.05f, 0.15f, 0.25f, 0.38f, 0.55f, 0.65f, 0.8f, 1.0f};
 constexpr uint32_t kGreenBit = 1u << 8;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kSpinnerPi = 3.14159265358979f;
 }  // namespace
 
 void UI_SetCVEntryLink(cUI_CVEntryLink* link) { entry_link = link; }
@@ -152,7 +152,7 @@ void cUI_3DSpinner::ShowEntry(const UI_CVEntryFacts& facts) {
 
 void cUI_3DSpinner::Spin(cZE_Scene& shown, float level) {
     const double elapsed = AdvanceClock(shown, LOOP_LENGTH);
-    const float radians = static_cast<float>(elapsed) * SpinSpeed(level) * kPi / 180.0f;
+    const float radians = static_cast<float>(elapsed) * SpinSpeed(level) * kSpinnerPi / 180.0f;
     if (radians != 0.0f) {
         Zmat4f turn;
         const float c = std::cos(radians), s = std::sin(radians);

@@ -18,11 +18,11 @@
 #include "cUI_System.h"
 
 namespace {
-constexpr int32_t kReentry = cUI_Message::MESSAGE_ON_REENTRY;
-constexpr uint16_t kSoundKind = 4;
-constexpr uint16_t kBackSound = 14003;
+constexpr int32_t kAniExitReentry = cUI_Message::MESSAGE_ON_REENTRY;
+constexpr uint16_t kAniExitSoundKind = 4;
+constexpr uint16_t kAniExitBackSound = 14003;
 
-cUI_FlowLink* Flow() {
+cUI_FlowLink* Ani_Exit_Flow() {
     const cUI_System* ui = cUI_System::Get();
     return ui != nullptr ? ui->GetFlow() : nullptr;
 }
@@ -33,9 +33,9 @@ bool Valid(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 void Reenter(cUI_Scene& scene, bool mark) {
     const std::vector<cUI_Base*> top = scene.GetElements();
     for (cUI_Base* e : top) {
-        if (e->HasEvents() && e->FindEventBlock(kReentry) != nullptr) e->GetEventSystem()->RestartBlock(kReentry);
+        if (e->HasEvents() && e->FindEventBlock(kAniExitReentry) != nullptr) e->GetEventSystem()->RestartBlock(kAniExitReentry);
         if (mark) e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
-        cUI_Scene::BroadcastEvent(e->GetChildren(), kReentry, mark, false);
+        cUI_Scene::BroadcastEvent(e->GetChildren(), kAniExitReentry, mark, false);
     }
 }
 
@@ -43,9 +43,9 @@ void PostReentry(cUI_Scene& scene, bool at_once) {
     const cID user(UILIB_TYPEID::User, 1);
     const cID global(UILIB_TYPEID::Global, 1);
     if (at_once)
-        scene.GetMessages().SendMessage(kReentry, user, global, cID(), 0, 0, 0, -1);
+        scene.GetMessages().SendMessage(kAniExitReentry, user, global, cID(), 0, 0, 0, -1);
     else
-        scene.GetMessages().PostMessage(kReentry, user, global, cID(), 0, 0, 0, -1);
+        scene.GetMessages().PostMessage(kAniExitReentry, user, global, cID(), 0, 0, 0, -1);
 }
 
 // The block whose step runs the command: clock 0, no longer running.
@@ -79,7 +79,7 @@ int32_t cUI_Ani_Exit::Run(float, float) {
     cUI_Base* own = GetElement();
     cUI_Scene* scene = own != nullptr ? own->GetScene() : nullptr;
     cUI_FlowNode* from = scene != nullptr ? scene->GetFlowNode() : nullptr;
-    cUI_FlowLink* flow = Flow();
+    cUI_FlowLink* flow = Ani_Exit_Flow();
     if (from == nullptr || flow == nullptr) {
         ApplyInstant();
         return RESULT_GO_ON;
@@ -196,7 +196,7 @@ int32_t cUI_Ani_Nav_Back::Run(float, float) {
     cUI_Base* own = GetElement();
     cUI_Scene* scene = own != nullptr ? own->GetScene() : nullptr;
     cUI_FlowNode* from = scene != nullptr ? scene->GetFlowNode() : nullptr;
-    cUI_FlowLink* flow = Flow();
+    cUI_FlowLink* flow = Ani_Exit_Flow();
     if (from == nullptr) {
         ApplyInstant();
         return RESULT_GO_ON;
@@ -206,14 +206,14 @@ int32_t cUI_Ani_Nav_Back::Run(float, float) {
     const bool broadcast = reentry != 0;
     if (below != nullptr) {
         cUI_SceneLink& link = UI_GetSceneLink();
-        link.PlaySound(cID(kSoundKind, kBackSound));
+        link.PlaySound(cID(kAniExitSoundKind, kAniExitBackSound));
         from->SetFlag(cUI_FlowNode::F_FINISHED, true);
         from->SetFlag(cUI_FlowNode::F_BIT1, false);
         below->SetFlag(cUI_FlowNode::F_SHOWN, true);
         below->SetFlag(cUI_FlowNode::F_FINISHED, false);
         if (cUI_Scene* back = below->GetScene()) {
             if (cUI_Base* screen = back->GetScreenElement()) {
-                if (const UI_ScreenCallback callback = screen->FindCallback()) callback(screen, kReentry);
+                if (const UI_ScreenCallback callback = screen->FindCallback()) callback(screen, kAniExitReentry);
             }
             if (cUI_System* ui = cUI_System::Get()) ui->SetFocusedElement(back->GetFocusSystem().GetRemembered());
         }
@@ -223,7 +223,7 @@ int32_t cUI_Ani_Nav_Back::Run(float, float) {
         if (back != nullptr && broadcast) {
             PostReentry(*back, true);
             Reenter(*back, true);
-            flow->Broadcast_Event(kReentry);
+            flow->Broadcast_Event(kAniExitReentry);
             link.RestartFocus(*back);
         }
     }
@@ -232,7 +232,7 @@ int32_t cUI_Ani_Nav_Back::Run(float, float) {
 }
 
 int32_t cUI_Ani_Exit_Exception::Run(float, float) {
-    if (Flow() == nullptr) return RESULT_STOP;
+    if (Ani_Exit_Flow() == nullptr) return RESULT_STOP;
     if (!MenusRun()) return RESULT_GO_ON;
     const cUI_Base* own = GetElement();
     UI_LeaveExceptionMenu(own != nullptr ? own->GetScene() : nullptr);

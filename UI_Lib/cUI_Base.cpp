@@ -15,7 +15,7 @@
 
 namespace {
 constexpr uint32_t kBlendReset = 5u | (6u << 8) | (7u << 18);
-constexpr const char* kNotLocalised = "Not Localised";
+constexpr const char* kBaseNotLocalised = "Not Localised";
 
 // Header flag bit -> element flag bit, for the bits copied one to one.
 struct FlagMap {
@@ -159,7 +159,7 @@ int32_t cUI_Base::LoadBase(const uint8_t* node, cUI_Scene* in_scene) {
     const uint16_t name_index = BPC_GetU16(node + 156);
     if (name_index != 0) {
         const char* text = in_scene != nullptr ? in_scene->GetString(name_index) : nullptr;
-        callback_name = text != nullptr ? text : kNotLocalised;
+        callback_name = text != nullptr ? text : kBaseNotLocalised;
     }
     resource_id = cID::FromValue(BPC_GetU32(node + 160));
     if (ReadI16(node + 164) > 0) {

@@ -9,7 +9,7 @@
 #include "cUI_System.h"
 
 namespace {
-bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool Base_Behaviour_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
 // Only elements of the flow's active menu take the focus; elements without a scene, or a UI without a flow, always may.
 bool InActiveMenu(const cUI_Scene* scene) {
@@ -50,7 +50,7 @@ int32_t cUI_Base::OnFocusGained() {
     if (ui != nullptr && ui->GetFocusedElement() == this && IsFocused()) return 1;
     if (!InActiveMenu(scene)) return 0;
     if (binding.HasKeyBit(cNDS_ID::KEY_FOCUS_TAKES_LINKED)) {
-        if (!Complete(data_id)) {
+        if (!Base_Behaviour_Complete(data_id)) {
             if (cUI_Base* linked = binding.GetLinkedElement(scene)) data_id = linked->data_id;
         }
         if (scene != nullptr) scene->SetSelectedID(data_id);
@@ -66,7 +66,7 @@ int32_t cUI_Base::OnFocusGained() {
     if (DrivesLinked()) {
         element_flags |= EF_NEEDS_REFRESH;
         const cID target_id = binding.GetTargetID();
-        cUI_Base* target = Complete(target_id) && scene != nullptr ? scene->FindElementByID(target_id) : nullptr;
+        cUI_Base* target = Base_Behaviour_Complete(target_id) && scene != nullptr ? scene->FindElementByID(target_id) : nullptr;
         if (target != nullptr) {
             target->binding.SetSourceID(data_id);
             target->data_id = data_id;

@@ -10,14 +10,14 @@
 #include "cUI_System.h"
 
 namespace {
-constexpr uint16_t kSoundKind = 4;
+constexpr uint16_t kBaseFlowSoundKind = 4;
 constexpr uint16_t kExitSound = 14006;
-constexpr uint16_t kBackSound = 14003;
-constexpr int32_t kReentry = 538;
+constexpr uint16_t kBaseFlowBackSound = 14003;
+constexpr int32_t kBaseFlowReentry = 538;
 
-bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool Base_Flow_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
-cUI_FlowLink* Flow() {
+cUI_FlowLink* Base_Flow_Flow() {
     const cUI_System* ui = cUI_System::Get();
     return ui != nullptr ? ui->GetFlow() : nullptr;
 }
@@ -26,8 +26,8 @@ cUI_FlowLink* Flow() {
 void ReenterScene(cUI_Scene& scene) {
     const std::vector<cUI_Base*> top = scene.GetElements();
     for (cUI_Base* e : top) {
-        if (e->GetEventSystem() != nullptr && e->FindEventBlock(kReentry) != nullptr) e->GetEventSystem()->RestartBlock(kReentry);
-        cUI_Scene::BroadcastEvent(e->GetChildren(), kReentry, true, false);
+        if (e->GetEventSystem() != nullptr && e->FindEventBlock(kBaseFlowReentry) != nullptr) e->GetEventSystem()->RestartBlock(kBaseFlowReentry);
+        cUI_Scene::BroadcastEvent(e->GetChildren(), kBaseFlowReentry, true, false);
     }
 }
 
@@ -37,10 +37,10 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
     if (plug == -1) plug = binding.Get_Offset();
     if (plug <= 0) return 0;
     cUI_SceneLink& link = UI_GetSceneLink();
-    if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kSoundKind, kExitSound));
+    if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kBaseFlowSoundKind, kExitSound));
     link.ClearKeyLatches();
     cUI_FlowNode* node = scene != nullptr ? scene->GetFlowNode() : nullptr;
-    cUI_FlowLink* flow = Flow();
+    cUI_FlowLink* flow = Base_Flow_Flow();
     if (node == nullptr || flow == nullptr) return 0;
     const bool exception = flow->Is_Exception_Node(node->GetID());
     // Opening or processing a menu may delete this element: afterwards only its scene is asked.
@@ -69,7 +69,7 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
 
     if (target == node) {
         if (exception) return 1;
-        link.PostMessage(*scene, kReentry);
+        link.PostMessage(*scene, kBaseFlowReentry);
         ReenterScene(*scene);
         return 1;
     }
@@ -93,7 +93,7 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
     cUI_FlowNode* opened = flow->Open_Menu(this, own_context, target);
     const cID forced = flow->Get_Forced_Context();
     cID context = own_context;
-    if (Complete(forced)) {
+    if (Base_Flow_Complete(forced)) {
         context = forced;
         flow->Set_Forced_Context(cID());
     }
@@ -104,12 +104,12 @@ int32_t cUI_Base::Flow_Exit(int32_t plug) {
 
 int32_t cUI_Base::Flow_ExitException() {
     cUI_FlowNode* node = scene != nullptr ? scene->GetFlowNode() : nullptr;
-    cUI_FlowLink* flow = Flow();
+    cUI_FlowLink* flow = Base_Flow_Flow();
     if (node == nullptr || flow == nullptr) return 0;
     cUI_FlowNode* below = UI_Get_Menu_Below_Top(flow);
     if (below == nullptr) return 1;
     cUI_SceneLink& link = UI_GetSceneLink();
-    if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kSoundKind, kBackSound));
+    if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(kBaseFlowSoundKind, kBaseFlowBackSound));
     // The menu below's callback may close this menu and delete this element: nothing of it is read after.
     const bool broadcasts = binding.HasKeyBit(cNDS_ID::KEY_EXIT_BROADCASTS);
     node->SetFlag(cUI_FlowNode::F_FINISHED, true);
@@ -118,18 +118,18 @@ int32_t cUI_Base::Flow_ExitException() {
     below->SetFlag(cUI_FlowNode::F_FINISHED, false);
     auto in_below = [below](cID id) -> cUI_Base* {
         cUI_Scene* in = below->GetScene();
-        return in != nullptr && Complete(id) ? in->FindElementByID(id) : nullptr;
+        return in != nullptr && Base_Flow_Complete(id) ? in->FindElementByID(id) : nullptr;
     };
     if (cUI_Base* element = in_below(below->GetCallbackElementID())) {
-        if (const UI_ScreenCallback callback = element->FindCallback()) callback(element, kReentry);
+        if (const UI_ScreenCallback callback = element->FindCallback()) callback(element, kBaseFlowReentry);
     }
     if (cUI_System* ui = cUI_System::Get()) ui->SetFocusedElement(in_below(below->GetRememberedFocusID()));
     below->Process();
     cUI_Scene* below_scene = below->GetScene();
     if (below_scene != nullptr && broadcasts) {
-        link.SendMessage(*below_scene, kReentry);
+        link.SendMessage(*below_scene, kBaseFlowReentry);
         ReenterScene(*below_scene);
-        flow->Broadcast_Event(kReentry);
+        flow->Broadcast_Event(kBaseFlowReentry);
         cUI_FlowNode* active = flow->Get_Active_Menu();
         if (active != nullptr && active->GetScene() != nullptr) link.RestartFocus(*active->GetScene());
     }

@@ -9,7 +9,7 @@
 #include "cUI_System.h"
 
 namespace {
-bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool Base_Refresh_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 // Elements of this field keep the text they have.
 constexpr uint32_t kFieldKeepsText = 1158;
 }  // namespace
@@ -114,7 +114,7 @@ int32_t cUI_Base::RefreshNDS() {
 
     const cID target_id = binding.GetTargetID();
     const uint16_t kind = GetKind();
-    if (Complete(target_id) && scene != nullptr &&
+    if (Base_Refresh_Complete(target_id) && scene != nullptr &&
         (kind == UILIB_TYPEID::PCSpreadSheet || kind == UILIB_TYPEID::PCSelectBox || binding.HasKeyBit(cNDS_ID::KEY_DRIVES_TARGET))) {
         if (cUI_Base* target = scene->FindElementByID(target_id)) {
             target->SetLinkedField(prime.linked_id);

@@ -10,8 +10,8 @@
 #include "cZE_System.h"
 
 namespace {
-constexpr float kPi = 3.1415927f;
-constexpr float kRadians = kPi / 180.0f;
+constexpr float kBaseTreePi = 3.1415927f;
+constexpr float kRadians = kBaseTreePi / 180.0f;
 
 bool UIReady() {
     const cUI_System* ui = cUI_System::Get();

@@ -5,12 +5,12 @@
 #include "cUI_Ani_Sys.h"
 
 namespace {
-UI_SequencePlayerMaker g_maker = nullptr;
+UI_SequencePlayerMaker g_evb_s_maker = nullptr;
 
-cUI_SequencePlayer* MakePlayer() { return g_maker != nullptr ? g_maker() : new cUI_Ani_Sys(); }
+cUI_SequencePlayer* MakePlayer() { return g_evb_s_maker != nullptr ? g_evb_s_maker() : new cUI_Ani_Sys(); }
 }  // namespace
 
-void UI_SetSequencePlayerMaker(UI_SequencePlayerMaker maker) { g_maker = maker; }
+void UI_SetSequencePlayerMaker(UI_SequencePlayerMaker maker) { g_evb_s_maker = maker; }
 
 cUI_EVB_S::cUI_EVB_S() : player(MakePlayer()) {}
 

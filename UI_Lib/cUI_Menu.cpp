@@ -23,7 +23,7 @@
 #include "cZE_ZPlane_System.h"
 
 namespace {
-constexpr int32_t kReentry = cUI_Message::MESSAGE_ON_REENTRY;
+constexpr int32_t kMenuReentry = cUI_Message::MESSAGE_ON_REENTRY;
 
 bool Present(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
@@ -306,15 +306,15 @@ void cUI_Menu::Refresh() {
     if (IsActive()) return;
     change_flags |= CH_POSITION | CH_ROTATION | CH_SCALE;
     SetActive(1);
-    if (event_system != nullptr && FindEventBlock(kReentry) != nullptr) event_system->RestartBlock(kReentry);
+    if (event_system != nullptr && FindEventBlock(kMenuReentry) != nullptr) event_system->RestartBlock(kMenuReentry);
     element_flags |= EF_NEEDS_REFRESH;
     change_flags |= CH_REDRAW;
-    cUI_Scene::BroadcastEvent(children, kReentry, true, true);
+    cUI_Scene::BroadcastEvent(children, kMenuReentry, true, true);
     const std::vector<cUI_Base*> self{this};
-    cUI_Scene::RestartEventRecursive(self, kReentry, -1);
-    if (cUI_FlowLink* flow = Flow()) flow->Broadcast_Event(kReentry);
-    if (event_system != nullptr && FindEventBlock(kReentry) != nullptr) event_system->SetBlockClock(kReentry, 0);
+    cUI_Scene::RestartEventRecursive(self, kMenuReentry, -1);
+    if (cUI_FlowLink* flow = Flow()) flow->Broadcast_Event(kMenuReentry);
+    if (event_system != nullptr && FindEventBlock(kMenuReentry) != nullptr) event_system->SetBlockClock(kMenuReentry, 0);
     if (scene != nullptr)
-        scene->GetMessages().SendMessage(kReentry, cID(UILIB_TYPEID::User, 1), id, cID(UILIB_TYPEID::MessAllChildren, 1),
+        scene->GetMessages().SendMessage(kMenuReentry, cID(UILIB_TYPEID::User, 1), id, cID(UILIB_TYPEID::MessAllChildren, 1),
                                          cUI_Message::MF_RESTART, 0, 0, 0);
 }

@@ -10,7 +10,7 @@
 #include "cUI_System.h"
 
 namespace {
-bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool Mess_Sys_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
 // The list and everything below it, parents before their children.
 void Collect(const std::vector<cUI_Base*>& list, std::vector<cUI_Base*>& out) {
@@ -61,7 +61,7 @@ void UI_DeliverToElement(cUI_Base* element, cUI_Message& message, bool immediate
 int32_t cUI_Mess_Sys::Forward(int32_t id, cID source, cID target, cID forward, uint32_t flags, int32_t p1, int32_t p2,
                               int32_t p3) {
     (void)source;
-    if (!Complete(target) || !Complete(forward)) return 0;
+    if (!Mess_Sys_Complete(target) || !Mess_Sys_Complete(forward)) return 0;
     const uint16_t kind = target.GetTypeIndex();
     if (kind != UILIB_TYPEID::Geometry && kind != UILIB_TYPEID::Text && kind != UILIB_TYPEID::Texture && kind != UILIB_TYPEID::Menu)
         return 0;
@@ -133,7 +133,7 @@ int32_t cUI_Mess_Sys::Deliver(cUI_Message* m) {
             if (!watch.WasDeleted(menu)) block->SetRunning(false);
         }
     }
-    if (m->IsRouted() || !Complete(m->target)) {
+    if (m->IsRouted() || !Mess_Sys_Complete(m->target)) {
         if (m->receivers <= 0) {
             Route(*m, scene.GetElements(), false);
             m->flags |= cUI_Message::MF_DELIVERED;

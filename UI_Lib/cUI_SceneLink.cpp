@@ -10,7 +10,7 @@ int32_t UI_HitWords[2] = {0, 0};
 float UI_DrawOffset[2] = {0, 0};
 
 namespace {
-cUI_SceneLink* g_link = nullptr;
+cUI_SceneLink* g_scenelink_link = nullptr;
 
 struct NamedCallback {
     int32_t hash;
@@ -22,8 +22,8 @@ std::vector<NamedCallback>& Callbacks() {
 }
 }  // namespace
 
-void UI_SetSceneLink(cUI_SceneLink* link) { g_link = link; }
-cUI_SceneLink& UI_GetSceneLink() { return g_link != nullptr ? *g_link : cUI_EngineLink::Get(); }
+void UI_SetSceneLink(cUI_SceneLink* link) { g_scenelink_link = link; }
+cUI_SceneLink& UI_GetSceneLink() { return g_scenelink_link != nullptr ? *g_scenelink_link : cUI_EngineLink::Get(); }
 
 void UI_RegisterScreenCallback(const char* name, UI_ScreenCallback callback) {
     const int32_t hash = UI_NameHash(name);

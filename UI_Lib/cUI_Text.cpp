@@ -25,16 +25,16 @@
 #include "cZE_ZPlane_Texture.h"
 
 namespace {
-constexpr int32_t kEffectCode = 13;
-constexpr uint16_t kAcceptSound = 14002;
+constexpr int32_t kTextEffectCode = 13;
+constexpr uint16_t kTextAcceptSound = 14002;
 constexpr int32_t kPlaceholderString = 328;
-constexpr const char* kNotLocalised = "Not Localised";
+constexpr const char* kTextNotLocalised = "Not Localised";
 constexpr uint32_t kChangeBit21 = 1u << 21;
 constexpr size_t kTickerLimit = 1023;
 // Wrapped texts are measured in a box this high.
 constexpr float kMeasureHeight = 1000;
 
-bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool Text_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
 UI_GameStringFinder g_strings = nullptr;
 
@@ -166,7 +166,7 @@ void cUI_Text::ReleaseMembers() {
     line_height = 23;
     measured_height = 0;
     text_width = 0;
-    effect_code = kEffectCode;
+    effect_code = kTextEffectCode;
 }
 
 int32_t cUI_Text::GetQuadCount() {
@@ -315,7 +315,7 @@ void cUI_Text::TickerStep() {
 int32_t cUI_Text::IsNavigable() {
     if (!IsFocusable()) return 0;
     if (GetOption24()) return 1;
-    return IsActive() && IsVisible() && Complete(data_id) ? 1 : 0;
+    return IsActive() && IsVisible() && Text_Complete(data_id) ? 1 : 0;
 }
 
 int32_t cUI_Text::OnFocusGained() {
@@ -407,7 +407,7 @@ void cUI_Text::KeyPress() {
 
 int32_t cUI_Text::OnAccept(int32_t state, float amount) {
     if (state != 0) return 0;
-    if (Complete(linked_text)) {
+    if (Text_Complete(linked_text)) {
         KeyPress();
         return 1;
     }
@@ -417,14 +417,14 @@ int32_t cUI_Text::OnAccept(int32_t state, float amount) {
     RefreshNDS();
     cUI_SceneLink& link = UI_GetSceneLink();
     if (scene != nullptr && link.FocusLinked(binding, *this) != 0) return 1;
-    if (binding.Get_Offset() != 0 && (state_flags & SF_SILENT) == 0) link.PlaySound(cID(4, kAcceptSound));
+    if (binding.Get_Offset() != 0 && (state_flags & SF_SILENT) == 0) link.PlaySound(cID(4, kTextAcceptSound));
     return Exit();
 }
 
 void cUI_Text::OnSceneEnter() {
     cUI_Base::OnSceneEnter();
     cUI_System* ui = cUI_System::Get();
-    if (Complete(linked_text) && (ui == nullptr || linked_text.GetItemIndex() > ui->GetElementPool().GetHighest()))
+    if (Text_Complete(linked_text) && (ui == nullptr || linked_text.GetItemIndex() > ui->GetElementPool().GetHighest()))
         linked_text.SetItemIndex(0);
 }
 
@@ -502,7 +502,7 @@ int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
     const uint32_t index = BPC_Bits(words, 0, 16);
     if (index != 0) {
         const char* s = scene != nullptr ? scene->GetString(index) : nullptr;
-        e->SetText(s != nullptr ? s : kNotLocalised);
+        e->SetText(s != nullptr ? s : kTextNotLocalised);
     }
     if (BPC_GetU16(block + 28) != 0) e->GetTitle()->Load(block, e);
     return UI_ReadEventBlocks(e, node, file);
@@ -524,7 +524,7 @@ int32_t cUI_Text::Draw() {
     cZE_Font* f = Get_Font();
     if (f == nullptr) return 0;
     texture = f->GetTexture();
-    effect_code = kEffectCode;
+    effect_code = kTextEffectCode;
     std::memcpy(transform, matrix.m, sizeof transform);
     const float* m = matrix.m;
     const float w = GetWidth(), h = GetHeight();

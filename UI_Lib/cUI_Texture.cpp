@@ -24,9 +24,9 @@ uint32_t UI_StaticTextureSubmissions = 0;
 uint32_t UI_TextureTicks = 0;
 
 namespace {
-constexpr int32_t kEffectCode = 13;
-constexpr uint16_t kAcceptSound = 14002;
-bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+constexpr int32_t kTextureEffectCode = 13;
+constexpr uint16_t kTextureAcceptSound = 14002;
+bool Texture_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
 UI_WidgetFinder g_widgets = nullptr;
 }  // namespace
@@ -52,7 +52,7 @@ void cUI_Texture::ReleaseMembers() {
     cUI_Base::ReleaseMembers();
     delete picture;
     picture = nullptr;
-    effect_code = kEffectCode;
+    effect_code = kTextureEffectCode;
 }
 
 void cUI_Texture::ReleaseVertexBuffer() {
@@ -170,7 +170,7 @@ int32_t cUI_Texture::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* no
     const uint32_t options = BPC_GetU32(block + 16);
     e->SetTextureOption0((options & 1u) != 0);
     e->SetTextureOption1((options & 2u) != 0);
-    if (Complete(e->resource_id)) {
+    if (Texture_Complete(e->resource_id)) {
         cZE_Texture* t = nullptr;
         cID own;
         if (UI_FindTexture(e->resource_id, -1, &t, &own)) {
@@ -192,7 +192,7 @@ int32_t cUI_Texture::OnSetBitmap(const cUI_Picture& p) {
     widget = nullptr;
     const int32_t entry = p.Entry();
     const cID picture_id = p.PictureID();
-    if (entry < 1 && Complete(picture_id)) {
+    if (entry < 1 && Texture_Complete(picture_id)) {
         texture_flags &= ~TF_ENTRY_MASK;
         shown = nullptr;
         resource_id.Clear();
@@ -232,7 +232,7 @@ int32_t cUI_Texture::OnSetBitmap(const cUI_Picture& p) {
 
 int32_t cUI_Texture::OnAccept(int32_t state, float amount) {
     if (state != 0) return 0;
-    if ((state_flags & SF_SILENT) == 0) UI_GetSceneLink().PlaySound(cID(4, kAcceptSound));
+    if ((state_flags & SF_SILENT) == 0) UI_GetSceneLink().PlaySound(cID(4, kTextureAcceptSound));
     if (scene != nullptr) scene->SetContextElement(binding.GetContextSlot(), this);
     if (tool_tip.Get() != nullptr) return tool_tip.Accept(amount);
     element_flags |= EF_NEEDS_REFRESH | EF_PRIMED;
@@ -276,7 +276,7 @@ int32_t cUI_Texture::Draw() {
     if ((change_flags & (CH_COLOUR | CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
     cZE_Texture* t = picture != nullptr ? picture->GetTexture() : nullptr;
     if (t == nullptr) t = shown;
-    if (t == nullptr && Complete(resource_id)) UI_FindTexture(resource_id, -1, &t, nullptr);
+    if (t == nullptr && Texture_Complete(resource_id)) UI_FindTexture(resource_id, -1, &t, nullptr);
     if (t == nullptr) return 1;
     shown = t;
     texture = t;

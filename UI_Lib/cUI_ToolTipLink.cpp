@@ -9,14 +9,14 @@
 cUI_Base* UI_OpenToolTip = nullptr;
 
 namespace {
-cUI_ToolTipLink* g_link = nullptr;
+cUI_ToolTipLink* g_tooltiplink_link = nullptr;
 constexpr float kTipDepth = -0.5f;
 
 bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 }  // namespace
 
-void UI_SetToolTipLink(cUI_ToolTipLink* link) { g_link = link; }
-cUI_ToolTipLink* UI_GetToolTipLink() { return g_link; }
+void UI_SetToolTipLink(cUI_ToolTipLink* link) { g_tooltiplink_link = link; }
+cUI_ToolTipLink* UI_GetToolTipLink() { return g_tooltiplink_link; }
 
 void cUI_ToolTipHolder::Close() {
     cUI_Base* closing = tip;
@@ -26,7 +26,7 @@ void cUI_ToolTipHolder::Close() {
 }
 
 int32_t cUI_ToolTipHolder::Toggle(cUI_Base& element, float x, float y) {
-    if (g_link == nullptr || !g_link->UserHasClub() || (element.GetStateFlags() & cUI_Base::SF_NO_INFO) != 0) return 0;
+    if (g_tooltiplink_link == nullptr || !g_tooltiplink_link->UserHasClub() || (element.GetStateFlags() & cUI_Base::SF_NO_INFO) != 0) return 0;
     if (tip != nullptr) {
         Close();
         return 1;
@@ -38,11 +38,11 @@ int32_t cUI_ToolTipHolder::Toggle(cUI_Base& element, float x, float y) {
         if (cUI_Base* linked = element.GetNDSID().GetLinkedElement(scene)) item = linked->GetLinkedField();
     }
     if (!Complete(item) && scene != nullptr && scene->GetFlowNode() != nullptr) item = scene->GetFlowNode()->Get_Context_ID();
-    tip = g_link->ShowForElement(item, element);
+    tip = g_tooltiplink_link->ShowForElement(item, element);
     if (tip == nullptr) return 1;
     UI_OpenToolTip = tip;
     tip->SetPositionEx(ZVec3f{x, y, kTipDepth}, false);
-    g_link->Place(*tip);
+    g_tooltiplink_link->Place(*tip);
     tip->SetFocused(1);
     return 1;
 }

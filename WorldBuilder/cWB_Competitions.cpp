@@ -19,7 +19,7 @@ using Table = cWB_Table;
 
 constexpr int64_t MAX_DEFINITION = 127;  // 7 bits in competitions.bin
 constexpr int64_t MAX_NODE = 0xFFFF;
-constexpr int64_t MAX_COUNTRY = 127;
+constexpr int64_t COMPETITIONS_MAX_COUNTRY = 127;
 constexpr int64_t MAX_TEAMS = 99;
 constexpr uint32_t CUP_CLASS = 5, CUP_FORMAT = 5;
 
@@ -181,7 +181,7 @@ private:
 
         kt_comps::DefinitionDef def;
         def.index = index;
-        def.country = static_cast<uint32_t>(t.Int("country", 1, MAX_COUNTRY));
+        def.country = static_cast<uint32_t>(t.Int("country", 1, COMPETITIONS_MAX_COUNTRY));
         def.level = static_cast<uint32_t>(t.Int("level", 1, 7));
         def.top = node.top = static_cast<uint32_t>(t.Int("top", 0, 7));
         def.bottom = node.bottom = static_cast<uint32_t>(t.Int("bottom", 0, 7));
@@ -224,7 +224,7 @@ private:
         kt_comps::DefinitionDef def;
         def.cup = true;
         def.index = index;
-        def.country = static_cast<uint32_t>(t.Int("country", 1, MAX_COUNTRY));
+        def.country = static_cast<uint32_t>(t.Int("country", 1, COMPETITIONS_MAX_COUNTRY));
         out.definitions.push_back(def);
         Names(t, index);
         const Value& weekday_at = t.At("weekday");

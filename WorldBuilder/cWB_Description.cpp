@@ -23,7 +23,7 @@ namespace {
 using Value = WB_Value;
 using Table = cWB_Table;
 
-constexpr uint32_t MAX_COUNTRY = 144;
+constexpr uint32_t DESCRIPTION_MAX_COUNTRY = 144;
 constexpr uint32_t MAX_CITY = 1023;
 
 [[noreturn]] void Fail(const Value& where, const std::string& message) { WB_Fail(where, message); }
@@ -411,7 +411,7 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
                       {"index", "first", "second", "third", "english", "short", "french", "german", "italian",
                        "spanish", "cities", "names", "colours", "tiers"});
         WB_Country country;
-        country.index = static_cast<uint32_t>(t.Int("index", 1, MAX_COUNTRY));
+        country.index = static_cast<uint32_t>(t.Int("index", 1, DESCRIPTION_MAX_COUNTRY));
         if (country_seen[country.index]) Fail(t.At("index"), "country " + std::to_string(country.index) + " twice");
         country_seen[country.index] = true;
         country.first = static_cast<uint32_t>(t.Int("first", 0, 31));

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t ATLAS = cWB_Fonts::ATLAS_SIZE;
+constexpr int32_t FONTS_MAKE_ATLAS = cWB_Fonts::ATLAS_SIZE;
 // Glyphs are packed in shelves this wide, each with a clear texel on every side: the quad samples one row
 // below its glyph, and filtering reads one texel around it.
 constexpr int32_t BLOCK_WIDTH = 1024;
@@ -24,7 +24,7 @@ using CodeTable = std::array<uint32_t, 256>;
 
 // A font's glyphs for every character either code page draws, packed into one block: both sets' MET files
 // point into the same block.
-struct Block {
+struct Font_Block {
     const WB_FontDef* def = nullptr;
     struct Placed {
         int32_t x = 0, y = 0;  // top-left texel in the block
@@ -43,18 +43,18 @@ bool Drawable(uint32_t code) { return code >= 0x20 && !(code >= 0x7F && code <= 
     throw cWB_Fault(def.file, def.line, def.name + ": " + message);
 }
 
-Block MakeBlock(const WB_Fonts& fonts, const WB_FontDef& def, const std::vector<uint32_t>& codes) {
+Font_Block MakeBlock(const WB_Fonts& fonts, const WB_FontDef& def, const std::vector<uint32_t>& codes) {
     std::string error;
     const auto face = cWB_FontFace::Open((fonts.faces / def.face).string(), def.size, def.shear, error);
     if (!face) Fail(def, "\"" + def.face + "\" " + error);
-    Block block;
+    Font_Block block;
     block.def = &def;
     block.ascender = face->Ascender();
     block.descender = face->Descender();
     int32_t x = 0, y = 0, shelf = 0;
     for (const uint32_t code : codes) {
         if (!face->Has(code)) continue;
-        Block::Placed placed;
+        Font_Block::Placed placed;
         if (!face->Render(code, placed.image)) {
             char what[32];
             std::snprintf(what, sizeof what, "U+%04X", code);
@@ -81,14 +81,14 @@ bool Overlaps(const cWB_Fonts::Rect& r, int32_t x, int32_t y, int32_t w, int32_t
 }
 
 // Blocks left to right in rows, stepping past the white rectangles.
-void PlaceBlocks(std::vector<Block>& blocks) {
+void PlaceBlocks(std::vector<Font_Block>& blocks) {
     const std::vector<cWB_Fonts::Rect> white = cWB_Fonts::WhiteRects();
     int32_t x = 0, y = 0, row = 0;
-    for (Block& block : blocks) {
+    for (Font_Block& block : blocks) {
         if (!block.def->atlas) continue;
         for (;;) {
-            if (x + block.width > ATLAS) x = 0, y += std::max(row, 1), row = 0;
-            if (y + block.height > ATLAS) Fail(*block.def, "no room left in the atlas");
+            if (x + block.width > FONTS_MAKE_ATLAS) x = 0, y += std::max(row, 1), row = 0;
+            if (y + block.height > FONTS_MAKE_ATLAS) Fail(*block.def, "no room left in the atlas");
             const auto hit = std::find_if(white.begin(), white.end(), [&](const cWB_Fonts::Rect& r) {
                 return Overlaps(r, x, y, block.width, block.height);
             });
@@ -103,7 +103,7 @@ void PlaceBlocks(std::vector<Block>& blocks) {
 }
 
 // Grey and alpha: white everywhere, the glyphs' coverage as alpha, so text takes its colour from the quad.
-void Blit(std::vector<uint8_t>& image, int32_t image_width, const Block& block, int32_t at_x, int32_t at_y) {
+void Blit(std::vector<uint8_t>& image, int32_t image_width, const Font_Block& block, int32_t at_x, int32_t at_y) {
     for (const auto& [code, placed] : block.glyphs) {
         const WB_GlyphImage& g = placed.image;
         for (int32_t row = 0; row < g.height; ++row)
@@ -131,7 +131,7 @@ int32_t PowerOfTwo(int32_t n) {
 // The MET glyph line of a byte, from FreeType's metrics of the unhinted glyph at the pen: advance =
 // linearHoriAdvance / 65536, x offset = bitmap_left, y offset = rows + 1 - bitmap_top - 0.5 (the quad's top lands
 // bitmap_top above the baseline; the 0.5 keeps the game's "+ 0.5, whole part" right below zero).
-WB_MetGlyph MetGlyph(uint8_t byte, const Block::Placed& placed) {
+WB_MetGlyph MetGlyph(uint8_t byte, const Font_Block::Placed& placed) {
     const WB_GlyphImage& g = placed.image;
     WB_MetGlyph met;
     met.code = byte;
@@ -180,36 +180,36 @@ void cWB_Fonts::Add(std::map<std::string, std::string>& files, const WB_Fonts& f
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
 
-    std::vector<Block> blocks;
+    std::vector<Font_Block> blocks;
     for (const WB_FontDef& def : fonts.fonts) blocks.push_back(MakeBlock(fonts, def, codes));
     PlaceBlocks(blocks);
 
-    std::vector<uint8_t> atlas(static_cast<size_t>(ATLAS) * ATLAS * 2, 0);
+    std::vector<uint8_t> atlas(static_cast<size_t>(FONTS_MAKE_ATLAS) * FONTS_MAKE_ATLAS * 2, 0);
     for (size_t i = 0; i < atlas.size(); i += 2) atlas[i] = 255;
     for (const Rect& r : WhiteRects())
         for (int32_t y = r.y0; y < r.y1; ++y)
-            for (int32_t x = r.x0; x < r.x1; ++x) atlas[(static_cast<size_t>(y) * ATLAS + static_cast<size_t>(x)) * 2 + 1] = 255;
-    for (const Block& block : blocks) {
+            for (int32_t x = r.x0; x < r.x1; ++x) atlas[(static_cast<size_t>(y) * FONTS_MAKE_ATLAS + static_cast<size_t>(x)) * 2 + 1] = 255;
+    for (const Font_Block& block : blocks) {
         if (block.def->atlas) {
-            Blit(atlas, ATLAS, block, block.x, block.y);
+            Blit(atlas, FONTS_MAKE_ATLAS, block, block.x, block.y);
             continue;
         }
         const int32_t width = PowerOfTwo(std::max(block.width, 1)), height = PowerOfTwo(std::max(block.height, 1));
-        if (width > ATLAS || height > ATLAS) Fail(*block.def, "its glyphs need more than 4096 x 4096 texels");
+        if (width > FONTS_MAKE_ATLAS || height > FONTS_MAKE_ATLAS) Fail(*block.def, "its glyphs need more than 4096 x 4096 texels");
         std::vector<uint8_t> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 2, 0);
         for (size_t i = 0; i < image.size(); i += 2) image[i] = 255;
         Blit(image, width, block, 0, 0);
         const std::string png = Png(image, width, height);
         for (const CodePage& page : CODE_PAGES) files[fonts.bitmap_folder + page.subfolder + PngName(*block.def)] = png;
     }
-    files[ATLAS_FILE] = Png(atlas, ATLAS, ATLAS);
+    files[ATLAS_FILE] = Png(atlas, FONTS_MAKE_ATLAS, FONTS_MAKE_ATLAS);
 
     // Atlas fonts never open the texture their MET file names; it names the atlas for the reader.
     const std::string atlas_name = std::filesystem::path(ATLAS_FILE).filename().string();
     for (size_t p = 0; p < std::size(CODE_PAGES); ++p) {
         const std::string folder = fonts.bitmap_folder + CODE_PAGES[p].subfolder;
         WB_FontListWriter list;
-        for (const Block& block : blocks) {
+        for (const Font_Block& block : blocks) {
             const WB_FontDef& def = *block.def;
             std::vector<WB_MetGlyph> glyphs;
             for (int b = 0; b < 256; ++b) {

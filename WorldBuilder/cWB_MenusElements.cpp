@@ -11,21 +11,21 @@ namespace {
 constexpr int32_t MAX_LAYER = 20;
 
 // The element kinds' type indexes, as the UI's kind table numbers them.
-enum : uint16_t { KIND_MENU = 6005, KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
+enum : uint16_t { MENUSELEMENTS_KIND_MENU = 6005, MENUSELEMENTS_KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
                   KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104, KIND_GRAPH3D = 6105,
                   KIND_PENT3D = 6106, KIND_PIE3D = 6108 };
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
 std::string TextureSource(const WB_MenuElement& e, size_t index) {
     switch (e.kind) {
-    case KIND_MENU:
+    case MENUSELEMENTS_KIND_MENU:
     case KIND_POLY:
     case KIND_SCENE_CONTROL: return {};
-    case KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
+    case MENUSELEMENTS_KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
     case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
     default: return "picture " + std::to_string(index);
     }
@@ -34,7 +34,7 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
 struct KindDef {
     const char* name;
     uint16_t type;
-    Block block;
+    Menu_Block block;
     std::vector<const char*> keys;  // besides the common ones
 };
 
@@ -42,20 +42,20 @@ const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state
 
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
-        {"menu", KIND_MENU, Block::Menu, {"script", "condition", "menu_flags", "insets"}},
-        {"texture", KIND_TEXTURE, Block::Texture, {"texture", "uv", "texture_options"}},
-        {"text", KIND_TEXT, Block::Text, {"font", "text", "max_length", "align", "mode", "line_height"}},
-        {"poly", KIND_POLY, Block::None, {}},
-        {"viewport", KIND_VIEWPORT, Block::Viewport, VIEWPORT_KEYS},
-        {"icon3d", KIND_ICON3D, Block::Icon,
+        {"menu", MENUSELEMENTS_KIND_MENU, Menu_Block::Menu, {"script", "condition", "menu_flags", "insets"}},
+        {"texture", MENUSELEMENTS_KIND_TEXTURE, Menu_Block::Texture, {"texture", "uv", "texture_options"}},
+        {"text", KIND_TEXT, Menu_Block::Text, {"font", "text", "max_length", "align", "mode", "line_height"}},
+        {"poly", KIND_POLY, Menu_Block::None, {}},
+        {"viewport", KIND_VIEWPORT, Menu_Block::Viewport, VIEWPORT_KEYS},
+        {"icon3d", KIND_ICON3D, Menu_Block::Icon,
          {"scene", "fov", "camera", "state", "view_options", "line_width", "icon_options"}},
-        {"spinner3d", KIND_SPINNER3D, Block::Spinner, VIEWPORT_KEYS},
-        {"pent3d", KIND_PENT3D, Block::Pent, VIEWPORT_KEYS},
-        {"pie3d", KIND_PIE3D, Block::Pie, VIEWPORT_KEYS},
-        {"graph3d", KIND_GRAPH3D, Block::Graph,
+        {"spinner3d", KIND_SPINNER3D, Menu_Block::Spinner, VIEWPORT_KEYS},
+        {"pent3d", KIND_PENT3D, Menu_Block::Pent, VIEWPORT_KEYS},
+        {"pie3d", KIND_PIE3D, Menu_Block::Pie, VIEWPORT_KEYS},
+        {"graph3d", KIND_GRAPH3D, Menu_Block::Graph,
          {"scene", "fov", "camera", "state", "view_options", "line_width", "popup", "popup_text", "label_planes",
           "bar_colour", "graph_options"}},
-        {"scene_control", KIND_SCENE_CONTROL, Block::None, {}},
+        {"scene_control", KIND_SCENE_CONTROL, Menu_Block::None, {}},
     };
     return table;
 }
@@ -156,19 +156,19 @@ void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind&
 }
 
 // The element's kind block, then its event blocks.
-std::vector<uint8_t> Body(const WB_MenuElement& e, Block block, const WB_MenuIds& ids) {
+std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_MenuIds& ids) {
     std::vector<uint8_t> body;
     switch (block) {
-    case Block::None: break;
-    case Block::Menu: body = WB_BuildMenuMenuBlock(e.menu); break;
-    case Block::Texture: body = WB_BuildMenuTextureBlock(e.uv, e.texture_options); break;
-    case Block::Text: body = WB_BuildMenuTextBlock(e.text); break;
-    case Block::Viewport: body = WB_BuildMenuViewportBlock(e.viewport); break;
-    case Block::Icon: body = WB_BuildMenuIconBlock(e.viewport, e.icon_options); break;
-    case Block::Spinner: body = WB_BuildMenuSpinnerBlock(e.viewport); break;
-    case Block::Pent: body = WB_BuildMenuPentBlock(e.viewport); break;
-    case Block::Pie: body = WB_BuildMenuPieBlock(e.viewport); break;
-    case Block::Graph: {
+    case Menu_Block::None: break;
+    case Menu_Block::Menu: body = WB_BuildMenuMenuBlock(e.menu); break;
+    case Menu_Block::Texture: body = WB_BuildMenuTextureBlock(e.uv, e.texture_options); break;
+    case Menu_Block::Text: body = WB_BuildMenuTextBlock(e.text); break;
+    case Menu_Block::Viewport: body = WB_BuildMenuViewportBlock(e.viewport); break;
+    case Menu_Block::Icon: body = WB_BuildMenuIconBlock(e.viewport, e.icon_options); break;
+    case Menu_Block::Spinner: body = WB_BuildMenuSpinnerBlock(e.viewport); break;
+    case Menu_Block::Pent: body = WB_BuildMenuPentBlock(e.viewport); break;
+    case Menu_Block::Pie: body = WB_BuildMenuPieBlock(e.viewport); break;
+    case Menu_Block::Graph: {
         WB_MenuGraphBlock graph = e.graph;
         graph.popup_menu_id = e.popup < 0 ? 0u : ids(e.popup);
         graph.text_id = e.popup_text < 0 ? 0u : ids(e.popup_text);
@@ -193,10 +193,10 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Block block, const WB_MenuIds
     return body;
 }
 
-Block BlockOf(uint16_t type) {
+Menu_Block BlockOf(uint16_t type) {
     for (const KindDef& k : Kinds())
         if (k.type == type) return k.block;
-    return Block::None;
+    return Menu_Block::None;
 }
 
 }  // namespace
@@ -318,7 +318,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         if (t.Has("binding")) ReadBinding(t, e, find);
 
         switch (def->block) {
-        case Block::Menu:
+        case Menu_Block::Menu:
             if (t.Has("script")) {
                 e.menu.script = Str(t, "script");
                 if (e.menu.script.size() > MAX_SCRIPT)
@@ -336,12 +336,12 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                 e.menu.inset_bottom = in[3];
             }
             break;
-        case Block::Texture:
+        case Menu_Block::Texture:
             n.resource_id = ResourceId(context, t, "texture", "a texture", WB_KIND_TEXTURE);
             if (t.Has("uv")) Floats(t, "uv", e.uv, 4, 0, 1);
             if (t.Has("texture_options")) e.texture_options = static_cast<uint32_t>(t.Int("texture_options", 0, 3));
             break;
-        case Block::Text:
+        case Menu_Block::Text:
             if (t.Has("font")) {
                 const std::string& font = Str(t, "font");
                 const auto at = std::find(context.fonts.begin(), context.fonts.end(), font);
@@ -368,24 +368,24 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             if (t.Has("line_height"))
                 e.text.line_height = static_cast<float>(WB_Number(t.At("line_height"), "line_height", 1, 1000));
             break;
-        case Block::Viewport:
-        case Block::Icon:
-        case Block::Spinner:
-        case Block::Pent:
-        case Block::Pie:
-        case Block::Graph:
+        case Menu_Block::Viewport:
+        case Menu_Block::Icon:
+        case Menu_Block::Spinner:
+        case Menu_Block::Pent:
+        case Menu_Block::Pie:
+        case Menu_Block::Graph:
             n.resource_id = ResourceId(context, t, "scene", "a scene", WB_KIND_SCENE);
             ReadViewport(t, e.viewport);
             if (t.Has("icon_options")) e.icon_options = static_cast<uint32_t>(t.Int("icon_options", 0, 3));
-            if (def->block == Block::Graph) ReadGraph(t, e, find);
+            if (def->block == Menu_Block::Graph) ReadGraph(t, e, find);
             break;
-        case Block::None: break;
+        case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
     }
     // The graph finds its pop-up only as a menu and its text only as a text.
     for (const WB_MenuElement& e : menu.elements) {
-        if (e.popup >= 0 && menu.elements[static_cast<size_t>(e.popup)].kind != KIND_MENU)
+        if (e.popup >= 0 && menu.elements[static_cast<size_t>(e.popup)].kind != MENUSELEMENTS_KIND_MENU)
             WB_FailAt(e.popup_where, "the pop-up \"" + menu.elements[static_cast<size_t>(e.popup)].name + "\" is not a menu");
         if (e.popup_text >= 0 && menu.elements[static_cast<size_t>(e.popup_text)].kind != KIND_TEXT)
             WB_FailAt(e.popup_text_where,

@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t MAX_NODES = 1499;
 constexpr size_t MAX_INDICES = 65004;
-constexpr size_t MAX_NAME = 63;  // the record holds 64 bytes with the terminator
+constexpr size_t SCENES_MAX_NAME = 63;  // the record holds 64 bytes with the terminator
 constexpr size_t LOOKUP_WINDOW = 100;
 constexpr size_t MAX_ANIMATED = 99;
 
@@ -132,9 +132,9 @@ void WB_CheckScene(const WB_Scene& scene, const WB_SceneRules& rules, const WB_W
     if (scene.nodes.empty() || scene.nodes.front().parent != 0) WB_FailAt(where, "the first node is not the root");
     std::set<uint32_t> keys;
     for (const WB_SceneNode& n : scene.nodes) {
-        if (n.name.size() > MAX_NAME)
+        if (n.name.size() > SCENES_MAX_NAME)
             WB_FailAt(where, "node name \"" + n.name + "\" is " + std::to_string(n.name.size()) + " bytes, more than " +
-                                 std::to_string(MAX_NAME));
+                                 std::to_string(SCENES_MAX_NAME));
         if (n.parent != 0 && !keys.count(n.parent)) WB_FailAt(where, "node \"" + n.name + "\" comes before its parent");
         if (!keys.insert(n.key).second) WB_FailAt(where, "node \"" + n.name + "\" repeats a key");
     }
@@ -171,7 +171,7 @@ void WB_CheckAnimation(const WB_Animation& animation, const WB_Scene& scene, con
                        const WB_Where& where) {
     std::set<std::string> nodes;
     auto take = [&](const std::string& node) {
-        if (node.size() > MAX_NAME) WB_FailAt(where, "animated node name \"" + node + "\" is too long");
+        if (node.size() > SCENES_MAX_NAME) WB_FailAt(where, "animated node name \"" + node + "\" is too long");
         if (std::none_of(scene.nodes.begin(), scene.nodes.end(), [&](const WB_SceneNode& n) { return n.name == node; }))
             WB_FailAt(where, "animated node \"" + node + "\" is not in the scene");
         for (const std::string& d : rules.driven)

@@ -18,12 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t MAX_NUMBER = 20001;
-constexpr int32_t MAX_NAME = 1023;  // the list reader's longest file name
-constexpr int32_t ATLAS = 10000;
+constexpr int32_t UICONTENTRESOURCES_MAX_NAME = 1023;  // the list reader's longest file name
+constexpr int32_t UICONTENTRESOURCES_ATLAS = 10000;
 constexpr int32_t ATLAS_SIZE = 4096;
 
-constexpr int32_t KIND_SCENE = WB_KIND_SCENE, KIND_ANIMATION = WB_KIND_ANIMATION, KIND_TEXTURE = WB_KIND_TEXTURE,
-                  KIND_SOUND = WB_KIND_SOUND, KIND_MENU = WB_KIND_MENU, KIND_PAGE = WB_KIND_PAGE,
+constexpr int32_t KIND_SCENE = WB_KIND_SCENE, KIND_ANIMATION = WB_KIND_ANIMATION, UICONTENTRESOURCES_KIND_TEXTURE = WB_KIND_TEXTURE,
+                  KIND_SOUND = WB_KIND_SOUND, UICONTENTRESOURCES_KIND_MENU = WB_KIND_MENU, KIND_PAGE = WB_KIND_PAGE,
                   KIND_FONT = WB_KIND_FONT, KIND_MATERIAL = WB_KIND_MATERIAL;
 const char* const KIND_NAMES[] = {"nothing", "scene", "animation", "texture", "sound", "menu", "texture page",
                                   "font", "material"};
@@ -32,9 +32,9 @@ struct Keyword {
     const char* word;
     int32_t kind;
 };
-const Keyword KEYWORDS[] = {{"texture", KIND_TEXTURE}, {"texture2d", KIND_TEXTURE}, {"texture page", KIND_PAGE},
-                            {"sample", KIND_SOUND},     {"stream", KIND_SOUND},     {"menu", KIND_MENU},
-                            {"widget", KIND_MENU},      {"anim", KIND_ANIMATION},   {"mesh", KIND_SCENE},
+const Keyword KEYWORDS[] = {{"texture", UICONTENTRESOURCES_KIND_TEXTURE}, {"texture2d", UICONTENTRESOURCES_KIND_TEXTURE}, {"texture page", KIND_PAGE},
+                            {"sample", KIND_SOUND},     {"stream", KIND_SOUND},     {"menu", UICONTENTRESOURCES_KIND_MENU},
+                            {"widget", UICONTENTRESOURCES_KIND_MENU},      {"anim", KIND_ANIMATION},   {"mesh", KIND_SCENE},
                             {"font", KIND_FONT},        {"material", KIND_MATERIAL}, {"prime_material", KIND_MATERIAL}};
 
 // Every program file the shader system loads, and the hub's fragment program of each quality.
@@ -59,11 +59,11 @@ int32_t KindByName(const std::string& file) {
     if (name.find("texpage") != std::string::npos) return KIND_PAGE;
     const size_t dot = name.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (ext == "png" || ext == "dds") return KIND_TEXTURE;
+    if (ext == "png" || ext == "dds") return UICONTENTRESOURCES_KIND_TEXTURE;
     if (ext == "zxp") return KIND_SCENE;
     if (ext == "zan") return KIND_ANIMATION;
     if (ext == "wav") return KIND_SOUND;
-    if (ext == "mnb") return KIND_MENU;
+    if (ext == "mnb") return UICONTENTRESOURCES_KIND_MENU;
     return 0;
 }
 
@@ -109,8 +109,8 @@ WB_UiResource ReadEntry(const WB_Value& item) {
     for (const char c : e.file)
         if (std::isspace(static_cast<unsigned char>(c)) || c == '\\' || c == '#')
             WB_Fail(file, "\"" + e.file + "\" holds a space, \"\\\" or \"#\"");
-    if (static_cast<int32_t>(e.file.size()) > MAX_NAME - 6)
-        WB_Fail(file, "\"file\" is longer than " + std::to_string(MAX_NAME - 6) + " characters");
+    if (static_cast<int32_t>(e.file.size()) > UICONTENTRESOURCES_MAX_NAME - 6)
+        WB_Fail(file, "\"file\" is longer than " + std::to_string(UICONTENTRESOURCES_MAX_NAME - 6) + " characters");
     if (e.kind != KIND_FONT && e.kind != KIND_MATERIAL && KindByName(e.file) != e.kind) {
         const int32_t by_name = KindByName(e.file);
         WB_Fail(file, "\"" + e.file + "\" is " + (by_name == 0 ? "of no kind" : std::string("a ") + KIND_NAMES[by_name]) +
@@ -137,9 +137,9 @@ WB_UiResource ReadEntry(const WB_Value& item) {
     }
     if (t.Has("subtex")) {
         const WB_Value& v = t.At("subtex");
-        if (e.kind != KIND_TEXTURE && e.kind != KIND_PAGE && e.kind != KIND_FONT)
+        if (e.kind != UICONTENTRESOURCES_KIND_TEXTURE && e.kind != KIND_PAGE && e.kind != KIND_FONT)
             WB_Fail(v, "only textures, texture pages and fonts take \"subtex\"");
-        if (e.kind == KIND_TEXTURE && e.number == ATLAS) WB_Fail(v, "texture 10000 takes no \"subtex\"");
+        if (e.kind == UICONTENTRESOURCES_KIND_TEXTURE && e.number == UICONTENTRESOURCES_ATLAS) WB_Fail(v, "texture 10000 takes no \"subtex\"");
         const auto& rect = t.Array("subtex");
         if (rect.size() != 4) WB_Fail(v, "\"subtex\" is [x, y, width, height]");
         for (size_t i = 0; i < 4; ++i) {
@@ -155,7 +155,7 @@ WB_UiResource ReadEntry(const WB_Value& item) {
     if (t.Has("premult")) {
         const WB_Value& v = t.At("premult");
         if (!v.is_boolean()) WB_Fail(v, "\"premult\" must be true or false");
-        if (e.kind != KIND_TEXTURE) WB_Fail(v, "only textures take \"premult\"");
+        if (e.kind != UICONTENTRESOURCES_KIND_TEXTURE) WB_Fail(v, "only textures take \"premult\"");
         e.premult = v.as_boolean();
     }
     if (t.Has("prime")) {
@@ -192,8 +192,8 @@ std::string cWB_UiContentResources::BuiltPath(const WB_UiResources& resources, c
                                               int32_t set, const std::string& language) {
     if (!IsFileKind(entry)) return "";
     std::string path = resources.folders.data;
-    if (entry.kind == KIND_MENU) path = cWB_Text::Lower(path + "pc/" + WB_SET_NAMES[set] + "/" + language + "/");
-    path = Normalised(path + (entry.kind == KIND_MENU ? cWB_Text::Lower(ListName(entry, set)) : ListName(entry, set)));
+    if (entry.kind == UICONTENTRESOURCES_KIND_MENU) path = cWB_Text::Lower(path + "pc/" + WB_SET_NAMES[set] + "/" + language + "/");
+    path = Normalised(path + (entry.kind == UICONTENTRESOURCES_KIND_MENU ? cWB_Text::Lower(ListName(entry, set)) : ListName(entry, set)));
     const fs::path built = fs::path(path).lexically_normal();
     if (built.empty() || built.is_absolute() || *built.begin() == ".." || !built.has_filename()) return "";
     return built.generic_string();
@@ -234,7 +234,7 @@ WB_UiResources cWB_UiContentResources::Read(const std::string& file, const WB_Ui
                 FailAt(e.file_where, "\"" + ListName(e, set) + "\" twice among the " + KIND_NAMES[e.kind] + "s of the " +
                                          WB_SET_NAMES[set] + " list (the game drops the second)");
             if (!IsFileKind(e)) continue;
-            const std::vector<std::string> folders_of = e.kind == KIND_MENU ? languages : std::vector<std::string>{""};
+            const std::vector<std::string> folders_of = e.kind == UICONTENTRESOURCES_KIND_MENU ? languages : std::vector<std::string>{""};
             for (const std::string& language : folders_of)
                 if (BuiltPath(out, e, set, language).empty())
                     FailAt(e.file_where, "\"" + e.file + "\" leaves the data folder");
@@ -270,7 +270,7 @@ void cWB_UiContentResources::AddLists(std::map<std::string, std::string>& made, 
         for (int32_t set = 0; set < WB_SETS; ++set) {
             if (!e.sets[set]) continue;
             const std::vector<std::string> languages =
-                e.kind == KIND_MENU ? resources.languages : std::vector<std::string>{""};
+                e.kind == UICONTENTRESOURCES_KIND_MENU ? resources.languages : std::vector<std::string>{""};
             for (const std::string& language : languages)
                 if (!made.count(BuiltPath(resources, e, set, language)))
                     FailAt(e.file_where, "\"" + BuiltPath(resources, e, set, language) + "\" (" + WB_SET_NAMES[set] +

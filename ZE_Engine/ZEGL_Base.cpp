@@ -9,7 +9,7 @@
 #include "cZE_RenderDisplay.h"
 
 namespace {
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr float kBaseIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr GLenum kTextureTargets[4] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP};
 
 void Unknown(ZEGL_ArrayPointer& p) { std::memset(static_cast<void*>(&p), 0xFF, sizeof p); }
@@ -57,9 +57,9 @@ void ZEGL_Base::ResetCache() {
     ResetMaterial(front_material);
     ResetMaterial(back_material);
     matrix_mode = -1;
-    std::memcpy(modelview, kIdentity, sizeof kIdentity);
-    std::memcpy(projection, kIdentity, sizeof kIdentity);
-    std::memcpy(texture_matrix, kIdentity, sizeof kIdentity);
+    std::memcpy(modelview, kBaseIdentity, sizeof kBaseIdentity);
+    std::memcpy(projection, kBaseIdentity, sizeof kBaseIdentity);
+    std::memcpy(texture_matrix, kBaseIdentity, sizeof kBaseIdentity);
     lights.clear();
 }
 
@@ -305,19 +305,19 @@ void ZEGL_Base::LoadMatrix(const float* m) {
 
 void ZEGL_Base::LoadIdentityModelView() {
     SetMatrixMode(GL_MODELVIEW);
-    std::memcpy(modelview, kIdentity, sizeof kIdentity);
+    std::memcpy(modelview, kBaseIdentity, sizeof kBaseIdentity);
     gl().LoadIdentity();
 }
 
 void ZEGL_Base::LoadIdentityProjection() {
     SetMatrixMode(GL_PROJECTION);
-    std::memcpy(projection, kIdentity, sizeof kIdentity);
+    std::memcpy(projection, kBaseIdentity, sizeof kBaseIdentity);
     gl().LoadIdentity();
 }
 
 void ZEGL_Base::ResetTextureMatrix() {
     SetMatrixMode(GL_TEXTURE);
-    std::memcpy(texture_matrix, kIdentity, sizeof kIdentity);
+    std::memcpy(texture_matrix, kBaseIdentity, sizeof kBaseIdentity);
     gl().LoadIdentity();
 }
 

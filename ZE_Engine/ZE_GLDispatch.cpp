@@ -18,7 +18,7 @@ ZE_GLDispatch MakeReal() {
     return t;
 }
 
-const ZE_GLDispatch* g_installed = nullptr;
+const ZE_GLDispatch* g_gldispatch_installed = nullptr;
 }  // namespace
 
 const ZE_GLDispatch& ZE_GLDispatch_Real() {
@@ -26,6 +26,6 @@ const ZE_GLDispatch& ZE_GLDispatch_Real() {
     return real;
 }
 
-const ZE_GLDispatch& ZE_GLCalls() { return g_installed ? *g_installed : ZE_GLDispatch_Real(); }
+const ZE_GLDispatch& ZE_GLCalls() { return g_gldispatch_installed ? *g_gldispatch_installed : ZE_GLDispatch_Real(); }
 
-void ZE_SetGLDispatch(const ZE_GLDispatch* table) { g_installed = table; }
+void ZE_SetGLDispatch(const ZE_GLDispatch* table) { g_gldispatch_installed = table; }

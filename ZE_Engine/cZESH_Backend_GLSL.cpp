@@ -7,7 +7,7 @@
 
 namespace {
 template <typename T>
-bool Load(T& pointer, const char* name) {
+bool Backend_GLSL_Load(T& pointer, const char* name) {
     const ZE_GLDispatch& gl = ZE_GLCalls();
     pointer = reinterpret_cast<T>(gl.GetProcAddress ? gl.GetProcAddress(name) : nullptr);
     return pointer != nullptr;
@@ -75,22 +75,22 @@ const char* cZESH_Backend_GLSL::GetErrorString(int32_t error) const {
 }
 
 ZESH_Context cZESH_Backend_GLSL::CreateContext() {
-    bool all = Load(CreateShaderProgramv, "glCreateShaderProgramv");
-    all = Load(DeleteProgram, "glDeleteProgram") && all;
-    all = Load(GetProgramiv, "glGetProgramiv") && all;
-    all = Load(GetProgramInfoLog, "glGetProgramInfoLog") && all;
-    all = Load(GenProgramPipelines, "glGenProgramPipelines") && all;
-    all = Load(DeleteProgramPipelines, "glDeleteProgramPipelines") && all;
-    all = Load(BindProgramPipeline, "glBindProgramPipeline") && all;
-    all = Load(UseProgramStages, "glUseProgramStages") && all;
-    all = Load(GetUniformLocation, "glGetUniformLocation") && all;
-    all = Load(GetActiveUniform, "glGetActiveUniform") && all;
-    all = Load(ProgramUniform1f, "glProgramUniform1f") && all;
-    all = Load(ProgramUniform2fv, "glProgramUniform2fv") && all;
-    all = Load(ProgramUniform3fv, "glProgramUniform3fv") && all;
-    all = Load(ProgramUniform4fv, "glProgramUniform4fv") && all;
-    all = Load(ProgramUniform1i, "glProgramUniform1i") && all;
-    all = Load(ProgramUniformMatrix4fv, "glProgramUniformMatrix4fv") && all;
+    bool all = Backend_GLSL_Load(CreateShaderProgramv, "glCreateShaderProgramv");
+    all = Backend_GLSL_Load(DeleteProgram, "glDeleteProgram") && all;
+    all = Backend_GLSL_Load(GetProgramiv, "glGetProgramiv") && all;
+    all = Backend_GLSL_Load(GetProgramInfoLog, "glGetProgramInfoLog") && all;
+    all = Backend_GLSL_Load(GenProgramPipelines, "glGenProgramPipelines") && all;
+    all = Backend_GLSL_Load(DeleteProgramPipelines, "glDeleteProgramPipelines") && all;
+    all = Backend_GLSL_Load(BindProgramPipeline, "glBindProgramPipeline") && all;
+    all = Backend_GLSL_Load(UseProgramStages, "glUseProgramStages") && all;
+    all = Backend_GLSL_Load(GetUniformLocation, "glGetUniformLocation") && all;
+    all = Backend_GLSL_Load(GetActiveUniform, "glGetActiveUniform") && all;
+    all = Backend_GLSL_Load(ProgramUniform1f, "glProgramUniform1f") && all;
+    all = Backend_GLSL_Load(ProgramUniform2fv, "glProgramUniform2fv") && all;
+    all = Backend_GLSL_Load(ProgramUniform3fv, "glProgramUniform3fv") && all;
+    all = Backend_GLSL_Load(ProgramUniform4fv, "glProgramUniform4fv") && all;
+    all = Backend_GLSL_Load(ProgramUniform1i, "glProgramUniform1i") && all;
+    all = Backend_GLSL_Load(ProgramUniformMatrix4fv, "glProgramUniformMatrix4fv") && all;
     if (!all) {
         Raise(ZESH_UNSUPPORTED);
         return 0;
@@ -315,12 +315,12 @@ void cZESH_Backend_GLSL::DisconnectParameter(ZESH_ParamHandle handle) {
 }
 
 namespace {
-cZESH_Backend* g_installed = nullptr;
+cZESH_Backend* g_backend_glsl_installed = nullptr;
 }  // namespace
 
 cZESH_Backend& ZESH_Backend() {
     static cZESH_Backend_GLSL glsl;
-    return g_installed ? *g_installed : glsl;
+    return g_backend_glsl_installed ? *g_backend_glsl_installed : glsl;
 }
 
-void ZESH_SetBackend(cZESH_Backend* backend) { g_installed = backend; }
+void ZESH_SetBackend(cZESH_Backend* backend) { g_backend_glsl_installed = backend; }

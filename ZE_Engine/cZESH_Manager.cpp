@@ -14,7 +14,7 @@
 int32_t ZESH_LightCount = 1;
 
 namespace {
-int32_t Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZESH_Manager", line); }
+int32_t Manager_Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZESH_Manager", line); }
 
 using namespace ZESH_ApplyMethods;
 
@@ -250,14 +250,14 @@ int32_t cZESH_Manager::CreateContext() {
     cZESH_Backend& runtime = ZESH_Backend();
     runtime.SetErrorCallback(PrintLastError);
     context = runtime.CreateContext();
-    if (context == 0) return Raise(BPC_ERR_CG_CONTEXT, 1261);
+    if (context == 0) return Manager_Raise(BPC_ERR_CG_CONTEXT, 1261);
     vertex_profile = runtime.GetLatestProfile(1);
     fragment_profile = runtime.GetLatestProfile(2);
     ZESH_LightCount = fragment_profile < 7001 ? 1 : 2;
     BPC_Printf("ZI Zuzire --> VERTEX PROFILE %d\n", vertex_profile);
     BPC_Printf("ZI Zuzire --> FRAGMENT PROFILE %d\n", fragment_profile);
     if (vertex_profile == ZESH_PROFILE_UNKNOWN || fragment_profile == ZESH_PROFILE_UNKNOWN)
-        return Raise(BPC_ERR_CG_PROFILE, 1309);
+        return Manager_Raise(BPC_ERR_CG_PROFILE, 1309);
     CheckCgError();
     runtime.EnableProfile(vertex_profile);
     runtime.EnableProfile(fragment_profile);
@@ -270,8 +270,8 @@ void cZESH_Manager::RegisterParams() {
 }
 
 int32_t cZESH_Manager::LoadPrograms(const char* shader_folder) {
-    if (shader_folder == nullptr) return Raise(BPC_ERR_FILE_LOAD, 1341);
-    if (context == 0) return Raise(BPC_ERR_BAD_PARAMS, 2302);
+    if (shader_folder == nullptr) return Manager_Raise(BPC_ERR_FILE_LOAD, 1341);
+    if (context == 0) return Manager_Raise(BPC_ERR_BAD_PARAMS, 2302);
     for (const ProgramRow& row : kPrograms) {
         const bool hub = std::strcmp(row.file, "zphub.cgf") == 0;
         const char* file = hub && g_resource_set() != 1 ? "zphublow.cgf" : row.file;
@@ -308,7 +308,7 @@ cZESH_Shader* cZESH_Manager::CreateShader(int32_t kind) {
 int32_t cZESH_Manager::ChooseShaderKind(const uint8_t* record, size_t size) {
     constexpr size_t RECORD_SIZE = 340;
     if (record == nullptr || size < RECORD_SIZE) {
-        Raise(BPC_ERR_BAD_PARAMS, 2410);
+        Manager_Raise(BPC_ERR_BAD_PARAMS, 2410);
         return 2;
     }
     cBPC_Reader in(record, size);
@@ -362,11 +362,11 @@ int32_t cZESH_Manager::CheckCgError() {
         }
     }
     BPC_ErrorPrintf("%s: %s\n", "Library.cgfx", text);
-    return Raise(BPC_ERR_CGFX_COMPILE, 1239);
+    return Manager_Raise(BPC_ERR_CGFX_COMPILE, 1239);
 }
 
 int32_t cZESH_Manager::DisconnectProgramParams(cZESH_Program* program) {
-    if (program == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 2366);
+    if (program == nullptr) return Manager_Raise(BPC_ERR_BAD_PARAMS, 2366);
     for (int32_t i = 1; i < PARAM_COUNT; ++i) {
         if (params[i].GetIndex() == 0 || !params[i].IsProgramLevel()) continue;
         if (const cZESH_Param* copy = program->GetParam(i)) ZESH_Backend().DisconnectParameter(copy->GetUniform());
@@ -489,7 +489,7 @@ int32_t cZESH_Manager::Begin3D(cZESH_SceneView* scene, int32_t camera_flag) {
 }
 
 int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
-    if (scene == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 1783);
+    if (scene == nullptr) return Manager_Raise(BPC_ERR_BAD_PARAMS, 1783);
     if (scene->GetFlags() & cZESH_SceneView::FLAG_2D) {
         Begin2D(false);
         return BPC_Error().GetCurrent();
@@ -497,7 +497,7 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
     Begin3D(scene, camera_flag);
     cZESH_CameraView* camera = scene->GetActiveCamera();
     if (camera == nullptr) camera = scene->GetDefaultCamera();
-    if (camera == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 1807);
+    if (camera == nullptr) return Manager_Raise(BPC_ERR_BAD_PARAMS, 1807);
     const Zmat4f world = camera->GetWorldMatrix();
     Template(6).SetFloat3(&world.m[12]);
     const Zmat4f identity;
@@ -535,7 +535,7 @@ int32_t cZESH_Manager::BeginScene(cZESH_SceneView* scene, int32_t camera_flag) {
 }
 
 int32_t cZESH_Manager::RenderScene(cZESH_SceneView* scene, int32_t camera_flag) {
-    if (scene == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 1783);
+    if (scene == nullptr) return Manager_Raise(BPC_ERR_BAD_PARAMS, 1783);
     if (cZESH_CameraView* camera = scene->GetActiveCamera()) camera->SetUp(camera_flag);
     BeginScene(scene, camera_flag);
     scene->SetAmbient(255, 20, 20, 20);

@@ -12,7 +12,7 @@
 #include "cZE_Texture.h"
 
 namespace {
-int32_t Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZESH_Pass", line); }
+int32_t Pass_Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZESH_Pass", line); }
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -96,13 +96,13 @@ void cZESH_Pass::SetFloatParam(int32_t index, cZESH_Pass* pass, float value) {
 int32_t cZESH_Pass::Setup(const char* pass_name, cZESH_Pass* pass, const char* vertex_name, const char* fragment_name,
                           const int32_t* indices) {
     if (pass == nullptr || pass_name == nullptr || (vertex_name == nullptr && fragment_name == nullptr))
-        return Raise(BPC_ERR_BAD_PARAMS, 136);
+        return Pass_Raise(BPC_ERR_BAD_PARAMS, 136);
     pass->name = pass_name;
     cZESH_Manager* manager = cZESH_Manager::GetCurrent();
     pass->vertex = manager ? manager->FindProgram(vertex_name) : nullptr;
-    if (pass->vertex == nullptr) return Raise(BPC_ERR_SHADER_PASS, 143);
+    if (pass->vertex == nullptr) return Pass_Raise(BPC_ERR_SHADER_PASS, 143);
     pass->fragment = manager->FindProgram(fragment_name);
-    if (pass->fragment == nullptr) return Raise(BPC_ERR_SHADER_PASS, 149);
+    if (pass->fragment == nullptr) return Pass_Raise(BPC_ERR_SHADER_PASS, 149);
     const int32_t first = indices ? indices[0] : 0;
     if (first > 0 && first < PARAM_COUNT && !manager->GetParam(first).IsProgramLevel()) {
         cZESH_Param* copy = manager->GetParam(first).Clone();
@@ -147,10 +147,10 @@ void cZESH_Pass::ApplyParams() {
 }
 
 int32_t cZESH_Pass::ApplySceneLights(cZESH_Pass* pass, cZESH_SceneView* scene) {
-    if (scene == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 1008);
+    if (scene == nullptr) return Pass_Raise(BPC_ERR_BAD_PARAMS, 1008);
     cZESH_CameraView* camera = scene->GetActiveCamera();
     if (camera == nullptr) camera = scene->GetDefaultCamera();
-    if (camera == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 1014);
+    if (camera == nullptr) return Pass_Raise(BPC_ERR_BAD_PARAMS, 1014);
     const Zmat4f world = camera->GetWorldMatrix();
     SetFloat3Param(6, pass, &world.m[12]);
     SetFloatParam(23, pass, 0.0f);
@@ -190,7 +190,7 @@ void cZESH_Pass::BindTextureLayer(cZESH_Pass* pass, cZE_Texture* texture, int32_
 }
 
 int32_t cZESH_Pass::ApplyMaterial(cZESH_Pass* pass, const ZESH_MaterialInputs* material) {
-    if (material == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 892);
+    if (material == nullptr) return Pass_Raise(BPC_ERR_BAD_PARAMS, 892);
     BindTextureLayer(pass, material->texture0, 0);
     BindTextureLayer(pass, material->texture4, 4);
     cZE_Interface* ui = cZE_Interface::GetCurrent();

@@ -9,7 +9,7 @@
 #include "cZE_File.h"
 
 namespace {
-int32_t Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZESH_Program", line); }
+int32_t Program_Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZESH_Program", line); }
 
 // An include that names itself would grow the text without end.
 constexpr int32_t MAX_PATCHES = 256;
@@ -62,8 +62,8 @@ void cZESH_Program::Reset() {
 }
 
 int32_t cZESH_Program::Load(int32_t program_kind, const char* file, const char* program_name, const char* entry_name) {
-    if (program_kind != KIND_VERTEX && program_kind != KIND_FRAGMENT) return Raise(BPC_ERR_BAD_PARAMS, 128);
-    if (file == nullptr || program_name == nullptr || entry_name == nullptr) return Raise(BPC_ERR_BAD_PARAMS, 129);
+    if (program_kind != KIND_VERTEX && program_kind != KIND_FRAGMENT) return Program_Raise(BPC_ERR_BAD_PARAMS, 128);
+    if (file == nullptr || program_name == nullptr || entry_name == nullptr) return Program_Raise(BPC_ERR_BAD_PARAMS, 129);
     Reset();
     name = program_name;
     entry = entry_name;
@@ -76,7 +76,7 @@ int32_t cZESH_Program::Load(int32_t program_kind, const char* file, const char* 
     if (source.GetData() == nullptr) {
         // Without one of its programs the engine cannot draw: start-up stops here.
         BPC_ErrorPrintf("Cannot Load Program %s\n", path.c_str());
-        Raise(BPC_ERR_SHADER_LOAD, 140);
+        Program_Raise(BPC_ERR_SHADER_LOAD, 140);
         Reset();
         return BPC_Error().GetCurrent();
     }
@@ -84,7 +84,7 @@ int32_t cZESH_Program::Load(int32_t program_kind, const char* file, const char* 
     Patch(this, std::string(source.GetData(), static_cast<size_t>(source.GetSize())).c_str(), patched);
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("Cannot Patch Shader --> %s", name.c_str());
-        return Raise(BPC_ERR_SHADER_PATCH, 181);
+        return Program_Raise(BPC_ERR_SHADER_PATCH, 181);
     }
 
     const int32_t profile = manager ? (kind == KIND_VERTEX ? manager->GetVertexProfile() : manager->GetFragmentProfile())
@@ -102,7 +102,7 @@ int32_t cZESH_Program::Load(int32_t program_kind, const char* file, const char* 
     CheckProgramError();
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("Problem Loading Shader %s", path.c_str());
-        return Raise(BPC_ERR_CG_GENERAL, 259);
+        return Program_Raise(BPC_ERR_CG_GENERAL, 259);
     }
     BPC_Printf("No Errors..\n");
     if (handle == 0) return BPC_Error().GetCurrent();
@@ -126,7 +126,7 @@ int32_t cZESH_Program::Patch(const cZESH_Program* program, const char* source, s
         const std::string token = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (token.empty() || patches >= MAX_PATCHES) {
             BPC_ErrorPrintf("Cannot Patch Shader --> Unidentified Token %s", token.c_str());
-            return Raise(BPC_ERR_SHADER_PATCH, 570);
+            return Program_Raise(BPC_ERR_SHADER_PATCH, 570);
         }
         if (token.find("$FILE") != std::string::npos) {
             std::string include = token;
@@ -147,7 +147,7 @@ int32_t cZESH_Program::Patch(const cZESH_Program* program, const char* source, s
             }
             if (text == nullptr || size <= 0) {
                 BPC_ErrorPrintf("Cannot Patch Shader --> Cannot Find Include %s", include.c_str());
-                return Raise(BPC_ERR_SHADER_PATCH, 533);
+                return Program_Raise(BPC_ERR_SHADER_PATCH, 533);
             }
             ReplaceAll(output, token, "\n\n" + std::string(text, static_cast<size_t>(size)));
             ReplaceAll(output, "\r", "");
@@ -156,7 +156,7 @@ int32_t cZESH_Program::Patch(const cZESH_Program* program, const char* source, s
             ReplaceAll(output, "$Z_MAX_LIGHTS", std::to_string(ZESH_LightCount) + "\n");
         } else {
             BPC_ErrorPrintf("Cannot Patch Shader --> Unidentified Token %s", token.c_str());
-            return Raise(BPC_ERR_SHADER_PATCH, 570);
+            return Program_Raise(BPC_ERR_SHADER_PATCH, 570);
         }
         at = output.find('$');
     }
@@ -164,7 +164,7 @@ int32_t cZESH_Program::Patch(const cZESH_Program* program, const char* source, s
 }
 
 int32_t cZESH_Program::BindParams() {
-    if (handle == 0) return Raise(BPC_ERR_BAD_PARAMS, 399);
+    if (handle == 0) return Program_Raise(BPC_ERR_BAD_PARAMS, 399);
     cZESH_Manager* manager = cZESH_Manager::GetCurrent();
     if (manager == nullptr) return BPC_Error().GetCurrent();
     for (int32_t i = 1; i < PARAM_COUNT; ++i) {
@@ -181,7 +181,7 @@ int32_t cZESH_Program::BindParams() {
 }
 
 int32_t cZESH_Program::Bind() {
-    if (handle == 0) return Raise(BPC_ERR_BAD_PARAMS, 447);
+    if (handle == 0) return Program_Raise(BPC_ERR_BAD_PARAMS, 447);
     cZESH_Manager* manager = cZESH_Manager::GetCurrent();
     if (manager)
         ZESH_Backend().EnableProfile(kind == KIND_VERTEX ? manager->GetVertexProfile() : manager->GetFragmentProfile());
@@ -199,7 +199,7 @@ int32_t cZESH_Program::CheckProgramError() {
     if (error == ZESH_COMPILER_ERROR) PrintLines(runtime.GetLastListing());
     BPC_Printf("%s: %s\n", "Library.cgfx", text);
     BPC_ErrorPrintf("%s: %s\n", path.c_str(), text);
-    return Raise(BPC_ERR_CGFX_COMPILE, 347);
+    return Program_Raise(BPC_ERR_CGFX_COMPILE, 347);
 }
 
 void cZESH_Program::PrintListing() { PrintLines(ZESH_Backend().GetLastListing()); }

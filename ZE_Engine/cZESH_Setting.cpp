@@ -8,7 +8,7 @@
 #include "cZESH_Backend.h"
 
 namespace {
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const float kSettingIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // Truncation toward zero that never leaves the 64-bit range (NaN gives 0).
 int64_t Trunc64(double v) {
@@ -87,8 +87,8 @@ void cZESH_Setting::GetRect(float* out) const {
     out[0] = out[1] = 0.0f;
     out[2] = out[3] = 1.0f;
 }
-const float* cZESH_Setting::GetMatrixData() const { return kIdentity; }
-void cZESH_Setting::GetMatrix(float* out) const { std::memcpy(out, GetMatrixData(), sizeof kIdentity); }
+const float* cZESH_Setting::GetMatrixData() const { return kSettingIdentity; }
+void cZESH_Setting::GetMatrix(float* out) const { std::memcpy(out, GetMatrixData(), sizeof kSettingIdentity); }
 void cZESH_Setting::GetColour(float* out) const { out[0] = out[1] = out[2] = out[3] = 1.0f; }
 
 // --- integers and a single float ---
@@ -279,7 +279,7 @@ template class cZESH_Setting_Floats<4, ZESH_SETTING_ZCOLF>;
 // --- matrix and texture ---
 
 void cZESH_Setting_Zmat4f::ResetValue() {
-    std::memcpy(value, kIdentity, sizeof value);
+    std::memcpy(value, kSettingIdentity, sizeof value);
     MarkChanged();
 }
 cZESH_Setting* cZESH_Setting_Zmat4f::Clone() const {

@@ -13,7 +13,7 @@
 #include "cZE_GL.h"
 
 namespace {
-int32_t Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZE_Display_GL", line); }
+int32_t Display_GL_Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, "cZE_Display_GL", line); }
 }  // namespace
 
 cZE_Display_GL::cZE_Display_GL() { cZE_Display_GL::Reset(); }
@@ -52,7 +52,7 @@ int32_t cZE_Display_GL::OpenOnWindow(bool existing_format, cZE_WindowHost* host,
     Reset();
     if (host == nullptr) {
         BPC_ErrorPrintf("Display --> no window to draw into");
-        return Raise(BPC_ERR_DISPLAY_DC, __LINE__);
+        return Display_GL_Raise(BPC_ERR_DISPLAY_DC, __LINE__);
     }
     window = host;
     device_context = dc;
@@ -60,11 +60,11 @@ int32_t cZE_Display_GL::OpenOnWindow(bool existing_format, cZE_WindowHost* host,
     const cZE_WindowHost::OpenResult opened = window->Open(!existing_format, &got);
     if (opened == cZE_WindowHost::OPEN_NO_PIXEL_FORMAT) {
         BPC_ErrorPrintf("Display --> the window offers no double-buffered RGBA format with depth");
-        return Raise(BPC_ERR_DISPLAY_PIXEL_FORMAT, __LINE__);
+        return Display_GL_Raise(BPC_ERR_DISPLAY_PIXEL_FORMAT, __LINE__);
     }
     if (opened != cZE_WindowHost::OPEN_OK) {
         BPC_ErrorPrintf("Display --> cannot create or make current a GL context");
-        return Raise(BPC_ERR_DISPLAY_DC, __LINE__);
+        return Display_GL_Raise(BPC_ERR_DISPLAY_DC, __LINE__);
     }
     context_open = true;
     if (!IsCompatibilityContext()) {
@@ -73,7 +73,7 @@ int32_t cZE_Display_GL::OpenOnWindow(bool existing_format, cZE_WindowHost* host,
                         version ? reinterpret_cast<const char*>(version) : "none");
         window->Close();
         context_open = false;
-        return Raise(BPC_ERR_DISPLAY_DC, __LINE__);
+        return Display_GL_Raise(BPC_ERR_DISPLAY_DC, __LINE__);
     }
     samples = got;
     if (samples > 0) gl_flags |= GL_FLAG_MULTISAMPLE;
@@ -125,7 +125,7 @@ int32_t cZE_Display_GL::SetMode(const ZE_DisplayMode& mode, bool resize_window) 
     // Only the window is sized; the desktop's mode never changes.
     if (!IsHosted() && IsOpen() && window != nullptr && !window->SetClientSize(target_width, target_height)) {
         BPC_ErrorPrintf("Display --> the window cannot take %d x %d", target_width, target_height);
-        return Raise(BPC_ERR_DISPLAY_BAD_RES, __LINE__);
+        return Display_GL_Raise(BPC_ERR_DISPLAY_BAD_RES, __LINE__);
     }
     return BPC_Error().GetCurrent();
 }

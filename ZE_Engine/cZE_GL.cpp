@@ -42,7 +42,7 @@ void Cross(const double a[3], const double b[3], double out[3]) {
 }
 
 template <typename T>
-void Load(T& pointer, const char* name) {
+void GL_Load(T& pointer, const char* name) {
     pointer = reinterpret_cast<T>(ZE_GLCalls().GetProcAddress ? ZE_GLCalls().GetProcAddress(name) : nullptr);
 }
 }  // namespace
@@ -118,18 +118,18 @@ int32_t ZEGL::LoadExtensions() {
     gl().GetString(GL_RENDERER);
     gl().GetString(GL_VERSION);
     gl().GetString(GL_EXTENSIONS);
-#define ZEGL_LOAD_VBO(kind, ret, op, name, params, args) Load(vbo.name, #name);
-#define ZEGL_LOAD_FBO(kind, ret, op, name, params, args) Load(fbo.name, #name);
-#define ZEGL_LOAD_BLIT(kind, ret, op, name, params, args) Load(blit.name, #name);
-#define ZEGL_LOAD_MT(kind, ret, op, name, params, args) Load(multitexture.name, #name);
-#define ZEGL_LOAD_TC(kind, ret, op, name, params, args) Load(compression.name, #name);
-#define ZEGL_LOAD_T3(kind, ret, op, name, params, args) Load(texture3d.name, #name);
+#define ZEGL_LOAD_VBO(kind, ret, op, name, params, args) GL_Load(vbo.name, #name);
+#define ZEGL_LOAD_FBO(kind, ret, op, name, params, args) GL_Load(fbo.name, #name);
+#define ZEGL_LOAD_BLIT(kind, ret, op, name, params, args) GL_Load(blit.name, #name);
+#define ZEGL_LOAD_MT(kind, ret, op, name, params, args) GL_Load(multitexture.name, #name);
+#define ZEGL_LOAD_TC(kind, ret, op, name, params, args) GL_Load(compression.name, #name);
+#define ZEGL_LOAD_T3(kind, ret, op, name, params, args) GL_Load(texture3d.name, #name);
     // No swap control in a GL extension string means no swap-interval entry points are touched.
     if (IsExtensionSupported("GLX_MESA_swap_control")) {
-        Load(other.glXSwapIntervalMESA, "glXSwapIntervalMESA");
-        Load(other.glXGetSwapIntervalMESA, "glXGetSwapIntervalMESA");
+        GL_Load(other.glXSwapIntervalMESA, "glXSwapIntervalMESA");
+        GL_Load(other.glXGetSwapIntervalMESA, "glXGetSwapIntervalMESA");
     }
-    Load(other.glDrawRangeElements, "glDrawRangeElements");
+    GL_Load(other.glDrawRangeElements, "glDrawRangeElements");
     if (IsExtensionSupported("GL_ARB_vertex_buffer_object")) {
         ZE_GL_VBO_ENTRIES(ZEGL_LOAD_VBO)
         vbo.available = 1;

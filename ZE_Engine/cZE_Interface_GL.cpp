@@ -17,7 +17,7 @@ namespace {
 const ZE_GLDispatch& gl() { return ZE_GLCalls(); }
 
 template <typename T>
-void Load(T& pointer, const char* name) {
+void Interface_GL_Load(T& pointer, const char* name) {
     pointer = reinterpret_cast<T>(gl().GetProcAddress ? gl().GetProcAddress(name) : nullptr);
 }
 
@@ -101,18 +101,18 @@ int32_t cZE_Interface_GL::LoadInterfaceExtensions() {
     ZEGL& layer = ZE_GL();
     ZE_GLInterfaceProcs& procs = ZE_InterfaceProcs;
     procs = ZE_GLInterfaceProcs{};
-    if (layer.IsExtensionSupported("GL_EXT_framebuffer_blit")) Load(procs.glBlitFramebufferEXT, "glBlitFramebufferEXT");
+    if (layer.IsExtensionSupported("GL_EXT_framebuffer_blit")) Interface_GL_Load(procs.glBlitFramebufferEXT, "glBlitFramebufferEXT");
     if (layer.IsExtensionSupported("GL_EXT_framebuffer_object")) {
-#define ZE_LOAD_FBO(kind, ret, op, name, params, args) Load(procs.name, #name);
+#define ZE_LOAD_FBO(kind, ret, op, name, params, args) Interface_GL_Load(procs.name, #name);
         ZE_GL_FBO_ENTRIES(ZE_LOAD_FBO)
 #undef ZE_LOAD_FBO
     }
     if (!layer.IsExtensionSupported("GL_ARB_vertex_program"))
         return BPC_Error().SetError(BPC_ERR_EXTENSION_SET, "cZE_Interface_GL", __LINE__);
-#define ZE_LOAD_VP(name) Load(procs.name, #name);
+#define ZE_LOAD_VP(name) Interface_GL_Load(procs.name, #name);
     ZE_GL_VERTEX_PROGRAM_NAMES(ZE_LOAD_VP)
 #undef ZE_LOAD_VP
-    Load(procs.glBlendFuncSeparate, "glBlendFuncSeparate");
+    Interface_GL_Load(procs.glBlendFuncSeparate, "glBlendFuncSeparate");
     return BPC_Error().GetCurrent();
 }
 

@@ -7,7 +7,7 @@
 #include "cZESH_Manager.h"
 
 namespace {
-uint32_t H100(float x) { return static_cast<uint32_t>(ZE_TruncateToInt(static_cast<double>(x) * 100.0)); }
+uint32_t MATERIAL_H100(float x) { return static_cast<uint32_t>(ZE_TruncateToInt(static_cast<double>(x) * 100.0)); }
 uint32_t Packed(const uint8_t* argb) {
     return (uint32_t{argb[0]} << 24) | (uint32_t{argb[1]} << 16) | (uint32_t{argb[2]} << 8) | argb[3];
 }
@@ -83,8 +83,8 @@ uint32_t cZE_Material::GetHash() {
     if (hash != 0) return hash;
     uint32_t a = static_cast<uint32_t>(technique) * 1374131u;
     for (int i : {A, B, C, D, E}) a += Packed(colours[i]);
-    uint32_t c = Packed(colours[F]) + H100(value_q) + H100(specular_level) + H100(alpha_factor) + H100(value_p) +
-                 H100(shininess);
+    uint32_t c = Packed(colours[F]) + MATERIAL_H100(value_q) + MATERIAL_H100(specular_level) + MATERIAL_H100(alpha_factor) + MATERIAL_H100(value_p) +
+                 MATERIAL_H100(shininess);
     for (int bit : {7, 6, 4, 3, 2}) c += (flags >> bit) & 1;
     uint32_t sum = c + ((flags >> 1) & 1) + (flags & 1) + static_cast<uint32_t>(resource_value) + word + a;
     for (cZE_TextureSlot& s : slots) sum += s.GetHash();

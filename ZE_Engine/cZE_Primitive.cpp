@@ -8,7 +8,7 @@
 #include "cZE_ZPlane_Texture.h"
 
 namespace {
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr float kPrimitiveIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
 cZE_Primitive::cZE_Primitive() {
@@ -26,7 +26,7 @@ void cZE_Primitive::ResetBase() {
     slots.reset();
     slot_count = 0;
     reserved_word = 0;
-    std::memcpy(transform, kIdentity, sizeof transform);
+    std::memcpy(transform, kPrimitiveIdentity, sizeof transform);
     std::memset(spare, 0, sizeof spare);
     texture = nullptr;
     update_mode = 0;

@@ -12,7 +12,7 @@
 #include "cZE_Image.h"
 
 namespace {
-GLint WrapMode(int32_t mode) {
+GLint Texture_WrapMode(int32_t mode) {
     if (mode == cZE_Texture::WRAP_REPEAT) return GL_REPEAT;
     if (mode == cZE_Texture::WRAP_MIRRORED_REPEAT) return GL_MIRRORED_REPEAT;
     return GL_CLAMP;
@@ -190,8 +190,8 @@ int32_t cZE_Texture::Prepare(int32_t filter_kind) {
     gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     filter_code = mipmapped ? (smooth ? 5 : 4) : 0;
     linear = smooth ? 1 : 0;
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(wrap_s));
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(wrap_t));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Texture_WrapMode(wrap_s));
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Texture_WrapMode(wrap_t));
     layer.BindTexture(target, 0);
     return BPC_Error().GetCurrent();
 }

@@ -16,9 +16,9 @@ int32_t ZE_TruncateToInt(double x) {
 }
 
 namespace {
-uint32_t H100(float x) { return static_cast<uint32_t>(ZE_TruncateToInt(static_cast<double>(x) * 100.0)); }
+uint32_t TEXTURESLOT_H100(float x) { return static_cast<uint32_t>(ZE_TruncateToInt(static_cast<double>(x) * 100.0)); }
 
-GLint WrapMode(int32_t code) {
+GLint TextureSlot_WrapMode(int32_t code) {
     if (code == 1) return GL_MIRRORED_REPEAT;
     if (code == 2) return GL_CLAMP;
     return GL_REPEAT;
@@ -53,15 +53,15 @@ void cZE_TextureSlot::Read(cBPC_Reader& slot, ZE_TextureLookup find_texture) {
     if (texture->GetTextureKind() == cZE_Texture::KIND_VOLUME) target = GL_TEXTURE_3D;
     if (texture->GetTextureKind() == cZE_Texture::KIND_CUBE) target = GL_TEXTURE_CUBE_MAP;
     ZE_GL().BindTexture(target, texture->GetGLName());
-    ZE_GLCalls().TexParameteri(target, GL_TEXTURE_WRAP_S, WrapMode(wrap_s));
-    ZE_GLCalls().TexParameteri(target, GL_TEXTURE_WRAP_T, WrapMode(wrap_t));
+    ZE_GLCalls().TexParameteri(target, GL_TEXTURE_WRAP_S, TextureSlot_WrapMode(wrap_s));
+    ZE_GLCalls().TexParameteri(target, GL_TEXTURE_WRAP_T, TextureSlot_WrapMode(wrap_t));
 }
 
 uint32_t cZE_TextureSlot::GetHash() {
     if (hash != 0) return hash;
     const uint32_t h = slot_word + (texture != nullptr ? texture->GetID().GetValue() : 0u);
     uint32_t sum = static_cast<uint32_t>(ZE_TruncateToInt(static_cast<double>(intensity) * 172897.0));
-    for (float v : transform) sum += H100(v);
+    for (float v : transform) sum += TEXTURESLOT_H100(v);
     sum += static_cast<uint32_t>(wrap_t) + static_cast<uint32_t>(wrap_s);
     for (uint32_t w : words) sum += w;
     hash = sum + word + h;

@@ -34,7 +34,7 @@ int Round_Value(lua_State* L) { return Step_Function<Round_To_Step, true>(L, "cR
 int Inc_Value(lua_State* L) { return Step_Function<Step_Up, true>(L, "cIncValue"); }
 int Dec_Value_Function(lua_State* L) { return Step_Function<Dec_Value, false>(L, "cDecValue"); }
 
-const luaL_Reg FUNCTIONS[] = {
+const luaL_Reg MONEY_STEPS_SCRIPT_FUNCTIONS[] = {
     {"cRoundValue", Round_Value},
     {"cIncValue", Inc_Value},
     {"cDecValue", Dec_Value_Function},
@@ -43,4 +43,4 @@ const luaL_Reg FUNCTIONS[] = {
 
 }  // namespace
 
-const luaL_Reg* KT_Money_Step_Script_Functions() { return FUNCTIONS; }
+const luaL_Reg* KT_Money_Step_Script_Functions() { return MONEY_STEPS_SCRIPT_FUNCTIONS; }

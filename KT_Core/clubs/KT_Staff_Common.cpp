@@ -18,8 +18,8 @@
 #include "kt_core.h"
 
 namespace {
-constexpr int32_t GREED = 10;
-constexpr int32_t VANITY = 12;
+constexpr int32_t STAFF_COMMON_GREED = 10;
+constexpr int32_t STAFF_COMMON_VANITY = 12;
 constexpr uint32_t LEVEL_BITS = 0x7u;
 
 cKT_Staff_Facilities Default_Facilities;
@@ -78,7 +78,7 @@ cKT_Staff_Facilities& KT_Staff_Facilities() {
 void KT_Set_Staff_Facilities(cKT_Staff_Facilities* facilities) { Installed_Facilities = facilities; }
 
 int32_t KT_Staff_Contract_Years(const cKT_Character& person, int32_t a, int32_t b) {
-    const float modesty = 1.0f - (person.Get_Characteristic(GREED) + person.Get_Characteristic(VANITY)) * 0.5f;
+    const float modesty = 1.0f - (person.Get_Characteristic(STAFF_COMMON_GREED) + person.Get_Characteristic(STAFF_COMMON_VANITY)) * 0.5f;
     const float wanted = (modesty + person.Get_Characteristic(a) + person.Get_Characteristic(b)) * 0.3333f * 3.0f;
     return static_cast<int32_t>(wanted > 1.0f ? wanted : 1.0f);
 }

@@ -26,7 +26,7 @@ int Arrange(lua_State* L) {
     return 1;
 }
 
-const luaL_Reg FUNCTIONS[] = {
+const luaL_Reg STAFF_SCRIPT_FUNCTIONS[] = {
     {"cKT_Scout_GetUserScoutID", User_Scout_ID},
     {"cKT_Physio_GetUserPhysioID", User_Physio_ID},
     {"cKT_Coach_GetUserCoachID", User_Coach_ID},
@@ -38,4 +38,4 @@ const luaL_Reg FUNCTIONS[] = {
 
 }  // namespace
 
-const luaL_Reg* KT_Staff_Script_Functions() { return FUNCTIONS; }
+const luaL_Reg* KT_Staff_Script_Functions() { return STAFF_SCRIPT_FUNCTIONS; }

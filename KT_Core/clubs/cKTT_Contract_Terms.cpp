@@ -18,13 +18,13 @@ constexpr int32_t KIND_WAGE = 0;
 constexpr int32_t KIND_GOAL_BONUS = 1;
 constexpr int32_t KIND_CLEAN_SHEET_BONUS = 2;
 constexpr int32_t KIND_SIGNING_FEE = 3;
-constexpr int32_t KIND_FEE_RECEIVED = 4;
-constexpr int32_t KIND_FEE_PAID = 5;
+constexpr int32_t CONTRACT_TERMS_KIND_FEE_RECEIVED = 4;
+constexpr int32_t CONTRACT_TERMS_KIND_FEE_PAID = 5;
 constexpr uint32_t PENDING = cKTT_Contract::TERM_INSTALMENTS | cKTT_Contract::TERM_GOALS_CLAUSE |
                              cKTT_Contract::TERM_APPEARANCES_CLAUSE | cKTT_Contract::TERM_SELL_ON;
 constexpr uint32_t COUNT_BIT_24 = 1u << 24;
 
-cKT_Player* Player_Of(cID id) {
+cKT_Player* Contract_Terms_Player_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
@@ -108,12 +108,12 @@ int32_t cKTT_Contract::Get_Seasons_Left() const {
 }
 
 int32_t cKTT_Contract::Get_Contract_Years_For_Age(cID player) {
-    const cKT_Player* found = Player_Of(player);
+    const cKT_Player* found = Contract_Terms_Player_Of(player);
     return found != nullptr ? cKT_Player::Contract_Seasons_For_Age(found->Get_Age()) : 1;
 }
 
 cKTT_Contract* cKTT_Contract::Create_From_Offer(const cKTT_Offer_Terms& offer, uint32_t state) {
-    cKT_Player* player = Player_Of(offer.player);
+    cKT_Player* player = Contract_Terms_Player_Of(offer.player);
     if (player == nullptr) return nullptr;
     auto contract = std::make_unique<cKTT_Contract>();
     contract->person = offer.player;
@@ -146,7 +146,7 @@ cKTT_Contract* cKTT_Contract::Create_For_Move(const cKT_Mover& move) {
     cKTT_Offer_Terms terms;
     const cID player = move.Get_ID_Word(cKT_Mover::PLAYER_ID);
     const cID club_to = move.Get_ID_Word(cKT_Mover::CLUB_TO_ID);
-    if (Player_Of(player) == nullptr) return nullptr;
+    if (Contract_Terms_Player_Of(player) == nullptr) return nullptr;
     KT_Contract_Services().Generate_Offer_Terms(player, club_to, 1, &terms);
     terms.player = player;
     terms.club = club_to;
@@ -154,7 +154,7 @@ cKTT_Contract* cKTT_Contract::Create_For_Move(const cKT_Mover& move) {
 }
 
 void cKTT_Contract::Set_Player_Terms(cID player_id, uint32_t new_wage, int32_t seasons, uint32_t bonus) {
-    cKT_Player* player = Player_Of(player_id);
+    cKT_Player* player = Contract_Terms_Player_Of(player_id);
     cKT_Contract* found = KT_Contracts().Find_Person_Contract(player_id);
     if (player == nullptr || found == nullptr || found->Get_Kind() != KIND_TRANSFER) return;
     auto* contract = static_cast<cKTT_Contract*>(found);
@@ -179,7 +179,7 @@ void cKTT_Contract::Create_Squad_Contracts(int32_t club_index) {
     if (club == nullptr) return;
     const std::vector<cID> squad = club->staff.squad;  // contracts may not change the squad, but a copy is safe
     for (cID player_id : squad) {
-        const cKT_Player* player = Player_Of(player_id);
+        const cKT_Player* player = Contract_Terms_Player_Of(player_id);
         if (player == nullptr) continue;
         cKTT_Offer_Terms terms;
         KT_Contract_Services().Generate_Offer_Terms(player_id, club->id, 0, &terms);
@@ -195,14 +195,14 @@ void cKTT_Contract::Pay_Fee_Part(uint32_t amount) const {
     const cID user_club = KT_Current_User_Club();
     const auto money = static_cast<KT_Money>(amount);
     if (club == user_club) {
-        cKT_Accounts::TransferMoney(cID(), club, money, KIND_FEE_PAID);
+        cKT_Accounts::TransferMoney(cID(), club, money, CONTRACT_TERMS_KIND_FEE_PAID);
     } else {
-        cKT_Accounts::TransferMoney(user_club, club, money, KIND_FEE_RECEIVED);
+        cKT_Accounts::TransferMoney(user_club, club, money, CONTRACT_TERMS_KIND_FEE_RECEIVED);
     }
 }
 
 int32_t cKTT_Contract::Update() {
-    cKT_Player* player = Player_Of(person);
+    cKT_Player* player = Contract_Terms_Player_Of(person);
     if (Is_Ended()) {
         KT_Clear_Player_Contract_State(person);
         return DELETE;

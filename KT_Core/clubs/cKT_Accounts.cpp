@@ -22,8 +22,8 @@
 
 namespace {
 // The reports name the accounts' source as they always have.
-constexpr const char* SOURCE = "kt_accounts";
-constexpr int32_t LINE_NO_CLUB = 593;
+constexpr const char* ACCOUNTS_SOURCE = "kt_accounts";
+constexpr int32_t ACCOUNTS_LINE_NO_CLUB = 593;
 
 constexpr int32_t INSURANCE_DAY = 15;
 constexpr uint8_t OFFER_FLAG_BITS = 0x0F;  // accepted, July and two bits cleared with them
@@ -41,21 +41,21 @@ constexpr int32_t KIND_CATEGORY[cKT_Accounts::KINDS] = {
     cKT_Accounts::SPONSORSHIP,        cKT_Accounts::SPONSORSHIP,        cKT_Accounts::OTHER_INCOME,
     cKT_Accounts::OTHER_EXPENDITURE,
 };
-constexpr int32_t KIND_FEE_RECEIVED = 4;
-constexpr int32_t KIND_FEE_PAID = 5;
+constexpr int32_t ACCOUNTS_KIND_FEE_RECEIVED = 4;
+constexpr int32_t ACCOUNTS_KIND_FEE_PAID = 5;
 constexpr int32_t KIND_SPONSOR_PAYMENT = 25;
 
-uint32_t Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
-BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
+uint32_t Accounts_Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
+BPC_PackedTime Accounts_Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
 
 // Unsigned like the game's seed draws.
-uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
+uint32_t Accounts_Draw() { return static_cast<uint32_t>(Random_Next()); }
 
-cKT_Accounts_Services& Plain() {
+cKT_Accounts_Services& Accounts_Plain() {
     static cKT_Accounts_Services plain;
     return plain;
 }
-cKT_Accounts_Services* g_installed = nullptr;
+cKT_Accounts_Services* g_accounts_installed = nullptr;
 
 }  // namespace
 
@@ -76,8 +76,8 @@ void cKT_Accounts_Services::Remove_Sponsor_Deal(cID club) {
     KT_Contracts().Remove_Contract(club, cID(KTCORE_TYPEID_SponsorContract, club.GetItemIndex()));
 }
 
-cKT_Accounts_Services& KT_Accounts_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
-void KT_Set_Accounts_Services(cKT_Accounts_Services* services) { g_installed = services; }
+cKT_Accounts_Services& KT_Accounts_Services() { return g_accounts_installed != nullptr ? *g_accounts_installed : Accounts_Plain(); }
+void KT_Set_Accounts_Services(cKT_Accounts_Services* services) { g_accounts_installed = services; }
 
 // Bank balances wrap as the game's words do rather than overflow.
 void KT_Add_To_Balance(cKT_Club* club, KT_Money amount) {
@@ -136,7 +136,7 @@ int32_t cKT_Accounts::Initialise_New_Club(cID club_id) {
     cKT_Club* joined = KT_Club_Of(club_id);
     if (joined == nullptr) {
         BPC_WarningPrintf("cKT_Accounts::Initialise_New_Club - Trying to set up an account to a non existent club\n");
-        return BPC_Error().SetError(BPC_ERR_NO_ITEM, SOURCE, LINE_NO_CLUB);
+        return BPC_Error().SetError(BPC_ERR_NO_ITEM, ACCOUNTS_SOURCE, ACCOUNTS_LINE_NO_CLUB);
     }
     club = club_id;
     Clear_Tallies();
@@ -201,16 +201,16 @@ void cKT_Accounts::TransferMoney(cID club_a, cID club_b, KT_Money amount, int32_
     if (user == nullptr && Is_Club_ID(club_a)) user = KT_Accounts_Services().Find_User_Accounts(club_a);
     if (user == nullptr) {
         // Clubs without a user keep only their bank balance, and only fees reach it.
-        if (kind == KIND_FEE_RECEIVED) {
+        if (kind == ACCOUNTS_KIND_FEE_RECEIVED) {
             KT_Add_To_Balance(KT_Club_Of(club_a), amount);
-        } else if (kind == KIND_FEE_PAID) {
+        } else if (kind == ACCOUNTS_KIND_FEE_PAID) {
             KT_Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
         }
         return;
     }
-    if (kind == KIND_FEE_RECEIVED && user->club != club_a) {
+    if (kind == ACCOUNTS_KIND_FEE_RECEIVED && user->club != club_a) {
         KT_Add_To_Balance(KT_Club_Of(club_a), amount);
-    } else if (kind == KIND_FEE_PAID && user->club != club_b) {
+    } else if (kind == ACCOUNTS_KIND_FEE_PAID && user->club != club_b) {
         KT_Add_To_Balance(KT_Club_Of(club_b), static_cast<KT_Money>(0u - static_cast<uint32_t>(amount)));
     } else if (kind >= 0 && kind < KINDS) {
         user->Post(KIND_CATEGORY[kind], amount);
@@ -222,7 +222,7 @@ void cKT_Accounts::TransferMoney(cID club_a, cID club_b, KT_Money amount, int32_
 }
 
 int32_t cKT_Accounts::Process_Day() {
-    const uint32_t clock = Clock_Flags();
+    const uint32_t clock = Accounts_Clock_Flags();
     const KT_GameTime now = KT_Now();
     cKT_Club* own = Get_Club();
     if ((clock & KT_CLOCK_NEW_DAY) != 0 && own != nullptr) {
@@ -235,7 +235,7 @@ int32_t cKT_Accounts::Process_Day() {
                 flags |= FLAG_DIRTY;
             }
         }
-        if (Packed_Day(Today()) == INSURANCE_DAY) {
+        if (Packed_Day(Accounts_Today()) == INSURANCE_DAY) {
             // Paid to the bank, which keeps no accounts.
             const KT_Money premium = Calc_Insurance_Premium();
             if (cKT_Accounts* user = KT_Accounts_Services().Find_User_Accounts(club))
@@ -247,7 +247,7 @@ int32_t cKT_Accounts::Process_Day() {
         const cKT_NG_BusMan* manager =
             manager_id.GetItemIndex() != 0 ? KT_Game_Core->busmen.Item_At(manager_id.GetItemIndex()) : nullptr;
         if (manager != nullptr) {
-            const uint32_t r = Draw() % 100;
+            const uint32_t r = Accounts_Draw() % 100;
             static constexpr uint32_t CHANCE[] = {0, 0, 5, 15, 25, 50, 75};  // by experience level
             const int32_t level = manager->Get_Experience_Level();
             if (level >= 2 && level <= 6 && r < CHANCE[level]) Generate_Offer();
@@ -319,21 +319,21 @@ int32_t cKT_Accounts::Calc_Insurance_Premium() const {
 
 void cKT_Accounts::Generate_Offer() {
     if (offers[0].date != 0 && offers[1].date != 0) return;
-    const BPC_PackedTime today = Today();
+    const BPC_PackedTime today = Accounts_Today();
     const uint32_t month_now = Packed_Month(today);
     if (month_now == 6 || month_now == 7) return;
     const uint32_t year = Packed_Year(today) + (month_now >= 6 ? 1 : 0);
-    const uint32_t day = 5 + Draw() % 20;
+    const uint32_t day = 5 + Accounts_Draw() % 20;
     uint32_t month = 0;
     if (offers[0].date != 0) {
         month = (offers[0].flags & OFFER_JULY) != 0 ? 6 : 7;
     } else {
-        month = 6 + Draw() % 2;
+        month = 6 + Accounts_Draw() % 2;
     }
     static constexpr int32_t LEVEL_FACTOR[] = {10, 100, 75, 50, 20};
     const cKT_Club* own = Get_Club();
     const uint32_t level = own != nullptr ? own->Get_Level() : 0;
-    const KT_Money amount = static_cast<KT_Money>((40 + Draw() % 11) * 100) * (level <= 4 ? LEVEL_FACTOR[level] : 10);
+    const KT_Money amount = static_cast<KT_Money>((40 + Accounts_Draw() % 11) * 100) * (level <= 4 ? LEVEL_FACTOR[level] : 10);
     const int32_t slot = offers[0].date == 0 ? 0 : 1;
     const BPC_PackedTime date = Make_Packed_Time(day, month, year, 12, 0);
     Offer& offer = offers[slot];

@@ -8,12 +8,12 @@ constexpr int32_t OFF_TALLIES = 4;
 constexpr int32_t OFF_BALANCES = 276;
 constexpr int32_t OFF_OPENING = 324;
 constexpr int32_t OFF_PRICES = 328;
-constexpr int32_t OFF_CLUB = 344;
+constexpr int32_t ACCOUNTS_SAVE_OFF_CLUB = 344;
 constexpr int32_t OFF_OFFERS = 348;
 constexpr int32_t OFFER_SIZE = 16;
 constexpr int32_t OFF_TRANSFER_PLAYER = 380;
 constexpr int32_t OFF_SPONSORSHIP = 384;
-constexpr int32_t OFF_FLAGS = 388;
+constexpr int32_t ACCOUNTS_SAVE_OFF_FLAGS = 388;
 
 uint32_t U(int32_t value) { return static_cast<uint32_t>(value); }
 }  // namespace
@@ -29,7 +29,7 @@ void cKT_Accounts::Serialise_Out(uint8_t* image) const {
     for (int32_t i = 0; i < 12; ++i) BPC_PutI32(image + OFF_BALANCES + 4 * i, balances[i]);
     BPC_PutI32(image + OFF_OPENING, season_opening_balance);
     for (int32_t i = 0; i < PRICE_SETTINGS; ++i) BPC_PutI32(image + OFF_PRICES + 4 * i, price_settings[i]);
-    BPC_PutU32(image + OFF_CLUB, club.GetValue());
+    BPC_PutU32(image + ACCOUNTS_SAVE_OFF_CLUB, club.GetValue());
     for (int32_t slot = 0; slot < OFFER_SLOTS; ++slot) {
         uint8_t* at = image + OFF_OFFERS + OFFER_SIZE * slot;
         BPC_PutU32(at, offers[slot].date);
@@ -40,11 +40,11 @@ void cKT_Accounts::Serialise_Out(uint8_t* image) const {
     }
     BPC_PutU32(image + OFF_TRANSFER_PLAYER, transfer_player.GetValue());
     BPC_PutI32(image + OFF_SPONSORSHIP, last_sponsorship);
-    BPC_PutU32(image + OFF_FLAGS, flags);
+    BPC_PutU32(image + ACCOUNTS_SAVE_OFF_FLAGS, flags);
 }
 
 bool cKT_Accounts::Serialise_In(const uint8_t* image) {
-    const cID saved_club = cID::FromValue(BPC_GetU32(image + OFF_CLUB));
+    const cID saved_club = cID::FromValue(BPC_GetU32(image + ACCOUNTS_SAVE_OFF_CLUB));
     // The club is looked up by the day's steps, the prices index their table.
     if (saved_club.GetValue() != 0 &&
         (saved_club.GetTypeIndex() != KTCORE_TYPEID_Club || saved_club.GetItemIndex() == 0))
@@ -53,7 +53,7 @@ bool cKT_Accounts::Serialise_In(const uint8_t* image) {
         const int32_t setting = BPC_GetI32(image + OFF_PRICES + 4 * i);
         if (setting < 0 || setting > HIGHEST_PRICE) return false;
     }
-    const uint32_t saved_flags = BPC_GetU32(image + OFF_FLAGS);
+    const uint32_t saved_flags = BPC_GetU32(image + ACCOUNTS_SAVE_OFF_FLAGS);
     if (((saved_flags >> PARACHUTE_SHIFT) & 0x3u) == 3) return false;
 
     for (int32_t block = 0; block < BLOCKS; ++block)

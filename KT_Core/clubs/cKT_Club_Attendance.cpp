@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t TOP_BAND = 15;  // the position percent that counts as the top of a table
+constexpr int32_t CLUB_ATTENDANCE_TOP_BAND = 15;  // the position percent that counts as the top of a table
 
 // x% of v, truncated.
 uint32_t Percent(uint32_t v, uint32_t x) { return static_cast<uint32_t>(static_cast<uint64_t>(v) * x / 100u); }
@@ -96,7 +96,7 @@ const cKT_Stadium* Stadium_Of(cID stadium_id) {
     return KT_Game_Core->stadiums.Get(stadium_id.GetItemIndex());
 }
 
-cID Amount_Arg(uint32_t amount) { return cID::FromValue(amount); }
+cID Club_Attendance_Amount_Arg(uint32_t amount) { return cID::FromValue(amount); }
 
 // The receipts to the accounts of the user who manages the club; dropped without one.
 void Book_Gate(cID club, uint32_t supporters, uint32_t price) {
@@ -184,7 +184,7 @@ uint32_t cKT_Club::Calc_Attendance(cKT_Club& home, cID away_id, int32_t kind, cI
                 Division_Step(h, a, home.Get_Level(), away->Get_Level());
             } else {
                 for (const int32_t percent : {home_percent, away_percent}) {
-                    if (percent > TOP_BAND) continue;
+                    if (percent > CLUB_ATTENDANCE_TOP_BAND) continue;
                     h = Grow(h, 15);
                     a = Grow(a, 15);
                 }
@@ -214,14 +214,14 @@ uint32_t cKT_Club::Calc_Attendance(cKT_Club& home, cID away_id, int32_t kind, cI
     if (stadium != nullptr && a >= r) {
         a = r;
         if (tell && !home.Is_User_Club() && away->Is_User_Club()) {
-            const cID args[2] = {home.id, Amount_Arg(a)};
+            const cID args[2] = {home.id, Club_Attendance_Amount_Arg(a)};
             KT_Informer_Queries().Add_Message(Get_Chairman_ID_Of(away), MESSAGE_AWAY_SOLD_OUT, args, 2);
         }
     }
     if (stadium != nullptr && h >= k) {
         h = k;
         if (tell && home.Is_User_Club() && away->id != home.id) {
-            const cID args[3] = {away->id, Amount_Arg(s + k), home.id};
+            const cID args[3] = {away->id, Club_Attendance_Amount_Arg(s + k), home.id};
             KT_Informer_Queries().Add_Message(Get_Chairman_ID_Of(&home), MESSAGE_HOME_SOLD_OUT, args, 3);
         }
     }

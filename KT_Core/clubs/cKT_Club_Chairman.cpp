@@ -37,7 +37,7 @@ constexpr int32_t STATUS_BELOW_TOP = 4;
 constexpr int32_t STATUS_TOP = 5;
 
 // One Park-Miller step of a seed of the chairman's own, so the game's shared stream never moves.
-uint32_t Draw(uint32_t seed) {
+uint32_t Club_Chairman_Draw(uint32_t seed) {
     int32_t s = static_cast<int32_t>(seed & 0x7FFFFFFFu);
     if (s == 0) s = 1;
     return static_cast<uint32_t>(Random_Next_Seed(&s));
@@ -62,14 +62,14 @@ bool Is_Current_Users_Club(const cKT_Club& club) {
     return KT_Game_Core->users.current_user->Get_Club_ID(nullptr) == club.id;
 }
 
-constexpr int32_t FIRST_NAME_COLUMN = 12;
-constexpr int32_t LAST_NAME_COLUMN = 16;
+constexpr int32_t CLUB_CHAIRMAN_FIRST_NAME_COLUMN = 12;
+constexpr int32_t CLUB_CHAIRMAN_LAST_NAME_COLUMN = 16;
 constexpr int32_t FIRST_PERSONALITY_STRING = 276;  // temperament 0; each further one a string lower
-constexpr int32_t STRING_NONE = 159;
-constexpr uint32_t NOTED_POSITION_SHIFT = 15;
+constexpr int32_t CLUB_CHAIRMAN_STRING_NONE = 159;
+constexpr uint32_t CLUB_CHAIRMAN_NOTED_POSITION_SHIFT = 15;
 
 // A name-pool pick as the text of the players' name table; "Not Defined" when it names none.
-std::string Name_Text(int32_t row, int32_t column) {
+std::string Club_Chairman_Name_Text(int32_t row, int32_t column) {
     const cBPC_MSA_Persons& table = BPC_MSA_Players();
     const cBPC_MSA_PersonRecord* record = row > 0 ? table.GetRecord(row) : nullptr;
     const uint32_t index = record != nullptr ? record->U32At(column) : UINT32_MAX;
@@ -104,15 +104,15 @@ int32_t Expectation_Code(uint32_t division, int32_t country, int32_t rating, int
 
 }  // namespace
 
-int32_t cKT_Club::Get_Chairman_Face_Seed() const { return static_cast<int32_t>(Draw(Club_Seed(*this)) % 20000u) + 5000; }
+int32_t cKT_Club::Get_Chairman_Face_Seed() const { return static_cast<int32_t>(Club_Chairman_Draw(Club_Seed(*this)) % 20000u) + 5000; }
 int32_t cKT_Club::Get_Chairman_Age() const {
-    return static_cast<int32_t>(Draw(Club_Seed(*this) + Game_Seed()) % 40u) + 40;
+    return static_cast<int32_t>(Club_Chairman_Draw(Club_Seed(*this) + Game_Seed()) % 40u) + 40;
 }
 int32_t cKT_Club::Get_Chairman_Personality() const {
-    return static_cast<int32_t>(Draw(Club_Seed(*this) + Game_Seed() + TEMPERAMENT_OFFSET) % 5u);
+    return static_cast<int32_t>(Club_Chairman_Draw(Club_Seed(*this) + Game_Seed() + TEMPERAMENT_OFFSET) % 5u);
 }
 int32_t cKT_Club::Get_Chairman_Value() const {
-    return static_cast<int32_t>(Draw(Club_Seed(*this) + Game_Seed() + VALUE_OFFSET) % 100u);
+    return static_cast<int32_t>(Club_Chairman_Draw(Club_Seed(*this) + Game_Seed() + VALUE_OFFSET) % 100u);
 }
 
 int32_t cKT_Club::Get_Chairmans_Expectations(bool post_message) {
@@ -254,12 +254,12 @@ void cKT_Club::Chairman_Squad_Mood() {
 
 std::string cKT_Club::Get_Chairman_Firstname() const {
     const int32_t row = KT_Name_Generator != nullptr ? KT_Name_Generator->Random_Firstname(Get_Country_ID(), Name_Seed(*this)) : 0;
-    return Name_Text(row, FIRST_NAME_COLUMN);
+    return Club_Chairman_Name_Text(row, CLUB_CHAIRMAN_FIRST_NAME_COLUMN);
 }
 
 std::string cKT_Club::Get_Chairman_Lastname() const {
     const int32_t row = KT_Name_Generator != nullptr ? KT_Name_Generator->Random_Lastname(Get_Country_ID(), Name_Seed(*this)) : 0;
-    return Name_Text(row, LAST_NAME_COLUMN);
+    return Club_Chairman_Name_Text(row, CLUB_CHAIRMAN_LAST_NAME_COLUMN);
 }
 
 std::string cKT_Club::Get_Chairman_Name() const { return Get_Chairman_Firstname() + " " + Get_Chairman_Lastname(); }
@@ -280,7 +280,7 @@ std::string cKT_Club::Get_Chairman_Fortune_Text() const {
 }
 
 const char* cKT_Club::Get_Personality_Text(int32_t kind) {
-    return KT_Get_Core_String(kind >= 0 && kind <= 4 ? FIRST_PERSONALITY_STRING - kind : STRING_NONE);
+    return KT_Get_Core_String(kind >= 0 && kind <= 4 ? FIRST_PERSONALITY_STRING - kind : CLUB_CHAIRMAN_STRING_NONE);
 }
 
 // The board screen's further value changes nothing of the text.
@@ -291,5 +291,5 @@ void cKT_Club::End_Season_Review() {
     if (!Is_User_Club()) return;
     if (cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.Find_By_Club(id) : nullptr) ++user->transfer_mark;
     const int32_t position = Get_Current_League_Pos();
-    flags2 = BPC_PutBits(flags2, NOTED_POSITION_SHIFT, 5, position > 0 ? static_cast<uint32_t>(std::min(position, 31)) : 0u);
+    flags2 = BPC_PutBits(flags2, CLUB_CHAIRMAN_NOTED_POSITION_SHIFT, 5, position > 0 ? static_cast<uint32_t>(std::min(position, 31)) : 0u);
 }

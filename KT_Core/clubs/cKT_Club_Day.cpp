@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t ERROR_LINE = 675;
-constexpr uint32_t NOTED_POSITION_SHIFT = 15;
+constexpr uint32_t CLUB_DAY_NOTED_POSITION_SHIFT = 15;
 constexpr uint32_t NOT_IN_TABLE = 31;
 constexpr int32_t FOREIGN_MANAGER_CURVE = 80;
 constexpr int32_t MIN_AVAILABLE = 16;
@@ -72,10 +72,10 @@ int32_t cKT_Club::Process_Day(int32_t kind) {
         const int32_t position = KT_Comp_Queries().Get_Table_Position(competition, id);
         Append_History(static_cast<uint16_t>(position), last_opponent, last_fixture);
     }
-    if (BPC_Bits(flags2, NOTED_POSITION_SHIFT, 5) == 0 && Is_User_Club()) {
+    if (BPC_Bits(flags2, CLUB_DAY_NOTED_POSITION_SHIFT, 5) == 0 && Is_User_Club()) {
         const int32_t position = Get_Current_League_Pos();
         if (position != 0)
-            flags2 = BPC_PutBits(flags2, NOTED_POSITION_SHIFT, 5,
+            flags2 = BPC_PutBits(flags2, CLUB_DAY_NOTED_POSITION_SHIFT, 5,
                                  position < 0 ? NOT_IN_TABLE : static_cast<uint32_t>(std::min<int32_t>(position, 31)));
     }
     services.Plan_Squad(*this);

@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int32_t WINDOWS_CLOSED = 1;
-constexpr int32_t TOP_BAND = 5;
+constexpr int32_t CLUB_PLANNING_WINDOWS_CLOSED = 1;
+constexpr int32_t CLUB_PLANNING_TOP_BAND = 5;
 constexpr int32_t SALE_SQUAD = 20;       // band 0 lists beyond this
-constexpr int32_t FULL_SQUAD = 39;       // other bands list beyond this
+constexpr int32_t CLUB_PLANNING_FULL_SQUAD = 39;       // other bands list beyond this
 constexpr size_t SEARCH_ENTRIES = 3;     // a search needs more rated starters than this
 constexpr float BUY_SUITABILITY = 0.98f;
 constexpr float LOAN_SUITABILITY = 0.95f;
@@ -34,7 +34,7 @@ constexpr uint16_t PERMIT_COUNTRIES[] = {45, 82, 36};
 constexpr int32_t MSG_FANS_POOR_CLUB = 187, MSG_FANS = 184, MSG_FANS_BIG_SQUAD = 190;
 constexpr int32_t BIG_SQUAD = 27;
 
-uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
+uint32_t Club_Planning_Draw() { return static_cast<uint32_t>(Random_Next()); }
 
 // The best candidate of one search; a later candidate must score more to replace an earlier one.
 struct Best {
@@ -76,7 +76,7 @@ void cKT_Club::Plan_Squad_Changes() {
     cKT_Club_Services& services = KT_Club_Services();
     if (services.Transfers_Paused() || Is_User_Club()) return;
     int32_t loan_period = 0;
-    if (services.Get_Transfer_Window_Status(*this, 0, &loan_period) == WINDOWS_CLOSED && loan_period == 0) {
+    if (services.Get_Transfer_Window_Status(*this, 0, &loan_period) == CLUB_PLANNING_WINDOWS_CLOSED && loan_period == 0) {
         services.Schedule_Squad_Planning(*this, 1);
         return;
     }
@@ -84,20 +84,20 @@ void cKT_Club::Plan_Squad_Changes() {
 
     cKT_Squad_Analysis analysis;
     services.Analyse_Squad(*this, &analysis);
-    const int32_t band = std::clamp(services.Get_Wealth_Band(*this), 0, TOP_BAND);
-    const bool full = analysis.squad_size > FULL_SQUAD;
+    const int32_t band = std::clamp(services.Get_Wealth_Band(*this), 0, CLUB_PLANNING_TOP_BAND);
+    const bool full = analysis.squad_size > CLUB_PLANNING_FULL_SQUAD;
     int32_t days = 0;
     switch (band) {
         case 0:
             if (analysis.squad_size > SALE_SQUAD) Plan_Sale(analysis);
             Plan_Purchase(loan_period, loan_period != 1 ? 1 : 0);
-            days = 12 + static_cast<int32_t>(Draw() % 5);
+            days = 12 + static_cast<int32_t>(Club_Planning_Draw() % 5);
             break;
         case 1:
         case 2:
             if (full) Plan_Sale(analysis);
             else Plan_Purchase(loan_period, 0);
-            days = band == 1 ? 10 + static_cast<int32_t>(Draw() % 4) : 9 + static_cast<int32_t>(Draw() % 3);
+            days = band == 1 ? 10 + static_cast<int32_t>(Club_Planning_Draw() % 4) : 9 + static_cast<int32_t>(Club_Planning_Draw() % 3);
             break;
         default:
             // The richest clubs only deal while no loan period is open.
@@ -105,7 +105,7 @@ void cKT_Club::Plan_Squad_Changes() {
                 if (full) Plan_Sale(analysis);
                 else Plan_Purchase(0, 0);
             }
-            days = (band == 3 ? 7 : band == 4 ? 5 : 3) + static_cast<int32_t>(Draw() % 3);
+            days = (band == 3 ? 7 : band == 4 ? 5 : 3) + static_cast<int32_t>(Club_Planning_Draw() % 3);
             break;
     }
     services.Schedule_Squad_Planning(*this, days);
@@ -133,7 +133,7 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Lineup_Entry& a, const Lineup_Entry& b) { return a.score < b.score; });
     const int32_t average = sum / static_cast<int32_t>(entries.size());
-    const uint8_t wanted = entries[Draw() % SEARCH_ENTRIES].position;
+    const uint8_t wanted = entries[Club_Planning_Draw() % SEARCH_ENTRIES].position;
     if (allow_buy != 0) {
         Search_Transfer_Target(wanted, average, best + 2);
         Search_Loan_Target(wanted, average, best + 2);
@@ -146,7 +146,7 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
 
 void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high) {
     cKT_Club_Services& services = KT_Club_Services();
-    if (services.Get_Transfer_Window_Status(*this, 0, nullptr) == WINDOWS_CLOSED || services.Has_Offer_By_Club(*this)) return;
+    if (services.Get_Transfer_Window_Status(*this, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED || services.Has_Offer_By_Club(*this)) return;
     Best best;
     if (low > high) std::swap(low, high);
     const cID home = KT_Club_Queries().Get_Club_Country(id);
@@ -189,7 +189,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
     if (low > high) std::swap(low, high);
     const uint16_t league = competition.GetItemIndex();
     const bool loans_open = league >= 2 && league <= 5;
-    if (!loans_open && services.Get_Transfer_Window_Status(*this, 0, nullptr) == WINDOWS_CLOSED) return;
+    if (!loans_open && services.Get_Transfer_Window_Status(*this, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED) return;
     if (KT_Game_Core == nullptr) return;
     const cID home = KT_Club_Queries().Get_Club_Country(id);
     const cID manager_nationality = services.Get_Manager_Nationality(*this);
@@ -209,7 +209,7 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         player->Get_ID(&candidate);
         cKT_Club* owner = cKT_TypeInfo::Core_Club(player->Get_Contract_Club_ID(nullptr));
         if (owner == nullptr || owner->Is_User_Club()) continue;
-        if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == WINDOWS_CLOSED) continue;
+        if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED) continue;
         if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) continue;
         if (player->Get_Second_Club() != 0) continue;
         if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) continue;
@@ -249,7 +249,7 @@ void cKT_Club::Plan_Sale(const cKT_Squad_Analysis& analysis) {
     const uint32_t count = static_cast<uint32_t>(crowded->players.size());
 
     const int32_t band = KT_Club_Services().Get_Wealth_Band(*this);
-    const uint32_t pick = band == 1 || band == 2 ? Draw() % (count - 1) : count - 2;
+    const uint32_t pick = band == 1 || band == 2 ? Club_Planning_Draw() % (count - 1) : count - 2;
     cKT_Player* player = cKT_Player::Resolve(crowded->players[pick]);
     if (player == nullptr) return;
     const bool listed = (player->Get_Transfer_Status() & LISTED_FLAGS) != 0;
@@ -265,9 +265,9 @@ void cKT_Club::Plan_Sale(const cKT_Squad_Analysis& analysis) {
         player->Set_Transfer_Status(young ? cKT_Player::TS_LOAN_64 : cKT_Player::TS_TRANSFER_8);
     }
 
-    if (Draw() % 10 != 0 || (player->Get_Transfer_Status() & cKT_Player::TS_TRANSFER_8) == 0) return;
+    if (Club_Planning_Draw() % 10 != 0 || (player->Get_Transfer_Status() & cKT_Player::TS_TRANSFER_8) == 0) return;
     int32_t message = MSG_FANS_POOR_CLUB;
-    if (band >= 2) message = analysis.squad_size >= BIG_SQUAD && Draw() % 4 == 0 ? MSG_FANS_BIG_SQUAD : MSG_FANS;
+    if (band >= 2) message = analysis.squad_size >= BIG_SQUAD && Club_Planning_Draw() % 4 == 0 ? MSG_FANS_BIG_SQUAD : MSG_FANS;
     cID listed_player;
     player->Get_ID(&listed_player);
     KT_Informer_Queries().Post_Message(message, cID(KTCORE_TYPEID_Supporters, id.GetItemIndex()), listed_player, cID());

@@ -23,15 +23,15 @@
 #include "kt_core.h"
 
 namespace {
-constexpr uint32_t STANDING_SHIFT = 21;
+constexpr uint32_t CLUB_RESULTS_STANDING_SHIFT = 21;
 constexpr uint32_t STANDING_PROMOTED = 1;
 constexpr uint32_t STANDING_RELEGATED = 2;
 constexpr uint32_t TOP_DIVISION_LEVEL = 5;  // a definition of this level honours nobody
 constexpr int32_t WIN_RUN = 5;
 constexpr int32_t UNBEATEN_RUN = 12;
 constexpr uint8_t NEWS_DELAY = 2;
-constexpr int32_t BEST_PLAYERS = 3;
-constexpr int32_t ALL_GROUPS = 5;
+constexpr int32_t CLUB_RESULTS_BEST_PLAYERS = 3;
+constexpr int32_t CLUB_RESULTS_ALL_GROUPS = 5;
 constexpr uint32_t LISTING_AGE = 18;
 constexpr uint32_t LOAN_LISTING_AGE = 22;
 constexpr uint16_t TS_NORMAL = cKT_Player::TS_NOT_LISTED;
@@ -39,7 +39,7 @@ constexpr uint16_t TS_UNHAPPY_APPEARANCES = cKT_Player::TS_CONTRACT_4;
 constexpr uint16_t TS_LISTED_APPEARANCES = cKT_Player::TS_TRANSFER_32;
 constexpr uint16_t TS_LOAN_LISTED = cKT_Player::TS_LOAN_128;
 
-cID News() { return cID(KTCORE_TYPEID_News, 0); }
+cID Club_Results_News() { return cID(KTCORE_TYPEID_News, 0); }
 cID Fixture_ID(const cKT_Fix* fixture) {
     cID id;
     if (fixture != nullptr) fixture->Get_ID(&id);
@@ -156,7 +156,7 @@ void cKT_Club::Post_Form_News(const cKT_Club_Form& form) {
     cKT_IMBase* posted = nullptr;
     const auto post = [&](int32_t type, cID fixture, int32_t count) {
         const cID args[] = {fixture, cID::FromValue(static_cast<uint32_t>(count)), id};
-        if (cKT_IMBase* message = KT_Informer_Queries().Add_Message(News(), type, args, 3)) posted = message;
+        if (cKT_IMBase* message = KT_Informer_Queries().Add_Message(Club_Results_News(), type, args, 3)) posted = message;
     };
     bool unbeaten_news = true;
     if (form.last_not_win && form.win_run >= WIN_RUN && Random_Next() % 10 == 0) {
@@ -226,7 +226,7 @@ void cKT_Club::Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entr
 
 int32_t cKT_Club::On_Competition_End(cKT_Competition* stage, cID linked_definition) {
     flags2 &= ~FLAG2_NOT_IN_LEAGUE;
-    flags = BPC_PutBits(flags, STANDING_SHIFT, 2, STANDING_PROMOTED);
+    flags = BPC_PutBits(flags, CLUB_RESULTS_STANDING_SHIFT, 2, STANDING_PROMOTED);
     if (stage == nullptr) return 1;
     cKT_Comp_Definition_Facts facts;
     stage->Get_Definition(&facts);
@@ -238,9 +238,9 @@ int32_t cKT_Club::On_Competition_End(cKT_Competition* stage, cID linked_definiti
         const cID chairman = Get_Chairman_ID_Of(this);
         inbox.Add_Message(chairman, MESSAGE_PROMOTED_CHAIRMAN, &linked_definition, 1);
         inbox.Add_Message(chairman, MESSAGE_PROMOTED_BOARD, nullptr, 0);
-        cID best[BEST_PLAYERS];
-        Get_Best_Players(best, BEST_PLAYERS, cID(), ALL_GROUPS);
-        const cID speaker = best[Random_Next() % BEST_PLAYERS];
+        cID best[CLUB_RESULTS_BEST_PLAYERS];
+        Get_Best_Players(best, CLUB_RESULTS_BEST_PLAYERS, cID(), CLUB_RESULTS_ALL_GROUPS);
+        const cID speaker = best[Random_Next() % CLUB_RESULTS_BEST_PLAYERS];
         // A squad of fewer than three leaves an empty place, and nobody speaks from it.
         if (speaker.GetItemIndex() != 0) inbox.Add_Message(speaker, MESSAGE_PROMOTED_PLAYER, &linked_definition, 1);
     }
@@ -248,7 +248,7 @@ int32_t cKT_Club::On_Competition_End(cKT_Competition* stage, cID linked_definiti
     int32_t news = 0;
     if (position != 1) news = MESSAGE_PROMOTED_NEWS;
     else if (stage->Get_Play_Amount() != 0) news = Get_Level() == 1 ? MESSAGE_CHAMPIONS_TOP : MESSAGE_CHAMPIONS;
-    if (news != 0) inbox.Add_Message(News(), news, &id, 1);
+    if (news != 0) inbox.Add_Message(Club_Results_News(), news, &id, 1);
     return 1;
 }
 
@@ -260,9 +260,9 @@ int32_t cKT_Club::On_League_Season_End(cKT_Competition* stage, cID linked_defini
     else flags2 |= FLAG2_NOT_IN_LEAGUE;
     if (Is_User_Club() && lower != nullptr && !lower->Is_League())
         KT_Informer_Queries().Add_Message(Get_Chairman_ID_Of(this), MESSAGE_OUT_OF_LEAGUES, nullptr, 0);
-    flags = BPC_PutBits(flags, STANDING_SHIFT, 2, STANDING_RELEGATED);
+    flags = BPC_PutBits(flags, CLUB_RESULTS_STANDING_SHIFT, 2, STANDING_RELEGATED);
     if (stage != nullptr && stage->Get_Format() == cKT_Competition::FORMAT_LEAGUE)
-        KT_Informer_Queries().Add_Message(News(), MESSAGE_RELEGATED_NEWS, &id, 1);
+        KT_Informer_Queries().Add_Message(Club_Results_News(), MESSAGE_RELEGATED_NEWS, &id, 1);
     if (cKT_User* user = KT_Current_User(); user != nullptr && user->Club_List_Contains(id)) {
         // A club that offered him the job itself does not say it passed him over.
         const uint32_t* entry = user->Club_List_Find(id);

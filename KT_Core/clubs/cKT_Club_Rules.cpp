@@ -16,7 +16,7 @@
 #include "kt_core.h"
 
 namespace {
-constexpr int64_t DAY = 1440, WEEK = 10080, MONTH = 43200, YEAR = 525600;
+constexpr int64_t CLUB_RULES_DAY = 1440, WEEK = 10080, MONTH = 43200, YEAR = 525600;
 
 // Wealth thresholds by row and column (division 1, 2, unused, any other).
 constexpr int64_t WEALTH[6][4] = {{40000000, 4000000, 1500000, 750000}, {15000000, 2500000, 1000000, 500000},
@@ -29,9 +29,9 @@ constexpr uint32_t SALARY_BASE[10] = {25, 30, 40, 50, 65, 80, 180, 250, 350, 500
 constexpr uint32_t SALARY_CAP[10] = {35, 45, 60, 75, 90, 150, 500, 1000, 2000, 5000};
 constexpr uint32_t MIN_MANAGER_SALARY = 50000;
 
-constexpr uint16_t MAIN_COUNTRIES[] = {29, 34, 36, 45, 76, 82};
+constexpr uint16_t CLUB_RULES_MAIN_COUNTRIES[] = {29, 34, 36, 45, 76, 82};
 constexpr int32_t LOAN_LIMIT = 5, TOP_LEAGUE_LOAN_LIMIT = 2;
-constexpr int32_t FULL_SQUAD = 38;
+constexpr int32_t CLUB_RULES_FULL_SQUAD = 38;
 constexpr float SUITABLE_ROLE = 0.95f;
 
 int32_t Clamped_Rating(uint8_t rating) { return std::clamp<int32_t>(rating, 1, cKT_Club::MAX_RATING); }
@@ -46,7 +46,7 @@ int64_t Ratio_Term(int64_t offered, int64_t demanded, int64_t scale) {
 int32_t KT_Get_Window_Status(KT_GameTime now, int64_t start, int64_t end) {
     const int64_t t = now;
     if (start > end || t < start || t > end) return cKT_Club::WINDOW_CLOSED;
-    if (t >= end - DAY) return 6;
+    if (t >= end - CLUB_RULES_DAY) return 6;
     if (t >= end - WEEK) return 5;
     if (t >= end - MONTH) return 4;
     return 3;
@@ -91,13 +91,13 @@ int32_t cKT_Club::Get_Transfer_Window_Status(int32_t extend, int32_t* emergency)
     const uint16_t definition = Get_League_Definition();
     if (definition == 0 || KT_Game_Core == nullptr) return 3;
     const cKT_Clock& clock = KT_Game_Core->clock;
-    const int64_t shift = extend != 0 ? DAY : 0;
+    const int64_t shift = extend != 0 ? CLUB_RULES_DAY : 0;
     const int64_t first_end = clock.august_end + shift, second_end = clock.january_end + shift;
     int32_t status = KT_Get_Window_Status(clock.now, clock.june_first, first_end - 1);
     if (status == WINDOW_CLOSED) status = KT_Get_Window_Status(clock.now, clock.january_start, second_end - 1);
     if (definition >= 2 && definition <= 5 && emergency != nullptr) {
         *emergency = 0;
-        const int64_t september = static_cast<int64_t>(clock.august_end) + DAY;
+        const int64_t september = static_cast<int64_t>(clock.august_end) + CLUB_RULES_DAY;
         if (status == WINDOW_CLOSED &&
             (KT_Get_Window_Status(clock.now, september, static_cast<int64_t>(clock.january_start) - 1) != WINDOW_CLOSED ||
              KT_Get_Window_Status(clock.now, second_end + 1, clock.march_deadline) != WINDOW_CLOSED)) {
@@ -120,7 +120,7 @@ void cKT_Club::Get_Transfer_Window_Dates(KT_GameTime* first_start, KT_GameTime* 
     if (first_start == nullptr || first_end == nullptr) return;
     const uint16_t country = Get_Country_ID().GetItemIndex();
     const bool main = KT_Game_Core != nullptr &&
-                      std::find(std::begin(MAIN_COUNTRIES), std::end(MAIN_COUNTRIES), country) != std::end(MAIN_COUNTRIES);
+                      std::find(std::begin(CLUB_RULES_MAIN_COUNTRIES), std::end(CLUB_RULES_MAIN_COUNTRIES), country) != std::end(CLUB_RULES_MAIN_COUNTRIES);
     const cKT_Clock* clock = main ? &KT_Game_Core->clock : nullptr;
     *first_start = clock != nullptr ? clock->june_first : 0;
     *first_end = clock != nullptr ? clock->august_end : 0;
@@ -210,12 +210,12 @@ bool cKT_Club::Wants_Player(cID player) const {
     }
     if (static_cast<uint32_t>(balance) <= static_cast<uint32_t>(value)) return false;
     if (Random_Next() % 3 == 0) return false;
-    return staff.Count_Of_Kind(KTCORE_TYPEID_Player, true) < FULL_SQUAD;
+    return staff.Count_Of_Kind(KTCORE_TYPEID_Player, true) < CLUB_RULES_FULL_SQUAD;
 }
 
 void cKT_Club::Schedule_Squad_Planning(int32_t days) {
-    const int64_t ahead = static_cast<int64_t>(KT_Now()) + static_cast<int64_t>(days) * DAY;
-    const int64_t day_start = ahead - ahead % DAY;
+    const int64_t ahead = static_cast<int64_t>(KT_Now()) + static_cast<int64_t>(days) * CLUB_RULES_DAY;
+    const int64_t day_start = ahead - ahead % CLUB_RULES_DAY;
     next_planning = static_cast<KT_GameTime>(day_start + (id.GetItemIndex() % 22) * 60 + 60);
 }
 

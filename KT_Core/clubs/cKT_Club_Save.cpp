@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int32_t OFF_NAME = cKT_NG_Staff::IMAGE_SIZE;
-constexpr int32_t OFF_ID = cKT_Club::SAVE_ID_OFFSET;
+constexpr int32_t CLUB_SAVE_OFF_ID = cKT_Club::SAVE_ID_OFFSET;
 constexpr int32_t OFF_COMPETITION = 268;
 constexpr int32_t OFF_HOME_LEAGUE = 272;
 constexpr int32_t OFF_RATING_COPY = 276;
@@ -32,15 +32,15 @@ constexpr int32_t OFF_CHAIRMAN_STATUS = 336;
 constexpr int32_t OFF_SEASON_TICKET_PRICE = 340;
 constexpr int32_t OFF_TICKET_PRICE = 342;
 constexpr int32_t OFF_SEASON_TICKETS = 344;
-constexpr int32_t OFF_TACTIC = 348;
+constexpr int32_t CLUB_SAVE_OFF_TACTIC = 348;
 constexpr int32_t OFF_JOB_OFFER_TO = 352;
 constexpr int32_t OFF_NEXT_APPROACH = 356;
 constexpr int32_t OFF_STADIUM = 360;
 constexpr int32_t OFF_SUPPORT = 364;
-constexpr int32_t OFF_RESERVED_WORD = 368;
+constexpr int32_t CLUB_SAVE_OFF_RESERVED_WORD = 368;
 constexpr int32_t OFF_SPECIAL_ROLES = 372;
 constexpr int32_t OFF_LOAN_PLAYERS = 404;
-constexpr int32_t OFF_MORALE = 436;
+constexpr int32_t CLUB_SAVE_OFF_MORALE = 436;
 constexpr int32_t OFF_SEASON_QUALITY = 440;
 constexpr int32_t OFF_CHAIRMAN_QUALITY = 444;
 constexpr int32_t OFF_RANK = 448;
@@ -49,7 +49,7 @@ constexpr int32_t OFF_STATUS = 456;
 constexpr int32_t OFF_GROUP_COUNTS = 460;
 constexpr int32_t OFF_RATING = 465;
 constexpr int32_t OFF_FACILITY = 466;
-constexpr int32_t OFF_HISTORY = 472;
+constexpr int32_t CLUB_SAVE_OFF_HISTORY = 472;
 constexpr int32_t HISTORY_ENTRY_SIZE = 8;
 constexpr int32_t OFF_HISTORY_COUNT = 856;
 constexpr int32_t OFF_END = 860;
@@ -95,7 +95,7 @@ uint32_t Index_Sum(const cID* ids, int32_t count) {
 
 // Why a record cannot be a club's, or BPC_ERR_OK; nothing of it is taken before this answers.
 int32_t Check_Record(const uint8_t* record) {
-    const uint32_t saved_id = BPC_GetU32(record + OFF_ID);
+    const uint32_t saved_id = BPC_GetU32(record + CLUB_SAVE_OFF_ID);
     // The staff part must carry its check word and name the same club as the club part.
     if (BPC_GetU32(record + cKT_NG_Staff::CHECK_OFFSET) != cKT_NG_Staff::CHECK_WORD ||
         BPC_GetU32(record + cKT_NG_Staff::CLUB_OFFSET) != saved_id)
@@ -105,7 +105,7 @@ int32_t Check_Record(const uint8_t* record) {
     if (BPC_GetU16(record + OFF_HISTORY_COUNT) > cKT_Club::HISTORY_SIZE) return BPC_ERR_SS_CORRUPT_LOAD;
     // The rating is copied to the manager, whose own record holds 0-100.
     if (record[OFF_RATING] > cKT_Club::MAX_RATING) return BPC_ERR_SS_CORRUPT_LOAD;
-    for (int32_t offset : {OFF_MORALE, OFF_SEASON_QUALITY, OFF_CHAIRMAN_QUALITY})
+    for (int32_t offset : {CLUB_SAVE_OFF_MORALE, OFF_SEASON_QUALITY, OFF_CHAIRMAN_QUALITY})
         if (!std::isfinite(BPC_GetF32(record + offset))) return BPC_ERR_SS_CORRUPT_LOAD;
     return BPC_ERR_OK;
 }
@@ -118,7 +118,7 @@ void cKT_Club::Serialise_Out(uint8_t* record) const {
     name.SetStringIndex(static_cast<int32_t>(name_ref));
     name.Serialise_Out(record + OFF_NAME);
 
-    BPC_PutU32(record + OFF_ID, id.GetValue());
+    BPC_PutU32(record + CLUB_SAVE_OFF_ID, id.GetValue());
     BPC_PutU32(record + OFF_COMPETITION, competition.GetValue());
     BPC_PutU32(record + OFF_HOME_LEAGUE, home_league.GetValue());
     record[OFF_RATING_COPY] = static_cast<uint8_t>(BPC_Bits(flags2, 0, 8));
@@ -139,15 +139,15 @@ void cKT_Club::Serialise_Out(uint8_t* record) const {
     BPC_PutU16(record + OFF_SEASON_TICKET_PRICE, season_ticket_price);
     BPC_PutU16(record + OFF_TICKET_PRICE, ticket_price);
     BPC_PutU32(record + OFF_SEASON_TICKETS, season_tickets);
-    BPC_PutU32(record + OFF_TACTIC, tactic.GetValue());
+    BPC_PutU32(record + CLUB_SAVE_OFF_TACTIC, tactic.GetValue());
     BPC_PutU32(record + OFF_JOB_OFFER_TO, job_offer_to.GetValue());
     BPC_PutU32(record + OFF_NEXT_APPROACH, next_approach);
     BPC_PutU32(record + OFF_STADIUM, stadium.GetValue());
     BPC_PutU32(record + OFF_SUPPORT, support);
-    BPC_PutU32(record + OFF_RESERVED_WORD, reserved_word);
+    BPC_PutU32(record + CLUB_SAVE_OFF_RESERVED_WORD, reserved_word);
     Put_IDs(record + OFF_SPECIAL_ROLES, special_roles, SPECIAL_ROLES);
     Put_IDs(record + OFF_LOAN_PLAYERS, loan_players, LOAN_PLAYERS);
-    BPC_PutF32(record + OFF_MORALE, GetMorale());
+    BPC_PutF32(record + CLUB_SAVE_OFF_MORALE, GetMorale());
     BPC_PutF32(record + OFF_SEASON_QUALITY, season_squad_quality);
     BPC_PutF32(record + OFF_CHAIRMAN_QUALITY, chairman_squad_quality);
     BPC_PutU32(record + OFF_RANK, rank);
@@ -157,7 +157,7 @@ void cKT_Club::Serialise_Out(uint8_t* record) const {
     record[OFF_RATING] = rating;
     for (int32_t i = 0; i < FACILITY_BYTES; ++i) record[OFF_FACILITY + i] = facility[i];
     for (int32_t i = 0; i < HISTORY_SIZE; ++i) {
-        uint8_t* entry = record + OFF_HISTORY + HISTORY_ENTRY_SIZE * i;
+        uint8_t* entry = record + CLUB_SAVE_OFF_HISTORY + HISTORY_ENTRY_SIZE * i;
         BPC_PutU16(entry, history[i].position);
         BPC_PutU16(entry + 2, history[i].opponent);
         BPC_PutU32(entry + 4, history[i].fixture);
@@ -179,7 +179,7 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     name.Serialise_In(record + OFF_NAME);
     name_ref = static_cast<uint32_t>(std::max(name.GetStringIndex(), 0));
 
-    id = Saved_ID_Of_Type(BPC_GetU32(record + OFF_ID), KTCORE_TYPEID_Club);
+    id = Saved_ID_Of_Type(BPC_GetU32(record + CLUB_SAVE_OFF_ID), KTCORE_TYPEID_Club);
     competition = Saved_ID_Of_Type(BPC_GetU32(record + OFF_COMPETITION), KTCORE_TYPEID_League);
     home_league = Saved_ID_Of_Type(BPC_GetU32(record + OFF_HOME_LEAGUE), KTCORE_TYPEID_League);
     balance = BPC_GetI32(record + OFF_BALANCE);
@@ -198,15 +198,15 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     season_ticket_price = BPC_GetU16(record + OFF_SEASON_TICKET_PRICE);
     ticket_price = BPC_GetU16(record + OFF_TICKET_PRICE);
     season_tickets = BPC_GetU32(record + OFF_SEASON_TICKETS);
-    tactic = Saved_ID_Of_Type(BPC_GetU32(record + OFF_TACTIC), KTCORE_TYPEID_Tactic);
+    tactic = Saved_ID_Of_Type(BPC_GetU32(record + CLUB_SAVE_OFF_TACTIC), KTCORE_TYPEID_Tactic);
     job_offer_to = Saved_ID_Of_Type(BPC_GetU32(record + OFF_JOB_OFFER_TO), KTCORE_TYPEID_User);
     next_approach = BPC_GetU32(record + OFF_NEXT_APPROACH);
     stadium = Saved_ID_Of_Type(BPC_GetU32(record + OFF_STADIUM), KTCORE_TYPEID_Stadium);
     support = BPC_Bits(BPC_GetU32(record + OFF_SUPPORT), 0, 18);
-    reserved_word = BPC_GetU32(record + OFF_RESERVED_WORD);
+    reserved_word = BPC_GetU32(record + CLUB_SAVE_OFF_RESERVED_WORD);
     Get_Player_IDs(record + OFF_SPECIAL_ROLES, special_roles, SPECIAL_ROLES);
     Get_Player_IDs(record + OFF_LOAN_PLAYERS, loan_players, LOAN_PLAYERS);
-    SetMorale(BPC_GetF32(record + OFF_MORALE));
+    SetMorale(BPC_GetF32(record + CLUB_SAVE_OFF_MORALE));
     season_squad_quality = BPC_GetF32(record + OFF_SEASON_QUALITY);
     chairman_squad_quality = BPC_GetF32(record + OFF_CHAIRMAN_QUALITY);
     rank = BPC_GetU32(record + OFF_RANK);
@@ -225,7 +225,7 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     rating = record[OFF_RATING];
     for (int32_t i = 0; i < FACILITY_BYTES; ++i) facility[i] = record[OFF_FACILITY + i];
     for (int32_t i = 0; i < HISTORY_SIZE; ++i) {
-        const uint8_t* entry = record + OFF_HISTORY + HISTORY_ENTRY_SIZE * i;
+        const uint8_t* entry = record + CLUB_SAVE_OFF_HISTORY + HISTORY_ENTRY_SIZE * i;
         history[i] = cKT_Club_History_Entry{BPC_GetU16(entry), BPC_GetU16(entry + 2), BPC_GetU32(entry + 4)};
     }
     history_count = BPC_GetU16(record + OFF_HISTORY_COUNT);

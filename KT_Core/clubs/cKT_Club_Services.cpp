@@ -19,11 +19,11 @@
 #include "kt_core.h"
 
 namespace {
-cKT_Club_Services& Plain() {
+cKT_Club_Services& Club_Services_Plain() {
     static cKT_Club_Services plain;
     return plain;
 }
-cKT_Club_Services* g_installed = nullptr;
+cKT_Club_Services* g_club_services_installed = nullptr;
 }  // namespace
 
 int32_t cKT_Club_Services::Club_Day(cKT_Club& club, int32_t argument) {
@@ -193,5 +193,5 @@ void cKT_Club_Services::Player_After_Match(cKT_Player& player, cKT_Fix& /*fixtur
 }
 void cKT_Club_Services::Club_Match_Result(cKT_Club& club, cKT_Fix& fixture) { club.Process_Match_Result(fixture); }
 
-cKT_Club_Services& KT_Club_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
-void KT_Set_Club_Services(cKT_Club_Services* services) { g_installed = services; }
+cKT_Club_Services& KT_Club_Services() { return g_club_services_installed != nullptr ? *g_club_services_installed : Club_Services_Plain(); }
+void KT_Set_Club_Services(cKT_Club_Services* services) { g_club_services_installed = services; }

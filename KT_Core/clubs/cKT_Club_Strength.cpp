@@ -17,8 +17,8 @@ namespace {
 
 constexpr int32_t BEST_ELEVEN = 11;
 constexpr int32_t QUALITY_PLAYERS = 16;
-constexpr int32_t ALL_GROUPS = 5;
-constexpr int32_t ALL_KINDS = 9;
+constexpr int32_t CLUB_STRENGTH_ALL_GROUPS = 5;
+constexpr int32_t CLUB_STRENGTH_ALL_KINDS = 9;
 constexpr int32_t BEST_CONSIDERED = 100;
 constexpr int32_t TOP_CONSIDERED = 50;
 enum : int32_t {
@@ -34,7 +34,7 @@ enum : int32_t {
 
 // Group 5 takes every player.
 bool In_Group(const cKT_Player& player, int32_t group) {
-    return group == ALL_GROUPS || Get_Position_Group(player.Get_Position()) == group;
+    return group == CLUB_STRENGTH_ALL_GROUPS || Get_Position_Group(player.Get_Position()) == group;
 }
 
 // The squad's players that resolve, in squad order, at most `limit` squad entries looked at.
@@ -169,8 +169,8 @@ void cKT_Club::Get_Discipline_Counts(int32_t* yellow, int32_t* red) const {
     if (red != nullptr) *red = 0;
     for (const cKT_Player* player : Squad_Players(staff)) {
         const cKT_PlayerStats& stats = player->Get_Stats();
-        if (yellow != nullptr) *yellow += static_cast<int32_t>(stats.Get_Yellow_Cards(ALL_KINDS, cID()));
-        if (red != nullptr) *red += static_cast<int32_t>(stats.Get_Red_Cards(ALL_KINDS, cID()));
+        if (yellow != nullptr) *yellow += static_cast<int32_t>(stats.Get_Yellow_Cards(CLUB_STRENGTH_ALL_KINDS, cID()));
+        if (red != nullptr) *red += static_cast<int32_t>(stats.Get_Red_Cards(CLUB_STRENGTH_ALL_KINDS, cID()));
     }
 }
 

@@ -7,11 +7,11 @@
 #include "kt_core.h"
 
 namespace {
-cKT_Contract_Services& Plain() {
+cKT_Contract_Services& Contract_Services_Plain() {
     static cKT_Contract_Services plain;
     return plain;
 }
-cKT_Contract_Services* g_installed = nullptr;
+cKT_Contract_Services* g_contract_services_installed = nullptr;
 }  // namespace
 
 bool cKT_Contract_Services::Option_Flag(int32_t /*number*/) { return false; }
@@ -45,8 +45,8 @@ void KT_Fill_Offer_Terms(const cKT_TransOffer& offer, cKTT_Offer_Terms* terms) {
     terms->contract_years = offer.contract_years;
 }
 
-cKT_Contract_Services& KT_Contract_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
-void KT_Set_Contract_Services(cKT_Contract_Services* services) { g_installed = services; }
+cKT_Contract_Services& KT_Contract_Services() { return g_contract_services_installed != nullptr ? *g_contract_services_installed : Contract_Services_Plain(); }
+void KT_Set_Contract_Services(cKT_Contract_Services* services) { g_contract_services_installed = services; }
 
 cID KT_Current_User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return cID();

@@ -14,7 +14,7 @@
 
 namespace {
 
-cKT_Player* Player_Of(cID id) {
+cKT_Player* Contract_Talks_Player_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
@@ -33,7 +33,7 @@ bool Move_Under_Way(cID player) {
 
 cKT_Contract_Talks::Answer Check(cID player_id, const cKT_Contract_Talk_Terms& terms) {
     using Talks = cKT_Contract_Talks;
-    const cKT_Player* player = Player_Of(player_id);
+    const cKT_Player* player = Contract_Talks_Player_Of(player_id);
     if (player == nullptr) return Talks::NO_PLAYER;
     const cID user_club = KT_Current_User_Club();
     if (user_club.GetItemIndex() == 0 ||
@@ -54,7 +54,7 @@ cKT_Contract_Talks::Answer Check(cID player_id, const cKT_Contract_Talk_Terms& t
 }  // namespace
 
 bool cKT_Contract_Talks::Get_Contract_Wanted(cID player_id, cID club_id, cKT_Contract_Talk_Terms* out) {
-    const cKT_Player* player = Player_Of(player_id);
+    const cKT_Player* player = Contract_Talks_Player_Of(player_id);
     if (player == nullptr || out == nullptr || KT_Game_Core == nullptr ||
         club_id.GetTypeIndex() != KTCORE_TYPEID_Club || KT_Game_Core->clubs.Get(club_id.GetItemIndex()) == nullptr)
         return false;

@@ -26,14 +26,14 @@ size_t Run_Of(const cKT_Contract& contract) {
     }
 }
 
-cKT_Player* Player_Of(cID id) {
+cKT_Player* Contracts_Player_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
 }  // namespace
 
 void KT_Clear_Player_Contract_State(cID player) {
-    if (cKT_Player* found = Player_Of(player)) found->Set_Wage_Word(found->Get_Wage_Word() & ~CONTRACT_STATE_BITS);
+    if (cKT_Player* found = Contracts_Player_Of(player)) found->Set_Wage_Word(found->Get_Wage_Word() & ~CONTRACT_STATE_BITS);
 }
 
 cKT_Contracts::~cKT_Contracts() { Clear(); }
@@ -53,7 +53,7 @@ int32_t cKT_Contracts::Add_Contract(std::unique_ptr<cKT_Contract>& contract) {
     if (contract == nullptr) return 0;
     if (contract->Is_Player_Contract() && Find_Contract(contract->club, contract->person) != nullptr) {
         char name[128] = "KTCORE_TYPEID_Player";
-        if (const cKT_Player* player = Player_Of(contract->person)) player->Get_Full_Name(name, sizeof name);
+        if (const cKT_Player* player = Contracts_Player_Of(contract->person)) player->Get_Full_Name(name, sizeof name);
         BPC_WarningPrintf("Adding more than one contract for - %s-%d\n", name, contract->person.GetItemIndex());
         return 0;
     }

@@ -12,8 +12,8 @@
 
 namespace {
 // The reports name the list's source as they always have.
-constexpr const char* SOURCE = "kt_contracts";
-constexpr int32_t LINE_CORRUPT = 412;
+constexpr const char* CONTRACTS_SAVE_SOURCE = "kt_contracts";
+constexpr int32_t CONTRACTS_SAVE_LINE_CORRUPT = 412;
 
 struct Saved_Kind {
     int32_t kind;
@@ -38,7 +38,7 @@ std::pair<uint32_t, uint32_t> Deal_Key(const cKT_Contract& contract) {
 
 int32_t Corrupt(const char* tag, const char* what) {
     BPC_ErrorPrintf("Save block %s: %s\n", tag, what);
-    return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+    return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, CONTRACTS_SAVE_SOURCE, CONTRACTS_SAVE_LINE_CORRUPT);
 }
 }  // namespace
 

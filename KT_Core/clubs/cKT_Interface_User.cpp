@@ -13,16 +13,16 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* WHO = "cKT_Interface_User";
+constexpr const char* INTERFACE_USER_WHO = "cKT_Interface_User";
 constexpr int32_t LINE_BAD_COUNT = 549;
 constexpr int32_t LINE_BAD_ID = 556;
-constexpr int32_t OFF_FLAGS = 0;
+constexpr int32_t INTERFACE_USER_OFF_FLAGS = 0;
 constexpr int32_t OFF_USER = 4;
-constexpr int32_t OFF_NATIONALITY = 8;
-constexpr int32_t OFF_RESERVED = 12;
-constexpr int32_t OFF_CLUB = 16;
-constexpr int32_t OFF_FIRST_NAME = 20;
-constexpr int32_t OFF_SURNAME = 85;
+constexpr int32_t INTERFACE_USER_OFF_NATIONALITY = 8;
+constexpr int32_t INTERFACE_USER_OFF_RESERVED = 12;
+constexpr int32_t INTERFACE_USER_OFF_CLUB = 16;
+constexpr int32_t INTERFACE_USER_OFF_FIRST_NAME = 20;
+constexpr int32_t INTERFACE_USER_OFF_SURNAME = 85;
 
 // Copies at most NAME_CHARS characters of a text that fits, else leaves the field empty.
 void Set_Field(char* field, const char* text) {
@@ -143,13 +143,13 @@ int32_t cKT_Interface_User::Save() {
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     const cKT_Interface_User& record = KT_Interface_User();
     uint8_t image[RECORD_SIZE] = {};
-    BPC_PutU32(image + OFF_FLAGS, record.flags);
+    BPC_PutU32(image + INTERFACE_USER_OFF_FLAGS, record.flags);
     BPC_PutU32(image + OFF_USER, record.user_id.GetValue());
-    BPC_PutU32(image + OFF_NATIONALITY, record.nationality.GetValue());
-    BPC_PutU32(image + OFF_RESERVED, record.reserved);
-    BPC_PutU32(image + OFF_CLUB, record.club.GetValue());
-    std::memcpy(image + OFF_FIRST_NAME, record.first_name, NAME_CHARS);
-    std::memcpy(image + OFF_SURNAME, record.surname, NAME_CHARS);
+    BPC_PutU32(image + INTERFACE_USER_OFF_NATIONALITY, record.nationality.GetValue());
+    BPC_PutU32(image + INTERFACE_USER_OFF_RESERVED, record.reserved);
+    BPC_PutU32(image + INTERFACE_USER_OFF_CLUB, record.club.GetValue());
+    std::memcpy(image + INTERFACE_USER_OFF_FIRST_NAME, record.first_name, NAME_CHARS);
+    std::memcpy(image + INTERFACE_USER_OFF_SURNAME, record.surname, NAME_CHARS);
     ss.WriteBytes(image, RECORD_SIZE);
     return BPC_Error().GetCurrent();
 }
@@ -158,25 +158,25 @@ int32_t cKT_Interface_User::Load() {
     cSS_System& ss = SS_System();
     ss.ReadBlock(BLOCK_TAG, RECORD_SIZE, 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, LINE_BAD_COUNT);
+    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, INTERFACE_USER_WHO, LINE_BAD_COUNT);
     uint8_t image[RECORD_SIZE] = {};
     ss.ReadBytes(image, RECORD_SIZE);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     const cID user_id = cID::FromValue(BPC_GetU32(image + OFF_USER));
-    const cID nationality = cID::FromValue(BPC_GetU32(image + OFF_NATIONALITY));
-    const cID club = cID::FromValue(BPC_GetU32(image + OFF_CLUB));
+    const cID nationality = cID::FromValue(BPC_GetU32(image + INTERFACE_USER_OFF_NATIONALITY));
+    const cID club = cID::FromValue(BPC_GetU32(image + INTERFACE_USER_OFF_CLUB));
     // The user's arrival at a club moves whoever the record names: only a user may be named.
     if (!Is_Of_Type(user_id, KTCORE_TYPEID_User) || !Is_Of_Type(club, KTCORE_TYPEID_Club) ||
         !Is_Of_Type(nationality, KTCORE_TYPEID_Country))
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, LINE_BAD_ID);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, INTERFACE_USER_WHO, LINE_BAD_ID);
     cKT_Interface_User& record = KT_Interface_User();
-    record.flags = BPC_GetU32(image + OFF_FLAGS);
+    record.flags = BPC_GetU32(image + INTERFACE_USER_OFF_FLAGS);
     record.user_id = user_id;
     record.nationality = nationality;
-    record.reserved = BPC_GetU32(image + OFF_RESERVED);
+    record.reserved = BPC_GetU32(image + INTERFACE_USER_OFF_RESERVED);
     record.club = club;
-    Take_Field(record.first_name, image + OFF_FIRST_NAME);
-    Take_Field(record.surname, image + OFF_SURNAME);
+    Take_Field(record.first_name, image + INTERFACE_USER_OFF_FIRST_NAME);
+    Take_Field(record.surname, image + INTERFACE_USER_OFF_SURNAME);
     return BPC_Error().GetCurrent();
 }
 

@@ -13,12 +13,12 @@
 #include "kt_core.h"
 
 namespace {
-cID User_Club() {
+cID LoanList_User_Club() {
     const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
     return user != nullptr ? user->Get_Club_ID(nullptr) : cID();
 }
 
-bool Is_User_Club(cID club) {
+bool LoanList_Is_User_Club(cID club) {
     const cKT_Club* found = KT_Find_Club(club);
     return found != nullptr && found->Is_User_Club();
 }
@@ -145,7 +145,7 @@ cKT_LoanOffer* cKT_LoanList::Find_Takeover_Record(cID user_club) {
     for (cKT_LoanOffer* record = First_Entry(); record != nullptr; record = Next_Entry(record)) {
         if (record->status == cKT_LoanOffer::STATUS_WAITING_USER || record->borrowing_club == user_club) continue;
         const cKT_Player* player = KT_Find_Player(record->player);
-        if (player != nullptr && Is_User_Club(player->Get_Club_ID(nullptr))) continue;
+        if (player != nullptr && LoanList_Is_User_Club(player->Get_Club_ID(nullptr))) continue;
         if (best == nullptr || record->status < best->status) best = record;
     }
     return best;
@@ -160,7 +160,7 @@ int32_t cKT_LoanList::AddLoanOffer(const cKT_LoanOffer& offer) {
         return 1;
     }
     // Only the user's own request may push another loan out.
-    const cID user_club = User_Club();
+    const cID user_club = LoanList_User_Club();
     if (user_club.GetItemIndex() == 0 || offer.borrowing_club != user_club) return 0;
     cKT_LoanOffer* taken = Find_Takeover_Record(user_club);
     if (taken == nullptr) {

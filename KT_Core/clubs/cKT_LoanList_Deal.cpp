@@ -21,8 +21,8 @@ namespace {
 using Loan = cKT_LoanOffer;
 using List = cKT_LoanList;
 
-constexpr KT_GameTime DAY = 1440;
-constexpr KT_GameTime USER_ANSWER = 14 * DAY;
+constexpr KT_GameTime LOANLIST_DEAL_DAY = 1440;
+constexpr KT_GameTime USER_ANSWER = 14 * LOANLIST_DEAL_DAY;
 constexpr size_t USER_LENDER_SQUAD_MINIMUM = 17;
 constexpr uint32_t LOAN_CONTRACT_STATE = 1;  // the player's contract-kind bits for a loan contract
 
@@ -44,7 +44,7 @@ constexpr int32_t MSG_WINDOW_CLOSED = 561;
 constexpr int32_t MSG_LOAN_OVER = 1852;
 
 // The parties of one loan as they resolve now.
-struct Deal {
+struct Loan_Deal {
     List& list;
     Loan& loan;
     cKT_Player* player = nullptr;
@@ -53,7 +53,7 @@ struct Deal {
 };
 
 // Every loan message carries the loan's id, so that the inbox's actions find the loan again.
-void Post(cID subject, int32_t type, std::initializer_list<cID> args, const Loan& loan) {
+void LoanList_Deal_Post(cID subject, int32_t type, std::initializer_list<cID> args, const Loan& loan) {
     cKT_IMBase* message =
         KT_Informer_Queries().Add_Message(subject, type, args.begin(), static_cast<int32_t>(args.size()));
     if (message != nullptr) message->Extra_ID = loan.loan_id.GetValue();
@@ -62,17 +62,17 @@ void Post(cID subject, int32_t type, std::initializer_list<cID> args, const Loan
 void End_Now(Loan& loan) { loan.Set_Status(Loan::STATUS_ENDED, 0); }
 
 // The messages of a failed room check for a user's borrowing club.
-void Tell_No_Room(Deal& d, int8_t reason) {
+void Tell_No_Room(Loan_Deal& d, int8_t reason) {
     if (!KT_Is_User_Club(d.borrower)) return;
     const cID lender = d.lender != nullptr ? d.lender->id : d.loan.lending_club;
     if (reason == cKT_Club::LOAN_LIMIT_REACHED) {
-        Post(d.borrower->id, MSG_LOAN_LIMIT, {d.loan.player}, d.loan);
+        LoanList_Deal_Post(d.borrower->id, MSG_LOAN_LIMIT, {d.loan.player}, d.loan);
     } else {
-        Post(d.borrower->id, MSG_LOAN_LIST_FULL, {d.loan.player, lender}, d.loan);
+        LoanList_Deal_Post(d.borrower->id, MSG_LOAN_LIST_FULL, {d.loan.player, lender}, d.loan);
     }
 }
 
-int32_t Step_New(Deal& d, int32_t mode) {
+int32_t Step_New(Loan_Deal& d, int32_t mode) {
     Loan& loan = d.loan;
     if (KT_Is_User_Club(d.borrower)) loan.terms |= Loan::TERM_USER_BORROWER;
     if (mode == List::MODE_WINDOW_CLOSED) return d.list.Stop_Loan_For_Window(nullptr, loan, d.borrower);
@@ -87,7 +87,7 @@ int32_t Step_New(Deal& d, int32_t mode) {
         return List::RESULT_NOTHING;
     }
     if ((d.player->Get_Transfer_Status() & cKT_Player::TS_ON_LOAN) != 0) {
-        if (KT_Is_User_Club(d.borrower)) Post(loan.lending_club, MSG_ALREADY_ON_LOAN, {present, loan.player}, loan);
+        if (KT_Is_User_Club(d.borrower)) LoanList_Deal_Post(loan.lending_club, MSG_ALREADY_ON_LOAN, {present, loan.player}, loan);
         End_Now(loan);
         return List::RESULT_NOTHING;
     }
@@ -100,33 +100,33 @@ int32_t Step_New(Deal& d, int32_t mode) {
     return d.list.Complete_Loan_Deal(loan, List::MODE_NORMAL);
 }
 
-int32_t Step_Lender_Asked(Deal& d) {
+int32_t Step_Lender_Asked(Loan_Deal& d) {
     Loan& loan = d.loan;
     if (KT_Is_User_Club(d.lender)) {
-        Post(d.borrower->id, MSG_BORROWER_TOLD_LENDER_USER, {loan.player, d.borrower->id}, loan);
+        LoanList_Deal_Post(d.borrower->id, MSG_BORROWER_TOLD_LENDER_USER, {loan.player, d.borrower->id}, loan);
         loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
     } else if (!KT_Is_User_Club(d.borrower)) {
         if (loan.Draw_Club_Consent()) {
-            loan.Set_Status(Loan::STATUS_MEANS, DAY);
+            loan.Set_Status(Loan::STATUS_MEANS, LOANLIST_DEAL_DAY);
         } else {
             End_Now(loan);
         }
     } else if (loan.Player_Agrees() == 0) {
-        Post(d.lender->id, MSG_PLAYER_REFUSES, {loan.player}, loan);
-        loan.Set_Status(Loan::STATUS_ENDED, DAY);
+        LoanList_Deal_Post(d.lender->id, MSG_PLAYER_REFUSES, {loan.player}, loan);
+        loan.Set_Status(Loan::STATUS_ENDED, LOANLIST_DEAL_DAY);
     } else {
-        Post(d.lender->id, MSG_USER_ASKS_LENDER, {loan.player, d.lender->id}, loan);
+        LoanList_Deal_Post(d.lender->id, MSG_USER_ASKS_LENDER, {loan.player, d.lender->id}, loan);
         loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
     }
     return List::RESULT_NOTHING;
 }
 
-int32_t Step_Means(Deal& d) {
+int32_t Step_Means(Loan_Deal& d) {
     Loan& loan = d.loan;
     const cKT_User* user = KT_Current_User();
     const int64_t money = KT_Is_User_Club(d.borrower) ? (user != nullptr ? user->accounts.current_balance : 0) : d.borrower->balance;
     if (money < 1) {
-        if (KT_Is_User_Club(d.borrower)) Post(d.borrower->id, MSG_NO_MONEY, {loan.player, d.lender->id}, loan);
+        if (KT_Is_User_Club(d.borrower)) LoanList_Deal_Post(d.borrower->id, MSG_NO_MONEY, {loan.player, d.lender->id}, loan);
         End_Now(loan);
         return List::RESULT_NOTHING;
     }
@@ -140,32 +140,32 @@ int32_t Step_Means(Deal& d) {
     return List::RESULT_NOTHING;
 }
 
-int32_t Step_Terms(Deal& d) {
+int32_t Step_Terms(Loan_Deal& d) {
     Loan& loan = d.loan;
     if (loan.Evaluate(false) == Loan::ACCEPTED) {
-        if (KT_Is_User_Club(d.lender)) Post(loan.player, MSG_LENDER_AGREED, {loan.player, d.borrower->id}, loan);
+        if (KT_Is_User_Club(d.lender)) LoanList_Deal_Post(loan.player, MSG_LENDER_AGREED, {loan.player, d.borrower->id}, loan);
         loan.Set_Status(Loan::STATUS_MEDICAL, 0);
         d.list.End_Other_Loans(loan);
         return List::RESULT_NOTHING;
     }
     if (KT_Is_User_Club(d.lender)) {
-        Post(loan.player, MSG_LENDER_REFUSED, {loan.player, d.borrower->id}, loan);
+        LoanList_Deal_Post(loan.player, MSG_LENDER_REFUSED, {loan.player, d.borrower->id}, loan);
         d.list.End_Other_Loans(loan);
     } else if (KT_Is_User_Club(d.borrower)) {
-        Post(loan.player, MSG_BORROWER_REFUSED, {loan.player, d.lender->id}, loan);
+        LoanList_Deal_Post(loan.player, MSG_BORROWER_REFUSED, {loan.player, d.lender->id}, loan);
     }
     End_Now(loan);
     return List::RESULT_NOTHING;
 }
 
-int32_t Step_Medical(Deal& d) {
+int32_t LoanList_Deal_Step_Medical(Loan_Deal& d) {
     Loan& loan = d.loan;
     d.list.End_Other_Loans(loan);
     if (d.player->Is_Unavailable()) {
         if (KT_Is_User_Club(d.lender)) {
-            Post(loan.player, MSG_LENDER_MEDICAL, {loan.player, d.borrower->id}, loan);
+            LoanList_Deal_Post(loan.player, MSG_LENDER_MEDICAL, {loan.player, d.borrower->id}, loan);
         } else if (KT_Is_User_Club(d.borrower)) {
-            Post(d.borrower->staff.manager, MSG_BORROWER_MEDICAL, {loan.player}, loan);
+            LoanList_Deal_Post(d.borrower->staff.manager, MSG_BORROWER_MEDICAL, {loan.player}, loan);
             loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
             return List::RESULT_NOTHING;
         }
@@ -176,10 +176,10 @@ int32_t Step_Medical(Deal& d) {
     return d.list.Complete_Loan_Deal(loan, List::MODE_NORMAL);
 }
 
-int32_t Step_Confirmation(Deal& d) {
+int32_t Step_Confirmation(Loan_Deal& d) {
     Loan& loan = d.loan;
     if (KT_Is_User_Club(d.borrower)) {
-        Post(loan.player, MSG_CONFIRM, {d.lender->id}, loan);
+        LoanList_Deal_Post(loan.player, MSG_CONFIRM, {d.lender->id}, loan);
         loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
         return List::RESULT_NOTHING;
     }
@@ -188,7 +188,7 @@ int32_t Step_Confirmation(Deal& d) {
 }
 
 // A user's club pays the player a share of his wage for the loan's length.
-void Make_Loan_Contract(Deal& d) {
+void Make_Loan_Contract(Loan_Deal& d) {
     if (KT_Contracts().Find_Contract(d.borrower->id, d.loan.player) != nullptr) return;
     auto contract = std::make_unique<cKTT_Contract>();
     contract->person = d.loan.player;
@@ -205,7 +205,7 @@ void Make_Loan_Contract(Deal& d) {
     d.player->Set_Wage_Word((d.player->Get_Wage_Word() & ~mask) | (LOAN_CONTRACT_STATE << cKTT_Contract::STATE_SHIFT));
 }
 
-int32_t Step_Starts(Deal& d) {
+int32_t Step_Starts(Loan_Deal& d) {
     Loan& loan = d.loan;
     // Only a player still at his lending club, and so on no loan, can go: else he would stand in two squads.
     if (d.player->Is_On_Loan() || d.player->Get_Club_ID(nullptr) != d.lender->id || d.lender == d.borrower) {
@@ -236,7 +236,7 @@ int32_t Step_Starts(Deal& d) {
     d.borrower->Note_Loan_Player(loan.player);
     d.list.Close_History(loan.player);
     loan.status = Loan::STATUS_RUNNING;
-    Post(cID(KTCORE_TYPEID_News, 0), MSG_LOAN_STARTED, {loan.player}, loan);
+    LoanList_Deal_Post(cID(KTCORE_TYPEID_News, 0), MSG_LOAN_STARTED, {loan.player}, loan);
     cKT_TransferList& transfers = KT_TransferList();
     for (cKT_TransOffer* offer = transfers.Find_Player_Offer(nullptr, loan.player); offer != nullptr;
          offer = transfers.Find_Player_Offer(offer, loan.player))
@@ -244,7 +244,7 @@ int32_t Step_Starts(Deal& d) {
     return List::RESULT_RUNNING;
 }
 
-int32_t Step_Running(Deal& d) {
+int32_t Step_Running(Loan_Deal& d) {
     Loan& loan = d.loan;
     if (KT_Now() < loan.stamp) return List::RESULT_RUNNING;
     const cID present = d.player->Get_Club_ID(nullptr);
@@ -252,7 +252,7 @@ int32_t Step_Running(Deal& d) {
     if (user != nullptr && present == user->Get_Club_ID(nullptr)) {
         cID user_id;
         user->Get_ID(&user_id);
-        Post(user_id, MSG_LOAN_OVER, {loan.player}, loan);
+        LoanList_Deal_Post(user_id, MSG_LOAN_OVER, {loan.player}, loan);
     }
     if (cKT_Club* at = KT_Find_Club(present)) {
         at->Squad_Remove(loan.player);
@@ -276,7 +276,7 @@ int32_t cKT_LoanList::Stop_Loan_For_Window(cKT_Club* lender, cKT_LoanOffer& loan
     }
     const bool users_request = (loan.terms & Loan::TERM_USER_BORROWER) != 0;
     if (users_request && (loan.terms & Loan::TERM_WINDOW_TOLD) == 0) {
-        Post(loan.lending_club, MSG_WINDOW_CLOSED, {loan.loan_id}, loan);
+        LoanList_Deal_Post(loan.lending_club, MSG_WINDOW_CLOSED, {loan.loan_id}, loan);
         loan.terms |= Loan::TERM_WINDOW_TOLD;
         loan.Set_Status(Loan::STATUS_WAITING_USER, USER_ANSWER);
         return RESULT_STOPPED;
@@ -292,7 +292,7 @@ int32_t cKT_LoanList::Complete_Loan_Deal(cKT_LoanOffer& loan, int32_t mode) {
     if (!loan.Is_Taken()) return RESULT_NOTHING;
     if (mode == MODE_NORMAL && !KT_Is_New_Day()) return RESULT_NOTHING;
     if (mode != MODE_WINDOW_CLOSED && KT_Now() < loan.stamp) return RESULT_NOTHING;
-    Deal d{*this, loan, KT_Find_Player(loan.player), KT_Find_Club(loan.lending_club), KT_Find_Club(loan.borrowing_club)};
+    Loan_Deal d{*this, loan, KT_Find_Player(loan.player), KT_Find_Club(loan.lending_club), KT_Find_Club(loan.borrowing_club)};
     if (d.player == nullptr || d.borrower == nullptr ||
         (d.lender == nullptr && loan.lending_club.GetValue() != 0)) {
         // A loan whose people are gone cannot go on, and nothing of it may be touched.
@@ -319,7 +319,7 @@ int32_t cKT_LoanList::Complete_Loan_Deal(cKT_LoanOffer& loan, int32_t mode) {
         case Loan::STATUS_LENDER_ASKED: return Step_Lender_Asked(d);
         case Loan::STATUS_MEANS: return Step_Means(d);
         case Loan::STATUS_TERMS: return Step_Terms(d);
-        case Loan::STATUS_MEDICAL: return Step_Medical(d);
+        case Loan::STATUS_MEDICAL: return LoanList_Deal_Step_Medical(d);
         case Loan::STATUS_WAITING_USER:
             if (KT_Now() >= loan.stamp) End_Now(loan);
             return RESULT_NOTHING;

@@ -9,13 +9,13 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_LoanList";
+constexpr const char* LOANLIST_SAVE_SOURCE = "cKT_LoanList";
 constexpr int32_t LINE_LOANS = 1322;
-constexpr const char* TAG = "LOANS";
+constexpr const char* LOANLIST_SAVE_TAG = "LOANS";
 
 int32_t Corrupt(const char* what) {
-    BPC_ErrorPrintf("Save block %s: %s\n", TAG, what);
-    return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_LOANS);
+    BPC_ErrorPrintf("Save block %s: %s\n", LOANLIST_SAVE_TAG, what);
+    return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, LOANLIST_SAVE_SOURCE, LINE_LOANS);
 }
 
 // Why a loaded loan cannot stand, or null; the day stage would otherwise walk on ids of nothing.
@@ -43,7 +43,7 @@ bool Second_Live_Loan(const cKT_LoanOffer* records, int32_t index) {
 
 int32_t cKT_LoanList::Save() const {
     cSS_System& ss = SS_System();
-    ss.WriteBlockHeader(cKT_LoanOffer::RECORD_SIZE, TAG, Count_Entries());
+    ss.WriteBlockHeader(cKT_LoanOffer::RECORD_SIZE, LOANLIST_SAVE_TAG, Count_Entries());
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     for (const cKT_LoanOffer& loan : records) {
         if (!loan.Is_In_Use()) continue;
@@ -58,10 +58,10 @@ int32_t cKT_LoanList::Save() const {
 int32_t cKT_LoanList::Load() {
     Clear_All();
     cSS_System& ss = SS_System();
-    ss.ReadBlockHeader(TAG);
+    ss.ReadBlockHeader(LOANLIST_SAVE_TAG);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     const int32_t count = ss.GetCount();
-    if (std::strcmp(ss.GetTag(), TAG) != 0) return Corrupt("another block");
+    if (std::strcmp(ss.GetTag(), LOANLIST_SAVE_TAG) != 0) return Corrupt("another block");
     // Refused before anything is read: only RECORDS loans can stand.
     if (count < 0 || count > RECORDS) return Corrupt("bad count");
     if (count > 0 && ss.GetRecordSize() != cKT_LoanOffer::RECORD_SIZE) return Corrupt("bad record size");

@@ -10,12 +10,12 @@
 
 namespace {
 using Loan = cKT_LoanOffer;
-using P = cKT_Player;
+using LoanOffer_Player = cKT_Player;
 
-constexpr uint16_t LOAN_LISTED = P::TS_LOAN_64 | P::TS_LOAN_128;
-constexpr uint16_t TRANSFER_LISTED = P::TS_TRANSFER_8 | P::TS_TRANSFER_16 | P::TS_TRANSFER_32 | P::TS_TRANSFER_0x2000;
-constexpr uint16_t WANTS_BIGGER_CLUB = P::TS_CONTRACT_2 | P::TS_TRANSFER_16;
-constexpr int32_t STAR_RATING = 80;
+constexpr uint16_t LOAN_LISTED = LoanOffer_Player::TS_LOAN_64 | LoanOffer_Player::TS_LOAN_128;
+constexpr uint16_t TRANSFER_LISTED = LoanOffer_Player::TS_TRANSFER_8 | LoanOffer_Player::TS_TRANSFER_16 | LoanOffer_Player::TS_TRANSFER_32 | LoanOffer_Player::TS_TRANSFER_0x2000;
+constexpr uint16_t WANTS_BIGGER_CLUB = LoanOffer_Player::TS_CONTRACT_2 | LoanOffer_Player::TS_TRANSFER_16;
+constexpr int32_t LOANOFFER_STAR_RATING = 80;
 
 // Acceptance in percent by rating row and player class; classes 4 and 5 are never picked.
 constexpr int32_t CLUB_ACCEPTANCE[4][7] = {{100, 100, 100, 100, 100, 100, 100},
@@ -31,8 +31,8 @@ constexpr int32_t CONSENT[Loan::PERIODS][3] = {{100, 50, 100}, {80, 30, 50}, {50
 int32_t Player_Class(uint16_t status) {
     if ((status & LOAN_LISTED) != 0) return 0;
     if ((status & TRANSFER_LISTED) != 0) return 1;
-    if ((status & P::TS_CONTRACT_2) != 0) return 2;
-    if ((status & P::TS_CONTRACT_4) != 0) return 3;
+    if ((status & LoanOffer_Player::TS_CONTRACT_2) != 0) return 2;
+    if ((status & LoanOffer_Player::TS_CONTRACT_4) != 0) return 3;
     return 6;
 }
 
@@ -68,7 +68,7 @@ int32_t cKT_LoanOffer::Evaluate(bool club_only) {
     if (const cKT_LoanOffer* history = KT_LoanList().Find_History_Entry(player);
         history != nullptr && asked >= history->Get_Period())
         return REFUSED_PERIOD;
-    if (found->Calc_Current_Rating() >= STAR_RATING && asked != 2) return REFUSED_PERIOD;
+    if (found->Calc_Current_Rating() >= LOANOFFER_STAR_RATING && asked != 2) return REFUSED_PERIOD;
     if (Draw_Percent() < PERIOD_ACCEPTANCE[asked][column]) return ACCEPTED;
     refused_period = static_cast<uint32_t>(asked);
     return REFUSED_PERIOD;

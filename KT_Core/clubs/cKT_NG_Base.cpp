@@ -13,9 +13,9 @@
 
 namespace {
 // Reports name the program's sources.
-constexpr const char* WHO = "cKT_NG_Base";
-constexpr int32_t LINE_WRITE = 632;
-constexpr int32_t LINE_READ = 680;
+constexpr const char* BASE_WHO = "cKT_NG_Base";
+constexpr int32_t BASE_LINE_WRITE = 632;
+constexpr int32_t BASE_LINE_READ = 680;
 
 bool Unit(float value) { return std::isfinite(value) && value >= 0.0f && value <= 1.0f; }
 }  // namespace
@@ -134,7 +134,7 @@ int32_t cKT_NG_Base::Process(KT_GameTime now) {
 }
 
 int32_t cKT_NG_Base::Write_Record(uint8_t* record) const {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, LINE_WRITE);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, BASE_WHO, BASE_LINE_WRITE);
     BPC_PutU16(record + 0, name_string);
     BPC_PutU16(record + 2, second_string);
     BPC_PutU32(record + 4, flags);
@@ -155,7 +155,7 @@ int32_t cKT_NG_Base::Write_Record(uint8_t* record) const {
 }
 
 int32_t cKT_NG_Base::Read_Record(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, LINE_READ);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, BASE_WHO, BASE_LINE_READ);
     // The days, prices and rates divide and multiply in the day's step: nothing a facility cannot hold.
     bool sound = Unit(BPC_GetF32(record + 48)) && Unit(BPC_GetF32(record + 52)) &&
                  std::isfinite(BPC_GetF32(record + 56)) && BPC_GetI32(record + 44) >= 0 &&
@@ -167,7 +167,7 @@ int32_t cKT_NG_Base::Read_Record(const uint8_t* record) {
     if (cID::FromValue(raw_id).GetTypeIndex() != 0 && !Is_Facility_Type_ID(cID::FromValue(raw_id))) sound = false;
     if (!sound) {
         BPC_ErrorPrintf("cKT_NG_Base::Read_Record - a facility record out of range");
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, LINE_READ);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, BASE_WHO, BASE_LINE_READ);
     }
     name_string = BPC_GetU16(record + 0);
     second_string = BPC_GetU16(record + 2);

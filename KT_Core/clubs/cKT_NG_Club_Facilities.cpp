@@ -23,9 +23,9 @@
 #include "kt_core.h"
 
 namespace {
-cKT_Facility_Services* g_installed = nullptr;
+cKT_Facility_Services* g_club_facilities_installed = nullptr;
 
-cKT_Facility_Services& Plain() {
+cKT_Facility_Services& Club_Facilities_Plain() {
     static cKT_Facility_Services plain;
     return plain;
 }
@@ -84,8 +84,8 @@ bool cKT_Facility_Services::Season_Home_Attendance(const cKT_Club& club, uint32_
     return false;
 }
 
-cKT_Facility_Services& KT_Facility_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
-void KT_Set_Facility_Services(cKT_Facility_Services* services) { g_installed = services; }
+cKT_Facility_Services& KT_Facility_Services() { return g_club_facilities_installed != nullptr ? *g_club_facilities_installed : Club_Facilities_Plain(); }
+void KT_Set_Facility_Services(cKT_Facility_Services* services) { g_club_facilities_installed = services; }
 
 // --- The paid facilities.
 

@@ -11,13 +11,13 @@
 #include "cKT_CV.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Coach";
-constexpr int32_t CONTRACT_A = 1;
-constexpr int32_t CONTRACT_B = 2;
+constexpr const char* COACH_WHO = "cKT_NG_Coach";
+constexpr int32_t COACH_CONTRACT_A = 1;
+constexpr int32_t COACH_CONTRACT_B = 2;
 constexpr int32_t HIGHEST_SKILL = 255;
 
 constexpr int32_t OFF_ENTRIES = 4;
-constexpr int32_t ENTRY_SIZE = 16;
+constexpr int32_t COACH_ENTRY_SIZE = 16;
 constexpr int32_t OFF_REHABILITATION = 644;
 constexpr int32_t OFF_GIVEN = 660;
 constexpr int32_t OFF_ASSIGNMENTS = 680;
@@ -49,7 +49,7 @@ cKT_NG_Coach::~cKT_NG_Coach() = default;
 int32_t cKT_NG_Coach::FS_Search(cFS_Form* form) { return KT_Staff_FS_Search(id, form); }
 int32_t cKT_NG_Coach::On_Person_Removed(cID) { return 1; }
 int32_t cKT_NG_Coach::Is_Staff() const { return 1; }
-int32_t cKT_NG_Coach::Get_Contract_Years_Wanted() const { return KT_Staff_Contract_Years(*this, CONTRACT_A, CONTRACT_B); }
+int32_t cKT_NG_Coach::Get_Contract_Years_Wanted() const { return KT_Staff_Contract_Years(*this, COACH_CONTRACT_A, COACH_CONTRACT_B); }
 void cKT_NG_Coach::Post_Status_Message() { KT_Staff_Post_Message(id, MESSAGE_STATUS); }
 uint32_t cKT_NG_Coach::Get_Salary_Demand(cID for_club) { return KT_Staff_Salary_Demand(SALARY_FUNCTION, id, for_club); }
 int32_t cKT_NG_Coach::Get_Personal_Rating() const { return KT_Staff_Personal_Rating(id, club); }
@@ -114,7 +114,7 @@ cID cKT_NG_Coach::Get_Top_Skill_Of_Kind(int32_t kind) const {
 }
 
 int32_t cKT_NG_Coach::Serialise_Out(uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, COACH_WHO, __LINE__);
     std::fill(record, record + SAVE_RECORD_SIZE, uint8_t{0});
     BPC_PutU32(record, coach_flags & FLAG_SAVED);
     uint8_t* at = record + OFF_ENTRIES;
@@ -124,7 +124,7 @@ int32_t cKT_NG_Coach::Serialise_Out(uint8_t* record) {
             BPC_PutU32(at + 4, static_cast<uint32_t>(entry.skill));
             BPC_PutU32(at + 8, static_cast<uint32_t>(entry.group));
             BPC_PutU32(at + 12, entry.flags & sKT_Training_Entry::FLAG_CHANGED);
-            at += ENTRY_SIZE;
+            at += COACH_ENTRY_SIZE;
         }
     for (int32_t i = 0; i < REHABILITATION_WORDS; ++i)
         BPC_PutU32(record + OFF_REHABILITATION + 4 * i, static_cast<uint32_t>(rehabilitation[i]));
@@ -136,10 +136,10 @@ int32_t cKT_NG_Coach::Serialise_Out(uint8_t* record) {
 }
 
 int32_t cKT_NG_Coach::Serialise_In(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, COACH_WHO, __LINE__);
     Reset();
     if (BPC_GetU32(record + CHECK_OFFSET) != CHECK_WORD)
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, COACH_WHO, __LINE__);
     // Entry ids follow from their places; a skill key or group word no entry can hold refuses the record.
     const uint8_t* at = record + OFF_ENTRIES;
     for (auto& group : groups)
@@ -148,18 +148,18 @@ int32_t cKT_NG_Coach::Serialise_In(const uint8_t* record) {
             const uint32_t group_word = BPC_GetU32(at + 8);
             if (skill > static_cast<uint32_t>(HIGHEST_SKILL) || group_word >= static_cast<uint32_t>(GROUPS)) {
                 Reset();
-                return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+                return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, COACH_WHO, __LINE__);
             }
             entry.skill = static_cast<int32_t>(skill);
             entry.group = static_cast<int32_t>(group_word);
             entry.flags = BPC_GetU32(at + 12) & sKT_Training_Entry::FLAG_CHANGED;
-            at += ENTRY_SIZE;
+            at += COACH_ENTRY_SIZE;
         }
     if (!Get_Counters(record + OFF_GIVEN, experience_given, KINDS) ||
         !Get_Counters(record + OFF_ASSIGNMENTS, assignments, KINDS) ||
         !Get_Counters(record + OFF_DAYS, training_days, KINDS)) {
         Reset();
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, COACH_WHO, __LINE__);
     }
     for (int32_t i = 0; i < REHABILITATION_WORDS; ++i)
         rehabilitation[i] = static_cast<int32_t>(BPC_GetU32(record + OFF_REHABILITATION + 4 * i));

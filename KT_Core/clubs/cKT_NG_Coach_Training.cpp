@@ -15,10 +15,10 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Coach";
+constexpr const char* COACH_TRAINING_WHO = "cKT_NG_Coach";
 constexpr int32_t GROUP_PLAYERS = 100;
 constexpr int32_t MARKED_KEYS = 61;
-constexpr float MAX_RATING = 20.0f;
+constexpr float COACH_TRAINING_MAX_RATING = 20.0f;
 // Training group to the position group its players come from, and to the skill kind it draws on.
 constexpr uint8_t POSITION_GROUP[cKT_NG_Coach::GROUPS] = {0, 4, 1, 2, 3};
 constexpr int32_t GROUP_KIND[cKT_NG_Coach::GROUPS] = {0, 4, 1, 2, 3};
@@ -49,7 +49,7 @@ int32_t cKT_NG_Coach::Band_Entries() const { return std::min(Get_Experience_Band
 int32_t cKT_NG_Coach::Update() {
     const bool week_mark = KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_WEEK_MARK) != 0;
     if (week_mark && Is_User_Hire()) Auto_Arrange_Training();
-    const int32_t result = KT_Staff_Day_Start(*this, WHO);
+    const int32_t result = KT_Staff_Day_Start(*this, COACH_TRAINING_WHO);
     if (!KT_Staff_Ready_For_Work(KT_STAFF_COACH, *this, result)) return result;
     Train();
     if (BPC_ISFATAL()) return result;
@@ -78,7 +78,7 @@ int32_t cKT_NG_Coach::Train() {
             const cKT_CV_Entry* own = cv != nullptr ? cv->Find_Entry(entry.skill) : nullptr;
             const float q = KT_Staff_Skill_Fraction(own);
             const float r = own != nullptr ? own->rating : 0.0f;
-            Add_Skill_Experience(entry.skill, budget * (1.0f + 0.5f * (r / MAX_RATING) * q));
+            Add_Skill_Experience(entry.skill, budget * (1.0f + 0.5f * (r / COACH_TRAINING_MAX_RATING) * q));
             if (g >= 1) Train_Group(g, entry, q * budget, kind);
         }
     return 1;

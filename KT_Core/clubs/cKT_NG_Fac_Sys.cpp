@@ -17,10 +17,10 @@ cKT_NG_Fac_Sys* KT_Fac_Sys = nullptr;
 cKT_NG_Fac_Sys::User_Held_Entries cKT_NG_Fac_Sys::user_held_entries = KT_User_Held_Facilities;
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Fac_Sys";
+constexpr const char* FAC_SYS_WHO = "cKT_NG_Fac_Sys";
 constexpr float DAYS_PER_TWO_YEARS = 0.001369863f;
 
-float Percent(uint32_t word, int32_t first) { return static_cast<float>(BPC_Bits(word, first, 7)) / 100.0f; }
+float Fac_Sys_Percent(uint32_t word, int32_t first) { return static_cast<float>(BPC_Bits(word, first, 7)) / 100.0f; }
 }  // namespace
 
 cKT_NG_Fac_Sys::cKT_NG_Fac_Sys() { KT_Fac_Sys = this; }
@@ -56,7 +56,7 @@ uint32_t cKT_NG_Fac_Sys::Unpack(cKT_NG_Cat_Facility* entry, const uint8_t* recor
     entry->flag_f = BPC_Bits(w[5], 13, 1);
     entry->kind = BPC_Bits(w[3], 0, 3);
     entry->value_c = BPC_Bits(w[1], 0, 4);
-    entry->rate_a = Percent(w[7], 21);
+    entry->rate_a = Fac_Sys_Percent(w[7], 21);
     entry->raw_rate = BPC_Bits(w[7], 0, 7);
     entry->daily_rate = Daily_Rate(entry->raw_rate);
     entry->flag_g = BPC_Bits(w[0], 0, 1);
@@ -65,11 +65,11 @@ uint32_t cKT_NG_Fac_Sys::Unpack(cKT_NG_Cat_Facility* entry, const uint8_t* recor
     entry->capacity = BPC_Bits(w[1], 4, 18);
     entry->reference_a = (1u << 16) | BPC_Bits(BPC_GetU16(record + 24), 0, 13);
     entry->reference_b = (2u << 16) | BPC_Bits(BPC_GetU16(record + 20), 0, 13);
-    entry->percentages[0] = Percent(w[6], 13);
-    entry->percentages[1] = Percent(w[6], 20);
-    entry->percentages[2] = Percent(w[5], 14);
-    entry->percentages[3] = Percent(w[2], 23);
-    entry->percentages[4] = Percent(w[2], 0);
+    entry->percentages[0] = Fac_Sys_Percent(w[6], 13);
+    entry->percentages[1] = Fac_Sys_Percent(w[6], 20);
+    entry->percentages[2] = Fac_Sys_Percent(w[5], 14);
+    entry->percentages[3] = Fac_Sys_Percent(w[2], 23);
+    entry->percentages[4] = Fac_Sys_Percent(w[2], 0);
     return entry->index;
 }
 
@@ -80,7 +80,7 @@ int32_t cKT_NG_Fac_Sys::PNP_Initialise() {
     const std::string path = KT_Language_File("ng_facilities.bin");
     const std::string missing = "cKT_NG_Fac_Sys::PNP_Initialise - unable to get file size " + path;
     cBPC_AssetFile file;
-    const int32_t code = KT_Read_Asset_File(file, path, RECORD_SIZE, WHO, missing.c_str(), BPC_ERR_NO_ITEM);
+    const int32_t code = KT_Read_Asset_File(file, path, RECORD_SIZE, FAC_SYS_WHO, missing.c_str(), BPC_ERR_NO_ITEM);
     if (code != BPC_ERR_OK) {
         Clear();
         return BPC_SETERROR(code);
@@ -90,7 +90,7 @@ int32_t cKT_NG_Fac_Sys::PNP_Initialise() {
 
 int32_t cKT_NG_Fac_Sys::Load_Catalogue(const uint8_t* data, size_t size, const char* path) {
     cBPC_AssetFile file;
-    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, RECORD_SIZE, WHO);
+    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, RECORD_SIZE, FAC_SYS_WHO);
     if (code != BPC_ERR_OK) {
         Clear();
         return BPC_SETERROR(code);

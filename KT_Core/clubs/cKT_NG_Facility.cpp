@@ -10,10 +10,10 @@
 
 namespace {
 // Reports name the program's sources.
-constexpr const char* WHO = "cKT_NG_Facility";
-constexpr int32_t LINE_WRITE = 432;
-constexpr int32_t LINE_READ = 466;
-constexpr KT_GameTime MINUTES_PER_YEAR = 525600;
+constexpr const char* FACILITY_WHO = "cKT_NG_Facility";
+constexpr int32_t FACILITY_LINE_WRITE = 432;
+constexpr int32_t FACILITY_LINE_READ = 466;
+constexpr KT_GameTime FACILITY_MINUTES_PER_YEAR = 525600;
 
 uint16_t Type_Of_Kind(int32_t kind) {
     switch (kind) {
@@ -80,7 +80,7 @@ int32_t cKT_NG_Facility::Set_Up_From_Catalogue(int32_t k, cID new_owner) {
     capacity = static_cast<int32_t>(item->capacity);
     const KT_GameTime years = 1u + static_cast<KT_GameTime>(Random_Next()) % 10u;
     const KT_GameTime days = static_cast<KT_GameTime>(Random_Next()) % 365u;
-    last_finished = KT_Now() - years * MINUTES_PER_YEAR - days * KT_MINUTES_PER_DAY;
+    last_finished = KT_Now() - years * FACILITY_MINUTES_PER_YEAR - days * KT_MINUTES_PER_DAY;
     for (int32_t i = 1; i < VALUES; ++i) values[i] = item->percentages[i - 1];
     wear = item->daily_rate < 0.0f ? 0.0f : item->daily_rate > 1.0f ? 1.0f : item->daily_rate;
     return 1;
@@ -137,7 +137,7 @@ void cKT_NG_Facility::Finish_Change(KT_GameTime now) {
 }
 
 int32_t cKT_NG_Facility::Write_Record(uint8_t* record) const {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, LINE_WRITE);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, FACILITY_WHO, FACILITY_LINE_WRITE);
     cKT_NG_Base::Write_Record(record);
     BPC_PutI32(record + 80, kind);
     BPC_PutF32(record + 84, display_value);
@@ -149,14 +149,14 @@ int32_t cKT_NG_Facility::Write_Record(uint8_t* record) const {
 
 int32_t cKT_NG_Facility::Read_Record(const uint8_t* record) {
     Clear();
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, LINE_READ);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, FACILITY_WHO, FACILITY_LINE_READ);
     const uint32_t raw_owner = BPC_GetU32(record + 88);
     const uint32_t raw_stadium = BPC_GetU32(record + 92);
     // The owner is a club and the link a world stadium, or nothing: what the day's step looks up.
     const bool sound = BPC_GetI32(record + 96) >= 0 &&
                        (raw_owner == 0 || cID::FromValue(raw_owner).GetTypeIndex() == KTCORE_TYPEID_Club) &&
                        (raw_stadium == 0 || cID::FromValue(raw_stadium).GetTypeIndex() == KTCORE_TYPEID_Stadium);
-    if (!sound) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, LINE_READ);
+    if (!sound) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, FACILITY_WHO, FACILITY_LINE_READ);
     if (cKT_NG_Base::Read_Record(record) != BPC_ERR_OK && BPC_ISFATAL()) {
         Clear();
         return BPC_Error().GetCurrent();

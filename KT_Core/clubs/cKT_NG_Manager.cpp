@@ -16,13 +16,13 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Manager";
+constexpr const char* MANAGER_WHO = "cKT_NG_Manager";
 constexpr int32_t NULL_RECORD_IN_LINE = 1009;
-constexpr int32_t BAD_CHECK_LINE = 1011;
+constexpr int32_t MANAGER_BAD_CHECK_LINE = 1011;
 
 // The manager part of the save record.
 constexpr int32_t OFF_SALARY = 0;
-constexpr int32_t OFF_TACTIC = 4;
+constexpr int32_t MANAGER_OFF_TACTIC = 4;
 constexpr int32_t OFF_CLUB_RATING = 8;
 constexpr int32_t OFF_GOALS_FOR = 12;
 constexpr int32_t OFF_GOALS_AGAINST = 16;
@@ -35,7 +35,7 @@ constexpr int32_t OFF_SPARE_2 = 40;
 constexpr int32_t OFF_RESULTS = 44;
 constexpr int32_t OFF_SPARE_3 = 92;
 
-constexpr int32_t RATING_MAX = 100;
+constexpr int32_t MANAGER_RATING_MAX = 100;
 constexpr uint8_t MESSAGE_DELAY = 2;
 constexpr int32_t DIRTY_DRAW = 20;  // one match in twenty looks at the bookings
 
@@ -48,22 +48,22 @@ constexpr int32_t CHANGE_TABLE[3][6] = {
 // The fall since the last update that puts a job at risk, by (club rating - reputation at check + 99) / 10.
 constexpr int32_t RISK_TABLE[20] = {-30, -29, -28, -27, -25, -24, -23, -21, -20, -18,
                                     -17, -16, -15, -13, -12, -10, -9,  -8,  -7,  -6};
-constexpr int32_t RISK_MARGIN = 5;
+constexpr int32_t MANAGER_RISK_MARGIN = 5;
 
-bool Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Manager_Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
 // The club's rating byte, 0 when the club does not answer.
-int32_t Rating_Of(cID club) {
+int32_t Manager_Rating_Of(cID club) {
     cKT_Club_Player_Facts facts;
     return KT_Club_Queries().Get_Player_Facts(club, &facts) ? facts.rating : 0;
 }
-bool Is_User_Club(cID club) {
+bool Manager_Is_User_Club(cID club) {
     cKT_Club_Player_Facts facts;
     return KT_Club_Queries().Get_Player_Facts(club, &facts) && facts.user_club;
 }
-cID News() { return cID(KTCORE_TYPEID_News, 0); }
-cKT_IMBase* Post(int32_t type, std::initializer_list<cID> args) {
-    return KT_Informer_Queries().Add_Message(News(), type, args.begin(), static_cast<int32_t>(args.size()));
+cID Manager_News() { return cID(KTCORE_TYPEID_News, 0); }
+cKT_IMBase* Manager_Post(int32_t type, std::initializer_list<cID> args) {
+    return KT_Informer_Queries().Add_Message(Manager_News(), type, args.begin(), static_cast<int32_t>(args.size()));
 }
 }  // namespace
 
@@ -94,7 +94,7 @@ void cKT_NG_Manager::Reset() {
 }
 
 void cKT_NG_Manager::Set_Club(cID new_club) {
-    if (Is_Club(new_club)) {
+    if (Manager_Is_Club(new_club)) {
         reputation_at_check = reputation;
         if (KT_Game_Core != nullptr) {
             if (cKT_Club* joined_club = KT_Game_Core->clubs.Find(new_club)) joined_club->Sync_Manager_Tactic();
@@ -109,7 +109,7 @@ int32_t cKT_NG_Manager::Get_Salary() const { return salary; }
 void cKT_NG_Manager::Set_Tactic(cID tactic_id) {
     tactic = tactic_id;
     Set_Initialised(1);
-    cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr;
+    cKT_Club* own = KT_Game_Core != nullptr && Manager_Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr;
     if (own == nullptr || own->tactic == tactic_id) return;
     own->tactic = tactic_id;
     own->Mark_Changed();
@@ -124,7 +124,7 @@ cKT_Tactic* cKT_NG_Manager::Get_Tactic() const {
 int32_t cKT_NG_Manager::Get_Reputation() const { return reputation; }
 
 void cKT_NG_Manager::Update_Reputation() {
-    if (Is_Club(club)) club_rating = std::clamp(Rating_Of(club), 1, RATING_MAX);
+    if (Manager_Is_Club(club)) club_rating = std::clamp(Manager_Rating_Of(club), 1, MANAGER_RATING_MAX);
     reputation = std::clamp(reputation, REPUTATION_MIN, REPUTATION_MAX);
     reputation_at_check = reputation;
     last_change = Saturate(static_cast<int64_t>(Get_Reputation()) - reputation_at_update);
@@ -133,7 +133,7 @@ void cKT_NG_Manager::Update_Reputation() {
 
 int32_t cKT_NG_Manager::Is_Job_At_Risk() const {
     const int64_t index = (static_cast<int64_t>(club_rating) - reputation_at_check + 99) / 10;
-    const int32_t limit = RISK_TABLE[std::clamp<int64_t>(index, 0, 19)] - RISK_MARGIN;
+    const int32_t limit = RISK_TABLE[std::clamp<int64_t>(index, 0, 19)] - MANAGER_RISK_MARGIN;
     return static_cast<int64_t>(reputation) - reputation_at_check < limit ? 1 : 0;
 }
 
@@ -146,7 +146,7 @@ int32_t cKT_NG_Manager::Would_Be_At_Risk(int32_t amount) {
 }
 
 int32_t cKT_NG_Manager::Calc_Reputation_Change(cID club_id, const cKT_Manager_Match& match) {
-    if (!Is_Club(club_id) || match.friendly) return 0;
+    if (!Manager_Is_Club(club_id) || match.friendly) return 0;
     int32_t own_goals = 0;
     int32_t other_goals = 0;
     cID opponent;
@@ -162,7 +162,7 @@ int32_t cKT_NG_Manager::Calc_Reputation_Change(cID club_id, const cKT_Manager_Ma
         BPC_ErrorPrintf("cKT_NG_Manager::Calc_Reputation_Change match not the manager's club\n");
         return 0;
     }
-    const int32_t d = Rating_Of(opponent) - std::clamp(Rating_Of(club_id), 1, RATING_MAX);
+    const int32_t d = Manager_Rating_Of(opponent) - std::clamp(Manager_Rating_Of(club_id), 1, MANAGER_RATING_MAX);
     int32_t column = own_goals > other_goals ? 0 : own_goals == other_goals ? 1 : 2;
     if (match.venue != club_id) column += 3;
     const int32_t row = d >= 5 ? 0 : d <= -5 ? 2 : 1;
@@ -170,8 +170,8 @@ int32_t cKT_NG_Manager::Calc_Reputation_Change(cID club_id, const cKT_Manager_Ma
 }
 
 int32_t cKT_NG_Manager::Count_Result(const cKT_Manager_Match& match) {
-    if (!Is_Club(club)) return -1;
-    const int32_t venue = match.venue == club ? VENUE_HOME : Is_Club(match.venue) ? VENUE_AWAY : VENUE_NEUTRAL;
+    if (!Manager_Is_Club(club)) return -1;
+    const int32_t venue = match.venue == club ? VENUE_HOME : Manager_Is_Club(match.venue) ? VENUE_AWAY : VENUE_NEUTRAL;
     const int32_t kind = match.european_fixture ? KIND_EUROPEAN : match.cup ? KIND_CUP : KIND_LEAGUE;
     ++results[venue];
     ++results[venue + 3 * kind];
@@ -179,7 +179,7 @@ int32_t cKT_NG_Manager::Count_Result(const cKT_Manager_Match& match) {
 }
 
 int32_t cKT_NG_Manager::Process_Match_Result(const cKT_Manager_Match& match) {
-    if (!Is_Club(club)) return BPC_Error().GetCurrent();
+    if (!Manager_Is_Club(club)) return BPC_Error().GetCurrent();
     Count_Result(match);
     const int32_t d = Calc_Reputation_Change(club, match);
     reputation = Saturate(static_cast<int64_t>(reputation) + d);
@@ -191,31 +191,31 @@ int32_t cKT_NG_Manager::Process_Match_Result(const cKT_Manager_Match& match) {
     }
     const cID opponent = home ? match.away : match.home;
     const bool at_risk = Is_Job_At_Risk() != 0;
-    const bool user_club = Is_User_Club(club);
-    if (d < -1 && at_risk && !user_club) Post(MESSAGE_JOB_AT_RISK, {club, opponent});
+    const bool user_club = Manager_Is_User_Club(club);
+    if (d < -1 && at_risk && !user_club) Manager_Post(MESSAGE_JOB_AT_RISK, {club, opponent});
     if (user_club) return BPC_Error().GetCurrent();
     if (Random_Next() % DIRTY_DRAW == 0) {
         if (match.bookings < DIRTY_BOOKINGS) {
-            if (match.home_sent_off) Post(MESSAGE_SENT_OFF, {match.home});
-            if (match.away_sent_off) Post(MESSAGE_SENT_OFF, {match.away});
+            if (match.home_sent_off) Manager_Post(MESSAGE_SENT_OFF, {match.home});
+            if (match.away_sent_off) Manager_Post(MESSAGE_SENT_OFF, {match.away});
         } else {
-            Post(MESSAGE_DIRTY_TEAM, {id});
+            Manager_Post(MESSAGE_DIRTY_TEAM, {id});
         }
     }
     if (d < -4 && !at_risk) {
-        if (cKT_IMBase* message = Post(MESSAGE_BAD_DEFEAT, {club, opponent})) message->Delay = MESSAGE_DELAY;
+        if (cKT_IMBase* message = Manager_Post(MESSAGE_BAD_DEFEAT, {club, opponent})) message->Delay = MESSAGE_DELAY;
     }
     return BPC_Error().GetCurrent();
 }
 
 int32_t cKT_NG_Manager::Sack() {
     const cID old_club = club;
-    cKT_Club* own = KT_Game_Core != nullptr && Is_Club(old_club) ? KT_Game_Core->clubs.Find(old_club) : nullptr;
+    cKT_Club* own = KT_Game_Core != nullptr && Manager_Is_Club(old_club) ? KT_Game_Core->clubs.Find(old_club) : nullptr;
     if (own == nullptr) return 0;
     own->staff.Remove_Person(id, 0);
     reputation = Saturate(static_cast<int64_t>(reputation) - SACK_PENALTY);
     reputation_at_check = reputation;
-    Post(MESSAGE_SACKED, {id, old_club});
+    Manager_Post(MESSAGE_SACKED, {id, old_club});
     return 1;
 }
 
@@ -261,7 +261,7 @@ int32_t cKT_NG_Manager::Read_PnP_Record(const uint8_t* record) {
 void cKT_NG_Manager::Fill_Manager_Part(uint8_t* part) const {
     std::fill(part, part + PART_SIZE, uint8_t{0});
     BPC_PutI32(part + OFF_SALARY, salary);
-    BPC_PutU32(part + OFF_TACTIC, tactic.GetValue());
+    BPC_PutU32(part + MANAGER_OFF_TACTIC, tactic.GetValue());
     BPC_PutI32(part + OFF_CLUB_RATING, club_rating);
     BPC_PutI32(part + OFF_GOALS_FOR, goals_for);
     BPC_PutI32(part + OFF_GOALS_AGAINST, goals_against);
@@ -278,9 +278,9 @@ void cKT_NG_Manager::Fill_Manager_Part(uint8_t* part) const {
 int32_t cKT_NG_Manager::Check_Manager_Part(const uint8_t* part) {
     // Reputations move freely between updates (results, sackings), so only the fields with fixed ranges are held.
     const int32_t rating = BPC_GetI32(part + OFF_CLUB_RATING);
-    const cID saved_tactic = cID::FromValue(BPC_GetU32(part + OFF_TACTIC));
+    const cID saved_tactic = cID::FromValue(BPC_GetU32(part + MANAGER_OFF_TACTIC));
     const bool tactic_ok = saved_tactic.GetValue() == 0 || saved_tactic.GetTypeIndex() == KTCORE_TYPEID_Tactic;
-    if (rating < 0 || rating > RATING_MAX || BPC_GetI32(part + OFF_SALARY) < 0 || !tactic_ok)
+    if (rating < 0 || rating > MANAGER_RATING_MAX || BPC_GetI32(part + OFF_SALARY) < 0 || !tactic_ok)
         return BPC_ERR_SS_CORRUPT_LOAD;
     for (int32_t i = 0; i < RESULT_COUNTERS; ++i)
         if (BPC_GetI32(part + OFF_RESULTS + 4 * i) < 0) return BPC_ERR_SS_CORRUPT_LOAD;
@@ -289,7 +289,7 @@ int32_t cKT_NG_Manager::Check_Manager_Part(const uint8_t* part) {
 
 void cKT_NG_Manager::Take_Manager_Part(const uint8_t* part) {
     salary = BPC_GetI32(part + OFF_SALARY);
-    tactic = cID::FromValue(BPC_GetU32(part + OFF_TACTIC));
+    tactic = cID::FromValue(BPC_GetU32(part + MANAGER_OFF_TACTIC));
     club_rating = BPC_GetI32(part + OFF_CLUB_RATING);
     goals_for = BPC_GetI32(part + OFF_GOALS_FOR);
     goals_against = BPC_GetI32(part + OFF_GOALS_AGAINST);
@@ -306,20 +306,20 @@ void cKT_NG_Manager::Take_Manager_Part(const uint8_t* part) {
 int32_t cKT_NG_Manager::Serialise_Out(uint8_t* record) { return Serialise_Out_Inside(record, record, SAVE_RECORD_SIZE); }
 
 int32_t cKT_NG_Manager::Serialise_Out_Inside(uint8_t* record, const uint8_t* owner_record, int32_t owner_size) {
-    if (record == nullptr || owner_record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, __LINE__);
+    if (record == nullptr || owner_record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, MANAGER_WHO, __LINE__);
     Fill_Manager_Part(record);
     BPC_PutU32(record + CHECK_OFFSET, CHECK_WORD);
     return cKT_Person::Serialise_Out(record + PERSON_PART_OFFSET, owner_record, owner_size);
 }
 
 int32_t cKT_NG_Manager::Serialise_In(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, NULL_RECORD_IN_LINE);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, MANAGER_WHO, NULL_RECORD_IN_LINE);
     if (BPC_GetU32(record + CHECK_OFFSET) != CHECK_WORD) {
         Reset();
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, WHO, BAD_CHECK_LINE);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, MANAGER_WHO, MANAGER_BAD_CHECK_LINE);
     }
     const int32_t part_check = Check_Manager_Part(record);
-    if (part_check != BPC_ERR_OK) return BPC_Error().SetError(part_check, WHO, __LINE__);
+    if (part_check != BPC_ERR_OK) return BPC_Error().SetError(part_check, MANAGER_WHO, __LINE__);
     // The person part (and its history) first: refused, it leaves the manager as he was.
     cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();

@@ -18,9 +18,9 @@
 #include "kt_strings.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Physio";
-constexpr int32_t CONTRACT_A = 3;
-constexpr int32_t CONTRACT_B = 4;
+constexpr const char* PHYSIO_WHO = "cKT_NG_Physio";
+constexpr int32_t PHYSIO_CONTRACT_A = 3;
+constexpr int32_t PHYSIO_CONTRACT_B = 4;
 constexpr int32_t RATING_CAP = 100;
 constexpr int32_t FIRST_ROUTINE_SKILL = 44;  // kinds 2-7 train skills 44-49
 constexpr int32_t STRING_FIRST_SLOT = 361;
@@ -31,12 +31,12 @@ constexpr int32_t OFF_SLOTS = 0;
 constexpr int32_t OFF_WORD_A = 192;
 constexpr int32_t OFF_WORD_B = 196;
 constexpr int32_t OFF_TREATED = 200;
-constexpr int32_t OFF_HISTORY = 204;
+constexpr int32_t PHYSIO_OFF_HISTORY = 204;
 constexpr int32_t OFF_HISTORY_INDEX = 4204;
 constexpr int32_t OFF_WEEKS = 4280;
 constexpr uint8_t MAX_PROGRESS = 100;
 
-bool Is_Player_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0; }
+bool Physio_Is_Player_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0; }
 
 
 void Write_Slot(uint8_t* at, const sKT_Physio_Slot& slot) {
@@ -69,7 +69,7 @@ cKT_NG_Physio::~cKT_NG_Physio() = default;
 
 int32_t cKT_NG_Physio::FS_Search(cFS_Form* form) { return KT_Staff_FS_Search(id, form); }
 int32_t cKT_NG_Physio::Is_Staff() const { return 1; }
-int32_t cKT_NG_Physio::Get_Contract_Years_Wanted() const { return KT_Staff_Contract_Years(*this, CONTRACT_A, CONTRACT_B); }
+int32_t cKT_NG_Physio::Get_Contract_Years_Wanted() const { return KT_Staff_Contract_Years(*this, PHYSIO_CONTRACT_A, PHYSIO_CONTRACT_B); }
 void cKT_NG_Physio::Post_Status_Message() { KT_Staff_Post_Message(id, MESSAGE_STATUS); }
 uint32_t cKT_NG_Physio::Get_Salary_Demand(cID for_club) { return KT_Staff_Salary_Demand(SALARY_FUNCTION, id, for_club); }
 int32_t cKT_NG_Physio::Get_Personal_Rating() const { return KT_Staff_Personal_Rating(id, club); }
@@ -142,7 +142,7 @@ cID cKT_NG_Physio::Assign_Slot(int32_t slot, const sKT_Physio_Slot& templ) {
 
 void cKT_NG_Physio::Clear_Slots(cID target, int32_t kind) {
     if (work == nullptr) return;
-    const bool any_target = target.GetValue() == 0 || !Is_Player_ID(target);
+    const bool any_target = target.GetValue() == 0 || !Physio_Is_Player_ID(target);
     for (sKT_Physio_Slot& slot : work->slots) {
         if (slot.kind == 0) continue;
         if ((any_target || slot.target == target) && (kind == 0 || slot.kind == kind))
@@ -251,7 +251,7 @@ int32_t cKT_NG_Physio::List_History(cBPC_Filter<cID>* list) const {
 }
 
 int32_t cKT_NG_Physio::Serialise_Out(uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, PHYSIO_WHO, __LINE__);
     std::fill(record, record + SAVE_RECORD_SIZE, uint8_t{0});
     if (work != nullptr) {
         for (int32_t i = 0; i < cKT_NG_Physio_Data::SLOTS; ++i)
@@ -260,7 +260,7 @@ int32_t cKT_NG_Physio::Serialise_Out(uint8_t* record) {
         BPC_PutU32(record + OFF_WORD_B, static_cast<uint32_t>(work->word_b));
         BPC_PutU32(record + OFF_TREATED, static_cast<uint32_t>(work->treated));
         for (int32_t i = 0; i < cKT_NG_Physio_Data::HISTORY; ++i) {
-            uint8_t* at = record + OFF_HISTORY + i * sKT_Physio_History::RECORD_SIZE;
+            uint8_t* at = record + PHYSIO_OFF_HISTORY + i * sKT_Physio_History::RECORD_SIZE;
             BPC_PutU32(at, work->history[i].id.GetValue());
             BPC_PutU32(at + 4, work->history[i].player.GetValue());
             work->history[i].injury.Write_Record(at + 8);
@@ -294,13 +294,13 @@ bool Work_Valid(const uint8_t* record) {
 }  // namespace
 
 int32_t cKT_NG_Physio::Serialise_In(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, PHYSIO_WHO, __LINE__);
     Reset();
     if (BPC_GetU32(record + CHECK_OFFSET) != CHECK_WORD)
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, PHYSIO_WHO, __LINE__);
     const uint32_t flags = BPC_GetU32(record + FLAGS_OFFSET);
     if ((flags & SAVED_WORK_RECORD) != 0) {
-        if (!Work_Valid(record)) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+        if (!Work_Valid(record)) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, PHYSIO_WHO, __LINE__);
         Create_Work();
         cKT_NG_Physio_Data& w = *work;
         // Slot and entry ids follow from their places.
@@ -317,7 +317,7 @@ int32_t cKT_NG_Physio::Serialise_In(const uint8_t* record) {
         w.word_b = static_cast<int32_t>(BPC_GetU32(record + OFF_WORD_B));
         w.treated = static_cast<int32_t>(BPC_GetU32(record + OFF_TREATED));
         for (int32_t i = 0; i < cKT_NG_Physio_Data::HISTORY; ++i) {
-            const uint8_t* at = record + OFF_HISTORY + i * sKT_Physio_History::RECORD_SIZE;
+            const uint8_t* at = record + PHYSIO_OFF_HISTORY + i * sKT_Physio_History::RECORD_SIZE;
             w.history[i].player = cID::FromValue(BPC_GetU32(at + 4));
             w.history[i].injury.Read_Record(at + 8);
         }

@@ -12,10 +12,10 @@
 #include "cKT_Player.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Physio";
-constexpr float MINUTES_PER_DAY = 1440.0f;
+constexpr const char* PHYSIO_WORK_WHO = "cKT_NG_Physio";
+constexpr float PHYSIO_WORK_MINUTES_PER_DAY = 1440.0f;
 constexpr uint32_t TWO_DAYS = 2880;
-constexpr uint32_t WEEK_MINUTES = 10080;
+constexpr uint32_t PHYSIO_WORK_WEEK_MINUTES = 10080;
 constexpr int32_t SHORT_INJURY_WEEKS = 9;
 constexpr int32_t SKILL_22 = 22;
 constexpr float LEARN_MARGIN = 0.4f;
@@ -31,12 +31,12 @@ constexpr int32_t MESSAGE_ASSESSED_SHORT = 1822;
 
 
 
-void Post(int32_t type, cID source, cID about) { KT_Informer_Queries().Add_Message(source, type, &about, 1); }
+void Physio_Work_Post(int32_t type, cID source, cID about) { KT_Informer_Queries().Add_Message(source, type, &about, 1); }
 
 // The message of an injury that is over: an absence, a short injury, or a long one.
 int32_t Healed_Message(const cKT_Injury& injury) {
     if (injury.Is_Absence_Kind()) return MESSAGE_ABSENCE_OVER;
-    return injury.duration / WEEK_MINUTES < static_cast<uint32_t>(SHORT_INJURY_WEEKS) ? MESSAGE_SHORT_INJURY_HEALED
+    return injury.duration / PHYSIO_WORK_WEEK_MINUTES < static_cast<uint32_t>(SHORT_INJURY_WEEKS) ? MESSAGE_SHORT_INJURY_HEALED
                                                                                      : MESSAGE_LONG_INJURY_HEALED;
 }
 
@@ -49,7 +49,7 @@ void For_Each_Squad_Player(const cKT_Club* club, Visit visit) {
 }  // namespace
 
 int32_t cKT_NG_Physio::Update() {
-    const int32_t result = KT_Staff_Day_Start(*this, WHO);
+    const int32_t result = KT_Staff_Day_Start(*this, PHYSIO_WORK_WHO);
     if (!KT_Staff_Ready_For_Work(KT_STAFF_PHYSIO, *this, result)) return result;
     Run_Slots();
     if (BPC_ISFATAL()) return result;
@@ -92,7 +92,7 @@ int32_t cKT_NG_Physio::Treat(sKT_Physio_Slot& slot, float budget) {
     cKT_Injury& injury = player->Get_Injury();
     const int32_t skill = cKT_Injury::Get_Kind(injury.kind).physio_skill;
     player->Set_Status_Bit(IN_TREATMENT, true);
-    injury.Heal(((e + budget) * 0.5f * 0.5f + 1.0f) * MINUTES_PER_DAY);
+    injury.Heal(((e + budget) * 0.5f * 0.5f + 1.0f) * PHYSIO_WORK_MINUTES_PER_DAY);
     slot.progress = static_cast<uint8_t>(std::clamp(static_cast<int32_t>(injury.Get_Recovery_Fraction() * 100.0f), 0, 100));
     Add_Skill_Experience(skill, budget * 1000.0f * e);
     if (injury.Is_Injured()) return 0;
@@ -103,7 +103,7 @@ int32_t cKT_NG_Physio::Treat(sKT_Physio_Slot& slot, float budget) {
         KT_Informer_Queries().Add_Message(id, MESSAGE_REGENERATED, args, 2);
         player->Regenerate();
     } else {
-        Post(Healed_Message(injury), id, slot.target);
+        Physio_Work_Post(Healed_Message(injury), id, slot.target);
     }
     Learn_From(*player, skill);
     int32_t fitness = injury.Get_Fitness_Percent(player);
@@ -188,7 +188,7 @@ void cKT_NG_Physio::Assess_One() {
         if (player == nullptr || !player->Is_Injured() || player->Get_Injury().Is_Treated()) continue;
         player->Get_Injury().Apply_Physio_Treatment(player);
         const bool short_one = player->Get_Injury().remaining <= static_cast<float>(TWO_DAYS);
-        Post(short_one ? MESSAGE_ASSESSED_SHORT : MESSAGE_ASSESSED, id, player_id);
+        Physio_Work_Post(short_one ? MESSAGE_ASSESSED_SHORT : MESSAGE_ASSESSED, id, player_id);
         return;
     }
 }
@@ -199,11 +199,11 @@ void cKT_NG_Physio::Recovery_Pass() {
     For_Each_Squad_Player(KT_Staff_User_Club(), [&](cKT_Player& player) {
         if (!player.Is_Injured() || player.Is_Under_Treatment()) return;
         cKT_Injury& injury = player.Get_Injury();
-        injury.Heal(MINUTES_PER_DAY);
+        injury.Heal(PHYSIO_WORK_MINUTES_PER_DAY);
         if (injury.Is_Injured()) return;
         cID player_id;
         player.Get_ID(&player_id);
-        Post(Healed_Message(injury), id, player_id);
+        Physio_Work_Post(Healed_Message(injury), id, player_id);
         player.Heal_Injury(-1);
     });
 }

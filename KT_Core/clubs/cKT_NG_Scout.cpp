@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* WHO = "cKT_NG_Scout";
+constexpr const char* SCOUT_WHO = "cKT_NG_Scout";
 constexpr int32_t SCOUTED_OFFSET = 8;
 constexpr int32_t DAYS_OFFSET = 408;
 constexpr int32_t GIVEN_OFFSET = 412;
@@ -24,7 +24,7 @@ constexpr int32_t SPARE_OFFSET = 1408;
 
 cID Slot_ID(int32_t slot) { return cID(KTCORE_TYPEID_ScoutTask, static_cast<uint16_t>(slot + 1)); }
 
-bool Is_Player_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0; }
+bool Scout_Is_Player_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0; }
 
 // The task's target of the ID's own type.
 bool Aims_At(const cKT_NG_Scout_Task& task, cID target) {
@@ -195,7 +195,7 @@ void cKT_NG_Scout::Mark_Skills_In_Use() {
     for (const cKT_NG_Scout_Task& task : tasks)
         if (task.kind != KT_SCOUT_TASK_NONE) Get_Task_Ability(&task, &skills);
     for (cID player : scouted)
-        Get_Judgement(Is_Player_ID(player) && KT_Game_Core != nullptr ? KT_Game_Core->players.Item_At(player.GetItemIndex())
+        Get_Judgement(Scout_Is_Player_ID(player) && KT_Game_Core != nullptr ? KT_Game_Core->players.Item_At(player.GetItemIndex())
                                                                       : nullptr,
                       &skills);
     for (int32_t key : skills)
@@ -217,29 +217,29 @@ void cKT_NG_Scout::Fill_Scout_Part(uint8_t* record) const {
 }
 
 int32_t cKT_NG_Scout::Serialise_Out(uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, SCOUT_WHO, __LINE__);
     std::memset(record, 0, SAVE_RECORD_SIZE);
     Fill_Scout_Part(record);
     return cKT_Person::Serialise_Out(record + PERSON_PART_OFFSET, record, SAVE_RECORD_SIZE);
 }
 
 int32_t cKT_NG_Scout::Serialise_In(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, SCOUT_WHO, __LINE__);
     if (BPC_GetU32(record + CHECK_OFFSET) != CHECK_WORD) {
         Reset();
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SCOUT_WHO, __LINE__);
     }
     // Counts: a negative one is no count.
     if (BPC_GetI32(record + DAYS_OFFSET) < 0 || BPC_GetI32(record + GIVEN_OFFSET) < 0) {
         Reset();
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SCOUT_WHO, __LINE__);
     }
     // Every task is read aside first, so that a record no slot can hold leaves nothing half-read.
     cKT_NG_Scout_Task read[TASK_SLOTS];
     for (int32_t slot = 0; slot < TASK_SLOTS; ++slot) {
         if (!read[slot].Read_Record(record + TASKS_OFFSET + cKT_NG_Scout_Task::RECORD_SIZE * slot, Slot_ID(slot))) {
             Reset();
-            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SCOUT_WHO, __LINE__);
         }
     }
     Reset();
@@ -253,7 +253,7 @@ int32_t cKT_NG_Scout::Serialise_In(const uint8_t* record) {
     // Only player IDs come back, each once.
     for (int32_t i = 0; i < MAX_SCOUTED; ++i) {
         const cID player = cID::FromValue(BPC_GetU32(record + SCOUTED_OFFSET + 4 * i));
-        if (Is_Player_ID(player)) Add_Scouted_Player(player);
+        if (Scout_Is_Player_ID(player)) Add_Scouted_Player(player);
     }
     days_scouting = BPC_GetI32(record + DAYS_OFFSET);
     tasks_given = BPC_GetI32(record + GIVEN_OFFSET);

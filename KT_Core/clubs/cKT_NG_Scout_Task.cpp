@@ -26,7 +26,7 @@ constexpr int32_t STRING_ABROAD = 358;
 constexpr int32_t STRING_NO_TARGET = 381;
 constexpr int32_t RESOURCE_TYPE_IMAGE = 3;
 
-bool Is_League_Or_Cup(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_League) || Is_ID_Of_Type(id, KTCORE_TYPEID_Cup); }
+bool Scout_Task_Is_League_Or_Cup(cID id) { return Is_ID_Of_Type(id, KTCORE_TYPEID_League) || Is_ID_Of_Type(id, KTCORE_TYPEID_Cup); }
 
 cID Club_Of_Player(const cKT_Player& player) {
     cID club;
@@ -202,7 +202,7 @@ void cKT_NG_Scout_Task::Resolve_Target() {
     report[REPORT_POSITION] = position;
     report[REPORT_VALUE_BAND] = static_cast<uint32_t>(value_band);
     if (Is_ID_Of_Type(r_country, KTCORE_TYPEID_Country)) report[REPORT_COUNTRY_VALID] = VALID_MARK;
-    if (Is_League_Or_Cup(r_league)) report[REPORT_LEAGUE_VALID] = VALID_MARK;
+    if (Scout_Task_Is_League_Or_Cup(r_league)) report[REPORT_LEAGUE_VALID] = VALID_MARK;
     if (Is_ID_Of_Type(r_club, KTCORE_TYPEID_Club)) report[REPORT_CLUB_VALID] = VALID_MARK;
     if (Is_ID_Of_Type(r_player, KTCORE_TYPEID_Player)) report[REPORT_PLAYER_VALID] = VALID_MARK;
 }
@@ -221,7 +221,7 @@ void cKT_NG_Scout_Task::From_Report(const uint32_t words[REPORT_WORDS]) {
         kind = KT_SCOUT_TASK_PLAYER;
     } else if (Is_ID_Of_Type(club, KTCORE_TYPEID_Club)) {
         kind = KT_SCOUT_TASK_CLUB;
-    } else if (Is_League_Or_Cup(league)) {
+    } else if (Scout_Task_Is_League_Or_Cup(league)) {
         kind = KT_SCOUT_TASK_LEAGUE;
     } else if (Is_ID_Of_Type(country, KTCORE_TYPEID_Country)) {
         kind = KT_SCOUT_TASK_COUNTRY;

@@ -43,12 +43,12 @@ constexpr int32_t FINISH_SOME[] = {0, 0, 1786, 1783, 1780, 1777};
 // Redraws of a candidate already under study: a pool that names a player twice could otherwise never end.
 constexpr int32_t MAX_REDRAWS = 64;
 
-cKT_Player* Find_Player(cID id) {
+cKT_Player* Scout_Work_Find_Player(cID id) {
     if (KT_Game_Core == nullptr || !Is_ID_Of_Type(id, KTCORE_TYPEID_Player)) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
 
-cID Club_Of(const cKT_Player& player) {
+cID Scout_Work_Club_Of(const cKT_Player& player) {
     cID club;
     player.Get_Club_ID(&club);
     return Is_ID_Of_Type(club, KTCORE_TYPEID_Club) ? club : cID();
@@ -56,7 +56,7 @@ cID Club_Of(const cKT_Player& player) {
 
 cID Country_Of_Club(cID club) { return club.GetItemIndex() != 0 ? KT_Club_Queries().Get_Club_Country(club) : cID(); }
 
-bool Is_User_Club(cID club) {
+bool Scout_Work_Is_User_Club(cID club) {
     cKT_Club_Player_Facts facts;
     return club.GetItemIndex() != 0 && KT_Club_Queries().Get_Player_Facts(club, &facts) && facts.user_club;
 }
@@ -122,7 +122,7 @@ float cKT_NG_Scout::Get_Task_Ability(const cKT_NG_Scout_Task* task, std::vector<
     cID target;
     switch (task->kind) {
         case KT_SCOUT_TASK_PLAYER:
-            if (const cKT_Player* p = Find_Player(task->player)) target = Country_Of_Club(Club_Of(*p));
+            if (const cKT_Player* p = Scout_Work_Find_Player(task->player)) target = Country_Of_Club(Scout_Work_Club_Of(*p));
             break;
         case KT_SCOUT_TASK_CLUB: target = Country_Of_Club(task->club); break;
         case KT_SCOUT_TASK_LEAGUE:
@@ -145,8 +145,8 @@ float cKT_NG_Scout::Get_Task_Ability(const cKT_NG_Scout_Task* task, std::vector<
 
 float cKT_NG_Scout::Get_Judgement(const cKT_Player* player, std::vector<int32_t>* skills) const {
     if (Own_Club().GetItemIndex() == 0 || player == nullptr) return 1.0f;
-    const cID at = Country_Of_Club(Club_Of(*player));
-    const bool has_club = Club_Of(*player).GetItemIndex() != 0;
+    const cID at = Country_Of_Club(Scout_Work_Club_Of(*player));
+    const bool has_club = Scout_Work_Club_Of(*player).GetItemIndex() != 0;
     const bool home = has_club && at.GetItemIndex() != 0 && at == Own_Country();
     const uint32_t age = player->Get_Age();
     std::vector<int32_t> keys;
@@ -161,7 +161,7 @@ float cKT_NG_Scout::Get_Judgement(const cKT_Player* player, std::vector<int32_t>
 }
 
 float cKT_NG_Scout::Estimate_Value(float value, cID player_id, float cap) const {
-    const cKT_Player* player = Find_Player(player_id);
+    const cKT_Player* player = Scout_Work_Find_Player(player_id);
     if (player == nullptr || value == 0.0f) return 0.0f;
     const float full = Get_Full_Knowledge();
     float unknown = full > 0.0f ? 1.0f - player->Get_Scouting_Progress() / full : 0.0f;
@@ -178,7 +178,7 @@ float cKT_NG_Scout::Estimate_Value(float value, cID player_id, float cap) const 
 
 int32_t cKT_NG_Scout::Update() {
     const int32_t result = KT_Staff_Day_Start(*this, "cKT_NG_Scout");
-    if (result == KT_CV_UPDATE_FAILED || !Is_User_Club(Own_Club())) return result;
+    if (result == KT_CV_UPDATE_FAILED || !Scout_Work_Is_User_Club(Own_Club())) return result;
     KT_Staff_Level_News(KT_STAFF_SCOUT, *this, result);
     if (cv != nullptr) cv->Clear_Skills_In_Use();
     Process_Tasks();
@@ -186,7 +186,7 @@ int32_t cKT_NG_Scout::Update() {
 }
 
 void cKT_NG_Scout::Process_Tasks() {
-    if (!Is_User_Club(Own_Club())) return;
+    if (!Scout_Work_Is_User_Club(Own_Club())) return;
     const int32_t n = Count_Active_Work();
     if (n < 1) return;
     KT_Count_Up(days_scouting);
@@ -227,9 +227,9 @@ void cKT_NG_Scout::Process_Tasks() {
 }
 
 int32_t cKT_NG_Scout::Work_Player_Task(cKT_NG_Scout_Task& task, float points) {
-    cKT_Player* player = Find_Player(task.player);
+    cKT_Player* player = Scout_Work_Find_Player(task.player);
     const cID own = Own_Club();
-    if (cv == nullptr || own.GetItemIndex() == 0 || player == nullptr || Club_Of(*player) == own) return 0;
+    if (cv == nullptr || own.GetItemIndex() == 0 || player == nullptr || Scout_Work_Club_Of(*player) == own) return 0;
     float budget = Get_Task_Ability(&task, nullptr) * points;
     if (player->Add_Scout_Knowledge(&budget) == 1 && Knows_Fully(*player)) {
         if (cKT_IMBase* message = KT_Informer_Queries().Add_Message(id, MESSAGE_PLAYER_KNOWN, &task.player, 1))
@@ -256,7 +256,7 @@ bool cKT_NG_Scout::Build_Pool(cKT_NG_Scout_Task& task, Pool& pool) const {
             KT_Club_Queries().Get_Squad(task.club, players);
             pool.total = static_cast<int32_t>(players.size());
             for (cID id_ : players) {
-                const cKT_Player* p = Find_Player(id_);
+                const cKT_Player* p = Scout_Work_Find_Player(id_);
                 if (p == nullptr) continue;
                 if (Knows_Fully(*p)) {
                     ++pool.known;
@@ -277,10 +277,10 @@ bool cKT_NG_Scout::Build_Pool(cKT_NG_Scout_Task& task, Pool& pool) const {
             }
             for (cID club_ : clubs) {
                 if (club_ == own) continue;
-                const bool user_club = Is_User_Club(club_);
+                const bool user_club = Scout_Work_Is_User_Club(club_);
                 KT_Club_Queries().Get_Squad(club_, players);
                 for (cID id_ : players) {
-                    const cKT_Player* p = Find_Player(id_);
+                    const cKT_Player* p = Scout_Work_Find_Player(id_);
                     if (p == nullptr || task.Matches_Criteria(*p) == 0) continue;
                     ++pool.total;
                     if (Knows_Fully(*p) || user_club) {
@@ -362,7 +362,7 @@ int32_t cKT_NG_Scout::Work_Pool_Task(cKT_NG_Scout_Task& task, float points) {
 
     int32_t completed_today = 0;
     for (size_t i = 0; i < task.under_study.size() && budget > 0.0f;) {
-        cKT_Player* p = Find_Player(task.under_study[i]);
+        cKT_Player* p = Scout_Work_Find_Player(task.under_study[i]);
         if (p == nullptr) {
             task.under_study.erase(task.under_study.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -382,7 +382,7 @@ int32_t cKT_NG_Scout::Work_Pool_Task(cKT_NG_Scout_Task& task, float points) {
         KT_Club_Queries().Get_Squad(task.club, squad);
         int32_t known = 0;
         for (cID pid : squad)
-            if (const cKT_Player* p = Find_Player(pid); p != nullptr && Knows_Fully(*p)) ++known;
+            if (const cKT_Player* p = Scout_Work_Find_Player(pid); p != nullptr && Knows_Fully(*p)) ++known;
         if (!squad.empty()) percent = static_cast<float>(known) / static_cast<float>(squad.size()) * 100.0f;
     } else if (pool.total > 0) {
         percent = static_cast<float>(pool.known + completed_today) / static_cast<float>(pool.total) * 100.0f;

@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t OFF_VACANCY_SINCE = 0;
 constexpr int32_t OFF_MANAGER_SINCE = 4;
 constexpr int32_t OFF_USER_DEPARTED = 8;
-constexpr int32_t OFF_RESERVED = 12;
+constexpr int32_t STAFF_OFF_RESERVED = 12;
 constexpr int32_t OFF_FORMER = 52;
 constexpr int32_t OFF_SQUAD = 68;
 constexpr int32_t OFF_MANAGER = 228;
@@ -38,7 +38,7 @@ constexpr int32_t OFF_BUSINESS = 244;
 constexpr uint32_t EXPERIENCE_RANGE = 875000;
 constexpr uint32_t EXPERIENCE_FLOOR = 125000;
 
-cKT_Player* Find_Player(cID id) {
+cKT_Player* Staff_Find_Player(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return nullptr;
     return KT_Game_Core->players.Item_At(id.GetItemIndex());
 }
@@ -73,7 +73,7 @@ int32_t cKT_NG_Staff::Serialise_Out(uint8_t* image) const {
     BPC_PutU32(image + OFF_VACANCY_SINCE, vacancy_since);
     BPC_PutU32(image + OFF_MANAGER_SINCE, manager_since);
     BPC_PutU32(image + OFF_USER_DEPARTED, user_departed);
-    for (int32_t i = 0; i < RESERVED_IDS; ++i) BPC_PutU32(image + OFF_RESERVED + 4 * i, reserved[i].GetValue());
+    for (int32_t i = 0; i < RESERVED_IDS; ++i) BPC_PutU32(image + STAFF_OFF_RESERVED + 4 * i, reserved[i].GetValue());
     for (int32_t i = 0; i < FORMER_MANAGERS; ++i) BPC_PutU32(image + OFF_FORMER + 4 * i, former_managers[i].GetValue());
     for (size_t i = 0; i < squad.size() && i < static_cast<size_t>(SAVED_SQUAD); ++i)
         BPC_PutU32(image + OFF_SQUAD + 4 * static_cast<int32_t>(i), squad[i].GetValue());
@@ -101,7 +101,7 @@ int32_t cKT_NG_Staff::Serialise_In(const uint8_t* image) {
     vacancy_since = BPC_GetU32(image + OFF_VACANCY_SINCE);
     manager_since = BPC_GetU32(image + OFF_MANAGER_SINCE);
     user_departed = BPC_GetU32(image + OFF_USER_DEPARTED);
-    for (int32_t i = 0; i < RESERVED_IDS; ++i) reserved[i] = cID::FromValue(BPC_GetU32(image + OFF_RESERVED + 4 * i));
+    for (int32_t i = 0; i < RESERVED_IDS; ++i) reserved[i] = cID::FromValue(BPC_GetU32(image + STAFF_OFF_RESERVED + 4 * i));
     for (int32_t i = 0; i < FORMER_MANAGERS; ++i)
         former_managers[i] = cID::FromValue(BPC_GetU32(image + OFF_FORMER + 4 * i));
     // Only the kinds each post takes: a damaged save cannot put anything else into it.
@@ -219,7 +219,7 @@ int32_t cKT_NG_Staff::Remove_Person(cID id, int32_t keep) {
     const uint16_t type = id.GetTypeIndex();
     if (type == KTCORE_TYPEID_Player) {
         Remove_Player(id);
-        if (cKT_Player* player = Find_Player(id)) player->Set_Club_ID(cID());
+        if (cKT_Player* player = Staff_Find_Player(id)) player->Set_Club_ID(cID());
     } else if (type == KTCORE_TYPEID_Manager) {
         if (manager != id) return 1;
         manager = cID();
@@ -264,7 +264,7 @@ int32_t cKT_NG_Staff::Drop_Player(cID id) {
     if (!Is_ID_Of_Type(id, KTCORE_TYPEID_Player)) return 0;
     Squad_Remove(id);
     cKT_Club_Services& services = KT_Club_Services();
-    cKT_Player* player = Find_Player(id);
+    cKT_Player* player = Staff_Find_Player(id);
     if (club != nullptr) {
         services.Remove_From_Selection(*club, id);
         if (club->Is_User_Club() && KT_Game_Core != nullptr && KT_Game_Core->users.current_user != nullptr) {
@@ -376,13 +376,13 @@ uint8_t cKT_NG_Staff::Choose_Shirt_Number(uint8_t position, const bool taken[SHI
 }
 
 void cKT_NG_Staff::Assign_Shirt_Number(cID player_id, const cKT_Club& club) {
-    cKT_Player* player = Find_Player(player_id);
+    cKT_Player* player = Staff_Find_Player(player_id);
     if (player == nullptr) return;
     bool taken[SHIRT_NUMBERS] = {};
     taken[0] = true;
     for (cID other_id : club.staff.squad) {
         if (other_id == player_id) continue;
-        const cKT_Player* other = Find_Player(other_id);
+        const cKT_Player* other = Staff_Find_Player(other_id);
         if (other == nullptr) continue;
         const int32_t number = other->Get_Shirt_Number();
         if (number >= SHIRT_NUMBERS) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int32_t ALL_KINDS = 9;  // statistics over every competition kind
+constexpr int32_t STAFF_QUERIES_ALL_KINDS = 9;  // statistics over every competition kind
 constexpr uint16_t LISTED_MASK = 8 | 16 | 32 | 8192;
-constexpr KT_GameTime DAY = 1440;
+constexpr KT_GameTime STAFF_QUERIES_DAY = 1440;
 constexpr int64_t EXPIRY_DAYS = 365;
 constexpr int32_t GROUP_LIST = 100;
 
@@ -169,12 +169,12 @@ float cKT_NG_Staff::Get_Average_Overall() const {
 cID cKT_NG_Staff::Get_Most_Booked_Player() const {
     return Best_By(squad, [](const cKT_Player& p) {
         const cKT_PlayerStats& stats = p.Get_Stats();
-        return 3.0 * stats.Get_Red_Cards(ALL_KINDS, cID()) + stats.Get_Yellow_Cards(ALL_KINDS, cID());
+        return 3.0 * stats.Get_Red_Cards(STAFF_QUERIES_ALL_KINDS, cID()) + stats.Get_Yellow_Cards(STAFF_QUERIES_ALL_KINDS, cID());
     });
 }
 
 cID cKT_NG_Staff::Get_Top_Scorer() const {
-    return Best_By(squad, [](const cKT_Player& p) { return static_cast<double>(p.Get_Stats().Get_Goals(ALL_KINDS, cID())); });
+    return Best_By(squad, [](const cKT_Player& p) { return static_cast<double>(p.Get_Stats().Get_Goals(STAFF_QUERIES_ALL_KINDS, cID())); });
 }
 
 cID cKT_NG_Staff::Get_Best_Performer() const {
@@ -194,7 +194,7 @@ int32_t cKT_NG_Staff::Get_Expiring_Contracts(cBPC_Filter<cID>* list) const {
         KT_GameTime end = 0;
         if (!Plays_For(player, own) || !KT_Club_Queries().Find_Contract_End(own, id, &end)) return;
         // Whole days, truncated towards zero as the game counts them.
-        if ((static_cast<int64_t>(end) - now) / DAY > EXPIRY_DAYS) return;
+        if ((static_cast<int64_t>(end) - now) / STAFF_QUERIES_DAY > EXPIRY_DAYS) return;
         if (list != nullptr) list->Add(id);
         ++count;
     });

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr uint32_t USER_FLAG_ATTRACTIVE = 0x20;
-constexpr uint32_t STANDING_SHIFT = 21;  // club flags bits 21-22
+constexpr uint32_t PLAYER_INTEREST_STANDING_SHIFT = 21;  // club flags bits 21-22
 constexpr int32_t LEVEL_BONUS[7] = {12, 8, 4, 0, -2, -4, -6};
 
 // The interest table's entry for e (-10..30) in a column (0-6).
@@ -50,7 +50,7 @@ int32_t Attraction(const cKT_Club& club, const cKT_Club* players_club) {
         if (user != nullptr && (user->flags & USER_FLAG_ATTRACTIVE) != 0) g += 2;
         g += League_Place_Bonus(club);
     }
-    const uint32_t standing = (club.flags >> STANDING_SHIFT) & 0x3u;
+    const uint32_t standing = (club.flags >> PLAYER_INTEREST_STANDING_SHIFT) & 0x3u;
     if (standing == 1) g += 3;
     if (standing == 2) g -= 3;
     if (players_club != nullptr && club.Get_Level() != 0 && players_club->Get_Level() != 0) {

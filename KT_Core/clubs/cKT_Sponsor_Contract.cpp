@@ -17,7 +17,7 @@
 #include "kt_core.h"
 
 namespace {
-uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
+uint32_t Sponsor_Contract_Draw() { return static_cast<uint32_t>(Random_Next()); }
 
 const cPnP_Competition* League_Of_Club(cID club_id) {
     const cKT_Club* club = KT_Club_Of(club_id);
@@ -25,7 +25,7 @@ const cPnP_Competition* League_Of_Club(cID club_id) {
 }
 
 cID Chairman_Of(cID club_id) { return cID(KTCORE_TYPEID_Chairman, club_id.GetItemIndex()); }
-cID Amount_Arg(uint32_t amount) { return cID::FromValue(amount); }
+cID Sponsor_Contract_Amount_Arg(uint32_t amount) { return cID::FromValue(amount); }
 }  // namespace
 
 cKT_Sponsor_Contract::cKT_Sponsor_Contract() = default;
@@ -34,7 +34,7 @@ cKT_Sponsor_Contract::cKT_Sponsor_Contract(cID club_id)
     : cKT_Contract(club_id, cID(KTCORE_TYPEID_SponsorContract, club_id.GetItemIndex())) {
     own_id = cID(KTCORE_TYPEID_SponsorContract, club_id.GetItemIndex());
     start = Now();
-    end = start + (1 + Draw() % 4) * DAY_MINUTES;
+    end = start + (1 + Sponsor_Contract_Draw() % 4) * DAY_MINUTES;
     Set_Next_Payment(end);
     pay_now = 0;
 }
@@ -46,7 +46,7 @@ cID cKT_Sponsor_Contract::Get_Club_ID() const {
 uint32_t cKT_Sponsor_Contract::Calc_Sponsor_Amount(cID club_id) {
     cKT_Club* club = KT_Club_Of(club_id);
     if (club == nullptr) return 0;
-    const uint32_t r = Draw();
+    const uint32_t r = Sponsor_Contract_Draw();
     const int32_t rating = KT_Club_Services().Get_Rating(*club);
     if (rating > 88) return 5000000 + (r % 11) * 500000;
     if (rating >= 84) return 4000000 + (r % 6) * 500000;
@@ -66,10 +66,10 @@ void cKT_Sponsor_Contract::Generate_Sponsor_Offer(cID club_id, uint32_t* number,
     }
     const cPnP_Competition* league = League_Of_Club(club_id);
     const uint32_t group = league != nullptr ? (league->flags_a >> 3) & 0x7u : 0;
-    if (group == 1) *number = 20 + Draw() % 34;
-    else if (group == 2) *number = 8 + Draw() % 36;
-    else *number = 1 + Draw() % 19;
-    *count = static_cast<uint8_t>(2 + Draw() % 3);
+    if (group == 1) *number = 20 + Sponsor_Contract_Draw() % 34;
+    else if (group == 2) *number = 8 + Sponsor_Contract_Draw() % 36;
+    else *number = 1 + Sponsor_Contract_Draw() % 19;
+    *count = static_cast<uint8_t>(2 + Sponsor_Contract_Draw() % 3);
     *sum = Calc_Sponsor_Amount(club_id) * *count;
 }
 
@@ -129,7 +129,7 @@ int32_t cKT_Sponsor_Contract::Pay(int32_t /*argument*/) {
     if (KT_Informer_Queries().Find_Message(MESSAGE_INSTALMENT, chairman) != cKT_Informer_Queries::NOT_FOUND)
         return NOTHING;
     if (instalments == 0) return NOTHING;
-    const cID amount = Amount_Arg(total / instalments);
+    const cID amount = Sponsor_Contract_Amount_Arg(total / instalments);
     if (pay_now != 0) KT_Informer_Queries().Add_Message(chairman, MESSAGE_INSTALMENT, &amount, 1);
     if (Get_Next_Payment() < Now()) KT_Informer_Queries().Add_Message(chairman, MESSAGE_INSTALMENT, &amount, 1);
     return NOTHING;

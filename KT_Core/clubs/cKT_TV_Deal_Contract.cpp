@@ -38,12 +38,12 @@ cKT_TV_Deal_Contract::cKT_TV_Deal_Contract() {
 cKT_TV_Deal_Contract::~cKT_TV_Deal_Contract() = default;
 
 namespace {
-constexpr uint32_t JULY = 7;
+constexpr uint32_t TV_DEAL_CONTRACT_JULY = 7;
 constexpr uint32_t AUGUST = 8;
 constexpr uint32_t ANNOUNCEMENT_DAY = 20;
 constexpr uint32_t COUNTRY_SHOWS_TV = 0x2;  // country flag bit 1
 
-BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
+BPC_PackedTime TV_Deal_Contract_Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
 }  // namespace
 
 uint32_t cKT_TV_Deal_Contract::Scale_TV_Money(cID country, uint32_t amount) {
@@ -95,8 +95,8 @@ int32_t cKT_TV_Deal_Contract::Update() {
     // Renewing does not take the day's money away: the day's tests still follow.
     if (now > end) Renew();
     if (!Is_New_Day()) return NOTHING;
-    const BPC_PackedTime today = Today();
-    if (Packed_Month(today) == JULY && Packed_Day(today) == ANNOUNCEMENT_DAY) return PAY;
+    const BPC_PackedTime today = TV_Deal_Contract_Today();
+    if (Packed_Month(today) == TV_DEAL_CONTRACT_JULY && Packed_Day(today) == ANNOUNCEMENT_DAY) return PAY;
     if (KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_MONTH) != 0) return PAY;
     return NOTHING;
 }
@@ -107,9 +107,9 @@ int32_t cKT_TV_Deal_Contract::Pay(int32_t /*argument*/) {
     const cPnP_Competition* league = club != nullptr ? KT_League_Definition_Of(*club) : nullptr;
     if (league == nullptr || !Is_New_Day()) return NOTHING;
     const uint32_t level = club->Get_Level();
-    const BPC_PackedTime today = Today();
+    const BPC_PackedTime today = TV_Deal_Contract_Today();
     const uint32_t month = Packed_Month(today);
-    if (month == JULY && Packed_Day(today) == ANNOUNCEMENT_DAY) {
+    if (month == TV_DEAL_CONTRACT_JULY && Packed_Day(today) == ANNOUNCEMENT_DAY) {
         uint32_t amount = season_amount[Row_Of_Level(level)];
         if (level == 1 || level == 2) amount = Scale_TV_Money(league->country, amount);
         const cKT_Accounts* accounts = KT_Accounts_Services().Current_User_Accounts();
@@ -120,7 +120,7 @@ int32_t cKT_TV_Deal_Contract::Pay(int32_t /*argument*/) {
         }
         const cID money = cID::FromValue(amount);
         KT_Informer_Queries().Add_Message(user_club, type, &money, 1);
-    } else if (Packed_Day(today) == 1 && month != JULY && month != AUGUST) {
+    } else if (Packed_Day(today) == 1 && month != TV_DEAL_CONTRACT_JULY && month != AUGUST) {
         const uint32_t monthly = Calc_Monthly_Money(level, user_club);
         cKT_Accounts* accounts = KT_Accounts_Services().Find_User_Accounts(user_club);
         if (monthly != 0 && accounts != nullptr) accounts->Post(cKT_Accounts::TV_MONEY, static_cast<KT_Money>(monthly));
@@ -177,7 +177,7 @@ int32_t cKT_TV_Deal_Contract::Pay_Season_Money() {
 void cKT_TV_Deal_Contract::Renew() {
     start = Now();
     const uint32_t years = 2 + static_cast<uint32_t>(Random_Next()) % 3;
-    BPC_PackedTime date = Today();
+    BPC_PackedTime date = TV_Deal_Contract_Today();
     date = Make_Packed_Time(Packed_Day(date), Packed_Month(date), Packed_Year(date) + years, Packed_Hour(date),
                             Packed_Minute(date));
     end = Recompose_Time(&date);

@@ -12,13 +12,13 @@
 #include "kt_core.h"
 
 namespace {
-using P = cKT_Player;
+using TargetList_Player = cKT_Player;
 
 constexpr float MOST_INJURY_MINUTES = 20160.0f;  // back within two weeks
 constexpr size_t SMALLEST_SELLING_SQUAD = 21;
-constexpr uint16_t NEVER_SOLD = P::TS_TEMPORARY | P::TS_ON_LOAN | P::TS_TRANSFER_0x2000;
+constexpr uint16_t NEVER_SOLD = TargetList_Player::TS_TEMPORARY | TargetList_Player::TS_ON_LOAN | TargetList_Player::TS_TRANSFER_0x2000;
 constexpr uint16_t UNHAPPY_OR_LISTED =
-    P::TS_CONTRACT_2 | P::TS_CONTRACT_4 | P::TS_CONTRACT_0x1000 | P::TS_TRANSFER_8 | P::TS_TRANSFER_16 | P::TS_TRANSFER_32;
+    TargetList_Player::TS_CONTRACT_2 | TargetList_Player::TS_CONTRACT_4 | TargetList_Player::TS_CONTRACT_0x1000 | TargetList_Player::TS_TRANSFER_8 | TargetList_Player::TS_TRANSFER_16 | TargetList_Player::TS_TRANSFER_32;
 
 float Level(const cKT_Player& player) {
     const auto rating = static_cast<float>(player.Calc_Current_Rating());

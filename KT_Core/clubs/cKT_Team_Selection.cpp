@@ -20,8 +20,8 @@
 namespace {
 
 // Save form offsets.
-constexpr int32_t OFF_TACTIC = 0;
-constexpr int32_t OFF_CLUB = 4;
+constexpr int32_t TEAM_SELECTION_OFF_TACTIC = 0;
+constexpr int32_t TEAM_SELECTION_OFF_CLUB = 4;
 constexpr int32_t OFF_PERSONS = 8;
 constexpr int32_t OFF_CHANGED = 24;
 constexpr int32_t OFF_STARTERS = 28;
@@ -34,7 +34,7 @@ constexpr uint8_t BENCH_GROUPS[cKT_Team_Selection::BENCH_PICKED] = {
     KT_POSITION_GROUP_GOALKEEPER, KT_POSITION_GROUP_DEFENCE, KT_POSITION_GROUP_MIDFIELD, KT_POSITION_GROUP_ATTACK,
     ANY_GROUP, ANY_GROUP, ANY_GROUP};
 
-bool Is_Set(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool Team_Selection_Is_Set(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
 bool Is_Banned_In(const cKT_Player& player, cID competition) {
     return (player.Get_Ban().Is_Banned(competition) & 1u) != 0;
@@ -110,7 +110,7 @@ bool cKT_Team_Selection::Set_Bench(int32_t index, cID player) {
 int32_t cKT_Team_Selection::Count_Starters() const {
     int32_t count = 0;
     for (const cKT_Selection_Slot& slot : starters) {
-        const cKT_Player* player = Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
+        const cKT_Player* player = Team_Selection_Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
         if (player != nullptr && player->Is_Active() != 0) ++count;
     }
     return count;
@@ -135,7 +135,7 @@ bool cKT_Team_Selection::Validate(cID competition) const {
         return true;
     }
     for (const cKT_Selection_Slot& slot : starters) {
-        if (!Is_Set(slot.player)) return true;
+        if (!Team_Selection_Is_Set(slot.player)) return true;
         const cKT_Player* player = cKT_Player::Resolve(slot.player);
         if (player == nullptr || player->Is_Active() == 0 || player->Get_Club_ID(nullptr) != club ||
             player->Is_Unavailable() || Is_Banned_In(*player, competition))
@@ -143,7 +143,7 @@ bool cKT_Team_Selection::Validate(cID competition) const {
     }
     int32_t substitutes = 0;
     for (const cKT_Selection_Slot& slot : bench) {
-        const cKT_Player* player = Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
+        const cKT_Player* player = Team_Selection_Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
         if (player == nullptr || player->Is_Active() == 0) continue;
         ++substitutes;
         if (player->Get_Club_ID(nullptr) != club || player->Is_Unavailable() || Is_Banned_In(*player, competition))
@@ -188,7 +188,7 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         float best_score = 0.0f;
         for (int32_t i = 0; i < list.GetCount(); ++i) {
             const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
-            if (player == nullptr || player->Is_Active() == 0 || !Is_Set(player->Get_Club_ID(nullptr))) continue;
+            if (player == nullptr || player->Is_Active() == 0 || !Team_Selection_Is_Set(player->Get_Club_ID(nullptr))) continue;
             const float score = static_cast<float>(static_cast<double>(Get_Role_Suitability(position, player->Get_Position())) *
                                                    static_cast<double>(player->Calc_Current_Rating()));
             if (score > best_score) {
@@ -260,8 +260,8 @@ bool cKT_Team_Selection::Check_Special_Roles() {
 
 void cKT_Team_Selection::Serialise_Out(uint8_t* record) const {
     if (record == nullptr) return;
-    if (tactic != nullptr) BPC_PutU32(record + OFF_TACTIC, tactic->Get_ID().GetValue());
-    BPC_PutU32(record + OFF_CLUB, club.GetValue());
+    if (tactic != nullptr) BPC_PutU32(record + TEAM_SELECTION_OFF_TACTIC, tactic->Get_ID().GetValue());
+    BPC_PutU32(record + TEAM_SELECTION_OFF_CLUB, club.GetValue());
     for (int32_t i = 0; i < PERSONS; ++i) BPC_PutU32(record + OFF_PERSONS + 4 * i, persons[i].GetValue());
     record[OFF_CHANGED] = changed;
     for (int32_t k = 0; k < STARTERS; ++k) {

@@ -11,7 +11,7 @@
 #include "cKT_TransferList.h"
 
 namespace {
-constexpr int32_t FEE_TABLE = 1;
+constexpr int32_t TRANSOFFER_FEE_TABLE = 1;
 constexpr uint8_t MAX_NON_UPFRONT = 50;
 constexpr uint8_t MAX_INSTALMENTS = 12;
 constexpr uint8_t MAX_SELL_ON = 30;
@@ -116,7 +116,7 @@ void cKT_TransOffer::Copy(const cKT_TransOffer& source, cKT_TransOffer& target) 
 }
 
 void cKT_TransOffer::Set_Fee(uint32_t amount) {
-    fee = Round_To_Step(FEE_TABLE, amount == 0 ? Smallest_Step(FEE_TABLE) : amount);
+    fee = Round_To_Step(TRANSOFFER_FEE_TABLE, amount == 0 ? Smallest_Step(TRANSOFFER_FEE_TABLE) : amount);
 }
 
 void cKT_TransOffer::Set_Stamp_From_Now(KT_GameTime minutes) { stamp = KT_Now() + minutes; }

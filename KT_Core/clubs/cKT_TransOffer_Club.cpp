@@ -10,9 +10,9 @@
 #include "cKT_TransferList.h"
 
 namespace {
-constexpr int32_t FEE_TABLE = 1;
+constexpr int32_t TRANSOFFER_CLUB_FEE_TABLE = 1;
 constexpr int16_t FEE_PERCENT_CAP = 150;
-constexpr uint8_t GROUP_MIDFIELD = 2, GROUP_ATTACK = 3;
+constexpr uint8_t TRANSOFFER_CLUB_GROUP_MIDFIELD = 2, TRANSOFFER_CLUB_GROUP_ATTACK = 3;
 
 int16_t Clamp16(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
 
@@ -78,8 +78,8 @@ int16_t cKT_TransOffer::Calc_Clause_B_Adjustment() const {
     if (found != nullptr && clause_b_condition <= 50 && clause_b_condition % 10 == 0) {
         const uint8_t group = Get_Position_Group(found->Get_Position());
         const int32_t column = clause_b_condition / 10 - 1;
-        if (group == GROUP_MIDFIELD) base = MIDFIELD[column];
-        if (group == GROUP_ATTACK) base = ATTACK[column];
+        if (group == TRANSOFFER_CLUB_GROUP_MIDFIELD) base = MIDFIELD[column];
+        if (group == TRANSOFFER_CLUB_GROUP_ATTACK) base = ATTACK[column];
     }
     const int32_t factor = Age_Of(found) >= 32 ? 2 : 1;
     return static_cast<int16_t>((base - clause_b_share) * factor);
@@ -92,10 +92,10 @@ int16_t cKT_TransOffer::Calc_Club_Valuation() {
 }
 
 void cKT_TransOffer::Raise_Fee() {
-    const uint32_t from = fee == UINT32_MAX ? Smallest_Step(FEE_TABLE) : fee + 1;
-    uint32_t up = Step_Up(FEE_TABLE, from);
-    if (up == 0) up = Smallest_Step(FEE_TABLE);
-    fee = Round_To_Step(FEE_TABLE, up);
+    const uint32_t from = fee == UINT32_MAX ? Smallest_Step(TRANSOFFER_CLUB_FEE_TABLE) : fee + 1;
+    uint32_t up = Step_Up(TRANSOFFER_CLUB_FEE_TABLE, from);
+    if (up == 0) up = Smallest_Step(TRANSOFFER_CLUB_FEE_TABLE);
+    fee = Round_To_Step(TRANSOFFER_CLUB_FEE_TABLE, up);
 }
 
 void cKT_TransOffer::Generate_Terms(int32_t mode) {
@@ -128,8 +128,8 @@ void cKT_TransOffer::Counter_Terms() {
     if (bidder != nullptr && bidder->Is_User_Club()) {
         int64_t price = Worth(found);
         price += counter_rounds * (price * 23 / 400);
-        if (price == 0) price = Smallest_Step(FEE_TABLE);
-        fee = Round_To_Step(FEE_TABLE, static_cast<uint32_t>(std::min<int64_t>(price, UINT32_MAX)));
+        if (price == 0) price = Smallest_Step(TRANSOFFER_CLUB_FEE_TABLE);
+        fee = Round_To_Step(TRANSOFFER_CLUB_FEE_TABLE, static_cast<uint32_t>(std::min<int64_t>(price, UINT32_MAX)));
         return;
     }
     int32_t valuation = Calc_Club_Valuation();

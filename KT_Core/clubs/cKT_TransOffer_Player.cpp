@@ -12,10 +12,10 @@
 
 namespace {
 constexpr int32_t TERMS_TABLE = 0;
-constexpr uint8_t GROUP_DEFENCE = 1, GROUP_MIDFIELD = 2, GROUP_ATTACK = 3, GROUP_GOALKEEPER = 4;
+constexpr uint8_t GROUP_DEFENCE = 1, TRANSOFFER_PLAYER_GROUP_MIDFIELD = 2, TRANSOFFER_PLAYER_GROUP_ATTACK = 3, GROUP_GOALKEEPER = 4;
 constexpr uint16_t LISTED_BY_PLAYER =
     cKT_Player::TS_TRANSFER_16 | cKT_Player::TS_TRANSFER_32 | cKT_Player::TS_TRANSFER_0x2000;
-constexpr uint16_t LISTED = LISTED_BY_PLAYER | cKT_Player::TS_TRANSFER_8;
+constexpr uint16_t TRANSOFFER_PLAYER_LISTED = LISTED_BY_PLAYER | cKT_Player::TS_TRANSFER_8;
 
 // Scores are 16-bit; an expected salary of 0 gives an infinite ratio, which counts as the cap.
 int16_t Score(float value, float cap) {
@@ -50,8 +50,8 @@ int16_t Goal_Bonus_Score(uint32_t goal_bonus, uint8_t group, float expected) {
     const auto bonus = static_cast<float>(goal_bonus);
     switch (group) {
         case GROUP_DEFENCE: return Score(bonus / (expected * 0.05f), 10.0f);
-        case GROUP_MIDFIELD: return Score(bonus / (expected * 0.02f), 20.0f);
-        case GROUP_ATTACK: return Score(bonus / (expected * 0.03f), 40.0f);
+        case TRANSOFFER_PLAYER_GROUP_MIDFIELD: return Score(bonus / (expected * 0.02f), 20.0f);
+        case TRANSOFFER_PLAYER_GROUP_ATTACK: return Score(bonus / (expected * 0.03f), 40.0f);
         default: return 0;
     }
 }
@@ -130,7 +130,7 @@ int32_t Target(const cKT_TransOffer& offer, const cKT_Player& player, bool with_
         target += 10;
     } else {
         target += offer.Calc_Rating_Difference();
-        if ((player.Get_Transfer_Status() & LISTED) != 0 && target > 100) target = 100;
+        if ((player.Get_Transfer_Status() & TRANSOFFER_PLAYER_LISTED) != 0 && target > 100) target = 100;
     }
     if (with_rating) {
         if (const cKT_Club* bidder = KT_Find_Club(offer.bidding_club))
@@ -164,7 +164,7 @@ void cKT_TransOffer::Calc_Contract_Demands() {
     const auto clean_sheet_score = [&] { return Clean_Sheet_Score(clean_sheet_bonus, group, expected); };
     if (group == GROUP_DEFENCE) Raise_Until(clean_sheet_bonus, 4, clean_sheet_score);
     if (group == GROUP_GOALKEEPER) Raise_Until(clean_sheet_bonus, 5, clean_sheet_score);
-    if (group == GROUP_MIDFIELD || group == GROUP_ATTACK)
+    if (group == TRANSOFFER_PLAYER_GROUP_MIDFIELD || group == TRANSOFFER_PLAYER_GROUP_ATTACK)
         Raise_Until(goal_bonus, 1, [&] { return Goal_Bonus_Score(goal_bonus, group, expected); });
     // Calc_Contract_Score's sum with the salary's score left out.
     const int32_t years = contract_years == 0 ? 1 : std::min<int32_t>(contract_years, 5);

@@ -14,12 +14,12 @@
 #include "kt_core.h"
 
 namespace {
-bool Is_User_Club(cID club) {
+bool TransferList_Is_User_Club(cID club) {
     const cKT_Club* found = KT_Find_Club(club);
     return found != nullptr && found->Is_User_Club();
 }
 
-void Close(cKT_TransOffer& offer) {
+void TransferList_Close(cKT_TransOffer& offer) {
     offer.Set_State(cKT_TransOffer::STATE_CLOSED);
     offer.stamp = KT_Now();
 }
@@ -106,7 +106,7 @@ cKT_TransOffer* cKT_TransferList::Find_Takeover_Slot(cID user_club) {
             state == cKT_TransOffer::STATE_USER_COMPLETION || offer->bidding_club == user_club)
             continue;
         const cKT_Player* player = KT_Find_Player(offer->player);
-        if (player != nullptr && Is_User_Club(player->Get_Club_ID(nullptr))) continue;
+        if (player != nullptr && TransferList_Is_User_Club(player->Get_Club_ID(nullptr))) continue;
         if (best == nullptr || state < best->state) best = offer;
     }
     return best;
@@ -175,18 +175,18 @@ cKT_TransOffer* cKT_TransferList::Find_Talks_Offer(cID player) {
 cKT_TransOffer* cKT_TransferList::Find_User_Offer(cID player) {
     for (cKT_TransOffer* offer = Find_Player_Offer(nullptr, player); offer != nullptr;
          offer = Find_Player_Offer(offer, player))
-        if (Is_User_Club(offer->bidding_club)) return offer;
+        if (TransferList_Is_User_Club(offer->bidding_club)) return offer;
     return nullptr;
 }
 
 void cKT_TransferList::Close_Offer(cKT_TransOffer* offer) {
-    if (offer != nullptr) Close(*offer);
+    if (offer != nullptr) TransferList_Close(*offer);
 }
 
 void cKT_TransferList::Close_Other_Player_Offers(const cKT_TransOffer* kept) {
     if (kept == nullptr) return;
     for (cKT_TransOffer* offer = First_Used(); offer != nullptr; offer = Next_Used(offer))
-        if (offer != kept && offer->player == kept->player) Close(*offer);
+        if (offer != kept && offer->player == kept->player) TransferList_Close(*offer);
 }
 
 int32_t cKT_TransferList::Hold_Player_Offers(cID player) {
@@ -195,7 +195,7 @@ int32_t cKT_TransferList::Hold_Player_Offers(cID player) {
         switch (offer->state) {
             case cKT_TransOffer::STATE_NEW:
             case cKT_TransOffer::STATE_CLOSED:
-            case cKT_TransOffer::STATE_USERS_PLAYER: Close(*offer); break;
+            case cKT_TransOffer::STATE_USERS_PLAYER: TransferList_Close(*offer); break;
             case cKT_TransOffer::STATE_AGREED_WAITING: break;
             default: return 1;
         }
@@ -208,7 +208,7 @@ void cKT_TransferList::Remove_Player_Offers(cID player, const cKT_TransOffer* ex
          offer = Find_Player_Offer(offer, player)) {
         if (offer == except) continue;
         KT_Informer_Queries().Remove_Messages_Attached_To(offer->offer_id);
-        Close(*offer);
+        TransferList_Close(*offer);
     }
 }
 
@@ -216,7 +216,7 @@ void cKT_TransferList::Close_Club_Offers(cID bidding_club) {
     for (cKT_TransOffer* offer = First_Used(); offer != nullptr; offer = Next_Used(offer)) {
         if (offer->bidding_club != bidding_club) continue;
         KT_Informer_Queries().Remove_Messages_Attached_To(offer->offer_id);
-        Close(*offer);
+        TransferList_Close(*offer);
     }
 }
 

@@ -17,12 +17,12 @@
 namespace {
 using namespace kt_deal;
 
-constexpr int32_t KIND_FEE_RECEIVED = 4;
-constexpr int32_t KIND_FEE_PAID = 5;
+constexpr int32_t TRANSFERLIST_COMPLETE_KIND_FEE_RECEIVED = 4;
+constexpr int32_t TRANSFERLIST_COMPLETE_KIND_FEE_PAID = 5;
 constexpr int32_t KIND_SELL_ON_RECEIVED = 26;
-constexpr int32_t MONTHS_AFTER_MOVE = 9;
+constexpr int32_t TRANSFERLIST_COMPLETE_MONTHS_AFTER_MOVE = 9;
 constexpr int32_t PLANNING_DAYS_AFTER_SALE = 12;
-constexpr int32_t STAR_RATING = 87;
+constexpr int32_t TRANSFERLIST_COMPLETE_STAR_RATING = 87;
 constexpr int32_t TOP_PLAYERS = 3;
 constexpr uint32_t CONTRACT_KIND_SHIFT = 18;  // wage word bits 18-19
 constexpr uint32_t CONTRACT_KIND_MASK = 3u << CONTRACT_KIND_SHIFT;
@@ -98,7 +98,7 @@ void Welcome_At_User_Club(Deal& d) {
     const cID player_id = d.offer.player;
     Memory_AddHelper(JUST_SIGNED_MEMORY, &player, JUST_SIGNED_ADJUSTER, nullptr, ESYS_MEMORY_VALUE_NONE, 0);
     const bool top = d.buyer->Is_Among_Top_Players(player_id, TOP_PLAYERS);
-    if (player.Get_Rating() >= STAR_RATING) {
+    if (player.Get_Rating() >= TRANSFERLIST_COMPLETE_STAR_RATING) {
         Post(Club_Subject(*d.buyer), MSG_STAR_SIGNED, {player_id}, nullptr);
     } else if (top) {
         Post(Club_Subject(*d.buyer), MSG_TOP_PLAYER_SIGNED, {player_id}, nullptr);
@@ -171,8 +171,8 @@ int32_t Complete(Deal& d) {
     const bool fee_moves = seller != nullptr && (seller->flags & cKT_Club::FLAG_PLUGGED_IN) != 0;
     if (fee_moves) {
         const auto upfront = static_cast<KT_Money>(split.upfront);
-        cKT_Accounts::TransferMoney(seller_id, buyer.id, upfront, KIND_FEE_RECEIVED);
-        cKT_Accounts::TransferMoney(seller_id, buyer.id, upfront, KIND_FEE_PAID);
+        cKT_Accounts::TransferMoney(seller_id, buyer.id, upfront, TRANSFERLIST_COMPLETE_KIND_FEE_RECEIVED);
+        cKT_Accounts::TransferMoney(seller_id, buyer.id, upfront, TRANSFERLIST_COMPLETE_KIND_FEE_PAID);
     }
     if (KT_Is_User_Club(seller)) {
         if (cKT_User* user = User_Of(seller)) {
@@ -192,7 +192,7 @@ int32_t Complete(Deal& d) {
         }
     }
     if (!KT_Is_User_Club(&buyer)) buyer.selection.changed = 1;
-    player.Set_Months_Since_Move(MONTHS_AFTER_MOVE);
+    player.Set_Months_Since_Move(TRANSFERLIST_COMPLETE_MONTHS_AFTER_MOVE);
     player.Get_Stats().Reset_For_Move(seller_id, buyer.id);
     if (seller != nullptr && !KT_Is_User_Club(seller)) seller->Schedule_Squad_Planning(PLANNING_DAYS_AFTER_SALE);
     Make_Contract(d);

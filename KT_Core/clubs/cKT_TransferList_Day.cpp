@@ -18,7 +18,7 @@ constexpr int32_t ACCEPTED_VALUATION = 100;
 constexpr int32_t LOWEST_COUNTERED_VALUATION = 75;
 constexpr uint32_t MONTHLY_COUNTDOWN_SHIFT = 6;  // status word bits 6-7
 constexpr int32_t CLEAR_RATING_LEAD = 6;
-constexpr uint32_t JULY = 7;
+constexpr uint32_t TRANSFERLIST_DAY_JULY = 7;
 constexpr uint32_t SURE_PRE_CONTRACT_DAY = 11;
 constexpr uint8_t DAY_MARKED = 1;
 
@@ -277,7 +277,7 @@ int32_t Step_User_Terms(Deal& d) {
     return cKT_TransferList::RESULT_NOTHING;
 }
 
-int32_t Step_Medical(Deal& d) {
+int32_t TransferList_Day_Step_Medical(Deal& d) {
     Offer& offer = d.offer;
     const bool available = !d.player->Is_Unavailable();
     if (KT_Is_User_Club(d.buyer)) {
@@ -351,7 +351,7 @@ int32_t Step_User_Completion(Deal& d) {
 
 int32_t Step_Pre_Contract(Deal& d) {
     Offer& offer = d.offer;
-    if (KT_Game_Core == nullptr || Packed_Month(KT_Game_Core->clock.packed_now) != JULY) {
+    if (KT_Game_Core == nullptr || Packed_Month(KT_Game_Core->clock.packed_now) != TRANSFERLIST_DAY_JULY) {
         return cKT_TransferList::RESULT_WAIT_JULY;
     }
     offer.stamp = KT_Now();
@@ -420,7 +420,7 @@ int32_t cKT_TransferList::Process_Offers(cKT_TransOffer* offer, bool forced) {
         case cKT_TransOffer::STATE_CLUB_REPLY: return Step_Club_Reply(d);
         case cKT_TransOffer::STATE_PLAYER_TALKS: return Step_Player_Talks(d);
         case cKT_TransOffer::STATE_USER_TERMS: return Step_User_Terms(d);
-        case cKT_TransOffer::STATE_MEDICAL: return Step_Medical(d);
+        case cKT_TransOffer::STATE_MEDICAL: return TransferList_Day_Step_Medical(d);
         case cKT_TransOffer::STATE_DEAL_AGREED: return Step_Deal_Agreed(d);
         case cKT_TransOffer::STATE_USER_COMPLETION: return Step_User_Completion(d);
         case cKT_TransOffer::STATE_PRE_CONTRACT: return Step_Pre_Contract(d);

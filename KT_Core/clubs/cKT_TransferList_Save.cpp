@@ -11,7 +11,7 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_TransferList";
+constexpr const char* TRANSFERLIST_SAVE_SOURCE = "cKT_TransferList";
 constexpr int32_t LINE_OFFERS = 2570;
 constexpr int32_t LINE_COMPLETED = 2628;
 constexpr const char* OFFERS_TAG = "TRANSFERS";
@@ -20,7 +20,7 @@ constexpr uint8_t SAVED_MARK = 211;  // byte 22 of a saved completed record
 
 int32_t Corrupt(const char* tag, const char* what, int32_t line) {
     BPC_ErrorPrintf("Save block %s: %s\n", tag, what);
-    return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, line);
+    return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, TRANSFERLIST_SAVE_SOURCE, line);
 }
 
 // Why a loaded offer cannot stand, or null.

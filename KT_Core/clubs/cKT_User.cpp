@@ -25,17 +25,17 @@ namespace {
 constexpr uint32_t FLAGS_KEPT_BY_RESET = (1u << 3) | (1u << 7) | (1u << 8) | (1u << 9);
 constexpr int32_t MEMORY_AFTER_RESET = 50;
 constexpr uint32_t JOB_DAY_WITHOUT_CORE = 13;
-constexpr uint32_t LEAGUE_FIXTURE_MASK = 0x42;
+constexpr uint32_t USER_LEAGUE_FIXTURE_MASK = 0x42;
 constexpr int32_t BUSY_SEASON_FIXTURES = 15;
 constexpr uint8_t COUNTDOWN_BUSY_SEASON = 2;
 constexpr int32_t PENALTY_ROLE = 7;
-constexpr int32_t RATING_MAX = 100;
+constexpr int32_t USER_RATING_MAX = 100;
 constexpr const char* SCORE_WIN = "gScoreTable.match.win";
 constexpr const char* SCORE_DRAW = "gScoreTable.match.draw";
 
-bool Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool User_Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
-cKT_Club* Club_Object(cID id) { return KT_Game_Core != nullptr && Is_Club(id) ? KT_Game_Core->clubs.Find(id) : nullptr; }
+cKT_Club* Club_Object(cID id) { return KT_Game_Core != nullptr && User_Is_Club(id) ? KT_Game_Core->clubs.Find(id) : nullptr; }
 
 void Copy_Name(char* out, const char* text) {
     std::memset(out, 0, cKT_User::NAME_SIZE);
@@ -174,8 +174,8 @@ void cKT_User::Set_Club(cID new_club) {
     const cID old = club;
     if (new_club == old) return;
     cKT_Person::Set_Club(new_club);
-    if (Is_Club(old)) Leave_Club(old);
-    if (Is_Club(new_club)) Arrive_At_Club(new_club);
+    if (User_Is_Club(old)) Leave_Club(old);
+    if (User_Is_Club(new_club)) Arrive_At_Club(new_club);
 }
 
 void cKT_User::Arrive_At_Club(cID club_id) {
@@ -209,7 +209,7 @@ void cKT_User::Arrive_At_Club(cID club_id) {
         const cKT_Person* player = Is_ID_Of_Type(entry, KTCORE_TYPEID_Player) ? KT_Find_Person(entry) : nullptr;
         if (player != nullptr && player->Get_Club_ID(nullptr) == club_id) entry.Clear();
     }
-    const int32_t fixtures = services.Count_League_Fixtures_Ahead(*joined_club, LEAGUE_FIXTURE_MASK);
+    const int32_t fixtures = services.Count_League_Fixtures_Ahead(*joined_club, USER_LEAGUE_FIXTURE_MASK);
     expectation_countdown = fixtures >= BUSY_SEASON_FIXTURES ? COUNTDOWN_BUSY_SEASON : NO_COUNTDOWN;
     flags &= ~FLAG_0;
     last_change = MEMORY_AFTER_RESET;
@@ -217,7 +217,7 @@ void cKT_User::Arrive_At_Club(cID club_id) {
     spare_1 = MEMORY_AFTER_RESET;
     spare_2 = MEMORY_AFTER_RESET;
     reputation_at_check = Get_Reputation();
-    club_rating = std::clamp<int32_t>(joined_club->rating, 1, RATING_MAX);
+    club_rating = std::clamp<int32_t>(joined_club->rating, 1, USER_RATING_MAX);
     int32_t pay = 0;
     KT_GameTime start = 0;
     if (services.Find_Contract(club_id, id, &pay, &start)) {
@@ -268,7 +268,7 @@ void cKT_User::Leave_Club(cID club_id) {
 
 int32_t cKT_User::Resign() {
     const cID old = club;
-    if (!Is_Club(old)) return 0;
+    if (!User_Is_Club(old)) return 0;
     Set_Club(cID());
     cKT_Club* old_club = Club_Object(old);
     if (old_club != nullptr) {
@@ -281,7 +281,7 @@ int32_t cKT_User::Resign() {
 
 int32_t cKT_User::Sack() {
     const cID old = club;
-    if (!Is_Club(old)) {
+    if (!User_Is_Club(old)) {
         BPC_ErrorPrintf("cKT_User::Sack - no user club");
         return 0;
     }
@@ -368,7 +368,7 @@ int32_t cKT_User::Apply_Tactic() {
 
 void cKT_User::Set_Penalty_Order_From_Tactic() {
     const cKT_Tactic* current = Get_Tactic();
-    if (!Is_Club(club) || current == nullptr) return;
+    if (!User_Is_Club(club) || current == nullptr) return;
     for (int32_t i = 0; i < PENALTY_TAKERS; ++i) penalty_order[i] = current->slots[cKT_Tactic::SLOT_COUNT - 1 - i].player;
 }
 
@@ -419,7 +419,7 @@ void cKT_User::Update_Reputation() {
 
 int32_t cKT_User::Process_Match_Result(const cKT_Manager_Match& match) {
     cKT_NG_Manager::Process_Match_Result(match);
-    if (!Is_Club(club) || (club != match.home && club != match.away)) return BPC_Error().GetCurrent();
+    if (!User_Is_Club(club) || (club != match.home && club != match.away)) return BPC_Error().GetCurrent();
     if (match.winner == club)
         Award_Score(SCORE_WIN);
     else if (match.winner.GetItemIndex() == 0)
@@ -428,7 +428,7 @@ int32_t cKT_User::Process_Match_Result(const cKT_Manager_Match& match) {
 }
 
 bool cKT_User::Club_List_Add(cID club_id, uint32_t flag) {
-    if (!Is_Club(club_id) || club_id == club || Club_List_Contains(club_id) ||
+    if (!User_Is_Club(club_id) || club_id == club || Club_List_Contains(club_id) ||
         static_cast<int32_t>(noted_clubs.size()) >= JOB_LIST_ROOM)
         return false;
     noted_clubs.push_back(club_id.GetItemIndex() | ((flag & 1u) << 16));

@@ -40,7 +40,7 @@ constexpr int32_t JOB_REDRAWS = 50;
 constexpr int32_t JOB_LOWEST_PLACES = 4;
 constexpr KT_GameTime JOB_MANAGER_MINUTES = 388800;  // 270 days
 
-uint32_t Draw() { return static_cast<uint32_t>(Random_Next()); }
+uint32_t User_Day_Draw() { return static_cast<uint32_t>(Random_Next()); }
 }  // namespace
 
 int32_t cKT_User::Process_Day() {
@@ -87,7 +87,7 @@ int32_t cKT_User::Process_Day() {
         }
         if (club.GetItemIndex() == 0 && Packed_Day(today) == job_offer_day) {
             Job_Offer();
-            job_offer_day = Draw() % static_cast<uint32_t>(std::max(Get_Days_In_Month(&today), 1)) + 1;
+            job_offer_day = User_Day_Draw() % static_cast<uint32_t>(std::max(Get_Days_In_Month(&today), 1)) + 1;
         }
     }
     if ((clock.flags & KT_CLOCK_NEW_MONTH) != 0) flags &= ~FLAGS_AT_PERIOD;
@@ -97,14 +97,14 @@ int32_t cKT_User::Process_Day() {
 
 void cKT_User::Shortlist_Interest() {
     const cKT_Club* own = KT_Find_Club(club);
-    if (own == nullptr || Draw() % INTEREST_DRAW != 0) return;
+    if (own == nullptr || User_Day_Draw() % INTEREST_DRAW != 0) return;
     std::vector<cKT_Player*> wanted;
     for (cID entry : shortlist) {
         cKT_Player* player = KT_Find_Player(entry);
         if (player != nullptr && player->Get_Rating() <= own->rating + INTEREST_RATING_MARGIN) wanted.push_back(player);
     }
     if (wanted.empty()) return;
-    cKT_Player* chosen = wanted[Draw() % wanted.size()];
+    cKT_Player* chosen = wanted[User_Day_Draw() % wanted.size()];
     const uint32_t word = chosen->Get_Status_Word() & ~(3u << INTEREST_SHIFT);
     chosen->Set_Status_Word(word | (INTEREST_SHORTLISTED << INTEREST_SHIFT));
 }
@@ -140,14 +140,14 @@ void cKT_User::Job_Offer() {
     cKT_Job_Offer_Table table;
     bool found = false;
     for (int32_t draw = 0; draw <= JOB_REDRAWS && !found; ++draw)
-        found = services.Get_Job_Offer_Table(JOB_DEFINITIONS[Draw() % JOB_DEFINITION_COUNT], &table);
+        found = services.Get_Job_Offer_Table(JOB_DEFINITIONS[User_Day_Draw() % JOB_DEFINITION_COUNT], &table);
     if (!found || table.clubs.size() != table.played.size() || table.clubs.size() < JOB_LOWEST_PLACES) return;
     std::vector<size_t> order(table.clubs.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return cKT_Club::Compare_By_Status_Rating(table.clubs[a].GetItemIndex(), table.clubs[b].GetItemIndex());
     });
-    const size_t pick = order[order.size() - 1 - Draw() % JOB_LOWEST_PLACES];
+    const size_t pick = order[order.size() - 1 - User_Day_Draw() % JOB_LOWEST_PLACES];
     cKT_Club* offering = KT_Find_Club(table.clubs[pick]);
     if (offering == nullptr || (offering->flags2 & cKT_Club::FLAG2_NOT_IN_LEAGUE) != 0) return;
     if (table.played[pick] >= 0 && table.played[pick] == table.play_amount) return;

@@ -20,12 +20,12 @@
 #include "kt_core.h"
 
 namespace {
-constexpr int32_t RISK_MARGIN = 10;
+constexpr int32_t USER_REQUESTS_RISK_MARGIN = 10;
 constexpr int32_t BACKING_REPUTATION = 5;
 constexpr int32_t FIRST_SHARE = 20;  // per cent of the band
 constexpr int32_t SHARE_DRAWS = 6;
 constexpr int32_t MEETING_TEMPLATE = 1670;
-constexpr uint32_t JULY = 7;
+constexpr uint32_t USER_REQUESTS_JULY = 7;
 constexpr uint32_t DELAY_BASE = 37;
 
 enum : int32_t {
@@ -66,7 +66,7 @@ bool cKT_User::Asked_For_Funds_Recently() { return Recent(funds_request_time); }
 void cKT_User::Ask_Chairman() {
     const cID chairman(KTCORE_TYPEID_Chairman, club.GetItemIndex());
     cKT_Informer_Queries& inbox = KT_Informer_Queries();
-    if (Would_Be_At_Risk(RISK_MARGIN) == 0) {
+    if (Would_Be_At_Risk(USER_REQUESTS_RISK_MARGIN) == 0) {
         inbox.Add_Message(chairman, MESSAGE_JOB_SAFE, nullptr, 0);
         return;
     }
@@ -121,7 +121,7 @@ void cKT_User::Coach_Season_Message() {
     coach->coach_flags |= cKT_NG_Coach::FLAG_SAVED;
     cKT_IMBase* message = KT_Informer_Queries().Add_Message(own->staff.coach, MESSAGE_COACH_SEASON, nullptr, 0);
     const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
-    if (message != nullptr && Packed_Month(today) < JULY)
+    if (message != nullptr && Packed_Month(today) < USER_REQUESTS_JULY)
         message->Delay = static_cast<uint8_t>(DELAY_BASE - Packed_Day(today));
 }
 

@@ -13,11 +13,11 @@
 #include "cKT_User.h"
 
 namespace {
-cKT_User_Services& Plain() {
+cKT_User_Services& User_Services_Plain() {
     static cKT_User_Services plain;
     return plain;
 }
-cKT_User_Services* g_installed = nullptr;
+cKT_User_Services* g_user_services_installed = nullptr;
 }  // namespace
 
 void cKT_User_Services::Create_Squad_Contracts(cKT_Club& club) { cKTT_Contract::Create_Squad_Contracts(club.id.GetItemIndex()); }
@@ -72,5 +72,5 @@ bool cKT_User_Services::Get_Job_Offer_Table(uint16_t definition, cKT_Job_Offer_T
 }
 uint32_t cKT_User_Services::Accounts_Checksum(const cKT_User& user) { return user.accounts.Get_Checksum(); }
 
-cKT_User_Services& KT_User_Services() { return g_installed != nullptr ? *g_installed : Plain(); }
-void KT_Set_User_Services(cKT_User_Services* services) { g_installed = services; }
+cKT_User_Services& KT_User_Services() { return g_user_services_installed != nullptr ? *g_user_services_installed : User_Services_Plain(); }
+void KT_Set_User_Services(cKT_User_Services* services) { g_user_services_installed = services; }

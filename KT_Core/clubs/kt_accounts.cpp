@@ -15,9 +15,9 @@
 
 namespace {
 // The reports name the accounts' source as they always have.
-constexpr const char* SOURCE = "kt_accounts";
+constexpr const char* TICKET_SOURCE = "kt_accounts";
 constexpr int32_t LINE_NOT_CLUB = 304;
-constexpr int32_t LINE_NO_CLUB = 308;
+constexpr int32_t TICKET_LINE_NO_CLUB = 308;
 constexpr int32_t LINE_NOT_PLUGGED_IN = 309;
 constexpr int32_t LINE_NO_LEAGUE = 329;
 constexpr int32_t LINE_NO_COMPETITION = 331;
@@ -27,7 +27,7 @@ constexpr int32_t TOP_LEAGUE = 1;
 constexpr int32_t PARACHUTE_PLACE = 17;  // places below it go down
 constexpr int64_t NO_STADIUM_CAPACITY = 10000;
 
-int64_t Percent(int64_t value, int64_t percent) { return value * percent / 100; }
+int64_t Ticket_Percent(int64_t value, int64_t percent) { return value * percent / 100; }
 
 }  // namespace
 
@@ -53,43 +53,43 @@ int32_t Calc_Season_Ticket_Holders(cID club_id, int32_t previous_setting, int32_
 
     int64_t c = holders;
     if (f <= 15) {
-        c = c <= 5000 ? Percent(c, 200) : c > 10000 ? Percent(c, 115) : Percent(c, 150);
+        c = c <= 5000 ? Ticket_Percent(c, 200) : c > 10000 ? Ticket_Percent(c, 115) : Ticket_Percent(c, 150);
     } else if (f <= 34) {
-        c = Percent(c, 110);
+        c = Ticket_Percent(c, 110);
     } else if (f <= 50) {
-        c = Percent(c, 105);
+        c = Ticket_Percent(c, 105);
     } else if (f <= 67) {
-        c = Percent(c, 90);
+        c = Ticket_Percent(c, 90);
     } else if (f <= 88) {
-        c = Percent(c, 85);
+        c = Ticket_Percent(c, 85);
     } else {
-        c = Percent(c, 65);
+        c = Ticket_Percent(c, 65);
     }
 
     const int32_t d = previous_setting - new_setting;
     const int64_t r = static_cast<uint32_t>(Random_Next());
-    if (d == 1) c -= Percent(c, r % 11);
-    else if (d == 2) c -= Percent(c, 11 + r % 20);
-    else if (d >= 3 && d <= 6) c -= Percent(c, 31 + r % 20);
-    else if (d == -1) c += Percent(c, 5 + r % 16);
-    else if (d == -2) c += Percent(c, 21 + r % 15);
-    else if (d >= -6 && d <= -3) c += Percent(c, 36 + r % 15);
+    if (d == 1) c -= Ticket_Percent(c, r % 11);
+    else if (d == 2) c -= Ticket_Percent(c, 11 + r % 20);
+    else if (d >= 3 && d <= 6) c -= Ticket_Percent(c, 31 + r % 20);
+    else if (d == -1) c += Ticket_Percent(c, 5 + r % 16);
+    else if (d == -2) c += Ticket_Percent(c, 21 + r % 15);
+    else if (d >= -6 && d <= -3) c += Ticket_Percent(c, 36 + r % 15);
 
     int64_t ground = NO_STADIUM_CAPACITY;
     if (club->stadium.GetItemIndex() != 0) {
         if (const cKT_Stadium* stadium = KT_Game_Core->stadiums.Get(club->stadium.GetItemIndex()))
             ground = stadium->capacity;
     }
-    const int64_t fans = Percent(club->Get_Effective_Fan_Base(), 80);
-    return static_cast<int32_t>(std::max<int64_t>(0, std::min({fans, Percent(ground, 80), c})));
+    const int64_t fans = Ticket_Percent(club->Get_Effective_Fan_Base(), 80);
+    return static_cast<int32_t>(std::max<int64_t>(0, std::min({fans, Ticket_Percent(ground, 80), c})));
 }
 
 int32_t Update_Club_Season_Tickets(cID club_id) {
-    if (!Is_Club_ID(club_id)) return BPC_Error().SetError(BPC_ERR_NO_ITEM, SOURCE, LINE_NOT_CLUB);
+    if (!Is_Club_ID(club_id)) return BPC_Error().SetError(BPC_ERR_NO_ITEM, TICKET_SOURCE, LINE_NOT_CLUB);
     cKT_Club* club = KT_Club_Of(club_id);
-    if (club == nullptr) return BPC_Error().SetError(BPC_ERR_NO_ITEM, SOURCE, LINE_NO_CLUB);
+    if (club == nullptr) return BPC_Error().SetError(BPC_ERR_NO_ITEM, TICKET_SOURCE, TICKET_LINE_NO_CLUB);
     if ((club->flags & cKT_Club::FLAG_PLUGGED_IN) == 0)
-        return BPC_Error().SetError(BPC_ERR_NO_ITEM, SOURCE, LINE_NOT_PLUGGED_IN);
+        return BPC_Error().SetError(BPC_ERR_NO_ITEM, TICKET_SOURCE, LINE_NOT_PLUGGED_IN);
 
     int32_t previous = cKT_Accounts::DEFAULT_PRICE;
     int32_t next = cKT_Accounts::DEFAULT_PRICE;
@@ -103,9 +103,9 @@ int32_t Update_Club_Season_Tickets(cID club_id) {
     if (!club->Is_User_Club()) return BPC_Error().GetCurrent();
 
     const cPnP_Competition* league = KT_League_Definition_Of(*club);
-    if (league == nullptr) return BPC_Error().SetError(BPC_ERR_NO_ITEM, SOURCE, LINE_NO_LEAGUE);
+    if (league == nullptr) return BPC_Error().SetError(BPC_ERR_NO_ITEM, TICKET_SOURCE, LINE_NO_LEAGUE);
     const cKT_Comp_Base* running = league->Get_Competition();
-    if (running == nullptr) return BPC_Error().SetError(BPC_ERR_NO_ITEM, SOURCE, LINE_NO_COMPETITION);
+    if (running == nullptr) return BPC_Error().SetError(BPC_ERR_NO_ITEM, TICKET_SOURCE, LINE_NO_COMPETITION);
     if ((running->flags & RULE_ENDED) == 0 || accounts == nullptr) return BPC_Error().GetCurrent();
     if (club->competition.GetItemIndex() == TOP_LEAGUE) {
         if (KT_Comp_Queries().Get_Table_Position(club->competition, club_id) > PARACHUTE_PLACE)

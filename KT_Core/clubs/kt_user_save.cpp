@@ -12,11 +12,11 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* WHO = "kt_user";
+constexpr const char* USER_SAVE_WHO = "kt_user";
 constexpr int32_t TACTICS_ERROR_LINE = 3697;
 
-constexpr int32_t OFF_FIRST_NAME = 40;
-constexpr int32_t OFF_SURNAME = 104;
+constexpr int32_t USER_SAVE_OFF_FIRST_NAME = 40;
+constexpr int32_t USER_SAVE_OFF_SURNAME = 104;
 constexpr int32_t OFF_ACCOUNTS = 168;
 static_assert(cKT_User::ACCOUNTS_SIZE == cKT_Accounts::IMAGE_SIZE, "the record keeps the accounts' whole image");
 constexpr int32_t OFF_NOTED_CLUBS = 560;
@@ -36,9 +36,9 @@ constexpr int32_t OFF_BOARD_FUNDS = 1156;
 constexpr int32_t OFF_FUNDS_REQUEST = 1160;
 constexpr int32_t OFF_CHAIRMAN_REQUEST = 1164;
 constexpr int32_t OFF_REQUEST_VALUE = 1168;
-constexpr int32_t OFF_FLAGS = 1172;
+constexpr int32_t USER_SAVE_OFF_FLAGS = 1172;
 constexpr int32_t OFF_TRANSFER_MARK = 1176;
-constexpr int32_t OFF_RESERVED_WORD = 1180;
+constexpr int32_t USER_SAVE_OFF_RESERVED_WORD = 1180;
 constexpr int32_t OFF_RESERVED_SHORT = 1184;
 constexpr int32_t OFF_COMPETITIONS_WON = 3968;
 constexpr int32_t OFF_PLAY_VALUES = 5220;
@@ -49,7 +49,7 @@ constexpr int32_t OFF_RESERVED_REAL = 5288;
 constexpr uint8_t TRANSFER_CHECK_BYTE = 211;
 constexpr uint16_t MAX_CLUB_INDEX = 2047;
 
-bool Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool User_Save_Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
 void Put_Transfer(uint8_t* at, const cKT_User_Transfer_Record& r) {
     BPC_PutU32(at, r.player.GetValue());
@@ -83,14 +83,14 @@ void Take_Name(char* out, const uint8_t* at) {
 }  // namespace
 
 int32_t cKT_User::Serialise_Out(uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, USER_SAVE_WHO, __LINE__);
     Fill_Record(record);
     return Serialise_Out_Inside(record + MANAGER_OFFSET, record, SAVE_RECORD_SIZE);
 }
 
 void cKT_User::Fill_Record(uint8_t* record) const {
-    std::memcpy(record + OFF_FIRST_NAME, first_name, NAME_SIZE - 1);
-    std::memcpy(record + OFF_SURNAME, surname, NAME_SIZE - 1);
+    std::memcpy(record + USER_SAVE_OFF_FIRST_NAME, first_name, NAME_SIZE - 1);
+    std::memcpy(record + USER_SAVE_OFF_SURNAME, surname, NAME_SIZE - 1);
     accounts.Serialise_Out(record + OFF_ACCOUNTS);
     for (size_t i = 0; i < noted_clubs.size() && i < static_cast<size_t>(NOTED_CLUBS); ++i)
         BPC_PutU32(record + OFF_NOTED_CLUBS + 4 * static_cast<int32_t>(i), noted_clubs[i]);
@@ -112,11 +112,11 @@ void cKT_User::Fill_Record(uint8_t* record) const {
     BPC_PutU32(record + OFF_FUNDS_REQUEST, funds_request_time);
     BPC_PutU32(record + OFF_CHAIRMAN_REQUEST, chairman_request_time);
     BPC_PutU32(record + OFF_REQUEST_VALUE, request_value);
-    BPC_PutU32(record + OFF_FLAGS, flags >> 1);
+    BPC_PutU32(record + USER_SAVE_OFF_FLAGS, flags >> 1);
     record[OFF_TRANSFER_MARK] = transfer_mark;
-    BPC_PutU32(record + OFF_RESERVED_WORD, reserved_word);
+    BPC_PutU32(record + USER_SAVE_OFF_RESERVED_WORD, reserved_word);
     BPC_PutU16(record + OFF_RESERVED_SHORT, static_cast<uint16_t>(reserved_short));
-    if (const cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr)
+    if (const cKT_Club* own = KT_Game_Core != nullptr && User_Save_Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr)
         own->selection.Serialise_Out(record + SELECTION_OFFSET);
     for (int32_t k = 1; k < TACTIC_SLOTS; ++k) {
         const cKT_Tactic* t = tactics.Get_Tactic(k);
@@ -137,14 +137,14 @@ void cKT_User::Fill_Record(uint8_t* record) const {
 }
 
 int32_t cKT_User::Serialise_In(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, __LINE__);
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, USER_SAVE_WHO, __LINE__);
     // The accounts check their image before taking any of it, so a refused record leaves the user as he was.
     if (!accounts.Serialise_In(record + OFF_ACCOUNTS)) {
         BPC_ErrorPrintf("Serialise In: User - damaged accounts");
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, USER_SAVE_WHO, __LINE__);
     }
-    Take_Name(first_name, record + OFF_FIRST_NAME);
-    Take_Name(surname, record + OFF_SURNAME);
+    Take_Name(first_name, record + USER_SAVE_OFF_FIRST_NAME);
+    Take_Name(surname, record + USER_SAVE_OFF_SURNAME);
     noted_clubs.clear();
     for (int32_t i = 0; i < NOTED_CLUBS; ++i) {
         const uint32_t entry = BPC_GetU32(record + OFF_NOTED_CLUBS + 4 * i);
@@ -161,7 +161,7 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     }
     for (int32_t i = 0; i < SHORTLIST; ++i)
         shortlist[i] = Saved_ID_Of_Type(BPC_GetU32(record + OFF_SHORTLIST + 4 * i), KTCORE_TYPEID_Player);
-    flags = (BPC_GetU32(record + OFF_FLAGS) << 1) | (record[OFF_FLAG_0] & FLAG_0);
+    flags = (BPC_GetU32(record + USER_SAVE_OFF_FLAGS) << 1) | (record[OFF_FLAG_0] & FLAG_0);
     window_status = BPC_GetU32(record + OFF_WINDOW);
     reserved_counter = BPC_GetU32(record + OFF_RESERVED_COUNTER);
     expectation_countdown = record[OFF_COUNTDOWN];
@@ -171,7 +171,7 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     chairman_request_time = BPC_GetU32(record + OFF_CHAIRMAN_REQUEST);
     request_value = BPC_GetU32(record + OFF_REQUEST_VALUE);
     transfer_mark = record[OFF_TRANSFER_MARK];
-    reserved_word = BPC_GetU32(record + OFF_RESERVED_WORD);
+    reserved_word = BPC_GetU32(record + USER_SAVE_OFF_RESERVED_WORD);
     reserved_short = static_cast<int16_t>(BPC_GetU16(record + OFF_RESERVED_SHORT));
 
     if (tactics.GetCapacity() == 0) tactics.Create(cKT_TacticSystem::SAVE_NAME);
@@ -184,7 +184,7 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
         if (index >= TACTIC_SLOTS || !cKT_Tactic::Saved_Positions_Valid(slot) ||
             tactics.Create_Item(index) == cKT_TacticSystem::NO_LINE) {
             BPC_ErrorPrintf("USER TACTICS ERROR: Can't create an item");
-            return BPC_Error().SetError(BPC_ERR_GENERIC, WHO, TACTICS_ERROR_LINE);
+            return BPC_Error().SetError(BPC_ERR_GENERIC, USER_SAVE_WHO, TACTICS_ERROR_LINE);
         }
         tactics.Get_Tactic(index)->Serialise_In(slot);
     }
@@ -203,12 +203,12 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     // His accounts keep the books of his own club or of none; another club's would move that club's money.
     if (accounts.club != cID() && accounts.club != club) {
         BPC_ErrorPrintf("Serialise In: User - accounts of another club");
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, WHO, __LINE__);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, USER_SAVE_WHO, __LINE__);
     }
     own_id = id;
     // The selection is his club's, so it is read once the manager record has given him his club, and only
     // into a club that names him as its manager: another club's selection is its own.
-    cKT_Club* own = KT_Game_Core != nullptr && Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr;
+    cKT_Club* own = KT_Game_Core != nullptr && User_Save_Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr;
     if (own != nullptr && own->staff.manager == id) return own->selection.Serialise_In(record + SELECTION_OFFSET);
     return BPC_Error().GetCurrent();
 }

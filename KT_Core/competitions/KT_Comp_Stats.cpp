@@ -28,7 +28,7 @@ struct Slot_Group {
     int32_t first_slot;
     int32_t places;
 };
-constexpr Slot_Group GROUPS[] = {
+constexpr Slot_Group COMP_STATS_GROUPS[] = {
     {{5, 0, 0}, 0, 1},   {{1, 2, 0}, 1, 1},    {{7, 8, 0}, 2, 2},    {{3, 4, 0}, 4, 1},
     {{9, 12, 16}, 5, 1}, {{11, 14, 18}, 6, 2}, {{10, 13, 17}, 8, 1}, {{6, 15, 0}, 9, 2},
 };
@@ -52,7 +52,7 @@ int32_t KT_Pick_Best_Eleven(std::vector<cKT_Stat_Entry>* entries, KT_Eleven_Look
         const cKT_Eleven_Candidate candidate = lookup(entry.id);
         if (!candidate.eligible) continue;
         const Slot_Group* group = nullptr;
-        for (const Slot_Group& g : GROUPS)
+        for (const Slot_Group& g : COMP_STATS_GROUPS)
             if (std::find(g.positions.begin(), g.positions.end(), candidate.position) != g.positions.end() &&
                 candidate.position != 0)
                 group = &g;

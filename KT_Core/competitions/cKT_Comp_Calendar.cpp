@@ -25,7 +25,7 @@ bool Both_In_Second_Year(const cKT_Competition& competition) {
 
 int32_t Clamp_Cell(int32_t cell) { return std::clamp(cell, 0, cKT_Comp_Calendar::LAST_DAY_CELL); }
 
-uint32_t Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
+uint32_t Comp_Calendar_Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
 }  // namespace
 
 cKT_Comp_Calendar::cKT_Comp_Calendar() { Reset(); }
@@ -232,7 +232,7 @@ void cKT_Comp_Calendar::Process_Entry(cKT_Competition& competition, cKT_Comp_Day
         Advance_Season_Dates(competition, date);
     }
     if (entry->extra != 0) competition.Calendar_Entry_Hook(entry);
-    const uint32_t clock = Clock_Flags();
+    const uint32_t clock = Comp_Calendar_Clock_Flags();
     if ((clock & KT_CLOCK_WEEK_MARK) != 0 && competition.End_Of_Week() == 0) {
         BPC_WarningPrintf("Problem processing End of Week for competition [%s]", name.c_str());
     }

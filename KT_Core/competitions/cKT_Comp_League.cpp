@@ -22,9 +22,9 @@
 
 namespace {
 
-using Pair = std::array<int8_t, 2>;  // 1-based positions
+using League_Pair = std::array<int8_t, 2>;  // 1-based positions
 
-constexpr Pair TWELVE[11][6] = {
+constexpr League_Pair TWELVE[11][6] = {
     {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}},   {{1, 3}, {2, 4}, {5, 7}, {6, 8}, {9, 11}, {10, 12}},
     {{1, 4}, {2, 3}, {5, 8}, {6, 7}, {9, 12}, {10, 11}},   {{1, 5}, {2, 6}, {3, 12}, {4, 11}, {7, 10}, {8, 9}},
     {{1, 6}, {2, 7}, {3, 11}, {4, 10}, {5, 9}, {8, 12}},   {{1, 7}, {2, 8}, {3, 10}, {4, 9}, {5, 11}, {6, 12}},
@@ -32,11 +32,11 @@ constexpr Pair TWELVE[11][6] = {
     {{1, 10}, {2, 11}, {5, 12}, {4, 8}, {3, 6}, {7, 9}},   {{1, 11}, {2, 5}, {8, 10}, {7, 12}, {3, 9}, {4, 6}},
     {{1, 12}, {2, 10}, {4, 7}, {3, 5}, {6, 9}, {8, 11}},
 };
-constexpr Pair SPLIT[5][3] = {
+constexpr League_Pair SPLIT[5][3] = {
     {{1, 2}, {3, 4}, {5, 6}}, {{1, 3}, {2, 5}, {4, 6}}, {{1, 4}, {2, 6}, {3, 5}}, {{1, 5}, {2, 4}, {3, 6}},
     {{1, 6}, {2, 3}, {4, 5}},
 };
-constexpr Pair FIVE[5][2] = {{{1, 2}, {3, 4}}, {{1, 3}, {2, 5}}, {{1, 4}, {3, 5}}, {{1, 5}, {2, 4}}, {{2, 3}, {4, 5}}};
+constexpr League_Pair FIVE[5][2] = {{{1, 2}, {3, 4}}, {{1, 3}, {2, 5}}, {{1, 4}, {3, 5}}, {{1, 5}, {2, 4}}, {{2, 3}, {4, 5}}};
 
 constexpr int32_t HALF = 6;
 constexpr int32_t TWELVE_ROUNDS = 11;
@@ -60,9 +60,9 @@ constexpr Fixed_Name FIXED_NAMES[] = {
 
 cKT_League_Pairing Pairing(int32_t day, int32_t home, int32_t away) { return {day, home - 1, away - 1, 0}; }
 
-cID News() { return cID(KTCORE_TYPEID_News, 0); }
+cID Comp_League_News() { return cID(KTCORE_TYPEID_News, 0); }
 
-void Post(int32_t type, cID source, std::initializer_list<cID> args) {
+void Comp_League_Post(int32_t type, cID source, std::initializer_list<cID> args) {
     KT_Informer_Queries().Add_Message(source, type, args.begin(), static_cast<int32_t>(args.size()));
 }
 
@@ -112,7 +112,7 @@ void KT_League_Twelve_Schedule(std::vector<cKT_League_Pairing>* out) {
         for (int32_t round = 0; round < TWELVE_ROUNDS; ++round) {
             // The middle pass turns every home side round.
             const bool first_home = (round % 2 != 0) != (pass == 1);
-            for (const Pair& p : TWELVE[round]) {
+            for (const League_Pair& p : TWELVE[round]) {
                 const int32_t day = TWELVE_ROUNDS * pass + round;
                 out->push_back(first_home ? Pairing(day, p[0], p[1]) : Pairing(day, p[1], p[0]));
             }
@@ -126,7 +126,7 @@ void KT_League_Split_Schedule(std::vector<cKT_League_Pairing>* out) {
         for (int32_t round = 0; round < 5; ++round) {
             const bool first_home = (round % 2 != 0) == (half == 0);
             const int32_t day = cKT_Comp_League::SPLIT_AFTER_DAYS + round;
-            for (const Pair& p : SPLIT[round]) {
+            for (const League_Pair& p : SPLIT[round]) {
                 const int32_t a = p[0] + HALF * half;
                 const int32_t b = p[1] + HALF * half;
                 out->push_back(first_home ? Pairing(day, a, b) : Pairing(day, b, a));
@@ -138,7 +138,7 @@ void KT_League_Split_Schedule(std::vector<cKT_League_Pairing>* out) {
 void KT_League_Five_Schedule(std::vector<cKT_League_Pairing>* out) {
     out->clear();
     for (int32_t round = 0; round < 5; ++round) {
-        for (const Pair& p : FIVE[round]) out->push_back(Pairing(round, p[0], p[1]));
+        for (const League_Pair& p : FIVE[round]) out->push_back(Pairing(round, p[0], p[1]));
     }
 }
 
@@ -296,9 +296,9 @@ int32_t cKT_Comp_League::Draw(const cKT_Comp_Day_Entry* entry) {
     const cID user_club = Get_User_Club_ID(nullptr);
     if (user_club.GetValue() != 0 && Get_Table().Has_Club(user_club) != 0 &&
         (index == cPnP_Competition::EUROPEAN_A || index == cPnP_Competition::EUROPEAN_B)) {
-        Post(MESSAGE_DRAWN, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), {user_club, id});
+        Comp_League_Post(MESSAGE_DRAWN, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), {user_club, id});
     }
-    if (Get_Format() == FORMAT_EVERY_SEASON) Post(MESSAGE_NEW_STAGE, News(), {id});
+    if (Get_Format() == FORMAT_EVERY_SEASON) Comp_League_Post(MESSAGE_NEW_STAGE, Comp_League_News(), {id});
     return 1;
 }
 
@@ -329,14 +329,14 @@ void cKT_Comp_League::Report_Title_Race() {
     }
     if (meeting == nullptr || second.GetValue() == 0 || meeting->Get_Opponent_ID(leader) != second) return;
     if (race) {
-        Post(MESSAGE_TOP_MEETING, News(), {leader, second});
+        Comp_League_Post(MESSAGE_TOP_MEETING, Comp_League_News(), {leader, second});
         return;
     }
     const cKT_Comp_Table_Entry* first_entry = table.Find_Entry(leader);
     const cKT_Comp_Table_Entry* second_entry = table.Find_Entry(second);
     if (table.GetCount() < 2 || first_entry == nullptr || second_entry == nullptr) return;
     const int64_t margin = static_cast<int64_t>(first_entry->Get_Points()) - second_entry->Get_Points();
-    if (margin <= DECIDER_MARGIN) Post(MESSAGE_TITLE_DECIDER, News(), {leader, second});
+    if (margin <= DECIDER_MARGIN) Comp_League_Post(MESSAGE_TITLE_DECIDER, Comp_League_News(), {leader, second});
 }
 
 int32_t cKT_Comp_League::Process_Day(BPC_PackedTime date) {

@@ -11,11 +11,11 @@
 
 namespace {
 constexpr int32_t KIND_PRIZE_MONEY = 20;  // the accounts' transaction kind
-cKT_Comp_Services& Plain() {
+cKT_Comp_Services& Comp_Services_Plain() {
     static cKT_Comp_Services none;
     return none;
 }
-cKT_Comp_Services* g_installed = nullptr;
+cKT_Comp_Services* g_comp_services_installed = nullptr;
 }  // namespace
 
 int32_t cKT_Comp_Services::Get_Highest_Definition() { return 0; }
@@ -69,7 +69,7 @@ int32_t cKT_Comp_Services::List_Replay_Days(cID /*definition*/, std::vector<cKT_
 
 // Without an installed instance the running core's definitions, fixtures and calendar answer.
 cKT_Comp_Services& KT_Comp_Services() {
-    if (g_installed != nullptr) return *g_installed;
-    return KT_Game_Core != nullptr ? KT_Game_Comp_Services() : Plain();
+    if (g_comp_services_installed != nullptr) return *g_comp_services_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Comp_Services() : Comp_Services_Plain();
 }
-void KT_Set_Comp_Services(cKT_Comp_Services* services) { g_installed = services; }
+void KT_Set_Comp_Services(cKT_Comp_Services* services) { g_comp_services_installed = services; }

@@ -71,7 +71,7 @@ uint16_t Country_Of(const cPnP_Competition* definition) {
     return definition != nullptr ? definition->country.GetItemIndex() : 0;
 }
 cKT_Club* Club(cID id) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(id) : nullptr; }
-cID User_Club() {
+cID Comp_System_Questions_User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return cID();
     return KT_Game_Core->users.current_user->Get_Club_ID(nullptr);
 }
@@ -141,7 +141,7 @@ int32_t Is_Not_In_Europe(cKT_Competition* destination, cKT_Competition* source, 
 int32_t Quota_With_User_Club(cKT_Competition* destination, cKT_Competition* source, cKT_Club* club, int32_t position,
                              int32_t base) {
     if (destination == nullptr || source == nullptr || club == nullptr) return 0;
-    const cID user = User_Club();
+    const cID user = Comp_System_Questions_User_Club();
     if (position == 1) {
         Limit(source) = source->Get_Table().Has_Club(user) != 0 ? base : base + 1;
         Count(source) = 0;

@@ -12,7 +12,7 @@
 #include "cKT_Competition.h"
 
 namespace {
-bool Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Comp_Table_Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 }  // namespace
 
 cKT_Comp_Table::~cKT_Comp_Table() = default;
@@ -71,7 +71,7 @@ void cKT_Comp_Table::Report_Add_Failure(const char* what, cID club) const {
 }
 
 cKT_Comp_Table_Entry* cKT_Comp_Table::Add_Club(cID club) {
-    if (!Is_Club_ID(club) || club.GetItemIndex() > cKT_Comp_Table_Entry::MAX_CLUB_INDEX) return nullptr;
+    if (!Comp_Table_Is_Club_ID(club) || club.GetItemIndex() > cKT_Comp_Table_Entry::MAX_CLUB_INDEX) return nullptr;
     if (Find_Entry(club) != nullptr) {
         Report_Add_Failure("twice", club);
         return nullptr;
@@ -95,7 +95,7 @@ cKT_Comp_Table_Entry* cKT_Comp_Table::Find_Entry(cID club) const {
 }
 
 cKT_Comp_Table_Entry* cKT_Comp_Table::Find_Club_Entry(cID club) const {
-    if (!Is_Club_ID(club) || (GetFlags() & COLLECTION_ALLOCATED) == 0) return nullptr;
+    if (!Comp_Table_Is_Club_ID(club) || (GetFlags() & COLLECTION_ALLOCATED) == 0) return nullptr;
     return Find_Entry(club);
 }
 
@@ -221,7 +221,7 @@ void cKT_Comp_Table::Create_First_Year_List(int32_t capacity) {
 }
 
 bool cKT_Comp_Table::Add_First_Year_Club(cID club) {
-    if (!has_first_year || !Is_Club_ID(club) || club.GetItemIndex() > cKT_Comp_Table_Entry::MAX_CLUB_INDEX) return false;
+    if (!has_first_year || !Comp_Table_Is_Club_ID(club) || club.GetItemIndex() > cKT_Comp_Table_Entry::MAX_CLUB_INDEX) return false;
     // A club listed twice would take two lines of the table it fills.
     if (std::find(first_year.begin(), first_year.end(), club) != first_year.end()) return false;
     if (static_cast<int32_t>(first_year.size()) >= first_year_capacity) return false;
@@ -244,7 +244,7 @@ int32_t cKT_Comp_Table::Fill_From_First_Year_Clubs() {
     const int32_t format = static_cast<int32_t>(competition->Get_Format());
     for (int32_t i = 0; i < count; ++i) {
         const cID club = first_year[static_cast<size_t>(i)];
-        if (!Is_Club_ID(club)) continue;
+        if (!Comp_Table_Is_Club_ID(club)) continue;
         const int32_t line = Alloc_Line();
         if (line <= 0 || Create_Item(line) != line) {
             BPC_ErrorPrintf("Drawing Comp [%s] :: Cant Create Draw Element", competition->Get_Name().c_str());

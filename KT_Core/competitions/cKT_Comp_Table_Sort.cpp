@@ -21,15 +21,15 @@ const Sort_Context* g_sort = nullptr;
 int32_t Descending(uint32_t a, uint32_t b) { return a > b ? -1 : a < b ? 1 : 0; }
 int32_t Descending_Signed(int32_t a, int32_t b) { return a > b ? -1 : a < b ? 1 : 0; }
 
-const cKT_Club* Club_Of(const cKT_Comp_Table_Entry& entry) {
+const cKT_Club* Comp_Table_Sort_Club_Of(const cKT_Comp_Table_Entry& entry) {
     const auto found = g_sort->clubs.find(entry.Get_Club_Index());
     return found != g_sort->clubs.end() ? found->second : nullptr;
 }
 
 // Clubs that resolve first, then the club's value in the given order.
 int32_t By_Club(const cKT_Comp_Table_Entry& a, const cKT_Comp_Table_Entry& b) {
-    const cKT_Club* ca = Club_Of(a);
-    const cKT_Club* cb = Club_Of(b);
+    const cKT_Club* ca = Comp_Table_Sort_Club_Of(a);
+    const cKT_Club* cb = Comp_Table_Sort_Club_Of(b);
     if (ca == nullptr || cb == nullptr) return ca != nullptr ? -1 : cb != nullptr ? 1 : 0;
     if (g_sort->kind == cKT_Comp_Table::SORT_STATURE) {
         return Descending(BPC_Bits(ca->flags2, 8, 7), BPC_Bits(cb->flags2, 8, 7));
@@ -63,8 +63,8 @@ int32_t Compare(cKT_Comp_Table_Entry* const* pa, cKT_Comp_Table_Entry* const* pb
             return ka < kb ? -1 : ka > kb ? 1 : 0;
         }
         case cKT_Comp_Table::SORT_RATING: {
-            const cKT_Club* ca = Club_Of(*a);
-            const cKT_Club* cb = Club_Of(*b);
+            const cKT_Club* ca = Comp_Table_Sort_Club_Of(*a);
+            const cKT_Club* cb = Comp_Table_Sort_Club_Of(*b);
             return Descending(ca != nullptr ? ca->rating : 0u, cb != nullptr ? cb->rating : 0u);
         }
         default: return By_Club(*a, *b);

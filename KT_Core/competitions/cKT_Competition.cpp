@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* BANNER = "**********************************************************\n";
 
-BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
+BPC_PackedTime Competition_Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
 
 // The date with its day, month and year replaced; hour and minute kept.
 BPC_PackedTime With_Day(BPC_PackedTime date, uint32_t day, uint32_t month, uint32_t year) {
@@ -115,7 +115,7 @@ int32_t cKT_Competition::Has_Club(cID club, int32_t which) const {
 }
 
 int32_t cKT_Competition::Get_Match_Days_Left() const {
-    return KT_Comp_Services().Count_Calendar_Entries(Today(), *this, KT_DAY_MATCH | KT_DAY_LATER_MATCH);
+    return KT_Comp_Services().Count_Calendar_Entries(Competition_Today(), *this, KT_DAY_MATCH | KT_DAY_LATER_MATCH);
 }
 
 const char* cKT_Competition::Get_Format_Name(uint32_t format) {
@@ -162,7 +162,7 @@ cKT_Comp_Day_Entry* cKT_Competition::Reschedule(const cKT_Comp_Day_Entry* entry,
 
 int32_t cKT_Competition::Start(const cKT_Comp_Day_Entry* /*entry*/) {
     if (Is_Active() != 0) {
-        const BPC_PackedTime today = Today();
+        const BPC_PackedTime today = Competition_Today();
         BPC_Printf("%s", BANNER);
         BPC_Printf("****  %d-%d-%d --- STARTING COMPETITION %s-%s [%d]\n", Packed_Day(today), Packed_Month(today),
                    Packed_Year(today), Get_Name().c_str(), Get_Format_Name().c_str(), id.GetItemIndex());
@@ -200,7 +200,7 @@ void cKT_Competition::Honour_Clubs() {
 int32_t cKT_Competition::End(const cKT_Comp_Day_Entry* /*entry*/) {
     question_counters[0] = question_counters[1] = 0;
     if (Is_Active() != 0) {
-        const BPC_PackedTime today = Today();
+        const BPC_PackedTime today = Competition_Today();
         BPC_Printf("%s", BANNER);
         BPC_Printf("****  %d-%d-%d --- ENDING COMPETITION %s-%s [%d]\n", Packed_Day(today), Packed_Month(today),
                    Packed_Year(today), Get_Name().c_str(), Get_Format_Name().c_str(), id.GetItemIndex());

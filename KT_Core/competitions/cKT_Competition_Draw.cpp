@@ -27,7 +27,7 @@ const char* Table_Text(bool this_year) { return this_year ? "THIS YEARS TABLE" :
 
 cKT_Club* Find_Club(cID club) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(club) : nullptr; }
 
-cID Current_User_Club() {
+cID Competition_Draw_Current_User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return cID();
     return KT_Game_Core->users.current_user->Get_Club_ID(nullptr);
 }
@@ -157,7 +157,7 @@ int32_t cKT_Competition::Draw_Plug(const cKT_Comp_Plug& plug, bool second_pass, 
         } else if (drawn_into != nullptr) {
             if (Get_Format() != FORMAT_POOL) {
                 Record_Drawn_Club(*club, *drawn_into);
-                if (club_id == Current_User_Club()) drawn_into->On_User_Club_Drawn(id);
+                if (club_id == Competition_Draw_Current_User_Club()) drawn_into->On_User_Club_Drawn(id);
                 Pay_Entry_Money(*club, *drawn_into);
             }
         }

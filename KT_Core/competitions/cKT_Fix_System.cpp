@@ -26,7 +26,7 @@ bool Is_Fixture_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Fixture &
 // A club index that fits the fixture's 11-bit fields.
 bool Is_Fixture_Club(cID id) { return Is_Club_ID(id) && id.GetItemIndex() <= cKT_Club::MAX_INDEX; }
 
-cKT_Club* Current_User_Club() {
+cKT_Club* Fix_System_Current_User_Club() {
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return nullptr;
     return KT_Game_Core->clubs.Find(KT_Game_Core->users.current_user->Get_Club_ID(nullptr));
 }
@@ -312,7 +312,7 @@ int32_t cKT_Fix_System::Prepare_Next_Day(BPC_PackedTime today) {
     cKT_Fix_Day* day = Find_Day(tomorrow);
     if (day == nullptr) return BPC_Error().GetCurrent();
 
-    cKT_Club* user_club = Current_User_Club();
+    cKT_Club* user_club = Fix_System_Current_User_Club();
     cKT_Fix* user_fixture = user_club != nullptr ? day->Find_Club_Fixture(user_club->id, cID(), false) : nullptr;
     if (user_fixture != nullptr && (flags & FLAG_NEXT_MATCH_POSTED) == 0 && !user_fixture->Is_Friendly()) {
         const cID opponent = user_fixture->Get_Opponent_ID(user_club->id);
@@ -349,7 +349,7 @@ int32_t cKT_Fix_System::Prepare_Next_Day(BPC_PackedTime today) {
 int32_t cKT_Fix_System::Play_Fixtures() {
     if (KT_Game_Core == nullptr) return BPC_Error().GetCurrent();
     cKT_Fix_Day* day = Find_Day(KT_Game_Core->clock.packed_now);
-    cKT_Club* user_club = Current_User_Club();
+    cKT_Club* user_club = Fix_System_Current_User_Club();
     if (day == nullptr || user_club == nullptr) return BPC_Error().GetCurrent();
     cKT_Fix* user_fixture = day->Find_Club_Fixture(user_club->id, cID(), false);
     if (user_fixture == nullptr) return BPC_Error().GetCurrent();
@@ -366,11 +366,11 @@ int32_t cKT_Fix_System::Play_Fixtures() {
 }
 
 namespace {
-cKT_Fix_System* g_installed = nullptr;
+cKT_Fix_System* g_fix_system_installed = nullptr;
 }  // namespace
 
 cKT_Fix_System& KT_Fixtures() {
     static cKT_Fix_System game;
-    return g_installed != nullptr ? *g_installed : game;
+    return g_fix_system_installed != nullptr ? *g_fix_system_installed : game;
 }
-void KT_Set_Fixtures(cKT_Fix_System* fixtures) { g_installed = fixtures; }
+void KT_Set_Fixtures(cKT_Fix_System* fixtures) { g_fix_system_installed = fixtures; }

@@ -22,7 +22,7 @@ uint32_t Format_Of(const cKT_Fix& fixture) {
     return fixture.Get_Comp_Facts(&facts) ? facts.round_type : 0;
 }
 
-BPC_PackedTime Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
+BPC_PackedTime Fix_System_Lookups_Today() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.packed_now : 0; }
 
 // Lists the ids of the fixtures found, in their order; the count.
 int32_t Fill(cBPC_Filter<cID>* list, const std::vector<const cKT_Fix*>& found) {
@@ -138,7 +138,7 @@ cKT_Fix* cKT_Fix_System::Find_Clash(BPC_PackedTime date, cID club_a, cID club_b)
 }
 
 cKT_Fix* cKT_Fix_System::Get_Tomorrow_Fixture(cID club, cID definition) const {
-    BPC_PackedTime tomorrow = Today();
+    BPC_PackedTime tomorrow = Fix_System_Lookups_Today();
     Increment_Day(&tomorrow);
     const cKT_Fix_Day* day = Find_Day(tomorrow);
     if (day == nullptr) return nullptr;
@@ -160,7 +160,7 @@ int32_t cKT_Fix_System::Get_Free_Dates(cID definition, cBPC_Filter<cKT_Calendar_
     list->Reallocate(FREE_DATES);
     std::vector<cKT_Calendar_Entry*> replay_days;
     KT_Comp_Services().List_Replay_Days(definition, &replay_days);
-    const int32_t year = static_cast<int32_t>(Packed_Year(Today()));
+    const int32_t year = static_cast<int32_t>(Packed_Year(Fix_System_Lookups_Today()));
     for (cKT_Calendar_Entry* entry : replay_days) {
         if (entry == nullptr) continue;
         BPC_PackedTime date = 0;
@@ -196,7 +196,7 @@ int32_t cKT_Fix_System::Find_Fixtures(const cKT_Fix_Filter& filter) const {
 }
 
 cKT_Fix* cKT_Fix_System::Get_Next_Fixture(cID club, cID competition) const {
-    const cKT_Fix_Day* nearest = Find_Nearest_Day(Today());
+    const cKT_Fix_Day* nearest = Find_Nearest_Day(Fix_System_Lookups_Today());
     bool walking = false;
     for (const auto& day : days) {
         if (day.get() == nearest) walking = true;
@@ -217,7 +217,7 @@ cKT_Fix* cKT_Fix_System::Get_Next_Unplayed_Fixture(cID club, cID competition, in
             !KT_Comp_Queries().Get_Fix_Definition(facts.definition, &definition) || (definition.flags_a & 1u) == 0)
             return nullptr;
     }
-    const cKT_Fix_Day* nearest = Find_Nearest_Day(Today());
+    const cKT_Fix_Day* nearest = Find_Nearest_Day(Fix_System_Lookups_Today());
     bool walking = false;
     for (const auto& day : days) {
         if (day.get() == nearest) walking = true;

@@ -39,7 +39,7 @@ constexpr SubSlot SUB_SLOTS[2][cKT_Save_Result::SUBS] = {
 
 constexpr int32_t INJURIES_AT[2] = {148, 160};
 constexpr int32_t LINEUP_AT[2] = {172, 388};
-constexpr int32_t ENTRY_SIZE = 12;
+constexpr int32_t SAVE_RESULT_ENTRY_SIZE = 12;
 
 constexpr int32_t ATTENDANCE_AT = 20;
 constexpr int32_t ATTENDANCE_FIRST = 15;
@@ -54,7 +54,7 @@ int32_t Booking_Minute_Byte(int32_t side, int32_t n) {
     return n < 8 ? 56 + n : 54 + (n - 8);
 }
 
-bool Valid_Side(int32_t side) { return side == 0 || side == 1; }
+bool Save_Result_Valid_Side(int32_t side) { return side == 0 || side == 1; }
 
 uint32_t Minute_Byte(uint32_t minute, uint32_t flag) { return (minute & 0x7Fu) | ((flag != 0 ? 1u : 0u) << 7); }
 
@@ -88,7 +88,7 @@ void cKT_Save_Result::Copy_From(const uint8_t* image) {
 }
 
 void cKT_Save_Result::Result_Add_Goal(uint32_t scorer, uint32_t flag, int32_t side, uint32_t minute) {
-    if (!Valid_Side(side)) return;
+    if (!Save_Result_Valid_Side(side)) return;
     for (int32_t n = 0; n < GOALS; ++n) {
         const Slot& slot = GOAL_SCORERS[side][n];
         if (Field(slot.offset, slot.first, PLAYER_BITS) != 0) continue;
@@ -100,7 +100,7 @@ void cKT_Save_Result::Result_Add_Goal(uint32_t scorer, uint32_t flag, int32_t si
 }
 
 void cKT_Save_Result::Result_Add_Sub(uint32_t coming_on, uint32_t going_off, int32_t side, uint32_t minute) {
-    if (!Valid_Side(side)) return;
+    if (!Save_Result_Valid_Side(side)) return;
     for (const SubSlot& slot : SUB_SLOTS[side]) {
         if (Field(slot.off.offset, slot.off.first, PLAYER_BITS) != 0) continue;
         // Only the two fields are written: the shoot-out bit beside team B's second substitution stays.
@@ -113,7 +113,7 @@ void cKT_Save_Result::Result_Add_Sub(uint32_t coming_on, uint32_t going_off, int
 }
 
 int32_t cKT_Save_Result::Result_Add_Booking(uint32_t minute, uint32_t player, int32_t side, uint32_t sent_off) {
-    if (!Valid_Side(side)) return 0;
+    if (!Save_Result_Valid_Side(side)) return 0;
     for (int32_t n = 0; n < BOOKINGS; ++n) {
         const int32_t word = BOOKING_PLAYERS[side] + (n / 2) * 4;
         const int32_t first = (n % 2) * PLAYER_BITS;
@@ -140,14 +140,14 @@ void cKT_Save_Result::Set_Extra_Time(bool on) { Put_Field(EXTRA_TIME_AT, 0, 1, o
 bool cKT_Save_Result::Get_Shootout() const { return Field(SHOOTOUT_AT, SHOOTOUT_BIT, 1) != 0; }
 void cKT_Save_Result::Set_Shootout(bool on) { Put_Field(SHOOTOUT_AT, SHOOTOUT_BIT, 1, on ? 1 : 0); }
 uint32_t cKT_Save_Result::Get_Counter_D_Total(int32_t side) const {
-    return Valid_Side(side) ? Field(COUNTER_D[side].offset, COUNTER_D[side].first, 4) : 0;
+    return Save_Result_Valid_Side(side) ? Field(COUNTER_D[side].offset, COUNTER_D[side].first, 4) : 0;
 }
 void cKT_Save_Result::Set_Counter_D_Total(int32_t side, uint32_t total) {
-    if (Valid_Side(side)) Put_Field(COUNTER_D[side].offset, COUNTER_D[side].first, 4, total);
+    if (Save_Result_Valid_Side(side)) Put_Field(COUNTER_D[side].offset, COUNTER_D[side].first, 4, total);
 }
 
 bool cKT_Save_Result::Get_Goal(int32_t side, int32_t n, cKT_Result_Event* goal) const {
-    if (!Valid_Side(side) || n < 0 || n >= GOALS || goal == nullptr) return false;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= GOALS || goal == nullptr) return false;
     const Slot& slot = GOAL_SCORERS[side][n];
     const uint8_t minute = bytes[GOAL_MINUTES[side] + n];
     goal->player = Field(slot.offset, slot.first, PLAYER_BITS);
@@ -157,7 +157,7 @@ bool cKT_Save_Result::Get_Goal(int32_t side, int32_t n, cKT_Result_Event* goal) 
 }
 
 bool cKT_Save_Result::Get_Booking(int32_t side, int32_t n, cKT_Result_Event* booking) const {
-    if (!Valid_Side(side) || n < 0 || n >= BOOKINGS || booking == nullptr) return false;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= BOOKINGS || booking == nullptr) return false;
     const uint8_t minute = bytes[Booking_Minute_Byte(side, n)];
     booking->player = Field(BOOKING_PLAYERS[side] + (n / 2) * 4, (n % 2) * PLAYER_BITS, PLAYER_BITS);
     booking->minute = minute & 0x7Fu;
@@ -167,7 +167,7 @@ bool cKT_Save_Result::Get_Booking(int32_t side, int32_t n, cKT_Result_Event* boo
 
 bool cKT_Save_Result::Get_Sub(int32_t side, int32_t n, uint32_t* going_off, uint32_t* coming_on,
                               uint32_t* minute) const {
-    if (!Valid_Side(side) || n < 0 || n >= SUBS) return false;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= SUBS) return false;
     const SubSlot& slot = SUB_SLOTS[side][n];
     if (going_off != nullptr) *going_off = Field(slot.off.offset, slot.off.first, PLAYER_BITS);
     if (coming_on != nullptr) *coming_on = Field(slot.on.offset, slot.on.first, PLAYER_BITS);
@@ -176,7 +176,7 @@ bool cKT_Save_Result::Get_Sub(int32_t side, int32_t n, uint32_t* going_off, uint
 }
 
 bool cKT_Save_Result::Get_Injury(int32_t side, int32_t n, cKT_Result_Injury* injury) const {
-    if (!Valid_Side(side) || n < 0 || n >= INJURIES || injury == nullptr) return false;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= INJURIES || injury == nullptr) return false;
     const uint8_t* p = bytes + INJURIES_AT[side] + n * 4;
     injury->player = BPC_GetU16(p);
     injury->kind = p[2];
@@ -185,7 +185,7 @@ bool cKT_Save_Result::Get_Injury(int32_t side, int32_t n, cKT_Result_Injury* inj
 }
 
 void cKT_Save_Result::Set_Injury(int32_t side, int32_t n, const cKT_Result_Injury& injury) {
-    if (!Valid_Side(side) || n < 0 || n >= INJURIES) return;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= INJURIES) return;
     uint8_t* p = bytes + INJURIES_AT[side] + n * 4;
     BPC_PutU16(p, injury.player);
     p[2] = injury.kind;
@@ -211,8 +211,8 @@ int32_t cKT_Save_Result::Count_Goals(int32_t side) const {
 
 cKT_Result_Entry cKT_Save_Result::Get_Entry(int32_t side, int32_t n) const {
     cKT_Result_Entry entry;
-    if (!Valid_Side(side) || n < 0 || n >= LINEUP) return entry;
-    const int32_t at = LINEUP_AT[side] + n * ENTRY_SIZE;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= LINEUP) return entry;
+    const int32_t at = LINEUP_AT[side] + n * SAVE_RESULT_ENTRY_SIZE;
     const uint32_t w0 = Word(at), w1 = Word(at + 4), w2 = Word(at + 8);
     entry.player = BPC_Bits(w0, 0, 15);
     entry.shootout = BPC_Bits(w0, 15, 2);
@@ -226,8 +226,8 @@ cKT_Result_Entry cKT_Save_Result::Get_Entry(int32_t side, int32_t n) const {
 }
 
 void cKT_Save_Result::Set_Entry(int32_t side, int32_t n, const cKT_Result_Entry& entry) {
-    if (!Valid_Side(side) || n < 0 || n >= LINEUP) return;
-    const int32_t at = LINEUP_AT[side] + n * ENTRY_SIZE;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= LINEUP) return;
+    const int32_t at = LINEUP_AT[side] + n * SAVE_RESULT_ENTRY_SIZE;
     uint32_t w0 = Word(at), w1 = Word(at + 4), w2 = Word(at + 8);
     w0 = BPC_PutBits(w0, 0, 15, entry.player);
     w0 = BPC_PutBits(w0, 15, 2, entry.shootout);

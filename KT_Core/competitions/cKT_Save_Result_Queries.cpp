@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Valid_Side(int32_t side) { return side == 0 || side == 1; }
+bool Save_Result_Queries_Valid_Side(int32_t side) { return side == 0 || side == 1; }
 
 // A descriptor of the player library; 0 for an index past the table or without a game.
 uint32_t Descriptor(uint32_t index) {
@@ -64,7 +64,7 @@ int32_t cKT_Save_Result::Get_Scorers(cBPC_Filter<cID>* list, int32_t side, int32
 }
 
 int32_t cKT_Save_Result::Get_Team_Completion_Percent(int32_t side) const {
-    if (!Valid_Side(side)) return 0;
+    if (!Save_Result_Queries_Valid_Side(side)) return 0;
     int32_t sum = 0, counted = 0;
     for (int32_t n = 0; n < LINEUP; ++n) {
         const cKT_Result_Entry entry = Get_Entry(side, n);
@@ -76,7 +76,7 @@ int32_t cKT_Save_Result::Get_Team_Completion_Percent(int32_t side) const {
 }
 
 int32_t cKT_Save_Result::Get_Team_Stat_Total(int32_t side, int32_t kind, int32_t sub_kind) const {
-    if (!Valid_Side(side)) return 0;
+    if (!Save_Result_Queries_Valid_Side(side)) return 0;
     uint32_t total = 0;
     for (int32_t n = 0; n < LINEUP; ++n) {
         const cKT_Result_Entry entry = Get_Entry(side, n);
@@ -96,7 +96,7 @@ int32_t cKT_Save_Result::Get_Team_Stat_Total(int32_t side, int32_t kind, int32_t
 }
 
 int32_t cKT_Save_Result::Count_Shootout_Goals(int32_t side) const {
-    if (!Valid_Side(side)) return 0;
+    if (!Save_Result_Queries_Valid_Side(side)) return 0;
     int32_t count = 0;
     for (int32_t n = 0; n < LINEUP; ++n)
         if (Get_Entry(side, n).shootout == 2) ++count;
@@ -196,7 +196,7 @@ int32_t cKT_Save_Result::Get_Player_Position(cID player) const {
 
 float cKT_Save_Result::Get_Player_Rating(int32_t side, cID player) const {
     int32_t found_side = 0, n = 0;
-    if (!Valid_Side(side) || !Find_Player_Entry(player, &found_side, &n)) return 0.0f;
+    if (!Save_Result_Queries_Valid_Side(side) || !Find_Player_Entry(player, &found_side, &n)) return 0.0f;
     const cKT_Result_Entry entry = Get_Entry(found_side, n);
     if (entry.minutes == 0) return 0.0f;
     const uint32_t d = Descriptor(entry.descriptor);

@@ -10,7 +10,7 @@
 
 namespace {
 // The countries whose plugged-in bit the block sets again.
-constexpr int32_t MAIN_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
+constexpr int32_t COMP_SYS_SAVE_MAIN_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
 }  // namespace
 
 bool cPnP_Comp_Sys::Has_Definitions_Of(cID country) const {
@@ -49,7 +49,7 @@ int32_t cPnP_Comp_Sys::Serialise_In() {
         }
     }
     if (KT_Game_Core != nullptr) {
-        for (int32_t index : MAIN_COUNTRIES) {
+        for (int32_t index : COMP_SYS_SAVE_MAIN_COUNTRIES) {
             // A country no definition belongs to keeps what the COUNTRY block gave it: nothing here could mark
             // it again.
             cKT_Country* country = KT_Game_Core->countries.Get(index);

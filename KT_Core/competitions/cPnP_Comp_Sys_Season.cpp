@@ -12,10 +12,10 @@
 
 namespace {
 
-int32_t Current() { return BPC_Error().GetCurrent(); }
+int32_t Comp_Sys_Season_Current() { return BPC_Error().GetCurrent(); }
 
 int32_t Run(KT_PnP_Season_Step step) {
-    if (step == nullptr) return Current();
+    if (step == nullptr) return Comp_Sys_Season_Current();
     return step();
 }
 
@@ -25,28 +25,28 @@ cPnP_Season_Steps KT_PnP_Default_Season_Steps() {
     cPnP_Season_Steps steps;
     steps.players_season_end = [] {
         if (KT_Game_Core != nullptr) KT_Game_Core->players.Season_End();
-        return Current();
+        return Comp_Sys_Season_Current();
     };
-    steps.clubs_squad_pass = [] { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Release_Bots() : Current(); };
+    steps.clubs_squad_pass = [] { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Release_Bots() : Comp_Sys_Season_Current(); };
     steps.clubs_reset_counters = [] {
         if (KT_Game_Core != nullptr) KT_Game_Core->clubs.Reset_Counters();
-        return Current();
+        return Comp_Sys_Season_Current();
     };
     steps.competitions_season_end = [] {
         if (KT_Game_Core != nullptr) KT_Game_Core->comp_system.Season_End();
-        return Current();
+        return Comp_Sys_Season_Current();
     };
     steps.players_retirements = [] {
         if (KT_Game_Core != nullptr) KT_Game_Core->players.Process_Retirements();
-        return Current();
+        return Comp_Sys_Season_Current();
     };
     steps.monthly_awards = [](cPnP_Competition* definition) {
         definition->Give_Monthly_Awards();
-        return Current();
+        return Comp_Sys_Season_Current();
     };
     steps.title_race_check = [](cPnP_Competition* definition) {
         definition->Check_Title_Race();
-        return Current();
+        return Comp_Sys_Season_Current();
     };
     return steps;
 }
@@ -114,7 +114,7 @@ int32_t cPnP_Comp_Sys::Initialise_PnP_Assets() {
 
 int32_t cPnP_Comp_Sys::Process_Day() {
     Season_Rollover();
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Comp_Sys_Season_Current();
     const bool new_month = KT_Game_Core != nullptr && (KT_Game_Core->clock.flags & KT_CLOCK_NEW_MONTH) != 0;
     for (int32_t index = 1; index <= GetHighest(); ++index) {
         cPnP_Competition* definition = Get(index);
@@ -124,18 +124,18 @@ int32_t cPnP_Comp_Sys::Process_Day() {
         if (steps.title_race_check != nullptr) steps.title_race_check(definition);
         if (BPC_ISFATAL()) break;
     }
-    return Current();
+    return Comp_Sys_Season_Current();
 }
 
 int32_t cPnP_Comp_Sys::Season_Rollover() {
-    if (KT_Game_Core == nullptr) return Current();
+    if (KT_Game_Core == nullptr) return Comp_Sys_Season_Current();
     const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
-    if (Packed_Month(today) != ROLLOVER_MONTH || Packed_Day(today) != ROLLOVER_DAY) return Current();
+    if (Packed_Month(today) != ROLLOVER_MONTH || Packed_Day(today) != ROLLOVER_DAY) return Comp_Sys_Season_Current();
     const KT_PnP_Season_Step order[] = {steps.players_season_end, steps.clubs_squad_pass, steps.clubs_reset_counters,
                                         steps.competitions_season_end, steps.players_retirements};
     for (KT_PnP_Season_Step step : order) {
         Run(step);
         if (BPC_ISFATAL()) break;
     }
-    return Current();
+    return Comp_Sys_Season_Current();
 }

@@ -25,13 +25,13 @@ KT_GameTime Day_Time(BPC_PackedTime date) {
     return Recompose_Time(&day);
 }
 
-cKT_Player* Player_Of(cID id) {
+cKT_Player* Comp_Sys_Stats_Player_Of(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
     cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
     return player != nullptr && player->Is_Active() ? player : nullptr;
 }
 
-bool Is_Manager_Or_User(cID id) {
+bool Comp_Sys_Stats_Is_Manager_Or_User(cID id) {
     return id.GetItemIndex() != 0 &&
            (id.GetTypeIndex() == KTCORE_TYPEID_Manager || id.GetTypeIndex() == KTCORE_TYPEID_User);
 }
@@ -41,13 +41,13 @@ bool Counts_Rating(int32_t kind) {
 }
 
 cKT_Eleven_Candidate Season_Candidate(cID id) {
-    const cKT_Player* player = Player_Of(id);
+    const cKT_Player* player = Comp_Sys_Stats_Player_Of(id);
     if (player == nullptr) return {};
     return {player->Get_Position(), !player->Is_Bot() && (player->Get_Career_Word() & SEASON_MARK) != 0};
 }
 
 cKT_Eleven_Candidate Month_Candidate(cID id) {
-    const cKT_Player* player = Player_Of(id);
+    const cKT_Player* player = Comp_Sys_Stats_Player_Of(id);
     if (player == nullptr) return {};
     return {player->Get_Position(), !player->Is_Bot()};
 }
@@ -117,7 +117,7 @@ void cPnP_Comp_Sys::Accumulate(int32_t kind, int32_t period, const cPnP_Competit
     if (kind == KT_STAT_MANAGER) {
         const cKT_Manager_Match match = KT_Manager_Match_Of(fixture);
         for (cKT_Club* club : {fixture.Get_Home_Club(), fixture.Get_Away_Club()}) {
-            if (club == nullptr || !Is_Manager_Or_User(club->staff.manager)) continue;
+            if (club == nullptr || !Comp_Sys_Stats_Is_Manager_Or_User(club->staff.manager)) continue;
             cKT_Stat_Entry* entry = Work_Entry(club->staff.manager);
             if (entry == nullptr) continue;
             ++entry->count;
@@ -154,7 +154,7 @@ void cPnP_Comp_Sys::Accumulate(int32_t kind, int32_t period, const cPnP_Competit
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
             const cID id = result.Get_Lineup_Player(side, n);
-            cKT_Player* player = Player_Of(id);
+            cKT_Player* player = Comp_Sys_Stats_Player_Of(id);
             if (player == nullptr) continue;
             const cKT_Result_Entry line = result.Get_Entry(side, n);
             if (Counts_Rating(kind)) {

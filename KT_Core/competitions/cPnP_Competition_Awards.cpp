@@ -61,30 +61,30 @@ constexpr int32_t EUROPEAN_CUP_PRIZE = 750000;
 constexpr int32_t EUROPEAN_CUP_TRANSACTION = 21;
 
 constexpr int32_t FINAL_FORMAT = 16;
-constexpr int32_t LEAGUE_FORMAT = 1;
+constexpr int32_t COMPETITION_AWARDS_LEAGUE_FORMAT = 1;
 constexpr int32_t LAST_TABLE_FORMAT = 4;
-constexpr int32_t BEST_PLAYERS = 3;
-constexpr int32_t ALL_GROUPS = 5;
-constexpr int32_t TOP_CLUBS = 3;
+constexpr int32_t COMPETITION_AWARDS_BEST_PLAYERS = 3;
+constexpr int32_t COMPETITION_AWARDS_ALL_GROUPS = 5;
+constexpr int32_t COMPETITION_AWARDS_TOP_CLUBS = 3;
 constexpr int32_t AWARD_LIST = 30;
 
-cID News() { return cID(KTCORE_TYPEID_News, 0); }
+cID Competition_Awards_News() { return cID(KTCORE_TYPEID_News, 0); }
 cID Chairman(cID club) { return cID(KTCORE_TYPEID_Chairman, club.GetItemIndex()); }
 cID Number(int32_t value) { return cID::FromValue(static_cast<uint32_t>(value)); }
 
-void Post(int32_t type, cID source, std::initializer_list<cID> args) {
+void Competition_Awards_Post(int32_t type, cID source, std::initializer_list<cID> args) {
     KT_Informer_Queries().Add_Message(source, type, args.begin(), static_cast<int32_t>(args.size()));
 }
 
-cID User_Club() {
+cID Competition_Awards_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
 
 bool Is_Type(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
-bool Is_Manager_Or_User(cID id) { return Is_Type(id, KTCORE_TYPEID_Manager) || Is_Type(id, KTCORE_TYPEID_User); }
+bool Competition_Awards_Is_Manager_Or_User(cID id) { return Is_Type(id, KTCORE_TYPEID_Manager) || Is_Type(id, KTCORE_TYPEID_User); }
 
-cKT_Club* Club_Of(cID club) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(club) : nullptr; }
+cKT_Club* Competition_Awards_Club_Of(cID club) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(club) : nullptr; }
 
 // The player's club as his record names it; none when he does not resolve.
 cID Player_Club(cID player) {
@@ -95,7 +95,7 @@ cID Player_Club(cID player) {
 
 // The manager runs the user's club.
 bool Manages_User_Club(cID manager, cID user_club) {
-    const cKT_Club* club = Club_Of(user_club);
+    const cKT_Club* club = Competition_Awards_Club_Of(user_club);
     return club != nullptr && club->staff.manager == manager;
 }
 
@@ -114,12 +114,12 @@ cKT_Stat_Entry Period_Leader(int32_t index, int32_t kind, int32_t period) {
 
 // One of the club's three best players, drawn at random; none without players.
 cID Random_Best_Player(cID club) {
-    const cKT_Club* record = Club_Of(club);
+    const cKT_Club* record = Competition_Awards_Club_Of(club);
     if (record == nullptr) return cID();
-    std::array<cID, BEST_PLAYERS> best;
-    record->Get_Best_Players(best.data(), BEST_PLAYERS, cID(), ALL_GROUPS);
+    std::array<cID, COMPETITION_AWARDS_BEST_PLAYERS> best;
+    record->Get_Best_Players(best.data(), COMPETITION_AWARDS_BEST_PLAYERS, cID(), COMPETITION_AWARDS_ALL_GROUPS);
     int32_t count = 0;
-    while (count < BEST_PLAYERS && best[static_cast<size_t>(count)].GetItemIndex() != 0) ++count;
+    while (count < COMPETITION_AWARDS_BEST_PLAYERS && best[static_cast<size_t>(count)].GetItemIndex() != 0) ++count;
     if (count == 0) return cID();
     return best[static_cast<size_t>(Random_Next() % count)];
 }
@@ -154,7 +154,7 @@ int32_t cPnP_Competition::Stats_Get_Generic_Team_Stat(int32_t kind, cBPC_Filter<
         std::vector<cID> clubs;
         KT_PnP_Stage_Queries().Get_Table_Clubs(stage.id, &clubs);
         for (cID club : clubs) {
-            const cKT_Club* record = Club_Of(club);
+            const cKT_Club* record = Competition_Awards_Club_Of(club);
             if (record == nullptr) continue;
             bool listed = false;
             for (const Ranked& r : best) listed = listed || r.club == club;
@@ -164,7 +164,7 @@ int32_t cPnP_Competition::Stats_Get_Generic_Team_Stat(int32_t kind, cBPC_Filter<
             while (at != best.end() && !(known && (kind == 1 ? candidate.value < at->value : candidate.value > at->value)))
                 ++at;
             best.insert(at, candidate);
-            if (best.size() > TOP_CLUBS) best.pop_back();
+            if (best.size() > COMPETITION_AWARDS_TOP_CLUBS) best.pop_back();
         }
     }
     table->Reset();
@@ -181,14 +181,14 @@ void cPnP_Competition::Give_Monthly_Awards() {
     if (Is_Cup_Type()) return;
     const int32_t index = Get_Index();
     const cKT_Stat_Entry player = Period_Leader(index, KT_STAT_RATING, KT_STAT_MONTH);
-    if (Is_Type(player.id, KTCORE_TYPEID_Player)) Post(MESSAGE_PLAYER_OF_MONTH, News(), {player.id});
+    if (Is_Type(player.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_PLAYER_OF_MONTH, Competition_Awards_News(), {player.id});
     const cKT_Stat_Entry young = Period_Leader(index, KT_STAT_YOUNG_RATING, KT_STAT_MONTH);
-    if (Is_Type(young.id, KTCORE_TYPEID_Player)) Post(MESSAGE_YOUNG_PLAYER_OF_MONTH, News(), {young.id});
+    if (Is_Type(young.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_YOUNG_PLAYER_OF_MONTH, Competition_Awards_News(), {young.id});
     const cKT_Stat_Entry manager = Period_Leader(index, KT_STAT_MANAGER, KT_STAT_MONTH);
-    if (!Is_Manager_Or_User(manager.id)) return;
-    Post(MESSAGE_MANAGER_OF_MONTH, News(), {manager.id});
-    const cID user_club = User_Club();
-    if (Manages_User_Club(manager.id, user_club)) Post(MESSAGE_USER_MANAGER_OF_MONTH, News(), {user_club});
+    if (!Competition_Awards_Is_Manager_Or_User(manager.id)) return;
+    Competition_Awards_Post(MESSAGE_MANAGER_OF_MONTH, Competition_Awards_News(), {manager.id});
+    const cID user_club = Competition_Awards_User_Club();
+    if (Manages_User_Club(manager.id, user_club)) Competition_Awards_Post(MESSAGE_USER_MANAGER_OF_MONTH, Competition_Awards_News(), {user_club});
 }
 
 void cPnP_Competition::Check_Title_Race() {
@@ -212,22 +212,22 @@ void cPnP_Competition::Check_Title_Race() {
             fixture->Get_ID(&next);
         }
     }
-    Post(MESSAGE_CHAMPIONS, News(),
+    Competition_Awards_Post(MESSAGE_CHAMPIONS, Competition_Awards_News(),
          {leader, second, Number(static_cast<int32_t>(days)), Number(static_cast<int32_t>(lead)), main_competition, next});
 }
 
 void cPnP_Competition::Give_League_Season_Awards() {
     if (KT_PnP_Comp_Sys == nullptr) return;
-    const cID user_club = User_Club();
+    const cID user_club = Competition_Awards_User_Club();
     const std::vector<int32_t> own = {Get_Index()};
     Stat_List players;
     KT_PnP_Comp_Sys->Build_Stat_Table(KT_STAT_PLAYER_DISCIPLINE, &own, &players.list);
     const cID player = players.First().id;
     if (user_club.GetItemIndex() != 0 && Is_Type(player, KTCORE_TYPEID_Player) && Player_Club(player) == user_club)
-        Post(MESSAGE_PLAYER_DISCIPLINE, News(), {player});
+        Competition_Awards_Post(MESSAGE_PLAYER_DISCIPLINE, Competition_Awards_News(), {player});
     Stat_List clubs;
     KT_PnP_Comp_Sys->Build_Stat_Table(KT_STAT_CLUB_DISCIPLINE, &own, &clubs.list);
-    if (user_club.GetItemIndex() != 0 && clubs.First().id == user_club) Post(MESSAGE_CLUB_DISCIPLINE, News(), {id});
+    if (user_club.GetItemIndex() != 0 && clubs.First().id == user_club) Competition_Awards_Post(MESSAGE_CLUB_DISCIPLINE, Competition_Awards_News(), {id});
 }
 
 void cPnP_Competition::Award_Competition(cID stage) {
@@ -238,58 +238,58 @@ void cPnP_Competition::Award_Competition(cID stage) {
     KT_PnP_Stage_Queries().Get_Table_Clubs(stage, &table);
     const cID winner = !table.empty() ? table[0] : cID();
     const cID runner_up = table.size() > 1 ? table[1] : cID();
-    const cID user_club = User_Club();
+    const cID user_club = Competition_Awards_User_Club();
     const bool user_won = user_club.GetItemIndex() != 0 && winner == user_club;
 
     if (ended.format == FINAL_FORMAT) {
         if (winner.GetItemIndex() == 0) return;
-        Post(MESSAGE_FINAL, Chairman(winner), {winner, id, runner_up});
+        Competition_Awards_Post(MESSAGE_FINAL, Chairman(winner), {winner, id, runner_up});
         if (!user_won) return;
         int32_t player_message = MESSAGE_CUP_PLAYER;
         bool tournament = false;
         for (const Tournament_Final& final : TOURNAMENT_FINALS) {
             if (Get_Index() != final.index) continue;
             tournament = true;
-            for (int32_t type : final.messages) Post(type, Chairman(winner), {id});
+            for (int32_t type : final.messages) Competition_Awards_Post(type, Chairman(winner), {id});
             player_message = final.player_message;
             KT_Comp_Services().Post_Prize_Money(winner, final.prize, id);
         }
         if (!tournament) {
             if (Is_Domestic_Cup()) {
-                Post(MESSAGE_DOMESTIC_CUP, Chairman(winner), {id});
+                Competition_Awards_Post(MESSAGE_DOMESTIC_CUP, Chairman(winner), {id});
                 KT_Comp_Services().Post_Prize_Money(winner, DOMESTIC_CUP_PRIZE, id);
             } else if (Is_European_Cup()) {
-                Post(MESSAGE_EUROPEAN_CUP, Chairman(winner), {id});
+                Competition_Awards_Post(MESSAGE_EUROPEAN_CUP, Chairman(winner), {id});
                 cKT_Accounts::TransferMoney(winner, cID(), EUROPEAN_CUP_PRIZE, EUROPEAN_CUP_TRANSACTION);
             }
         }
         const cID player = Random_Best_Player(winner);
-        if (player.GetItemIndex() != 0) Post(player_message, player, {id});
+        if (player.GetItemIndex() != 0) Competition_Awards_Post(player_message, player, {id});
         KT_PnP_Season_Services().User_Competition_Won(id);
         return;
     }
-    if (ended.format < LEAGUE_FORMAT || ended.format > LAST_TABLE_FORMAT || Get_Index() == EUROPEAN_A) return;
-    if (ended.format == LEAGUE_FORMAT && user_won) {
-        Post(MESSAGE_LEAGUE_WON, Chairman(winner), {id});
+    if (ended.format < COMPETITION_AWARDS_LEAGUE_FORMAT || ended.format > LAST_TABLE_FORMAT || Get_Index() == EUROPEAN_A) return;
+    if (ended.format == COMPETITION_AWARDS_LEAGUE_FORMAT && user_won) {
+        Competition_Awards_Post(MESSAGE_LEAGUE_WON, Chairman(winner), {id});
         const cID player = Random_Best_Player(winner);
-        if (player.GetItemIndex() != 0) Post(MESSAGE_LEAGUE_PLAYER, player, {id});
+        if (player.GetItemIndex() != 0) Competition_Awards_Post(MESSAGE_LEAGUE_PLAYER, player, {id});
         KT_PnP_Season_Services().User_Competition_Won(id);
     }
-    if (user_won) Post(MESSAGE_TITLE, Chairman(winner), {id});
+    if (user_won) Competition_Awards_Post(MESSAGE_TITLE, Chairman(winner), {id});
 
     const int32_t index = Get_Index();
     const cKT_Stat_Entry best = Period_Leader(index, KT_STAT_RATING, KT_STAT_SEASON);
-    if (Is_Type(best.id, KTCORE_TYPEID_Player)) Post(MESSAGE_PLAYER_OF_SEASON, News(), {best.id});
+    if (Is_Type(best.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_PLAYER_OF_SEASON, Competition_Awards_News(), {best.id});
     const cKT_Stat_Entry young = Period_Leader(index, KT_STAT_YOUNG_RATING, KT_STAT_SEASON);
-    if (Is_Type(young.id, KTCORE_TYPEID_Player)) Post(MESSAGE_YOUNG_PLAYER_OF_SEASON, News(), {young.id});
+    if (Is_Type(young.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_YOUNG_PLAYER_OF_SEASON, Competition_Awards_News(), {young.id});
     const cKT_Stat_Entry manager = Period_Leader(index, KT_STAT_MANAGER, KT_STAT_SEASON);
-    if (Is_Manager_Or_User(manager.id)) {
+    if (Competition_Awards_Is_Manager_Or_User(manager.id)) {
         KT_PnP_Season_Services().Add_Manager_Award(manager.id);
-        Post(MESSAGE_MANAGER_OF_SEASON, News(), {manager.id});
-        if (Manages_User_Club(manager.id, user_club)) Post(MESSAGE_USER_MANAGER_OF_SEASON, News(), {user_club});
+        Competition_Awards_Post(MESSAGE_MANAGER_OF_SEASON, Competition_Awards_News(), {manager.id});
+        if (Manages_User_Club(manager.id, user_club)) Competition_Awards_Post(MESSAGE_USER_MANAGER_OF_SEASON, Competition_Awards_News(), {user_club});
     }
     const cKT_Stat_Entry scorer = Period_Leader(index, KT_STAT_GOALS, KT_STAT_SEASON);
-    if (Is_Type(scorer.id, KTCORE_TYPEID_Player)) Post(MESSAGE_TOP_SCORER, News(), {scorer.id, Number(scorer.value_a)});
+    if (Is_Type(scorer.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_TOP_SCORER, Competition_Awards_News(), {scorer.id, Number(scorer.value_a)});
 
     Stat_List eleven;
     const int32_t count =
@@ -304,13 +304,13 @@ void cPnP_Competition::Award_Competition(cID stage) {
     }
     std::vector<cID> user_players;
     for (size_t i = 0; i < chosen.size(); ++i) {
-        const cKT_Club* club = Club_Of(clubs[i]);
+        const cKT_Club* club = Competition_Awards_Club_Of(clubs[i]);
         if (club != nullptr && club->Is_User_Club()) user_players.push_back(chosen[i]);
     }
     const bool user_in_league = user_club.GetItemIndex() != 0 && KT_Club_Queries().Get_Club_Competition(user_club) == id;
-    if (user_players.empty() && user_in_league) Post(MESSAGE_NO_USER_PLAYER_IN_ELEVEN, News(), {id});
+    if (user_players.empty() && user_in_league) Competition_Awards_Post(MESSAGE_NO_USER_PLAYER_IN_ELEVEN, Competition_Awards_News(), {id});
     if (user_players.size() == 1) {
-        Post(MESSAGE_USER_PLAYER_IN_ELEVEN, News(), {user_players[0]});
+        Competition_Awards_Post(MESSAGE_USER_PLAYER_IN_ELEVEN, Competition_Awards_News(), {user_players[0]});
         return;
     }
     for (size_t i = 0; i < chosen.size(); ++i) {
@@ -321,7 +321,7 @@ void cPnP_Competition::Award_Competition(cID stage) {
                 for (cID p : {chosen[i], chosen[j]})
                     if (std::find(user_players.begin(), user_players.end(), p) != user_players.end()) named = p;
             }
-            Post(MESSAGE_CLUB_PAIR_IN_ELEVEN, News(), {named});
+            Competition_Awards_Post(MESSAGE_CLUB_PAIR_IN_ELEVEN, Competition_Awards_News(), {named});
             return;
         }
     }

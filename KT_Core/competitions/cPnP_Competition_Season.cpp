@@ -16,17 +16,17 @@ constexpr int32_t MESSAGE_FORMAT_4_ENTRY = 516;
 constexpr int32_t MESSAGES_TOURNAMENT_A[] = {469, 635};  // definition 31
 constexpr int32_t MESSAGES_TOURNAMENT_B[] = {475, 638};  // definition 32
 
-constexpr int32_t LEAGUE_FORMAT = 1;
+constexpr int32_t COMPETITION_SEASON_LEAGUE_FORMAT = 1;
 constexpr int32_t DRAWN_EVERY_SEASON_FORMAT = 16;
 constexpr int32_t ENTRY_MESSAGE_FORMAT = 4;
 constexpr int32_t MESSAGE_FORMAT = 15;
 
-cID User_Club() {
+cID Competition_Season_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
 
-void Post(int32_t type, cID source, cID about) { KT_Informer_Queries().Add_Message(source, type, &about, 1); }
+void Competition_Season_Post(int32_t type, cID source, cID about) { KT_Informer_Queries().Add_Message(source, type, &about, 1); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void cPnP_Competition::Set_Current_Stage(int32_t format) {
     if (format == current_stage) return;
     current_stage = format;
     if (format >= 1 && format <= LAST_STAGE_FORMAT) last_stage = format;
-    if (format == MESSAGE_FORMAT) Post(MESSAGE_STAGE_15, id, id);
+    if (format == MESSAGE_FORMAT) Competition_Season_Post(MESSAGE_STAGE_15, id, id);
     if (Is_Title_Race_League()) KT_PnP_Season_Services().User_Coach_Season_Message(id);
 }
 
@@ -56,8 +56,8 @@ void cPnP_Competition::On_Stage_End(cID stage) {
     if (!KT_PnP_Stage_Queries().Get_Stage(stage, &ended)) ended.id = stage;
     const bool league_stage = Is_League_Level() && stage == main_competition;
 
-    const cID user_club = User_Club();
-    if (ended.format == LEAGUE_FORMAT && user_club.GetItemIndex() != 0 &&
+    const cID user_club = Competition_Season_User_Club();
+    if (ended.format == COMPETITION_SEASON_LEAGUE_FORMAT && user_club.GetItemIndex() != 0 &&
         KT_Club_Queries().Get_Club_Competition(user_club) == id) {
         KT_PnP_Season_Services().User_League_Ended(id);
     }
@@ -93,15 +93,15 @@ void cPnP_Competition::On_User_Club_Drawn(cID stage) {
     flags_b |= B_USER_TOLD;
     cPnP_Stage_Facts drawn;
     if (!KT_PnP_Stage_Queries().Get_Stage(stage, &drawn)) return;
-    const cID user_club = User_Club();
+    const cID user_club = Competition_Season_User_Club();
     if (drawn.format == ENTRY_MESSAGE_FORMAT && user_club.GetItemIndex() != 0) {
-        Post(MESSAGE_FORMAT_4_ENTRY, id, user_club);
+        Competition_Season_Post(MESSAGE_FORMAT_4_ENTRY, id, user_club);
     }
     if ((drawn.rules & KT_STAGE_RULE_ENDED) == 0 || user_club.GetItemIndex() == 0) return;
     if (Is_League_Level()) KT_PnP_Season_Services().Set_Chairman_Expectations(user_club);
     if (Get_Index() == EUROPEAN_B) {
-        for (int32_t type : MESSAGES_TOURNAMENT_B) Post(type, id, user_club);
+        for (int32_t type : MESSAGES_TOURNAMENT_B) Competition_Season_Post(type, id, user_club);
     } else if (Get_Index() == EUROPEAN_A) {
-        for (int32_t type : MESSAGES_TOURNAMENT_A) Post(type, id, user_club);
+        for (int32_t type : MESSAGES_TOURNAMENT_A) Competition_Season_Post(type, id, user_club);
     }
 }

@@ -8,11 +8,11 @@
 #include "kt_core.h"
 
 namespace {
-cPnP_Season_Services& Base() {
+cPnP_Season_Services& Season_Services_Base() {
     static cPnP_Season_Services base;
     return base;
 }
-cPnP_Season_Services* g_installed = nullptr;
+cPnP_Season_Services* g_season_services_installed = nullptr;
 
 cPnP_Competition* Definition(cID id) {
     if (KT_PnP_Comp_Sys == nullptr) return nullptr;
@@ -59,5 +59,5 @@ void cPnP_Season_Services::User_Competition_Won(cID definition) {
 }
 void cPnP_Season_Services::Add_Manager_Award(cID /*manager*/) {}
 
-cPnP_Season_Services& KT_PnP_Season_Services() { return g_installed != nullptr ? *g_installed : Base(); }
-void KT_Set_PnP_Season_Services(cPnP_Season_Services* services) { g_installed = services; }
+cPnP_Season_Services& KT_PnP_Season_Services() { return g_season_services_installed != nullptr ? *g_season_services_installed : Season_Services_Base(); }
+void KT_Set_PnP_Season_Services(cPnP_Season_Services* services) { g_season_services_installed = services; }

@@ -7,11 +7,11 @@
 #include "kt_core.h"
 
 namespace {
-cPnP_Stage_Queries& Empty() {
+cPnP_Stage_Queries& Stage_Queries_Empty() {
     static cPnP_Stage_Queries none;
     return none;
 }
-cPnP_Stage_Queries* g_installed = nullptr;
+cPnP_Stage_Queries* g_stage_queries_installed = nullptr;
 }  // namespace
 
 int32_t cPnP_Stage_Queries::Get_Stages(cID /*definition*/, std::vector<cPnP_Stage_Facts>* out) {
@@ -51,7 +51,7 @@ bool KT_PnP_Stage_Holds(const cPnP_Stage_Facts& stage, cID club) {
 
 // Without an installed instance the running core's competition system answers.
 cPnP_Stage_Queries& KT_PnP_Stage_Queries() {
-    if (g_installed != nullptr) return *g_installed;
-    return KT_Game_Core != nullptr ? KT_Game_Stage_Queries() : Empty();
+    if (g_stage_queries_installed != nullptr) return *g_stage_queries_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Stage_Queries() : Stage_Queries_Empty();
 }
-void KT_Set_PnP_Stage_Queries(cPnP_Stage_Queries* queries) { g_installed = queries; }
+void KT_Set_PnP_Stage_Queries(cPnP_Stage_Queries* queries) { g_stage_queries_installed = queries; }

@@ -10,13 +10,13 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* SOURCE = "kt_ham";
-constexpr int32_t LINE_NO_CLUB = 177;
+constexpr const char* HAM_SOURCE = "kt_ham";
+constexpr int32_t HAM_LINE_NO_CLUB = 177;
 constexpr int32_t LINE_HOME_SHORT = 205;
 constexpr int32_t LINE_AWAY_SHORT = 211;
 constexpr int32_t STARTERS_NEEDED = 11;
 
-bool Is_Club_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
+bool Ham_Is_Club_ID(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
 }  // namespace
 
 int32_t cKT_HAM::Get_Cup_Favourite(const cKT_Fix* fixture) {
@@ -37,12 +37,12 @@ cKT_HAM::~cKT_HAM() = default;
 int32_t cKT_HAM::Setup(cKT_Fix* fix) {
     prepared = false;
     fixture = fix;
-    if (fix == nullptr || !Is_Club_ID(fix->Get_Home_Club_ID()) || !Is_Club_ID(fix->Get_Away_Club_ID()))
+    if (fix == nullptr || !Ham_Is_Club_ID(fix->Get_Home_Club_ID()) || !Ham_Is_Club_ID(fix->Get_Away_Club_ID()))
         BPC_ErrorPrintf("Bad inputs to the ham engine - team a or b has a ID of 0");
     cKT_Club* home = fix != nullptr ? fix->Get_Home_Club() : nullptr;
     cKT_Club* away = fix != nullptr ? fix->Get_Away_Club() : nullptr;
     if (home == nullptr || away == nullptr) {
-        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_NO_CLUB);
+        BPC_Error().SetError(BPC_ERR_GENERIC, HAM_SOURCE, HAM_LINE_NO_CLUB);
         return 0;
     }
     for (cKT_Club* club : {home, away})
@@ -57,9 +57,9 @@ int32_t cKT_HAM::Setup(cKT_Fix* fix) {
     working.Clear();
     result.Copy_To(working);
     if (home->selection.Count_Starters() < STARTERS_NEEDED)
-        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_HOME_SHORT);
+        BPC_Error().SetError(BPC_ERR_GENERIC, HAM_SOURCE, LINE_HOME_SHORT);
     else if (away->selection.Count_Starters() < STARTERS_NEEDED)
-        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_AWAY_SHORT);
+        BPC_Error().SetError(BPC_ERR_GENERIC, HAM_SOURCE, LINE_AWAY_SHORT);
     // The error system stays locked after its first fatal error, so the flag, not the error, guards the play.
     prepared = !BPC_ISFATAL();
     return prepared ? 1 : 0;

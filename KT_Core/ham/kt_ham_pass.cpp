@@ -17,7 +17,7 @@ constexpr int32_t MAX_BOOKINGS = 5;
 constexpr int32_t MAX_INJURIES = 3;
 constexpr int32_t INJURY_EXTRA = 4;
 constexpr uint32_t SECOND_BOOKING = 1;
-constexpr int32_t REACHED_SLOTS_END = 10;  // Random_Outfield_Entry reaches slot 10 only with a draw of exactly 1
+constexpr int32_t PASS_REACHED_SLOTS_END = 10;  // Random_Outfield_Entry reaches slot 10 only with a draw of exactly 1
 
 // A time share of the match for a count still to hand out; early ones get a random push.
 float Share_Of_Match(int32_t left, int32_t total) {
@@ -227,7 +227,7 @@ void cKT_HAM::Hand_Out_Cards(int32_t side, int32_t fouls, int32_t bookings, int3
     // Only starters the draw reaches count: one sent off, or in slot 10 (drawn only by an exact 1), must not
     // keep the loop drawing for ever.
     auto all_drawable_booked = [&] {
-        for (int32_t slot = 1; slot < REACHED_SLOTS_END; ++slot) {
+        for (int32_t slot = 1; slot < PASS_REACHED_SLOTS_END; ++slot) {
             const cKT_HAM_PlayerRec& record = lineup.starters[slot].record;
             if (lineup.starters[slot].Has_Player() && record.Get(P::SENT_OFF_MINUTE) == 0 && record.Get(P::BOOKINGS) == 0)
                 return false;

@@ -11,7 +11,7 @@
 #include "kt_ham.h"
 
 namespace {
-constexpr const char* SOURCE = "kt_ham_res";
+constexpr const char* HAM_RES_SOURCE = "kt_ham_res";
 constexpr int32_t LINE_NO_CLUBS = 381;
 constexpr int32_t LINE_NO_LINEUP = 1004;
 constexpr uint8_t DEFAULT_BENCH = 7;
@@ -53,7 +53,7 @@ int32_t cKT_HAM::Build_Result_Record(cKT_Fix* fix, cID fixture_id, cKT_HAM_Match
     record.league = fix != nullptr ? fix->Get_Definition_ID().GetItemIndex() : 0;
     if (fix == nullptr || !Get_Club_Info(fix, record)) {
         BPC_WarningPrintf("Cant get the Home/Away clubs for this game");
-        return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_NO_CLUBS);
+        return BPC_Error().SetError(BPC_ERR_GENERIC, HAM_RES_SOURCE, LINE_NO_CLUBS);
     }
     record.stats.venue = fix->Get_Venue();
     record.stats.attendance = 0;
@@ -91,7 +91,7 @@ int32_t cKT_HAM::Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fix) {
     const bool pick = !is_user || (complete_user_selections && club.selection.Validate(competition));
     if (pick && !club.selection.Auto_Select(club.Get_Tactic(), competition)) {
         BPC_WarningPrintf("Can't get the lineup for this club");
-        return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_NO_LINEUP);
+        return BPC_Error().SetError(BPC_ERR_GENERIC, HAM_RES_SOURCE, LINE_NO_LINEUP);
     }
     return BPC_ERR_OK;
 }

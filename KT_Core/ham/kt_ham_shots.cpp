@@ -21,7 +21,7 @@ constexpr uint32_t SHOT_WARNING = 31;
 constexpr uint32_t MAX_FOLLOW_UPS = 6;
 constexpr uint8_t PENALTY_TAKER_ROLE = 7;
 constexpr uint8_t PENALTY_GOAL = 1;
-constexpr int32_t REACHED_SLOTS_END = 10;
+constexpr int32_t SHOTS_REACHED_SLOTS_END = 10;
 
 float Shot_Multiplier(float gap) {
     if (gap <= 0.5f) return 3.0f;
@@ -181,7 +181,7 @@ void cKT_HAM::Share_Leftover_Shots(int32_t side, int32_t left) {
     };
     while (left > 0) {
         // Slot 10 is drawn only by an exact 1: left alone there, the loop would draw for ever.
-        if (std::none_of(lineup.starters + 1, lineup.starters + REACHED_SLOTS_END, can_shoot)) return;
+        if (std::none_of(lineup.starters + 1, lineup.starters + SHOTS_REACHED_SLOTS_END, can_shoot)) return;
         cKT_HAM_Entry* entry = lineup.Random_Outfield_Entry();
         if (entry == nullptr) return;
         if (!can_shoot(*entry)) continue;

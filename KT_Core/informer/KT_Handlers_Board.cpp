@@ -92,7 +92,7 @@ int32_t Sponsor_Bonus(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
 }
 
 template <int32_t FIRST>
-int32_t Pair(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) {
+int32_t Board_Pair(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplate** out) {
     return Accept(Draw_Pair(FIRST, FIRST + 1), out);
 }
 
@@ -219,16 +219,16 @@ void KT_Register_Board_Handlers() {
     cKT_InformerSystem::Set_Handler(635, Sponsor_Bonus<5>);
     cKT_InformerSystem::Set_Handler(638, Sponsor_Bonus<6>);
     cKT_InformerSystem::Set_Handler(647, Sponsor_Bonus<7>);
-    cKT_InformerSystem::Set_Handler(3248, Pair<3248>);
-    cKT_InformerSystem::Set_Handler(3250, Pair<3250>);
-    cKT_InformerSystem::Set_Handler(3252, Pair<3252>);
-    cKT_InformerSystem::Set_Handler(3254, Pair<3254>);
-    cKT_InformerSystem::Set_Handler(3256, Pair<3256>);
-    cKT_InformerSystem::Set_Handler(3258, Pair<3258>);
-    cKT_InformerSystem::Set_Handler(3260, Pair<3260>);
-    cKT_InformerSystem::Set_Handler(3262, Pair<3262>);
-    cKT_InformerSystem::Set_Handler(3281, Pair<3281>);
-    cKT_InformerSystem::Set_Handler(3283, Pair<3283>);
+    cKT_InformerSystem::Set_Handler(3248, Board_Pair<3248>);
+    cKT_InformerSystem::Set_Handler(3250, Board_Pair<3250>);
+    cKT_InformerSystem::Set_Handler(3252, Board_Pair<3252>);
+    cKT_InformerSystem::Set_Handler(3254, Board_Pair<3254>);
+    cKT_InformerSystem::Set_Handler(3256, Board_Pair<3256>);
+    cKT_InformerSystem::Set_Handler(3258, Board_Pair<3258>);
+    cKT_InformerSystem::Set_Handler(3260, Board_Pair<3260>);
+    cKT_InformerSystem::Set_Handler(3262, Board_Pair<3262>);
+    cKT_InformerSystem::Set_Handler(3281, Board_Pair<3281>);
+    cKT_InformerSystem::Set_Handler(3283, Board_Pair<3283>);
     cKT_InformerSystem::Set_Handler(3285, Fixed_Type<3285>);
     cKT_InformerSystem::Set_Handler(3286, Fixed_Type<3286>);
     cKT_InformerSystem::Set_Handler(892, League_Report<892>);
@@ -240,9 +240,9 @@ void KT_Register_Board_Handlers() {
     cKT_InformerSystem::Set_Handler(3287, TV_Money<false>);
     cKT_InformerSystem::Set_Handler(3290, TV_Money<true>);
     cKT_InformerSystem::Set_Handler(667, TV_Deal_Money);
-    cKT_InformerSystem::Set_Handler(1671, Pair<1671>);
-    cKT_InformerSystem::Set_Handler(1675, Pair<1675>);
-    cKT_InformerSystem::Set_Handler(1673, Pair<1673>);
+    cKT_InformerSystem::Set_Handler(1671, Board_Pair<1671>);
+    cKT_InformerSystem::Set_Handler(1675, Board_Pair<1675>);
+    cKT_InformerSystem::Set_Handler(1673, Board_Pair<1673>);
     cKT_InformerSystem::Set_Handler(687, Chairman_View<687, 2, true>);
     cKT_InformerSystem::Set_Handler(689, Chairman_View<689, 3, true>);
     cKT_InformerSystem::Set_Handler(704, Chairman_View<704, 2, false>);

@@ -32,16 +32,16 @@ constexpr int32_t STAGE_QUARTER = 14;
 constexpr int32_t STAGE_SEMI_FINAL = 15;
 constexpr int32_t STAGE_FINAL = 16;
 
-cKT_Text_Context& Tokens() { return KT_Text_Context(); }
+cKT_Text_Context& Cup_Draw_Tokens() { return KT_Text_Context(); }
 
-uint32_t Rating_Of(cID club) {
+uint32_t Cup_Draw_Rating_Of(cID club) {
     const cKT_Club* object = Club_Object_Of(club);
     return object != nullptr ? object->rating : 0u;
 }
 
 // Strongest first by the stored rating; equals keep their order.
 void Sort_By_Rating(std::vector<cID>& clubs) {
-    std::stable_sort(clubs.begin(), clubs.end(), [](cID a, cID b) { return Rating_Of(a) > Rating_Of(b); });
+    std::stable_sort(clubs.begin(), clubs.end(), [](cID a, cID b) { return Cup_Draw_Rating_Of(a) > Cup_Draw_Rating_Of(b); });
 }
 
 cPnP_Competition* Definition_Of(const cKT_Competition& running) {
@@ -82,7 +82,7 @@ const Stage_Row* Row_For(const Stage_Row (&rows)[N], int32_t stage) {
 void Name_Group(const cKT_Competition& running, cID user_club, bool clubs_only) {
     cBPC_Filter<cID> ids;
     running.Get_Table().Get_Club_IDs(&ids);
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Cup_Draw_Tokens();
     int32_t named = 0;
     for (int32_t i = 0; i < ids.GetCount() && named < 3; ++i) {
         const cID id = ids.GetItems()[i];
@@ -95,7 +95,7 @@ void Name_Group(const cKT_Competition& running, cID user_club, bool clubs_only) 
 int32_t Drawn_Against(const KT_MessageArgs& args, Out out) {  // 1030
     const cID user_club = Get_User_Club_ID(nullptr);
     if (!Is_Club(user_club)) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Cup_Draw_Tokens();
     tokens.clubs[1] = user_club;
     const cID opponent = Argument(args, 1);
     if (!Is_Club(opponent)) return REFUSE_DERIVED;
@@ -152,7 +152,7 @@ int32_t Nine_First(const cPnP_Competition& definition, const Nine& nine) {
 const cPnP_Competition* Stage_Of_Argument(const KT_MessageArgs& args, std::vector<cID>* clubs) {
     const cPnP_Competition* definition = Definition_At(Argument(args, 1).GetItemIndex());
     if (definition == nullptr) return nullptr;
-    Tokens().competition = definition->Get_Index();
+    Cup_Draw_Tokens().competition = definition->Get_Index();
     definition->Get_Stage_Clubs(definition->current_stage, clubs);
     return definition;
 }
@@ -162,7 +162,7 @@ int32_t Stage_Pairing(const KT_MessageArgs& args, Out out) {  // 1430
     const cPnP_Competition* definition = Stage_Of_Argument(args, &clubs);
     if (definition == nullptr) return REFUSE_DERIVED;
     Sort_By_Rating(clubs);
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Cup_Draw_Tokens();
     const int32_t k = Random_Next() & 12;
     if (k >= static_cast<int32_t>(clubs.size())) {
         BPC_ErrorPrintf("FILTER ERROR: Indexing with Bad ID [%d]", k);
@@ -191,7 +191,7 @@ int32_t Semi_Final_Draw(const KT_MessageArgs& args, Out out) {  // 1439
     const cID club = clubs[NAMED[row]];
     const cKT_Club* object = Club_Object_Of(club);
     if (object == nullptr) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Cup_Draw_Tokens();
     tokens.clubs[0] = club;
     tokens.manager = object->staff.manager;
     tokens.stadium = object->stadium;
@@ -211,7 +211,7 @@ int32_t Final_Pairing(const KT_MessageArgs& args, Out out) {  // 1466
     if (competition.GetTypeIndex() != KTCORE_TYPEID_PDQCompetition) return REFUSE_CUP;
     const cKT_Competition* running = Running_Competition_At(competition.GetItemIndex());
     if (running == nullptr) return REFUSE_NO_COMPETITION;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Cup_Draw_Tokens();
     tokens.competition = running->Get_PnP_ID().GetItemIndex();
     cKT_Comp_Table by_strength;
     by_strength.Copy_And_Sort(running->Get_Table(), cKT_Comp_Table::SORT_RATING);
@@ -231,7 +231,7 @@ int32_t Final_Pairing(const KT_MessageArgs& args, Out out) {  // 1466
     const int32_t* table = index == cPnP_Competition::EUROPEAN_A   ? NINES[0]
                            : index == cPnP_Competition::EUROPEAN_B ? NINES[1]
                                                                    : NINES[2];
-    const int32_t difference = static_cast<int32_t>(Rating_Of(b)) - static_cast<int32_t>(Rating_Of(a));
+    const int32_t difference = static_cast<int32_t>(Cup_Draw_Rating_Of(b)) - static_cast<int32_t>(Cup_Draw_Rating_Of(a));
     int32_t row = 0;
     if (std::abs(difference) > 2) row = Random_Next() % 2 != 0 ? 1 : 2;
     const bool b_first = row == 2;

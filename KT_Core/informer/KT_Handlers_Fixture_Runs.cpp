@@ -17,7 +17,7 @@ namespace {
 using namespace kt_handler;
 using Out = cKT_ISMessageTemplate**;
 
-cKT_Text_Context& Tokens() { return KT_Text_Context(); }
+cKT_Text_Context& Fixture_Runs_Tokens() { return KT_Text_Context(); }
 
 cKT_Fix* Fixture_Argument(const KT_MessageArgs& args, int32_t n) {
     const cID fixture = Argument(args, n);
@@ -33,7 +33,7 @@ int32_t Match_Day(const KT_MessageArgs& args, Out out) {  // 1670
     else if (fixture->Get_Away_Club_ID() == user_club) opponent = fixture->Get_Home_Club_ID();
     else return REFUSE_DERIVED;
     if (!Is_Club(opponent)) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Fixture_Runs_Tokens();
     tokens.clubs[0] = opponent;
     tokens.stadium = fixture->Get_Venue();
     tokens.league_1 = fixture->Get_Definition_ID().GetItemIndex();
@@ -63,7 +63,7 @@ int32_t Next_League_Fixture(const KT_MessageArgs& args, Out out) {
     if (next == nullptr) return REFUSE_DERIVED;
     const cID opponent = next->Get_Opponent_ID(club);
     if (!Is_Club(opponent)) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Fixture_Runs_Tokens();
     tokens.clubs[0] = club;
     tokens.numbers[0] = figure;
     tokens.manager = manager_id;
@@ -88,7 +88,7 @@ template <Run_Kind KIND>
 int32_t Run_Of_Results(const KT_MessageArgs& args, Out out) {
     const cKT_Fix* fixture = Fixture_Argument(args, 1);
     if (fixture == nullptr) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Fixture_Runs_Tokens();
     tokens.numbers[0] = Argument_Value(args, 2);
     const cID club = Argument(args, 3);
     if (!Is_Club(club)) return REFUSE_CLUB;
@@ -129,7 +129,7 @@ cKT_NG_Manager* Manager_Person(cID manager) {
 int32_t Manager_Age(const KT_MessageArgs& args, Out out) {  // 196
     const cID manager = Argument(args, 1);
     if (!Is_Manager(manager)) return REFUSE_MANAGER_TYPE;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Fixture_Runs_Tokens();
     tokens.manager = manager;
     // A user id names the user, not the manager on the same line.
     const cKT_NG_Manager* person = Manager_Person(manager);
@@ -142,7 +142,7 @@ int32_t Manager_Age(const KT_MessageArgs& args, Out out) {  // 196
 int32_t Manager_And_Club(const KT_MessageArgs& args, Out out) {  // 243
     const cID manager = Argument(args, 1);
     if (!Is_Manager(manager)) return REFUSE_MANAGER_TYPE;
-    Tokens().manager = manager;
+    Fixture_Runs_Tokens().manager = manager;
     if (!Take_Club(args, 2)) return REFUSE_CLUB;
     return Accept(Draw_Pair(243, 244), out);
 }
@@ -151,10 +151,10 @@ int32_t Job_At_Risk(const KT_MessageArgs& args, Out out) {  // 319
     if (!Take_Club(args, 1)) return REFUSE_CLUB;
     const cID manager = Club_Manager_Slot(Argument(args, 1));
     if (!Is_Manager(manager)) return REFUSE_DERIVED;
-    Tokens().manager = manager;
+    Fixture_Runs_Tokens().manager = manager;
     const cID other = Argument(args, 2);
     if (!Is_Club(other)) return REFUSE_CLUB;
-    Tokens().clubs[1] = other;
+    Fixture_Runs_Tokens().clubs[1] = other;
     return Accept(Draw_Pair(319, 320), out);
 }
 

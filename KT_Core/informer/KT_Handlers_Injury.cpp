@@ -20,7 +20,7 @@ namespace {
 
 using namespace kt_handler;
 
-constexpr int32_t MINUTES_PER_DAY = 1440;
+constexpr int32_t INJURY_MINUTES_PER_DAY = 1440;
 constexpr int32_t MINUTES_PER_MONTH = 43200;  // whole 30-day months
 
 enum Length : int32_t { IN_DAYS = 0, IN_WEEKS = 1, IN_MONTHS = 2 };
@@ -245,7 +245,7 @@ int32_t Staff_Retires(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
 }  // namespace
 
 int32_t KT_Injury_Length_Class(int32_t remaining_minutes, int32_t* count) {
-    const int32_t days = remaining_minutes / MINUTES_PER_DAY;
+    const int32_t days = remaining_minutes / INJURY_MINUTES_PER_DAY;
     int32_t length = IN_DAYS;
     int32_t number = days;
     if (days >= 14) {

@@ -30,7 +30,7 @@ using namespace kt_handler;
 
 constexpr int32_t SALARY_STEPS = 1;  // the money steps table whose steps run 500 .. 500,000
 constexpr int32_t REFUSE_NOT_REPORTED = 11;  // the league takes no part in the managers' reports
-constexpr int32_t TOP_CLUBS = 3;
+constexpr int32_t JOBS_TOP_CLUBS = 3;
 
 // The definition that a0's index names, when it runs a competition whose own definition exists.
 const cPnP_Competition* Opening_League(cID league) {
@@ -44,14 +44,14 @@ const cPnP_Competition* Opening_League(cID league) {
 }
 
 // The league's three clubs by the statistic into Club1-Club3; false when the league cannot list three.
-bool List_Top_Clubs(cID league, int32_t kind, cID (&clubs)[TOP_CLUBS]) {
+bool List_Top_Clubs(cID league, int32_t kind, cID (&clubs)[JOBS_TOP_CLUBS]) {
     const cPnP_Competition* definition = Opening_League(league);
     if (definition == nullptr) return false;
     cBPC_Filter<cKT_Stat_Entry> table;
-    table.Allocate(nullptr, TOP_CLUBS);
-    if (definition->Stats_Get_Generic_Team_Stat(kind, &table) < TOP_CLUBS) return false;
+    table.Allocate(nullptr, JOBS_TOP_CLUBS);
+    if (definition->Stats_Get_Generic_Team_Stat(kind, &table) < JOBS_TOP_CLUBS) return false;
     cKT_Text_Context& tokens = KT_Text_Context();
-    for (int32_t i = 0; i < TOP_CLUBS; ++i) {
+    for (int32_t i = 0; i < JOBS_TOP_CLUBS; ++i) {
         clubs[i] = table.GetAt(i).id;
         tokens.clubs[i] = clubs[i];
     }
@@ -62,7 +62,7 @@ bool List_Top_Clubs(cID league, int32_t kind, cID (&clubs)[TOP_CLUBS]) {
 template <int32_t KIND, int32_t FIRST>
 int32_t Career_Offer(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     const cID league = Argument(args, 1);
-    cID clubs[TOP_CLUBS];
+    cID clubs[JOBS_TOP_CLUBS];
     if (!List_Top_Clubs(league, KIND, clubs)) return REFUSE_DERIVED;
     if (KT_Find_Club(clubs[0]) == nullptr) return REFUSE_DERIVED;
     cKT_Text_Context& tokens = KT_Text_Context();
@@ -83,10 +83,10 @@ KT_Money Money_Of(const cKT_Club& club) {
 // manager make the offer.
 int32_t Richest_Club_Offer(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     const cID league = Argument(args, 1);
-    cID clubs[TOP_CLUBS];
+    cID clubs[JOBS_TOP_CLUBS];
     if (!List_Top_Clubs(league, 2, clubs)) return REFUSE_DERIVED;
     cKT_Text_Context& tokens = KT_Text_Context();
-    bool picked[TOP_CLUBS] = {};
+    bool picked[JOBS_TOP_CLUBS] = {};
     for (;;) {
         const int32_t h = Random_Next() % 3;
         const int32_t pick = h < 2 && !picked[h] ? h : 2;

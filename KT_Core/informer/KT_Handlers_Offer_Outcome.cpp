@@ -27,9 +27,9 @@ namespace {
 
 using namespace kt_handler;
 
-constexpr int32_t LOAN_ENDED = 2;
+constexpr int32_t OFFER_OUTCOME_LOAN_ENDED = 2;
 constexpr int32_t MSG_ACCEPTED_BY_CHAIRMAN = 569;
-constexpr int32_t TOP_RATING = 85;
+constexpr int32_t OFFER_OUTCOME_TOP_RATING = 85;
 // Countries whose moves between each other count as domestic.
 constexpr uint16_t HOME_GROUP[] = {29, 64, 71, 76, 94};
 
@@ -220,7 +220,7 @@ int32_t Transfer_Completed(const KT_MessageArgs& args, cKT_ISMessageTemplate** o
     tokens.country = country;
 
     const cID nationality = player->Get_Nationality_ID();
-    const bool top = rating >= TOP_RATING;
+    const bool top = rating >= OFFER_OUTCOME_TOP_RATING;
     const bool domestic =
         buyer != nullptr ? buyer->Get_Country_ID() == country || country == nationality ||
                                (In_Home_Group(buyer->Get_Country_ID()) && In_Home_Group(country))
@@ -251,7 +251,7 @@ int32_t Transfer_Completed(const KT_MessageArgs& args, cKT_ISMessageTemplate** o
 }
 
 // Takes the offer's messages out of the inbox and marks it closed; the day stage frees its place.
-void Close(cKT_TransOffer& offer) {
+void Offer_Outcome_Close(cKT_TransOffer& offer) {
     KT_Informer_Queries().Remove_Messages_Attached_To(offer.offer_id);
     if (offer.state != cKT_TransOffer::STATE_CLOSED) {
         KT_TransferList().Close_Offer(&offer);
@@ -286,7 +286,7 @@ int32_t Offer_Fell_Through(const KT_MessageArgs& args, cKT_ISMessageTemplate** o
         drawn = 240;
     }
     const int32_t result = Accept(Fixed(drawn), out);
-    Close(*offer);
+    Offer_Outcome_Close(*offer);
     return result;
 }
 
@@ -305,7 +305,7 @@ int32_t Offer_Called_Off(const KT_MessageArgs& args, cKT_ISMessageTemplate** out
     tokens.manager = Club_Manager(seller);
     if (!Is_Manager(tokens.manager)) return REFUSE_MANAGER_TYPE;
     const int32_t result = Accept(Fixed(odd ? 241 : 242), out);
-    Close(*offer);
+    Offer_Outcome_Close(*offer);
     return result;
 }
 
@@ -390,7 +390,7 @@ int32_t Board_Funds_Refused(const KT_MessageArgs& /*args*/, cKT_ISMessageTemplat
 
 // --- The actions of the offer message 266 and the loan message 399.
 
-cKT_TransOffer* Offer_Of(const cKT_IMBase* message) {
+cKT_TransOffer* Offer_Outcome_Offer_Of(const cKT_IMBase* message) {
     if (message == nullptr || message->Extra_ID == 0) return nullptr;
     return KT_TransferList().Find_Offer_By_ID(cID::FromValue(message->Extra_ID));
 }
@@ -404,14 +404,14 @@ cKT_IMBase* Post_Accepted(cID club_of_chairman, cID player, cID club, cID linked
 }
 
 int32_t Offer_Opened(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Offer_Outcome_Offer_Of(message);
     if (offer == nullptr) return REFUSE_DERIVED;
     KT_TransferList().Close_Offer(offer);
     return ACCEPTED;
 }
 
 int32_t Offer_Accepted(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Offer_Outcome_Offer_Of(message);
     if (offer == nullptr) return REFUSE_DERIVED;
     Post_Accepted(offer->selling_club, offer->player, offer->bidding_club, offer->offer_id);
     KT_TransferList().Close_Offer(offer);
@@ -420,7 +420,7 @@ int32_t Offer_Accepted(cKT_IMBase* message) {
 
 int32_t Loan_Opened(cKT_IMBase* message) {
     if (message == nullptr) return REFUSE_DERIVED;
-    const bool found = KT_Informer_Deals().Set_Loan_Status(cID::FromValue(message->Extra_ID), LOAN_ENDED, KT_Now());
+    const bool found = KT_Informer_Deals().Set_Loan_Status(cID::FromValue(message->Extra_ID), OFFER_OUTCOME_LOAN_ENDED, KT_Now());
     return found ? ACCEPTED : REFUSE_DERIVED;
 }
 
@@ -429,7 +429,7 @@ int32_t Loan_Accepted(cKT_IMBase* message) {
     if (message == nullptr || !KT_Informer_Deals().Find_Loan(cID::FromValue(message->Extra_ID), &loan))
         return REFUSE_DERIVED;
     // An old answer moves no running or ended loan, and then the chairman says nothing.
-    if (!KT_Informer_Deals().Set_Loan_Status(loan.loan, LOAN_ENDED, KT_Now())) return REFUSE_DERIVED;
+    if (!KT_Informer_Deals().Set_Loan_Status(loan.loan, OFFER_OUTCOME_LOAN_ENDED, KT_Now())) return REFUSE_DERIVED;
     Post_Accepted(loan.lending_club, loan.player, loan.borrowing_club, loan.loan);
     return ACCEPTED;
 }

@@ -29,7 +29,7 @@ constexpr int32_t DEVELOPMENT_LINE = 60;
 constexpr int32_t MESSAGE_HELD_BACK = 1666;
 constexpr int32_t MESSAGE_COMING_ON = 1668;
 
-cKT_Text_Context& Tokens() { return KT_Text_Context(); }
+cKT_Text_Context& Player_News_Tokens() { return KT_Text_Context(); }
 
 int32_t Stored_Number() {
     const cKT_InformerSystem* inbox = KT_Handler_Inbox();
@@ -50,7 +50,7 @@ int32_t Player_And_Club(const KT_MessageArgs& args, Out out) {
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     const cID player = Argument(args, 1);
     const cID club = Club_Of(player);
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     tokens.clubs[0] = club;
     const cKT_Club* object = Club_Object_Of(player);
     if (object == nullptr) return REFUSE_DERIVED;
@@ -85,7 +85,7 @@ int32_t Development(const KT_MessageArgs& args, Out out) {
     if (!Is_Manager(manager)) return REFUSE_MANAGER_TYPE;
     // No wording exists for any other kind.
     if (kind < 1 || kind > 4) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     tokens.clubs[0] = club;
     tokens.players[0] = player;
     tokens.manager = manager;
@@ -102,7 +102,7 @@ int32_t Club_Player_Word(const KT_MessageArgs& args, Out out) {
     const cID manager = Manager_For(Player_Object(Argument(args, 2)), Argument(args, 1));
     if constexpr (TYPE == 1507) {
         if (!Is_Manager(manager)) return REFUSE_MANAGER_TYPE;
-        Tokens().manager = manager;
+        Player_News_Tokens().manager = manager;
         const int32_t kind = Argument_Value(args, 3);
         // No wording exists for any other kind.
         if (kind < 1 || kind > 4) return REFUSE_DERIVED;
@@ -110,7 +110,7 @@ int32_t Club_Player_Word(const KT_MessageArgs& args, Out out) {
         return Accept(Draw_Pair(first, first + 1), out);
     } else {
         if (!Is_Manager(manager)) return REFUSE_DERIVED;
-        Tokens().manager = manager;
+        Player_News_Tokens().manager = manager;
         return Accept(Draw_Pair(TYPE, TYPE + 1), out);
     }
 }
@@ -121,7 +121,7 @@ template <bool CLUB_OF_PLAYER_ONLY>
 int32_t Award_Player(const KT_MessageArgs& args, Out out) {  // 1616, 1618
     const cID player = Argument(args, 1);
     if (!Is_Player(player)) return REFUSE_PLAYER;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     if constexpr (CLUB_OF_PLAYER_ONLY) {
         tokens.clubs[0] = Club_Of(player);
         return Accept(Draw_Pair(1618, 1619), out);
@@ -137,7 +137,7 @@ int32_t Cards(const KT_MessageArgs& args, Out out) {  // 1634
     const cKT_Player* object = Player_Object(Argument(args, 1));
     if (object == nullptr) return REFUSE_PLAYER;
     const cKT_Ban& ban = object->Get_Ban();
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     tokens.numbers[0] = static_cast<int32_t>(ban.Read(cKT_Ban::LOCAL_RED_CARDS) + ban.Read(cKT_Ban::EXTERNAL_RED_CARDS));
     tokens.numbers[1] = static_cast<int32_t>(ban.Read(cKT_Ban::RESERVED_2) + ban.Read(cKT_Ban::LOCAL_YELLOW_CARDS) +
                                              ban.Read(cKT_Ban::EXTERNAL_YELLOW_CARDS));
@@ -149,7 +149,7 @@ int32_t Morale(const KT_MessageArgs& args, Out out) {  // 1640
     const cKT_Player* object = Player_Object(Argument(args, 1));
     const cKT_Club* club = object != nullptr ? object->Get_Club() : nullptr;
     if (club == nullptr) return REFUSE_DERIVED;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     tokens.clubs[0] = club->id;
     tokens.league_1 = club->competition.GetItemIndex();
     tokens.numbers[1] = Argument_Value(args, 2);
@@ -160,7 +160,7 @@ int32_t Morale(const KT_MessageArgs& args, Out out) {  // 1640
 int32_t Two_Players(const KT_MessageArgs& args, Out out) {  // 1646
     const cID second = Argument(args, 1);
     if (!Is_Player(second)) return REFUSE_PLAYER;
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     tokens.players[1] = second;
     if (!Take_Person(args, 2)) return REFUSE_PLAYER;
     const cKT_Player* object = Player_Object(Argument(args, 2));
@@ -177,7 +177,7 @@ template <int32_t TYPE>
 int32_t Player_Number(const KT_MessageArgs& args, Out out) {  // 1719, 1721
     if (!Take_Person(args, 1)) return REFUSE_PLAYER;
     const cID club = Player_Club(Argument(args, 1));
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     tokens.clubs[0] = club;
     if (!Is_Club(club) || Club_Object_Of(club) == nullptr) return REFUSE_DERIVED;
     tokens.manager = Club_Manager_Slot(club);
@@ -274,7 +274,7 @@ void Most_Promising_Players(Promising_Place places[3]) {
 int32_t Most_Promising(const KT_MessageArgs& /*args*/, Out out) {
     Promising_Place places[3];
     Most_Promising_Players(places);
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Player_News_Tokens();
     for (int32_t i = 0; i < 3; ++i) {
         tokens.players[i] = cID::FromValue(places[i].player);
         tokens.clubs[i] = cID::FromValue(places[i].club);

@@ -122,11 +122,11 @@ int32_t Cup_Yellow_Ban(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) 
 }
 
 // The wording by the player's rank 0-3, no draw.
-struct Rank_Row {
+struct Player_Notes_Rank_Row {
     int32_t type;
     int32_t by_rank[4];
 };
-constexpr Rank_Row RANK_ROWS[] = {
+constexpr Player_Notes_Rank_Row PLAYER_NOTES_RANK_ROWS[] = {
     {3000, {3000, 3003, 3006, 3009}}, {3001, {3001, 3004, 3007, 3010}}, {3002, {3002, 3005, 3008, 3008}},
     {3011, {3011, 3013, 3016, 3019}}, {3012, {3018, 3012, 3015, 3018}}, {3014, {3017, 3017, 3014, 3017}},
     {3023, {3023, 3024, 3025, 3026}}, {3031, {3032, 3032, 3031, 3032}},
@@ -137,7 +137,7 @@ int32_t By_Rank(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     const cKT_Player* object = Person_First(args);
     if (object == nullptr) return REFUSE_PLAYER;
     const int32_t rank = object->Get_Squad_Role() & 3;
-    return Accept(Fixed(RANK_ROWS[ROW].by_rank[rank]), out);
+    return Accept(Fixed(PLAYER_NOTES_RANK_ROWS[ROW].by_rank[rank]), out);
 }
 
 // Types 1523, 1531, 1539 and 1547: a number outside 1-4 makes no message and no draw.

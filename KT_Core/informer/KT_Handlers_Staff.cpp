@@ -27,7 +27,7 @@ constexpr const char* JUST_SIGNED = "gMemoryTable.person.Contract_Renew_Rej_Just
 
 enum Post { SCOUT, PHYSIO, COACH };
 
-cKT_Text_Context& Tokens() { return KT_Text_Context(); }
+cKT_Text_Context& Staff_Tokens() { return KT_Text_Context(); }
 
 uint16_t Post_Type(Post post) {
     switch (post) {
@@ -53,7 +53,7 @@ cID User_Club_ID() {
     return Is_Club(club) ? club : cID();
 }
 
-cKT_Club* User_Club() {
+cKT_Club* Staff_User_Club() {
     const cID club = User_Club_ID();
     return Is_Club(club) ? KT_Find_Club(club) : nullptr;
 }
@@ -64,14 +64,14 @@ cKT_ISMessageTemplate* Run(int32_t first, int32_t count) { return count == 1 ? F
 // Staff = the own id of the user club's holder of the post; false without a user club or a holder of the
 // post's kind.
 bool Take_User_Staff(Post post) {
-    const cKT_Club* club = User_Club();
+    const cKT_Club* club = Staff_User_Club();
     if (club == nullptr) return false;
     const cID holder = Post_Holder(*club, post);
     const cKT_Person* person = Is_Typed(holder, Post_Type(post)) ? KT_Find_Person(holder) : nullptr;
     if (person == nullptr) return false;
     cID own;
     person->Get_ID(&own);
-    Tokens().staff = own;
+    Staff_Tokens().staff = own;
     return true;
 }
 
@@ -85,11 +85,11 @@ int32_t Person_Memory_Count(cID id, const char* name) {
 
 // --- What the user club's staff messages store from their arguments.
 void Store_Nothing(const KT_MessageArgs& /*args*/) {}
-void Store_Patient(const KT_MessageArgs& args) { Tokens().players[0] = Argument(args, 1); }
+void Store_Patient(const KT_MessageArgs& args) { Staff_Tokens().players[0] = Argument(args, 1); }
 // The poster passes the experience band itself, not a pointer to it.
-void Store_Band(const KT_MessageArgs& args) { Tokens().numbers[0] = Argument_Value(args, 1); }
-void Store_Country(const KT_MessageArgs& args) { Tokens().country = Argument(args, 1); }
-void Store_Club(const KT_MessageArgs& args) { Tokens().clubs[0] = Argument(args, 1); }
+void Store_Band(const KT_MessageArgs& args) { Staff_Tokens().numbers[0] = Argument_Value(args, 1); }
+void Store_Country(const KT_MessageArgs& args) { Staff_Tokens().country = Argument(args, 1); }
+void Store_Club(const KT_MessageArgs& args) { Staff_Tokens().clubs[0] = Argument(args, 1); }
 
 template <Post POST, Store STORE, int32_t FIRST, int32_t COUNT>
 int32_t User_Staff(const KT_MessageArgs& args, Out out) {
@@ -103,18 +103,18 @@ template <int32_t FIRST, int32_t COUNTRY_FIRST, int32_t COUNT>
 int32_t Scout_League(const KT_MessageArgs& args, Out out) {
     if (!Take_User_Staff(SCOUT)) return REFUSE_DERIVED;
     const cID league = Argument(args, 1);
-    Tokens().league_1 = league.GetItemIndex();
-    Tokens().country = Argument(args, 2);
+    Staff_Tokens().league_1 = league.GetItemIndex();
+    Staff_Tokens().country = Argument(args, 2);
     return Accept(Run(league.GetItemIndex() == WHOLE_COUNTRY_LEAGUE ? COUNTRY_FIRST : FIRST, COUNT), out);
 }
 
 // The physio's notes: no message at all without a user club or a physio.
 template <int32_t FIRST>
 int32_t Physio_Note(const KT_MessageArgs& /*args*/, Out out) {
-    const cKT_Club* club = User_Club();
+    const cKT_Club* club = Staff_User_Club();
     if (club == nullptr) return ACCEPTED;
     const cID physio = club->staff.physio;
-    Tokens().staff = physio;
+    Staff_Tokens().staff = physio;
     if (!Is_Typed(physio, KTCORE_TYPEID_Physio)) return ACCEPTED;
     return Accept(Draw_Run(FIRST, 2), out);
 }
@@ -122,10 +122,10 @@ int32_t Physio_Note(const KT_MessageArgs& /*args*/, Out out) {
 // A staff member's reaction to his contract; one who has just signed says so, and that message opens nothing.
 template <Post POST, int32_t FIRST>
 int32_t Contract_Reaction(const KT_MessageArgs& /*args*/, Out out) {
-    const cKT_Club* club = User_Club();
+    const cKT_Club* club = Staff_User_Club();
     if (club == nullptr) return ACCEPTED;
     const cID holder = Post_Holder(*club, POST);
-    Tokens().staff = holder;
+    Staff_Tokens().staff = holder;
     if (!Is_Typed(holder, Post_Type(POST))) return REFUSE_DERIVED;
     if (Person_Memory_Count(holder, JUST_SIGNED) != 0) {
         cKT_ISMessageTemplate* drawn = Draw_Pair(3183, 3184);
@@ -137,7 +137,7 @@ int32_t Contract_Reaction(const KT_MessageArgs& /*args*/, Out out) {
 
 template <Post POST, int32_t FIRST>
 int32_t Staff_Fired(const KT_MessageArgs& args, Out out) {
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Staff_Tokens();
     tokens.clubs[0] = Argument(args, 1);
     if (!Is_Club(tokens.clubs[0])) return REFUSE_DERIVED;
     tokens.manager = Argument(args, 2);
@@ -150,7 +150,7 @@ int32_t Staff_Fired(const KT_MessageArgs& args, Out out) {
 // The club is the hired member's own; at the user's club the user stands as its manager.
 template <Post POST, int32_t FIRST, int32_t WRONG_STAFF>
 int32_t Staff_Hired(const KT_MessageArgs& args, Out out) {
-    cKT_Text_Context& tokens = Tokens();
+    cKT_Text_Context& tokens = Staff_Tokens();
     tokens.staff = Argument(args, 1);
     if (!Is_Typed(tokens.staff, Post_Type(POST))) return WRONG_STAFF;
     const cID club = Club_Of(tokens.staff);
@@ -164,13 +164,13 @@ int32_t Staff_Hired(const KT_MessageArgs& args, Out out) {
 }
 
 int32_t Coach_Remark(const KT_MessageArgs& args, Out out) {  // 760
-    Tokens().staff = Argument(args, 1);
-    if (!Is_Typed(Tokens().staff, KTCORE_TYPEID_Coach)) return REFUSE_DERIVED;
+    Staff_Tokens().staff = Argument(args, 1);
+    if (!Is_Typed(Staff_Tokens().staff, KTCORE_TYPEID_Coach)) return REFUSE_DERIVED;
     return Accept(Draw_Run(760, 3), out);
 }
 
 int32_t Contract_Announced(const KT_MessageArgs& args, Out out) {  // 1714
-    Tokens().staff = Argument(args, 1);
+    Staff_Tokens().staff = Argument(args, 1);
     return Accept(Draw_Run(1714, 5), out);
 }
 

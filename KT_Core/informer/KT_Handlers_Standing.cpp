@@ -34,11 +34,11 @@ cID Manager_Object_ID(cID club) {
     return id;
 }
 
-bool Is_League_Or_Cup(cID id) { return Is_League(id) || Is_Cup(id); }
+bool Standing_Is_League_Or_Cup(cID id) { return Is_League(id) || Is_Cup(id); }
 
 // --- Praise measured against the club's strength.
 
-struct Rank_Row {
+struct Standing_Rank_Row {
     int32_t type;
     int32_t top;  // ranks 1..top take the first set
     int32_t first_set[3];
@@ -47,7 +47,7 @@ struct Rank_Row {
     int32_t second_count;
 };
 
-constexpr Rank_Row RANK_ROWS[] = {
+constexpr Standing_Rank_Row STANDING_RANK_ROWS[] = {
     {451, 3, {451, 452}, 2, {454, 455, 456}, 3}, {469, 4, {469, 470, 471}, 3, {472, 473, 474}, 3},
     {475, 6, {475, 476, 477}, 3, {478, 479, 480}, 3}, {481, 4, {481, 482, 483}, 3, {484, 485, 486}, 3},
     {487, 6, {487, 488, 489}, 3, {490, 491, 492}, 3}, {493, 6, {493, 494, 495}, 3, {496, 497, 498}, 3},
@@ -56,7 +56,7 @@ constexpr Rank_Row RANK_ROWS[] = {
 
 template <size_t ROW>
 int32_t Ranked_Praise(const KT_MessageArgs& args, Out out) {
-    const Rank_Row& row = RANK_ROWS[ROW];
+    const Standing_Rank_Row& row = STANDING_RANK_ROWS[ROW];
     int32_t rank = -1;
     if (const int32_t refused = KT_User_Strength_Rank(&rank)) return refused;
     const cID user_club = Get_User_Club_ID(nullptr);
@@ -93,7 +93,7 @@ int32_t Club_In_Competition(const KT_MessageArgs& args, Out out) {
     const cKT_Competition* running = KT_Get_Running_Competition(index);
     if (running == nullptr) return REFUSE_DERIVED;
     const cID linked = KIND == LEAGUE_ENDED ? definition->second_link : definition->first_link;
-    if (!Is_League_Or_Cup(linked)) return REFUSE_DERIVED;
+    if (!Standing_Is_League_Or_Cup(linked)) return REFUSE_DERIVED;
     const cID manager = Manager_Object_ID(club);
     if (manager.GetItemIndex() == 0) return REFUSE_DERIVED;
     tokens.manager = manager;

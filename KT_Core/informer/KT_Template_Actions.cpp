@@ -37,7 +37,7 @@ constexpr int32_t OFFER_CLOSED = cKT_TransOffer::STATE_CLOSED;
 constexpr int32_t OFFER_MEDICAL = cKT_TransOffer::STATE_MEDICAL;
 constexpr int32_t OFFER_PRE_CONTRACT = cKT_TransOffer::STATE_PRE_CONTRACT;
 constexpr int32_t OFFER_COMPLETION = cKT_TransOffer::STATE_COMPLETION;
-constexpr int32_t LOAN_ENDED = 2;
+constexpr int32_t TEMPLATE_ACTIONS_LOAN_ENDED = 2;
 constexpr int32_t LOAN_COMPLETED = 12;
 constexpr int32_t RENEGOTIATE_MODE = 1;
 constexpr int32_t MOVE_COUNTDOWN = 3;
@@ -50,7 +50,7 @@ constexpr int32_t MSG_LOAN_ENDED = 413;
 constexpr int32_t MSG_OFFER_CLOSED = 439;
 constexpr int32_t MSG_OFFER_WITHDRAWN = 1705;
 
-cID User_Club(const cKT_User* user) { return user != nullptr ? user->Get_Club_ID(nullptr) : cID(); }
+cID Template_Actions_User_Club(const cKT_User* user) { return user != nullptr ? user->Get_Club_ID(nullptr) : cID(); }
 cID Extra(const cKT_IMBase* message) { return cID::FromValue(message->Extra_ID); }
 
 // The type indexes are set at start-up, so the id is made here.
@@ -59,7 +59,7 @@ cKT_IMBase* Post(int32_t type, cID argument) {
     return KT_Informer_Queries().Add_Message(news, type, &argument, 1);
 }
 
-cKT_TransOffer* Offer_Of(const cKT_IMBase* message) {
+cKT_TransOffer* Template_Actions_Offer_Of(const cKT_IMBase* message) {
     if (message == nullptr || message->Extra_ID == 0) return nullptr;
     return KT_TransferList().Find_Offer_By_ID(Extra(message));
 }
@@ -79,7 +79,7 @@ int32_t Nothing(cKT_IMBase*) { return DONE; }
 
 template <int32_t STATE>
 int32_t Offer_State(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Template_Actions_Offer_Of(message);
     if (offer == nullptr) return MISSING;
     Set_Offer_State(*offer, STATE);
     return DONE;
@@ -146,7 +146,7 @@ int32_t Loan_Completion(cKT_IMBase* message) {
 }
 
 int32_t Loan_Ended_With_Notice(cKT_IMBase* message) {
-    if (!Set_Loan_Status(message, LOAN_ENDED)) return MISSING;
+    if (!Set_Loan_Status(message, TEMPLATE_ACTIONS_LOAN_ENDED)) return MISSING;
     cKT_Informer_Loan loan;
     const cID loan_id = KT_Informer_Deals().Find_Loan(Extra(message), &loan) ? loan.loan : Extra(message);
     Post(MSG_LOAN_ENDED, loan_id);
@@ -154,7 +154,7 @@ int32_t Loan_Ended_With_Notice(cKT_IMBase* message) {
 }
 
 int32_t Offer_Withdrawn(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Template_Actions_Offer_Of(message);
     if (offer == nullptr) return MISSING;
     Set_Offer_State(*offer, OFFER_PRE_CONTRACT);
     Post(MSG_OFFER_WITHDRAWN, offer->offer_id);
@@ -162,7 +162,7 @@ int32_t Offer_Withdrawn(cKT_IMBase* message) {
 }
 
 int32_t Offer_Closed_With_Notice(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Template_Actions_Offer_Of(message);
     if (offer == nullptr) return MISSING;
     Set_Offer_State(*offer, OFFER_CLOSED);
     const cID offer_id = offer->offer_id;
@@ -171,7 +171,7 @@ int32_t Offer_Closed_With_Notice(cKT_IMBase* message) {
 }
 
 int32_t Offer_Renegotiation(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Template_Actions_Offer_Of(message);
     if (offer == nullptr) return MISSING;
     Set_Offer_State(*offer, OFFER_COMPLETION);
     if (KT_Informer_Deals().Process_Offer(*offer, RENEGOTIATE_MODE) == cKT_Informer_Deals::CLOSE_OFFER)
@@ -180,11 +180,11 @@ int32_t Offer_Renegotiation(cKT_IMBase* message) {
 }
 
 int32_t Offer_Or_Loan_Closed(cKT_IMBase* message) {
-    if (cKT_TransOffer* offer = Offer_Of(message)) {
+    if (cKT_TransOffer* offer = Template_Actions_Offer_Of(message)) {
         Set_Offer_State(*offer, OFFER_CLOSED);
         return DONE;
     }
-    return Set_Loan_Status(message, LOAN_ENDED) ? DONE : MISSING;
+    return Set_Loan_Status(message, TEMPLATE_ACTIONS_LOAN_ENDED) ? DONE : MISSING;
 }
 
 int32_t Set_Move_Countdown(cID player) {
@@ -196,7 +196,7 @@ int32_t Set_Move_Countdown(cID player) {
 }
 
 int32_t Player_Moved_Offer(cKT_IMBase* message) {
-    cKT_TransOffer* offer = Offer_Of(message);
+    cKT_TransOffer* offer = Template_Actions_Offer_Of(message);
     if (offer == nullptr) return MISSING;
     Set_Offer_State(*offer, OFFER_CLOSED);
     return Set_Move_Countdown(offer->player);
@@ -205,7 +205,7 @@ int32_t Player_Moved_Offer(cKT_IMBase* message) {
 int32_t Player_Moved_Loan(cKT_IMBase* message) {
     cKT_Informer_Loan loan;
     if (message == nullptr || !KT_Informer_Deals().Find_Loan(Extra(message), &loan)) return MISSING;
-    Set_Loan_Status(message, LOAN_ENDED);
+    Set_Loan_Status(message, TEMPLATE_ACTIONS_LOAN_ENDED);
     return Set_Move_Countdown(loan.player);
 }
 
@@ -253,7 +253,7 @@ int32_t Pending_Payment(cKT_IMBase* message) {
     cKT_Accounts::Offer* record = Payment_Record(message);
     if (record == nullptr) return DONE;
     record->flags = static_cast<uint8_t>(record->flags & ~PAYMENT_PENDING);
-    const cID user_club = User_Club(KT_Current_User());
+    const cID user_club = Template_Actions_User_Club(KT_Current_User());
     cKT_Accounts* target = nullptr;
     if (user_club.GetItemIndex() != 0) target = KT_Accounts_Services().Find_User_Accounts(message->Source_ID);
     if (target == nullptr) target = KT_Accounts_Services().Find_User_Accounts(user_club);
@@ -274,7 +274,7 @@ int32_t Pending_Payment_Accepted(cKT_IMBase* message) {
 }
 
 int32_t Sponsor_Instalment(cKT_IMBase*) {
-    if (User_Club(KT_Current_User()).GetItemIndex() == 0) return DONE;
+    if (Template_Actions_User_Club(KT_Current_User()).GetItemIndex() == 0) return DONE;
     auto* deal = dynamic_cast<cKT_Sponsor_Contract*>(KT_Contracts().Find_By_Own_Type(KTCORE_TYPEID_SponsorContract));
     if (deal == nullptr) return MISSING;
     deal->Pay_Instalment();
@@ -282,7 +282,7 @@ int32_t Sponsor_Instalment(cKT_IMBase*) {
 }
 
 int32_t TV_Deal(cKT_IMBase*) {
-    if (User_Club(KT_Current_User()).GetItemIndex() == 0) return DONE;
+    if (Template_Actions_User_Club(KT_Current_User()).GetItemIndex() == 0) return DONE;
     if (cKT_TV_Deal_Contract* deal = cKT_TV_Deal_Contract::Find_In_List()) deal->Pay_Season_Money();
     return DONE;
 }

@@ -4,7 +4,7 @@
 #include "cKT_TransferList.h"
 
 namespace {
-cKT_Communicator_Deals* g_installed = nullptr;
+cKT_Communicator_Deals* g_communicator_deals_installed = nullptr;
 }  // namespace
 
 bool cKT_Communicator_Deals::Mark_Offer_Talked_About(cID offer) {
@@ -17,7 +17,7 @@ bool cKT_Communicator_Deals::Mark_Loan_Talked_About(cID /*loan*/) { return false
 
 cKT_Communicator_Deals& KT_Communicator_Deals() {
     static cKT_Communicator_Deals none;
-    return g_installed != nullptr ? *g_installed : none;
+    return g_communicator_deals_installed != nullptr ? *g_communicator_deals_installed : none;
 }
 
-void KT_Set_Communicator_Deals(cKT_Communicator_Deals* deals) { g_installed = deals; }
+void KT_Set_Communicator_Deals(cKT_Communicator_Deals* deals) { g_communicator_deals_installed = deals; }

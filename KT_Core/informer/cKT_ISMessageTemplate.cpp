@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "cKT_ISMessageTemplate";
+constexpr const char* ISMESSAGETEMPLATE_SOURCE = "cKT_ISMessageTemplate";
 constexpr int32_t OPEN_LINE = 264;
 constexpr int32_t ACCEPT_LINE = 297;
 
@@ -19,7 +19,7 @@ void Set_Accepting(bool accepting) {
 
 int32_t Run_Action(cKT_IMBase* message, KT_MessageActionFunction action, bool accepting, int32_t line) {
     if (message == nullptr) {
-        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, line);
+        BPC_Error().SetError(BPC_ERR_GENERIC, ISMESSAGETEMPLATE_SOURCE, line);
         return BPC_Error().GetCurrent();
     }
     if (action == nullptr) return BPC_Error().GetCurrent();

@@ -33,9 +33,9 @@ namespace {
 
 KT_MessageHandlerFunction g_handlers[cKT_InformerSystem::TYPE_COUNT] = {};
 
-bool Is_Typed(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
-bool Is_Player(cID id) { return Is_Typed(id, KTCORE_TYPEID_Player); }
-bool Is_Club(cID id) { return Is_Typed(id, KTCORE_TYPEID_Club); }
+bool InformerSystem_Is_Typed(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
+bool InformerSystem_Is_Player(cID id) { return InformerSystem_Is_Typed(id, KTCORE_TYPEID_Player); }
+bool InformerSystem_Is_Club(cID id) { return InformerSystem_Is_Typed(id, KTCORE_TYPEID_Club); }
 
 // Every token except Club4 and Staff, which keep what the last writer left.
 void Clear_Tokens() {
@@ -172,7 +172,7 @@ bool cKT_InformerSystem::Is_Message_Wanted(const cKT_ISMessageTemplate& drawn) c
     const cKT_Text_Context& tokens = KT_Text_Context();
     cKT_Informer_World& world = KT_Informer_World();
     const cID person = tokens.players[0];
-    if ((drawn.Flags & KT_TEMPLATE_BOTS_ALLOWED) == 0 && Is_Player(person)) {
+    if ((drawn.Flags & KT_TEMPLATE_BOTS_ALLOWED) == 0 && InformerSystem_Is_Player(person)) {
         cKT_Informer_Player_Facts player;
         if (world.Get_Player(person, &player) && player.bot) return false;
     }
@@ -180,14 +180,14 @@ bool cKT_InformerSystem::Is_Message_Wanted(const cKT_ISMessageTemplate& drawn) c
     if ((drawn.Flags & (KT_TEMPLATE_USER_CLUB | KT_TEMPLATE_ANY_USER_CLUB)) != 0) return true;
     const cID club = tokens.clubs[0];
     if ((drawn.Flags & (KT_TEMPLATE_NEXT_OPPONENT | KT_TEMPLATE_SAME_COUNTRY | KT_TEMPLATE_SAME_LEAGUE)) != 0) {
-        if (Is_Club(club)) {
+        if (InformerSystem_Is_Club(club)) {
             if (Concerns_User(club, drawn)) return true;
-        } else if (Is_Player(person) && Concerns_User(person, drawn)) {
+        } else if (InformerSystem_Is_Player(person) && Concerns_User(person, drawn)) {
             return true;
         }
     }
     if ((drawn.Flags & (KT_TEMPLATE_NEAR_RATING | KT_TEMPLATE_TOP_RATING | KT_TEMPLATE_SHORTLIST)) != 0 &&
-        Is_Player(person) && Concerns_User(person, drawn))
+        InformerSystem_Is_Player(person) && Concerns_User(person, drawn))
         return true;
     return false;
 }
@@ -198,7 +198,7 @@ bool cKT_InformerSystem::Concerns_User(cID id, const cKT_ISMessageTemplate& draw
     cKT_Informer_Club_Facts mine;
     if (user_club.GetItemIndex() == 0 || !world.Get_Club(user_club, &mine)) return false;
     const uint32_t bits = drawn.Flags;
-    if (Is_Club(id)) {
+    if (InformerSystem_Is_Club(id)) {
         cKT_Informer_Club_Facts club;
         const bool known = world.Get_Club(id, &club);
         if ((bits & KT_TEMPLATE_NEXT_OPPONENT) != 0 && world.Get_Next_League_Opponent(id) == user_club) return true;
@@ -206,10 +206,10 @@ bool cKT_InformerSystem::Concerns_User(cID id, const cKT_ISMessageTemplate& draw
         if ((bits & KT_TEMPLATE_SAME_LEAGUE) != 0 && known && club.league == mine.league) return true;
         return false;
     }
-    if (Is_Player(id)) {
+    if (InformerSystem_Is_Player(id)) {
         cKT_Informer_Player_Facts player;
         if (!world.Get_Player(id, &player)) return false;
-        const cID club_id = Is_Club(player.club) ? player.club : cID();
+        const cID club_id = InformerSystem_Is_Club(player.club) ? player.club : cID();
         cKT_Informer_Club_Facts club;
         const bool known = club_id.GetItemIndex() != 0 && world.Get_Club(club_id, &club);
         if ((bits & KT_TEMPLATE_NEXT_OPPONENT) != 0 && known && world.Get_Next_League_Opponent(user_club) == club_id)

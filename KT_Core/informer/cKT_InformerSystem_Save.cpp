@@ -13,7 +13,7 @@
 namespace {
 constexpr int32_t LINE_NO_COLLECTION = 2919;
 constexpr int32_t LINE_NO_LINE = 2937;
-constexpr int32_t LINE_CORRUPT = 2900;
+constexpr int32_t INFORMERSYSTEM_SAVE_LINE_CORRUPT = 2900;
 constexpr int32_t WORDS_SIZE = 12;
 }  // namespace
 
@@ -61,7 +61,7 @@ int32_t cKT_InformerSystem::Serialise_In() {
     const int32_t number = in.I32In("stored number", 0, 1023);
     if (in.Failed()) {
         BPC_WarningPrintf("INFORMER refused: %s", in.Why());
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, INFORMERSYSTEM_SAVE_LINE_CORRUPT);
     }
     // Every record is read before the inbox changes: a damaged save leaves the inbox as it was.
     std::vector<uint8_t> records(static_cast<size_t>(count) * cKT_IMBase::RECORD_SIZE);

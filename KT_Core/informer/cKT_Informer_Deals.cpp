@@ -5,7 +5,7 @@
 #include "cKT_TransferList.h"
 
 namespace {
-cKT_Informer_Deals* g_installed = nullptr;
+cKT_Informer_Deals* g_informer_deals_installed = nullptr;
 }  // namespace
 
 // The transfer list's own step; mode 1 (a re-negotiation) runs it at once, whatever the day or the stamp.
@@ -46,7 +46,7 @@ void cKT_Informer_Deals::Complete_Loan_Deal(cID loan) {
 
 cKT_Informer_Deals& KT_Informer_Deals() {
     static cKT_Informer_Deals none;
-    return g_installed != nullptr ? *g_installed : none;
+    return g_informer_deals_installed != nullptr ? *g_informer_deals_installed : none;
 }
 
-void KT_Set_Informer_Deals(cKT_Informer_Deals* deals) { g_installed = deals; }
+void KT_Set_Informer_Deals(cKT_Informer_Deals* deals) { g_informer_deals_installed = deals; }

@@ -7,11 +7,11 @@
 #include "kt_core.h"
 
 namespace {
-cKT_Informer_Queries& Empty() {
+cKT_Informer_Queries& Informer_Queries_Empty() {
     static cKT_Informer_Queries none;
     return none;
 }
-cKT_Informer_Queries* g_installed = nullptr;
+cKT_Informer_Queries* g_informer_queries_installed = nullptr;
 }  // namespace
 
 bool cKT_Informer_Queries::Has_Message(int32_t /*type*/, cID /*attached*/) { return false; }
@@ -49,7 +49,7 @@ void cKT_Informer_Queries::Post_Values_Message(int32_t type, cID from, const int
 
 // Without an installed instance the running core's inbox answers.
 cKT_Informer_Queries& KT_Informer_Queries() {
-    if (g_installed != nullptr) return *g_installed;
-    return KT_Game_Core != nullptr ? KT_Game_Core->informer : Empty();
+    if (g_informer_queries_installed != nullptr) return *g_informer_queries_installed;
+    return KT_Game_Core != nullptr ? KT_Game_Core->informer : Informer_Queries_Empty();
 }
-void KT_Set_Informer_Queries(cKT_Informer_Queries* queries) { g_installed = queries; }
+void KT_Set_Informer_Queries(cKT_Informer_Queries* queries) { g_informer_queries_installed = queries; }

@@ -11,7 +11,7 @@ cKT_Informer_World& Game() {
     static cKT_Informer_World game;
     return game;
 }
-cKT_Informer_World* g_installed = nullptr;
+cKT_Informer_World* g_informer_world_installed = nullptr;
 }  // namespace
 
 cID cKT_Informer_World::Get_User_Club() {
@@ -43,5 +43,5 @@ bool cKT_Informer_World::Get_Player(cID player, cKT_Informer_Player_Facts* facts
 cID cKT_Informer_World::Get_Next_League_Opponent(cID /*club*/) { return cID(); }
 bool cKT_Informer_World::Is_On_User_Shortlist(cID /*player*/) { return false; }
 
-cKT_Informer_World& KT_Informer_World() { return g_installed != nullptr ? *g_installed : Game(); }
-void KT_Set_Informer_World(cKT_Informer_World* world) { g_installed = world; }
+cKT_Informer_World& KT_Informer_World() { return g_informer_world_installed != nullptr ? *g_informer_world_installed : Game(); }
+void KT_Set_Informer_World(cKT_Informer_World* world) { g_informer_world_installed = world; }

@@ -48,7 +48,7 @@ struct GroupInfo {
     uint8_t red, green, blue;
 };
 
-constexpr GroupInfo GROUPS[5] = {
+constexpr GroupInfo POSITIONS_GROUPS[5] = {
     {0, 207032, 155, 155, 155},
     {144, 207340, 0, 0, 255},
     {145, 207341, 255, 255, 0},
@@ -189,7 +189,7 @@ const char* Get_Position_Short_Name_Of(const uint8_t* position) {
 }
 
 void Get_Position_Group_Text(uint8_t position, char* buffer, size_t size) {
-    const GroupInfo& group = GROUPS[Get_Position_Group(position)];
+    const GroupInfo& group = POSITIONS_GROUPS[Get_Position_Group(position)];
     if (group.text == 0 || buffer == nullptr || size == 0) return;
     const char* text = KT_Get_Core_String(group.text);
     const size_t length = strnlen(text, size - 1);
@@ -198,11 +198,11 @@ void Get_Position_Group_Text(uint8_t position, char* buffer, size_t size) {
 }
 
 void Get_Position_Group_Icon_ID(uint32_t* id, uint8_t position) {
-    if (id != nullptr) *id = GROUPS[Get_Position_Group(position)].icon;
+    if (id != nullptr) *id = POSITIONS_GROUPS[Get_Position_Group(position)].icon;
 }
 
 void Get_Position_Group_Colour(uint8_t* red, uint8_t* green, uint8_t* blue, uint8_t position, uint8_t* alpha) {
-    const GroupInfo& group = GROUPS[Get_Position_Group(position)];
+    const GroupInfo& group = POSITIONS_GROUPS[Get_Position_Group(position)];
     if (red != nullptr) *red = group.red;
     if (green != nullptr) *green = group.green;
     if (blue != nullptr) *blue = group.blue;

@@ -16,9 +16,9 @@ namespace {
 constexpr float THRESHOLDS[8] = {0.05f, 0.15f, 0.25f, 0.38f, 0.55f, 0.65f, 0.80f, 1.00f};
 constexpr uint32_t SKILL_MASK = 0xFFu;
 constexpr uint32_t TRAINED = 0x100u;
-constexpr float MAX_RATING = 20.0f;
+constexpr float CV_MAX_RATING = 20.0f;
 
-constexpr int32_t OFF_RESERVED = 244;
+constexpr int32_t CV_OFF_RESERVED = 244;
 constexpr int32_t OFF_MONITOR = 268;
 constexpr int32_t OFF_TOTAL = 756;
 
@@ -47,7 +47,7 @@ int32_t Applicable_Skills(const cKT_Character* person, int32_t* keys) {
     return n;
 }
 
-float Clamp_Rating(float r) { return r < 0.0f ? 0.0f : r > MAX_RATING ? MAX_RATING : r; }
+float Clamp_Rating(float r) { return r < 0.0f ? 0.0f : r > CV_MAX_RATING ? CV_MAX_RATING : r; }
 
 float Owner_Weighting(int32_t skill, const cKT_CV_Entry* entry) {
     if (KT_Skills == nullptr) return 0.0f;
@@ -231,7 +231,7 @@ void cKT_CV::Serialise_Out(uint8_t* record) const {
     std::memset(record, 0, RECORD_SIZE);
     for (int32_t i = 0; i < entries.GetCount() && i < MAX_ENTRIES; ++i)
         BPC_PutU32(record + 4 * i, entries.GetAt(i).GetValue());
-    for (int32_t i = 0; i < RESERVED_WORDS; ++i) BPC_PutU32(record + OFF_RESERVED + 4 * i, reserved[i]);
+    for (int32_t i = 0; i < RESERVED_WORDS; ++i) BPC_PutU32(record + CV_OFF_RESERVED + 4 * i, reserved[i]);
     monitor.Serialise_Out(record + OFF_MONITOR);
     BPC_PutF32(record + OFF_TOTAL, total);
 }
@@ -253,7 +253,7 @@ int32_t cKT_CV::Serialise_In(const uint8_t* record, cKT_Character* person) {
         if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_CVEntry) continue;
         entries.Add(id);
     }
-    for (int32_t i = 0; i < RESERVED_WORDS; ++i) reserved[i] = BPC_GetU32(record + OFF_RESERVED + 4 * i);
+    for (int32_t i = 0; i < RESERVED_WORDS; ++i) reserved[i] = BPC_GetU32(record + CV_OFF_RESERVED + 4 * i);
     monitor.Serialise_In(record + OFF_MONITOR);
     total = BPC_GetF32(record + OFF_TOTAL);
     return BPC_Error().GetCurrent();

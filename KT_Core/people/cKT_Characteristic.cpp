@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* Text_Of(uint16_t number) {
+const char* Characteristic_Text_Of(uint16_t number) {
     const cKT_Strings* table = KT_Characteristics != nullptr ? KT_Characteristics->Get_Strings() : nullptr;
     return table != nullptr ? table->Get_String(number) : KT_NOT_LOCALISED;
 }
@@ -27,7 +27,7 @@ int32_t cKT_Characteristic::Evaluate_Percent(const KT_Traits& person) const {
     return static_cast<int32_t>(static_cast<double>(Evaluate(person)) * 100.0);
 }
 
-const char* cKT_Characteristic::Get_Name() const { return Text_Of(name); }
-const char* cKT_Characteristic::Get_Text() const { return Text_Of(text); }
+const char* cKT_Characteristic::Get_Name() const { return Characteristic_Text_Of(name); }
+const char* cKT_Characteristic::Get_Text() const { return Characteristic_Text_Of(text); }
 
 void cKT_Characteristic::Clear() { *this = cKT_Characteristic(); }

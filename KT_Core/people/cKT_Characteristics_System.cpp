@@ -15,7 +15,7 @@ cKT_Characteristics_System* KT_Characteristics = nullptr;
 
 namespace {
 
-constexpr const char* WHO = "cKT_Characteristics_System::PNP_Initialise";
+constexpr const char* CHARACTERISTICS_SYSTEM_WHO = "cKT_Characteristics_System::PNP_Initialise";
 
 // The type index each row records when loaded; read at call time, as the registry sets the variables.
 uint16_t Row_Person_Type(int32_t row) {
@@ -34,8 +34,8 @@ uint16_t Row_Person_Type(int32_t row) {
 
 // Reads the whole file; a missing or damaged one is reported and refused (the caller raises).
 int32_t Read_File(cBPC_AssetFile& file, const std::string& path, int32_t record_size) {
-    const std::string missing = std::string(WHO) + " - unable to get file size " + path;
-    return KT_Read_Asset_File(file, path, static_cast<size_t>(record_size), WHO, missing.c_str(), BPC_ERR_NO_ITEM);
+    const std::string missing = std::string(CHARACTERISTICS_SYSTEM_WHO) + " - unable to get file size " + path;
+    return KT_Read_Asset_File(file, path, static_cast<size_t>(record_size), CHARACTERISTICS_SYSTEM_WHO, missing.c_str(), BPC_ERR_NO_ITEM);
 }
 
 void Copy_Traits(const float* values, float* t1, float* t2, float* t3, float* t4, float* t5) {
@@ -189,7 +189,7 @@ int32_t cKT_Characteristics_System::Load_Character_Types(const uint8_t* data, si
 int32_t cKT_Characteristics_System::Load_Bytes(const uint8_t* data, size_t size, const char* path, int32_t record_size,
                                                int32_t (cKT_Characteristics_System::*apply)(const cBPC_AssetFile&)) {
     cBPC_AssetFile file;
-    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, static_cast<size_t>(record_size), WHO);
+    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, static_cast<size_t>(record_size), CHARACTERISTICS_SYSTEM_WHO);
     if (code != BPC_ERR_OK) return BPC_SETERROR(code);
     (this->*apply)(file);
     return BPC_Error().GetCurrent();

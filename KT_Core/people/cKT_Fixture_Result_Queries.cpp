@@ -2,7 +2,7 @@
 #include "cKT_Fixture_Result_Queries.h"
 
 namespace {
-cKT_Fixture_Result_Queries* g_installed = nullptr;
+cKT_Fixture_Result_Queries* g_fixture_result_queries_installed = nullptr;
 }  // namespace
 
 bool cKT_Fixture_Result_Queries::Is_Played(cID) { return false; }
@@ -22,7 +22,7 @@ cID cKT_Fixture_Result_Queries::Get_Opponent_ID(cID, cID) { return cID(); }
 
 cKT_Fixture_Result_Queries& KT_Fixture_Result_Queries() {
     static cKT_Fixture_Result_Queries base;
-    return g_installed != nullptr ? *g_installed : base;
+    return g_fixture_result_queries_installed != nullptr ? *g_fixture_result_queries_installed : base;
 }
 
-void KT_Set_Fixture_Result_Queries(cKT_Fixture_Result_Queries* queries) { g_installed = queries; }
+void KT_Set_Fixture_Result_Queries(cKT_Fixture_Result_Queries* queries) { g_fixture_result_queries_installed = queries; }

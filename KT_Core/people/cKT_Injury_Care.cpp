@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float FULL_EXPERIENCE = 1000000.0f;
+constexpr float INJURY_CARE_FULL_EXPERIENCE = 1000000.0f;
 
 // How much of a skill entry's share a physio has earned, 0..1; `missing` when he has no entry.
 float Skill_Ratio(const cKT_Character* physio, int32_t skill, float missing) {
@@ -46,7 +46,7 @@ int32_t cKT_Injury::Apply_Physio_Treatment(cKT_Person* person) {
 
     const float complication_factor = 1.0f - Skill_Ratio(physio, PHYSIO_SKILL, 1.0f);
     const int32_t entries = physio->Get_CV() != nullptr ? physio->Get_CV()->Get_Entry_Count() : 0;
-    physio->Add_Skill_Experience(PHYSIO_SKILL, FULL_EXPERIENCE / static_cast<float>(entries > 0 ? entries : 1) / 100.0f);
+    physio->Add_Skill_Experience(PHYSIO_SKILL, INJURY_CARE_FULL_EXPERIENCE / static_cast<float>(entries > 0 ? entries : 1) / 100.0f);
 
     const int32_t r = Random_Next() % 100;
     if (r <= Trunc_To_I32(static_cast<double>(Row().complication) * complication_factor)) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "cKT_NG_Disclosers";
+constexpr const char* DISCLOSERS_SOURCE = "cKT_NG_Disclosers";
 
 cKT_NG_Disclosers* g_disclosers = nullptr;
 
@@ -40,18 +40,18 @@ cKT_NG_Disclosers::Fact Decode(cBPC_Reader& record) {
     return fact;
 }
 
-cID Club_Of(const cKT_Player& player) {
+cID Disclosers_Club_Of(const cKT_Player& player) {
     cID club;
     player.Get_Club_ID(&club);
     return club;
 }
 
-bool Is_User_Club(cID club) {
+bool Disclosers_Is_User_Club(cID club) {
     cKT_Club_Player_Facts facts;
     return KT_Club_Queries().Get_Player_Facts(club, &facts) && facts.user_club;
 }
 
-cID User_Club() {
+cID Disclosers_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
@@ -81,15 +81,15 @@ int32_t cKT_NG_Disclosers::Initialise_From(const char* path) {
     if (!file.Load(where.c_str(), RECORD_SIZE)) {
         if (file.IsMissing()) {
             BPC_ErrorPrintf("cKT_NG_Disclosers::Initialise - unable to get file %s", where.c_str());
-            return BPC_Error().SetError(BPC_ERR_FILE_NOT_OPEN, SOURCE, 170);
+            return BPC_Error().SetError(BPC_ERR_FILE_NOT_OPEN, DISCLOSERS_SOURCE, 170);
         }
         BPC_ErrorPrintf("cKT_NG_Disclosers::Initialise - %s refused: %s", where.c_str(), file.Why());
-        return BPC_Error().SetError(BPC_ERR_FILE_LOAD, SOURCE, 170);
+        return BPC_Error().SetError(BPC_ERR_FILE_LOAD, DISCLOSERS_SOURCE, 170);
     }
     if (file.GetCount() < static_cast<uint32_t>(FACT_COUNT)) {
         BPC_ErrorPrintf("cKT_NG_Disclosers::Initialise - %s refused: %u records, %d facts needed", where.c_str(),
                         file.GetCount(), FACT_COUNT);
-        return BPC_Error().SetError(BPC_ERR_FILE_LOAD, SOURCE, 170);
+        return BPC_Error().SetError(BPC_ERR_FILE_LOAD, DISCLOSERS_SOURCE, 170);
     }
     std::vector<Fact> read;
     read.reserve(FACT_COUNT);
@@ -99,7 +99,7 @@ int32_t cKT_NG_Disclosers::Initialise_From(const char* path) {
         if (record.Failed()) {
             BPC_ErrorPrintf("cKT_NG_Disclosers::Initialise - %s refused: fact %u: %s", where.c_str(), i + 1,
                             record.Why());
-            return BPC_Error().SetError(BPC_ERR_FILE_LOAD, SOURCE, 170);
+            return BPC_Error().SetError(BPC_ERR_FILE_LOAD, DISCLOSERS_SOURCE, 170);
         }
     }
     facts = std::move(read);
@@ -116,7 +116,7 @@ int32_t cKT_NG_Disclosers::Disclose(int32_t fact, cID player_id, int32_t argumen
     const Fact* limits = Get_Fact(fact);
     cKT_Player* player = cKT_Player::Resolve(player_id);
     if (limits == nullptr || player == nullptr) return 0;
-    if (!player->Is_Bot() && !Is_User_Club(Club_Of(*player))) {
+    if (!player->Is_Bot() && !Disclosers_Is_User_Club(Disclosers_Club_Of(*player))) {
         const uint8_t group = Get_Position_Group(player->Get_Position());
         const int32_t needed = group >= 1 && group <= 4 ? limits->needed[group] : 0;
         if (player->Get_Scout_Knowledge_Level() < needed) return 0;
@@ -169,7 +169,7 @@ int32_t cKT_NG_Disclosers::Get_Accuracy(int32_t fact, cID player, int32_t argume
     if (!limits->active) return 100;
     const uint32_t maximum = limits->maximum;
     if (maximum == 0) return 0;
-    const cID club = User_Club();
+    const cID club = Disclosers_User_Club();
     if (club.GetItemIndex() == 0) return 0;
     // Compared unsigned: a hidden fact's -1 counts as the maximum.
     uint32_t p = static_cast<uint32_t>(Disclose_Percent(fact, player, argument));
@@ -184,7 +184,7 @@ int32_t cKT_NG_Disclosers::Scout_Report(int32_t kind, cID player_id, int32_t* ac
     const cKT_Player* player = cKT_Player::Resolve(player_id);
     if (player == nullptr) return 0;
     const int32_t level = player->Get_Scout_Knowledge_Level();
-    const bool at_user_club = Is_User_Club(Club_Of(*player));
+    const bool at_user_club = Disclosers_Is_User_Club(Disclosers_Club_Of(*player));
     if (accuracy != nullptr) *accuracy = 0;
     if (level <= 0) {
         if (hidden != nullptr) *hidden = at_user_club ? 0 : 100;

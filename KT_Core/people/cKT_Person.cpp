@@ -28,7 +28,7 @@ constexpr int32_t FIRST_RETIREMENT_YEAR = 2012;
 constexpr int32_t MESSAGE_RETIRING = 3196;
 constexpr int32_t MESSAGE_CONTRACT = 1714;
 
-bool Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Person_Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
 // Seeds are taken with bit 31 cleared; 0 counts as 1.
 int32_t Seed_Of(uint32_t value) {
@@ -38,7 +38,7 @@ int32_t Seed_Of(uint32_t value) {
 
 uint32_t Step(int32_t* s) { return static_cast<uint32_t>(Random_Next_Seed(s)); }
 
-cID Current_User_Club() {
+cID Person_Current_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
@@ -107,7 +107,7 @@ cID cKT_Person::Get_Club_ID(cID* out) const {
 }
 
 cKT_Club* cKT_Person::Get_Club() const {
-    if (!Is_Club_ID(club)) return nullptr;
+    if (!Person_Is_Club_ID(club)) return nullptr;
     return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(club));
 }
 
@@ -124,12 +124,12 @@ void cKT_Person::Set_Club(cID new_club) {
 }
 
 void cKT_Person::Leave_Club() {
-    if (Is_Club_ID(club)) KT_Person_Services().Remove_Messages_Of(id);
+    if (Person_Is_Club_ID(club)) KT_Person_Services().Remove_Messages_Of(id);
     club.Clear();
 }
 
 void cKT_Person::Add_To_Club() {
-    if (Is_Club_ID(club)) KT_Person_Services().Add_Staff(club, id);
+    if (Person_Is_Club_ID(club)) KT_Person_Services().Add_Staff(club, id);
 }
 
 cID cKT_Person::Get_Nationality_ID() const { return nationality; }
@@ -198,7 +198,7 @@ int32_t cKT_Person::Roll_Character(const sKT_Roll_Record& record) {
         BPC_ErrorPrintf("Error Rolling Character");
         return 0;
     }
-    if (Is_Club_ID(record.club) && record.club == Current_User_Club()) Assign_CV();
+    if (Person_Is_Club_ID(record.club) && record.club == Person_Current_User_Club()) Assign_CV();
     Set_Band_Bits();
     if (record.keep_identity == 0) Roll_Identity(record.seed, record.club, Is_Manager_Or_User());
     Set_Club(record.club);
@@ -212,7 +212,7 @@ void cKT_Person::Roll_Identity(uint32_t seed, cID home_club, bool from_managers_
     if (r % 20 == 0) {
         nationality = Random_Country();
     } else {
-        const cID country = Is_Club_ID(home_club) ? KT_Club_Queries().Get_Club_Country(home_club) : cID();
+        const cID country = Person_Is_Club_ID(home_club) ? KT_Club_Queries().Get_Club_Country(home_club) : cID();
         nationality = country.GetItemIndex() != 0 ? country : Random_Country();
     }
     const uint32_t s1 = Step(&s);
@@ -266,8 +266,8 @@ int32_t cKT_Person::Remove_From_Game() {
     if (KT_On_Person_Removed != nullptr) KT_On_Person_Removed(id);
     services.Remove_Person_Contracts(id);
     if (Is_Player()) {
-        const cID user_club = Current_User_Club();
-        if (Is_Club_ID(club) && club == user_club) services.Notify_Staff_Person_Removed(user_club, id);
+        const cID user_club = Person_Current_User_Club();
+        if (Person_Is_Club_ID(club) && club == user_club) services.Notify_Staff_Person_Removed(user_club, id);
         services.Remove_From_User_Shortlist(id);
     }
     return 1;
@@ -314,7 +314,7 @@ int32_t cKT_Person::Process_Retirement() {
 
 int32_t cKT_Person::Retire() {
     Set_Retirement_Countdown(0);
-    if (!Is_Club_ID(club) || !KT_Person_Services().Remove_Staff(club, id)) Remove_From_Game();
+    if (!Person_Is_Club_ID(club) || !KT_Person_Services().Remove_Staff(club, id)) Remove_From_Game();
     Reroll_Character();
     return 1;
 }

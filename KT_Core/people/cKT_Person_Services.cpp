@@ -11,15 +11,15 @@
 KT_Person_Removed_Hook KT_On_Person_Removed = nullptr;
 
 namespace {
-cKT_Person_Services& Empty() {
+cKT_Person_Services& Person_Services_Empty() {
     static cKT_Person_Services empty;
     return empty;
 }
-cKT_Person_Services* Installed = nullptr;
+cKT_Person_Services* Person_Services_Installed = nullptr;
 }  // namespace
 
-cKT_Person_Services& KT_Person_Services() { return Installed != nullptr ? *Installed : Empty(); }
-void KT_Set_Person_Services(cKT_Person_Services* services) { Installed = services; }
+cKT_Person_Services& KT_Person_Services() { return Person_Services_Installed != nullptr ? *Person_Services_Installed : Person_Services_Empty(); }
+void KT_Set_Person_Services(cKT_Person_Services* services) { Person_Services_Installed = services; }
 
 int32_t cKT_Person_Services::Get_Club_Reputation(cID) { return -1; }
 sKT_Contract_Facts KT_Contract_Facts_Of(const cKT_Contract& contract) {

@@ -18,16 +18,16 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_PlayerUnity";
+constexpr const char* PLAYERUNITY_SOURCE = "cKT_PlayerUnity";
 constexpr int32_t LINE_NO_PLAYER = 200;
-constexpr int32_t LINE_CORRUPT = 412;
+constexpr int32_t PLAYERUNITY_LINE_CORRUPT = 412;
 constexpr const char* ADJUSTER = "core.unity.gUnityPlayerOverallAdjuster";
 constexpr float NOT_READ = -1.0f;
 
 // Characteristics that settle a player in.
 constexpr int32_t WILLPOWER = 2;
 constexpr int32_t CONFIDENCE = 8;
-constexpr int32_t VANITY = 12;
+constexpr int32_t PLAYERUNITY_VANITY = 12;
 constexpr int32_t SOCIAL = 13;
 
 float g_positional_duration = 300.0f;
@@ -75,7 +75,7 @@ void cKT_PlayerUnity::Reset() {
 }
 
 int32_t cKT_PlayerUnity::Initialise(cKT_Player* player) {
-    if (player == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, SOURCE, LINE_NO_PLAYER);
+    if (player == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, PLAYERUNITY_SOURCE, LINE_NO_PLAYER);
     owner = player;
     Init_Positional();
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -145,7 +145,7 @@ void cKT_PlayerUnity::Update_Style(int32_t style_of_play) {
 void cKT_PlayerUnity::Update_Time_At_Club() {
     float v = 0.0f, s = 0.0f, c = 0.0f, w = 0.0f;
     if (owner != nullptr) {
-        v = owner->Get_Characteristic(VANITY);
+        v = owner->Get_Characteristic(PLAYERUNITY_VANITY);
         s = owner->Get_Characteristic(SOCIAL);
         c = owner->Get_Characteristic(CONFIDENCE);
         w = owner->Get_Characteristic(WILLPOWER);
@@ -268,7 +268,7 @@ int32_t cKT_PlayerUnity::Serialise_In(const uint8_t* record, size_t size) {
     for (uint32_t i = 0; i < tactics; ++i) new_tactic[i] = in.F32("tactic");
     if (in.Failed()) {
         BPC_ErrorPrintf("UNIFAC record refused: %s\n", in.Why());
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, PLAYERUNITY_SOURCE, PLAYERUNITY_LINE_CORRUPT);
     }
     overall = new_overall;
     time_at_club = new_time;

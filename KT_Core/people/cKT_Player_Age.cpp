@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t YOUNGEST = 16;
+constexpr uint32_t PLAYER_AGE_YOUNGEST = 16;
 constexpr uint32_t OLDEST_DECLINE = 31;
 constexpr uint32_t LAST_YEAR = 42;  // the decline runs towards this age
 constexpr KT_GameTime EIGHTEEN_YEARS = 18 * KT_MINUTES_PER_YEAR;
@@ -92,7 +92,7 @@ int32_t cKT_Player::Calc_Potential() {
     const int64_t age = a;
     int64_t potential = base;
     if (age < peak) {
-        potential = base + (100 - Age_Ability_Points(a) - base) * (peak - age) / (peak - YOUNGEST);
+        potential = base + (100 - Age_Ability_Points(a) - base) * (peak - age) / (peak - PLAYER_AGE_YOUNGEST);
     } else if (age >= decline) {
         // The decline age of a bot (no recorded age) is at most 31, so the divisor stays positive.
         const int64_t span = static_cast<int64_t>(LAST_YEAR) - decline;

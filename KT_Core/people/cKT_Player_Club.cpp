@@ -8,9 +8,9 @@
 
 namespace {
 constexpr KT_GameTime HALF_YEAR_MINUTES = 263520;  // 183 days
-constexpr uint32_t JUNE = 6;
+constexpr uint32_t PLAYER_CLUB_JUNE = 6;
 
-bool Is_Club(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
+bool Player_Club_Is_Club(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
 }  // namespace
 
 void cKT_Player::Set_Club(cID new_club) {
@@ -38,7 +38,7 @@ void cKT_Player::Leave_Club() {
 }
 
 void cKT_Player::Set_Club_ID(cID new_club) {
-    if (Is_Club(new_club)) stats.Reset_For_Move(Get_Club_ID(nullptr), new_club);
+    if (Player_Club_Is_Club(new_club)) stats.Reset_For_Move(Get_Club_ID(nullptr), new_club);
     cKT_Person::Set_Club_ID(new_club);
 }
 
@@ -72,7 +72,7 @@ void cKT_Player::Generate_Contract() {
     const uint32_t day = b % 30 + 1;
     BPC_PackedTime today = 0;
     Decompose_Time(KT_Now(), &today);
-    const BPC_PackedTime end = Make_Packed_Time(day, JUNE, Packed_Year(today) + seasons);
+    const BPC_PackedTime end = Make_Packed_Time(day, PLAYER_CLUB_JUNE, Packed_Year(today) + seasons);
     Set_Contract_Expiry(Recompose_Time(&end));
     Set_Status_Low18(0);
     const int32_t wage = Calc_Salary();

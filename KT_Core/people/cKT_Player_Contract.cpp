@@ -10,7 +10,7 @@
 namespace {
 
 constexpr KT_GameTime MINUTES_PER_30_DAYS = 43200;
-constexpr uint32_t JUNE = 6, JULY = 7, DECEMBER = 12;
+constexpr uint32_t PLAYER_CONTRACT_JUNE = 6, PLAYER_CONTRACT_JULY = 7, DECEMBER = 12;
 constexpr int32_t MSG_NEW_CONTRACT = 193;
 
 // One row per age 16..36: scores for contracts of 1..5 seasons; 10 marks the preferred length.
@@ -48,7 +48,7 @@ void cKT_Player::Generate_Contract_By_Age(int32_t announce) {
     BPC_PackedTime today = 0;
     Decompose_Time(KT_Now(), &today);
     const uint32_t seasons = static_cast<uint32_t>(Contract_Seasons_For_Age(Get_Age()));
-    const BPC_PackedTime end = Make_Packed_Time(day, JUNE, Packed_Year(today) + seasons);
+    const BPC_PackedTime end = Make_Packed_Time(day, PLAYER_CONTRACT_JUNE, Packed_Year(today) + seasons);
     Set_Contract_Expiry(Recompose_Time(&end));
     Set_Status_Low18(0);
     const int32_t wage = Calc_Salary();
@@ -68,7 +68,7 @@ void cKT_Player::Process_Renewal_Date() {
     BPC_PackedTime today = 0;
     Decompose_Time(KT_Now(), &today);
     const uint32_t month = Packed_Month(today);
-    if (month != JUNE && month != JULY) return;
+    if (month != PLAYER_CONTRACT_JUNE && month != PLAYER_CONTRACT_JULY) return;
     // A listed player is looked at again in December, on a day of his own.
     const BPC_PackedTime next = Make_Packed_Time(id.GetItemIndex() % 20 + 1, DECEMBER, Packed_Year(today));
     renewal_date = Recompose_Time(&next);

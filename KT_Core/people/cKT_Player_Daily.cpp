@@ -68,7 +68,7 @@ double Busy_Share(uint32_t appearances) {
 // Nobody retires before 34, so a player of 32 or less has days left whatever his record says.
 constexpr uint32_t YOUNGEST_AT_RETIREMENT_CHECK = 33;
 
-cID Current_User_Club() {
+cID Player_Daily_Current_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
@@ -145,7 +145,7 @@ void cKT_Player::Run_Day(Club_Look& look) {
     bool has_club_now = has_club;
 
     if (cv != nullptr) {
-        const cID user = Current_User_Club();
+        const cID user = Player_Daily_Current_User_Club();
         const bool at_user = user.GetItemIndex() != 0 && club_id == user;
         const bool lent_by_user = Is_On_Loan() && user.GetItemIndex() != 0 && club == user;
         if (!at_user && !lent_by_user) Release_CV();

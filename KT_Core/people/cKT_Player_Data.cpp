@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr int32_t SKILL_FLOOR = 10;
+constexpr int32_t PLAYER_DATA_SKILL_FLOOR = 10;
 constexpr int32_t BASE_ABILITY_FLOOR = 30;
 constexpr uint32_t SHIRT_MAX = 99;
 constexpr uint8_t SHIRT_REPLACEMENT = 87;
 constexpr int32_t MOVED_MONTHS = 9;
-constexpr uint32_t WAGE_DATA_FLAG = 1u << 21;
+constexpr uint32_t PLAYER_DATA_WAGE_DATA_FLAG = 1u << 21;
 
 // Where each skill field sits in the record: word offset and first bit of its 7 bits.
 struct sKT_Skill_Place {
@@ -33,7 +33,7 @@ uint32_t Bits(const uint8_t* record, int32_t offset, int32_t first, int32_t widt
     return BPC_Bits(BPC_GetU32(record + offset), first, width);
 }
 
-bool Club_Exists(uint32_t index) {
+bool Player_Data_Club_Exists(uint32_t index) {
     return KT_Game_Core != nullptr && KT_Game_Core->clubs.Item_At(static_cast<int32_t>(index)) != nullptr;
 }
 
@@ -76,7 +76,7 @@ int32_t cKT_Player::Read_Data_Record(const uint8_t* record, cKT_Player* player) 
     player->Set_Nationality_ID(cID(KTCORE_TYPEID_Country, country));
 
     const uint32_t club_index = Bits(record, 16, 0, 11);
-    const bool has_club = Club_Exists(club_index);
+    const bool has_club = Player_Data_Club_Exists(club_index);
     player->Set_Club(cID(KTCORE_TYPEID_Club, has_club ? static_cast<uint16_t>(club_index) : 0));
     player->loan_club = 0;
 
@@ -96,11 +96,11 @@ int32_t cKT_Player::Read_Data_Record(const uint8_t* record, cKT_Player* player) 
     player->Set_Status_Bit(STATUS_DATA_FLAG, moved);
     if (moved) player->Set_Months_Since_Move(MOVED_MONTHS);
     for (int32_t field = cKT_Player_Attributes::FIRST_SKILL; field <= cKT_Player_Attributes::LAST_SKILL; ++field) {
-        if (player->Get_Effective_Skill(field) >= SKILL_FLOOR) continue;
+        if (player->Get_Effective_Skill(field) >= PLAYER_DATA_SKILL_FLOOR) continue;
         const uint32_t n = static_cast<uint32_t>(Random_Next());
-        a.Set_Field(field, player->Set_Skill_From_Display(SKILL_FLOOR + static_cast<int32_t>(n % 10)));
+        a.Set_Field(field, player->Set_Skill_From_Display(PLAYER_DATA_SKILL_FLOOR + static_cast<int32_t>(n % 10)));
     }
-    if ((first_word & 1u) != 0) player->wage_word |= WAGE_DATA_FLAG;
+    if ((first_word & 1u) != 0) player->wage_word |= PLAYER_DATA_WAGE_DATA_FLAG;
 
     player->Set_ID(cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(index)));
     player->Set_Active(1);

@@ -25,7 +25,7 @@ constexpr int32_t NEWS_CONTRACT_4[4] = {154, 164, 158, 170};
 constexpr int32_t NEWS_TRANSFER_32[4] = {150, 166, 160, 172};
 
 constexpr int32_t OLDEST_LISTED_AGE = 34;
-constexpr int32_t TOP_RATING = 84;
+constexpr int32_t PLAYER_LISTING_TOP_RATING = 84;
 
 }  // namespace
 
@@ -128,7 +128,7 @@ void cKT_Player::Consider_Listing() {
 
 void cKT_Player::Listing_Step(bool has_club, const cKT_Club_Player_Facts& facts) {
     if (Is_Bot() || Is_Retirement_Warned() || Is_On_Loan() || Get_Months_Since_Move() != 0) return;
-    if (!has_club || facts.user_club || facts.top_club || facts.rating >= TOP_RATING) return;
+    if (!has_club || facts.user_club || facts.top_club || facts.rating >= PLAYER_LISTING_TOP_RATING) return;
     if (Get_Age() >= OLDEST_LISTED_AGE) return;
 
     const int32_t d = Get_Rating() - facts.rating;

@@ -16,14 +16,14 @@ namespace {
 constexpr int32_t MSG_OFFER_AGREED = 1219;
 constexpr int32_t MSG_NO_OFFER = 3046;
 constexpr int32_t OFFER_STATE_AGREED = 13;
-constexpr KT_GameTime WEEK_MINUTES = 10080;
+constexpr KT_GameTime PLAYER_MOVES_WEEK_MINUTES = 10080;
 constexpr uint32_t SEASON_MONTH = 6, SEASON_DAY = 4;  // loans run to 4 June at the latest
 constexpr uint32_t WAGE_TALK_A = 1u << 18, WAGE_TALK_B = 1u << 19;
-constexpr int32_t MONTHS_AFTER_MOVE = 9;
+constexpr int32_t PLAYER_MOVES_MONTHS_AFTER_MOVE = 9;
 constexpr uint32_t STATUS_LOW_BITS = 0x1Fu;
 constexpr int32_t PAID_TO_FIRST = 4, PAID_BY_SECOND = 5;
 constexpr int32_t BID = 1, APPROACH = 3;
-constexpr int32_t WINDOWS_CLOSED = 1;
+constexpr int32_t PLAYER_MOVES_WINDOWS_CLOSED = 1;
 
 // A club that does not resolve takes part in a move as no club.
 cID Club_Or_None(cID id) {
@@ -47,7 +47,7 @@ KT_GameTime Day_Start(uint32_t day, uint32_t month, uint32_t year) {
 }
 
 
-cID User_Club() {
+cID Player_Moves_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
@@ -57,12 +57,12 @@ int32_t User_Bid(cKT_Player* player, int32_t kind) {
     const int32_t attitude = Random_Range(0, &Game_Random_Seed, 3);
     cID id;
     player->Get_ID(&id);
-    return KT_Club_Queries().Bid_For_Player(kind, id, User_Club(), attitude);
+    return KT_Club_Queries().Bid_For_Player(kind, id, Player_Moves_User_Club(), attitude);
 }
 
 bool Windows_Closed(cID club) {
     cKT_Club_Player_Facts facts;
-    return KT_Club_Queries().Get_Player_Facts(club, &facts) && facts.transfer_window == WINDOWS_CLOSED;
+    return KT_Club_Queries().Get_Player_Facts(club, &facts) && facts.transfer_window == PLAYER_MOVES_WINDOWS_CLOSED;
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ int32_t cKT_Player::Finalise_Loan(int32_t mover_index) {
 
     KT_GameTime end = Calc_Loan_End(mover.loan_duration);
     KT_GameTime contract_end = 0;
-    if (clubs.Find_Contract_End(mover.from, id, &contract_end) && contract_end <= end) end = contract_end - WEEK_MINUTES;
+    if (clubs.Find_Contract_End(mover.from, id, &contract_end) && contract_end <= end) end = contract_end - PLAYER_MOVES_WEEK_MINUTES;
     clubs.Set_Mover_Loan_End(mover_index, end);
 
     clubs.Note_Loan_Player(mover.from, id);
@@ -158,7 +158,7 @@ int32_t cKT_Player::Finalise_Transfer(int32_t mover_index) {
     clubs.Clear_Club_Loan_Entry(mover.from, id);
     clubs.Remove_Contract(id, mover.from);
     clubs.Remove_From_Squad(mover.from, id);
-    Set_Months_Since_Move(MONTHS_AFTER_MOVE);
+    Set_Months_Since_Move(PLAYER_MOVES_MONTHS_AFTER_MOVE);
     stats.Reset_For_Move(mover.from, mover.to);
     clubs.Join_Staff(mover.to, id);
     clubs.Create_Transfer_Contract(id, mover.to);
@@ -183,7 +183,7 @@ int32_t cKT_Player::Prepare_User_Offer(cKT_Player* player) {
     cID id;
     player->Get_ID(&id);
     cKT_Club_Queries& clubs = KT_Club_Queries();
-    const cID user_club = User_Club();
+    const cID user_club = Player_Moves_User_Club();
     cKT_Loan_Request record;
     clubs.Fill_Loan_Record(id, user_club, &record);
     if (Windows_Closed(player->Get_Club_ID(nullptr))) return 0;

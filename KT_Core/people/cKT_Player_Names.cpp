@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int32_t FIRST_NAME_COLUMN = 12;
-constexpr int32_t LAST_NAME_COLUMN = 16;
+constexpr int32_t PLAYER_NAMES_FIRST_NAME_COLUMN = 12;
+constexpr int32_t PLAYER_NAMES_LAST_NAME_COLUMN = 16;
 constexpr int32_t KNOWN_AS_COLUMN = 20;  // the known-as text; 0 when the row has none
 constexpr uint32_t NO_TEXT = 0xFFFFFFFFu;  // reads "Not Defined" with the table's error
 
@@ -23,7 +23,7 @@ uint32_t Column(int32_t row, int32_t column) {
 
 const char* Table_Text(int32_t row, int32_t column) { return BPC_MSA_Players().GetString(Column(row, column)); }
 
-std::string Altered(const char* text) {
+std::string Player_Names_Altered(const char* text) {
     cBPC_String name(text != nullptr ? text : "");
     cKT_Name_Generator::Alter_Name(name);
     return name.GetText() != nullptr ? name.GetText() : "";
@@ -66,7 +66,7 @@ void cKT_Player::Reset_DB_Links() {
 
 const char* cKT_Player::Get_Known_As_Text() const {
     if (const char* edited = Edited(known_as)) return edited;
-    if (Has_Known_As_Row()) return Keep(Altered(Table_Text(id.GetItemIndex(), KNOWN_AS_COLUMN)));
+    if (Has_Known_As_Row()) return Keep(Player_Names_Altered(Table_Text(id.GetItemIndex(), KNOWN_AS_COLUMN)));
     return KT_Get_Core_String(0);
 }
 
@@ -84,21 +84,21 @@ int32_t Name_Row(const cDBString& name, cID id) {
 const char* cKT_Player::Get_Firstname_Text() const {
     if (const char* edited = Edited(firstname)) return edited;
     if (Has_Known_As_Row()) return Get_Known_As_Text();
-    return Table_Text(Name_Row(firstname, id), FIRST_NAME_COLUMN);
+    return Table_Text(Name_Row(firstname, id), PLAYER_NAMES_FIRST_NAME_COLUMN);
 }
 
 const char* cKT_Player::Get_Stored_Firstname_Text() const {
-    return Table_Text(Name_Row(firstname, id), FIRST_NAME_COLUMN);
+    return Table_Text(Name_Row(firstname, id), PLAYER_NAMES_FIRST_NAME_COLUMN);
 }
 
 const char* cKT_Player::Get_Lastname_Text() const {
     if (const char* edited = Edited(lastname)) return edited;
     if (Has_Known_As_Row()) return Get_Known_As_Text();
-    return Keep(Altered(Table_Text(Name_Row(lastname, id), LAST_NAME_COLUMN)));
+    return Keep(Player_Names_Altered(Table_Text(Name_Row(lastname, id), PLAYER_NAMES_LAST_NAME_COLUMN)));
 }
 
 const char* cKT_Player::Get_Stored_Lastname_Text() const {
-    return Table_Text(Name_Row(lastname, id), LAST_NAME_COLUMN);
+    return Table_Text(Name_Row(lastname, id), PLAYER_NAMES_LAST_NAME_COLUMN);
 }
 
 void cKT_Player::Get_Short_Name(char* buffer, size_t size) const {
@@ -106,7 +106,7 @@ void cKT_Player::Get_Short_Name(char* buffer, size_t size) const {
     if (const char* edited = Edited(known_as)) {
         text = edited;
     } else if (Has_Known_As_Row()) {
-        text = Altered(Table_Text(id.GetItemIndex(), KNOWN_AS_COLUMN));
+        text = Player_Names_Altered(Table_Text(id.GetItemIndex(), KNOWN_AS_COLUMN));
     } else {
         // The first name may live in the player's text until the last name replaces it: copy it first.
         const std::string first = Get_Firstname_Text();

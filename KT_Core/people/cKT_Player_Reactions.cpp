@@ -20,7 +20,7 @@ constexpr float WEEKS_A_YEAR = 52.0f;
 // Characteristics that move a player's form after a match.
 constexpr int32_t TEMPERAMENT = 6;
 constexpr int32_t SENSITIVITY = 11;
-constexpr int32_t VANITY = 12;
+constexpr int32_t PLAYER_REACTIONS_VANITY = 12;
 
 constexpr const char* BIGGER_CLUB_TYPE = "gMemoryTable.player.OP_BiggerClub";
 constexpr const char* SALARY_TYPE = "gMemoryTable.person.OP_Contract_Salary";
@@ -146,7 +146,7 @@ int32_t cKT_Player::Process_Match_Played(cID fixture) {
     const float form = static_cast<float>(Get_Effective_Skill_22());
     const float c6 = Get_Characteristic(TEMPERAMENT);
     const float c11 = Get_Characteristic(SENSITIVITY);
-    const float c12 = Get_Characteristic(VANITY);
+    const float c12 = Get_Characteristic(PLAYER_REACTIONS_VANITY);
 
     // His entry in either line-up of the saved result.
     cKT_Result_Lineup_Entry lineups[2][cKT_Fixture_Result_Queries::LINEUP_ENTRIES];

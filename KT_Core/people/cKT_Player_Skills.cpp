@@ -12,10 +12,10 @@ namespace {
 constexpr int32_t FIELD_KEYS[cKT_Player_Attributes::LAST_SKILL + 1] = {
     0, 0, 0, 7, 0, 8, 14, 9, 0, 15, 17, 4, 12, 13, 11, 5, 6, 16, 3, 1, 2, 10, 0};
 
-constexpr float FULL_EXPERIENCE = 1000000.0f;
+constexpr float PLAYER_SKILLS_FULL_EXPERIENCE = 1000000.0f;
 constexpr int32_t MAX_BONUS = 8;
 
-int32_t Hold(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
+int32_t Player_Skills_Hold(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
 
 }  // namespace
 
@@ -50,8 +50,8 @@ int32_t cKT_Player::Get_Coaching_Bonus(int32_t key) const {
         owner = dynamic_cast<const cKT_Character*>(ESYS_ResolveEntity(cID::FromValue(entry->owner)));
     if (owner == nullptr || owner->Get_CV() == nullptr) return 0;
     const float total = owner->Get_CV()->Get_Total_Points();
-    const double bonus = (static_cast<double>(total) / FULL_EXPERIENCE * MAX_BONUS) * (entry->rating / 20.0) + 0.5;
-    return Hold(Trunc_To_I32(bonus), 0, MAX_BONUS);
+    const double bonus = (static_cast<double>(total) / PLAYER_SKILLS_FULL_EXPERIENCE * MAX_BONUS) * (entry->rating / 20.0) + 0.5;
+    return Player_Skills_Hold(Trunc_To_I32(bonus), 0, MAX_BONUS);
 }
 
 int32_t cKT_Player::Calc_Current_Rating() const {
@@ -73,7 +73,7 @@ int32_t cKT_Player::Set_Skill_From_Display(int32_t shown) {
 }
 
 int32_t cKT_Player::Get_Skill_Field_1() const {
-    return Hold(attributes.Get_Field(cKT_Player_Attributes::FITNESS), 1, 100);
+    return Player_Skills_Hold(attributes.Get_Field(cKT_Player_Attributes::FITNESS), 1, 100);
 }
 
 void cKT_Player::Set_Skill_Field_1(int32_t value) {

@@ -15,7 +15,7 @@ constexpr uint32_t WAGE_MASK = (1u << 18) - 1u;  // wage word bits 0-17
 constexpr float VALUE_ESTIMATE_LIMIT = 99000000.0f;
 
 
-bool Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Player_Value_Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
 // The non-bot players of the running game over 1,095: scouting progress that means full knowledge.
 float Scout_Reference() {
@@ -27,7 +27,7 @@ float Scout_Reference() {
 int32_t cKT_Player::Calc_Fresh_Base_Value() const {
     cID club_id;
     Get_Club_ID(&club_id);
-    if (!Is_Club(club_id)) return 0;
+    if (!Player_Value_Is_Club(club_id)) return 0;
     KT_Value_Inputs in;
     in.rating = Get_Rating();
     in.potential = Get_Potential();
@@ -96,7 +96,7 @@ float cKT_Player::Calc_Transfer_Interest() const {
     cID club_id;
     Get_Club_ID(&club_id);
     cKT_Club_Player_Facts facts;
-    in.at_user_club = Is_Club(club_id) && KT_Club_Queries().Get_Player_Facts(club_id, &facts) && facts.user_club;
+    in.at_user_club = Player_Value_Is_Club(club_id) && KT_Club_Queries().Get_Player_Facts(club_id, &facts) && facts.user_club;
     in.transfer_status = transfer_status;
     in.transfer_listed = Is_Transfer_Listed();
     in.on_free_list = Is_On_Free_List();
@@ -122,7 +122,7 @@ int32_t cKT_Player::Add_Scout_Knowledge(float* budget) {
 
     cKT_User_Facts user;
     cKT_Club_Player_Facts club;
-    if (!KT_Club_Queries().Get_Current_User(&user) || !Is_Club(user.club) ||
+    if (!KT_Club_Queries().Get_Current_User(&user) || !Player_Value_Is_Club(user.club) ||
         !KT_Club_Queries().Get_Player_Facts(user.club, &club) || club.scout.GetItemIndex() == 0 ||
         (status_word & STATUS_SCOUTED_A) == 0 || Is_Bot())
         return result;

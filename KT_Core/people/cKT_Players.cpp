@@ -16,20 +16,20 @@
 
 namespace {
 
-constexpr const char* SOURCE = "kt_playerlist";
+constexpr const char* PLAYERS_SOURCE = "kt_playerlist";
 constexpr float SCOUT_REFERENCE_DIVISOR = 1095.0f;
 
 KT_Disclosers_Hook g_disclosers_initialise = nullptr;
 
 cID Club_ID(uint16_t index) { return cID(KTCORE_TYPEID_Club, index); }
 
-bool Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Players_Is_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
-bool Club_Exists(uint32_t index) {
+bool Players_Club_Exists(uint32_t index) {
     return KT_Game_Core != nullptr && index != 0 && KT_Game_Core->clubs.Item_At(static_cast<int32_t>(index)) != nullptr;
 }
 
-cID User_Club() {
+cID Players_User_Club() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.club : cID();
 }
@@ -51,7 +51,7 @@ int32_t cKT_Players::PnP_Pre_Initialise() {
     Create();
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("PnP Player: Cant Pre - initialise the Collection");
-        return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 311);
+        return BPC_Error().SetError(BPC_ERR_GENERIC, PLAYERS_SOURCE, 311);
     }
     if (g_disclosers_initialise != nullptr) return g_disclosers_initialise();
     return disclosers.Initialise();
@@ -80,8 +80,8 @@ int32_t cKT_Players::Load_Records(const char* path) {
     const int32_t refused =
         KT_Read_Asset_File(file, path, cKT_Player::DATA_RECORD_SIZE, "cKT_Players::PnP_Initialise", missing,
                            BPC_ERR_FILE_NOT_OPEN);
-    if (refused != BPC_ERR_OK) return BPC_Error().SetError(refused, SOURCE, 199);
-    if (GetCapacity() <= 0) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 199);
+    if (refused != BPC_ERR_OK) return BPC_Error().SetError(refused, PLAYERS_SOURCE, 199);
+    if (GetCapacity() <= 0) return BPC_Error().SetError(BPC_ERR_GENERIC, PLAYERS_SOURCE, 199);
     for (uint32_t i = 0; i < file.GetCount(); ++i) {
         uint8_t record[cKT_Player::DATA_RECORD_SIZE];
         cBPC_Reader reader = file.Record(i);
@@ -89,10 +89,10 @@ int32_t cKT_Players::Load_Records(const char* path) {
         const int32_t index = static_cast<int32_t>(BPC_Bits(BPC_GetU32(record + 8), 17, 15));
         if (index == 0 || !Is_Line(index) || Item_At(index) != nullptr) continue;
         const bool free_agent = (BPC_GetU32(record + 8) & 1u) != 0;
-        if (!Club_Exists(BPC_Bits(BPC_GetU32(record + 16), 0, 11)) && !free_agent) continue;
+        if (!Players_Club_Exists(BPC_Bits(BPC_GetU32(record + 16), 0, 11)) && !free_agent) continue;
         if (Create_Item(index) == NO_LINE || cKT_Player::Read_Data_Record(record, Item_At(index)) == 0) {
             BPC_ErrorPrintf("PNP PLAYERS ERROR: Problem D32 Initialising Player [%d]\n", index);
-            return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 250);
+            return BPC_Error().SetError(BPC_ERR_GENERIC, PLAYERS_SOURCE, 250);
         }
         Count_Group(*Item_At(index));
     }
@@ -102,12 +102,12 @@ int32_t cKT_Players::Load_Records(const char* path) {
 int32_t cKT_Players::Settle_Data_Loan(cKT_Player* player) {
     if (player == nullptr || !player->Is_On_Loan()) return BPC_Error().GetCurrent();
     const cID contract_club = player->Get_Contract_Club_ID(nullptr);
-    if (!Is_Club_ID(contract_club)) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 514);
+    if (!Players_Is_Club_ID(contract_club)) return BPC_Error().SetError(BPC_ERR_GENERIC, PLAYERS_SOURCE, 514);
     const cID loan_club = player->Get_Loan_Club_ID(nullptr);
-    if (!Is_Club_ID(loan_club)) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 515);
+    if (!Players_Is_Club_ID(loan_club)) return BPC_Error().SetError(BPC_ERR_GENERIC, PLAYERS_SOURCE, 515);
     const cID id = player->Get_Person_ID();
     cKT_Club_Queries& clubs = KT_Club_Queries();
-    if (Club_Exists(loan_club.GetItemIndex())) {
+    if (Players_Club_Exists(loan_club.GetItemIndex())) {
         clubs.Remove_From_Squad(contract_club, id);
         clubs.Add_To_Squad(loan_club, id);
         player->cKT_Person::Set_Club_ID(loan_club);
@@ -159,8 +159,8 @@ cID cKT_Players::Create_Bot(cID club) {
     bot->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_A, true);
     bot->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_B, true);
     bot->Roll_Traits(bot->Get_Rating(), id.GetValue());
-    const cID user_club = User_Club();
-    if (Is_Club_ID(club) && club == user_club) bot->Assign_CV();
+    const cID user_club = Players_User_Club();
+    if (Players_Is_Club_ID(club) && club == user_club) bot->Assign_CV();
     ++bot_count;
     return id;
 }
@@ -168,13 +168,13 @@ cID cKT_Players::Create_Bot(cID club) {
 int32_t cKT_Players::Remove_From_Club_Squad(cID id) {
     if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return 0;
     const int32_t line = id.GetItemIndex();
-    const cID user_club = User_Club();
+    const cID user_club = Players_User_Club();
     cKT_Club_Queries& clubs = KT_Club_Queries();
     if (const cKT_Player* player = Item_At(line)) {
         const cID club = player->Get_Club_ID(nullptr);
-        if (Is_Club_ID(club) && club != user_club) clubs.Remove_From_Squad(club, id);
+        if (Players_Is_Club_ID(club) && club != user_club) clubs.Remove_From_Squad(club, id);
     }
-    if (Is_Club_ID(user_club)) clubs.Remove_From_Squad(user_club, id);
+    if (Players_Is_Club_ID(user_club)) clubs.Remove_From_Squad(user_club, id);
     Remove_Item(line);
     if (BPC_ISFATAL()) return 0;
     --bot_count;
@@ -210,7 +210,7 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     }
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("PLAYERS ERROR: Error Processing Players");
-        return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, 430);
+        return BPC_Error().SetError(BPC_ERR_GENERIC, PLAYERS_SOURCE, 430);
     }
     return BPC_Error().GetCurrent();
 }

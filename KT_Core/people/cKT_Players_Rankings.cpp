@@ -15,7 +15,7 @@ namespace {
 // The competition whose statistics the ranked lists and their comparisons read.
 cID g_sort_key;
 
-bool Is_Full_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Players_Rankings_Is_Full_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 bool Is_Competition_ID(cID id) {
     return id.GetItemIndex() != 0 &&
            (id.GetTypeIndex() == KTCORE_TYPEID_League || id.GetTypeIndex() == KTCORE_TYPEID_Cup);
@@ -37,7 +37,7 @@ struct Selection {
         if (Is_Competition_ID(filter)) {
             const cID club = Club_Of(player);
             cKT_Club_Player_Facts facts;
-            return Is_Full_Club_ID(club) && KT_Club_Queries().Get_Player_Facts(club, &facts) &&
+            return Players_Rankings_Is_Full_Club_ID(club) && KT_Club_Queries().Get_Player_Facts(club, &facts) &&
                    facts.league == filter.GetValue();
         }
         return true;
@@ -110,7 +110,7 @@ int32_t cKT_Players::Find_Best_Of_Nationality(cID* out, cID nationality) const {
     float best_rating = 0.0f;
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         const cKT_Player* player = Item_At(line);
-        if (player == nullptr || !Is_Full_Club_ID(Club_Of(*player)) || player->Get_Nationality_ID() != nationality)
+        if (player == nullptr || !Players_Rankings_Is_Full_Club_ID(Club_Of(*player)) || player->Get_Nationality_ID() != nationality)
             continue;
         const float rating = player->Get_Average_Rating();
         if (rating > best_rating) {
@@ -163,7 +163,7 @@ float cKT_Players::Get_Average_Scout_Knowledge(int32_t kind, int32_t group) cons
     cKT_User_Facts user;
     cID reference_country;
     if (KT_Club_Queries().Get_Current_User(&user)) {
-        if (Is_Full_Club_ID(user.club)) {
+        if (Players_Rankings_Is_Full_Club_ID(user.club)) {
             reference_country = KT_Club_Queries().Get_Club_Country(user.club);
         } else if (const auto* person = dynamic_cast<const cKT_Person*>(ESYS_ResolveEntity(user.id))) {
             reference_country = person->Get_Nationality_ID();
@@ -178,7 +178,7 @@ float cKT_Players::Get_Average_Scout_Knowledge(int32_t kind, int32_t group) cons
         const cKT_Player* player = Item_At(line);
         if (player == nullptr || player->Is_Bot()) continue;
         const cID club = Club_Of(*player);
-        const cID country = Is_Full_Club_ID(club) ? KT_Club_Queries().Get_Club_Country(club) : player->Get_Nationality_ID();
+        const cID country = Players_Rankings_Is_Full_Club_ID(club) ? KT_Club_Queries().Get_Club_Country(club) : player->Get_Nationality_ID();
         if (kind == 1 && country != reference_country) continue;
         if (kind == 2 && country == reference_country) continue;
         if (group != 0 && Get_Position_Group(player->Get_Position()) != group) continue;
@@ -193,13 +193,13 @@ void cKT_Players::Count_By_Nationality(cID club, int32_t* foreign, int32_t* fore
     if (foreign == nullptr || foreign_scouted == nullptr || home == nullptr || home_scouted == nullptr) return;
     *foreign = *foreign_scouted = *home = *home_scouted = 0;
     cKT_Club_Player_Facts facts;
-    if (!Is_Full_Club_ID(club) || !KT_Club_Queries().Get_Player_Facts(club, &facts)) return;
+    if (!Players_Rankings_Is_Full_Club_ID(club) || !KT_Club_Queries().Get_Player_Facts(club, &facts)) return;
     const cID country = KT_Club_Queries().Get_Club_Country(club);
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         const cKT_Player* player = Item_At(line);
         if (player == nullptr || player->Is_Bot()) continue;
         const cID his_club = Club_Of(*player);
-        if (!Is_Full_Club_ID(his_club)) continue;
+        if (!Players_Rankings_Is_Full_Club_ID(his_club)) continue;
         const bool at_home = KT_Club_Queries().Get_Club_Country(his_club) == country;
         const bool scouted = (player->Get_Status_Word() & cKT_Player::STATUS_SCOUTED_A) != 0;
         ++*(at_home ? home : foreign);
@@ -212,7 +212,7 @@ bool Is_Available(const cKT_Player& player) {
     constexpr uint16_t LISTED = cKT_Player::TS_FREE_LIST | cKT_Player::TS_LOAN_64 | cKT_Player::TS_LOAN_128 |
                                 cKT_Player::TS_TRANSFER_8 | cKT_Player::TS_TRANSFER_16 | cKT_Player::TS_TRANSFER_32 |
                                 cKT_Player::TS_TRANSFER_0x2000;
-    return !Is_Full_Club_ID(Club_Of(player)) || (player.Get_Transfer_Status() & LISTED) != 0;
+    return !Players_Rankings_Is_Full_Club_ID(Club_Of(player)) || (player.Get_Transfer_Status() & LISTED) != 0;
 }
 }  // namespace
 

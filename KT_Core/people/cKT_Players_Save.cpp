@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "kt_playerlist";
+constexpr const char* PLAYERS_SAVE_SOURCE = "kt_playerlist";
 constexpr uint8_t GOALKEEPER_CODE = 5;
 
 int32_t Write_Count(const char* tag, int32_t value) {
@@ -29,7 +29,7 @@ int32_t Read_Count(const char* tag, int32_t* value) {
     cSS_System& ss = SS_System();
     ss.ReadBlock(tag, 4, 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, __LINE__);
+    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, PLAYERS_SAVE_SOURCE, __LINE__);
     uint8_t bytes[4];
     ss.ReadBytes(bytes, 4);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -64,7 +64,7 @@ int32_t cKT_Players::Serialise_In() {
     int32_t saved_real = 0;
     if (Read_Count(BOT_TAG, &saved_bots) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
     if (Read_Count(REAL_TAG, &saved_real) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    if (saved_real <= 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, 1309);
+    if (saved_real <= 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, PLAYERS_SAVE_SOURCE, 1309);
 
     cSS_System& ss = SS_System();
     ss.ReadBlock(PLAYER_TAG, cKT_Player::SAVE_RECORD_SIZE, ITEM_COUNT);
@@ -89,7 +89,7 @@ int32_t cKT_Players::Serialise_In() {
             cKT_Player scratch;
             scratch.Serialise_In(record);
             BPC_ErrorPrintf("Cant Create Player [%d]", line);
-            return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, 1362);
+            return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, PLAYERS_SAVE_SOURCE, 1362);
         }
         cKT_Player* player = Item_At(line);
         player->cKT_Person::Reset();

@@ -5,12 +5,12 @@
 
 namespace {
 
-bool Is_Club(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
+bool Players_Season_Is_Club(cID id) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club; }
 
 // A club whose league is still playing keeps its players' season going.
 bool League_Still_Playing(const cKT_Player& player) {
     const cID club = player.Get_Club_ID(nullptr);
-    return Is_Club(club) && KT_Club_Queries().Is_League_In_Progress(club);
+    return Players_Season_Is_Club(club) && KT_Club_Queries().Is_League_In_Progress(club);
 }
 
 }  // namespace

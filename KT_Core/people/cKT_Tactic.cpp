@@ -9,17 +9,17 @@
 namespace {
 
 // Where a field lies in the record: word, first bit, width.
-struct Field {
+struct Tactic_Field {
     uint8_t word;
     uint8_t first;
     uint8_t width;
 };
 
 struct SlotFields {
-    Field position, setting_1, setting_2;
+    Tactic_Field position, setting_1, setting_2;
 };
 
-constexpr Field FORMATION = {0, 17, 5};
+constexpr Tactic_Field FORMATION = {0, 17, 5};
 constexpr SlotFields SLOT_FIELDS[cKT_Tactic::SLOT_COUNT] = {
     {{5, 10, 3}, {4, 22, 3}, {5, 0, 1}},  {{3, 16, 4}, {2, 0, 4}, {4, 25, 3}},  {{3, 20, 4}, {2, 4, 4}, {4, 28, 3}},
     {{3, 24, 4}, {5, 1, 3}, {5, 4, 3}},   {{0, 27, 5}, {2, 8, 4}, {5, 7, 3}},   {{1, 0, 5}, {2, 12, 4}, {2, 16, 4}},
@@ -27,7 +27,7 @@ constexpr SlotFields SLOT_FIELDS[cKT_Tactic::SLOT_COUNT] = {
     {{0, 22, 5}, {4, 16, 3}, {1, 24, 4}}, {{3, 12, 4}, {4, 19, 3}, {1, 28, 4}},
 };
 
-uint8_t Read(const uint32_t* words, const Field& f) {
+uint8_t Read(const uint32_t* words, const Tactic_Field& f) {
     return static_cast<uint8_t>(BPC_Bits(words[f.word], f.first, f.width));
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* WHO = "cKT_Tactics::PnP_Initialise";
+constexpr const char* TACTICSYSTEM_WHO = "cKT_Tactics::PnP_Initialise";
 
 uint32_t Formation_Of(const uint8_t* record) { return BPC_Bits(BPC_GetU32(record), 17, 5); }
 
@@ -27,7 +27,7 @@ int32_t cKT_TacticSystem::PnP_Initialise() {
     const std::string path = KT_Assets_File("tactics.bin");
     const std::string missing = "cKT_Tactics::PnP_Initialise - unable to get file [" + path + "]";
     cBPC_AssetFile file;
-    const int32_t code = KT_Read_Asset_File(file, path, cKT_Tactic::FILE_RECORD_SIZE, WHO, missing.c_str(),
+    const int32_t code = KT_Read_Asset_File(file, path, cKT_Tactic::FILE_RECORD_SIZE, TACTICSYSTEM_WHO, missing.c_str(),
                                             BPC_ERR_FILE_NOT_OPEN);
     if (code != BPC_ERR_OK) return BPC_SETERROR(code);
     return Apply_Tactics(file, path.c_str());
@@ -35,7 +35,7 @@ int32_t cKT_TacticSystem::PnP_Initialise() {
 
 int32_t cKT_TacticSystem::Load_Tactics(const uint8_t* data, size_t size, const char* path) {
     cBPC_AssetFile file;
-    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, cKT_Tactic::FILE_RECORD_SIZE, WHO);
+    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, cKT_Tactic::FILE_RECORD_SIZE, TACTICSYSTEM_WHO);
     if (code != BPC_ERR_OK) return BPC_SETERROR(code);
     return Apply_Tactics(file, path);
 }

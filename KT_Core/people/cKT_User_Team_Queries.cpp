@@ -4,7 +4,7 @@
 #include "cKT_Club_Queries.h"
 
 namespace {
-cKT_User_Team_Queries* g_installed = nullptr;
+cKT_User_Team_Queries* g_user_team_queries_installed = nullptr;
 }  // namespace
 
 bool cKT_User_Team_Queries::Get_User_Team(cKT_User_Team_Facts* facts) {
@@ -24,7 +24,7 @@ void cKT_User_Team_Queries::Get_Club_Fixtures(cID, int32_t, std::vector<cID>& ou
 
 cKT_User_Team_Queries& KT_User_Team_Queries() {
     static cKT_User_Team_Queries base;
-    return g_installed != nullptr ? *g_installed : base;
+    return g_user_team_queries_installed != nullptr ? *g_user_team_queries_installed : base;
 }
 
-void KT_Set_User_Team_Queries(cKT_User_Team_Queries* queries) { g_installed = queries; }
+void KT_Set_User_Team_Queries(cKT_User_Team_Queries* queries) { g_user_team_queries_installed = queries; }

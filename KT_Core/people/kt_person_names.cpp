@@ -11,9 +11,9 @@
 #include "kt_strings.h"
 
 namespace {
-constexpr int32_t FIRST_NAME_COLUMN = 12;
-constexpr int32_t LAST_NAME_COLUMN = 16;
-constexpr int32_t STRING_NONE = 159;
+constexpr int32_t PERSON_NAMES_FIRST_NAME_COLUMN = 12;
+constexpr int32_t PERSON_NAMES_LAST_NAME_COLUMN = 16;
+constexpr int32_t PERSON_NAMES_STRING_NONE = 159;
 
 // A column's text of a row; a row the table lacks reads as the tables read an index beyond their texts.
 const char* Row_Text(const cBPC_MSA_Persons& table, int32_t row, int32_t column) {
@@ -36,7 +36,7 @@ const char* Manager_Text(const cDBString& name, cID id, int32_t column) {
 char Altered_Buffer[cKT_Person::TEXT_SIZE];
 char Age_Buffer[cKT_Person::TEXT_SIZE];
 
-const char* Altered(const char* text) {
+const char* Person_Names_Altered(const char* text) {
     cBPC_String name(text != nullptr ? text : "");
     cKT_Name_Generator::Alter_Name(name);
     std::snprintf(Altered_Buffer, sizeof Altered_Buffer, "%s", name.c_str());
@@ -49,20 +49,20 @@ void Write_Short(char* buffer, size_t size, const char* first, const char* last)
     else std::snprintf(buffer, size, "%s", last);
 }
 
-void Copy_Text(char* buffer, size_t size, const char* text) {
+void Person_Names_Copy_Text(char* buffer, size_t size, const char* text) {
     if (buffer != nullptr && size > 0) std::snprintf(buffer, size, "%s", text);
 }
 }  // namespace
 
 int32_t cKT_Person::Get_Firstname() const {
     if (Is_Manager_Or_User() && !firstname.HasOverlay() && id.GetItemIndex() != 0)
-        return Row_Column(BPC_MSA_Managers(), id.GetItemIndex(), FIRST_NAME_COLUMN);
+        return Row_Column(BPC_MSA_Managers(), id.GetItemIndex(), PERSON_NAMES_FIRST_NAME_COLUMN);
     return firstname.GetStringIndex();
 }
 
 int32_t cKT_Person::Get_Lastname() const {
     if (Is_Manager_Or_User() && !lastname.HasOverlay() && id.GetItemIndex() != 0)
-        return Row_Column(BPC_MSA_Managers(), id.GetItemIndex(), LAST_NAME_COLUMN);
+        return Row_Column(BPC_MSA_Managers(), id.GetItemIndex(), PERSON_NAMES_LAST_NAME_COLUMN);
     return lastname.GetStringIndex();
 }
 
@@ -80,29 +80,29 @@ const char* cKT_Person::Get_Firstname_Text() const {
 
 const char* cKT_Person::Get_Stored_Firstname_Text() const {
     if (firstname.GetStringIndex() != 0)
-        return Row_Text(BPC_MSA_Players(), firstname.GetStringIndex(), FIRST_NAME_COLUMN);
-    if (Is_Manager_Or_User()) return Row_Text(BPC_MSA_Managers(), id.GetItemIndex(), FIRST_NAME_COLUMN);
-    return Row_Text(BPC_MSA_Players(), 0, FIRST_NAME_COLUMN);
+        return Row_Text(BPC_MSA_Players(), firstname.GetStringIndex(), PERSON_NAMES_FIRST_NAME_COLUMN);
+    if (Is_Manager_Or_User()) return Row_Text(BPC_MSA_Managers(), id.GetItemIndex(), PERSON_NAMES_FIRST_NAME_COLUMN);
+    return Row_Text(BPC_MSA_Players(), 0, PERSON_NAMES_FIRST_NAME_COLUMN);
 }
 
 const char* cKT_Person::Get_Lastname_Text() const {
     if (lastname.HasOverlay()) return lastname.GetOverlayText();
     if (lastname.GetStringIndex() == 0 && Is_Manager_Or_User())
-        return Altered(Row_Text(BPC_MSA_Managers(), id.GetItemIndex(), LAST_NAME_COLUMN));
-    return Row_Text(BPC_MSA_Players(), lastname.GetStringIndex(), LAST_NAME_COLUMN);
+        return Person_Names_Altered(Row_Text(BPC_MSA_Managers(), id.GetItemIndex(), PERSON_NAMES_LAST_NAME_COLUMN));
+    return Row_Text(BPC_MSA_Players(), lastname.GetStringIndex(), PERSON_NAMES_LAST_NAME_COLUMN);
 }
 
 const char* cKT_Person::Get_Stored_Lastname_Text() const {
     if (lastname.GetStringIndex() != 0)
-        return Row_Text(BPC_MSA_Players(), lastname.GetStringIndex(), LAST_NAME_COLUMN);
-    if (Is_Manager_Or_User()) return Row_Text(BPC_MSA_Managers(), id.GetItemIndex(), LAST_NAME_COLUMN);
-    return Row_Text(BPC_MSA_Players(), 0, LAST_NAME_COLUMN);
+        return Row_Text(BPC_MSA_Players(), lastname.GetStringIndex(), PERSON_NAMES_LAST_NAME_COLUMN);
+    if (Is_Manager_Or_User()) return Row_Text(BPC_MSA_Managers(), id.GetItemIndex(), PERSON_NAMES_LAST_NAME_COLUMN);
+    return Row_Text(BPC_MSA_Players(), 0, PERSON_NAMES_LAST_NAME_COLUMN);
 }
 
 void cKT_Person::Get_Short_Name(char* buffer, size_t size) const {
     if (Is_Manager_Or_User() && id.GetItemIndex() != 0) {
-        Write_Short(buffer, size, Manager_Text(firstname, id, FIRST_NAME_COLUMN),
-                    Altered(Manager_Text(lastname, id, LAST_NAME_COLUMN)));
+        Write_Short(buffer, size, Manager_Text(firstname, id, PERSON_NAMES_FIRST_NAME_COLUMN),
+                    Person_Names_Altered(Manager_Text(lastname, id, PERSON_NAMES_LAST_NAME_COLUMN)));
         return;
     }
     Write_Short(buffer, size, Get_Firstname_Text(), Get_Lastname_Text());
@@ -110,8 +110,8 @@ void cKT_Person::Get_Short_Name(char* buffer, size_t size) const {
 
 void cKT_Person::Get_Stored_Short_Name(char* buffer, size_t size) const {
     if (Is_Manager_Or_User() && id.GetItemIndex() != 0) {
-        Write_Short(buffer, size, Manager_Text(firstname, id, FIRST_NAME_COLUMN),
-                    Manager_Text(lastname, id, LAST_NAME_COLUMN));
+        Write_Short(buffer, size, Manager_Text(firstname, id, PERSON_NAMES_FIRST_NAME_COLUMN),
+                    Manager_Text(lastname, id, PERSON_NAMES_LAST_NAME_COLUMN));
         return;
     }
     Write_Short(buffer, size, Get_Stored_Firstname_Text(), Get_Stored_Lastname_Text());
@@ -133,11 +133,11 @@ int32_t cKT_Person::Get_Experience_Level() const {
 }
 
 const char* cKT_Person::Get_Experience_Text() const {
-    static constexpr int32_t STRINGS[7] = {STRING_NONE, 140, 414, 138, 137, 136, 141};
+    static constexpr int32_t STRINGS[7] = {PERSON_NAMES_STRING_NONE, 140, 414, 138, 137, 136, 141};
     return KT_Get_Core_String(STRINGS[Get_Experience_Level()]);
 }
 
-void cKT_Person::Get_Job_Text(char* buffer, size_t size) const { Copy_Text(buffer, size, KT_Get_Core_String(STRING_NONE)); }
+void cKT_Person::Get_Job_Text(char* buffer, size_t size) const { Person_Names_Copy_Text(buffer, size, KT_Get_Core_String(PERSON_NAMES_STRING_NONE)); }
 
 const char* cKT_Person::Get_Age_Description() const {
     Age_Buffer[0] = '\0';

@@ -11,14 +11,14 @@
 #include "kt_strings.h"
 
 namespace {
-constexpr int32_t STRING_NONE = 159;
-constexpr int32_t GREED = 10;
-constexpr int32_t VANITY = 12;
+constexpr int32_t SALARY_STRING_NONE = 159;
+constexpr int32_t SALARY_GREED = 10;
+constexpr int32_t SALARY_VANITY = 12;
 constexpr int32_t OFFER_PAR = 70;    // the ratio of an offer equal to the demand
 constexpr int32_t DEMAND_STEP = 1000;
 constexpr int32_t MAX_RAISES = 501;
 
-bool Is_Full_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Salary_Is_Full_Club_ID(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
 
 // Term 1 to 6 years; any other term earns nothing.
 int32_t Term_Bonus(int32_t term) {
@@ -26,7 +26,7 @@ int32_t Term_Bonus(int32_t term) {
     return term >= 1 && term <= 6 ? BONUS[term] : 0;
 }
 
-void Copy_Text(char* buffer, size_t size, const char* text) {
+void Salary_Copy_Text(char* buffer, size_t size, const char* text) {
     if (buffer != nullptr && size > 0) std::snprintf(buffer, size, "%s", text);
 }
 
@@ -50,7 +50,7 @@ void cKT_Person::Get_Salary_Text(char* buffer, size_t size) const {
     sKT_Contract_Facts contract;
     const bool user = id.GetTypeIndex() == KTCORE_TYPEID_User;
     if (!Find_Own_Contract(&contract) || (!user && Is_Staff() == 0)) {
-        Copy_Text(buffer, size, KT_Get_Core_String(STRING_NONE));
+        Salary_Copy_Text(buffer, size, KT_Get_Core_String(SALARY_STRING_NONE));
         return;
     }
     const KT_MoneyOptions& money = Money_Options();
@@ -64,13 +64,13 @@ void cKT_Person::Get_Salary_Text(char* buffer, size_t size) const {
         }
     }
     if (money.currency == 2) amount = static_cast<KT_Money>(static_cast<float>(amount) * money.euro_factor);
-    Copy_Text(buffer, size, KT_Locale().Format_Money(amount, money, 1).c_str());
+    Salary_Copy_Text(buffer, size, KT_Locale().Format_Money(amount, money, 1).c_str());
 }
 
 void cKT_Person::Get_Contract_Expiry_Text(char* buffer, size_t size) const {
     sKT_Contract_Facts contract;
     if (!Find_Own_Contract(&contract)) {
-        Copy_Text(buffer, size, KT_Get_Core_String(STRING_NONE));
+        Salary_Copy_Text(buffer, size, KT_Get_Core_String(SALARY_STRING_NONE));
         return;
     }
     if (Is_Staff() != 0 || id.GetTypeIndex() == KTCORE_TYPEID_User)
@@ -93,7 +93,7 @@ int32_t cKT_Person::Get_Release_Cost() const {
 }
 
 int32_t cKT_Person::Give_Contract(int32_t salary, int32_t years) {
-    if (Is_Staff() == 0 || !Is_Full_Club_ID(club)) return 0;
+    if (Is_Staff() == 0 || !Salary_Is_Full_Club_ID(club)) return 0;
     const KT_GameTime end = KT_Now() + static_cast<KT_GameTime>(years & 255) * KT_MINUTES_PER_YEAR;
     return KT_Person_Services().Add_Staff_Contract(club, id, salary, end) ? 1 : 0;
 }
@@ -102,11 +102,11 @@ uint32_t cKT_Person::Get_Base_Salary_Demand() const {
     if (KT_Characteristics == nullptr) return 0;
     const KT_Character_Type_Row& row = KT_Characteristics->Get_Row(static_cast<KT_Character_Type>(Get_Person_Type()));
     const float s = static_cast<float>(row.salaries[(Get_Experience_Band() - 1) & 7]);
-    return static_cast<uint32_t>(0.8f * s + Get_Characteristic(GREED) * 0.1f * s + Get_Characteristic(VANITY) * 0.1f * s);
+    return static_cast<uint32_t>(0.8f * s + Get_Characteristic(SALARY_GREED) * 0.1f * s + Get_Characteristic(SALARY_VANITY) * 0.1f * s);
 }
 
 int32_t cKT_Person::Get_Contract_Years_Wanted() const {
-    const float wanted = (1.0f - (Get_Characteristic(GREED) + Get_Characteristic(VANITY)) / 2.0f) * 4.0f;
+    const float wanted = (1.0f - (Get_Characteristic(SALARY_GREED) + Get_Characteristic(SALARY_VANITY)) / 2.0f) * 4.0f;
     return static_cast<int32_t>(wanted > 1.0f ? wanted : 1.0f);
 }
 
@@ -117,7 +117,7 @@ uint32_t cKT_Person::Get_Salary_Demand(cID for_club) {
 
 uint32_t cKT_Person::Get_Salary_Demand_For_Club(cID for_club) {
     uint32_t demand = Get_Base_Salary_Demand();
-    if (!Is_Full_Club_ID(for_club)) return demand;
+    if (!Salary_Is_Full_Club_ID(for_club)) return demand;
     const int32_t round = Get_Negotiation_Round();
     int32_t raises = 0;
     while (Evaluate_Salary_Offer(demand, 2, for_club) != KT_OFFER_ACCEPT) {
@@ -133,7 +133,7 @@ uint32_t cKT_Person::Get_Salary_Demand_For_Club(cID for_club) {
 int32_t cKT_Person::Evaluate_Salary_Offer(uint32_t amount, int32_t term, cID for_club) {
     uint32_t demand = Get_Base_Salary_Demand();
     if (Is_Staff() == 0) return KT_OFFER_ACCEPT;
-    if (!Is_Full_Club_ID(for_club) || amount == 0) {
+    if (!Salary_Is_Full_Club_ID(for_club) || amount == 0) {
         Set_Negotiation_Round(Get_Negotiation_Round() + 1);
         return KT_OFFER_CONTINUE;
     }

@@ -51,7 +51,7 @@ int Set_Loan_End_Time(lua_State* L) {
 }
 
 using W = cKT_Mover::Word;
-const luaL_Reg FUNCTIONS[] = {
+const luaL_Reg MOVER_SCRIPT_FUNCTIONS[] = {
     {"cKT_Mover_Create", Create},
     {"cKT_Mover_Find", Find},
     {"cKT_Mover_GetPlayerID", Get<W::PLAYER_ID, false>},
@@ -77,7 +77,7 @@ const luaL_Reg FUNCTIONS[] = {
 
 }  // namespace
 
-const luaL_Reg* KT_Mover_Script_Functions() { return FUNCTIONS; }
+const luaL_Reg* KT_Mover_Script_Functions() { return MOVER_SCRIPT_FUNCTIONS; }
 
 uint32_t KT_Script_U32(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TNUMBER) return 0;

@@ -7,11 +7,11 @@
 
 namespace {
 // Without an installed instance the game's own clubs and users answer.
-cKT_Club_Queries& Empty() {
+cKT_Club_Queries& Club_Queries_Empty() {
     static cKT_Game_Club_Queries game;
     return game;
 }
-cKT_Club_Queries* g_installed = nullptr;
+cKT_Club_Queries* g_club_queries_installed = nullptr;
 }  // namespace
 
 void cKT_Club_Queries::Get_Club_IDs(std::vector<cID>& out) { out.clear(); }
@@ -88,8 +88,8 @@ bool cKT_Club_Queries::Add_User_To_Core(cID /*user*/) { return false; }
 void cKT_Club_Queries::Appoint_User(cID /*user*/, cID /*club*/, const cKT_Manager_Offer& /*offer*/) {}
 bool cKT_Club_Queries::Is_Home_Nation(cID /*country*/) { return false; }
 
-cKT_Club_Queries& KT_Club_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
-void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_installed = queries; }
+cKT_Club_Queries& KT_Club_Queries() { return g_club_queries_installed != nullptr ? *g_club_queries_installed : Club_Queries_Empty(); }
+void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_club_queries_installed = queries; }
 void cKT_Club_Queries::Add_To_Squad(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Remove_From_Squad(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Note_Loan_Player(cID /*club*/, cID /*player*/) {}

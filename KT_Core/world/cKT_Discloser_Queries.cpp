@@ -4,11 +4,11 @@
 #include "cKT_NG_Disclosers.h"
 
 namespace {
-cKT_Discloser_Queries& Empty() {
+cKT_Discloser_Queries& Discloser_Queries_Empty() {
     static cKT_Discloser_Queries none;
     return none;
 }
-cKT_Discloser_Queries* g_installed = nullptr;
+cKT_Discloser_Queries* g_discloser_queries_installed = nullptr;
 }  // namespace
 
 void cKT_Discloser_Queries::Scout_Report(cID player, float* known_percent, float* accuracy) {
@@ -20,5 +20,5 @@ void cKT_Discloser_Queries::Scout_Report(cID player, float* known_percent, float
     if (accuracy != nullptr) *accuracy = static_cast<float>(accurate);
 }
 
-cKT_Discloser_Queries& KT_Discloser_Queries() { return g_installed != nullptr ? *g_installed : Empty(); }
-void KT_Set_Discloser_Queries(cKT_Discloser_Queries* queries) { g_installed = queries; }
+cKT_Discloser_Queries& KT_Discloser_Queries() { return g_discloser_queries_installed != nullptr ? *g_discloser_queries_installed : Discloser_Queries_Empty(); }
+void KT_Set_Discloser_Queries(cKT_Discloser_Queries* queries) { g_discloser_queries_installed = queries; }

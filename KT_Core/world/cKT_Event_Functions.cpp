@@ -19,9 +19,9 @@ namespace {
 
 KT_Event_Function_Row g_rows[KT_EVENT_FUNCTION_ROWS];
 
-constexpr KT_GameTime MINUTES_PER_DAY = 1440;
-constexpr uint32_t LEAGUE_FIXTURE_MASK = 66;
-constexpr uint16_t LISTED = cKT_Player::TS_TRANSFER_8 | cKT_Player::TS_TRANSFER_16 | cKT_Player::TS_TRANSFER_32 |
+constexpr KT_GameTime EVENT_FUNCTIONS_MINUTES_PER_DAY = 1440;
+constexpr uint32_t EVENT_FUNCTIONS_LEAGUE_FIXTURE_MASK = 66;
+constexpr uint16_t EVENT_FUNCTIONS_LISTED = cKT_Player::TS_TRANSFER_8 | cKT_Player::TS_TRANSFER_16 | cKT_Player::TS_TRANSFER_32 |
                             cKT_Player::TS_TRANSFER_0x2000;
 
 using namespace kt_events;
@@ -125,7 +125,7 @@ int32_t KT_Event_Check_Games_Remaining(KT_Conversation* c) {
     cID league;
     int32_t n = 0;
     if (!Running_League(club, &league, &n)) return 1;
-    const int32_t left = KT_Comp_Queries().Count_Fixtures_Left(league, LEAGUE_FIXTURE_MASK);
+    const int32_t left = KT_Comp_Queries().Count_Fixtures_Left(league, EVENT_FUNCTIONS_LEAGUE_FIXTURE_MASK);
     if (left < 0) return 1;
     return left < 5 ? 3 : (left < 10 ? 2 : 1);
 }
@@ -186,7 +186,7 @@ int32_t KT_Event_Check_Years_At_Club(KT_Conversation* c) {
     const KT_GameTime now = KT_Now();
     const KT_GameTime d = now > facts.reference_time ? now - facts.reference_time : 0;
     if (d == 0) return 1;
-    const KT_GameTime days = d / MINUTES_PER_DAY;
+    const KT_GameTime days = d / EVENT_FUNCTIONS_MINUTES_PER_DAY;
     if (days <= 364) return 1;
     if (days < 730) return 2;
     if (days < 1095) return 3;
@@ -257,7 +257,7 @@ int32_t KT_Event_Check_User_Contract_Remaining(KT_Conversation* c) {
         BPC_Printf("KT_Event_Check_User_Contract_Remaining - user contract already expired");
         return 1;
     }
-    const KT_GameTime months = (user.contract_end - now) / (30 * MINUTES_PER_DAY);
+    const KT_GameTime months = (user.contract_end - now) / (30 * EVENT_FUNCTIONS_MINUTES_PER_DAY);
     return months > 12 ? 3 : (months > 3 ? 2 : 1);
 }
 
@@ -290,7 +290,7 @@ int32_t KT_Event_Is_Transfer_Window_Open(KT_Conversation* c) {
 int32_t KT_Event_Check_Listed_Players(KT_Conversation* c) {
     const cID club = Subject_Club(c);
     if (!Is_Club(club)) return 1;
-    const int32_t listed = KT_Club_Queries().Count_Squad_With_Status(club, LISTED);
+    const int32_t listed = KT_Club_Queries().Count_Squad_With_Status(club, EVENT_FUNCTIONS_LISTED);
     return listed <= 0 ? 1 : (listed <= 3 ? 2 : 3);
 }
 

@@ -18,7 +18,7 @@ constexpr int32_t MSG_BOARD = 1658;
 constexpr int32_t MSG_CHAIRMAN = 243;
 constexpr int32_t MSG_APPOINTED = 1197;
 constexpr int32_t MSG_LEAGUE_NEWS[] = {117, 120, 123};
-constexpr KT_GameTime MINUTES_PER_YEAR = 525600;
+constexpr KT_GameTime EVENT_FUNCTIONS_ACTIONS_MINUTES_PER_YEAR = 525600;
 constexpr int64_t TERM_ROUNDING = 72000;
 constexpr uint16_t NEWS_COUNTRY = 29;       // the leagues a home nation's new user also hears about
 constexpr uint16_t QUIET_HOME_NATION = 76;  // the home nation that does not
@@ -26,7 +26,7 @@ constexpr uint16_t QUIET_HOME_NATION = 76;  // the home nation that does not
 cID News() { return cID(KTCORE_TYPEID_News, 0); }
 
 KT_GameTime Time_Plus_Years(KT_GameTime now, int32_t years) {
-    const int64_t end = static_cast<int64_t>(now) + static_cast<int64_t>(std::max(years, 0)) * MINUTES_PER_YEAR;
+    const int64_t end = static_cast<int64_t>(now) + static_cast<int64_t>(std::max(years, 0)) * EVENT_FUNCTIONS_ACTIONS_MINUTES_PER_YEAR;
     return end > std::numeric_limits<KT_GameTime>::max() ? std::numeric_limits<KT_GameTime>::max()
                                                           : static_cast<KT_GameTime>(end);
 }
@@ -73,7 +73,7 @@ int32_t Board_Message(KT_Conversation* c, int32_t level) {
     return 0;
 }
 
-cID Current_User_ID() {
+cID Event_Functions_Actions_Current_User_ID() {
     cKT_User_Facts user;
     return KT_Club_Queries().Get_Current_User(&user) ? user.id : cID();
 }
@@ -101,7 +101,7 @@ int32_t KT_Event_Board_Message_1(KT_Conversation* c) { return Board_Message(c, 1
 int32_t KT_Event_Leave_For_Pending_Club(KT_Conversation*) {
     if (KT_Event_Keep_Pending_User || !Is_Club(KT_Club_Queries().Get_Pending_Appointment())) return 0;
     KT_Club_Queries().Set_Pending_Appointment(cID());
-    const cID user = Current_User_ID();
+    const cID user = Event_Functions_Actions_Current_User_ID();
     if (user.GetItemIndex() != 0) KT_Club_Queries().Sack_User(user);
     return 0;
 }
@@ -109,7 +109,7 @@ int32_t KT_Event_Leave_For_Pending_Club(KT_Conversation*) {
 int32_t KT_Comm_Event_Chairman(KT_Conversation* c) {
     if (Is_Club(KT_Club_Queries().Get_Pending_Appointment())) {
         KT_Club_Queries().Set_Pending_Appointment(cID());
-        const cID current = Current_User_ID();
+        const cID current = Event_Functions_Actions_Current_User_ID();
         if (current.GetItemIndex() != 0) KT_Club_Queries().Resign_User(current);
     }
     if (c == nullptr || c->user.GetTypeIndex() != KTCORE_TYPEID_User || c->user.GetItemIndex() == 0) {
@@ -131,7 +131,7 @@ void KT_Event_Prepare_Manager_Contract(KT_Conversation* c) {
         !KT_Club_Queries().Create_Manager_Contract_Offer(club, c->user, &offer))
         return;
     const int64_t term = (static_cast<int64_t>(offer.end) - static_cast<int64_t>(KT_Now()) + TERM_ROUNDING) /
-                         static_cast<int64_t>(MINUTES_PER_YEAR);
+                         static_cast<int64_t>(EVENT_FUNCTIONS_ACTIONS_MINUTES_PER_YEAR);
     Fill_Record(*c->negotiation, club, offer.salary, static_cast<int32_t>(term), offer.bonuses);
 }
 

@@ -19,7 +19,7 @@
 #include "kt_core.h"
 
 namespace {
-cKT_Club* Club_Of(cID id) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(id) : nullptr; }
+cKT_Club* Game_Club_Queries_Club_Of(cID id) { return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(id) : nullptr; }
 }  // namespace
 
 void cKT_Game_Club_Queries::Get_Club_IDs(std::vector<cID>& out) {
@@ -31,17 +31,17 @@ void cKT_Game_Club_Queries::Get_Club_IDs(std::vector<cID>& out) {
 }
 
 cID cKT_Game_Club_Queries::Get_Club_Country(cID id) {
-    const cKT_Club* club = Club_Of(id);
+    const cKT_Club* club = Game_Club_Queries_Club_Of(id);
     return club != nullptr ? club->Get_Country_ID() : cID();
 }
 
 cID cKT_Game_Club_Queries::Get_Club_Competition(cID id) {
-    const cKT_Club* club = Club_Of(id);
+    const cKT_Club* club = Game_Club_Queries_Club_Of(id);
     return club != nullptr ? club->competition : cID();
 }
 
 bool cKT_Game_Club_Queries::Get_Job_Facts(cID id, cKT_Club_Job_Facts* facts) {
-    const cKT_Club* club = Club_Of(id);
+    const cKT_Club* club = Game_Club_Queries_Club_Of(id);
     if (club == nullptr || facts == nullptr) return false;
     *facts = cKT_Club_Job_Facts{};
     facts->flags = club->flags;
@@ -63,7 +63,7 @@ bool cKT_Game_Club_Queries::Get_Current_User(cKT_User_Facts* out) {
 }
 
 bool cKT_Game_Club_Queries::Get_Player_Facts(cID id, cKT_Club_Player_Facts* facts) {
-    const cKT_Club* club = Club_Of(id);
+    const cKT_Club* club = Game_Club_Queries_Club_Of(id);
     if (club == nullptr || facts == nullptr) return false;
     *facts = cKT_Club_Player_Facts{};
     facts->league = club->competition.GetValue();
@@ -76,51 +76,51 @@ bool cKT_Game_Club_Queries::Get_Player_Facts(cID id, cKT_Club_Player_Facts* fact
 }
 
 void cKT_Game_Club_Queries::Fill_Squad_Counts(cID id, cKT_Club_Player_Facts* facts) {
-    const cKT_Club* club = Club_Of(id);
+    const cKT_Club* club = Game_Club_Queries_Club_Of(id);
     if (club == nullptr || facts == nullptr) return;
     facts->available_players = club->staff.Get_Available_Players(nullptr, club->competition);
     facts->injured_players = club->staff.Count_Injured_Players();
 }
 
 void cKT_Game_Club_Queries::Add_To_Squad(cID id, cID player) {
-    if (cKT_Club* club = Club_Of(id)) club->Squad_Add(player);
+    if (cKT_Club* club = Game_Club_Queries_Club_Of(id)) club->Squad_Add(player);
 }
 
 void cKT_Game_Club_Queries::Get_Squad(cID id, std::vector<cID>& out) {
     out.clear();
-    if (const cKT_Club* club = Club_Of(id)) out = club->staff.squad;
+    if (const cKT_Club* club = Game_Club_Queries_Club_Of(id)) out = club->staff.squad;
 }
 
 void cKT_Game_Club_Queries::Remove_From_Squad(cID id, cID player) {
-    if (cKT_Club* club = Club_Of(id)) club->Squad_Remove(player);
+    if (cKT_Club* club = Game_Club_Queries_Club_Of(id)) club->Squad_Remove(player);
 }
 
 float cKT_Game_Club_Queries::Get_Group_Strength(cID id, int32_t group) {
-    const cKT_Club* club = Club_Of(id);
+    const cKT_Club* club = Game_Club_Queries_Club_Of(id);
     return club != nullptr ? club->Get_Group_Strength(group) : 0.0f;
 }
 
 bool cKT_Game_Club_Queries::Is_In_Lineup(cID id, cID competition, cID player) {
-    cKT_Club* club = Club_Of(id);
+    cKT_Club* club = Game_Club_Queries_Club_Of(id);
     const cKT_Team_Selection* lineup = club != nullptr ? club->Get_Lineup(competition) : nullptr;
     return lineup != nullptr && player.GetItemIndex() != 0 &&
            (lineup->Find_Starter_Slot(player) >= 0 || lineup->Find_Bench_Slot(player) >= 0);
 }
 
 void cKT_Game_Club_Queries::Count_Available_By_Group(cID id) {
-    if (cKT_Club* club = Club_Of(id)) club->Count_Available_By_Group();
+    if (cKT_Club* club = Game_Club_Queries_Club_Of(id)) club->Count_Available_By_Group();
 }
 
 void cKT_Game_Club_Queries::Remove_From_Selection(cID id, cID player) {
-    if (cKT_Club* club = Club_Of(id)) club->selection.Remove_Player(player);
+    if (cKT_Club* club = Game_Club_Queries_Club_Of(id)) club->selection.Remove_Player(player);
 }
 
 void cKT_Game_Club_Queries::Replace_Special_Role_Player(cID id, cID player) {
-    if (cKT_Club* club = Club_Of(id)) club->Replace_Special_Role_Player(player);
+    if (cKT_Club* club = Game_Club_Queries_Club_Of(id)) club->Replace_Special_Role_Player(player);
 }
 
 void cKT_Game_Club_Queries::Mark_Selection_Changed(cID id) {
-    if (cKT_Club* club = Club_Of(id)) club->selection.changed = 1;
+    if (cKT_Club* club = Game_Club_Queries_Club_Of(id)) club->selection.changed = 1;
 }
 
 void cKT_Game_Club_Queries::Remove_From_User_Tactics(cID player) {
@@ -178,13 +178,13 @@ int32_t cKT_Game_Club_Queries::Calc_Player_Interest_In_Club(cID player, cID club
     return ::Calc_Player_Interest_In_Club(player, club, mode);
 }
 uint32_t cKT_Game_Club_Queries::Calc_Manager_Salary(cID manager, cID club) {
-    const cKT_Club* found = Club_Of(club);
+    const cKT_Club* found = Game_Club_Queries_Club_Of(club);
     const uint16_t type = manager.GetTypeIndex();
     if (found == nullptr || (type != KTCORE_TYPEID_Manager && type != KTCORE_TYPEID_User)) return 0;
     return found->Calc_Manager_Salary(manager);
 }
 void cKT_Game_Club_Queries::Note_Loan_Player(cID club, cID player) {
-    if (cKT_Club* found = Club_Of(club); found != nullptr) found->Note_Loan_Player(player);
+    if (cKT_Club* found = Game_Club_Queries_Club_Of(club); found != nullptr) found->Note_Loan_Player(player);
 }
 
 void cKT_Game_Club_Queries::Clear_Loan(cID player, cID club) {
@@ -196,7 +196,7 @@ void cKT_Game_Club_Queries::Reopen_Ended_Loan(cID player) { KT_LoanList().Close_
 void cKT_Game_Club_Queries::Complete_Pending_Loans(cID player) { KT_LoanList().Complete_Pending_Loans(player, true); }
 
 bool cKT_Game_Club_Queries::Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts) {
-    cKT_Club* found = Club_Of(club);
+    cKT_Club* found = Game_Club_Queries_Club_Of(club);
     if (found == nullptr || facts == nullptr) return false;
     facts->temperament = found->Get_Chairman_Personality();
     facts->expectations = found->Get_Chairmans_Expectations(false);
@@ -204,7 +204,7 @@ bool cKT_Game_Club_Queries::Get_Chairman_Facts(cID club, cKT_Chairman_Facts* fac
 }
 
 bool cKT_Game_Club_Queries::Get_Club_User_List(cID club, cKT_Club_User_List* list) {
-    const cKT_Club* found = Club_Of(club);
+    const cKT_Club* found = Game_Club_Queries_Club_Of(club);
     if (found == nullptr || list == nullptr) return false;
     static_assert(cKT_Club_User_List::USERS == cKT_NG_Staff::RESERVED_IDS, "the list is the staff record's reserved ids");
     list->pending = found->job_offer_to;
@@ -213,7 +213,7 @@ bool cKT_Game_Club_Queries::Get_Club_User_List(cID club, cKT_Club_User_List* lis
 }
 
 void cKT_Game_Club_Queries::Set_Club_User_List(cID club, const cKT_Club_User_List& list) {
-    cKT_Club* found = Club_Of(club);
+    cKT_Club* found = Game_Club_Queries_Club_Of(club);
     if (found == nullptr) return;
     found->job_offer_to = list.pending;
     std::copy(std::begin(list.users), std::end(list.users), std::begin(found->staff.reserved));
@@ -231,7 +231,7 @@ cKT_Manager_Offer Offer_Of(const cKT_User_Contract& contract) {
 }  // namespace
 
 bool cKT_Game_Club_Queries::Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) {
-    const cKT_Club* found = Club_Of(club);
+    const cKT_Club* found = Game_Club_Queries_Club_Of(club);
     cKT_User_Contract contract;
     if (found == nullptr || offer == nullptr || !::Create_Manager_Contract_Offer(*found, &contract, user)) return false;
     *offer = Offer_Of(contract);
@@ -239,7 +239,7 @@ bool cKT_Game_Club_Queries::Create_Manager_Contract_Offer(cID club, cID user, cK
 }
 
 int32_t cKT_Game_Club_Queries::Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) {
-    const cKT_Club* found = Club_Of(club);
+    const cKT_Club* found = Game_Club_Queries_Club_Of(club);
     cKT_User_Contract offered;
     if (found == nullptr || !::Create_Manager_Contract_Offer(*found, &offered, user)) return 2;
     cKT_User_Contract demanded;
@@ -251,7 +251,7 @@ int32_t cKT_Game_Club_Queries::Evaluate_Manager_Contract_Offer(cID club, cID use
 }
 
 void cKT_Game_Club_Queries::Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) {
-    if (Club_Of(club) == nullptr || user.GetTypeIndex() != KTCORE_TYPEID_User || user.GetItemIndex() == 0) return;
+    if (Game_Club_Queries_Club_Of(club) == nullptr || user.GetTypeIndex() != KTCORE_TYPEID_User || user.GetItemIndex() == 0) return;
     auto terms = std::make_unique<cKT_User_Contract>();
     terms->own_id = cID(KTCORE_TYPEID_Contract, 0);
     terms->person = user;
@@ -266,7 +266,7 @@ void cKT_Game_Club_Queries::Replace_User_Contract(cID user, cID club, const cKT_
 }
 
 void cKT_Game_Club_Queries::Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer) {
-    cKT_Club* found = Club_Of(club);
+    cKT_Club* found = Game_Club_Queries_Club_Of(club);
     cKT_Person* person = user.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Find_Person(user) : nullptr;
     if (found == nullptr || person == nullptr) return;
     cKT_UserList::Arrive_As_Manager(*found, *person, user);

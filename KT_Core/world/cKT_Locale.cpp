@@ -10,9 +10,9 @@
 namespace {
 
 constexpr int32_t kEnglish = 1;
-constexpr int32_t kFrench = 2;
+constexpr int32_t kLocaleFrench = 2;
 constexpr int32_t kItalian = 4;
-constexpr int32_t kRussian = 6;
+constexpr int32_t kLocaleRussian = 6;
 
 constexpr char kPound = static_cast<char>(0xA3);
 constexpr char kEuro = static_cast<char>(0x80);
@@ -84,17 +84,17 @@ KT_FormattedText cKT_Locale::Format_Money(KT_Money amount, const KT_MoneyOptions
     const char sign = amount < 0 ? '-' : ' ';
     const int64_t a = Magnitude(amount);
     const char sep = Separator(options.currency);
-    char symbol = language == kEnglish ? kPound : language == kRussian ? kEuroRussian : kEuro;
-    const Placement placement = options.language == kRussian                    ? Placement::kSpacedBefore
+    char symbol = language == kEnglish ? kPound : language == kLocaleRussian ? kEuroRussian : kEuro;
+    const Placement placement = options.language == kLocaleRussian                    ? Placement::kSpacedBefore
                                 : (language == kEnglish || language == kItalian) ? Placement::kBefore
                                                                                  : Placement::kAfter;
     char number[64];
     // The abbreviated form of a billion or more would need a decimal point among thousands separators:
     // such amounts are written in full, every digit, so they cannot be misread.
     if (full || a < 1000000 || a >= 1000000000) {
-        if (!full && options.language == kRussian && a < 1000000)
-            symbol = options.currency == 2 ? (language == kRussian ? kEuroRussian : kEuro)
-                                           : (language == kRussian ? kPoundRussian : kPound);
+        if (!full && options.language == kLocaleRussian && a < 1000000)
+            symbol = options.currency == 2 ? (language == kLocaleRussian ? kEuroRussian : kEuro)
+                                           : (language == kLocaleRussian ? kPoundRussian : kPound);
         Groups(number, sizeof number, a, sep);
         Place(out, sign, symbol, number, placement);
         return out;
@@ -108,9 +108,9 @@ KT_FormattedText cKT_Locale::Format_Money(KT_Money amount, const KT_MoneyOptions
         std::snprintf(number, sizeof number, "%d.%1d", millions, static_cast<int>(a / 100000 % 10));
     else
         std::snprintf(number, sizeof number, "%d.%02d", millions, static_cast<int>(a / 10000 % 100));
-    if (options.language == kRussian)
+    if (options.language == kLocaleRussian)
         std::snprintf(out.text, sizeof out.text, "%c%c %s %s", sign, symbol, number, word);
-    else if (options.language == kFrench)
+    else if (options.language == kLocaleFrench)
         std::snprintf(out.text, sizeof out.text, "%c%s M de %c", sign, number, symbol);
     else if (placement == Placement::kBefore)
         std::snprintf(out.text, sizeof out.text, "%c%c%s %s", sign, symbol, number, word);
@@ -127,11 +127,11 @@ void cKT_Locale::Format_Money_Short(char* buffer, size_t size, KT_Money amount) 
     // Truncated like the game's own conversion, kept inside what the texts below can print.
     const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
     const int64_t a = static_cast<int64_t>(shown < -limit ? -limit : shown > limit ? limit : shown);
-    const char symbol = options.currency == 2 ? (language == kRussian ? kEuroRussian : kEuro)
-                                              : (language == kRussian ? kPoundRussian : kPound);
+    const char symbol = options.currency == 2 ? (language == kLocaleRussian ? kEuroRussian : kEuro)
+                                              : (language == kLocaleRussian ? kPoundRussian : kPound);
     const char thousand = KT_Get_Core_String(kThousandLetter)[0];
     const char million = KT_Get_Core_String(kMillionLetter)[0];
-    const bool russian = language == kRussian;
+    const bool russian = language == kLocaleRussian;
 
     // The number with its K or M first, then the symbol in the language's place.
     char number[64];

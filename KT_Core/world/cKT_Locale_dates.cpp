@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int32_t kFrench = 2;
-constexpr int32_t kRussian = 6;
+constexpr int32_t kLocaleDatesFrench = 2;
+constexpr int32_t kLocaleDatesRussian = 6;
 
 // Core-string indexes, January first and Sunday first.
 constexpr int32_t kMonthNames[12] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
@@ -21,7 +21,7 @@ const char* MonthString(const int32_t (&table)[12], uint32_t month) {
 }
 
 const char* DaySuffix(uint32_t day, int32_t language) {
-    if (language == kFrench) return "";
+    if (language == kLocaleDatesFrench) return "";
     switch (day) {
         case 1: case 21: case 31: return KT_Get_Core_String(76);
         case 2: case 22: return KT_Get_Core_String(40);
@@ -53,7 +53,7 @@ int32_t cKT_Locale::Format_Date(int32_t style, KT_GameTime time, const BPC_Packe
     const char* M = MonthString(kMonthNames, Packed_Month(date));
     const char* s = MonthString(kShortMonthNames, Packed_Month(date));
     const char* o = DaySuffix(Packed_Day(date), core_language);
-    const bool russian = core_language == kRussian;
+    const bool russian = core_language == kLocaleDatesRussian;
 
     switch (style) {
         case 0: std::snprintf(buffer, size, "%02d/%02d/%02d", d, m, y); break;

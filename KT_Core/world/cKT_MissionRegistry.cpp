@@ -5,16 +5,16 @@
 #include "cBPC_Error.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_MissionRegistry";
+constexpr const char* MISSIONREGISTRY_SOURCE = "cKT_MissionRegistry";
 constexpr int32_t LINE_BAD_PARAMS = 136;
-constexpr int32_t LINE_NO_ITEM = 153;
+constexpr int32_t MISSIONREGISTRY_LINE_NO_ITEM = 153;
 }  // namespace
 
 uint16_t cKT_MissionRegistry::GetTypeID() const { return KTCORE_TYPEID_MissionReg; }
 
 cKT_MissionReg* cKT_MissionRegistry::Register(const char* name, const char* main, const char* extra) {
     if (name == nullptr || main == nullptr) {
-        BPC_Error().SetError(BPC_ERR_BAD_PARAMS, SOURCE, LINE_BAD_PARAMS);
+        BPC_Error().SetError(BPC_ERR_BAD_PARAMS, MISSIONREGISTRY_SOURCE, LINE_BAD_PARAMS);
         return nullptr;
     }
     const int32_t index = AllocateID();
@@ -22,7 +22,7 @@ cKT_MissionReg* cKT_MissionRegistry::Register(const char* name, const char* main
     cKT_MissionReg* kind = Create(cID(GetTypeID(), static_cast<uint16_t>(index)));
     if (kind == nullptr) {
         GetIDSystem()->Release(index);
-        BPC_Error().SetError(BPC_ERR_MEMORY, SOURCE, LINE_NO_ITEM);
+        BPC_Error().SetError(BPC_ERR_MEMORY, MISSIONREGISTRY_SOURCE, MISSIONREGISTRY_LINE_NO_ITEM);
         return nullptr;
     }
     kind->name = name;

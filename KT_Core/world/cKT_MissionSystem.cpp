@@ -13,10 +13,10 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_MissionSystem";
-constexpr int32_t LINE_NO_DATA = 323;
-constexpr int32_t LINE_CORRUPT = 331;
-constexpr const char* TAG = "MISSSYS";
+constexpr const char* MISSIONSYSTEM_SOURCE = "cKT_MissionSystem";
+constexpr int32_t MISSIONSYSTEM_LINE_NO_DATA = 323;
+constexpr int32_t MISSIONSYSTEM_LINE_CORRUPT = 331;
+constexpr const char* MISSIONSYSTEM_TAG = "MISSSYS";
 
 struct Saved_Mission {
     uint32_t start_time = 0;
@@ -77,7 +77,7 @@ int32_t cKT_MissionSystem::Initialise() {
 
 int32_t cKT_MissionSystem::Serialise_Out() const {
     cSS_System& ss = SS_System();
-    ss.WriteBlockHeader(RECORD_SIZE, TAG, GetCount());
+    ss.WriteBlockHeader(RECORD_SIZE, MISSIONSYSTEM_TAG, GetCount());
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     for (int32_t index = 0; index < CAPACITY; ++index) {
         const cKT_Mission* mission = GetByID(index);
@@ -99,12 +99,12 @@ int32_t cKT_MissionSystem::Serialise_Out() const {
 
 int32_t cKT_MissionSystem::Serialise_In() {
     cSS_System& ss = SS_System();
-    ss.ReadBlock(TAG, RECORD_SIZE, CAPACITY - 1);
+    ss.ReadBlock(MISSIONSYSTEM_TAG, RECORD_SIZE, CAPACITY - 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     // No mission of the game before the load survives it, whatever the block holds.
     Clear();
     const int32_t count = ss.GetCount();
-    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_DATA);
+    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, MISSIONSYSTEM_SOURCE, MISSIONSYSTEM_LINE_NO_DATA);
 
     std::vector<Saved_Mission> saved(static_cast<size_t>(count));
     for (Saved_Mission& entry : saved) {
@@ -125,7 +125,7 @@ int32_t cKT_MissionSystem::Serialise_In() {
         }
         if (in.Failed()) {
             BPC_ErrorPrintf("MISSSYS refused: %s\n", in.Why());
-            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, MISSIONSYSTEM_SOURCE, MISSIONSYSTEM_LINE_CORRUPT);
         }
     }
     for (const Saved_Mission& entry : saved) {
@@ -134,7 +134,7 @@ int32_t cKT_MissionSystem::Serialise_In() {
         if (Exists(entry.id.GetItemIndex())) {
             Clear();
             BPC_ErrorPrintf("MISSSYS refused: mission %u saved twice\n", entry.id.GetValue());
-            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, MISSIONSYSTEM_SOURCE, MISSIONSYSTEM_LINE_CORRUPT);
         }
         cKT_Mission* mission = new cKT_Mission();
         mission->start_time = entry.start_time;

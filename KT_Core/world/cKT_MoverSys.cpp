@@ -7,11 +7,11 @@
 
 namespace {
 // The reports name the registry's source as they always have.
-constexpr const char* SOURCE = "cKT_MoverSys";
-constexpr int32_t LINE_NO_DATA = 351;
-constexpr int32_t LINE_CORRUPT = 362;
+constexpr const char* MOVERSYS_SOURCE = "cKT_MoverSys";
+constexpr int32_t MOVERSYS_LINE_NO_DATA = 351;
+constexpr int32_t MOVERSYS_LINE_CORRUPT = 362;
 
-bool Is_Set(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+bool MoverSys_Is_Set(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 }  // namespace
 
 uint16_t cKT_MoverSys::GetTypeID() const { return KTCORE_TYPEID_Mover; }
@@ -28,9 +28,9 @@ int32_t cKT_MoverSys::Highest() const {
 }
 
 cKT_Mover* cKT_MoverSys::Find(cID player, cID club_from, cID club_to) const {
-    if (!Is_Set(player)) return nullptr;
-    const bool any_from = !Is_Set(club_from);
-    const bool any_to = !Is_Set(club_to);
+    if (!MoverSys_Is_Set(player)) return nullptr;
+    const bool any_from = !MoverSys_Is_Set(club_from);
+    const bool any_to = !MoverSys_Is_Set(club_to);
     for (int32_t index = 0; index <= Highest(); ++index) {
         const cKT_Mover* mover = GetByID(index);
         if (mover == nullptr || mover->Get_ID_Word(cKT_Mover::PLAYER_ID) != player) continue;
@@ -42,7 +42,7 @@ cKT_Mover* cKT_MoverSys::Find(cID player, cID club_from, cID club_to) const {
 }
 
 int32_t cKT_MoverSys::Count_Moves_To_Club(cID club) const {
-    if (!Is_Set(club)) return 0;
+    if (!MoverSys_Is_Set(club)) return 0;
     int32_t count = 0;
     for (int32_t index = 0; index <= Highest(); ++index) {
         const cKT_Mover* mover = GetByID(index);
@@ -72,7 +72,7 @@ int32_t cKT_MoverSys::Load() {
     cSS_System& ss = SS_System();
     ss.ReadBlock(SAVE_TAG, cKT_Mover::RECORD_SIZE, CAPACITY - 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_DATA);
+    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, MOVERSYS_SOURCE, MOVERSYS_LINE_NO_DATA);
     for (int32_t i = 0; i < ss.GetCount(); ++i) {
         uint8_t record[cKT_Mover::RECORD_SIZE] = {};
         ss.ReadBytes(record, cKT_Mover::RECORD_SIZE);
@@ -88,12 +88,12 @@ int32_t cKT_MoverSys::Load() {
             Exists(id.GetItemIndex())) {
             BPC_ErrorPrintf("MOVERSYS: record %d names no free mover id (%08x)\n", i, id.GetValue());
             Clear();
-            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, MOVERSYS_SOURCE, MOVERSYS_LINE_CORRUPT);
         }
         cKT_Mover* mover = Create(id);
         if (mover == nullptr) {
             Clear();
-            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, MOVERSYS_SOURCE, MOVERSYS_LINE_CORRUPT);
         }
         for (int32_t word = 1; word < cKT_Mover::WORDS; ++word) mover->words[word] = saved.words[word];
     }

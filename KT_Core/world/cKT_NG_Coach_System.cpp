@@ -8,7 +8,7 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Coach_System";
+constexpr const char* COACH_SYSTEM_WHO = "cKT_NG_Coach_System";
 constexpr const char* CREATE_FAILED = "COACHES ERROR: Cant initialise the Collection";
 }  // namespace
 
@@ -29,7 +29,7 @@ int32_t cKT_NG_Coach_System::Load_Block() {
     ss.ReadBlock(BLOCK_TAG, cKT_NG_Coach::SAVE_RECORD_SIZE, ITEM_COUNT);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     const int32_t count = ss.GetCount();
-    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, WHO, __LINE__);
+    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, COACH_SYSTEM_WHO, __LINE__);
     Clear();
     if (Create(SAVE_NAME) != BPC_ERR_OK && BPC_ISFATAL()) {
         BPC_ErrorPrintf(CREATE_FAILED);

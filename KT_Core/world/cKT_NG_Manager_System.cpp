@@ -18,12 +18,12 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Manager_System";
+constexpr const char* MANAGER_SYSTEM_WHO = "cKT_NG_Manager_System";
 constexpr int32_t FAR_BOUND = 10000000;
 constexpr int32_t NEAR_ENOUGH = 10000;
 
-bool Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
-bool Is_Free(const cKT_NG_Manager* manager) { return !Is_Club(manager->Get_Club_ID(nullptr)); }
+bool Manager_System_Is_Club(cID id) { return id.GetTypeIndex() == KTCORE_TYPEID_Club && id.GetItemIndex() != 0; }
+bool Is_Free(const cKT_NG_Manager* manager) { return !Manager_System_Is_Club(manager->Get_Club_ID(nullptr)); }
 }  // namespace
 
 cKT_NG_Manager_System::~cKT_NG_Manager_System() = default;
@@ -40,7 +40,7 @@ int32_t cKT_NG_Manager_System::PnP_Initialise() {
     const std::string path = KT_Assets_File("managers.bin");
     const std::string missing = "cKT_NG_Manager_System::PnP_Initialise - unable to get file [" + path + "]";
     cBPC_AssetFile file;
-    const int32_t code = KT_Read_Asset_File(file, path, cKT_NG_Manager::PNP_RECORD_SIZE, WHO, missing.c_str(),
+    const int32_t code = KT_Read_Asset_File(file, path, cKT_NG_Manager::PNP_RECORD_SIZE, MANAGER_SYSTEM_WHO, missing.c_str(),
                                             BPC_ERR_FILE_NOT_OPEN);
     if (code != BPC_ERR_OK) {
         Clear();
@@ -51,7 +51,7 @@ int32_t cKT_NG_Manager_System::PnP_Initialise() {
 
 int32_t cKT_NG_Manager_System::Load_Managers(const uint8_t* data, size_t size, const char* path) {
     cBPC_AssetFile file;
-    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, cKT_NG_Manager::PNP_RECORD_SIZE, WHO);
+    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, cKT_NG_Manager::PNP_RECORD_SIZE, MANAGER_SYSTEM_WHO);
     if (code != BPC_ERR_OK) {
         Clear();
         return BPC_SETERROR(code);
@@ -82,7 +82,7 @@ int32_t cKT_NG_Manager_System::Apply(const cBPC_AssetFile& file) {
 int32_t cKT_NG_Manager_System::Prepare_Manager(cKT_NG_Manager* manager) {
     if (manager == nullptr) return BPC_Error().GetCurrent();
     const cID club = manager->Get_Club_ID(nullptr);
-    if (!Is_Club(club)) return BPC_Error().GetCurrent();
+    if (!Manager_System_Is_Club(club)) return BPC_Error().GetCurrent();
     cKT_Club_Player_Facts facts;
     // His save record holds 1-100 whatever rating his club reports.
     if (KT_Club_Queries().Get_Player_Facts(club, &facts)) manager->Set_Club_Rating(std::clamp(facts.rating, 1, 100));
@@ -104,7 +104,7 @@ int32_t cKT_NG_Manager_System::Load_Block() {
     ss.ReadBlock(BLOCK_TAG, cKT_NG_Manager::SAVE_RECORD_SIZE, ITEM_COUNT);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     const int32_t count = ss.GetCount();
-    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, WHO, __LINE__);
+    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, MANAGER_SYSTEM_WHO, __LINE__);
     if (Create() != BPC_ERR_OK && BPC_ISFATAL()) {
         BPC_ErrorPrintf("MANAGERS ERROR: Cant initialise the Collection");
         return BPC_SETERROR(BPC_ERR_GENERIC);

@@ -8,7 +8,7 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* WHO = "cKT_NG_Physio_System";
+constexpr const char* PHYSIO_SYSTEM_WHO = "cKT_NG_Physio_System";
 }  // namespace
 
 int32_t cKT_NG_Physio_System::Create(const char* new_name) { return Create_Named(new_name, ITEM_COUNT); }
@@ -28,7 +28,7 @@ int32_t cKT_NG_Physio_System::Load_Block() {
     ss.ReadBlock(BLOCK_TAG, cKT_NG_Physio::SAVE_RECORD_SIZE, ITEM_COUNT);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     const int32_t count = ss.GetCount();
-    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, WHO, __LINE__);
+    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, PHYSIO_SYSTEM_WHO, __LINE__);
     Clear();
     if (Create(SAVE_NAME) != BPC_ERR_OK && BPC_ISFATAL()) {
         BPC_ErrorPrintf("PHYSIO ERROR: Cant initialise the Collection");

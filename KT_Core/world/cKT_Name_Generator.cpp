@@ -13,13 +13,13 @@
 cKT_Name_Generator* KT_Name_Generator = nullptr;
 
 namespace {
-constexpr int32_t FIRST_NAME_COLUMN = 12;
-constexpr int32_t LAST_NAME_COLUMN = 16;
+constexpr int32_t NAME_GENERATOR_FIRST_NAME_COLUMN = 12;
+constexpr int32_t NAME_GENERATOR_LAST_NAME_COLUMN = 16;
 constexpr int32_t MARK_COLUMN = 20;
 
-cKT_Name_Players* Installed = nullptr;
+cKT_Name_Players* Name_Generator_Installed = nullptr;
 
-const char* Name_Text(int32_t row, int32_t column) {
+const char* Name_Generator_Name_Text(int32_t row, int32_t column) {
     const cBPC_MSA_Persons& table = BPC_MSA_Players();
     const cBPC_MSA_PersonRecord* record = table.GetRecord(row);
     return table.GetString(record != nullptr ? record->U32At(column) : UINT32_MAX);
@@ -33,20 +33,20 @@ bool Marked(int32_t row) {
 // Appends the row when the pool has room and holds no name of the same text.
 void Pool_Name(std::vector<uint32_t>& pool, int32_t& count, int32_t row, int32_t column) {
     if (count >= cKT_Name_Generator::POOL_SIZE) return;
-    const char* text = Name_Text(row, column);
+    const char* text = Name_Generator_Name_Text(row, column);
     const size_t length = std::strlen(text);
     if (length < 1 || length > static_cast<size_t>(cKT_Name_Generator::MAX_NAME_LENGTH)) return;
     for (int32_t i = 0; i < count; ++i)
-        if (std::strcmp(Name_Text(static_cast<int32_t>(pool[static_cast<size_t>(i)]), column), text) == 0) return;
+        if (std::strcmp(Name_Generator_Name_Text(static_cast<int32_t>(pool[static_cast<size_t>(i)]), column), text) == 0) return;
     pool[static_cast<size_t>(count++)] = static_cast<uint32_t>(row);
 }
 }  // namespace
 
 cKT_Name_Players& KT_Name_Players() {
     static cKT_Name_Players none;
-    return Installed != nullptr ? *Installed : none;
+    return Name_Generator_Installed != nullptr ? *Name_Generator_Installed : none;
 }
-void KT_Set_Name_Players(cKT_Name_Players* players) { Installed = players; }
+void KT_Set_Name_Players(cKT_Name_Players* players) { Name_Generator_Installed = players; }
 
 void cKT_Name_Players::Get_Players_Of_Country(cID country, std::vector<cID>& out) {
     out.clear();
@@ -117,8 +117,8 @@ void cKT_Name_Generator::Add_Person(cID player) {
     if (group >= GROUP_COUNT) return;
     if (!source.keep_marked && Marked(source.first)) return;
     Group& g = groups[group];
-    Pool_Name(g.first_names, g.first_count, source.first, FIRST_NAME_COLUMN);
-    Pool_Name(g.last_names, g.last_count, source.last, LAST_NAME_COLUMN);
+    Pool_Name(g.first_names, g.first_count, source.first, NAME_GENERATOR_FIRST_NAME_COLUMN);
+    Pool_Name(g.last_names, g.last_count, source.last, NAME_GENERATOR_LAST_NAME_COLUMN);
 }
 
 cID cKT_Name_Generator::Random_Country() {

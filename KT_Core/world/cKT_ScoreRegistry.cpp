@@ -5,9 +5,9 @@
 #include "cBPC_Error.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_ScoreRegistry";
+constexpr const char* SCOREREGISTRY_SOURCE = "cKT_ScoreRegistry";
 constexpr int32_t LINE_NO_NAME = 141;
-constexpr int32_t LINE_NO_ITEM = 158;
+constexpr int32_t SCOREREGISTRY_LINE_NO_ITEM = 158;
 }  // namespace
 
 uint16_t cKT_ScoreRegistry::GetTypeID() const { return KTCORE_TYPEID_ScoreReg; }
@@ -15,7 +15,7 @@ uint16_t cKT_ScoreRegistry::GetTypeID() const { return KTCORE_TYPEID_ScoreReg; }
 cKT_ScoreReg* cKT_ScoreRegistry::Register(const char* name, int32_t category, double points) {
     // A category outside the six sums would be written outside them by every award.
     if (name == nullptr || category < 0 || category >= cKT_ScoreReg::CATEGORIES) {
-        BPC_Error().SetError(BPC_ERR_BAD_PARAMS, SOURCE, LINE_NO_NAME);
+        BPC_Error().SetError(BPC_ERR_BAD_PARAMS, SCOREREGISTRY_SOURCE, LINE_NO_NAME);
         return nullptr;
     }
     const int32_t index = AllocateID();
@@ -23,7 +23,7 @@ cKT_ScoreReg* cKT_ScoreRegistry::Register(const char* name, int32_t category, do
     cKT_ScoreReg* kind = Create(cID(GetTypeID(), static_cast<uint16_t>(index)));
     if (kind == nullptr) {
         GetIDSystem()->Release(index);
-        BPC_Error().SetError(BPC_ERR_MEMORY, SOURCE, LINE_NO_ITEM);
+        BPC_Error().SetError(BPC_ERR_MEMORY, SCOREREGISTRY_SOURCE, SCOREREGISTRY_LINE_NO_ITEM);
         return nullptr;
     }
     kind->name = name;

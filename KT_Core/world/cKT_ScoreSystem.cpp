@@ -11,10 +11,10 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_ScoreSystem";
-constexpr int32_t LINE_NO_DATA = 481;
-constexpr int32_t LINE_CORRUPT = 490;
-constexpr const char* TAG = "SCORESYS";
+constexpr const char* SCORESYSTEM_SOURCE = "cKT_ScoreSystem";
+constexpr int32_t SCORESYSTEM_LINE_NO_DATA = 481;
+constexpr int32_t SCORESYSTEM_LINE_CORRUPT = 490;
+constexpr const char* SCORESYSTEM_TAG = "SCORESYS";
 constexpr double TOP_SCORE = 1500000.0;
 
 // Percentages of the top score at which the levels turn, two to a level; kept in single precision.
@@ -95,7 +95,7 @@ int32_t cKT_ScoreSystem::Serialise_Out() const {
     out.PutU32("padding", 0);
     for (double sum : category_sums) Put_F64(out, "category sum", sum);
     cSS_System& ss = SS_System();
-    ss.WriteBlockHeader(RECORD_SIZE, TAG, 1);
+    ss.WriteBlockHeader(RECORD_SIZE, SCORESYSTEM_TAG, 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     ss.WriteBytes(record, RECORD_SIZE);
     return BPC_Error().GetCurrent();
@@ -103,9 +103,9 @@ int32_t cKT_ScoreSystem::Serialise_Out() const {
 
 int32_t cKT_ScoreSystem::Serialise_In() {
     cSS_System& ss = SS_System();
-    ss.ReadBlock(TAG, RECORD_SIZE, 1);
+    ss.ReadBlock(SCORESYSTEM_TAG, RECORD_SIZE, 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_DATA);
+    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SCORESYSTEM_SOURCE, SCORESYSTEM_LINE_NO_DATA);
     uint8_t record[RECORD_SIZE] = {};
     ss.ReadBytes(record, RECORD_SIZE);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -120,7 +120,7 @@ int32_t cKT_ScoreSystem::Serialise_In() {
     bool finite = std::isfinite(new_total) && std::isfinite(new_previous);
     for (double sum : sums) finite = finite && std::isfinite(sum);
     if (!finite) in.Fail("score", "not a finite number");
-    if (in.Failed()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+    if (in.Failed()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SCORESYSTEM_SOURCE, SCORESYSTEM_LINE_CORRUPT);
     total = new_total;
     previous_total = new_previous;
     reserved = new_reserved;

@@ -11,7 +11,7 @@ KT_User_Club_Country_Function KT_Skill_User_Club_Country = nullptr;
 
 namespace {
 
-const char* Text_Of(uint16_t number) {
+const char* Skill_Text_Of(uint16_t number) {
     const cKT_Strings* table = KT_Skills != nullptr ? KT_Skills->Get_Strings() : nullptr;
     return table != nullptr ? table->Get_String(number) : KT_NOT_LOCALISED;
 }
@@ -60,8 +60,8 @@ void cKT_Skill::Get_Icon(uint32_t* id) const {
     if (id != nullptr && !Local_Icon(key, id)) *id = icon;
 }
 
-const char* cKT_Skill::Get_Name() const { return Text_Of(name); }
-const char* cKT_Skill::Get_Description() const { return Text_Of(description); }
+const char* cKT_Skill::Get_Name() const { return Skill_Text_Of(name); }
+const char* cKT_Skill::Get_Description() const { return Skill_Text_Of(description); }
 cKT_Characteristic* cKT_Skill::Get_Characteristic_A() const { return Characteristic(characteristic_a); }
 cKT_Characteristic* cKT_Skill::Get_Characteristic_B() const { return Characteristic(characteristic_b); }
 float cKT_Skill::Get_Weighting(const cKT_Character* person) const {

@@ -13,7 +13,7 @@ cKT_Skill_System* KT_Skills = nullptr;
 
 namespace {
 
-constexpr const char* WHO = "cKT_Skill_System::PNP_Initialise";
+constexpr const char* SKILL_SYSTEM_WHO = "cKT_Skill_System::PNP_Initialise";
 constexpr uint32_t RESOURCE_INDEX_BITS = 14;
 
 uint32_t Resource(uint32_t kind, uint16_t half_word) { return kind << 16 | BPC_Bits(half_word, 0, RESOURCE_INDEX_BITS); }
@@ -94,7 +94,7 @@ int32_t cKT_Skill_System::PNP_Initialise() {
 
     cBPC_AssetFile file;
     const int32_t code = KT_Read_Asset_File(
-        file, KT_Language_File("character_skills.bin"), RECORD_SIZE, WHO,
+        file, KT_Language_File("character_skills.bin"), RECORD_SIZE, SKILL_SYSTEM_WHO,
         "cKT_Skill_System::PNP_Initialise - unable to get file size ASSETS\\CHARACTER_SKILLS.BIN", BPC_ERR_NO_ITEM);
     if (code != BPC_ERR_OK) return BPC_SETERROR(code);
     return Apply_Skills(file);
@@ -102,7 +102,7 @@ int32_t cKT_Skill_System::PNP_Initialise() {
 
 int32_t cKT_Skill_System::Load_Skills(const uint8_t* data, size_t size, const char* path) {
     cBPC_AssetFile file;
-    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, RECORD_SIZE, WHO);
+    const int32_t code = KT_Open_Asset_Bytes(file, data, size, path, RECORD_SIZE, SKILL_SYSTEM_WHO);
     if (code != BPC_ERR_OK) return BPC_SETERROR(code);
     return Apply_Skills(file);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-cKT_Text_Queries* g_installed = nullptr;
+cKT_Text_Queries* g_text_queries_installed = nullptr;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
@@ -93,7 +93,7 @@ std::string cKT_Text_Queries::Get_Country_Name(cID country) {
 
 cKT_Text_Queries& KT_Text_Queries() {
     static cKT_Text_Queries own;
-    return g_installed != nullptr ? *g_installed : own;
+    return g_text_queries_installed != nullptr ? *g_text_queries_installed : own;
 }
 
-void KT_Set_Text_Queries(cKT_Text_Queries* queries) { g_installed = queries; }
+void KT_Set_Text_Queries(cKT_Text_Queries* queries) { g_text_queries_installed = queries; }

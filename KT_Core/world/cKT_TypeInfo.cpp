@@ -162,7 +162,7 @@ bool Related_Club_Facts(const cID* id, cKT_TypeInfo_Club_Facts* facts) {
     return club.GetItemIndex() != 0 && KT_TypeInfo_Lookups().Get_Club_Facts(club, facts);
 }
 
-void* Resolve_As(uint16_t type, cID id) {
+void* TypeInfo_Resolve_As(uint16_t type, cID id) {
     const cBPC_TypeID_System* types = BPC_TypeIDSystem();
     return types != nullptr ? types->GetObject(type, &id) : nullptr;
 }
@@ -170,16 +170,16 @@ void* Resolve_As(uint16_t type, cID id) {
 template <const uint16_t& TYPE, cID cKT_TypeInfo_Club_Facts::*FIELD>
 void* Convert_Through_Club(const cID* id) {
     if (!Has_Both(id)) return nullptr;
-    if (id->GetTypeIndex() == TYPE) return Resolve_As(TYPE, *id);
+    if (id->GetTypeIndex() == TYPE) return TypeInfo_Resolve_As(TYPE, *id);
     cKT_TypeInfo_Club_Facts facts;
     if (!Related_Club_Facts(id, &facts)) return nullptr;
     const cID linked = facts.*FIELD;
-    return linked.GetTypeIndex() == TYPE ? Resolve_As(TYPE, linked) : nullptr;
+    return linked.GetTypeIndex() == TYPE ? TypeInfo_Resolve_As(TYPE, linked) : nullptr;
 }
 
 template <const uint16_t& TYPE>
 void* Convert_Own_Only(const cID* id) {
-    return Has_Both(id) && id->GetTypeIndex() == TYPE ? Resolve_As(TYPE, *id) : nullptr;
+    return Has_Both(id) && id->GetTypeIndex() == TYPE ? TypeInfo_Resolve_As(TYPE, *id) : nullptr;
 }
 
 void* Convert_User(const cID* id) { return Has_Both(id) ? As_Object(KT_Current_User()) : nullptr; }

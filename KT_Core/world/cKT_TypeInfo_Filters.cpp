@@ -20,13 +20,13 @@ constexpr int32_t NOT_APPLICABLE = FS_NOT_APPLICABLE;
 
 bool g_fields_registered = false;
 
-void* Resolve_As(uint16_t type, cID id) {
+void* TypeInfo_Filters_Resolve_As(uint16_t type, cID id) {
     const cBPC_TypeID_System* types = BPC_TypeIDSystem();
     return types != nullptr ? types->GetObject(type, &id) : nullptr;
 }
 template <typename T>
 T* Entity_As(uint16_t type, cID id) {
-    return dynamic_cast<T*>(static_cast<cESYS_Base*>(Resolve_As(type, id)));
+    return dynamic_cast<T*>(static_cast<cESYS_Base*>(TypeInfo_Filters_Resolve_As(type, id)));
 }
 
 int32_t Number(void* read, double value) {
@@ -93,7 +93,7 @@ bool Is_Free(const cKT_Player& p) { return p.Is_On_Free_List(); }
 
 int32_t Manager_Reputation(cFS_Criteria*, cFS_Form*, cID id, void* read) {
     float reputation = 0.0f;
-    if (Resolve_As(KTCORE_TYPEID_Manager, id) == nullptr || !KT_TypeInfo_Lookups().Get_Reputation(id, &reputation)) {
+    if (TypeInfo_Filters_Resolve_As(KTCORE_TYPEID_Manager, id) == nullptr || !KT_TypeInfo_Lookups().Get_Reputation(id, &reputation)) {
         return NOT_APPLICABLE;
     }
     return Number(read, reputation);
@@ -102,7 +102,7 @@ int32_t Manager_Reputation(cFS_Criteria*, cFS_Form*, cID id, void* read) {
 // --- Clubs.
 
 bool Club_Facts(cID id, cKT_TypeInfo_Club_Facts* facts) {
-    return Resolve_As(KTCORE_TYPEID_Club, id) != nullptr && KT_TypeInfo_Lookups().Get_Club_Facts(id, facts);
+    return TypeInfo_Filters_Resolve_As(KTCORE_TYPEID_Club, id) != nullptr && KT_TypeInfo_Lookups().Get_Club_Facts(id, facts);
 }
 template <double (*VALUE)(const cKT_TypeInfo_Club_Facts&)>
 int32_t Club_Number(cFS_Criteria*, cFS_Form*, cID id, void* read) {
@@ -122,7 +122,7 @@ double True_Squad_Size(const cKT_TypeInfo_Club_Facts& f) { return f.true_squad_s
 bool User_Club(const cKT_TypeInfo_Club_Facts& f) { return f.user_club; }
 bool Top_Club(const cKT_TypeInfo_Club_Facts& f) { return f.top_club; }
 bool Playable(const cKT_TypeInfo_Club_Facts& f) {
-    return Resolve_As(KTCORE_TYPEID_League, f.league) != nullptr && KT_Comp_Queries().Is_League(f.league) &&
+    return TypeInfo_Filters_Resolve_As(KTCORE_TYPEID_League, f.league) != nullptr && KT_Comp_Queries().Is_League(f.league) &&
            KT_TypeInfo_Lookups().Is_Running(f.league);
 }
 int32_t Club_Full_Name(cFS_Criteria*, cFS_Form*, cID id, void* read) {
@@ -133,7 +133,7 @@ int32_t Club_Full_Name(cFS_Criteria*, cFS_Form*, cID id, void* read) {
 // --- Fixtures and competitions.
 
 bool Fixture_Facts(cID id, cKT_Fixture_Facts* facts) {
-    return Resolve_As(KTCORE_TYPEID_Fixture, id) != nullptr && KT_Comp_Queries().Get_Fixture(id, facts);
+    return TypeInfo_Filters_Resolve_As(KTCORE_TYPEID_Fixture, id) != nullptr && KT_Comp_Queries().Get_Fixture(id, facts);
 }
 template <double (*VALUE)(const cKT_Fixture_Facts&)>
 int32_t Fixture_Number(cFS_Criteria*, cFS_Form*, cID id, void* read) {
@@ -173,7 +173,7 @@ int32_t Fixture_Player_Exists(cFS_Criteria* criteria, cFS_Form*, cID id, void* r
 }
 
 int32_t Competition_Country(cFS_Criteria*, cFS_Form*, cID id, void* read) {
-    if (Resolve_As(KTCORE_TYPEID_League, id) == nullptr) return NOT_APPLICABLE;
+    if (TypeInfo_Filters_Resolve_As(KTCORE_TYPEID_League, id) == nullptr) return NOT_APPLICABLE;
     return Number(read, KT_TypeInfo_Lookups().Get_Link(id, KTCORE_TYPEID_Country).GetValue());
 }
 bool Competition_Of(cID id, int32_t* round_type, std::string* name) {
@@ -191,14 +191,14 @@ int32_t Competition_Full_Name(cFS_Criteria*, cFS_Form*, cID id, void* read) {
     return Competition_Of(id, &round_type, &name) ? Text(read, name.c_str()) : NOT_APPLICABLE;
 }
 
-struct Field {
+struct TypeInfo_Filters_Field {
     const char* name;
     int32_t value_type;
     FS_FieldGetter getter;
 };
 
 // In the order the game registers them.
-const Field FIELDS[] = {
+const TypeInfo_Filters_Field FIELDS[] = {
     {"CHARACTER_EXPERIENCE", FS_VALUE_ZNUMBER, Character_Field<Experience>},
     {"CHARACTER_EXPERIENCE_PROGRESS", FS_VALUE_ZNUMBER, Character_Field<Experience_Progress>},
     {"PERSON_AGE", FS_VALUE_ZNUMBER, Person_Number<Age>},
@@ -245,7 +245,7 @@ void Search_Items(Collection& collection, cFS_Form* form) {
 }  // namespace
 
 int32_t cKT_TypeInfo::Register_Filter_Fields() {
-    for (const Field& field : FIELDS) {
+    for (const TypeInfo_Filters_Field& field : FIELDS) {
         cID id;
         cFS_System::RegisterField(&id, field.name, field.value_type, field.getter);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -263,7 +263,7 @@ int32_t cKT_TypeInfo::FS_Search_From_ID(cFS_Form* form) {
     if (from.GetTypeIndex() == 0) return BPC_Error().GetCurrent();
     if (from.GetItemIndex() != 0) {
         cFS_Searchable* entity =
-            static_cast<cFS_Searchable*>(Resolve_As(FS_TYPEID_Searchable, from));
+            static_cast<cFS_Searchable*>(TypeInfo_Filters_Resolve_As(FS_TYPEID_Searchable, from));
         if (entity != nullptr) entity->FS_Search(form);
         return BPC_Error().GetCurrent();
     }

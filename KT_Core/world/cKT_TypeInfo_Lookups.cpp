@@ -7,11 +7,11 @@
 #include "kt_core.h"
 
 namespace {
-cKT_TypeInfo_Lookups& Base() {
+cKT_TypeInfo_Lookups& TypeInfo_Lookups_Base() {
     static cKT_TypeInfo_Lookups base;
     return base;
 }
-cKT_TypeInfo_Lookups* g_installed = nullptr;
+cKT_TypeInfo_Lookups* g_typeinfo_lookups_installed = nullptr;
 }  // namespace
 
 bool cKT_TypeInfo_Lookups::Get_Club_Facts(cID club, cKT_TypeInfo_Club_Facts* facts) {
@@ -34,5 +34,5 @@ bool cKT_TypeInfo_Lookups::Is_Running(cID /*league*/) { return false; }
 cDBString* cKT_TypeInfo_Lookups::Get_Club_Name_Handle(cID /*club*/) { return nullptr; }
 int32_t cKT_TypeInfo_Lookups::Search_Fixtures(cFS_Form* /*form*/) { return BPC_Error().GetCurrent(); }
 
-cKT_TypeInfo_Lookups& KT_TypeInfo_Lookups() { return g_installed != nullptr ? *g_installed : Base(); }
-void KT_Set_TypeInfo_Lookups(cKT_TypeInfo_Lookups* lookups) { g_installed = lookups; }
+cKT_TypeInfo_Lookups& KT_TypeInfo_Lookups() { return g_typeinfo_lookups_installed != nullptr ? *g_typeinfo_lookups_installed : TypeInfo_Lookups_Base(); }
+void KT_Set_TypeInfo_Lookups(cKT_TypeInfo_Lookups* lookups) { g_typeinfo_lookups_installed = lookups; }

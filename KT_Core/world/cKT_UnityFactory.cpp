@@ -12,10 +12,10 @@
 #include "cSS_System.h"
 
 namespace {
-constexpr const char* SOURCE = "cKT_UnityFactory";
-constexpr int32_t LINE_NO_DATA = 235;
-constexpr int32_t LINE_CORRUPT = 251;
-constexpr const char* TAG = "UNIFAC";
+constexpr const char* UNITYFACTORY_SOURCE = "cKT_UnityFactory";
+constexpr int32_t UNITYFACTORY_LINE_NO_DATA = 235;
+constexpr int32_t UNITYFACTORY_LINE_CORRUPT = 251;
+constexpr const char* UNITYFACTORY_TAG = "UNIFAC";
 bool g_destroyed = false;
 }  // namespace
 
@@ -52,7 +52,7 @@ void cKT_UnityFactory::Reset() {
 
 int32_t cKT_UnityFactory::Serialise_Out() const {
     cSS_System& ss = SS_System();
-    ss.WriteBlockHeader(cKT_PlayerUnity::HEADER_SIZE, TAG, GetCount());
+    ss.WriteBlockHeader(cKT_PlayerUnity::HEADER_SIZE, UNITYFACTORY_TAG, GetCount());
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     for (int32_t index = 0; index < CAPACITY; ++index) {
         const cKT_PlayerUnity* unity = GetByID(index);
@@ -67,12 +67,12 @@ int32_t cKT_UnityFactory::Serialise_Out() const {
 
 int32_t cKT_UnityFactory::Serialise_In() {
     cSS_System& ss = SS_System();
-    ss.ReadBlock(TAG, cKT_PlayerUnity::HEADER_SIZE, CAPACITY - 1);
+    ss.ReadBlock(UNITYFACTORY_TAG, cKT_PlayerUnity::HEADER_SIZE, CAPACITY - 1);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
     // No unity object of the game before the load survives it, whatever the block holds.
     Reset();
     const int32_t count = ss.GetCount();
-    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_DATA);
+    if (count == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, UNITYFACTORY_SOURCE, UNITYFACTORY_LINE_NO_DATA);
 
     for (int32_t i = 0; i < count; ++i) {
         std::vector<uint8_t> record(cKT_PlayerUnity::RECORD_SIZE, 0);
@@ -88,7 +88,7 @@ int32_t cKT_UnityFactory::Serialise_In() {
         if (header.Failed()) {
             BPC_ErrorPrintf("UNIFAC refused: %s\n", header.Why());
             Reset();
-            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, SOURCE, LINE_CORRUPT);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, UNITYFACTORY_SOURCE, UNITYFACTORY_LINE_CORRUPT);
         }
         const int32_t values = static_cast<int32_t>(4 * (positions + styles + tactics));
         if (values > 0) ss.ReadBytes(record.data() + cKT_PlayerUnity::HEADER_SIZE, values);

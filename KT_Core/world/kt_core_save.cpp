@@ -34,7 +34,7 @@ KT_Version_Record KT_Version;
 
 namespace {
 // The report lines name this file as the core's reports always have.
-constexpr const char* SOURCE = "kt_core";
+constexpr const char* SAVE_SOURCE = "kt_core";
 constexpr int32_t LINE_BAD_GLOBALS = 2591;
 constexpr int32_t LINE_NO_VERSION = 4113;
 constexpr int32_t LINE_SHORT_VERSION = 4120;
@@ -53,7 +53,7 @@ constexpr int32_t GLOBALS_NEXT_LOAN = 24;
 constexpr int32_t CHECKSUM_SIZE = 48;
 constexpr float SAVE_VERSION = 1.0f;
 
-int32_t Current() { return BPC_Error().GetCurrent(); }
+int32_t Save_Current() { return BPC_Error().GetCurrent(); }
 
 int32_t Save_Fixtures() { return KT_Fixtures().Save_Blocks(); }
 int32_t Load_Fixtures() { return KT_Fixtures().Load_Blocks(); }
@@ -61,7 +61,7 @@ int32_t Load_Fixtures() { return KT_Fixtures().Load_Blocks(); }
 // Runs a core section on the running core; without one there is nothing to save or load.
 template <int32_t (*SECTION)(cKT_Core&)>
 int32_t On_Core() {
-    return KT_Game_Core != nullptr ? SECTION(*KT_Game_Core) : Current();
+    return KT_Game_Core != nullptr ? SECTION(*KT_Game_Core) : Save_Current();
 }
 
 int32_t Save_Countries(cKT_Core& core) { return core.countries.Save_Block(); }
@@ -91,7 +91,7 @@ int32_t Save_Clubs(cKT_Core& core) {
         cKT_Club* club = core.clubs.Item_At(line);
         if (club != nullptr && club->staff.manager.GetTypeIndex() != KTCORE_TYPEID_User) club->Forget_Selection();
     }
-    return Current();
+    return Save_Current();
 }
 // A league match played after the clubs' day stage (the user's is) waits in its clubs for the next day's
 // history line, and the record has no room for that note. After a load it is noted again from today's
@@ -121,7 +121,7 @@ int32_t Load_Clubs(cKT_Core& core) {
     if (!BPC_ISFATAL()) core.comp_system.Refuse_Unknown_Clubs();
     if (!BPC_ISFATAL()) KT_Fixtures().Refuse_Unknown_Clubs();
     if (!BPC_ISFATAL()) Restore_Last_Matches(core);
-    return Current();
+    return Save_Current();
 }
 int32_t Save_Managers(cKT_Core& core) { return core.managers.Save_Block(); }
 int32_t Load_Managers(cKT_Core& core) { return core.managers.Load_Block(); }
@@ -139,7 +139,7 @@ int32_t Load_Players(cKT_Core& core) {
     core.players.Serialise_In();
     // The clubs' records keep only the first lines of each squad: the players' own clubs give the rest.
     if (!BPC_ISFATAL()) core.clubs.Rebuild_Squads();
-    return Current();
+    return Save_Current();
 }
 int32_t Save_Informer(cKT_Core& core) { return core.informer.Serialise_Out(); }
 int32_t Load_Informer(cKT_Core& core) { return core.informer.Serialise_In(); }
@@ -239,18 +239,18 @@ const cKT_Save_Section* KT_Save_Sections(int32_t* count) {
 int32_t cKT_Core::Register_Save_Sections() {
     cSS_System& ss = SS_System();
     // The list is made once per program: a later start-up finds it in place.
-    if (ss.Find(SECTIONS[0].load, SECTIONS[0].save) >= 0) return Current();
+    if (ss.Find(SECTIONS[0].load, SECTIONS[0].save) >= 0) return Save_Current();
     for (const cKT_Save_Section& section : SECTIONS) {
         ss.Register(section.load, section.save);
         if (BPC_ISFATAL()) break;
     }
-    return Current();
+    return Save_Current();
 }
 
 int32_t cKT_Core::Serialise_Out_Version() {
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(KT_Version_Record::SIZE, VERSION_TAG, 1);
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Save_Current();
     KT_Version.language = BPC_System().GetLanguage();
     KT_Version.version = SAVE_VERSION;
     KT_Version.saved_time = KT_Game_Core != nullptr ? KT_Game_Core->clock.now : 0;
@@ -260,7 +260,7 @@ int32_t cKT_Core::Serialise_Out_Version() {
     BPC_PutU32(record + 8, KT_Version.saved_time);
     BPC_PutI32(record + 12, KT_Version.language);
     ss.WriteBytes(record, KT_Version_Record::SIZE);
-    return Current();
+    return Save_Current();
 }
 
 int32_t cKT_Core::Serialise_In_Version() {
@@ -268,26 +268,26 @@ int32_t cKT_Core::Serialise_In_Version() {
     ss.ReadBlockHeader(VERSION_TAG);
     if (BPC_ISFATAL()) {
         KT_Version.loaded_version = SAVE_VERSION;
-        return Current();
+        return Save_Current();
     }
     // Anything but a version block is no save of ours, even without a record; an empty one is then a warning.
     if (std::strcmp(ss.GetTag(), VERSION_TAG) != 0 || ss.GetRecordSize() != KT_Version_Record::SIZE)
-        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
-    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SOURCE, LINE_NO_VERSION);
-    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SAVE_SOURCE, LINE_SHORT_VERSION);
+    if (ss.GetCount() == 0) return BPC_Error().SetError(BPC_ERR_SS_NO_DATA, SAVE_SOURCE, LINE_NO_VERSION);
+    if (ss.GetCount() != 1) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SAVE_SOURCE, LINE_SHORT_VERSION);
     uint8_t record[KT_Version_Record::SIZE] = {};
     ss.ReadBytes(record, KT_Version_Record::SIZE);
-    if (BPC_ISFATAL()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SOURCE, LINE_SHORT_VERSION);
+    if (BPC_ISFATAL()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SAVE_SOURCE, LINE_SHORT_VERSION);
     KT_Version.version = SAVE_VERSION;
     KT_Version.loaded_version = BPC_GetF32(record + 4);
     KT_Version.saved_time = BPC_GetU32(record + 8);
     KT_Version.language = BPC_GetI32(record + 12);
     if (KT_Version.language != BPC_System().GetLanguage()) {
-        return BPC_Error().SetError(BPC_ERR_WRONG_LOCALE, SOURCE, LINE_WRONG_LOCALE);
+        return BPC_Error().SetError(BPC_ERR_WRONG_LOCALE, SAVE_SOURCE, LINE_WRONG_LOCALE);
     }
     // The save is ours: the runtime's sections below expect every entity reset.
     if (KT_Game_Core != nullptr) Reset_Entities(*KT_Game_Core);
-    return Current();
+    return Save_Current();
 }
 
 int32_t cKT_Core::Serialise_Out_Globals() {
@@ -302,19 +302,19 @@ int32_t cKT_Core::Serialise_Out_Globals() {
     BPC_PutU32(record + GLOBALS_NEXT_LOAN, KT_LoanList().next_loan_number);
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(GLOBALS_SIZE, GLOBALS_TAG, 1);
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Save_Current();
     ss.WriteBytes(record, GLOBALS_SIZE);
-    return Current();
+    return Save_Current();
 }
 
 int32_t cKT_Core::Serialise_In_Globals() {
     cSS_System& ss = SS_System();
     ss.ReadBlockHeader(GLOBALS_TAG);
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Save_Current();
     const int32_t size = ss.GetRecordSize();
     if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), GLOBALS_TAG) != 0 ||
         size < GLOBALS_SIZE_FOUR_WORDS || size > GLOBALS_SIZE || size % 4 != 0) {
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SAVE_SOURCE, LINE_BAD_GLOBALS);
     }
     // The words a shorter record lacks keep their values: the next numbers then stay above the largest
     // loaded offer and loan.
@@ -323,7 +323,7 @@ int32_t cKT_Core::Serialise_In_Globals() {
     BPC_PutU32(record + GLOBALS_NEXT_OFFER, KT_TransferList().next_offer_number);
     BPC_PutU32(record + GLOBALS_NEXT_LOAN, KT_LoanList().next_loan_number);
     ss.ReadBytes(record, size);
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Save_Current();
     const int32_t library_count = BPC_GetI32(record + 4);
     const uint32_t next_offer = BPC_GetU32(record + GLOBALS_NEXT_OFFER);
     const uint32_t next_loan = BPC_GetU32(record + GLOBALS_NEXT_LOAN);
@@ -336,7 +336,7 @@ int32_t cKT_Core::Serialise_In_Globals() {
                          KT_TransferList().Find_Offer_By_ID(cID(KTCORE_TYPEID_TransOffer, next_offer)) != nullptr)) ||
         (loan_saved && (next_loan > cKT_LoanList::LAST_LOAN_NUMBER ||
                         KT_LoanList().Find_By_ID(cID(KTCORE_TYPEID_LoanOffer, next_loan)) != nullptr))) {
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_GLOBALS);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SAVE_SOURCE, LINE_BAD_GLOBALS);
     }
     Game_Random_Seed = BPC_GetI32(record + 8);
     KT_Attribute_Seed = BPC_GetI32(record + 16);
@@ -348,16 +348,16 @@ int32_t cKT_Core::Serialise_In_Globals() {
         core->players.library_count = library_count;
         core->seed = BPC_GetI32(record + 12);
     }
-    return Current();
+    return Save_Current();
 }
 
 int32_t cKT_Core::Serialise_Out_Checksum() {
     const uint8_t zeros[CHECKSUM_SIZE] = {};
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(CHECKSUM_SIZE, CHECKSUM_TAG, 1);
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Save_Current();
     ss.WriteBytes(zeros, CHECKSUM_SIZE);
-    return Current();
+    return Save_Current();
 }
 
 int32_t cKT_Core::Serialise_In_Checksum() {
@@ -368,11 +368,11 @@ int32_t cKT_Core::Serialise_In_Checksum() {
     }
     cSS_System& ss = SS_System();
     ss.ReadBlockHeader(CHECKSUM_TAG);
-    if (BPC_ISFATAL()) return Current();
+    if (BPC_ISFATAL()) return Save_Current();
     // Its bytes are not used, but only a closing block's may be read as them.
     if (ss.GetCount() != 1 || std::strcmp(ss.GetTag(), CHECKSUM_TAG) != 0 || ss.GetRecordSize() != CHECKSUM_SIZE)
-        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SOURCE, LINE_BAD_CHECKSUM);
+        return BPC_Error().SetError(BPC_ERR_SS_BAD_SECTION, SAVE_SOURCE, LINE_BAD_CHECKSUM);
     uint8_t unused[CHECKSUM_SIZE];
     ss.ReadBytes(unused, CHECKSUM_SIZE);
-    return Current();
+    return Save_Current();
 }

@@ -16,7 +16,7 @@
 
 namespace {
 // The report lines name this file as the core's reports always have.
-constexpr const char* SOURCE = "kt_core";
+constexpr const char* STARTUP_SOURCE = "kt_core";
 constexpr int32_t LINE_COUNTRIES = 3541;
 constexpr int32_t LINE_CITIES = 3560;
 constexpr int32_t LINE_KICKSTART = 4010;
@@ -151,7 +151,7 @@ bool cKT_Core::Load_World() {
     if (Run(&cKT_Core_Steps::countries_initialise) != BPC_ERR_OK) {
         BPC_Progress("Problem\n");
         BPC_ErrorPrintf("PnP Error: Initialising Countries");
-        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_COUNTRIES);
+        BPC_Error().SetError(BPC_ERR_GENERIC, STARTUP_SOURCE, LINE_COUNTRIES);
         return false;
     }
     BPC_Progress("OK\n");
@@ -159,7 +159,7 @@ bool cKT_Core::Load_World() {
     if (Run(&cKT_Core_Steps::cities_initialise) != BPC_ERR_OK) {
         BPC_Progress("Problem\n");
         BPC_ErrorPrintf("PnP Error: Initialising Cities");
-        BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_CITIES);
+        BPC_Error().SetError(BPC_ERR_GENERIC, STARTUP_SOURCE, LINE_CITIES);
         return false;
     }
     BPC_Progress("OK\n");
@@ -251,7 +251,7 @@ int32_t cKT_Core::Initialise_Part2(int32_t after_load) {
         BPC_Progress("Kickstarting All League Comps\n");
         if (Run(&cKT_Core_Steps::competitions_kickstart) != BPC_ERR_OK) {
             BPC_ErrorPrintf("Cant kickstart the PnP Comp System");
-            return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_KICKSTART);
+            return BPC_Error().SetError(BPC_ERR_GENERIC, STARTUP_SOURCE, LINE_KICKSTART);
         }
     }
 

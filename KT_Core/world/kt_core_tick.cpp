@@ -5,7 +5,7 @@
 #include "kt_core.h"
 
 namespace {
-constexpr const char* SOURCE = "kt_core";
+constexpr const char* TICK_SOURCE = "kt_core";
 constexpr int32_t LINE_PART2_AFTER_LOAD = 1346;
 
 constexpr uint32_t EVENTS_PENDING = KT_CLOCK_DAY_EVENT | KT_CLOCK_WEEK_EVENT | KT_CLOCK_MONTH_EVENT |
@@ -34,7 +34,7 @@ int32_t cKT_Core::Tick(int32_t minutes) {
         if (BPC_ISFATAL()) {
             initialised = 0;
             BPC_ErrorPrintf("Problem initialise Core in Part 2 - After Load");
-            return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_PART2_AFTER_LOAD);
+            return BPC_Error().SetError(BPC_ERR_GENERIC, TICK_SOURCE, LINE_PART2_AFTER_LOAD);
         }
         io_file = nullptr;
         request = KT_REQUEST_NONE;

@@ -7,7 +7,7 @@
 #include "cBPC_File.h"
 
 namespace {
-constexpr size_t HEADER = 24;
+constexpr size_t ANIMATIONWRITER_HEADER = 24;
 constexpr size_t NAME = 64;
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -55,7 +55,7 @@ std::vector<uint8_t> WB_BuildAnimation(const WB_Animation& a) {
     Put32(out, static_cast<uint32_t>(a.scales.size()));
     Put32(out, static_cast<uint32_t>(a.rotations.size()));
     Put32(out, static_cast<uint32_t>(a.matrices.size()));
-    out.resize(HEADER, 0);
+    out.resize(ANIMATIONWRITER_HEADER, 0);
     for (const WB_AnimVectorCurve& c : a.positions) PutVectorCurve(out, c);
     for (const WB_AnimVectorCurve& c : a.scales) PutVectorCurve(out, c);
     for (const WB_AnimRotationCurve& c : a.rotations) {

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr size_t RECORD = 340;
-constexpr size_t HEADER = 32;
+constexpr size_t MATERIALWRITER_HEADER = 32;
 
 void PutColour(uint8_t* at, const uint8_t* argb) {
     for (int i = 0; i < 4; ++i) at[i] = argb[i];
@@ -44,7 +44,7 @@ std::vector<uint8_t> WB_BuildMaterialRecord(const WB_Material& m) {
 }
 
 std::vector<uint8_t> WB_BuildMaterialLibrary(const std::vector<WB_Material>& materials) {
-    std::vector<uint8_t> out(HEADER, 0);
+    std::vector<uint8_t> out(MATERIALWRITER_HEADER, 0);
     out[0] = 'M', out[1] = 'A', out[2] = 'T', out[3] = 'L';
     BPC_PutU32(out.data() + 8, static_cast<uint32_t>(materials.size()));
     for (const WB_Material& m : materials) {
