@@ -22,8 +22,8 @@ set(KT_STD_PCH <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib
   <iterator> <limits> <map> <memory> <random> <set> <string> <utility> <vector>)
 set(KT_TEST_PCH ${KT_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 set(KT_BENCH_PCH ${KT_STD_PCH} <benchmark/benchmark.h>)
-# Test sources compiled together in one batch (0: all of a program's at once).
-set(KT_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one batch")
+# Sources of a target compiled together in one batch (0: all of a target's at once).
+set(KT_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one batch")
 # Below this many sources a header is cheaper to parse again than to precompile.
 set(KT_PCH_MIN_SOURCES 3)
 
@@ -58,6 +58,9 @@ function(kt_precompile TARGET)
     endif()
   else()
     target_precompile_headers(${TARGET} PRIVATE ${KT_STD_PCH})
+    # A library's sources compile in batches too: parsing the project's own headers again for each file was most
+    # of what the precompiled header left. File-local names are kept unique within a component for this.
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KT_UNITY_BATCH})
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${TARGET} PRIVATE -Xclang -fno-pch-timestamp)
