@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ESYS_LuaWorld.h"
 #include "ESYS_TestWorld.h"
 #include "cESYS_MemorySystem.h"
 #include "cESYS_System.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
 
 using namespace esys_test;
 
@@ -263,12 +268,6 @@ TEST_F(StepTest, FsmOperationsGoThroughTheHooks) {
 }
 
 }  // namespace
-
-#include "ESYS_LuaWorld.h"
-
-// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
-namespace {
-namespace KT_UNITY_FILE {
 
 namespace {
 
