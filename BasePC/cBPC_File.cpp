@@ -15,6 +15,7 @@
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_Logger.h"
 
 namespace {
 void NoWriteHook(const char*) {}
@@ -35,18 +36,8 @@ int32_t MeasureStream(FILE* stream) {
 
 void ReportOpenFailure(const char* path);
 
-// Opens an existing file for reading only when it is a regular file: a FIFO or device planted under a save's or
-// the overlay's name would block the open or the reads for ever. Opened without waiting, then checked.
-FILE* OpenRegular(const char* path, const char* mode) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        BPC_WarningPrintf("Not A Regular File --> %s", path);
-        errno = EINVAL;
-        return nullptr;
-    }
+// A stream over `fd`, which was opened without waiting and now blocks as usual; `fd` is closed on failure.
+FILE* FileStreamOf(int fd, const char* mode) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
         close(fd);
@@ -55,6 +46,36 @@ FILE* OpenRegular(const char* path, const char* mode) {
     FILE* stream = fdopen(fd, mode);
     if (stream == nullptr) close(fd);
     return stream;
+}
+
+// Opens an existing file for reading only when it is a regular file: a FIFO or device planted under a save's or
+// the overlay's name would block the open or the reads for ever. Opened without waiting, then checked.
+FILE* OpenRegular(const char* path, const char* mode) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        BPC_WarningPrintf("Not A Regular File --> %s", BPC_EscapeControlBytes(path).c_str());
+        errno = EINVAL;
+        return nullptr;
+    }
+    return FileStreamOf(fd, mode);
+}
+
+// Opens a file for appending (logs, mostly) without following a link planted under its name and without waiting
+// on a FIFO; only a regular file with no second name is kept, so that no line lands in a file of the user's that
+// was linked into the logs folder. Quiet: the logger reports through itself.
+FILE* FileOpenAppendRegular(const char* path) {
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return FileStreamOf(fd, "a");
 }
 }  // namespace
 
@@ -90,7 +111,8 @@ bool BPC_FinishTemp(FILE* stream, const cBPC_String& temp, const cBPC_String& ta
 namespace {
 void ReportOpenFailure(const char* path) {
     char text[BPC_PRINT_LIMIT + 1];
-    std::snprintf(text, sizeof text, "Cannot Open File %s\n", path ? path : "");
+    // Names from resource lists and saves reach here: shown as the logs show them.
+    std::snprintf(text, sizeof text, "Cannot Open File %s\n", BPC_EscapeControlBytes(path).c_str());
     std::fputs(text, stdout);
     std::fflush(stdout);
     BPC_Progress(text);
@@ -138,7 +160,7 @@ FILE* cBPC_File::Open(const char* new_path, int32_t open_mode) {
         // Linux has no text mode: "t" would only be ignored.
         const char* stdio_mode = open_mode == BPC_FILE_READ_TEXT ? "r" : open_mode == BPC_FILE_WRITE_TEXT ? "w" : mode_text;
         stream = writing ? BPC_OpenTempBeside(p, stdio_mode, temp_path)
-                         : open_mode == BPC_FILE_APPEND ? std::fopen(p.c_str(), stdio_mode)
+                         : open_mode == BPC_FILE_APPEND ? FileOpenAppendRegular(p.c_str())
                                                         : OpenRegular(p.c_str(), stdio_mode);
     }
     if (stream == nullptr) {
@@ -393,7 +415,7 @@ FILE* BPC_OpenAppend(const char* path) {
     if (p.IsEmpty()) return nullptr;
     p.ToForwardSlashes();
     if (BPC_FileWriteHook) BPC_FileWriteHook(p.c_str());
-    return std::fopen(p.c_str(), "a");
+    return FileOpenAppendRegular(p.c_str());
 }
 
 void BPC_CloseStream(FILE* stream) {

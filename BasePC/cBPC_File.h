@@ -27,7 +27,7 @@ public:
 
     void Clear();
     // Opens `path` (or the stored path when it is null or empty); null on failure. A file is read only when
-    // it is a regular file (never a FIFO or device, nor a link to one).
+    // it is a regular file (never a FIFO or device, nor a link to one); appended to only as BPC_OpenAppend does.
     FILE* Open(const char* path, int32_t mode);
     static const char* GetModeString(int32_t mode);
     // False when bytes written through this object did not reach the file (the old file is kept):
@@ -98,6 +98,7 @@ bool BPC_LoadFileBytes(const char* path, std::vector<uint8_t>& out);
 size_t BPC_ReadBlock(FILE* stream, void* out, size_t n);
 // A null or empty path counts as existing.
 bool BPC_FileExists(const char* path);
-// Opens a file for appending after normalising its separators; null for an empty path or on failure.
+// Opens a file for appending after normalising its separators; null for an empty path or on failure. Only a
+// regular file with one name is opened: never through a link, never a FIFO or device (the open does not wait).
 FILE* BPC_OpenAppend(const char* path);
 void BPC_CloseStream(FILE* stream);

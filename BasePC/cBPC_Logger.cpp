@@ -1,5 +1,7 @@
-/** @file cBPC_Logger.cpp Log lines "Log(name) LEVEL [n] --> text", opened and closed per line so a crash loses nothing. */
+/** @file cBPC_Logger.cpp Log lines "Log(name) LEVEL [n] --> text", each flushed at once so a crash loses nothing. */
 #include "cBPC_Logger.h"
+
+#include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,7 +15,32 @@ cBPC_String& LogsFolder() {
     static cBPC_String folder;
     return folder;
 }
+
+// True while `path` still names the open file: one deleted or replaced (by a link, say) is opened again, with the
+// checks of a first open.
+bool LoggerStillNamed(FILE* stream, const char* path) {
+    struct stat named {}, held {};
+    return lstat(path, &named) == 0 && fstat(fileno(stream), &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
 }  // namespace
+
+std::string BPC_EscapeControlBytes(const char* message) {
+    std::string text;
+    for (const char* c = message; c != nullptr && *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte == '\n' || byte == '\r') continue;
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        } else {
+            text += *c;
+        }
+    }
+    return text;
+}
 
 cBPC_Logger& BPC_ErrorLog() {
     static cBPC_Logger log;
@@ -24,8 +51,40 @@ void cBPC_Logger::SetLogsFolder(const char* folder) { LogsFolder().Set(folder); 
 const cBPC_String& cBPC_Logger::GetLogsFolder() { return LogsFolder(); }
 
 cBPC_Logger::~cBPC_Logger() {
+    // No lock here: the global logs outlive the lock at exit.
+    CloseStream();
     line_count = 0;
     file_name.Clear();
+}
+
+cBPC_Logger::cBPC_Logger(const cBPC_Logger& other)
+    : opened(other.opened),
+      file_name(other.file_name),
+      debug(other.debug),
+      outputs(other.outputs),
+      line_count(other.line_count) {}
+
+cBPC_Logger& cBPC_Logger::operator=(const cBPC_Logger& other) {
+    if (this == &other) return *this;
+    cBPC_ScopedLock lock;
+    CloseStream();
+    opened = other.opened;
+    file_name = other.file_name;
+    debug = other.debug;
+    outputs = other.outputs;
+    line_count = other.line_count;
+    return *this;
+}
+
+void cBPC_Logger::Close() {
+    cBPC_ScopedLock lock;
+    CloseStream();
+}
+
+void cBPC_Logger::CloseStream() {
+    if (stream != nullptr) std::fclose(stream);
+    stream = nullptr;
+    stream_path.Clear();
 }
 
 bool cBPC_Logger::Open(const char* name) {
@@ -51,21 +110,8 @@ void cBPC_Logger::Log(int32_t level, const char* format, ...) {
 
 void cBPC_Logger::LogText(int32_t level, const char* message) {
     cBPC_ScopedLock lock;
-    // Messages may carry text from files and saves: line breaks go, and every other control byte is shown
-    // escaped, so that no text can forge a log line or drive the terminal the log is echoed to.
-    std::string text;
-    for (const char* c = message; c != nullptr && *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte == '\n' || byte == '\r') continue;
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char kHex[] = "0123456789ABCDEF";
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        } else {
-            text += *c;
-        }
-    }
+    // Messages may carry text from files and saves.
+    const std::string text = BPC_EscapeControlBytes(message);
 
     cBPC_String name(file_name);
     name.StripPath();
@@ -123,17 +169,25 @@ cBPC_String cBPC_Logger::GetPath() const {
 
 bool cBPC_Logger::Write(const char* text) {
     if (text == nullptr) return true;
+    cBPC_ScopedLock lock;
     if (outputs & BPC_LOG_TO_STDOUT) {
         std::fputs(text, stdout);
         std::fflush(stdout);
     }
     if (outputs & BPC_LOG_TO_FILE) {
         if (file_name.IsEmpty() || LogsFolder().IsEmpty()) return false;
-        FILE* f = BPC_OpenAppend(GetPath().c_str());
-        if (f == nullptr) return false;
-        std::fputs(text, f);
-        std::fflush(f);
-        std::fclose(f);
+        const cBPC_String path = GetPath();
+        if (stream != nullptr && (stream_path != path || !LoggerStillNamed(stream, path.c_str()))) CloseStream();
+        if (stream == nullptr) {
+            // Never through a link planted under the log's name, nor a FIFO: only a regular file is kept.
+            stream = BPC_OpenAppend(path.c_str());
+            if (stream == nullptr) return false;
+            stream_path = path;
+        }
+        if (std::fputs(text, stream) == EOF || std::fflush(stream) != 0) {
+            CloseStream();
+            return false;
+        }
     }
     return true;
 }

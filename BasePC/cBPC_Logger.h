@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "cBPC_String.h"
 
@@ -24,6 +26,9 @@ public:
 
     cBPC_Logger() = default;
     virtual ~cBPC_Logger();
+    // A copy takes the settings and the line count; it opens the file itself when it first writes.
+    cBPC_Logger(const cBPC_Logger& other);
+    cBPC_Logger& operator=(const cBPC_Logger& other);
 
     bool Open(const char* file_name);
     void Log(int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -31,6 +36,8 @@ public:
     void Warning(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Info(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Write(const char* text);
+    // Closes the log file; the next line opens it again.
+    void Close();
 
     bool IsOpened() const { return opened != 0; }
     int32_t GetLineCount() const { return line_count; }
@@ -48,13 +55,22 @@ public:
 
 private:
     void LogText(int32_t level, const char* message);
+    void CloseStream();
 
     int32_t opened = 0;
     cBPC_String file_name;
     int32_t debug = 0;
     int32_t outputs = 0;
     int32_t line_count = 0;
+    // The open log file and the path it was opened under: kept open between lines, reopened when the path
+    // changes or no longer names it.
+    FILE* stream = nullptr;
+    cBPC_String stream_path;
 };
+
+// `text` as the logs show it: line breaks dropped and every other control byte written as \xHH, so that no text
+// from a file or a save can forge a line or drive the terminal a log is echoed to.
+std::string BPC_EscapeControlBytes(const char* text);
 
 // The error log, ZStatLog.txt once the error system is initialised.
 cBPC_Logger& BPC_ErrorLog();

@@ -49,6 +49,7 @@ int32_t cBPC_System::Initialise() {
 }
 
 int32_t cBPC_System::Shutdown() {
+    BPC_ErrorLog().Close();
     Free_Year_Table();
     cBPC_CharMap::Free();
     cBPC_MemorySystem::Clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BPC_Debug.h"
+#include "PlantedFiles.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
@@ -102,6 +103,59 @@ TEST_F(File, OpenFailuresOnlyPrint) {
     EXPECT_STREQ(cBPC_File::GetModeString(0), "");
 
     EXPECT_EQ(f.Open(nullptr, BPC_FILE_READ_BINARY), nullptr);  // no path at all
+}
+
+// Names from resource lists and saves reach the message: no byte of theirs may drive the terminal.
+TEST_F(File, OpenFailuresShowControlBytesEscaped) {
+    const std::string name = "a\x1b[2J\x07\nb.txt";
+    const std::string shown = folder.Path("a\\x1B[2J\\x07b.txt");
+    cBPC_File f;
+    EXPECT_EQ(f.Open(folder.Path(name).c_str(), BPC_FILE_READ_BINARY), nullptr);
+    EXPECT_TRUE(Printed("Cannot Open File " + shown + "\n"));
+
+    g_out.clear();
+    ASSERT_TRUE(Plant(Planted::Fifo, folder.Path(name), ""));
+    EXPECT_EQ(f.Open(folder.Path(name).c_str(), BPC_FILE_READ_BINARY), nullptr);
+    EXPECT_TRUE(Printed("Not A Regular File --> " + shown));
+    EXPECT_TRUE(Printed("Cannot Open File " + shown + "\n"));
+}
+
+// Appending (the logs) goes only to a regular file of one name: never through a link planted under the name, never
+// into a FIFO, and never waiting on one.
+TEST_F(File, AppendingRefusesLinksAndFIFOsWithoutWaiting) {
+    const struct {
+        const char* what;
+        Planted kind;
+    } cases[] = {
+        {"link to a file of the user's", Planted::SymlinkToFile},
+        {"second name of a file of the user's", Planted::HardLinkToFile},
+        {"FIFO", Planted::Fifo},
+        {"link to a FIFO", Planted::SymlinkToFifo},
+        {"link to a device", Planted::SymlinkToDevice},
+    };
+    const std::string victim = folder.Write("victim.txt", "user data\n");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool through_file : {false, true}) {
+            const std::string path = folder.Path("planted" + std::to_string(n++) + ".txt");
+            ASSERT_TRUE(Plant(c.kind, path, victim));
+            cBPC_File f;
+            FILE* stream = through_file ? f.Open(path.c_str(), BPC_FILE_APPEND) : BPC_OpenAppend(path.c_str());
+            EXPECT_EQ(stream, nullptr);
+            if (stream != nullptr && !through_file) BPC_CloseStream(stream);
+        }
+    }
+    EXPECT_EQ(TestFolder::Read(victim), "user data\n");
+
+    const std::string fresh = folder.Path("fresh.txt");
+    for (const char* line : {"one\n", "two\n"}) {
+        FILE* stream = BPC_OpenAppend(fresh.c_str());
+        ASSERT_NE(stream, nullptr);
+        std::fputs(line, stream);
+        BPC_CloseStream(stream);
+    }
+    EXPECT_EQ(TestFolder::Read(fresh), "one\ntwo\n");
 }
 
 TEST_F(File, OpenNormalisesSeparatorsAndReusesStoredPath) {

@@ -1,11 +1,17 @@
 /** @file cBPC_Logger_test.cpp Log line format, levels, line numbers and the debug prints. */
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BPC_Debug.h"
+#include "PlantedFiles.h"
 #include "TestFolder.h"
+#include "cBPC_File.h"
 #include "cBPC_Logger.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -91,6 +97,77 @@ TEST_F(Logger, UnwritableFileLosesOnlyThatLine) {
     std::filesystem::create_directories(folder.Path("missing"));
     EXPECT_TRUE(log.Write("y\n"));
     EXPECT_EQ(Read("missing/dir.txt"), "y\n");
+}
+
+// An archive unpacked into the user folder can leave a link or a FIFO under a log's name: no line may reach the
+// linked file, and a FIFO, read or not, must neither take lines nor hold the game up.
+TEST_F(Logger, LinksAndFIFOsInTheLogsFolderTakeNoLineAndBlockNothing) {
+    const std::string victim = folder.Write("victim.txt", "user data\n");
+    const struct {
+        const char* what;
+        Planted kind;
+        bool reader;  // a FIFO with a reader would accept the open
+    } cases[] = {
+        {"link to a file of the user's", Planted::SymlinkToFile, false},
+        {"FIFO", Planted::Fifo, false},
+        {"FIFO being read", Planted::Fifo, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "planted" + std::to_string(n++) + ".txt";
+        ASSERT_TRUE(Plant(c.kind, folder.Path(name), victim));
+        const int reader = c.reader ? open(folder.Path(name).c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        cBPC_Logger log;
+        ASSERT_TRUE(log.Open(name.c_str()));
+        log.SetOutputs(BPC_LOG_TO_FILE);
+        EXPECT_FALSE(log.Write("first\n"));
+        log.Error("second");
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "a line went into the FIFO";
+            close(reader);
+        }
+    }
+    EXPECT_EQ(Read("victim.txt"), "user data\n");
+}
+
+namespace {
+int g_opens = 0;
+void CountOpen(const char*) { ++g_opens; }
+}  // namespace
+
+// The log file is opened once, not per line; a path that changes or no longer names the open file (deleted, or
+// replaced by a link) is opened again with the checks of a first open.
+TEST_F(Logger, TheFileStaysOpenUntilItsPathChangesOrNamesAnotherFile) {
+    g_opens = 0;
+    BPC_FileWriteHook = CountOpen;
+    const std::string victim = folder.Write("victim.txt", "user data\n");
+    cBPC_Logger log;
+    ASSERT_TRUE(log.Open("kept.txt"));
+    log.SetOutputs(BPC_LOG_TO_FILE);
+    for (int i = 0; i < 3; ++i) log.Warning("line %d", i);
+    EXPECT_EQ(g_opens, 1);
+    EXPECT_EQ(Read("kept.txt"), "Log(kept) ***WARNING*** [1] --> line 0\nLog(kept) ***WARNING*** [2] --> line 1\n"
+                                "Log(kept) ***WARNING*** [3] --> line 2\n");
+
+    std::filesystem::remove(folder.Path("kept.txt"));
+    log.Warning("after removal");
+    EXPECT_EQ(g_opens, 2);
+    EXPECT_EQ(Read("kept.txt"), "Log(kept) ***WARNING*** [4] --> after removal\n");
+
+    std::filesystem::create_symlink(victim, folder.Path("link"));
+    std::filesystem::rename(folder.Path("link"), folder.Path("kept.txt"));
+    log.Warning("through the link");
+    EXPECT_EQ(Read("victim.txt"), "user data\n");
+
+    TestFolder other;
+    cBPC_Logger::SetLogsFolder((other.Path() + "/").c_str());
+    log.Warning("moved");
+    EXPECT_EQ(TestFolder::Read(other.Path("kept.txt")), "Log(kept) ***WARNING*** [6] --> moved\n");
+    log.Close();
+    EXPECT_EQ(g_opens, 4);
+    BPC_FileWriteHook = [](const char*) {};
 }
 
 TEST_F(DebugPrints, PrintsAreFramedAndCut) {
