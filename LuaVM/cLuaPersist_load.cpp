@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "cLuaPersist_internal.h"
+#include "cLuaVM.h"
 #include "lapi.h"
 #include "ldo.h"
 #include "lfunc.h"
@@ -429,7 +430,7 @@ private:
         std::string path, why;
         if (!ScriptPath(root, script, path, why)) Fail(FunctionName(script, line) + ": " + why);
         // Compiled only, never run.
-        if (luaL_loadfile(L, path.c_str()) != 0) {
+        if (cLuaVM::LoadScriptFile(L, path.c_str()) != 0) {
             Fail(FunctionName(script, line) + ": its script does not compile: " + luaL_optstring(L, -1, "?"));
         }
         Proto* main = clvalue(L->top - 1)->l.p;

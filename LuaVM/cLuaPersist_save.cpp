@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "cLuaPersist_internal.h"
+#include "cLuaVM.h"
 #include "lapi.h"
 #include "ldo.h"
 #include "lfunc.h"
@@ -364,7 +365,7 @@ private:
         if (found != chunkIndexes.end()) return found->second;
         std::string path, why;
         if (!ScriptPath(root, relative, path, why)) Fail(FunctionName(forMessage) + ": " + why);
-        if (luaL_loadfile(L, path.c_str()) != 0) {
+        if (cLuaVM::LoadScriptFile(L, path.c_str()) != 0) {
             Fail(FunctionName(forMessage) + ": its script does not compile now: " + luaL_optstring(L, -1, "?"));
         }
         const Proto* main = clvalue(L->top - 1)->l.p;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_File.h"
 #include "cBPC_Logger.h"
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
@@ -273,7 +275,7 @@ int32_t cLuaVM::RunFile(const char* path) {
     const int top = lua_gettop(L);
     int status = 0;
     const bool ran = LUA_Guarded(L, top, [&] {
-        status = luaL_loadfile(L, file.c_str());
+        status = LoadScriptFile(L, file.c_str());
         if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     });
     if (ran && status == 0) {
@@ -288,6 +290,28 @@ int32_t cLuaVM::RunFile(const char* path) {
     if (ran) LUA_Guarded(L, top, [&] { cLuaDebugger::Report(debugger.get(), status); });
     lua_settop(L, top);
     return BPC_SETERROR(BPC_ERR_LUA_GENERAL);
+}
+
+int cLuaVM::LoadScriptFile(lua_State* L, const char* path) {
+    if (path == nullptr) path = "";
+    cBPC_File file;
+    if (file.Open(path, BPC_FILE_READ_BINARY) == nullptr) {
+        lua_pushfstring(L, "cannot open %s", path);
+        return LUA_ERRFILE;
+    }
+    const int32_t size = file.GetSize();
+    const char* text = size > 0 ? file.ReadAll() : "";
+    if (text == nullptr) {
+        lua_pushfstring(L, "cannot read %s", path);
+        return LUA_ERRFILE;
+    }
+    // A first line such as "#!/usr/bin/lua" is skipped; its line break stays, so line numbers hold.
+    size_t start = 0;
+    const auto length = static_cast<size_t>(size);
+    if (length > 0 && text[0] == '#')
+        while (start < length && text[start] != '\n') ++start;
+    const std::string chunk = std::string("@") + path;
+    return luaL_loadbuffer(L, text + start, length - start, chunk.c_str());
 }
 
 int32_t cLuaVM::Call(cLuaVM* vm, const char* name, const char* signature, ...) {

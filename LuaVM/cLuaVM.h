@@ -36,6 +36,10 @@ public:
     void Close();
 
     int32_t RunFile(const char* path);
+    // Compiles a script file as luaL_loadfile does (chunk name "@path", a first line starting with "#" skipped,
+    // LUA_ERRFILE with a message when it cannot be read), but opened through the file layer: only a regular file
+    // is read, so a FIFO or a link to a device fails the load instead of blocking it.
+    static int LoadScriptFile(lua_State* state, const char* path);
 
     // Calls the function named by a dotted path. Signature: argument letters "i" (int), "d"
     // (double), "s" (const char*), "p" (void*), then ">" and result letters "i" (int32_t*),

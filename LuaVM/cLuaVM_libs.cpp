@@ -52,7 +52,7 @@ std::string ScriptFile(lua_State* L, const char* caller, const std::string& name
 
 // Compiles a source file (the loader refuses bytecode) and leaves the chunk on the stack.
 void LoadScript(lua_State* L, const std::string& path) {
-    if (luaL_loadfile(L, path.c_str()) != 0) lua_error(L);
+    if (cLuaVM::LoadScriptFile(L, path.c_str()) != 0) lua_error(L);
 }
 
 // dofile(name): runs a script of the script folder and returns what it returns.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BPC_Debug.h"
+#include "PlantedFiles.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
@@ -577,6 +578,60 @@ TEST_F(LuaVMTest, RunFileReportsFailuresAndTheVMStaysUsable) {
         int32_t sum = 0;
         EXPECT_EQ(cLuaVM::Call(&LUA_VM(), "a.b.c.add", "ii>i", 2, 2, &sum), 1) << c.file;
         EXPECT_EQ(sum, 4) << c.file;
+    }
+}
+
+// Menu scripts and main.lua open as every other file does: one that is not a regular file fails the load at once,
+// where reading a FIFO would wait for ever and a device would never end.
+TEST_F(LuaVMTest, RunFileRefusesFIFOsAndDevicesWithoutWaiting) {
+    Start(kScript);
+    const struct {
+        const char* file;
+        Planted kind;
+    } cases[] = {
+        {"fifo.lua", Planted::Fifo},
+        {"fifo-link.lua", Planted::SymlinkToFifo},
+        {"device-link.lua", Planted::SymlinkToDevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        BPC_Error().ClearError();
+        g_Printed.clear();
+        const std::string path = folder.Path(c.file);
+        ASSERT_TRUE(Plant(c.kind, path, ""));
+        EXPECT_EQ(LUA_VM().RunFile(path.c_str()), BPC_ERR_LUA_GENERAL);
+        EXPECT_NE(g_Printed.find("Not A Regular File --> " + path), std::string::npos);
+        EXPECT_NE(g_Printed.find("cLuaVM::RunFile --> Error Running File: " + path), std::string::npos);
+        EXPECT_EQ(lua_gettop(LUA_MainState()), 0);
+        int32_t sum = 0;
+        EXPECT_EQ(cLuaVM::Call(&LUA_VM(), "a.b.c.add", "ii>i", 2, 3, &sum), 1);
+        EXPECT_EQ(sum, 5);
+    }
+}
+
+// Loaded from a buffer as luaL_loadfile would: the chunk is named by its path, and a "#!" first line is skipped
+// with its line still counted.
+TEST_F(LuaVMTest, RunFileKeepsChunkNamesAndLineNumbers) {
+    Start();
+    LUA_Log().SetDebug(true);
+    const struct {
+        const char* file;
+        const char* contents;
+        const char* logged;  // after the path
+    } cases[] = {
+        {"plain.lua", "x = 1\n\nerror('boom')", ":3: boom"},
+        {"hashbang.lua", "#!/usr/bin/lua\nx = 1\nerror('boom')", ":3: boom"},
+        {"hashbang-only.lua", "#!/usr/bin/lua", nullptr},
+        {"empty.lua", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        BPC_Error().ClearError();
+        const std::string path = folder.Write(c.file, c.contents);
+        EXPECT_EQ(LUA_VM().RunFile(path.c_str()), c.logged ? BPC_ERR_LUA_GENERAL : BPC_ERR_OK);
+        if (c.logged) {
+            EXPECT_TRUE(HasLine("INFO", "LUA --> General Run Error --> " + path + c.logged)) << Log();
+        }
     }
 }
 
