@@ -123,10 +123,13 @@ int32_t cZE_Node::ReadRecord(cZE_Scene* owner, cBPC_Reader& cursor) {
     bind = local;
     ComputeScale();
     MarkDirty();
-    for (uint32_t i = 0; i < camera_count; ++i) AddCameraInstance(cursor.U32("node camera key"), owner);
+    for (uint32_t i = 0; i < camera_count && cursor.IsOK(); ++i)
+        AddCameraInstance(cursor.U32("node camera key"), owner, cursor);
     if (cZE_InstanceCamera* active = owner->GetActiveCamera(); active != nullptr && active->GetCamera() != nullptr)
         active->GetCamera()->SetActive(true);
-    for (uint32_t i = 0; i < light_count; ++i) AddLightInstance(cursor.U32("node light key"), owner);
+    for (uint32_t i = 0; i < light_count && cursor.IsOK(); ++i)
+        AddLightInstance(cursor.U32("node light key"), owner, cursor);
+    if (cursor.Failed()) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
     // Each mesh-instance record is at least 12 bytes.
     if (!cursor.Holds("node mesh instances", mesh_count, 12)) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
     for (uint32_t i = 0; i < mesh_count && cursor.IsOK(); ++i) AddMeshInstance(owner, cursor);
@@ -134,8 +137,8 @@ int32_t cZE_Node::ReadRecord(cZE_Scene* owner, cBPC_Reader& cursor) {
     return BPC_Error().GetCurrent();
 }
 
-void cZE_Node::AddCameraInstance(uint32_t key, cZE_Scene* owner) {
-    cZE_Camera* camera = owner->ClaimCamera(key);
+void cZE_Node::AddCameraInstance(uint32_t key, cZE_Scene* owner, cBPC_Reader& cursor) {
+    cZE_Camera* camera = owner->ClaimCamera(key, cursor);
     if (camera == nullptr) return;
     auto* instance = new cZE_InstanceCamera(camera);
     instance->SetNode(this);
@@ -143,8 +146,8 @@ void cZE_Node::AddCameraInstance(uint32_t key, cZE_Scene* owner) {
     owner->AddCameraInstance(instance);
 }
 
-void cZE_Node::AddLightInstance(uint32_t key, cZE_Scene* owner) {
-    cZE_Light* light = owner->ClaimLight(key);
+void cZE_Node::AddLightInstance(uint32_t key, cZE_Scene* owner, cBPC_Reader& cursor) {
+    cZE_Light* light = owner->ClaimLight(key, cursor);
     if (light == nullptr) return;
     auto* instance = new cZE_InstanceLight(light);
     instance->SetNode(this);

@@ -109,8 +109,8 @@ public:
     const ZVec3f& GetPositionOffset() const { return offset; }
 
 private:
-    void AddCameraInstance(uint32_t key, cZE_Scene* scene);
-    void AddLightInstance(uint32_t key, cZE_Scene* scene);
+    void AddCameraInstance(uint32_t key, cZE_Scene* scene, cBPC_Reader& cursor);
+    void AddLightInstance(uint32_t key, cZE_Scene* scene, cBPC_Reader& cursor);
     void AddMeshInstance(cZE_Scene* scene, cBPC_Reader& cursor);
     void ComputeScale();
 

@@ -23,7 +23,12 @@ cZE_Material* cZE_Scene::LookUpMaterial(uint32_t resource_id) {
 }
 
 cZE_Scene::cZE_Scene()
-    : view(std::make_unique<cZE_SceneView>(*this)), top_level(MAX_NODES, nullptr), node_table(MAX_NODES, nullptr) {
+    : view(std::make_unique<cZE_SceneView>(*this)),
+      top_level(MAX_NODES, nullptr),
+      node_table(MAX_NODES, nullptr),
+      light_index(0, std::hash<uint32_t>(), cZE_SceneKeyEqual{&key_comparisons}),
+      camera_index(0, std::hash<uint32_t>(), cZE_SceneKeyEqual{&key_comparisons}),
+      mesh_index(0, std::hash<uint32_t>(), cZE_SceneKeyEqual{&key_comparisons}) {
     node_ids.Initialise(MAX_NODES, false);
     environment.Reset();
     Clear();
@@ -56,14 +61,19 @@ void cZE_Scene::Clear() {
 
 void cZE_Scene::ReleaseResources() {
     // Instances own the lights and cameras they show; the ones no node took are the scene's.
-    for (cZE_Light* light : unclaimed_lights) delete light;
-    for (cZE_Camera* camera : unclaimed_cameras) delete camera;
-    unclaimed_lights.clear();
-    unclaimed_cameras.clear();
+    for (size_t i = 0; i < lights.size(); ++i)
+        if (!lights_taken[i]) delete lights[i];
+    for (size_t i = 0; i < cameras.size(); ++i)
+        if (!cameras_taken[i]) delete cameras[i];
     lights.clear();
     cameras.clear();
+    lights_taken.clear();
+    cameras_taken.clear();
     for (cZE_Mesh* mesh : meshes) delete mesh;
     meshes.clear();
+    light_index.clear();
+    camera_index.clear();
+    mesh_index.clear();
 }
 
 void cZE_Scene::ClearNodes() {
@@ -252,30 +262,34 @@ int32_t cZE_Scene::CopyFrom(const cZE_Scene* source) {
     return BPC_Error().GetCurrent();
 }
 
-cZE_Camera* cZE_Scene::ClaimCamera(uint32_t key) {
-    const auto found = std::find_if(cameras.begin(), cameras.end(),
-                                    [&](const cZE_Camera* c) { return static_cast<uint32_t>(c->GetKey()) == key; });
-    if (found == cameras.end()) return nullptr;
-    const auto unclaimed = std::find(unclaimed_cameras.begin(), unclaimed_cameras.end(), *found);
-    if (unclaimed == unclaimed_cameras.end()) return (*found)->Clone();  // a second node gets its own copy
-    unclaimed_cameras.erase(unclaimed);
-    return *found;
+namespace {
+// The one object of `list` with `key` for its first claimer. Copying it for each further key would let a file of
+// keys grow without bound, and sharing it would leave it owned twice: a second claim fails the file instead.
+template <class T>
+T* SceneClaim(const cZE_SceneKeyIndex& index, const std::vector<T*>& list, std::vector<bool>& taken, uint32_t key,
+              cBPC_Reader& cursor, const char* field) {
+    const auto found = index.find(key);
+    if (found == index.end()) return nullptr;
+    if (taken[found->second]) {
+        cursor.Fail(field, "names a record that an earlier key already took");
+        return nullptr;
+    }
+    taken[found->second] = true;
+    return list[found->second];
+}
+}  // namespace
+
+cZE_Camera* cZE_Scene::ClaimCamera(uint32_t key, cBPC_Reader& cursor) {
+    return SceneClaim(camera_index, cameras, cameras_taken, key, cursor, "node camera key");
 }
 
-cZE_Light* cZE_Scene::ClaimLight(uint32_t key) {
-    const auto found = std::find_if(lights.begin(), lights.end(),
-                                    [&](const cZE_Light* l) { return static_cast<uint32_t>(l->GetKey()) == key; });
-    if (found == lights.end()) return nullptr;
-    const auto unclaimed = std::find(unclaimed_lights.begin(), unclaimed_lights.end(), *found);
-    if (unclaimed == unclaimed_lights.end()) return (*found)->Copy();
-    unclaimed_lights.erase(unclaimed);
-    return *found;
+cZE_Light* cZE_Scene::ClaimLight(uint32_t key, cBPC_Reader& cursor) {
+    return SceneClaim(light_index, lights, lights_taken, key, cursor, "node light key");
 }
 
 cZE_Mesh* cZE_Scene::FindMesh(uint32_t key) const {
-    for (cZE_Mesh* mesh : meshes)
-        if (static_cast<uint32_t>(mesh->GetSecondKey()) == key) return mesh;
-    return nullptr;
+    const auto found = mesh_index.find(key);
+    return found == mesh_index.end() ? nullptr : meshes[found->second];
 }
 
 void cZE_Scene::UpdateAnimation() {

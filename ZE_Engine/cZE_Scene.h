@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "cBPC_String.h"
@@ -25,6 +27,17 @@ class cZE_SceneView;
 
 // Finds the loaded material of a material resource ID; the material library answers, null when missing.
 using ZE_SceneMaterialLookup = cZE_Material* (*)(uint32_t resource_id);
+
+// Equality of keys that counts its uses, so that the work of matching a file's keys can be measured.
+struct cZE_SceneKeyEqual {
+    uint64_t* count = nullptr;
+    bool operator()(uint32_t a, uint32_t b) const {
+        ++*count;
+        return a == b;
+    }
+};
+// Key to the position of the first record of the list that has it.
+using cZE_SceneKeyIndex = std::unordered_map<uint32_t, size_t, std::hash<uint32_t>, cZE_SceneKeyEqual>;
 
 // What a scene needs of the animation it plays.
 class cZE_SceneAnimation {
@@ -96,10 +109,13 @@ public:
     // The scene as the shader system reads it.
     cZE_SceneView* GetView() const { return view.get(); }
 
-    // The reader's and node copy's access to the scene's lists.
-    cZE_Camera* ClaimCamera(uint32_t key);
-    cZE_Light* ClaimLight(uint32_t key);
+    // The reader's access to the scene's lists, through indexes built while reading: the first record with the
+    // key answers. A light or camera goes to the one instance that claims it; a second claim of it fails `cursor`.
+    cZE_Camera* ClaimCamera(uint32_t key, cBPC_Reader& cursor);
+    cZE_Light* ClaimLight(uint32_t key, cBPC_Reader& cursor);
     cZE_Mesh* FindMesh(uint32_t key) const;
+    // Key comparisons made while the last file was read: they grow with the file, never with its square.
+    uint64_t GetKeyComparisons() const { return key_comparisons; }
     void AddCameraInstance(cZE_InstanceCamera* instance) { camera_instances.push_back(instance); }
     void AddLightInstance(cZE_InstanceLight* instance) { environment.lights.push_back(instance); }
     static void SetMaterialLookup(ZE_SceneMaterialLookup lookup);
@@ -160,7 +176,11 @@ private:
     std::vector<cZE_Light*> lights;
     std::vector<cZE_Camera*> cameras;
     std::vector<cZE_Mesh*> meshes;
-    // Read lights and cameras no instance has taken yet; the scene deletes those left over.
-    std::vector<cZE_Light*> unclaimed_lights;
-    std::vector<cZE_Camera*> unclaimed_cameras;
+    // Whether an instance took each read light and camera; the scene deletes those left over.
+    std::vector<bool> lights_taken;
+    std::vector<bool> cameras_taken;
+    uint64_t key_comparisons = 0;
+    cZE_SceneKeyIndex light_index;
+    cZE_SceneKeyIndex camera_index;
+    cZE_SceneKeyIndex mesh_index;
 };

@@ -34,6 +34,7 @@ int32_t cZE_Scene::LoadZEIO(const char* path) {
 
 int32_t cZE_Scene::LoadZEIOBytes(const uint8_t* data, size_t size) {
     file_read = false;
+    key_comparisons = 0;
     cBPC_Reader cursor(data, size);
     const uint8_t* magic = cursor.Bytes("magic", 4);
     if (magic == nullptr || std::memcmp(magic, "ZEIO", 4) != 0) {
@@ -73,8 +74,9 @@ int32_t cZE_Scene::ReadRecords(cBPC_Reader& cursor) {
             return BPC_SETERROR(BPC_ERR_FILE_LOAD);
         }
         if (light->IsAmbientRecord()) std::memcpy(environment.ambient, light->GetColour(), 4);
+        light_index.emplace(static_cast<uint32_t>(light->GetKey()), lights.size());
         lights.push_back(light);
-        unclaimed_lights.push_back(light);
+        lights_taken.push_back(false);
     }
     if (!cursor.Holds("material records", material_count, MATERIAL_RECORD)) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
     cursor.Skip("material records", size_t{material_count} * MATERIAL_RECORD);
@@ -86,8 +88,9 @@ int32_t cZE_Scene::ReadRecords(cBPC_Reader& cursor) {
             delete camera;
             return BPC_SETERROR(BPC_ERR_FILE_LOAD);
         }
+        camera_index.emplace(static_cast<uint32_t>(camera->GetKey()), cameras.size());
         cameras.push_back(camera);
-        unclaimed_cameras.push_back(camera);
+        cameras_taken.push_back(false);
     }
     if (!cursor.Holds("mesh records", mesh_count, MESH_RECORD_MIN)) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
     for (uint32_t i = 0; i < mesh_count; ++i) {
@@ -96,6 +99,7 @@ int32_t cZE_Scene::ReadRecords(cBPC_Reader& cursor) {
         meshes.push_back(mesh);
         mesh->Read(cursor);
         if (BPC_ISFATAL() || cursor.Failed()) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
+        mesh_index.emplace(static_cast<uint32_t>(mesh->GetSecondKey()), meshes.size() - 1);
     }
     if (!cursor.Holds("node records", node_count, cZE_Node::RECORD_HEADER)) return BPC_SETERROR(BPC_ERR_FILE_LOAD);
 

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string>
 
+#include "BPC_Debug.h"
 #include "RecordingGL.h"
 #include "TestFolder.h"
 #include "WB_SceneWriter.h"
@@ -276,15 +279,93 @@ TEST_F(SceneTest, ABufferThatCannotBeMappedIsRefusedAndNothingIsLeftBound) {
     EXPECT_EQ(gl.bound_array_buffer, 0u);
 }
 
-TEST_F(SceneTest, OneCameraKeyOnTwoNodesGivesEachNodeItsOwnCamera) {
-    WB_Scene source = SampleScene();
-    source.nodes[3].cameras = {7};
-    auto* scene = new cZE_Scene();
-    ASSERT_EQ(Load(*scene, WB_BuildScene(source)), BPC_ERR_OK);
-    ASSERT_EQ(scene->GetCameraInstances().size(), 2u);
-    EXPECT_NE(scene->GetCameraInstances()[0]->GetCamera(), scene->GetCameraInstances()[1]->GetCamera());
-    EXPECT_EQ(scene->GetCameraInstances()[1]->GetCamera()->GetNode(), scene->FindNode("lamp"));
-    delete scene;  // each camera freed once (the sanitizer build checks)
+namespace {
+std::string g_printed;
+void CapturePrint(const char* text) { g_printed += std::string(text ? text : "") + "\n"; }
+}  // namespace
+
+// A light or camera belongs to the instance that shows it: a second key naming it would have it owned twice, and a
+// copy for each key would let a small file of keys grow without bound. The file is refused, with the key named.
+TEST_F(SceneTest, ALightOrCameraNamedByASecondKeyIsRefused) {
+    const struct {
+        const char* what;
+        std::function<void(WB_Scene&)> damage;
+        const char* field;
+    } cases[] = {
+        {"one camera on two nodes", [](WB_Scene& s) { s.nodes[3].cameras = {7}; }, "\"node camera key\""},
+        {"one light twice on a node", [](WB_Scene& s) { s.nodes[3].lights = {2, 2}; }, "\"node light key\""},
+        {"thousands of keys naming one light", [](WB_Scene& s) { s.nodes[2].lights.assign(5000, 1); },
+         "\"node light key\""},
+    };
+    const BPC_OutputFunction saved = BPC_DebugOutput;
+    BPC_DebugOutput = CapturePrint;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPC_Error().ResetForTests();
+        g_printed.clear();
+        WB_Scene source = SampleScene();
+        c.damage(source);
+        auto* scene = new cZE_Scene();
+        EXPECT_EQ(Load(*scene, WB_BuildScene(source)), BPC_ERR_FILE_LOAD);
+        EXPECT_FALSE(scene->IsFileRead());
+        EXPECT_NE(g_printed.find(std::string("refused: ") + c.field), std::string::npos) << g_printed;
+        EXPECT_NE(g_printed.find("names a record that an earlier key already took"), std::string::npos) << g_printed;
+        delete scene;  // each light and camera freed once (the sanitizer build checks)
+    }
+    BPC_DebugOutput = saved;
+    BPC_Error().ResetForTests();
+
+    // Two records with one key: the first in the file answers, the other is left to the scene to free.
+    WB_Scene twins = SampleScene();
+    twins.lights.push_back(twins.lights[1]);
+    cZE_Scene scene;
+    ASSERT_EQ(Load(scene, WB_BuildScene(twins)), BPC_ERR_OK);
+    const auto& lights = scene.GetEnvironment().lights;
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_EQ(lights[1]->GetLight(), scene.GetLights()[1]);
+}
+
+// Keys are matched through indexes: the comparisons made grow with the file, not with its square, whether the file
+// holds few records and many keys or many of each.
+TEST_F(SceneTest, KeysAreMatchedInLinearTime) {
+    // n lights, cameras and meshes, each named once: the lights and cameras by the root, the meshes by a child.
+    const auto build = [](uint32_t n) {
+        WB_Scene scene;
+        WB_SceneNode root = Node("root", ROOT, 0);
+        WB_SceneNode child = Node("child", BODY, ROOT);
+        for (uint32_t key = 1; key <= n; ++key) {
+            WB_SceneLight light;
+            light.key = key;
+            light.type = 1;
+            scene.lights.push_back(light);
+            WB_SceneCamera camera;
+            camera.key = key;
+            scene.cameras.push_back(camera);
+            WB_SceneMesh mesh;
+            mesh.key = key;
+            if (key == 1) mesh.parts.push_back(WB_MeshGrid(1, 1, 1));  // the render list needs one part
+            scene.meshes.push_back(mesh);
+            root.lights.push_back(key);
+            root.cameras.push_back(key);
+            child.meshes.push_back({key, {}});
+        }
+        scene.nodes = {root, child};
+        return WB_BuildScene(scene);
+    };
+    uint64_t comparisons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        BPC_Error().ResetForTests();
+        const uint32_t n = 400u << i;
+        cZE_Scene scene;
+        ASSERT_EQ(Load(scene, build(n)), BPC_ERR_OK);
+        ASSERT_EQ(scene.GetEnvironment().lights.size(), n);
+        ASSERT_EQ(scene.GetCameraInstances().size(), n);
+        ASSERT_EQ(scene.FindNode("child")->GetInstances().size(), n);
+        comparisons[i] = scene.GetKeyComparisons();
+        EXPECT_GE(comparisons[i], 3u * n) << "every key is compared at least once";
+    }
+    // A search through the lists makes four times the comparisons for twice the keys.
+    EXPECT_LE(comparisons[1], comparisons[0] * 5 / 2) << comparisons[0] << " then " << comparisons[1];
 }
 
 TEST_F(SceneTest, SetActiveCameraPicksByIDAndFallsBackToTheDefault) {
