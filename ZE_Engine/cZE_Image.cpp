@@ -4,6 +4,7 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -257,6 +258,15 @@ int32_t cZE_Image::LoadDDS(const uint8_t* data, size_t size) {
     if (pixel_format == 0) return BPC_Error().SetError(BPC_ERR_DDS_UNSUPPORTED, "cZE_Image", __LINE__);
 
     if (depth == 0) depth = 1;
+    // Each level halves the sides down to 1: a count beyond that chain only makes empty 1 x 1 levels, and a header
+    // asking for millions of them would make that many surfaces.
+    const uint32_t largest = std::max({width, height, depth});
+    const auto level_limit = static_cast<uint32_t>(std::max(1, static_cast<int>(std::bit_width(largest))));
+    if (mipmap_count > level_limit) {
+        BPC_WarningPrintf("cZE_Image --> DDS refused: %u mipmap levels, but a largest side of %u allows %u",
+                          mipmap_count, largest, level_limit);
+        return BPC_Error().SetError(BPC_ERR_DDS_LOAD, "cZE_Image", __LINE__);
+    }
     const int32_t face_count = kind == KIND_CUBE ? 6 : 1;
     const char* refusal = nullptr;
     for (int32_t face = 0; face < face_count && refusal == nullptr; ++face) {

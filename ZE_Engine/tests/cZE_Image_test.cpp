@@ -170,6 +170,48 @@ TEST_F(ImageTest, TheNameChoosesTheLoaderAndDamageIsRefused) {
     EXPECT_EQ(image.LoadFromMemory("a.png", png.data(), 0), BPC_ERR_BAD_PARAMS);
 }
 
+// Each level halves the sides down to 1, so a side of s has at most 1 + log2(s) levels; a header asking for more
+// (a million 1 x 1 levels in a small file) is refused before any level is made.
+TEST_F(ImageTest, MoreMipmapLevelsThanTheLargestSideHalvesToAreRefused) {
+    const struct {
+        const char* what;
+        uint32_t width, height, depth, levels;
+        int32_t error;
+    } cases[] = {
+        {"1 x 1, one level", 1, 1, 0, 1, BPC_ERR_OK},
+        {"1 x 1, two levels", 1, 1, 0, 2, BPC_ERR_DDS_LOAD},
+        {"1024 x 1, eleven levels", 1024, 1, 0, 11, BPC_ERR_OK},
+        {"1 x 1024, twelve levels", 1, 1024, 0, 12, BPC_ERR_DDS_LOAD},
+        {"1023 x 3, ten levels", 1023, 3, 0, 10, BPC_ERR_OK},
+        {"1023 x 3, eleven levels", 1023, 3, 0, 11, BPC_ERR_DDS_LOAD},
+        {"volume 2 x 2 x 8, four levels", 2, 2, 8, 4, BPC_ERR_OK},
+        {"volume 2 x 2 x 8, five levels", 2, 2, 8, 5, BPC_ERR_DDS_LOAD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPC_Error().ResetForTests();
+        cZE_Image image;
+        const auto bytes = WB_EncodeDDS(CountingDDS(WB_DDSFormat::L8, c.width, c.height, c.depth, false, c.levels));
+        EXPECT_EQ(Load(image, "m.dds", bytes), c.error);
+        EXPECT_EQ(image.IsLoaded(), c.error == BPC_ERR_OK);
+        if (c.error == BPC_ERR_OK) {
+            EXPECT_EQ(image.GetFace(0).GetMipmapCount(), static_cast<int32_t>(c.levels) - 1);
+        }
+    }
+
+    // A 1 x 1 image whose header asks for a million levels, with a byte for each.
+    constexpr uint32_t kMillion = 1000000;
+    std::vector<uint8_t> huge = WB_EncodeDDS(CountingDDS(WB_DDSFormat::L8, 1, 1, 0, false, 1));
+    constexpr size_t kMips = 28;
+    for (int i = 0; i < 4; ++i) huge[kMips + static_cast<size_t>(i)] = static_cast<uint8_t>(kMillion >> (8 * i));
+    huge.resize(huge.size() + kMillion - 1, 7);
+    BPC_Error().ResetForTests();
+    cZE_Image image;
+    EXPECT_EQ(Load(image, "huge.dds", huge), BPC_ERR_DDS_LOAD);
+    EXPECT_FALSE(image.IsLoaded());
+    EXPECT_EQ(image.GetFaceCount(), 0);
+}
+
 TEST_F(ImageTest, APNGLargerThanTheTextureLimitIsRefusedBeforeDecoding) {
     std::vector<uint8_t> big(64 * 2 * 4, 200);
     const std::vector<uint8_t> png = WB_EncodePNG(big.data(), 64, 2, 4);
