@@ -142,7 +142,9 @@ public:
     void SetCount(int32_t n) { count = n < 0 ? 0 : n > capacity ? capacity : n; }
     int32_t GetCapacity() const { return capacity; }
     bool IsExternal() const { return external != 0; }
+    // A cursor the list keeps for its filler (-1 none); cleared with the list.
     int32_t GetPosition() const { return position; }
+    void SetPosition(int32_t value) { position = value; }
     T* GetItems() { return items; }
     const T* GetItems() const { return items; }
 

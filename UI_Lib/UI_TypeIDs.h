@@ -22,6 +22,7 @@ struct UILIB_TYPEID {
 };
 
 // The game core's kinds the UI asks about.
+static constexpr uint16_t UI_KTCORE_TYPEID_Player = 7003;
 static constexpr uint16_t UI_KTCORE_TYPEID_Cup = 7037;
 static constexpr uint16_t UI_KTCORE_TYPEID_NDS = 7064;
 static constexpr uint16_t UI_KTCORE_TYPEID_CVEntry = 7066;

@@ -269,32 +269,34 @@ float cUI_3DGraph::ZoneShare(uint32_t places, uint32_t teams) {
 const uint8_t* cUI_3DGraph::PaletteColour(int32_t i) { return kPalette[(i % 10 + 10) % 10]; }
 
 bool cUI_3DGraph::TargetsFromStore() {
-    if (const auto* ints = store.As<cNDS_INT_Store>()) {
-        const std::vector<int32_t>& items = ints->GetItems();
-        if (items.size() > static_cast<size_t>(BARS)) return false;
+    if (const cBPC_Filter<int32_t>* ints = store.Get_INT_List()) {
+        const int32_t count = ints->GetCount();
+        const int32_t* items = ints->GetItems();
+        if (count > BARS) return false;
         if ((graph_flags & GF_SCALE_TO_MAX) != 0) {
-            scale = items.empty() ? 0 : *std::max_element(items.begin(), items.end());
+            scale = count == 0 ? 0 : *std::max_element(items, items + count);
             label_values[LABEL_Y_MAX] = scale;
             label_values[LABEL_Y_MIN] = axis_min;
             element_flags |= EF_PRIMED;
         }
         // A largest item of 0 or less scales nothing: every bar stays down.
-        for (size_t i = 0; i < items.size(); ++i)
+        for (int32_t i = 0; i < count; ++i)
             target_heights[i] = scale > 0 ? static_cast<float>(items[i]) / static_cast<float>(scale) : 0.0f;
         return true;
     }
-    if (const auto* floats = store.As<cNDS_FLOAT_Store>()) {
-        const std::vector<float>& items = floats->GetItems();
-        if (items.size() > static_cast<size_t>(BARS)) return false;
+    if (const cBPC_Filter<float>* floats = store.Get_FLOAT_List()) {
+        const int32_t count = floats->GetCount();
+        const float* items = floats->GetItems();
+        if (count > BARS) return false;
         float divisor = static_cast<float>(scale);
         if ((graph_flags & GF_SCALE_TO_MAX) != 0) {
-            divisor = items.empty() ? 0.0f : *std::max_element(items.begin(), items.end());
+            divisor = count == 0 ? 0.0f : *std::max_element(items, items + count);
             scale = WholeAmount(divisor);
             label_values[LABEL_Y_MAX] = scale;
             label_values[LABEL_Y_MIN] = axis_min;
             element_flags |= EF_PRIMED;
         }
-        for (size_t i = 0; i < items.size(); ++i) {
+        for (int32_t i = 0; i < count; ++i) {
             const float t = divisor > 0.0f ? items[i] / divisor : 0.0f;
             target_heights[i] = std::isfinite(t) ? t : 0.0f;
         }

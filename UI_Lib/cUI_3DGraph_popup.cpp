@@ -71,8 +71,8 @@ void cUI_3DGraph::ShowPopup() {
         }
     }
     auto* text = FindOfKind<cUI_Text>(scene, text_id, UILIB_TYPEID::Text);
-    const bool floats = store.As<cNDS_FLOAT_Store>() != nullptr;
-    if (text == nullptr || (!floats && store.As<cNDS_INT_Store>() == nullptr)) return;
+    const bool floats = store.Get_FLOAT_List() != nullptr;
+    if (text == nullptr || (!floats && store.Get_INT_List() == nullptr)) return;
     char shown[48];
     // The difference is taken in 64 bits: a scale set by hand may lie far from the items.
     if (floats) {

@@ -63,8 +63,8 @@ void cUI_3DGraph::ColourBars() {
 }
 
 void cUI_3DGraph::GrowBars() {
-    const bool ints = store.As<cNDS_INT_Store>() != nullptr;
-    const bool floats = store.As<cNDS_FLOAT_Store>() != nullptr;
+    const bool ints = store.Get_INT_List() != nullptr;
+    const bool floats = store.Get_FLOAT_List() != nullptr;
     if (!ints && !floats) return;
     const int32_t count = store.GetCount();
     if (x_scaler_node != nullptr) {

@@ -152,19 +152,21 @@ protected:
         EXPECT_NE(g->GetMasterNode(), nullptr);
         return g->GetMasterNode() != nullptr ? g : nullptr;
     }
-    template <class Item, class Store>
-    static void Fill(cUI_3DGraph& g, int32_t kind, const std::vector<Item>& items) {
-        g.GetStore()->Create_Store(kind);
-        g.GetStore()->Clear();
-        auto* typed = g.GetStore()->As<Store>();
-        ASSERT_NE(typed, nullptr);
-        for (Item v : items) typed->Append(v);
+    template <class Item>
+    static void Fill(cBPC_Filter<Item>* list, const std::vector<Item>& items) {
+        ASSERT_NE(list, nullptr);
+        list->Resize(static_cast<int32_t>(items.size()));
+        for (Item v : items) list->Add(v);
     }
     static void FillInts(cUI_3DGraph& g, const std::vector<int32_t>& items) {
-        Fill<int32_t, cNDS_INT_Store>(g, cNDS_Base_Store::INT, items);
+        g.GetStore()->Create_Store(cNDS_Base_Store::INT);
+        g.GetStore()->Clear();
+        Fill(g.GetStore()->Get_INT_List(), items);
     }
     static void FillFloats(cUI_3DGraph& g, const std::vector<float>& items) {
-        Fill<float, cNDS_FLOAT_Store>(g, cNDS_Base_Store::FLOAT, items);
+        g.GetStore()->Create_Store(cNDS_Base_Store::FLOAT);
+        g.GetStore()->Clear();
+        Fill(g.GetStore()->Get_FLOAT_List(), items);
     }
     static std::vector<int32_t> Count(int32_t n) {
         std::vector<int32_t> items;
@@ -355,7 +357,8 @@ TEST_F(Graphs3D, TheBoundFieldsPrimerFillsTheStoreThatGivesTheTargets) {
     stores.store_primer = [](cNDS_Store* store) {
         store->Create_Store(cNDS_Base_Store::INT);
         store->Clear();
-        for (int32_t v : {30, 60, 15}) store->As<cNDS_INT_Store>()->Append(v);
+        store->Get_INT_List()->Resize(3);
+        for (int32_t v : {30, 60, 15}) store->Get_INT_List()->Add(v);
         return 1;
     };
     ui.SetDataStores(&stores);

@@ -213,10 +213,11 @@ TEST(KindHelpers, StoresAndTheirCursors) {
     EXPECT_EQ(store.Create_Store(10), 0);
     EXPECT_EQ(store.Create_Store(0), 0);
     ASSERT_EQ(store.Create_Store(cNDS_Base_Store::ID), 1);
-    auto* ids = store.As<cNDS_ID_Store>();
+    cBPC_Filter<cID>* ids = store.Get_ID_List();
     ASSERT_NE(ids, nullptr);
-    ids->Append(cID(7001, 1));
-    ids->Append(cID(7001, 2));
+    ids->Resize(2);
+    ids->Add(cID(7001, 1));
+    ids->Add(cID(7001, 2));
     EXPECT_EQ(store.Create_Store(cNDS_Base_Store::ID), 1);  // same kind: kept with its items
     EXPECT_EQ(store.GetCount(), 2);
     EXPECT_EQ(store.GetAt(1), cID(7001, 2).GetValue());
@@ -235,13 +236,15 @@ TEST(KindHelpers, StoresAndTheirCursors) {
     EXPECT_EQ(store.GetCount(), 0);
 
     ASSERT_EQ(store.Create_Store(cNDS_Base_Store::INT), 1);
-    store.As<cNDS_INT_Store>()->Append(42);
+    store.Get_INT_List()->Resize(1);
+    store.Get_INT_List()->Add(42);
     EXPECT_EQ(store.Get_Int(0), 42);
     EXPECT_EQ(store.Get_Int(1), 0);
     EXPECT_EQ(store.GetAt(0), 0u);  // integer items are no IDs
     EXPECT_EQ(store.Get_Float(0), 0.0f);
     ASSERT_EQ(store.Create_Store(cNDS_Base_Store::FLOAT), 1);
-    store.As<cNDS_FLOAT_Store>()->Append(2.5f);
+    store.Get_FLOAT_List()->Resize(1);
+    store.Get_FLOAT_List()->Add(2.5f);
     EXPECT_EQ(store.Get_Float(0), 2.5f);
     EXPECT_EQ(store.Get_Int(0), 0);
 }

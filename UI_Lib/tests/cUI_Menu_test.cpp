@@ -299,7 +299,8 @@ TEST_F(Menus, TheValueComesFromTheLinkedListsRowOrSelection) {
         auto* list = new ListElement(k.kind, 7);
         list->SetScene(&scene);
         scene.GetElements().push_back(list);
-        for (cID item : {a, b, c}) list->store.As<cNDS_ID_Store>()->Append(item);
+        list->store.Get_ID_List()->Resize(3);
+        for (cID item : {a, b, c}) list->store.Get_ID_List()->Add(item);
         list->store.GetTyped()->Set_Cursor(0, k.cursor);
         list->SetListData(k.first_shown);
         list->SetLinkedField(own);
@@ -322,7 +323,8 @@ TEST_F(Menus, AMenuReadingARowCountsAsNotBound) {
     auto* list = new ListElement(K::Geometry, 7);
     list->SetScene(&scene);
     scene.GetElements().push_back(list);
-    list->store.As<cNDS_ID_Store>()->Append(cID(40, 1));
+    list->store.Get_ID_List()->Resize(1);
+    list->store.Get_ID_List()->Add(cID(40, 1));
     uint8_t block[48] = {};
     BPC_PutU32(block, 3);
     BPC_PutU32(block + 12, list->GetElementID().GetValue());

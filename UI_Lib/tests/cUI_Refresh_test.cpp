@@ -349,8 +349,9 @@ TEST_F(Refresh, StoreFieldsFillTheStore) {
     ASSERT_EQ(e->store.Create_Store(cNDS_Base_Store::ID), 1);
     stores.store_primer = [](cNDS_Store* store) {
         store->Clear();
-        auto* ids = store->As<cNDS_ID_Store>();
-        for (uint16_t i = 1; i <= 4; ++i) ids->Append(cID(7001, i));
+        cBPC_Filter<cID>* ids = store->Get_ID_List();
+        ids->Resize(4);
+        for (uint16_t i = 1; i <= 4; ++i) ids->Add(cID(7001, i));
         store->GetTyped()->Set_Cursor(0, 2);
         return 1;
     };

@@ -564,10 +564,11 @@ TEST_F(ViewportDisplay, AGraphDrawsItsBarsAsTallAsTheirValuesWhereItsLabelsAncho
     auto* graph = dynamic_cast<cUI_3DGraph*>(scene.FindElementByID(cID(UILIB_TYPEID::Graph3D, 1)));
     ASSERT_NE(graph, nullptr);
     graph->GetStore()->Create_Store(cNDS_Base_Store::INT);
-    auto* items = graph->GetStore()->As<cNDS_INT_Store>();
+    cBPC_Filter<int32_t>* items = graph->GetStore()->Get_INT_List();
     ASSERT_NE(items, nullptr);
-    items->Append(10);
-    items->Append(2);
+    items->Resize(2);
+    items->Add(10);
+    items->Add(2);
     ASSERT_EQ(graph->RefreshNDS(), 1);
 
     ZE_GL().SetViewport(0, 0, kWidth, kHeight);

@@ -131,9 +131,10 @@ protected:
     static void ShowItems(cUI_3DGraph& graph, const std::vector<int32_t>& items) {
         graph.GetStore()->Create_Store(cNDS_Base_Store::INT);
         graph.GetStore()->Clear();
-        auto* typed = graph.GetStore()->As<cNDS_INT_Store>();
+        cBPC_Filter<int32_t>* typed = graph.GetStore()->Get_INT_List();
         ASSERT_NE(typed, nullptr);
-        for (int32_t v : items) typed->Append(v);
+        typed->Resize(static_cast<int32_t>(items.size()));
+        for (int32_t v : items) typed->Add(v);
         ASSERT_EQ(graph.RefreshNDS(), 1);
         ZE_GL().SetViewport(0, 0, kWidth, kHeight);
         for (int frame = 0; frame < 200; ++frame) graph.Render();
