@@ -2,8 +2,20 @@
 #include "cESYS_MemoryBase.h"
 
 #include "BPC_Bytes.h"
+#include "cBPC_LiveHandles.h"
 
-cESYS_MemoryBase::~cESYS_MemoryBase() = default;
+cESYS_MemoryBase::cESYS_MemoryBase() { BPC_LiveHandles().Enter(BPC_HANDLE_MEMORY, this); }
+
+cESYS_MemoryBase::cESYS_MemoryBase(const cESYS_MemoryBase& other)
+    : timestamp(other.timestamp),
+      type(other.type),
+      modifier(other.modifier),
+      considered(other.considered),
+      extra_id(other.extra_id) {
+    BPC_LiveHandles().Enter(BPC_HANDLE_MEMORY, this);
+}
+
+cESYS_MemoryBase::~cESYS_MemoryBase() { BPC_LiveHandles().Leave(this); }
 
 void cESYS_MemoryBase::Reset() {
     timestamp = 0;

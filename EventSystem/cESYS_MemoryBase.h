@@ -11,7 +11,10 @@ constexpr int32_t ESYS_MEMORY_RECORD_SIZE = 28;
 
 class cESYS_MemoryBase {
 public:
-    cESYS_MemoryBase() = default;
+    cESYS_MemoryBase();
+    // A copy is an object of its own, which scripts may hold as well.
+    cESYS_MemoryBase(const cESYS_MemoryBase& other);
+    cESYS_MemoryBase& operator=(const cESYS_MemoryBase& other) = default;
     virtual ~cESYS_MemoryBase();
 
     virtual void Reset();

@@ -7,6 +7,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
 #include "KT_Name_Overlay.h"
+#include "LS_Initialise.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
@@ -71,13 +72,16 @@ int main(int, char**) {
         if (!BPC_Error().IsFatal()) KT_Load_Name_Overlays();
     }
     int status = BPC_Error().IsFatal() ? Failed("Game core") : 0;
-    // The game's rules are scripts: main.lua runs once the core exists, so the names it defines are there
-    // for the first day.
+    // The game's rules are scripts: the bindings are registered and main.lua runs once the core exists, so the
+    // names it defines are there for the first day. Only a fatal error stops the start-up.
     if (status == 0) {
-        cBPC_String script;
-        const char* folder = BPC_Paths().GetPath("<LUA>", "[LUA]");
-        script.Format("%smain.lua", folder != nullptr ? folder : "");
-        if (LUA_VM().RunFile(script.c_str()) != BPC_ERR_OK) status = Failed("Scripts");
+        if (LS_Initialise() != BPC_ERR_OK) {
+            if (BPC_Error().IsFatal())
+                status = Failed("Scripts");
+            else
+                std::fprintf(stderr, "Scripts: %s (%s, line %d)\n", BPC_Error().GetMessage().c_str(),
+                             BPC_Error().GetFile().c_str(), BPC_Error().GetLine());
+        }
     }
     if (status == 0) BPC_Progress("OK.\n");
 

@@ -483,7 +483,8 @@ void cLuaVM::RegisterReservedNames() {
 }
 
 void cLuaVM::AddPermanentName(const char* name) {
-    if (name != nullptr) names.emplace_back(name);
+    // An empty name names no global: a save could never number anything by it.
+    if (name != nullptr && name[0] != '\0') names.emplace_back(name);
 }
 
 int32_t cLuaVM::LoadStrings() {

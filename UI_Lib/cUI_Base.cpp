@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BPC_Bytes.h"
+#include "cBPC_LiveHandles.h"
 #include "cUI_DeleteWatch.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Scene.h"
@@ -33,9 +34,11 @@ cUI_Base::cUI_Base() {
     blend = kBlendReset;
     element_flags = EF_CLICKABLE | EF_ACTIVE | EF_VISIBLE;
     cUI_Base::ReleaseMembers();
+    BPC_LiveHandles().Enter(BPC_HANDLE_UI_ELEMENT, this);
 }
 
 cUI_Base::~cUI_Base() {
+    BPC_LiveHandles().Leave(this);
     cUI_DeleteWatch::NoteDeleted(this);
     if (UI_OpenToolTip == this) UI_OpenToolTip = nullptr;
     if (cUI_System* ui = cUI_System::Get()) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "cWB_Table.h"
+#include "BPC_LuaStrings.h"
 #include "KT_FormationFiles.h"
 #include "cWB_Competitions.h"
 #include "cWB_Names.h"
@@ -40,9 +41,14 @@ const LanguageDef LANGUAGES[] = {{"english", 1252}, {"french", 1252},  {"german"
 struct TableDef {
     const char* name;
     int32_t count;
+    // Entries a key may also name (the scripts' LSTRING names for l_string); -1 for a name that is none.
+    int32_t (*index_of)(const std::string& name) = nullptr;
 };
-const TableDef STRING_TABLES[] = {{"p_string", 560},         {"l_string", 1},        {"characteristics", 16},
-                                  {"character_skills", 128}, {"ng_facilities", 256}};
+const TableDef STRING_TABLES[] = {{"p_string", 560},
+                                  {"l_string", BPC_LUA_STRING_COUNT, BPC_LuaString_Index},
+                                  {"characteristics", 16},
+                                  {"character_skills", 128},
+                                  {"ng_facilities", 256}};
 
 // text/<language>/<table>.toml: `index = "text"` for the indexes that have a text.
 WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDef& language, const TableDef& def) {
@@ -61,8 +67,18 @@ WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDe
             } catch (const std::exception&) {
                 used = 0;
             }
+            if (used != key.size() && def.index_of != nullptr) {
+                index = def.index_of(key);
+                if (index < 0)
+                    Fail(text, "\"" + key + "\" is neither an index 0-" + std::to_string(def.count - 1) +
+                                   " nor an entry's name");
+                used = key.size();
+            }
             if (used != key.size() || index < 0 || index >= def.count)
                 Fail(text, "\"" + key + "\" is not an index 0-" + std::to_string(def.count - 1));
+            // A name and a number can stand for the same entry.
+            if (given[static_cast<size_t>(index)])
+                Fail(text, "\"" + key + "\" is entry " + std::to_string(index) + ", which has a text already");
             table.texts[static_cast<size_t>(index)] = Table::Encoded(text, key, language.code_page);
             given[static_cast<size_t>(index)] = true;
         }

@@ -5,6 +5,7 @@
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_LiveHandles.h"
 #include "cBPC_Reader.h"
 #include "cZE_Camera.h"
 #include "cZE_Instance.h"
@@ -12,8 +13,14 @@
 #include "cZE_Mesh.h"
 #include "cZE_Scene.h"
 
+cZE_Node::cZE_Node() {
+    Reset();
+    BPC_LiveHandles().Enter(BPC_HANDLE_ZE_NODE, this);
+}
+
 cZE_Node::cZE_Node(const cZE_Node& source, cZE_Scene* owner) : cZE_Base() {
     Reset();
+    BPC_LiveHandles().Enter(BPC_HANDLE_ZE_NODE, this);
     id = source.id;
     own_key = source.own_key;
     word = source.word;
@@ -43,7 +50,10 @@ cZE_Node::cZE_Node(const cZE_Node& source, cZE_Scene* owner) : cZE_Base() {
     }
 }
 
-cZE_Node::~cZE_Node() { Reset(); }
+cZE_Node::~cZE_Node() {
+    BPC_LiveHandles().Leave(this);
+    Reset();
+}
 
 void cZE_Node::Reset() {
     bind.SetIdentity();

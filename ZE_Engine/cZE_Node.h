@@ -37,7 +37,7 @@ public:
     // Header of a node record before its camera keys.
     static constexpr int32_t RECORD_HEADER = 152;
 
-    cZE_Node() { Reset(); }
+    cZE_Node();
     // Copies `source` and its subtree into `scene`, keeping every node's index (used by scene copies).
     cZE_Node(const cZE_Node& source, cZE_Scene* scene);
     ~cZE_Node() override;

@@ -6,6 +6,7 @@
 #include "BPC_Bytes.h"
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_LiveHandles.h"
 #include "cKT_IMAcceptReject.h"
 #include "cKT_IMAlert.h"
 #include "cKT_IMNews.h"
@@ -38,9 +39,12 @@ std::string Get_Text(const uint8_t* field, size_t max) {
 
 }  // namespace
 
-cKT_IMBase::cKT_IMBase() { cKT_IMBase::Clear(); }
+cKT_IMBase::cKT_IMBase() {
+    cKT_IMBase::Clear();
+    BPC_LiveHandles().Enter(BPC_HANDLE_MESSAGE, this);
+}
 
-cKT_IMBase::~cKT_IMBase() = default;
+cKT_IMBase::~cKT_IMBase() { BPC_LiveHandles().Leave(this); }
 
 int32_t cKT_IMBase::Update() { return BPC_Error().GetCurrent(); }
 

@@ -130,6 +130,8 @@ TEST(LuaVMNamesTest, ReservedNamesAreTheFortySevenInOrderAndBindingsAppend) {
     LUA_VM().RegisterReservedNames();
     LS_Add_Permanent_Name("KT_GetClub");
     LS_Add_Permanent_Name(nullptr);
+    // An empty name is no global: the list keeps its length, so the numbers after it stay.
+    LS_Add_Permanent_Name("");
     ASSERT_EQ(LUA_VM().GetNames().size(), 48u);
     EXPECT_EQ(LUA_VM().GetNames().back(), "KT_GetClub");
     LUA_VM().Reset();

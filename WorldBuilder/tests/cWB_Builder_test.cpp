@@ -182,7 +182,7 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
     ASSERT_EQ(warnings.size(), 35u);  // the five tables of the seven languages
     EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
-    EXPECT_EQ(warnings[1], "english/l_string: no text for 0");
+    EXPECT_EQ(warnings[1], "english/l_string: no text for 0-798");
     EXPECT_EQ(warnings[2], "english/characteristics: no text for 0-15");
     EXPECT_EQ(warnings[3], "english/character_skills: no text for 0-127");
     EXPECT_EQ(warnings[4], "english/ng_facilities: no text for 0-255");
@@ -205,6 +205,41 @@ TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
     };
     for (const Case& c : cases) {
         const std::string file = folder.Write(std::string("text/") + c.file + "/p_string.toml", c.text);
+        ExpectFault(TINY_WORLD, file, c.line, c.message, c.text);
+        std::filesystem::remove(file);
+    }
+}
+
+// l_string's keys are numbers or the names the scripts' LSTRING gives the same entries.
+TEST_F(WorldBuilder, LuaStringsAreNumberedByTheScriptsNames) {
+    folder.Write("text/english/l_string.toml",
+                 "AF_11 = \"Eleven\"\nDUMMY = \"Last\"\n0 = \"Unknown\"\nUSCN_3400 = \"First of USCN\"\n");
+    const std::string out = Build(TINY_WORLD);
+    cBPC_StringTable table;
+    ASSERT_EQ(table.Initialise((out + "/assets/english/l_string.sin").c_str(), "l_string", "sin", "sof"), BPC_ERR_OK);
+    EXPECT_EQ(table.GetCount(), 799);
+    struct Row {
+        uint32_t index;
+        const char* text;
+    };
+    for (const Row& row : {Row{0, "Unknown"}, Row{11, "Eleven"}, Row{12, "#12"}, Row{748, "First of USCN"},
+                           Row{798, "Last"}}) {
+        EXPECT_STREQ(table.GetString(row.index), row.text) << row.index;
+    }
+    std::filesystem::remove_all(out);
+
+    struct Case {
+        const char* text;
+        int64_t line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"USCN_3300 = \"x\"\n", 1, "\"USCN_3300\" is neither an index 0-798 nor an entry's name"},
+        {"799 = \"x\"\n", 1, "\"799\" is not an index 0-798"},
+        {"11 = \"a\"\nAF_11 = \"b\"\n", 2, "\"AF_11\" is entry 11, which has a text already"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = folder.Write("text/english/l_string.toml", c.text);
         ExpectFault(TINY_WORLD, file, c.line, c.message, c.text);
         std::filesystem::remove(file);
     }

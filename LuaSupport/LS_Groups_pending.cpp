@@ -1,0 +1,36 @@
+/** @file LS_Groups_pending.cpp The groups whose bindings are not written yet: none of their functions is installed.
+ * A group's own source file takes its function here over when its bindings land. */
+#include "LS_Groups.h"
+
+LS_FunctionList LS_Functions_ID() { return {}; }
+LS_FunctionList LS_Functions_Maths() { return {}; }
+LS_FunctionList LS_Functions_Localisation() { return {}; }
+LS_FunctionList LS_Functions_Globals() { return {}; }
+LS_FunctionList LS_Functions_System() { return {}; }
+LS_FunctionList LS_Functions_Core_Time() { return {}; }
+LS_FunctionList LS_Functions_Core_Country() { return {}; }
+LS_FunctionList LS_Functions_Core_Memory() { return {}; }
+LS_FunctionList LS_Functions_Core_Mission() { return {}; }
+LS_FunctionList LS_Functions_Core_Score() { return {}; }
+LS_FunctionList LS_Functions_Core_Message() { return {}; }
+LS_FunctionList LS_Functions_Core_Competition() { return {}; }
+LS_FunctionList LS_Functions_Core_Club() { return {}; }
+LS_FunctionList LS_Functions_Core_Person() { return {}; }
+LS_FunctionList LS_Functions_Core_Player() { return {}; }
+LS_FunctionList LS_Functions_Core_Physio() { return {}; }
+LS_FunctionList LS_Functions_Core_Scout() { return {}; }
+LS_FunctionList LS_Functions_Core_Coach() { return {}; }
+LS_FunctionList LS_Functions_Core_User() { return {}; }
+LS_FunctionList LS_Functions_Core_Fix() { return {}; }
+LS_FunctionList LS_Functions_Core_Manager() { return {}; }
+LS_FunctionList LS_Functions_Core_Unity() { return {}; }
+LS_FunctionList LS_Functions_Core_Tactic() { return {}; }
+LS_FunctionList LS_Functions_Core_Facility() { return {}; }
+LS_FunctionList LS_Functions_Core() { return {}; }
+LS_FunctionList LS_Functions_EventSystem() { return {}; }
+LS_FunctionList LS_Functions_Filter() { return {}; }
+LS_FunctionList LS_Functions_UI_Base() { return {}; }
+LS_FunctionList LS_Functions_UI_Text() { return {}; }
+LS_FunctionList LS_Functions_UI_Texture() { return {}; }
+LS_FunctionList LS_Functions_ZE_Node() { return {}; }
+LS_FunctionList LS_Functions_UI_Flow() { return {}; }
