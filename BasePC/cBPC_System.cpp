@@ -61,6 +61,7 @@ int32_t cBPC_System::Shutdown() {
     SetLanguage(BPC_LANGUAGE_ENGLISH);
     platform = BPC_PLATFORM_PC;
     quality = BPC_QUALITY_MEDIUM;
+    no_sound = 0;
     types.Clear();
     types.ClearTypeVariables();
     paths.Clear();

@@ -1,4 +1,4 @@
-/** @file cBPC_System.h The platform's global state: its start-up, shut-down, language, platform and quality. */
+/** @file cBPC_System.h The platform's global state: its start-up, shut-down, language, platform, quality and sound. */
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,9 @@ public:
     void SetPlatform(int32_t id) { platform = id; }
     int32_t GetQuality() const { return quality; }
     void SetQuality(int32_t level) { quality = level; }
+    // "nosound" on the game's command line: the sound system opens no device.
+    bool IsSoundDisabled() const { return no_sound != 0; }
+    void SetSoundDisabled(bool on) { no_sound = on ? 1 : 0; }
     cBPC_Paths& GetPaths() { return paths; }
     cBPC_TypeID_System& GetTypes() { return types; }
 
@@ -42,6 +45,7 @@ private:
     int32_t language = BPC_LANGUAGE_ENGLISH;
     int32_t platform = BPC_PLATFORM_PC;
     int32_t quality = BPC_QUALITY_MEDIUM;
+    int32_t no_sound = 0;
     cBPC_TypeID_System types;
     cBPC_Paths paths;
 };

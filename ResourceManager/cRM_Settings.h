@@ -17,5 +17,5 @@ public:
     virtual bool IsSoundDisabled() const = 0;
 };
 
-// The platform's current quality, language and platform; sound enabled.
+// The platform's current quality, language, platform and no-sound flag.
 const cRM_Settings& RM_PlatformSettings();

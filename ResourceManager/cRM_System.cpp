@@ -21,7 +21,7 @@ public:
     int32_t GetQuality() const override { return BPC_System().GetQuality(); }
     int32_t GetLanguage() const override { return BPC_System().GetLanguage(); }
     int32_t GetPlatform() const override { return BPC_System().GetPlatform(); }
-    bool IsSoundDisabled() const override { return false; }
+    bool IsSoundDisabled() const override { return BPC_System().IsSoundDisabled(); }
 };
 }  // namespace
 

@@ -54,6 +54,7 @@ TEST_F(System, ResetStateBeforeInitialise) {
     EXPECT_EQ(system.GetLanguage(), 1);
     EXPECT_EQ(system.GetPlatform(), 1);
     EXPECT_EQ(system.GetQuality(), 1);
+    EXPECT_FALSE(system.IsSoundDisabled());
     EXPECT_EQ(Get_Year_Table(), nullptr);
 }
 
@@ -77,11 +78,13 @@ TEST_F(System, InitialiseRunsEveryStep) {
 
     system.SetPlatform(3);
     system.SetQuality(2);
+    system.SetSoundDisabled(true);
     EXPECT_EQ(system.Shutdown(), 1);
     EXPECT_EQ(system.Shutdown(), 1);  // twice is harmless
     EXPECT_EQ(system.GetLanguage(), 1);
     EXPECT_EQ(system.GetPlatform(), 1);
     EXPECT_EQ(system.GetQuality(), 1);
+    EXPECT_FALSE(system.IsSoundDisabled());
     EXPECT_EQ(Get_Year_Table(), nullptr);
     EXPECT_EQ(KTCORE_TYPEID_Player, 0);
     EXPECT_STREQ(system.GetPaths().GetPath("<DATA>", "[DATA]"), "PATHSYSTEMNOTINITIALISED");

@@ -14,6 +14,7 @@
 #include "WB_ResourceListWriter.h"
 #include "WB_SoundWriters.h"
 #include "cAPP_PC_Main.h"
+#include "cBPC_System.h"
 #include "cIPES_Format.h"
 #include "cIPES_System.h"
 #include "cZE_System.h"
@@ -191,6 +192,22 @@ TEST_F(StartUpTest, NoSoundStillStarts) {
     EXPECT_FALSE(cIPES_System::Get().IsInitialised());
     EXPECT_EQ(cIPES_System::Get().GetThread().GetHandle(), 0u);
     EXPECT_EQ(cIPES_System::Get().PlaySound(cID(RESOURCE_SOUND, 7), false, 1.0f, 1.0f), -1);
+}
+
+// "nosound" on the command line sets the platform's flag, which the platform's settings answer.
+TEST_F(StartUpTest, ThePlatformsNoSoundFlagKeepsSoundOff) {
+    app.settings = nullptr;
+    BPC_System().SetQuality(1);
+    BPC_System().SetSoundDisabled(true);
+    EXPECT_TRUE(RM_PlatformSettings().IsSoundDisabled());
+    WB_ResourceListWriter list = List();
+    list.End();
+    WriteList(list);
+    const int32_t result = app.Init_Resources();
+    BPC_System().SetSoundDisabled(false);
+    ASSERT_EQ(result, BPC_ERR_OK);
+    EXPECT_FALSE(cIPES_System::Get().IsInitialised());
+    EXPECT_FALSE(RM_PlatformSettings().IsSoundDisabled());
 }
 
 }  // namespace KT_UNITY_FILE

@@ -1,4 +1,5 @@
-/** @file KTPC_Main.cpp Entry point of the game: the platform start-up, then the character maps, Lua and the game core. */
+/** @file KTPC_Main.cpp Entry point of the game: the program-wide objects, the platform start-up, the preferences and the
+ * command line, then the character maps, Lua and the game core. */
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +7,15 @@
 
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
+#include "KTPC_Globals.h"
+#include "KT_Prefs.h"
 #include "KT_Name_Overlay.h"
 #include "LS_Initialise.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_System.h"
+#include "cCMD_Parser.h"
 #include "cFS_System.h"
 #include "cKTME_Game_Engine.h"
 #include "cLuaVM.h"
@@ -43,10 +47,15 @@ cKT_Core_Options Front_End_Options() {
 }
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    // Before anything else, so that they outlive everything built later and go in reverse order at exit.
+    KTPC_Build_Globals();
     BPC_ProgressOutput = PrintProgress;
     BPC_System().Initialise();
     if (BPC_Error().IsFatal()) return Failed("Start-up");
+    KT_Preferences().Load();
+    cCMD_Parser command_line;
+    command_line.ParseCommandLine(argc, argv);
 
     cBPC_CharMap::Load(1252);
     cBPC_CharMap::Load(1251);
