@@ -87,6 +87,11 @@ protected:
         BPC_Error().ResetForTests();
     }
     void Write(const std::string& bytes) const { folder.Write("user/KT2012/prefs.bin", bytes); }
+    // Writes go through a temporary file beside the record, gone once renamed or refused.
+    void Expect_No_Temporary_File() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path("user/KT2012")))
+            EXPECT_EQ(entry.path().filename().string().find("prefs.bin."), std::string::npos) << entry.path();
+    }
 
     TestFolder folder;
     std::string file;
@@ -124,9 +129,7 @@ TEST_F(Prefs, ARecordRoundTripsByteForByte) {
     std::filesystem::remove(file);
     EXPECT_EQ(prefs.Save(), BPC_ERR_OK);
     EXPECT_EQ(TestFolder::Read(file), bytes);
-    // Written through a temporary file beside it, gone once renamed.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("user/KT2012")))
-        EXPECT_EQ(entry.path().filename().string().find("prefs.bin."), std::string::npos) << entry.path();
+    Expect_No_Temporary_File();
 }
 
 TEST_F(Prefs, OnlyWholeFieldsAreReadAndNothingPastTheRecord) {
@@ -230,8 +233,7 @@ TEST_F(Prefs, SavingWhereNoFileCanBeWritten) {
     KT_Prefs prefs;
     EXPECT_EQ(prefs.Save(), BPC_ERR_FILE_WRITE);
     EXPECT_TRUE(std::filesystem::is_directory(file));
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("user/KT2012")))
-        EXPECT_EQ(entry.path().filename().string().find("prefs.bin."), std::string::npos) << entry.path();
+    Expect_No_Temporary_File();
 
     // No user folder: the open fails, which is no error, and nothing is written anywhere.
     BPC_Error().ResetForTests();
@@ -319,9 +321,11 @@ TEST_F(Prefs, SeededMutationsLoadAsCheckedValues) {
         EXPECT_TRUE(prefs.stored_quality >= 0 && prefs.stored_quality <= 2);
         // A field whose four bytes came through unchanged reads as before.
         const std::vector<uint32_t> words = Words(prefs);
-        for (size_t k = 0; k < words.size(); ++k)
-            if (bytes.size() >= 4 * (k + 1) && bytes.compare(4 * k, 4, valid, 4 * k, 4) == 0)
+        for (size_t k = 0; k < words.size(); ++k) {
+            if (bytes.size() >= 4 * (k + 1) && bytes.compare(4 * k, 4, valid, 4 * k, 4) == 0) {
                 EXPECT_EQ(words[k], valid_words[k]) << "mutation " << i << ", field " << k;
+            }
+        }
     }
 }
 
