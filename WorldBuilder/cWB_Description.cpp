@@ -294,7 +294,8 @@ std::vector<WB_Facility> ReadFacilities(const Table& top) {
         optional("reference_b", 13, d.reference_b);
         static const int PERCENT[5] = {7, 7, 7, 7, 7};
         ReadFields(t, "percentages", PERCENT, d.percentages, 5, false, "column");
-        if (d.kind == 4 && d.raw_rate == 0) Fail(item, "an item (kind 4) needs a raw_rate above 0");
+        // The daily wear comes from the raw rate: a centre or item without one would never wear.
+        if (d.raw_rate == 0) Fail(item, "a facility needs a raw_rate above 0");
         entries[d.index] = f;
     }
     for (const auto& [index, f] : entries) out.push_back(f);

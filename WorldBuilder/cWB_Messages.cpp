@@ -11,10 +11,26 @@
 
 namespace {
 
-// The types whose template carries an accept action: the user accepts or rejects their messages.
-constexpr int32_t ACCEPT_TYPES[] = {19,   25,   28,   245,  248,  260,  266,  304,  316,  373,
-                                    379,  399,  402,  561,  706,  739,  745,  751,  1194, 1702,
-                                    1714, 3049, 3075, 3088, 3092, 3095, 3110, 3134, 3189};
+// The types whose template carries an accept action, each with the lines its handler draws its wordings from:
+// the user accepts or rejects whichever wording he is shown. Types that choose among wordings by the player's
+// status or memories name only their own line.
+struct Accept_Type {
+    int32_t type, first, last;
+};
+constexpr Accept_Type ACCEPT_TYPES[] = {
+    {19, 19, 21}, {25, 25, 27}, {28, 28, 30}, {245, 245, 247}, {248, 248, 250}, {260, 260, 262}, {266, 266, 270},
+    {304, 304, 306}, {316, 316, 318}, {373, 373, 375}, {379, 379, 379}, {399, 399, 401}, {402, 402, 406},
+    {561, 561, 565}, {706, 706, 708}, {739, 739, 740}, {745, 745, 746}, {751, 751, 752}, {1194, 1194, 1196},
+    {1702, 1702, 1704}, {1714, 1714, 1718}, {3049, 3049, 3049}, {3075, 3075, 3080}, {3088, 3088, 3088},
+    {3092, 3092, 3094}, {3095, 3095, 3095}, {3110, 3107, 3112}, {3134, 3134, 3135}, {3189, 3189, 3191},
+};
+
+// Job offers: the game posts them only to a user without a club, whom the inbox filter lets see only templates
+// with the "no user club" bit. Lines 25-30 are the scripts' offers, 248-250 the day's.
+struct Line_Run {
+    int32_t first, last;
+};
+constexpr Line_Run JOB_OFFERS[] = {{25, 30}, {248, 250}};
 
 // The filter names of the description, each with its template flag bit and its bit in the record's word at 12
 // (the bots flag goes to record bit 0).
@@ -29,7 +45,16 @@ constexpr Filter FILTERS[] = {
     {"no_user_club", 26, 11},  {"action_alert", 27, 2},  {"bots", 28, 0},
 };
 constexpr uint32_t ANY_USER_CLUB = 1u << 18;
+constexpr uint32_t NO_USER_CLUB = 1u << 26;
 constexpr uint32_t BOTS = 1u << 28;
+
+bool Is_Job_Offer(int32_t line) {
+    return std::any_of(std::begin(JOB_OFFERS), std::end(JOB_OFFERS),
+                       [line](const Line_Run& run) { return line >= run.first && line <= run.last; });
+}
+
+// What a line wants unless it says otherwise: a job offer also reaches a user without a club.
+uint32_t Default_Filters(int32_t line) { return Is_Job_Offer(line) ? ANY_USER_CLUB | NO_USER_CLUB : ANY_USER_CLUB; }
 
 bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -45,8 +70,8 @@ std::string Text(const cWB_Table& t, const char* key, int32_t code_page) {
     return text;
 }
 
-uint32_t Filters(const cWB_Table& t) {
-    if (!t.Has("filters")) return ANY_USER_CLUB;
+uint32_t Filters(const cWB_Table& t, int32_t line) {
+    if (!t.Has("filters")) return Default_Filters(line);
     uint32_t flags = 0;
     for (const WB_Value& v : t.Array("filters")) {
         const Filter* found = nullptr;
@@ -56,13 +81,19 @@ uint32_t Filters(const cWB_Table& t) {
         if (found == nullptr) WB_Fail(v, "\"filters\" holds filter names such as \"any_user_club\"");
         flags |= 1u << found->flag_bit;
     }
+    if (Is_Job_Offer(line) && (flags & NO_USER_CLUB) == 0)
+        WB_Fail(t.At("filters"), "line " + std::to_string(line) +
+                                     " is a job offer, posted to a user without a club: its filters hold "
+                                     "\"no_user_club\"");
     return flags;
 }
 
 }  // namespace
 
-bool cWB_Messages::Has_Accept_Action(int32_t line) {
-    return std::find(std::begin(ACCEPT_TYPES), std::end(ACCEPT_TYPES), line) != std::end(ACCEPT_TYPES);
+int32_t cWB_Messages::Accept_Type_Of(int32_t line) {
+    for (const Accept_Type& a : ACCEPT_TYPES)
+        if (line >= a.first && line <= a.last) return a.type;
+    return 0;
 }
 
 size_t cWB_Messages::Token_Length(const std::string& text, size_t at) {
@@ -110,15 +141,20 @@ std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file
             if (described[static_cast<size_t>(line)]) WB_Fail(t.At("line"), "line " + std::to_string(line) + " twice");
             described[static_cast<size_t>(line)] = true;
             WB_MessageLine& m = lines[static_cast<size_t>(line)];
-            m.kind = Has_Accept_Action(line) ? 3 : 0;
+            const int32_t accepted = Accept_Type_Of(line);
+            m.kind = accepted != 0 ? 3 : 0;
             if (t.Has("kind")) {
                 const auto kind = static_cast<uint32_t>(t.Int("kind", 0, 3));
-                if (Has_Accept_Action(line) && kind != 3)
-                    WB_Fail(t.At("kind"), "line " + std::to_string(line) + " is accepted or rejected: its kind is 3");
+                if (accepted != 0 && kind != 3) {
+                    const std::string wording =
+                        accepted == line ? "" : ", a wording of type " + std::to_string(accepted) + ",";
+                    WB_Fail(t.At("kind"),
+                            "line " + std::to_string(line) + wording + " is accepted or rejected: its kind is 3");
+                }
                 m.kind = kind;
             }
             if (t.Has("delay")) m.delay = static_cast<uint32_t>(t.Int("delay", 0, 7));
-            m.filters = Filters(t);
+            m.filters = Filters(t, line);
             m.text = Text(t, "text", code_page);
             m.short_text = Text(t, "short", code_page);
             if (t.Has("extra")) m.extra = Text(t, "extra", code_page);
@@ -127,8 +163,8 @@ std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file
     for (int32_t line = 1; line <= LINES; ++line) {
         if (described[static_cast<size_t>(line)]) continue;
         WB_MessageLine& m = lines[static_cast<size_t>(line)];
-        m.kind = Has_Accept_Action(line) ? 3 : 0;
-        m.filters = ANY_USER_CLUB;
+        m.kind = Accept_Type_Of(line) != 0 ? 3 : 0;
+        m.filters = Default_Filters(line);
         m.text = m.short_text = "#" + std::to_string(line);
     }
     return lines;

@@ -21,11 +21,11 @@ public:
     static constexpr int32_t LINES = 3294;
 
     // Lines 1-3294 (index 0 unused): those the file describes, every other a generic text wanted whenever the
-    // user has a club. Types whose messages the user accepts or rejects are of kind 3. A missing file gives
-    // only generic lines.
+    // user has a club (a job offer also when he has none). Types whose messages the user accepts or rejects are of
+    // kind 3 in every wording; a job offer's filters hold "no_user_club". A missing file gives only generic lines.
     static std::vector<WB_MessageLine> Read(const std::filesystem::path& file, int32_t code_page);
-    // Whether the type's template carries an accept action.
-    static bool Has_Accept_Action(int32_t line);
+    // The accept type a line is a wording of (its own line included); 0 for none.
+    static int32_t Accept_Type_Of(int32_t line);
     // The length of the text expander's token at `at` (a '%'); 0 for one it does not know.
     static size_t Token_Length(const std::string& text, size_t at);
 

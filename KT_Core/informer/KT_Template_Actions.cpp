@@ -124,6 +124,8 @@ int32_t Take_Job(cKT_IMBase* message) {
         for (int32_t line = 1; line <= static_cast<int32_t>(users.GetLines().GetHighest()); ++line)
             if (cKT_User* user = users.Item_At(line)) user->Club_List_Remove(club);
     }
+    // The club takes him as its manager; a user who still has a club keeps it.
+    if (taker != nullptr) KT_Club_Queries().Join_Club_Staff(user_id, club);
     return DONE;
 }
 

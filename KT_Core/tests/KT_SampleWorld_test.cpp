@@ -195,6 +195,37 @@ TEST_F(SampleWorld, SkillsReadBackAsDescribed) {
         EXPECT_GE(per_type[type], 1) << type;
     EXPECT_EQ(skills.Get_Skill(34)->person_type, KTCORE_TYPEID_Physio);
     EXPECT_EQ(skills.Get_Skill(46)->person_type, KTCORE_TYPEID_Physio);
+
+    // Who holds each skill in his career history: the skills the game's rules read by their keys.
+    const uint16_t HOLDERS[] = {KTCORE_TYPEID_Player, KTCORE_TYPEID_Coach,   KTCORE_TYPEID_Physio,
+                                KTCORE_TYPEID_Scout,  KTCORE_TYPEID_Manager, KTCORE_TYPEID_ComManager};
+    const struct {
+        int32_t first, last;
+        std::set<uint16_t> holders;
+    } runs[] = {
+        {1, 17, {KTCORE_TYPEID_Player, KTCORE_TYPEID_Coach}},  // trained: each gives a player's field its bonus
+        {18, 28, {KTCORE_TYPEID_Manager}},
+        {29, 33, {KTCORE_TYPEID_ComManager}},
+        {34, 42, {KTCORE_TYPEID_Physio}},  // the injuries' treatments
+        {43, 43, {KTCORE_TYPEID_ComManager}},
+        {44, 49, {KTCORE_TYPEID_Physio}},  // his routines
+        {50, 60, {KTCORE_TYPEID_Scout}},
+        {61, 62, {}},  // chairman and press officer: no career history
+    };
+    for (const auto& run : runs)
+        for (int32_t key = run.first; key <= run.last; ++key)
+            for (uint16_t type : HOLDERS)
+                EXPECT_EQ(skills.Get_Skill(key)->Applies_To_Type(type), static_cast<int32_t>(run.holders.count(type)))
+                    << key << " " << type;
+    // Every trained skill has a category on the coach's screen and a training group; every group has skills.
+    constexpr uint32_t GROUPS[] = {0x8000u, 0x10000u, 0x20000u, 0x40000u};
+    int group_skills[4] = {};
+    for (int32_t key = 1; key <= 17; ++key) {
+        const uint32_t flags = skills.Get_Skill(key)->flags;
+        EXPECT_NE(flags & 0x1F0u, 0u) << key;
+        for (int g = 0; g < 4; ++g) group_skills[g] += (flags & GROUPS[g]) != 0 ? 1 : 0;
+    }
+    for (int g = 0; g < 4; ++g) EXPECT_GE(group_skills[g], 3) << "group " << g + 1;
 }
 
 // The facility catalogue: kinds 1-3 at levels 1-8 and the kind-4 items, through the core's loader.
@@ -243,6 +274,29 @@ TEST_F(SampleWorld, EveryLanguageHasTheInboxTemplateFiles) {
     }
 }
 
+// In every language a job offer reaches a user without a club, in each of its wordings, and every wording of
+// a type the user accepts or rejects carries the accept button.
+TEST_F(SampleWorld, EveryLanguageOffersJobsToAUserWithoutAClub) {
+    ASSERT_FALSE(world.languages.empty());
+    for (const WB_Language& language : world.languages) {
+        SCOPED_TRACE(language.folder);
+        cKT_InformerSystem informer;
+        ASSERT_EQ(informer.Create(), BPC_ERR_OK);
+        ASSERT_EQ(informer.Load_Templates_From(File("assets/" + language.folder).c_str()), BPC_ERR_OK);
+        for (int32_t line : {25, 26, 27, 28, 29, 30, 248, 249, 250}) {
+            const cKT_ISMessageTemplate* t = informer.Get_Template(line);
+            ASSERT_NE(t, nullptr) << line;
+            EXPECT_NE(t->Flags & KT_TEMPLATE_NO_USER_CLUB, 0u) << line;
+            EXPECT_EQ(t->Get_Kind(), KT_MESSAGE_ACCEPT_REJECT) << line;
+        }
+        for (int32_t line : {19, 20, 21, 245, 246, 247, 266, 270, 402, 406, 1714, 1718, 3107, 3112, 3134, 3135}) {
+            const cKT_ISMessageTemplate* t = informer.Get_Template(line);
+            ASSERT_NE(t, nullptr) << line;
+            EXPECT_EQ(t->Get_Kind(), KT_MESSAGE_ACCEPT_REJECT) << line;
+        }
+    }
+}
+
 // Every line 1-3294 holds a template: the described ones with their wording, kind, delay and filters, the
 // others a placeholder wanted whenever the user has a club.
 TEST_F(SampleWorld, InboxTemplatesCoverEveryLine) {
@@ -268,6 +322,9 @@ TEST_F(SampleWorld, InboxTemplatesCoverEveryLine) {
         {1670, KT_MESSAGE_ALERT, 0, KT_TEMPLATE_USER_CLUB,
          "Today we play %c1 at %s in the %ln. The team sheet is waiting for you.", "Match day: %c1"},
         {19, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#19", "#19"},
+        {21, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#21", "#21"},  // a wording of type 19
+        {250, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_NO_USER_CLUB,
+         "%c1 need a manager at once and believe you are the right choice.", "%c1 need you"},
         {1, KT_MESSAGE_TEXT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#1", "#1"},
         {3294, KT_MESSAGE_TEXT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#3294", "#3294"},
     };

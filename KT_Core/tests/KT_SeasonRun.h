@@ -38,6 +38,7 @@
 #include "cKT_IMBase.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
+#include "cKT_NG_Club_Facilities.h"
 #include "cKT_UserList.h"
 #include "cSS_System.h"
 #include "kt_core.h"
@@ -162,7 +163,16 @@ struct Season_Log {
     std::vector<std::string> contract_faults;  // a contract that ran out with nobody acting on it
     // His own squad's contracts running out in the season, by player; the inbox's notes on them.
     std::map<uint16_t, User_Contract_Note> user_contracts;
+    // His training, medical and business centres' condition as he took the club and on the last day.
+    float centres_start[3] = {-1.0f, -1.0f, -1.0f}, centres_end[3] = {-1.0f, -1.0f, -1.0f};
 };
+
+// The user's training, medical and business centres' condition; -1 for a centre he has not.
+inline void Note_Centres(float out[3]) {
+    const cKT_NG_Facility* centres[3] = {Get_User_Training_Centre(), Get_User_Medical_Centre(),
+                                         Get_User_Business_Centre()};
+    for (int i = 0; i < 3; ++i) out[i] = centres[i] != nullptr ? centres[i]->condition : -1.0f;
+}
 
 // Below this a club could not field a side with its bench.
 constexpr size_t SQUAD_MINIMUM = 16;
@@ -254,7 +264,9 @@ public:
             log.user_club_flag = club->Is_User_Club();
             Note_User_Squad(*club, log);
         }
+        Note_Centres(log.centres_start);
         Play_Season(log);
+        Note_Centres(log.centres_end);
     }
 
     // The user takes the first club of the home country's first league; his id.

@@ -325,6 +325,18 @@ void The_Users_Expiring_Contracts_Are_Renewed_Or_Left_To_Run_Out() {
     EXPECT_EQ(second->user_contracts.size(), first->user_contracts.size());
 }
 
+// Each of his centres wears day by day: after a season it is clearly worn, yet still above the 40% at which it
+// asks for repair, which takes a few seasons.
+void The_Users_Centres_Wear_Over_The_Season() {
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("centre " + std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(first->centres_start[i], 1.0f);
+        EXPECT_LT(first->centres_end[i], 0.8f);
+        EXPECT_GT(first->centres_end[i], 0.4f);
+        EXPECT_EQ(second->centres_end[i], first->centres_end[i]);
+    }
+}
+
 // The two seasons take minutes under the sanitizers: they are played once per process and every property
 // is checked against them in its own section, named in any failure.
 TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
@@ -349,6 +361,7 @@ TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
         {"the inbox is read and cleared every day", The_Inbox_Is_Read_And_Cleared_Every_Day},
         {"the contract messages reach the user's inbox", The_Contract_Messages_Reach_The_Users_Inbox},
         {"the same seed plays the same season", The_Same_Seed_Plays_The_Same_Season},
+        {"the user's centres wear", The_Users_Centres_Wear_Over_The_Season},
     };
     for (const auto& c : checks) {
         SCOPED_TRACE(c.property);

@@ -219,6 +219,14 @@ void cKT_Game_Club_Queries::Set_Club_User_List(cID club, const cKT_Club_User_Lis
     std::copy(std::begin(list.users), std::end(list.users), std::begin(found->staff.reserved));
 }
 
+void cKT_Game_Club_Queries::Join_Club_Staff(cID user, cID club) {
+    cKT_Club* found = Game_Club_Queries_Club_Of(club);
+    cKT_Person* person = user.GetTypeIndex() == KTCORE_TYPEID_User ? KT_Find_Person(user) : nullptr;
+    // A user at a club changes clubs through his own leaving first.
+    if (found == nullptr || person == nullptr || person->Get_Club_ID(nullptr).GetItemIndex() != 0) return;
+    cKT_UserList::Arrive_As_Manager(*found, *person, user);
+}
+
 namespace {
 cKT_Manager_Offer Offer_Of(const cKT_User_Contract& contract) {
     cKT_Manager_Offer offer;

@@ -51,6 +51,8 @@ public:
     bool Get_Chairman_Facts(cID club, cKT_Chairman_Facts* facts) override;
     bool Get_Club_User_List(cID club, cKT_Club_User_List* list) override;
     void Set_Club_User_List(cID club, const cKT_Club_User_List& list) override;
+    // A user without a club arrives at the club as its manager, the way a new game's user takes his club.
+    void Join_Club_Staff(cID user, cID club) override;
     bool Create_Manager_Contract_Offer(cID club, cID user, cKT_Manager_Offer* offer) override;
     int32_t Calc_Manager_Salary_Offer(cID club) override;
     // The user's demands against the club's own offer to him; 2 when the club makes none.

@@ -71,6 +71,7 @@ level = 8
 name = 255
 cost = 134217727
 capacity = 262143
+raw_rate = 1
 
 [[facilities]]
 index = 1
@@ -262,6 +263,12 @@ line = 19
 text = "Take the post at %c1?"
 short = "Offer"
 filters = []
+
+[[messages]]
+line = 249
+text = "Would you step in at %c1?"
+short = "Vacancy"
+filters = ["no_user_club"]
 )";
     folder.Write("text/german/messages.toml", messages);
     const std::string out = Build(TINY_WORLD);
@@ -281,6 +288,10 @@ filters = []
         {80, 1, 7, 1, 1 | 1u << 9 | 1u << 2, "%mf %ms (%c1) lies %b1%a; next %c2 on %d3 at %sn.",
          "%pf %ps, %pf2 %ps2, %pp3 %if %c %ln2 %cn %co %gx %gt %da %z %y %m %w %t %x %b5 %s", "Nothing after %c"},
         {19, 3, 0, 0, 3, "Take the post at %c1?", "Offer", ""},  // accepted: kind 3 unasked, no filter
+        {20, 3, 0, 0, 3 | 1u << 10, "#20", "#20", ""},  // a wording of type 19: accepted too
+        {249, 3, 0, 0, 3 | 1u << 11, "Would you step in at %c1?", "Vacancy", ""},  // a job offer, no user club
+        {28, 3, 0, 0, 3 | 1u << 10 | 1u << 11, "#28", "#28", ""},  // a job offer: also without a user club
+        {250, 3, 0, 0, 3 | 1u << 10 | 1u << 11, "#250", "#250", ""},
         {18, 0, 0, 0, 1u << 10, "#18", "#18", ""},                // a placeholder wanted by any user with a club
         {3294, 0, 0, 0, 1u << 10, "#3294", "#3294", ""},
     };
@@ -317,6 +328,14 @@ filters = []
         {"short = \"Offer\"", "short = \"\"", 13, "\"short\" is empty"},
         {"short = \"Offer\"", "", 10, "missing key \"short\""},
         {"short = \"Offer\"", "shirt = \"Offer\"", 13, "unknown key \"shirt\" in a message"},
+        {"line = 249\n", "line = 249\nkind = 0\n", 18,
+         "line 249, a wording of type 248, is accepted or rejected: its kind is 3"},
+        {"line = 249\n", "line = 21\nkind = 1\n", 18,
+         "line 21, a wording of type 19, is accepted or rejected: its kind is 3"},
+        {"[\"no_user_club\"]", "[\"any_user_club\"]", 20,
+         "line 249 is a job offer, posted to a user without a club: its filters hold \"no_user_club\""},
+        {"[\"no_user_club\"]", "[]", 20,
+         "line 249 is a job offer, posted to a user without a club: its filters hold \"no_user_club\""},
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("text/german/messages.toml", Apply(messages, c)), c.line, c.message, c.to);
@@ -503,14 +522,16 @@ TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
         {"short = \"NOR\"\n", "", 4, "missing key \"short\""},
         {"paths = \"paths.txt\"", "paths = \"nowhere.txt\"", 2, "cannot read nowhere.txt"},
         {"index = 127", "index = 128", 31, "\"index\" is 128, outside 1-127"},
-        {"index = 1\n", "index = 127\n", 39, "facility 127 twice"},
+        {"index = 1\n", "index = 127\n", 40, "facility 127 twice"},
         {"kind = 3", "kind = 5", 32, "\"kind\" is 5, outside 1-4"},
         {"level = 8", "level = 9", 33, "\"level\" is 9, outside 1-8"},
         {"level = 8", "level = 0", 33, "\"level\" is 0, outside 1-8"},
         {"cost = 134217727", "cost = 134217728", 35, "\"cost\" is 134217728, outside 0-134217727"},
         {"capacity = 262143", "capacity = 262144", 36, "\"capacity\" is 262144, outside 0-262143"},
-        {"raw_rate = 127", "raw_rate = 0", 38, "an item (kind 4) needs a raw_rate above 0"},
-        {"[127, 0, 0, 0, 1]", "[128, 0, 0, 0, 1]", 44, "\"percentages\" of column 0 is 128, outside 0-127"},
+        {"raw_rate = 127", "raw_rate = 0", 39, "a facility needs a raw_rate above 0"},
+        {"raw_rate = 1\n", "", 30, "a facility needs a raw_rate above 0"},  // a centre, which would never wear
+        {"raw_rate = 1\n", "raw_rate = 128\n", 37, "\"raw_rate\" is 128, outside 0-127"},
+        {"[127, 0, 0, 0, 1]", "[128, 0, 0, 0, 1]", 45, "\"percentages\" of column 0 is 128, outside 0-127"},
     };
     for (const Edit& c : cases) {
         const std::string world = Apply(TINY_WORLD, c);
@@ -826,7 +847,7 @@ TEST_F(WorldBuilder, R2FilesReadBackInBothVersions) {
 TEST_F(WorldBuilder, BadR2DescriptionsAreRefusedWithTheirLine) {
     const std::string r2 = "[[r2]]\ndescription = \"q.toml\"\nfile = \"ui/quest.r2\"\nversion = 2\n";
     const std::string world = std::string(TINY_WORLD) + "\n" + r2;
-    const int64_t at = 46;  // the line of "[[r2]]"
+    const int64_t at = 47;  // the line of "[[r2]]"
     struct Case {
         const char* from;
         const char* to;
