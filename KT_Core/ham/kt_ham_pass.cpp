@@ -14,6 +14,11 @@ using namespace kt_ham;
 
 namespace {
 constexpr int32_t MAX_BOOKINGS = 5;
+// The share of the drawn discipline figure that becomes bookings: taken whole it gave about eight a game.
+constexpr float BOOKING_SHARE = 0.4f;
+// Duel points the home side is given in each of its three duels. Without them the truncated home duel, whose
+// away partner takes the remainder, left the away side half a point ahead in every duel, and so in the shots.
+constexpr float HOME_EDGE = 3.0f;
 constexpr int32_t MAX_INJURIES = 3;
 constexpr int32_t INJURY_EXTRA = 4;
 constexpr uint32_t SECOND_BOOKING = 1;
@@ -112,9 +117,9 @@ void cKT_HAM::Set_Balance() {
         back += k;
         front -= k;
     }
-    const int32_t home_defence = static_cast<int32_t>((defence[0] - attack[1]) * 50.0f + 50.0f);
-    const int32_t home_midfield = static_cast<int32_t>((midfield[0] - midfield[1]) * 50.0f + 50.0f);
-    const int32_t home_attack = static_cast<int32_t>((attack[0] - defence[1]) * 50.0f + 50.0f);
+    const int32_t home_defence = static_cast<int32_t>((defence[0] - attack[1]) * 50.0f + 50.0f + HOME_EDGE);
+    const int32_t home_midfield = static_cast<int32_t>((midfield[0] - midfield[1]) * 50.0f + 50.0f + HOME_EDGE);
+    const int32_t home_attack = static_cast<int32_t>((attack[0] - defence[1]) * 50.0f + 50.0f + HOME_EDGE);
     // The midfield duel pushes the territory towards the side that wins it.
     if (home_midfield > 50) {
         const int32_t c = 100 - home_midfield;
@@ -171,7 +176,7 @@ void cKT_HAM::Discipline(int32_t side) {
     float b = 2.0f * Draw();
     if (b < 0.35f) b = 0.0f;
     else if (b > 1.65f) b = 2.0f;
-    const int32_t bookings = std::min(MAX_BOOKINGS, static_cast<int32_t>(b * factor + y + 0.5f));
+    const int32_t bookings = std::min(MAX_BOOKINGS, static_cast<int32_t>(BOOKING_SHARE * (b * factor + y) + 0.5f));
     working.Team(side).Set(S::YELLOW_CARDS, Count(bookings));
     const float red = Draw();
     const int32_t reds = (red > 0.9f ? 1 : 0) + (red > 0.985f ? 1 : 0) + (red > 0.99f ? 1 : 0);

@@ -14,7 +14,8 @@ using namespace kt_ham;
 namespace {
 constexpr int32_t MAX_PENALTIES_PER_PASS = 4;
 constexpr uint32_t MAX_CONCEDED = 3;
-constexpr float PENALTY_CHANCE = 0.05f;
+// A penalty trial's chance: one in twenty gave about three penalties in four games.
+constexpr float PENALTY_CHANCE = 0.025f;
 constexpr uint32_t MAX_SHOTS = 38;
 constexpr int32_t SHARED_SHOTS = 30;
 constexpr uint32_t SHOT_WARNING = 31;
@@ -126,12 +127,9 @@ void cKT_HAM::Set_Shots() {
     const float gap = std::fabs((index[0] - index[1]) / 2.0f);
     const int32_t better = index[0] - index[1] > 0.0f ? 0 : 1;
     float multiplier[2] = {3.0f, 3.0f};
+    // The widest gaps keep the top multiplier alone: halving the better side's index and quadrupling the
+    // other's gave the weaker side the more shots the clearer it was outplayed.
     multiplier[better] = Shot_Multiplier(gap);
-    // A clear gap turns round: the weaker side gets more shots than the stronger.
-    if (gap > 2.5f) {
-        index[better] /= 2.0f;
-        index[1 - better] *= 4.0f;
-    }
     for (int32_t side = 0; side < 2; ++side)
         working.Team(side).Set(S::SHOTS, std::min(MAX_SHOTS, Count(static_cast<int32_t>(multiplier[side] * index[side]))));
 }

@@ -1,4 +1,4 @@
-/** @file KT_LargeSeason_bench.cpp A new game on the large world played by the tick: the season, its days, its save and load in mid-season, a quick-result match. */
+/** @file KT_LargeSeason_bench.cpp A new game on the large world played by the tick: the season, its days, its save and load in mid-season, a quick-result match, and the shares of the quick results of half a season. */
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "KT_Bench_Shares.h"
 #include "KT_LargeSeason.h"
+#include "cBPC_Error.h"
+#include "cKT_Fix.h"
 #include "cKT_HAM_Engine.h"
+#include "cKT_Save_Result.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -216,6 +220,39 @@ void BM_LargeQuickResult(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LargeQuickResult)->Iterations(QUICK_MATCHES)->Unit(benchmark::kMicrosecond);
+
+// Every league fixture of the second half of the season given a quick result once, from mid-season (no day
+// is played between them): home, draw and away shares, goals, bookings and sendings-off per game, as the
+// world's clubs give them.
+void BM_LargeQuickShares(benchmark::State& state) {
+    std::unique_ptr<season_test::Game> game = New_Game(state);
+    if (!game || !Play_To(*game, MID_SEASON, state)) return;
+    std::vector<cKT_Fix*> fixtures;
+    for (const auto& day : KT_Fixtures().Get_Days())
+        for (cKT_Fix* fixture : day->fixtures)
+            if (day->date > MID_SEASON && fixture->Is_League_Fixture() && !fixture->Has_Been_Played()) fixtures.push_back(fixture);
+    cKT_HAM_Engine& engine = KT_HAM_Engine();
+    int64_t results[3] = {}, goals = 0, bookings = 0, sendings_off = 0, played = 0;
+    for (auto _ : state) {
+        for (cKT_Fix* fixture : fixtures) {
+            if (engine.Setup(fixture) == 0 || engine.Play_Match() == 0) {
+                BPC_Error().ResetForTests();
+                continue;
+            }
+            const int32_t scored[2] = {fixture->result.Count_Goals(0), fixture->result.Count_Goals(1)};
+            ++results[bench_world::Result_Index(scored[0], scored[1])];
+            goals += scored[0] + scored[1];
+            for (int32_t side = 0; side < 2; ++side) {
+                bookings += fixture->result.Count_Bookings(0, side);
+                sendings_off += fixture->result.Count_Bookings(1, side);
+            }
+            ++played;
+        }
+    }
+    bench_world::Set_Match_Counters(state, played, results,
+                                    {{"goals", goals}, {"bookings", bookings}, {"sendings_off", sendings_off}});
+}
+BENCHMARK(BM_LargeQuickShares)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "BPC_TypeIDs.h"
 #include "KT_Bench_Allocations.h"
 #include "KT_Bench_Core.h"
+#include "KT_Bench_Shares.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
@@ -52,6 +53,10 @@ public:
     int64_t passes = 0;
     int32_t goals[2] = {};
     int32_t shots[2] = {};
+    int32_t bookings[2] = {};
+    int32_t sendings_off[2] = {};
+    int32_t penalties[2] = {};  // awarded to the side
+    int32_t penalty_goals[2] = {};
 
 protected:
     void Pass() override {
@@ -65,6 +70,12 @@ protected:
         for (int32_t side = 0; side < 2; ++side) {
             goals[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::GOALS));
             shots[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::SHOTS));
+            bookings[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::YELLOW_CARDS));
+            sendings_off[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::RED_CARDS));
+            penalties[side] = static_cast<int32_t>(Result().Team(1 - side).Get(cKT_HAM_SideRec::PENALTIES_CONCEDED));
+            penalty_goals[side] = 0;
+            for (const cKT_HAM_SideRec::Goal& goal : Result().Team(side).goals)
+                if (goal.scorer.GetItemIndex() != 0 && goal.kind == 1) ++penalty_goals[side];
         }
     }
 };
@@ -180,14 +191,16 @@ void BM_HAM_Season(benchmark::State& state) {
 }
 BENCHMARK(BM_HAM_Season)->Unit(benchmark::kMillisecond);
 
-// 10,000 seeded matches of a home side `gap` skill points above an away side of 60 (negative: below):
-// result shares, goals per game and shots per side. Both squads share one pattern of skill draws, so the
-// gap alone tells them apart and a level gap measures the venue.
+// 10,000 seeded matches between a home side gap/2 skill points above 60 and an away side gap/2 below (a
+// negative gap: the away side the stronger): result shares and, per game, goals, shots, bookings, sendings-off,
+// penalties awarded and penalty goals. Both squads share one pattern of skill draws, so the gap alone tells them
+// apart and a level gap measures the venue.
 void BM_HAM_Statistics(benchmark::State& state) {
     const int32_t gap = static_cast<int32_t>(state.range(0));
-    League_World world({60, 60 + gap}, true);
+    League_World world({60 - gap / 2, 60 + gap / 2}, true);
     cKT_Fix& fixture = world.Fixture(2, 1);
-    int64_t home = 0, draw = 0, away = 0, goals = 0, home_shots = 0, away_shots = 0, played = 0;
+    int64_t results[3] = {}, played = 0;
+    int64_t goals = 0, shots[2] = {}, bookings = 0, sendings_off = 0, penalties = 0, penalty_goals = 0;
     for (auto _ : state) {
         for (int32_t m = 0; m < 10000; ++m) {
             Game_Random_Seed = 1 + m;
@@ -196,24 +209,25 @@ void BM_HAM_Statistics(benchmark::State& state) {
                 continue;
             }
             world.engine->Play_Match();
-            const int32_t* g = world.engine->goals;
-            (g[0] > g[1] ? home : g[0] == g[1] ? draw : away) += 1;
-            goals += g[0] + g[1];
-            home_shots += world.engine->shots[0];
-            away_shots += world.engine->shots[1];
+            const cTimedHAM& e = *world.engine;
+            ++results[bench_world::Result_Index(e.goals[0], e.goals[1])];
+            for (int32_t side = 0; side < 2; ++side) {
+                goals += e.goals[side];
+                shots[side] += e.shots[side];
+                bookings += e.bookings[side];
+                sendings_off += e.sendings_off[side];
+                penalties += e.penalties[side];
+                penalty_goals += e.penalty_goals[side];
+            }
             ++played;
             world.Heal();
         }
     }
-    const double n = played == 0 ? 1.0 : static_cast<double>(played);
-    state.counters["home_pct"] = 100.0 * static_cast<double>(home) / n;
-    state.counters["draw_pct"] = 100.0 * static_cast<double>(draw) / n;
-    state.counters["away_pct"] = 100.0 * static_cast<double>(away) / n;
-    state.counters["goals_per_game"] = static_cast<double>(goals) / n;
-    state.counters["home_shots"] = static_cast<double>(home_shots) / n;
-    state.counters["away_shots"] = static_cast<double>(away_shots) / n;
+    bench_world::Set_Match_Counters(state, played, results,
+                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]}, {"bookings", bookings},
+                                     {"sendings_off", sendings_off}, {"penalties", penalties}, {"penalty_goals", penalty_goals}});
 }
-BENCHMARK(BM_HAM_Statistics)->Arg(0)->Arg(-20)->Arg(-10)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HAM_Statistics)->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Arg(-10)->Arg(-40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 /** @file kt_ham_pass_test.cpp The quick-result engine's simulation pass, penalty shoot-out and after-match updates. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "KT_HAMWorld.h"
 #include "cKT_Ban.h"
 #include "cKT_Competition.h"
+#include "cKT_Save_Result.h"
 #include "kt_ham.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -69,20 +71,23 @@ public:
     cOpenHAM engine{&world.core};
 };
 
-TEST_F(HAMPass, EqualLineUpsShareEveryDuelAndOnlyTheMiddleThirdIsDrawn) {
+TEST_F(HAMPass, EqualLineUpsGiveTheHomeSideItsEdgeInEveryDuelAndOnlyTheMiddleThirdIsDrawn) {
     ASSERT_EQ(engine.Setup(&fixture), 1);
     for (const int32_t seed : {1, 99, 123456}) {
         people_test::SeededGame seeded(seed);
         engine.Set_Balance();
         const int8_t* v = engine.Working().balance.values;
-        for (const int32_t duel : {B::OVERALL_HOME, B::OVERALL_AWAY, B::HOME_DEFENCE, B::HOME_MIDFIELD, B::HOME_ATTACK,
-                                   B::AWAY_ATTACK, B::AWAY_MIDFIELD, B::AWAY_DEFENCE})
-            EXPECT_EQ(v[duel], 50) << seed << " " << duel;
+        // Three duel points to the home side in each duel, and so overall.
+        for (const int32_t duel : {B::OVERALL_HOME, B::HOME_DEFENCE, B::HOME_MIDFIELD, B::HOME_ATTACK})
+            EXPECT_EQ(v[duel], 53) << seed << " " << duel;
+        for (const int32_t duel : {B::OVERALL_AWAY, B::AWAY_ATTACK, B::AWAY_MIDFIELD, B::AWAY_DEFENCE})
+            EXPECT_EQ(v[duel], 47) << seed << " " << duel;
         int32_t check = seed;
         const int32_t middle = static_cast<int32_t>(10.0f * Random_Float(&check) + 45.0f);
         EXPECT_EQ(v[B::MIDDLE_THIRD], middle) << seed;
-        // No push either way: the rest is split evenly, the odd one to the front.
-        EXPECT_EQ(v[B::BACK_THIRD], (100 - middle) / 2) << seed;
+        // The rest is split evenly, the odd one to the front; the midfield duel of 53 pushes trunc(47 x 3 / 50)
+        // = 2 of it forward.
+        EXPECT_EQ(v[B::BACK_THIRD], (100 - middle) / 2 - 2) << seed;
         EXPECT_EQ(v[B::BACK_THIRD] + v[B::MIDDLE_THIRD] + v[B::FRONT_THIRD], 100) << seed;
     }
 }
@@ -384,14 +389,153 @@ TEST_F(HAMPass, ASeededMatchGivesItsRecordedResult) {
     ASSERT_EQ(engine.Setup(&fixture), 1);
     people_test::SeededGame seeded(4711);
     ASSERT_EQ(engine.Play_Match(), 1);
-    // Recorded once the pass was reviewed step by step: 3-0, five bookings a side, no sending-off.
-    const std::vector<uint32_t> expected = {4870,    8060,    11160,   5002230, 5003130, 5004300, 5008280,
-                                            5009180, 6022280, 6023100, 6024120, 6029420, 6030280};
+    // Recorded from this seed with the home edge and the booking and penalty shares: 5-1; six home bookings;
+    // three away bookings, two of
+    // them followed by a second (players 22 and 24 sent off at 19 and 25, each a cut and a new pass).
+    const std::vector<uint32_t> expected = {3060,    3160,    8220,    4840,    11250,   5002230, 5003260, 5004130, 5006280,
+                                            5007210, 5008110, 1025610, 6022170, 6022191, 6024170, 6024251, 6028060};
     EXPECT_EQ(Goals_And_Cards(fixture.result), expected);
-    EXPECT_EQ(Game_Random_Seed, 1249202484);
+    EXPECT_EQ(Game_Random_Seed, 798659562);
     int32_t side = -1, n = -1;
     ASSERT_TRUE(fixture.result.Find_Player_Entry(Player_ID(8), &side, &n));
     EXPECT_EQ(fixture.result.Get_Entry(side, n).minutes, 90u);
+}
+
+// Many seeded matches between the two squads: both repeat one pattern of skills, the home squad's moved up by
+// half the gap and the away squad's down by as much (a negative gap makes the away side the stronger).
+class HAMSeason : public HAMPass {
+public:
+    // The engine keeping each finished match's shots, which the saved result does not hold.
+    class cCountingHAM : public cKT_HAM {
+    public:
+        using cKT_HAM::cKT_HAM;
+        uint32_t shots[2] = {};
+
+    protected:
+        void Player_Statistics() override {
+            cKT_HAM::Player_Statistics();
+            for (int32_t side = 0; side < 2; ++side) shots[side] = Result().Team(side).Get(S::SHOTS);
+        }
+    };
+    void SetUp() override {
+        HAMPass::SetUp();
+        core().ham = &counting;
+    }
+    struct Figures {
+        double home = 0, draw = 0, away = 0;  // per cent of the matches
+        double goals = 0, shots[2] = {}, bookings = 0, sendings_off = 0, penalty_goals = 0;  // per game
+    };
+    // Under the sanitizers fewer matches run; the optimised build plays the full set.
+#ifdef NDEBUG
+    static constexpr int32_t MATCHES = 3000;
+#else
+    static constexpr int32_t MATCHES = 1000;
+#endif
+
+    void Squads(int32_t gap) {
+        for (int32_t side = 0; side < 2; ++side) {
+            const int32_t level = 60 + (side == 0 ? gap / 2 : -(gap / 2));
+            const uint16_t first = side == 0 ? 1 : 21;
+            for (int32_t n = 0; n < 18; ++n)
+                for (int32_t field = 3; field <= 22; ++field)
+                    P(static_cast<uint16_t>(first + n)).Set_Skill_Field(field, std::clamp(level - 10 + (7 * n + 11 * field) % 21, 1, 99));
+        }
+    }
+    // The injuries and bans of one match would thin the squads of the next.
+    void Heal() {
+        for (const uint16_t first : {uint16_t{1}, uint16_t{21}})
+            for (uint16_t index = first; index < first + 18; ++index) {
+                if (P(index).Is_Injured()) P(index).Heal_Injury(90);
+                P(index).Get_Ban() = cKT_Ban{};
+            }
+    }
+    Figures Play(int32_t gap, int32_t matches = MATCHES) {
+        Squads(gap);
+        Figures f;
+        int32_t played = 0;
+        for (int32_t m = 0; m < matches; ++m) {
+            Heal();
+            Game_Random_Seed = 1 + m;
+            if (counting.Setup(&fixture) != 1 || counting.Play_Match() != 1) {
+                ADD_FAILURE() << "match " << m << " at gap " << gap << " was not played";
+                return f;
+            }
+            const cKT_Save_Result& r = fixture.result;
+            const int32_t home = r.Count_Goals(0), away = r.Count_Goals(1);
+            (home > away ? f.home : home == away ? f.draw : f.away) += 1;
+            f.goals += home + away;
+            cKT_Result_Event goal;
+            for (int32_t side = 0; side < 2; ++side) {
+                f.shots[side] += counting.shots[side];
+                for (int32_t g = 0; g < r.Count_Goals(side); ++g)
+                    if (r.Get_Goal(side, g, &goal) && goal.flag == 1) f.penalty_goals += 1;
+                f.bookings += r.Count_Bookings(0, side);
+                f.sendings_off += r.Count_Bookings(1, side);
+            }
+            ++played;
+        }
+        const double n = played;
+        for (double* share : {&f.home, &f.draw, &f.away}) *share *= 100.0 / n;
+        for (double* count : {&f.goals, &f.shots[0], &f.shots[1], &f.bookings, &f.sendings_off, &f.penalty_goals}) *count /= n;
+        return f;
+    }
+
+    cCountingHAM counting{&world.core};
+};
+
+TEST_F(HAMSeason, TheStrongerSideWinsAndShootsMoreAsTheGapGrows) {
+    // Each way round: the stronger side at home, then away.
+    for (const int32_t sign : {1, -1}) {
+        double wins = -1.0, shots = -1.0;
+        for (const int32_t gap : {0, 4, 8, 12, 16, 20, 30, 40}) {
+            const Figures f = Play(sign * gap);
+            const double stronger_wins = sign > 0 ? f.home : f.away;
+            const double stronger_shots = (sign > 0 ? f.shots[0] : f.shots[1]) / (f.shots[0] + f.shots[1]);
+            // A little slack for the draws of the seeds where the shares are near their ends.
+            EXPECT_GE(stronger_wins, wins - 1.0) << "gap " << sign * gap;
+            EXPECT_GE(stronger_shots, shots - 0.01) << "gap " << sign * gap;
+            wins = std::max(wins, stronger_wins);
+            shots = std::max(shots, stronger_shots);
+        }
+        EXPECT_GT(wins, 95.0);
+    }
+}
+
+TEST_F(HAMSeason, AtEqualStrengthTheHomeSideWinsMoreOftenThanTheAwaySide) {
+    const Figures f = Play(0);
+    EXPECT_GT(f.home, f.away + 10.0);
+    EXPECT_GT(f.shots[0], f.shots[1]);
+}
+
+// Wide bands around what real leagues show, for matches between sides of equal and of nearly equal strength.
+TEST_F(HAMSeason, SharesGoalsCardsAndPenaltiesStayInTheRealRanges) {
+    const struct {
+        int32_t gap;
+        double home[2], draw[2], away[2];
+    } cases[] = {
+        {0, {38, 56}, {20, 34}, {16, 32}},
+        {4, {50, 80}, {14, 32}, {5, 25}},
+        {-4, {22, 45}, {18, 36}, {25, 50}},
+    };
+    for (const auto& c : cases) {
+        const Figures f = Play(c.gap);
+        const struct {
+            const char* what;
+            double value, low, high;
+        } bands[] = {
+            {"home wins", f.home, c.home[0], c.home[1]},
+            {"draws", f.draw, c.draw[0], c.draw[1]},
+            {"away wins", f.away, c.away[0], c.away[1]},
+            {"goals", f.goals, 1.8, 3.6},
+            {"bookings", f.bookings, 2.5, 6.0},
+            {"sendings-off", f.sendings_off, 0.03, 0.4},
+            {"penalty goals", f.penalty_goals, 0.08, 0.32},
+        };
+        for (const auto& b : bands) {
+            EXPECT_GE(b.value, b.low) << b.what << " at gap " << c.gap;
+            EXPECT_LE(b.value, b.high) << b.what << " at gap " << c.gap;
+        }
+    }
 }
 
 }  // namespace

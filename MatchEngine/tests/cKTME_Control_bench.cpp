@@ -1,4 +1,4 @@
-/** @file cKTME_Control_bench.cpp A whole 90-minute live match computed headless, from set-up to the write-back: time per match, the real-time factor and the allocations of the step loop. */
+/** @file cKTME_Control_bench.cpp A whole 90-minute live match computed headless, from set-up to the write-back: time per match, the real-time factor and the allocations of the step loop; and the results, goals, cards and penalties of seeded matches at set strength gaps. */
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,10 +13,13 @@
 #include "KTME_Four_Four_Two.h"
 #include "KT_Bench_Allocations.h"
 #include "KT_Bench_Core.h"
+#include "KT_Bench_Shares.h"
 #include "KTME_Headless.h"
+#include "KTME_Plays.h"
 #include "cKTME_Control.h"
 #include "cKTME_Core_Link.h"
 #include "cKTME_Match.h"
+#include "cKTME_Team.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_Save_Result.h"
 #include "cSS_System.h"
@@ -84,18 +87,23 @@ struct Match_World {
     uint16_t players = 0;
     char fixture_address = 0;
 
-    Match_World() {
+    // Skills spread 15 either side of 60, the home side's moved up by gap/2 and the away side's down by as
+    // much; with same_pattern both squads repeat one set of draws, so the gap alone tells them apart.
+    explicit Match_World(int32_t gap = 0, bool same_pattern = false) {
         core = bench_world::Start_Core();
         cKT_Core& c = *core;
         bench_world::Add_Tactic(c, TACTIC, SHAPE);
         int32_t seed = 97531;
         uint16_t player_index = 1;
         for (uint16_t index : {HOME, AWAY}) {
+            if (same_pattern) seed = 97531;
+            const int32_t level = 60 + (index == HOME ? gap / 2 : -(gap / 2));
             cKT_Club& club = bench_world::Add_Club(c, index, 1, TACTIC);
             for (int32_t m = 0; m < SQUAD; ++m, ++player_index) {
-                cKT_Player& player = bench_world::Add_Player(c, club, player_index, 60, m < 11 ? SHAPE[m] : RESERVES[m - 11]);
+                cKT_Player& player =
+                    bench_world::Add_Player(c, club, player_index, level, m < 11 ? SHAPE[m] : RESERVES[m - 11]);
                 for (int32_t field = 3; field <= 22; ++field)
-                    player.Set_Skill_Field(field, std::clamp(45 + Random_Range(0, &seed, 31), 1, 99));
+                    player.Set_Skill_Field(field, std::clamp(level - 15 + Random_Range(0, &seed, 31), 1, 99));
             }
         }
         players = static_cast<uint16_t>(player_index - 1);
@@ -165,6 +173,54 @@ void BM_Live_Match(benchmark::State& state) {
     state.counters["unfinished"] = static_cast<double>(unfinished);
 }
 BENCHMARK(BM_Live_Match)->Unit(benchmark::kMillisecond);
+
+// Seeded live matches between a home side gap/2 skill points above 60 and an away side gap/2 below: result
+// shares and, per game, goals, shots, fouls, bookings, sendings-off and penalties awarded.
+void BM_Live_Statistics(benchmark::State& state) {
+    const int32_t gap = static_cast<int32_t>(state.range(0));
+    const int32_t matches = static_cast<int32_t>(state.range(1));
+    Match_World world(gap, true);
+    int64_t results[3] = {}, played = 0;
+    int64_t goals = 0, shots = 0, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0;
+    for (auto _ : state) {
+        for (int32_t m = 0; m < matches; ++m) {
+            world.Refresh();
+            Game_Random_Seed = 1 + m;
+            int32_t last_play = -1;
+            const ktme_test::Headless_Result run =
+                ktme_test::Play_Headless(*world.control, world.Fixture(), 20000, [&](cKTME_Control& control) {
+                    const int32_t play = control.cache.Displayed().current_play;
+                    // A penalty's steps last seconds each, so a frame never passes over the whole chain.
+                    const auto in_chain = [](int32_t q) { return q >= KTME_PLAY_PENALTY_SETUP && q <= KTME_PLAY_PENALTY_KICK; };
+                    if (in_chain(play) && !in_chain(last_play)) ++penalties;
+                    last_play = play;
+                });
+            if (!run.finished) continue;
+            const cKTME_Team* sides[2] = {world.control->Get_Team(0), world.control->Get_Team(1)};
+            const int32_t scored[2] = {sides[0]->Count_Goals_Scored(), sides[1]->Count_Goals_Scored()};
+            ++results[bench_world::Result_Index(scored[0], scored[1])];
+            for (const cKTME_Team* side : sides) {
+                goals += side->Count_Goals_Scored();
+                shots += side->Total_Shots();
+                fouls += side->Total_Fouls();
+                for (const uint32_t card : side->cards)
+                    if (cKTME_Team::Entry_Player(card) != 0) ++(cKTME_Team::Entry_Flag(card) ? sendings_off : bookings);
+            }
+            ++played;
+        }
+    }
+    bench_world::Set_Match_Counters(state, played, results,
+                                    {{"goals", goals}, {"shots", shots}, {"fouls", fouls}, {"bookings", bookings},
+                                     {"sendings_off", sendings_off}, {"penalties", penalties}});
+}
+BENCHMARK(BM_Live_Statistics)
+    ->Args({0, 400})
+    ->Args({5, 400})
+    ->Args({10, 400})
+    ->Args({20, 400})
+    ->Args({40, 400})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
