@@ -136,8 +136,7 @@ public:
     // quality or morale that is no finite number BPC_ERR_SS_CORRUPT_LOAD; a refused record leaves the club
     // reset. Returns the current error.
     int32_t Serialise_In(const uint8_t* record);
-    // The selection as a load leaves it: empty and to be picked afresh before its first use. The record does
-    // not hold it, so a computer club's selection is dropped by the save too.
+    // The selection as a load of a save without it leaves it: empty and to be picked afresh before its first use.
     void Forget_Selection();
     // The wrapping sum of the saved fields and the transfer counts: it tells a damaged club.
     uint32_t Get_Checksum() const;

@@ -86,9 +86,16 @@ bool Play_To(season_test::Game& game, BPC_PackedTime date, benchmark::State& sta
     return true;
 }
 
-size_t Matches_Today(const season_test::Game& game) {
-    const cKT_Fix_Day* day = KT_Fixtures().Find_Day(game.core->clock.packed_now);
-    return day != nullptr ? day->fixtures.size() : 0;
+// The played fixtures of the two days after `day`: a day's tick plays the next day's fixtures, and on the
+// user's match day its job plays the rest of his competition's.
+size_t Played_Next_Two_Days(BPC_PackedTime day) {
+    size_t played = 0;
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        Increment_Day(&day);
+        if (const cKT_Fix_Day* fixtures = KT_Fixtures().Find_Day(day))
+            for (const cKT_Fix* fixture : fixtures->fixtures) played += fixture->Has_Been_Played() ? 1 : 0;
+    }
+    return played;
 }
 
 // The whole season by the tick from the new game's first day through the roll-over and the next season's
@@ -107,10 +114,14 @@ void BM_LargeSeason(benchmark::State& state) {
         BPC_PackedTime worst_day = 0;
         size_t matches = 0;
         while (game->core->clock.packed_now != season_test::LAST_DAY) {
+            // Counted from the day before the tick, so that each match goes to the tick that played it.
+            const BPC_PackedTime before = game->core->clock.packed_now;
+            const size_t played_before = Played_Next_Two_Days(before);
             const double took = Timed_Day(*game, state);
             if (took < 0.0) break;
             total += took;
-            const size_t today = Matches_Today(*game);
+            const size_t played_after = Played_Next_Two_Days(before);
+            const size_t today = played_after > played_before ? played_after - played_before : 0;
             matches += today;
             if (today == 0) {
                 quiet += took;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "KT_DayState.h"
 #include "KT_SaveCompare.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr int32_t SEED = 4711;
 // A Friday: the next day is a league match day, which the user plays after the day's stages.
-constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
+constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(14, 10, 2011);
 constexpr int DAYS = 11;
 
 // A resumed game: its load, how far it played, and where its first save that differs from the unbroken
@@ -26,18 +28,22 @@ struct Replay {
     int32_t loaded = -1;
     int last_day = 0;
     std::string first_difference;
+    std::string first_state_difference;  // from the game that never saved: "day N: section, record, field"
     int pending_matches = 0;  // clubs whose last league match was waiting for its history line just after the load
 };
 
-// One game played to the save day and then on for DAYS days, saved after each; a game loaded from its save of
-// the save day and played on beside it; and a game loaded from that game's save of the next day, a match day
-// cut before the day's history was written.
+// One game played to the save day and then on for DAYS days without a save; the same game saved after each of
+// those days; a game loaded from its save of the save day and played on beside it; and a game loaded from that
+// game's save of the next day, a match day cut before the day's history was written. Every day's state of the
+// last three is compared with the unsaved game's.
 class SaveReplay : public season_test::Season_Suite {
 protected:
     static void SetUpTestSuite() {
         Season_Suite::SetUpTestSuite();
         resumed = new Replay;
         reloaded = new Replay;
+        saving = new Replay;
+        states = new std::vector<day_state::State>;
         {
             season_test::Game game;
             if (game.Start(SEED) != BPC_ERR_OK) return;
@@ -46,6 +52,19 @@ protected:
                 if (!game.Play_Day()) return;
             for (int day = 0; day <= DAYS; ++day) {
                 if (day > 0 && !game.Play_Day()) return;
+                states->push_back(day_state::Read(*game.core));
+            }
+        }
+        BPC_Error().ResetForTests();
+        {
+            season_test::Game game;
+            if (game.Start(SEED) != BPC_ERR_OK) return;
+            game.Take_Home_Club();
+            while (game.core->clock.packed_now != SAVE_DAY)
+                if (!game.Play_Day()) return;
+            for (int day = 0; day <= DAYS; ++day) {
+                if (day > 0 && !game.Play_Day()) return;
+                Compare_State(*game.core, day, *saving);
                 if (game.Save_To(Saved("a", day)) != BPC_ERR_OK) return;
                 unbroken_days = day;
             }
@@ -56,13 +75,25 @@ protected:
     static void TearDownTestSuite() {
         delete resumed;
         delete reloaded;
-        resumed = reloaded = nullptr;
+        delete saving;
+        delete states;
+        resumed = reloaded = saving = nullptr;
+        states = nullptr;
         Season_Suite::TearDownTestSuite();
     }
 
     static std::string Saved(const std::string& game, int day) { return folder->Path(game + std::to_string(day) + ".sav"); }
     static std::string Unpacked(const std::string& path) {
         return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+    }
+
+    // Notes the first day whose state is not the unsaved game's.
+    static void Compare_State(cKT_Core& core, int day, Replay& replay) {
+        if (!replay.first_state_difference.empty()) return;
+        const std::string difference = static_cast<size_t>(day) < states->size()
+                                           ? day_state::First_Difference((*states)[static_cast<size_t>(day)], day_state::Read(core))
+                                           : "the unsaved game did not reach it";
+        if (!difference.empty()) replay.first_state_difference = "day " + std::to_string(day) + ": " + difference;
     }
 
     // Loads the save of `day` into a fresh game and plays it to the last day, comparing each day's save.
@@ -76,7 +107,9 @@ protected:
             if (const cKT_Club* club = game.core->clubs.Get(line); club != nullptr && club->last_opponent.GetItemIndex() != 0)
                 ++replay.pending_matches;
         for (int next = day + 1; next <= unbroken_days; ++next) {
-            if (!game.Play_Day() || game.Save_To(Saved(name, next)) != BPC_ERR_OK) return;
+            if (!game.Play_Day()) return;
+            Compare_State(*game.core, next, replay);
+            if (game.Save_To(Saved(name, next)) != BPC_ERR_OK) return;
             replay.last_day = next;
             const std::string theirs = Unpacked(Saved("a", next)), ours = Unpacked(Saved(name, next));
             if (theirs.empty() || theirs != ours) {
@@ -89,12 +122,21 @@ protected:
     static inline int unbroken_days = -1;
     static inline Replay* resumed = nullptr;
     static inline Replay* reloaded = nullptr;
+    static inline Replay* saving = nullptr;
+    static inline std::vector<day_state::State>* states = nullptr;
 };
+
+TEST_F(SaveReplay, AGameSavedEveryDayPlaysEachDayAsTheGameThatNeverSaves) {
+    ASSERT_EQ(states->size(), static_cast<size_t>(DAYS + 1));
+    ASSERT_EQ(unbroken_days, DAYS);
+    EXPECT_EQ(saving->first_state_difference, "");
+}
 
 TEST_F(SaveReplay, AGameLoadedInTheSeasonSavesTheUnbrokenGamesBytesEveryDay) {
     ASSERT_EQ(unbroken_days, DAYS);
     ASSERT_EQ(resumed->loaded, BPC_ERR_OK);
     EXPECT_EQ(resumed->first_difference, "");
+    EXPECT_EQ(resumed->first_state_difference, "");
     EXPECT_EQ(resumed->last_day, DAYS);
 }
 
@@ -104,6 +146,7 @@ TEST_F(SaveReplay, ASaveOfAMatchDayEveningAfterALoadPlaysOnAsTheUnbrokenGame) {
     ASSERT_EQ(reloaded->loaded, BPC_ERR_OK);
     EXPECT_GT(reloaded->pending_matches, 0);
     EXPECT_EQ(reloaded->first_difference, "");
+    EXPECT_EQ(reloaded->first_state_difference, "");
     EXPECT_EQ(reloaded->last_day, DAYS);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -29,6 +30,7 @@
 #include "cKT_Comp_Table_Entry.h"
 #include "cKT_Competition.h"
 #include "cBPC_Filter.h"
+#include "cBPC_Logger.h"
 #include "cKTT_Contract.h"
 #include "cKT_Contract_Talks.h"
 #include "cKT_Contracts.h"
@@ -203,8 +205,10 @@ inline cKT_Core_Options English_Options() {
     return options;
 }
 
-// Lines the game logs as errors rather than progress or warnings.
+// Lines the game logs as errors rather than progress or warnings; the script VM's problems are among them. A
+// script that ran clean reports "No Errors".
 inline bool Is_Problem(const std::string& line) {
+    if (line.rfind("No Errors", 0) == 0) return false;
     return line.find("Error") != std::string::npos || line.find("ERROR") != std::string::npos ||
            line.find("Cant") != std::string::npos || line.find("Problem") != std::string::npos;
 }
@@ -215,8 +219,18 @@ inline bool Is_Missing_Template(const std::string& line) { return line.find("[Me
 // The running game: the core with the game's own steps, started as the front end starts it.
 class Game {
 public:
-    Game() { BPC_DebugOutput = Collect; }
+    Game() {
+        BPC_DebugOutput = Collect;
+        // The script VM logs its problems to its own file: a folder of the game's own keeps it for Take_Lua_Lines.
+        if (cBPC_Logger::GetLogsFolder().IsEmpty()) {
+            logs = std::make_unique<TestFolder>();
+            cBPC_Logger::SetLogsFolder((logs->Path() + "/").c_str());
+        }
+        std::ifstream in(LUA_Log().GetPath().c_str(), std::ios::binary | std::ios::ate);
+        if (in) lua_log_read = static_cast<size_t>(in.tellg());
+    }
     ~Game() {
+        if (logs) cBPC_Logger::SetLogsFolder("");
         if (core) core->comp_system.Clear();
         core.reset();
         cKT_Core::Unload_MSA_Tables();
@@ -236,7 +250,13 @@ public:
         return LUA_VM().Initialise();
     }
 
-    // Parts 1 and 2 of start-up with the main countries plugged in; the core's error code.
+    // The world's main script, run as the game runs it once its core exists; the VM's error code.
+    static int32_t Run_Main_Script() {
+        const char* folder = BPC_Paths().GetPath("<LUA>", "[LUA]");
+        return LUA_VM().RunFile((std::string(folder != nullptr ? folder : "") + "main.lua").c_str());
+    }
+
+    // Parts 1 and 2 of start-up with the main countries plugged in, then the main script; the core's error code.
     int32_t Start(int32_t seed) {
         if (Start_Platform() != BPC_ERR_OK) return BPC_Error().GetCurrent();
         core = std::make_unique<cKT_Core>(steps);
@@ -245,7 +265,21 @@ public:
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         core->countries.Activate(MAIN_COUNTRIES, static_cast<int32_t>(std::size(MAIN_COUNTRIES)));
         core->Initialise_Part2(0);
+        if (!BPC_ISFATAL()) Run_Main_Script();
+        Take_Lua_Lines();
         return BPC_Error().GetCurrent();
+    }
+
+    // The script VM's log lines written since the last call, added to Lines().
+    void Take_Lua_Lines() {
+        std::ifstream in(LUA_Log().GetPath().c_str(), std::ios::binary);
+        if (!in) return;
+        in.seekg(static_cast<std::streamoff>(lua_log_read));
+        std::string line;
+        while (std::getline(in, line)) {
+            lua_log_read += line.size() + 1;
+            if (!line.empty()) Lines().push_back(line);
+        }
     }
 
     // A new game with its user, then its season; what it showed goes to the log.
@@ -292,6 +326,7 @@ public:
     bool Play_Day() {
         const KT_GameTime before = core->clock.now;
         core->Tick(cKT_Core::DAY_MINUTES);
+        Take_Lua_Lines();
         const bool ran = core->clock.now != before && (core->clock.flags & KT_CLOCK_DAY_COMPLETED) != 0;
         core->clock.flags &= ~ACKNOWLEDGED;
         if (!ran || BPC_ISFATAL()) return false;
@@ -306,6 +341,7 @@ public:
                 match->Play();
             }
             ++user_matches;
+            Take_Lua_Lines();
         }
         return !BPC_ISFATAL();
     }
@@ -326,11 +362,14 @@ public:
         core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), START, 0);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         core->countries.Activate(MAIN_COUNTRIES, static_cast<int32_t>(std::size(MAIN_COUNTRIES)));
+        // The game has run its main script before the player asks for a saved game.
+        if (Run_Main_Script() != BPC_ERR_OK) return BPC_Error().GetCurrent();
         std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
         cBPC_File file;
         if (file.Open(path.c_str(), BPC_FILE_READ_BINARY) == nullptr) return BPC_Error().GetCurrent();
         if (core->Request_Load("season.sav", &file, buffer.data(), nullptr) == 0) return BPC_ERR_GENERIC;
         core->Tick(0);
+        Take_Lua_Lines();
         return BPC_Error().GetCurrent();
     }
 
@@ -446,6 +485,9 @@ public:
     std::unique_ptr<cKT_Core> core;
 
 private:
+    std::unique_ptr<TestFolder> logs;
+    size_t lua_log_read = 0;  // the bytes of the script VM's log already taken
+
     static void Collect(const char* text) {
         const std::string line = text != nullptr ? text : "";
         if (line.find_first_not_of('-') != std::string::npos) Lines().push_back(line);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KT_DayState.h"
 #include "KT_SaveCompare.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
@@ -24,6 +25,11 @@ using season_test::Season_Log;
 
 constexpr int32_t SEED = 4711;
 constexpr BPC_PackedTime SAVE_DAY = Make_Packed_Time(9, 12, 2011);
+
+[[maybe_unused]] BPC_PackedTime Played_On(BPC_PackedTime day, int days) {
+    for (int i = 0; i < days; ++i) Increment_Day(&day);
+    return day;
+}
 
 // What a game left at its end beyond the season's log.
 struct Ending {
@@ -133,6 +139,174 @@ TEST_F(SeasonRunSaves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
     EXPECT_EQ(resumed_end->inbox, unbroken_end->inbox);
     EXPECT_EQ(resumed_end->saved, BPC_ERR_OK);
 }
+
+// The same game three ways: played through without a save; played through with saves on several days; and
+// loaded from each of those saves and played on. Each day's state is compared with the unsaved game's. Two
+// seasons' play: too long for the checked builds, so built only where it takes seconds.
+#ifdef NDEBUG
+constexpr BPC_PackedTime FIRST_COMPARED = Make_Packed_Time(1, 8, 2011);
+constexpr BPC_PackedTime LAST_COMPARED = Make_Packed_Time(31, 5, 2012);
+constexpr int LOADED_DAYS = 3;  // days a game loaded in the season plays before it is left
+
+// One game of the suite: how it went, and where its state first parted from the unsaved game's.
+struct Game_Run {
+    int32_t result = -1;                     // the start's or the load's
+    std::vector<BPC_PackedTime> saved_days;  // the days it saved on, each saved cleanly
+    BPC_PackedTime last_day = 0;
+    std::string first_difference;            // "day: section, record, field", empty while the same
+    Season_Log log;
+};
+
+class SavingLeavesTheGame : public season_test::Season_Suite {
+protected:
+    static void SetUpTestSuite() {
+        Season_Suite::SetUpTestSuite();
+        unsaved = new Game_Run;
+        saving = new Game_Run;
+        loaded = new std::vector<Game_Run>;
+        states = new std::map<BPC_PackedTime, day_state::State>;
+        Play_Through(*unsaved, {});
+        if (states->empty()) return;
+        Find_Days();
+        Play_Through(*saving, save_days);
+        for (BPC_PackedTime day : saving->saved_days) {
+            loaded->emplace_back();
+            Play_Loaded(day, loaded->back());
+        }
+    }
+    static void TearDownTestSuite() {
+        delete unsaved;
+        delete saving;
+        delete loaded;
+        delete states;
+        unsaved = saving = nullptr;
+        loaded = nullptr;
+        states = nullptr;
+        Season_Suite::TearDownTestSuite();
+    }
+    static std::string Saved(const std::string& name, BPC_PackedTime day) {
+        return folder->Path(name + std::to_string(day) + ".sav");
+    }
+    static std::string Unpacked(const std::string& path) {
+        return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+    }
+
+    // The end of the user's day as the front end has it (he reads his messages), then the day's state: kept
+    // from the unsaved game, compared in the others.
+    static bool End_Of_Day(season_test::Game& game, Game_Run& run) {
+        game.Read_Inbox(run.log);
+        const BPC_PackedTime today = game.core->clock.packed_now;
+        run.last_day = today;
+        if (today < FIRST_COMPARED) return true;
+        day_state::State state = day_state::Read(*game.core);
+        if (&run == unsaved) {
+            (*states)[today] = std::move(state);
+            return true;
+        }
+        const auto theirs = states->find(today);
+        const std::string difference =
+            theirs == states->end() ? "not in the unsaved game" : day_state::First_Difference(theirs->second, state);
+        if (!difference.empty()) run.first_difference = std::to_string(today) + ": " + difference;
+        return difference.empty();
+    }
+
+    // A new game to the last compared day, saving after each of `days`; it saves at its end too.
+    static void Play_Through(Game_Run& run, const std::vector<BPC_PackedTime>& days) {
+        BPC_Error().ResetForTests();
+        season_test::Game game;
+        run.result = game.Start(SEED);
+        if (run.result != BPC_ERR_OK) return;
+        game.Take_Home_Club();
+        while (game.core->clock.packed_now != LAST_COMPARED) {
+            if (!game.Play_Day()) return;
+            if (&run == unsaved && game.user_matches > static_cast<int32_t>(match_days.size()))
+                match_days.push_back(game.core->clock.packed_now);
+            if (!End_Of_Day(game, run)) return;
+            const BPC_PackedTime today = game.core->clock.packed_now;
+            if (std::find(days.begin(), days.end(), today) != days.end() &&
+                game.Save_To(Saved("saving", today)) == BPC_ERR_OK)
+                run.saved_days.push_back(today);
+        }
+        Note_Problems(run);
+        game.Save_To(Saved(&run == unsaved ? "unsaved" : "saving", LAST_COMPARED));
+    }
+
+    // The game loaded from the saving game's save of the day: a few days, or to the end from the last save.
+    static void Play_Loaded(BPC_PackedTime day, Game_Run& run) {
+        BPC_Error().ResetForTests();
+        season_test::Game game;
+        run.result = game.Load_Game(Saved("saving", day));
+        if (run.result != BPC_ERR_OK) return;
+        const bool to_the_end = day == save_days.back();
+        for (int played = 0; to_the_end ? game.core->clock.packed_now != LAST_COMPARED : played < LOADED_DAYS; ++played) {
+            if (!game.Play_Day() || !End_Of_Day(game, run)) return;
+        }
+        Note_Problems(run);
+        if (to_the_end) game.Save_To(Saved("loaded", LAST_COMPARED));
+    }
+
+    static void Note_Problems(Game_Run& run) {
+        for (const std::string& line : season_test::Game::Lines())
+            if (season_test::Is_Problem(line)) run.log.problems.push_back(line);
+        season_test::Game::Lines().clear();
+    }
+
+    // From the unsaved game: the evening of the user's first match day of the season, the middle of the
+    // season, and the day before his last match of the season.
+    static void Find_Days() {
+        const auto first_match = std::find_if(match_days.begin(), match_days.end(),
+                                              [](BPC_PackedTime day) { return day >= FIRST_COMPARED; });
+        if (first_match == match_days.end()) return;
+        const BPC_PackedTime season_end = match_days.back();
+        BPC_PackedTime day_before = 0;
+        for (const auto& [date, state] : *states)
+            if (date < season_end) day_before = date;
+        if (*first_match < SAVE_DAY && SAVE_DAY < day_before) save_days = {*first_match, SAVE_DAY, day_before};
+    }
+
+    static inline Game_Run* unsaved = nullptr;
+    static inline Game_Run* saving = nullptr;
+    static inline std::vector<Game_Run>* loaded = nullptr;
+    static inline std::map<BPC_PackedTime, day_state::State>* states = nullptr;
+    static inline std::vector<BPC_PackedTime> match_days;
+    static inline std::vector<BPC_PackedTime> save_days;
+};
+
+TEST_F(SavingLeavesTheGame, AGameThatSavesPlaysEachDayAsTheGameThatNeverSaves) {
+    ASSERT_EQ(unsaved->result, BPC_ERR_OK);
+    ASSERT_EQ(unsaved->last_day, LAST_COMPARED);
+    EXPECT_TRUE(unsaved->log.problems.empty()) << unsaved->log.problems.front();
+    ASSERT_EQ(save_days.size(), 3u) << match_days.size() << " league match days, the first "
+                                    << (match_days.empty() ? 0 : match_days.front()) << ", the last "
+                                    << (match_days.empty() ? 0 : match_days.back()) << "; " << states->size()
+                                    << " days of " << (states->empty() ? 0 : states->begin()->second.size()) << " records";
+    EXPECT_EQ(saving->saved_days, save_days);
+    EXPECT_EQ(saving->first_difference, "");
+    EXPECT_EQ(saving->last_day, LAST_COMPARED);
+    EXPECT_EQ(season_test::First_Difference(saving->log.inbox, unsaved->log.inbox), "");
+    // Saved at the end, both games write the same bytes.
+    const std::string theirs = Unpacked(Saved("unsaved", LAST_COMPARED)), ours = Unpacked(Saved("saving", LAST_COMPARED));
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_TRUE(theirs == ours) << save_compare::Differences(theirs, ours);
+}
+
+TEST_F(SavingLeavesTheGame, AGameLoadedFromEachSavePlaysOnAsTheGameThatNeverSaves) {
+    ASSERT_EQ(loaded->size(), 3u);
+    for (size_t i = 0; i < loaded->size(); ++i) {
+        const Game_Run& run = (*loaded)[i];
+        SCOPED_TRACE(save_days[i]);
+        ASSERT_EQ(run.result, BPC_ERR_OK);
+        EXPECT_EQ(run.first_difference, "");
+        EXPECT_TRUE(run.log.problems.empty()) << run.log.problems.front();
+        EXPECT_EQ(run.last_day, i + 1 < loaded->size() ? Played_On(save_days[i], LOADED_DAYS) : LAST_COMPARED);
+    }
+    // The season's end saved from the game loaded the day before its last match.
+    const std::string theirs = Unpacked(Saved("unsaved", LAST_COMPARED)), ours = Unpacked(Saved("loaded", LAST_COMPARED));
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_TRUE(theirs == ours) << save_compare::Differences(theirs, ours);
+}
+
+#endif
 
 // A save cut where a block starts is refused; the sections before the cut were taken, so no day may run on
 // the game, even once the error is cleared.

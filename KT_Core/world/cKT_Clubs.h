@@ -15,6 +15,10 @@ public:
     static constexpr const char* SAVE_NAME = "CLUBS";
     static constexpr const char* SAVE_TAG = "CLUBS";
     static constexpr int32_t ITEM_COUNT = 60000;
+    // Follows the CLUBS block: the computer clubs' selections (a user's is kept in his own record). A save
+    // without it loads with every computer club's selection to be picked afresh.
+    static constexpr const char* SELECTIONS_TAG = "CLUB_SELECTIONS";
+    static constexpr int32_t SELECTION_RECORD_SIZE = 4 + cKT_Team_Selection::SAVE_SIZE;  // the club's ID first
     static constexpr int32_t TOP_DISTINCT_RATINGS = 10;
     static constexpr int32_t TOP_POSITIONS = 25;
     static constexpr int32_t SQUAD_KEEP = 40;  // players kept at start-up
@@ -35,6 +39,12 @@ public:
     int32_t PnP_Initialise(const char* folder);
     int32_t Save_Block();
     int32_t Load_Block();
+    // The selections block: written after Save_Block; read after Load_Block when the save holds one, and its
+    // selections taken only when `take` (the clubs came from the save). A record of a club the save does not
+    // hold, a club with a user in its manager post, a second record of one club or a selection of another
+    // club refuses the block (BPC_ERR_SS_CORRUPT_LOAD) and no selection is taken.
+    int32_t Save_Selections();
+    int32_t Load_Selections(bool take);
     // Day stage 14 (every tick): each club's day, the recent transfers, the ranking. Returns the current error.
     int32_t Process_Day(int32_t argument);
     // Ranks the clubs that play in a league by rating; returns how many were ranked.

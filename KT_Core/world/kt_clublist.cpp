@@ -1,5 +1,7 @@
 /** @file kt_clublist.cpp The clubs' file, save block and day stage (reports name this file as their source). */
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "BPC_Bytes.h"
@@ -11,11 +13,20 @@
 #include "cBPC_Error.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Clubs.h"
+#include "cSS_System.h"
 #include "kt_core.h"
 
 namespace {
 int32_t Club_Day(cKT_Club* club, void* argument) {
     return KT_Club_Services().Club_Day(*club, *static_cast<const int32_t*>(argument));
+}
+
+// The user's record keeps his club's selection.
+bool Clublist_Keeps_Selection(const cKT_Club& club) { return club.staff.manager.GetTypeIndex() != KTCORE_TYPEID_User; }
+
+int32_t Clublist_Refuse_Selection(int32_t record, const char* why) {
+    BPC_WarningPrintf("Club selections refused: record %d %s", record, why);
+    return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
 }
 }  // namespace
 
@@ -89,6 +100,56 @@ int32_t cKT_Clubs::Load_Block() {
             break;
         }
     }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Clubs::Save_Selections() {
+    int32_t count = 0;
+    for (int32_t line = 1; line <= GetHighest(); ++line)
+        if (const cKT_Club* club = Item_At(line); club != nullptr && Clublist_Keeps_Selection(*club)) ++count;
+    SS_System().WriteBlockHeader(SELECTION_RECORD_SIZE, SELECTIONS_TAG, count);
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    uint8_t record[SELECTION_RECORD_SIZE];
+    for (int32_t line = 1; line <= GetHighest(); ++line) {
+        const cKT_Club* club = Item_At(line);
+        if (club == nullptr || !Clublist_Keeps_Selection(*club)) continue;
+        std::memset(record, 0, sizeof record);
+        BPC_PutU32(record, club->id.GetValue());
+        club->selection.Serialise_Out(record + 4);
+        SS_System().WriteBytes(record, SELECTION_RECORD_SIZE);
+        if (BPC_ISFATAL()) break;
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cKT_Clubs::Load_Selections(bool take) {
+    cSS_BlockHeader next;
+    SS_System().PeekBlockHeader(&next);
+    // Saves made before the block was kept go on with the next section.
+    if (BPC_ISFATAL() || std::strcmp(next.tag, SELECTIONS_TAG) != 0) return BPC_Error().GetCurrent();
+    std::vector<uint8_t> records;
+    const int32_t count = KT_Read_Block_Records(SELECTIONS_TAG, SELECTION_RECORD_SIZE, ITEM_COUNT, records);
+    if (count < 0 || !take) return BPC_Error().GetCurrent();
+    // Every record is checked before any selection is taken.
+    std::vector<std::pair<cKT_Club*, cKT_Team_Selection>> read;
+    read.reserve(static_cast<size_t>(count));
+    std::vector<bool> seen(static_cast<size_t>(GetCapacity()) + 1, false);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* record = records.data() + static_cast<size_t>(i) * SELECTION_RECORD_SIZE;
+        const cID owner = cID::FromValue(BPC_GetU32(record));
+        cKT_Club* club = Find(owner);
+        if (club == nullptr || club->id != owner) return Clublist_Refuse_Selection(i, "names no club of the save");
+        if (!Clublist_Keeps_Selection(*club)) return Clublist_Refuse_Selection(i, "names a user's club");
+        const size_t line = static_cast<size_t>(owner.GetItemIndex());
+        if (line >= seen.size() || seen[line]) return Clublist_Refuse_Selection(i, "names a club twice");
+        seen[line] = true;
+        cKT_Team_Selection selection;
+        if (selection.Serialise_In(record + 4) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        if (selection.club.GetValue() != 0 && selection.club != owner)
+            return Clublist_Refuse_Selection(i, "holds another club's selection");
+        read.emplace_back(club, selection);
+    }
+    for (auto& [club, selection] : read) club->selection = selection;
     return BPC_Error().GetCurrent();
 }
 

@@ -84,13 +84,8 @@ int32_t Save_Library(cKT_Core& core) { return core.players.Library_Serialise_Out
 int32_t Load_Library(cKT_Core& core) { return core.players.Library_Serialise_In(); }
 int32_t Save_Players(cKT_Core& core) { return core.players.Serialise_Out(); }
 int32_t Save_Clubs(cKT_Core& core) {
-    core.clubs.Save_Block();
-    // Only a user's club keeps its selection in the save; the game saved forgets the others' as a load does,
-    // so that it plays on as the game loaded from it.
-    for (int32_t line = 1; line <= core.clubs.GetHighest(); ++line) {
-        cKT_Club* club = core.clubs.Item_At(line);
-        if (club != nullptr && club->staff.manager.GetTypeIndex() != KTCORE_TYPEID_User) club->Forget_Selection();
-    }
+    // The computer clubs' selections follow their records: the game saved plays on as it would have unsaved.
+    if (core.clubs.Save_Block() == BPC_ERR_OK || !BPC_ISFATAL()) core.clubs.Save_Selections();
     return Save_Current();
 }
 // A league match played after the clubs' day stage (the user's is) waits in its clubs for the next day's
@@ -116,7 +111,9 @@ void Restore_Last_Matches(cKT_Core& core) {
 }
 
 int32_t Load_Clubs(cKT_Core& core) {
-    core.clubs.Load_Block();
+    // A block without clubs leaves the game's own, and their selections with them.
+    const bool loaded = core.clubs.Load_Block() != BPC_ERR_SS_NO_DATA;
+    if (!BPC_ISFATAL()) core.clubs.Load_Selections(loaded);
     // The competitions and fixtures came first: only now can their clubs be checked.
     if (!BPC_ISFATAL()) core.comp_system.Refuse_Unknown_Clubs();
     if (!BPC_ISFATAL()) KT_Fixtures().Refuse_Unknown_Clubs();
@@ -173,7 +170,7 @@ const cKT_Save_Section SECTIONS[] = {
     {"COMP_SYS", On_Core<Load_Competitions>, On_Core<Save_Competitions>},
     {"FIX_SYS_HEAP, FIX_SYS", Load_Fixtures, Save_Fixtures},
     {"PLRLIB", On_Core<Load_Library>, On_Core<Save_Library>},
-    {"CLUBS", On_Core<Load_Clubs>, On_Core<Save_Clubs>},
+    {"CLUBS, CLUB_SELECTIONS", On_Core<Load_Clubs>, On_Core<Save_Clubs>},
     {"ALLSKILLS", KT_Load_AllSkills, KT_Save_AllSkills},
     {"MANAGER", On_Core<Load_Managers>, On_Core<Save_Managers>},
     {"BOT_AM, PL_AM, PLAYER", On_Core<Load_Players>, On_Core<Save_Players>},

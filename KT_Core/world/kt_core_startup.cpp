@@ -10,6 +10,7 @@
 #include "cBPC_System.h"
 #include "cESYS_FSM_Registry.h"
 #include "cESYS_MemoryRegistry.h"
+#include "cKT_Player.h"
 #include "cLuaProcessFactory.h"
 #include "kt_core.h"
 #include "kt_strings.h"
@@ -92,6 +93,8 @@ int32_t cKT_Core::Initialise_Part1(const cKT_Core_Options* given, const char* su
     KT_Option_Floats = options.floats;
     BPC_System().SetLanguage(options.language);
 
+    // A new game starts the players' attribute stream afresh: no game may follow on from the last one played.
+    KT_Attribute_Seed = BPC_RANDOM_START_SEED;
     if (new_seed != 0) {
         std::srand(static_cast<unsigned>(new_seed));
         Game_Random_Seed = new_seed & 0x7FFFFFFF;

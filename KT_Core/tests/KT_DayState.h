@@ -1,0 +1,181 @@
+/** @file KT_DayState.h What a running game shows at the end of a day, read without saving it, and where two such states first differ. */
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "BPC_Random.h"
+#include "BPC_TypeIDs.h"
+#include "cKT_Club.h"
+#include "cKT_Comp_Table.h"
+#include "cKT_Comp_Table_Entry.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_Day.h"
+#include "cKT_Fix_System.h"
+#include "cKT_IMBase.h"
+#include "cKT_InformerSystem.h"
+#include "cKT_LoanList.h"
+#include "cKT_Player.h"
+#include "cKT_Tactic.h"
+#include "cKT_TransferList.h"
+#include "KT_SeasonRun.h"
+#include "kt_core.h"
+
+namespace day_state {
+
+constexpr int32_t FIELDS = 8;
+
+// Each section's fields, in the order a row holds them.
+struct Section {
+    const char* name;
+    std::array<const char*, FIELDS> fields;
+};
+enum Section_Index : uint8_t { GAME, FIXTURE, TABLE, CLUB, PLAYER, TRANSFER, MESSAGE };
+inline const Section SECTIONS[] = {
+    {"game", {"time", "random seed", "attribute seed", "next offer", "next loan", "", "", ""}},
+    {"fixture", {"date", "competition", "home", "away", "home goals", "away goals", "", ""}},
+    {"table", {"club", "points", "won", "drawn", "lost", "goals for", "goals against", ""}},
+    {"club", {"balance", "rating", "morale", "squad", "selection changed", "selection tactic", "selection starters",
+              "selection bench"}},
+    {"player", {"club", "contract end", "transfer status", "wage", "injured", "value", "in the squad of", ""}},
+    {"transfer", {"player", "buying club", "selling club", "time", "fee", "", "", ""}},
+    {"message", {"type", "template", "source", "extra", "text", "", "", ""}},
+};
+
+// One record: its section, its key within the section, its fields.
+struct Row {
+    uint8_t section = GAME;
+    uint32_t key = 0;
+    std::array<int64_t, FIELDS> fields{};
+    bool operator==(const Row&) const = default;
+};
+using State = std::vector<Row>;
+
+inline uint64_t Mix(uint64_t hash, uint64_t value) {
+    for (int i = 0; i < 8; ++i) hash = (hash ^ ((value >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+    return hash;
+}
+inline int64_t Hash_Text(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return static_cast<int64_t>(hash);
+}
+inline int64_t Hash_Slots(const cKT_Selection_Slot* slots, int32_t count) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int32_t i = 0; i < count; ++i) hash = Mix(Mix(hash, slots[i].player.GetValue()), slots[i].position);
+    return static_cast<int64_t>(hash);
+}
+inline int64_t Float_Bits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The game as it stands: the clock and the random streams, every played fixture, the league tables, the
+// clubs with their selections, the main leagues' players, the completed transfers and the messages in the informer (in a
+// fixed order: a loaded game holds them on other lines).
+inline State Read(cKT_Core& core) {
+    State state;
+    state.push_back({GAME, 0, {core.clock.now, Game_Random_Seed, KT_Attribute_Seed, KT_TransferList().next_offer_number,
+                               KT_LoanList().next_loan_number, 0, 0, 0}});
+    std::vector<Row> fixtures;
+    for (const auto& day : KT_Fixtures().Get_Days()) {
+        for (const cKT_Fix* fixture : day->fixtures) {
+            if (!fixture->Has_Been_Played()) continue;
+            cID id;
+            fixture->Get_ID(&id);
+            fixtures.push_back({FIXTURE, id.GetValue(), {day->date, fixture->Get_Comp_Index(), fixture->Get_Home_Index(),
+                                                          fixture->Get_Away_Index(), fixture->result.Count_Goals(0),
+                                                          fixture->result.Count_Goals(1), 0, 0}});
+        }
+    }
+    std::sort(fixtures.begin(), fixtures.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    state.insert(state.end(), fixtures.begin(), fixtures.end());
+    for (int32_t node = 1; node <= core.comp_system.GetHighest(); ++node) {
+        cKT_Competition* competition = core.comp_system.Get_Competition(node);
+        if (competition == nullptr || competition->Get_PnP_ID().GetTypeIndex() != KTCORE_TYPEID_League) continue;
+        const cKT_Comp_Table& table = competition->Get_Active_Table();
+        for (int32_t position = 1; position <= table.GetHighest(); ++position) {
+            const cKT_Comp_Table_Entry* entry = table.Find_Club_Entry(table.Get_Club_At(position));
+            if (entry == nullptr) continue;
+            state.push_back({TABLE, static_cast<uint32_t>(node * 1000 + position),
+                             {entry->Get_Club_Index(), entry->Get_Points(), entry->Get_Won(), entry->Get_Drawn(),
+                              entry->Get_Lost(), entry->Get_Goals_For(), entry->Get_Goals_Against(), 0}});
+        }
+    }
+    for (int32_t line = 1; line <= core.clubs.GetHighest(); ++line) {
+        const cKT_Club* club = core.clubs.Get(line);
+        if (club == nullptr) continue;
+        const cKT_Team_Selection& selection = club->selection;
+        state.push_back({CLUB, static_cast<uint32_t>(line),
+                         {club->balance, club->rating, Float_Bits(club->GetMorale()),
+                          static_cast<int64_t>(club->staff.squad.size()), selection.changed,
+                          selection.tactic != nullptr ? selection.tactic->Get_ID().GetValue() : 0,
+                          Hash_Slots(selection.starters, cKT_Team_Selection::STARTERS),
+                          Hash_Slots(selection.bench, cKT_Team_Selection::BENCH)}});
+    }
+    // The players of the main leagues' squads: the clubs a save could change most.
+    std::vector<Row> players;
+    for (int32_t line = 1; line <= core.clubs.GetHighest(); ++line) {
+        const cKT_Club* club = core.clubs.Get(line);
+        if (club == nullptr || !season_test::Is_Plugged_League(club->competition)) continue;
+        for (cID id : club->staff.squad) {
+            const cKT_Player* player = core.players.Item_At(id.GetItemIndex());
+            if (player == nullptr) continue;
+            players.push_back({PLAYER, id.GetItemIndex(),
+                               {player->Get_Club_ID(nullptr).GetValue(), player->Get_Contract_End(),
+                                player->Get_Transfer_Status(), player->Get_Wage_Word(), player->Is_Injured() ? 1 : 0,
+                                player->Get_Value_Cache(), line, 0}});
+        }
+    }
+    std::sort(players.begin(), players.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    state.insert(state.end(), players.begin(), players.end());
+    const cKT_Completed_Transfer* completed = KT_TransferList().Get_Completed();
+    for (int32_t i = 0; i < cKT_TransferList::COMPLETED; ++i) {
+        const cKT_Completed_Transfer& done = completed[i];
+        if (done.player.GetValue() == 0) continue;
+        state.push_back({TRANSFER, static_cast<uint32_t>(i),
+                         {done.player.GetValue(), done.buying_club.GetValue(), done.selling_club.GetValue(), done.time,
+                          done.fee, 0, 0, 0}});
+    }
+    std::vector<std::array<int64_t, FIELDS>> messages;
+    for (int32_t line = 1; line <= static_cast<int32_t>(core.informer.GetLines().GetHighest()); ++line) {
+        const cKT_IMBase* message = core.informer.Item_At(line);
+        if (message == nullptr) continue;
+        messages.push_back({message->Type, message->Template_Index, message->Source_ID.GetValue(), message->Extra_ID,
+                            Hash_Text(message->Text), 0, 0, 0});
+    }
+    std::sort(messages.begin(), messages.end());
+    for (size_t i = 0; i < messages.size(); ++i) state.push_back({MESSAGE, static_cast<uint32_t>(i), messages[i]});
+    return state;
+}
+
+inline std::string Name_Of(const Row& row) {
+    return std::string(SECTIONS[row.section].name) + " record " + std::to_string(row.key);
+}
+
+// Where two states first differ, as "section S, record K, field F: a against b"; empty when they are the same.
+inline std::string First_Difference(const State& a, const State& b) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const Row& x = a[i];
+        const Row& y = b[i];
+        if (x.section != y.section || x.key != y.key) return Name_Of(x) + " against " + Name_Of(y);
+        for (int32_t f = 0; f < FIELDS; ++f)
+            if (x.fields[f] != y.fields[f])
+                return std::string(SECTIONS[x.section].name) + ", record " + std::to_string(x.key) + ", field " +
+                       SECTIONS[x.section].fields[f] + ": " + std::to_string(x.fields[f]) + " against " +
+                       std::to_string(y.fields[f]);
+    }
+    if (a.size() == b.size()) return "";
+    const State& longer = a.size() > b.size() ? a : b;
+    return std::to_string(a.size()) + " records against " + std::to_string(b.size()) + ", first extra " +
+           Name_Of(longer[std::min(a.size(), b.size())]);
+}
+
+}  // namespace day_state
