@@ -20,6 +20,7 @@
 #include "KT_Person_Lookup.h"
 #include "cKT_Person.h"
 #include "cKT_User.h"
+#include "cLuaVM.h"
 #include "TestFolder.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -252,6 +253,29 @@ TEST_F(SeasonRunStart, ADamagedWorldFileStopsStartUp) {
     BPC_Error().ResetForTests();
     season_test::Game game;
     EXPECT_EQ(game.Start(1234), BPC_ERR_OK);
+}
+
+// The world's main script runs as the game runs it, and whatever the script VM logs as a problem on a day is
+// one of the season's problems.
+TEST_F(SeasonRunStart, TheMainScriptRunsAndTheScriptVMsProblemsAreTheSeasonsProblems) {
+    BPC_Error().ResetForTests();
+    season_test::Game game;
+    season_test::Game::Lines().clear();
+    ASSERT_EQ(game.Start(1234), BPC_ERR_OK);
+    EXPECT_EQ(Problems(), "");
+    float adjuster = 0.0f;
+    EXPECT_EQ(LUA_VM().GetData_Float("core.unity.gUnityPlayerOverallAdjuster", adjuster), 1);
+    EXPECT_FLOAT_EQ(adjuster, 0.25f);
+    game.Take_Home_Club();
+    ASSERT_TRUE(game.Play_Day());
+    EXPECT_EQ(Problems(), "");
+
+    int32_t unknown = 0;
+    LUA_VM().GetData_Z32("gNoSuchTable.value", unknown);
+    ASSERT_TRUE(game.Play_Day());
+    EXPECT_NE(Problems().find("Problem Calling LUA GetData Z32 VERSION --> [gNoSuchTable.value]"), std::string::npos)
+        << Problems();
+    season_test::Game::Lines().clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "BPC_Random.h"
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
+#include "KT_SaveCompare.h"
 #include "cKT_Clubs.h"
 #include "cKT_TypeInfo.h"
 #include "kt_core.h"
@@ -758,6 +760,161 @@ TEST_F(ClubsBlock, RecordsAreCheckedBeforeTheyAreTaken) {
         EXPECT_EQ(club->Is_User_Club(), c.want_user_bit);
         EXPECT_EQ(club->rating, c.offset == 465 ? c.value : 88u);
     }
+}
+
+// The clubs block with the selections after it, and read back as the game's section reads them.
+class ClubSelections : public ClubsBlock {
+protected:
+    int32_t Save_All() {
+        return save.Save([this] {
+            core().clubs.Save_Block();
+            return core().clubs.Save_Selections();
+        });
+    }
+    // `after` reads on from where the section left the save.
+    int32_t Load_All(const std::function<void()>& after = nullptr) {
+        save.Load([this, &after] {
+            const bool loaded = core().clubs.Load_Block() != BPC_ERR_SS_NO_DATA;
+            if (!BPC_ISFATAL()) core().clubs.Load_Selections(loaded);
+            if (!BPC_ISFATAL() && after) after();
+            return BPC_Error().GetCurrent();
+        });
+        return kt_test::g_load_result;
+    }
+    // A selection as a picked line-up leaves it: eleven starters in their positions, seven substitutes.
+    static void Pick(cKT_Club& club, uint16_t first_player) {
+        club.selection.Set_Club(club.id);
+        for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k)
+            club.selection.starters[k] = {Player_ID(static_cast<uint16_t>(first_player + k)), static_cast<uint8_t>(k + 1)};
+        for (int32_t k = 0; k < cKT_Team_Selection::BENCH_PICKED; ++k)
+            club.selection.bench[k].player = Player_ID(static_cast<uint16_t>(first_player + 20 + k));
+        club.selection.changed = 0;
+    }
+    static bool Same(const cKT_Team_Selection& a, const cKT_Team_Selection& b) {
+        for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k)
+            if (a.starters[k].player != b.starters[k].player || a.starters[k].position != b.starters[k].position) return false;
+        for (int32_t k = 0; k < cKT_Team_Selection::BENCH; ++k)
+            if (a.bench[k].player != b.bench[k].player || a.bench[k].position != b.bench[k].position) return false;
+        return a.club == b.club && a.changed == b.changed && a.tactic == b.tactic;
+    }
+    static bool Forgotten(const cKT_Club& club) {
+        return club.selection.changed == 1 && club.selection.club == club.id && club.selection.Count_Starters() == 0 &&
+               club.selection.starters[0].player == cID();
+    }
+    // Two computer clubs and a user's club, each with its line-up picked.
+    void Three_Clubs() {
+        Pick(Add_Club(2), 100);
+        core().clubs.Get(2)->staff.manager = Manager_ID(4);
+        Pick(Add_Club(7), 200);
+        cKT_Club& user_club = Add_Club(3);
+        user_club.staff.manager = User_ID(1);
+        Pick(user_club, 300);
+    }
+    // A selections block of these records: the owner's ID, then the selection's form.
+    static std::vector<uint8_t> Selection_Record(cID owner, const cKT_Team_Selection& selection) {
+        std::vector<uint8_t> record(cKT_Clubs::SELECTION_RECORD_SIZE, 0);
+        BPC_PutU32(record.data(), owner.GetValue());
+        selection.Serialise_Out(record.data() + 4);
+        return record;
+    }
+};
+
+TEST_F(ClubSelections, AComputerClubsSelectionComesBackAsItWasSavedAndAUsersIsLeftToHisRecord) {
+    Three_Clubs();
+    const cKT_Team_Selection two = core().clubs.Get(2)->selection, seven = core().clubs.Get(7)->selection;
+    ASSERT_EQ(Save_All(), BPC_ERR_OK);
+    for (uint16_t line : {2, 3, 7}) core().clubs.Get(line)->Forget_Selection();
+    ASSERT_EQ(Load_All(), BPC_ERR_OK);
+    EXPECT_TRUE(Same(core().clubs.Get(2)->selection, two));
+    EXPECT_TRUE(Same(core().clubs.Get(7)->selection, seven));
+    EXPECT_TRUE(Forgotten(*core().clubs.Get(3)));
+}
+
+TEST_F(ClubSelections, ASaveWithoutTheBlockLoadsWithEverySelectionToBePickedAfresh) {
+    Three_Clubs();
+    const std::vector<uint8_t> next_record(8, 0x5A);
+    ASSERT_EQ(save.Save([&] {
+        core().clubs.Save_Block();
+        return kt_test::WriteRawBlocks({{"ALLSKILLS", 8, 1, next_record}});
+    }),
+              BPC_ERR_OK);
+    std::string next_tag;
+    ASSERT_EQ(Load_All([&next_tag] {
+        SS_System().ReadBlockHeader("ALLSKILLS");
+        next_tag = SS_System().GetTag();
+    }),
+              BPC_ERR_OK);
+    EXPECT_EQ(next_tag, "ALLSKILLS");  // the next section finds its block where it was
+    for (uint16_t line : {2, 3, 7}) EXPECT_TRUE(Forgotten(*core().clubs.Get(line))) << line;
+}
+
+TEST_F(ClubSelections, ABlockThatCannotBeTheSavedClubsIsRefusedWhole) {
+    Three_Clubs();
+    const cKT_Team_Selection two = core().clubs.Get(2)->selection, seven = core().clubs.Get(7)->selection;
+    cKT_Team_Selection other_club = two;
+    other_club.club = Club_ID(7);
+    std::vector<uint8_t> not_a_player = Selection_Record(Club_ID(2), two);
+    BPC_PutU32(not_a_player.data() + 4 + 28, Club_ID(5).GetValue());  // the first starter's word
+    const struct {
+        const char* name;
+        std::vector<std::vector<uint8_t>> records;
+    } cases[] = {
+        {"a club the save does not hold", {Selection_Record(Club_ID(9), two)}},
+        {"the user's club", {Selection_Record(Club_ID(3), two)}},
+        {"a club twice", {Selection_Record(Club_ID(2), two), Selection_Record(Club_ID(2), two)}},
+        {"another club's selection", {Selection_Record(Club_ID(2), other_club)}},
+        {"a starter who is no player", {not_a_player}},
+        {"a record of no club", {Selection_Record(Player_ID(2), two)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        std::vector<std::vector<uint8_t>> records = {Selection_Record(Club_ID(7), seven)};
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        ASSERT_EQ(save.Save([&] {
+            core().clubs.Save_Block();
+            return kt_test::WriteRawBlocks({{cKT_Clubs::SELECTIONS_TAG, cKT_Clubs::SELECTION_RECORD_SIZE,
+                                             static_cast<int32_t>(records.size()), kt_test::Join(records)}});
+        }),
+                  BPC_ERR_OK);
+        DebugCapture log;
+        EXPECT_EQ(Load_All(), BPC_ERR_SS_CORRUPT_LOAD);
+        // Club 7's good record came first, and was not taken either.
+        EXPECT_TRUE(Forgotten(*core().clubs.Get(7)));
+        Pick(*core().clubs.Get(2), 100);
+        Pick(*core().clubs.Get(7), 200);
+        core().clubs.Get(2)->staff.manager = Manager_ID(4);
+    }
+    BPC_Error().ResetForTests();
+}
+
+TEST_F(ClubSelections, SeededMutationsOfTheSelectionsAreRefusedOrNameTheirOwnClubsPlayers) {
+    Three_Clubs();
+    ASSERT_EQ(Save_All(), BPC_ERR_OK);
+    const std::string file = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(save.Path())));
+    ASSERT_FALSE(file.empty());
+    // Only the selections are damaged: the clubs' own block is tested above.
+    const size_t selections = file.find(cKT_Clubs::SELECTIONS_TAG) - 12;
+    std::mt19937 random(118);
+    const std::vector<uint32_t> words = {0, 1, 0xFFFFFFFFu, Club_ID(2).GetValue(), Club_ID(3).GetValue(),
+                                         Club_ID(9).GetValue(), Player_ID(5).GetValue(), 208, 60001};
+    DebugCapture quiet;
+    for (int round = 0; round < 120; ++round) {
+        BPC_Error().ResetForTests();
+        const std::string damaged =
+            file.substr(0, selections) + kt_test::DamageStream(file.substr(selections), random, round, words);
+        Save_Stream(save, damaged);
+        Load_All();
+        if (BPC_ISFATAL()) continue;
+        for (uint16_t line : {2, 3, 7}) {
+            const cKT_Club* club = core().clubs.Get(line);
+            ASSERT_NE(club, nullptr);
+            EXPECT_TRUE(club->selection.club == club->id || club->selection.club == cID()) << round;
+            for (const cKT_Selection_Slot& slot : club->selection.starters)
+                EXPECT_TRUE(slot.player == cID() || slot.player.GetTypeIndex() == KTCORE_TYPEID_Player) << round;
+        }
+    }
+    BPC_Error().ResetForTests();
 }
 
 TEST_F(ClubsBlock, SquadsComeBackWholeFromThePlayersClubsAfterThePlayersLoad) {
