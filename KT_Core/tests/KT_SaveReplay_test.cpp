@@ -32,6 +32,16 @@ struct Replay {
     int pending_matches = 0;  // clubs whose last league match was waiting for its history line just after the load
 };
 
+// A club whose history was made full, ending with the match it played on the evening of the save, after the load
+// and after the next day.
+struct Full_History {
+    uint16_t club = 0;
+    uint32_t fixture = 0;
+    bool pending_after_load = true;
+    int32_t lines_next_day = -1;
+    uint32_t last_fixture_next_day = 0;
+};
+
 // One game played to the save day and then on for DAYS days without a save; the same game saved after each of
 // those days; a game loaded from its save of the save day and played on beside it; and a game loaded from that
 // game's save of the next day, a match day cut before the day's history was written. Every day's state of the
@@ -44,6 +54,7 @@ protected:
         reloaded = new Replay;
         saving = new Replay;
         states = new std::vector<day_state::State>;
+        full = new Full_History;
         {
             season_test::Game game;
             if (game.Start(SEED) != BPC_ERR_OK) return;
@@ -71,14 +82,17 @@ protected:
         }
         Play_On(Saved("a", 0), 0, "b", *resumed);
         Play_On(Saved("b", 1), 1, "c", *reloaded);
+        Fill_History(Saved("a", 1), *full);
     }
     static void TearDownTestSuite() {
         delete resumed;
         delete reloaded;
         delete saving;
         delete states;
+        delete full;
         resumed = reloaded = saving = nullptr;
         states = nullptr;
+        full = nullptr;
         Season_Suite::TearDownTestSuite();
     }
 
@@ -119,11 +133,42 @@ protected:
         }
     }
 
+    // Loads the match-day evening's save, fills the history of a club waiting for its line up to the last line,
+    // which names today's match, saves that, loads it again and plays the next day.
+    static void Fill_History(const std::string& save, Full_History& out) {
+        BPC_Error().ResetForTests();
+        if (unbroken_days < 1) return;
+        {
+            season_test::Game game;
+            if (game.Load_Game(save) != BPC_ERR_OK) return;
+            for (int32_t line = 1; line <= game.core->clubs.GetHighest() && out.club == 0; ++line) {
+                cKT_Club* club = game.core->clubs.Get(line);
+                if (club == nullptr || club->last_opponent.GetItemIndex() == 0) continue;
+                for (int32_t i = 0; i < cKT_Club::HISTORY_SIZE; ++i)
+                    club->history[i] = cKT_Club_History_Entry{1, club->last_opponent.GetItemIndex(), 1000u + static_cast<uint32_t>(i)};
+                club->history[cKT_Club::HISTORY_SIZE - 1].fixture = club->last_fixture;
+                club->history_count = cKT_Club::HISTORY_SIZE;
+                out.club = static_cast<uint16_t>(line);
+                out.fixture = club->last_fixture;
+            }
+            if (out.club == 0 || game.Save_To(Saved("d", 1)) != BPC_ERR_OK) return;
+        }
+        season_test::Game game;
+        if (game.Load_Game(Saved("d", 1)) != BPC_ERR_OK) return;
+        const cKT_Club* club = game.core->clubs.Get(out.club);
+        if (club == nullptr) return;
+        out.pending_after_load = club->last_opponent.GetItemIndex() != 0;
+        if (!game.Play_Day()) return;
+        out.lines_next_day = club->history_count;
+        out.last_fixture_next_day = club->history[cKT_Club::HISTORY_SIZE - 1].fixture;
+    }
+
     static inline int unbroken_days = -1;
     static inline Replay* resumed = nullptr;
     static inline Replay* reloaded = nullptr;
     static inline Replay* saving = nullptr;
     static inline std::vector<day_state::State>* states = nullptr;
+    static inline Full_History* full = nullptr;
 };
 
 TEST_F(SaveReplay, AGameSavedEveryDayPlaysEachDayAsTheGameThatNeverSaves) {
@@ -148,6 +193,14 @@ TEST_F(SaveReplay, ASaveOfAMatchDayEveningAfterALoadPlaysOnAsTheUnbrokenGame) {
     EXPECT_EQ(reloaded->first_difference, "");
     EXPECT_EQ(reloaded->first_state_difference, "");
     EXPECT_EQ(reloaded->last_day, DAYS);
+}
+
+// Its history already ends with the match: the load does not note the match again, and the next day adds nothing.
+TEST_F(SaveReplay, AFullHistoryEndingWithTheEveningsMatchIsNotNotedAgainAfterALoad) {
+    ASSERT_NE(full->club, 0);
+    EXPECT_FALSE(full->pending_after_load);
+    EXPECT_EQ(full->lines_next_day, cKT_Club::HISTORY_SIZE);
+    EXPECT_EQ(full->last_fixture_next_day, full->fixture);
 }
 
 }  // namespace

@@ -264,6 +264,23 @@ TEST_F(AccountsTest, OffersFallInJuneOrJulyAndPayOnlyOnceAccepted) {
     EXPECT_EQ(Packed_Year(first), 2013u) << "August or later: next year's summer";
 }
 
+TEST_F(AccountsTest, AnAcceptedOfferIsSettledOnceTheClockHasPassedItsMinuteNotAtIt) {
+    const KT_GameTime noon = Date(5, 6, 2012) + 12 * 60;  // an offer's own time of day
+    const struct {
+        KT_GameTime now;
+        bool settled;
+    } cases[] = {{noon - 1, false}, {noon, false}, {noon + 1, true}};
+    for (const auto& c : cases) {
+        accounts.offers[0] = {noon, 450000, 0, cKT_Accounts::OFFER_ACCEPTED};
+        const KT_Money before = accounts.tallies[0][cKT_Accounts::OTHER_INCOME];
+        core().clock.now = c.now;
+        core().clock.flags = 0;
+        accounts.Process_Day();
+        EXPECT_EQ(accounts.offers[0].date == 0, c.settled) << "minute " << c.now;
+        EXPECT_EQ(accounts.tallies[0][cKT_Accounts::OTHER_INCOME] - before, c.settled ? 450000 : 0) << "minute " << c.now;
+    }
+}
+
 TEST_F(AccountsTest, ATenureStartsFromAClubAndHandsTheBalanceBack) {
     cKT_Accounts fresh;
     EXPECT_NE(fresh.Initialise_New_Club(cID(KTCORE_TYPEID_Player, USER_CLUB)), BPC_ERR_OK);

@@ -120,7 +120,7 @@ TEST_F(BanTest, ABanIsInForceOnlyOnceItsStartHasPassed) {
     EXPECT_EQ(ban.Read(cKT_Ban::LOCAL_YELLOW_CARDS), 5u);  // the season's cards stay
 }
 
-TEST_F(BanTest, ServingMatches) {
+TEST_F(BanTest, ServingMatchesAgreesWithTheBanBeingInForce) {
     const struct {
         bool external;
         KT_GameTime start;
@@ -129,15 +129,21 @@ TEST_F(BanTest, ServingMatches) {
         bool ended;
     } cases[] = {{false, NOON - DAY, 3, 2, false},
                  {false, NOON + DAY, 3, 3, false},  // not in force yet: nothing served
+                 {false, NOON, 3, 3, false},        // starting this very minute: not in force, nothing served
+                 {false, NOON - 1, 3, 2, false},
                  {false, 0, 3, 3, false},
                  {false, NOON - DAY, 0, 0, true},   // a wrapped count ends the ban, never 15 more
                  {true, NOON - DAY, 1, 0, true},
+                 {true, NOON, 1, 1, false},
                  {true, NOON - DAY, 2, 1, false}};
     for (const auto& c : cases) {
         cKT_Ban ban;
         (c.external ? ban.external_start : ban.local_start) = c.start;
         ban.Write(c.external ? cKT_Ban::EXTERNAL_MATCHES : cKT_Ban::LOCAL_MATCHES, c.matches);
         ban.Write(c.external ? cKT_Ban::EXTERNAL_STATE : cKT_Ban::LOCAL_STATE, 1);
+        // A match is served exactly when the ban keeps the player out of it.
+        const bool in_force = (ban.Is_Banned(c.external ? Cup(31) : League(7)) & 1u) != 0;
+        EXPECT_EQ(in_force, c.left != c.matches || c.ended) << c.start << " " << c.matches;
         ban.Serve_Match(c.external ? Cup(31) : League(7));
         EXPECT_EQ(ban.Read(c.external ? cKT_Ban::EXTERNAL_MATCHES : cKT_Ban::LOCAL_MATCHES), c.left) << c.matches;
         EXPECT_EQ(ban.Read(cKT_Ban::BAN_SERVED), c.ended ? 1u : 0u);

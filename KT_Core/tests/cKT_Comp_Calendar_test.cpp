@@ -191,6 +191,31 @@ TEST_F(CompCalendar, ADayRunsItsFixedEntryThenItsOwnEntryThenLooksAtTomorrow) {
     EXPECT_TRUE(season.own_log.empty());
 }
 
+TEST_F(CompCalendar, ADayIndexOfTheCellCountOrPastItRefusesTheWholeCalendar) {
+    const struct {
+        int32_t cell;
+        bool taken;
+    } cases[] = {{0, true}, {732, true}, {733, false}, {734, false}, {-1, false}};
+    DebugCapture capture;
+    uint16_t index = 1;
+    for (const auto& c : cases) {
+        auto* competition = new cRecordingComp();
+        competition->Set_ID(Comp_ID(index));
+        ASSERT_EQ(sys().Insert_At(competition, index), index);
+        for (const int32_t cell : {214, c.cell}) {
+            cKT_Comp_Day_Entry day;
+            day.day_index = cell;
+            day.day_type = cell == 214 ? KT_DAY_START : KT_DAY_MATCH;
+            competition->calendar.push_back(day);
+        }
+        EXPECT_EQ(calendar().Add_Entries(*competition), c.taken) << c.cell;
+        // A refused calendar leaves none of its days in the cells, not even the good one.
+        EXPECT_EQ(calendar().Find_In_Cell(214, Comp_ID(index)) != nullptr, c.taken) << c.cell;
+        EXPECT_EQ(calendar().Find_In_Cell(c.cell, Comp_ID(index)) != nullptr, c.taken) << c.cell;
+        ++index;
+    }
+}
+
 class CompReschedule : public CompCalendar {
 protected:
     void SetUp() override {

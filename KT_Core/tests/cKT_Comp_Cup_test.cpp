@@ -61,7 +61,10 @@ TEST_F(CupRound, PairsTheClubsInTableOrderAndTurnsTheHomeSidesEachLeg) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cKT_Competition& cup = Load_Cup(c.teams, c.legs, c.days, c.clubs);
+        DebugCapture capture;
         ASSERT_EQ(cup.Draw(nullptr), 1);
+        // The odd club is never paired with a place past the drawn clubs.
+        for (const std::string& line : capture.Get()) EXPECT_EQ(line.find("Index Error"), std::string::npos) << line;
         EXPECT_TRUE(cup.Has_State(cKT_Competition::FIXTURES_SCHEDULED));
         const std::vector<Laid> laid = Fixtures();
         EXPECT_EQ(Day_Count(), c.day_count);

@@ -59,19 +59,22 @@ protected:
 };
 
 TEST_F(CompTable, EachSortKindOrdersByItsColumnAndTieBreaks) {
-    // Clubs 1-3 level on points; 2 and 3 level on goal difference too, so goals for decide between them.
+    // Clubs 1-3 and 5 level on points; 2 and 3 level on goal difference too, so goals for decide between them.
+    // Club 5's difference is negative (-2): it ranks below the positive ones, never above them. Club 5 has no
+    // club record, so the orders by club put it last.
     const std::vector<Row> rows = {
         {1, 10, 5, 1, 3, 4, 0}, {2, 10, 7, 5, 2, 1, 0}, {3, 10, 9, 7, 1, 2, 0}, {4, 12, 2, 5, 4, 3, 0},
+        {5, 10, 4, 6, 0, 0, 0},
     };
     const struct {
         int32_t kind;
         std::vector<uint16_t> order;
     } cases[] = {
-        {cKT_Comp_Table::SORT_LEAGUE, {4, 1, 3, 2}},        {cKT_Comp_Table::SORT_GOAL_DIFFERENCE, {1, 2, 3, 4}},
-        {cKT_Comp_Table::SORT_GOALS_FOR, {3, 2, 1, 4}},     {cKT_Comp_Table::SORT_GOALS_AGAINST, {3, 2, 4, 1}},
-        {cKT_Comp_Table::SORT_WON, {4, 1, 2, 3}},           {cKT_Comp_Table::SORT_LOST, {1, 4, 3, 2}},
-        {cKT_Comp_Table::SORT_RATING, {3, 1, 4, 2}},        {cKT_Comp_Table::SORT_STATURE, {2, 4, 1, 3}},
-        {cKT_Comp_Table::SORT_NAME, {4, 2, 3, 1}},          {99, {1, 2, 3, 4}},
+        {cKT_Comp_Table::SORT_LEAGUE, {4, 1, 3, 2, 5}},     {cKT_Comp_Table::SORT_GOAL_DIFFERENCE, {1, 2, 3, 5, 4}},
+        {cKT_Comp_Table::SORT_GOALS_FOR, {3, 2, 1, 5, 4}},  {cKT_Comp_Table::SORT_GOALS_AGAINST, {3, 5, 2, 4, 1}},
+        {cKT_Comp_Table::SORT_WON, {4, 1, 2, 3, 5}},        {cKT_Comp_Table::SORT_LOST, {1, 4, 3, 2, 5}},
+        {cKT_Comp_Table::SORT_RATING, {3, 1, 4, 2, 5}},     {cKT_Comp_Table::SORT_STATURE, {2, 4, 1, 3, 5}},
+        {cKT_Comp_Table::SORT_NAME, {4, 2, 3, 1, 5}},       {99, {1, 2, 3, 4, 5}},
     };
     Add_Club(1, 40, 5, 900);
     Add_Club(2, 10, 30, 200);

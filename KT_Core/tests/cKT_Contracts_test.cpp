@@ -388,12 +388,19 @@ TEST_F(ContractsTest, ADamagedBlockIsRefusedAndLeavesNoContract) {
     bad_check[4 + 20] ^= 0x01;  // start, summed by the record's check
     std::vector<uint8_t> unknown_kind = Transfer_Record(1, 100);
     unknown_kind[0] = 9;
+    // Flag bits the check does not sum: only the flag test can refuse them.
+    std::vector<uint8_t> unknown_flag = Transfer_Record(1, 100);
+    unknown_flag[4] |= 0x04;
+    std::vector<uint8_t> top_flag = Transfer_Record(1, 100);
+    top_flag[4 + 3] |= 0x80;
     const struct {
         const char* why;
         std::string stream;
     } cases[] = {
         {"a record of another kind", Blocks({other_kind})},
         {"an unknown kind", Blocks({unknown_kind})},
+        {"an unknown flag bit", Blocks({unknown_flag})},
+        {"flag bit 31", Blocks({top_flag})},
         {"a bad check", Blocks({bad_check})},
         {"a player's contract twice", Blocks({Transfer_Record(11, 100), Transfer_Record(11, 200)})},
         {"a wrong record size", Blocks({Transfer_Record(1, 100)}, 80)},

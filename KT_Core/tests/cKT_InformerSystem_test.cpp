@@ -54,6 +54,7 @@ cKT_InformerSystem* g_inbox = nullptr;
 int32_t g_template = 0;      // what the test handler draws
 bool g_no_open = false;      // the handler asks for no open action
 int32_t g_nested_type = 0;   // a type the handler posts from inside itself
+int32_t g_player_handler_runs = 0;
 std::vector<int32_t> g_actions;
 
 cID Player(uint16_t i) { return cID(KTCORE_TYPEID_Player, i); }
@@ -61,6 +62,7 @@ cID Club(uint16_t i) { return cID(KTCORE_TYPEID_Club, i); }
 
 // Argument 0 must be a player; argument 1 is a number shown as %b.
 int32_t Player_Handler(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    ++g_player_handler_runs;
     const cID player = args.At(0);
     if (player.GetItemIndex() == 0 || player.GetTypeIndex() != KTCORE_TYPEID_Player) return 1;
     if (g_nested_type != 0) {
@@ -204,10 +206,13 @@ TEST_F(Informer, RefusedMessagesAreNullAndMakeNothing) {
     }
 }
 
-TEST_F(Informer, AFullInboxRefusesAndAFreedLineTakesTheNextMessage) {
+TEST_F(Informer, AFullInboxRefusesBeforeAnyHandlerRunsAndAFreedLineTakesTheNextMessage) {
     for (int32_t i = 0; i < 100; ++i) ASSERT_NE(Post(40, 40), nullptr) << i;
     EXPECT_TRUE(inbox.Is_Full());
+    // Handlers draw from the game's stream: a message the inbox cannot take must not run one.
+    const int32_t runs = g_player_handler_runs;
     EXPECT_EQ(Post(40, 40), nullptr);
+    EXPECT_EQ(g_player_handler_runs, runs);
     EXPECT_EQ(inbox.GetLines().GetUsed(), 100);
     inbox.Remove_Message(inbox.Get_Message(57));
     cKT_IMBase* again = Post(40, 40);
@@ -263,6 +268,7 @@ TEST_F(Informer, TheUserFilterFollowsTheTemplatesBits) {
     world.players[Player(2).GetValue()] = {.club = abroad, .rating = 90, .bot = false};
     world.players[Player(3).GetValue()] = {.club = abroad, .rating = 40, .bot = true};
     world.players[Player(4).GetValue()] = {.club = abroad, .rating = 40, .bot = false};
+    for (uint16_t rating : {84, 85, 86}) world.players[Player(rating).GetValue()] = {.club = abroad, .rating = rating, .bot = false};
     world.opponents[mine.GetValue()] = abroad;
     world.opponents[rival.GetValue()] = mine;
     world.shortlist[Player(4).GetValue()] = true;
@@ -295,6 +301,9 @@ TEST_F(Informer, TheUserFilterFollowsTheTemplatesBits) {
         {"rating far off", true, KT_TEMPLATE_NEAR_RATING, Player(4), cID(), false},
         {"rating 85 or more", true, KT_TEMPLATE_TOP_RATING, Player(2), cID(), true},
         {"rating below 85", true, KT_TEMPLATE_TOP_RATING, Player(1), cID(), false},
+        {"rating 84", true, KT_TEMPLATE_TOP_RATING, Player(84), cID(), false},
+        {"rating 85", true, KT_TEMPLATE_TOP_RATING, Player(85), cID(), true},
+        {"rating 86", true, KT_TEMPLATE_TOP_RATING, Player(86), cID(), true},
         {"on the shortlist", true, KT_TEMPLATE_SHORTLIST, Player(4), cID(), true},
         {"not on the shortlist", true, KT_TEMPLATE_SHORTLIST, Player(1), cID(), false},
         {"player bits need a player", true, KT_TEMPLATE_TOP_RATING, cID(), rival, false},

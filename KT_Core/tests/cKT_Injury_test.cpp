@@ -57,6 +57,14 @@ TEST_F(Injury, DurationsFollowEachKindsRangeOverManySeededDraws) {
         }
         // Every length of the range comes up.
         EXPECT_EQ(seen.size(), (c.longest - c.shortest) / c.step + 1) << "kind " << c.kind;
+        // The stream's largest draw, exactly 1, still gives a length inside the range: its longest.
+        SeededGame top(1556277195);
+        cKT_Injury injury;
+        injury.Create(c.kind);
+        ASSERT_LE(injury.duration, c.longest) << "kind " << c.kind;
+        if (c.step == WEEK) {
+            EXPECT_EQ(injury.duration, c.longest) << "kind " << c.kind;
+        }
     }
 }
 

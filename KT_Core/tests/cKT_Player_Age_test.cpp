@@ -71,7 +71,7 @@ TEST_F(PlayerAge, PotentialForTheYoungThePrimeAndTheOld) {
         int32_t potential;  // -1: checked below by its bounds
     } cases[] = {
         {16, 50, false, 80}, {16, 30, false, 80}, {16, 85, false, 85}, {16, 79, false, 80},
-        {26, 60, false, 60}, {26, 99, false, 99}, {26, 120, false, 99},
+        {26, 60, false, 60}, {26, 99, false, 99}, {26, 100, false, 99}, {26, 120, false, 99},
         {17, 50, false, -1}, {38, 50, true, -1},
     };
     for (const auto& c : cases) {

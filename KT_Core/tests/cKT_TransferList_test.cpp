@@ -3,6 +3,7 @@
 
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "KT_TransferWorld.h"
@@ -237,6 +238,36 @@ TEST_F(TransferList, EveryStepSequenceKeepsTheTermsWhole) {
             ASSERT_LE(offer.sell_on_percent, 30);
             ASSERT_LE(offer.clause_a_condition, 50);
         }
+    }
+}
+
+TEST_F(TransferList, AClauseShareMayGrowUntilTheDeferredPartIsExactlyTheMost) {
+    const struct {
+        uint8_t upfront, share, other_share, instalments;  // clause A's share, clause B's share
+        uint8_t upfront_after, share_after, condition_after;
+    } cases[] = {
+        {60, 0, 20, 2, 50, 10, 10},   // 10 + 20 + 20 instalments: exactly the most deferred
+        {60, 10, 20, 1, 50, 20, 10},  // 20 + 20 + 10
+        {70, 0, 30, 0, 60, 10, 10},
+        {50, 0, 20, 3, 50, 0, 0},     // 10 + 20 + 30 is past it: undone
+        {50, 40, 0, 1, 50, 40, 10},
+        {50, 50, 0, 0, 50, 50, 10},
+    };
+    for (const auto& c : cases) {
+        cKT_TransOffer offer;
+        offer.Reset_Terms();
+        offer.upfront_percent = c.upfront;
+        offer.clause_a_share = c.share;
+        offer.clause_a_condition = c.share != 0 ? 10 : 0;
+        offer.clause_b_share = c.other_share;
+        offer.clause_b_condition = c.other_share != 0 ? 10 : 0;
+        offer.instalments = c.instalments;
+        offer.Clause_A_Share_Up();
+        const std::string row = std::to_string(c.upfront) + "/" + std::to_string(c.share) + "/" +
+                                std::to_string(c.other_share) + "/" + std::to_string(c.instalments);
+        EXPECT_EQ(offer.upfront_percent, c.upfront_after) << row;
+        EXPECT_EQ(offer.clause_a_share, c.share_after) << row;
+        EXPECT_EQ(offer.clause_a_condition, c.condition_after) << row;
     }
 }
 

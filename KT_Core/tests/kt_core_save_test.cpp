@@ -553,6 +553,10 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         {"a checksum of another size", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 24, 2, std::vector<uint8_t>(48, 0)},
          BPC_ERR_SS_BAD_SECTION},
         {"no checksum record", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 48, 0, {}}, BPC_ERR_SS_BAD_SECTION},
+        {"one shorter checksum record", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 24, 1, std::vector<uint8_t>(24, 0)},
+         BPC_ERR_SS_BAD_SECTION},
+        {"one longer checksum record", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 64, 1, std::vector<uint8_t>(64, 0)},
+         BPC_ERR_SS_BAD_SECTION},
         {"globals", cKT_Core::Serialise_In_Globals, {"GLOBALS", 28, 1, globals(32)}, BPC_ERR_OK},
         // Older saves' shorter records: the words they lack keep their values.
         {"globals of four words", cKT_Core::Serialise_In_Globals, {"GLOBALS", 16, 1, globals(32, 16)}, BPC_ERR_OK},

@@ -216,21 +216,29 @@ TEST_F(HAMPass, ShootOutsFollowTheKickRuleTheEarlyFinishAndTheHomeSidesEdge) {
         const char* what;
         uint32_t takers;
         int32_t home_finishing, away_finishing;  // 99 beats a keeper of 1 every time; 1 never beats a keeper of 99
+        bool away_first_scores;  // the away side's first taker (its best) has 99 against a home keeper of 50
         uint32_t home, away;
         int32_t home_kicks, away_kicks;
     } cases[] = {
-        {"home scores, away misses: over after three turns", 5, 99, 1, 3, 0, 3, 3},
-        {"all score: the fifth away kick fails and one away goal is voided", 5, 99, 99, 5, 3, 5, 5},
-        {"all miss: the home side is given one goal", 5, 1, 1, 1, 0, 5, 5},
-        {"three takers level after three: the away void", 3, 99, 99, 3, 2, 3, 3},
-        {"one taker each, only the away side scores: the lead stands", 1, 1, 99, 0, 1, 1, 1},
+        {"home scores, away misses: over after three turns", 5, 99, 1, false, 3, 0, 3, 3},
+        {"all score: the fifth away kick fails and one away goal is voided", 5, 99, 99, false, 5, 3, 5, 5},
+        {"all miss: the home side is given one goal", 5, 1, 1, false, 1, 0, 5, 5},
+        {"three takers level after three: the away void", 3, 99, 99, false, 3, 2, 3, 3},
+        {"one taker each, only the away side scores: the lead stands", 1, 1, 99, false, 0, 1, 1, 1},
+        // 3-1 after three turns, two kicks left each: the away side can still level, so a fourth turn is taken.
+        {"a lead equal to the kicks left plays on", 5, 99, 1, true, 4, 1, 4, 4},
     };
     for (const auto& c : cases) {
         Cup_With_Takers(c.takers);
         // A side's takers shoot against the other side's keeper.
-        Skills(1, c.home_finishing, c.away_finishing == 99 ? 1 : 99);
+        Skills(1, c.home_finishing, c.away_first_scores ? 50 : c.away_finishing == 99 ? 1 : 99);
         Skills(21, c.away_finishing, c.home_finishing == 99 ? 1 : 99);
         ASSERT_EQ(engine.Setup(&fixture), 1) << c.what;
+        if (c.away_first_scores) {
+            cKT_Player& best = P(Result_Starter(1, 9).Player_ID().GetItemIndex());
+            best.Set_Skill_Field(17, 99);
+            best.Set_Skill_Field(10, 99);
+        }
         people_test::SeededGame seeded(31);
         engine.Shootout();
         EXPECT_EQ(engine.Result().Team(0).Get(S::SHOOTOUT_GOALS), c.home) << c.what;

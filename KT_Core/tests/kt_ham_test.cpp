@@ -211,6 +211,7 @@ TEST_F(HAM, ASendingOffCutsTheMatchIntoTwoStretches) {
         Goal(w, 1, 0, scorer, 0);
         Goal(w, 1, 1, scorer, 20);
         Goal(w, 1, 2, scorer, 75);  // after the cut
+        Goal(w, 1, 3, scorer, 70);  // in the cut's minute: the second stretch's
         w.Team(0).penalties[0] = S::Penalty{Player_ID(taker), 10};
         w.Team(0).penalties[1] = S::Penalty{Player_ID(taker), 50};
         Working_Starter(w, 0, 2).Set(Rec::BOOKINGS, 1);
@@ -219,7 +220,8 @@ TEST_F(HAM, ASendingOffCutsTheMatchIntoTwoStretches) {
     engine.script.push_back([=](cKT_HAM_Match& w) {
         common(w);
         Goal(w, 1, 0, scorer, 20);  // before the stretch
-        Goal(w, 1, 1, scorer, 80);
+        Goal(w, 1, 1, scorer, 70);  // the stretch's first minute
+        Goal(w, 1, 2, scorer, 80);
         w.Team(0).penalties[0] = S::Penalty{Player_ID(taker), 75};
         w.Team(0).penalties[1] = S::Penalty{Player_ID(taker), 85};  // a fourth: not recorded
         Working_Starter(w, 0, 3).Set(Rec::BOOKINGS, 1);
@@ -258,12 +260,15 @@ TEST_F(HAM, ASendingOffCutsTheMatchIntoTwoStretches) {
     EXPECT_EQ(seen.conceded, 3u);
 
     const cKT_Save_Result& r = fixture.result;
-    // Goals at 20 (first stretch) and 80 (second); 0 and the ones outside their stretch are not committed.
-    ASSERT_EQ(r.Count_Goals(1), 2);
+    // Goals at 20 (first stretch), 70 and 80 (second); 0 and the ones outside their stretch are not committed.
+    // A goal in the minute of the cut is the second stretch's: committed once, never with both stretches.
+    ASSERT_EQ(r.Count_Goals(1), 3);
     cKT_Result_Event event;
     r.Get_Goal(1, 0, &event);
     EXPECT_EQ(event.minute, 20u);
     r.Get_Goal(1, 1, &event);
+    EXPECT_EQ(event.minute, 70u);
+    r.Get_Goal(1, 2, &event);
     EXPECT_EQ(event.minute, 80u);
     // Side 0: bookings at 40 and 85; the one at 60 fell before its stretch.
     std::vector<uint32_t> booked;

@@ -623,6 +623,19 @@ TEST_F(cLuaPersistTest, ChangedOrMissingScriptIsAClearError) {
     EXPECT_NE(std::string::npos, error.find("script file 'game.lua' is missing")) << error;
 }
 
+TEST_F(cLuaPersistTest, FunctionsWithTheSameBodyOnDifferentLinesRestoreToTheirOwnPrototypes) {
+    const std::string twins = Script("twins.lua", "function first() error(\"twin\") end\n\nfunction second() error(\"twin\") end\n");
+    lua_State* a = NewState();
+    ASSERT_EQ(0, luaL_dofile(a, twins.c_str())) << lua_tostring(a, -1);
+    const std::string image = Save(a, "{first, second, second, first}");
+    lua_State* b = NewState();
+    LoadOk(b, image);
+    // Each keeps its own line in its errors; the same function saved twice comes back as one.
+    EXPECT_NE(std::string::npos, Text(b, "select(2, pcall(R[1]))").find("twins.lua:1:")) << Text(b, "select(2, pcall(R[1]))");
+    EXPECT_NE(std::string::npos, Text(b, "select(2, pcall(R[2]))").find("twins.lua:3:")) << Text(b, "select(2, pcall(R[2]))");
+    EXPECT_TRUE(Holds(b, "R[1] ~= R[2] and R[2] == R[3] and R[1] == R[4]"));
+}
+
 TEST_F(cLuaPersistTest, LuaSideFunctionsRoundTrip) {
     lua_State* a = NewState();
     ASSERT_EQ(0, luaL_dostring(a, R"(

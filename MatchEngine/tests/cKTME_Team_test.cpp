@@ -231,10 +231,15 @@ TEST_F(MatchTeam, AComputerSideNeverSubstitutesBeforeMinuteFiftyNorAfterThree) {
     for (int32_t step = 0; step < 3000; ++step) {
         control->match_time = static_cast<float>(step) * 45.0f;  // 90 minutes
         const int32_t before = Game_Random_Seed;
+        const bool three_made = home().Count_Substitutions() >= 3;
         home().AI_Substitution_Check();
         if (control->Get_Elapsed_Minutes() < 50) {
             EXPECT_EQ(home().Count_Substitutions(), 0);
             EXPECT_EQ(Game_Random_Seed, before);
+        }
+        // After the third the check draws nothing, so no draw can bring on a fourth.
+        if (three_made) {
+            EXPECT_EQ(Game_Random_Seed, before) << "step " << step;
         }
     }
     EXPECT_EQ(home().Count_Substitutions(), 3);

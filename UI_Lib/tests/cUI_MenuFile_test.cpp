@@ -279,6 +279,25 @@ TEST_F(MenuFile, DamageIsRefusedAndLeavesTheSceneEmpty) {
     EXPECT_EQ(Load(good), 1);
 }
 
+TEST_F(MenuFile, AStringOffsetAtOrPastTheBlocksEndGivesNoText) {
+    const size_t third_offset = 8 + 22 + 8;  // the offset table follows the 22-byte string block
+    const struct {
+        uint32_t offset;
+        const char* text;  // null: no text
+    } cases[] = {{12, "Button_Go"}, {16, "on_Go"}, {21, ""}, {22, nullptr}, {23, nullptr}, {0xFFFFFFFFu, nullptr}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> image = WB_BuildMenuFile(Sample());
+        BPC_PutU32(image.data() + third_offset, c.offset);
+        BPC_Error().ResetForTests();
+        ASSERT_EQ(Load(image), 1) << c.offset;
+        if (c.text == nullptr) {
+            EXPECT_EQ(scene.GetString(2), nullptr) << c.offset;
+        } else {
+            EXPECT_STREQ(scene.GetString(2), c.text) << c.offset;
+        }
+    }
+}
+
 TEST_F(MenuFile, EventBlocksNeedAnEventSystem) {
     UI_SetEventSystemMaker(nullptr);
     EXPECT_EQ(Load(WB_BuildMenuFile(Sample())), 0);

@@ -186,6 +186,10 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"batch = 2", "batch = 999", 0, "\"batch\" is 999, outside 1-998"},
         {"fov = 30", "fov = 180", 0, "\"fov\" is 180, outside 1-179"},
         {"context = 3", "context = 64", 0, "\"context\" is 64, outside 0-63"},
+        {"context = 3", "context = 3, watch = 100", 0, "\"watch\" is a context slot 0-99 or 255"},
+        {"context = 3", "context = 3, write = 100", 0, "\"write\" is a context slot 0-99 or 255"},
+        {"context = 3", "context = 3, write = 254", 0, "\"write\" is a context slot 0-99 or 255"},
+        {"context = 3", "context = 3, context_slot = 100", 0, "\"context_slot\" is 100, outside -1-99"},
         {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
         {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
         {"message = 7", "message = 1000", 0, "\"message\" is 1000, outside 1-999"},
@@ -214,8 +218,9 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
             EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
         }
     }
-    // The longest names the blocks hold are taken.
+    // The longest names the blocks hold are taken, and the highest slots.
     int64_t line = 0;
+    EXPECT_NO_THROW(Read(Apply(MENU, {"context = 3", "context = 3, watch = 99, write = 255, context_slot = 99", 0, ""}, line)));
     EXPECT_NO_THROW(Read(Apply(MENU, {"lua = \"OnCaption\"", "lua = \"" + lua127 + "\"", 0, ""}, line)));
     EXPECT_NO_THROW(Read(Apply(MENU, {"kind = \"menu\"", "kind = \"menu\"\nscript = \"" + lua127 + "\"", 0, ""}, line)));
 }

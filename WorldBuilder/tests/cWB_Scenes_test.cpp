@@ -280,6 +280,15 @@ TEST(SceneChecks, ScenesBreakingALimitAreRefusedAtTheirLine) {
         {"too many indices",
          [](WB_Scene& s, WB_SceneRules&) { s.meshes.front().parts.front().groups.front().indices.resize(65006, 0); },
          "more than 65004"},
+        {"a part of 65537 vertices, past 16-bit indices",
+         [](WB_Scene& s, WB_SceneRules&) {
+             WB_SceneSubMesh& part = s.meshes.front().parts.front();
+             part.positions.resize(65537 * 3, 0.0f);
+             part.normals.clear();
+             part.uvs.clear();
+             part.second.clear();
+         },
+         "vertices 65537, more than 65536"},
         {"an index past the vertices",
          [](WB_Scene& s, WB_SceneRules&) { s.meshes.front().parts.front().groups.front().indices[0] = 60000; },
          "past the vertices"},

@@ -220,6 +220,7 @@ TEST_F(FontTest, TextWidthRoundsEachAdvanceAndStopsAtTheEllipsis) {
         {"", 0, 0, 0},
         {"aa", cZE_Font::TEXT_ELLIPSIS, 36, 20},  // fits: no dots
         {"aaaaaaa", cZE_Font::TEXT_ELLIPSIS, 36, 38},  // 30, then dots from the limit 28 until the room 36
+        {"aaaaaaa", cZE_Font::TEXT_ELLIPSIS, 30, 30},  // the pen lands on the room: no dot past the box
         {"aaaaaaa", 0, 36, 70},
     };
     for (const Case& c : cases) {

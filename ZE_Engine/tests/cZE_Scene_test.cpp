@@ -228,23 +228,31 @@ TEST_F(SceneTest, BadFilesAreRefused) {
         const char* what;
         std::function<void(WB_Scene&, std::vector<uint8_t>&)> damage;
         int32_t error;
+        bool before_nodes;  // refused before any node of the file is made
     };
     const std::vector<Case> cases = {
-        {"not ZEIO", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b[3] = 'X'; }, BPC_ERR_FILE_LOAD},
-        {"short header", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b.resize(20); }, BPC_ERR_FILE_LOAD},
-        {"cut in the nodes", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b.resize(b.size() - 10); }, BPC_ERR_FILE_LOAD},
-        {"light count past the file", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b[24] = 0xFF; }, BPC_ERR_FILE_LOAD},
-        {"material count past the file", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b[10] = 0x7F; }, BPC_ERR_FILE_LOAD},
+        {"not ZEIO", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b[3] = 'X'; }, BPC_ERR_FILE_LOAD, true},
+        {"short header", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b.resize(20); }, BPC_ERR_FILE_LOAD, true},
+        {"cut in the nodes", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b.resize(b.size() - 10); }, BPC_ERR_FILE_LOAD,
+         false},
+        {"light count past the file", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b[24] = 0xFF; }, BPC_ERR_FILE_LOAD,
+         true},
+        {"material count past the file", [](WB_Scene&, std::vector<uint8_t>& b) { if (!b.empty()) b[10] = 0x7F; },
+         BPC_ERR_FILE_LOAD, true},
         {"only top-level nodes", [](WB_Scene& s, std::vector<uint8_t>&) { for (auto& n : s.nodes) n.parent = 0; },
-         BPC_ERR_BAD_PARAMS},
+         BPC_ERR_BAD_PARAMS, false},
         {"too many nodes", [](WB_Scene& s, std::vector<uint8_t>&) {
              for (uint16_t i = 0; i < 1500; ++i) s.nodes.push_back(Node("extra", WB_SceneNodeKey(100 + i), ROOT));
-         }, BPC_ERR_FILE_LOAD},
+         }, BPC_ERR_FILE_LOAD, true},
+        {"one node more than a scene holds", [](WB_Scene& s, std::vector<uint8_t>&) {
+             for (uint16_t i = 0; s.nodes.size() < static_cast<size_t>(cZE_Scene::MAX_NODES); ++i)
+                 s.nodes.push_back(Node("extra", WB_SceneNodeKey(100 + i), ROOT));
+         }, BPC_ERR_FILE_LOAD, true},
         {"index past the vertices", [](WB_Scene& s, std::vector<uint8_t>&) { s.meshes[1].parts[0].groups[0].indices[0] = 500; },
-         BPC_ERR_FILE_LOAD},
+         BPC_ERR_FILE_LOAD, true},
         {"more than 65004 indices", [](WB_Scene& s, std::vector<uint8_t>&) {
              s.meshes[1].parts[0].groups.push_back({0, std::vector<uint16_t>(65000, 0)});
-         }, BPC_ERR_FILE_LOAD},
+         }, BPC_ERR_FILE_LOAD, true},
     };
     for (const Case& c : cases) {
         BPC_Error().ResetForTests();
@@ -254,9 +262,14 @@ TEST_F(SceneTest, BadFilesAreRefused) {
         std::vector<uint8_t> bytes = WB_BuildScene(source);
         c.damage(source, bytes);
         auto* scene = new cZE_Scene();
-        EXPECT_NE(Load(*scene, bytes), BPC_ERR_OK) << c.what;
+        ASSERT_EQ(scene->CreateDefaultCamera(), BPC_ERR_OK) << c.what;
+        const int32_t own_nodes = scene->GetNodeCount();
+        EXPECT_NE(scene->LoadZEIOBytes(bytes.data(), bytes.size()), BPC_ERR_OK) << c.what;
         EXPECT_EQ(BPC_Error().GetCurrent(), c.error) << c.what;
         EXPECT_FALSE(scene->IsFileRead()) << c.what;
+        if (c.before_nodes) {
+            EXPECT_EQ(scene->GetNodeCount(), own_nodes) << c.what;
+        }
         delete scene;
     }
 }
