@@ -27,6 +27,51 @@ struct sFrame {
     int32_t nresults, tailcalls;
 };
 
+// True when instruction `ins` may change register r.
+bool PersistLoad_Writes(Instruction ins, int r) {
+    const int a = GETARG_A(ins);
+    switch (GET_OPCODE(ins)) {
+        case OP_SETGLOBAL: case OP_SETUPVAL: case OP_SETTABLE: case OP_SETLIST: case OP_JMP: case OP_EQ:
+        case OP_LT: case OP_LE: case OP_TEST: case OP_RETURN: case OP_TAILCALL: case OP_CLOSE:
+            return false;
+        case OP_LOADNIL: return r >= a && r <= GETARG_B(ins);
+        case OP_SELF: return r == a || r == a + 1;
+        case OP_CALL: return r >= a;
+        case OP_VARARG: return r >= a;
+        case OP_TFORLOOP: return r >= a + 3;
+        case OP_FORPREP: case OP_FORLOOP: return r >= a && r <= a + 3;
+        default: return r == a;
+    }
+}
+
+bool PersistLoad_IsConstant(const Proto* p, int k, const char* text) {
+    return k >= 0 && k < p->sizek && ttisstring(&p->k[k]) && std::strcmp(svalue(&p->k[k]), text) == 0;
+}
+
+// The instruction before `at` that last set register r, or -1. The compiler evaluates a call's function just
+// before its arguments, which use only the registers above it.
+int PersistLoad_Setter(const Proto* p, int at, int r) {
+    for (int q = at - 1; q >= 0; --q)
+        if (PersistLoad_Writes(p->code[q], r)) return q;
+    return -1;
+}
+
+// True when the call at `pc` calls coroutine.yield as the script wrote it: the function register is filled by
+// indexing the global "coroutine" with "yield".
+bool PersistLoad_IsYieldSite(const Proto* p, int pc) {
+    const int a = GETARG_A(p->code[pc]);
+    const int fetch = PersistLoad_Setter(p, pc, a);
+    if (fetch < 0) return false;
+    const Instruction get = p->code[fetch];
+    if (GET_OPCODE(get) != OP_GETTABLE || !ISK(GETARG_C(get)) ||
+        !PersistLoad_IsConstant(p, INDEXK(GETARG_C(get)), "yield")) {
+        return false;
+    }
+    const int table = PersistLoad_Setter(p, fetch, GETARG_B(get));
+    return table >= 0 && GET_OPCODE(p->code[table]) == OP_GETGLOBAL &&
+           PersistLoad_IsConstant(p, GETARG_Bx(p->code[table]), "coroutine");
+}
+
 class cImageReader {
 public:
     cImageReader(lua_State* L, int permanents, std::string root, const uint8_t* data, size_t size)
@@ -676,6 +721,8 @@ private:
                 Fail(which + " is not stopped at a call");
             }
             if (next.func != f.base + uint32_t(GETARG_A(call))) Fail(which + " called a different stack slot");
+            // Below the yield, the script resumes after its own call of coroutine.yield, never after another call.
+            if (i + 1 == n && !PersistLoad_IsYieldSite(p, int(f.pc) - 1)) Fail(which + " is not stopped at a yield");
             if (next.nresults != expected) Fail(which + " expects a different result count");
             CheckForLoops(T, p, f, which);
         }
