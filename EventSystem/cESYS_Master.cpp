@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "BPC_Debug.h"
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
 #include "cESYS_EventRecord.h"
@@ -83,6 +84,12 @@ int32_t cESYS_Master::Serialise_In() {
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         cESYS_EventRecord record;
         record.Decode(bytes);
+        // Each subscriber costs memory and a call every time the event fires.
+        if (record.subscriber_count < 0 || record.subscriber_count > MAX_SAVED_SUBSCRIBERS) {
+            BPC_ErrorPrintf("ESYSFAC refused: an event with %d subscribers (at most %d)", record.subscriber_count,
+                            MAX_SAVED_SUBSCRIBERS);
+            return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
         cESYS_Base* entity = ESYS_ResolveEntity(record.owner);
         if (entity != nullptr) {
             entity->Event_Serialise_In(record);

@@ -18,8 +18,10 @@ public:
     void Clear() override;
 
     static int32_t Serialise_Out();
-    // Loading expects every entity to have been reset first.
+    // Loading expects every entity to have been reset first. A saved event with more subscribers than
+    // MAX_SAVED_SUBSCRIBERS (far more than a game makes) is refused as a damaged save.
     static int32_t Serialise_In();
+    static constexpr int32_t MAX_SAVED_SUBSCRIBERS = 1 << 16;
 
     // Reads past the subscriber records of an event that is not loaded, keeping the stream in step.
     static int32_t SkipSubscribers(int32_t count);

@@ -7,6 +7,7 @@
 #include <vector>
 #include <climits>
 
+#include "BPC_Debug.h"
 #include "cBPC_Reader.h"
 #include "cBPC_TypeID_System.h"
 #include "cESYS_Base.h"
@@ -65,8 +66,12 @@ int32_t cESYS_MemoryFactory::Serialise_Out() {
 int32_t cESYS_MemoryFactory::Serialise_In() {
     cSS_System& ss = SS_System();
     // Another tag or record size is refused as a corrupt load.
-    ss.ReadBlock(MEMFAC_TAG, ESYS_MEMORY_RECORD_SIZE, INT32_MAX);
-    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    ss.ReadBlock(MEMFAC_TAG, ESYS_MEMORY_RECORD_SIZE, MAX_SAVED_MEMORIES);
+    if (BPC_ISFATAL()) {
+        if (ss.GetCount() > MAX_SAVED_MEMORIES)
+            BPC_ErrorPrintf("MEMFAC refused: %d records (at most %d)", ss.GetCount(), MAX_SAVED_MEMORIES);
+        return BPC_Error().GetCurrent();
+    }
     if (ss.GetCount() == 0) return BPC_SETERROR(BPC_ERR_SS_NO_DATA);
 
     cESYS_MemoryFactory& factory = ESYS_MemoryFactory();
@@ -94,7 +99,13 @@ int32_t cESYS_MemoryFactory::Serialise_In() {
         const KT_GameTime timestamp = in.U32("timestamp");
         const int32_t value_kind = in.I32("value kind");
         const float modifier = in.F32("modifier");
-        const uint32_t value = in.U32("value");
+        const uint32_t value =
+            value_kind == ESYS_MEMVALUE_FLOAT ? std::bit_cast<uint32_t>(in.F32("value")) : in.U32("value");
+        // A strength that is no number would make its owner's morale none either.
+        if (in.Failed()) {
+            BPC_ErrorPrintf("MEMFAC refused: %s", in.Why());
+            return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
         cESYS_Base* entity = ESYS_ResolveEntity(owner_id);
         if (entity == nullptr) continue;
         if (entity->memory_system == nullptr) {

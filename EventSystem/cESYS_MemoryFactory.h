@@ -20,8 +20,10 @@ public:
 
     // The "MEMFAC" section: one 28-byte record per memory of every memory system.
     static int32_t Serialise_Out();
-    // Loading expects every entity to have been reset first: the factory is cleared before it fills.
+    // Loading expects every entity to have been reset first: the factory is cleared before it fills. A block
+    // of more than MAX_SAVED_MEMORIES records (far more than a game holds) is refused as a damaged save.
     static int32_t Serialise_In();
+    static constexpr int32_t MAX_SAVED_MEMORIES = 1 << 21;
 
     // The highest index in use: saving walks the systems in index order up to it.
     int32_t Highest() { return static_cast<int32_t>(GetIDSystem()->GetHighest()); }

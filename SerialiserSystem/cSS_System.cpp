@@ -51,6 +51,7 @@ int32_t cSS_System::Begin(const char* new_path, uint8_t* work_buffer, int32_t si
     chunk_loaded = 0;
     packed_size = 0;
     unpacked_size = 0;
+    unpacked_total = 0;
     transfer_failed = false;
     header = cSS_BlockHeader{};
     const bool write_mode = mode != nullptr && std::strcmp(mode, "wb") == 0;
@@ -353,6 +354,12 @@ bool cSS_System::ReadChunk() {
     if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
     const uint32_t original = BPC_GetU32(raw);
     if (original > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
+    if (original > MAX_UNPACKED_TOTAL - unpacked_total) {
+        BPC_ErrorPrintf("Load refused: the save unpacks to more than %llu bytes",
+                        static_cast<unsigned long long>(MAX_UNPACKED_TOTAL));
+        return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
+    }
+    unpacked_total += original;
     uint8_t* stream = packed.Reserve(packed_size);
     if (stream == nullptr) return BPC_SETERROR(BPC_ERR_MEMORY), false;
     if (ReadFromFile(stream, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))

@@ -72,6 +72,9 @@ public:
     int32_t End();
 
     static constexpr uint8_t FILL_BYTE = 0xEF;
+    // All the chunks of one load unpack to at most this many bytes, far more than a game saves: a small file
+    // of well-packed chunks cannot make a load read and build gigabytes.
+    static constexpr uint64_t MAX_UNPACKED_TOTAL = uint64_t{256} << 20;
     // The zlib level of the chunks written; a load reads a stream of any level.
     static constexpr int SAVE_LEVEL = 1;
 
@@ -108,6 +111,7 @@ private:
     cBPC_File* file = nullptr;
     uint32_t packed_size = 0;
     uint32_t unpacked_size = 0;
+    uint64_t unpacked_total = 0;  // of every chunk of this load so far
     cSS_BlockHeader header;
     cSS_ZipArea packed;  // a chunk's packed bytes, kept from chunk to chunk and from save to save
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "ESYS_LuaSession.h"
 #include "ESYS_SaveWorld.h"
 #include "cESYS_EventRecord.h"
@@ -167,6 +168,31 @@ TEST_F(EsysFacTest, DamagedRecordsStopTheLoad) {
             EXPECT_EQ(result, c.result) << c.what;
         }
         EXPECT_TRUE(BPC_ISFATAL()) << c.what;
+    }
+}
+
+TEST_F(EsysFacTest, AnEventWithMoreSubscribersThanAGameMakesIsRefused) {
+    // All the subscriber records are there: only their number is refused, for a loaded and a lost owner.
+    const int32_t too_many = cESYS_Master::MAX_SAVED_SUBSCRIBERS + 1;
+    for (const bool lost : {false, true}) {
+        BPC_Error().ResetForTests();
+        cTestEntity a(1);
+        std::vector<uint8_t> bytes;
+        AppendEvent(bytes, cID(ESYS_TYPEID_System, 5), lost ? cID(ENTITY_TYPE, 44) : a.own_id, "CROWD", {});
+        BPC_PutI32(bytes.data() + 292, too_many);
+        ASSERT_EQ(Save([&bytes] {
+                      SS_System().WriteBlockHeader(296, "ESYSFAC", 1);
+                      SS_System().WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+                      const uint8_t subscriber[ESYS_SUBSCRIBER_RECORD_SIZE] = {};
+                      for (int32_t i = 0; i < too_many; ++i)
+                          SS_System().WriteBytes(subscriber, ESYS_SUBSCRIBER_RECORD_SIZE);
+                      return BPC_Error().GetCurrent();
+                  }),
+                  BPC_ERR_OK);
+        DebugCapture console;
+        EXPECT_EQ(Load(cESYS_Master::Serialise_In), BPC_ERR_SS_CORRUPT_LOAD) << lost;
+        EXPECT_TRUE(console.Has("ESYSFAC refused: an event with 65537 subscribers (at most 65536)")) << lost;
+        EXPECT_TRUE(a.Event_PeekSystem() == nullptr || a.Event_PeekSystem()->events.empty()) << lost;
     }
 }
 

@@ -109,6 +109,42 @@ TEST_F(MemFacTest, BadBlocksAreRefusedAndEmptyBlockKeepsMemories) {
     }
 }
 
+TEST_F(MemFacTest, StrengthsThatAreNotNumbersAndOverlongBlocksAreRefused) {
+    constexpr uint32_t NaN = 0x7FC00000u, INF = 0x7F800000u;
+    struct Case {
+        const char* what;
+        int32_t code;
+        uint32_t modifier_bits, value_bits;
+        int32_t count;  // claimed by the header; the block holds one record
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"modifier NaN", ESYS_MEMVALUE_Z32, NaN, 1, 1, BPC_ERR_SS_CORRUPT_LOAD},
+        {"modifier -inf", ESYS_MEMVALUE_ZU32, INF | 0x80000000u, 1, 1, BPC_ERR_SS_CORRUPT_LOAD},
+        {"float value NaN", ESYS_MEMVALUE_FLOAT, 0x3F800000u, NaN, 1, BPC_ERR_SS_CORRUPT_LOAD},
+        {"float value inf", ESYS_MEMVALUE_FLOAT, 0x3F800000u, INF, 1, BPC_ERR_SS_CORRUPT_LOAD},
+        {"whole value with NaN bits", ESYS_MEMVALUE_Z32, 0x3F800000u, NaN, 1, BPC_ERR_OK},
+        {"more records than a game holds", ESYS_MEMVALUE_Z32, 0x3F800000u, 1,
+         cESYS_MemoryFactory::MAX_SAVED_MEMORIES + 1, BPC_ERR_SS_CORRUPT_LOAD},
+    };
+    for (const Case& c : cases) {
+        BPC_Error().ResetForTests();
+        cTestEntity a(1);
+        const cID type = c.code == ESYS_MEMVALUE_FLOAT ? zfloat : c.code == ESYS_MEMVALUE_ZU32 ? zu32 : z32;
+        std::vector<uint8_t> bytes;
+        AppendRecord(bytes, a.own_id, type, 10, c.code, 0.0f, c.value_bits);
+        BPC_PutU32(bytes.data() + 20, c.modifier_bits);
+        ASSERT_EQ(SaveBlock("MEMFAC", 28, c.count, bytes), BPC_ERR_OK);
+        EXPECT_EQ(Load(cESYS_MemoryFactory::Serialise_In), c.result) << c.what;
+        if (c.result == BPC_ERR_OK) {
+            ASSERT_NE(a.memory_system, nullptr);
+            EXPECT_EQ(a.memory_system->memories.size(), 1u);
+        } else {
+            EXPECT_TRUE(a.memory_system == nullptr || a.memory_system->memories.empty()) << c.what;
+        }
+    }
+}
+
 TEST_F(MemFacTest, LostOwnersAreSkippedAndTheRestStillLoads) {
     cTestEntity a(1);
     std::vector<uint8_t> bytes;

@@ -651,6 +651,68 @@ TEST_F(Serialiser, SkippedBytesHoldTheFillAndNoGameBytesOutliveTheCall) {
 }
 
 // Chunks of any zlib level, and the stored form, load: saves made at other levels stay readable.
+// Reads g_big_pieces pieces of g_piece bytes, then single bytes until a read is refused; counts what it got.
+int32_t g_piece = 0;
+int32_t g_big_pieces = 0;
+int32_t g_pieces = 0;
+int32_t g_bytes = 0;
+int32_t ReadPieces() {
+    std::vector<uint8_t> piece(static_cast<size_t>(g_piece));
+    g_pieces = 0;
+    while (g_pieces < g_big_pieces && g_system->ReadBytes(piece.data(), g_piece) == BPC_ERR_OK) ++g_pieces;
+    g_bytes = 0;
+    while (g_pieces == g_big_pieces && g_system->ReadBytes(piece.data(), 1) == BPC_ERR_OK) ++g_bytes;
+    return BPC_Error().GetCurrent();
+}
+
+TEST_F(Serialiser, ASaveThatUnpacksBeyondTheCapIsRefused) {
+    // Chunks of zeros pack a thousandfold: a file of a few hundred kilobytes would fill the cap many times.
+    constexpr int32_t CHUNK = 32 << 20;
+    constexpr int32_t AT_CAP = static_cast<int32_t>(cSS_System::MAX_UNPACKED_TOTAL / CHUNK);
+    static_assert(cSS_System::MAX_UNPACKED_TOTAL % CHUNK == 0);
+    const auto pack = [](int32_t original) {
+        const std::vector<uint8_t> zeros(static_cast<size_t>(original), 0);
+        std::string bytes(compressBound(static_cast<uLong>(original)), '\0');
+        uLongf size = bytes.size();
+        EXPECT_EQ(
+            compress2(reinterpret_cast<Bytef*>(bytes.data()), &size, zeros.data(), static_cast<uLong>(original), 9),
+            Z_OK);
+        bytes.resize(size);
+        uint8_t sizes[8];
+        BPC_PutU32(sizes, static_cast<uint32_t>(bytes.size()));
+        BPC_PutU32(sizes + 4, static_cast<uint32_t>(original));
+        return std::string(reinterpret_cast<const char*>(sizes), 8) + bytes;
+    };
+    const std::string big = pack(CHUNK);
+    const std::string one_byte = pack(1);
+    std::string at_cap;
+    for (int32_t i = 0; i < AT_CAP; ++i) at_cap += big;
+    ASSERT_LT(at_cap.size(), size_t{1} << 20);
+
+    // A read must be smaller than the work buffer.
+    ASSERT_EQ(system.Register(ReadPieces, WriteRaw), BPC_ERR_OK);
+    g_piece = CHUNK;
+    g_big_pieces = AT_CAP;
+    folder.Write("game.sav", at_cap);
+    Load(CHUNK + 1);
+    EXPECT_EQ(g_pieces, AT_CAP) << "every chunk up to the cap is read";
+    EXPECT_EQ(g_bytes, 0);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE) << "then the file ends";
+
+    BPC_Error().ResetForTests();
+    folder.Write("game.sav", at_cap + one_byte);
+    EXPECT_EQ(Load(CHUNK + 1), BPC_ERR_SS_ORIGINAL_TOO_BIG);
+    EXPECT_EQ(g_pieces, AT_CAP);
+    EXPECT_EQ(g_bytes, 0) << "one byte past the cap is refused";
+
+    // The count starts again with each load.
+    BPC_Error().ResetForTests();
+    g_big_pieces = 0;
+    folder.Write("game.sav", one_byte);
+    Load(CHUNK + 1);
+    EXPECT_EQ(g_bytes, 1);
+}
+
 TEST_F(Serialiser, ChunksOfEveryZlibLevelLoad) {
     g_writes = {std::string(3000, 'a'), std::string(500, 'b')};
     g_reads = {3000, 500};
