@@ -1,6 +1,7 @@
 /** @file cBPC_Reader.cpp Bounded reader: ranged values, texts, sub-spans and counts. */
 #include "cBPC_Reader.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,24 @@ int32_t cBPC_Reader::I32In(const char* field, int32_t lo, int32_t hi) {
 uint32_t cBPC_Reader::U32In(const char* field, uint32_t lo, uint32_t hi) {
     const size_t at = pos;
     return Ranged(field, at, U32(field), lo, hi);
+}
+
+float cBPC_Reader::F32(const char* field) {
+    const size_t at = pos;
+    const uint8_t* p = Take(field, 4);
+    if (p == nullptr) return 0.0f;
+    const float value = BPC_GetF32(p);
+    if (!std::isfinite(value)) {
+        FailAt(field, at, std::isnan(value) ? "NaN is not a number" : "an infinite value is not a number");
+        return 0.0f;
+    }
+    return value;
+}
+
+float cBPC_Reader::F32In(const char* field, float lo, float hi) {
+    const size_t at = pos;
+    // F32 refuses NaN, which no range comparison would catch.
+    return Ranged(field, at, F32(field), lo, hi);
 }
 
 std::string cBPC_Reader::Text(const char* field, size_t length) {

@@ -41,13 +41,21 @@ public:
         return p ? BPC_GetU32(p) : 0;
     }
     int32_t I32(const char* field) { return static_cast<int32_t>(U32(field)); }
-    float F32(const char* field) {
-        const uint8_t* p = Take(field, 4);
-        return p ? BPC_GetF32(p) : 0.0f;
-    }
+    // A NaN or infinite value fails with the field's name and reads as 0: no file or save holds one.
+    float F32(const char* field);
     // A value outside lo..hi (inclusive) fails with the field's name and reads as 0.
     int32_t I32In(const char* field, int32_t lo, int32_t hi);
     uint32_t U32In(const char* field, uint32_t lo, uint32_t hi);
+    float F32In(const char* field, float lo, float hi);
+    // A float at byte `offset` of this span, for records laid out by offset; the position moves past it.
+    float F32At(const char* field, size_t offset) {
+        Seek(field, offset);
+        return F32(field);
+    }
+    float F32InAt(const char* field, size_t offset, float lo, float hi) {
+        Seek(field, offset);
+        return F32In(field, lo, hi);
+    }
 
     // A fixed text field of `length` bytes, up to its terminator or its end.
     std::string Text(const char* field, size_t length);

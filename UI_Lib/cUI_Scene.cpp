@@ -28,6 +28,18 @@ int32_t Depth(const cUI_Base* e) {
     for (const cUI_Base* up = e->GetParent(); up != nullptr; up = up->GetParent()) ++d;
     return d;
 }
+// The header's floats (position, scale, rotation, frame offset and factor) reach layouts, matrices and pixel
+// counts: none may be NaN or infinite.
+struct UIScene_HeaderFloat {
+    const char* field;
+    size_t offset;
+};
+constexpr UIScene_HeaderFloat kUISceneHeaderFloats[] = {
+    {"node position", 64}, {"node position", 68}, {"node scale", 80},         {"node scale", 84},
+    {"node scale", 88},    {"node rotation", 92}, {"node rotation", 96},      {"node rotation", 100},
+    {"node frame offset", 104}, {"node frame offset", 108}, {"node frame factor", 112},
+};
+
 int32_t Height(const cUI_Base* e) {
     int32_t h = 0;
     for (const cUI_Base* c : e->GetChildren()) {
@@ -196,6 +208,11 @@ int32_t cUI_Scene::LoadMenuImage(const uint8_t* data, size_t size, const char* l
 }
 
 cUI_Base* cUI_Scene::CreateElement(std::vector<cUI_Base*>& list, cBPC_Reader& file) {
+    if (file.Remaining() >= cUI_Base::NODE_HEADER_SIZE) {
+        const size_t start = file.Position();
+        for (const UIScene_HeaderFloat& f : kUISceneHeaderFloats) file.F32At(f.field, start + f.offset);
+        file.Seek("node header", start);
+    }
     const uint8_t* header = file.Bytes("node header", cUI_Base::NODE_HEADER_SIZE);
     if (header == nullptr) return nullptr;
     table_needs_rebuild = true;

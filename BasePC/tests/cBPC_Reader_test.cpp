@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,56 @@ TEST(Reader, RangedValuesAreRefusedOutsideTheirBoundsByName) {
     cBPC_Reader narrow(top, sizeof top);
     EXPECT_EQ(narrow.U32In("word", 0, 0xFFFFFFFEu), 0u);
     EXPECT_STREQ(narrow.Why(), "\"word\" at byte 0: 4294967295 is outside 0..4294967294");
+}
+
+TEST(Reader, FloatsThatAreNotFiniteOrOutOfTheirRangeAreRefusedByName) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float value;
+        bool ranged;  // read with F32In(0..1) rather than F32
+        const char* why;  // null when the value is kept
+    };
+    const Case cases[] = {
+        {0.25f, false, nullptr},
+        {-3.0e38f, false, nullptr},
+        {0.0f, true, nullptr},
+        {1.0f, true, nullptr},
+        {nan, false, "\"time\" at byte 4: NaN is not a number"},
+        {-nan, true, "\"time\" at byte 4: NaN is not a number"},
+        {inf, false, "\"time\" at byte 4: an infinite value is not a number"},
+        {-inf, true, "\"time\" at byte 4: an infinite value is not a number"},
+        {1.5f, true, "\"time\" at byte 4: 1.500000 is outside 0.000000..1.000000"},
+        {-0.25f, true, "\"time\" at byte 4: -0.250000 is outside 0.000000..1.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        uint8_t bytes[12] = {};
+        BPC_PutF32(bytes + 4, c.value);
+        BPC_PutF32(bytes + 8, 0.5f);
+        cBPC_Reader r(bytes, sizeof bytes);
+        r.Skip("pad", 4);
+        const float got = c.ranged ? r.F32In("time", 0.0f, 1.0f) : r.F32("time");
+        const float after = r.F32("after");
+        EXPECT_EQ(r.IsOK(), c.why == nullptr);
+        if (c.why == nullptr) {
+            EXPECT_EQ(got, c.value);
+            EXPECT_EQ(after, 0.5f);
+        } else {
+            EXPECT_EQ(got, 0.0f);
+            EXPECT_EQ(after, 0.0f);
+            EXPECT_STREQ(r.Why(), c.why);
+        }
+    }
+
+    // A record laid out by offset reads its floats where they are.
+    uint8_t record[16] = {};
+    BPC_PutF32(record + 12, 0.75f);
+    BPC_PutF32(record + 4, nan);
+    cBPC_Reader by_offset(record, sizeof record);
+    EXPECT_EQ(by_offset.F32InAt("morale", 12, 0.0f, 1.0f), 0.75f);
+    EXPECT_EQ(by_offset.F32At("wear", 4), 0.0f);
+    EXPECT_STREQ(by_offset.Why(), "\"wear\" at byte 4: NaN is not a number");
 }
 
 TEST(Reader, CountsMustFitTheBytesAfterThem) {

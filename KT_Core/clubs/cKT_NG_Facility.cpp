@@ -1,6 +1,8 @@
 /** @file cKT_NG_Facility.cpp A catalogue facility: set-up, changes, texts and its 100-byte record. */
 #include "cKT_NG_Facility.h"
 
+#include <cmath>
+
 #include "BPC_Bytes.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
@@ -153,7 +155,7 @@ int32_t cKT_NG_Facility::Read_Record(const uint8_t* record) {
     const uint32_t raw_owner = BPC_GetU32(record + 88);
     const uint32_t raw_stadium = BPC_GetU32(record + 92);
     // The owner is a club and the link a world stadium, or nothing: what the day's step looks up.
-    const bool sound = BPC_GetI32(record + 96) >= 0 &&
+    const bool sound = BPC_GetI32(record + 96) >= 0 && std::isfinite(BPC_GetF32(record + 84)) &&
                        (raw_owner == 0 || cID::FromValue(raw_owner).GetTypeIndex() == KTCORE_TYPEID_Club) &&
                        (raw_stadium == 0 || cID::FromValue(raw_stadium).GetTypeIndex() == KTCORE_TYPEID_Stadium);
     if (!sound) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, FACILITY_WHO, FACILITY_LINE_READ);

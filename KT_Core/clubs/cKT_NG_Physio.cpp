@@ -2,6 +2,7 @@
 #include "cKT_NG_Physio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "BPC_Bytes.h"
@@ -287,6 +288,11 @@ bool Work_Valid(const uint8_t* record) {
     for (int32_t i = 0; i < cKT_NG_Physio_Data::SLOTS; ++i)
         if (BPC_GetI32(record + OFF_SLOTS + i * sKT_Physio_Slot::RECORD_SIZE + 20) < 0) return false;
     if (BPC_GetI32(record + OFF_TREATED) < 0) return false;
+    for (int32_t i = 0; i < cKT_NG_Physio_Data::HISTORY; ++i) {
+        const uint8_t* injury = record + PHYSIO_OFF_HISTORY + i * sKT_Physio_History::RECORD_SIZE + 8;
+        const float remaining = BPC_GetF32(injury + cKT_Injury::OFF_REMAINING);
+        if (!std::isfinite(remaining) || remaining < 0.0f) return false;
+    }
     for (int32_t w = 0; w < 3; ++w)
         if (!cKT_Weekly_History::Record_Valid(record + OFF_WEEKS + w * cKT_Weekly_History::RECORD_SIZE)) return false;
     return true;

@@ -7,6 +7,7 @@
 #include "BPC_TypeIDs.h"
 #include "KT_Core_Helpers.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "cKT_User.h"
 #include "cKT_User_Services.h"
 #include "kt_core.h"
@@ -138,6 +139,13 @@ void cKT_User::Fill_Record(uint8_t* record) const {
 
 int32_t cKT_User::Serialise_In(const uint8_t* record) {
     if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, USER_SAVE_WHO, __LINE__);
+    cBPC_Reader floats(record, SAVE_RECORD_SIZE);
+    for (int32_t i = 0; i < 4; ++i) floats.F32At("play value", OFF_PLAY_REALS + 4 * i);
+    floats.F32At("reserved value", OFF_RESERVED_REAL);
+    if (floats.Failed()) {
+        BPC_ErrorPrintf("Serialise In: User refused: %s", floats.Why());
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, USER_SAVE_WHO, __LINE__);
+    }
     // The accounts check their image before taking any of it, so a refused record leaves the user as he was.
     if (!accounts.Serialise_In(record + OFF_ACCOUNTS)) {
         BPC_ErrorPrintf("Serialise In: User - damaged accounts");
@@ -209,7 +217,17 @@ int32_t cKT_User::Serialise_In(const uint8_t* record) {
     // The selection is his club's, so it is read once the manager record has given him his club, and only
     // into a club that names him as its manager: another club's selection is its own.
     cKT_Club* own = KT_Game_Core != nullptr && User_Save_Is_Club(club) ? KT_Game_Core->clubs.Find(club) : nullptr;
-    if (own != nullptr && own->staff.manager == id) return own->selection.Serialise_In(record + SELECTION_OFFSET);
+    if (own == nullptr || own->staff.manager != id) return BPC_Error().GetCurrent();
+    if (own->selection.Serialise_In(record + SELECTION_OFFSET) != BPC_ERR_OK && BPC_ISFATAL())
+        return BPC_Error().GetCurrent();
+    // A club's selection is always that club's, as when the club is read: one naming another club, or none
+    // that exists, is pointed back at his and rebuilt before its next match.
+    if (own->selection.club != club) {
+        BPC_WarningPrintf("Serialise In: User - the selection named club %08X, reset to his own",
+                          own->selection.club.GetValue());
+        own->selection.Set_Club(club);
+        own->selection.changed = 1;
+    }
     return BPC_Error().GetCurrent();
 }
 

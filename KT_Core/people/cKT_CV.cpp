@@ -1,6 +1,7 @@
 /** @file cKT_CV.cpp A person's career history: its entries, levels, training and the 760-byte CV record. */
 #include "cKT_CV.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "BPC_Bytes.h"
@@ -244,7 +245,8 @@ int32_t cKT_CV::Serialise_In(const uint8_t* record, cKT_Character* person) {
         const cID id = cID::FromValue(BPC_GetU32(record + 4 * i));
         if (id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_CVEntry) ++saved;
     }
-    if (saved > n || !cKT_Weekly_History::Record_Valid(record + OFF_MONITOR))
+    if (saved > n || !cKT_Weekly_History::Record_Valid(record + OFF_MONITOR) ||
+        !std::isfinite(BPC_GetF32(record + OFF_TOTAL)))
         return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, "cKT_CV", __LINE__);
     if (n > 0 && !Reserve(n)) return BPC_Error().GetCurrent();
     if (n == 0) entries.Clear();

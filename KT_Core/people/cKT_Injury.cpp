@@ -185,7 +185,7 @@ void cKT_Injury::Write_Record(uint8_t* record) const {
     BPC_PutU32(record + 12, duration);
     BPC_PutU32(record + 16, expected_duration);
     BPC_PutI32(record + 20, base_fitness);
-    BPC_PutF32(record + 24, remaining);
+    BPC_PutF32(record + OFF_REMAINING, remaining);
     BPC_PutU32(record + 28, end);
 }
 
@@ -196,6 +196,6 @@ void cKT_Injury::Read_Record(const uint8_t* record) {
     duration = BPC_GetU32(record + 12);
     expected_duration = BPC_GetU32(record + 16);
     base_fitness = BPC_GetI32(record + 20);
-    remaining = BPC_GetF32(record + 24);
+    remaining = BPC_GetF32(record + OFF_REMAINING);
     end = BPC_GetU32(record + 28);
 }

@@ -27,6 +27,7 @@ struct sKT_Injury_Kind {
 class cKT_Injury {
 public:
     static constexpr int32_t RECORD_SIZE = 32;
+    static constexpr int32_t OFF_REMAINING = 24;  // the float of minutes still to heal
     static constexpr int32_t KIND_COUNT = 38;
     static constexpr int32_t FIRST_ABSENCE_KIND = 34;
     static constexpr uint32_t FLAG_BASE_FITNESS = 0xFFu;

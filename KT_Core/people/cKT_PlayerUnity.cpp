@@ -257,15 +257,16 @@ int32_t cKT_PlayerUnity::Serialise_In(const uint8_t* record, size_t size) {
     cBPC_Reader in(record, size);
     in.Skip("unity id", 4);
     in.Skip("owner", 4);
+    // Every family of unity values lies in 0..1; the overall is a weighted sum of the script's layers.
     const float new_overall = in.F32("overall");
-    const float new_time = in.F32("time at club");
+    const float new_time = in.F32In("time at club", 0.0f, 1.0f);
     const uint32_t positions = in.U32In("positional count", 0, POSITIONS);
     const uint32_t styles = in.U32In("style count", 0, STYLES);
     const uint32_t tactics = in.U32In("tactic count", 0, FORMATIONS);
     float new_positional[POSITIONS] = {}, new_style[STYLES] = {}, new_tactic[FORMATIONS] = {};
-    for (uint32_t i = 0; i < positions; ++i) new_positional[i] = in.F32("positional");
-    for (uint32_t i = 0; i < styles; ++i) new_style[i] = in.F32("style");
-    for (uint32_t i = 0; i < tactics; ++i) new_tactic[i] = in.F32("tactic");
+    for (uint32_t i = 0; i < positions; ++i) new_positional[i] = in.F32In("positional", 0.0f, 1.0f);
+    for (uint32_t i = 0; i < styles; ++i) new_style[i] = in.F32In("style", 0.0f, 1.0f);
+    for (uint32_t i = 0; i < tactics; ++i) new_tactic[i] = in.F32In("tactic", 0.0f, 1.0f);
     if (in.Failed()) {
         BPC_ErrorPrintf("UNIFAC record refused: %s\n", in.Why());
         return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, PLAYERUNITY_SOURCE, PLAYERUNITY_LINE_CORRUPT);

@@ -1,6 +1,10 @@
 /** @file cKT_Player_Save.cpp The player's 288-byte save record: attribute block, statistics, ban, packed words and person part; its checksum. */
+#include <cfloat>
+
 #include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "cKT_Player.h"
 
 namespace {
@@ -90,6 +94,18 @@ int32_t cKT_Player::Serialise_Out(uint8_t* record) {
 }
 
 int32_t cKT_Player::Serialise_In(const uint8_t* record) {
+    // The floats are checked before anything is taken: a value that is no number would spread through every
+    // sum and rating it enters. Scouting knowledge and injury time are never below 0.
+    cBPC_Reader floats(record, SAVE_RECORD_SIZE);
+    for (int32_t k = 0; k < cKT_PlayerStats::KIND_COUNT; ++k)
+        floats.F32At("match performance", OFF_STATISTICS + k * cKT_PlayerStats::ENTRY_SIZE + 8);
+    floats.F32InAt("scouting progress", OFF_SCOUTING, 0.0f, FLT_MAX);
+    floats.F32InAt("injury time remaining", cKT_Player_Attributes::INJURY_OFFSET + cKT_Injury::OFF_REMAINING, 0.0f,
+                   FLT_MAX);
+    if (floats.Failed()) {
+        BPC_ErrorPrintf("Player record refused: %s", floats.Why());
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, "cKT_Player", __LINE__);
+    }
     attributes.Read_Record(record);
     known_as.SetStringIndex(static_cast<int32_t>(BPC_GetU32(record + OFF_KNOWN_AS)));
     known_as.SetOverlayIndex(static_cast<int32_t>(BPC_GetU32(record + OFF_KNOWN_AS_OVERLAY)));

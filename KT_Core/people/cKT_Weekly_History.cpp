@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "kt_core.h"
 
 namespace {
@@ -102,8 +104,14 @@ void cKT_Weekly_History::Serialise_Out(uint8_t* record) const {
 }
 
 bool cKT_Weekly_History::Record_Valid(const uint8_t* record) {
+    cBPC_Reader in(record, RECORD_SIZE);
     // A count beyond the record's 52 slots cannot be read without running past it.
-    return BPC_GetU32(record + OFF_COUNT) <= static_cast<uint32_t>(WEEKS);
+    in.Seek("week count", OFF_COUNT);
+    const uint32_t count = in.U32In("week count", 0, WEEKS);
+    in.F32At("extra value", OFF_EXTRA);
+    for (uint32_t i = 0; i < count; ++i) in.F32At("weekly value", OFF_VALUES + 4 * i);
+    if (in.Failed()) BPC_ErrorPrintf("Weekly history refused: %s", in.Why());
+    return in.IsOK();
 }
 
 int32_t cKT_Weekly_History::Serialise_In(const uint8_t* record) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "KT_PersonWorld.h"
 #include "cKT_CV.h"
 #include "cKT_Skill_Ref.h"
@@ -88,11 +89,31 @@ TEST_F(History, RecordRoundTripsAndRefusesACountPastItsSlots) {
     EXPECT_EQ(back.Get_Value1(), -5);
     EXPECT_EQ(back.Get_Count(), 3);
 
-    BPC_PutU32(record + 484, 53);
-    cKT_Weekly_History refused;
-    refused.Add(4.0f);
-    EXPECT_EQ(refused.Serialise_In(record), BPC_ERR_SS_CORRUPT_LOAD);
-    EXPECT_EQ(refused.Get_Count(), 1);
+    // A count past the slots, and values that are no numbers where the count reaches.
+    const struct {
+        size_t offset;
+        uint32_t word;
+        const char* line;
+    } damage[] = {
+        {484, 53, "Weekly history refused: \"week count\" at byte 484: 53 is outside 0..52"},
+        {272 + 4 * 2, 0x7FC00000u, "Weekly history refused: \"weekly value\" at byte 280: NaN is not a number"},
+        {480, 0xFF800000u, "Weekly history refused: \"extra value\" at byte 480: an infinite value is not a number"},
+    };
+    for (const auto& d : damage) {
+        uint8_t bad[cKT_Weekly_History::RECORD_SIZE];
+        std::memcpy(bad, record, sizeof bad);
+        BPC_PutU32(bad + d.offset, d.word);
+        cKT_Weekly_History refused;
+        refused.Add(4.0f);
+        DebugCapture console;
+        EXPECT_EQ(refused.Serialise_In(bad), BPC_ERR_SS_CORRUPT_LOAD) << d.line;
+        EXPECT_TRUE(console.Has(d.line)) << d.line;
+        EXPECT_EQ(refused.Get_Count(), 1);
+        BPC_Error().ResetForTests();
+    }
+    // Past the count, a slot holds nothing that is read.
+    BPC_PutU32(record + 272 + 4 * 3, 0x7FC00000u);
+    EXPECT_EQ(back.Serialise_In(record), BPC_ERR_OK);
 }
 
 class CV : public PersonWorld {

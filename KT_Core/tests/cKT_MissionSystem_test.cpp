@@ -181,6 +181,22 @@ TEST_F(MissionTest, AnEmptyBlockWarnsAndLeavesNoMissionOfTheGameBefore) {
     EXPECT_EQ(Missions().GetCount(), 0);
 }
 
+TEST_F(MissionTest, AProgressThatIsNoNumberIsRefused) {
+    for (const uint32_t progress : {0x7FC00000u, 0x7F800000u, 0xFF800000u, 0x3F000000u}) {
+        std::vector<uint8_t> record;
+        const uint32_t id = cID(KTCORE_TYPEID_Mission, 2).GetValue();
+        for (uint32_t word : {100u, Kind("gScout").GetValue(), 1u, progress, 6u, id, 0u})
+            kt_test::AppendU32(record, word);
+        ASSERT_EQ(SaveStream(kt_test::StreamOf({{"MISSSYS", cKT_MissionSystem::RECORD_SIZE, 1, record}})), BPC_ERR_OK);
+        const bool number = progress == 0x3F000000u;
+        EXPECT_EQ(Load([] { return KT_MissionSystem().Serialise_In(); }), number ? BPC_ERR_OK : BPC_ERR_SS_CORRUPT_LOAD)
+            << progress;
+        EXPECT_EQ(Missions().GetCount(), number ? 1 : 0) << progress;
+        Missions().Clear();
+        BPC_Error().ResetForTests();
+    }
+}
+
 TEST_F(MissionTest, SeededMutationsOfTheBlockAreRefusedOrReadIntoValidMissions) {
     std::vector<uint8_t> records;
     for (uint16_t index : {2, 5}) {

@@ -1,7 +1,9 @@
 /** @file cKT_NG_AllSkills_test.cpp The pool of skill entries: its ALLSKILLS save block written, read and refused. */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,6 +157,32 @@ TEST_F(AllSkills, ABlockThatDoesNotHoldItsRecordsChangesNothing) {
     }
 }
 
+TEST_F(AllSkills, AnEntryWhoseFloatsAreNoNumbersIsRefusedByName) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float cKT_CV_Entry::* field;
+        float value;
+        const char* line;
+    } cases[] = {
+        {&cKT_CV_Entry::rating, std::numeric_limits<float>::quiet_NaN(),
+         "Skill entry refused: \"rating\" at byte 8: NaN is not a number"},
+        {&cKT_CV_Entry::points, inf, "Skill entry refused: \"points\" at byte 12: an infinite value is not a number"},
+        {&cKT_CV_Entry::cap, -inf, "Skill entry refused: \"cap\" at byte 16: an infinite value is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        BPC_Error().ResetForTests();
+        std::vector<cKT_CV_Entry> entries = {Entry(2, 1), Entry(3, 2)};
+        entries[1].*c.field = c.value;
+        ASSERT_EQ(SaveRecords(2, entries), BPC_ERR_OK);
+        DebugCapture debug;
+        EXPECT_EQ(LoadPool(), BPC_ERR_SS_CORRUPT_LOAD);
+        EXPECT_TRUE(debug.Has(c.line));
+        EXPECT_EQ(pool.GetCount(), 0);
+    }
+    BPC_Error().ResetForTests();
+}
+
 TEST_F(AllSkills, SeededMutationsAreRefusedOrWellFormed) {
     std::vector<cKT_CV_Entry> entries;
     for (uint16_t line : {1, 2, 40, 41, 1499, 1500}) entries.push_back(Entry(line, line));
@@ -177,9 +205,16 @@ TEST_F(AllSkills, SeededMutationsAreRefusedOrWellFormed) {
         for (const kt_test::RawBlock& block : blocks) {
             pool.Delete_All();
             Put(Entry(777, 1));
+            // Rating, points and cap of every record: one that is no number refuses the block.
+            bool numbers = true;
+            for (size_t at = 0; at < block.bytes.size(); at += cKT_CV_Entry::RECORD_SIZE)
+                for (size_t f = 8; f <= 16; f += 4) numbers = numbers && std::isfinite(BPC_GetF32(&block.bytes[at + f]));
             const int32_t result = pool.Load_Block();
-            EXPECT_FALSE(BPC_ISFATAL());
-            if (result != BPC_ERR_OK) {
+            EXPECT_EQ(BPC_ISFATAL(), !numbers);
+            if (!numbers) {
+                EXPECT_EQ(result, BPC_ERR_SS_CORRUPT_LOAD);
+                EXPECT_EQ(pool.GetCount(), 0);
+            } else if (result != BPC_ERR_OK) {
                 EXPECT_EQ(block.count, 0);
                 EXPECT_NE(pool.Item_At(777), nullptr);
             } else {
@@ -189,6 +224,7 @@ TEST_F(AllSkills, SeededMutationsAreRefusedOrWellFormed) {
                     const cKT_CV_Entry* e = pool.Item_At(line);
                     if (e == nullptr) continue;
                     EXPECT_EQ(e->Get_ID().GetItemIndex(), line);
+                    EXPECT_TRUE(std::isfinite(e->rating) && std::isfinite(e->points) && std::isfinite(e->cap));
                 }
             }
             BPC_Error().ResetForTests();

@@ -178,7 +178,8 @@ TEST_F(FacilityDay, ARecordNoFacilityCouldHoldIsRefusedAndLeavesItCleared) {
         {"negative price", 44, 0xFFFFFFFFu}, {"negative duration", 60, 0x80000000u},
         {"target of another kind", 76, player}, {"id of another kind", 12, player},
         {"owner not a club", 88, player}, {"link not a stadium", 92, cID(KTCORE_TYPEID_Club, 3).GetValue()},
-        {"negative capacity", 96, 0xFFFFFFF0u},
+        {"negative capacity", 96, 0xFFFFFFF0u}, {"display value infinite", 84, 0x7F800000u},
+        {"display value NaN", 84, Float_Bits(nan)},
     };
     DebugCapture quiet;
     for (const Case& c : cases) {

@@ -353,6 +353,9 @@ TEST_F(PhysioRecord, DamagedRecordsAreRefusedAndLeaveHimReset) {
         {"negative days of a slot", 24 * 3 + 20, 0xFFFFFFFFu, BPC_ERR_SS_CORRUPT_LOAD},
         {"negative treated count", 200, 0x80000000u, BPC_ERR_SS_CORRUPT_LOAD},
         {"a weekly record past its slots", 4280 + 488 * 2 + 484, 53, BPC_ERR_SS_CORRUPT_LOAD},
+        {"an injury time that is no number", 204 + 40 * 3 + 8 + 24, 0x7FC00000u, BPC_ERR_SS_CORRUPT_LOAD},
+        {"a negative injury time", 204 + 8 + 24, 0xBF800000u, BPC_ERR_SS_CORRUPT_LOAD},
+        {"an infinite weekly value", 4280 + 488 + 480, 0x7F800000u, BPC_ERR_SS_CORRUPT_LOAD},
     };
     for (const auto& c : cases) {
         uint8_t record[cKT_NG_Physio::SAVE_RECORD_SIZE];

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "KT_PeopleWorld.h"
 #include "KT_PlayerFiles.h"
 #include "KT_SaveHarness.h"
@@ -421,6 +423,38 @@ TEST_F(PlayerSave, ABadPersonCheckWordStopsTheLoad) {
     BPC_Error().ResetForTests();
     EXPECT_EQ(loaded.Serialise_In(r.data()), BPC_ERR_SS_BAD_SECTION);
     EXPECT_TRUE(BPC_ISFATAL());
+    BPC_Error().ResetForTests();
+}
+
+TEST_F(PlayerSave, FloatsThatAreNoNumbersOrBelowZeroStopTheLoadBeforeAnythingIsTaken) {
+    cKT_Player p;
+    Fill(p);
+    const std::vector<uint8_t> good = Record_Of(p);
+    struct Case {
+        const char* field;
+        size_t offset;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {"match performance", 80 + 8, 0x7FC00000u},          {"match performance", 80 + 5 * 12 + 8, 0xFF800000u},
+        {"scouting progress", 196, 0x7F800000u},             {"scouting progress", 196, 0xBF800000u},  // -1
+        {"injury time remaining", 40 + 24, 0x7FC00000u},     {"injury time remaining", 40 + 24, 0xC2C80000u},  // -100
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> r = good;
+        BPC_PutU32(r.data() + c.offset, c.bits);
+        cKT_Player loaded;
+        BPC_Error().ResetForTests();
+        DebugCapture console;
+        EXPECT_EQ(loaded.Serialise_In(r.data()), BPC_ERR_SS_CORRUPT_LOAD) << c.field << " " << c.bits;
+        bool named = false;
+        for (const std::string& line : console.Get())
+            named = named || line.find(std::string("Player record refused: \"") + c.field + "\" at byte " +
+                                       std::to_string(c.offset)) == 0;
+        EXPECT_TRUE(named) << c.field;
+        EXPECT_EQ(loaded.Get_Firstname(), cKT_Player().Get_Firstname()) << "nothing taken";
+        EXPECT_EQ(loaded.Get_Position(), cKT_Player().Get_Position()) << "nothing taken";
+    }
     BPC_Error().ResetForTests();
 }
 

@@ -132,6 +132,41 @@ TEST_F(UnityFactoryTest, CountsBeyondTheTablesAreRefusedAsCorrupt) {
     }
 }
 
+TEST_F(UnityFactoryTest, ValuesThatAreNotNumbersOrOutsideZeroToOneAreRefused) {
+    Make(1, USER_CLUB);
+    // Word 2 is the overall, 3 the time at club, then the counts; values start at word 7.
+    struct Case {
+        size_t word;
+        uint32_t bits;
+        const char* what;
+    };
+    const Case cases[] = {
+        {3, 0x7FC00000u, "time at club NaN"},       {3, 0x7F800000u, "time at club +inf"},
+        {3, 0xFF800000u, "time at club -inf"},      {3, 0x3FC00000u, "time at club 1.5"},
+        {3, 0xBF800000u, "time at club -1"},        {2, 0x7FC00000u, "overall NaN"},
+        {2, 0xFF800000u, "overall -inf"},           {7, 0x7F800000u, "positional +inf"},
+        {7 + 19, 0x40000000u, "style 2"},           {7 + 19 + 5 + 25, 0xFFC00000u, "last tactic NaN"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = Record(Player_ID(1), 19, 5, 26);
+        BPC_PutU32(bytes.data() + 4 * c.word, c.bits);
+        ASSERT_EQ(Save_Bytes(kt_test::StreamOf({{"UNIFAC", cKT_PlayerUnity::HEADER_SIZE, 1, bytes}})), BPC_ERR_OK);
+        EXPECT_EQ(Load(), BPC_ERR_SS_CORRUPT_LOAD) << c.what;
+        EXPECT_EQ(players[1]->Get_Unity_Object(), nullptr) << c.what;
+        BPC_Error().ResetForTests();
+    }
+    // The edges of the range and a large overall load.
+    std::vector<uint8_t> bytes = Record(Player_ID(1), 19, 5, 26);
+    BPC_PutU32(bytes.data() + 8, 0x47C35000u);  // overall 100000
+    BPC_PutU32(bytes.data() + 12, 0x00000000u);
+    BPC_PutU32(bytes.data() + 28, 0x3F800000u);
+    ASSERT_EQ(Save_Bytes(kt_test::StreamOf({{"UNIFAC", cKT_PlayerUnity::HEADER_SIZE, 1, bytes}})), BPC_ERR_OK);
+    EXPECT_EQ(Load(), BPC_ERR_OK);
+    ASSERT_NE(players[1]->Get_Unity_Object(), nullptr);
+    EXPECT_EQ(players[1]->Get_Unity_Object()->time_at_club, 0.0f);
+    EXPECT_EQ(players[1]->Get_Unity_Object()->positional[0], 1.0f);
+}
+
 TEST_F(UnityFactoryTest, AnEmptyBlockWarnsAndLeavesNoUnityOfTheGameBefore) {
     cKT_Player& a = Make(1, USER_CLUB);
     ASSERT_EQ(save.Save([] { return KT_UnityFactory().Serialise_Out(); }), BPC_ERR_OK);

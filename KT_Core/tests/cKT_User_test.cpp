@@ -494,6 +494,44 @@ TEST_F(UserRecord, TheSelectionIsReadOnlyIntoAClubThatNamesHimAsManager) {
     EXPECT_EQ(club->selection.starters[10].player, Player_ID(50));
 }
 
+TEST_F(UserRecord, ASelectionNamingAnotherClubIsPointedBackAtHisAndRebuilt) {
+    // Club 900 does not exist; club 40 does not hold the selection either.
+    for (const uint32_t named : {Club_ID(900).GetValue(), Club_ID(40).GetValue(), 0u}) {
+        std::vector<uint8_t> record = Record();
+        BPC_PutU32(record.data() + cKT_User::SELECTION_OFFSET + 4, named);
+        record[cKT_User::SELECTION_OFFSET + 24] = 0;  // the changed byte
+        ASSERT_EQ(
+            save.Save([&record] { return kt_test::WriteRawBlocks({{"USER", cKT_User::SAVE_RECORD_SIZE, 1, record}}); }),
+            BPC_ERR_OK);
+        core().clubs.Get(5)->selection = cKT_Team_Selection();
+        ASSERT_EQ(Load(), BPC_ERR_OK) << named;
+        const cKT_Team_Selection& selection = core().clubs.Get(5)->selection;
+        EXPECT_EQ(selection.club, Club_ID(5)) << named;
+        EXPECT_EQ(selection.changed, 1) << named;
+        EXPECT_EQ(selection.starters[10].player, Player_ID(11)) << named;
+    }
+}
+
+TEST_F(UserRecord, PlayValuesThatAreNotNumbersStopTheLoad) {
+    const struct {
+        uint32_t bits;
+        const char* why;
+    } not_numbers[] = {{0x7FC00000u, "NaN is not a number"},
+                       {0x7F800000u, "an infinite value is not a number"},
+                       {0xFF800000u, "an infinite value is not a number"}};
+    for (const auto& [bits, why] : not_numbers) {
+        std::vector<uint8_t> record = Record();
+        BPC_PutU32(record.data() + 5228 + 4 * 3, bits);  // the last of the four play values
+        cKT_User fresh;
+        DebugCapture console;
+        EXPECT_EQ(fresh.Serialise_In(record.data()), BPC_ERR_SS_CORRUPT_LOAD) << bits;
+        EXPECT_TRUE(console.Has(std::string("Serialise In: User refused: \"play value\" at byte 5240: ") + why))
+            << bits;
+        EXPECT_STREQ(fresh.first_name, "") << "nothing taken";
+        BPC_Error().ResetForTests();
+    }
+}
+
 TEST_F(UserRecord, SackingKeepsTheReputationInItsRange) {
     const struct {
         int32_t before, after;

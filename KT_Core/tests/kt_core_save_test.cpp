@@ -506,11 +506,11 @@ TEST_F(WholeSave, AYieldedLuaProcessAndAStateMachineResumeAfterTheLoad) {
 }
 
 TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
-    auto version = [](int32_t language, int32_t bytes) {
+    auto version = [](int32_t language, int32_t bytes, uint32_t saved_version = 0x3F800000u) {
         std::vector<uint8_t> record(static_cast<size_t>(bytes), 0);
         if (bytes >= 16) {
             BPC_PutF32(record.data(), 1.0f);
-            BPC_PutF32(record.data() + 4, 1.0f);
+            BPC_PutU32(record.data() + 4, saved_version);
             BPC_PutI32(record.data() + 12, language);
         }
         return record;
@@ -546,6 +546,12 @@ TEST_F(WholeSave, VersionAndGlobalsBlocksAreChecked) {
         {"an empty version of another size", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 16, 0, {}},
          BPC_ERR_SS_CORRUPT_SAVE},
         {"two versions", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 2, version(1, 528)},
+         BPC_ERR_SS_CORRUPT_SAVE},
+        {"a version that is no number", cKT_Core::Serialise_In_Version,
+         {"VERSION_V1_0", 528, 1, version(1, 528, 0x7FC00000u)}, BPC_ERR_SS_CORRUPT_SAVE},
+        {"an infinite version", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(1, 528, 0x7F800000u)},
+         BPC_ERR_SS_CORRUPT_SAVE},
+        {"a version below 0", cKT_Core::Serialise_In_Version, {"VERSION_V1_0", 528, 1, version(1, 528, 0xBF800000u)},
          BPC_ERR_SS_CORRUPT_SAVE},
         {"a checksum", cKT_Core::Serialise_In_Checksum, {"CHECKSUM", 48, 1, std::vector<uint8_t>(48, 0)}, BPC_ERR_OK},
         {"another block of the checksum's size", cKT_Core::Serialise_In_Checksum,

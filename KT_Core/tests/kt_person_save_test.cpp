@@ -163,6 +163,14 @@ TEST_F(PersonSave, BadCheckWordsCountsAndValuesAreRefusedAndChangeNothing) {
     BPC_PutU32(record + 268 + 484, 53);
     EXPECT_EQ(cv.Serialise_In(record, &coach), BPC_ERR_SS_CORRUPT_LOAD);
     EXPECT_EQ(cv.Get_Entry_Count(), 0);
+    // A total that is no number.
+    for (const uint32_t bits : {0x7FC00000u, 0x7F800000u}) {
+        BPC_Error().ResetForTests();
+        coach.Get_CV()->Serialise_Out(record);
+        BPC_PutU32(record + 756, bits);
+        EXPECT_EQ(cv.Serialise_In(record, &coach), BPC_ERR_SS_CORRUPT_LOAD) << bits;
+        EXPECT_EQ(cv.Get_Entry_Count(), 0);
+    }
 }
 
 // The block's bytes: the owners' records, each followed by its history record when there is one.

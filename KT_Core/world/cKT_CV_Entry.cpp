@@ -2,7 +2,9 @@
 #include "cKT_CV_Entry.h"
 
 #include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 
 void cKT_CV_Entry::Copy(const cKT_CV_Entry* source) {
     if (source == nullptr) {
@@ -39,13 +41,27 @@ void cKT_CV_Entry::Write_Record(uint8_t* record) const {
     BPC_PutU32(record + 24, owner);
 }
 
-void cKT_CV_Entry::Read_Record(const uint8_t* record) {
-    times_trained = BPC_GetU16(record + 0);
-    reserved = BPC_GetU16(record + 2);
-    skill = BPC_GetU32(record + 4);
-    rating = BPC_GetF32(record + 8);
-    points = BPC_GetF32(record + 12);
-    cap = BPC_GetF32(record + 16);
-    id = BPC_GetU32(record + 20);
-    owner = BPC_GetU32(record + 24);
+bool cKT_CV_Entry::Read_Record(const uint8_t* record) {
+    cBPC_Reader in(record, RECORD_SIZE);
+    const uint16_t new_times = in.U16("times trained");
+    const uint16_t new_reserved = in.U16("reserved");
+    const uint32_t new_skill = in.U32("skill");
+    const float new_rating = in.F32("rating");
+    const float new_points = in.F32("points");
+    const float new_cap = in.F32("cap");
+    const uint32_t new_id = in.U32("id");
+    const uint32_t new_owner = in.U32("owner");
+    if (in.Failed()) {
+        BPC_ErrorPrintf("Skill entry refused: %s", in.Why());
+        return false;
+    }
+    times_trained = new_times;
+    reserved = new_reserved;
+    skill = new_skill;
+    rating = new_rating;
+    points = new_points;
+    cap = new_cap;
+    id = new_id;
+    owner = new_owner;
+    return true;
 }

@@ -37,7 +37,8 @@ struct cKT_CV_Entry {
     uint32_t Get_Skill_Icon() const;
     uint32_t Get_Skill_Icon_2() const;
 
-    // The 28-byte record, little-endian; reading fills every field.
+    // The 28-byte record, little-endian. Reading fills every field, or none and false when a float of the
+    // record is not a number (reported with its field).
     void Write_Record(uint8_t* record) const;
-    void Read_Record(const uint8_t* record);
+    bool Read_Record(const uint8_t* record);
 };

@@ -46,7 +46,10 @@ int32_t cKT_NG_AllSkills::Load_Block() {
             continue;
         }
         cKT_CV_Entry record;
-        record.Read_Record(bytes);
+        if (!record.Read_Record(bytes)) {
+            Delete_All();
+            return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
         Item_At(line)->Copy(&record);
     }
     return BPC_Error().GetCurrent();

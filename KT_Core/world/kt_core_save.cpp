@@ -1,4 +1,5 @@
 /** @file kt_core_save.cpp The game's save sections in their fixed order, and the core's own: version, globals and the closing block. */
+#include <cfloat>
 #include <cstring>
 
 #include "BPC_Bytes.h"
@@ -6,6 +7,7 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
+#include "cBPC_Reader.h"
 #include "cBPC_System.h"
 #include "cESYS_FSM_Factory.h"
 #include "cESYS_Master.h"
@@ -275,8 +277,15 @@ int32_t cKT_Core::Serialise_In_Version() {
     uint8_t record[KT_Version_Record::SIZE] = {};
     ss.ReadBytes(record, KT_Version_Record::SIZE);
     if (BPC_ISFATAL()) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SAVE_SOURCE, LINE_SHORT_VERSION);
+    // The version a save was made by is never below 0; anything else is no save of ours.
+    cBPC_Reader version(record, sizeof record);
+    const float loaded = version.F32InAt("version", 4, 0.0f, FLT_MAX);
+    if (version.Failed()) {
+        BPC_ErrorPrintf("Save refused: %s", version.Why());
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, SAVE_SOURCE, LINE_SHORT_VERSION);
+    }
     KT_Version.version = SAVE_VERSION;
-    KT_Version.loaded_version = BPC_GetF32(record + 4);
+    KT_Version.loaded_version = loaded;
     KT_Version.saved_time = BPC_GetU32(record + 8);
     KT_Version.language = BPC_GetI32(record + 12);
     if (KT_Version.language != BPC_System().GetLanguage()) {

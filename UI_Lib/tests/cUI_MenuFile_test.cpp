@@ -260,6 +260,9 @@ TEST_F(MenuFile, DamageIsRefusedAndLeavesTheSceneEmpty) {
         {"more event blocks than there are", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU16(f.data() + at + 164, 9); }, first_node},
         {"cut inside a header", [](std::vector<uint8_t>& f, size_t at) { f.resize(at + 100); }, first_node},
         {"cut inside the scene header", [](std::vector<uint8_t>& f, size_t at) { f.resize(at + 6); }, header_at},
+        {"a position that is no number", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU32(f.data() + at + 64, 0x7FC00000u); }, first_node},
+        {"an infinite scale", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU32(f.data() + at + 88, 0xFF800000u); }, first_node},
+        {"a frame factor that is no number", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU32(f.data() + at + 112, 0xFFC00000u); }, first_node},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
