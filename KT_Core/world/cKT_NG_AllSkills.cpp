@@ -40,15 +40,16 @@ int32_t cKT_NG_AllSkills::Load_Block() {
     Delete_All();
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* bytes = records.data() + static_cast<size_t>(i) * cKT_CV_Entry::RECORD_SIZE;
-        const int32_t line = BPC_GetU16(bytes + 20);
-        if (Create_Item(line) == NO_LINE) {
-            BPC_ErrorPrintf("Serialise In: AllSkills - Cant Create ID [%d]", line);
-            continue;
-        }
+        // A record that is no entry's refuses the block, even one whose line is dropped below.
         cKT_CV_Entry record;
         if (!record.Read_Record(bytes)) {
             Delete_All();
             return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
+        const int32_t line = BPC_GetU16(bytes + 20);
+        if (Create_Item(line) == NO_LINE) {
+            BPC_ErrorPrintf("Serialise In: AllSkills - Cant Create ID [%d]", line);
+            continue;
         }
         Item_At(line)->Copy(&record);
     }
