@@ -208,7 +208,8 @@ TEST_F(AllSkills, SeededMutationsAreRefusedOrWellFormed) {
             // Rating, points and cap of every record: one that is no number refuses the block.
             bool numbers = true;
             for (size_t at = 0; at < block.bytes.size(); at += cKT_CV_Entry::RECORD_SIZE)
-                for (size_t f = 8; f <= 16; f += 4) numbers = numbers && std::isfinite(BPC_GetF32(&block.bytes[at + f]));
+                for (size_t f = 8; f <= 16; f += 4)
+                    numbers = numbers && std::isfinite(BPC_GetF32(&block.bytes[at + f]));
             const int32_t result = pool.Load_Block();
             EXPECT_EQ(BPC_ISFATAL(), !numbers);
             if (!numbers) {
