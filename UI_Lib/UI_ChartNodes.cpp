@@ -24,8 +24,7 @@ bool UI_SetScaledMatrix(cZE_Node& node, const Zmat4f& kept, float x, float y, fl
 
 cUI_Picture UI_FixedPicture(uint16_t scene_item, uint16_t animation_item) {
     cUI_Picture picture;
-    picture.words[cUI_ViewPort::PICTURE_SCENE] = static_cast<int32_t>(cID(RESOURCE_ZSCENE, scene_item).GetValue());
-    picture.words[cUI_ViewPort::PICTURE_ANIMATION] =
-        static_cast<int32_t>(cID(RESOURCE_ZANIMATION, animation_item).GetValue());
+    picture.SetSceneID(cID(RESOURCE_ZSCENE, scene_item));
+    picture.SetAnimationID(cID(RESOURCE_ZANIMATION, animation_item));
     return picture;
 }

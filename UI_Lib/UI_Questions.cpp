@@ -10,6 +10,7 @@ cUI_CoreLink* g_questions_core = nullptr;
 }
 
 void UI_SetCoreLink(cUI_CoreLink* link) { g_questions_core = link; }
+cUI_CoreLink* UI_GetCoreLink() { return g_questions_core; }
 
 int32_t UI_Question_BeginDrag(void*) {
     if (cUI_System* ui = cUI_System::Get()) ui->GetDragState().Begin();

@@ -16,3 +16,4 @@ int32_t UI_Question_InboxEmpty(void* node);
 
 // The core the questions ask; null: none (the inbox question then answers 1).
 void UI_SetCoreLink(cUI_CoreLink* link);
+cUI_CoreLink* UI_GetCoreLink();

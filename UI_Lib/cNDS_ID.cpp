@@ -1,8 +1,16 @@
 /** @file cNDS_ID.cpp The element's data binding: reset, copy, the node header's binding block, linked elements. */
 #include "cNDS_ID.h"
 
+#include <new>
+
 #include "BPC_Bytes.h"
+#include "UI_Questions.h"
+#include "UI_TypeIDs.h"
+#include "cNDS_Prime.h"
+#include "cNDS_Store.h"
+#include "cNDS_System.h"
 #include "cUI_Base.h"
+#include "cUI_CoreLink.h"
 #include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
@@ -135,4 +143,66 @@ cID cNDS_ID::ResolveContextID(uint16_t type, cUI_Base* element) {
     if (scene->GetFlowNode() != nullptr) context = scene->GetFlowNode()->Get_Context_ID();
     if (context.GetTypeIndex() == 0 || context.GetItemIndex() == 0) context = scene->GetSelectedID();
     return context;
+}
+
+namespace {
+bool NDS_ID_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+// A fallback may replace the ID: it is incomplete and not a plain number of the NDS type.
+bool NDS_ID_Replaceable(cID id) { return !NDS_ID_Complete(id) && id.GetTypeIndex() != UI_KTCORE_TYPEID_NDS; }
+cID NDS_ID_FlowContext(const cUI_Scene* scene) {
+    return scene != nullptr && scene->GetFlowNode() != nullptr ? scene->GetFlowNode()->Get_Context_ID() : cID();
+}
+}  // namespace
+
+cID cNDS_ID::ResolveSourceID(const cNDS_Prime* record) {
+    if (watch_context != 255) {
+        const cUI_System* ui = cUI_System::Get();
+        return ui != nullptr ? ui->GetContext(watch_context) : cID();
+    }
+    if (record == nullptr || record->element == nullptr) return cID();
+    cUI_Scene* scene = record->element->GetScene();
+    if (cUI_Base* linked = GetLinkedElement(scene)) {
+        const cNDS_Store* store = linked->GetStore();
+        cID source;
+        if (extra_offset != -1) {
+            if (store != nullptr && store->GetTyped() != nullptr) {
+                // No fallback: a row past the list shows nothing rather than the flow's object.
+                const int64_t row = static_cast<int64_t>(linked->GetDataIndex()) + extra_offset;
+                const cBPC_Filter<cID>* ids = store->Get_ID_List();
+                if (ids == nullptr || row < 0 || row >= ids->GetCount()) return cID();
+                const cID item = ids->GetItems()[row];
+                return NDS_ID_Complete(item) ? item : cID();
+            }
+        } else if (selection_slot != -1) {
+            source = store != nullptr && store->GetCount() > 0 ? cID::FromValue(store->GetSelectedAt(selection_slot))
+                                                               : linked->GetLinkedField();
+        } else if (store != nullptr && store->GetCount() > 0) {
+            source = cID::FromValue(store->GetAt(data_offset));
+        }
+        if (NDS_ID_Replaceable(source) && scene != nullptr && scene->GetFlowNode() != nullptr)
+            source = NDS_ID_FlowContext(scene);
+        return source;
+    }
+    cID source = cID::FromValue(linked_value);
+    // A plain number given to the element is never taken for the user.
+    const bool number = source.GetTypeIndex() == UI_KTCORE_TYPEID_NDS;
+    if (NDS_ID_Replaceable(source) && scene != nullptr && scene->GetFlowNode() != nullptr)
+        source = NDS_ID_FlowContext(scene);
+    if (!NDS_ID_Complete(source) && scene != nullptr) source = scene->GetSelectedID();
+    if (!number && NDS_ID_Replaceable(source)) {
+        const cUI_CoreLink* core = UI_GetCoreLink();
+        if (core != nullptr) source = core->GetCurrentUserID();
+    }
+    return source;
+}
+
+std::unique_ptr<cNDS_ID> cNDS_ID::Clone() const {
+    std::unique_ptr<cNDS_ID> copy(new (std::nothrow) cNDS_ID());
+    if (copy != nullptr) copy->Assign(*this);
+    return copy;
+}
+
+const cNDS_Field_Entry* cNDS_ID::Get_Field_Entry() const {
+    const cNDS_System* nds = cNDS_System::Get();
+    return nds != nullptr ? nds->Get_Field_Entry(GetField()) : nullptr;
 }

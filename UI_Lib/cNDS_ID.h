@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "cID.h"
 
+class cNDS_Prime;
+struct cNDS_Field_Entry;
 class cUI_Base;
 class cUI_Scene;
 
@@ -44,6 +47,16 @@ public:
     // The context ID of a type: the element's data ID, else the linked element's answer, else the scene's flow
     // node's context, else the scene's selected ID.
     cID ResolveContextID(uint16_t type, cUI_Base* element);
+    // The object a priming shows: the listen channel's value; else, from the linked element, the item at its
+    // selected row plus the row offset, the item in a selection slot (or its linked field) or the item at the
+    // fixed row; else the given ID, the flow node's context, the scene's selected ID and the current user, in
+    // that order. A fallback never replaces an ID of the NDS type, and only the scene's selected ID replaces one
+    // without an element. Null without the record's element (the channel aside).
+    cID ResolveSourceID(const cNDS_Prime* record);
+    // A new binding with this one's copied members (as Assign); null when no memory is left.
+    std::unique_ptr<cNDS_ID> Clone() const;
+    // The field's entry of the data-store system's field table; null without one.
+    const cNDS_Field_Entry* Get_Field_Entry() const;
 
     uint32_t GetKey() const { return key; }
     uint32_t GetContext() const { return key & 0x3Fu; }
@@ -60,7 +73,8 @@ public:
     int32_t GetRefreshPeriod() const { return refresh_period; }
     uint8_t GetWatchContext() const { return watch_context; }
     uint8_t GetWriteContext() const { return write_context; }
-    int32_t GetFlowIf() const { return flow_if; }
+    // 1: the element primes again whenever the game reports changed data.
+    int32_t GetWatchIndex() const { return flow_if; }
     int32_t GetChangeCounter() const { return change_counter; }
     bool HasKeyBit(uint32_t bit) const { return (key & bit) != 0; }
     void SetKeyBit(uint32_t bit, bool on) { key = on ? (key | bit) : (key & ~bit); }

@@ -4,7 +4,6 @@
 #include "cNDS_Store.h"
 #include "cUI_Base.h"
 #include "cUI_DataStoreLink.h"
-#include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
@@ -17,11 +16,10 @@ constexpr uint32_t kFieldKeepsText = 1158;
 int32_t cUI_Base::RefreshNDS() {
     cUI_System* ui = cUI_System::Get();
     cUI_DataStoreLink* stores = ui != nullptr ? ui->GetDataStores() : nullptr;
-    cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
 
     const uint8_t watch = binding.GetWatchContext();
     if (watch < 100 && ui != nullptr && ui->IsContextSet(watch)) element_flags |= EF_NEEDS_REFRESH;
-    if (binding.GetFlowIf() != 0 && flow != nullptr && flow->HasCondition(binding.GetFlowIf())) element_flags |= EF_NEEDS_REFRESH;
+    if (binding.GetWatchIndex() == 1 && ui != nullptr && ui->IsGameDataChanged()) element_flags |= EF_NEEDS_REFRESH;
     if (scene != nullptr) {
         cUI_Base* reported = scene->GetContextElement(binding.GetContextSlot());
         if (reported != nullptr && reported != this) element_flags |= EF_NEEDS_REFRESH;
@@ -63,8 +61,8 @@ int32_t cUI_Base::RefreshNDS() {
             data_id = cID::FromValue(store->GetAt(data_index));
             if (store->GetTyped() == nullptr) {
                 data_index = 0;
-            } else if (store->GetTyped()->Get_Cursor(0) > 0) {
-                data_index = store->GetTyped()->Get_Cursor(0);
+            } else if (store->GetTyped()->Get_Select_Row() > 0) {
+                data_index = store->GetTyped()->Get_Select_Row();
             }
             data_id = cID::FromValue(store->GetAt(data_index));
         }
@@ -114,7 +112,7 @@ int32_t cUI_Base::RefreshNDS() {
 
     const cID target_id = binding.GetTargetID();
     const uint16_t kind = GetKind();
-    if (Base_Refresh_Complete(target_id) && scene != nullptr &&
+    if (Base_Refresh_Complete(prime.linked_id) && Base_Refresh_Complete(target_id) && scene != nullptr &&
         (kind == UILIB_TYPEID::PCSpreadSheet || kind == UILIB_TYPEID::PCSelectBox || binding.HasKeyBit(cNDS_ID::KEY_DRIVES_TARGET))) {
         if (cUI_Base* target = scene->FindElementByID(target_id)) {
             target->SetLinkedField(prime.linked_id);

@@ -1,7 +1,9 @@
-/** @file cUI_CoreLink.h What the UI's questions ask of the game core: time advancing, conversations, the inbox. */
+/** @file cUI_CoreLink.h What the UI's questions ask of the game core: time advancing, conversations, the inbox, the user. */
 #pragma once
 
 #include <cstdint>
+
+#include "cID.h"
 
 class cUI_CoreLink {
 public:
@@ -12,4 +14,6 @@ public:
     virtual bool UserInConversation() const = 0;
     // Messages of the inbox whose delivery delay has run out.
     virtual int32_t CountDelivered() const = 0;
+    // The current user's ID; the null ID without one.
+    virtual cID GetCurrentUserID() const { return cID(); }
 };

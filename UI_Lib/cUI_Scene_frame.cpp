@@ -76,6 +76,8 @@ int32_t cUI_Scene::Update() {
     ClipPass();
     RefreshMenusRecursive(elements);
     RefreshBoundElements();
+    // Every watching element has seen the change.
+    if (cUI_System* ui = cUI_System::Get()) ui->SetGameDataChanged(false);
     UI_HitWords[0] = UI_HitWords[1] = 0;
     for (size_t i = 0; i < elements.size(); ++i) elements[i]->UpdateTree(0, nullptr, nullptr, nullptr, nullptr);
     ViewportPass();

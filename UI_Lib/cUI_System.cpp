@@ -6,6 +6,7 @@
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
+#include "cNDS_System.h"
 #include "cUI_DataStoreLink.h"
 #include "cUI_EventSystem.h"
 #include "cUI_EngineLink.h"
@@ -45,6 +46,8 @@ cUI_System::cUI_System() {
     width = 640.0f;
     height = 480.0f;
     g_ui_system = this;
+    nds = std::make_unique<cNDS_System>();
+    data_stores = nds.get();
     ready_check = &cUI_EngineLink::Get();
     // Elements take their item indexes from the pool from the start, not only after Initialise.
     element_pool.Initialise(ELEMENT_INDEXES, false);
@@ -118,6 +121,7 @@ void cUI_System::ResetNow() {
     }
     focused = nullptr;
     refresh_count = 0;
+    game_data_changed = 0;
     initialised = 0;
     clipping_enabled = 1;
     state = STATE_MENUS;

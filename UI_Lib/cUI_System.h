@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "cBPC_UIDSystem.h"
 #include "cID.h"
@@ -11,6 +12,7 @@
 #include "cZE_Primitive.h"
 
 class cUI_Base;
+class cNDS_System;
 class cUI_DataStoreLink;
 class cUI_FlowLink;
 class cUI_ReadyCheck;
@@ -51,7 +53,8 @@ public:
     static constexpr int32_t QUESTION_INDEXES = 500000;
     static constexpr uint32_t STATE_MENUS = 3;
 
-    // Publishes the global pointer and ends with Reset (640 x 480 until Initialise).
+    // Publishes the global pointer, builds the data-store system (installed as the data stores) and ends with
+    // Reset (640 x 480 until Initialise).
     cUI_System();
     ~cUI_System();
     cUI_System(const cUI_System&) = delete;
@@ -96,6 +99,12 @@ public:
     cUI_FlowLink* GetFlow() const { return flow; }
     void SetDataStores(cUI_DataStoreLink* link) { data_stores = link; }
     cUI_DataStoreLink* GetDataStores() const { return data_stores; }
+    // The data-store system the UI system built (whatever SetDataStores installed since).
+    cNDS_System* GetNDS() const { return nds.get(); }
+    // Raised by the game core's change callback, lowered by the scene update each frame: bindings that watch
+    // game data prime again while it is raised.
+    void SetGameDataChanged(bool on) { game_data_changed = on ? 1 : 0; }
+    bool IsGameDataChanged() const { return game_data_changed != 0; }
     // Null restores the engine's check (cUI_EngineLink).
     void SetReadyCheck(cUI_ReadyCheck* check);
 
@@ -142,6 +151,8 @@ private:
     uint32_t resized = 0;
     uint32_t initialised = 0;
     cUI_DataStoreLink* data_stores = nullptr;
+    std::unique_ptr<cNDS_System> nds;
+    uint32_t game_data_changed = 0;
     cUI_Scene* current_scene = nullptr;
     cUI_Clock clock;
     uint32_t started = 0;

@@ -190,8 +190,8 @@ int32_t cUI_Texture::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* no
 int32_t cUI_Texture::OnSetBitmap(const cUI_Picture& p) {
     Invalidate();
     widget = nullptr;
-    const int32_t entry = p.Entry();
-    const cID picture_id = p.PictureID();
+    const int32_t entry = p.ViewMode();
+    const cID picture_id = p.IconID();
     if (entry < 1 && Texture_Complete(picture_id)) {
         texture_flags &= ~TF_ENTRY_MASK;
         shown = nullptr;

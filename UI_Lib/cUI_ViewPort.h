@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "cNDS_Prime.h"
 #include "cUI_Base.h"
 #include "cUI_SceneLink.h"
 
@@ -36,8 +37,12 @@ public:
     };
     // Scene flags the viewport owns.
     enum : uint32_t { SCENE_IN_VIEWPORT = 1u << 5, SCENE_ANIMATED = 1u << 6 };
-    // The picture words a primer hands over: scene, animation, then the five textures.
-    enum : int32_t { PICTURE_SCENE = 0, PICTURE_ANIMATION = 1, PICTURE_TEXTURES = 2 };
+    // The picture words a primer hands over (the layout of cUI_Picture): scene, animation, the five textures.
+    enum : int32_t {
+        PICTURE_SCENE = cUI_Picture::SCENE,
+        PICTURE_ANIMATION = cUI_Picture::ANIMATION,
+        PICTURE_TEXTURES = cUI_Picture::TEXTURES
+    };
 
     cUI_ViewPort();
     ~cUI_ViewPort() override;

@@ -162,7 +162,7 @@ TEST_F(MenuFile, NodeHeaderFields) {
              EXPECT_EQ(e.GetNDSID().GetField(), 9u);
              EXPECT_EQ(e.GetNDSID().GetDataOffset(), 3);
              EXPECT_EQ(e.GetNDSID().GetRefreshPeriod(), 0);
-             EXPECT_EQ(e.GetNDSID().GetFlowIf(), 0);
+             EXPECT_EQ(e.GetNDSID().GetWatchIndex(), 0);
              EXPECT_EQ(e.GetNDSID().GetContextSlot(), 12);
          }},
         {"sizes, orders, data", [](WB_MenuNode& n) {

@@ -218,12 +218,12 @@ TEST_F(Refresh, TriggersFlagTheElement) {
              x->GetNDSID().SetFromNodeHeader(b);
              t.ui.SetContext(17, cID(7001, 3));
          }},
-        {"flow-if condition", [](Refresh& t, BoundElement* x) {
+        {"game data changed while watched", [](Refresh& t, BoundElement* x) {
              uint8_t b[48] = {};
              BPC_PutU32(b, kContext | (kField << 6));
              BPC_PutU32(b + 44, 1);
              x->GetNDSID().SetFromNodeHeader(b);
-             t.flow.condition = 1;
+             t.ui.SetGameDataChanged(true);
          }},
         {"another element in its context slot", [](Refresh& t, BoundElement* x) {
              uint8_t b[48] = {};
@@ -257,7 +257,7 @@ TEST_F(Refresh, TriggersFlagTheElement) {
         e->RefreshNDS();
         EXPECT_EQ(primes, 1);
         ui.ClearContextSetFlags();
-        flow.condition = -1;
+        ui.SetGameDataChanged(false);
         e->GetNDSID().Reset();
     }
 }
@@ -352,7 +352,7 @@ TEST_F(Refresh, StoreFieldsFillTheStore) {
         cBPC_Filter<cID>* ids = store->Get_ID_List();
         ids->Resize(4);
         for (uint16_t i = 1; i <= 4; ++i) ids->Add(cID(7001, i));
-        store->GetTyped()->Set_Cursor(0, 2);
+        store->GetTyped()->Set_Select_Row(2);
         return 1;
     };
     EXPECT_EQ(e->RefreshNDS(), 1);
