@@ -252,6 +252,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     cWB_Fonts::Add(files, world.fonts);
     cWB_Scenes::Add(files, world.scenes);
     cWB_Menus::Add(files, world.menus);
+    cWB_Nds::Add(files, world.nds);
     cWB_UiContent::Add(files, world.ui);
     return files;
 }

@@ -497,5 +497,6 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     world.ui = cWB_UiContent::Load(world);
     world.scenes = cWB_Scenes::Read(world);
     world.menus = cWB_Menus::Read(world);
+    if (!world.ui_folder.empty()) world.nds = cWB_Nds::Read(world.ui_folder / "nds.toml", world.paths_text);
     return world;
 }

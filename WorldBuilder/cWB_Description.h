@@ -13,6 +13,7 @@
 #include "cWB_Fonts.h"
 #include "cWB_Menus.h"
 #include "cWB_Messages.h"
+#include "cWB_Nds.h"
 #include "cWB_Scenes.h"
 #include "cWB_UiContent.h"
 
@@ -183,6 +184,7 @@ struct WB_World {
     WB_Fonts fonts;  // from ui/fonts.toml beside world.toml; none when it is absent
     WB_UiScenes scenes;
     WB_Menus menus;  // from ui/menus/ and ui/widgets.toml; none when both are absent
+    WB_Nds nds;      // from ui/nds.toml; none when it is absent
 };
 
 // The sample world, or the large one that measures the game with a full database: world_large.toml and

@@ -11,6 +11,7 @@
 #include "KT_Prefs.h"
 #include "KT_Name_Overlay.h"
 #include "LS_Initialise.h"
+#include "NDS_Primers.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     if (BPC_Error().IsFatal()) return Failed("Lua");
     cFS_System::Initialise();
     if (BPC_Error().IsFatal()) return Failed("Filter system");
+
+    // The primer groups take their registration steps before any UI system registers the primers.
+    NDS_InstallPrimers();
 
     const cKT_Core_Options options = Front_End_Options();
     // Wrapping, as a 32-bit product does: any value will do for a seed.

@@ -286,7 +286,9 @@ public:
     bool IsAdvancingTime() const override { return advancing; }
     bool UserInConversation() const override { return conversation; }
     int32_t CountDelivered() const override { return delivered; }
+    cID GetCurrentUserID() const override { return user; }
     bool advancing = false;
+    cID user;
     bool conversation = false;
     int32_t delivered = 0;
 };
