@@ -1,0 +1,9 @@
+/** @file cFE_CoreHooks.h What the front end hangs on the game core's callbacks. */
+#pragma once
+
+class cKT_Core;
+
+// The core's change callback: raises the UI system's game-data-changed flag (nothing without a UI system).
+void FE_GameDataChanged();
+// Installs the callbacks above on the core.
+void FE_InstallCoreHooks(cKT_Core& core);
