@@ -84,7 +84,9 @@ TEST(NdsDescription, BadDescriptionsAreRefusedAtTheirLine) {
             cWB_Nds::Read(file, c.paths);
             ADD_FAILURE() << "accepted";
         } catch (const cWB_Fault& fault) {
-            if (c.line > 0) EXPECT_EQ(fault.Line(), c.line) << fault.what();
+            if (c.line > 0) {
+                EXPECT_EQ(fault.Line(), c.line) << fault.what();
+            }
         }
     }
 }
