@@ -2,11 +2,8 @@
  * A group's own source file takes its function here over when its bindings land. */
 #include "LS_Groups.h"
 
-LS_FunctionList LS_Functions_ID() { return {}; }
 LS_FunctionList LS_Functions_Maths() { return {}; }
 LS_FunctionList LS_Functions_Localisation() { return {}; }
-LS_FunctionList LS_Functions_Globals() { return {}; }
-LS_FunctionList LS_Functions_System() { return {}; }
 LS_FunctionList LS_Functions_Core_Time() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
 LS_FunctionList LS_Functions_Core_Memory() { return {}; }

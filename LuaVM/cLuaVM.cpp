@@ -503,6 +503,8 @@ int32_t cLuaVM::LoadStrings() {
 
 const char* cLuaVM::GetString(uint32_t index) { return strings ? strings->GetString(index) : kNotDefined; }
 
+uint32_t cLuaVM::GetStringCount() const { return strings ? strings->GetCount() : 0; }
+
 int cLuaVM::Panic(lua_State* L) {
     cBPC_String message(lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)");
 

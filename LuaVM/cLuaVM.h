@@ -76,6 +76,8 @@ public:
 
     int32_t LoadStrings();
     const char* GetString(uint32_t index);
+    // How many texts the locale table holds (0 before it loads): GetString of an index below it never fails.
+    uint32_t GetStringCount() const;
 
     static int Panic(lua_State* state);
     static void Lock();

@@ -7,14 +7,16 @@
 
 namespace {
 
-// The amount rounded to a whole number (a negative one counts as 0) and the table its flag picks; false,
-// with the function's report, when the amount is missing.
+// The amount rounded to a whole number, halves to even (a negative one counts as 0, a huge one stops at the
+// word's top) and the table its flag picks. As the scripts' other lenient reads, an argument that is no number
+// or numeric string reads as 0; false, with the function's report, only for a call without arguments.
 bool Arguments(lua_State* L, const char* name, uint32_t* amount, int32_t* table) {
-    if (lua_type(L, 1) != LUA_TNUMBER) {
+    if (lua_gettop(L) == 0) {
         BPC_WarningPrintf("%s --> Missing value to round\n", name);
         return false;
     }
-    const double value = std::floor(lua_tonumber(L, 1) + 0.5);
+    const double value = lua_isnumber(L, 1) ? std::nearbyint(lua_tonumber(L, 1)) : 0.0;
+    if (std::isnan(value) || std::isinf(value)) luaL_argerror(L, 1, "number out of range");
     *amount = value > 0.0 ? (value < 4294967295.0 ? static_cast<uint32_t>(value) : UINT32_MAX) : 0;
     *table = lua_toboolean(L, 2) ? 1 : 0;
     return true;

@@ -76,7 +76,10 @@ TEST_F(MoneyStepScripts, TheStepFunctionsRoundTheirNumberAndPickTheTableByTheFla
         gDecBig = cDecValue(500, true)
         gDecZero = cDecValue(0)
         gNegative = cRoundValue(-900)
-        gMissing = (cRoundValue() == nil and cIncValue("x") == nil and cDecValue() == nil) and 1 or 0
+        gMissing = (cRoundValue() == nil and cIncValue() == nil and cDecValue() == nil) and 1 or 0
+        gNotANumber = cIncValue("x")
+        gHalfToEven = cRoundValue(124.5)
+        gHuge = cIncValue(1e12, true)
     )");
     const struct {
         const char* name;
@@ -85,6 +88,7 @@ TEST_F(MoneyStepScripts, TheStepFunctionsRoundTheirNumberAndPickTheTableByTheFla
         {"gRound", 2500},  {"gRoundBig", 2400000}, {"gRoundZero", 250}, {"gIncZero", 500},
         {"gIncZeroBig", 1000}, {"gInc", 2750},     {"gDec", 2250},      {"gDecBig", 0},
         {"gDecZero", 0},   {"gNegative", 250},     {"gMissing", 1},
+        {"gNotANumber", 500}, {"gHalfToEven", 0}, {"gHuge", 4294967295.0},
     };
     for (const auto& e : expected) EXPECT_EQ(Global(e.name), e.value) << e.name;
 }
