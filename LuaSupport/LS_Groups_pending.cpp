@@ -4,7 +4,6 @@
 
 LS_FunctionList LS_Functions_Maths() { return {}; }
 LS_FunctionList LS_Functions_Localisation() { return {}; }
-LS_FunctionList LS_Functions_Core_Time() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
 LS_FunctionList LS_Functions_Core_Memory() { return {}; }
 LS_FunctionList LS_Functions_Core_Mission() { return {}; }
