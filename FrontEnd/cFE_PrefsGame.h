@@ -3,8 +3,7 @@
 
 #include "KT_Prefs.h"
 
-// The volumes of the sound system's two groups. The UI system has no hub slots yet: every slot answers empty
-// until they are added there.
+// The volumes of the sound system's two groups and the UI system's hub slots (empty without a UI system).
 class cFE_PrefsGame : public cKT_Prefs_Game {
 public:
     float Get_Volume(int32_t group) const override;

@@ -99,10 +99,11 @@ uint32_t cUI_Clock::Update(cUI_TimeTarget* scene, int32_t* advanced) {
     cUI_System* ui = cUI_System::Get();
     if (ui != nullptr && ui->GetDataStores() != nullptr) ui->GetDataStores()->SetRefreshBudget(REFRESH_BUDGET);
     if (candidate < 0.0f) candidate = 0.0f;
-    if (ui != nullptr && ui->GetFlow() != nullptr && ui->GetFlow()->HoldsUITime()) {
+    if (held != 0 || (ui != nullptr && ui->GetFlow() != nullptr && ui->GetFlow()->HoldsUITime())) {
         candidate = time;
         step = 0;
     }
+    held = 0;
     wrapped = 0;
     if (candidate > range) {
         time = 0;

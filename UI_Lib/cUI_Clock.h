@@ -29,6 +29,8 @@ public:
     void SetTime(cUI_TimeTarget* scene, float t);
     // Once per frame: advances by speed x frame scale, holding during fades and transitions; returns the mode.
     uint32_t Update(cUI_TimeTarget* scene, int32_t* advanced);
+    // The next Update keeps the time where it is (a paused scene).
+    void Hold() { held = 1; }
 
     void SetSources(UI_TickSource ticks, UI_StampSource stamps) {
         time_source = ticks;
@@ -71,6 +73,7 @@ private:
     uint32_t current_tick = 0;
     float average_rate = NOMINAL_RATE;
     uint32_t averaging = 1;
+    uint32_t held = 0;
     float nominal_rate = NOMINAL_RATE;
     UI_ClockCallback on_start = nullptr;
     UI_ClockCallback on_stop = nullptr;

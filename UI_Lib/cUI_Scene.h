@@ -114,6 +114,9 @@ public:
     std::vector<cUI_Base*>& GetElements() { return elements; }
     // The scene's message system.
     cUI_Mess_Sys& GetMessages() { return messages; }
+    // While set the UI clock stands still for the scene's frames.
+    uint32_t IsPaused() const { return paused; }
+    void SetPaused(uint32_t word) { paused = word; }
     cUIP_Focus_System& GetFocusSystem() { return focus; }
     // The first top-level menu element with its menu flag 2, searched once; null when none.
     cUI_Base* GetMenuElement();
@@ -198,6 +201,7 @@ private:
     uint32_t widget = 0;
     cUI_FlowNode* flow_node = nullptr;
     uint32_t counter_flag = 0;
+    uint32_t paused = 0;
     cUI_Mess_Sys messages{*this};
     cUIP_Focus_System focus{this};
 };

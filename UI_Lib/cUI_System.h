@@ -144,6 +144,19 @@ public:
     void SetResized(bool on) { resized = on ? 1 : 0; }
     bool IsInitialised() const { return initialised != 0; }
 
+    // The hub's widget slots: the null ID is an empty slot; other slots read empty and are not written.
+    static constexpr int32_t HUB_SLOTS = 4;
+    cID GetHubWidget(int32_t slot) const { return slot >= 0 && slot < HUB_SLOTS ? hub_widgets[slot] : cID(); }
+    void SetHubWidget(int32_t slot, cID id) {
+        if (slot >= 0 && slot < HUB_SLOTS) hub_widgets[slot] = id;
+    }
+    // Opens or closes the hub (the application installs it); null while none is installed.
+    void SetHubCallback(void (*callback)()) { hub_callback = callback; }
+    void (*GetHubCallback() const)() { return hub_callback; }
+    // Set when a frame has been drawn; the owner clears it.
+    void SetFrameDrawn(bool on) { frame_drawn = on ? 1 : 0; }
+    bool IsFrameDrawn() const { return frame_drawn != 0; }
+
 private:
     void ResetNow();
 
@@ -179,4 +192,7 @@ private:
     cUI_Base* focused = nullptr;
     int32_t refresh_count = 0;
     cUIWGT_System widgets;
+    cID hub_widgets[HUB_SLOTS];
+    void (*hub_callback)() = nullptr;
+    uint32_t frame_drawn = 0;
 };

@@ -1,4 +1,4 @@
-/** @file cAPP_PC_Main_test.cpp The engine and resource start-up on a recording GL and OpenAL's null device. */
+/** @file cAPP_PC_Resources_test.cpp The engine and resource start-up on a recording GL and OpenAL's null device. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "RecordingGL.h"
 #include "WB_ResourceListWriter.h"
 #include "WB_SoundWriters.h"
-#include "cAPP_PC_Main.h"
+#include "cAPP_PC_Resources.h"
 #include "cBPC_System.h"
 #include "cIPES_Format.h"
 #include "cIPES_System.h"
@@ -88,7 +88,7 @@ protected:
     RecordingGL gl;
     FakeShaderBackend shaders;
     FakeWindowHost host;
-    cAPP_PC_Main app;
+    cAPP_PC_Resources app;
 };
 }  // namespace
 

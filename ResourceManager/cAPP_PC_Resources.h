@@ -1,4 +1,4 @@
-/** @file cAPP_PC_Main.h The game's engine and resource start-up: sound, engine root, resource lists, stream thread. */
+/** @file cAPP_PC_Resources.h The game's engine and resource start-up: sound, engine root, resource lists, stream thread. */
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct cAPP_ResourceHooks {
     int32_t (*start_materials)() = RM_StartMaterials;
 };
 
-class cAPP_PC_Main {
+class cAPP_PC_Resources {
 public:
     static constexpr int32_t PANEL_TEXTURE_1 = 10192;
     static constexpr int32_t PANEL_TEXTURE_2 = 10193;

@@ -1,5 +1,5 @@
-/** @file cAPP_PC_Main.cpp The engine and resource start-up in its fixed order. */
-#include "cAPP_PC_Main.h"
+/** @file cAPP_PC_Resources.cpp The engine and resource start-up in its fixed order. */
+#include "cAPP_PC_Resources.h"
 
 #include <cstring>
 
@@ -31,7 +31,7 @@ void ChainConsoleHook() {
     } while (0)
 }  // namespace
 
-int32_t cAPP_PC_Main::Init_Resources() {
+int32_t cAPP_PC_Resources::Init_Resources() {
     ChainConsoleHook();
 
     cZE_DisplaySettings display = view;
@@ -101,7 +101,7 @@ int32_t cAPP_PC_Main::Init_Resources() {
     return BPC_Error().GetCurrent();
 }
 
-void cAPP_PC_Main::Exit_Resources() {
+void cAPP_PC_Resources::Exit_Resources() {
     cIPES_System::Get().Shutdown();
     if (cRM_System* resources = cRM_System::GetCurrent()) resources->Reset();
     cZE_System::Destroy();

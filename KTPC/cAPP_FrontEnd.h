@@ -1,0 +1,41 @@
+/** @file cAPP_FrontEnd.h What the application asks of the front end: its flow, menu stack and screen registries. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cUI_Scene;
+
+// The front end's flow and menu stack as the application drives them. A fake stands in for tests; until the
+// flow exists the program runs with none (the UI start-up then stops at the screen registry).
+class cAPP_FrontEnd {
+public:
+    // What the front end's current menu is.
+    enum MenuKind : int32_t { MENU_NONE = 0, MENU_FLOW_BOX, MENU_OTHER };
+
+    virtual ~cAPP_FrontEnd() = default;
+    // The screens' named callbacks and the question table; each true on success.
+    virtual bool Register_Screen_Callbacks() = 0;
+    virtual bool Register_Questions() = 0;
+    // Reads the flow project; the current error index.
+    virtual int32_t Load_Project() = 0;
+    // A run-time exception menu rises while *watched equals trigger; its state goes to *state. False for an
+    // unknown name.
+    virtual bool Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t trigger) = 0;
+    // One step of the menu stack; the open menus drawn in stack order; the stack's overlay as a backdrop.
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+    virtual void Draw_Overlay() = 0;
+    // The current menu: what it is and, for a flow box, its scene.
+    virtual MenuKind Current_Menu(cUI_Scene** scene) = 0;
+    virtual bool Is_Transition_Running() = 0;
+    // "hubsystem" enabled; a dialog on the stack; the flow's exception-input flag.
+    virtual bool Get_Hub_State() = 0;
+    virtual bool Has_Dialog() = 0;
+    virtual bool Exception_Input() = 0;
+    // The file names of the open menu nodes, in stack order.
+    virtual std::vector<std::string> Open_Menu_Files() = 0;
+    // The core's notification: the open menus' data has changed.
+    virtual void Mark_Data_Changed() = 0;
+};

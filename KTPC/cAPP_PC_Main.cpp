@@ -1,0 +1,304 @@
+/** @file cAPP_PC_Main.cpp The application object, its start-up chain, the hub and the shut-down. */
+#include "cAPP_PC_Main.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "BPC_Debug.h"
+#include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
+#include "KT_Name_Overlay.h"
+#include "KT_Prefs.h"
+#include "LS_Initialise.h"
+#include "cAPP_FrontEnd.h"
+#include "cBPC_CharMap.h"
+#include "cBPC_Error.h"
+#include "cBPC_Paths.h"
+#include "cBPC_System.h"
+#include "cFS_System.h"
+#include "cIPES_System.h"
+#include "cKTME_Game_Engine.h"
+#include "cKT_Interface_User.h"
+#include "cLuaVM.h"
+#include "cRM_System.h"
+#include "cUI_Base.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "cZE_System.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+int32_t FE_FrameInputCode = 0;
+int32_t APP_HubOpen = 0;
+int32_t APP_HubNeedsRefresh = 0;
+int32_t APP_Options_Volume_Levels[2] = {0, 0};
+cMatch_Screen_State Match_Screen_State;
+
+namespace {
+constexpr const char* APPMAIN_SOURCE = "cAPP_PC_Main";
+
+cAPP_PC_Main_Queue* g_appmain_queue = nullptr;
+
+int32_t AppMain_Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, APPMAIN_SOURCE, line); }
+
+
+// The core's notification reaches the open menus through the front end.
+void AppMain_Data_Changed() {
+    cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
+    if (app != nullptr && app->front_end != nullptr) app->front_end->Mark_Data_Changed();
+}
+
+// The options the game starts its core with: the running language and its money, every language's folder.
+cKT_Core_Options AppMain_Core_Options() {
+    static const char* const FOLDERS[] = {"", "english", "french", "german", "italian", "spanish", "russian", "dutch"};
+    cKT_Core_Options options;
+    options.language = BPC_System().GetLanguage();
+    options.currency = options.language == KT_LANGUAGE_ENGLISH ? KT_CURRENCY_POUNDS : KT_CURRENCY_EUROS;
+    options.salary_period = KT_SALARY_PER_WEEK;
+    const char* assets = BPC_Paths().GetAssetsFolder();
+    for (int32_t language = KT_LANGUAGE_ENGLISH; language <= KT_LANGUAGE_DUTCH; ++language) {
+        cBPC_String folder;
+        folder.Format("%s%s", assets != nullptr ? assets : "", FOLDERS[language]);
+        options.Set_Language_Folder(language, folder.c_str());
+    }
+    return options;
+}
+}  // namespace
+
+cAPP_PC_Main_Queue::cAPP_PC_Main_Queue() { g_appmain_queue = this; }
+cAPP_PC_Main_Queue::~cAPP_PC_Main_Queue() {
+    if (g_appmain_queue == this) g_appmain_queue = nullptr;
+}
+cAPP_PC_Main_Queue* cAPP_PC_Main_Queue::Get() { return g_appmain_queue; }
+
+cAPP_PC_Main::cAPP_PC_Main() { current = this; }
+
+cAPP_PC_Main::~cAPP_PC_Main() {
+    queue.Clear();
+    if (current == this) current = nullptr;
+}
+
+cAPP_PC_Main* cAPP_PC_Main::Get() { return current != nullptr ? current : new cAPP_PC_Main(); }
+
+int32_t cAPP_PC_Main::Initialise(int32_t platform_word) {
+    platform = platform_word;
+    // The progress and banner texts of a running game go nowhere.
+    BPC_ProgressOutput = BPC_NullOutput;
+    BPC_ErrorOutput = BPC_NullOutput;
+    BPC_System().SetQuality(KT_Preferences().stored_quality);
+
+    int32_t (cAPP_PC_Main::*const steps[])() = {
+        &cAPP_PC_Main::Load_Character_Maps, &cAPP_PC_Main::Init_Filters, &cAPP_PC_Main::Init_Core,
+        &cAPP_PC_Main::Init_Engine,         &cAPP_PC_Main::Init_UI,      &cAPP_PC_Main::Init_Lua,
+        &cAPP_PC_Main::Apply_Preferences,
+    };
+    for (auto step : steps) {
+        (this->*step)();
+        if (BPC_ISFATAL()) break;
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Load_Character_Maps() {
+    cBPC_CharMap::Load(1252);
+    cBPC_CharMap::Load(1251);
+    if (BPC_ISFATAL()) {
+        BPC_Printf("Problem loading the Default charactermap system!");
+        return AppMain_Raise(BPC_ERR_GENERIC, 335);
+    }
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Init_Filters() {
+    cFS_System::Initialise();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Init_Core() {
+    // The match engine is built before the core, whose reset and start-up reach it through the steps.
+    if (match_engine == nullptr) match_engine = new cKTME_Game_Engine();
+    cKT_Core* core = new cKT_Core(KTME_Game_Steps());
+    const cKT_Core_Options options = AppMain_Core_Options();
+    // Wrapping, as a 32-bit product does: any value will do for a seed.
+    const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
+    core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
+    if (BPC_ISFATAL()) {
+        BPC_Printf("Cant RECREATE core after Load Fail");
+        return AppMain_Raise(BPC_ERR_GENERIC, 1104);
+    }
+    // The countries the game is played in, made active each time the core is built.
+    static const int32_t ACTIVE_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
+    core->countries.Activate(ACTIVE_COUNTRIES, static_cast<int32_t>(std::size(ACTIVE_COUNTRIES)));
+    core->refresh_hook = AppMain_Data_Changed;
+    core->Initialise_Part2(0);
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+
+    // The manager's name until the user types his own.
+    const char* text = KT_Get_Core_String(328);
+    std::string name = text != nullptr ? text : "";
+    if (!name.empty()) cBPC_CharMap::MakeUpper(name.data());
+    cKT_Interface_User::Split_User_Name(name.c_str(), &KT_Interface_User());
+
+    // The renames of the base overlay, then the user's own.
+    KT_Load_Name_Overlays();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Init_UI() {
+    if (ui != nullptr) {
+        ui->Shutdown();
+        delete ui;
+        ui = nullptr;
+    }
+    BPC_Progress("Callback Master Register");
+    if (front_end == nullptr || !front_end->Register_Screen_Callbacks()) {
+        BPC_Progress("Problem.");
+        return AppMain_Raise(BPC_ERR_GENERIC, 646);
+    }
+    ui = new cUI_System();
+    ui->SetHubCallback(Toggle_Hub);
+    BPC_Progress("Initialising UI System");
+    if (ui->Initialise(display_width, display_height) == 0 || BPC_ISFATAL()) {
+        BPC_Progress("Problem.");
+        return AppMain_Raise(BPC_ERR_GENERIC, 668);
+    }
+    BPC_Progress("OK.");
+
+    cZE_FontManager& fonts = cZE_System::Get()->GetFontManager();
+    fonts.LoadFonts(BPC_Paths().GetPath("<BITMAPFONT>", "[FONT]"), BPC_Paths().GetPath("<POLYFONT>", "[FONT]"));
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    fonts.SetDefaultFont(fonts.GetFont(5u | static_cast<uint32_t>(ZE_TYPEID_Font_Bitmap) << 16));
+
+    cRM_System* resources = cRM_System::Get();
+    resources->LoadResources(resources->GetCurrentSet(), RESOURCE_UIMENU);
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+
+    cUI_Scene* scene = nullptr;
+    if (front_end->Current_Menu(&scene) == cAPP_FrontEnd::MENU_FLOW_BOX && scene != nullptr)
+        ui->GetClock().SetTime(scene, 0.0f);
+    ui->GetClock().Reset(0);
+    ui->GetClock().Reset(1);
+
+    BPC_Progress("Realtime Flow");
+    front_end->Load_Project();
+    if (BPC_ISFATAL()) {
+        BPC_Progress("Problem");
+        return AppMain_Raise(BPC_ERR_GENERIC, 723);
+    }
+    BPC_Progress("OK");
+    BPC_Progress("Registering Questions");
+    if (!front_end->Register_Questions() || BPC_ISFATAL()) {
+        BPC_Progress("Problem.");
+        return AppMain_Raise(BPC_ERR_GENERIC, 737);
+    }
+    BPC_Progress("OK.");
+    BPC_Progress("Registering Exceptions");
+    Register_Exceptions();
+    if (!BPC_Error().IsOK()) {
+        BPC_Progress("Problem.");
+        return AppMain_Raise(BPC_ERR_GENERIC, 752);
+    }
+    BPC_Progress("OK.");
+    if (BPC_System().GetQuality() != 0) ui->GetWidgets().Initialise();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Register_Exceptions() {
+    if (front_end == nullptr) return AppMain_Raise(BPC_ERR_GENERIC, 1202);
+    if (!front_end->Arm_Exception("hubsystem", &hub_open, &hub_state, 1)) return AppMain_Raise(BPC_ERR_GENERIC, 1214);
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Init_Lua() {
+    LUA_VM().Initialise();
+    // The bindings are registered and main.lua runs once the core exists, so the names it defines are there
+    // for the first day.
+    if (!BPC_ISFATAL()) LS_Initialise();
+    return BPC_Error().GetCurrent();
+}
+
+int32_t cAPP_PC_Main::Apply_Preferences() {
+    const KT_Prefs& prefs = KT_Preferences();
+    for (uint32_t group = 0; group < 2; ++group) {
+        cIPES_System::Get().SetMasterVolume(group, prefs.volume[group]);
+        APP_Options_Volume_Levels[group] = static_cast<int32_t>(prefs.volume[group] * 10.0f);
+    }
+    KT_Option_Match_Speed = prefs.match_speed;
+    KT_Option_Instant_Result = prefs.instant_result;
+    KT_Option_Staff_Alerts = prefs.match_presentation;
+    KT_Option_Event_Popups = prefs.event_popups;
+    if (ui != nullptr) {
+        const int32_t highest = ui->GetWidgets().GetHighest();
+        for (int32_t slot = 0; slot < KT_Prefs::HUB_SLOTS; ++slot) {
+            const cID id = prefs.hub_widgets[slot];
+            ui->SetHubWidget(slot, cID());
+            if (id.GetTypeIndex() != 0 && id.GetItemIndex() != 0 && id.GetTypeIndex() == UILIB_TYPEID_Widget &&
+                id.GetItemIndex() <= highest)
+                ui->SetHubWidget(slot, id);
+        }
+    }
+    return BPC_Error().GetCurrent();
+}
+
+void cAPP_PC_Main::Toggle_Hub() {
+    cAPP_PC_Main* app = current;
+    cAPP_FrontEnd* fe = app != nullptr ? app->front_end : nullptr;
+    if (fe == nullptr || KT_Game_Core == nullptr || KT_Game_Core->initialised == 0 || KT_Current_User() == nullptr)
+        return;
+    if (Match_Screen_State.run != 0 || !fe->Get_Hub_State() || fe->Has_Dialog()) return;
+    if (app->hub_open == 0 && fe->Exception_Input()) return;
+    for (std::string file : fe->Open_Menu_Files()) {
+        std::transform(file.begin(), file.end(), file.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (file.find("favon") != std::string::npos || file.find("favoff") != std::string::npos) return;
+    }
+    APP_HubNeedsRefresh = 1;
+    cUI_System* ui = app->ui;
+    if (app->hub_open != 0) {
+        app->hub_open = APP_HubOpen = 0;
+        cUI_Base* element = app->remembered_focus;
+        app->remembered_focus = nullptr;
+        if (ui != nullptr) ui->SetFocusedElement(element);
+        if (element != nullptr) {
+            element->OnFocusGained();
+            if (cUI_Scene* scene = element->GetScene()) scene->GetFocusSystem().SetFocus(element);
+        }
+    } else {
+        app->hub_open = APP_HubOpen = 1;
+        app->remembered_focus = ui != nullptr ? ui->GetFocusedElement() : nullptr;
+    }
+}
+
+void cAPP_PC_Main::Exit_Core() {
+    delete KT_Game_Core;
+    KT_Game_Core = nullptr;
+    delete match_engine;
+    match_engine = nullptr;
+    cKT_Core::Unload_MSA_Tables();
+}
+
+void cAPP_PC_Main::Exit_UI() {
+    if (ui == nullptr) return;
+    ui->Shutdown();
+    delete ui;
+    ui = nullptr;
+}
+
+void cAPP_PC_Main::Exit_Platform() { BPC_System().Shutdown(); }
+
+int32_t cAPP_PC_Main::Shutdown() {
+    cAPP_PC_Main* app = Get();
+    app->Exit_Core();
+    app->Exit_UI();
+    app->Exit_Engine();
+    // After a fatal error the platform and the object are left to the process's end.
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    app->Exit_Platform();
+    const int32_t result = BPC_Error().GetCurrent();
+    delete app;
+    return result;
+}

@@ -1,0 +1,140 @@
+/** @file cAPP_PC_Main.h The game's application object: its start-up chain, the work of one frame and the shut-down. */
+#pragma once
+
+#include <cstdint>
+
+#include "cAPP_PC_Resources.h"
+
+class cAPP_Display;
+class cAPP_FrontEnd;
+class cAPP_Window;
+class cKTME_Game_Engine;
+class cUI_Base;
+class cUI_System;
+
+// The frame's pointer input code (a UI_InputCode: accept after a left click, back after a right one); the view
+// sets it, the screens read it, every drawn frame clears it.
+extern int32_t FE_FrameInputCode;
+// Mirrors the application's hub flag for the screens.
+extern int32_t APP_HubOpen;
+// Set when the hub opens or closes; the hub screen refreshes and clears it.
+extern int32_t APP_HubNeedsRefresh;
+// The options screen's two volume levels, 0-10.
+extern int32_t APP_Options_Volume_Levels[2];
+
+// The match screen's play-control flags (0 or 1 unless said).
+struct cMatch_Screen_State {
+    int32_t run = 0;  // the engine may advance; the hub stays shut while it is set
+    int32_t user_paused = 0;
+    int32_t actions_open = 0;
+    int32_t open_actions_request = 0;
+    int32_t tactics_pending = 0;
+    int32_t change_request = 0;
+    int32_t waiting_for_stoppage = 0;
+    int32_t half_time_done = 0;
+    int32_t full_time_done = 0;
+    int32_t started = 0;
+    int32_t started_by_item = 0;
+    int32_t play_request = 0;
+    int32_t actions_button_request = 0;
+    int32_t last_event = 0;  // the next entry of the engine's event buffer to show
+};
+extern cMatch_Screen_State Match_Screen_State;
+
+// Requests for the save and load dialogs, one taken per frame.
+class cAPP_PC_Main_Queue {
+public:
+    cAPP_PC_Main_Queue();
+    ~cAPP_PC_Main_Queue();
+    cAPP_PC_Main_Queue(const cAPP_PC_Main_Queue&) = delete;
+    cAPP_PC_Main_Queue& operator=(const cAPP_PC_Main_Queue&) = delete;
+
+    static cAPP_PC_Main_Queue* Get();
+    void Step() { ++steps; }
+    void Clear() {}
+    int32_t GetSteps() const { return steps; }
+
+private:
+    int32_t steps = 0;
+};
+
+// The quality from the desktop's width over the preferences (under 1280: low; else the stored one when they were
+// loaded, else medium), then the command line, whose quality word wins. Sets the stored and the running quality;
+// returns the command line's platform.
+int32_t APP_Quality_And_Command_Line(int32_t desktop_width, int argc, const char* const* argv);
+// The view's client size for the quality; false at high quality, where the view keeps the window's size.
+bool APP_View_Size(int32_t quality, int32_t* width, int32_t* height);
+
+// The program's start: platform, preferences, quality, command line, window, the chain, the view's size. 0 when
+// the game is to run its frames; 1 after a fatal error, which the window has shown and the shut-down has followed.
+int32_t APP_Start(cAPP_Window& window, int argc, const char* const* argv);
+// One frame of the running game: 0 to go on; 1 after a fatal error, shown and followed by the shut-down.
+int32_t APP_Frame(cAPP_Window& window);
+// Seconds of a steady clock.
+double Get_Time_Seconds();
+
+class cAPP_PC_Main : public cAPP_PC_Resources {
+public:
+    // Publishes the global pointer.
+    cAPP_PC_Main();
+    // Empties the queue and clears the global pointer.
+    virtual ~cAPP_PC_Main();
+    cAPP_PC_Main(const cAPP_PC_Main&) = delete;
+    cAPP_PC_Main& operator=(const cAPP_PC_Main&) = delete;
+
+    // Creates the object on first use.
+    static cAPP_PC_Main* Get();
+    static cAPP_PC_Main* GetCurrent() { return current; }
+
+    // The chain: hooks, quality, character maps, filters, core, engine and resources, UI, Lua, the
+    // preferences applied. Stops at the first fatal error; returns the current error index.
+    int32_t Initialise(int32_t platform);
+    // One frame: 1 when presented, -1 when the current error is fatal.
+    int32_t Frame();
+    // The update-and-draw share of a frame; the current error index.
+    int32_t Draw();
+    // Opens or closes the hub over the menus (the UI system's hub callback).
+    static void Toggle_Hub();
+    // Core, UI, resources and engine; then, unless the error is fatal, the platform and the object itself.
+    // The current error index.
+    static int32_t Shutdown();
+
+    int32_t Register_Exceptions();
+
+    // The chain's steps, each returning the current error index.
+    virtual int32_t Load_Character_Maps();
+    virtual int32_t Init_Filters();
+    virtual int32_t Init_Core();
+    virtual int32_t Init_Engine() { return Init_Resources(); }
+    virtual int32_t Init_UI();
+    virtual int32_t Init_Lua();
+    virtual int32_t Apply_Preferences();
+    // The shut-down's steps.
+    virtual void Exit_Core();
+    virtual void Exit_UI();
+    virtual void Exit_Engine() { Exit_Resources(); }
+    virtual void Exit_Platform();
+
+    // Null: the program runs without a front end.
+    cAPP_FrontEnd* front_end = nullptr;
+    // Null: the engine's.
+    cAPP_Display* display = nullptr;
+    // The view's size the UI starts at.
+    float display_width = 1280.0f;
+    float display_height = 720.0f;
+
+    cUI_System* ui = nullptr;
+    int32_t skip_draw = 0;
+    int32_t hub_open = 0;
+    int32_t hub_state = 0;
+    int32_t core_busy_state = 0;
+    int32_t search_state = 0;
+    int32_t platform = 1;
+    cAPP_PC_Main_Queue queue;
+    cUI_Base* remembered_focus = nullptr;
+    cKTME_Game_Engine* match_engine = nullptr;
+
+private:
+    cAPP_Display& Display();
+    static inline cAPP_PC_Main* current = nullptr;
+};
