@@ -69,6 +69,12 @@ cKT_Core_Options AppMain_Core_Options() {
 }
 }  // namespace
 
+cID APP_Hub_Slot(cID stored, int32_t highest) {
+    const bool usable = stored.GetTypeIndex() != 0 && stored.GetItemIndex() != 0 &&
+                        stored.GetTypeIndex() == UILIB_TYPEID_Widget && stored.GetItemIndex() <= highest;
+    return usable ? stored : cID();
+}
+
 cAPP_PC_Main_Queue::cAPP_PC_Main_Queue() { g_appmain_queue = this; }
 cAPP_PC_Main_Queue::~cAPP_PC_Main_Queue() {
     if (g_appmain_queue == this) g_appmain_queue = nullptr;
@@ -233,13 +239,8 @@ int32_t cAPP_PC_Main::Apply_Preferences() {
     KT_Option_Event_Popups = prefs.event_popups;
     if (ui != nullptr) {
         const int32_t highest = ui->GetWidgets().GetHighest();
-        for (int32_t slot = 0; slot < KT_Prefs::HUB_SLOTS; ++slot) {
-            const cID id = prefs.hub_widgets[slot];
-            ui->SetHubWidget(slot, cID());
-            if (id.GetTypeIndex() != 0 && id.GetItemIndex() != 0 && id.GetTypeIndex() == UILIB_TYPEID_Widget &&
-                id.GetItemIndex() <= highest)
-                ui->SetHubWidget(slot, id);
-        }
+        for (int32_t slot = 0; slot < KT_Prefs::HUB_SLOTS; ++slot)
+            ui->SetHubWidget(slot, APP_Hub_Slot(prefs.hub_widgets[slot], highest));
     }
     return BPC_Error().GetCurrent();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cAPP_PC_Resources.h"
+#include "cID.h"
 
 class cAPP_Display;
 class cAPP_FrontEnd;
@@ -64,6 +65,10 @@ private:
 int32_t APP_Quality_And_Command_Line(int32_t desktop_width, int argc, const char* const* argv);
 // The view's client size for the quality; false at high quality, where the view keeps the window's size.
 bool APP_View_Size(int32_t quality, int32_t* width, int32_t* height);
+
+// What a hub slot takes of the stored ID: the ID itself when both halves are set, it names a widget and its index
+// is not above the widget system's highest; else the null ID (an empty slot).
+cID APP_Hub_Slot(cID stored, int32_t highest);
 
 // The program's start: platform, preferences, quality, command line, window, the chain, the view's size. 0 when
 // the game is to run its frames; 1 after a fatal error, which the window has shown and the shut-down has followed.
