@@ -406,6 +406,19 @@ TEST_F(FrameTest, AMenuTheDrawCannotShowEndsTheFrameUnpresented) {
     }
 }
 
+TEST_F(FrameTest, AFatalFrameEndsTheGameWithTheAlertAndTheShutDown) {
+    FakeWindow window;
+    EXPECT_EQ(APP_Frame(window), 0);
+    EXPECT_EQ(window.alert, "");
+    front_end.menu = cAPP_FrontEnd::MENU_OTHER;
+    app.ui->SetCurrentScene(nullptr);
+    EXPECT_EQ(APP_Frame(window), 1);
+    EXPECT_THAT(window.alert, HasSubstr("cAPP_PC_Main, line 942"));
+    // The UI is gone with the shut-down; the object is left to the process's end.
+    EXPECT_EQ(app.ui, nullptr);
+    EXPECT_EQ(cAPP_PC_Main::GetCurrent(), &app);
+}
+
 TEST_F(FrameTest, APausedSceneHoldsTheUIClock) {
     app.ui->GetClock().Reset(1);
     app.Draw();
