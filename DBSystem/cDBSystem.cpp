@@ -51,6 +51,7 @@ void cDBSystem::Clear() {
     apply = nullptr;
     RemoveAllUnlocked();
     dirty = 0;
+    save_failed = 0;
 }
 
 void cDBSystem::SetApplyFunction(ApplyFunction function) {
@@ -240,12 +241,22 @@ int32_t cDBSystem::SaveOverlayIfDirty() {
     if (folder.IsEmpty()) {
         // Without the user's folders there is nowhere the game would look for the file.
         BPC_WarningPrintf("DBSystem Cannot Save file %s", "ktdb.db");
+        save_failed = 1;
         return BPC_SETERROR(BPC_ERR_FILE);
     }
     const cBPC_String path = folder.Concat("ktdb.db");
     // A failed save keeps the changes marked, so the next call tries again.
-    if (SaveUnlocked(path.c_str())) dirty = 0;
+    save_failed = 1;
+    if (SaveUnlocked(path.c_str())) {
+        dirty = 0;
+        save_failed = 0;
+    }
     return BPC_Error().GetCurrent();
+}
+
+bool cDBSystem::LastSaveFailed() const {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    return save_failed != 0;
 }
 
 cDBSystem& DB_System() {

@@ -74,6 +74,9 @@ public:
     int32_t SaveOverlay(const char* path);
     // Saves to the user's db folder when an entry changed since the last save.
     int32_t SaveOverlayIfDirty();
+    // Whether the last write SaveOverlayIfDirty attempted failed (the changes are still marked). Read under the
+    // same lock as the save, so an edit made meanwhile cannot be taken for a failure.
+    bool LastSaveFailed() const;
     // Sets (id, kind)'s text, appending an entry when there is none; an empty text removes it (-1).
     int32_t SetOverlayEntry(cID id, int32_t kind, const char* text);
     bool RemoveOverlayEntry(cID id, int32_t kind);
@@ -104,6 +107,7 @@ private:
     std::vector<cDBEntry> entries;
     ApplyFunction apply = nullptr;
     int32_t dirty = 0;
+    int32_t save_failed = 0;
     // Held for the whole of every operation: the editor saves from a worker thread while its UI
     // thread edits. Re-entrant, so an apply function may read the database.
     mutable std::recursive_mutex busy;

@@ -22,6 +22,7 @@
 #include "cFS_System.h"
 #include "cIPES_System.h"
 #include "cKTME_Game_Engine.h"
+#include "cKT_Core_Options.h"
 #include "cKT_Interface_User.h"
 #include "cLuaVM.h"
 #include "cRM_System.h"
@@ -52,21 +53,6 @@ void AppMain_Data_Changed() {
     if (app != nullptr && app->front_end != nullptr) app->front_end->Mark_Data_Changed();
 }
 
-// The options the game starts its core with: the running language and its money, every language's folder.
-cKT_Core_Options AppMain_Core_Options() {
-    static const char* const FOLDERS[] = {"", "english", "french", "german", "italian", "spanish", "russian", "dutch"};
-    cKT_Core_Options options;
-    options.language = BPC_System().GetLanguage();
-    options.currency = options.language == KT_LANGUAGE_ENGLISH ? KT_CURRENCY_POUNDS : KT_CURRENCY_EUROS;
-    options.salary_period = KT_SALARY_PER_WEEK;
-    const char* assets = BPC_Paths().GetAssetsFolder();
-    for (int32_t language = KT_LANGUAGE_ENGLISH; language <= KT_LANGUAGE_DUTCH; ++language) {
-        cBPC_String folder;
-        folder.Format("%s%s", assets != nullptr ? assets : "", FOLDERS[language]);
-        options.Set_Language_Folder(language, folder.c_str());
-    }
-    return options;
-}
 }  // namespace
 
 cID APP_Hub_Slot(cID stored, int32_t highest) {
@@ -128,7 +114,7 @@ int32_t cAPP_PC_Main::Init_Core() {
     // The match engine is built before the core, whose reset and start-up reach it through the steps.
     if (match_engine == nullptr) match_engine = new cKTME_Game_Engine();
     cKT_Core* core = new cKT_Core(KTME_Game_Steps());
-    const cKT_Core_Options options = AppMain_Core_Options();
+    const cKT_Core_Options options = KT_Program_Options();
     // Wrapping, as a 32-bit product does: any value will do for a seed.
     const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
     core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);

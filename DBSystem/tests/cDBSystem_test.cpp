@@ -217,6 +217,7 @@ TEST_F(DBSystem, SaveIfDirtyWritesTheUsersDbFolder) {
     db.SetOverlayEntry(kClubID, 1, "Edited");
     EXPECT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_FILE);
     EXPECT_TRUE(db.IsDirty());
+    EXPECT_TRUE(db.LastSaveFailed());
     BPC_Error().ResetForTests();
 
     const std::string paths_file = folder.Write("paths.txt", "[DATA] <DATA> /Data/\n");
@@ -225,6 +226,7 @@ TEST_F(DBSystem, SaveIfDirtyWritesTheUsersDbFolder) {
     ASSERT_EQ(target.rfind(folder.Path(), 0), 0u);  // inside the test folder
     EXPECT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_OK);
     EXPECT_FALSE(db.IsDirty());
+    EXPECT_FALSE(db.LastSaveFailed());
     const std::vector<uint8_t> image = db.BuildImage();
     EXPECT_EQ(TestFolder::Read(target), std::string(image.begin(), image.end()));
     paths.Clear();
@@ -244,6 +246,7 @@ TEST_F(DBSystem, AFailedSaveIsSeenEvenBehindAnEarlierError) {
     EXPECT_NE(db.SaveOverlay(target.c_str()), BPC_ERR_OK);
     EXPECT_NE(db.SaveOverlayIfDirty(), BPC_ERR_OK);
     EXPECT_TRUE(db.IsDirty()) << "the edit was not written, so it stays marked";
+    EXPECT_TRUE(db.LastSaveFailed()) << "the failure is seen without the error system, whose error was already set";
     EXPECT_TRUE(std::filesystem::is_directory(target));
     paths.Clear();
 }

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "cBPC_String.h"
+#include "cBPC_System.h"
+
 const float* KT_Option_Floats = nullptr;
 
 namespace {
@@ -30,4 +33,19 @@ bool cKT_Core_Options::Set_Language_Folder(int32_t language_number, const char* 
     std::memset(slot, 0, FOLDER_SIZE);
     if (folder != nullptr) std::strncpy(slot, folder, FOLDER_SIZE - 1);
     return true;
+}
+
+cKT_Core_Options KT_Program_Options() {
+    static const char* const FOLDERS[] = {"", "english", "french", "german", "italian", "spanish", "russian", "dutch"};
+    cKT_Core_Options options;
+    options.language = BPC_System().GetLanguage();
+    options.currency = options.language == KT_LANGUAGE_ENGLISH ? KT_CURRENCY_POUNDS : KT_CURRENCY_EUROS;
+    options.salary_period = KT_SALARY_PER_WEEK;
+    const char* assets = BPC_Paths().GetAssetsFolder();
+    for (int32_t language = KT_LANGUAGE_ENGLISH; language <= KT_LANGUAGE_DUTCH; ++language) {
+        cBPC_String folder;
+        folder.Format("%s%s", assets != nullptr ? assets : "", FOLDERS[language]);
+        options.Set_Language_Folder(language, folder.c_str());
+    }
+    return options;
 }

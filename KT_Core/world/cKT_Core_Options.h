@@ -52,6 +52,10 @@ public:
     uint8_t advance_drop_user_deals = 0;
 };
 
+// The options both programs start the core with: the platform's language, pounds for English and euros otherwise,
+// every language's folder under the assets folder.
+cKT_Core_Options KT_Program_Options();
+
 // The options' floats of the running core (the money display reads the euro factor through it); null before
 // start-up part 1.
 extern const float* KT_Option_Floats;
