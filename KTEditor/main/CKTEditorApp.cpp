@@ -14,6 +14,7 @@
 class CKTEditorApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
     // Keeps the language; the C runtime's locale stays "C" whatever the toolkit chose.
     int32_t SelectLocale();
@@ -23,6 +24,8 @@ private:
     cKTE_InstanceLock instance_lock;
     cKTE_InstanceServer instance_server;
     CMainFrame* frame = nullptr;
+    // Another editor runs: this one ends at once, without a window, and successfully.
+    bool second_start = false;
 };
 
 wxIMPLEMENT_APP(CKTEditorApp);
@@ -42,8 +45,12 @@ bool CKTEditorApp::OnInit() {
 
     std::string lock_error;
     if (EnsureSingleInstance(instance_lock, std::chrono::milliseconds(200), &lock_error) == 0) {
-        if (!lock_error.empty()) std::fprintf(stderr, "KTEditor: %s\n", lock_error.c_str());
-        return false;
+        if (!lock_error.empty()) {
+            std::fprintf(stderr, "KTEditor: %s\n", lock_error.c_str());
+            return false;
+        }
+        second_start = true;
+        return true;
     }
     if (!editor.StartPlatformAndCore()) return false;
 
@@ -75,7 +82,10 @@ bool CKTEditorApp::OnInit() {
     return true;
 }
 
+int CKTEditorApp::OnRun() { return second_start ? 0 : wxApp::OnRun(); }
+
 int CKTEditorApp::OnExit() {
+    if (second_start) return wxApp::OnExit();
     instance_server.Stop();
     frame = nullptr;
     const std::string path = editor.OverlayPath();
