@@ -52,23 +52,24 @@ bool KTE_Instance_Expect(int fd, const char* expected, std::chrono::steady_clock
 
 cKTE_InstanceLock::Result cKTE_InstanceLock::Acquire(const std::string& path) {
     Release();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    error.clear();
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
         fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-        if (fd >= 0) break;
-        // A link, socket or pipe in the lock's place is nobody's lock: remove the name (never what a link names).
         struct stat info;
+        const bool opened = fd >= 0;
+        const bool is_file = opened ? fstat(fd, &info) == 0 && S_ISREG(info.st_mode) : false;
+        if (is_file) break;
+        const int reason = opened ? EINVAL : errno;
+        Release();
+        // A link, socket or pipe in the lock's place is nobody's lock: remove the name (never what a link names).
         if (attempt == 0 && lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
             unlink(path.c_str()) == 0)
             continue;
-        error = path + ": " + std::strerror(errno);
-        return Result::FAILED;
-    }
-    if (fd < 0) {
-        error = path + ": cannot be opened";
+        error = path + ": " + std::strerror(reason);
         return Result::FAILED;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_uid != getuid()) {
         error = path + ": not a file of this user";
         Release();
         return Result::FAILED;

@@ -91,6 +91,14 @@ TEST(InstanceLock, LeftOversAtTheLockPlace) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path("nowhere.txt")));
     std::filesystem::remove(path);
 
+    // A pipe is no lock either.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    {
+        cKTE_InstanceLock lock;
+        EXPECT_EQ(lock.Acquire(path), Result::ACQUIRED);
+    }
+    std::filesystem::remove(path);
+
     // A folder is not removed: the editor reports it.
     std::filesystem::create_directories(path + "/inner");
     cKTE_InstanceLock lock;
