@@ -206,6 +206,49 @@ TEST_F(EditorStartup, AMissingCharacterMapOpensReadOnlyWithTheMessage) {
     EXPECT_FALSE(editor.StartSaveWorker(nullptr)) << "nothing is edited, so nothing is saved";
 }
 
+TEST_F(EditorStartup, AMissingAssetFolderOpensReadOnlyWithTheMessage) {
+    const std::string assets = world->Path("Data/assets");
+    ASSERT_TRUE(fs::is_directory(assets));
+    fs::rename(assets, assets + ".away");
+    const bool started = Start();
+    fs::rename(assets + ".away", assets);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(editor.IsReadOnly());
+    EXPECT_NE(editor.StartupMessage().find("Game core"), std::string::npos) << editor.StartupMessage();
+    EXPECT_FALSE(editor.StartSaveWorker(nullptr));
+    EXPECT_EQ(DB_System().GetCount(), 0);
+}
+
+// The editor's copy of the command line: only the language is kept, and Russian has English menus.
+TEST(EditorCommandLine, LanguageAndMenus) {
+    struct Case {
+        std::vector<const char*> words;
+        int32_t language;
+        int32_t menus;
+    };
+    const Case cases[] = {
+        {{}, 1, 1},
+        {{"-french"}, 2, 2},
+        {{"/GERMAN", "high"}, 3, 3},
+        {{"italian", "nosound"}, 4, 4},
+        {{"spanish"}, 5, 5},
+        {{"-russian", "low"}, 6, 1},
+        {{"french", "english"}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> words = c.words;
+        words.insert(words.begin(), "KTEditor");
+        cKTE_Editor editor;
+        editor.ParseCommandLine(static_cast<int>(words.size()), words.data());
+        EXPECT_EQ(editor.SelectLocale(), 1);
+        EXPECT_EQ(editor.GetLanguage(), c.language) << (words.size() > 1 ? words[1] : "");
+        EXPECT_EQ(editor.GetMenuLanguage(), c.menus) << (words.size() > 1 ? words[1] : "");
+        EXPECT_EQ(BPC_System().GetLanguage(), c.language);
+        EXPECT_FALSE(BPC_System().IsSoundDisabled()) << "the editor's copy has no nosound";
+    }
+    BPC_System().Shutdown();
+}
+
 TEST_F(EditorStartup, WithoutPathsTxtTheEditorEnds) {
     TestFolder empty;
     fs::current_path(empty.Path());
