@@ -2,6 +2,7 @@
 #include "KT_Prefs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "cBPC_Error.h"
@@ -58,8 +59,10 @@ std::string KT_Prefs::Path() {
 void KT_Prefs::Decode(const uint8_t* bytes, size_t size) {
     cBPC_Reader in(bytes, std::min(size, SIZE));
     // A short file keeps the defaults of the fields it does not hold whole.
+    // Volumes are read as raw bits: a volume that is not a number takes its default below rather than
+    // refusing the rest of the record.
     auto f32 = [&in](const char* field, float& value) {
-        if (in.Remaining() >= 4) value = in.F32(field);
+        if (in.Remaining() >= 4) value = std::bit_cast<float>(in.U32(field));
     };
     auto i32 = [&in](const char* field, int32_t& value) {
         if (in.Remaining() >= 4) value = in.I32(field);
