@@ -1,6 +1,7 @@
 /** @file BPC_Bytes.h Little-endian fields of files and save records, taken byte by byte whatever the host. */
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,11 @@ inline float BPC_GetF32(const uint8_t* p) {
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+// Why a float read from a file or save is refused, or null when it is a number: none of them holds NaN or infinity.
+inline const char* BPC_NotFiniteWhy(float value) {
+    if (std::isnan(value)) return "NaN is not a number";
+    return std::isinf(value) ? "an infinite value is not a number" : nullptr;
 }
 
 inline void BPC_PutU16(uint8_t* p, uint16_t value) {

@@ -1,7 +1,6 @@
 /** @file cBPC_Reader.cpp Bounded reader: ranged values, texts, sub-spans and counts. */
 #include "cBPC_Reader.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -36,8 +35,8 @@ float cBPC_Reader::F32(const char* field) {
     const uint8_t* p = Take(field, 4);
     if (p == nullptr) return 0.0f;
     const float value = BPC_GetF32(p);
-    if (!std::isfinite(value)) {
-        FailAt(field, at, std::isnan(value) ? "NaN is not a number" : "an infinite value is not a number");
+    if (const char* why = BPC_NotFiniteWhy(value)) {
+        FailAt(field, at, why);
         return 0.0f;
     }
     return value;

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "BPC_Bytes.h"
+#include "cBPC_Reader.h"
 #include "cUI_Base.h"
+#include "cUI_ElementKinds.h"
 #include "cUI_Scene.h"
 
 void cUIP_Title::Reset() {
@@ -21,7 +23,7 @@ void cUIP_Title::Reset() {
 
 void cUIP_Title::GetID(cID& out) { out = owner != nullptr ? owner->GetElementID() : cID(); }
 
-int32_t cUIP_Title::Load(const uint8_t* block, cUI_Base* element) {
+int32_t cUIP_Title::Load(const uint8_t* block, cUI_Base* element, cBPC_Reader& file) {
     if (element == nullptr) return 0;
     SetLayer(element->GetLayer());
     SetPlaneKey(BPC_GetU32(block + 24));
@@ -33,9 +35,9 @@ int32_t cUIP_Title::Load(const uint8_t* block, cUI_Base* element) {
     std::memcpy(colour, block, sizeof colour);
     const uint16_t bits = BPC_GetU16(block + 30);
     title_flags = (title_flags & ~(TF_OPTIONS_MASK | TF_OPTION4)) | (bits & TF_OPTIONS_MASK) | ((bits & 4u) != 0 ? TF_OPTION4 : 0u);
-    for (int i = 0; i < 4; ++i) layout[i] = BPC_GetF32(block + 4 + 4 * i);
+    for (int i = 0; i < 4; ++i) layout[i] = UI_NodeF32(file, "title layout", block + 4 + 4 * i);
     std::memcpy(options, block + 20, sizeof options);
-    return 1;
+    return file.IsOK() ? 1 : 0;
 }
 
 void cUIP_Title::CopyFrom(const cUIP_Title& source) {

@@ -7,6 +7,7 @@
 #include "cID.h"
 #include "cZE_Primitive.h"
 
+class cBPC_Reader;
 class cUI_Base;
 
 class cUIP_Title : public cZE_Primitive {
@@ -27,7 +28,8 @@ public:
     void Reset() override;
     void GetID(cID& out) override;
     // Reads the title block (the 28 bytes and the two u16 after them); 0 without an element.
-    int32_t Load(const uint8_t* block, cUI_Base* element);
+    // A NaN or infinite layout value fails `file` (the element's load) and reads as 0.
+    int32_t Load(const uint8_t* block, cUI_Base* element, cBPC_Reader& file);
     void CopyFrom(const cUIP_Title& source);
     // Four colour bytes: alpha, red, green, blue.
     void SetColour(const uint8_t colour[4]);

@@ -128,7 +128,17 @@ const cUI_ElementKind* UI_FindElementKind(uint16_t kind) {
 
 void UI_ClearElementKinds() { Kinds() = TableKinds(); }
 
+float UI_NodeF32(cBPC_Reader& file, const char* field, const uint8_t* p) {
+    const float value = BPC_GetF32(p);
+    if (const char* why = BPC_NotFiniteWhy(value)) {
+        file.Fail(field, why);
+        return 0.0f;
+    }
+    return value;
+}
+
 int32_t UI_ReadEventBlocks(cUI_Base* element, const uint8_t* node, cBPC_Reader& file) {
+    if (file.Failed()) return 0;
     const int16_t count = static_cast<int16_t>(BPC_GetU16(node + 164));
     if (count <= 0) return 1;
     // Blocks have no size of their own: without an event system to read them nothing after them can be found.

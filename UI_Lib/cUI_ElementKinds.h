@@ -31,6 +31,9 @@ const cUI_ElementKind* UI_LookUpElementKind(uint16_t kind);
 void UI_ClearElementKinds();
 
 // The part of every kind's loader that reads no kind data: the node header, then the event blocks.
+// A float of a node's record at `p`: a NaN or infinite one fails `file` with the field's name and reads as 0.
+float UI_NodeF32(cBPC_Reader& file, const char* field, const uint8_t* p);
 int32_t UI_LoadElementBase(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file);
-// Reads the element's event blocks (count from its node header) at the file's position; 0 when they cannot be read.
+// Reads the element's event blocks (count from its node header) at the file's position; 0 when they cannot be read
+// or when the file has already failed (a field of the kind record refused).
 int32_t UI_ReadEventBlocks(cUI_Base* element, const uint8_t* node, cBPC_Reader& file);

@@ -87,10 +87,10 @@ int32_t cUI_Menu::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
     const uint32_t flags = BPC_GetU32(record + 4);
     m->menu_flags = (m->menu_flags & ~(MF_BIT0 | MF_SHOW_WHEN_TRUE | MF_SCENE_MENU | MF_NEEDS_VALUE | MF_CLIP)) |
                     (flags & 0xFu) | ((flags & 0x10u) != 0 ? MF_CLIP : 0u);
-    m->insets[0] = BPC_GetF32(record + 8);   // left
-    m->insets[2] = BPC_GetF32(record + 12);  // right
-    m->insets[1] = BPC_GetF32(record + 16);  // top
-    m->insets[3] = BPC_GetF32(record + 20);  // bottom
+    m->insets[0] = UI_NodeF32(file, "menu left inset", record + 8);
+    m->insets[2] = UI_NodeF32(file, "menu right inset", record + 12);
+    m->insets[1] = UI_NodeF32(file, "menu top inset", record + 16);
+    m->insets[3] = UI_NodeF32(file, "menu bottom inset", record + 20);
     m->script_name = ScriptNameFromRecord(record + 24);
     // The scene finds its menu element by the scene-menu flag.
     return UI_ReadEventBlocks(m, node, file);

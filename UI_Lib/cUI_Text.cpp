@@ -481,9 +481,9 @@ int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
     auto* e = static_cast<cUI_Text*>(element);
     e->LoadBase(node, scene);
     const uint8_t* block = node + NODE_HEADER_SIZE;
-    e->scroll_speed = BPC_GetF32(block + 32);
-    e->factors[0] = BPC_GetF32(block + 36);
-    e->factors[1] = BPC_GetF32(block + 40);
+    e->scroll_speed = UI_NodeF32(file, "text scroll speed", block + 32);
+    e->factors[0] = UI_NodeF32(file, "text first factor", block + 36);
+    e->factors[1] = UI_NodeF32(file, "text second factor", block + 40);
     std::memcpy(e->option_bytes, block + 44, 4);
     e->linked_text = cID::FromValue(BPC_GetU32(block + 48));
     const uint32_t words = BPC_GetU32(block + 60);
@@ -498,13 +498,13 @@ int32_t cUI_Text::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
     e->options = BPC_PutBits(e->options, 23, 1, BPC_Bits(bits, 18, 1));
     e->options = BPC_PutBits(e->options, TXO_MAX_SHIFT, 10, BPC_Bits(words, 16, 10));
     e->SetFontID(cID::FromValue(BPC_GetU32(block + 52)));
-    e->line_height = BPC_GetF32(block + 56);
+    e->line_height = UI_NodeF32(file, "text line height", block + 56);
     const uint32_t index = BPC_Bits(words, 0, 16);
     if (index != 0) {
         const char* s = scene != nullptr ? scene->GetString(index) : nullptr;
         e->SetText(s != nullptr ? s : kTextNotLocalised);
     }
-    if (BPC_GetU16(block + 28) != 0) e->GetTitle()->Load(block, e);
+    if (BPC_GetU16(block + 28) != 0) e->GetTitle()->Load(block, e, file);
     return UI_ReadEventBlocks(e, node, file);
 }
 

@@ -166,7 +166,7 @@ int32_t cUI_Texture::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* no
     e->LoadBase(node, scene);
     if (scene != nullptr && (e->binding.GetContext() == 19 || e->binding.GetField() == 1190)) scene->SetCounterFlag();
     const uint8_t* block = node + NODE_HEADER_SIZE;
-    for (int32_t i = 0; i < 4; ++i) e->uv[i] = BPC_GetF32(block + 4 * i);
+    for (int32_t i = 0; i < 4; ++i) e->uv[i] = UI_NodeF32(file, "texture uv", block + 4 * i);
     const uint32_t options = BPC_GetU32(block + 16);
     e->SetTextureOption0((options & 1u) != 0);
     e->SetTextureOption1((options & 2u) != 0);

@@ -102,9 +102,9 @@ int32_t cUI_ViewPort::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* n
     auto* v = static_cast<cUI_ViewPort*>(element);
     v->LoadBase(node, scene);
     const uint8_t* record = node + NODE_HEADER_SIZE;
-    v->spare_value = BPC_GetF32(record + 4);
-    v->line_width = BPC_GetF32(record + 8);
-    v->field_of_view = BPC_GetF32(record + 12);
+    v->spare_value = UI_NodeF32(file, "viewport spare value", record + 4);
+    v->line_width = UI_NodeF32(file, "viewport line width", record + 8);
+    v->field_of_view = UI_NodeF32(file, "viewport field of view", record + 12);
     v->camera_id = cID::FromValue(BPC_GetU32(record + 16));
     v->state_index = BPC_GetI32(record + 20);
     const uint32_t options = BPC_GetU32(record + 24);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cZE_File.h"
@@ -50,6 +51,14 @@ bool ScanFloat(const std::string& line, float& out) {
     out = std::strtof(line.c_str(), &end);
     return end != line.c_str();
 }
+
+// False, with the field named in a warning, for a NaN or infinite value: no font file holds one.
+bool FontTable_Finite(const char* kind, const char* field, float value) {
+    const char* why = BPC_NotFiniteWhy(value);
+    if (why == nullptr) return true;
+    BPC_WarningPrintf("%s font refused: \"%s\": %s", kind, field, why);
+    return false;
+}
 }  // namespace
 
 bool cZE_FontTable::ReadMET(const char* data, int32_t size) {
@@ -69,9 +78,9 @@ bool cZE_FontTable::ReadMET(const char* data, int32_t size) {
             texture_name = line.substr(0, std::min<size_t>(end, 255));
             has[0] = !texture_name.empty();
         } else if (number == 4) {
-            has[1] = ScanFloat(line, header[0]);
+            has[1] = ScanFloat(line, header[0]) && FontTable_Finite("MET", "first header value", header[0]);
         } else if (number == 5) {
-            has[2] = ScanFloat(line, header[1]);
+            has[2] = ScanFloat(line, header[1]) && FontTable_Finite("MET", "second header value", header[1]);
         }
     }
     for (const bool present : has) {
@@ -87,6 +96,12 @@ bool cZE_FontTable::ReadMET(const char* data, int32_t size) {
         if (std::sscanf(line.c_str(), "%d %d %d %d %d %f %f %f", &code, &x, &y, &w, &h, &advance, &x_offset,
                         &y_offset) != 8)
             continue;
+        if (!FontTable_Finite("MET", "glyph advance", advance) || !FontTable_Finite("MET", "glyph x offset", x_offset) ||
+            !FontTable_Finite("MET", "glyph y offset", y_offset)) {
+            Reset();
+            BPC_SETERROR(BPC_ERR_FONT_MET);
+            return false;
+        }
         // A code outside the table names no glyph.
         if (code < 0 || code >= GLYPHS) continue;
         cZE_Glyph& g = glyphs[code];
@@ -134,11 +149,15 @@ bool cZE_FontTable::ReadPOLY(const uint8_t* data, int32_t size) {
         cZE_Glyph& g = glyphs[code];
         g.code = static_cast<uint8_t>(code);
         g.advance = BPC_GetF32(r + 24);
+        if (!FontTable_Finite("POLY", "glyph advance", g.advance)) return refuse();
         g.width = static_cast<float>(BPC_GetU32(r + 28));
         g.height = static_cast<float>(BPC_GetU32(r + 32));
         for (uint16_t v = 0; v < vertex_count; ++v) {
-            g.vertices.push_back(BPC_GetF32(body + v * 8));
-            g.vertices.push_back(BPC_GetF32(body + v * 8 + 4));
+            const float x = BPC_GetF32(body + v * 8);
+            const float y = BPC_GetF32(body + v * 8 + 4);
+            if (!FontTable_Finite("POLY", "glyph vertex x", x) || !FontTable_Finite("POLY", "glyph vertex y", y)) return refuse();
+            g.vertices.push_back(x);
+            g.vertices.push_back(y);
             g.vertices.push_back(0.0f);
         }
         const uint8_t* pairs = body + static_cast<size_t>(vertex_count) * 8;

@@ -55,7 +55,12 @@ int32_t cZE_Vertexes::Load(cBPC_Reader& cursor, uint32_t group_count) {
         if (cursor.U32("vertex component") & 1u) present |= 1 << i, expected += COMPONENT_BYTES[i];
     if (cursor.IsOK() && size != static_cast<uint32_t>(expected)) cursor.Fail("vertex size", "differs from the components present");
     if (cursor.IsOK() && count > 65536) cursor.Fail("vertex count", "more vertices than 16-bit indices reach");
-    const uint8_t* vertex_bytes = cursor.Holds("vertices", count, size) ? cursor.Bytes("vertices", size_t{count} * size) : nullptr;
+    // Every component is floats: decoded from little-endian bytes into host order, NaN and infinity refused.
+    std::vector<float> vertex_values;
+    if (cursor.Holds("vertices", count, size)) {
+        vertex_values.resize(size_t{count} * size / 4);
+        for (size_t i = 0; i < vertex_values.size() && cursor.IsOK(); ++i) vertex_values[i] = cursor.F32("vertex value");
+    }
     // Every group header is 16 bytes, so a count the file cannot hold is refused before anything is kept.
     cursor.Holds("index groups", group_count, 16);
 
@@ -98,12 +103,9 @@ int32_t cZE_Vertexes::Load(cBPC_Reader& cursor, uint32_t group_count) {
         return BPC_SETERROR(BPC_ERR_NO_INTERFACE);
     }
 
-    // Floats and 16-bit indices: decoded from little-endian bytes into host order.
-    std::vector<uint8_t> vertex_host(size_t{count} * size);
-    for (size_t at = 0; at < vertex_host.size(); at += 4) {
-        const float value = BPC_GetF32(vertex_bytes + at);
-        std::memcpy(vertex_host.data() + at, &value, 4);
-    }
+    // 16-bit indices: decoded from little-endian bytes into host order.
+    std::vector<uint8_t> vertex_host(vertex_values.size() * 4);
+    if (!vertex_host.empty()) std::memcpy(vertex_host.data(), vertex_values.data(), vertex_host.size());
     for (size_t at = 0; at < index_bytes.size(); at += 2) {
         const uint16_t value = BPC_GetU16(index_bytes.data() + at);
         std::memcpy(index_bytes.data() + at, &value, 2);

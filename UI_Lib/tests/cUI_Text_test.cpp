@@ -1,9 +1,13 @@
 /** @file cUI_Text_test.cpp The text element: its text, typing, the on-screen keyboard, loading and copy. */
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
+#include <string>
 
 #include "BPC_Bytes.h"
+#include "BPC_Debug.h"
 #include "UI_Fakes.h"
 #include "UI_TestFont.h"
 #include "UI_TestElements.h"
@@ -291,6 +295,78 @@ TEST_F(Text, SeededMutationsOfATextFile) {
     }, refused, loaded);
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
+}
+
+std::string g_text_printed;
+void TextCapturePrint(const char* text) { g_text_printed += std::string(text ? text : "") + "\n"; }
+
+// A shared menu file is read as an attacker wrote it: a float of an element's block that is not a number refuses
+// the file with the field named, whichever kind holds it.
+TEST_F(Text, BlockFloatsThatAreNotNumbersRefuseTheMenuFile) {
+    using K = UILIB_TYPEID;
+    WB_MenuTextBlock text;
+    text.title_string = 1;  // the title's layout is read too
+    const float uv[4] = {0, 0, 1, 1};
+    const struct {
+        uint16_t kind;
+        std::vector<uint8_t> body;
+    } kinds[] = {
+        {K::Menu, WB_BuildMenuMenuBlock({})},
+        {K::Text, WB_BuildMenuTextBlock(text)},
+        {K::Texture, WB_BuildMenuTextureBlock(uv, 0)},
+        {K::PCViewPort, WB_BuildMenuViewportBlock({})},
+    };
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        uint16_t kind;
+        size_t at;  // in the block behind the node header
+        float value;
+        const char* named;
+    } cases[] = {
+        {K::Menu, 8, nan, "\"menu left inset\""},
+        {K::Menu, 20, -inf, "\"menu bottom inset\""},
+        {K::Text, 32, inf, "\"text scroll speed\""},
+        {K::Text, 40, nan, "\"text second factor\""},
+        {K::Text, 56, -nan, "\"text line height\""},
+        {K::Text, 8, inf, "\"title layout\""},
+        {K::Texture, 0, nan, "\"texture uv\""},
+        {K::Texture, 12, inf, "\"texture uv\""},
+        {K::PCViewPort, 4, inf, "\"viewport spare value\""},
+        {K::PCViewPort, 12, nan, "\"viewport field of view\""},
+    };
+    const auto file = [&](uint16_t damaged, size_t at, float value) {
+        WB_Menu menu;
+        menu.strings = {"", "Title"};
+        uint16_t item = 1;
+        for (const auto& k : kinds) {
+            WB_MenuNode n;
+            n.id = cID(k.kind, item++).GetValue();
+            n.body = k.body;
+            if (k.kind == damaged) BPC_PutF32(n.body.data() + at, value);
+            menu.nodes.push_back(n);
+        }
+        return WB_BuildMenuFile(menu);
+    };
+    const std::vector<uint8_t> good = file(0, 0, 0);
+    ASSERT_EQ(scene.LoadMenuImage(good.data(), good.size(), "kinds.mnb"), 1);
+    EXPECT_EQ(scene.GetElements().size(), std::size(kinds));
+    const BPC_OutputFunction saved = BPC_DebugOutput;
+    BPC_DebugOutput = TextCapturePrint;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        BPC_Error().ResetForTests();
+        g_text_printed.clear();
+        const std::vector<uint8_t> bad = file(c.kind, c.at, c.value);
+        EXPECT_EQ(scene.LoadMenuImage(bad.data(), bad.size(), "kinds.mnb"), 0);
+        EXPECT_TRUE(scene.GetElements().empty());
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE_LOAD);
+        EXPECT_NE(g_text_printed.find(c.named), std::string::npos) << g_text_printed;
+        EXPECT_NE(g_text_printed.find(std::isnan(c.value) ? "NaN is not a number" : "an infinite value is not a number"),
+                  std::string::npos)
+            << g_text_printed;
+    }
+    BPC_DebugOutput = saved;
 }
 
 }  // namespace KT_UNITY_FILE

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "RecordingGL.h"
 #include "TestFolder.h"
@@ -146,6 +148,12 @@ TEST_F(FontTest, MetReaderRefusesWhatItCannotUse) {
         {"title\ntex.png\nc\n", BPC_ERR_FONT_MET},
         {"title\ntex.png\nc\nnot a float\n2\n", BPC_ERR_FONT_MET},
         {"title\ntex.png\nc\n1\n", BPC_ERR_FONT_MET},
+        // No font holds a value that is not a number, in its header or in a glyph line.
+        {"title\ntex.png\nc\nnan\n2\n", BPC_ERR_FONT_MET},
+        {"title\ntex.png\nc\n1\n-inf\n", BPC_ERR_FONT_MET},
+        {"t\ntex.png\nc\n1\n2\n66 1 2 3 4 nan 6 7\n", BPC_ERR_FONT_MET},
+        {"t\ntex.png\nc\n1\n2\n66 1 2 3 4 5 1e60 7\n", BPC_ERR_FONT_MET},
+        {"t\ntex.png\nc\n1\n2\n300 1 2 3 4 5 6 infinity\n", BPC_ERR_FONT_MET},
     };
     for (const Case& c : cases) {
         BPC_Error().ResetForTests();
@@ -204,6 +212,43 @@ TEST_F(FontTest, PolyCountsThatRunPastTheFileAreRefused) {
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FONT_FILE);
     }
     EXPECT_EQ(manager.FindFont("bad.poly", 24, ZE_TYPEID_Font_Poly), 0u);
+}
+
+std::string g_font_printed;
+void FontCapturePrint(const char* text) { g_font_printed += std::string(text ? text : "") + "\n"; }
+
+TEST_F(FontTest, PolyFloatsThatAreNotNumbersAreRefusedWithTheFieldNamed) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        std::vector<WB_PolyGlyph> glyphs;
+        const char* named;
+    } cases[] = {
+        {"NaN advance", {PolyGlyph('_', 10.0f, {0, 0, 1, 0}, 0), PolyGlyph('A', nan, {0, 0, 1, 0, 0, 1}, 1)},
+         "\"glyph advance\": NaN"},
+        {"infinite vertex x", {PolyGlyph('_', 10.0f, {0, 0, inf, 0}, 0)}, "\"glyph vertex x\": an infinite"},
+        {"NaN vertex y", {PolyGlyph('A', 12.0f, {0, 0, 1, 0, 0, -nan}, 1)}, "\"glyph vertex y\": NaN"},
+        {"minus infinite vertex y", {PolyGlyph('A', 12.0f, {0, -inf, 1, 0, 0, 1}, 1)}, "\"glyph vertex y\": an infinite"},
+    };
+    const BPC_OutputFunction saved = BPC_DebugOutput;
+    BPC_DebugOutput = FontCapturePrint;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPC_Error().ResetForTests();
+        g_font_printed.clear();
+        const std::vector<uint8_t> bytes = WB_PolyBytes(c.glyphs);
+        cZE_FontTable table;
+        EXPECT_FALSE(table.ReadPOLY(bytes.data(), static_cast<int32_t>(bytes.size())));
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FONT_FILE);
+        EXPECT_NE(g_font_printed.find(std::string("POLY font refused: ") + c.named), std::string::npos) << g_font_printed;
+        EXPECT_EQ(table.GetVertexCount(), 0u);
+        // Nothing of the file is kept, and a font of it is never made.
+        folder.Write("bad.poly", Str(bytes));
+        EXPECT_EQ(manager.AddFont("bad.poly", 24, false, ZE_TYPEID_Font_Poly), 0u);
+    }
+    BPC_DebugOutput = saved;
+    BPC_Error().ResetForTests();
 }
 
 TEST_F(FontTest, TextWidthRoundsEachAdvanceAndStopsAtTheEllipsis) {

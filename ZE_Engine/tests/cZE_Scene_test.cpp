@@ -253,6 +253,12 @@ TEST_F(SceneTest, BadFilesAreRefused) {
         {"more than 65004 indices", [](WB_Scene& s, std::vector<uint8_t>&) {
              s.meshes[1].parts[0].groups.push_back({0, std::vector<uint16_t>(65000, 0)});
          }, BPC_ERR_FILE_LOAD, true},
+        {"NaN vertex position", [](WB_Scene& s, std::vector<uint8_t>&) {
+             s.meshes[1].parts[0].positions[4] = std::numeric_limits<float>::quiet_NaN();
+         }, BPC_ERR_FILE_LOAD, true},
+        {"infinite vertex normal", [](WB_Scene& s, std::vector<uint8_t>&) {
+             s.meshes[1].parts[0].normals.back() = std::numeric_limits<float>::infinity();
+         }, BPC_ERR_FILE_LOAD, true},
     };
     for (const Case& c : cases) {
         BPC_Error().ResetForTests();
