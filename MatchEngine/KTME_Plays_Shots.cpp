@@ -15,9 +15,6 @@
 namespace {
 
 constexpr float BEHIND_LINE = 100.0f;
-// An open-play shot on target scores with the success table's entry over this: in hundredths it let one shot on
-// target in five past a goalkeeper of equal rating and gave barely more than a goal a game.
-constexpr float SHOT_SUCCESS_SCALE = 50.0f;
 
 // The goal a side attacks: its posts' x, its line and the point 100 behind it.
 struct Goal {
@@ -105,7 +102,7 @@ int32_t Play_Shot(cKTME_Player* player) {
     const bool on_target = Random_Next() % 100 > miss;
     bool saved = false;
     if (on_target) {
-        const float chance = static_cast<float>(KTME_Success(Duel_Index(*player, keeper))) / SHOT_SUCCESS_SCALE;
+        const float chance = static_cast<float>(KTME_Success(Duel_Index(*player, keeper))) / 100.0f;
         const float u = Random_Float(&Game_Random_Seed);
         const int32_t favourite = KTME_Core_Link().Get_Cup_Favourite(control.fixture);
         saved = chance < u || Goals_Full(*player->side) || favourite == Side_Index(*player) + 1;

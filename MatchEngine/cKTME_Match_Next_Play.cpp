@@ -8,23 +8,6 @@
 
 namespace {
 
-// The band of challenge draws just short of a dispossession in which the holder may be fouled, and outside his
-// attacking third one foul in this many of them: a band of 0.1 and one in six gave about two fouls a game, where
-// real leagues see twenty. The attacking third keeps its one in eight, or penalties would come too often.
-constexpr float NEXT_PLAY_FOUL_BAND = 0.6f;
-constexpr int32_t NEXT_PLAY_FOUL_CHANCE = 3;
-constexpr int32_t NEXT_PLAY_ATTACKING_THIRD_FOUL_CHANCE = 8;
-// A first booking comes with one in this many of the fouls that the offender's foul rating lets through: one in
-// five booked a tenth of all fouls, about one booking in six games.
-constexpr int32_t NEXT_PLAY_FIRST_BOOKING = 2;
-constexpr int32_t NEXT_PLAY_SECOND_BOOKING = 15;
-// A foul, or the card after it, leaves the fouled player injured one time in this many: one in thirty was set
-// for two fouls a game, and at twenty it put a player out for weeks in every other match.
-constexpr int32_t NEXT_PLAY_INJURY_CHANCE = 100;
-// The home side's edge in a challenge: its holder keeps the ball this much more often, the away holder this much
-// less. Without it nothing in the play favours the home side, and equal sides drew more than they won at home.
-constexpr float NEXT_PLAY_HOME_EDGE = 0.05f;
-
 bool Is_Restart_Play(int32_t p) { return p >= KTME_PLAY_GOAL_KICK_SETUP && p <= KTME_PLAY_CORNER_KICK; }
 
 bool Is_Pass_Or_Set_Kick(int32_t p) {
@@ -90,7 +73,7 @@ void cKTME_Match::Choose_Next_Play(cKTME_Control& control) {
         case KTME_PLAY_SENDING_OFF:
             if (cKTME_Player* tackled = state.tackled) {
                 Random_Next_Seed(&Game_Random_Seed);
-                if (Random_Next_Seed(&Game_Random_Seed) % NEXT_PLAY_INJURY_CHANCE == 0 && tackled->side != nullptr &&
+                if (Random_Next_Seed(&Game_Random_Seed) % 30 == 0 && tackled->side != nullptr &&
                     tackled->side->Count_Injuries() < cKTME_Team::INJURIES)
                     p = KTME_PLAY_INJURY;
             }
@@ -164,7 +147,7 @@ void cKTME_Match::Choose_After_Foul(cKTME_Control& control) {
         const int32_t cards = Count_Cards(*tackler->side);
         if ((cards >= cKTME_Team::CARDS ? 100 : r) < tackler->Foul_Rating()) {
             const int32_t yellows = tackler->Get_Yellow_Cards();
-            if (Random_Next_Seed(&Game_Random_Seed) % (yellows == 0 ? NEXT_PLAY_FIRST_BOOKING : NEXT_PLAY_SECOND_BOOKING) == 0) {
+            if (Random_Next_Seed(&Game_Random_Seed) % (yellows == 0 ? 5 : 15) == 0) {
                 if (Random_Next_Seed(&Game_Random_Seed) % 25 == 0)
                     p = KTME_PLAY_SENDING_OFF;
                 else if (yellows != 1 || cards < cKTME_Team::CARDS - 1)
@@ -172,7 +155,7 @@ void cKTME_Match::Choose_After_Foul(cKTME_Control& control) {
                     p = KTME_PLAY_BOOKING;
             }
         }
-        if (p != KTME_PLAY_BOOKING && p != KTME_PLAY_SENDING_OFF && Random_Next_Seed(&Game_Random_Seed) % NEXT_PLAY_INJURY_CHANCE == 0 &&
+        if (p != KTME_PLAY_BOOKING && p != KTME_PLAY_SENDING_OFF && Random_Next_Seed(&Game_Random_Seed) % 30 == 0 &&
             tackled->side != nullptr && tackled->side->Count_Injuries() < cKTME_Team::INJURIES)
             p = KTME_PLAY_INJURY;
     }
@@ -205,15 +188,14 @@ void cKTME_Match::Choose_Open_Play(cKTME_Control& control) {
         cKTME_Player& opponent = other->players[slots[0]];
         if (space < control.pitch.Cell_Width / 4.0f) {
             const int32_t h = opponent.Challenge_A_Rating() + 100 - opponent.Challenge_B_Rating();
-            const float m = static_cast<float>(KTME_Success(std::clamp(h, 0, KTME_SUCCESS_ENTRIES - 1))) / 25.0f +
-                            (holder->side->Is_Team_A() ? NEXT_PLAY_HOME_EDGE : -NEXT_PLAY_HOME_EDGE);
+            const float m = static_cast<float>(KTME_Success(std::clamp(h, 0, KTME_SUCCESS_ENTRIES - 1))) / 25.0f;
             const float u = Random_Float(&Game_Random_Seed);
             if (u > m) {
                 p = KTME_PLAY_DISPOSSESSED;
                 return;
             }
-            if (u + NEXT_PLAY_FOUL_BAND > m) {
-                const int32_t chance = ball.In_Attacking_Third(holder) ? NEXT_PLAY_ATTACKING_THIRD_FOUL_CHANCE : NEXT_PLAY_FOUL_CHANCE;
+            if (u + 0.1f > m) {
+                const int32_t chance = ball.In_Attacking_Third(holder) ? 8 : 6;
                 if (Random_Next_Seed(&Game_Random_Seed) % chance == 0 &&
                     !Is_Stoppage_Period(control.cache.Live().period)) {
                     p = KTME_PLAY_FOUL_TACKLE;

@@ -350,8 +350,7 @@ TEST_F(Challenges, OnlyTheOpponentsRatingsDecideAndNoFoulInStoppageTime) {
         }
     }
     EXPECT_TRUE(opponent.Has_Flag(KTME_Stat::DONE));
-    // Far below: entry 10, so m = 0.4 and the home holder's edge of 0.05: dispossessed exactly when the draw is
-    // above 0.45, and fouled only when the draw lies within the foul band of 0.6 below that.
+    // Far below: entry 10, dispossessed exactly when the draw is above 0.4.
     Skills(opponent, 1, 99);
     Skills(*holder, 99, 1);
     const std::vector<int32_t> open = Run(200.0f, 4);
@@ -361,11 +360,11 @@ TEST_F(Challenges, OnlyTheOpponentsRatingsDecideAndNoFoulInStoppageTime) {
         int32_t s = Spread_Seed(n);
         const float u = Random_Float(&s);
         const int32_t p = open[static_cast<size_t>(n - 1)];
-        EXPECT_EQ(p == KTME_PLAY_DISPOSSESSED, u > 0.45f) << n;
+        EXPECT_EQ(p == KTME_PLAY_DISPOSSESSED, u > 0.4f) << n;
         if (p == KTME_PLAY_DISPOSSESSED) ++lost;
         if (p == KTME_PLAY_FOUL_TACKLE) {
             ++fouls;
-            EXPECT_GT(u + 0.6f, 0.45f);
+            EXPECT_GT(u + 0.1f, 0.4f);
         }
     }
     EXPECT_GT(fouls, 0);

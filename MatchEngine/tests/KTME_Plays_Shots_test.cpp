@@ -40,8 +40,7 @@ protected:
 TEST_F(Shots, AShotIsOnTargetByRangeAndBeatsTheGoalkeeperByTheTable) {
     holder->Set_Flag(KTME_Stat::FULL_ABILITY, true);
     keeper->Set_Flag(KTME_Stat::FULL_ABILITY, true);
-    // Equal ratings read entry 100 (20), taken in fiftieths: two shots on target in five beat the goalkeeper.
-    const float chance = static_cast<float>(KTME_Success(100)) / 50.0f;
+    const float chance = static_cast<float>(KTME_Success(100)) / 100.0f;
     const struct {
         float distance;
         int32_t miss;

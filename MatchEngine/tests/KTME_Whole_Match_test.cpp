@@ -190,39 +190,40 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
         Digest digest;
         const Headless_Result played = Play_Headless(*control, Fixture(0), MAX_FRAMES, [&](cKTME_Control&) { Fold(digest); });
         ASSERT_TRUE(played.finished);
-        EXPECT_EQ(played.frames, 3125);
+        EXPECT_EQ(played.frames, 3609);
         EXPECT_TRUE(digest.finite);
-        EXPECT_EQ(digest.hash, 13280337264156631414ull);
+        EXPECT_EQ(digest.hash, 7703890542242726969ull);
 
-        EXPECT_EQ(results.saved.Count_Goals(0), 0);
-        EXPECT_EQ(results.saved.Count_Goals(1), 2);
+        EXPECT_EQ(results.saved.Count_Goals(0), 1);
+        EXPECT_EQ(results.saved.Count_Goals(1), 0);
         const std::vector<Event_Row> expected = {
-            {3, 1, 0, 0},     {64, 1, 10, 0},   {57, 13, 11, 0},  {18, 14, 2, 0},   {57, 15, 12, 0},  {18, 16, 2, 0},
-            {56, 16, 10, 0},  {56, 17, 111, 1}, {64, 23, 3, 0},   {57, 25, 110, 1}, {64, 31, 7, 0},   {57, 38, 111, 1},
-            {3, 46, 0, 0},    {64, 48, 5, 0},   {57, 61, 11, 0},  {18, 61, 2, 0},   {64, 65, 107, 1}, {57, 72, 110, 1},
-            {18, 73, 102, 1}, {55, 75, 110, 1}, {3, 75, 0, 0},    {55, 82, 110, 1}, {3, 83, 0, 0},    {57, 84, 111, 1},
+            {3, 1, 0, 0},     {56, 9, 111, 1},  {57, 9, 111, 1},  {56, 19, 109, 1}, {55, 20, 11, 0},  {3, 21, 0, 0},
+            {56, 25, 111, 1}, {56, 27, 11, 0},  {56, 27, 111, 1}, {57, 27, 11, 0},  {57, 39, 11, 0},  {57, 45, 111, 1},
+            {18, 45, 102, 1}, {3, 46, 0, 0},    {57, 61, 11, 0},  {56, 63, 110, 1}, {57, 63, 110, 1}, {18, 64, 102, 1},
+            {56, 64, 110, 1}, {57, 71, 11, 0},  {18, 72, 2, 0},   {57, 77, 110, 1}, {56, 80, 10, 0},  {56, 87, 10, 0},
+            {57, 87, 110, 1}, {18, 88, 113, 1}, {56, 88, 106, 1}, {56, 89, 10, 0},
         };
         EXPECT_EQ(Events(), expected);
         cKT_Result_Event goal;
-        ASSERT_TRUE(results.saved.Get_Goal(1, 0, &goal));
-        EXPECT_EQ(goal.player, 110u);
-        EXPECT_EQ(goal.minute, 75u);
+        ASSERT_TRUE(results.saved.Get_Goal(0, 0, &goal));
+        EXPECT_EQ(goal.player, 11u);
+        EXPECT_EQ(goal.minute, 20u);
         // The computer's substitutions: the players who went off keep their lines in the bench records.
         uint32_t off = 0, on = 0, minute = 0;
         ASSERT_TRUE(results.saved.Get_Sub(1, 0, &off, &on, &minute));
-        EXPECT_EQ(off, 112u);
-        EXPECT_EQ(on, 101u);
-        EXPECT_EQ(minute, 56u);
+        EXPECT_EQ(off, 102u);
+        EXPECT_EQ(on, 113u);
+        EXPECT_EQ(minute, 85u);
         struct Line {
             int32_t side, n;
             uint32_t player, play_50, counter_a, minutes, completion;
             int32_t position;
         };
         const Line lines[] = {
-            {0, 9, 10, 2, 20, 94, 75, 6},
-            {0, 12, 2, 2, 9, 85, 66, 1},
-            {1, 8, 109, 2, 5, 94, 60, 17},
-            {1, 13, 101, 0, 0, 9, 0, 5},
+            {0, 9, 10, 3, 24, 93, 45, 6},
+            {0, 12, 13, 0, 0, 0, 0, 1},
+            {1, 8, 109, 0, 16, 93, 68, 17},
+            {1, 13, 114, 0, 0, 0, 0, 14},
         };
         for (const Line& l : lines) {
             const cKT_Result_Entry e = results.saved.Get_Entry(l.side, l.n);
@@ -239,13 +240,13 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
             int32_t side, n;
             uint32_t player, minutes;
         };
-        for (const Minutes& m : {Minutes{0, 0, 1, 17}, Minutes{1, 1, 102, 94}, Minutes{1, 12, 113, 0}, Minutes{0, 11, 12, 76}}) {
+        for (const Minutes& m : {Minutes{0, 0, 12, 93}, Minutes{1, 1, 113, 6}, Minutes{1, 12, 102, 87}, Minutes{0, 11, 1, 0}}) {
             const cKT_Result_Entry e = results.saved.Get_Entry(m.side, m.n);
             EXPECT_EQ(e.player, m.player);
             EXPECT_EQ(e.minutes, m.minutes) << "player " << m.player;
         }
-        EXPECT_EQ(Home().Total_Shots(), 4);
-        EXPECT_EQ(Away().Total_Shots_On_Target(), 3);
+        EXPECT_EQ(Home().Total_Shots(), 9);
+        EXPECT_EQ(Away().Total_Shots_On_Target(), 7);
     }
 }
 

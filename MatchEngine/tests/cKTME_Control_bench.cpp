@@ -181,7 +181,7 @@ void BM_Live_Statistics(benchmark::State& state) {
     const int32_t matches = static_cast<int32_t>(state.range(1));
     Match_World world(gap, true);
     int64_t results[3] = {}, played = 0;
-    int64_t goals = 0, shots[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0;
+    int64_t goals = 0, shots = 0, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0;
     for (auto _ : state) {
         for (int32_t m = 0; m < matches; ++m) {
             world.Refresh();
@@ -199,9 +199,9 @@ void BM_Live_Statistics(benchmark::State& state) {
             const cKTME_Team* sides[2] = {world.control->Get_Team(0), world.control->Get_Team(1)};
             const int32_t scored[2] = {sides[0]->Count_Goals_Scored(), sides[1]->Count_Goals_Scored()};
             ++results[bench_world::Result_Index(scored[0], scored[1])];
-            for (int32_t s = 0; s < 2; ++s) shots[s] += sides[s]->Total_Shots();
             for (const cKTME_Team* side : sides) {
                 goals += side->Count_Goals_Scored();
+                shots += side->Total_Shots();
                 fouls += side->Total_Fouls();
                 for (const uint32_t card : side->cards)
                     if (cKTME_Team::Entry_Player(card) != 0) ++(cKTME_Team::Entry_Flag(card) ? sendings_off : bookings);
@@ -210,7 +210,7 @@ void BM_Live_Statistics(benchmark::State& state) {
         }
     }
     bench_world::Set_Match_Counters(state, played, results,
-                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]}, {"fouls", fouls}, {"bookings", bookings},
+                                    {{"goals", goals}, {"shots", shots}, {"fouls", fouls}, {"bookings", bookings},
                                      {"sendings_off", sendings_off}, {"penalties", penalties}});
 }
 BENCHMARK(BM_Live_Statistics)
@@ -219,8 +219,6 @@ BENCHMARK(BM_Live_Statistics)
     ->Args({10, 400})
     ->Args({20, 400})
     ->Args({40, 400})
-    ->Args({-10, 400})
-    ->Args({-40, 400})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
