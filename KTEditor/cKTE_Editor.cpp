@@ -118,17 +118,13 @@ int32_t cKTE_Editor::BuildEditorCore() {
     if (BPC_Error().IsFatal()) return BPC_Error().GetCurrent();
     // The editor never ticks: the core's own steps, none of the match engine's.
     cKT_Core* core = new cKT_Core(KT_Core_Default_Steps());
-    const cKT_Core_Options options = KT_Program_Options();
-    // Wrapping, as a 32-bit product does: any value will do for a seed.
-    const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
-    core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
+    KT_Program_Initialise_Part1(*core);
     if (BPC_Error().IsFatal()) {
         BPC_Printf("Cant RECREATE core after Load Fail");
         BPC_Error().SetError(BPC_ERR_GENERIC, "KTEditor", __LINE__);
         return BPC_Error().GetCurrent();
     }
-    static const int32_t ACTIVE_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
-    core->countries.Activate(ACTIVE_COUNTRIES, static_cast<int32_t>(std::size(ACTIVE_COUNTRIES)));
+    KT_Program_Activate_Countries(*core);
     core->Initialise_Part2(0);
     if (BPC_Error().IsFatal()) return BPC_Error().GetCurrent();
     LoadUserOverlay();

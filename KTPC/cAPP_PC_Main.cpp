@@ -114,17 +114,12 @@ int32_t cAPP_PC_Main::Init_Core() {
     // The match engine is built before the core, whose reset and start-up reach it through the steps.
     if (match_engine == nullptr) match_engine = new cKTME_Game_Engine();
     cKT_Core* core = new cKT_Core(KTME_Game_Steps());
-    const cKT_Core_Options options = KT_Program_Options();
-    // Wrapping, as a 32-bit product does: any value will do for a seed.
-    const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
-    core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
+    KT_Program_Initialise_Part1(*core);
     if (BPC_ISFATAL()) {
         BPC_Printf("Cant RECREATE core after Load Fail");
         return AppMain_Raise(BPC_ERR_GENERIC, 1104);
     }
-    // The countries the game is played in, made active each time the core is built.
-    static const int32_t ACTIVE_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
-    core->countries.Activate(ACTIVE_COUNTRIES, static_cast<int32_t>(std::size(ACTIVE_COUNTRIES)));
+    KT_Program_Activate_Countries(*core);
     core->refresh_hook = AppMain_Data_Changed;
     core->Initialise_Part2(0);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();

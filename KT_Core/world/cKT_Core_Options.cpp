@@ -1,10 +1,15 @@
 /** @file cKT_Core_Options.cpp The options the front end hands to the core's start-up: language, money display, folders. */
 #include "cKT_Core_Options.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "BPC_Time.h"
+#include "cBPC_Paths.h"
 #include "cBPC_String.h"
 #include "cBPC_System.h"
+#include "kt_core.h"
 
 const float* KT_Option_Floats = nullptr;
 
@@ -48,4 +53,16 @@ cKT_Core_Options KT_Program_Options() {
         options.Set_Language_Folder(language, folder.c_str());
     }
     return options;
+}
+
+void KT_Program_Initialise_Part1(cKT_Core& core) {
+    const cKT_Core_Options options = KT_Program_Options();
+    // Wrapping, as a 32-bit product does: any value will do for a seed.
+    const int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(std::rand()) * 54321u);
+    core.Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
+}
+
+void KT_Program_Activate_Countries(cKT_Core& core) {
+    static const int32_t ACTIVE_COUNTRIES[] = {29, 34, 36, 76, 82, 45};
+    core.countries.Activate(ACTIVE_COUNTRIES, static_cast<int32_t>(std::size(ACTIVE_COUNTRIES)));
 }

@@ -56,6 +56,13 @@ public:
 // every language's folder under the assets folder.
 cKT_Core_Options KT_Program_Options();
 
+class cKT_Core;
+// Start-up part 1 as both programs run it: their options, the root folder, 20 June 2011 and a seed from the
+// runtime's random numbers.
+void KT_Program_Initialise_Part1(cKT_Core& core);
+// The countries both programs play in, made active each time the core is built.
+void KT_Program_Activate_Countries(cKT_Core& core);
+
 // The options' floats of the running core (the money display reads the euro factor through it); null before
 // start-up part 1.
 extern const float* KT_Option_Floats;
