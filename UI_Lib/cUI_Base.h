@@ -188,6 +188,8 @@ public:
     virtual int32_t GetPendingSelect() { return 0; }                                              // 122
     virtual void ClearPendingSelect() {}                                                          // 123
     virtual cID GetContextID(uint16_t type);                                                      // 125
+    // The selected row a primer asks for; panels with a cursor answer it.
+    virtual int32_t GetSelectedIndex() { return 0; }
     virtual int32_t Invalidate();                                                                 // 126
     int32_t InvalidateBuffers();                                                                  // 127
     int32_t SetRefreshUnbudgeted(int32_t on) { return SetStateBit(SF_UNBUDGETED, on); }          // 128
