@@ -11,6 +11,8 @@
 #include "cBPC_System.h"
 #include "KT_Kit_Colours.h"
 #include "cBPC_Error.h"
+#include "cFS_Form.h"
+#include "cFS_List.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Comp_Queries.h"
 #include "KT_Core_Helpers.h"
@@ -59,10 +61,18 @@ void cKT_Club::Get_ID(cID* out) const {
 
 void cKT_Club::Set_ID(cID new_id) { id = new_id; }
 
+int32_t cKT_Club::FS_Search(cFS_Form* form) {
+    if (form == nullptr || form->Check(id) == 0) return 0;
+    if (form->GetWhat() == KTCORE_TYPEID_Club && form->GetResult() != nullptr) form->GetResult()->Add(id);
+    staff.Search_People(form);
+    return 1;
+}
+
 void cKT_Club::Reset() {
     id = competition = home_league = stadium = cID();
     tactic = cID(KTCORE_TYPEID_Tactic, 1);
     name_ref = 0;
+    name_handle.Reset();
     opening_balance = balance = 0;
     support = 0;
     reserved_word = 0;
@@ -242,6 +252,24 @@ bool cKT_Club::Is_League_Running() const {
     const uint16_t index = competition.GetItemIndex();
     return index != 0 && KT_Comp_Queries().Get_Competition_Flags(index, &competition_flags) &&
            (competition_flags & COMPETITION_NOT_RUNNING) == 0;
+}
+
+cDBString* cKT_Club::Get_DB_Name() {
+    name_handle.SetStringIndex(static_cast<int32_t>(name_ref));
+    return &name_handle;
+}
+
+const char* cKT_Club::Get_Short_Name() const {
+    if (name_handle.HasOverlay()) {
+        if (const char* text = name_handle.GetOverlayText()) return text;
+    }
+    return Get_Stored_Name();
+}
+
+const char* cKT_Club::Get_Stored_Name() const {
+    const cBPC_StringTable& strings = BPC_MSA_Clubs().GetStrings();
+    if (name_ref >= strings.GetCount()) return "Not Defined";
+    return strings.GetString(name_ref);
 }
 
 cID cKT_Club::Get_Country_ID() const {

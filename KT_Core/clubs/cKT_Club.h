@@ -8,6 +8,7 @@
 
 #include "BPC_Time.h"
 #include "cBPC_Filter.h"
+#include "cDBString.h"
 #include "cESYS_Base.h"
 #include "cID.h"
 #include "cKT_NG_Staff.h"
@@ -118,6 +119,9 @@ public:
 
     void Get_ID(cID* out) const override;
     void Set_ID(cID new_id) override;
+    // 0 when the form's criteria reject the club; else the club joins a search for clubs, its people are
+    // searched, and 1.
+    int32_t FS_Search(cFS_Form* form) override;
 
     // Every field back to its empty value (the chairman's status 3, squad qualities not measured, the staff
     // record cleared), except the flag bits kept by a reset, the special roles, the loan players, ticket prices
@@ -232,6 +236,12 @@ public:
     bool Is_Refusing_User() const;
     void Set_User_Refusal();
 
+    // The name handle over name_ref that the name overlay links to a rename.
+    cDBString* Get_DB_Name();
+    // The rename's text while the handle links a valid overlay entry, else the stored name.
+    const char* Get_Short_Name() const;
+    // The clubs' name-table text at name_ref, whatever the overlay says; "Not Defined" out of range.
+    const char* Get_Stored_Name() const;
     // (KTCORE_TYPEID_Country, column 5) and (KTCORE_TYPEID_City, column 6) of the club's name-table record.
     cID Get_Country_ID() const;
     cID Get_City_ID() const;
@@ -458,6 +468,7 @@ public:
     cID stadium;
     cID tactic;   // taken over from the manager
     uint32_t name_ref = 0;  // column 4 of the club name table
+    cDBString name_handle;  // its overlay link; the string index follows name_ref
     int32_t opening_balance = 0;  // the balance the chairman last compared against
     int32_t balance = 0;
     uint32_t support = 0;  // 18 bits: the base of home attendance

@@ -114,7 +114,7 @@ int32_t Check_Record(const uint8_t* record) {
 
 void cKT_Club::Serialise_Out(uint8_t* record) const {
     staff.Serialise_Out(record);
-    cDBString name;
+    cDBString name = name_handle;
     name.SetStringIndex(static_cast<int32_t>(name_ref));
     name.Serialise_Out(record + OFF_NAME);
 
@@ -178,6 +178,8 @@ int32_t cKT_Club::Serialise_In(const uint8_t* record) {
     cDBString name;
     name.Serialise_In(record + OFF_NAME);
     name_ref = static_cast<uint32_t>(std::max(name.GetStringIndex(), 0));
+    // The overlay links its renames again after a load; a saved link could name another overlay's entry.
+    name_handle.SetStringIndex(static_cast<int32_t>(name_ref));
 
     id = Saved_ID_Of_Type(BPC_GetU32(record + CLUB_SAVE_OFF_ID), KTCORE_TYPEID_Club);
     competition = Saved_ID_Of_Type(BPC_GetU32(record + OFF_COMPETITION), KTCORE_TYPEID_League);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "BPC_TypeIDs.h"
-#include "cBPC_MSA.h"
 #include "cKT_Club.h"
 #include "kt_core.h"
 
@@ -14,9 +13,7 @@ namespace {
 const char* Club_Name(uint16_t index) {
     const cKT_Club* club =
         KT_Game_Core != nullptr && index != 0 ? KT_Game_Core->clubs.Find(cID(KTCORE_TYPEID_Club, index)) : nullptr;
-    const cBPC_StringTable& strings = BPC_MSA_Clubs().GetStrings();
-    if (club == nullptr || club->name_ref >= strings.GetCount()) return "Not Defined";
-    return strings.GetString(club->name_ref);
+    return club != nullptr ? club->Get_Stored_Name() : "Not Defined";
 }
 
 }  // namespace

@@ -11,9 +11,16 @@
 #include "BPC_Random.h"
 #include "DebugCapture.h"
 #include "KT_ClubWorld.h"
+#include "KT_Name_Overlay.h"
 #include "KT_SaveCompare.h"
+#include "cBPC_String.h"
+#include "cDBSystem.h"
+#include "cFS_Form.h"
+#include "cFS_List.h"
+#include "cFS_System.h"
 #include "cKT_Clubs.h"
 #include "cKT_TypeInfo.h"
+#include "cKT_TypeInfo_Lookups.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -556,6 +563,73 @@ TEST_F(Clubs, TheGameAnswersTheClubQueriesFromItsClubs) {
     EXPECT_EQ(club.staff.squad, std::vector<cID>{Player_ID(6)});
 }
 
+// The clubs whose name holds the text, as a name search runs it over every club.
+std::vector<cID> Clubs_Named(const char* text) {
+    cFS_List result;
+    cFS_Form form;
+    form.SetWhat(KTCORE_TYPEID_Club);
+    form.SetFromID(cID(KTCORE_TYPEID_Club, 0));
+    form.SetResult(&result);
+    EXPECT_EQ(form.AddCriteria_Bstr("CLUB_FULLNAME", FS_OP_CONTAINS, text, ""), BPC_ERR_OK);
+    EXPECT_EQ(form.Execute(), BPC_ERR_OK);
+    std::vector<cID> found;
+    for (int32_t i = 0; i < result.GetCount(); ++i) found.push_back(result.GetAt(i));
+    return found;
+}
+
+TEST_F(Clubs, ARenameShowsWhereverTheClubIsNamedAndTheStoredNameStays) {
+    Names(4, 29, 5, {});
+    cKT_Club& club = Add_Club(4);
+    club.name_ref = 1;
+    club.flags |= cKT_Club::FLAG_PLUGGED_IN;
+    Add_Player(club, 7, 60);  // searched with his club, but no club himself
+    Add_Club(9).name_ref = 40;  // past the name table
+    struct Cleared {
+        ~Cleared() {
+            DB_System().Clear();
+            cFS_System::ClearFields();
+        }
+    } cleared;
+    ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);
+    ASSERT_EQ(cFS_System::Initialise(), BPC_ERR_OK);
+    ASSERT_EQ(cKT_TypeInfo::Register_Filter_Fields(), BPC_ERR_OK);
+
+    // What each reader of the club's name sees: its own name, the display name and the name search.
+    auto expect_named = [&](const char* name, const char* search, std::vector<cID> found) {
+        EXPECT_STREQ(club.Get_Short_Name(), name);
+        EXPECT_STREQ(club.Get_Stored_Name(), "Rovers");
+        cBPC_String shown;
+        EXPECT_EQ(cKT_TypeInfo::Get_Display_Name(Club_ID(4), &shown), 1);
+        EXPECT_STREQ(shown.c_str(), name);
+        EXPECT_EQ(Clubs_Named(search), found) << search;
+    };
+    expect_named("Rovers", "ROV", {Club_ID(4)});
+    EXPECT_STREQ(core().clubs.Get(9)->Get_Short_Name(), "Not Defined");
+
+    // The overlay reaches the club's handle, which keeps the table's index.
+    cDBString* handle = KT_TypeInfo_Lookups().Get_Club_Name_Handle(Club_ID(4));
+    ASSERT_EQ(handle, club.Get_DB_Name());
+    EXPECT_EQ(handle->GetStringIndex(), 1);
+    EXPECT_EQ(handle->GetOverlayIndex(), -1);
+    EXPECT_EQ(KT_TypeInfo_Lookups().Get_Club_Name_Handle(Club_ID(5)), nullptr);
+    EXPECT_EQ(KT_TypeInfo_Lookups().Get_Club_Name_Handle(cID(KTCORE_TYPEID_Stadium, 4)), nullptr);
+
+    cDBEntryRecord entry;
+    entry.id = Club_ID(4);
+    entry.kind = DB_KIND_CLUB_NAME;
+    const int32_t renamed = DB_System().SetOverlayEntry(entry.id, DB_KIND_CLUB_NAME, "Harbour Athletic");
+    ASSERT_GE(renamed, 0);
+    KT_Apply_Name_Overlay_Entry(&entry, renamed);
+    expect_named("Harbour Athletic", "athl", {Club_ID(4)});
+    EXPECT_EQ(Clubs_Named("rov"), std::vector<cID>{});
+
+    // A link naming no entry of the overlay reads the table, as does a reverted one.
+    handle->SetOverlayIndex(renamed + 5);
+    expect_named("Rovers", "rov", {Club_ID(4)});
+    handle->SetOverlayIndex(-1);
+    expect_named("Rovers", "athl", {});
+}
+
 TEST_F(Clubs, FiltersPickTheClubsOfACompetitionOrACity) {
     Names(2, 29, 5, {});
     Add_Club(1, 50, 3);
@@ -623,6 +697,8 @@ protected:
         club.staff.physio = cID(KTCORE_TYPEID_Physio, 5);
         club.staff.former_managers[0] = Manager_ID(3);
         club.Append_History(2, Club_ID(5), 77);
+        club.name_ref = 321;
+        club.Get_DB_Name()->SetOverlayIndex(7);  // a rename, which the overlay links again after a load
         return club;
     }
 
@@ -672,6 +748,9 @@ TEST_F(ClubsBlock, ClubsAreSavedAndLoadedFieldByField) {
     EXPECT_TRUE(std::equal(std::begin(club->loan_players), std::end(club->loan_players), copy.loan_players));
     EXPECT_EQ(club->job_offer_to, copy.job_offer_to);
     EXPECT_EQ(club->recent_next, copy.recent_next);
+    EXPECT_EQ(club->name_ref, copy.name_ref);
+    EXPECT_EQ(core().clubs.Get(2047)->Get_DB_Name()->GetStringIndex(), 321);
+    EXPECT_EQ(core().clubs.Get(2047)->Get_DB_Name()->GetOverlayIndex(), -1);
     EXPECT_EQ(club->Get_Checksum(), copy.Get_Checksum());
 }
 

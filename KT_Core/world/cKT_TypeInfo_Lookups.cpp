@@ -12,12 +12,19 @@ cKT_TypeInfo_Lookups& TypeInfo_Lookups_Base() {
     return base;
 }
 cKT_TypeInfo_Lookups* g_typeinfo_lookups_installed = nullptr;
+
+cKT_Club* TypeInfo_Lookups_Club(cID club) {
+    if (KT_Game_Core == nullptr || club.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
+    return KT_Game_Core->clubs.Item_At(club.GetItemIndex());
+}
 }  // namespace
 
 bool cKT_TypeInfo_Lookups::Get_Club_Facts(cID club, cKT_TypeInfo_Club_Facts* facts) {
-    if (facts == nullptr || KT_Game_Core == nullptr || club.GetTypeIndex() != KTCORE_TYPEID_Club) return false;
-    if (KT_Game_Core->clubs.Item_At(club.GetItemIndex()) == nullptr) return false;
+    const cKT_Club* found = TypeInfo_Lookups_Club(club);
+    if (facts == nullptr || found == nullptr) return false;
     *facts = cKT_TypeInfo_Club_Facts();
+    facts->in_use = (found->flags & cKT_Club::FLAG_PLUGGED_IN) != 0;
+    facts->name = found->Get_Short_Name();
     facts->country = KT_Club_Queries().Get_Club_Country(club);
     facts->league = KT_Club_Queries().Get_Club_Competition(club);
     return true;
@@ -31,7 +38,10 @@ bool cKT_TypeInfo_Lookups::Get_Competition(uint16_t /*index*/, int32_t* /*round_
     return false;
 }
 bool cKT_TypeInfo_Lookups::Is_Running(cID /*league*/) { return false; }
-cDBString* cKT_TypeInfo_Lookups::Get_Club_Name_Handle(cID /*club*/) { return nullptr; }
+cDBString* cKT_TypeInfo_Lookups::Get_Club_Name_Handle(cID club) {
+    cKT_Club* found = TypeInfo_Lookups_Club(club);
+    return found != nullptr ? found->Get_DB_Name() : nullptr;
+}
 int32_t cKT_TypeInfo_Lookups::Search_Fixtures(cFS_Form* /*form*/) { return BPC_Error().GetCurrent(); }
 
 cKT_TypeInfo_Lookups& KT_TypeInfo_Lookups() { return g_typeinfo_lookups_installed != nullptr ? *g_typeinfo_lookups_installed : TypeInfo_Lookups_Base(); }

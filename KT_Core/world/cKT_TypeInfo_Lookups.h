@@ -32,7 +32,7 @@ struct cKT_TypeInfo_Club_Facts {
 
 // The clubs, competitions, fixtures, missions, loans and the user's facilities and staff tasks answer through the
 // installed instance; until one is installed this base answers from the club queries alone (a club's country
-// and league) and as a world without the rest.
+// and league), the club's own name and in-use flag, and as a world without the rest.
 class cKT_TypeInfo_Lookups {
 public:
     cKT_TypeInfo_Lookups() = default;
