@@ -100,6 +100,10 @@ public:
     int32_t Draw();
     // Opens or closes the hub over the menus (the UI system's hub callback).
     static void Toggle_Hub();
+    // The window's save and load commands (Ctrl+S, Ctrl+O): requests for the save and load of the saved-game
+    // screens, once the queue takes them; until then nothing.
+    static void Shell_Save() {}
+    static void Shell_Load() {}
     // Core, UI, resources and engine; then, unless the error is fatal, the platform and the object itself.
     // The current error index.
     static int32_t Shutdown();

@@ -65,6 +65,8 @@ public:
     // In overlay mode a scene's node answers itself whether it is active.
     virtual bool IsOverlayMode() const { return false; }
     virtual bool IsModal() const { return false; }
+    // The menu stack's busy word: set while the stack changes, when the view takes no keys.
+    virtual bool IsBusy() const { return false; }
     // True while an open, active menu's fade has started and not finished, or its transition runs: UI time holds.
     virtual bool HoldsUITime() const = 0;
     // The flow's transition flag: time steps restart the UI clock instead of reaching the elements.
@@ -114,6 +116,7 @@ public:
     virtual int32_t SelectionFind(cID, cID) { return -1; }
     virtual int32_t SelectionAdd(cID, cID) { return -1; }
     virtual int32_t SelectionRemove(cID, cID) { return 0; }
+    virtual int32_t SelectionCount() { return 0; }
 };
 
 // The active and visible menu before the last active and visible one among the open menus; null when fewer than

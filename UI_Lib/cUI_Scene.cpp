@@ -105,6 +105,7 @@ void cUI_Scene::Reset() {
     strings.clear();
     offsets.clear();
     tab_list = nullptr;
+    pointer_list.clear();
     viewport_turn = 0;
     render_counter = 0;
     changed_marks = 0;
@@ -243,9 +244,16 @@ cUI_Base* cUI_Scene::CreateElement(std::vector<cUI_Base*>& list, cBPC_Reader& fi
         return nullptr;
     }
     list.push_back(element);
+    AddToPointerList(element);
     if (kind->role == cUI_ElementKind::ROLE_TAB_LIST) tab_list = element;
     if (kind->role == cUI_ElementKind::ROLE_SCENE_CONTROL) scene_controls.push_back(element);
     return element;
+}
+
+bool cUI_Scene::AddToPointerList(cUI_Base* element) {
+    if (element == nullptr || pointer_list.size() >= static_cast<size_t>(POINTER_LIST_SIZE)) return false;
+    pointer_list.push_back(element);
+    return true;
 }
 
 void cUI_Scene::LinkPass() {

@@ -33,6 +33,8 @@ public:
     // Elements nest at most this deep; a file that nests deeper keeps the rest at the top level.
     static constexpr int32_t MAX_DEPTH = 64;
     static constexpr uint16_t UILIB_TYPEID_PCTabList = 6048;
+    // The pointer list: the elements the view's hit test walks, in the order the loader read them.
+    static constexpr int32_t POINTER_LIST_SIZE = 200;
 
     cUI_Scene();
     ~cUI_Scene() override;
@@ -125,6 +127,9 @@ public:
     const std::vector<cUI_Base*>& GetSceneControls() const { return scene_controls; }
     cUI_Base* GetScreenElement() const { return screen_element; }
     cUI_Base* GetTabList() const { return tab_list; }
+    const std::vector<cUI_Base*>& GetPointerList() const { return pointer_list; }
+    // False when the list is full (the element is then never hit by the pointer).
+    bool AddToPointerList(cUI_Base* element);
     cZE_ZPlane_System& GetLayerSystem() { return layers; }
     cZE_Scene* Get3DScene() const { return scene3d.get(); }
     ZVec3f GetOrigin() const { return origin; }
@@ -191,6 +196,7 @@ private:
     cZE_ZPlane_System layers;
     uint32_t layers_submitted = 0;
     cUI_Base* tab_list = nullptr;
+    std::vector<cUI_Base*> pointer_list;
     int32_t viewport_turn = 0;
     uint32_t render_counter = 0;
     ZVec3f origin;

@@ -129,6 +129,7 @@ void cUI_Scene::ForgetTree(cUI_Base* root) {
         if (is_gone(ui->GetFocusedElement())) ui->SetFocusedElement(nullptr);
     }
     std::erase_if(scene_controls, is_gone);
+    std::erase_if(pointer_list, is_gone);
     if (is_gone(screen_element)) screen_element = nullptr;
     if (is_gone(tab_list)) tab_list = nullptr;
     if (is_gone(menu_element)) {

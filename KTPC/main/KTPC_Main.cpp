@@ -1,47 +1,53 @@
-/** @file KTPC_Main.cpp Entry point of the game: the program-wide objects, then the application's start-up and exit.
- * Until the game window exists the program runs the start-up that needs no window (platform, preferences,
- * character maps, filters, core, Lua) and exits. */
-#include <cstdint>
-#include <cstdio>
+/** @file KTPC_Main.cpp The game's application: the program-wide objects, the start-up chain on the game window, the
+ * frames on the toolkit's idle passes, and the shut-down at exit. */
+#include <wx/app.h>
 
-#include "BPC_Debug.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CKTPCView.h"
+#include "CMainFrame.h"
 #include "KTPC_Globals.h"
 #include "NDS_Primers.h"
+#include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
-#include "cAPP_Window.h"
-#include "cBPC_Error.h"
+#include "cKTPC_GameWindow.h"
 
-namespace {
-// No window: the desktop is taken as wide as the medium view, nothing is shown, alerts go to the error stream.
-class cKTPC_NoWindow : public cAPP_Window {
+class CKTPCApp : public wxApp {
 public:
-    void GetScreenSize(int32_t* width, int32_t* height) const override {
-        *width = 1280;
-        *height = 720;
-    }
-    bool Create(cZE_DisplaySettings*) override { return true; }
-    void GetClientSize(int32_t* width, int32_t* height) const override { GetScreenSize(width, height); }
-    void SetClientSize(int32_t, int32_t) override {}
-    void Alert(const char* text) override { std::fprintf(stderr, "%s\n", text); }
+    bool OnInit() override;
+    int OnExit() override;
+
+private:
+    cKTPC_GameWindow window;
+    cKTPC_Dialogs dialogs;
 };
 
-// The chain without the engine, the resources and the UI, which need the window.
-class cKTPC_Headless : public cAPP_PC_Main {
-public:
-    int32_t Init_Engine() override { return BPC_Error().GetCurrent(); }
-    int32_t Init_UI() override { return BPC_Error().GetCurrent(); }
-    void Exit_Engine() override {}
-};
-}  // namespace
+wxIMPLEMENT_APP(CKTPCApp);
 
-int main(int argc, char** argv) {
+bool CKTPCApp::OnInit() {
     // Before anything else, so that they outlive everything built later and go in reverse order at exit.
     KTPC_Build_Globals();
     // The primer groups take their registration steps before any UI system registers the primers.
     NDS_InstallPrimers();
-    new cKTPC_Headless();
-    cKTPC_NoWindow window;
-    if (APP_Start(window, argc, argv) != 0) return 1;
-    std::fputs("OK.\n", stdout);
-    return cAPP_PC_Main::Shutdown() == BPC_ERR_OK || !BPC_Error().IsFatal() ? 0 : 1;
+    APP_SetDialogs(&dialogs);
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args) pointers.push_back(arg.c_str());
+    if (APP_Start(window, static_cast<int>(pointers.size()), pointers.data()) != 0) {
+        if (CMainFrame* frame = window.GetFrame()) frame->Destroy();
+        return false;
+    }
+    CMainFrame* frame = window.GetFrame();
+    frame->GetView()->Attach_Canvas();
+    frame->GetView()->GetView().window = &window;
+    return true;
+}
+
+int CKTPCApp::OnExit() {
+    if (cAPP_PC_Main::GetCurrent() != nullptr) cAPP_PC_Main::Shutdown();
+    APP_SetDialogs(nullptr);
+    return wxApp::OnExit();
 }

@@ -132,7 +132,13 @@ public:
         return 1;
     }
 
+    int32_t SelectionCount() override { return static_cast<int32_t>(selection.size()); }
+    bool IsBusy() const override { return busy; }
+    bool IsModal() const override { return modal; }
+
     int32_t open_menus = 1;
+    bool busy = false;
+    bool modal = false;
     bool holds = false;
     bool transition = false;
     int clears = 0;

@@ -222,6 +222,27 @@ TEST_F(MenuFile, DeepChainsStopAtTheDepthLimit) {
     }
 }
 
+TEST_F(MenuFile, ThePointerListKeepsTheFirst200ElementsInFileOrderAndForgetsDeletedOnes) {
+    WB_Menu menu;
+    // Children come before their parents in the file; the list keeps file order, not tree order.
+    menu.nodes.push_back(TestNode(2, 1));
+    for (uint16_t i = 1; i <= 230; ++i)
+        if (i != 2) menu.nodes.push_back(TestNode(i));
+    ASSERT_EQ(Load(WB_BuildMenuFile(menu)), 1);
+    const std::vector<cUI_Base*>& list = scene.GetPointerList();
+    ASSERT_EQ(list.size(), static_cast<size_t>(cUI_Scene::POINTER_LIST_SIZE));
+    EXPECT_EQ(list[0]->GetElementID(), TestID(2));
+    EXPECT_EQ(list[1]->GetElementID(), TestID(1));
+    EXPECT_EQ(list[199]->GetElementID(), TestID(200));
+    EXPECT_FALSE(scene.AddToPointerList(scene.FindElementByID(TestID(230))));
+
+    ASSERT_EQ(scene.FindElementByID(TestID(1))->DeleteChild(TestID(2)), 1);
+    EXPECT_EQ(list.size(), 199u);
+    EXPECT_EQ(list[0]->GetElementID(), TestID(1));
+    scene.Reset();
+    EXPECT_TRUE(scene.GetPointerList().empty());
+}
+
 TEST_F(MenuFile, EmptyAndMissing) {
     EXPECT_EQ(scene.LoadMenuFile(nullptr), 0);
     EXPECT_EQ(scene.LoadMenuFile(""), 0);

@@ -1,0 +1,29 @@
+/** @file cAPP_Panels.h What the game view asks of the panel kinds (trees, spreadsheets, select boxes, tab lists) and
+ * of the pop-up element, beyond the element operations every element has. */
+#pragma once
+
+#include <cstdint>
+
+class cUI_Base;
+
+// The panel kinds implement these; until one exists its operations do what an element without them would do.
+class cAPP_Panels {
+public:
+    virtual ~cAPP_Panels() = default;
+    // A click on a tree gives the focus to this: its item, or the item's parent unless the item is a leaf.
+    virtual cUI_Base* Tree_Focus_Target(cUI_Base* tree) { return tree; }
+    // The tab list moves one tab on or back (while one follows or precedes).
+    virtual void Next_Tab(cUI_Base*) {}
+    virtual void Prev_Tab(cUI_Base*) {}
+    // A select box is about to turn by the wheel: marked as changed by it, its selected row flagged in its scene.
+    virtual void Select_Box_Wheel(cUI_Base*) {}
+    // Spreadsheet row drags: the element of its dragged row exists; the row under the pointer remembered and the
+    // drag started; the drag cancelled (its row element removed); the held row back to none; one line scrolled.
+    virtual bool Has_Dragged_Row(cUI_Base*) { return false; }
+    virtual void Start_Row_Drag(cUI_Base*, float, float) {}
+    virtual void Cancel_Row_Drag(cUI_Base*) {}
+    virtual void Clear_Held_Row(cUI_Base*) {}
+    virtual void Scroll_Line(cUI_Base*, bool) {}
+    // The pop-up element leaves its scene and is deleted.
+    virtual void Delete_Popup(cUI_Base* popup);
+};

@@ -1,0 +1,283 @@
+/** @file KTPC_window_display_test.cpp The game's real frame and view under a virtual X server, driven by injected
+ * toolkit events: the quality's size, full screen and back, the window's size reaching the display and the UI, a
+ * click routed to an element, the frame loop, and the alert dialog. */
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/glcanvas.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "CKTPCView.h"
+#include "CMainFrame.h"
+#include "ShaderPaths.h"
+#include "UI_Fakes.h"
+#include "cAPP_PC_Main.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cDLG_Alert.h"
+#include "cKTPC_GameWindow.h"
+#include "cUI_Base.h"
+#include "cUI_InputState.h"
+#include "cUI_Message.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "cZE_System.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+// The toolkit runs until `done` holds or about two seconds pass.
+bool RunUntil(const std::function<bool()>& done) {
+    for (int pass = 0; pass < 200; ++pass) {
+        wxYield();
+        if (done()) return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+void SendKey(wxWindow* window, wxEventType type, int code) {
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void SendMouse(wxWindow* window, wxEventType type, int x, int y) {
+    wxMouseEvent event(type);
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = type == wxEVT_LEFT_DOWN;
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        UseShaderFolder(folder, KT_SHADER_FOLDER);
+        quality = BPC_System().GetQuality();
+        // A UI that takes input: a flow with the scene's menu active and an engine and camera it believes in.
+        ui.SetFlow(&flow);
+        ui.SetReadyCheck(&ready);
+        ui.SetCurrentScene(&scene);
+        scene.SetFlowNode(&node);
+        flow.active = &node;
+        UI_Input = cUI_InputState();
+        UI_GlobalClickable = 1;
+        FE_FrameInputCode = 0;
+    }
+    void TearDown() override {
+        if (cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent()) app->ui = nullptr;
+        delete cAPP_PC_Main::GetCurrent();
+        engine.reset();
+        if (window.GetFrame() != nullptr) window.GetFrame()->Destroy();
+        wxYield();
+        BPC_System().SetQuality(quality);
+        UI_Input = cUI_InputState();
+        FE_FrameInputCode = 0;
+    }
+    CMainFrame* Open(int32_t at_quality) {
+        BPC_System().SetQuality(at_quality);
+        cZE_DisplaySettings settings;
+        EXPECT_TRUE(window.Create(&settings));
+        EXPECT_EQ(settings.window, &window.GetFrame()->GetView()->GetHost());
+        wxYield();
+        return window.GetFrame();
+    }
+    // The engine on the view's canvas, as the start-up starts it.
+    void StartEngine(CMainFrame* frame) {
+        engine = std::make_unique<cZE_System>();
+        cZE_DisplaySettings settings;
+        settings.flags = ZE_DISPLAY_RESIZE_WINDOW;
+        settings.window = &frame->GetView()->GetHost();
+        ASSERT_EQ(engine->Initialise(settings), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+        frame->GetView()->Attach_Canvas();
+    }
+    std::vector<std::pair<int32_t, cID>> Posted() {
+        std::vector<std::pair<int32_t, cID>> out;
+        for (size_t i = scene.GetMessages().GetQueueSize(); i-- > 0;) {
+            const cUI_Message* m = scene.GetMessages().GetQueued(i);
+            out.emplace_back(m->id, m->target);
+        }
+        return out;
+    }
+
+    TestFolder folder;
+    int32_t quality = 1;
+    FakeFlow flow;
+    FakeReadyCheck ready;
+    FakeFlowNode node{cID(UILIB_TYPEID::FlowBox, 1)};
+    cUI_System ui;
+    cUI_Scene scene;
+    cKTPC_GameWindow window;
+    std::unique_ptr<cZE_System> engine;
+};
+
+TEST_F(GameWindow, TheFrameOpensAtTheQualitysClientSizeAndOnlyTheHighQualityResizes) {
+    struct Case {
+        int32_t quality;
+        wxSize client;  // (0, 0): the toolkit's own
+        bool resizable;
+    };
+    const Case cases[] = {{1, {1280, 720}, false}, {0, {720, 576}, false}, {2, {0, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        CMainFrame* frame = Open(c.quality);
+        ASSERT_NE(frame, nullptr);
+        if (c.client.x > 0) {
+            EXPECT_TRUE(RunUntil([&] { return frame->GetClientSize() == c.client; })) << frame->GetClientSize().x;
+            EXPECT_EQ(frame->GetView()->GetClientSize(), c.client);
+        }
+        EXPECT_EQ(frame->HasFlag(wxRESIZE_BORDER), c.resizable);
+        EXPECT_EQ(frame->HasFlag(wxMAXIMIZE_BOX), c.resizable);
+        EXPECT_EQ(frame->GetMenuBar(), nullptr);
+        frame->Destroy();
+        wxYield();
+        window = cKTPC_GameWindow();
+    }
+}
+
+// At high quality: without a window manager (as here) the toolkit cannot size a frame that has no sizing border
+// back from the screen's size.
+TEST_F(GameWindow, F8TwiceGivesBackTheExactPlacement) {
+    CMainFrame* frame = Open(2);
+    frame->SetClientSize(900, 500);
+    frame->Move(64, 48);
+    ASSERT_TRUE(RunUntil([&] { return frame->GetPosition() == wxPoint(64, 48) && frame->GetClientSize() == wxSize(900, 500); }));
+    const wxPoint position = frame->GetPosition();
+    const wxSize client = frame->GetClientSize();
+    wxWindow* input = frame->GetView()->GetInputWindow();
+    SendKey(input, wxEVT_KEY_DOWN, WXK_F8);
+    EXPECT_FALSE(frame->IsFullScreen());  // F8 acts on its release
+    SendKey(input, wxEVT_KEY_UP, WXK_F8);
+    EXPECT_TRUE(frame->IsFullScreen());
+    // Without a window manager the toolkit places the frame itself, when it gets to it.
+    RunUntil([&] { return frame->GetClientSize() != client; });
+    SendKey(input, wxEVT_KEY_DOWN, WXK_F8);
+    SendKey(input, wxEVT_KEY_UP, WXK_F8);
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(RunUntil([&] { return frame->GetPosition() == position && frame->GetClientSize() == client; }))
+        << frame->GetPosition().x << "," << frame->GetPosition().y << " " << frame->GetClientSize().x << "x"
+        << frame->GetClientSize().y;
+}
+
+TEST_F(GameWindow, AtHighQualityTheDisplayAndTheUIFollowTheWindowInEvenNumbers) {
+    CMainFrame* frame = Open(2);
+    StartEngine(frame);
+    cZE_Display* display = engine->GetInterface().GetDisplay();
+    frame->SetClientSize(1001, 601);
+    EXPECT_TRUE(RunUntil([&] { return display->GetWidth() == 1000 && display->GetHeight() == 600; }))
+        << display->GetWidth() << "x" << display->GetHeight();
+    EXPECT_EQ(ui.GetWidth(), 1000.0f);
+    EXPECT_EQ(ui.GetHeight(), 600.0f);
+    EXPECT_EQ(ui.GetScaleX(), 1000.0f / 1280.0f);
+    EXPECT_EQ(frame->GetView()->GetInputWindow()->GetClientSize(), wxSize(1001, 601));
+}
+
+TEST_F(GameWindow, FramesRunOnIdlePassesOnlyOnceTheEngineHasStarted) {
+    CMainFrame* frame = Open(1);
+    RunUntil([] { return false; });
+    EXPECT_EQ(frame->GetView()->GetFrameCount(), 0);
+    StartEngine(frame);
+    cAPP_PC_Main::Get()->ui = &ui;
+    FE_FrameInputCode = UI_INPUT_ACCEPT;
+    EXPECT_TRUE(RunUntil([&] { return frame->GetView()->GetFrameCount() >= 3; }));
+    EXPECT_GE(engine->GetInterface().GetDisplayGL().GetPresentCount(), 3);
+    // Each drawn frame clears the pointer's input code.
+    EXPECT_EQ(FE_FrameInputCode, 0);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+}
+
+TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
+    CMainFrame* frame = Open(1);
+    StartEngine(frame);
+    auto* target = new cUI_Base();
+    target->SetElementID(cID(6200, 1));
+    target->SetScene(&scene);
+    target->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
+    target->SetWidth(200);
+    target->SetHeight(100);
+    scene.GetElements().push_back(target);
+    target->SetPositionF(640, 360, 0);
+    target->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+    scene.AddToPointerList(target);
+    scene.MarkChanged();
+    scene.GetFocusSystem().Rebuild(0);
+    ui.SetFocusedElement(nullptr);
+
+    wxWindow* input = frame->GetView()->GetInputWindow();
+    ASSERT_NE(input, frame->GetView());  // the canvas takes the events
+    SendMouse(input, wxEVT_LEFT_DOWN, 700, 400);
+    EXPECT_TRUE(input->HasCapture());
+    scene.GetMessages().Clear();
+    SendMouse(input, wxEVT_LEFT_UP, 700, 400);
+    EXPECT_FALSE(input->HasCapture());
+    EXPECT_EQ(ui.GetFocusedElement(), target);
+    EXPECT_EQ(FE_FrameInputCode, UI_INPUT_ACCEPT);
+    const std::vector<std::pair<int32_t, cID>> expected{{510, target->GetElementID()}, {307, target->GetElementID()}};
+    EXPECT_EQ(Posted(), expected);
+}
+
+TEST_F(GameWindow, TheAlertAnswersByItsButtonsEscAndTheCloseBox) {
+    CMainFrame* frame = Open(1);
+    struct Case {
+        const char* what;
+        int32_t question;
+        std::function<void(cDLG_Alert&)> leave;
+        int32_t answer;
+        bool ok_shown;
+    };
+    const auto esc = [](cDLG_Alert& a) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(&a);
+        a.GetEventHandler()->ProcessEvent(key);
+    };
+    const auto ok = [](cDLG_Alert& a) {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(a.GetOK());
+        a.GetOK()->GetEventHandler()->ProcessEvent(click);
+    };
+    const auto close_box = [](cDLG_Alert& a) { a.Close(); };
+    const Case cases[] = {
+        {"Esc", 1, esc, 0, true},
+        {"OK", 1, ok, 1, true},
+        {"close box", 1, close_box, 0, true},
+        {"information form", 0, esc, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cDLG_Alert alert(frame->GetView());
+        bool ok_shown = !c.ok_shown;
+        wxString shown_text;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ok_shown = alert.GetOK()->IsShown();
+            shown_text = alert.GetTextControl()->GetLabel();
+            c.leave(alert);
+        });
+        timer.StartOnce(150);
+        EXPECT_EQ(alert.Ask("Leave the game?", c.question), c.answer);
+        EXPECT_EQ(ok_shown, c.ok_shown);
+        EXPECT_EQ(shown_text, "Leave the game?");
+        EXPECT_EQ(alert.GetTitle(), "KT2012");
+    }
+    // An empty text shows nothing and answers no.
+    cDLG_Alert alert(frame->GetView());
+    EXPECT_EQ(alert.Ask("", 1), 0);
+    EXPECT_EQ(alert.Ask(nullptr, 1), 0);
+    EXPECT_FALSE(alert.IsShown());
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
