@@ -9,6 +9,8 @@
 
 #include "UI_Fakes.h"
 #include "UI_NameHash.h"
+#include "UI_TestFont.h"
+#include "cBPC_CharMap.h"
 #include "cAPP_PC_Main.h"
 #include "cAPP_Panels.h"
 #include "cAPP_View.h"
@@ -19,6 +21,7 @@
 #include "cUI_Message.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cUI_Text.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -563,6 +566,47 @@ TEST_F(ViewInput, TheBookmarkKeyOpensTheBoxThatTheToggleAnswers) {
     flow.busy = true;
     view.Key_Up(APP_KEY_F);
     EXPECT_TRUE(flow.opened.empty());
+}
+
+TEST_F(ViewInput, TypedCharactersGoToTheFocusedTextOpenForTyping) {
+    struct Case {
+        const char* what;
+        bool text;
+        bool editable;
+        std::string after;
+    };
+    // Typed characters pass the language's character map.
+    ASSERT_TRUE(UI_LoadWesternMap());
+    const Case cases[] = {
+        {"open text", true, true, "Abc"},
+        {"closed text", true, false, "Ab"},
+        {"another kind", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Reset();
+        ui.SetFocusedElement(nullptr);
+        cUI_Base* focus = nullptr;
+        cUI_Text* text = nullptr;
+        if (c.text) {
+            text = new cUI_Text();
+            text->SetElementID(cID(UILIB_TYPEID::Text, ++items));
+            text->SetScene(&scene);
+            text->SetElementFlags(kShown);
+            text->SetText("Ab");
+            if (c.editable) text->SetTextFlags(text->GetTextFlags() | cUI_Text::TXF_EDITABLE);
+            scene.GetElements().push_back(text);
+            scene.MarkChanged();
+            focus = text;
+        } else {
+            focus = Make(6200, 100, 100);
+        }
+        Focus(focus);
+        view.Char('c');
+        if (text != nullptr) EXPECT_EQ(text->GetText(), c.after);
+        EXPECT_TRUE(Posted().empty());
+    }
+    cBPC_CharMap::Free();
 }
 
 TEST_F(ViewInput, TheSizeFollowsTheQualityInEvenNumbers) {
