@@ -47,6 +47,7 @@ bool CKTPCApp::OnInit() {
 }
 
 int CKTPCApp::OnExit() {
+    // The frame's close has normally run the shut-down already.
     if (cAPP_PC_Main::GetCurrent() != nullptr) cAPP_PC_Main::Shutdown();
     APP_SetDialogs(nullptr);
     return wxApp::OnExit();

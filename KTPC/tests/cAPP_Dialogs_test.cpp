@@ -122,7 +122,9 @@ TEST_F(Dialogs, TheCloseQuestionIsAskedOnlyForARunningGame) {
         scripted.actions = {c.action};
         EXPECT_EQ(APP_May_Close(), c.may_close);
         EXPECT_EQ(scripted.shown.size(), c.asked ? 1u : 0u);
-        if (c.asked) EXPECT_EQ(scripted.shown[0].question, 1);
+        if (c.asked) {
+            EXPECT_EQ(scripted.shown[0].question, 1);
+        }
     }
     core->users.current_user = nullptr;
 }

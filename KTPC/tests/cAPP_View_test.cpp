@@ -307,7 +307,9 @@ TEST_F(ViewInput, TheWheelTurnsTheFocusedElementByKindAndPostsWhatItLeaves) {
         view.Wheel(c.turn);
         EXPECT_EQ(e->calls, c.calls);
         EXPECT_EQ(PostedIDs(), c.posted);
-        if (c.kind == UILIB_TYPEID::PCSelectBox) EXPECT_EQ(panels.log.size(), 1u);
+        if (c.kind == UILIB_TYPEID::PCSelectBox) {
+            EXPECT_EQ(panels.log.size(), 1u);
+        }
         view.Focus_Lost();
         EXPECT_FALSE(view.Is_Dragging());
     }
@@ -603,7 +605,9 @@ TEST_F(ViewInput, TypedCharactersGoToTheFocusedTextOpenForTyping) {
         }
         Focus(focus);
         view.Char('c');
-        if (text != nullptr) EXPECT_EQ(text->GetText(), c.after);
+        if (text != nullptr) {
+            EXPECT_EQ(text->GetText(), c.after);
+        }
         EXPECT_TRUE(Posted().empty());
     }
     cBPC_CharMap::Free();

@@ -38,6 +38,9 @@ void CMainFrame::On_Close(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    // The engine draws into the view's canvas: it ends while they still exist, not after the frame has gone.
+    Hide();
+    if (cAPP_PC_Main::GetCurrent() != nullptr) cAPP_PC_Main::Shutdown();
     Destroy();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/glcanvas.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cDLG_Alert.h"
+#include "cKT_User.h"
 #include "cKTPC_GameWindow.h"
 #include "cUI_Base.h"
 #include "cUI_InputState.h"
@@ -29,6 +31,7 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cZE_System.h"
+#include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -226,6 +229,31 @@ TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
     EXPECT_EQ(FE_FrameInputCode, UI_INPUT_ACCEPT);
     const std::vector<std::pair<int32_t, cID>> expected{{510, target->GetElementID()}, {307, target->GetElementID()}};
     EXPECT_EQ(Posted(), expected);
+}
+
+TEST_F(GameWindow, ClosingWhileAGameRunsAsksAndANoKeepsTheWindowOpen) {
+    CMainFrame* frame = Open(1);
+    const wxWeakRef<CMainFrame> alive(frame);
+    auto core = std::make_unique<cKT_Core>();
+    cKT_User user;
+    core->users.current_user = &user;
+    cAPP_ScriptedDialogs scripted;
+    APP_SetDialogs(&scripted);
+    scripted.actions = {cAPP_ScriptedDialogs::PRESS_CANCEL};
+    EXPECT_FALSE(frame->Close());
+    RunUntil([] { return false; });
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(frame->IsShown());
+    ASSERT_EQ(scripted.shown.size(), 1u);
+    EXPECT_EQ(scripted.shown[0].question, 1);
+
+    scripted.actions = {cAPP_ScriptedDialogs::PRESS_OK};
+    EXPECT_TRUE(frame->Close());
+    EXPECT_TRUE(RunUntil([&] { return !alive; }));
+    EXPECT_EQ(scripted.shown.size(), 2u);
+    window = cKTPC_GameWindow();
+    APP_SetDialogs(nullptr);
+    core->users.current_user = nullptr;
 }
 
 TEST_F(GameWindow, TheAlertAnswersByItsButtonsEscAndTheCloseBox) {
