@@ -15,6 +15,7 @@
 #include "cAPP_Panels.h"
 #include "cAPP_View.h"
 #include "cBPC_System.h"
+#include "cNDS_Store.h"
 #include "cUIP_DragIcon.h"
 #include "cUI_Base.h"
 #include "cUI_InputState.h"
@@ -46,8 +47,10 @@ public:
     int32_t OnClick(int32_t s, float, float) override { return Note("click" + std::to_string(s)); }
     int32_t OnDoubleClick() override { return Note("double"); }
     int32_t OnMouseHover() override { return Note("hover"); }
+    cNDS_Store* GetStore() override { return store; }
 
     int32_t answer = 0;
+    cNDS_Store* store = nullptr;
     std::map<std::string, int32_t> answers;
     std::vector<std::string> calls;
 };
@@ -351,6 +354,27 @@ TEST_F(ViewInput, ARowDragStartsOnTheNamedSpreadsheetAndEndsOnTheRelease) {
     EXPECT_TRUE(other->calls.size() == 1 && other->calls[0] == "hover");
     EXPECT_EQ(panels.log.back().first, "clear row");
     EXPECT_EQ(view.Get_Drag_Source(), nullptr);
+}
+
+TEST_F(ViewInput, NoRowDragStartsWhileTheListsThirdSelectionIsAPlayer) {
+    Probe* sheet = Make(UILIB_TYPEID::PCSpreadSheet, 300, 300);
+    sheet->SetNameHash(UI_NameHash("SS_LineUp_Drag"));
+    scene.MarkChanged();
+    cNDS_Store store;
+    ASSERT_EQ(store.Create_Store(cNDS_Base_Store::ID), 1);
+    cBPC_Filter<cID>* items = store.Get_ID_List();
+    ASSERT_TRUE(items->Resize(2));
+    items->Add(cID(UI_KTCORE_TYPEID_Club, 4));
+    items->Add(cID(UI_KTCORE_TYPEID_Player, 9));
+    sheet->store = &store;
+    store.GetTyped()->Set_Cursor(2, 1);
+    view.Mouse_Move(300, 300, true);
+    EXPECT_FALSE(view.Is_Dragging());
+    EXPECT_TRUE(panels.log.empty());
+    store.GetTyped()->Set_Cursor(2, 0);
+    view.Mouse_Move(300, 300, true);
+    EXPECT_TRUE(view.Is_Dragging());
+    view.Focus_Lost();
 }
 
 TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
