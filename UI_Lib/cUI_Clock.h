@@ -36,6 +36,8 @@ public:
         time_source = ticks;
         stamp_source = stamps;
     }
+    // The tick source SetSources installed, or null.
+    UI_TickSource GetTickSource() const { return time_source; }
     void SetCallbacks(UI_ClockCallback start, UI_ClockCallback stop) {
         on_start = start;
         on_stop = stop;

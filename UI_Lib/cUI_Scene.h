@@ -157,6 +157,9 @@ public:
     bool HasCounterFlag() const { return counter_flag != 0; }
     void SetFlowNode(cUI_FlowNode* node) { flow_node = node; }
     int32_t GetClipMenuCount() const { return clip_menus; }
+    // While set the scene's menu takes no input; a menu entered clears it.
+    uint32_t GetInputLock() const { return input_lock; }
+    void SetInputLock(uint32_t word) { input_lock = word; }
 
 private:
     void DeleteElements();
@@ -208,6 +211,7 @@ private:
     cUI_FlowNode* flow_node = nullptr;
     uint32_t counter_flag = 0;
     uint32_t paused = 0;
+    uint32_t input_lock = 0;
     cUI_Mess_Sys messages{*this};
     cUIP_Focus_System focus{this};
 };

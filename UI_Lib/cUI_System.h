@@ -26,6 +26,14 @@ extern uint32_t UI_GlobalClickable;
 // handed it out, and gets item 0 above the highest index in use; other IDs are kept.
 cID UI_TranslateElementID(cID id);
 
+// The menus' input timer: a menu entered starts it; the front end reads whether it has run out.
+struct cUI_TransitionTimer {
+    uint32_t start = 0;
+    uint32_t end = 0;
+    float length = 0.0f;
+    float factor = 0.0f;
+};
+
 // Started by two questions of the front end; only Reset ends it. Nothing reads the words; the primitive is never drawn.
 struct cUI_DragState {
     uint32_t active = 0;
@@ -153,6 +161,15 @@ public:
     // Opens or closes the hub (the application installs it); null while none is installed.
     void SetHubCallback(void (*callback)()) { hub_callback = callback; }
     void (*GetHubCallback() const)() { return hub_callback; }
+    // The menus' input timer, the input code a menu waits to act on, and the frame's time step with the one before
+    // it (a menu being captured moves the step aside for its frame).
+    cUI_TransitionTimer& GetTransitionTimer() { return transition_timer; }
+    int32_t GetPendingInputCode() const { return pending_input_code; }
+    void SetPendingInputCode(int32_t code) { pending_input_code = code; }
+    float GetTimeStep() const { return time_step; }
+    void SetTimeStep(float step) { time_step = step; }
+    float GetPreviousTimeStep() const { return previous_time_step; }
+    void SetPreviousTimeStep(float step) { previous_time_step = step; }
     // Set when a frame has been drawn; the owner clears it.
     void SetFrameDrawn(bool on) { frame_drawn = on ? 1 : 0; }
     bool IsFrameDrawn() const { return frame_drawn != 0; }
@@ -195,4 +212,8 @@ private:
     cID hub_widgets[HUB_SLOTS];
     void (*hub_callback)() = nullptr;
     uint32_t frame_drawn = 0;
+    cUI_TransitionTimer transition_timer;
+    int32_t pending_input_code = 0;
+    float time_step = 0.0f;
+    float previous_time_step = 0.0f;
 };

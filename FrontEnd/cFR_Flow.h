@@ -1,0 +1,91 @@
+/** @file cFR_Flow.h The front end's flow: every node of the project, the question table, the menu stack, the bookmarks
+ * and the forced context, as the UI system reaches them. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cFR_System.h"
+#include "cID.h"
+#include "cUI_FlowLink.h"
+
+class cFR_Base;
+class cFR_IF;
+class cUI_System;
+
+// A question: (a pointer it ignores, the asking IF node) → the route number, or 31299 while the answer is not ready.
+using FR_QuestionFunction = int32_t (*)(void*, cFR_IF*);
+
+class cFR_Flow : public cUI_FlowLink {
+public:
+    static constexpr const char* PROJECT_FILE = "ZADE3.PRJ";
+    static constexpr int32_t PROJECT_STORE = 0x80000;
+
+    // Publishes the global pointer.
+    cFR_Flow();
+    ~cFR_Flow() override;
+    cFR_Flow(const cFR_Flow&) = delete;
+    cFR_Flow& operator=(const cFR_Flow&) = delete;
+    static cFR_Flow* Get();
+    // The UI system asks this flow from now on; the flow leaves it again when deleted.
+    void Install(cUI_System& ui);
+
+    // The whole load: the project read, the start node found, the exceptions linked and the first menu opened.
+    int32_t Load_Project();
+    int32_t Read_Project(const char* path);
+    // A node of the kind with the ID (kind, 9999), appended to the node list; null for no node kind.
+    cFR_Base* Create_Node(int32_t type);
+    cFR_Base* Find_Start_Node();
+    int32_t Link_Exceptions();
+    void Clear() override;
+
+    cFR_Base* Find_Node(cID id) override;
+    cFR_Base* Find_Node_By_ID(cID id) override;
+    const std::vector<cFR_Base*>& Get_Nodes() const { return nodes; }
+
+    // The question table: slot n holds question n (slot 0 stays empty).
+    void Set_Questions(std::vector<FR_QuestionFunction> table) { questions = std::move(table); }
+    int32_t Get_Question_Slots() const { return static_cast<int32_t>(questions.size()); }
+    FR_QuestionFunction Get_Question(int32_t index) const;
+
+    cFR_System& Get_System() { return system; }
+    cFR_Selection_List& Get_Selection() { return selection; }
+    cID Get_Forced_Context() const override { return forced; }
+    void Set_Forced_Context(cID id) override { forced = id; }
+
+    // --- the UI's view ---
+    int32_t OpenMenuCount() const override { return system.Count(); }
+    cUI_FlowNode* GetOpenMenu(int32_t i) override;
+    cUI_FlowNode* Get_Active_Menu() override;
+    bool HoldsUITime() const override { return false; }
+    bool IsInTransition() const override { return false; }
+    void InstallAlertHooks() override {}
+    // The question definitions; nothing is loaded until they are built. The current error index.
+    int32_t LoadQuestions() override;
+    // The bookmarks as a cFR_Selection_List::Record.
+    void StoreSelection(void* record) override;
+    void LoadSelection(const void* record) override;
+    void StartFirstMenuTransition(void* asking_node) override;
+    bool Is_Exception_Node(cID id) override { return system.Is_Exception_Node(id); }
+    int32_t ExceptionCount() override { return system.Exception_Count(); }
+    cUI_FlowNode* GetExceptionMenu(int32_t i) override;
+    cUI_FlowNode* Open_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) override;
+    void Broadcast_Event(int32_t id) override { UI_BroadcastEvent(this, id); }
+    // The chain form of the IF node: its answer, `chosen` the node reached (the pending IF node while pending).
+    int32_t ProcessCondition(cUI_FlowNode* node, cUI_FlowNode*& chosen) override;
+    int32_t SelectionFind(cID id, cID context) override { return selection.Find(id, context); }
+    int32_t SelectionAdd(cID id, cID context) override { return selection.Add(id, context); }
+    int32_t SelectionRemove(cID id, cID context) override { return selection.Remove(id, context) ? 1 : 0; }
+
+private:
+    // The node with the ID among all nodes; taken out of the list (the caller owns it) by Take_Node.
+    bool Take_Node(cFR_Base* node);
+
+    std::vector<cFR_Base*> nodes;
+    std::vector<FR_QuestionFunction> questions;
+    cFR_System system;
+    cFR_Selection_List selection;
+    cID forced;
+    cUI_System* installed = nullptr;
+};
