@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "cFR_Base.h"
 #include "cFR_System.h"
 #include "cID.h"
 #include "cUI_FlowLink.h"
 
-class cFR_Base;
 class cFR_IF;
 class cUI_System;
 

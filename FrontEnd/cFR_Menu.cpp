@@ -158,7 +158,7 @@ cUI_Scene* cFR_Menu::Find_Scene(const std::string& path) {
         if (r == nullptr) continue;
         std::string name = r->GetFileName().c_str();
         FRMenu_Normalise(name);
-        if (strcasecmp(name.c_str(), wanted.c_str()) == 0) return static_cast<cUI_Scene*>(r->GetLoadedObject());
+        if (strcasecmp(name.c_str(), wanted.c_str()) == 0) return static_cast<cUI_Scene*>(r->GetLoaded());
     }
     return nullptr;
 }
