@@ -12,6 +12,7 @@
 #include "BPC_LuaStrings.h"
 #include "KT_FormationFiles.h"
 #include "cWB_Competitions.h"
+#include "cWB_Flow.h"
 #include "cWB_Names.h"
 #include "cWB_Population.h"
 #include "cWB_R2.h"
@@ -497,6 +498,9 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     world.ui = cWB_UiContent::Load(world);
     world.scenes = cWB_Scenes::Read(world);
     world.menus = cWB_Menus::Read(world);
+    // The front end's flow names the menus, so it is checked against them.
+    if (!world.ui_folder.empty() && std::filesystem::exists(world.ui_folder / "flow.toml"))
+        world.r2_files[cWB_Flow::FILE_NAME] = cWB_Flow::Make(world.ui_folder / "flow.toml", world.menus);
     if (!world.ui_folder.empty()) world.nds = cWB_Nds::Read(world.ui_folder / "nds.toml", world.paths_text);
     return world;
 }
