@@ -212,10 +212,11 @@ int32_t cFR_Menu::Transition(int32_t enter) {
             if (e->GetEventSystem() != nullptr && e->FindEventBlock(kMenuEnterEvent) != nullptr)
                 e->GetEventSystem()->RestartBlock(kMenuEnterEvent);
             e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
+            e->SetChangeFlags(e->GetChangeFlags() | cUI_Base::CH_REDRAW);
             cUI_Scene::BroadcastEvent(e->GetChildren(), kMenuEnterEvent, true, true);
         }
         if (cFR_Flow* flow = cFR_Flow::Get()) flow->Get_System().Broadcast_Event(kMenuEnterEvent);
-        scene->RequestTableRebuild();
+        scene->MarkChanged();
         scene->GetFocusSystem().FocusFirst();
         scene->SetInputLock(0);
         scene->GetMessages().PostMessage(kMenuEnterEvent, cID(UILIB_TYPEID::User, 1), cID(UILIB_TYPEID::Global, 1), cID(),

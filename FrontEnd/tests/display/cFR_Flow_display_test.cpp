@@ -1,0 +1,94 @@
+/** @file cFR_Flow_display_test.cpp The world's flow project loaded as the start-up loads it, its first frame drawn. */
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cBPC_Error.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "cUI_Text.h"
+#include "cZE_System.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using namespace menu_harness;
+
+bool IsLight(const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }
+
+// One frame in the game's order: engine time, the current scene's messages, the front end's step, the UI clock,
+// the current scene drawn (the UI busy meanwhile), the matrix stacks checked.
+void Frame(cUI_System& ui, cFR_Flow& flow) {
+    ZE_AdvanceEngineTime();
+    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
+    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    ZE_GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cUI_Scene* before = ui.GetCurrentScene()) before->GetMessages().Update();
+    flow.Get_System().Update();
+    cUI_Scene* scene = ui.GetCurrentScene();
+    if (scene != nullptr) {
+        int32_t advanced = 0;
+        ui.GetClock().Update(scene, &advanced);
+        cZE_System::Get()->GetShaderManager().Begin2D(false);
+        ui.BeginSceneDraw();
+        scene->Draw();
+        ui.EndSceneDraw();
+    }
+    cZE_System::Get()->GetInterface().CheckMatrixStacks();
+    glFinish();
+}
+
+TEST(FlowDisplay, TheProjectOpensTheTitleMenuAndTheFirstFrameDrawsItsEntries) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    harness.UI().GetClock().SetAveraging(false);
+    {
+        cFR_Flow flow;
+        flow.Install(harness.UI());
+        ASSERT_EQ(flow.Load_Project(), 1);
+        ASSERT_EQ(flow.Get_System().Count(), 1);
+        auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Get(0));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->Get_File_Name(), "frontend_title");
+        cUI_Scene* scene = menu->GetScene();
+        ASSERT_NE(scene, nullptr) << "the built menu found among the menu resources";
+        EXPECT_TRUE(menu->Is_Entry_Pending());
+
+        Frame(harness.UI(), flow);
+        EXPECT_EQ(harness.UI().GetCurrentScene(), scene);
+        EXPECT_FALSE(menu->Is_Entry_Pending());
+        EXPECT_EQ(flow.Get_Active_Menu(), menu);
+
+        const MenuDescription description(KT_WORLD_FILE);
+        const Picture picture;
+        const struct {
+            const char* element;
+            const char* text;
+        } entries[] = {{"NewGame", "New Game"}, {"LoadGame", "Load Game"}};
+        for (const auto& e : entries) {
+            auto* text = dynamic_cast<cUI_Text*>(scene->FindElementByName(e.element));
+            ASSERT_NE(text, nullptr) << e.element;
+            EXPECT_EQ(text->GetText(), e.text);
+            const Rect box = description.Of("frontend_title", e.element);
+            ASSERT_GT(box.w, 0) << e.element;
+            EXPECT_GT(picture.Count(box, IsLight), 30) << "glyphs of " << e.element;
+        }
+        // Below the entries nothing light is drawn: the glyphs are the entries', not a light screen.
+        const Rect below{100, 400, 400, 200};
+        EXPECT_EQ(picture.Count(below, IsLight), 0);
+        flow.Clear();
+        harness.UI().SetCurrentScene(nullptr);
+    }
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
