@@ -1,0 +1,153 @@
+/** @file cWB_Flow_test.cpp The flow project's description: its faults at the right line, and the IDs it links by. */
+#include "cWB_Flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestFolder.h"
+#include "cR2_Section.h"
+#include "cR2_System.h"
+#include "cWB_Fault.h"
+#include "cWB_Menus.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+const char* const FLOW = R"([[nodes]]
+name = "start"
+kind = "start"
+number = 1
+outputs = [{ to = "ask" }]
+
+[[nodes]]
+name = "ask"
+kind = "if"
+question = 2
+outputs = [{ to = "home", result = 1 }, { to = "title" }]
+
+[[nodes]]
+name = "home"
+kind = "menu"
+number = 6
+menu = "menus\\Home.MNU"
+bookmark = true
+title_string = 4001
+flags = { dialog = 1, m_allow_blur = 0 }
+
+[[nodes]]
+name = "title"
+kind = "menu"
+menu = "frontend_title"
+
+[[nodes]]
+name = "busy"
+kind = "exception"
+title = "CoreBusy"
+outputs = [{ to = "title", plug = 3 }]
+)";
+
+class Flow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"home", "frontend_title"}) {
+            WB_MenuDef def;
+            def.name = name;
+            def.resource = std::string("menu_") + name;
+            menus.menus.push_back(def);
+            WB_UiResource r;
+            r.name = def.resource;
+            r.file = std::string(name) + ".mnb";
+            menus.context.resources.entries.push_back(r);
+        }
+    }
+    std::string Make(const std::string& text) { return cWB_Flow::Make(folder.Write("flow.toml", text), menus); }
+    // The description with `from` replaced by `to`; `line` gets the line the replacement starts on.
+    static std::string Edit(const std::string& from, const std::string& to, int64_t& line) {
+        std::string text = FLOW;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at == std::string::npos) return text;
+        line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        return text.replace(at, from.size(), to);
+    }
+
+    TestFolder folder;
+    WB_Menus menus;
+};
+
+TEST_F(Flow, NodesAreNumberedAndLinkedByTheirIDs) {
+    const std::string image = Make(FLOW);
+    cR2_System r2;
+    r2.Create(0);
+    ASSERT_TRUE(r2.LoadFromMemory(image.data(), static_cast<int32_t>(image.size()), "flow"));
+    cR2_Section root(&r2), objects(&r2);
+    root.SetToRoot();
+    root.FindSection(objects, "objects");
+    ASSERT_FALSE(objects.IsNotFound());
+    const auto id_of = [&](int object) {
+        cR2_Section node(&r2), inner(&r2);
+        objects.FindSection(node, ("object_" + std::to_string(object)).c_str());
+        node.FindSection(inner, "object");
+        cR2_Key key(&r2);
+        EXPECT_TRUE(inner.FindKey("id", key)) << object;
+        return static_cast<uint32_t>(key.GetInt(0, nullptr));
+    };
+    EXPECT_EQ(id_of(1), (6026u << 16) | 1u);
+    EXPECT_EQ(id_of(2), (6024u << 16) | 2u) << "the lowest free number";
+    EXPECT_EQ(id_of(3), (6023u << 16) | 6u);
+    EXPECT_EQ(id_of(4), (6023u << 16) | 3u);
+    EXPECT_EQ(id_of(5), (6027u << 16) | 4u);
+    cR2_Section ask(&r2), outputs(&r2), second(&r2), plug(&r2);
+    objects.FindSection(ask, "object_2");
+    ask.FindSection(outputs, "outputs");
+    outputs.FindSection(second, "out_2");
+    second.FindSection(plug, "plug");
+    cR2_Key key(&r2);
+    ASSERT_TRUE(plug.FindKey("con_id", key));
+    EXPECT_EQ(static_cast<uint32_t>(key.GetInt(0, nullptr)), id_of(4));
+    ASSERT_TRUE(plug.FindKey("index", key));
+    EXPECT_EQ(key.GetInt(-1, nullptr), 1) << "the second output's plug";
+}
+
+TEST_F(Flow, FaultsNameTheirLine) {
+    const struct {
+        std::string from, to;
+        int64_t line;  // 0: the edit's line
+        std::string message;
+    } cases[] = {
+        {"kind = \"start\"", "kind = \"menu\"\nmenu = \"home\"", 1, "no start node"},
+        {"kind = \"if\"\nquestion = 2", "kind = \"start\"", 7, "a second start node"},
+        {"{ to = \"title\" }]", "{ to = \"nobody\" }]", 0, "an output to \"nobody\", which is no node"},
+        {"outputs = [{ to = \"title\", plug = 3 }]", "outputs = [{ to = \"ask\" }]", 27,
+         "an exception node must lead straight to a menu node"},
+        {"menu = \"frontend_title\"", "menu = \"missing.mnb\"", 22, "menu \"missing.mnb\" is built by no menu of menus/"},
+        {"question = 2", "question = 69", 0, "\"question\" is 69, outside 1-68"},
+        {"question = 2", "question = 0", 0, "\"question\" is 0, outside 1-68"},
+        {"number = 6", "number = 1", 13, "node number 1 twice"},
+        {"number = 6", "number = 9999", 0, "\"number\" 9999 marks a node the game read without its ID"},
+        {"name = \"title\"", "name = \"home\"", 22, "a second node named \"home\""},
+        {"kind = \"if\"", "kind = \"plug\"", 0, "\"kind\" is \"plug\", not one of menu, if, start, exception"},
+        {"dialog = 1", "dialog = 2", 0, "\"dialog\" is 2, outside 0-1"},
+        {"bookmark = true", "bookmark = 1", 0, "\"bookmark\" must be true or false"},
+        {"question = 2", "question = 2\nmenu = \"home\"", 11, "\"menu\" belongs to menu nodes"},
+        {"title = \"CoreBusy\"", "", 27, "an exception node names its exception in \"title\""},
+        {"number = 1\noutputs = [{ to = \"ask\" }]", "number = 1", 1, "the start node leads nowhere"},
+    };
+    for (const auto& c : cases) {
+        int64_t line = 0;
+        const std::string text = Edit(c.from, c.to, line);
+        try {
+            Make(text);
+            ADD_FAILURE() << c.to << ": compiled";
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Message(), c.message) << c.to;
+            EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
+        }
+    }
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
