@@ -121,7 +121,8 @@ int32_t cUI_Ani_Exit::Run(float, float) {
         if (answer == cUI_FlowLink::FLOW_IF_PENDING) {
             // Asked again at every step, holding the rest of the sequence, until the question answers.
             scene->SetDispatchStopped(false);
-            pending = asked;
+            // The flow may name the node that waits further down a chain of conditions: it is asked next.
+            pending = to != nullptr ? to : asked;
             if (exception) return UI_LeaveExceptionMenu(scene);
             if (GetSequence() != nullptr) GetSequence()->SetClock(static_cast<float>(GetStartTime()));
             return RESULT_GO_ON;

@@ -109,7 +109,10 @@ public:
     // Answers from the front of `answers` (pending when empty), choosing `chosen`.
     int32_t ProcessCondition(cUI_FlowNode* asked, cUI_FlowNode*& out) override {
         conditions_asked.push_back(asked);
-        if (answers.empty()) return FLOW_IF_PENDING;
+        if (answers.empty()) {
+            if (waiting != nullptr) out = waiting;
+            return FLOW_IF_PENDING;
+        }
         const int32_t answer = answers.front();
         answers.erase(answers.begin());
         out = chosen;
@@ -167,6 +170,7 @@ public:
     std::vector<std::pair<cID, cID>> selection;
     std::vector<int32_t> answers;
     cUI_FlowNode* chosen = nullptr;
+    cUI_FlowNode* waiting = nullptr;  // the node a pending answer names as waiting; null names none
     std::vector<cUI_FlowNode*> conditions_asked;
 };
 

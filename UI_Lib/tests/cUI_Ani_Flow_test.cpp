@@ -272,6 +272,21 @@ TEST_F(FlowCommands, ExitWaitsForAConditionsAnswer) {
     EXPECT_FALSE(block->IsRunning());
 }
 
+// A chain of conditions whose later node waits: the exit asks that node from then on, not the first.
+TEST_F(FlowCommands, ExitAsksTheConditionThatWaits) {
+    FakeFlowNode later(cID(K::FlowIf, 9), false);
+    here.outputs = {{4, cond.GetID()}};
+    flow.chosen = &next;
+    flow.waiting = &later;
+    Own({At(0, 100, 5), At(10, 11, 20, WB_AniWordPayload(4))}, 10);
+    EXPECT_EQ(Step(), cUI_Ani::RESULT_GO_ON);
+    sequence->SetClock(10);
+    flow.answers = {1};
+    Step();
+    ASSERT_EQ(flow.opened.size(), 1u);
+    EXPECT_EQ(flow.conditions_asked, (std::vector<cUI_FlowNode*>{&cond, &later}));
+}
+
 TEST_F(FlowCommands, ExitWithoutAFlowNodeOrFromAConditionNode) {
     scene.SetFlowNode(nullptr);
     Own({At(0, 100, 5), At(10, 20, 20, WB_AniWordPayload(4))}, 12);
