@@ -307,6 +307,42 @@ TEST_F(FlowRouting, TheChainPassesContextAndFlipAndResumesAtThePendingNode) {
     EXPECT_EQ(flow.ProcessCondition(menu, chosen), 3) << "a node that is no IF node";
 }
 
+TEST(FlowSelection, BookmarksGoIntoAndComeBackFromTheSaveRecord) {
+    BPC_Error().ResetForTests();
+    DebugCapture console;
+    cFR_Flow flow;
+    cUI_FlowLink& link = flow;
+    EXPECT_EQ(link.SelectionAdd(cID(kMenu, 0), cID(1, 1)), -1) << "an index half of 0";
+    EXPECT_EQ(link.SelectionAdd(cID(0, 5), cID(1, 1)), -1) << "a type half of 0";
+    for (uint16_t i = 1; i <= 12; ++i) EXPECT_EQ(link.SelectionAdd(cID(kMenu, i), cID(3, i)), i - 1);
+    EXPECT_EQ(link.SelectionAdd(cID(kMenu, 13), cID(3, 13)), -1) << "a 13th pair";
+    EXPECT_EQ(link.SelectionRemove(cID(kMenu, 2), cID(3, 2)), 1);
+    EXPECT_EQ(link.SelectionRemove(cID(kMenu, 2), cID(3, 2)), 0);
+    EXPECT_EQ(link.SelectionFind(cID(kMenu, 3), cID(3, 3)), 1) << "later pairs move down";
+
+    cFR_Selection_List::Record saved;
+    link.StoreSelection(&saved);
+    EXPECT_EQ(saved.count, 11);
+    EXPECT_EQ(saved.pairs[11].id, cID()) << "the freed slot is zero";
+    flow.Get_Selection().Clear();
+    link.LoadSelection(&saved);
+    EXPECT_EQ(link.SelectionFind(cID(kMenu, 12), cID(3, 12)), 10);
+
+    // A record from a damaged save: a count outside 0-12 brings no pairs and no read past the pairs.
+    for (int32_t count : {-1, 13, 0x7FFFFFFF}) {
+        saved.count = count;
+        console.Clear();
+        link.LoadSelection(&saved);
+        EXPECT_EQ(flow.Get_Selection().Get_Count(), 0) << count;
+        EXPECT_FALSE(console.Get().empty()) << count;
+    }
+    saved.count = 1;
+    saved.pairs[5] = {cID(kMenu, 9), cID(1, 1)};
+    link.LoadSelection(&saved);
+    EXPECT_EQ(flow.Get_Selection().Get_Count(), 1);
+    EXPECT_EQ(link.SelectionFind(cID(kMenu, 9), cID(1, 1)), -1) << "pairs past the count are not taken";
+}
+
 TEST(FlowMenu, ThePathIsBuiltFromTheSettingsInLowerCase) {
     struct Case {
         int32_t platform, quality, language;
