@@ -148,30 +148,20 @@ int32_t cFR_Base::Read_Outputs(cR2_Section& node) {
     return FR_READ_OK;
 }
 
-// Start and exception nodes read their own keys and the outputs even without "object".
-namespace {
-int32_t FRBase_ReadBoth(int32_t common, int32_t outputs) {
+int32_t cFR_Base::Read_Result(int32_t common, int32_t outputs) {
     if (outputs == FR_READ_REFUSED) return FR_READ_REFUSED;
     return common == FR_READ_OK && outputs == FR_READ_OK ? FR_READ_OK : FR_READ_MISSING;
 }
-}  // namespace
 
-cFR_Base* cFR_Start::Clone() const {
-    auto* copy = new cFR_Start();
-    Copy_Kind_To(*copy);
-    return copy;
-}
+// Start and exception nodes read their own keys and the outputs even without "object".
+cFR_Base* cFR_Start::Clone() const { return Clone_Of(*this); }
 
 int32_t cFR_Start::Read(cR2_Section& node) {
     const int32_t common = Read_Common(node);
-    return FRBase_ReadBoth(common, Read_Outputs(node));
+    return Read_Result(common, Read_Outputs(node));
 }
 
-cFR_Base* cFR_Exception::Clone() const {
-    auto* copy = new cFR_Exception();
-    Copy_Kind_To(*copy);
-    return copy;
-}
+cFR_Base* cFR_Exception::Clone() const { return Clone_Of(*this); }
 
 void cFR_Exception::Clear() {
     cFR_Base::Clear();
@@ -181,7 +171,7 @@ void cFR_Exception::Clear() {
 int32_t cFR_Exception::Read(cR2_Section& node) {
     const int32_t common = Read_Common(node);
     title = FR_ReadString(node, "title");
-    return FRBase_ReadBoth(common, Read_Outputs(node));
+    return Read_Result(common, Read_Outputs(node));
 }
 
 void cFR_Exception::Copy_Kind_To(cFR_Base& dst) const {

@@ -132,6 +132,15 @@ protected:
     int32_t Read_Common(cR2_Section& node);
     // The outputs of "outputs"; FR_READ_MISSING without it, FR_READ_REFUSED for more than the file can hold.
     int32_t Read_Outputs(cR2_Section& node);
+    // A kind's Read from its two parts: refused when the outputs were, read when both were.
+    static int32_t Read_Result(int32_t common, int32_t outputs);
+    // A new node of the kind holding a copy of `self`.
+    template <class Kind>
+    static cFR_Base* Clone_Of(const Kind& self) {
+        auto* copy = new Kind();
+        self.Copy_Kind_To(*copy);
+        return copy;
+    }
     bool Bit(uint32_t bit) const { return (flags & bit) != 0; }
     void Put(uint32_t bit, int32_t on) { flags = (on & 1) != 0 ? (flags | bit) : (flags & ~bit); }
 

@@ -13,11 +13,7 @@ namespace {
 constexpr int32_t kIF_Finished = -FR_ROUTED;
 }  // namespace
 
-cFR_Base* cFR_IF::Clone() const {
-    auto* copy = new cFR_IF();
-    Copy_Kind_To(*copy);
-    return copy;
-}
+cFR_Base* cFR_IF::Clone() const { return Clone_Of(*this); }
 
 void cFR_IF::Clear() {
     cFR_Base::Clear();
@@ -28,9 +24,7 @@ void cFR_IF::Clear() {
 int32_t cFR_IF::Read(cR2_Section& node) {
     const int32_t common = Read_Common(node);
     question = FR_ReadInt(node, "q_index", 0);
-    const int32_t outputs = Read_Outputs(node);
-    if (outputs == FR_READ_REFUSED) return FR_READ_REFUSED;
-    return common == FR_READ_OK && outputs == FR_READ_OK ? FR_READ_OK : FR_READ_MISSING;
+    return Read_Result(common, Read_Outputs(node));
 }
 
 void cFR_IF::Copy_Kind_To(cFR_Base& dst) const {

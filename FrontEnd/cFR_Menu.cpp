@@ -59,11 +59,7 @@ void cFR_Overlay::Reset() {
     state_bits = 0;
 }
 
-cFR_Base* cFR_Menu::Clone() const {
-    auto* copy = new cFR_Menu();
-    Copy_Kind_To(*copy);
-    return copy;
-}
+cFR_Base* cFR_Menu::Clone() const { return Clone_Of(*this); }
 
 void cFR_Menu::Copy_Kind_To(cFR_Base& dst) const {
     Copy_To(*this, dst);
