@@ -153,9 +153,9 @@ int32_t cFR_Base::Read_Result(int32_t common, int32_t outputs) {
     return common == FR_READ_OK && outputs == FR_READ_OK ? FR_READ_OK : FR_READ_MISSING;
 }
 
-// Start and exception nodes read their own keys and the outputs even without "object".
 cFR_Base* cFR_Start::Clone() const { return Clone_Of(*this); }
 
+// Start and exception nodes read their own keys and the outputs even without "object".
 int32_t cFR_Start::Read(cR2_Section& node) {
     const int32_t common = Read_Common(node);
     return Read_Result(common, Read_Outputs(node));

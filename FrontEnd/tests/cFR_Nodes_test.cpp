@@ -239,7 +239,9 @@ TEST_F(FlowRouting, TheAnswerPicksTheOutputAndOpensItsNode) {
             EXPECT_EQ(flow.Get_System().Count(), 0) << c.what;
             EXPECT_EQ(out, nullptr) << c.what;
         }
-        if (c.printed != nullptr) EXPECT_TRUE(console.Has(c.printed)) << c.what;
+        if (c.printed != nullptr) {
+            EXPECT_TRUE(console.Has(c.printed)) << c.what;
+        }
     }
 }
 
