@@ -16,7 +16,6 @@ LS_FunctionList LS_Functions_Core_Player() { return {}; }
 LS_FunctionList LS_Functions_Core_Physio() { return {}; }
 LS_FunctionList LS_Functions_Core_Scout() { return {}; }
 LS_FunctionList LS_Functions_Core_Coach() { return {}; }
-LS_FunctionList LS_Functions_Core_User() { return {}; }
 LS_FunctionList LS_Functions_Core_Fix() { return {}; }
 LS_FunctionList LS_Functions_Core_Manager() { return {}; }
 LS_FunctionList LS_Functions_Core_Unity() { return {}; }

@@ -64,6 +64,8 @@ public:
     float Get_Tactic_Unity() const;
     float Get_Positional_Unity() const;
     float Get_Time_At_Club_Unity() const;
+    // The same over the starters' overall unity as the layers weigh it now (Calc_Overall_Unity).
+    float Get_Overall_Unity() const;
 
     cID id;
     uint8_t defined = 0;  // unpacked from tactics.bin

@@ -61,6 +61,9 @@ float cKT_Tactic::Get_Positional_Unity() const {
 float cKT_Tactic::Get_Time_At_Club_Unity() const {
     return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Get_Time_At_Club_Unity(); });
 }
+float cKT_Tactic::Get_Overall_Unity() const {
+    return Average_Unity(slots, [](const cKT_PlayerUnity& u) { return u.Calc_Overall_Unity(); });
+}
 
 int32_t LineUp_Find_Starter(cID player, const cKT_Tactic* tactic) {
     if (tactic == nullptr) return -1;

@@ -285,6 +285,21 @@ TEST_F(LineUpUnity, AveragesCountOnlyStartersWithUnityAndRoundToWholePercent) {
     }
 }
 
+TEST_F(LineUpUnity, OverallIsTheLayersOfEachStarterInTheUsersElevenAveraged) {
+    cKT_UnityLayer* layer = KT_UnityRegistry().Create_Layer(cID());
+    ASSERT_NE(layer, nullptr);
+    layer->weight = 0.25f;  // no function: the layer's value is 1.0
+    Start(0, 10, 0.0f);
+    Start(1, 11, 0.0f);
+    EXPECT_EQ(tactic.Get_Overall_Unity(), 25.0f);
+    // In the tactic but not in the user's eleven: his overall is 0 and still counts.
+    Start(2, 12, 0.0f);
+    team.team.starters[2] = cID();
+    EXPECT_EQ(tactic.Get_Overall_Unity(), 17.0f);
+    team.has_user = false;
+    EXPECT_EQ(tactic.Get_Overall_Unity(), 0.0f);
+}
+
 TEST_F(LineUpUnity, WithoutAUserOnlyTimeAtClubCounts) {
     team.team.formation = 2;
     Start(0, 10, 0.5f);

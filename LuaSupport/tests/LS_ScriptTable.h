@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -130,6 +131,18 @@ protected:
     static std::vector<std::string> Names() {
         std::vector<std::string> names;
         for (const cBPC_String& name : LUA_VM().GetNames()) names.emplace_back(name.c_str());
+        return names;
+    }
+
+    // The names of the Lua state's globals: a binding must never leave one behind.
+    static std::set<std::string> GlobalNames() {
+        std::set<std::string> names;
+        lua_State* L = State();
+        lua_pushnil(L);
+        while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+            lua_pop(L, 1);
+            names.insert(Describe(L, -1));
+        }
         return names;
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "BPC_Time.h"
@@ -94,6 +95,7 @@ TEST_F(LSCoreTime, DatesAreCheckedWholeAndTheForcedClockKeepsThePreviousTime) {
     const KT_GameTime before = core->clock.now;
     const std::string december = std::to_string(Midnight(25, 12, 2011));
     const std::string leap = std::to_string(Midnight(29, 2, 2012));
+    const std::string out_of_range = std::to_string(BPC_TIME_OUT_OF_RANGE);
     const LS_ScriptRow rows[] = {
         {.call = "cKT_Time_GetAsNumber(1, 5, 1899)", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = "cKT_Time_GetAsNumber(32, 5, 2011)", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
@@ -108,8 +110,12 @@ TEST_F(LSCoreTime, DatesAreCheckedWholeAndTheForcedClockKeepsThePreviousTime) {
         {.call = "cKT_Time_GetAsNumber(\"cKT_Time_DEBUGForce\", 1, 2011)", .raises = "number expected"},
         {.call = "cKT_Time_DEBUGForce(0/0, 1, 2011)", .raises = "number out of range"},
         {.call = "cKT_Time_GAS_Date(1/0)", .raises = "number out of range"},
+        // 2400 passes the check but lies past the calendar's table, which answers for itself.
+        {.call = "cKT_Time_GetAsNumber(31, 12, 2400)", .results = out_of_range.c_str(), .prints = "Date out of tabled Range"},
     };
+    const std::set<std::string> globals = GlobalNames();
     RunTable(rows);
+    EXPECT_EQ(GlobalNames(), globals);
     EXPECT_EQ(core->clock.now, before);
 
     lua_State* L = State();
