@@ -159,3 +159,75 @@ int32_t cESYS_MemorySystem::Serialise_Out() const {
     }
     return BPC_Error().GetCurrent();
 }
+
+template <typename Match>
+int32_t cESYS_MemorySystem::CountListed(const std::vector<cID>& kinds, std::vector<cESYS_MemoryBase*>* out,
+                                        Match match) const {
+    if (out != nullptr) out->clear();
+    int32_t count = 0;
+    for (cESYS_MemoryBase* memory : memories) {
+        if (memory == nullptr) continue;
+        for (const cID kind : kinds) {
+            if (!(memory->type == kind) || !match(*memory)) continue;
+            ++count;
+            if (out != nullptr) out->push_back(memory);
+        }
+    }
+    return count;
+}
+
+int32_t cESYS_MemorySystem::QueryTotal(const std::vector<cID>& kinds, std::vector<cESYS_MemoryBase*>* out) const {
+    return CountListed(kinds, out, [](const cESYS_MemoryBase&) { return true; });
+}
+
+int32_t cESYS_MemorySystem::QueryTotalWithinDays(const std::vector<cID>& kinds, int32_t days,
+                                                 std::vector<cESYS_MemoryBase*>* out) const {
+    const KT_GameTime now = ESYS_Now();
+    return CountListed(kinds, out, [now, days](const cESYS_MemoryBase& memory) {
+        // A stamp after now is no age at all, however many days are asked for.
+        const uint32_t age = (now - memory.timestamp) / 1440u;
+        return days > 0 && memory.timestamp <= now && age < static_cast<uint32_t>(days);
+    });
+}
+
+int32_t cESYS_MemorySystem::QueryTotalWithinRange(const std::vector<cID>& kinds, KT_GameTime from, KT_GameTime to,
+                                                  std::vector<cESYS_MemoryBase*>* out) const {
+    return CountListed(kinds, out, [from, to](const cESYS_MemoryBase& memory) {
+        return from <= memory.timestamp && memory.timestamp <= to;
+    });
+}
+
+int32_t cESYS_MemorySystem::QueryTotalWithValue(const std::vector<cID>& kinds, int32_t value) const {
+    return CountListed(kinds, nullptr,
+                       [value](const cESYS_MemoryBase& memory) { return memory.GetValue_Z32() == value; });
+}
+
+cESYS_MemoryBase* cESYS_MemorySystem::LastToOccur(const std::vector<cID>& kinds) const {
+    for (auto it = memories.rbegin(); it != memories.rend(); ++it) {
+        cESYS_MemoryBase* memory = *it;
+        if (memory != nullptr && std::find(kinds.begin(), kinds.end(), memory->type) != kinds.end()) return memory;
+    }
+    return nullptr;
+}
+
+float cESYS_MemorySystem::TallyType(cID type) const {
+    float sum = 0.0f;
+    for (const cESYS_MemoryBase* memory : memories) {
+        if (memory != nullptr && memory->type == type && memory->modifier != 0.0f) sum += memory->modifier;
+    }
+    return sum;
+}
+
+void cESYS_MemorySystem::SetConsidered(cID type, bool considered) {
+    for (cESYS_MemoryBase* memory : memories) {
+        if (memory != nullptr && memory->type == type) memory->considered = considered ? 1 : 0;
+    }
+}
+
+void cESYS_MemorySystem::RemoveAllOfIndex(cID type) {
+    std::erase_if(memories, [type](cESYS_MemoryBase* memory) {
+        if (memory == nullptr || memory->type.GetItemIndex() != type.GetItemIndex()) return false;
+        delete memory;
+        return true;
+    });
+}

@@ -42,11 +42,31 @@ public:
     // Writes one save record per memory.
     int32_t Serialise_Out() const;
 
+    // --- The scripts' questions. Each memory is held against every entry of the kind list in turn, so a kind
+    // listed twice counts (and is appended to `out`) twice. `out`, when given, is emptied first.
+    int32_t QueryTotal(const std::vector<cID>& kinds, std::vector<cESYS_MemoryBase*>* out) const;
+    // Only memories less than `days` whole days old (a stamp in the future is never); a negative count: none.
+    int32_t QueryTotalWithinDays(const std::vector<cID>& kinds, int32_t days, std::vector<cESYS_MemoryBase*>* out) const;
+    // Only memories stamped from `from` to `to`, both included.
+    int32_t QueryTotalWithinRange(const std::vector<cID>& kinds, KT_GameTime from, KT_GameTime to,
+                                  std::vector<cESYS_MemoryBase*>* out) const;
+    // Only memories whose value as an integer is `value`.
+    int32_t QueryTotalWithValue(const std::vector<cID>& kinds, int32_t value) const;
+    // The newest memory of any listed kind, or null.
+    cESYS_MemoryBase* LastToOccur(const std::vector<cID>& kinds) const;
+    // The non-zero modifiers of the kind added up, considered memories included.
+    float TallyType(cID type) const;
+    void SetConsidered(cID type, bool considered);
+    // Every memory whose kind has the same item index as `type`.
+    void RemoveAllOfIndex(cID type);
+
     cID id;
     cID owner;
     std::vector<cESYS_MemoryBase*> memories;
 
 private:
+    template <typename Match>
+    int32_t CountListed(const std::vector<cID>& kinds, std::vector<cESYS_MemoryBase*>* out, Match match) const;
     template <typename Setter>
     cESYS_MemoryBase* AddWith(cID type, KT_GameTime timestamp, float modifier, cESYS_MemoryBase* known,
                               Setter set_value);

@@ -18,3 +18,6 @@ int32_t LS_CheckTruncated(lua_State* L, int n);
 // A typed ID: the 32 bits of a number rounded as LS_CheckInteger does, from -2^31 to 2^32 - 1 (a negative
 // number is the same bits as its unsigned twin).
 cID LS_CheckID(lua_State* L, int n);
+// The value at `index` as LS_CheckID reads a typed ID, without raising: false when it is not a number or numeric
+// string, or out of that range (NaN, infinities).
+bool LS_ToID(lua_State* L, int index, cID* out);

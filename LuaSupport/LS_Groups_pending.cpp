@@ -5,7 +5,6 @@
 LS_FunctionList LS_Functions_Maths() { return {}; }
 LS_FunctionList LS_Functions_Localisation() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
-LS_FunctionList LS_Functions_Core_Memory() { return {}; }
 LS_FunctionList LS_Functions_Core_Mission() { return {}; }
 LS_FunctionList LS_Functions_Core_Score() { return {}; }
 LS_FunctionList LS_Functions_Core_Message() { return {}; }

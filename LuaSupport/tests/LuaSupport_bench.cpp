@@ -1,11 +1,19 @@
-/** @file LuaSupport_bench.cpp The cost of one binding call from Lua: an ID read, and a handle checked against the live table. */
+/** @file LuaSupport_bench.cpp The cost of one binding call from Lua: an ID read, a handle checked against the live table, and a script's round of memory questions. */
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "BPC_TypeIDs.h"
 #include "LS_Arguments.h"
+#include "LS_Groups.h"
 #include "LS_Handles.h"
+#include "cBPC_System.h"
+#include "cBPC_TypeID_System.h"
+#include "cESYS_Base.h"
+#include "cESYS_MemoryRegistry.h"
+#include "cESYS_MemorySystem.h"
 #include "cLuaVM.h"
 #include "cUI_Base.h"
 #include "lauxlib.h"
@@ -29,8 +37,8 @@ int BenchUIActive(lua_State* L) {
     return 1;
 }
 
-// Runs `loop` (a chunk that makes kCalls calls) once per iteration on a state with the game's libraries.
-void RunLoop(benchmark::State& state, lua_State* L, const char* loop) {
+// Runs `loop` (a chunk that makes `calls` calls) once per iteration on a state with the game's libraries.
+void RunLoop(benchmark::State& state, lua_State* L, const char* loop, int calls = kCalls) {
     if (luaL_loadstring(L, loop) != 0) {
         state.SkipWithError(lua_tostring(L, -1));
         return;
@@ -41,7 +49,7 @@ void RunLoop(benchmark::State& state, lua_State* L, const char* loop) {
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
-    state.SetItemsProcessed(state.iterations() * kCalls);
+    state.SetItemsProcessed(state.iterations() * calls);
 }
 
 void BM_IDCall(benchmark::State& state) {
@@ -67,6 +75,65 @@ void BM_HandleCall(benchmark::State& state) {
     lua_close(L);
 }
 BENCHMARK(BM_HandleCall)->Unit(benchmark::kMillisecond);
+
+// A player with a long memory.
+class BenchRememberer : public cESYS_Base {
+public:
+    void Get_ID(cID* out) const override { *out = cID(KTCORE_TYPEID_Player, 1); }
+    void Set_ID(cID) override {}
+};
+BenchRememberer* g_bench_rememberer = nullptr;
+
+constexpr KT_GameTime kBenchNow = 110000000;
+constexpr int kMemoryRounds = 1000;
+
+// What a daily script asks of one player: his memories of ten kinds into a table, those of the last week, and the
+// kind most on his mind; 2,000 memories of twenty kinds spread over two months.
+void BM_MemoryRound(benchmark::State& state) {
+    BPC_System().GetTypes().Initialise();
+    BPC_System().GetTypes().SetResolver(KTCORE_TYPEID_Player, [](const cID*) -> void* { return g_bench_rememberer; });
+    ESYS_SetClock([] { return kBenchNow; });
+    ESYS_MemoryRegistry().Clear();
+    std::vector<cID> kinds;
+    for (int k = 0; k < 20; ++k) {
+        const cESYS_MemoryReg* kind = ESYS_MemoryRegistry().Register("kind", 9, 365, 0);
+        if (kind == nullptr) {
+            state.SkipWithError("no memory kind");
+            return;
+        }
+        kinds.push_back(kind->id);
+    }
+    auto entity = std::make_unique<BenchRememberer>();
+    g_bench_rememberer = entity.get();
+    for (int m = 0; m < 2000; ++m)
+        entity->Memory_AddFloat(kinds[static_cast<size_t>(m % 20)], 1.0f, static_cast<float>(m % 7) - 3.0f);
+    // Stamps over the two months before now.
+    for (size_t m = 0; m < entity->memory_system->memories.size(); ++m)
+        entity->memory_system->memories[m]->timestamp = kBenchNow - static_cast<KT_GameTime>((2000 - m) * 43);
+
+    lua_State* L = luaL_newstate();
+    cLuaVM::RegisterFunctionList(L);
+    for (const LS_Function& f : LS_Group_Functions(LS_GROUP_CORE_MEMORY)) lua_register(L, f.name, f.function);
+    lua_newtable(L);
+    for (int k = 0; k < 10; ++k) {
+        lua_pushnumber(L, k + 1);
+        lua_pushnumber(L, kinds[static_cast<size_t>(k * 2)].GetValue());
+        lua_settable(L, -3);
+    }
+    lua_setglobal(L, "K");
+    lua_pushnumber(L, cID(KTCORE_TYPEID_Player, 1).GetValue());
+    lua_setglobal(L, "P");
+    const std::string loop = "local n, t = 0, {} for i = 1, " + std::to_string(kMemoryRounds) +
+                             " do n = n + cKT_Memory_QueryTotal(P, K, t) + cKT_Memory_QueryTotalWithinDays(P, K, 7) + "
+                             "cKT_Memory_MoraleMostPrevalent(P) end return n";
+    RunLoop(state, L, loop.c_str(), kMemoryRounds);
+    lua_close(L);
+    g_bench_rememberer = nullptr;
+    entity.reset();
+    ESYS_MemoryRegistry().Clear();
+    ESYS_SetClock(nullptr);
+}
+BENCHMARK(BM_MemoryRound)->Unit(benchmark::kMillisecond);
 
 }  // namespace KT_UNITY_FILE
 }  // namespace
