@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,7 +13,12 @@
 #include "cESYS_Base.h"
 #include "cESYS_MemoryRegistry.h"
 #include "cESYS_MemorySystem.h"
+#include "TestFolder.h"
+#include "cBPC_File.h"
 #include "cLuaPersist.h"
+#include "cLuaProcess.h"
+#include "cLuaProcessFactory.h"
+#include "cSS_System.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -320,6 +326,42 @@ TEST_F(LSCoreMemory, AResultTableIsNoPartOfASavedScriptState) {
     ASSERT_EQ(luaL_dostring(L, "local t = {} cKT_Memory_QueryTotal(owner, k, t) cSYS_TableClear(t) return t"), 0);
     EXPECT_TRUE(cLuaPersist::Persist(L, top + 1, top + 2, ".", image, error)) << error;
     lua_settop(L, top);
+}
+
+int32_t LS_MemorySaveProcesses() { return cLuaProcessFactory::Serialise_Out(); }
+int32_t LS_MemoryLoadProcesses() { return cLuaProcessFactory::Serialise_In(); }
+
+// The scripts' processes alone make the saved game here.
+TEST_F(LSCoreMemory, AProcessKeepingAResultTableAcrossAYieldIsRefusedAndTheLastSaveStays) {
+    static const bool registered = SS_System().Register(LS_MemoryLoadProcesses, LS_MemorySaveProcesses) == BPC_ERR_OK;
+    ASSERT_TRUE(registered);
+    Remember("k", kNow);
+    const std::string script = Write("lua/keeps.lua",
+                                     "function drops() local n = cKT_Memory_QueryTotal(owner, k, {}) coroutine.yield() return n end\n"
+                                     "function keeps() local t = {} cKT_Memory_QueryTotal(owner, k, t) coroutine.yield() return #t end\n");
+    ASSERT_EQ(LUA_VM().RunFile(script.c_str()), BPC_ERR_OK);
+    const auto start = [](const char* function) {
+        cLuaProcess* process = LUA_ProcessFactory().Create(cID(KTCORE_TYPEID_Player, 7), cID(), cID());
+        EXPECT_NE(process, nullptr);
+        if (process == nullptr) return process;
+        EXPECT_EQ(cLuaProcess::Create_V(process, &LUA_VM(), function, ""), BPC_ERR_OK);
+        cLuaProcess::Resume(process);
+        EXPECT_EQ(process->GetStatus(), cLuaProcess::STATUS_YIELDED);
+        return process;
+    };
+    const auto save = [&] {
+        std::vector<uint8_t> buffer(65536);
+        cBPC_File file;
+        return SS_System().Save(&file, folder.Path("game.sav").c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+    };
+    start("drops");
+    ASSERT_EQ(save(), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    const std::string kept = TestFolder::Read(folder.Path("game.sav"));
+    ASSERT_FALSE(kept.empty());
+    start("keeps");
+    EXPECT_NE(save(), BPC_ERR_OK);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_SS_CORRUPT_SAVE);
+    EXPECT_EQ(TestFolder::Read(folder.Path("game.sav")), kept);
 }
 
 }  // namespace KT_UNITY_FILE
