@@ -15,6 +15,10 @@
 namespace {
 
 constexpr float BEHIND_LINE = 100.0f;
+// An open-play shot on target scores with the success table's entry over this. In hundredths the sample world's
+// sides, with the fouls and free kicks of a real league, scored nearly four goals a game; a tenth less per shot
+// on target gives about three, and equal ratings still beat the goalkeeper with two shots on target in eleven.
+constexpr float SHOT_SUCCESS_SCALE = 110.0f;
 
 // The goal a side attacks: its posts' x, its line and the point 100 behind it.
 struct Goal {
@@ -102,7 +106,7 @@ int32_t Play_Shot(cKTME_Player* player) {
     const bool on_target = Random_Next() % 100 > miss;
     bool saved = false;
     if (on_target) {
-        const float chance = static_cast<float>(KTME_Success(Duel_Index(*player, keeper))) / 100.0f;
+        const float chance = static_cast<float>(KTME_Success(Duel_Index(*player, keeper))) / SHOT_SUCCESS_SCALE;
         const float u = Random_Float(&Game_Random_Seed);
         const int32_t favourite = KTME_Core_Link().Get_Cup_Favourite(control.fixture);
         saved = chance < u || Goals_Full(*player->side) || favourite == Side_Index(*player) + 1;

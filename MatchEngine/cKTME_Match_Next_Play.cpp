@@ -8,6 +8,27 @@
 
 namespace {
 
+// A challenge ends in a foul only for draws within this band short of a dispossession, and then outside the
+// holder's attacking third one time in this many: at 0.1 and one in six a game saw two fouls, where real leagues
+// see about twenty. In the attacking third, where a foul in the box is a penalty, one in fifteen keeps penalties
+// near a quarter a game.
+constexpr float NEXT_PLAY_FOUL_BAND = 0.5f;
+constexpr int32_t NEXT_PLAY_FOUL_CHANCE = 2;
+constexpr int32_t NEXT_PLAY_ATTACKING_THIRD_FOUL_CHANCE = 15;
+// Of the fouls the offender's foul rating lets through, one in this many gives a first booking (one in five
+// booked a tenth of the fouls) ...
+constexpr int32_t NEXT_PLAY_FIRST_BOOKING = 2;
+constexpr int32_t NEXT_PLAY_SECOND_BOOKING = 15;
+// ... and one card in this many is a straight red: one in twenty-five, set for a booking every six games, would
+// now send a player off every five.
+constexpr int32_t NEXT_PLAY_STRAIGHT_RED = 60;
+// A foul, or the card after it, leaves the fouled player injured one time in this many: one in thirty was set for
+// two fouls a game; with ten times the fouls a squad of twenty ran short of fit players within a season.
+constexpr int32_t NEXT_PLAY_INJURY_CHANCE = 250;
+// The home side's edge in a challenge: its holder keeps the ball this much more often, the away holder this much
+// less. Nothing else in the play favours the home side, and equal sides won as often away as at home.
+constexpr float NEXT_PLAY_HOME_EDGE = 0.08f;
+
 bool Is_Restart_Play(int32_t p) { return p >= KTME_PLAY_GOAL_KICK_SETUP && p <= KTME_PLAY_CORNER_KICK; }
 
 bool Is_Pass_Or_Set_Kick(int32_t p) {
@@ -73,7 +94,7 @@ void cKTME_Match::Choose_Next_Play(cKTME_Control& control) {
         case KTME_PLAY_SENDING_OFF:
             if (cKTME_Player* tackled = state.tackled) {
                 Random_Next_Seed(&Game_Random_Seed);
-                if (Random_Next_Seed(&Game_Random_Seed) % 30 == 0 && tackled->side != nullptr &&
+                if (Random_Next_Seed(&Game_Random_Seed) % NEXT_PLAY_INJURY_CHANCE == 0 && tackled->side != nullptr &&
                     tackled->side->Count_Injuries() < cKTME_Team::INJURIES)
                     p = KTME_PLAY_INJURY;
             }
@@ -147,16 +168,18 @@ void cKTME_Match::Choose_After_Foul(cKTME_Control& control) {
         const int32_t cards = Count_Cards(*tackler->side);
         if ((cards >= cKTME_Team::CARDS ? 100 : r) < tackler->Foul_Rating()) {
             const int32_t yellows = tackler->Get_Yellow_Cards();
-            if (Random_Next_Seed(&Game_Random_Seed) % (yellows == 0 ? 5 : 15) == 0) {
-                if (Random_Next_Seed(&Game_Random_Seed) % 25 == 0)
+            const int32_t booking = yellows == 0 ? NEXT_PLAY_FIRST_BOOKING : NEXT_PLAY_SECOND_BOOKING;
+            if (Random_Next_Seed(&Game_Random_Seed) % booking == 0) {
+                if (Random_Next_Seed(&Game_Random_Seed) % NEXT_PLAY_STRAIGHT_RED == 0)
                     p = KTME_PLAY_SENDING_OFF;
                 else if (yellows != 1 || cards < cKTME_Team::CARDS - 1)
                     // A second yellow needs room for the red card that follows it.
                     p = KTME_PLAY_BOOKING;
             }
         }
-        if (p != KTME_PLAY_BOOKING && p != KTME_PLAY_SENDING_OFF && Random_Next_Seed(&Game_Random_Seed) % 30 == 0 &&
-            tackled->side != nullptr && tackled->side->Count_Injuries() < cKTME_Team::INJURIES)
+        if (p != KTME_PLAY_BOOKING && p != KTME_PLAY_SENDING_OFF &&
+            Random_Next_Seed(&Game_Random_Seed) % NEXT_PLAY_INJURY_CHANCE == 0 && tackled->side != nullptr &&
+            tackled->side->Count_Injuries() < cKTME_Team::INJURIES)
             p = KTME_PLAY_INJURY;
     }
     if (p == KTME_PLAY_FOUL_TACKLE) Free_Kick_After_Foul(control);
@@ -188,14 +211,16 @@ void cKTME_Match::Choose_Open_Play(cKTME_Control& control) {
         cKTME_Player& opponent = other->players[slots[0]];
         if (space < control.pitch.Cell_Width / 4.0f) {
             const int32_t h = opponent.Challenge_A_Rating() + 100 - opponent.Challenge_B_Rating();
-            const float m = static_cast<float>(KTME_Success(std::clamp(h, 0, KTME_SUCCESS_ENTRIES - 1))) / 25.0f;
+            const float m = static_cast<float>(KTME_Success(std::clamp(h, 0, KTME_SUCCESS_ENTRIES - 1))) / 25.0f +
+                            (holder->side->Is_Team_A() ? NEXT_PLAY_HOME_EDGE : -NEXT_PLAY_HOME_EDGE);
             const float u = Random_Float(&Game_Random_Seed);
             if (u > m) {
                 p = KTME_PLAY_DISPOSSESSED;
                 return;
             }
-            if (u + 0.1f > m) {
-                const int32_t chance = ball.In_Attacking_Third(holder) ? 8 : 6;
+            if (u + NEXT_PLAY_FOUL_BAND > m) {
+                const int32_t chance =
+                    ball.In_Attacking_Third(holder) ? NEXT_PLAY_ATTACKING_THIRD_FOUL_CHANCE : NEXT_PLAY_FOUL_CHANCE;
                 if (Random_Next_Seed(&Game_Random_Seed) % chance == 0 &&
                     !Is_Stoppage_Period(control.cache.Live().period)) {
                     p = KTME_PLAY_FOUL_TACKLE;

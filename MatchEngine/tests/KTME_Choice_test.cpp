@@ -322,14 +322,17 @@ protected:
         for (int32_t f : {13, 21}) person->Set_Skill_Field(f, s13_21);
         person->Set_Skill_Field(20, 50);
     }
-    // The challenge's outcome (50, 51, else 0) over seeds 1-400, with the opponent `gap` away.
-    std::vector<int32_t> Run(float gap, int32_t period) {
+    // The challenge's outcome (50, 51, else 0) over seeds 1-400, with the opponent `gap` away (by default the
+    // away side's player 4 against the home holder).
+    std::vector<int32_t> Run(float gap, int32_t period, cKTME_Player* against = nullptr) {
+        cKTME_Player& opponent = against != nullptr ? *against : visitors().players[4];
         std::vector<int32_t> plays;
         for (int32_t n = 1; n <= 400; ++n) {
             people_test::SeededGame game(Spread_Seed(n));
             Hold_At(At(5500.0f, 8500.0f));
-            Place(visitors().players[4], At(5500.0f + gap, 8500.0f));
-            visitors().players[4].Set_Flag(KTME_Stat::DONE, false);
+            match.ball.Live().side = holder->side->Is_Team_A() ? 0 : 1;
+            Place(opponent, At(5500.0f + gap, 8500.0f));
+            opponent.Set_Flag(KTME_Stat::DONE, false);
             control->cache.Live().period = period;
             Play() = KTME_PLAY_SHORT_PASS;
             match.Choose_Next_Play(*control);
@@ -350,25 +353,43 @@ TEST_F(Challenges, OnlyTheOpponentsRatingsDecideAndNoFoulInStoppageTime) {
         }
     }
     EXPECT_TRUE(opponent.Has_Flag(KTME_Stat::DONE));
-    // Far below: entry 10, dispossessed exactly when the draw is above 0.4.
+    // Far below: entry 10, m = 0.4, and the home holder's edge of 0.08 moves it up for him and down for an away
+    // holder: dispossessed exactly when the draw is above m, fouled only when it lies within the band of 0.5.
     Skills(opponent, 1, 99);
     Skills(*holder, 99, 1);
-    const std::vector<int32_t> open = Run(200.0f, 4);
-    int32_t fouls = 0;
-    int32_t lost = 0;
-    for (int32_t n = 1; n <= 400; ++n) {
-        int32_t s = Spread_Seed(n);
-        const float u = Random_Float(&s);
-        const int32_t p = open[static_cast<size_t>(n - 1)];
-        EXPECT_EQ(p == KTME_PLAY_DISPOSSESSED, u > 0.4f) << n;
-        if (p == KTME_PLAY_DISPOSSESSED) ++lost;
-        if (p == KTME_PLAY_FOUL_TACKLE) {
-            ++fouls;
-            EXPECT_GT(u + 0.1f, 0.4f);
+    cKTME_Player* const home_holder = holder;
+    const struct {
+        cKTME_Player* holder;
+        cKTME_Player* opponent;
+        float m;
+    } sides[] = {{home_holder, &opponent, 0.48f}, {&visitors().players[9], &home().players[4], 0.32f}};
+    int32_t lost[2] = {};
+    for (int32_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        holder = sides[side].holder;
+        // The home holder steps well away, so that the away holder's nearest opponent is the one chosen.
+        if (side == 1) Place(*home_holder, At(500.0f, 2000.0f));
+        Skills(*sides[side].opponent, 1, 99);
+        const std::vector<int32_t> plays = Run(200.0f, 4, sides[side].opponent);
+        int32_t fouls = 0;
+        for (int32_t n = 1; n <= 400; ++n) {
+            int32_t s = Spread_Seed(n);
+            const float u = Random_Float(&s);
+            const int32_t p = plays[static_cast<size_t>(n - 1)];
+            EXPECT_EQ(p == KTME_PLAY_DISPOSSESSED, u > sides[side].m) << n;
+            if (p == KTME_PLAY_DISPOSSESSED) ++lost[side];
+            if (p == KTME_PLAY_FOUL_TACKLE) {
+                ++fouls;
+                EXPECT_GT(u + 0.5f, sides[side].m);
+            }
         }
+        EXPECT_GT(fouls, 0);
     }
-    EXPECT_GT(fouls, 0);
-    EXPECT_GT(lost, 100);
+    Place(*holder, At(10500.0f, 2000.0f));
+    holder = home_holder;
+    EXPECT_GT(lost[0], 100);
+    EXPECT_GT(lost[1], lost[0] + 40);
+    const std::vector<int32_t> open = Run(200.0f, 4);
     // The holder's own ratings change nothing.
     Skills(*holder, 1, 99);
     EXPECT_EQ(Run(200.0f, 4), open);
@@ -429,7 +450,8 @@ TEST_F(Fouls, AfterACardOrAnInjuryTheFreeKickIsSetUpWithTheBallStoppedAtItsAim) 
         for (int32_t i = 0; i < cKTME_Team::INJURIES; ++i)
             home().injuries[i].player = i < c.injuries ? home().players[2 + i].player.GetItemIndex() : uint16_t{0};
         std::set<int32_t> seen;
-        for (int32_t n = 1; n <= 300; ++n) {
+        // An injury comes with one card in 250: enough seeds that one shows.
+        for (int32_t n = 1; n <= 2500; ++n) {
             people_test::SeededGame game(Spread_Seed(n));
             Hold_At(Before_Goal(8000.0f));
             KTME_BallState& ball = match.ball.Live();

@@ -40,7 +40,8 @@ protected:
 TEST_F(Shots, AShotIsOnTargetByRangeAndBeatsTheGoalkeeperByTheTable) {
     holder->Set_Flag(KTME_Stat::FULL_ABILITY, true);
     keeper->Set_Flag(KTME_Stat::FULL_ABILITY, true);
-    const float chance = static_cast<float>(KTME_Success(100)) / 100.0f;
+    // Equal ratings read entry 100 (20), taken in 110ths: two shots on target in eleven beat the goalkeeper.
+    const float chance = static_cast<float>(KTME_Success(100)) / 110.0f;
     const struct {
         float distance;
         int32_t miss;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
@@ -14,6 +15,7 @@
 #include "KT_Bench_Allocations.h"
 #include "KT_Bench_Core.h"
 #include "KT_Bench_Shares.h"
+#include "KT_FormationFiles.h"
 #include "KTME_Headless.h"
 #include "KTME_Plays.h"
 #include "cKTME_Control.h"
@@ -115,6 +117,10 @@ struct Match_World {
         control->formations->count = KTME_FormationTable::FORMATIONS;
         for (int32_t i = 0; i < KTME_FormationTable::FORMATIONS; ++i)
             control->formations->records[i] = ktme_test::Four_Four_Two();
+        // The world's own table of where each formation cell moves with the ball, as a new game loads it.
+        const std::string positions = kt_formations::PositionTableFile();
+        if (!Read_Position_Table(*control->formations, reinterpret_cast<const uint8_t*>(positions.data()), positions.size()))
+            std::abort();
     }
     ~Match_World() {
         control.reset();
@@ -175,13 +181,14 @@ void BM_Live_Match(benchmark::State& state) {
 BENCHMARK(BM_Live_Match)->Unit(benchmark::kMillisecond);
 
 // Seeded live matches between a home side gap/2 skill points above 60 and an away side gap/2 below: result
-// shares and, per game, goals, shots, fouls, bookings, sendings-off and penalties awarded.
+// shares and, per game, goals, each side's shots, fouls, bookings, sendings-off, penalties awarded and injuries.
+// A negative gap makes the away side the stronger.
 void BM_Live_Statistics(benchmark::State& state) {
     const int32_t gap = static_cast<int32_t>(state.range(0));
     const int32_t matches = static_cast<int32_t>(state.range(1));
     Match_World world(gap, true);
     int64_t results[3] = {}, played = 0;
-    int64_t goals = 0, shots = 0, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0;
+    int64_t goals = 0, shots[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0, injuries = 0;
     for (auto _ : state) {
         for (int32_t m = 0; m < matches; ++m) {
             world.Refresh();
@@ -199,9 +206,10 @@ void BM_Live_Statistics(benchmark::State& state) {
             const cKTME_Team* sides[2] = {world.control->Get_Team(0), world.control->Get_Team(1)};
             const int32_t scored[2] = {sides[0]->Count_Goals_Scored(), sides[1]->Count_Goals_Scored()};
             ++results[bench_world::Result_Index(scored[0], scored[1])];
+            for (int32_t s = 0; s < 2; ++s) shots[s] += sides[s]->Total_Shots();
             for (const cKTME_Team* side : sides) {
                 goals += side->Count_Goals_Scored();
-                shots += side->Total_Shots();
+                injuries += side->Count_Injuries();
                 fouls += side->Total_Fouls();
                 for (const uint32_t card : side->cards)
                     if (cKTME_Team::Entry_Player(card) != 0) ++(cKTME_Team::Entry_Flag(card) ? sendings_off : bookings);
@@ -210,8 +218,9 @@ void BM_Live_Statistics(benchmark::State& state) {
         }
     }
     bench_world::Set_Match_Counters(state, played, results,
-                                    {{"goals", goals}, {"shots", shots}, {"fouls", fouls}, {"bookings", bookings},
-                                     {"sendings_off", sendings_off}, {"penalties", penalties}});
+                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]}, {"fouls", fouls},
+                                     {"bookings", bookings}, {"sendings_off", sendings_off}, {"penalties", penalties},
+                                     {"injuries", injuries}});
 }
 BENCHMARK(BM_Live_Statistics)
     ->Args({0, 400})
@@ -219,6 +228,8 @@ BENCHMARK(BM_Live_Statistics)
     ->Args({10, 400})
     ->Args({20, 400})
     ->Args({40, 400})
+    ->Args({-10, 400})
+    ->Args({-40, 400})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
