@@ -44,6 +44,8 @@ void cDBSystem::RemoveAllUnlocked() {
 void cDBSystem::RemoveAll() {
     std::lock_guard<std::recursive_mutex> lock(busy);
     RemoveAllUnlocked();
+    // An emptied overlay is a change: the next save writes a file without entries.
+    dirty = 1;
 }
 
 void cDBSystem::Clear() {

@@ -81,6 +81,7 @@ public:
     int32_t SetOverlayEntry(cID id, int32_t kind, const char* text);
     bool RemoveOverlayEntry(cID id, int32_t kind);
     int32_t FindOverlayEntry(cID id, int32_t kind) const;
+    // Removes every entry and marks the overlay changed (Clear removes them as if none had been loaded).
     void RemoveAll();
     virtual void Clear();
 

@@ -153,7 +153,9 @@ void cKTE_Editor::LoadUserOverlay() {
             else
                 refused_message = path + " was not loaded (" + problem + ") and could not be moved aside (" +
                                   std::strerror(errno) + ").";
-            DB_System().RemoveAll();
+            // Nothing of this run to write yet: the overlay is left empty and unchanged.
+            DB_System().Clear();
+            DB_System().SetApplyFunction(KT_Apply_Name_Overlay_Entry);
             return;
         }
     }
@@ -178,4 +180,9 @@ bool cKTE_Editor::Exit() {
     DB_System().Clear();
     BPC_System().Shutdown();
     return written;
+}
+
+void KTE_RevertDatabase() {
+    if (KT_Game_Core != nullptr) Revert_Name_Links();
+    DB_System().RemoveAll();
 }

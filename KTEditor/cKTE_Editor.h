@@ -65,3 +65,7 @@ private:
 // Why an overlay image would load nothing or be refused ("" when it is sound): too short, another magic, a newer
 // version, or fewer entries than it counts.
 std::string KTE_OverlayProblem(const uint8_t* data, size_t size);
+
+// Throws every rename away: the core's names unlinked from the overlay (when there is a core) and the overlay
+// emptied and marked, so the next save writes it without entries.
+void KTE_RevertDatabase();

@@ -232,6 +232,27 @@ TEST_F(DBSystem, SaveIfDirtyWritesTheUsersDbFolder) {
     paths.Clear();
 }
 
+// Throwing every rename away is itself a change: the next save writes the 12-byte header with a count of 0.
+TEST_F(DBSystem, RemoveAllIsSavedAsAnEmptyOverlay) {
+    cBPC_Paths& paths = BPC_System().GetPaths();
+    const std::string paths_file = folder.Write("paths.txt", "[DATA] <DATA> /Data/\n");
+    ASSERT_EQ(paths.Initialise(paths_file.c_str()), BPC_ERR_OK);
+    const std::string target = std::string(paths.GetDbFolder().c_str()) + "ktdb.db";
+    ASSERT_EQ(target.rfind(folder.Path(), 0), 0u);  // inside the test folder
+    db.SetOverlayEntry(kClubID, 1, "Edited");
+    ASSERT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_OK);
+    ASSERT_FALSE(db.IsDirty());
+
+    db.RemoveAll();
+    EXPECT_EQ(db.GetCount(), 0);
+    EXPECT_TRUE(db.IsDirty());
+    EXPECT_EQ(db.SaveOverlayIfDirty(), BPC_ERR_OK);
+    const std::string bytes = TestFolder::Read(target);
+    ASSERT_EQ(bytes.size(), cDBSystem::HEADER_SIZE);
+    EXPECT_EQ(fixtures::GetU32(bytes, 8), 0u);
+    paths.Clear();
+}
+
 TEST_F(DBSystem, AFailedSaveIsSeenEvenBehindAnEarlierError) {
     cBPC_Paths& paths = BPC_System().GetPaths();
     const std::string paths_file = folder.Write("paths.txt", "[DATA] <DATA> /Data/\n");

@@ -54,6 +54,9 @@ bool CKTEditorApp::OnInit() {
     }
     if (!editor.StartPlatformAndCore()) return false;
 
+    // The pane layout is kept in the user's configuration file under this name.
+    SetAppName("KTEditor");
+
     frame = new CMainFrame(editor.GetMenuLanguage());
     frame->SetReadOnly(editor.IsReadOnly());
     frame->Show(true);
@@ -68,7 +71,7 @@ bool CKTEditorApp::OnInit() {
         CallAfter([this] {
             std::fputs("KTEditor: raised by a second start\n", stdout);
             std::fflush(stdout);
-            if (frame != nullptr) frame->RaiseForSecondStart();
+            if (frame != nullptr) frame->OnAreYouMe();
         });
     });
     // Failures come from the worker thread: only the message crosses, shown on this thread.

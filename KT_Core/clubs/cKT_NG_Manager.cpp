@@ -11,6 +11,7 @@
 #include "cKT_Club_Queries.h"
 #include "cKT_Club_Services.h"
 #include "cKT_IMBase.h"
+#include "KT_Staff_Common.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_User.h"
 #include "kt_core.h"
@@ -333,3 +334,5 @@ cKT_NG_Manager* KT_Manager_Of(cID id) {
     if (id.GetTypeIndex() == KTCORE_TYPEID_User) return KT_Game_Core->users.Item_At(id.GetItemIndex());
     return nullptr;
 }
+
+int32_t cKT_NG_Manager::FS_Search(cFS_Form* form) { return KT_Staff_FS_Search(id, form); }

@@ -57,6 +57,8 @@ public:
     ~cKT_NG_Manager() override;
 
     int32_t Is_Staff() const override;
+    // A filter run over the managers: this one goes into the result when he passes.
+    int32_t FS_Search(cFS_Form* form) override;
     // The person's reset, and the manager's own fields cleared (the reputation at check stays).
     void Reset() override;
     // A club takes his tactic and the reputation at check is taken before he joins it.

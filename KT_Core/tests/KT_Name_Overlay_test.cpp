@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "KT_CoreWorld.h"
@@ -117,6 +120,66 @@ TEST_F(NameOverlays, CompetitionNamesTakeTheirRenames) {
     EXPECT_STREQ(c.pnp_comp_sys.Get(40)->Get_Short_Name(), "Cup R");
     EXPECT_FALSE(c.pnp_comp_sys.Get(5)->Get_Short_Name_DBString()->HasOverlay());
     EXPECT_FALSE(c.pnp_comp_sys.Get(40)->Get_Full_Name_DBString()->HasOverlay());
+}
+
+// One record of each kind renamed by the user's overlay, then unlinked: each reads its table text again. Each sits
+// on a line past its collection's count, where a walk over lines 1 to the count alone would miss it.
+TEST_F(NameOverlays, RevertedNamesReadTheirTablesAgain) {
+    cKT_Core& c = Make_Core();
+    ASSERT_EQ(c.players.Create(), BPC_ERR_OK);
+    ASSERT_EQ(c.players.Create_Item(3), 3);
+    c.players.Item_At(3)->Set_ID(cID(KTCORE_TYPEID_Player, 3));
+    ASSERT_EQ(c.stadiums.Create(), BPC_ERR_OK);
+    ASSERT_EQ(c.stadiums.Create_Item(6), 6);
+    c.stadiums.Item_At(6)->id = cID(KTCORE_TYPEID_Stadium, 6);
+    ASSERT_EQ(c.managers.Create(), BPC_ERR_OK);
+    ASSERT_EQ(c.managers.Create_Item(4), 4);
+    c.managers.Item_At(4)->Set_ID(cID(KTCORE_TYPEID_Manager, 4));
+    ASSERT_EQ(c.clubs.Create_Collection(), BPC_ERR_OK);
+    ASSERT_EQ(c.clubs.Create_Item(2), 2);
+    c.clubs.Item_At(2)->id = cID(KTCORE_TYPEID_Club, 2);
+    ASSERT_EQ(c.pnp_comp_sys.Create(), BPC_ERR_OK);
+    ASSERT_NE(c.pnp_comp_sys.Create_Definition(cID(KTCORE_TYPEID_League, 5)), nullptr);
+    cKT_TypeInfo::Register_Resolvers();
+
+    cKT_Player& player = *c.players.Item_At(3);
+    cKT_NG_Manager& manager = *c.managers.Item_At(4);
+    cPnP_Competition& league = *c.pnp_comp_sys.Get(5);
+    struct Name {
+        cID id;
+        int32_t kind;
+        const char* text;
+        cDBString* handle;
+    };
+    const Name names[] = {
+        {cID(KTCORE_TYPEID_Player, 3), DB_KIND_FIRST_NAME, "Ann", player.Get_Firstname_DBString()},
+        {cID(KTCORE_TYPEID_Player, 3), DB_KIND_LAST_NAME, "Smith", player.Get_Lastname_DBString()},
+        {cID(KTCORE_TYPEID_Player, 3), DB_KIND_KNOWN_AS, "Annie", player.Get_Known_As_DBString()},
+        {cID(KTCORE_TYPEID_Stadium, 6), DB_KIND_STADIUM_NAME, "User Park", c.stadiums.Item_At(6)->Get_DB_Name()},
+        {cID(KTCORE_TYPEID_Manager, 4), DB_KIND_FIRST_NAME, "Bob", manager.Get_Firstname_DBString()},
+        {cID(KTCORE_TYPEID_Manager, 4), DB_KIND_LAST_NAME, "Jones", manager.Get_Lastname_DBString()},
+        {cID(KTCORE_TYPEID_Club, 2), DB_KIND_CLUB_NAME, "User Club", &clubs.name},
+        {cID(KTCORE_TYPEID_League, 5), DB_KIND_COMPETITION_NAME, "User League", league.Get_Full_Name_DBString()},
+        {cID(KTCORE_TYPEID_League, 5), DB_KIND_COMPETITION_SHORT_NAME, "UL", league.Get_Short_Name_DBString()},
+    };
+    std::vector<std::tuple<cID, int32_t, const char*>> entries;
+    for (const Name& n : names) entries.emplace_back(n.id, n.kind, n.text);
+    Write_Overlay(std::string(BPC_Paths().GetDbFolder().c_str()) + "ktdb.db", entries);
+    ASSERT_EQ(KT_Load_Name_Overlays(), BPC_ERR_OK);
+    for (const Name& n : names) EXPECT_STREQ(n.handle->GetOverlayText(), n.text) << n.text;
+    const std::string shown_renamed = c.stadiums.Item_At(6)->Get_Name();
+
+    EXPECT_EQ(Revert_Name_Links(), BPC_ERR_OK);
+    for (const Name& n : names) EXPECT_FALSE(n.handle->HasOverlay()) << n.text;
+    EXPECT_NE(std::string(c.stadiums.Item_At(6)->Get_Name()), shown_renamed);
+    EXPECT_STRNE(league.Get_Full_Name(), "User League");
+    EXPECT_STRNE(league.Get_Short_Name(), "UL");
+    EXPECT_EQ(DB_System().GetCount(), static_cast<int32_t>(std::size(names))) << "the overlay itself is left alone";
+}
+
+TEST(NameOverlaysWithoutCore, RevertDoesNothing) {
+    ASSERT_EQ(KT_Game_Core, nullptr);
+    EXPECT_EQ(Revert_Name_Links(), BPC_Error().GetCurrent());
 }
 
 }  // namespace

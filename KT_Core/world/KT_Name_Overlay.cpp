@@ -70,3 +70,27 @@ int32_t KT_Load_Name_Overlays() {
     DB_System().LoadOverlay(Overlay_Path(BPC_Paths().GetDbFolder().c_str(), "ktdb.db").c_str(), false);
     return BPC_Error().GetCurrent();
 }
+
+int32_t Revert_Name_Links() {
+    cKT_Core* core = KT_Game_Core;
+    if (core == nullptr) return BPC_Error().GetCurrent();
+    // Every used line, not only the first `count` ones: a collection may have empty lines below its last item.
+    for (int32_t line = 1; line < core->players.GetCapacity(); ++line) {
+        if (cKT_Player* player = core->players.Item_At(line)) player->Reset_DB_Links();
+    }
+    for (int32_t line = 1; line < core->stadiums.GetCapacity(); ++line) {
+        if (cKT_Stadium* stadium = core->stadiums.Item_At(line)) stadium->Clear_Name_Link();
+    }
+    for (int32_t line = 1; line < core->managers.GetCapacity(); ++line) {
+        if (cKT_NG_Manager* manager = core->managers.Item_At(line)) manager->Reset_DB_Links();
+    }
+    for (int32_t line = 1; line < core->clubs.GetCapacity(); ++line) {
+        if (core->clubs.Item_At(line) == nullptr) continue;
+        if (cDBString* name = KT_TypeInfo_Lookups().Get_Club_Name_Handle(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(line))))
+            name->SetOverlayIndex(-1);
+    }
+    for (int32_t line = 1; line < core->pnp_comp_sys.GetCapacity(); ++line) {
+        if (cPnP_Competition* competition = core->pnp_comp_sys.Item_At(line)) competition->Reset_Names();
+    }
+    return BPC_Error().GetCurrent();
+}

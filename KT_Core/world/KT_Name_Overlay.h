@@ -11,3 +11,6 @@ int32_t KT_Apply_Name_Overlay_Entry(const cDBEntryRecord* record, int32_t overla
 // Loads base.db from the system folder (after clearing the overlay), then ktdb.db from the user's db folder, each
 // entry applied as it loads; returns the current error code.
 int32_t KT_Load_Name_Overlays();
+// Unlinks every name of the running core from the overlay (players, stadiums, managers, clubs, then the plugged-in
+// competitions), so each reads its table text again; returns the current error code. Nothing without a core.
+int32_t Revert_Name_Links();

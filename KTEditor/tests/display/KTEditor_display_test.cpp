@@ -2,6 +2,7 @@
  * the first to raise its window and ends without one, also when the first is hung. */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +30,10 @@ public:
     EditorProcess(const std::string& data_folder, const std::string& output) {
         pid = fork();
         if (pid == 0) {
+            // Only calls that are safe between fork and exec: the test runs the toolkit's threads.
             if (chdir(data_folder.c_str()) != 0) _exit(90);
-            if (!freopen(output.c_str(), "w", stdout)) _exit(91);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(91);
             execl(KT_EDITOR_PROGRAM, KT_EDITOR_PROGRAM, static_cast<char*>(nullptr));
             _exit(92);
         }
