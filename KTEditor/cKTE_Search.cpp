@@ -11,7 +11,6 @@
 #include "cFS_List.h"
 #include "cFS_System.h"
 #include "cKT_TypeInfo.h"
-#include "cKT_TypeInfo_Lookups.h"
 #include "kt_core.h"
 #include "kt_strings.h"
 
@@ -43,11 +42,6 @@ bool KTE_Search_IsPerson(uint16_t type) {
            type == KTCORE_TYPEID_Manager;
 }
 
-// The club's displayed name in the code page; empty when it has none.
-std::string KTE_Search_ClubName(cID club) {
-    cKT_TypeInfo_Club_Facts facts;
-    return KT_TypeInfo_Lookups().Get_Club_Facts(club, &facts) ? facts.name : std::string();
-}
 
 std::string KTE_Search_OrSpace(const std::string& text) { return text.empty() ? " " : KTE_ToUTF8(text.c_str()); }
 
@@ -90,17 +84,14 @@ bool KTE_MakeRecordRow(cID id, cKTE_RecordRow* row) {
             name = buffer;
         }
     } else if (type == KTCORE_TYPEID_Club) {
-        name = KTE_Search_ClubName(id);
+        if (const auto* club = dynamic_cast<const cKT_Club*>(KTE_Search_Resolve(type, id))) name = club->Get_Short_Name();
     } else if (type == KTCORE_TYPEID_Stadium) {
         if (const auto* stadium = dynamic_cast<const cKT_Stadium*>(KTE_Search_Resolve(type, id))) name = stadium->Get_Name();
     }
     row->name = KTE_Search_OrSpace(name);
     std::string club;
-    if (auto* related = static_cast<cESYS_Base*>(cKT_TypeInfo::Club_Of(&id))) {
-        cID club_id;
-        related->Get_ID(&club_id);
-        club = KTE_Search_ClubName(club_id);
-    }
+    if (const auto* related = dynamic_cast<const cKT_Club*>(static_cast<cESYS_Base*>(cKT_TypeInfo::Club_Of(&id))))
+        club = related->Get_Short_Name();
     row->club = KTE_Search_OrSpace(club);
     return true;
 }

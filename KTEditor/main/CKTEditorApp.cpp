@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CKTE_Panes.h"
 #include "CMainFrame.h"
 #include "cKTE_Editor.h"
 
@@ -61,6 +62,7 @@ bool CKTEditorApp::OnInit() {
     frame->SetReadOnly(editor.IsReadOnly());
     frame->Show(true);
     SetTopWindow(frame);
+    frame->GetClassView()->FillTree();
     if (!editor.StartupMessage().empty())
         wxMessageBox(wxString::FromUTF8(editor.StartupMessage()) + "\n\nThe names cannot be changed in this session.",
                      "KTEditor", wxOK | wxICON_ERROR, frame);

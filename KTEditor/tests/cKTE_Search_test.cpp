@@ -77,6 +77,23 @@ protected:
         return ids;
     }
 
+    // Every club whose displayed name holds `text` (lower case), in collection order.
+    static std::vector<cID> Clubs_Holding(const std::string& text) {
+        std::vector<cID> ids;
+        for (int32_t line = 1; line < KT_Game_Core->clubs.GetCapacity(); ++line) {
+            const cKT_Club* club = KT_Game_Core->clubs.Item_At(line);
+            if (club != nullptr && Lower(club->Get_Short_Name()).find(text) != std::string::npos)
+                ids.push_back(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(line)));
+        }
+        return ids;
+    }
+    static const cKT_Club* First_Club() {
+        for (int32_t line = 1; line < KT_Game_Core->clubs.GetCapacity(); ++line) {
+            if (const cKT_Club* club = KT_Game_Core->clubs.Item_At(line)) return club;
+        }
+        return nullptr;
+    }
+
     static inline TestFolder* world = nullptr;
     static inline TestFolder* user = nullptr;
     static inline fs::path saved_folder;
@@ -84,8 +101,8 @@ protected:
     static inline bool started = false;
 };
 
-// Three letters taken from the start and from inside a manager's and a player's last name, typed in lower and in
-// upper case: every club, manager and player holding them is found, clubs first, then managers, then players.
+// Three letters taken from the start and from inside a club's, a manager's and a player's name, typed in lower and
+// in upper case: every club, manager and player holding them is found, clubs first, then managers, then players.
 TEST_F(EditorSearch, ThreeLettersFindEveryNameHoldingThemInAnyCase) {
     const cKT_NG_Manager* manager = nullptr;
     for (int32_t line = 1; line < KT_Game_Core->managers.GetCapacity() && manager == nullptr; ++line)
@@ -100,28 +117,24 @@ TEST_F(EditorSearch, ThreeLettersFindEveryNameHoldingThemInAnyCase) {
     const std::string manager_last = manager->Get_Lastname_Text();
     const std::string player_last = player->Get_Lastname_Text();
     ASSERT_GE(manager_last.size(), 3u);
-    const std::string texts[] = {Lower(manager_last.substr(0, 3)), Lower(player_last.substr(2, 3)),
+    const std::string club_name = First_Club()->Get_Short_Name();
+    ASSERT_GE(club_name.size(), 5u);
+    const std::string texts[] = {Lower(club_name.substr(0, 3)), Lower(club_name.substr(2, 3)),
+                                 Lower(manager_last.substr(0, 3)), Lower(player_last.substr(2, 3)),
                                  manager_last.substr(0, 3), std::string(1, static_cast<char>(std::toupper(player_last[2]))) +
                                  Lower(player_last.substr(3, 2))};
     for (const std::string& text : texts) {
         std::vector<cID> found;
         const int32_t players_found = KTE_SearchNames(text, &found);
         const std::string lowered = Lower(text);
-        std::vector<cID> expected = Holding(KT_Game_Core->managers, lowered);
+        std::vector<cID> expected = Clubs_Holding(lowered);
+        const std::vector<cID> managers = Holding(KT_Game_Core->managers, lowered);
         const std::vector<cID> players = Holding(KT_Game_Core->players, lowered);
+        expected.insert(expected.end(), managers.begin(), managers.end());
         expected.insert(expected.end(), players.begin(), players.end());
-        std::vector<cID> people;
-        for (cID id : found) {
-            if (id.GetTypeIndex() != KTCORE_TYPEID_Club) people.push_back(id);
-        }
-        EXPECT_EQ(people, expected) << text;
+        EXPECT_EQ(found, expected) << text;
+        EXPECT_FALSE(expected.empty()) << text;
         EXPECT_EQ(players_found, static_cast<int32_t>(players.size())) << text;
-        EXPECT_FALSE(players.empty() && people.size() == expected.size() && expected.empty()) << text;
-        // Clubs come before every person.
-        const auto first_person = std::find_if(found.begin(), found.end(),
-                                               [](cID id) { return id.GetTypeIndex() != KTCORE_TYPEID_Club; });
-        EXPECT_TRUE(std::all_of(first_person, found.end(), [](cID id) { return id.GetTypeIndex() != KTCORE_TYPEID_Club; }))
-            << text;
     }
 }
 
@@ -147,6 +160,31 @@ TEST_F(EditorSearch, TextsThatFindNothing) {
     EXPECT_EQ(KTE_SearchNames("\xC3\xBCllerst", &found), 0);
 }
 
+// A renamed club is found by its new name and no longer by its old one; reverted, the other way round.
+TEST_F(EditorSearch, ARenamedClubIsFoundByItsNewName) {
+    cKT_Club* club = KT_Game_Core->clubs.Item_At(1);
+    ASSERT_NE(club, nullptr);
+    const cID id(KTCORE_TYPEID_Club, 1);
+    const std::string old_name = Lower(club->Get_Short_Name());
+    club->Get_DB_Name()->SetOverlayIndex(DB_System().SetOverlayEntry(id, DB_KIND_CLUB_NAME, "Quexford Wanderers"));
+    const auto finds = [&](const std::string& text) {
+        std::vector<cID> found;
+        KTE_SearchNames(text, &found);
+        return std::find(found.begin(), found.end(), id) != found.end();
+    };
+    EXPECT_TRUE(finds("quexf"));
+    EXPECT_TRUE(finds("WANDERERS"));
+    EXPECT_FALSE(finds(old_name));
+    cKTE_RecordRow row;
+    ASSERT_TRUE(KTE_MakeRecordRow(id, &row));
+    EXPECT_EQ(row.name, "Quexford Wanderers");
+    EXPECT_EQ(row.club, "Quexford Wanderers");
+    EXPECT_EQ(row.type, "KTCORE_TYPEID_Club");
+    KTE_RevertDatabase();
+    EXPECT_FALSE(finds("quexf"));
+    EXPECT_TRUE(finds(old_name));
+}
+
 // The rows: index, registered type name, displayed name (a player's known-as name first) and club, " " for none.
 TEST_F(EditorSearch, RowsNameTheRecordAndItsClub) {
     const cKT_Player* free_player = nullptr;
@@ -170,6 +208,14 @@ TEST_F(EditorSearch, RowsNameTheRecordAndItsClub) {
     EXPECT_EQ(row.type, "KTCORE_TYPEID_Player");
     EXPECT_EQ(row.name, cBPC_CharMap::ToUTF8(short_name).c_str());
     EXPECT_EQ(row.club, " ");
+
+    // A player of a club shows its name.
+    club_player->Get_ID(&id);
+    cID club;
+    club_player->Get_Club_ID(&club);
+    ASSERT_TRUE(KTE_MakeRecordRow(id, &row));
+    EXPECT_EQ(row.club, cBPC_CharMap::ToUTF8(KT_Game_Core->clubs.Item_At(club.GetItemIndex())->Get_Short_Name()).c_str());
+    EXPECT_NE(row.club, " ");
 
     const cID nothing[] = {cID(), cID(KTCORE_TYPEID_Player, 0), cID(0, 5)};
     for (cID none : nothing) EXPECT_FALSE(KTE_MakeRecordRow(none, &row)) << none.GetValue();

@@ -125,6 +125,7 @@ TEST_F(NameOverlays, CompetitionNamesTakeTheirRenames) {
 // One record of each kind renamed by the user's overlay, then unlinked: each reads its table text again. Each sits
 // on a line past its collection's count, where a walk over lines 1 to the count alone would miss it.
 TEST_F(NameOverlays, RevertedNamesReadTheirTablesAgain) {
+    KT_Set_TypeInfo_Lookups(nullptr);  // the clubs' own name handles
     cKT_Core& c = Make_Core();
     ASSERT_EQ(c.players.Create(), BPC_ERR_OK);
     ASSERT_EQ(c.players.Create_Item(3), 3);
@@ -158,7 +159,7 @@ TEST_F(NameOverlays, RevertedNamesReadTheirTablesAgain) {
         {cID(KTCORE_TYPEID_Stadium, 6), DB_KIND_STADIUM_NAME, "User Park", c.stadiums.Item_At(6)->Get_DB_Name()},
         {cID(KTCORE_TYPEID_Manager, 4), DB_KIND_FIRST_NAME, "Bob", manager.Get_Firstname_DBString()},
         {cID(KTCORE_TYPEID_Manager, 4), DB_KIND_LAST_NAME, "Jones", manager.Get_Lastname_DBString()},
-        {cID(KTCORE_TYPEID_Club, 2), DB_KIND_CLUB_NAME, "User Club", &clubs.name},
+        {cID(KTCORE_TYPEID_Club, 2), DB_KIND_CLUB_NAME, "User Club", c.clubs.Item_At(2)->Get_DB_Name()},
         {cID(KTCORE_TYPEID_League, 5), DB_KIND_COMPETITION_NAME, "User League", league.Get_Full_Name_DBString()},
         {cID(KTCORE_TYPEID_League, 5), DB_KIND_COMPETITION_SHORT_NAME, "UL", league.Get_Short_Name_DBString()},
     };
@@ -172,6 +173,7 @@ TEST_F(NameOverlays, RevertedNamesReadTheirTablesAgain) {
     EXPECT_EQ(Revert_Name_Links(), BPC_ERR_OK);
     for (const Name& n : names) EXPECT_FALSE(n.handle->HasOverlay()) << n.text;
     EXPECT_NE(std::string(c.stadiums.Item_At(6)->Get_Name()), shown_renamed);
+    EXPECT_STRNE(c.clubs.Item_At(2)->Get_Short_Name(), "User Club");
     EXPECT_STRNE(league.Get_Full_Name(), "User League");
     EXPECT_STRNE(league.Get_Short_Name(), "UL");
     EXPECT_EQ(DB_System().GetCount(), static_cast<int32_t>(std::size(names))) << "the overlay itself is left alone";

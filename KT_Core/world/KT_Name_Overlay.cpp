@@ -85,9 +85,7 @@ int32_t Revert_Name_Links() {
         if (cKT_NG_Manager* manager = core->managers.Item_At(line)) manager->Reset_DB_Links();
     }
     for (int32_t line = 1; line < core->clubs.GetCapacity(); ++line) {
-        if (core->clubs.Item_At(line) == nullptr) continue;
-        if (cDBString* name = KT_TypeInfo_Lookups().Get_Club_Name_Handle(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(line))))
-            name->SetOverlayIndex(-1);
+        if (cKT_Club* club = core->clubs.Item_At(line)) club->Get_DB_Name()->SetOverlayIndex(-1);
     }
     for (int32_t line = 1; line < core->pnp_comp_sys.GetCapacity(); ++line) {
         if (cPnP_Competition* competition = core->pnp_comp_sys.Item_At(line)) competition->Reset_Names();

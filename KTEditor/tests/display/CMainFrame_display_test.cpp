@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "CKTE_Panes.h"
+#include "BPC_TypeIDs.h"
 #include "CMainFrame.h"
 #include "KT_Name_Overlay.h"
 #include "TestFolder.h"
@@ -157,15 +158,13 @@ protected:
     CMainFrame* frame = nullptr;
 };
 
-// Three letters of the first manager's last name, lower-cased.
-std::string ManagerLetters() {
-    for (int32_t line = 1; line < KT_Game_Core->managers.GetCapacity(); ++line) {
-        if (const cKT_NG_Manager* manager = KT_Game_Core->managers.Item_At(line)) {
-            std::string last = manager->Get_Lastname_Text();
-            if (last.size() < 3) continue;
-            last = last.substr(0, 3);
-            for (char& c : last) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return last;
+// The first three letters of the first club's name, lower-cased.
+std::string ClubLetters() {
+    for (int32_t line = 1; line < KT_Game_Core->clubs.GetCapacity(); ++line) {
+        if (const cKT_Club* club = KT_Game_Core->clubs.Item_At(line)) {
+            std::string name = std::string(club->Get_Short_Name()).substr(0, 3);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return name;
         }
     }
     return "";
@@ -234,7 +233,7 @@ TEST_F(EditorFrame, TypedTextAndEnterSearchAndOnlyAClickShowsARecord) {
     CMainFrame& f = Open();
     cFilterWnd* pane = f.GetFilterWnd();
     cFilterList* list = pane->GetList();
-    const std::string letters = ManagerLetters();
+    const std::string letters = ClubLetters();
     ASSERT_EQ(letters.size(), 3u);
 
     wxUIActionSimulator input;
@@ -246,7 +245,8 @@ TEST_F(EditorFrame, TypedTextAndEnterSearchAndOnlyAClickShowsARecord) {
     input.Char(WXK_RETURN);
     ASSERT_TRUE(SettleUntil([&] { return list->GetRowCount() > 0; }));
     EXPECT_EQ(list->GetItemCount(), list->GetRowCount());
-    EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), list->GetRow(0).type);
+    EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), "KTCORE_TYPEID_Club") << "clubs come first";
+    EXPECT_EQ(list->GetItemText(0, 2).utf8_string(), list->GetRow(0).name);
 
     // The first row's text is drawn.
     Settle();
@@ -291,6 +291,10 @@ TEST_F(EditorFrame, RevertDatabaseAsksThenThrowsEveryRenameAway) {
     const int32_t index = DB_System().SetOverlayEntry(player_id, DB_KIND_LAST_NAME, "Renamedson");
     player->Get_Lastname_DBString()->SetOverlayIndex(index);
     ASSERT_STREQ(player->Get_Lastname_Text(), "Renamedson");
+    cKT_Club* club = KT_Game_Core->clubs.Item_At(1);
+    ASSERT_NE(club, nullptr);
+    club->Get_DB_Name()->SetOverlayIndex(DB_System().SetOverlayEntry(cID(KTCORE_TYPEID_Club, 1), DB_KIND_CLUB_NAME, "Renamed FC"));
+    ASSERT_STREQ(club->Get_Short_Name(), "Renamed FC");
     RunNameSearch("renamedson", f.GetFilterWnd());
     ASSERT_EQ(f.GetFilterWnd()->GetList()->GetRowCount(), 1);
     KTE_PropertiesPane()->ShowRecord(player_id);
@@ -304,12 +308,14 @@ TEST_F(EditorFrame, RevertDatabaseAsksThenThrowsEveryRenameAway) {
     };
     revert(wxID_CANCEL);
     EXPECT_STREQ(player->Get_Lastname_Text(), "Renamedson");
-    EXPECT_EQ(DB_System().GetCount(), 1);
+    EXPECT_STREQ(club->Get_Short_Name(), "Renamed FC");
+    EXPECT_EQ(DB_System().GetCount(), 2);
     EXPECT_EQ(KTE_PropertiesPane()->GetShownRecord(), player_id);
 
     ASSERT_TRUE(editor->StartSaveWorker(nullptr));
     revert(wxID_OK);
     EXPECT_EQ(player->Get_Lastname_Text(), table_name);
+    EXPECT_STREQ(club->Get_Short_Name(), club->Get_Stored_Name());
     EXPECT_EQ(DB_System().GetCount(), 0);
     EXPECT_EQ(KTE_PropertiesPane()->GetShownRecord(), cID());
     EXPECT_EQ(f.GetFilterWnd()->GetList()->GetRowCount(), 1) << "the rows stay until the next search";
