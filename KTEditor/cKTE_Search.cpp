@@ -1,7 +1,6 @@
 /** @file cKTE_Search.cpp The name search: one filter run per kind of record on the global form. */
 #include "cKTE_Search.h"
 
-#include <cstdio>
 
 #include "BPC_TypeIDs.h"
 #include "cBPC_CharMap.h"

@@ -1,6 +1,8 @@
 /** @file cFilterWnd.cpp The search pane: Enter searches, a click on a row shows its record. */
 #include "cFilterWnd.h"
 
+#include <algorithm>
+
 #include "CKTE_Panes.h"
 
 namespace {
