@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NDS_Player_Primers.h"
 #include "cNDS_System.h"
 
 namespace {
@@ -12,7 +13,7 @@ struct NDS_Primers_Step {
 };
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
-    {0, nullptr},
+    {20, NDS_Register_Player_Primers},
 };
 }  // namespace
 

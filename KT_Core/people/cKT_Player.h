@@ -60,6 +60,7 @@ public:
     static constexpr uint32_t STATUS_SCOUTED_B = 1u << 10;
     static constexpr uint32_t STATUS_UNDER_TREATMENT = 1u << 11;
     static constexpr uint32_t STATUS_RETIREMENT_WARNED = 1u << 19;
+    static constexpr uint32_t STATUS_MARKED = 1u << 20;  // the user's mark on the player's screens
 
     cKT_Player();
     ~cKT_Player() override;
@@ -216,6 +217,8 @@ public:
     uint32_t Get_Career_Word() const { return career_word; }
     uint32_t Get_Wage_Word() const { return wage_word; }
     uint32_t Get_Status_Word() const { return status_word; }
+    bool Is_Marked() const { return (status_word & STATUS_MARKED) != 0; }
+    void Toggle_Mark() { status_word ^= STATUS_MARKED; }
     void Set_Career_Word(uint32_t word) { career_word = word; }
     void Set_Wage_Word(uint32_t word) { wage_word = word; }
     void Set_Status_Word(uint32_t word) { status_word = word; }

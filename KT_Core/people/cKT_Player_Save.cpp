@@ -61,6 +61,7 @@ constexpr sKT_Packed_Field PACKED_FIELDS[] = {
     {STATUS, 11, 1, 1, 31},  // under treatment
     {STATUS, 12, 7, 2, 0},   // scout's estimate
     {STATUS, 19, 1, 2, 7},   // retirement warned
+    {STATUS, 20, 1, 2, 8},   // marked; a record from before the mark holds 0 here
 };
 
 }  // namespace

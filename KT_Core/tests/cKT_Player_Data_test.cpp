@@ -334,6 +334,33 @@ TEST_F(PlayerSave, EveryStoredFieldComesBackAsSaved) {
     EXPECT_EQ(loaded.Calc_Checksum(), saved.Calc_Checksum());
 }
 
+// The mark takes a bit of the packed words that older records leave 0, so the record keeps its size.
+TEST_F(PlayerSave, TheMarkComesBackAndAnOlderRecordReadsUnmarked) {
+    for (bool marked : {true, false}) {
+        cKT_Player saved;
+        Fill(saved);
+        EXPECT_FALSE(saved.Is_Marked());
+        if (marked) saved.Toggle_Mark();
+        EXPECT_EQ(saved.Is_Marked(), marked);
+        std::vector<uint8_t> record = Record_Of(saved);
+        ASSERT_EQ(record.size(), static_cast<size_t>(cKT_Player::SAVE_RECORD_SIZE));
+        cKT_Player loaded;
+        ASSERT_EQ(loaded.Serialise_In(record.data()), BPC_ERR_OK);
+        EXPECT_EQ(loaded.Is_Marked(), marked);
+        EXPECT_EQ(loaded.Get_Status_Word() & 0xFFFFFu, 0x000A5B6Du);
+        loaded.Toggle_Mark();
+        EXPECT_EQ(loaded.Is_Marked(), !marked);
+    }
+    cKT_Player saved;
+    Fill(saved);
+    saved.Toggle_Mark();
+    std::vector<uint8_t> older = Record_Of(saved);
+    older[208 + 8 + 1] &= static_cast<uint8_t>(~1u);  // bit 8 of the third packed word
+    cKT_Player loaded;
+    ASSERT_EQ(loaded.Serialise_In(older.data()), BPC_ERR_OK);
+    EXPECT_FALSE(loaded.Is_Marked());
+}
+
 TEST_F(PlayerSave, TheChecksumMovesWithEverySavedField) {
     struct Case {
         const char* name;

@@ -25,6 +25,7 @@ void cKT_Core_Options::Reset() {
     std::memset(language_folders, 0, sizeof language_folders);
     advance_drop_deals = 0;
     advance_drop_user_deals = 0;
+    mode = 1;
 }
 
 const char* cKT_Core_Options::Get_Language_Folder(int32_t language_number) const {

@@ -50,6 +50,8 @@ public:
     // every deal, or every deal a user's club is a party to.
     uint8_t advance_drop_deals = 0;
     uint8_t advance_drop_user_deals = 0;
+    // The screens' mode word: 2 selects the second set of transfer-status icons.
+    int32_t mode = 1;
 };
 
 // The options both programs start the core with: the platform's language, pounds for English and euros otherwise,
