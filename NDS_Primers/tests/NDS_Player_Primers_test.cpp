@@ -404,6 +404,36 @@ TEST_F(PlayerPrimers, InjuryTextsIconsAndTimes) {
     }
 }
 
+// A kind or a position no table holds reads as none: the cells show what a player without one shows.
+TEST_F(PlayerPrimers, KindsAndPositionsOutsideTheirTablesReadAsNone) {
+    const std::string days = KT_Get_Core_String(151);
+    Injure(99, true, 2880, 100.0f);
+    const NDS_HarnessResult text = Prime(22);
+    EXPECT_EQ(text.text, std::string(cKT_Injury::Get_Kind_Short_Name(0)) + " (2 " + days + ")");
+    EXPECT_EQ(text.value, 99);
+    const NDS_HarnessResult grade = Prime(1092);
+    EXPECT_EQ(grade.text, KT_Get_Core_String(159));
+    EXPECT_EQ(grade.value, 0);
+    player->Get_Attributes().last_injury_kind = -3;
+    const NDS_HarnessResult fresh = Prime(1139);
+    EXPECT_EQ(fresh.text, cKT_Injury::Get_Kind_Name(0));
+    EXPECT_GE(fresh.value, static_cast<int32_t>(2 * DAY));  // the two to seven days of a kind without weeks
+    EXPECT_LE(fresh.value, static_cast<int32_t>(7 * DAY));
+
+    const uint8_t position = player->Get_Position();
+    player->Set_Position(200);
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    Get_Position_Group_Colour(&r, &g, &b, KT_POSITION_NONE, &a);
+    for (uint32_t field : {1u, 1045u, 47u}) {
+        const NDS_HarnessResult shown = Prime(field);
+        EXPECT_EQ(shown.result, 1) << field;
+        EXPECT_EQ(Colour_Of(shown), (Colour{r, g, b, a})) << field;
+    }
+    EXPECT_EQ(Prime(1).text, Get_Position_Short_Name(KT_POSITION_NONE));
+    EXPECT_EQ(Prime(1045).text, Get_Position_Name(KT_POSITION_NONE));
+    player->Set_Position(position);
+}
+
 TEST_F(PlayerPrimers, AFreshInjuryOfTheLastKindHealed) {
     const NDS_HarnessResult never = Prime(1139);
     EXPECT_EQ(never.result, 1);
