@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <set>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "cKT_Club.h"
 #include "cKT_Injury.h"
 #include "cKT_Player.h"
+#include "cWB_Table.h"
 #include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -34,6 +37,11 @@ constexpr Colour WHITE{255, 255, 255, 255};
 constexpr Colour GOLD{255, 215, 0, 255};
 constexpr Cell NO_ICON{-1, -1, -1, -1};
 constexpr Cell BLANK{1010, 1010, 1024, 1024};
+constexpr Cell STATUS{84, 856, 118, 890};
+constexpr Cell STATUS_2{42, 856, 76, 890};
+constexpr Cell RETIRING{166, 858, 188, 890};
+constexpr Cell TREATED{126, 856, 160, 890};
+constexpr Cell UNTREATED{126, 814, 160, 848};
 constexpr uint32_t DAY = KT_MINUTES_PER_DAY;
 
 enum class Link { None, Player, Source, Contract_Club };
@@ -257,8 +265,6 @@ TEST_F(PlayerPrimers, WithoutAPlayerOnlyTheDashedNameAnswers) {
 TEST_F(PlayerPrimers, TheStatusIconAndTheRetirementText) {
     const std::string retiring = KT_Get_Core_String(514);
     const Colour FADED{255, 255, 255, 128};
-    const Cell STATUS{84, 856, 118, 890};
-    const Cell RETIRING{166, 858, 188, 890};
     struct Case {
         const char* name;
         std::function<void()> setup;
@@ -301,7 +307,7 @@ TEST_F(PlayerPrimers, TheStatusIconAndTheRetirementText) {
              player->Set_Transfer_Status_Word(0x08);
              game->core->options.mode = 2;
          },
-         {1, "-", 1, Link::Player, GOLD, {42, 856, 76, 890}}, false},
+         {1, "-", 1, Link::Player, GOLD, STATUS_2}, false},
     };
     for (const Case& c : cases) {
         Plain();
@@ -335,8 +341,6 @@ TEST_F(PlayerPrimers, InjuryTextsIconsAndTimes) {
     const std::string specific = cKT_Injury::Get_Kind_Short_Name(KIND);
     const std::string day = KT_Get_Core_String(155);
     const std::string days = KT_Get_Core_String(151);
-    const Cell TREATED{126, 856, 160, 890};
-    const Cell UNTREATED{126, 814, 160, 848};
     struct Case {
         const char* name;
         std::function<void()> setup;
@@ -490,6 +494,21 @@ TEST_F(PlayerPrimers, TheRegistrarFillsItsSlotsAndThePlaceholdersWarn) {
         EXPECT_EQ(r.text, "-") << field;
         EXPECT_TRUE(capture.Get().empty()) << field;
     }
+}
+
+
+// Every icon the fields show is a sprite of the panels' page, whose 512 texels the cells' 1024 halve.
+TEST(PlayerIcons, EveryIconTheFieldsShowIsASpriteOfThePage) {
+    const std::filesystem::path sprites = std::filesystem::path(KT_WORLD_FILE).parent_path() / "ui" / "sprites.toml";
+    const WB_Value root = WB_Parse(sprites.string());
+    std::set<Cell> rects;
+    for (const WB_Value& sprite : root.as_table().at("sprites").as_array()) {
+        const auto& r = sprite.as_table().at("rect").as_array();
+        rects.insert({static_cast<int32_t>(r.at(0).as_integer()), static_cast<int32_t>(r.at(1).as_integer()),
+                      static_cast<int32_t>(r.at(2).as_integer()), static_cast<int32_t>(r.at(3).as_integer())});
+    }
+    for (const Cell& cell : {BLANK, STATUS, STATUS_2, RETIRING, TREATED, UNTREATED})
+        EXPECT_EQ(rects.count({cell[0] / 2, cell[1] / 2, cell[2] / 2, cell[3] / 2}), 1u) << cell[0] << "," << cell[1];
 }
 
 }  // namespace
