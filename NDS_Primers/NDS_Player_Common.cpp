@@ -12,7 +12,6 @@
 
 namespace {
 constexpr float NDS_PLAYER_COMMON_ICON_PAGE = 1024.0f;
-constexpr int32_t NDS_PLAYER_COMMON_HIGHLIGHT = 8;
 }  // namespace
 
 cKT_Player* NDS_Resolve_Player_ID(cID id) {
@@ -43,10 +42,9 @@ void NDS_Set_Colour(cNDS_Prime* record, uint8_t red, uint8_t green, uint8_t blue
 }
 
 void NDS_Set_Highlight(cNDS_Prime* record) {
-    // The palette keeps blue in the top byte, then green, red and alpha.
-    const uint32_t word = UI_DefaultColours[NDS_PLAYER_COMMON_HIGHLIGHT];
-    NDS_Set_Colour(record, static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
-                   static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word));
+    const uint32_t word = UI_Palette[UI_PALETTE_HIGHLIGHT];
+    NDS_Set_Colour(record, static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word),
+                   static_cast<uint8_t>(word >> 24));
 }
 
 void NDS_Set_Position_Colour(cNDS_Prime* record, uint8_t position) {

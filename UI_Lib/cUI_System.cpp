@@ -16,6 +16,7 @@
 #include "cUI_Scene.h"
 
 uint32_t UI_DefaultColours[9];
+uint32_t UI_Palette[UI_PALETTE_SIZE];
 uint32_t UI_GlobalClickable = 1;
 
 namespace {
@@ -104,6 +105,8 @@ void cUI_System::ResetNow() {
     static constexpr uint32_t kColours[9] = {0xFFFFFFFFu, 0xC8C8C8FFu, 0x0000FFFFu, 0x00FF00FFu, 0xFF0000FFu,
                                              0x000000FFu, 0xB2AC5EFFu, 0x000000FFu, 0x00D7FFFFu};
     for (int i = 0; i < 9; ++i) UI_DefaultColours[i] = kColours[i];
+    static constexpr uint32_t kPalette[UI_PALETTE_SIZE] = {0xFFFFFFFFu, 0xFFC8C8C8u, 0xFF000000u, 0xFFFFD700u};
+    for (int i = 0; i < UI_PALETTE_SIZE; ++i) UI_Palette[i] = kPalette[i];
     element_pool.Reset();
     if (data_stores != nullptr) data_stores->Clear();
     clock.Clear();

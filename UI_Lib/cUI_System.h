@@ -20,6 +20,9 @@ class cUI_Scene;
 
 // Nine colours panels and widgets share, as 0xRRGGBBAA words; Reset writes them.
 extern uint32_t UI_DefaultColours[9];
+// The UI palette as 0xAARRGGBB words: white, light grey, black and the highlight (gold); Reset writes it.
+enum : int32_t { UI_PALETTE_WHITE = 0, UI_PALETTE_LIGHT_GREY, UI_PALETTE_BLACK, UI_PALETTE_HIGHLIGHT, UI_PALETTE_SIZE };
+extern uint32_t UI_Palette[UI_PALETTE_SIZE];
 // While 0 the UI takes no pad or key input; 1 at start.
 extern uint32_t UI_GlobalClickable;
 // An element ID as the element index pool has it now: an ID with both halves keeps its item while the pool has

@@ -22,6 +22,7 @@
 #include "cKT_Club.h"
 #include "cKT_Injury.h"
 #include "cKT_Player.h"
+#include "cUI_System.h"
 #include "cWB_Table.h"
 #include "kt_strings.h"
 
@@ -243,6 +244,11 @@ TEST_F(PlayerPrimers, NamesNumbersPositionsAndFitness) {
         c.setup();
         Expect(Prime(c.field), c.shown, c.name);
     }
+    // The user's club shows in the palette's highlight, whatever it holds.
+    Plain();
+    own_club->flags |= cKT_Club::FLAG_USER_CLUB;
+    UI_Palette[UI_PALETTE_HIGHLIGHT] = 0x80102030u;
+    Expect(Prime(71), {1, name, 0, Link::Player, {16, 32, 48, 128}, NO_ICON}, "another highlight");
 }
 
 TEST_F(PlayerPrimers, WithoutAPlayerOnlyTheDashedNameAnswers) {

@@ -40,6 +40,8 @@ TEST(UISystemLife, ConstructedStateAndGlobalPointer) {
         EXPECT_EQ(UI_DefaultColours[0], 0xFFFFFFFFu);
         EXPECT_EQ(UI_DefaultColours[6], 0xB2AC5EFFu);
         EXPECT_EQ(UI_DefaultColours[8], 0x00D7FFFFu);
+        EXPECT_EQ(UI_Palette[UI_PALETTE_LIGHT_GREY], 0xFFC8C8C8u);
+        EXPECT_EQ(UI_Palette[UI_PALETTE_HIGHLIGHT], 0xFFFFD700u);
         EXPECT_EQ(ui.GetElementPool().GetCapacity(), 100000u);
     }
     EXPECT_EQ(cUI_System::Get(), nullptr);
