@@ -111,6 +111,8 @@ struct ZESH_MaterialInputs {
     // Red, green, blue, alpha of the node drawn: multiplies the diffuse colour (alpha included, so it scales the
     // opacity of a material that blends) and the ambient colour, so a tinted body keeps its tint in shade.
     float tint[4] = {1, 1, 1, 1};
+    // The drawn node's scaler; an attached UI element's scale takes its place.
+    float scaler = 1.0f;
     // -1 while a render list draws back faces (their normals turn round), else 1.
     float face_sign = 1.0f;
 };

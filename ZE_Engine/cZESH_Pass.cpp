@@ -222,9 +222,10 @@ int32_t cZESH_Pass::ApplyMaterial(cZESH_Pass* pass, const ZESH_MaterialInputs* m
     const cZE_Texture* page = material->texture0;
     SetFloat4Param(65, pass, page && page->IsShared() ? page->GetRectangle() : whole);
 
-    if (const ZESH_AttachedInputs* attached = material->attached) {
+    const ZESH_AttachedInputs* attached = material->attached;
+    SetFloatParam(51, pass, attached != nullptr ? attached->scale : material->scaler);
+    if (attached != nullptr) {
         SetColourParam(40, pass, attached->text_colour);
-        SetFloatParam(51, pass, attached->scale);
         SetFloatParam(52, pass, attached->selected ? 1.0f : 0.0f);
     }
     SetFloatParam(50, pass, material->face_sign);

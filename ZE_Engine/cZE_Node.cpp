@@ -33,6 +33,7 @@ cZE_Node::cZE_Node(const cZE_Node& source, cZE_Scene* owner) : cZE_Base() {
     normal = source.normal;
     name.Assign(source.name);
     for (int i = 0; i < 4; ++i) colour[i] = source.colour[i];
+    scaler = source.scaler;
     offset = source.offset;
     scale = ZVec3f{1.0f, 1.0f, 1.0f};
     for (const cZE_Instance* instance : source.instances) {

@@ -104,6 +104,9 @@ public:
     Zmat4f& GetWorldViewProjection() { return world_view_projection; }
     void SetColour(float r, float g, float b, float a) { colour[0] = r, colour[1] = g, colour[2] = b, colour[3] = a; }
     const float* GetColour() const { return colour; }
+    // A factor the node's shader receives as "ZESH_Scaler"; 1 when built.
+    float GetScaler() const { return scaler; }
+    void SetScaler(float value) { scaler = value; }
     void SetFade(float value) { fade = value; }
     void SetPositionOffset(const ZVec3f& value) { offset = value; }
     const ZVec3f& GetPositionOffset() const { return offset; }
@@ -131,6 +134,7 @@ private:
     cZE_Scene* scene = nullptr;
     cZE_NodeDriver* driver = nullptr;
     float colour[4] = {1, 1, 1, 1};
+    float scaler = 1.0f;
     float fade = 1.0f;
     ZVec3f offset;
 };

@@ -1,5 +1,6 @@
 /** @file cZE_ZMatSort_draw.cpp Depth sorting of a scene's render list and its two-pass draw with material binds. */
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -74,17 +75,22 @@ void TintOf(const cZE_Node* node, const cZE_Material* material, float tint[4]) {
     if (!material->IsBlended()) tint[3] = 1.0f;
 }
 
+// The scaler travels with the tint: a node scaled otherwise needs the material bound again.
+float ScalerOf(const cZE_Node* node) { return node != nullptr ? node->GetScaler() : 1.0f; }
+
 bool SameTint(const cZE_Node* a, const cZE_Node* b, const cZE_Material* material) {
     float ta[4], tb[4];
     TintOf(a, material, ta);
     TintOf(b, material, tb);
-    return std::equal(ta, ta + 4, tb);
+    return std::equal(ta, ta + 4, tb) && std::bit_cast<uint32_t>(ScalerOf(a)) == std::bit_cast<uint32_t>(ScalerOf(b));
 }
 
 void Bind(const cZE_Material* material, cZESH_Pass* pass) {
     ZESH_MaterialInputs inputs = material->GetShaderInputs();
     inputs.face_sign = cZE_ZMatSort::GetFaceSign();
-    TintOf(material->GetCurrentNode(), material, inputs.tint);
+    const cZE_Node* node = material->GetCurrentNode();
+    TintOf(node, material, inputs.tint);
+    inputs.scaler = ScalerOf(node);
     cZESH_Pass::ApplyMaterial(pass, &inputs);
 }
 

@@ -285,6 +285,29 @@ TEST_F(ShaderManagerTest, AMaterialReachesBothProgramsOfItsPassAtTheNextBind) {
     EXPECT_EQ(runtime.events, (std::vector<std::string>{"disable 7100", "disable 7101"}));
 }
 
+TEST_F(ShaderManagerTest, TheScalerIsTheNodesUnlessAUIElementIsAttached) {
+    CopyShippedPrograms();
+    cZESH_Manager manager;
+    ASSERT_EQ(manager.Initialise(Folder().c_str()), BPC_ERR_OK);
+    ZESH_AttachedInputs element;
+    element.scale = 0.25f;
+    const struct {
+        float node_scaler;
+        const ZESH_AttachedInputs* attached;
+        double sent;
+    } cases[] = {{1.0f, nullptr, 1.0}, {2.5f, nullptr, 2.5}, {2.5f, &element, 0.25}};
+    cZESH_Technique* technique = manager.GetShader(11)->GetCurrentTechnique();
+    for (const auto& c : cases) {
+        ZESH_MaterialInputs material;
+        material.scaler = c.node_scaler;
+        material.attached = c.attached;
+        ASSERT_EQ(cZESH_Pass::ApplyMaterial(technique->GetPass(0), &material), BPC_ERR_OK);
+        ASSERT_EQ(technique->Begin(nullptr), BPC_ERR_OK);
+        EXPECT_EQ(runtime.Last("main", "ZESH_Scaler"), (std::vector<double>{c.sent})) << &c - cases;
+        technique->NextPass(nullptr);
+    }
+}
+
 TEST_F(ShaderManagerTest, TheFlagPassWavesWithTheEngineTime) {
     CopyShippedPrograms();
     cZESH_Manager manager;
