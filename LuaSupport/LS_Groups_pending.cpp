@@ -2,7 +2,6 @@
  * A group's own source file takes its function here over when its bindings land. */
 #include "LS_Groups.h"
 
-LS_FunctionList LS_Functions_Maths() { return {}; }
 LS_FunctionList LS_Functions_Localisation() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
 LS_FunctionList LS_Functions_Core_Mission() { return {}; }
@@ -23,8 +22,3 @@ LS_FunctionList LS_Functions_Core_Facility() { return {}; }
 LS_FunctionList LS_Functions_Core() { return {}; }
 LS_FunctionList LS_Functions_EventSystem() { return {}; }
 LS_FunctionList LS_Functions_Filter() { return {}; }
-LS_FunctionList LS_Functions_UI_Base() { return {}; }
-LS_FunctionList LS_Functions_UI_Text() { return {}; }
-LS_FunctionList LS_Functions_UI_Texture() { return {}; }
-LS_FunctionList LS_Functions_ZE_Node() { return {}; }
-LS_FunctionList LS_Functions_UI_Flow() { return {}; }

@@ -64,6 +64,8 @@ public:
     bool HasContextOrField() const { return (key & 0x1FFFFu) != 0; }
     int32_t GetDataOffset() const { return data_offset; }
     int32_t GetExtraOffset() const { return extra_offset; }
+    // Scripts move the row the binding reads past its linked element's selected row (-1: none).
+    void SetExtraOffset(int32_t value) { extra_offset = value; }
     uint32_t GetLinkedValue() const { return linked_value; }
     cID GetLinkedID() const { return linked_id; }
     cID GetFocusTarget() const { return focus_target; }
