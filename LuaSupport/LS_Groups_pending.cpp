@@ -5,8 +5,6 @@
 LS_FunctionList LS_Functions_Localisation() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
 LS_FunctionList LS_Functions_Core_Mission() { return {}; }
-LS_FunctionList LS_Functions_Core_Score() { return {}; }
-LS_FunctionList LS_Functions_Core_Message() { return {}; }
 LS_FunctionList LS_Functions_Core_Competition() { return {}; }
 LS_FunctionList LS_Functions_Core_Club() { return {}; }
 LS_FunctionList LS_Functions_Core_Person() { return {}; }
