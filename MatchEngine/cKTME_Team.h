@@ -151,6 +151,9 @@ public:
     int32_t Count_Goals_Scored() const;
     int32_t Count_Injuries() const;
     int32_t Count_Substitutions() const;
+    // The item index of the player in a record going off in the substitution list (up to its first empty
+    // entry).
+    bool Listed_Off(uint16_t item) const;
     int32_t Count_Shootout_Kicks() const;
     // Whether any line-up player is still active: one who can take or save a shoot-out kick.
     bool Has_Active_Player() const;
@@ -215,9 +218,6 @@ private:
     int32_t Total(KTME_StatField field) const;
     // The club's coach when he resolves; null id otherwise.
     cID Remark_Coach() const;
-    // The item index of the player in a record going off in the substitution list (up to its first empty
-    // entry).
-    bool Listed_Off(uint16_t item) const;
     // Whether a listed player is available for the fixture's competition.
     bool Is_Available(const cKTME_Player& record) const;
     void Add_Event(int32_t kind, const cKTME_Player& player);

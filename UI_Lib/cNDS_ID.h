@@ -90,6 +90,12 @@ public:
     int32_t Get_Flag() const { return static_cast<int32_t>((key >> 24) & 1u); }
     void Set_Flag(int32_t value) { key = (key & ~(1u << 24)) | ((static_cast<uint32_t>(value) & 1u) << 24); }
     void SetLinkedValue(uint32_t value) { linked_value = value; }
+    // Context (0-63) and field (0-2047) of the primer, as a cell's own binding names them.
+    void SetContextField(uint32_t context, uint32_t field) {
+        key = (key & ~0x1FFFFu) | (context & 0x3Fu) | ((field & 0x7FFu) << 6);
+    }
+    // The row a priming hands its primer.
+    void SetDataOffset(int32_t row) { data_offset = row; }
     cID GetSourceID() const { return source_id; }
     void SetSourceID(cID value) { source_id = value; }
     // One more frame of the refresh period; true (the counter back to 0) when the period is reached.

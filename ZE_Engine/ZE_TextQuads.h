@@ -15,6 +15,9 @@ struct cZE_TextQuad {
     cZE_Texture* texture = nullptr;
     // Every corner's colour: alpha, red, green, blue from the lowest byte up.
     uint32_t colour = 0xFFFFFFFFu;
+    // Quads that shade their corners apart (corner order 0-3 as the layer quad's) set these instead.
+    bool per_corner = false;
+    uint32_t corner_colours[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     uint32_t quad_flags = 0;
     float param_a[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     uint32_t user[2] = {0, 0};

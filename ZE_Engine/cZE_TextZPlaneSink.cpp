@@ -37,6 +37,10 @@ void cZE_TextZPlaneSink::ToLayerQuad(const cZE_TextQuad& text, cZE_ZPlane_Quad& 
     std::copy(text.param_a, text.param_a + 4, out.param_a);
     out.texture = text.texture;
     out.SetAllCorners(text.colour);
+    if (text.per_corner) {
+        for (int k = 0; k < 4; ++k)
+            for (int b = 0; b < 4; ++b) out.colours.corner[k][b] = static_cast<uint8_t>(text.corner_colours[k] >> (8 * b));
+    }
     out.user[0] = text.user[0];
     out.user[1] = text.user[1];
     // The text quad's flags are the layer quad's own bits (top-left, corners, clip in unit 0's w).

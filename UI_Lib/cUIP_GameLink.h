@@ -1,0 +1,28 @@
+/** @file cUIP_GameLink.h What the panels ask of the live match, through one narrow link the front end fills. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+
+// One player as the user's side in the live match knows him.
+struct UIP_SquadPlayerFacts {
+    bool found = false;        // one of the side's match records is his
+    bool has_side = false;     // his match record names a side
+    bool substituted = false;  // his number is in the substitution list of his record's side (up to its first empty entry)
+};
+
+class cUIP_GameLink {
+public:
+    virtual ~cUIP_GameLink() = default;
+    // True while the match engine has a side of the user's club and its play state is above 1.
+    virtual bool IsUserSidePlaying() const = 0;
+    // The player among the user's side's match records; nothing found outside the user's match.
+    virtual UIP_SquadPlayerFacts FindSquadPlayer(cID player) const = 0;
+    // The substitutions the user's side has made (0-5); 0 outside the user's match.
+    virtual int32_t CountUserSubstitutions() const = 0;
+};
+
+// Not owned; null until the front end installs one. Without it no panel sees a live match.
+void UI_SetGameLink(cUIP_GameLink* link);
+cUIP_GameLink* UI_GetGameLink();
