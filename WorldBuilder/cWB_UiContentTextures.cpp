@@ -175,14 +175,15 @@ int32_t Scaled(int32_t size, int32_t set) { return std::max(1, static_cast<int32
 void ReadPage(const std::string& file, const WB_UiResources& resources, WB_UiTextures& out,
               std::set<std::string>& made) {
     const WB_Value root = WB_Parse(file);
-    const cWB_Table top(root, "sprites.toml", {"resource", "size", "sprites"});
+    const std::string sheet = std::filesystem::path(file).filename().string();
+    const cWB_Table top(root, sheet.c_str(), {"resource", "size", "sprites"});
     const WB_Value& resource = top.At("resource");
     if (!resource.is_string()) WB_Fail(resource, "\"resource\" must be a string");
     const WB_UiResource& e = cWB_UiContentResources::Find(resources, resource.as_string().str, WB_WhereOf(resource),
                                                           "a texture page", {WB_KIND_PAGE});
     if (!made.insert(e.name).second) WB_Fail(resource, "resource \"" + e.name + "\" is made twice");
-    WB_UiSpritePage& page = out.page;
-    out.has_page = true;
+    WB_UiSpritePage& page = out.pages.emplace_back();
+    page.number = e.number;
     BuiltFiles(resources, e, WB_WhereOf(resource), page.built);
     page.size = static_cast<int32_t>(top.Int("size", PAGE_SIZE, PAGE_SIZE));
     std::map<std::string, const WB_Value*> where;
@@ -206,7 +207,11 @@ void ReadPage(const std::string& file, const WB_UiResources& resources, WB_UiTex
         sprite.layers = ReadLayers(t);
         page.sprites.push_back(std::move(sprite));
     }
-    for (const cWB_UiContentTextures::FixedSprite& fixed : cWB_UiContentTextures::PanelSprites()) {
+    static const std::vector<cWB_UiContentTextures::FixedSprite> none;
+    const std::vector<cWB_UiContentTextures::FixedSprite>& read_by_game =
+        page.number == 2 ? cWB_UiContentTextures::PanelSprites()
+                         : page.number == 1 ? cWB_UiContentTextures::CellSprites() : none;
+    for (const cWB_UiContentTextures::FixedSprite& fixed : read_by_game) {
         const auto text = [](const int32_t* r) {
             return "(" + std::to_string(r[0]) + ", " + std::to_string(r[1]) + ")-(" + std::to_string(r[2]) + ", " +
                    std::to_string(r[3]) + ")";
@@ -246,8 +251,10 @@ WB_UiTextures cWB_UiContentTextures::Read(const std::string& folder, const WB_Ui
             out.textures.push_back(std::move(texture));
         }
     }
-    const std::filesystem::path sprites = std::filesystem::path(folder) / "sprites.toml";
-    if (std::filesystem::exists(sprites)) ReadPage(sprites.string(), resources, out, made);
+    for (const char* sheet : SheetFiles()) {
+        const std::filesystem::path sprites = std::filesystem::path(folder) / sheet;
+        if (std::filesystem::exists(sprites)) ReadPage(sprites.string(), resources, out, made);
+    }
     return out;
 }
 
@@ -263,21 +270,37 @@ void cWB_UiContentTextures::Add(std::map<std::string, std::string>& files, const
             files[texture.built[set]] = Png(canvas);
         }
     }
-    if (!textures.has_page) return;
-    const WB_UiSpritePage& page = textures.page;
-    for (int32_t set = WB_SETS - 1; set >= 0; --set) {
-        if (page.built[set].empty()) continue;
-        const double s = SetScale(set);
-        Canvas canvas(Scaled(page.size, set), Scaled(page.size, set));
-        for (const WB_UiSprite& sprite : page.sprites) {
-            const double corner[2] = {sprite.rect[0] * s, sprite.rect[1] * s};
-            // Both ends are drawn: a rectangle of zero extent is one texel the panels stretch.
-            const double area[4] = {corner[0], corner[1], (sprite.rect[2] - sprite.rect[0] + 1) * s,
-                                    (sprite.rect[3] - sprite.rect[1] + 1) * s};
-            for (const WB_UiLayer& layer : sprite.layers) Draw(canvas, layer, s, corner, area, random);
+    for (const WB_UiSpritePage& page : textures.pages) {
+        for (int32_t set = WB_SETS - 1; set >= 0; --set) {
+            if (page.built[set].empty()) continue;
+            const double s = SetScale(set);
+            Canvas canvas(Scaled(page.size, set), Scaled(page.size, set));
+            for (const WB_UiSprite& sprite : page.sprites) {
+                const double corner[2] = {sprite.rect[0] * s, sprite.rect[1] * s};
+                // Both ends are drawn: a rectangle of zero extent is one texel the panels stretch.
+                const double area[4] = {corner[0], corner[1], (sprite.rect[2] - sprite.rect[0] + 1) * s,
+                                        (sprite.rect[3] - sprite.rect[1] + 1) * s};
+                for (const WB_UiLayer& layer : sprite.layers) Draw(canvas, layer, s, corner, area, random);
+            }
+            files[page.built[set]] = Png(canvas);
         }
-        files[page.built[set]] = Png(canvas);
     }
+}
+
+const std::vector<const char*>& cWB_UiContentTextures::SheetFiles() {
+    static const std::vector<const char*> sheets = {"sprites.toml", "sprites_1.toml"};
+    return sheets;
+}
+
+// Texels of the 512-texel page 1 as the frequency-bonus cells' texture rectangles give them.
+const std::vector<cWB_UiContentTextures::FixedSprite>& cWB_UiContentTextures::CellSprites() {
+    static const std::vector<FixedSprite> sprites = {
+        {"cell_bonus_1", {0, 272, 29, 302}},  {"cell_bonus_2", {34, 272, 63, 302}},
+        {"cell_bonus_3", {0, 306, 29, 336}},  {"cell_bonus_4", {34, 306, 63, 336}},
+        {"cell_bonus_5", {0, 340, 29, 370}},  {"cell_bonus_6", {34, 340, 63, 370}},
+        {"cell_bonus_7", {0, 374, 29, 404}},  {"cell_bonus_8", {34, 374, 63, 404}},
+    };
+    return sprites;
 }
 
 // Texels of the 512-texel page as the panels' texture rectangles give them (u or v times 512).

@@ -1,4 +1,4 @@
-/** @file cWB_UiContentTextures.h Procedural textures (textures.toml) and the panels' sprite page (sprites.toml). */
+/** @file cWB_UiContentTextures.h Procedural textures (textures.toml) and the UI's sprite pages (sprites.toml, sprites_1.toml). */
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,7 @@ struct WB_UiSprite {
 };
 
 struct WB_UiSpritePage {
+    int32_t number = 0;  // the texture page's resource number
     std::string built[WB_SETS];
     int32_t size = 0;
     std::vector<WB_UiSprite> sprites;
@@ -47,14 +48,13 @@ struct WB_UiSpritePage {
 
 struct WB_UiTextures {
     std::vector<WB_UiTexture> textures;
-    bool has_page = false;
-    WB_UiSpritePage page;
+    std::vector<WB_UiSpritePage> pages;
 };
 
 class cWB_UiContentTextures {
 public:
-    // Reads textures.toml and sprites.toml beside resources.toml (each may be absent); the page's sprites must
-    // sit where the game's panels read them.
+    // Reads textures.toml and the sprite sheets beside resources.toml (each may be absent); a page's sprites
+    // must sit where the game's panels and cells read them.
     static WB_UiTextures Read(const std::string& folder, const WB_UiResources& resources);
     // The PNG files, drawn in description order with the world's random stream.
     static void Add(std::map<std::string, std::string>& files, const WB_UiTextures& textures, cWB_Random& random);
@@ -64,4 +64,8 @@ public:
         int32_t rect[4];
     };
     static const std::vector<FixedSprite>& PanelSprites();
+    // The rectangles the list cells read from texture page 1 (the frequency-bonus icons).
+    static const std::vector<FixedSprite>& CellSprites();
+    // The sprite sheets, by file name beside resources.toml.
+    static const std::vector<const char*>& SheetFiles();
 };

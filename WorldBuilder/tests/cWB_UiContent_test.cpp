@@ -499,6 +499,27 @@ TEST_F(UiContent, BadTextureSpriteAndSoundDescriptionsAreRefusedAtTheirLine) {
     }
 }
 
+// The cells' page has a sheet of its own, checked against the rectangles the cells read.
+TEST_F(UiContent, TheCellsPageKeepsItsBonusIconsWhereTheCellsReadThem) {
+    WriteMadeDescriptions();
+    std::string sheet = "resource = \"cells\"\nsize = 512\n";
+    for (const auto& c : cWB_UiContentTextures::CellSprites())
+        sheet += "\n[[sprites]]\nname = \"" + std::string(c.name) + "\"\nrect = [" + std::to_string(c.rect[0]) + ", " +
+                 std::to_string(c.rect[1]) + ", " + std::to_string(c.rect[2]) + ", " + std::to_string(c.rect[3]) +
+                 "]\n[[sprites.layers]]\nkind = \"solid\"\ncolour = [1, 2, 3]\n";
+    folder.Write("ui/sprites_1.toml", sheet);
+    const std::string resources = std::string(MADE_RESOURCES) +
+                                  "\n[[resources]]\nname = \"cells\"\nnumber = 1\nkind = \"texture page\"\n"
+                                  "file = \"../textures/{set}/texpage_1.png\"\nsets = [\"medium\"]\n";
+    const std::string out = Build(resources);
+    EXPECT_TRUE(fs::exists(out + "/textures/medium/texpage_1.png"));
+    fs::remove_all(folder.Path("out"));
+    const Edit moved{"rect = [34, 374, 63, 404]", "rect = [34, 374, 63, 405]", 55,
+                     "sprite \"cell_bonus_8\" is at (34, 374)-(63, 405); the panels read it at (34, 374)-(63, 404)"};
+    folder.Write("ui/sprites_1.toml", Apply(sheet, moved));
+    ExpectFaultIn("ui/sprites_1.toml", resources, moved);
+}
+
 // Damaged descriptions, a fixed seed's changes of a few bytes to one file at a time: each is read whole or
 // refused with a located fault; nothing else escapes.
 TEST_F(UiContent, MutatedDescriptionsAreReadOrRefusedWithAFault) {
@@ -636,31 +657,41 @@ TEST_F(BuiltWorld, EveryListedResourceLoadsInBothSets) {
     }
 }
 
-// Each sprite the panels read has pixels inside its rectangle, in both sets; the blank icon is clear. A page
-// drawn upside down or off by a scale would move the sprites off their rectangles.
+// Each sprite the panels and cells read has pixels inside its rectangle on its page, in both sets; the blank
+// icon is clear. A page drawn upside down or off by a scale would move the sprites off their rectangles.
 TEST_F(BuiltWorld, PanelSpritesSitAtTheirTextureRectangles) {
     LoadEverything();
-    for (int32_t set : {0, 1}) {
-        const cRM_Resource* page = rm->FindResourceInSet(cID(RESOURCE_TEXPAGE, 2), set);
-        ASSERT_NE(page, nullptr);
-        const cZE_ImageSurface& face = Image(page)->GetFace(0);
-        const int32_t size = face.GetWidth();
-        ASSERT_EQ(size, set == 1 ? 512 : 256);
-        ASSERT_EQ(face.GetHeight(), size);
-        for (const auto& sprite : cWB_UiContentTextures::PanelSprites()) {
-            // The rectangle in this page's texels, as the panels' UVs give it.
-            int32_t r[4];
-            for (int i = 0; i < 4; ++i) r[i] = std::min(size - 1, sprite.rect[i] * size / 512);
-            int32_t most = 0;
-            for (int32_t y = r[1]; y <= r[3]; ++y)
-                for (int32_t x = r[0]; x <= r[2]; ++x)
-                    most = std::max<int32_t>(most, face.GetPixels()[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3]);
-            if (std::string(sprite.name) == "icon_blank") {
-                EXPECT_EQ(most, 0) << set;
-            } else {
-                EXPECT_GT(most, 0) << sprite.name << " in set " << set;
+    const std::pair<int32_t, const std::vector<cWB_UiContentTextures::FixedSprite>*> pages[] = {
+        {2, &cWB_UiContentTextures::PanelSprites()}, {1, &cWB_UiContentTextures::CellSprites()}};
+    for (const auto& [number, sprites] : pages) {
+        for (int32_t set : {0, 1}) {
+            const cRM_Resource* page = rm->FindResourceInSet(cID(RESOURCE_TEXPAGE, static_cast<uint16_t>(number)), set);
+            ASSERT_NE(page, nullptr) << number;
+            const cZE_ImageSurface& face = Image(page)->GetFace(0);
+            const int32_t size = face.GetWidth();
+            ASSERT_EQ(size, set == 1 ? 512 : 256);
+            ASSERT_EQ(face.GetHeight(), size);
+            for (const auto& sprite : *sprites) {
+                // The rectangle in this page's texels, as the panels' UVs give it.
+                int32_t r[4];
+                for (int i = 0; i < 4; ++i) r[i] = std::min(size - 1, sprite.rect[i] * size / 512);
+                int32_t most = 0;
+                for (int32_t y = r[1]; y <= r[3]; ++y)
+                    for (int32_t x = r[0]; x <= r[2]; ++x)
+                        most = std::max<int32_t>(most, face.GetPixels()[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3]);
+                if (std::string(sprite.name) == "icon_blank") {
+                    EXPECT_EQ(most, 0) << set;
+                } else {
+                    EXPECT_GT(most, 0) << sprite.name << " in set " << set;
+                }
             }
         }
+    }
+    // The cells' default icon, texture 10424, in both sets.
+    for (int32_t set : {0, 1}) {
+        const cRM_Resource* icon = rm->FindResourceInSet(cID(RESOURCE_ZTEXTURE, 10424), set);
+        ASSERT_NE(icon, nullptr) << set;
+        EXPECT_EQ(Image(icon)->GetFace(0).GetWidth(), set == 1 ? 32 : 16);
     }
 }
 
