@@ -74,8 +74,7 @@ size_t cUIP_Field::RecordSize(uint32_t of_kind) {
 }
 
 void cUIP_Field::Reset() {
-    owner = nullptr;
-    primitive.SetOwner(nullptr);
+    SetOwner(nullptr);
     x = y = 0;
     width = height = 1;
     keep_colours = 0;
@@ -88,6 +87,7 @@ void cUIP_Field::Reset() {
     linked_id.Clear();
     drawn_x = drawn_y = 0;
     primitive.Reset();
+    second_primitive.Reset();
 }
 
 void cUIP_Field::CopyFrom(const cUIP_Field& source) {
@@ -120,6 +120,7 @@ cUIP_Field& cUIP_Field::Assign(const cUIP_Field& source) {
 void cUIP_Field::SetOwner(cUIP_Frame* list) {
     owner = list;
     primitive.SetOwner(list);
+    second_primitive.SetOwner(list);
 }
 
 const cUIP_Field& cUIP_Field::Last() const {
@@ -173,6 +174,7 @@ void cUIP_Field::SetCurrent(bool on) {
 
 void cUIP_Field::ResetPrimitive() {
     primitive.Reset();
+    second_primitive.Reset();
     flags |= FF_REBUILD | FF_MOVED;
 }
 
@@ -305,9 +307,17 @@ void cUIP_Field::PlaceAt(float px, float py) {
     t[14] = std::trunc(m.m[14]);
 }
 
-cUIP_Field::Submission cUIP_Field::BeginQuads(uint32_t quads) {
+cUIP_Field::Submission cUIP_Field::BeginQuads(uint32_t quads, cZE_Texture* texture, bool second) {
     Submission s;
     cUIP_Frame* list = GetOwner();
+    s.drawable = second ? &second_primitive : &primitive;
+    s.drawable->SetTexture(texture);
+    if (list != nullptr) s.drawable->SetLayer(list->GetLayer());
+    if (second) {
+        const float* from = primitive.GetTransform();
+        float* to = second_primitive.GetTransform();
+        for (int32_t i = 0; i < 16; ++i) to[i] = from[i];
+    }
     s.batch = list != nullptr ? list->GetBatch() : nullptr;
     s.dynamic = list != nullptr && list->IsDynamic() != 0 && s.batch != nullptr;
     cZE_FontManager* fonts = cZE_FontManager::GetCurrent();
@@ -315,8 +325,8 @@ cUIP_Field::Submission cUIP_Field::BeginQuads(uint32_t quads) {
     if (s.dynamic) {
         s.batch->BeginDynamic();
     } else {
-        primitive.AllocQuads(quads);
-        if (sink != nullptr) sink->BeginStatic(primitive);
+        s.drawable->AllocQuads(quads);
+        if (sink != nullptr) sink->BeginStatic(*s.drawable);
     }
     return s;
 }
@@ -333,7 +343,7 @@ void cUIP_Field::Emit(const Submission& s, const cZE_TextQuad& quad) const {
 
 void cUIP_Field::EndQuads(const Submission& s) {
     if (s.dynamic) {
-        cZE_ZPlane_System::FlushDynamic(s.batch, primitive.GetTransform(), &primitive);
+        cZE_ZPlane_System::FlushDynamic(s.batch, s.drawable->GetTransform(), s.drawable);
         return;
     }
     cZE_FontManager* fonts = cZE_FontManager::GetCurrent();

@@ -164,6 +164,8 @@ public:
     cID GetLinkedID() const { return linked_id; }
     void SetLinkedID(cID id) { linked_id = id; }
     float GetDrawnX() const { return drawn_x; }
+    // The drawable of the quads of a second texture (the frequency-bonus icon); placed with the first.
+    cZE_Primitive& GetSecondPrimitive() { return second_primitive; }
     float GetDrawnY() const { return drawn_y; }
 
 protected:
@@ -187,11 +189,14 @@ protected:
     void PlaceAt(float px, float py);
     // The quads of one draw go to the owner's layer batch through the font manager's quad sink: dynamic when the
     // owner draws dynamically and has a batch, else into the drawable's `quads` static slots.
+    // Each drawable draws with one texture: a cell whose quads use two (the bonus icon) puts the second texture's
+    // quads in its second drawable.
     struct Submission {
         cZE_ZPlane_Texture* batch = nullptr;
         bool dynamic = false;
+        cUIP_FieldPrimitive* drawable = nullptr;
     };
-    Submission BeginQuads(uint32_t quads);
+    Submission BeginQuads(uint32_t quads, cZE_Texture* texture, bool second = false);
     void Emit(const Submission& s, const cZE_TextQuad& quad) const;
     void EndQuads(const Submission& s);
     // The kinds that show a picture: the band colour of corner 0 times each of the owner's corner colours.
@@ -214,6 +219,7 @@ protected:
     int32_t value = 0;
     uint32_t flags = 0;
     cUIP_FieldPrimitive primitive;
+    cUIP_FieldPrimitive second_primitive;
     cUIP_Field* template_field = nullptr;
     uint32_t nds_field = 0;
     uint32_t nds_context = 0;

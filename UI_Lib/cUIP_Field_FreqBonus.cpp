@@ -72,11 +72,12 @@ int32_t cUIP_Field_FreqBonus::Draw(int32_t, float px, float py) {
     if (GetOptions() == ALIGN_LEFT) tx = margin;
     if (GetOptions() == ALIGN_RIGHT) tx = cell_w - laid_w - margin;
     const float ty = cell_h / 2 + font->GetTable().line_height / 2 + 1;
-    uint32_t quads = with_icon ? 1 : 0;
-    for (const char* p = text; *p != '\0'; ++p) ++quads;
-    const Submission s = BeginQuads(quads);
+    uint32_t glyphs = 0;
+    for (const char* p = text; *p != '\0'; ++p) ++glyphs;
+    const Submission s = BeginQuads(glyphs, font->GetTexture());
     font->SubmitString(text, tx, ty, s.dynamic ? nullptr : s.batch, s.dynamic ? s.batch : nullptr, nullptr, s.dynamic, 0,
                        PackColour(c), nullptr);
+    EndQuads(s);
     if (with_icon) {
         const float* uv = BONUS_UV[bonus - 1];
         cZE_TextQuad icon = MakeQuad(tx + w + 10, ty + 11 - cell_h, (uv[2] - uv[0]) * kBonusIconScale,
@@ -87,9 +88,10 @@ int32_t cUIP_Field_FreqBonus::Draw(int32_t, float px, float py) {
             GetBandColour(k, band);
             icon.corner_colours[k] = PackColour(band);
         }
-        Emit(s, icon);
+        const Submission second = BeginQuads(1, page, true);
+        Emit(second, icon);
+        EndQuads(second);
     }
-    EndQuads(s);
     ClearDirty();
     return 1;
 }

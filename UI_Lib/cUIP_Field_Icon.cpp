@@ -85,7 +85,7 @@ int32_t cUIP_Field_Icon::Draw(int32_t, float px, float py) {
     const float q = GetHeight() / 4;
     const float ix = q + (GetWidth() - 2 * q - iw) / 2;
     const float iy = q + (GetHeight() - 2 * q - ih) / 2;
-    const Submission s = BeginQuads(1);
+    const Submission s = BeginQuads(1, texture);
     Emit(s, MakeQuad(ix, iy, iw, ih, texture, rect, PackColour(icon_colour)));
     EndQuads(s);
     ClearDirty();

@@ -48,7 +48,7 @@ int32_t cUIP_Field_Level::Draw(int32_t, float px, float py) {
     const float top = GetHeight() / 2 - ih / 2;
     uint8_t c[4];
     UI_MultiplyColour(c, colours.corner[0], level_colour);
-    const Submission s = BeginQuads(static_cast<uint32_t>(value));
+    const Submission s = BeginQuads(static_cast<uint32_t>(value), texture);
     for (int32_t i = 0; i < value; ++i)
         Emit(s, MakeQuad(first_centre + static_cast<float>(i) * iw - iw / 2, top, iw, ih, texture, ICON_UV, PackColour(c)));
     EndQuads(s);

@@ -73,7 +73,7 @@ int32_t cUIP_Field_Progress::Draw(int32_t, float px, float py) {
     const bool shadow = (GetOptions() & PO_SHADOW) != 0 && inner_w > 10;
     const auto* model = dynamic_cast<const cUIP_Field_Progress*>(template_field);
     const bool second = model != nullptr && (model->options & PO_SECOND_BAR) != 0;
-    const Submission s = BeginQuads((shadow ? 1u : 0u) + 1u + (second ? 1u : 0u));
+    const Submission s = BeginQuads((shadow ? 1u : 0u) + 1u + (second ? 1u : 0u), texture);
     if (shadow) {
         const uint8_t black[4] = {SHADOW_ALPHA, 0, 0, 0};
         Emit(s, MakeQuad(q - 4, q - 2, inner_w + 2, bar_h + 4, texture, SOLID_UV, PackColour(black)));

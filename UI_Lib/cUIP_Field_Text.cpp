@@ -194,7 +194,7 @@ int32_t cUIP_Field_Text::Draw(int32_t row, float px, float py) {
     uint32_t quads = link_bar ? 1 : 0;
     for (char ch : text)
         if (ch != ' ') ++quads;
-    const Submission s = BeginQuads(quads);
+    const Submission s = BeginQuads(quads, font->GetTexture());
     font->SubmitString(text.c_str(), tx, baseline, s.dynamic ? nullptr : s.batch, s.dynamic ? s.batch : nullptr, nullptr,
                        s.dynamic, link_bar ? cZE_Font::TEXT_UNDERLINE : 0u, DrawColour(row), nullptr);
     EndQuads(s);
@@ -214,7 +214,7 @@ int32_t cUIP_Field_Text::DrawSimple(int32_t row, float px, float py) {
         uint32_t quads = 0;
         for (char ch : text)
             if (ch != ' ') ++quads;
-        const Submission s = BeginQuads(quads);
+        const Submission s = BeginQuads(quads, font->GetTexture());
         font->SubmitTextBlock(text.c_str(), s.dynamic ? nullptr : s.batch, DrawColour(row),
                               static_cast<int32_t>(GetAlignment()), nullptr, s.dynamic ? s.batch : nullptr, nullptr,
                               s.dynamic, false);

@@ -784,6 +784,12 @@ TEST_F(Fields, BonusCellsShowTheNumberAndTheBonusIconOfTheirEntry) {
         const float* uv = cUIP_Field_FreqBonus::BONUS_UV[c.entry];
         EXPECT_EQ(icon.texture, &page);
         EXPECT_EQ(std::memcmp(icon.tex, uv, sizeof icon.tex), 0);
+        // The icon's texture is not the font's: it goes through the cell's second drawable, placed with the first.
+        ASSERT_FALSE(font->log.begun.empty());
+        EXPECT_EQ(font->log.begun.back(), &cell->GetSecondPrimitive());
+        EXPECT_EQ(cell->GetSecondPrimitive().GetTexture(), &page);
+        EXPECT_EQ(cell->GetPrimitive().GetTexture(), Font()->GetTexture());
+        EXPECT_EQ(cell->GetSecondPrimitive().GetTransform()[12], cell->GetPrimitive().GetTransform()[12]);
         // The icon 10 pixels after the number, 11 - 20 below the text's y.
         EXPECT_EQ(icon.position[0], 13.0f + Font()->GetTextWidth("5", -1.0f, 0));
         EXPECT_EQ(icon.position[1], 8.0f);
