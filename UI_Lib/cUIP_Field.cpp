@@ -250,12 +250,13 @@ bool cUIP_Field::ReadBaseRecord(cBPC_Reader& file) {
     const float fw = file.F32("field width");
     const float fh = file.F32("field height");
     file.Skip("field kept word", 4);
-    const uint32_t field = file.U32("field NDS field");
-    const uint32_t context = file.U32("field NDS context");
+    const uint32_t field = file.U32In("field NDS field", 0, cNDS_System::FIELDS - 1);
+    const uint32_t context = file.U32In("field NDS context", 0, cNDS_System::CONTEXTS - 1);
+    // The column makes the field its record names: another kind's record here is a damaged file.
+    if (file.IsOK() && RecordKind(word) != kind) file.Fail("field kind", "the record is of another kind");
     if (file.Failed()) return false;
     SetFlag(FF_SHOWS_SELECTION, (word & 1u) != 0);
     SetFlag(FF_VALUE_BANDS, (word & 2u) != 0);
-    kind = RecordKind(word);
     keep_colours = (word >> 7) & 1u;
     SetFlag(FF_COLOUR_FROM_DATA, (word & (1u << 8)) != 0);
     x = fx;

@@ -106,7 +106,8 @@ public:
     virtual void SetColours(const cZE_QuadColours& block) { colours = block; }  // 26
 
     // --- records (read from the menu file's reader or from the scene's memory copy at `offset`) ---
-    // The 32 base bytes; false (the reader failed with the field named) when they are not all there.
+    // The 32 base bytes; false (the reader failed with the field named) when they are not all there, name a
+    // primer outside the table or another kind than this field's.
     bool ReadBaseRecord(cBPC_Reader& file);
     bool ReadBaseRecord(const uint8_t* data, size_t size, size_t& offset);
     // The 36-byte record of the progress and frequency-bonus kinds: the base, then a word whose bits 0-1 are

@@ -454,6 +454,10 @@ TEST_F(Fields, ShortOrDamagedRecordsAreRefusedWithTheFieldNamed) {
         {"options missing", base, cUIP_Field::KIND_FREQ_BONUS, "field options"},
         {"text cut", std::vector<uint8_t>(text.begin(), text.begin() + 59), cUIP_Field::KIND_TEXT, "text font"},
         {"width not a number", nan_width, cUIP_Field::KIND_ICON, "field width"},
+        {"field beyond the table", BaseRecord(3u << 2, 10, 10, 1278, 1), cUIP_Field::KIND_ICON, "field NDS field"},
+        {"context beyond the table", BaseRecord(5u << 2, 10, 10, 1, 46), cUIP_Field::KIND_LEVEL, "field NDS context"},
+        {"another kind's record", BaseRecord(5u << 2, 10, 10, 1, 1), cUIP_Field::KIND_ICON, "field kind"},
+        {"no kind", BaseRecord(0, 10, 10, 1, 1), cUIP_Field::KIND_LEVEL, "field kind"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
