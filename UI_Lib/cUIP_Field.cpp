@@ -157,7 +157,7 @@ void cUIP_Field::GetBandColour(int32_t, uint8_t out[4]) const {
     }
 }
 
-void cUIP_Field::ApplyColours(const cZE_QuadColours& block) {
+void cUIP_Field::TakeColourBlock(const cZE_QuadColours& block) {
     if (!HasOverride()) colours = block;
 }
 
@@ -351,7 +351,8 @@ void cUIP_Field::EndQuads(const Submission& s) {
     if (cZE_TextQuadSink* sink = fonts != nullptr ? fonts->GetQuadSink() : nullptr) sink->EndStatic();
 }
 
-void cUIP_Field::MixBandWithOwner() {
+void cUIP_Field::ApplyColours(const cZE_QuadColours& block) {
+    TakeColourBlock(block);
     if (HasOverride()) return;
     uint8_t band[4];
     GetBandColour(0, band);

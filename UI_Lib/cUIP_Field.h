@@ -77,6 +77,8 @@ public:
     cUIP_Field& Assign(const cUIP_Field& source);                           // 3 (28)
     virtual void Reset();                                                   // 4
     virtual int32_t Reserved() { return 1; }                                // 5
+    // The block becomes the field's colours unless the chain keeps its own; then the band colour of corner 0
+    // times each of the owner's corner colours (the picture kinds' rule; text and progress have their own).
     virtual void ApplyColours(const cZE_QuadColours& block);                // 6
     // Text: the block layout; the other kinds only settle their drawable.
     virtual int32_t DrawSimple(int32_t row, float x, float y);              // 7
@@ -200,8 +202,8 @@ protected:
     Submission BeginQuads(uint32_t quads, cZE_Texture* texture, bool second = false);
     void Emit(const Submission& s, const cZE_TextQuad& quad) const;
     void EndQuads(const Submission& s);
-    // The kinds that show a picture: the band colour of corner 0 times each of the owner's corner colours.
-    void MixBandWithOwner();
+    // The block becomes the field's colours unless the chain keeps its own.
+    void TakeColourBlock(const cZE_QuadColours& block);
     // The UI's default font (the 18-point bitmap font), or null.
     static cZE_Font* DefaultFont();
     // Texture page n's loaded texture, or null.

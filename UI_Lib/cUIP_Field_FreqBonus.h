@@ -23,10 +23,6 @@ public:
     void CopyFrom(const cUIP_Field& source) override;
     std::unique_ptr<cUIP_Field> Clone() const override;
     void Reset() override;
-    void ApplyColours(const cZE_QuadColours& block) override {
-        cUIP_Field::ApplyColours(block);
-        MixBandWithOwner();
-    }
     // 0 without the default font, or without texture page 1 when a bonus icon is due.
     int32_t Draw(int32_t row, float x, float y) override;
 

@@ -14,10 +14,6 @@ public:
     void CopyFrom(const cUIP_Field& source) override;
     std::unique_ptr<cUIP_Field> Clone() const override;
     void Reset() override;
-    void ApplyColours(const cZE_QuadColours& block) override {
-        cUIP_Field::ApplyColours(block);
-        MixBandWithOwner();
-    }
     int32_t Draw(int32_t row, float x, float y) override;
     // Asking for a priming also drops a whole-texture icon.
     void SetNeedsPriming(bool on) override;

@@ -15,10 +15,6 @@ public:
     void CopyFrom(const cUIP_Field& source) override;
     std::unique_ptr<cUIP_Field> Clone() const override;
     void Reset() override;
-    void ApplyColours(const cZE_QuadColours& block) override {
-        cUIP_Field::ApplyColours(block);
-        MixBandWithOwner();
-    }
     // Value 1-8 icons; 0 for any other value or without texture page 2.
     int32_t Draw(int32_t row, float x, float y) override;
 

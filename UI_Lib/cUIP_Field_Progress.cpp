@@ -55,7 +55,7 @@ bool cUIP_Field_Progress::TakePrimed(const Primed& primed) {
 }
 
 void cUIP_Field_Progress::ApplyColours(const cZE_QuadColours& block) {
-    cUIP_Field::ApplyColours(block);
+    TakeColourBlock(block);
     if (HasOverride()) return;
     for (int32_t k = 0; k < 4; ++k) GetBandColour(k, colours.corner[k]);
     colours.flags |= cZE_QuadColours::CHANGED;

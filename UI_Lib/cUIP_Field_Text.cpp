@@ -140,7 +140,7 @@ bool cUIP_Field_Text::TakePrimed(const Primed& primed) {
 }
 
 void cUIP_Field_Text::ApplyColours(const cZE_QuadColours& block) {
-    cUIP_Field::ApplyColours(block);
+    TakeColourBlock(block);
     if (HasOverride()) return;
     uint8_t c[4];
     if (UsesValueBands())
