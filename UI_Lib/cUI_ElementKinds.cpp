@@ -10,6 +10,7 @@
 #include "cUI_3DPent.h"
 #include "cUI_3DPieChart.h"
 #include "cUI_3DSpinner.h"
+#include "cUIP_Level.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Menu.h"
@@ -84,6 +85,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PieChart3D) {
             k.create = cUI_3DPieChart::Create;
             k.load = cUI_3DPieChart::Load;
+        }
+        if (f.kind == K::PCLevel) {
+            k.create = cUIP_Level::Create;
+            k.load = cUIP_Level::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

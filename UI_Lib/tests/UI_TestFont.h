@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "BPC_TypeIDs.h"
+#include "RecordingGL.h"
+#include "cBPC_Error.h"
+#include "cBPC_TypeID_System.h"
+#include "cZE_GL.h"
 #include "TestFolder.h"
 #include "TextFixtures.h"
 #include "WB_FontWriters.h"
@@ -76,4 +84,28 @@ public:
     TextQuadLog log;
     cZE_FontManager fonts;
     uint32_t number = 0;
+};
+
+// A test on the recording GL with the western map, the type registry and the test font as the default font.
+class UI_DefaultFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(UI_LoadWesternMap());
+        ASSERT_EQ(types.Initialise(), BPC_ERR_OK);
+        gl.AnswerLikeMesa();
+        ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+        font = std::make_unique<UI_TestFont>();
+        font->fonts.SetDefaultFont(font->fonts.GetFont(font->number));
+    }
+    void TearDown() override {
+        font.reset();
+        cBPC_CharMap::Free();
+        ZE_GL().ResetCache();
+        BPC_Error().ResetForTests();
+    }
+
+    cBPC_TypeID_System types;
+    RecordingGL gl;
+    std::unique_ptr<UI_TestFont> font;
 };

@@ -190,14 +190,45 @@ std::vector<uint8_t> WB_BuildMenuMenuBlock(const WB_MenuMenuBlock& menu) {
     return block;
 }
 
+namespace {
+// The caption record's 32 bytes; `bits` are its alignment (0-1) and option (2).
+void MenuWriter_TitleRecord(uint8_t* out, const uint8_t colour[4], const float layout[4], const uint8_t shadow[4],
+                    uint32_t plane_key, uint16_t string, uint16_t bits) {
+    std::memcpy(out, colour, 4);
+    for (int i = 0; i < 4; ++i) BPC_PutF32(out + 4 + 4 * i, layout[i]);
+    std::memcpy(out + 20, shadow, 4);
+    BPC_PutU32(out + 24, plane_key);
+    BPC_PutU16(out + 28, string);
+    BPC_PutU16(out + 30, bits);
+}
+}  // namespace
+
+void WB_PutMenuFrameBlock(uint8_t* out, const WB_MenuFrameBlock& frame) {
+    std::memset(out, 0, 20);
+    BPC_PutU32(out, frame.options & 3u);
+    BPC_PutU16(out + 12, static_cast<uint16_t>(frame.columns));
+    BPC_PutU16(out + 14, static_cast<uint16_t>(frame.rows));
+    BPC_PutU16(out + 16, static_cast<uint16_t>(frame.column_limit));
+}
+
+void WB_PutMenuTitle(uint8_t* out, const WB_MenuTitle& title) {
+    const float layout[4] = {title.offset[0], title.offset[1], title.scale[0], title.scale[1]};
+    const uint16_t bits = static_cast<uint16_t>((title.alignment & 3u) | (title.option ? 4u : 0u));
+    MenuWriter_TitleRecord(out, title.colour, layout, title.shadow, title.plane_key, title.string, bits);
+}
+
+std::vector<uint8_t> WB_BuildMenuLevelBlock(const WB_MenuFrameBlock& frame, bool strip, const WB_MenuTitle& title) {
+    std::vector<uint8_t> block(56, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    BPC_PutU32(block.data() + 20, strip ? 1u : 0u);
+    WB_PutMenuTitle(block.data() + 24, title);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text) {
     std::vector<uint8_t> block(68, 0);
-    std::memcpy(block.data(), text.title_colour, 4);
-    for (int i = 0; i < 4; ++i) BPC_PutF32(block.data() + 4 + 4 * i, text.title_layout[i]);
-    std::memcpy(block.data() + 20, text.title_options, 4);
-    BPC_PutU32(block.data() + 24, text.title_plane_key);
-    BPC_PutU16(block.data() + 28, text.title_string);
-    BPC_PutU16(block.data() + 30, text.title_flags);
+    MenuWriter_TitleRecord(block.data(), text.title_colour, text.title_layout, text.title_options, text.title_plane_key,
+                   text.title_string, text.title_flags);
     BPC_PutF32(block.data() + 32, text.scroll_speed);
     BPC_PutF32(block.data() + 36, 1.0f);
     BPC_PutF32(block.data() + 40, 1.0f);

@@ -101,6 +101,29 @@ struct WB_MenuTextBlock {
     float scroll_speed = 1;
 };
 std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text);
+
+// The 20 bytes every panel's block starts with: options (bit 0 smooth scroll, bit 1 the second option), then the
+// grid's columns, rows and column limit at 12, 14 and 16.
+struct WB_MenuFrameBlock {
+    uint32_t options = 0;
+    int16_t columns = 0, rows = 0, column_limit = 0;
+};
+void WB_PutMenuFrameBlock(uint8_t* out, const WB_MenuFrameBlock& frame);
+// A panel's 32-byte caption record: colour, offset, scale, shadow colour, plane key (0: by layer), the caption's
+// string index (0: none) and alignment 0-3 with the option bit.
+struct WB_MenuTitle {
+    uint8_t colour[4] = {255, 255, 255, 255};
+    float offset[2] = {-200, 15};
+    float scale[2] = {1, 1};
+    uint8_t shadow[4] = {255, 0, 0, 0};
+    uint32_t plane_key = 0;
+    uint16_t string = 0;
+    uint16_t alignment = 0;
+    bool option = false;
+};
+void WB_PutMenuTitle(uint8_t* out, const WB_MenuTitle& title);
+// The level bar's 56-byte block: the frame block, the strip bit and the caption record.
+std::vector<uint8_t> WB_BuildMenuLevelBlock(const WB_MenuFrameBlock& frame, bool strip, const WB_MenuTitle& title);
 // The menu element's 152-byte block: condition, flag word (bits 0-3, bit 4 clip), insets left, right, top, bottom,
 // and the script name cut to 127 bytes and zero-terminated. A poly has no block.
 struct WB_MenuMenuBlock {
