@@ -60,6 +60,12 @@ struct WB_MenuElement {
     WB_Where popup_where, popup_text_where;
     float uv[4] = {0, 0, 1, 1};
     uint32_t texture_options = 0;
+    WB_MenuFrameBlock frame;         // panels
+    std::string title_key;           // panels with a caption: its text's key, empty for none
+    WB_Where title_where;
+    uint32_t title_batch = 0;        // 0: the caption joins its layer's batch for the font's page
+    WB_MenuTitle title;              // its string index and plane key are filled when compiled
+    bool strip = true;               // level bars
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

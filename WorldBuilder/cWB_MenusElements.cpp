@@ -13,10 +13,10 @@ constexpr int32_t MAX_LAYER = 20;
 // The element kinds' type indexes, as the UI's kind table numbers them.
 enum : uint16_t { MENUSELEMENTS_KIND_MENU = 6005, MENUSELEMENTS_KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
                   KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104, KIND_GRAPH3D = 6105,
-                  KIND_PENT3D = 6106, KIND_PIE3D = 6108 };
+                  KIND_PENT3D = 6106, KIND_PIE3D = 6108, KIND_LEVEL = 6059 };
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -27,6 +27,7 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case KIND_SCENE_CONTROL: return {};
     case MENUSELEMENTS_KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
     case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
+    case KIND_LEVEL: return "page 2";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -39,6 +40,11 @@ struct KindDef {
 };
 
 const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state", "view_options", "line_width"};
+// Every panel's frame block, and the caption some panels draw beside themselves.
+#define MENUSELEMENTS_FRAME_KEYS "smooth_scroll", "frame_option", "columns", "rows", "column_limit"
+#define MENUSELEMENTS_TITLE_KEYS                                                                                  \
+    "title", "title_colour", "title_offset", "title_scale", "title_shadow", "title_align", "title_option",         \
+        "title_batch"
 
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
@@ -56,6 +62,7 @@ const std::vector<KindDef>& Kinds() {
          {"scene", "fov", "camera", "state", "view_options", "line_width", "popup", "popup_text", "label_planes",
           "bar_colour", "graph_options"}},
         {"scene_control", KIND_SCENE_CONTROL, Menu_Block::None, {}},
+        {"level", KIND_LEVEL, Menu_Block::Level, {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_TITLE_KEYS, "strip"}},
     };
     return table;
 }
@@ -129,6 +136,45 @@ void ReadGraph(const cWB_Table& t, WB_MenuElement& e, const WB_MenuFind& find) {
     if (t.Has("graph_options")) e.graph.options = static_cast<uint32_t>(t.Int("graph_options", 0, 7));
 }
 
+void ReadFrame(const cWB_Table& t, WB_MenuFrameBlock& frame) {
+    if (t.Has("smooth_scroll") && Flag(t, "smooth_scroll")) frame.options |= 1u;
+    if (t.Has("frame_option") && Flag(t, "frame_option")) frame.options |= 2u;
+    if (t.Has("columns")) frame.columns = static_cast<int16_t>(t.Int("columns", 0, 32767));
+    if (t.Has("rows")) frame.rows = static_cast<int16_t>(t.Int("rows", 0, 32767));
+    if (t.Has("column_limit")) frame.column_limit = static_cast<int16_t>(t.Int("column_limit", 0, 32767));
+}
+
+// The text key must be in every language's menus.toml.
+std::string TextKey(const cWB_Table& t, const char* key, const WB_MenuContext& context) {
+    const std::string& name = Str(t, key);
+    for (const WB_MenuLanguage& language : context.languages)
+        if (!language.texts.count(name))
+            WB_Fail(t.At(key), "no text \"" + name + "\" in " + language.folder + "/menus.toml");
+    return name;
+}
+
+void ReadTitle(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& context) {
+    WB_MenuTitle& title = e.title;
+    if (t.Has("title")) {
+        e.title_key = TextKey(t, "title", context);
+        e.title_where = WB_WhereOf(t.At("title"));
+    }
+    uint8_t corners[4][4];
+    if (t.Has("title_colour")) {
+        WB_ReadMenuCorners(t.At("title_colour"), "title_colour", corners);
+        std::copy(corners[0], corners[0] + 4, title.colour);
+    }
+    if (t.Has("title_shadow")) {
+        WB_ReadMenuCorners(t.At("title_shadow"), "title_shadow", corners);
+        std::copy(corners[0], corners[0] + 4, title.shadow);
+    }
+    if (t.Has("title_offset")) Floats(t, "title_offset", title.offset, 2, -32768, 32767);
+    if (t.Has("title_scale")) Floats(t, "title_scale", title.scale, 2, -1000, 1000);
+    if (t.Has("title_align")) title.alignment = static_cast<uint16_t>(t.Int("title_align", 0, 3));
+    if (t.Has("title_option")) title.option = Flag(t, "title_option");
+    if (t.Has("title_batch")) e.title_batch = static_cast<uint32_t>(t.Int("title_batch", 1, 998));
+}
+
 void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
     const cWB_Table t(element.At("binding"), "a binding",
                       {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
@@ -175,6 +221,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
         body = WB_BuildMenuGraphBlock(e.viewport, graph);
         break;
     }
+    case Menu_Block::Level: body = WB_BuildMenuLevelBlock(e.frame, e.strip, e.title); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -270,7 +317,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "binding", "events", "script", "condition", "menu_flags", "insets", "texture", "uv",
                            "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
-                           "label_planes", "bar_colour", "graph_options"});
+                           "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
+                           MENUSELEMENTS_TITLE_KEYS, "strip"});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -350,11 +398,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                 e.text.font_id = static_cast<uint32_t>(at - context.fonts.begin() + 1);
             }
             if (t.Has("text")) {
-                e.text_key = Str(t, "text");
+                e.text_key = TextKey(t, "text", context);
                 e.text_where = WB_WhereOf(t.At("text"));
-                for (const WB_MenuLanguage& language : context.languages)
-                    if (!language.texts.count(e.text_key))
-                        WB_FailAt(e.text_where, "no text \"" + e.text_key + "\" in " + language.folder + "/menus.toml");
             }
             if (t.Has("max_length")) e.text.max_length = static_cast<uint16_t>(t.Int("max_length", 1, 1023));
             // The element keeps no more of its text than that.
@@ -378,6 +423,11 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             ReadViewport(t, e.viewport);
             if (t.Has("icon_options")) e.icon_options = static_cast<uint32_t>(t.Int("icon_options", 0, 3));
             if (def->block == Menu_Block::Graph) ReadGraph(t, e, find);
+            break;
+        case Menu_Block::Level:
+            ReadFrame(t, e.frame);
+            ReadTitle(t, e, context);
+            if (t.Has("strip")) e.strip = Flag(t, "strip");
             break;
         case Menu_Block::None: break;
         }
@@ -442,10 +492,22 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             }
         }
         WB_MenuElement element = e;
-        if (!e.text_key.empty()) {
-            auto [at, fresh] = index.emplace(e.text_key, static_cast<uint16_t>(out.strings.size()));
-            if (fresh) out.strings.push_back(language.texts.at(e.text_key));
-            element.text.string_index = at->second;
+        const auto string_of = [&](const std::string& key) {
+            auto [at, fresh] = index.emplace(key, static_cast<uint16_t>(out.strings.size()));
+            if (fresh) out.strings.push_back(language.texts.at(key));
+            return at->second;
+        };
+        if (!e.text_key.empty()) element.text.string_index = string_of(e.text_key);
+        if (!e.title_key.empty()) {
+            element.title.string = string_of(e.title_key);
+            // The caption is a quad list of its own, drawn from the default font's page.
+            if (e.title_batch != 0) {
+                element.title.plane_key = 1000u * static_cast<uint32_t>(n.layer + 1) + e.title_batch;
+                ++use.batches[element.title.plane_key];
+            } else {
+                ++use.textured;
+                use.textures.insert("default font");
+            }
         }
         n.body = Body(element, BlockOf(e.kind), ids);
         out.nodes.push_back(std::move(n));
@@ -469,3 +531,6 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
     }
     return out;
 }
+
+#undef MENUSELEMENTS_FRAME_KEYS
+#undef MENUSELEMENTS_TITLE_KEYS

@@ -16,7 +16,10 @@
 #include "cBPC_Paths.h"
 #include "cRM_Settings.h"
 #include "cRM_System.h"
+#include "cUIP_Level.h"
+#include "cUIP_Title.h"
 #include "cUI_3DGraph.h"
+#include "cZE_Texture.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cBPC_System.h"
@@ -80,6 +83,7 @@ const std::vector<MenuWant>& Wants() {
          {"", "Form"},
          {{"Root", 102}, {"Background", 101}, {"Pentagram", 101}, {"Pie", 101}, {"Graph", 101}, {"Spinner", 101}}},
         {"badge", 104, 3, {{"Root", K::Menu}, {"Master", K::Poly}, {"Label", K::Text}}, {"", "ALT"}, {}},
+        {"panels", 106, 2, {{"Root", K::Menu}, {"FormLevel", K::PCLevel}}, {"", "Form"}, {}},
     };
     return wants;
 }
@@ -111,6 +115,10 @@ protected:
         const int32_t set = settings.quality;
         ASSERT_EQ(rm->ParseResourceList(set == 0 ? "resource_list_low.txt" : "resource_list_medium.txt", set),
                   BPC_ERR_OK);
+        // The panels draw from texture page 2, which the game loads before the menus; a stand-in takes its place.
+        cRM_Resource* page = rm->FindResourceInSet(cID(RESOURCE_TEXPAGE, 2), set);
+        ASSERT_NE(page, nullptr);
+        page->SetLoaded(&panel_page);
         ASSERT_EQ(rm->LoadResources(set, RESOURCE_UIMENU), BPC_ERR_OK);
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     }
@@ -121,6 +129,7 @@ protected:
 
     cRM_System* rm = nullptr;
     Settings settings{1, 1};
+    cZE_Texture panel_page;
     cUI_System ui;
 };
 
@@ -171,6 +180,23 @@ TEST_F(BuiltMenus, TheChartScreensGraphFindsItsPopup) {
     using F = cUI_3DGraph;
     EXPECT_EQ(graph->GetGraphFlags() & (F::GF_SCALE_TO_MAX | F::GF_ZONES | F::GF_FIXED_COLOUR),
               F::GF_SCALE_TO_MAX | F::GF_FIXED_COLOUR);
+}
+
+// The panel screen's level bar keeps its strip and its caption, placed as described.
+TEST_F(BuiltMenus, ThePanelScreensLevelBarHasItsCaption) {
+    LoadMenus(1, 1);
+    cUI_Scene* scene = Scene(106, 1);
+    ASSERT_NE(scene, nullptr);
+    auto* level = dynamic_cast<cUIP_Level*>(scene->FindElementByName("FormLevel"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetLevelFlags() & cUIP_Level::LF_STRIP, cUIP_Level::LF_STRIP);
+    EXPECT_EQ(level->GetTexture(), &panel_page);
+    const cUIP_Title* title = level->GetTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), "Form");
+    EXPECT_FLOAT_EQ(title->GetLayout()[0], -180);
+    EXPECT_FLOAT_EQ(title->GetLayout()[1], 8);
+    EXPECT_EQ(title->GetPlaneKey(), 0u);
 }
 
 // Every menu of the description, in every language: the elements it names, with numbers no other menu uses.

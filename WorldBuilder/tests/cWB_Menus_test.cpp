@@ -123,6 +123,20 @@ protected:
     WB_MenuDef Read(const std::string& text) {
         return cWB_Menus::ReadMenu(folder.Write("ui/menus/one.toml", text), context);
     }
+    // Each edit of `text` is refused with its message at the line it is on (or the one it names).
+    void ExpectRefused(const std::string& text, const std::vector<Edit>& cases) {
+        for (const Edit& c : cases) {
+            int64_t line = 0;
+            const std::string edited = Apply(text, c, line);
+            try {
+                Read(edited);
+                ADD_FAILURE() << c.to << ": read";
+            } catch (const cWB_Fault& fault) {
+                EXPECT_EQ(fault.Message(), c.message) << c.to;
+                EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
+            }
+        }
+    }
     TestFolder folder;
     WB_MenuContext context = Context();
 };
@@ -207,17 +221,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
          "\"bar_colour\" has a byte outside 0-255"},
         {"graph_options = 5", "graph_options = 8", 0, "\"graph_options\" is 8, outside 0-7"},
     };
-    for (const Edit& c : cases) {
-        int64_t line = 0;
-        const std::string text = Apply(MENU, c, line);
-        try {
-            Read(text);
-            ADD_FAILURE() << c.to << ": read";
-        } catch (const cWB_Fault& fault) {
-            EXPECT_EQ(fault.Message(), c.message) << c.to;
-            EXPECT_EQ(fault.Line(), c.line != 0 ? c.line : line) << c.to << ": " << fault.what();
-        }
-    }
+    ExpectRefused(MENU, cases);
     // The longest names the blocks hold are taken, and the highest slots.
     int64_t line = 0;
     EXPECT_NO_THROW(Read(Apply(MENU, {"context = 3", "context = 3, watch = 99, write = 255, context_slot = 99", 0, ""}, line)));
@@ -250,6 +254,112 @@ TEST_F(Menus, MutatedDescriptionsAreReadOrRefusedWithAFault) {
     }
     EXPECT_GT(refused, 200);
     EXPECT_GT(read, 0);
+}
+
+// Two level bars on layer 4: one with a caption drawn through the layer's own batches, one whose caption names a
+// batch, and a caption-less one.
+const char* const PANELS = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Level"
+kind = "level"
+parent = "Root"
+layer = 4
+smooth_scroll = true
+columns = 3
+rows = 7
+column_limit = 2
+strip = false
+title = "bye"
+title_colour = [200, 10, 20, 30]
+title_shadow = [255, 1, 2, 3]
+title_offset = [-150, 12.5]
+title_scale = [2, 0.5]
+title_align = 2
+title_option = true
+
+[[elements]]
+name = "Named"
+kind = "level"
+parent = "Root"
+layer = 4
+title = "hello"
+title_batch = 7
+
+[[elements]]
+name = "Bare"
+kind = "level"
+parent = "Root"
+layer = 4
+frame_option = true
+)";
+
+TEST_F(Menus, LevelBarsAreCompiledWithTheirFrameAndCaption) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(PANELS), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 4u);
+    EXPECT_EQ(menu.strings, (std::vector<std::string>{"", "Bye", "Hello"}));
+    const std::vector<uint8_t>& level = menu.nodes[1].body;
+    ASSERT_EQ(level.size(), 56u);
+    EXPECT_EQ(menu.nodes[1].id >> 16, 6059u);
+    EXPECT_EQ(BPC_GetU32(level.data()), 1u);
+    EXPECT_EQ(BPC_GetU16(level.data() + 12), 3u);
+    EXPECT_EQ(BPC_GetU16(level.data() + 14), 7u);
+    EXPECT_EQ(BPC_GetU16(level.data() + 16), 2u);
+    EXPECT_EQ(BPC_GetU32(level.data() + 20), 0u);
+    const uint8_t* title = level.data() + 24;
+    EXPECT_EQ(std::vector<uint8_t>(title, title + 4), (std::vector<uint8_t>{200, 10, 20, 30}));
+    EXPECT_FLOAT_EQ(BPC_GetF32(title + 4), -150);
+    EXPECT_FLOAT_EQ(BPC_GetF32(title + 8), 12.5f);
+    EXPECT_FLOAT_EQ(BPC_GetF32(title + 12), 2);
+    EXPECT_FLOAT_EQ(BPC_GetF32(title + 16), 0.5f);
+    EXPECT_EQ(std::vector<uint8_t>(title + 20, title + 24), (std::vector<uint8_t>{255, 1, 2, 3}));
+    EXPECT_EQ(BPC_GetU32(title + 24), 0u);
+    EXPECT_EQ(BPC_GetU16(title + 28), 1u);
+    EXPECT_EQ(BPC_GetU16(title + 30), 2u | 4u);
+
+    const uint8_t* named = menu.nodes[2].body.data() + 24;
+    EXPECT_EQ(BPC_GetU32(named + 24), 5007u);
+    EXPECT_EQ(BPC_GetU16(named + 28), 2u);
+    EXPECT_EQ(BPC_GetU32(menu.nodes[2].body.data() + 20), 1u) << "the strip unless told otherwise";
+
+    const std::vector<uint8_t>& bare = menu.nodes[3].body;
+    EXPECT_EQ(BPC_GetU32(bare.data()), 2u);
+    EXPECT_EQ(BPC_GetU16(bare.data() + 24 + 28), 0u) << "no caption";
+    EXPECT_EQ(std::vector<uint8_t>(bare.data() + 24, bare.data() + 28), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_FLOAT_EQ(BPC_GetF32(bare.data() + 24 + 4), -200);
+    EXPECT_FLOAT_EQ(BPC_GetF32(bare.data() + 24 + 8), 15);
+
+    // Layer 4: the three bars share a batch for the sprite page, the first caption a batch for the font's page,
+    // the second caption the batch it names.
+    const WB_MenuLayer* layer = nullptr;
+    for (const WB_MenuLayer& l : menu.layers)
+        if (l.layer == 4) layer = &l;
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::vector<uint32_t>> batches;
+    for (const WB_MenuBatch& b : layer->batches) batches.push_back({b.key, b.static_capacity, b.dynamic_capacity});
+    EXPECT_EQ(batches, (std::vector<std::vector<uint32_t>>{{5001, 4, 4}, {5002, 4, 4}, {5007, 1, 1}}));
+}
+
+TEST_F(Menus, BadPanelKeysAreRefusedAtTheirLine) {
+    const std::vector<Edit> cases = {
+        {"title = \"bye\"", "title = \"nope\"", 0, "no text \"nope\" in english/menus.toml"},
+        {"title_align = 2", "title_align = 4", 0, "\"title_align\" is 4, outside 0-3"},
+        {"columns = 3", "columns = -1", 0, "\"columns\" is -1, outside 0-32767"},
+        {"rows = 7", "rows = 32768", 0, "\"rows\" is 32768, outside 0-32767"},
+        {"title_batch = 7", "title_batch = 999", 0, "\"title_batch\" is 999, outside 1-998"},
+        {"strip = false", "strip = 0", 0, "\"strip\" must be true or false"},
+        {"smooth_scroll = true", "smooth_scroll = 1", 0, "\"smooth_scroll\" must be true or false"},
+        {"title_offset = [-150, 12.5]", "title_offset = [-150]", 0, "\"title_offset\" must hold 2 numbers"},
+        {"title_colour = [200, 10, 20, 30]", "title_colour = [200, 10, 20]", 0,
+         "\"title_colour\" must give alpha, red, green and blue"},
+        {"size = [1280, 720]", "size = [1280, 720]\nstrip = true", 7, "key \"strip\" is not one of a menu element"},
+    };
+    ExpectRefused(PANELS, cases);
 }
 
 // A world of two menus and two widgets, read and made as ktworld does.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BPC_TypeIDs.h"
+#include "cUIP_Level.h"
 #include "cUI_Base.h"
 #include "cUI_CVEntryLink.h"
 #include "cUI_ChartTargets.h"
@@ -225,6 +227,41 @@ TEST_F(MenusDisplay, TheChartScreenShowsThePrimersValuesAndTheEntry) {
     const Rect heading = description->Of("charts", "Heading");
     EXPECT_EQ(high.Differences(low, heading, 24), 0) << "the heading stays as it is";
     EXPECT_GT(high.Count(heading, IsGold), 50) << "the heading's glyphs";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The level bar of the panel screen at 3: its dark strip where no icon stands, a gold icon, and its caption drawn
+// in the default font to its left, nothing between them.
+TEST_F(MenusDisplay, ThePanelScreensLevelBarShowsItsStripIconsAndCaption) {
+    cZE_FontManager& fonts = cZE_System::Get()->GetFontManager();
+    cZE_Font* const before = fonts.GetDefaultFont();
+    fonts.SetDefaultFont(fonts.GetFont(fonts.FindFont("KT_ARIAL_18.MET", 18, ZE_TYPEID_Font_Bitmap)));
+    ASSERT_NE(fonts.GetDefaultFont(), nullptr);
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    auto* level = dynamic_cast<cUIP_Level*>(harness->Scene()->FindElementByName("FormLevel"));
+    ASSERT_NE(level, nullptr);
+    level->SetDataValue(3);
+    harness->Frames(kEntryFrames);
+    const Picture picture;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panels.ppm");
+    fonts.SetDefaultFont(before);
+
+    const Rect bar = description->Of("panels", "FormLevel");
+    ASSERT_GT(bar.w, 0);
+    const int cx = bar.CentreX(), cy = bar.CentreY();
+    // Icons are 13 apart, the first 3.5 steps left of the centre; the strip is 105 wide.
+    const auto is_strip = [](const Rgb& p) { return p.r > 15 && p.r < 60 && p.b >= p.r && p.b < 70; };
+    const auto is_icon = [](const Rgb& p) { return p.r > 180 && p.g > 130 && p.b < 110; };
+    EXPECT_TRUE(is_strip(picture.At(cx + 30, cy))) << "the strip past the icons: " << picture.At(cx + 30, cy).Text();
+    EXPECT_TRUE(is_icon(picture.At(cx - 33, cy))) << "the second icon: " << picture.At(cx - 33, cy).Text();
+    EXPECT_FALSE(is_icon(picture.At(cx - 7, cy))) << "no fourth icon: " << picture.At(cx - 7, cy).Text();
+    EXPECT_EQ(picture.Count(Rect{cx - 52, cy - 5, 104, 10}, [](const Rgb& p) { return p.r + p.g + p.b < 10; }), 0)
+        << "the strip covers the bar";
+    // The caption: its pen 180 to the left of the bar and 8 below, its glyphs above that line.
+    const Rect caption{cx - 182, cy - 18, 60, 30};
+    EXPECT_GE(picture.Count(caption, IsLight), 20) << "the caption's glyphs";
+    const Rect gap{cx - 110, cy - 20, 50, 40};
+    EXPECT_EQ(picture.Count(gap, [](const Rgb& p) { return p.r + p.g + p.b > 30; }), 0) << "between caption and bar";
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
