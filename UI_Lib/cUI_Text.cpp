@@ -89,8 +89,10 @@ void cUI_Text::DeleteTitle() {
     if (scene != nullptr) scene->MarkStaticLayersForRebuild();
 }
 
-void cUI_Text::BeforeAttach(cZE_ZPlane_Texture* batch) {
-    if (title != nullptr) title->AttachToBatch(batch);
+void cUI_Text::BeforeAttach(cZE_ZPlane_Texture*) {
+    // The caption draws from the default font's page, not the text's: it joins a batch of its own.
+    if (title == nullptr) return;
+    if (cZE_ZPlane_System* layers = GetDrawingLayerSystem()) layers->AssignBatch(title);
 }
 
 void cUI_Text::DetachFromPlanes(cZE_ZPlane_System* layers) {

@@ -16,6 +16,7 @@
 #include "cBPC_Reader.h"
 #include "cBPC_TypeID_System.h"
 #include "cUIP_Title.h"
+#include "cUI_Text.h"
 #include "cUI_ElementKinds.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
@@ -57,12 +58,22 @@ protected:
         WB_MenuLayer layer;
         layer.layer = 10;
         layer.dynamic_capacity = layer.static_capacity = 4;
-        layer.batches = {{11001, 8, 8}};
+        layer.batches = {{11001, 8, 8}, {11002, 8, 8}};
         file.layers.push_back(layer);
         WB_MenuNode owner_node;
         owner_node.id = cID(K::Poly, 1).GetValue();
         owner_node.flags = (1u << 1) | (1u << 2);
         file.nodes.push_back(owner_node);
+        // A text element whose caption names the layer's second batch.
+        WB_MenuNode text_node;
+        text_node.id = cID(K::Text, 2).GetValue();
+        WB_MenuTextBlock text;
+        text.title_string = 1;
+        text.title_plane_key = 11002;
+        text.string_index = 3;
+        text.font_id = font->ID().GetValue();
+        text_node.body = WB_BuildMenuTextBlock(text);
+        file.nodes.push_back(text_node);
         const std::vector<uint8_t> image = WB_BuildMenuFile(file);
         ASSERT_EQ(scene.LoadMenuImage(image.data(), image.size(), "titles.mnb"), 1);
         owner = scene.FindElementByID(cID(K::Poly, 1));
@@ -189,6 +200,19 @@ TEST_F(TitleDrawing, AlignmentMovesTheStartOnlyAtAnOwnersScaleAboveOne) {
         ASSERT_EQ(t.Draw(), 1);
         EXPECT_FLOAT_EQ(QuadAt(0).first, 350 + c.start) << c.scale << " " << c.alignment;
     }
+}
+
+TEST_F(TitleDrawing, ATextsCaptionJoinsItsOwnBatch) {
+    auto* text = dynamic_cast<cUI_Text*>(scene.FindElementByID(cID(K::Text, 2)));
+    ASSERT_NE(text, nullptr);
+    cUIP_Title* caption = text->GetTitle();
+    ASSERT_EQ(caption->GetText(), "ab");
+    scene.GetLayerSystem().RebuildStatic();
+    scene.GetLayerSystem().AssignBatch(text);
+    ASSERT_EQ(caption->GetQuadSlotCount(), 2u);
+    ASSERT_NE(caption->GetQuadSlots()[0].batch, nullptr);
+    EXPECT_EQ(caption->GetQuadSlots()[0].batch->GetKey(), 11002u);
+    EXPECT_EQ(caption->GetQuadSlots()[0].batch->GetTexture(), font->fonts.GetDefaultFont()->GetTexture());
 }
 
 TEST_F(TitleDrawing, ACopyIsMarkedAndMeasured) {
