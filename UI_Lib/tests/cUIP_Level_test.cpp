@@ -271,6 +271,16 @@ TEST_F(LevelBar, TheCaptionFollowsTheBar) {
     EXPECT_EQ(title->Draw(), 1);
     EXPECT_EQ(title->GetFlags() & cZE_Primitive::FLAG_VERTICES_DIRTY, 0u);
 
+    // The caption counts one static use of the font's page on the bar's layer.
+    auto uses = std::make_unique<ZE_TextureUseTable>();
+    title->SetLayer(3);
+    bar->RegisterTextures(uses.get());
+    EXPECT_EQ(title->GetLayer(), 10);
+    EXPECT_EQ(uses->layers[10].total, 1u);
+    ASSERT_EQ(uses->layers[10].entry_count, 1u);
+    EXPECT_EQ(uses->layers[10].entries[0].static_uses, 1u);
+    EXPECT_EQ(uses->layers[10].entries[0].gl_name, font->fonts.GetDefaultFont()->GetTexture()->GetGLName());
+
     // Off the layers with the bar, and out of them when dropped.
     cZE_ZPlane_Texture* batch = title->GetQuadSlots()[0].batch;
     EXPECT_EQ(batch->GetStaticCount(), 1u);
