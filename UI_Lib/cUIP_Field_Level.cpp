@@ -5,7 +5,7 @@
 #include "ZE_TextQuads.h"
 
 namespace {
-constexpr float kLevelPageSize = 512;
+constexpr float kFieldLevelPageSize = 512;
 }
 
 cUIP_Field_Level::cUIP_Field_Level() : cUIP_Field(KIND_LEVEL) {}
@@ -42,8 +42,8 @@ int32_t cUIP_Field_Level::Draw(int32_t, float px, float py) {
     cZE_Texture* texture = PageTexture(2);
     if (texture == nullptr) return 0;
     PlaceAt(px, py);
-    const float iw = (ICON_UV[2] - ICON_UV[0]) * kLevelPageSize;
-    const float ih = (ICON_UV[3] - ICON_UV[1]) * kLevelPageSize;
+    const float iw = (ICON_UV[2] - ICON_UV[0]) * kFieldLevelPageSize;
+    const float ih = (ICON_UV[3] - ICON_UV[1]) * kFieldLevelPageSize;
     const float first_centre = GetWidth() / 2 - 3.5f * iw;
     const float top = GetHeight() / 2 - ih / 2;
     uint8_t c[4];
