@@ -96,7 +96,8 @@ public:
     bool Get_Allow_Reentry_On_Exit() const { return Bit(FR_ALLOW_REENTRY); }
     void Set_Allow_Reentry_On_Exit(int32_t on) { Put(FR_ALLOW_REENTRY, on); }
 
-    virtual int32_t Draw(int32_t) { return 1; }
+    // Draws the node where it shows; `counter` gathers the widget images the drawn scenes use.
+    virtual int32_t Draw(int32_t& /*counter*/) { return 1; }
     // Finished 2, else active 1, else 6; `out` receives the node an IF node opened.
     virtual int32_t Process(cFR_Base*& out);
     virtual int32_t Is_Available() const { return 1; }

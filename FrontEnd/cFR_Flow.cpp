@@ -14,7 +14,10 @@ namespace {
 cFR_Flow* g_flow = nullptr;
 }  // namespace
 
-cFR_Flow::cFR_Flow() { g_flow = this; }
+cFR_Flow::cFR_Flow() {
+    g_flow = this;
+    system.Set_Flow(this);
+}
 
 cFR_Flow::~cFR_Flow() {
     if (installed != nullptr && cUI_System::Get() == installed && installed->GetFlow() == this) installed->SetFlow(nullptr);
@@ -93,6 +96,14 @@ void cFR_Flow::StoreSelection(void* record) {
 
 void cFR_Flow::LoadSelection(const void* record) {
     if (record != nullptr) selection.Load(*static_cast<const cFR_Selection_List::Record*>(record));
+}
+
+void cFR_Flow::Remove_Bookmarks_Of(cID person) {
+    cFR_Flow* flow = Get();
+    cUI_System* ui = cUI_System::Get();
+    if (flow == nullptr || ui == nullptr || !ui->IsReady()) return;
+    flow->selection.Remove_Element(person);
+    ui->SetGameDataChanged(true);
 }
 
 void cFR_Flow::StartFirstMenuTransition(void* asking_node) {

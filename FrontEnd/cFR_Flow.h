@@ -49,13 +49,23 @@ public:
     int32_t Get_Question_Slots() const { return static_cast<int32_t>(questions.size()); }
     FR_QuestionFunction Get_Question(int32_t index) const;
 
+    // Takes the node out of the list of all nodes (the caller owns it from now on); false when it is not there.
+    bool Release_Node(cFR_Base* node) { return Take_Node(node); }
+
     cFR_System& Get_System() { return system; }
     cFR_Selection_List& Get_Selection() { return selection; }
     cID Get_Forced_Context() const override { return forced; }
     void Set_Forced_Context(cID id) override { forced = id; }
 
+    // The flow's exception-input flag: while set only elements of exception menus take input.
+    int32_t Get_Exception_Input() const { return system.Get_Exception_Input(); }
+    // The core's person-removal hook: while the UI is ready, the person's bookmarks go and the UI's data refresh
+    // flag is raised.
+    static void Remove_Bookmarks_Of(cID person);
+
     // --- the UI's view ---
     int32_t OpenMenuCount() const override { return system.Count(); }
+    bool IsBusy() const override { return system.Is_Busy(); }
     cUI_FlowNode* GetOpenMenu(int32_t i) override;
     cUI_FlowNode* Get_Active_Menu() override;
     bool HoldsUITime() const override { return false; }
@@ -68,8 +78,13 @@ public:
     void LoadSelection(const void* record) override;
     void StartFirstMenuTransition(void* asking_node) override;
     bool Is_Exception_Node(cID id) override { return system.Is_Exception_Node(id); }
+    void ClearPendingHub() override { pending_hub = 0; }
+    int32_t Get_Pending_Hub() const { return pending_hub; }
+    void Set_Pending_Hub(int32_t value) { pending_hub = value; }
     int32_t ExceptionCount() override { return system.Exception_Count(); }
     cUI_FlowNode* GetExceptionMenu(int32_t i) override;
+    int32_t Exit_Menu(int32_t i) override { return system.Exit_Menu(system.Get_Exception(i)); }
+    void Set_Exception_Value(const char* name, int32_t enabled) override { system.Set_Exception_Value(name, enabled); }
     cUI_FlowNode* Open_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) override;
     void Broadcast_Event(int32_t id) override { UI_BroadcastEvent(this, id); }
     // The chain form of the IF node: its answer, `chosen` the node reached (the pending IF node while pending).
@@ -77,6 +92,7 @@ public:
     int32_t SelectionFind(cID id, cID context) override { return selection.Find(id, context); }
     int32_t SelectionAdd(cID id, cID context) override { return selection.Add(id, context); }
     int32_t SelectionRemove(cID id, cID context) override { return selection.Remove(id, context) ? 1 : 0; }
+    int32_t SelectionCount() override { return selection.Get_Count(); }
 
 private:
     // The node with the ID among all nodes; taken out of the list (the caller owns it) by Take_Node.
@@ -87,5 +103,6 @@ private:
     cFR_System system;
     cFR_Selection_List selection;
     cID forced;
+    int32_t pending_hub = 0;
     cUI_System* installed = nullptr;
 };

@@ -1,4 +1,5 @@
 /** @file cFR_Flow_project.cpp The flow project file read into nodes, its start node found and its exceptions linked. */
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,10 @@ cFR_Base* cFR_Flow::Find_Start_Node() {
 }
 
 int32_t cFR_Flow::Link_Exceptions() {
-    // A copy: registering takes menu nodes out of the list.
+    // A copy: registering takes menu nodes out of the list (and deletes those it refuses to load).
     const std::vector<cFR_Base*> all = nodes;
     for (cFR_Base* node : all) {
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
         if (node->Get_ID().GetTypeIndex() != UILIB_TYPEID::FlowException) continue;
         cFR_Base* target = node->Get_Output_Count() > 0 ? Find_Node_By_ID(node->Get_Outputs().front().target) : nullptr;
         if (target == nullptr) {
@@ -114,7 +116,6 @@ int32_t cFR_Flow::Link_Exceptions() {
             return 0;
         }
         BPC_Printf("Found Exception %s\n", menu->Get_File_Name().c_str());
-        Take_Node(menu);
         const auto* exception = static_cast<const cFR_Exception*>(node);
         system.Register_Exception(exception->Get_Title(), menu->Get_File_Name(), menu);
     }

@@ -261,6 +261,21 @@ int32_t cFR_Menu::Process(cFR_Base*&) {
     return FR_RUNNING;
 }
 
+int32_t cFR_Menu::Draw(int32_t& counter) {
+    cUI_System* ui = cUI_System::Get();
+    if (ui == nullptr || scene == nullptr || Is_Entry_Pending() || !Is_Active() || ui->IsSceneBusy()) return 0;
+    FRMenu_MakeCurrent(*ui, scene);
+    ui->BeginSceneDraw();
+    if (Is_Exception_Menu()) {
+        if (cFR_Flow* flow = cFR_Flow::Get()) flow->Get_System().Set_Exception_Input(1);
+    }
+    scene->Draw();
+    menu_flags &= ~MF_CAPTURE;
+    if (scene->HasCounterFlag()) ++counter;
+    ui->EndSceneDraw();
+    return 1;
+}
+
 void cFR_Menu::MarkLeaving() {
     overlay.state_bits |= 3u;
     overlay.transition_values[0] = overlay.transition_values[1] = 1.0f;

@@ -7,11 +7,15 @@
 #include "cFR_Base.h"
 
 class cUI_Scene;
+class cZE_Texture;
 
 // The menu's captured picture with its fade, blur and flip; here only the state the flow itself sets and reads.
 struct cFR_Overlay {
     static constexpr int32_t FLIP_IN = 3;
     static constexpr int32_t MODE_BLUR = 2;
+    // State bits: a still picture shown instead of the live scene; its fade has reached full.
+    static constexpr uint32_t ON = 1u << 0;
+    static constexpr uint32_t FULL = 1u << 1;
 
     int32_t flip_state = 0;
     float flip_angle = 0.0f;
@@ -19,6 +23,11 @@ struct cFR_Overlay {
     int32_t transition_word = 0;
     float transition_values[2] = {0.0f, 0.0f};
     uint32_t state_bits = 0;
+    // A fixed picture drawn instead of a captured one (not owned); Reset keeps it.
+    cZE_Texture* texture = nullptr;
+
+    bool Is_On() const { return (state_bits & ON) != 0; }
+    bool Is_Fading_In() const { return Is_On() && (state_bits & FULL) == 0; }
 
     // Flip, mode and transition back to rest; the buffers (none yet) released.
     void Reset();
@@ -51,6 +60,9 @@ public:
     void Copy_Kind_To(cFR_Base& dst) const override;
     int32_t Process(cFR_Base*& out) override;
     using cFR_Base::Process;
+    // The scene drawn where the menu shows, made current for the draw (0 when it does not show: no scene, entry
+    // pending, inactive, or a draw already running). An exception menu sets the flow's exception-input flag.
+    int32_t Draw(int32_t& counter) override;
 
     // 1 when the node has its scene (already or now), 0 when no menu resource has the file.
     int32_t Load_Menu();

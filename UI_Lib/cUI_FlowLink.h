@@ -99,6 +99,8 @@ public:
     virtual cUI_FlowNode* GetExceptionMenu(int32_t) { return nullptr; }
     // Exits exception menu i; 0 when there is none.
     virtual int32_t Exit_Menu(int32_t) { return 0; }
+    // Switches the named run-time exception on (non-zero) or off; nothing for a name the flow does not know.
+    virtual void Set_Exception_Value(const char*, int32_t) {}
     // Opens the node's menu (or shows it again) from `element` with the context; the menu, or null.
     virtual cUI_FlowNode* Open_Menu(cUI_Base*, cID, cUI_FlowNode*) { return nullptr; }
     // An event id to every open menu's elements (UI_BroadcastEvent does it for a flow).

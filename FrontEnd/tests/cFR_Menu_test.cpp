@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DebugCapture.h"
+#include "FR_MenuResources.h"
 #include "TestFolder.h"
 #include "UI_LanguageFolder.h"
 #include "UI_TypeIDs.h"
@@ -33,15 +34,9 @@ class FlowMenuScene : public ::testing::Test {
 protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
-        BPC_System().SetQuality(BPC_QUALITY_MEDIUM);
-        BPC_System().SetPlatform(BPC_PLATFORM_PC);
-        BPC_System().SetLanguage(1);
-        UI_UseLanguageFolder(folder);
+        FR_UseMenuFolder(folder, rm);
         if (HasFatalFailure()) return;
-        BPC_Paths().AddPath("[MENU]", "<MENU>", "Data\\");
-        ASSERT_EQ(rm.Initialise(), BPC_ERR_OK);
-        cRM_Resource* r = rm.CreateResource(rm.GetCurrentSet(), 101, RESOURCE_UIMENU,
-                                            (folder.Path() + "/Data/pc/medium/english/frontend_title.mnb").c_str());
+        cRM_Resource* r = FR_AddMenuResource(folder, rm, 101, "frontend_title");
         ASSERT_NE(r, nullptr);
         scene = new cUI_Scene();
         r->SetLoaded(scene);

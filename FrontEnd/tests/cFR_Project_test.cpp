@@ -6,16 +6,21 @@
 #include <vector>
 
 #include "DebugCapture.h"
+#include "FR_MenuResources.h"
 #include "FR_Project.h"
 #include "TestFolder.h"
 #include "UI_LanguageFolder.h"
 #include "UI_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
+#include "cBPC_System.h"
 #include "cFR_Base.h"
 #include "cFR_Flow.h"
 #include "cFR_IF.h"
 #include "cFR_Menu.h"
+#include "cRM_Resource.h"
+#include "cRM_System.h"
+#include "cUI_Scene.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -242,6 +247,14 @@ TEST_F(FlowProject, ExceptionNodesHandTheirMenusToTheStack) {
     busy_menu.texts = {{"menu_filename", "busy"}};
     nodes.push_back(busy);
     nodes.push_back(busy_menu);
+    // The exception menu's scene among the menu resources.
+    cRM_System rm;
+    FR_UseMenuFolder(folder, rm);
+    BPC_Paths().AddPath("[UI]", "<UI>", "ui\\");
+    cRM_Resource* r = FR_AddMenuResource(folder, rm, 21, "busy");
+    ASSERT_NE(r, nullptr);
+    cUI_Scene scene;  // the test's: without a UI system the resources do not release it
+    r->SetLoaded(&scene);
     ASSERT_EQ(Load(FR_WriteProject(nodes)), 1);
     EXPECT_TRUE(console.Has("Found Exception busy\n"));
     EXPECT_EQ(flow.Find_Node_By_ID(cID(kMenu, 21)), nullptr) << "out of the node list";
@@ -272,6 +285,9 @@ TEST_F(FlowProject, ExceptionNodesHandTheirMenusToTheStack) {
         EXPECT_NE(flow.Find_Node_By_ID(cID(kMenu, 21)), nullptr) << b.what;
         EXPECT_EQ(flow.Get_System().Count(), 1) << b.what;
     }
+    flow.Clear();
+    r->SetLoaded(nullptr);
+    rm.Reset();
 }
 
 TEST_F(FlowProject, AMenuWithoutItsMenuFileClosesOnItsFirstStep) {
