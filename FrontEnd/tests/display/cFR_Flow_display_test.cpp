@@ -6,6 +6,7 @@
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
+#include "cFR_System.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
@@ -40,6 +41,24 @@ void Frame(cUI_System& ui, cFR_Flow& flow) {
         scene->Draw();
         ui.EndSceneDraw();
     }
+    cZE_System::Get()->GetInterface().CheckMatrixStacks();
+    glFinish();
+}
+
+// One frame as the game runs it with the menu stack: its step, then the stack and the raised exceptions drawn.
+void StackFrame(cUI_System& ui, cFR_Flow& flow) {
+    ZE_AdvanceEngineTime();
+    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
+    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    ZE_GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cUI_Scene* before = ui.GetCurrentScene()) before->GetMessages().Update();
+    flow.Get_System().Update();
+    if (cUI_Scene* scene = ui.GetCurrentScene()) {
+        int32_t advanced = 0;
+        ui.GetClock().Update(scene, &advanced);
+    }
+    cZE_System::Get()->GetShaderManager().Begin2D(false);
+    flow.Get_System().Draw();
     cZE_System::Get()->GetInterface().CheckMatrixStacks();
     glFinish();
 }
@@ -83,6 +102,67 @@ TEST(FlowDisplay, TheProjectOpensTheTitleMenuAndTheFirstFrameDrawsItsEntries) {
         // Below the entries nothing light is drawn: the glyphs are the entries', not a light screen.
         const Rect below{100, 400, 400, 200};
         EXPECT_EQ(picture.Count(below, IsLight), 0);
+        flow.Clear();
+        harness.UI().SetCurrentScene(nullptr);
+    }
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(FlowDisplay, TheCoreBusyMenuRisesOverTheTitleMenuWhileTheWordIsOne) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    harness.UI().GetClock().SetAveraging(false);
+    {
+        cFR_Flow flow;
+        flow.Install(harness.UI());
+        ASSERT_EQ(flow.Load_Project(), 1);
+        cFR_System& stack = flow.Get_System();
+        for (const char* name : {"hubsystem", "NoJobHub", "NoControl", "CoreBusy", "Search"})
+            EXPECT_NE(stack.Find_Exception(name), nullptr) << name;
+        int32_t word = 0;
+        int32_t last = 0;
+        ASSERT_EQ(stack.Arm_Exception("CoreBusy", &word, &last, 1), 1);
+        const FR_RT_Exception* busy = stack.Find_Exception("CoreBusy");
+        auto* title = dynamic_cast<cFR_Menu*>(stack.Get(0));
+        ASSERT_NE(title, nullptr);
+
+        const MenuDescription description(KT_WORLD_FILE);
+        const Rect processing = description.Of("corebusy", "Processing");
+        const Rect new_game = description.Of("frontend_title", "NewGame");
+        ASSERT_GT(processing.w, 0);
+        ASSERT_GT(new_game.w, 0);
+
+        StackFrame(harness.UI(), flow);
+        StackFrame(harness.UI(), flow);
+        EXPECT_EQ(stack.Get_Active_Menu(), title);
+        {
+            const Picture picture;
+            EXPECT_EQ(picture.Count(processing, IsLight), 0) << "nothing light where the busy text goes";
+            EXPECT_GT(picture.Count(new_game, IsLight), 30);
+        }
+
+        word = 1;
+        for (int frame = 0; frame < 12; ++frame) StackFrame(harness.UI(), flow);
+        EXPECT_EQ(stack.Get_Active_Menu(), busy->menu) << "the raised menu has the input";
+        EXPECT_EQ(last, 1);
+        {
+            const Picture picture;
+            EXPECT_GT(picture.Count(processing, IsLight), 30) << "the busy text's glyphs over the title menu";
+            EXPECT_GT(picture.Count(new_game, IsLight), 30) << "the title menu still drawn below";
+        }
+
+        word = 0;
+        StackFrame(harness.UI(), flow);
+        StackFrame(harness.UI(), flow);
+        EXPECT_EQ(stack.Get_Active_Menu(), title);
+        EXPECT_EQ(harness.UI().GetCurrentScene(), title->GetScene());
+        {
+            const Picture picture;
+            EXPECT_EQ(picture.Count(processing, IsLight), 0) << "fallen";
+            EXPECT_GT(picture.Count(new_game, IsLight), 30) << "the title menu drawn again";
+        }
         flow.Clear();
         harness.UI().SetCurrentScene(nullptr);
     }
