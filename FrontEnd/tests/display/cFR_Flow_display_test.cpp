@@ -24,8 +24,9 @@ using namespace menu_harness;
 bool IsLight(const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }
 
 // One frame in the game's order: engine time, the current scene's messages, the front end's step, the UI clock,
-// the current scene drawn (the UI busy meanwhile), the matrix stacks checked.
-void Frame(cUI_System& ui, cFR_Flow& flow) {
+// the drawing, the matrix stacks checked. Drawn is the current scene alone (the UI busy meanwhile), or with
+// `whole_stack` the stack's menus and its raised exceptions as the menu stack draws them.
+void Frame(cUI_System& ui, cFR_Flow& flow, bool whole_stack = false) {
     ZE_AdvanceEngineTime();
     ZE_GL().SetViewport(0, 0, kWidth, kHeight);
     ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
@@ -36,29 +37,15 @@ void Frame(cUI_System& ui, cFR_Flow& flow) {
     if (scene != nullptr) {
         int32_t advanced = 0;
         ui.GetClock().Update(scene, &advanced);
-        cZE_System::Get()->GetShaderManager().Begin2D(false);
+    }
+    if (whole_stack || scene != nullptr) cZE_System::Get()->GetShaderManager().Begin2D(false);
+    if (whole_stack) {
+        flow.Get_System().Draw();
+    } else if (scene != nullptr) {
         ui.BeginSceneDraw();
         scene->Draw();
         ui.EndSceneDraw();
     }
-    cZE_System::Get()->GetInterface().CheckMatrixStacks();
-    glFinish();
-}
-
-// One frame as the game runs it with the menu stack: its step, then the stack and the raised exceptions drawn.
-void StackFrame(cUI_System& ui, cFR_Flow& flow) {
-    ZE_AdvanceEngineTime();
-    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
-    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
-    ZE_GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cUI_Scene* before = ui.GetCurrentScene()) before->GetMessages().Update();
-    flow.Get_System().Update();
-    if (cUI_Scene* scene = ui.GetCurrentScene()) {
-        int32_t advanced = 0;
-        ui.GetClock().Update(scene, &advanced);
-    }
-    cZE_System::Get()->GetShaderManager().Begin2D(false);
-    flow.Get_System().Draw();
     cZE_System::Get()->GetInterface().CheckMatrixStacks();
     glFinish();
 }
@@ -134,8 +121,8 @@ TEST(FlowDisplay, TheCoreBusyMenuRisesOverTheTitleMenuWhileTheWordIsOne) {
         ASSERT_GT(processing.w, 0);
         ASSERT_GT(new_game.w, 0);
 
-        StackFrame(harness.UI(), flow);
-        StackFrame(harness.UI(), flow);
+        Frame(harness.UI(), flow, true);
+        Frame(harness.UI(), flow, true);
         EXPECT_EQ(stack.Get_Active_Menu(), title);
         {
             const Picture picture;
@@ -144,7 +131,7 @@ TEST(FlowDisplay, TheCoreBusyMenuRisesOverTheTitleMenuWhileTheWordIsOne) {
         }
 
         word = 1;
-        for (int frame = 0; frame < 12; ++frame) StackFrame(harness.UI(), flow);
+        for (int frame = 0; frame < 12; ++frame) Frame(harness.UI(), flow, true);
         EXPECT_EQ(stack.Get_Active_Menu(), busy->menu) << "the raised menu has the input";
         EXPECT_EQ(last, 1);
         {
@@ -154,8 +141,8 @@ TEST(FlowDisplay, TheCoreBusyMenuRisesOverTheTitleMenuWhileTheWordIsOne) {
         }
 
         word = 0;
-        StackFrame(harness.UI(), flow);
-        StackFrame(harness.UI(), flow);
+        Frame(harness.UI(), flow, true);
+        Frame(harness.UI(), flow, true);
         EXPECT_EQ(stack.Get_Active_Menu(), title);
         EXPECT_EQ(harness.UI().GetCurrentScene(), title->GetScene());
         {
