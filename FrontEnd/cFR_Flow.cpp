@@ -109,8 +109,9 @@ void cFR_Flow::Remove_Bookmarks_Of(cID person) {
 void cFR_Flow::StartFirstMenuTransition(void* asking_node) {
     auto* menu = dynamic_cast<cFR_Menu*>(system.Get(0));
     if (menu == nullptr) return;
-    menu->Get_Overlay().transition_word = 1;
-    menu->Get_Overlay().transition_values[0] = 0.0f;
+    // The menu turns away; the node the question asked for turns in after it.
+    menu->Get_Overlay().flip_state = cFR_Overlay::FLIP_OUT;
+    menu->Get_Overlay().flip_angle = 0.0f;
     if (auto* node = static_cast<cUI_FlowNode*>(asking_node); node != nullptr) {
         if (auto* question = dynamic_cast<cFR_IF*>(node)) question->Set_Flip(1);
     }

@@ -51,14 +51,6 @@ void FRMenu_Normalise(std::string& path) {
 void FRMenu_MakeCurrent(cUI_System& ui, cUI_Scene* scene) { ui.SetCurrentScene(scene); }
 }  // namespace
 
-void cFR_Overlay::Reset() {
-    flip_state = 0;
-    flip_angle = 0.0f;
-    transition_word = 0;
-    transition_values[0] = transition_values[1] = 0.0f;
-    state_bits = 0;
-}
-
 cFR_Base* cFR_Menu::Clone() const { return Clone_Of(*this); }
 
 void cFR_Menu::Copy_Kind_To(cFR_Base& dst) const {
@@ -261,24 +253,55 @@ int32_t cFR_Menu::Process(cFR_Base*&) {
     return FR_RUNNING;
 }
 
+// The menu under a node opened from one of its elements (a dialog): frozen at once when it allows blur. False when the dialog
+// waits for it (its still picture is not full yet).
+static bool FRMenu_DialogOver(cUI_Base* source) {
+    cUI_Scene* below_scene = source != nullptr ? source->GetScene() : nullptr;
+    auto* below = below_scene != nullptr ? dynamic_cast<cFR_Menu*>(below_scene->GetFlowNode()) : nullptr;
+    if (below == nullptr || !below->Get_Allow_Blur()) return true;
+    cFR_Overlay& under = below->Get_Overlay();
+    if (!under.Is_On()) {
+        under.Show();
+        return true;
+    }
+    return under.Is_Full();
+}
+
 int32_t cFR_Menu::Draw(int32_t& counter) {
     cUI_System* ui = cUI_System::Get();
     if (ui == nullptr || scene == nullptr || Is_Entry_Pending() || !Is_Active() || ui->IsSceneBusy()) return 0;
     FRMenu_MakeCurrent(*ui, scene);
     ui->BeginSceneDraw();
-    if (Is_Exception_Menu()) {
-        if (cFR_Flow* flow = cFR_Flow::Get()) flow->Get_System().Set_Exception_Input(1);
+    cFR_Flow* flow = cFR_Flow::Get();
+    if (Is_Exception_Menu() && flow != nullptr) flow->Get_System().Set_Exception_Input(1);
+    const bool active = flow != nullptr && flow->Get_System().Get_Active_Menu() == this;
+    if (Get_Source_Element() != nullptr) {
+        if (!FRMenu_DialogOver(Get_Source_Element())) {
+            ui->EndSceneDraw();
+            return 1;
+        }
     }
+    if (active) overlay.Fade_Out();
     scene->Draw();
     menu_flags &= ~MF_CAPTURE;
     if (scene->HasCounterFlag()) ++counter;
+    const int32_t state = overlay.flip_state != cFR_Overlay::FLIP_NONE ? overlay.Update_Flip() : cFR_Overlay::FLIP_NONE;
+    if (overlay.Is_On() || overlay.flip_state != cFR_Overlay::FLIP_NONE) overlay.Update_Fade();
+    if (state == cFR_Overlay::FACING) {
+        overlay.flip_state = cFR_Overlay::FLIP_NONE;
+        Set_Finished(0);
+        Set_Active(1);
+    } else if (state == cFR_Overlay::TURNED_AWAY) {
+        overlay.flip_state = cFR_Overlay::FLIP_NONE;
+        Set_Finished(1);
+        Set_Active(0);
+    }
     ui->EndSceneDraw();
     return 1;
 }
 
 void cFR_Menu::MarkLeaving() {
-    overlay.state_bits |= 3u;
-    overlay.transition_values[0] = overlay.transition_values[1] = 1.0f;
+    overlay.Show();
 }
 
 const char* cFR_Menu::Title_Text(uint32_t title_number) {

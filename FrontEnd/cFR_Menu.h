@@ -5,37 +5,9 @@
 #include <string>
 
 #include "cFR_Base.h"
+#include "cFR_Overlay.h"
 
 class cUI_Scene;
-class cZE_Texture;
-
-// The menu's captured picture with its fade, blur and flip; here only the state the flow itself sets and reads.
-struct cFR_Overlay {
-    static constexpr int32_t FLIP_IN = 3;
-    static constexpr int32_t MODE_BLUR = 2;
-    // State bits: a still picture shown instead of the live scene; its fade has reached full.
-    static constexpr uint32_t ON = 1u << 0;
-    static constexpr uint32_t FULL = 1u << 1;
-
-    int32_t flip_state = 0;
-    float flip_angle = 0.0f;
-    int32_t mode = 0;
-    int32_t transition_word = 0;
-    float transition_values[2] = {0.0f, 0.0f};
-    uint32_t state_bits = 0;
-    // A fixed picture drawn instead of a captured one (not owned); Reset keeps it.
-    cZE_Texture* texture = nullptr;
-
-    bool Is_On() const { return (state_bits & ON) != 0; }
-    bool Is_Fading_In() const { return Is_On() && (state_bits & FULL) == 0; }
-
-    // Flip, mode and transition back to rest; the buffers (none yet) released.
-    void Reset();
-    void Start_Flip_In() {
-        flip_state = FLIP_IN;
-        flip_angle = 180.0f;
-    }
-};
 
 class cFR_Menu : public cFR_Base {
 public:
@@ -95,7 +67,7 @@ public:
     cUI_Scene* GetScene() override { return scene; }
     uint32_t GetOptionWord() const override { return menu_flags; }
     void MarkLeaving() override;
-    void ClearTransitionWord() override { overlay.transition_word = 0; }
+    void ClearTransitionWord() override { overlay.flip_state = cFR_Overlay::FLIP_NONE; }
 
 private:
     void Start_Input_Timer() const;

@@ -321,6 +321,63 @@ TEST_F(MenuStack, NothingRunsBeforeTheCoresFirstPart) {
     EXPECT_EQ(system().Count(), 0);
 }
 
+TEST_F(MenuStack, FlipsEndWithTheMenuArrivedOrClosed) {
+    cFR_Menu* lower = Open(Template(1, true));
+    cFR_Menu* turning = Open(Template(2));
+    turning->Get_Overlay().Start_Flip_In();
+    system().Update();
+    EXPECT_TRUE(system().Is_Transition_Running());
+    int32_t counter = 0;
+    for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(turning->Draw(counter), 1);
+    EXPECT_NE(turning->Get_Overlay().flip_state, 0) << "the frame that starts it, then 29 of the 30 steps";
+    turning->Set_Finished(1);
+    turning->Draw(counter);
+    EXPECT_EQ(turning->Get_Overlay().flip_state, 0);
+    EXPECT_TRUE(turning->Is_Active());
+    EXPECT_FALSE(turning->Is_Finished()) << "arrived";
+    EXPECT_FALSE(system().Is_Transition_Running());
+
+    // Turning away: the menu finishes when the flip has ended, and the stack closes it then.
+    turning->Get_Overlay().flip_state = cFR_Overlay::FLIP_OUT;
+    for (int frame = 0; frame < 30; ++frame) turning->Draw(counter);
+    EXPECT_FALSE(turning->Is_Finished());
+    system().Update();
+    EXPECT_EQ(system().Count(), 2) << "not while it turns";
+    turning->Draw(counter);
+    EXPECT_TRUE(turning->Is_Finished());
+    EXPECT_FALSE(turning->Is_Active());
+    system().Update();
+    ASSERT_EQ(system().Count(), 1);
+    EXPECT_EQ(system().Get(0), lower);
+}
+
+TEST_F(MenuStack, ADialogFreezesTheMenuBelowWhenItAllowsBlur) {
+    for (const bool blur : {true, false}) {
+        flow.Clear();
+        scenes.clear();
+        // Menus of their own in each round: a scene once drawn stays marked drawn.
+        cFR_Menu* below_template = Template(blur ? 1 : 3, true);
+        below_template->Set_Allow_Blur(blur ? 1 : 0);
+        cFR_Menu* below = Open(below_template);
+        system().Update();
+        cFR_Menu* dialog_template = Template(blur ? 2 : 4, true);
+        dialog_template->Set_Dialog(1);
+        auto* dialog = dynamic_cast<cFR_Menu*>(system().Open_Menu(dialog_template, scenes[0]->GetElements()[0], cID()));
+        ASSERT_NE(dialog, nullptr);
+        system().Update();
+        int32_t counter = 0;
+        // A still picture below that is not full yet holds the dialog back.
+        below->Get_Overlay().state_bits = cFR_Overlay::ON;
+        EXPECT_EQ(dialog->Draw(counter), 1);
+        EXPECT_EQ(scenes[1]->IsDrawn(), !blur) << blur;
+        below->Get_Overlay().Reset();
+        EXPECT_EQ(dialog->Draw(counter), 1);
+        EXPECT_TRUE(scenes[1]->IsDrawn());
+        EXPECT_EQ(below->Get_Overlay().Is_On(), blur) << blur;
+        EXPECT_EQ(below->Get_Overlay().Is_Full(), blur) << blur;
+    }
+}
+
 // --- run-time exceptions ---
 
 class Exceptions : public MenuStack {

@@ -1,0 +1,94 @@
+/** @file cFR_Overlay.cpp The overlay's fade and flip steps. */
+#include "cFR_Overlay.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "cZE_Display.h"
+
+void cFR_Overlay::Reset() {
+    state_bits = 0;
+    level = target = 0.0f;
+    x_offset = y_offset = 0.0f;
+    scale_x = scale_y = scale_z = 1.0f;
+    flip_state = FLIP_NONE;
+    flip_angle = 0.0f;
+    quad_stale = true;
+}
+
+void cFR_Overlay::Show() {
+    state_bits |= ON | FULL;
+    level = target = 1.0f;
+}
+
+void cFR_Overlay::Fade_Out() {
+    if (Is_On()) target = 0.0f;
+}
+
+float cFR_Overlay::Get_Mode_Value() const {
+    if (mode == MODE_SEPIA) return 100.0f;
+    if (mode == MODE_BLUR) return 200.0f;
+    return 0.0f;
+}
+
+float cFR_Overlay::Step_Scale(float scale) { return scale > 0.0f && scale < 5.0f ? scale : 1.0f; }
+
+float cFR_Overlay::Display_Scale() {
+    const cZE_Display* display = cZE_Display::GetCurrent();
+    return Step_Scale(display != nullptr ? display->GetFrameTimeScale() : 1.0f);
+}
+
+void cFR_Overlay::Update_Fade(float scale) {
+    if (!Is_On()) return;
+    level += (target - level) * (Step_Scale(scale) * FADE_RATE);
+    if (std::fabs(target - level) < FADE_SNAP) level = target;
+    if (level == 1.0f) state_bits |= FULL;
+    if (level == 0.0f) state_bits &= ~(ON | FULL);
+    if (mode == MODE_SEPIA) {
+        fx1 = level;
+    } else if (mode == MODE_BLUR) {
+        fx1 = level * 10.0f;
+    } else {
+        return;
+    }
+    fx2 = level * 0.5f;
+}
+
+int32_t cFR_Overlay::Update_Flip(float scale) {
+    const float s = Step_Scale(scale);
+    const int32_t before = flip_state;
+    switch (flip_state) {
+        case FLIP_OUT:
+            x_offset = y_offset = 0.0f;
+            scale_x = scale_y = scale_z = 1.0f;
+            flip_angle = 0.0f;
+            flip_state = TURNING_AWAY;
+            break;
+        case TURNING_AWAY:
+            flip_angle += FLIP_STEP * s;
+            if (flip_angle > 179.0f) flip_state = TURNED_AWAY;
+            break;
+        case FLIP_IN:
+            x_offset = y_offset = 0.0f;
+            scale_x = scale_y = scale_z = 0.1f;
+            flip_angle = 180.0f;
+            flip_state = TURNING_IN;
+            break;
+        case TURNING_IN:
+            flip_angle -= FLIP_STEP * s;
+            if (flip_angle < 0.1f) {
+                flip_state = FACING;
+                flip_angle = 0.0f;
+            }
+            break;
+        default: break;
+    }
+    if (before == TURNING_AWAY || before == TURNING_IN) {
+        // The image narrows to nothing at half a turn, sliding sideways.
+        const float theta = (before == TURNING_AWAY ? -flip_angle : flip_angle) * std::numbers::pi_v<float> / 180.0f;
+        x_offset = FLIP_SLIDE * std::sin(theta);
+        scale_x = scale_y = (1.0f + std::cos(theta)) / 2.0f;
+        quad_stale = true;
+    }
+    return flip_state;
+}

@@ -1,0 +1,75 @@
+/** @file cFR_Overlay.h A menu's full-screen picture: its still image with a fade (plain, sepia or blurred) and the flip
+ * that turns it like a card. Here the picture's state and its steps; the drawing comes with the frame buffers. */
+#pragma once
+
+#include <cstdint>
+
+class cZE_Texture;
+
+struct cFR_Overlay {
+    // State bits: a still picture is shown instead of the live scene; its fade has reached full.
+    static constexpr uint32_t ON = 1u << 0;
+    static constexpr uint32_t FULL = 1u << 1;
+    static constexpr int32_t MODE_PLAIN = 0;
+    static constexpr int32_t MODE_SEPIA = 1;
+    static constexpr int32_t MODE_BLUR = 2;
+    // Flip states.
+    enum : int32_t {
+        FLIP_NONE = 0,
+        FLIP_OUT = 1,      // asked to turn away
+        TURNING_AWAY = 2,
+        FLIP_IN = 3,       // asked to turn to face
+        TURNING_IN = 4,
+        TURNED_AWAY = 5,   // the menu closes
+        FACING = 6,        // the menu has arrived
+    };
+    static constexpr float FLIP_STEP = 6.0f;      // degrees per nominal frame
+    static constexpr float FLIP_SLIDE = 320.0f;   // pixels sideways at a quarter turn
+    static constexpr float FADE_RATE = 0.2f;      // share of the remaining distance per nominal frame
+    static constexpr float FADE_SNAP = 0.005f;
+
+    uint32_t state_bits = 0;
+    int32_t mode = MODE_PLAIN;
+    float level = 0.0f;
+    float target = 0.0f;
+    float fx1 = 0.0f;
+    float fx2 = 0.0f;
+    int32_t flip_state = FLIP_NONE;
+    float x_offset = 0.0f;
+    float y_offset = 0.0f;
+    float depth = 0.0f;
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+    float scale_z = 1.0f;
+    float flip_angle = 0.0f;
+    // A fixed picture drawn instead of a captured one (not owned); Reset keeps it.
+    cZE_Texture* texture = nullptr;
+    // The picture's quad no longer matches offsets and scales.
+    bool quad_stale = true;
+
+    bool Is_On() const { return (state_bits & ON) != 0; }
+    bool Is_Full() const { return (state_bits & FULL) != 0; }
+    bool Is_Fading_In() const { return Is_On() && !Is_Full(); }
+
+    // Off, level and target 0, centred at full size, no flip; the mode and the fixed picture stay.
+    void Reset();
+    // On and full at once: level and target 1.
+    void Show();
+    // When on, the level heads for 0 (the overlay switches off when it gets there).
+    void Fade_Out();
+    // What the vertices hand the shader for the mode: 100 sepia, 200 blur, else 0.
+    float Get_Mode_Value() const;
+    void Start_Flip_In() {
+        flip_state = FLIP_IN;
+        flip_angle = 180.0f;
+    }
+
+    // The display's frame-time scale as the steps take it: a value not strictly between 0 and 5 counts as 1.
+    static float Step_Scale(float scale);
+    static float Display_Scale();
+    // One fade step (nothing while off) and one flip step (the state after it), at the display's scale or a given one.
+    void Update_Fade() { Update_Fade(Display_Scale()); }
+    void Update_Fade(float scale);
+    int32_t Update_Flip() { return Update_Flip(Display_Scale()); }
+    int32_t Update_Flip(float scale);
+};
