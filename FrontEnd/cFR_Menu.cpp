@@ -281,7 +281,14 @@ int32_t cFR_Menu::Draw(int32_t& counter) {
             return 1;
         }
     }
-    if (active) overlay.Fade_Out();
+    const bool hub_open = flow != nullptr && flow->Get_System().Is_Hub_Open();
+    if (Get_Source_Element() != nullptr || !hub_open) {
+        if (active) overlay.Fade_Out();
+    } else if (!overlay.Is_On() && Get_ID().GetItemIndex() != HUB_KEEPS_LIVE) {
+        // Every menu but the one the hub leaves live stands still, blurred, while the hub is open.
+        overlay.mode = cFR_Overlay::MODE_BLUR;
+        overlay.Show();
+    }
     scene->Draw();
     menu_flags &= ~MF_CAPTURE;
     if (scene->HasCounterFlag()) ++counter;

@@ -19,6 +19,8 @@ public:
         MF_TITLE_SHIFT = 3,
         MF_TITLE_MASK = 0xFFFFu << MF_TITLE_SHIFT,
     };
+    // The menu the open hub leaves live (its ID's index).
+    static constexpr uint16_t HUB_KEEPS_LIVE = 244;
     // Milliseconds a menu entered holds its input.
     static constexpr uint32_t INPUT_DELAY = 50;
 

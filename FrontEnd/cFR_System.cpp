@@ -178,7 +178,13 @@ int32_t cFR_System::Update() {
     if (overlay.texture == nullptr) {
         cRM_System* resources = cRM_System::GetCurrent();
         cRM_Resource* r = resources != nullptr ? resources->FindResource(cID::FromValue(BACKDROP_RESOURCE)) : nullptr;
-        if (r != nullptr && r->GetLoaded() != nullptr) overlay.texture = static_cast<cZE_Texture*>(r->GetLoaded());
+        if (r != nullptr && r->GetLoaded() != nullptr) {
+            overlay.texture = static_cast<cZE_Texture*>(r->GetLoaded());
+        } else if (resources != nullptr && r == nullptr && !backdrop_reported) {
+            // Turning menus then show over nothing.
+            BPC_WarningPrintf("The menus' backdrop texture [%u] is not among the resources", BACKDROP_RESOURCE);
+            backdrop_reported = true;
+        }
     }
     if (run == 0) return 1;
     // A step reached again from inside itself would wait for itself for ever.

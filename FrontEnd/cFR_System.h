@@ -86,6 +86,9 @@ public:
 
     // The flow whose node list exception menus leave and whose forced context opening uses; null for none.
     void Set_Flow(cFR_Flow* owner) { flow = owner; }
+    // The application's hub word (non-zero while the hub is open), read by the menus' draw; null: always closed.
+    void Set_Hub_Open_Word(const int32_t* word) { hub_open = word; }
+    bool Is_Hub_Open() const { return hub_open != nullptr && *hub_open != 0; }
 
     // Every open node and every exception with its menu deleted; run flag 1, widgets not rendered, the UI's data
     // refresh flag cleared.
@@ -174,6 +177,8 @@ private:
     int32_t widgets_rendered = 0;
     int32_t exception_input = 0;
     cFR_Flow* flow = nullptr;
+    const int32_t* hub_open = nullptr;
+    bool backdrop_reported = false;
     // Nodes taken off the stack during the step, deleted when it ends.
     std::vector<cFR_Base*> graveyard;
     bool stepping = false;

@@ -378,6 +378,50 @@ TEST_F(MenuStack, ADialogFreezesTheMenuBelowWhenItAllowsBlur) {
     }
 }
 
+TEST_F(MenuStack, WhileTheHubIsOpenEveryMenuButTheHomeStandsStill) {
+    int32_t hub = 1;
+    system().Set_Hub_Open_Word(&hub);
+    cFR_Menu* home = Open(Template(cFR_Menu::HUB_KEEPS_LIVE, true));
+    cFR_Menu* other = Open(Template(6, true));
+    system().Update();
+    int32_t counter = 0;
+    for (cFR_Menu* m : {home, other}) {
+        m->Get_Overlay().mode = cFR_Overlay::MODE_PLAIN;
+        m->Set_Active(1);
+        m->Draw(counter);
+    }
+    EXPECT_FALSE(home->Get_Overlay().Is_On());
+    EXPECT_TRUE(other->Get_Overlay().Is_Full());
+    EXPECT_EQ(other->Get_Overlay().mode, cFR_Overlay::MODE_BLUR);
+
+    // Closed again: the active menu's picture fades out and it draws live once the fade has ended.
+    hub = 0;
+    ASSERT_EQ(system().Get_Active_Menu(), other);
+    other->Draw(counter);
+    EXPECT_EQ(other->Get_Overlay().target, 0.0f);
+    for (int frame = 0; frame < 24; ++frame) other->Draw(counter);
+    EXPECT_FALSE(other->Get_Overlay().Is_On());
+    system().Set_Hub_Open_Word(nullptr);
+}
+
+TEST_F(MenuStack, TheBackdropIsTakenFromTheResourcesOrMissedOnce) {
+    system().Update();
+    system().Update();
+    const std::string missed = "The menus' backdrop texture [206818] is not among the resources";
+    EXPECT_EQ(std::count(console.Get().begin(), console.Get().end(), missed), 1);
+    EXPECT_EQ(system().Get_Overlay().texture, nullptr);
+
+    cRM_Resource* r = rm.CreateResource(rm.GetCurrentSet(), 10210, RESOURCE_ZTEXTURE, "backdrop.png");
+    ASSERT_NE(r, nullptr);
+    int32_t picture = 0;  // stands for the loaded texture
+    r->SetLoaded(&picture);
+    system().Update();
+    EXPECT_EQ(static_cast<void*>(system().Get_Overlay().texture), static_cast<void*>(&picture));
+    flow.Clear();
+    EXPECT_NE(system().Get_Overlay().texture, nullptr) << "the stack's reset keeps the picture";
+    r->SetLoaded(nullptr);
+}
+
 // --- run-time exceptions ---
 
 class Exceptions : public MenuStack {
