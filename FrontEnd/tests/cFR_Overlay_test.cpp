@@ -16,7 +16,9 @@ TEST(Overlay, AFadeCoversAFifthOfTheDistanceAndSnapsAtTheTwentyFourthStep) {
     const float first[] = {0.2f, 0.36f, 0.488f};
     for (int step = 1; step <= 24; ++step) {
         in.Update_Fade(1.0f);
-        if (step <= 3) EXPECT_NEAR(in.level, first[step - 1], 1e-6f) << step;
+        if (step <= 3) {
+            EXPECT_NEAR(in.level, first[step - 1], 1e-6f) << step;
+        }
         EXPECT_EQ(in.Is_Full(), step == 24) << step;
     }
     EXPECT_EQ(in.level, 1.0f);
@@ -99,7 +101,9 @@ TEST(Overlay, AFlipTurnsThirtyStepsAndHalvesTheImageAtAQuarterTurn) {
     EXPECT_EQ(out.flip_angle, 0.0f);
     for (int step = 1; step <= 30; ++step) {
         const int32_t state = out.Update_Flip(1.0f);
-        if (step == 15) EXPECT_NEAR(out.x_offset, -320.0f, 1e-2f) << "the other way";
+        if (step == 15) {
+            EXPECT_NEAR(out.x_offset, -320.0f, 1e-2f) << "the other way";
+        }
         EXPECT_EQ(state, step == 30 ? cFR_Overlay::TURNED_AWAY : cFR_Overlay::TURNING_AWAY) << step;
     }
     EXPECT_TRUE(out.quad_stale);
