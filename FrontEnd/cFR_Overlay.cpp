@@ -1,12 +1,18 @@
 /** @file cFR_Overlay.cpp The overlay's fade and flip steps. */
 #include "cFR_Overlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "cZE_Display.h"
+#include "cZE_Texture.h"
 
 void cFR_Overlay::Reset() {
+    const cZE_Display* display = cZE_Display::GetCurrent();
+    width = display != nullptr ? static_cast<uint32_t>(std::max(display->GetWidth(), 0)) : 0u;
+    height = display != nullptr ? static_cast<uint32_t>(std::max(display->GetHeight(), 0)) : 0u;
     state_bits = 0;
     level = target = 0.0f;
     x_offset = y_offset = 0.0f;
@@ -91,4 +97,32 @@ int32_t cFR_Overlay::Update_Flip(float scale) {
         quad_stale = true;
     }
     return flip_state;
+}
+
+void cFR_Overlay::Quad_Vertices(uint8_t (&out)[QUAD_BYTES], float display_width, float display_height) const {
+    std::memset(out, 0, sizeof out);
+    const auto w = static_cast<int32_t>(scale_x * static_cast<float>(width));
+    const auto h = static_cast<int32_t>(scale_y * static_cast<float>(height));
+    const float left = x_offset - static_cast<float>(w / 2) + display_width / 2.0f;
+    const float top = y_offset - static_cast<float>(h / 2) + display_height / 2.0f;
+    const float right = left + static_cast<float>(w);
+    const float bottom = top + static_cast<float>(h);
+    const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};  // a frame buffer's picture is upside down
+    if (texture != nullptr) {
+        const float* r = texture->GetRectangle();
+        const float u0 = r[0], v0 = r[1], u1 = r[0] + r[2], v1 = r[1] + r[3];
+        const float fixed[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        std::memcpy(uv, fixed, sizeof uv);
+    }
+    const float m = Get_Mode_Value();
+    for (size_t i = 0; i < 4; ++i) {
+        const float vertex[] = {corners[i][0], corners[i][1], depth, 1.0f,  // position
+                                uv[i][0],     uv[i][1],     0.0f,  0.0f,  // texture coordinates
+                                1.0f,         1.0f,         1.0f,  1.0f};  // white, opaque
+        const float sets[] = {1, 0, 0, m, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1};
+        uint8_t* at = out + i * VERTEX_BYTES;
+        std::memcpy(at, vertex, sizeof vertex);
+        std::memcpy(at + 80, sets, sizeof sets);
+    }
 }

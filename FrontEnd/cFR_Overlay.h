@@ -2,6 +2,7 @@
  * that turns it like a card. Here the picture's state and its steps; the drawing comes with the frame buffers. */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class cZE_Texture;
@@ -27,8 +28,14 @@ struct cFR_Overlay {
     static constexpr float FLIP_SLIDE = 320.0f;   // pixels sideways at a quarter turn
     static constexpr float FADE_RATE = 0.2f;      // share of the remaining distance per nominal frame
     static constexpr float FADE_SNAP = 0.005f;
+    // The quad: 4 vertices of the engine's plane layout.
+    static constexpr size_t VERTEX_BYTES = 144;
+    static constexpr size_t QUAD_BYTES = 4 * VERTEX_BYTES;
 
     uint32_t state_bits = 0;
+    // The picture's pixel size: the display's when built and reset.
+    uint32_t width = 0;
+    uint32_t height = 0;
     int32_t mode = MODE_PLAIN;
     float level = 0.0f;
     float target = 0.0f;
@@ -51,7 +58,8 @@ struct cFR_Overlay {
     bool Is_Full() const { return (state_bits & FULL) != 0; }
     bool Is_Fading_In() const { return Is_On() && !Is_Full(); }
 
-    // Off, level and target 0, centred at full size, no flip; the mode and the fixed picture stay.
+    cFR_Overlay() { Reset(); }
+    // Off, level and target 0, centred at full size, no flip, the display's size; the mode and the fixed picture stay.
     void Reset();
     // On and full at once: level and target 1.
     void Show();
@@ -72,4 +80,9 @@ struct cFR_Overlay {
     void Update_Fade(float scale);
     int32_t Update_Flip() { return Update_Flip(Display_Scale()); }
     int32_t Update_Flip(float scale);
+
+    // The quad's vertices for a display of that size: the picture's pixel rectangle from its scales and offsets,
+    // centred; white; the mode value in the fourth set. A captured picture is upside down; a fixed one takes its
+    // rectangle on its page.
+    void Quad_Vertices(uint8_t (&out)[QUAD_BYTES], float display_width, float display_height) const;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "cFR_Overlay.h"
+#include "cZE_Texture.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -113,6 +115,64 @@ TEST(Overlay, AFlipTurnsThirtyStepsAndHalvesTheImageAtAQuarterTurn) {
     twice.Update_Flip(2.0f);
     for (int step = 1; step < 15; ++step) EXPECT_EQ(twice.Update_Flip(2.0f), cFR_Overlay::TURNING_IN) << step;
     EXPECT_EQ(twice.Update_Flip(2.0f), cFR_Overlay::FACING) << "twice the scale, half the steps";
+}
+
+// Float n of vertex v.
+float QuadFloat(const uint8_t (&quad)[cFR_Overlay::QUAD_BYTES], size_t v, size_t n) {
+    float f = 0.0f;
+    std::memcpy(&f, quad + v * cFR_Overlay::VERTEX_BYTES + n * 4, 4);
+    return f;
+}
+
+TEST(Overlay, TheQuadCoversThePicturesRectangleWithItsModeValue) {
+    cZE_Texture page_part;
+    const struct {
+        const char* what;
+        bool fixed;
+        int32_t mode;
+        float scale, x_offset;
+        float left, top, right, bottom;  // in a 1280 x 720 display
+        float u0, v0, u2, v2;           // texture coordinates of the first and third corners
+        float m;
+    } cases[] = {
+        {"captured, full size", false, 0, 1.0f, 0.0f, 0, 0, 1280, 720, 0, 1, 1, 0, 0},
+        {"captured, blurred", false, 2, 1.0f, 0.0f, 0, 0, 1280, 720, 0, 1, 1, 0, 200},
+        {"sepia", false, 1, 1.0f, 0.0f, 0, 0, 1280, 720, 0, 1, 1, 0, 100},
+        {"half size, slid aside", false, 0, 0.5f, 320.0f, 640, 180, 1280, 540, 0, 1, 1, 0, 0},
+        {"a fixed picture", true, 0, 1.0f, 0.0f, 0, 0, 1280, 720, 0, 0, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        cFR_Overlay o;
+        o.width = 1280;
+        o.height = 720;
+        o.mode = c.mode;
+        o.scale_x = o.scale_y = c.scale;
+        o.x_offset = c.x_offset;
+        o.depth = 0.5f;
+        o.texture = c.fixed ? &page_part : nullptr;
+        uint8_t quad[cFR_Overlay::QUAD_BYTES];
+        o.Quad_Vertices(quad, 1280.0f, 720.0f);
+        EXPECT_EQ(QuadFloat(quad, 0, 0), c.left) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 0, 1), c.top) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 2, 0), c.right) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 2, 1), c.bottom) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 1, 0), c.right) << c.what << ": (right, top) second";
+        EXPECT_EQ(QuadFloat(quad, 3, 1), c.bottom) << c.what << ": (left, bottom) last";
+        EXPECT_EQ(QuadFloat(quad, 0, 2), 0.5f) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 0, 3), 1.0f) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 0, 4), c.u0) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 0, 5), c.v0) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 2, 4), c.u2) << c.what;
+        EXPECT_EQ(QuadFloat(quad, 2, 5), c.v2) << c.what;
+        for (size_t v = 0; v < 4; ++v) {
+            EXPECT_EQ(QuadFloat(quad, v, 8), 1.0f) << c.what << ": white";
+            EXPECT_EQ(QuadFloat(quad, v, 11), 1.0f) << c.what << ": opaque";
+            EXPECT_EQ(QuadFloat(quad, v, 12), 0.0f) << c.what << ": not written";
+            EXPECT_EQ(QuadFloat(quad, v, 20), 1.0f) << c.what;
+            EXPECT_EQ(QuadFloat(quad, v, 23), c.m) << c.what << ": the mode value";
+            EXPECT_EQ(QuadFloat(quad, v, 35), 1.0f) << c.what;
+        }
+    }
 }
 
 TEST(Overlay, ResetKeepsTheModeAndThePicture) {
