@@ -36,11 +36,15 @@ float g_style_duration = 30.0f;
 float g_time_at_club_duration = 100.0f;
 float g_adjuster = NOT_READ;
 
-// One day's step of x towards t over a duration of d days.
+// Unity values lie in 0..1; a saved game holding another is refused.
+float Unit(float value) { return std::fmin(1.0f, std::fmax(0.0f, value)); }
+
+// One day's step of x towards t over a duration of d days. A negative duration (the scripts may set one)
+// moves away from the target, never out of 0..1.
 float Step(float x, float t, float d) {
     const float step = 1.0f / d;
-    if (t > x) return std::fmin(t, x + step);
-    if (t < x) return std::fmax(t, x - step);
+    if (t > x) return Unit(std::fmin(t, x + step));
+    if (t < x) return Unit(std::fmax(t, x - step));
     return x;
 }
 
@@ -54,8 +58,9 @@ cID Id_Of(const cKT_Player* player) {
 
 int32_t Day_Of(KT_GameTime t) { return static_cast<int32_t>(t / KT_MINUTES_PER_DAY); }
 
+// NaN or an infinity would reach every value it moves.
 void Set_Duration(float& duration, float days) {
-    if (days != 0.0f) duration = days;
+    if (days != 0.0f && std::isfinite(days)) duration = days;
 }
 }  // namespace
 
@@ -151,8 +156,7 @@ void cKT_PlayerUnity::Update_Time_At_Club() {
         w = owner->Get_Characteristic(WILLPOWER);
     }
     const float d = g_time_at_club_duration;
-    time_at_club += v * s * c * w * 0.25f / d + 0.75f / d;
-    if (time_at_club > 1.0f) time_at_club = 1.0f;
+    time_at_club = Unit(time_at_club + v * s * c * w * 0.25f / d + 0.75f / d);
 }
 
 int32_t cKT_PlayerUnity::Update_Positional(int32_t position) {

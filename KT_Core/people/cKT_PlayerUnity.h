@@ -67,7 +67,7 @@ public:
     // BPC_ERR_SS_CORRUPT_LOAD and change nothing. Returns the current error code.
     int32_t Serialise_In(const uint8_t* record, size_t size);
 
-    // Days a value takes to move by 1.0; a new value of 0 is ignored.
+    // Days a value takes to move by 1.0; a new value of 0, NaN or an infinity is ignored (a negative one is kept).
     static float Get_Positional_Duration();
     static float Get_Tactic_Duration();
     static float Get_Style_Duration();

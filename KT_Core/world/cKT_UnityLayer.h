@@ -13,8 +13,8 @@ public:
     cKT_UnityLayer(const cKT_UnityLayer&) = delete;
     cKT_UnityLayer& operator=(const cKT_UnityLayer&) = delete;
 
-    // The layer's value for the argument (a player's ID): its function called with "i>d", 1.0 when it has no
-    // function or the call gives nothing.
+    // The layer's value for the argument (a player's ID): its script function called with "i>d", 1.0 when it has
+    // no function, the name is no script function (a binding is refused) or the call gives nothing or no float.
     float Evaluate(int32_t argument) const;
     // Frees both texts; the ID to 0 and the weight to 1.0.
     void Clear();
