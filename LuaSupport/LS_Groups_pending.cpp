@@ -4,7 +4,6 @@
 
 LS_FunctionList LS_Functions_Localisation() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
-LS_FunctionList LS_Functions_Core_Mission() { return {}; }
 LS_FunctionList LS_Functions_Core_Competition() { return {}; }
 LS_FunctionList LS_Functions_Core_Club() { return {}; }
 LS_FunctionList LS_Functions_Core_Player() { return {}; }
