@@ -2,7 +2,6 @@
  * A group's own source file takes its function here over when its bindings land. */
 #include "LS_Groups.h"
 
-LS_FunctionList LS_Functions_Localisation() { return {}; }
 LS_FunctionList LS_Functions_Core_Country() { return {}; }
 LS_FunctionList LS_Functions_Core_Competition() { return {}; }
 LS_FunctionList LS_Functions_Core_Club() { return {}; }

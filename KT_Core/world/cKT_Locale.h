@@ -7,6 +7,8 @@
 #include "BPC_Time.h"
 #include "cID.h"
 
+struct cKT_Text_Context;
+
 // Whole pounds.
 using KT_Money = int32_t;
 
@@ -43,6 +45,8 @@ public:
     // cut to `size` bytes and always NUL-terminated; answers the length written. A template reading
     // "not defined" in any case gives a single space; an unknown token is reported and its percent sign dropped.
     int32_t Sprintf(char* buffer, size_t size, const char* format) const;
+    // The same with a context of the caller's (the scripts keep their own, apart from the game's).
+    int32_t Sprintf(char* buffer, size_t size, const char* format, const cKT_Text_Context& context) const;
     // The inbox's twin: the three players come from the message, the rest from the text context.
     int32_t Sprintf_Message(char* buffer, size_t size, const char* format, cID player_1, cID player_2,
                             cID player_3) const;

@@ -376,6 +376,10 @@ int32_t cKT_Locale::Sprintf(char* buffer, size_t size, const char* format) const
     return Expand(*this, Options(), KT_Text_Context(), buffer, size, format);
 }
 
+int32_t cKT_Locale::Sprintf(char* buffer, size_t size, const char* format, const cKT_Text_Context& context) const {
+    return Expand(*this, Options(), context, buffer, size, format);
+}
+
 int32_t cKT_Locale::Sprintf_Message(char* buffer, size_t size, const char* format, cID player_1, cID player_2,
                                     cID player_3) const {
     cKT_Text_Context context = KT_Text_Context();
