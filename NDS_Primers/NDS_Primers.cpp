@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NDS_Inbox_Primers.h"
 #include "NDS_Player_Primers.h"
 #include "cNDS_System.h"
 
@@ -13,9 +14,15 @@ struct NDS_Primers_Step {
 };
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
+    {1, NDS_Register_Hub_Primers},
     {20, NDS_Register_Player_Primers},
+    {34, NDS_Register_Own_Primers},
 };
 }  // namespace
+
+void NDS_Register_Hub_Primers(cNDS_System& nds) { NDS_Register_Inbox_Hub_Primers(nds); }
+
+void NDS_Register_Own_Primers(cNDS_System& nds) { NDS_Register_Inbox_Own_Primers(nds); }
 
 void NDS_InstallPrimers() {
     for (const NDS_Primers_Step& s : kNDS_Primers_Steps)

@@ -1,6 +1,12 @@
 /** @file NDS_Primers.h Plugs the primer groups into the data-store system's registration steps. */
 #pragma once
 
+class cNDS_System;
+
 // Sets the registrar of every step whose primers this library holds (cNDS_System::Set_Step_Registrar); the
 // game calls it before the UI system's initialisation registers the primers.
 void NDS_InstallPrimers();
+
+// Step 1: the hub's primers. Step 34: the primer registrar's own entries.
+void NDS_Register_Hub_Primers(cNDS_System& nds);
+void NDS_Register_Own_Primers(cNDS_System& nds);

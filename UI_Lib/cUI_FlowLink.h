@@ -90,6 +90,8 @@ public:
     // The context Lua set for the next menu to open; a caller that uses it writes the null ID back.
     virtual cID Get_Forced_Context() const = 0;
     virtual void Set_Forced_Context(cID id) = 0;
+    // A named run-time exception value the flow's conditions read ("hubsystem", "NoJobHub").
+    virtual void Set_Exception_Value(const char*, int32_t) {}
 
     // --- leaving menus ---
     virtual bool Is_Exception_Node(cID) { return false; }
