@@ -19,6 +19,7 @@
 #include "cKT_Communicator.h"
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
+#include "cKT_ISMessageTemplates.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
 #include "cKT_TypeInfo.h"
@@ -371,6 +372,64 @@ TEST_F(InboxPrimers, InStateOneOneRandomAnswerIsOffered) {
     const NDS_HarnessResult past = Prime(45, cID(), NDS_HarnessMode::Display, cNDS_Base_Store::ID, 4);
     EXPECT_EQ(past.text, " ");
     EXPECT_EQ(c.Request.Chosen_Answer, cKT_Communicator_Request::NO_ANSWER);
+}
+
+TEST_F(InboxPrimers, CountersAndTabsCountTheDeliveredMessagesBySender) {
+    // Four of the informer's own templates, their kinds set for the test: the counts read the type's template.
+    cKT_ISMessageTemplates& table = core->informer.Templates();
+    std::vector<int32_t> lines;
+    for (int32_t line = cKT_InformerSystem::TYPE_COUNT; line >= 1 && lines.size() < 4; --line)
+        if (table.Item_At(line) != nullptr) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    std::vector<cKT_ISMessageTemplate*> kinds;
+    std::vector<uint32_t> saved;
+    for (int32_t kind = 0; kind < 4; ++kind) {
+        kinds.push_back(table.Item_At(lines[static_cast<size_t>(kind)]));
+        saved.push_back(kinds.back()->Flags);
+        kinds.back()->Flags &= ~KT_TEMPLATE_ACTION_ALERT;
+        kinds.back()->Set_Kind(kind);
+    }
+    const auto plant = [&](int32_t line, int32_t kind, cID source) {
+        cKT_IMBase* m = Plant(line, kind, source);
+        m->Template = kinds[static_cast<size_t>(kind)];
+        m->Type = lines[static_cast<size_t>(kind)];
+        return m;
+    };
+    const cID press(KTCORE_TYPEID_Press, 1);
+    const cID any(KTCORE_TYPEID_Club, 1);
+    EXPECT_EQ(Prime(890, any).text, "-") << "none";
+    EXPECT_EQ(Prime(892, press).result, 0) << "none";
+
+    plant(1, 0, user_club->staff.squad.front());
+    plant(2, 1, cID(KTCORE_TYPEID_News, 1));
+    plant(3, 3, other_club->id);
+    plant(4, 2, press);
+    kinds[2]->Flags |= KT_TEMPLATE_ACTION_ALERT;
+    struct Case {
+        uint32_t field;
+        cID source;
+        int32_t result;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1155, any, 1, "1"},  {1151, any, 1, "2"}, {1150, any, 1, "2"},  {890, any, 1, "1"},
+        {891, any, 1, "1"},   {850, press, 1, "1"}, {892, press, 1, "3"}, {890, cID(), 0, "-"},
+        {893, any, 1, "0"},
+    };
+    for (const Case& c : cases) {
+        const NDS_HarnessResult r = Prime(c.field, c.source);
+        EXPECT_EQ(r.result, c.result) << c.field;
+        EXPECT_EQ(r.text, c.text) << c.field;
+    }
+    EXPECT_EQ(Prime(893, any).linked_id, cID(KTCORE_TYPEID_Player, 1));
+    EXPECT_EQ(Prime(895, any).linked_id, press);
+    const NDS_HarnessResult marked = Prime(39, Slot(3)), plain = Prime(39, Slot(1));
+    EXPECT_EQ(std::make_pair(marked.text, marked.value), std::make_pair(std::string("!"), 1));
+    EXPECT_EQ(std::make_pair(plain.text, plain.value), std::make_pair(std::string(" "), 0));
+    EXPECT_EQ(Prime(41, Slot(1)).text, "title");
+    EXPECT_EQ(Prime(40, Slot(1)).text, "body");
+    Empty_Inbox();
+    for (size_t k = 0; k < kinds.size(); ++k) kinds[k]->Flags = saved[k];
 }
 
 TEST_F(InboxPrimers, TheTickerStaysWithinItsTextAndKeepsItsSeparatorWhenCut) {
