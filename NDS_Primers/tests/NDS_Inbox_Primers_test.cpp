@@ -307,6 +307,22 @@ TEST_F(InboxPrimers, OpeningFromTheListReportsHowFarItGot) {
     }
 }
 
+TEST_F(InboxPrimers, OpeningAMessageHandsItsTitleToASetUpConversation) {
+    for (bool conversation : {false, true}) {
+        Empty_Inbox();
+        Communicator().Request.Clear();
+        Communicator().Node_Count = conversation ? 1 : 0;
+        Plant(5, 3, other_club->id, "body", "Talk to me");
+        EXPECT_EQ(Prime(42, Slot(5)).result, 1);
+        EXPECT_EQ(g_action_runs, 0) << "no action without a submission";
+        EXPECT_EQ(Submit(42, Slot(5)).result, 1);
+        EXPECT_EQ(core->informer.current_message, 5);
+        EXPECT_NE(core->informer.Get_Message(5), nullptr) << "opening removes nothing";
+        EXPECT_STREQ(Communicator().Request.Lines[0], conversation ? "Talk to me" : "");
+        g_action_runs = 0;
+    }
+}
+
 TEST_F(InboxPrimers, DismissRemovesOnlyActionAlerts) {
     templates[2].Flags |= KT_TEMPLATE_ACTION_ALERT;
     Plant(1, 2, other_club->id);
