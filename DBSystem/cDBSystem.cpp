@@ -61,6 +61,20 @@ void cDBSystem::SetApplyFunction(ApplyFunction function) {
     apply = function;
 }
 
+int32_t cDBSystem::ApplyAll() {
+    std::lock_guard<std::recursive_mutex> lock(busy);
+    if (apply == nullptr) return BPC_Error().GetCurrent();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        cDBEntryRecord record;
+        record.id = entries[i].id;
+        record.kind = static_cast<uint32_t>(entries[i].kind);
+        const cBPC_String kept = entries[i].text.Left(MAX_TEXT);
+        std::memcpy(record.text, kept.c_str(), std::strlen(kept.c_str()));
+        apply(&record, static_cast<int32_t>(i));
+    }
+    return BPC_Error().GetCurrent();
+}
+
 int32_t cDBSystem::GetCount() const {
     std::lock_guard<std::recursive_mutex> lock(busy);
     return static_cast<int32_t>(entries.size());

@@ -91,6 +91,9 @@ public:
     int32_t GetCount() const;
     bool IsDirty() const;
     void SetApplyFunction(ApplyFunction function);
+    // Passes every entry with its present index to the apply function: after a removal moved later entries
+    // down, the records linked to them are linked again.
+    int32_t ApplyAll();
 
     // Builds the file image of the entries / loads one from memory (as LoadOverlay does after reading).
     std::vector<uint8_t> BuildImage() const;

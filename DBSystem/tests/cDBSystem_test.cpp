@@ -298,6 +298,27 @@ TEST_F(DBSystem, SetRemoveAndFindEntries) {
     EXPECT_EQ(db.GetCount(), 0);
 }
 
+// After a removal moved the later entries down, every remaining entry is applied again with its new index.
+TEST_F(DBSystem, ApplyAllPassesEveryEntryWithItsPresentIndex) {
+    db.SetOverlayEntry(kClubID, 1, "A");
+    db.SetOverlayEntry(kClubID, 2, "B");
+    db.SetOverlayEntry(kPlayerID, 5, "C");
+    db.SetOverlayEntry(kClubID, 1, "");
+    ASSERT_EQ(db.ApplyAll(), BPC_ERR_OK);
+    ASSERT_EQ(g_applied.size(), 2u);
+    EXPECT_EQ(g_applied[0].id, kClub);
+    EXPECT_EQ(g_applied[0].kind, 2u);
+    EXPECT_EQ(g_applied[0].text, "B");
+    EXPECT_EQ(g_applied[0].index, 0);
+    EXPECT_EQ(g_applied[1].id, kPlayer);
+    EXPECT_EQ(g_applied[1].text, "C");
+    EXPECT_EQ(g_applied[1].index, 1);
+    db.SetApplyFunction(nullptr);
+    g_applied.clear();
+    EXPECT_EQ(db.ApplyAll(), BPC_ERR_OK);
+    EXPECT_TRUE(g_applied.empty());
+}
+
 TEST_F(DBSystem, WorkerSaveAndEditsDoNotInterleave) {
     for (uint32_t i = 1; i <= 50; ++i) db.SetOverlayEntry(cID(1, static_cast<uint16_t>(i)), 1, "start");
     const std::string path = folder.Path("ktdb.db");

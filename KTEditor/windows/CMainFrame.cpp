@@ -162,6 +162,11 @@ CMainFrame::CMainFrame(int menu_language, wxConfigBase* given_config)
 
 CMainFrame::~CMainFrame() { dock.UnInit(); }
 
+void CMainFrame::SetReadOnly(bool on) {
+    read_only = on;
+    properties->SetReadOnly(on);
+}
+
 void CMainFrame::CreateDockingWindows() {
     dock.SetManagedWindow(this);
     tree = new CClassView(this);

@@ -34,7 +34,7 @@ public:
     ~CMainFrame() override;
 
     // After a fatal start-up error no rename is accepted, so none is typed that would be lost.
-    void SetReadOnly(bool on) { read_only = on; }
+    void SetReadOnly(bool on);
     bool IsReadOnly() const { return read_only; }
     // A second start asked for this window: brought to the front, restored when minimised.
     void OnAreYouMe();

@@ -173,13 +173,21 @@ const char* cPnP_Competition::Name_Text(int32_t offset) const {
 
 const char* cPnP_Competition::Get_Full_Name() const {
     if (full_name.HasOverlay()) return full_name.GetOverlayText();
+    return Get_Stored_Full_Name();
+}
+
+const char* cPnP_Competition::Get_Short_Name() const {
+    if (short_name.HasOverlay()) return short_name.GetOverlayText();
+    return Get_Stored_Short_Name();
+}
+
+const char* cPnP_Competition::Get_Stored_Full_Name() const {
     int32_t short_offset = 0, full_offset = 0;
     Name_Offsets(BPC_System().GetLanguage(), &short_offset, &full_offset);
     return Name_Text(full_offset);
 }
 
-const char* cPnP_Competition::Get_Short_Name() const {
-    if (short_name.HasOverlay()) return short_name.GetOverlayText();
+const char* cPnP_Competition::Get_Stored_Short_Name() const {
     int32_t short_offset = 0, full_offset = 0;
     Name_Offsets(BPC_System().GetLanguage(), &short_offset, &full_offset);
     return Name_Text(short_offset);

@@ -62,6 +62,9 @@ public:
     // table; "Not Defined" for a bad string index.
     const char* Get_Full_Name() const;
     const char* Get_Short_Name() const;
+    // The current language's texts of the competitions name table, whatever the overlay says.
+    const char* Get_Stored_Full_Name() const;
+    const char* Get_Stored_Short_Name() const;
     // The asset folder's name, the same in every language.
     const char* Get_Asset_Name() const;
     // The name of a stage's format; 0 names the last stage, "-" when there is none.

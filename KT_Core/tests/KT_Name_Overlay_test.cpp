@@ -169,8 +169,17 @@ TEST_F(NameOverlays, RevertedNamesReadTheirTablesAgain) {
     ASSERT_EQ(KT_Load_Name_Overlays(), BPC_ERR_OK);
     for (const Name& n : names) EXPECT_STREQ(n.handle->GetOverlayText(), n.text) << n.text;
     const std::string shown_renamed = c.stadiums.Item_At(6)->Get_Name();
+    // The stored texts ignore the renames: they are what every record shows once unlinked.
+    const std::string stadium_stored = c.stadiums.Item_At(6)->Get_Stored_Name();
+    const std::string full_stored = league.Get_Stored_Full_Name();
+    const std::string short_stored = league.Get_Stored_Short_Name();
+    EXPECT_STRNE(league.Get_Stored_Full_Name(), "User League");
+    EXPECT_STRNE(league.Get_Stored_Short_Name(), "UL");
 
     EXPECT_EQ(Revert_Name_Links(), BPC_ERR_OK);
+    EXPECT_EQ(c.stadiums.Item_At(6)->Get_Name(), stadium_stored);
+    EXPECT_EQ(league.Get_Full_Name(), full_stored);
+    EXPECT_EQ(league.Get_Short_Name(), short_stored);
     for (const Name& n : names) EXPECT_FALSE(n.handle->HasOverlay()) << n.text;
     EXPECT_NE(std::string(c.stadiums.Item_At(6)->Get_Name()), shown_renamed);
     EXPECT_STRNE(c.clubs.Item_At(2)->Get_Short_Name(), "User Club");

@@ -86,6 +86,7 @@ TEST_F(Stadiums, TheOverlayRenamesAStadium) {
     stadiums.Get(6)->name.SetOverlayIndex(entry);
     stadiums.Get(5)->name.SetOverlayIndex(entry + 7);  // an index the overlay does not hold
     EXPECT_STREQ(stadiums.Get(6)->Get_Name(), "Renamed");
+    EXPECT_STREQ(stadiums.Get(6)->Get_Stored_Name(), "New Park");
     EXPECT_STREQ(stadiums.Get(5)->Get_Name(), "Old Ground");
     stadiums.Get(6)->Clear_Name_Link();
     EXPECT_STREQ(stadiums.Get(6)->Get_Name(), "New Park");

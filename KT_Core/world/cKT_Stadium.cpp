@@ -43,6 +43,10 @@ const char* cKT_Stadium::Get_Name() const {
     if (name.HasOverlay()) {
         if (const char* text = name.GetOverlayText()) return text;
     }
+    return Get_Stored_Name();
+}
+
+const char* cKT_Stadium::Get_Stored_Name() const {
     const cBPC_MSA_Stadiums& table = BPC_MSA_Stadiums();
     const cBPC_MSA_StadiumRecord* record = table.GetRecord(id.GetItemIndex());
     if (record == nullptr) return "Not Defined";

@@ -41,6 +41,8 @@ public:
     uint32_t Get_Checksum() const;
     // The overlay's name when the stadium was renamed, else the stadium name table's.
     const char* Get_Name() const;
+    // The stadium name table's text, whatever the overlay says.
+    const char* Get_Stored_Name() const;
 
     cID id;
     uint8_t plugged_in = 0;  // came from the asset file
