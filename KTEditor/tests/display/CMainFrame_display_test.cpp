@@ -1,5 +1,6 @@
 /** @file CMainFrame_display_test.cpp The editor's frame on the sample world in a real window: the panes' layout and
- * its restore, the title, a search typed into the search pane, a click on a row, Revert Database answered both ways. */
+ * its restore, the title, a search typed into the search pane, a click on a row, Revert Database answered both ways,
+ * a click in the browse tree and names typed into the property grid. */
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -8,6 +9,8 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/propgrid/manager.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -30,6 +33,7 @@
 #include "cDBSystem.h"
 #include "cFilterWnd.h"
 #include "cKTE_Editor.h"
+#include "cKTE_Records.h"
 #include "cKTE_Search.h"
 #include "cSS_System.h"
 #include "cWB_Builder.h"
@@ -323,6 +327,145 @@ TEST_F(EditorFrame, RevertDatabaseAsksThenThrowsEveryRenameAway) {
     const std::string overlay = editor->OverlayPath();
     EXPECT_TRUE(SettleUntil([&] { return fs::exists(overlay) && fs::file_size(overlay) == cDBSystem::HEADER_SIZE; }));
     EXPECT_EQ(TestFolder::Read(overlay).substr(8, 4), std::string(4, '\0')) << "a count of 0";
+}
+
+// The rightmost column of a screen rectangle that differs from its first pixel's colour (its background), -1 if none.
+int RightmostInk(const wxImage& screen, const wxRect& area) {
+    const wxRect r = area.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+    const auto colour = [&](int x, int y) {
+        return (uint32_t(screen.GetRed(x, y)) << 16) | (uint32_t(screen.GetGreen(x, y)) << 8) | screen.GetBlue(x, y);
+    };
+    int rightmost = -1;
+    for (int y = r.y; y < r.GetBottom(); ++y)
+        for (int x = r.x; x < r.GetRight(); ++x)
+            if (colour(x, y) != colour(r.GetRight() - 1, y)) rightmost = std::max(rightmost, x);
+    return rightmost;
+}
+
+// A player of a club, listed in the tree.
+cID ListedPlayer() {
+    for (int32_t line = 1; line < KT_Game_Core->clubs.GetCapacity(); ++line) {
+        const cKT_Club* club = KT_Game_Core->clubs.Item_At(line);
+        if (club == nullptr || club->competition.GetItemIndex() == 0) continue;
+        for (cID player : club->staff.squad) {
+            const cKT_Player* p = KT_Game_Core->players.Item_At(player.GetItemIndex());
+            if (p != nullptr && !p->Is_Bot()) return player;
+        }
+    }
+    return cID();
+}
+
+TEST_F(EditorFrame, AClickInTheTreeShowsARecordAndTypedNamesGoIntoTheOverlayTheTreeAndItsFile) {
+    CMainFrame& f = Open();
+    CViewTree* tree = f.GetClassView()->GetTree();
+    ASSERT_TRUE(tree->GetRootItem().IsOk());
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()).utf8_string(), KTE_CoreText(519));
+    EXPECT_TRUE(tree->IsBold(tree->GetRootItem()));
+    const cID player = ListedPlayer();
+    ASSERT_NE(player.GetItemIndex(), 0);
+    const wxTreeItemId item = tree->FindItemByData(player);
+    ASSERT_TRUE(item.IsOk());
+    tree->EnsureVisible(item);
+    Settle();
+    wxRect label;
+    ASSERT_TRUE(tree->GetBoundingRect(item, label, true));
+    label.SetPosition(tree->ClientToScreen(label.GetPosition()));
+    const wxRect row(tree->GetScreenRect().x, label.y, tree->GetScreenRect().width, label.height);
+
+    CPropertiesWnd* properties = KTE_PropertiesPane();
+    ASSERT_NE(properties, nullptr);
+    ASSERT_EQ(properties->GetShownRecord(), cID());
+    wxUIActionSimulator input;
+    input.MouseMove(label.GetPosition() + wxPoint(label.width / 2, label.height / 2));
+    Settle();
+    input.MouseClick();
+    ASSERT_TRUE(SettleUntil([&] { return properties->GetShownRecord() == player; }));
+    // Moving by keyboard only selects.
+    input.Char(WXK_DOWN);
+    Settle();
+    EXPECT_EQ(properties->GetShownRecord(), player);
+
+    // The edit group's caption row is drawn above the read-only group's.
+    wxPropertyGrid* grid = properties->GetGrid()->GetGrid();
+    wxPGProperty* edit = grid->GetProperty("edit");
+    wxPGProperty* stored = grid->GetProperty("stored");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(edit->GetLabel().utf8_string(), KTE_CoreText(538));
+    EXPECT_EQ(stored->GetLabel().utf8_string(), KTE_CoreText(537));
+    Settle();
+    const auto screen_rect = [&](wxPGProperty* property) {
+        wxRect r = grid->GetPropertyRect(property, property);
+        r.SetPosition(grid->ClientToScreen(grid->CalcScrolledPosition(r.GetPosition())));
+        return r;
+    };
+    const wxRect edit_row = screen_rect(edit);
+    const wxRect stored_row = screen_rect(stored);
+    EXPECT_LT(edit_row.GetBottom(), stored_row.GetTop());
+    const wxImage before = Screen(folder.Path("before.png"));
+    ASSERT_TRUE(before.IsOk());
+    EXPECT_GT(TextPixels(before, edit_row), 20);
+    EXPECT_GT(TextPixels(before, stored_row), 20);
+    const int ink_before = RightmostInk(before, row);
+
+    // A last name typed into the grid: in the overlay, in the player and in the tree.
+    wxPGProperty* last_name = grid->GetProperty("edit1");
+    ASSERT_NE(last_name, nullptr);
+    const auto type_into = [&](wxPGProperty* property, const char* text) {
+        grid->SelectProperty(property, true);
+        Settle();
+        auto* box = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(box, nullptr);
+        box->SetFocus();
+        box->SelectAll();
+        Settle();
+        input.Text(text);
+        input.Char(WXK_RETURN);
+        Settle();
+    };
+    type_into(last_name, "zedsonlongername");
+    ASSERT_TRUE(SettleUntil([&] { return DB_System().FindOverlayEntry(player, DB_KIND_LAST_NAME) >= 0; }));
+    EXPECT_STREQ(DB_System().GetText(DB_System().FindOverlayEntry(player, DB_KIND_LAST_NAME)), "zedsonlongername");
+    EXPECT_EQ(tree->GetItemText(item).utf8_string(), KTE_LabelAfterEdit(player, DB_KIND_LAST_NAME));
+    EXPECT_NE(tree->GetItemText(item).utf8_string().find("zedsonlongername"), std::string::npos);
+    Settle();
+    const wxImage after = Screen(folder.Path("after.png"));
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_GT(RightmostInk(after, row), ink_before) << "the relabelled item is drawn wider";
+
+    // A name over the limit is refused with the message and the property shows its first value again.
+    const wxString shown_first = grid->GetProperty("edit0")->GetValueAsString();
+    {
+        Answer answer(wxID_OK);
+        type_into(grid->GetProperty("edit0"), "abcdefghijk");
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(answer.message.utf8_string(), KTE_TooLongMessage(10));
+    }
+    EXPECT_EQ(grid->GetProperty("edit0")->GetValueAsString(), shown_first);
+    EXPECT_EQ(DB_System().FindOverlayEntry(player, DB_KIND_FIRST_NAME), -1);
+    EXPECT_EQ(DB_System().GetCount(), 1);
+
+    // The save worker writes the rename into the user's file.
+    ASSERT_TRUE(editor->StartSaveWorker(nullptr));
+    const std::string overlay = editor->OverlayPath();
+    EXPECT_TRUE(SettleUntil([&] {
+        return fs::exists(overlay) && TestFolder::Read(overlay).find("zedsonlongername") != std::string::npos;
+    }));
+}
+
+TEST_F(EditorFrame, AReadOnlyEditorEditsNoName) {
+    CMainFrame& f = Open();
+    f.SetReadOnly(true);
+    CPropertiesWnd* properties = KTE_PropertiesPane();
+    properties->ShowRecord(ListedPlayer());
+    wxPropertyGrid* grid = properties->GetGrid()->GetGrid();
+    for (const char* name : {"edit0", "edit1", "edit2", "stored0"}) {
+        ASSERT_NE(grid->GetProperty(name), nullptr) << name;
+        EXPECT_TRUE(grid->GetProperty(name)->HasFlag(wxPG_PROP_READONLY)) << name;
+    }
+    f.SetReadOnly(false);
+    EXPECT_FALSE(grid->GetProperty("edit0")->HasFlag(wxPG_PROP_READONLY));
+    EXPECT_TRUE(grid->GetProperty("stored0")->HasFlag(wxPG_PROP_READONLY));
 }
 
 }  // namespace KT_UNITY_FILE
