@@ -9,6 +9,8 @@
 #include <wx/propgrid/props.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "cKTE_Records.h"
 #include "cKTE_Search.h"
 #include "kt_core.h"

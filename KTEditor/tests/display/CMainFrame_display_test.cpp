@@ -445,8 +445,8 @@ TEST_F(EditorFrame, AClickInTheTreeShowsARecordAndTypedNamesGoIntoTheOverlayTheT
     EXPECT_EQ(DB_System().FindOverlayEntry(player, DB_KIND_FIRST_NAME), -1);
     EXPECT_EQ(DB_System().GetCount(), 1);
 
-    // The save worker writes the rename into the user's file.
-    ASSERT_TRUE(editor->StartSaveWorker(nullptr));
+    // The save worker writes the rename into the user's file (an earlier test may have started it already).
+    editor->StartSaveWorker(nullptr);
     const std::string overlay = editor->OverlayPath();
     EXPECT_TRUE(SettleUntil([&] {
         return fs::exists(overlay) && TestFolder::Read(overlay).find("zedsonlongername") != std::string::npos;
