@@ -20,7 +20,7 @@
 #include "cZE_ZPlane_Texture.h"
 
 namespace {
-constexpr float kLevelPageSize = 512.0f;
+constexpr float kLevelBarPageSize = 512.0f;
 constexpr uint32_t kLevelRedraw = cUI_Base::CH_REDRAW | cUI_Base::CH_COLOUR;
 constexpr uint32_t kLevelPlace = cUI_Base::CH_MATRIX;
 }  // namespace
@@ -161,9 +161,9 @@ int32_t cUIP_Level::Draw() {
     quad.SetAllCorners(0xFFFFFFFFu);
     quad.batch = batch;
     // The icons overlap by a texel; eight of them sit centred on the strip.
-    const float step = (ICON_UV[2] - ICON_UV[0]) * kLevelPageSize - 1.0f;
+    const float step = (ICON_UV[2] - ICON_UV[0]) * kLevelBarPageSize - 1.0f;
     SetWidth(MAX_LEVEL * step);
-    SetHeight((ICON_UV[3] - ICON_UV[1]) * kLevelPageSize);
+    SetHeight((ICON_UV[3] - ICON_UV[1]) * kLevelBarPageSize);
     const bool strip = (level_flags & LF_STRIP) != 0;
     if (!strip && level <= 0) {
         // Nothing to show: the buffer of the last number must not stay on screen.
@@ -174,8 +174,8 @@ int32_t cUIP_Level::Draw() {
             std::copy(uv, uv + 4, quad.tex);
             quad.position[0] = x;
             quad.position[1] = 0;
-            quad.position[2] = (uv[2] - uv[0]) * kLevelPageSize;
-            quad.position[3] = (uv[3] - uv[1]) * kLevelPageSize;
+            quad.position[2] = (uv[2] - uv[0]) * kLevelBarPageSize;
+            quad.position[3] = (uv[3] - uv[1]) * kLevelBarPageSize;
             cZE_ZPlane_System::SubmitDynamic(quad, batch);
         };
         if (strip) put(STRIP_UV, 0);

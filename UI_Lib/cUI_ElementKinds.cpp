@@ -11,6 +11,8 @@
 #include "cUI_3DPieChart.h"
 #include "cUI_3DSpinner.h"
 #include "cUIP_Level.h"
+#include "cUIP_Scaler.h"
+#include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Menu.h"
@@ -89,6 +91,14 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCLevel) {
             k.create = cUIP_Level::Create;
             k.load = cUIP_Level::Load;
+        }
+        if (f.kind == K::PCTickBox) {
+            k.create = cUIP_TickBox::Create;
+            k.load = cUIP_TickBox::Load;
+        }
+        if (f.kind == K::PCScaler) {
+            k.create = cUIP_Scaler::Create;
+            k.load = cUIP_Scaler::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

@@ -240,3 +240,24 @@ std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text) {
     BPC_PutU32(block.data() + 64, text.flags);
     return block;
 }
+
+std::vector<uint8_t> WB_BuildMenuTickBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuTickBoxBlock& box) {
+    std::vector<uint8_t> block(100, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    BPC_PutU32(block.data() + 20, static_cast<uint32_t>(box.caption_place));
+    std::memcpy(block.data() + 24, box.caption.data(), std::min<size_t>(box.caption.size(), 63));
+    std::memcpy(block.data() + 88, box.caption_colour, 4);
+    BPC_PutU32(block.data() + 96, box.font_id);
+    return block;
+}
+
+std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
+                                             const WB_MenuTitle& title) {
+    std::vector<uint8_t> block(64, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    std::memcpy(block.data() + 20, gauge.number_colour, 4);
+    BPC_PutU32(block.data() + 24, gauge.gauge_flags);
+    BPC_PutU32(block.data() + 28, static_cast<uint32_t>(gauge.range));
+    WB_PutMenuTitle(block.data() + 32, title);
+    return block;
+}

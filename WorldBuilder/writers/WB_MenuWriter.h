@@ -163,6 +163,25 @@ struct WB_MenuGraphBlock {
     uint32_t options = 0;
 };
 std::vector<uint8_t> WB_BuildMenuGraphBlock(const WB_MenuViewportBlock& viewport, const WB_MenuGraphBlock& graph);
+// The tick box's 100-byte block: the frame block, the caption's place (0 left, 1 below, 2 right, 3 above), the
+// caption cut to 63 bytes and zero-terminated, the caption colour (alpha, red, green, blue) and the font ID (0: the
+// default font).
+struct WB_MenuTickBoxBlock {
+    int32_t caption_place = 1;
+    std::string caption;
+    uint8_t caption_colour[4] = {255, 0, 0, 0};
+    uint32_t font_id = 0;
+};
+std::vector<uint8_t> WB_BuildMenuTickBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuTickBoxBlock& box);
+// The slider's 64-byte block: the frame block, the number colour, the gauge bits (0-2 number place, 3 value bands,
+// 6 fill from the right), the range and the caption record.
+struct WB_MenuScalerBlock {
+    uint8_t number_colour[4] = {255, 255, 255, 255};
+    uint32_t gauge_flags = 0;
+    int32_t range = 100;
+};
+std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
+                                             const WB_MenuTitle& title);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.
