@@ -66,6 +66,9 @@ struct WB_MenuElement {
     uint32_t title_batch = 0;        // 0: the caption joins its layer's batch for the font's page
     WB_MenuTitle title;              // its string index and plane key are filled when compiled
     bool strip = true;               // level bars
+    WB_MenuTickBoxBlock tick_box;    // tick boxes: the caption is filled from caption_key when compiled
+    std::string caption_key;
+    WB_MenuScalerBlock scaler;       // sliders
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

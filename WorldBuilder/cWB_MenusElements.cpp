@@ -14,9 +14,13 @@ constexpr int32_t MAX_LAYER = 20;
 enum : uint16_t { MENUSELEMENTS_KIND_MENU = 6005, MENUSELEMENTS_KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
                   KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104, KIND_GRAPH3D = 6105,
                   KIND_PENT3D = 6106, KIND_PIE3D = 6108, KIND_LEVEL = 6059 };
+// The tick box and the slider.
+enum : uint16_t { MENUSELEMENTS_KIND_TICKBOX = 6052, MENUSELEMENTS_KIND_SCALER = 6049 };
+// A tick box's caption is held in its record, zero-terminated in 64 bytes.
+constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -28,6 +32,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case MENUSELEMENTS_KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
     case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
     case KIND_LEVEL: return "page 2";
+    case MENUSELEMENTS_KIND_TICKBOX:
+    case MENUSELEMENTS_KIND_SCALER: return "page 2";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -46,6 +52,11 @@ const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state
     "title", "title_colour", "title_offset", "title_scale", "title_shadow", "title_align", "title_option",         \
         "title_batch"
 
+// The tick box's and the slider's own keys.
+#define MENUSELEMENTS_TICK_SLIDER_KEYS                                                                           \
+    "caption", "caption_place", "caption_colour", "caption_font", "number_colour", "number_place", "bands",       \
+        "from_right", "range"
+
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
         {"menu", MENUSELEMENTS_KIND_MENU, Menu_Block::Menu, {"script", "condition", "menu_flags", "insets"}},
@@ -63,6 +74,11 @@ const std::vector<KindDef>& Kinds() {
           "bar_colour", "graph_options"}},
         {"scene_control", KIND_SCENE_CONTROL, Menu_Block::None, {}},
         {"level", KIND_LEVEL, Menu_Block::Level, {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_TITLE_KEYS, "strip"}},
+        {"tick_box", MENUSELEMENTS_KIND_TICKBOX, Menu_Block::TickBox,
+         {MENUSELEMENTS_FRAME_KEYS, "caption", "caption_place", "caption_colour", "caption_font"}},
+        {"slider", MENUSELEMENTS_KIND_SCALER, Menu_Block::Scaler,
+         {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_TITLE_KEYS, "number_colour", "number_place", "bands", "from_right",
+          "range"}},
     };
     return table;
 }
@@ -175,6 +191,44 @@ void ReadTitle(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& cont
     if (t.Has("title_batch")) e.title_batch = static_cast<uint32_t>(t.Int("title_batch", 1, 998));
 }
 
+// The tick box's caption (a text of every language, short enough for its record), its place, colour and font.
+void ReadTickBox(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& context) {
+    WB_MenuTickBoxBlock& box = e.tick_box;
+    if (t.Has("caption")) {
+        e.caption_key = TextKey(t, "caption", context);
+        for (const WB_MenuLanguage& language : context.languages)
+            if (language.texts.at(e.caption_key).size() > MENUSELEMENTS_MAX_CAPTION)
+                WB_Fail(t.At("caption"), "caption \"" + e.caption_key + "\" in " + language.folder + " is longer than " +
+                                             std::to_string(MENUSELEMENTS_MAX_CAPTION) + " bytes");
+    }
+    if (t.Has("caption_place")) box.caption_place = static_cast<int32_t>(t.Int("caption_place", 0, 3));
+    if (t.Has("caption_colour")) {
+        uint8_t corners[4][4];
+        WB_ReadMenuCorners(t.At("caption_colour"), "caption_colour", corners);
+        std::copy(corners[0], corners[0] + 4, box.caption_colour);
+    }
+    if (t.Has("caption_font")) {
+        const std::string& font = Str(t, "caption_font");
+        const auto at = std::find(context.fonts.begin(), context.fonts.end(), font);
+        if (at == context.fonts.end()) WB_Fail(t.At("caption_font"), "no font \"" + font + "\" in fonts.toml");
+        box.font_id = static_cast<uint32_t>(at - context.fonts.begin() + 1);
+    }
+}
+
+// The slider's number colour and place (0 none, 1 left, 2 right, 3 centred), value bands, fill side and range.
+void ReadScaler(const cWB_Table& t, WB_MenuElement& e) {
+    WB_MenuScalerBlock& gauge = e.scaler;
+    if (t.Has("number_colour")) {
+        uint8_t corners[4][4];
+        WB_ReadMenuCorners(t.At("number_colour"), "number_colour", corners);
+        std::copy(corners[0], corners[0] + 4, gauge.number_colour);
+    }
+    if (t.Has("number_place")) gauge.gauge_flags |= static_cast<uint32_t>(t.Int("number_place", 0, 3));
+    if (t.Has("bands") && Flag(t, "bands")) gauge.gauge_flags |= 1u << 3;
+    if (t.Has("from_right") && Flag(t, "from_right")) gauge.gauge_flags |= 1u << 6;
+    if (t.Has("range")) gauge.range = static_cast<int32_t>(t.Int("range", 1, 0x7FFFFFFF));
+}
+
 void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
     const cWB_Table t(element.At("binding"), "a binding",
                       {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
@@ -222,6 +276,8 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
         break;
     }
     case Menu_Block::Level: body = WB_BuildMenuLevelBlock(e.frame, e.strip, e.title); break;
+    case Menu_Block::TickBox: body = WB_BuildMenuTickBoxBlock(e.frame, e.tick_box); break;
+    case Menu_Block::Scaler: body = WB_BuildMenuScalerBlock(e.frame, e.scaler, e.title); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -318,7 +374,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
-                           MENUSELEMENTS_TITLE_KEYS, "strip"});
+                           MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -429,6 +485,15 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             ReadTitle(t, e, context);
             if (t.Has("strip")) e.strip = Flag(t, "strip");
             break;
+        case Menu_Block::TickBox:
+            ReadFrame(t, e.frame);
+            ReadTickBox(t, e, context);
+            break;
+        case Menu_Block::Scaler:
+            ReadFrame(t, e.frame);
+            ReadTitle(t, e, context);
+            ReadScaler(t, e);
+            break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -509,6 +574,13 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
                 use.textures.insert("default font");
             }
         }
+        // A tick box's caption and a slider's number are quad lists of their own, from their font's page.
+        if (e.kind == MENUSELEMENTS_KIND_TICKBOX || e.kind == MENUSELEMENTS_KIND_SCALER) {
+            if (!e.caption_key.empty()) element.tick_box.caption = language.texts.at(e.caption_key);
+            ++use.textured;
+            use.textures.insert(e.kind == MENUSELEMENTS_KIND_SCALER ? std::string("number font")
+                                                                    : "font " + std::to_string(e.tick_box.font_id));
+        }
         n.body = Body(element, BlockOf(e.kind), ids);
         out.nodes.push_back(std::move(n));
     }
@@ -534,3 +606,4 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
 
 #undef MENUSELEMENTS_FRAME_KEYS
 #undef MENUSELEMENTS_TITLE_KEYS
+#undef MENUSELEMENTS_TICK_SLIDER_KEYS

@@ -10,10 +10,14 @@
 
 #include "BPC_TypeIDs.h"
 #include "cUIP_Level.h"
+#include "cUIP_Scaler.h"
+#include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_CVEntryLink.h"
 #include "cUI_ChartTargets.h"
 #include "cUI_DataStoreLink.h"
+#include "cUI_InputState.h"
+#include "cUI_System.h"
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
@@ -262,6 +266,51 @@ TEST_F(MenusDisplay, ThePanelScreensLevelBarShowsItsStripIconsAndCaption) {
     EXPECT_GE(picture.Count(caption, IsLight), 20) << "the caption's glyphs";
     const Rect gap{cx - 110, cy - 20, 50, 40};
     EXPECT_EQ(picture.Count(gap, [](const Rgb& p) { return p.r + p.g + p.b > 30; }), 0) << "between caption and bar";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The panel screen's tick box, flipped by the accept key going down and up, and its slider at 75 of 100: the tick
+// over the box goes, the box and its caption stay; the fill ends where 75 of the track's 98 pixels end, in the
+// band colour, and the number stands right of the track.
+TEST_F(MenusDisplay, ThePanelScreensTickBoxFlipsAndItsSliderShowsItsValue) {
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    auto* tick = dynamic_cast<cUIP_TickBox*>(harness->Scene()->FindElementByName("SoundTick"));
+    auto* slider = dynamic_cast<cUIP_Scaler*>(harness->Scene()->FindElementByName("PaceSlider"));
+    ASSERT_NE(tick, nullptr);
+    ASSERT_NE(slider, nullptr);
+    slider->SetDataValue(75);
+    harness->Frames(kEntryFrames);
+    const Picture ticked;
+
+    tick->SetElementFlags(tick->GetElementFlags() | cUI_Base::EF_CLICKABLE);
+    tick->OnFocusGained();
+    harness->UI().SetFocusedElement(tick);
+    harness->UI().ProcessInput(1, UI_INPUT_ACCEPT, 0);
+    EXPECT_EQ(tick->GetTicked(), 1) << "the key going down alone";
+    harness->UI().ProcessInput(0, UI_INPUT_ACCEPT, 0);
+    EXPECT_EQ(tick->GetTicked(), 0);
+    harness->Frames(4);
+    const Picture unticked;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) unticked.Save(std::string(folder) + "/panels_tick.ppm");
+
+    const Rect box = description->Of("panels", "SoundTick");
+    ASSERT_GT(box.w, 0);
+    const Rect inside{box.CentreX() - 8, box.CentreY() - 8, 16, 16};
+    EXPECT_GT(ticked.Differences(unticked, inside, 24), 0) << "the tick is gone";
+    const Rect around{box.CentreX() - 15, box.CentreY() - 15, 30, 30};
+    EXPECT_GT(unticked.Count(around, [](const Rgb& p) { return p.r + p.g + p.b > 60; }), 20) << "the box stays";
+    const Rect caption{box.CentreX() + 20, box.CentreY() - 10, 60, 30};
+    EXPECT_GE(unticked.Count(caption, IsLight), 10) << "the caption to its right";
+
+    const Rect gauge = description->Of("panels", "PaceSlider");
+    ASSERT_GT(gauge.w, 0);
+    const int left = gauge.CentreX() - 50, top = gauge.CentreY() - 6;
+    // 75 of 100 fills round(98 x 0.75) = 74 pixels; the band of 75 is a warm yellow.
+    const auto is_fill = [](const Rgb& p) { return p.r > 180 && p.g > 150 && p.b < 200; };
+    EXPECT_TRUE(is_fill(unticked.At(left + 70, top + 5))) << "the fill's end: " << unticked.At(left + 70, top + 5).Text();
+    EXPECT_FALSE(is_fill(unticked.At(left + 85, top + 5))) << "past the fill: " << unticked.At(left + 85, top + 5).Text();
+    const Rect number{left + 104, top - 14, 40, 30};
+    EXPECT_GE(unticked.Count(number, [](const Rgb& p) { return p.r + p.g + p.b > 300; }), 10) << "the number's glyphs";
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
