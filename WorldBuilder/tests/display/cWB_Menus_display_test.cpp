@@ -305,10 +305,11 @@ TEST_F(MenusDisplay, ThePanelScreensTickBoxFlipsAndItsSliderShowsItsValue) {
     const Rect gauge = description->Of("panels", "PaceSlider");
     ASSERT_GT(gauge.w, 0);
     const int left = gauge.CentreX() - 50, top = gauge.CentreY() - 6;
-    // 75 of 100 fills round(98 x 0.75) = 74 pixels; the band of 75 is a warm yellow.
-    const auto is_fill = [](const Rgb& p) { return p.r > 180 && p.g > 150 && p.b < 200; };
-    EXPECT_TRUE(is_fill(unticked.At(left + 70, top + 5))) << "the fill's end: " << unticked.At(left + 70, top + 5).Text();
-    EXPECT_FALSE(is_fill(unticked.At(left + 85, top + 5))) << "past the fill: " << unticked.At(left + 85, top + 5).Text();
+    // 75 of 100 fills round(98 x 0.75) = 74 pixels in the band's yellow, seen through the track laid over it.
+    const auto sum = [](const Rgb& p) { return p.r + p.g + p.b; };
+    const Rgb fill_end = unticked.At(left + 70, top + 5), past = unticked.At(left + 80, top + 5);
+    EXPECT_GT(sum(fill_end), sum(past) + 40) << "the fill's end " << fill_end.Text() << " against " << past.Text();
+    EXPECT_GT(fill_end.g, fill_end.b + 10) << "yellow: " << fill_end.Text();
     const Rect number{left + 104, top - 14, 40, 30};
     EXPECT_GE(unticked.Count(number, [](const Rgb& p) { return p.r + p.g + p.b > 300; }), 10) << "the number's glyphs";
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
