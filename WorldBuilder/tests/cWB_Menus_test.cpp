@@ -362,6 +362,81 @@ TEST_F(Menus, BadPanelKeysAreRefusedAtTheirLine) {
     ExpectRefused(PANELS, cases);
 }
 
+// A tick box in the second font with its caption above, and a slider with a caption, its number centred, value
+// bands, the fill from the right and a range of 250.
+const char* const SWITCHES = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Tick"
+kind = "tick_box"
+parent = "Root"
+layer = 4
+rows = 2
+caption = "hello"
+caption_place = 3
+caption_colour = [255, 10, 20, 30]
+caption_font = "F2.MET"
+
+[[elements]]
+name = "Slider"
+kind = "slider"
+parent = "Root"
+layer = 4
+range = 250
+number_place = 3
+bands = true
+from_right = true
+number_colour = [128, 1, 2, 3]
+title = "bye"
+)";
+
+TEST_F(Menus, TickBoxesAndSlidersAreCompiledWithTheirRecords) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(SWITCHES), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    const std::vector<uint8_t>& tick = menu.nodes[1].body;
+    ASSERT_EQ(tick.size(), 100u);
+    EXPECT_EQ(menu.nodes[1].id >> 16, 6052u);
+    EXPECT_EQ(BPC_GetU16(tick.data() + 14), 2u);
+    EXPECT_EQ(BPC_GetU32(tick.data() + 20), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tick.data() + 24)), "Hello") << "the language's text, in place";
+    EXPECT_EQ(std::vector<uint8_t>(tick.data() + 88, tick.data() + 92), (std::vector<uint8_t>{255, 10, 20, 30}));
+    EXPECT_EQ(BPC_GetU32(tick.data() + 96), 2u);
+
+    const std::vector<uint8_t>& slider = menu.nodes[2].body;
+    ASSERT_EQ(slider.size(), 64u);
+    EXPECT_EQ(menu.nodes[2].id >> 16, 6049u);
+    EXPECT_EQ(std::vector<uint8_t>(slider.data() + 20, slider.data() + 24), (std::vector<uint8_t>{128, 1, 2, 3}));
+    EXPECT_EQ(BPC_GetU32(slider.data() + 24), 3u | 8u | 64u);
+    EXPECT_EQ(BPC_GetU32(slider.data() + 28), 250u);
+    EXPECT_EQ(BPC_GetU16(slider.data() + 32 + 28), 1u) << "the caption's string";
+    EXPECT_EQ(menu.strings, (std::vector<std::string>{"", "Bye"}));
+}
+
+TEST_F(Menus, BadTickBoxAndSliderKeysAreRefusedAtTheirLine) {
+    context.languages[0].texts["long"] = std::string(64, 'x');
+    context.languages[0].texts["long63"] = std::string(63, 'x');
+    const std::vector<Edit> cases = {
+        {"caption = \"hello\"", "caption = \"long\"", 0, "caption \"long\" in english is longer than 63 bytes"},
+        {"caption = \"hello\"", "caption = \"nope\"", 0, "no text \"nope\" in english/menus.toml"},
+        {"caption_place = 3", "caption_place = 4", 0, "\"caption_place\" is 4, outside 0-3"},
+        {"caption_font = \"F2.MET\"", "caption_font = \"F9.MET\"", 0, "no font \"F9.MET\" in fonts.toml"},
+        {"range = 250", "range = 0", 0, "\"range\" is 0, outside 1-2147483647"},
+        {"number_place = 3", "number_place = 8", 0, "\"number_place\" is 8, outside 0-3"},
+        {"bands = true", "bands = 1", 0, "\"bands\" must be true or false"},
+        {"range = 250", "range = 250\ncaption = \"hello\"", 25, "key \"caption\" is not one of a slider element"},
+        {"caption_place = 3", "caption_place = 3\nstrip = true", 16, "key \"strip\" is not one of a tick_box element"},
+    };
+    ExpectRefused(SWITCHES, cases);
+    int64_t line = 0;
+    EXPECT_NO_THROW(Read(Apply(SWITCHES, {"caption = \"hello\"", "caption = \"long63\"", 0, ""}, line)))
+        << "63 bytes fit";
+}
+
 // A world of two menus and two widgets, read and made as ktworld does.
 class MenuWorld : public Menus {
 protected:
