@@ -90,8 +90,6 @@ public:
     // The context Lua set for the next menu to open; a caller that uses it writes the null ID back.
     virtual cID Get_Forced_Context() const = 0;
     virtual void Set_Forced_Context(cID id) = 0;
-    // A named run-time exception value the flow's conditions read ("hubsystem", "NoJobHub").
-    virtual void Set_Exception_Value(const char*, int32_t) {}
 
     // --- leaving menus ---
     virtual bool Is_Exception_Node(cID) { return false; }
@@ -101,7 +99,8 @@ public:
     virtual cUI_FlowNode* GetExceptionMenu(int32_t) { return nullptr; }
     // Exits exception menu i; 0 when there is none.
     virtual int32_t Exit_Menu(int32_t) { return 0; }
-    // Switches the named run-time exception on (non-zero) or off; nothing for a name the flow does not know.
+    // Switches the named run-time exception on (non-zero) or off ("hubsystem", "NoJobHub"), which the flow's
+    // conditions read; nothing for a name the flow does not know.
     virtual void Set_Exception_Value(const char*, int32_t) {}
     // Opens the node's menu (or shows it again) from `element` with the context; the menu, or null.
     virtual cUI_FlowNode* Open_Menu(cUI_Base*, cID, cUI_FlowNode*) { return nullptr; }
