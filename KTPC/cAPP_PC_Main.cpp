@@ -14,6 +14,7 @@
 #include "KT_Name_Overlay.h"
 #include "KT_Prefs.h"
 #include "LS_Initialise.h"
+#include "UI_MenuResource.h"
 #include "cAPP_FrontEnd.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
@@ -67,7 +68,11 @@ cAPP_PC_Main_Queue::~cAPP_PC_Main_Queue() {
 }
 cAPP_PC_Main_Queue* cAPP_PC_Main_Queue::Get() { return g_appmain_queue; }
 
-cAPP_PC_Main::cAPP_PC_Main() { current = this; }
+cAPP_PC_Main::cAPP_PC_Main() {
+    current = this;
+    // A menu resource loads as a UI scene read from its menu file.
+    hooks.menus = {Create_Menu_Scene, UI_UnloadMenuScene, nullptr};
+}
 
 cAPP_PC_Main::~cAPP_PC_Main() {
     queue.Clear();
@@ -136,11 +141,7 @@ int32_t cAPP_PC_Main::Init_Core() {
 }
 
 int32_t cAPP_PC_Main::Init_UI() {
-    if (ui != nullptr) {
-        ui->Shutdown();
-        delete ui;
-        ui = nullptr;
-    }
+    Exit_UI();
     BPC_Progress("Callback Master Register");
     if (front_end == nullptr || !front_end->Register_Screen_Callbacks()) {
         BPC_Progress("Problem.");
@@ -148,6 +149,7 @@ int32_t cAPP_PC_Main::Init_UI() {
     }
     ui = new cUI_System();
     ui->SetHubCallback(Toggle_Hub);
+    front_end->Attach(*ui);
     BPC_Progress("Initialising UI System");
     if (ui->Initialise(display_width, display_height) == 0 || BPC_ISFATAL()) {
         BPC_Progress("Problem.");
@@ -171,8 +173,7 @@ int32_t cAPP_PC_Main::Init_UI() {
     ui->GetClock().Reset(1);
 
     BPC_Progress("Realtime Flow");
-    front_end->Load_Project();
-    if (BPC_ISFATAL()) {
+    if (!front_end->Load_Project() || BPC_ISFATAL()) {
         BPC_Progress("Problem");
         return AppMain_Raise(BPC_ERR_GENERIC, 723);
     }
@@ -265,6 +266,8 @@ void cAPP_PC_Main::Exit_Core() {
 
 void cAPP_PC_Main::Exit_UI() {
     if (ui == nullptr) return;
+    // The open menus hold scenes of the menu resources, which the engine's exit unloads.
+    if (front_end != nullptr) front_end->Detach();
     ui->Shutdown();
     delete ui;
     ui = nullptr;

@@ -70,9 +70,10 @@ bool APP_View_Size(int32_t quality, int32_t* width, int32_t* height);
 // is not above the widget system's highest; else the null ID (an empty slot).
 cID APP_Hub_Slot(cID stored, int32_t highest);
 
-// The program's start: platform, preferences, quality, command line, window, the chain, the view's size. 0 when
-// the game is to run its frames; 1 after a fatal error, which the window has shown and the shut-down has followed.
-int32_t APP_Start(cAPP_Window& window, int argc, const char* const* argv);
+// The program's start: platform, preferences, quality, command line, window, the chain on the front end, the
+// view's size. 0 when the game is to run its frames; 1 after a fatal error, which the window has shown and the
+// shut-down has followed.
+int32_t APP_Start(cAPP_Window& window, int argc, const char* const* argv, cAPP_FrontEnd* front_end = nullptr);
 // One frame of the running game: 0 to go on; 1 after a fatal error, shown and followed by the shut-down.
 int32_t APP_Frame(cAPP_Window& window);
 // Seconds of a steady clock.

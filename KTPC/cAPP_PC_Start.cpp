@@ -46,7 +46,7 @@ bool APP_View_Size(int32_t quality, int32_t* width, int32_t* height) {
     return false;
 }
 
-int32_t APP_Start(cAPP_Window& window, int argc, const char* const* argv) {
+int32_t APP_Start(cAPP_Window& window, int argc, const char* const* argv, cAPP_FrontEnd* front_end) {
     BPC_System().Initialise();
     if (BPC_ISFATAL()) return AppStart_Fail(window);
     KT_Preferences().Load();
@@ -55,6 +55,7 @@ int32_t APP_Start(cAPP_Window& window, int argc, const char* const* argv) {
     const int32_t platform = APP_Quality_And_Command_Line(screen_width, argc, argv);
 
     cAPP_PC_Main* app = cAPP_PC_Main::Get();
+    if (front_end != nullptr) app->front_end = front_end;
     if (!window.Create(&app->view)) {
         BPC_Error().SetError(BPC_ERR_GENERIC, "KTPC", __LINE__);
         return AppStart_Fail(window);

@@ -6,22 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "CKTPCView.h"
-#include "CMainFrame.h"
 #include "KTPC_Globals.h"
 #include "NDS_Primers.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
+#include "cFE_AppFrontEnd.h"
 #include "cKTPC_GameWindow.h"
 
 class CKTPCApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
 private:
     cKTPC_GameWindow window;
     cKTPC_Dialogs dialogs;
+    // Outlives the application object, whose shut-down empties it.
+    cFE_AppFrontEnd front_end;
 };
 
 wxIMPLEMENT_APP(CKTPCApp);
@@ -36,14 +38,15 @@ bool CKTPCApp::OnInit() {
     for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
     std::vector<const char*> pointers;
     for (const std::string& arg : args) pointers.push_back(arg.c_str());
-    if (APP_Start(window, static_cast<int>(pointers.size()), pointers.data()) != 0) {
-        if (CMainFrame* frame = window.GetFrame()) frame->Destroy();
-        return false;
-    }
-    CMainFrame* frame = window.GetFrame();
-    frame->GetView()->Attach_Canvas();
-    frame->GetView()->GetView().window = &window;
+    // A failed start has shown its error; the run then only passes its status on.
+    KTPC_Open_Game(window, &front_end, static_cast<int>(pointers.size()), pointers.data());
     return true;
+}
+
+int CKTPCApp::OnRun() {
+    if (KTPC_Exit_Status != 0) return KTPC_Exit_Status;
+    const int result = wxApp::OnRun();
+    return KTPC_Exit_Status != 0 ? KTPC_Exit_Status : result;
 }
 
 int CKTPCApp::OnExit() {

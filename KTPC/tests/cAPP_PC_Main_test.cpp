@@ -41,7 +41,8 @@ class FakeFrontEnd : public cAPP_FrontEnd {
 public:
     bool Register_Screen_Callbacks() override { return screens_ok; }
     bool Register_Questions() override { return true; }
-    int32_t Load_Project() override { return BPC_Error().GetCurrent(); }
+    void Attach(cUI_System& ui) override { attached = &ui; }
+    bool Load_Project() override { return true; }
     bool Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t trigger_value) override {
         armed = name;
         watched_word = watched;
@@ -65,7 +66,9 @@ public:
     bool Exception_Input() override { return exception_input; }
     std::vector<std::string> Open_Menu_Files() override { return files; }
     void Mark_Data_Changed() override {}
+    void Detach() override { attached = nullptr; }
 
+    cUI_System* attached = nullptr;
     bool screens_ok = true;
     bool known_exception = true;
     std::string armed;

@@ -5,6 +5,7 @@
 #include <wx/glcanvas.h>
 
 #include "cBPC_CharMap.h"
+#include "cKTPC_GameWindow.h"
 
 int32_t KTPC_Key_From_wx(int key_code) {
     switch (key_code) {
@@ -104,6 +105,14 @@ void CKTPCView::On_Paint(wxPaintEvent& event) {
     painting = false;
     // Before the engine is up the paint is left invalid and comes again.
     if (result == 0) return;
+    if (result < 0) {
+        // The error has been shown and the shut-down has run: the game ends rather than freeze.
+        KTPC_Exit_Status = 1;
+        CallAfter([this] {
+            if (wxWindow* frame = wxGetTopLevelParent(this)) frame->Destroy();
+        });
+        return;
+    }
     ++frames;
     wxPaintDC validate(window);
 }

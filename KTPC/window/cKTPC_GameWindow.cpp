@@ -9,9 +9,12 @@
 #include "CMainFrame.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
+#include "cAPP_PC_Main.h"
 #include "cBPC_System.h"
 #include "cDLG_Alert.h"
 #include "kt_strings.h"
+
+int32_t KTPC_Exit_Status = 0;
 
 namespace {
 // The view of the program's frame, which the dialogs belong to; null before it exists.
@@ -82,3 +85,15 @@ bool cKTPC_Dialogs::Choose(bool save, std::string* path) {
 bool cKTPC_Dialogs::Choose_Save_Name(std::string* path) { return Choose(true, path); }
 
 bool cKTPC_Dialogs::Choose_Open_Name(std::string* path) { return Choose(false, path); }
+
+int32_t KTPC_Open_Game(cKTPC_GameWindow& window, cAPP_FrontEnd* front_end, int argc, const char* const* argv) {
+    if (APP_Start(window, argc, argv, front_end) != 0) {
+        if (CMainFrame* frame = window.GetFrame()) frame->Destroy();
+        KTPC_Exit_Status = 1;
+        return 1;
+    }
+    CMainFrame* frame = window.GetFrame();
+    frame->GetView()->Attach_Canvas();
+    frame->GetView()->GetView().window = &window;
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "cAPP_Window.h"
 
 class CMainFrame;
+class cAPP_FrontEnd;
 class cAPP_Panels;
 
 class cKTPC_GameWindow : public cAPP_Window {
@@ -37,3 +38,11 @@ public:
 private:
     bool Choose(bool save, std::string* path);
 };
+
+// The game's start on the window: the chain on the front end (APP_Start), then the view's canvas takes the
+// engine's frames and the view answers through the window. 0 when the frames are to run; 1 after a fatal error,
+// shown and followed by the shut-down, with the frame gone (the exit status is then 1).
+int32_t KTPC_Open_Game(cKTPC_GameWindow& window, cAPP_FrontEnd* front_end, int argc, const char* const* argv);
+
+// The program's exit status: 1 once a fatal error has ended the game (at the start or at a frame), else 0.
+extern int32_t KTPC_Exit_Status;

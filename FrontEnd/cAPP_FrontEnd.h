@@ -6,9 +6,10 @@
 #include <vector>
 
 class cUI_Scene;
+class cUI_System;
 
-// The front end's flow and menu stack as the application drives them. A fake stands in for tests; until the
-// flow exists the program runs with none (the UI start-up then stops at the screen registry).
+// The front end's flow and menu stack as the application drives them: the game's is cFE_AppFrontEnd, a fake
+// stands in for tests. Without one the UI start-up stops at the screen registry.
 class cAPP_FrontEnd {
 public:
     // What the front end's current menu is.
@@ -18,8 +19,10 @@ public:
     // The screens' named callbacks and the question table; each true on success.
     virtual bool Register_Screen_Callbacks() = 0;
     virtual bool Register_Questions() = 0;
-    // Reads the flow project; the current error index.
-    virtual int32_t Load_Project() = 0;
+    // The UI system just made: the flow answers it from now on (its Initialise asks the flow already).
+    virtual void Attach(cUI_System& ui) = 0;
+    // Reads the flow project and opens its first menu; false when the project cannot be had.
+    virtual bool Load_Project() = 0;
     // A run-time exception menu rises while *watched equals trigger; its state goes to *state. False for an
     // unknown name.
     virtual bool Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t trigger) = 0;
@@ -38,4 +41,6 @@ public:
     virtual std::vector<std::string> Open_Menu_Files() = 0;
     // The core's notification: the open menus' data has changed.
     virtual void Mark_Data_Changed() = 0;
+    // Every menu closed and the flow out of the UI system: before the UI goes and the menu resources are unloaded.
+    virtual void Detach() = 0;
 };

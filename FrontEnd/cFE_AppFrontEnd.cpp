@@ -1,0 +1,98 @@
+/** @file cFE_AppFrontEnd.cpp The flow and its menu stack behind the application's front-end calls. */
+#include "cFE_AppFrontEnd.h"
+
+#include "UI_TypeIDs.h"
+#include "cFR_Base.h"
+#include "cFR_Menu.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "cZE_System.h"
+
+cFE_AppFrontEnd::~cFE_AppFrontEnd() { Detach(); }
+
+bool cFE_AppFrontEnd::Register_Screen_Callbacks() { return true; }
+
+bool cFE_AppFrontEnd::Register_Questions() { return true; }
+
+void cFE_AppFrontEnd::Attach(cUI_System& system) {
+    ui = &system;
+    flow.Install(system);
+}
+
+bool cFE_AppFrontEnd::Load_Project() { return flow.Load_Project() == 1 && flow.Get_System().Count() > 0; }
+
+bool cFE_AppFrontEnd::Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t) {
+    if (name == nullptr || watched == nullptr || state == nullptr) return false;
+    cFR_System& system = flow.Get_System();
+    for (const cFR_Base* node : flow.Get_Nodes()) {
+        if (node->Get_ID().GetTypeIndex() != UILIB_TYPEID::FlowException || node->Get_Output_Count() == 0) continue;
+        if (static_cast<const cFR_Exception*>(node)->Get_Title() != name) continue;
+        if (system.Is_Exception_Node(node->Get_Outputs().front().target)) return true;
+    }
+    return false;
+}
+
+void cFE_AppFrontEnd::Update() { flow.Get_System().Update(); }
+
+void cFE_AppFrontEnd::Draw() {
+    if (ui == nullptr || !ui->IsReady()) return;
+    const cFR_System& system = flow.Get_System();
+    for (int32_t i = 0; i < system.Count(); ++i)
+        if (auto* menu = dynamic_cast<cFR_Menu*>(system.Get(i))) Draw_Menu(*menu);
+}
+
+bool cFE_AppFrontEnd::Draw_Menu(cFR_Menu& menu) {
+    cUI_Scene* scene = menu.GetScene();
+    if (scene == nullptr || menu.Is_Entry_Pending() || !menu.Is_Active() || ui->IsSceneBusy()) return false;
+    ui->SetCurrentScene(scene);
+    ui->BeginSceneDraw();
+    if (cZE_System* engine = cZE_System::GetCurrent()) engine->GetShaderManager().Begin2D(false);
+    scene->Draw();
+    ui->EndSceneDraw();
+    return true;
+}
+
+void cFE_AppFrontEnd::Draw_Overlay() {}
+
+cAPP_FrontEnd::MenuKind cFE_AppFrontEnd::Current_Menu(cUI_Scene** scene) {
+    *scene = nullptr;
+    const cFR_System& system = flow.Get_System();
+    cFR_Base* current = system.Get_Active_Menu();
+    if (current == nullptr) current = system.Get(system.Count() - 1);
+    if (current == nullptr) return MENU_NONE;
+    auto* menu = dynamic_cast<cFR_Menu*>(current);
+    if (menu == nullptr || current->Get_ID().GetTypeIndex() != UILIB_TYPEID::FlowBox) return MENU_OTHER;
+    *scene = menu->GetScene();
+    return MENU_FLOW_BOX;
+}
+
+bool cFE_AppFrontEnd::Is_Transition_Running() { return flow.IsInTransition(); }
+
+bool cFE_AppFrontEnd::Get_Hub_State() { return false; }
+
+bool cFE_AppFrontEnd::Has_Dialog() {
+    const cFR_System& system = flow.Get_System();
+    for (int32_t i = 0; i < system.Count(); ++i)
+        if (system.Get(i)->Is_Dialog()) return true;
+    return false;
+}
+
+bool cFE_AppFrontEnd::Exception_Input() { return false; }
+
+std::vector<std::string> cFE_AppFrontEnd::Open_Menu_Files() {
+    std::vector<std::string> files;
+    const cFR_System& system = flow.Get_System();
+    for (int32_t i = 0; i < system.Count(); ++i)
+        if (const auto* menu = dynamic_cast<const cFR_Menu*>(system.Get(i))) files.push_back(menu->Get_File_Name());
+    return files;
+}
+
+void cFE_AppFrontEnd::Mark_Data_Changed() {
+    if (ui != nullptr && ui->IsReady()) ui->SetGameDataChanged(true);
+}
+
+void cFE_AppFrontEnd::Detach() {
+    flow.Clear();
+    if (ui != nullptr && cUI_System::Get() == ui && ui->GetFlow() == &flow) ui->SetFlow(nullptr);
+    ui = nullptr;
+}

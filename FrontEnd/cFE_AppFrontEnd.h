@@ -1,0 +1,57 @@
+/** @file cFE_AppFrontEnd.h The game's front end as the application drives it: the flow, its menu stack and the
+ * screens' registries. */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cAPP_FrontEnd.h"
+#include "cFR_Flow.h"
+
+class cFR_Menu;
+
+class cFE_AppFrontEnd : public cAPP_FrontEnd {
+public:
+    cFE_AppFrontEnd() = default;
+    ~cFE_AppFrontEnd() override;
+    cFE_AppFrontEnd(const cFE_AppFrontEnd&) = delete;
+    cFE_AppFrontEnd& operator=(const cFE_AppFrontEnd&) = delete;
+
+    // No screen registers a named callback yet: true.
+    bool Register_Screen_Callbacks() override;
+    // The question table is not built yet: the flow keeps its empty one; true.
+    bool Register_Questions() override;
+    void Attach(cUI_System& ui) override;
+    // The flow's load; a missing or damaged project (the log names the file) or one without a first menu is false.
+    bool Load_Project() override;
+    // Known when the project has an exception of that title whose menu was registered. The menu stack does not yet
+    // watch values: the words are only checked.
+    bool Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t trigger) override;
+    void Update() override;
+    // Every open menu that has arrived, in stack order, while the UI is ready and no scene draws.
+    void Draw() override;
+    // The stack's backdrop has no picture yet: nothing.
+    void Draw_Overlay() override;
+    // The active menu, else the top of the stack.
+    MenuKind Current_Menu(cUI_Scene** scene) override;
+    bool Is_Transition_Running() override;
+    // Exception values are not kept yet: the hub stays disabled.
+    bool Get_Hub_State() override;
+    bool Has_Dialog() override;
+    // No exception menu takes input yet: false.
+    bool Exception_Input() override;
+    std::vector<std::string> Open_Menu_Files() override;
+    // Sets the UI's data-refresh flag while the UI is ready.
+    void Mark_Data_Changed() override;
+    void Detach() override;
+
+    cFR_Flow& Get_Flow() { return flow; }
+
+private:
+    // One menu's draw: its scene made current and drawn with the UI busy. False when it is not to be drawn.
+    bool Draw_Menu(cFR_Menu& menu);
+
+    cFR_Flow flow;
+    cUI_System* ui = nullptr;
+};

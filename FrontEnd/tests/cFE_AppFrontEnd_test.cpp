@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DebugCapture.h"
+#include "FR_Project.h"
+#include "TestFolder.h"
+#include "UI_LanguageFolder.h"
+#include "UI_TypeIDs.h"
+#include "cBPC_Error.h"
+#include "cBPC_Paths.h"
+#include "cFE_AppFrontEnd.h"
+#include "cFR_Base.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+constexpr uint16_t kMenu = UILIB_TYPEID::FlowBox;
+constexpr uint16_t kIf = UILIB_TYPEID::FlowIf;
+constexpr uint16_t kStart = UILIB_TYPEID::FlowStart;
+constexpr uint16_t kException = UILIB_TYPEID::FlowException;
+
+FR_TestNode Menu(uint16_t number, const char* file) {
+    FR_TestNode menu = FR_Node(kMenu, number);
+    menu.texts = {{"menu_filename", file}};
+    return menu;
+}
+
+// start → the title menu; the exception "hubsystem" → the hub menu.
+std::vector<FR_TestNode> TitleAndHub() {
+    FR_TestNode hub = FR_Node(kException, 20, {{0, 0, cID(kMenu, 244)}});
+    hub.texts = {{"title", "hubsystem"}};
+    return {FR_Node(kStart, 1, {{0, 0, cID(kMenu, 6)}}), Menu(6, "FavOn_Title"), hub, Menu(244, "hub")};
+}
+
+class AppFrontEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        UI_UseLanguageFolder(folder);
+        BPC_Paths().AddPath("[UI]", "<UI>", "ui\\");
+    }
+    void TearDown() override {
+        front_end.Detach();
+        BPC_Paths().Clear();
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the application raises the start-up's errors";
+        BPC_Error().ResetForTests();
+    }
+    bool Load(const std::vector<FR_TestNode>& nodes) {
+        folder.Write("ui/ZADE3.PRJ", FR_WriteProject(nodes));
+        return front_end.Load_Project();
+    }
+
+    TestFolder folder;
+    DebugCapture console;
+    cFE_AppFrontEnd front_end;
+};
+
+TEST_F(AppFrontEnd, TheProjectOpensItsFirstMenuAndItsExceptionsCanBeArmedByTitle) {
+    ASSERT_TRUE(Load(TitleAndHub()));
+    // The file name as the project has it: the hub toggle lower-cases it itself.
+    EXPECT_EQ(front_end.Open_Menu_Files(), std::vector<std::string>{"FavOn_Title"});
+    cUI_Scene placeholder;
+    cUI_Scene* scene = &placeholder;
+    EXPECT_EQ(front_end.Current_Menu(&scene), cAPP_FrontEnd::MENU_FLOW_BOX);
+    EXPECT_EQ(scene, nullptr) << "no menu resource holds the file";
+    EXPECT_FALSE(front_end.Has_Dialog());
+    EXPECT_FALSE(front_end.Is_Transition_Running());
+
+    int32_t watched = 0, state = 0;
+    const struct {
+        const char* name;
+        int32_t* watched;
+        int32_t* state;
+        bool known;
+    } cases[] = {
+        {"hubsystem", &watched, &state, true},
+        {"HubSystem", &watched, &state, false},
+        {"NoJobHub", &watched, &state, false},
+        {"hubsystem", nullptr, &state, false},
+        {"hubsystem", &watched, nullptr, false},
+        {nullptr, &watched, &state, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(front_end.Arm_Exception(c.name, c.watched, c.state, 1), c.known) << (c.name ? c.name : "(null)");
+}
+
+TEST_F(AppFrontEnd, WhatTheStackHoldsDecidesTheCurrentMenuAndTheDialogState) {
+    FR_TestNode dialog = Menu(6, "ask");
+    dialog.object_keys = {{"dialog", 1}};
+    FR_TestNode question = FR_Node(kIf, 110, {{0, 0, cID(kMenu, 6)}});
+    question.ints = {{"q_index", 1}};
+    const struct {
+        const char* what;
+        std::vector<FR_TestNode> nodes;
+        cAPP_FrontEnd::MenuKind kind;
+        bool dialog;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"a dialog menu", {FR_Node(kStart, 1, {{0, 0, cID(kMenu, 6)}}), dialog}, cAPP_FrontEnd::MENU_FLOW_BOX, true,
+         {"ask"}},
+        {"a question waiting for its table", {FR_Node(kStart, 1, {{0, 0, cID(kIf, 110)}}), question, Menu(6, "next")},
+         cAPP_FrontEnd::MENU_OTHER, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Load(c.nodes));
+        cUI_Scene* scene = nullptr;
+        EXPECT_EQ(front_end.Current_Menu(&scene), c.kind);
+        EXPECT_EQ(front_end.Has_Dialog(), c.dialog);
+        EXPECT_EQ(front_end.Open_Menu_Files(), c.files);
+    }
+    front_end.Detach();
+    cUI_Scene* scene = nullptr;
+    EXPECT_EQ(front_end.Current_Menu(&scene), cAPP_FrontEnd::MENU_NONE);
+    EXPECT_FALSE(front_end.Has_Dialog());
+}
+
+TEST_F(AppFrontEnd, AProjectThatCannotBeHadIsRefusedAndLeavesNothingOpen) {
+    EXPECT_FALSE(front_end.Load_Project()) << "no file";
+    bool named = false;
+    for (const std::string& line : console.Get()) named = named || line.find("ui/ZADE3.PRJ") != std::string::npos;
+    EXPECT_TRUE(named) << "the log names the file";
+    EXPECT_FALSE(Load({FR_Node(kStart, 1, {{0, 0, cID(kMenu, 6)}})})) << "the start leads nowhere";
+    EXPECT_FALSE(Load({Menu(6, "title")})) << "no start";
+    folder.Write("ui/ZADE3.PRJ", FR_WriteProject(TitleAndHub()).substr(0, 40));
+    EXPECT_FALSE(front_end.Load_Project()) << "cut short";
+    EXPECT_TRUE(front_end.Open_Menu_Files().empty());
+    int32_t watched = 0, state = 0;
+    EXPECT_FALSE(front_end.Arm_Exception("hubsystem", &watched, &state, 1));
+}
+
+TEST_F(AppFrontEnd, TheUISystemAsksTheFlowUntilTheFrontEndDetaches) {
+    cUI_System ui;
+    front_end.Attach(ui);
+    EXPECT_EQ(ui.GetFlow(), &front_end.Get_Flow());
+    ASSERT_TRUE(Load(TitleAndHub()));
+    // The UI is not ready (no engine): the core's notification waits for it.
+    front_end.Mark_Data_Changed();
+    EXPECT_FALSE(ui.IsGameDataChanged());
+    front_end.Draw();
+
+    front_end.Detach();
+    EXPECT_EQ(ui.GetFlow(), nullptr);
+    EXPECT_TRUE(front_end.Get_Flow().Get_Nodes().empty());
+    EXPECT_EQ(front_end.Get_Flow().Get_System().Count(), 0);
+    EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 0);
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

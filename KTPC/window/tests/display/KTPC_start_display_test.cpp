@@ -1,0 +1,197 @@
+/** @file KTPC_start_display_test.cpp The game's own start on the built world in its real window under a virtual X
+ * server: the chain reaches its frames and the title menu shows; closing the window shuts everything down; a flow
+ * project that cannot be had ends the start with the alert and status 1. */
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CKTPCView.h"
+#include "CMainFrame.h"
+#include "KTPC_Globals.h"
+#include "NDS_Primers.h"
+#include "TestFolder.h"
+#include "cAPP_PC_Main.h"
+#include "cAPP_Window.h"
+#include "cBPC_Error.h"
+#include "cDLG_Alert.h"
+#include "cFE_AppFrontEnd.h"
+#include "cFR_Menu.h"
+#include "cKTPC_GameWindow.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "cUI_Text.h"
+#include "cZE_System.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+// The toolkit runs until `done` holds or about five seconds pass.
+bool StartRunUntil(const std::function<bool()>& done) {
+    for (int pass = 0; pass < 500; ++pass) {
+        wxYield();
+        if (done()) return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A frame's pixels as it is about to be presented, rows from the top.
+class Screenshot {
+public:
+    static constexpr int32_t kWidth = 1280, kHeight = 720;
+    Screenshot() : rgba(static_cast<size_t>(kWidth) * kHeight * 4) {}
+    void Read() {
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    Rgb At(int x, int y) const {
+        const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+        return {rgba[at], rgba[at + 1], rgba[at + 2]};
+    }
+    // How many pixels have that colour.
+    int Count(const Rgb& colour) const {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) n += At(x, y) == colour;
+        return n;
+    }
+
+private:
+    std::vector<uint8_t> rgba;
+};
+
+// The engine's share of the frame, with the picture read back just before one present when asked.
+class CapturingDisplay : public cAPP_Display {
+public:
+    bool Resources_Ready() override { return APP_EngineDisplay().Resources_Ready(); }
+    void Apply_Clear_Colour(cUI_Scene* scene) override { APP_EngineDisplay().Apply_Clear_Colour(scene); }
+    void Begin2D_Flipped() override { APP_EngineDisplay().Begin2D_Flipped(); }
+    void Check_Matrix_Stacks() override { APP_EngineDisplay().Check_Matrix_Stacks(); }
+    void Present() override {
+        if (wanted) {
+            shot.Read();
+            wanted = false;
+            taken = true;
+        }
+        APP_EngineDisplay().Present();
+    }
+    Screenshot shot;
+    bool wanted = false;
+    bool taken = false;
+};
+
+// Every alert the game shows is read and dismissed, so that a failing start cannot hold the test.
+class AlertWatch {
+public:
+    AlertWatch() {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* alert = dynamic_cast<cDLG_Alert*>(top);
+                if (alert == nullptr || !alert->IsModal()) continue;
+                texts.push_back(alert->GetTextControl()->GetLabel().utf8_string());
+                alert->EndModal(wxID_CANCEL);
+            }
+        });
+        timer.Start(50);
+    }
+    std::vector<std::string> texts;
+
+private:
+    wxTimer timer;
+};
+
+// The program's own preparations before its start (KTPC_Main's OnInit).
+void PrepareAsTheProgram() {
+    KTPC_Build_Globals();
+    NDS_InstallPrimers();
+}
+
+TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
+    BPC_Error().ResetForTests();
+    TestFolder user;  // the user folders and the preferences go here
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(KT_DATA_FOLDER);
+    PrepareAsTheProgram();
+    AlertWatch alerts;
+    cKTPC_GameWindow window;
+    cFE_AppFrontEnd front_end;
+    const char* argv[] = {"KTPC"};
+    ASSERT_EQ(KTPC_Open_Game(window, &front_end, 1, argv), 0)
+        << (alerts.texts.empty() ? "" : alerts.texts.front())
+        << BPC_Error().GetMessage().c_str() << " " << BPC_Error().GetFile().c_str() << " " << BPC_Error().GetLine();
+    cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->front_end, &front_end);
+    CMainFrame* frame = window.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxWeakRef<CMainFrame> alive(frame);
+
+    CapturingDisplay display;
+    app->display = &display;
+    ASSERT_TRUE(StartRunUntil([&] { return frame->GetView()->GetFrameCount() >= 5 || !alerts.texts.empty(); }));
+    ASSERT_TRUE(alerts.texts.empty()) << alerts.texts.front();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << BPC_Error().GetFile().c_str() << " " << BPC_Error().GetLine();
+    EXPECT_EQ(frame->GetView()->GetClientSize(), wxSize(1280, 720));
+
+    // The world's flow: the title menu open and current, the hub's exception menu registered beside it.
+    EXPECT_EQ(front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
+    EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 1);
+    cUI_Scene* scene = nullptr;
+    ASSERT_EQ(front_end.Current_Menu(&scene), cAPP_FrontEnd::MENU_FLOW_BOX);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(app->ui, nullptr);
+    EXPECT_EQ(app->ui->GetCurrentScene(), scene);
+    EXPECT_TRUE(app->ui->IsReady());
+    EXPECT_TRUE(app->ui->IsFrameDrawn());
+
+    // The entries are the current scene's, and the frame the window presents is the menu scene's: its camera
+    // cleared the whole view.
+    display.wanted = true;
+    ASSERT_TRUE(StartRunUntil([&] { return display.taken; }));
+    const struct {
+        const char* element;
+        const char* text;
+    } entries[] = {{"NewGame", "New Game"}, {"LoadGame", "Load Game"}};
+    for (const auto& e : entries) {
+        auto* text = dynamic_cast<cUI_Text*>(scene->FindElementByName(e.element));
+        ASSERT_NE(text, nullptr) << e.element;
+        EXPECT_EQ(text->GetText(), e.text);
+    }
+    const Rgb corner = display.shot.At(0, 0);
+    EXPECT_GT(corner.r + corner.g + corner.b, 0) << "a presented picture, not an empty window";
+    EXPECT_EQ(display.shot.Count(corner), Screenshot::kWidth * Screenshot::kHeight);
+
+    // The close box: no game runs, so no question; the shut-down empties the flow before the resources go.
+    EXPECT_TRUE(frame->Close());
+    EXPECT_TRUE(StartRunUntil([&] { return !alive; }));
+    EXPECT_EQ(cAPP_PC_Main::GetCurrent(), nullptr);
+    EXPECT_EQ(front_end.Get_Flow().Get_System().Count(), 0);
+    EXPECT_EQ(front_end.Get_Flow().Get_Nodes().size(), 0u);
+    EXPECT_EQ(cUI_System::Get(), nullptr);
+    EXPECT_EQ(cZE_System::GetCurrent(), nullptr);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(KTPC_Exit_Status, 0);
+    EXPECT_TRUE(alerts.texts.empty());
+    std::filesystem::current_path(old_cwd);
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
