@@ -105,8 +105,8 @@ void CKTPCView::On_Paint(wxPaintEvent& event) {
     painting = false;
     // Before the engine is up the paint is left invalid and comes again.
     if (result == 0) return;
-    if (result < 0) {
-        // The error has been shown and the shut-down has run: the game ends rather than freeze.
+    if (result < 0 && view.window != nullptr) {
+        // The game's frame has shown the error and run the shut-down: the game ends rather than freeze.
         KTPC_Exit_Status = 1;
         CallAfter([this] {
             if (wxWindow* frame = wxGetTopLevelParent(this)) frame->Destroy();
