@@ -21,15 +21,8 @@ void cFE_AppFrontEnd::Attach(cUI_System& system) {
 
 bool cFE_AppFrontEnd::Load_Project() { return flow.Load_Project() == 1 && flow.Get_System().Count() > 0; }
 
-bool cFE_AppFrontEnd::Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t) {
-    if (name == nullptr || watched == nullptr || state == nullptr) return false;
-    cFR_System& system = flow.Get_System();
-    for (const cFR_Base* node : flow.Get_Nodes()) {
-        if (node->Get_ID().GetTypeIndex() != UILIB_TYPEID::FlowException || node->Get_Output_Count() == 0) continue;
-        if (static_cast<const cFR_Exception*>(node)->Get_Title() != name) continue;
-        if (system.Is_Exception_Node(node->Get_Outputs().front().target)) return true;
-    }
-    return false;
+bool cFE_AppFrontEnd::Arm_Exception(const char* name, int32_t* watched, int32_t* state, int32_t trigger) {
+    return flow.Get_System().Arm_Exception(name, watched, state, trigger) != 0;
 }
 
 void cFE_AppFrontEnd::Update() { flow.Get_System().Update(); }
@@ -68,7 +61,7 @@ cAPP_FrontEnd::MenuKind cFE_AppFrontEnd::Current_Menu(cUI_Scene** scene) {
 
 bool cFE_AppFrontEnd::Is_Transition_Running() { return flow.IsInTransition(); }
 
-bool cFE_AppFrontEnd::Get_Hub_State() { return false; }
+bool cFE_AppFrontEnd::Get_Hub_State() { return flow.Get_System().Get_Hub_State() != 0; }
 
 bool cFE_AppFrontEnd::Has_Dialog() {
     const cFR_System& system = flow.Get_System();
@@ -77,7 +70,7 @@ bool cFE_AppFrontEnd::Has_Dialog() {
     return false;
 }
 
-bool cFE_AppFrontEnd::Exception_Input() { return false; }
+bool cFE_AppFrontEnd::Exception_Input() { return flow.Get_System().Get_Exception_Input() != 0; }
 
 std::vector<std::string> cFE_AppFrontEnd::Open_Menu_Files() {
     std::vector<std::string> files;

@@ -23,13 +23,17 @@ function core.person.cKT_Person_AgeDescription(id)
     return "Veteran"
 end
 
+local memory_value_words = { [0] = "ZFLOAT", [1] = "Z32", [2] = "ZU32" }
+
 local function memory_kind(name, value_type, days, single)
-    if cKT_Memory_Register then return cKT_Memory_Register(name, value_type, days, single) or 0 end
+    if cKT_Memory_Register then
+        return cKT_Memory_Register(name, memory_value_words[value_type], days, single) or 0
+    end
     return 0
 end
 
 local function score_kind(name, category, points)
-    if cKT_Score_Register then return cKT_Score_Register(name, category, points) or 0 end
+    if cKT_Score_Register then return cKT_Score_Register(category, name, points) or 0 end
     return 0
 end
 

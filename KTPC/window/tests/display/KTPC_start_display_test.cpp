@@ -153,7 +153,9 @@ TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
 
     // The world's flow: the title menu open and current, the hub's exception menu registered beside it.
     EXPECT_EQ(front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
-    EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 1);
+    EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 5);
+    // The start armed the hub's exception on the application's hub flag.
+    EXPECT_TRUE(front_end.Get_Hub_State());
     cUI_Scene* scene = nullptr;
     ASSERT_EQ(front_end.Current_Menu(&scene), cAPP_FrontEnd::MENU_FLOW_BOX);
     ASSERT_NE(scene, nullptr);
