@@ -10,6 +10,7 @@
 #include "cUI_3DPent.h"
 #include "cUI_3DPieChart.h"
 #include "cUI_3DSpinner.h"
+#include "cUIP_Box.h"
 #include "cUIP_Level.h"
 #include "cUIP_Scaler.h"
 #include "cUIP_TickBox.h"
@@ -99,6 +100,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCScaler) {
             k.create = cUIP_Scaler::Create;
             k.load = cUIP_Scaler::Load;
+        }
+        if (f.kind == K::PCBox) {
+            k.create = cUIP_Box::Create;
+            k.load = cUIP_Box::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;
