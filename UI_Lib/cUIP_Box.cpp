@@ -285,7 +285,10 @@ cUI_Base* cUIP_Box::Clone() const {
 
 void cUIP_Box::CopyFrom(const cUI_Base& source) {
     if (&source == this) return;
+    // The page is looked up again by the copy; the pop-up and the submission stay the source's.
+    cZE_Texture* own = texture;
     cUIP_Frame::CopyFrom(source);
+    texture = own;
     change_flags |= CH_REDRAW;
     const auto* other = dynamic_cast<const cUIP_Box*>(&source);
     if (other == nullptr) return;
@@ -320,6 +323,7 @@ int32_t cUIP_Box::OnAccept(int32_t state, float amount) {
     if ((state_flags & SF_SILENT) == 0) link.PlaySound(cID(4, CLICK_SOUND));
     // An open pop-up takes the release; the binding and the exit never see it.
     if (tool_tip.Get() != nullptr) {
+        link.ClearKeyLatches();
         tool_tip.Accept(amount);
         return 1;
     }

@@ -28,7 +28,8 @@ public:
         float x, y, w, h;
     };
 
-    explicit cUIP_BoxOutline(cUIP_Box* owner_box) : owner(owner_box) { AllocQuads(QUADS); }
+    // Its quad slots are made by its reset, once the owner is built.
+    explicit cUIP_BoxOutline(cUIP_Box* owner_box) : owner(owner_box) {}
 
     void Reset() override;
     int32_t IsShown() override;
@@ -155,8 +156,8 @@ private:
     int32_t texture_index = DEFAULT_PAGE;
     int32_t piece_kinds[SIDES] = {};
     int32_t plain = 0;
+    bool dynamic_drawing = true;
     cUIP_BoxOutline outline{this};
     int32_t activated = 0;
-    bool dynamic_drawing = true;
     cUI_ToolTipHolder tool_tip;
 };

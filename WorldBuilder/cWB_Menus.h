@@ -69,6 +69,7 @@ struct WB_MenuElement {
     WB_MenuTickBoxBlock tick_box;    // tick boxes: the caption is filled from caption_key when compiled
     std::string caption_key;
     WB_MenuScalerBlock scaler;       // sliders
+    WB_MenuBox box;                  // boxes
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

@@ -13,14 +13,14 @@ constexpr int32_t MAX_LAYER = 20;
 // The element kinds' type indexes, as the UI's kind table numbers them.
 enum : uint16_t { MENUSELEMENTS_KIND_MENU = 6005, MENUSELEMENTS_KIND_TEXTURE = 6008, KIND_TEXT = 6012, KIND_POLY = 6050, KIND_VIEWPORT = 6060,
                   KIND_SCENE_CONTROL = 6061, KIND_ICON3D = 6103, KIND_SPINNER3D = 6104, KIND_GRAPH3D = 6105,
-                  KIND_PENT3D = 6106, KIND_PIE3D = 6108, KIND_LEVEL = 6059 };
+                  KIND_PENT3D = 6106, KIND_PIE3D = 6108, KIND_LEVEL = 6059, KIND_BOX = 6054 };
 // The tick box and the slider.
 enum : uint16_t { MENUSELEMENTS_KIND_TICKBOX = 6052, MENUSELEMENTS_KIND_SCALER = 6049 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -33,7 +33,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
     case KIND_LEVEL: return "page 2";
     case MENUSELEMENTS_KIND_TICKBOX:
-    case MENUSELEMENTS_KIND_SCALER: return "page 2";
+    case MENUSELEMENTS_KIND_SCALER:
+    case KIND_BOX: return "page 2";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -79,6 +80,7 @@ const std::vector<KindDef>& Kinds() {
         {"slider", MENUSELEMENTS_KIND_SCALER, Menu_Block::Scaler,
          {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_TITLE_KEYS, "number_colour", "number_place", "bands", "from_right",
           "range"}},
+        {"box", KIND_BOX, Menu_Block::Box, {MENUSELEMENTS_FRAME_KEYS, "plain", "pieces", "band", "outlined"}},
     };
     return table;
 }
@@ -120,6 +122,22 @@ void ReadViewport(const cWB_Table& t, WB_MenuViewportBlock& viewport) {
     if (t.Has("state")) viewport.state_index = static_cast<int32_t>(t.Int("state", -1, 0x7FFFFFFF));
     if (t.Has("view_options")) viewport.options = static_cast<uint32_t>(t.Int("view_options", 0, 7));
     if (t.Has("line_width")) viewport.line_width = static_cast<float>(WB_Number(t.At("line_width"), "line_width", 0, 64));
+}
+
+// A box: its frame block, and piece kinds 0-4 of its corners (top-left, top-right, bottom-left, bottom-right) and edges.
+void ReadBox(const cWB_Table& t, WB_MenuElement& e) {
+    ReadFrame(t, e.frame);
+    if (t.Has("plain")) e.box.plain = Flag(t, "plain");
+    if (t.Has("band")) e.box.band = Flag(t, "band");
+    if (t.Has("outlined")) e.box.outlined = Flag(t, "outlined");
+    if (t.Has("pieces")) {
+        float kinds[5];
+        Floats(t, "pieces", kinds, 5, 0, 4);
+        for (size_t i = 0; i < 5; ++i) {
+            if (kinds[i] != static_cast<float>(static_cast<int32_t>(kinds[i]))) WB_Fail(t.At("pieces"), "\"pieces\" must hold whole numbers 0-4");
+            e.box.pieces[i] = static_cast<int32_t>(kinds[i]);
+        }
+    }
 }
 
 // The graph's own fields; its pop-up elements must be of the kinds the graph looks them up as.
@@ -278,6 +296,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
     case Menu_Block::Level: body = WB_BuildMenuLevelBlock(e.frame, e.strip, e.title); break;
     case Menu_Block::TickBox: body = WB_BuildMenuTickBoxBlock(e.frame, e.tick_box); break;
     case Menu_Block::Scaler: body = WB_BuildMenuScalerBlock(e.frame, e.scaler, e.title); break;
+    case Menu_Block::Box: body = WB_BuildMenuBoxBlock(e.frame, e.box); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -374,7 +393,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
-                           MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS});
+                           MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
+                           "plain", "pieces", "band", "outlined"});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -494,6 +514,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             ReadTitle(t, e, context);
             ReadScaler(t, e);
             break;
+        case Menu_Block::Box: ReadBox(t, e); break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);

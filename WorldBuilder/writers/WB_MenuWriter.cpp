@@ -225,6 +225,17 @@ std::vector<uint8_t> WB_BuildMenuLevelBlock(const WB_MenuFrameBlock& frame, bool
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuBox& box) {
+    std::vector<uint8_t> block(56, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    BPC_PutU32(block.data() + 20, box.plain ? 1u : 0u);
+    for (size_t i = 0; i < 5; ++i) BPC_PutU32(block.data() + 24 + 4 * i, static_cast<uint32_t>(box.pieces[i]));
+    BPC_PutU32(block.data() + 44, box.band ? 1u : 0u);
+    BPC_PutU32(block.data() + 48, box.outlined ? 1u : 0u);
+    BPC_PutU32(block.data() + 52, box.outline_plane_key);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text) {
     std::vector<uint8_t> block(68, 0);
     MenuWriter_TitleRecord(block.data(), text.title_colour, text.title_layout, text.title_options, text.title_plane_key,

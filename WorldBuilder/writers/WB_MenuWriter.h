@@ -124,6 +124,16 @@ struct WB_MenuTitle {
 void WB_PutMenuTitle(uint8_t* out, const WB_MenuTitle& title);
 // The level bar's 56-byte block: the frame block, the strip bit and the caption record.
 std::vector<uint8_t> WB_BuildMenuLevelBlock(const WB_MenuFrameBlock& frame, bool strip, const WB_MenuTitle& title);
+// The box's 56-byte block: the frame block, plain, the piece kinds of the four corners and of the edges, the title
+// band and always-outlined bits, and the outline's plane key (0: by layer).
+struct WB_MenuBox {
+    bool plain = false;
+    int32_t pieces[5] = {};
+    bool band = false;
+    bool outlined = false;
+    uint32_t outline_plane_key = 0;
+};
+std::vector<uint8_t> WB_BuildMenuBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuBox& box);
 // The menu element's 152-byte block: condition, flag word (bits 0-3, bit 4 clip), insets left, right, top, bottom,
 // and the script name cut to 127 bytes and zero-terminated. A poly has no block.
 struct WB_MenuMenuBlock {
