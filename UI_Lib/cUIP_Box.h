@@ -38,6 +38,8 @@ public:
     int32_t Draw() override;
     int32_t IsDynamic() override;
     int32_t IsDynamicNow() override;
+    // The layers draw it only while visible.
+    int32_t IsEnabled() override { return IsVisible() ? 1 : 0; }
     void GetID(cID& out) override;
     int32_t GetQuadCount() override { return static_cast<int32_t>(QUADS); }
     cZE_ZPlane_Texture* GetBatch() override { return GetQuadSlotCount() != 0 ? GetQuadSlots()[0].batch : nullptr; }

@@ -124,22 +124,6 @@ void ReadViewport(const cWB_Table& t, WB_MenuViewportBlock& viewport) {
     if (t.Has("line_width")) viewport.line_width = static_cast<float>(WB_Number(t.At("line_width"), "line_width", 0, 64));
 }
 
-// A box: its frame block, and piece kinds 0-4 of its corners (top-left, top-right, bottom-left, bottom-right) and edges.
-void ReadBox(const cWB_Table& t, WB_MenuElement& e) {
-    ReadFrame(t, e.frame);
-    if (t.Has("plain")) e.box.plain = Flag(t, "plain");
-    if (t.Has("band")) e.box.band = Flag(t, "band");
-    if (t.Has("outlined")) e.box.outlined = Flag(t, "outlined");
-    if (t.Has("pieces")) {
-        float kinds[5];
-        Floats(t, "pieces", kinds, 5, 0, 4);
-        for (size_t i = 0; i < 5; ++i) {
-            if (kinds[i] != static_cast<float>(static_cast<int32_t>(kinds[i]))) WB_Fail(t.At("pieces"), "\"pieces\" must hold whole numbers 0-4");
-            e.box.pieces[i] = static_cast<int32_t>(kinds[i]);
-        }
-    }
-}
-
 // The graph's own fields; its pop-up elements must be of the kinds the graph looks them up as.
 void ReadGraph(const cWB_Table& t, WB_MenuElement& e, const WB_MenuFind& find) {
     if (t.Has("popup")) {
@@ -176,6 +160,22 @@ void ReadFrame(const cWB_Table& t, WB_MenuFrameBlock& frame) {
     if (t.Has("columns")) frame.columns = static_cast<int16_t>(t.Int("columns", 0, 32767));
     if (t.Has("rows")) frame.rows = static_cast<int16_t>(t.Int("rows", 0, 32767));
     if (t.Has("column_limit")) frame.column_limit = static_cast<int16_t>(t.Int("column_limit", 0, 32767));
+}
+
+// A box: its frame block, and piece kinds 0-4 of its corners (top-left, top-right, bottom-left, bottom-right) and edges.
+void ReadBox(const cWB_Table& t, WB_MenuElement& e) {
+    ReadFrame(t, e.frame);
+    if (t.Has("plain")) e.box.plain = Flag(t, "plain");
+    if (t.Has("band")) e.box.band = Flag(t, "band");
+    if (t.Has("outlined")) e.box.outlined = Flag(t, "outlined");
+    if (t.Has("pieces")) {
+        float kinds[5];
+        Floats(t, "pieces", kinds, 5, 0, 4);
+        for (size_t i = 0; i < 5; ++i) {
+            if (kinds[i] != static_cast<float>(static_cast<int32_t>(kinds[i]))) WB_Fail(t.At("pieces"), "\"pieces\" must hold whole numbers 0-4");
+            e.box.pieces[i] = static_cast<int32_t>(kinds[i]);
+        }
+    }
 }
 
 // The text key must be in every language's menus.toml.
@@ -573,7 +573,8 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             ++use.plain;
             const std::string texture = TextureSource(e, i);
             if (!texture.empty()) {
-                ++use.textured;
+                // A box's outline joins the batch beside it.
+                use.textured += e.kind == KIND_BOX ? 2 : 1;
                 use.textures.insert(texture);
             }
         }

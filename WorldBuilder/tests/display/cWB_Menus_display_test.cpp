@@ -315,6 +315,35 @@ TEST_F(MenusDisplay, ThePanelScreensTickBoxFlipsAndItsSliderShowsItsValue) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+TEST_F(MenusDisplay, ThePanelScreensBoxesShowTheirFramesTabBandAndPlainColour) {
+    Show("panels");
+    const Picture picture;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panel_boxes.ppm");
+    const Rect framed = description->Of("panels", "FramedBox");
+    const Rect tabbed = description->Of("panels", "TabbedBox");
+    const Rect band = description->Of("panels", "BandBox");
+    const Rect plain = description->Of("panels", "PlainBox");
+    ASSERT_GT(framed.w, 0);
+    // Box sprites are near white, drawn at alpha 200 until focused.
+    const auto is_box = [](const Rgb& p) { return p.r > 140 && p.g > 140 && p.b > 140; };
+    EXPECT_TRUE(is_box(picture.At(framed.CentreX(), framed.CentreY()))) << "middle: " << picture.At(framed.CentreX(), framed.CentreY()).Text();
+    EXPECT_TRUE(is_box(picture.At(framed.x + 4, framed.y + 4))) << "corner: " << picture.At(framed.x + 4, framed.y + 4).Text();
+    EXPECT_TRUE(is_box(picture.At(framed.CentreX(), framed.y + 3))) << "top edge: " << picture.At(framed.CentreX(), framed.y + 3).Text();
+    EXPECT_FALSE(is_box(picture.At(framed.x - 4, framed.CentreY()))) << "left of it: " << picture.At(framed.x - 4, framed.CentreY()).Text();
+    // The tab sits above the tabbed box's top-left corner, and not above the framed one's.
+    EXPECT_TRUE(is_box(picture.At(tabbed.x + 8, tabbed.y - 8))) << "tab: " << picture.At(tabbed.x + 8, tabbed.y - 8).Text();
+    EXPECT_FALSE(is_box(picture.At(framed.x + 8, framed.y - 8))) << "no tab: " << picture.At(framed.x + 8, framed.y - 8).Text();
+    // The band is dark across the top; the body below it light.
+    const Rgb strip = picture.At(band.CentreX(), band.y + 24);
+    EXPECT_LT(strip.r + strip.g + strip.b, 90) << "band: " << strip.Text();
+    EXPECT_TRUE(is_box(picture.At(band.CentreX(), band.CentreY() + 10))) << "below the band";
+    // A plain box has no green.
+    const Rgb flat = picture.At(plain.CentreX(), plain.CentreY());
+    EXPECT_GT(flat.r, 150) << flat.Text();
+    EXPECT_LT(flat.g + 100, flat.r) << flat.Text();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
