@@ -416,7 +416,7 @@ TEST_F(Boxes, TheOutlinesAlphaAndVisibility) {
     for (const Case& c : cases) {
         box.SetFocused(c.focused ? 1 : 0);
         box.SetDynamicDrawing(c.dynamic);
-        box.SetBoxFlags(c.always ? cUIP_Box::BF_ALWAYS_OUTLINED : 0);
+        box.SetBoxFlags(c.always ? uint32_t{cUIP_Box::BF_ALWAYS_OUTLINED} : 0u);
         EXPECT_EQ(outline.AlphaFactor(), c.factor) << c.focused << c.dynamic;
         EXPECT_EQ(outline.IsVisible(), c.visible) << c.focused << c.always;
     }
