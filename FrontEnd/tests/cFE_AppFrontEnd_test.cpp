@@ -77,14 +77,13 @@ TEST_F(AppFrontEnd, TheProjectOpensItsFirstMenuAndItsExceptionsCanBeArmedByTitle
         const char* name;
         int32_t* watched;
         int32_t* state;
-        bool known;
     } cases[] = {
-        {"hubsystem", &watched, &state, true},
-        {"HubSystem", &watched, &state, true},
-        {"NoJobHub", &watched, &state, false},
-        {"hubsystem", nullptr, &state, false},
-        {"hubsystem", &watched, nullptr, false},
-        {nullptr, &watched, &state, false},
+        {"hubsystem", &watched, &state},
+        {"HubSystem", &watched, &state},
+        {"NoJobHub", &watched, &state},
+        {"hubsystem", nullptr, &state},
+        {"hubsystem", &watched, nullptr},
+        {nullptr, &watched, &state},
     };
     // No menu resource holds the hub's file here, so the stack registered no exception: arming finds none. The
     // stack's own tests arm registered ones; the game's start arms the world's hub.

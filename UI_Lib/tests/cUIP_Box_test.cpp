@@ -67,15 +67,15 @@ public:
     BoxTip* last = nullptr;
 };
 
-struct BoxSpec {
+struct BoxShape {
     bool plain = false;
     int32_t kinds[5] = {};
     bool band = false;
     bool outlined = false;
 };
 
-// A menu on layer 10 with one box per spec, items 1, 2, ..., each 200 x 100 centred at (400, 300).
-WB_Menu BoxMenu(const std::vector<BoxSpec>& specs) {
+// A menu on layer 10 with one box per shape, items 1, 2, ..., each 200 x 100 centred at (400, 300).
+WB_Menu BoxMenu(const std::vector<BoxShape>& shapes) {
     WB_Menu menu;
     menu.strings = {""};
     WB_MenuLayer layer;
@@ -84,7 +84,7 @@ WB_Menu BoxMenu(const std::vector<BoxSpec>& specs) {
     layer.batches = {{11001, 64, 64}};
     menu.layers.push_back(layer);
     uint16_t item = 1;
-    for (const BoxSpec& s : specs) {
+    for (const BoxShape& s : shapes) {
         WB_MenuNode n;
         n.id = cID(K::PCBox, item++).GetValue();
         n.x = 400;
@@ -129,8 +129,8 @@ protected:
         ASSERT_NE(r, nullptr);
         r->SetLoaded(&page);
     }
-    int32_t Load(const std::vector<BoxSpec>& specs) {
-        const std::vector<uint8_t> image = WB_BuildMenuFile(BoxMenu(specs));
+    int32_t Load(const std::vector<BoxShape>& shapes) {
+        const std::vector<uint8_t> image = WB_BuildMenuFile(BoxMenu(shapes));
         return scene.LoadMenuImage(image.data(), image.size(), "boxes.mnb");
     }
     cUIP_Box* Box(uint16_t item) { return dynamic_cast<cUIP_Box*>(scene.FindElementByID(cID(K::PCBox, item))); }
@@ -180,7 +180,7 @@ void ExpectRects(const std::vector<cUIP_Box::Piece>& pieces, const std::vector<R
 TEST_F(Boxes, LoadsItsRecordAndCountsItsPieces) {
     Page();
     struct Case {
-        BoxSpec spec;
+        BoxShape shape;
         int32_t count;
     } const cases[] = {
         {{false, {0, 0, 0, 0, 0}, false, false}, 7},
@@ -192,21 +192,21 @@ TEST_F(Boxes, LoadsItsRecordAndCountsItsPieces) {
         {{false, {3, 4, 0, 0, 0}, true, true}, 8},     // the band replaces the tabs at the top
         {{true, {3, 3, 3, 3, 4}, false, false}, 1},
     };
-    std::vector<BoxSpec> specs;
-    for (const Case& c : cases) specs.push_back(c.spec);
-    ASSERT_EQ(Load(specs), 1);
+    std::vector<BoxShape> shapes;
+    for (const Case& c : cases) shapes.push_back(c.shape);
+    ASSERT_EQ(Load(shapes), 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE("box " + std::to_string(i + 1));
         cUIP_Box* box = Box(static_cast<uint16_t>(i + 1));
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->IsPlain(), cases[i].spec.plain);
-        EXPECT_EQ((box->GetBoxFlags() & cUIP_Box::BF_TITLE_BAND) != 0, cases[i].spec.band);
-        EXPECT_EQ((box->GetBoxFlags() & cUIP_Box::BF_ALWAYS_OUTLINED) != 0, cases[i].spec.outlined);
+        EXPECT_EQ(box->IsPlain(), cases[i].shape.plain);
+        EXPECT_EQ((box->GetBoxFlags() & cUIP_Box::BF_TITLE_BAND) != 0, cases[i].shape.band);
+        EXPECT_EQ((box->GetBoxFlags() & cUIP_Box::BF_ALWAYS_OUTLINED) != 0, cases[i].shape.outlined);
         EXPECT_EQ(box->GetTexture(), &page);
         EXPECT_EQ(box->CountPieces(), cases[i].count);
         // The pieces drawn are the pieces counted.
         EXPECT_EQ(box->Pieces(200, 100).size(), static_cast<size_t>(cases[i].count));
-        if (cases[i].spec.band) {
+        if (cases[i].shape.band) {
             EXPECT_EQ(box->GetPieceKind(0), 1);
             EXPECT_EQ(box->GetPieceKind(1), 1);
         }
@@ -225,7 +225,7 @@ TEST_F(Boxes, LoadsItsRecordAndCountsItsPieces) {
 
 TEST_F(Boxes, PieceKindsOutsideTheTableAreKindZero) {
     Page();
-    BoxSpec s;
+    BoxShape s;
     s.kinds[0] = 5;
     s.kinds[3] = -1;
     s.kinds[4] = 0x7FFFFFFF;
@@ -297,9 +297,9 @@ TEST_F(Boxes, PieceGeometry) {
 
 TEST_F(Boxes, DrawsItsPiecesAtItsTopLeftWithBlendedColours) {
     Page();
-    BoxSpec plain;
+    BoxShape plain;
     plain.plain = true;
-    ASSERT_EQ(Load({BoxSpec{}, plain}), 1);
+    ASSERT_EQ(Load({BoxShape{}, plain}), 1);
     cUIP_Box* box = Placed(1);
     ASSERT_NE(box, nullptr);
     cZE_QuadColours c;
@@ -343,7 +343,7 @@ TEST_F(Boxes, DrawsItsPiecesAtItsTopLeftWithBlendedColours) {
 }
 
 TEST_F(Boxes, WithoutItsTexturePageTheMenuIsRefused) {
-    EXPECT_EQ(Load({BoxSpec{}}), 0);
+    EXPECT_EQ(Load({BoxShape{}}), 0);
     EXPECT_TRUE(scene.GetElements().empty());
 }
 
@@ -437,7 +437,7 @@ TEST_F(Boxes, TheOutlinesAlphaAndVisibility) {
 
 TEST_F(Boxes, FocusSoundOnlyWhenNewlyFocused) {
     Page();
-    ASSERT_EQ(Load({BoxSpec{}}), 1);
+    ASSERT_EQ(Load({BoxShape{}}), 1);
     cUIP_Box* box = Box(1);
     ASSERT_NE(box, nullptr);
     box->SetChangeFlags(0);
@@ -459,7 +459,7 @@ TEST_F(Boxes, FocusSoundOnlyWhenNewlyFocused) {
 
 TEST_F(Boxes, AcceptGoesToAnOpenPopupFirst) {
     Page();
-    ASSERT_EQ(Load({BoxSpec{}}), 1);
+    ASSERT_EQ(Load({BoxShape{}}), 1);
     cUIP_Box* box = Box(1);
     ASSERT_NE(box, nullptr);
     box->SetLinkedField(cID(6, 9));
@@ -489,7 +489,7 @@ TEST_F(Boxes, AcceptGoesToAnOpenPopupFirst) {
 
 TEST_F(Boxes, CopiesTakeTheLookNotTheState) {
     Page();
-    BoxSpec s;
+    BoxShape s;
     s.kinds[2] = 2;
     s.band = true;
     s.outlined = true;
@@ -515,10 +515,10 @@ TEST_F(Boxes, CopiesTakeTheLookNotTheState) {
 
 TEST_F(Boxes, SeededMutationsRefuseOrLoadWellFormed) {
     Page();
-    BoxSpec tabbed;
+    BoxShape tabbed;
     tabbed.kinds[1] = 4;
     tabbed.kinds[2] = 3;
-    const std::vector<uint8_t> good = WB_BuildMenuFile(BoxMenu({tabbed, BoxSpec{}}));
+    const std::vector<uint8_t> good = WB_BuildMenuFile(BoxMenu({tabbed, BoxShape{}}));
     std::mt19937 random(130);
     int loaded = 0;
     for (int round = 0; round < 1500; ++round) {
