@@ -21,6 +21,8 @@ public:
     virtual bool Register_Questions() = 0;
     // The UI system just made: the flow answers it from now on (its Initialise asks the flow already).
     virtual void Attach(cUI_System& ui) = 0;
+    // The application's hub flag, which the open menus read to know the hub is over them.
+    virtual void Set_Hub_Open_Word(const int32_t* word) { (void)word; }
     // Reads the flow project and opens its first menu; false when the project cannot be had.
     virtual bool Load_Project() = 0;
     // A run-time exception menu rises while *watched equals trigger; its state goes to *state. False for an

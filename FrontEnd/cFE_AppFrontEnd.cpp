@@ -17,7 +17,11 @@ bool cFE_AppFrontEnd::Register_Questions() { return true; }
 void cFE_AppFrontEnd::Attach(cUI_System& system) {
     ui = &system;
     flow.Install(system);
+    // The panels ask the live match through it.
+    UI_SetGameLink(&game_link);
 }
+
+void cFE_AppFrontEnd::Set_Hub_Open_Word(const int32_t* word) { flow.Get_System().Set_Hub_Open_Word(word); }
 
 bool cFE_AppFrontEnd::Load_Project() { return flow.Load_Project() == 1 && flow.Get_System().Count() > 0; }
 
@@ -86,6 +90,8 @@ void cFE_AppFrontEnd::Mark_Data_Changed() {
 
 void cFE_AppFrontEnd::Detach() {
     flow.Clear();
+    if (UI_GetGameLink() == &game_link) UI_SetGameLink(nullptr);
+    flow.Get_System().Set_Hub_Open_Word(nullptr);
     if (ui != nullptr && cUI_System::Get() == ui && ui->GetFlow() == &flow) ui->SetFlow(nullptr);
     ui = nullptr;
 }

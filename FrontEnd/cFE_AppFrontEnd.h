@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cAPP_FrontEnd.h"
+#include "cFE_GameLink.h"
 #include "cFR_Flow.h"
 
 class cFR_Menu;
@@ -22,7 +23,9 @@ public:
     bool Register_Screen_Callbacks() override;
     // The question table is not built yet: the flow keeps its empty one; true.
     bool Register_Questions() override;
+    // The flow and the match link installed in the UI system.
     void Attach(cUI_System& ui) override;
+    void Set_Hub_Open_Word(const int32_t* word) override;
     // The flow's load; a missing or damaged project (the log names the file) or one without a first menu is false.
     bool Load_Project() override;
     // Known when the project has an exception of that title whose menu was registered. The menu stack does not yet
@@ -53,5 +56,6 @@ private:
     bool Draw_Menu(cFR_Menu& menu);
 
     cFR_Flow flow;
+    cFE_GameLink game_link;
     cUI_System* ui = nullptr;
 };

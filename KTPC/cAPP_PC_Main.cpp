@@ -30,6 +30,7 @@
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cZE_LayerProgram.h"
 #include "cZE_System.h"
 #include "kt_core.h"
 #include "kt_strings.h"
@@ -140,6 +141,27 @@ int32_t cAPP_PC_Main::Init_Core() {
     return BPC_Error().GetCurrent();
 }
 
+int32_t cAPP_PC_Main::Init_Engine() {
+    Init_Resources();
+    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    // Without it no menu shows: a start that cannot build it stops here rather than open an empty window.
+    layer_program = new cZE_LayerProgram();
+    if (!layer_program->IsReady()) {
+        BPC_Printf("The menus' 2D layer program could not be built on this display");
+        return AppMain_Raise(BPC_ERR_CGFX_COMPILE, __LINE__);
+    }
+    ZE_SetZPlaneShading(layer_program);
+    return BPC_Error().GetCurrent();
+}
+
+void cAPP_PC_Main::Exit_Engine() {
+    if (ZE_GetZPlaneShading() == layer_program) ZE_SetZPlaneShading(nullptr);
+    // Its GL program goes while the engine's context still exists.
+    delete layer_program;
+    layer_program = nullptr;
+    Exit_Resources();
+}
+
 int32_t cAPP_PC_Main::Init_UI() {
     Exit_UI();
     BPC_Progress("Callback Master Register");
@@ -150,6 +172,7 @@ int32_t cAPP_PC_Main::Init_UI() {
     ui = new cUI_System();
     ui->SetHubCallback(Toggle_Hub);
     front_end->Attach(*ui);
+    front_end->Set_Hub_Open_Word(&hub_open);
     BPC_Progress("Initialising UI System");
     if (ui->Initialise(display_width, display_height) == 0 || BPC_ISFATAL()) {
         BPC_Progress("Problem.");

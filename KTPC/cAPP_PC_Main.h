@@ -12,6 +12,7 @@ class cAPP_Window;
 class cKTME_Game_Engine;
 class cUI_Base;
 class cUI_System;
+class cZE_LayerProgram;
 
 // The frame's pointer input code (a UI_InputCode: accept after a left click, back after a right one); the view
 // sets it, the screens read it, every drawn frame clears it.
@@ -115,14 +116,15 @@ public:
     virtual int32_t Load_Character_Maps();
     virtual int32_t Init_Filters();
     virtual int32_t Init_Core();
-    virtual int32_t Init_Engine() { return Init_Resources(); }
+    // The resources, then the program the menus' 2D layers draw with.
+    virtual int32_t Init_Engine();
     virtual int32_t Init_UI();
     virtual int32_t Init_Lua();
     virtual int32_t Apply_Preferences();
     // The shut-down's steps.
     virtual void Exit_Core();
     virtual void Exit_UI();
-    virtual void Exit_Engine() { Exit_Resources(); }
+    virtual void Exit_Engine();
     virtual void Exit_Platform();
 
     // Null: the program runs without a front end.
@@ -146,5 +148,6 @@ public:
 
 private:
     cAPP_Display& Display();
+    cZE_LayerProgram* layer_program = nullptr;
     static inline cAPP_PC_Main* current = nullptr;
 };

@@ -55,13 +55,6 @@ public:
 // start-up does; a fake flow holds the one entered menu as its open menu.
 class Harness {
 public:
-    // Textured quads take the page times their colour, solid ones their colour: the layer techniques' result.
-    static constexpr const char* kLayerFragment =
-        "#version 120\n"
-        "uniform sampler2D page;\n"
-        "void main() { gl_FragColor = gl_TexCoord[2].x > 0.5 ? texture2D(page, gl_TexCoord[0].xy) * gl_Color : "
-        "gl_Color; }\n";
-
     ~Harness() { Stop(); }
 
     // Every step stops at the first error; `failed` names it. `present` swaps the window each frame.
@@ -73,7 +66,7 @@ public:
         if (Types().Initialise() != BPC_ERR_OK) return Fail("type registry");
         if (!world.Start(folder, kWidth, kHeight, SwapWindow)) return Fail("engine and resources: " + world.failed);
         started = true;
-        shading = std::make_unique<LayerShading>(kLayerFragment);
+        shading = std::make_unique<LayerShading>(cZE_LayerProgram::kStandardFragment);
         if (!shading->IsReady()) return Fail("layer program");
         ZE_SetZPlaneShading(shading.get());
         cZE_System* engine = cZE_System::Get();

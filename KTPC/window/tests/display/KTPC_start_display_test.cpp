@@ -27,6 +27,7 @@
 #include "cFE_AppFrontEnd.h"
 #include "cFR_Menu.h"
 #include "cKTPC_GameWindow.h"
+#include "cUIP_GameLink.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
@@ -65,13 +66,6 @@ public:
     Rgb At(int x, int y) const {
         const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
         return {rgba[at], rgba[at + 1], rgba[at + 2]};
-    }
-    // How many pixels have that colour.
-    int Count(const Rgb& colour) const {
-        int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) n += At(x, y) == colour;
-        return n;
     }
 
 private:
@@ -154,8 +148,14 @@ TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
     // The world's flow: the title menu open and current, the hub's exception menu registered beside it.
     EXPECT_EQ(front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
     EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 5);
-    // The start armed the hub's exception on the application's hub flag.
+    // The start armed the hub's exception on the application's hub flag, which the open menus read too, and gave
+    // the panels their link to the live match.
     EXPECT_TRUE(front_end.Get_Hub_State());
+    EXPECT_FALSE(front_end.Get_Flow().Get_System().Is_Hub_Open());
+    app->hub_open = 1;
+    EXPECT_TRUE(front_end.Get_Flow().Get_System().Is_Hub_Open());
+    app->hub_open = 0;
+    EXPECT_NE(UI_GetGameLink(), nullptr);
     cUI_Scene* scene = nullptr;
     ASSERT_EQ(front_end.Current_Menu(&scene), cAPP_FrontEnd::MENU_FLOW_BOX);
     ASSERT_NE(scene, nullptr);
@@ -179,7 +179,29 @@ TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
     }
     const Rgb corner = display.shot.At(0, 0);
     EXPECT_GT(corner.r + corner.g + corner.b, 0) << "a presented picture, not an empty window";
-    EXPECT_EQ(display.shot.Count(corner), Screenshot::kWidth * Screenshot::kHeight);
+    // The menu's layers are drawn over the backdrop: the title in its yellow, the entries in white, the highlight
+    // blue behind the first entry and nowhere behind the second.
+    const struct {
+        const char* what;
+        int x0, y0, x1, y1;
+        bool (*matches)(const Rgb&);
+        int at_least;
+    } regions[] = {
+        {"title", 80, 80, 580, 140, [](const Rgb& c) { return c.r > 200 && c.g > 180 && c.b < 120; }, 500},
+        {"New Game", 100, 235, 245, 262, [](const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }, 100},
+        {"Load Game", 100, 285, 250, 312, [](const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }, 100},
+        {"highlight", 82, 222, 438, 232, [](const Rgb& c) { return c.b > c.r + 40; }, 3000},
+        {"no highlight", 82, 272, 438, 282, [](const Rgb& c) { return c.b > c.r + 40; }, 0},
+    };
+    for (const auto& r : regions) {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) n += r.matches(display.shot.At(x, y));
+        if (r.at_least == 0)
+            EXPECT_EQ(n, 0) << r.what;
+        else
+            EXPECT_GE(n, r.at_least) << r.what;
+    }
 
     // The close box: no game runs, so no question; the shut-down empties the flow before the resources go.
     EXPECT_TRUE(frame->Close());
@@ -188,6 +210,7 @@ TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
     EXPECT_EQ(front_end.Get_Flow().Get_System().Count(), 0);
     EXPECT_EQ(front_end.Get_Flow().Get_Nodes().size(), 0u);
     EXPECT_EQ(cUI_System::Get(), nullptr);
+    EXPECT_EQ(UI_GetGameLink(), nullptr);
     EXPECT_EQ(cZE_System::GetCurrent(), nullptr);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     EXPECT_EQ(KTPC_Exit_Status, 0);
