@@ -1,6 +1,8 @@
 /** @file cFE_AppFrontEnd.cpp The flow and its menu stack behind the application's front-end calls. */
 #include "cFE_AppFrontEnd.h"
 
+#include "FR_Questions.h"
+#include "UI_Questions.h"
 #include "UI_TypeIDs.h"
 #include "cFR_Base.h"
 #include "cFR_Menu.h"
@@ -12,13 +14,14 @@ cFE_AppFrontEnd::~cFE_AppFrontEnd() { Detach(); }
 
 bool cFE_AppFrontEnd::Register_Screen_Callbacks() { return true; }
 
-bool cFE_AppFrontEnd::Register_Questions() { return true; }
+bool cFE_AppFrontEnd::Register_Questions() { return ::Register_Questions(&flow) == 1; }
 
 void cFE_AppFrontEnd::Attach(cUI_System& system) {
     ui = &system;
     flow.Install(system);
     // The panels ask the live match through it.
     UI_SetGameLink(&game_link);
+    UI_SetCoreLink(&core_link);
 }
 
 void cFE_AppFrontEnd::Set_Hub_Open_Word(const int32_t* word) { flow.Get_System().Set_Hub_Open_Word(word); }
@@ -91,6 +94,7 @@ void cFE_AppFrontEnd::Mark_Data_Changed() {
 void cFE_AppFrontEnd::Detach() {
     flow.Clear();
     if (UI_GetGameLink() == &game_link) UI_SetGameLink(nullptr);
+    if (UI_GetCoreLink() == &core_link) UI_SetCoreLink(nullptr);
     flow.Get_System().Set_Hub_Open_Word(nullptr);
     if (ui != nullptr && cUI_System::Get() == ui && ui->GetFlow() == &flow) ui->SetFlow(nullptr);
     ui = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cAPP_FrontEnd.h"
+#include "cFE_CoreLink.h"
 #include "cFE_GameLink.h"
 #include "cFR_Flow.h"
 
@@ -21,9 +22,9 @@ public:
 
     // No screen registers a named callback yet: true.
     bool Register_Screen_Callbacks() override;
-    // The question table is not built yet: the flow keeps its empty one; true.
+    // The flow's question table filled; false without a flow.
     bool Register_Questions() override;
-    // The flow and the match link installed in the UI system.
+    // The flow, the match link and the core link installed for the UI.
     void Attach(cUI_System& ui) override;
     void Set_Hub_Open_Word(const int32_t* word) override;
     // The flow's load; a missing or damaged project (the log names the file) or one without a first menu is false.
@@ -57,5 +58,6 @@ private:
 
     cFR_Flow flow;
     cFE_GameLink game_link;
+    cFE_CoreLink core_link;
     cUI_System* ui = nullptr;
 };

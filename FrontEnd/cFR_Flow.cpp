@@ -88,7 +88,11 @@ cUI_FlowNode* cFR_Flow::Get_Active_Menu() { return system.Get_Active_Menu(); }
 
 cUI_FlowNode* cFR_Flow::GetExceptionMenu(int32_t i) { return system.Get_Exception_Menu(i); }
 
-int32_t cFR_Flow::LoadQuestions() { return BPC_Error().GetCurrent(); }
+int32_t cFR_Flow::LoadQuestions() {
+    definitions.pool = installed != nullptr ? &installed->GetQuestionPool() : nullptr;
+    Load_Question_Definitions(definitions);
+    return BPC_Error().GetCurrent();
+}
 
 void cFR_Flow::StoreSelection(void* record) {
     if (record != nullptr) selection.Store(*static_cast<cFR_Selection_List::Record*>(record));
@@ -107,8 +111,8 @@ void cFR_Flow::Remove_Bookmarks_Of(cID person) {
 }
 
 void cFR_Flow::StartFirstMenuTransition(void* asking_node) {
-    auto* menu = dynamic_cast<cFR_Menu*>(system.Get(0));
-    if (menu == nullptr) return;
+    auto* menu = dynamic_cast<cFR_Menu*>(system.Find_Menu_Of_Node_Type());
+    if (menu == nullptr || !menu->Is_Menu()) return;
     // The menu turns away; the node the question asked for turns in after it.
     menu->Get_Overlay().flip_state = cFR_Overlay::FLIP_OUT;
     menu->Get_Overlay().flip_angle = 0.0f;

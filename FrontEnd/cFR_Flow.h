@@ -10,6 +10,7 @@
 #include "cFR_System.h"
 #include "cID.h"
 #include "cUI_FlowLink.h"
+#include "cUI_Question.h"
 
 class cFR_IF;
 class cUI_System;
@@ -71,8 +72,10 @@ public:
     bool HoldsUITime() const override { return false; }
     bool IsInTransition() const override { return false; }
     void InstallAlertHooks() override {}
-    // The question definitions; nothing is loaded until they are built. The current error index.
+    // The question definitions from "quest.r2", their IDs marked in the installed UI system's question pool. A
+    // missing or damaged file leaves them empty and the start-up goes on. The current error index.
     int32_t LoadQuestions() override;
+    const cUI_Question_Store& Get_Question_Definitions() const { return definitions; }
     // The bookmarks as a cFR_Selection_List::Record.
     void StoreSelection(void* record) override;
     void LoadSelection(const void* record) override;
@@ -100,6 +103,7 @@ private:
 
     std::vector<cFR_Base*> nodes;
     std::vector<FR_QuestionFunction> questions;
+    cUI_Question_Store definitions;
     cFR_System system;
     cFR_Selection_List selection;
     cID forced;

@@ -12,6 +12,7 @@ struct UILIB_TYPEID {
                               FlowIf = 6024, FlowPlug = 6025, FlowStart = 6026, FlowException = 6027,
                               MessImmediateChildren = 6029, MessAllChildren = 6030, MessParent = 6031,
                               MessAllParents = 6032, User = 6033, MessFocus = 6034, MessFocusGroup = 6035, Grouping = 6036,
+                              Question = 6037,
                               PCFrame = 6042, PCField = 6043, PCColumn = 6044, PCPage = 6045, PCSpreadSheet = 6046,
                               PCSelectBox = 6047, PCTabList = 6048, PCScaler = 6049, Poly = 6050, PCTree = 6051,
                               PCTickBox = 6052, PCButton = 6053, PCBox = 6054, PCScrollBar = 6055, PCLineGraph = 6056,

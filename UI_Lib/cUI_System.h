@@ -176,6 +176,8 @@ public:
     // Set when a frame has been drawn; the owner clears it.
     void SetFrameDrawn(bool on) { frame_drawn = on ? 1 : 0; }
     bool IsFrameDrawn() const { return frame_drawn != 0; }
+    // Marks the index halves of the loaded question definitions' IDs.
+    cBPC_UIDSystem& GetQuestionPool() { return question_pool; }
 
 private:
     void ResetNow();

@@ -7,6 +7,7 @@
 
 #include "DebugCapture.h"
 #include "FR_MenuResources.h"
+#include "FR_Mutations.h"
 #include "FR_Project.h"
 #include "TestFolder.h"
 #include "UI_LanguageFolder.h"
@@ -321,24 +322,7 @@ TEST_F(FlowProject, DamagedProjectsNeverCrashTheLoader) {
     std::mt19937 random(20260157);
     int32_t loaded = 0;
     for (int round = 0; round < 400; ++round) {
-        std::string bytes = good;
-        std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
-        switch (round % 4) {
-            case 0:
-                for (int k = 0; k < 4; ++k) bytes[at(random)] = static_cast<char>(random());
-                break;
-            case 1: bytes.resize(at(random)); break;
-            case 2: {
-                // A 32-bit word with an extreme value: counts, sizes, offsets.
-                const size_t p = at(random) & ~size_t{3};
-                const uint32_t words[] = {0, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 12, 1};
-                const uint32_t w = words[random() % 6];
-                for (int i = 0; i < 4 && p + static_cast<size_t>(i) < bytes.size(); ++i)
-                    bytes[p + static_cast<size_t>(i)] = static_cast<char>((w >> (8 * i)) & 0xFF);
-                break;
-            }
-            default: bytes[at(random)] ^= static_cast<char>(1 << (random() % 8)); break;
-        }
+        const std::string bytes = FR_Mutate(good, random, round);
         const int32_t result = Load(bytes);
         EXPECT_TRUE(result == 0 || result == 1);
         loaded += result;

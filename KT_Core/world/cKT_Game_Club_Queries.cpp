@@ -248,14 +248,16 @@ bool cKT_Game_Club_Queries::Create_Manager_Contract_Offer(cID club, cID user, cK
 
 int32_t cKT_Game_Club_Queries::Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) {
     const cKT_Club* found = Game_Club_Queries_Club_Of(club);
-    cKT_User_Contract offered;
-    if (found == nullptr || !::Create_Manager_Contract_Offer(*found, &offered, user)) return 2;
-    cKT_User_Contract demanded;
-    demanded.salary = static_cast<uint32_t>(std::max(offer.salary, 0));
-    demanded.start = offer.start;
-    demanded.end = offer.end;
-    for (int32_t n = 0; n < 3; ++n) demanded.bonuses[n] = static_cast<uint32_t>(std::max(offer.bonuses[n], 0));
-    return ::Evaluate_Manager_Contract_Offer(offered, demanded, *found);
+    cKT_User_Contract club_terms;
+    if (found == nullptr || !::Create_Manager_Contract_Offer(*found, &club_terms, user)) return 2;
+    // The terms on the table are judged against what the club is prepared to give: at or below it they are
+    // accepted, above it the answer names what asks too much.
+    cKT_User_Contract asked;
+    asked.salary = static_cast<uint32_t>(std::max(offer.salary, 0));
+    asked.start = offer.start;
+    asked.end = offer.end;
+    for (int32_t n = 0; n < 3; ++n) asked.bonuses[n] = static_cast<uint32_t>(std::max(offer.bonuses[n], 0));
+    return ::Evaluate_Manager_Contract_Offer(asked, club_terms, *found);
 }
 
 void cKT_Game_Club_Queries::Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) {
@@ -271,6 +273,11 @@ void cKT_Game_Club_Queries::Replace_User_Contract(cID user, cID club, const cKT_
     KT_Contracts().Remove_Contract(user, club);
     std::unique_ptr<cKT_Contract> owned = std::move(terms);
     KT_Contracts().Add_Contract(owned);
+}
+
+bool cKT_Game_Club_Queries::Add_User_To_Core(cID user) {
+    if (KT_Game_Core == nullptr || user.GetTypeIndex() != KTCORE_TYPEID_User || user.GetItemIndex() == 0) return false;
+    return KT_Game_Core->users.Item_At(user.GetItemIndex()) != nullptr;
 }
 
 void cKT_Game_Club_Queries::Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer) {

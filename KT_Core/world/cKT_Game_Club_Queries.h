@@ -59,6 +59,9 @@ public:
     int32_t Evaluate_Manager_Contract_Offer(cID club, cID user, const cKT_Manager_Offer& offer) override;
     void Replace_User_Contract(cID user, cID club, const cKT_Manager_Offer& offer) override;
     // He takes the club's manager post, arrives at the club and holds the offer's contract.
+    // The user is already in the game when the core holds him (the front end adds a new manager before his first
+    // contract is talked over).
+    bool Add_User_To_Core(cID user) override;
     void Appoint_User(cID user, cID club, const cKT_Manager_Offer& offer) override;
     // The five countries treated alike for work permits.
     bool Is_Home_Nation(cID country) override;

@@ -120,6 +120,11 @@ gScoreTable = {
 function core.user.Initialise()
 end
 
+-- A career begins without a saved game, before the new manager's first contract is agreed; nothing needs
+-- setting up by script yet.
+function core.KickStart_NoLoad()
+end
+
 -- A staff member's weekly salary demand ("ii>i": his ID and the asking club's ID or 0 in, the demand out):
 -- the role's base with up to half again, fixed for the person, on the game's money steps when it offers them.
 local function salary_demand(base, id)
