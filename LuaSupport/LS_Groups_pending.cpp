@@ -14,5 +14,4 @@ LS_FunctionList LS_Functions_Core_Manager() { return {}; }
 LS_FunctionList LS_Functions_Core_Tactic() { return {}; }
 LS_FunctionList LS_Functions_Core_Facility() { return {}; }
 LS_FunctionList LS_Functions_Core() { return {}; }
-LS_FunctionList LS_Functions_EventSystem() { return {}; }
-LS_FunctionList LS_Functions_Filter() { return {}; }
+

@@ -10,6 +10,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_ThreadLock.h"
+#include "cLS_Filter.h"
 #include "cLuaVM.h"
 
 namespace {
@@ -145,7 +146,10 @@ int32_t LS_Register_Core(lua_State* L) {
 }
 
 int32_t LS_Register_EventSystem(lua_State* L) { return LS_InitGroup(L, LS_GROUP_EVENTSYSTEM); }
-int32_t LS_Register_Filter(lua_State* L) { return LS_InitGroup(L, LS_GROUP_FILTER); }
+int32_t LS_Register_Filter(lua_State* L) {
+    LS_Filter_Forget_References();
+    return LS_InitGroup(L, LS_GROUP_FILTER);
+}
 
 int32_t LS_Register_UI_Base(lua_State* L) {
     LS_UI_Context().fill(0);

@@ -1,4 +1,4 @@
-/** @file LuaSupport_bench.cpp The cost of one binding call from Lua: an ID read, a handle checked against the live table, and a script's round of memory questions. */
+/** @file LuaSupport_bench.cpp The cost of one binding call from Lua: an ID read, a handle checked against the live table, a script's round of memory questions, and a script's search over every player of the large world. */
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "KT_LargeWorld.h"
 #include "LS_Arguments.h"
 #include "LS_Groups.h"
 #include "LS_Handles.h"
@@ -14,6 +15,9 @@
 #include "cESYS_Base.h"
 #include "cESYS_MemoryRegistry.h"
 #include "cESYS_MemorySystem.h"
+#include "cFS_Form.h"
+#include "cFS_System.h"
+#include "cKT_TypeInfo.h"
 #include "cLuaVM.h"
 #include "cUI_Base.h"
 #include "lauxlib.h"
@@ -134,6 +138,37 @@ void BM_MemoryRound(benchmark::State& state) {
     ESYS_SetClock(nullptr);
 }
 BENCHMARK(BM_MemoryRound)->Unit(benchmark::kMillisecond);
+
+// One search as a script makes it: every player of the large world, those older than 25 into a table.
+void BM_ScriptSearch(benchmark::State& state) {
+    static large_world::Data data;
+    BPC_System().GetTypes().Initialise();
+    KT_TypeInfo();
+    cKT_TypeInfo::Register_Resolvers();
+    auto core = std::make_unique<cKT_Core>(KT_Core_Default_Steps());
+    if (!large_world::Load(*core, data) || cFS_System::Initialise() != BPC_ERR_OK ||
+        cKT_TypeInfo::Register_Filter_Fields() != BPC_ERR_OK) {
+        state.SkipWithError("the world or the filter fields failed");
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    cLuaVM::RegisterFunctionList(L);
+    for (const LS_Function& f : LS_Group_Functions(LS_GROUP_FILTER)) lua_register(L, f.name, f.function);
+    lua_pushnumber(L, KTCORE_TYPEID_Player);
+    lua_setglobal(L, "T");
+    lua_pushnumber(L, cID(KTCORE_TYPEID_Player, 0).GetValue());
+    lua_setglobal(L, "P");
+    RunLoop(state, L,
+            "local t = {} FS_Filter_What(T) FS_Filter_From(P) FS_Filter_Criteria(\"PERSON_AGE\", \"GREATER\", 25) "
+            "FS_Filter_To(t) FS_Filter_Execute() return #t",
+            1);
+    state.counters["players"] = core->players.GetCount();
+    lua_close(L);
+    cFS_System::GetGlobalForm().Reset();
+    cFS_System::ClearFields();
+    large_world::Unload(*core);
+}
+BENCHMARK(BM_ScriptSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace KT_UNITY_FILE
 }  // namespace
