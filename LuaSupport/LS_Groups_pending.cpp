@@ -2,8 +2,5 @@
  * A group's own source file takes its function here over when its bindings land. */
 #include "LS_Groups.h"
 
-LS_FunctionList LS_Functions_Core_Player() { return {}; }
-LS_FunctionList LS_Functions_Core_Fix() { return {}; }
-LS_FunctionList LS_Functions_Core_Tactic() { return {}; }
 LS_FunctionList LS_Functions_Core() { return {}; }
 

@@ -8,6 +8,7 @@
 #include "KT_Kit_Colours.h"
 #include "LS_Arguments.h"
 #include "LS_Groups.h"
+#include "LS_Resolve.h"
 #include "LS_Report.h"
 #include "cBPC_TypeID_System.h"
 #include "cKT_Club.h"
@@ -28,14 +29,7 @@ constexpr const char* kLS_ClubSource = "cLS_Core_Club";
 // The competition definition whose running competitions IsInCompetition asks about.
 constexpr int32_t kLS_ClubTestedDefinition = 31;
 
-template <typename T>
-T* LS_Club_Resolve(uint16_t type, cID id) {
-    const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-    if (types == nullptr) return nullptr;
-    return dynamic_cast<T*>(static_cast<cESYS_Base*>(types->GetObject(type, &id)));
-}
-
-cKT_Club* LS_Club_At(lua_State* L, int n) { return LS_Club_Resolve<cKT_Club>(KTCORE_TYPEID_Club, LS_CheckID(L, n)); }
+cKT_Club* LS_Club_At(lua_State* L, int n) { return LS_Resolve_As<cKT_Club>(KTCORE_TYPEID_Club, LS_CheckID(L, n)); }
 
 void LS_Club_PushID(lua_State* L, cID id) { lua_pushnumber(L, id.GetValue()); }
 
@@ -114,7 +108,7 @@ int LS_Club_IsWorldTopClub(lua_State* L) {
 // The manager the type registry's converter finds for the club; the argument itself when it finds none.
 int LS_Club_GetManagerID(lua_State* L) {
     const cID argument = LS_CheckID(L, 1);
-    if (LS_Club_Resolve<cKT_Club>(KTCORE_TYPEID_Club, argument) == nullptr) {
+    if (LS_Resolve_As<cKT_Club>(KTCORE_TYPEID_Club, argument) == nullptr) {
         LS_Warning("LS_cKT_Club_GetManagerID --> Cannot find club");
         return 0;
     }
@@ -162,7 +156,7 @@ int LS_Club_HomeShorts(lua_State* L) { return LS_Club_KitColour<KT_KIT_HOME_SHOR
 int LS_Club_AwayKit(lua_State* L) { return LS_Club_KitColour<KT_KIT_AWAY_SHIRT_BIT>(L, "cKT_Club_GetAwayKitColour"); }
 int LS_Club_AwayShorts(lua_State* L) { return LS_Club_KitColour<KT_KIT_AWAY_SHORTS_BIT>(L, "cKT_Club_GetAwayShortsColour"); }
 
-cKT_Person* LS_Club_Person(cID id) { return LS_Club_Resolve<cKT_Person>(KTCORE_TYPEID_Person, id); }
+cKT_Person* LS_Club_Person(cID id) { return LS_Resolve_As<cKT_Person>(KTCORE_TYPEID_Person, id); }
 
 int LS_Club_EmployeeDelete(lua_State* L) {
     cKT_Club* club = LS_Club_At(L, 1);
@@ -188,7 +182,7 @@ int LS_Club_EmployeeRenewContract(lua_State* L) {
     }
     cKT_StaffContract made;
     made.Construct_With_Terms(club_id, person, static_cast<uint32_t>(salary), static_cast<uint8_t>(years));
-    cKT_Club* club = LS_Club_Resolve<cKT_Club>(KTCORE_TYPEID_Club, club_id);
+    cKT_Club* club = LS_Resolve_As<cKT_Club>(KTCORE_TYPEID_Club, club_id);
     if (club == nullptr) {
         LS_Warning("LS_cKT_Club_EmployeeRenewContract --> Cannot find club");
         return 0;
@@ -206,7 +200,7 @@ int LS_Club_EmployeeRenewContract(lua_State* L) {
 // --- Competitions and countries.
 
 cPnP_Competition* LS_Club_Definition(lua_State* L) {
-    return LS_Club_Resolve<cPnP_Competition>(KTCORE_TYPEID_League, LS_CheckID(L, 1));
+    return LS_Resolve_As<cPnP_Competition>(KTCORE_TYPEID_League, LS_CheckID(L, 1));
 }
 
 int LS_Competition_GetFullName(lua_State* L) {
@@ -229,7 +223,7 @@ int LS_Competition_GetTotalTeams(lua_State* L) {
 }
 
 int LS_Country_GetFullName(lua_State* L) {
-    const cKT_Country* country = LS_Club_Resolve<cKT_Country>(KTCORE_TYPEID_Country, LS_CheckID(L, 1));
+    const cKT_Country* country = LS_Resolve_As<cKT_Country>(KTCORE_TYPEID_Country, LS_CheckID(L, 1));
     LS_Club_PushName(L, country != nullptr ? country->Get_Name() : nullptr);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "KT_Staff_Common.h"
 #include "LS_Arguments.h"
 #include "LS_Groups.h"
+#include "LS_Resolve.h"
 #include "cBPC_TypeID_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_NG_Base.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-template <typename T>
-T* LS_Staff_Resolve(uint16_t type, cID id) {
-    const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-    if (types == nullptr) return nullptr;
-    return dynamic_cast<T*>(static_cast<cESYS_Base*>(types->GetObject(type, &id)));
-}
-
 // The core's staff function of that name.
 lua_CFunction LS_Staff_Core(const char* name) {
     for (const luaL_Reg* f = KT_Staff_Script_Functions(); f->name != nullptr; ++f)
@@ -35,9 +29,9 @@ lua_CFunction LS_Staff_Core(const char* name) {
 
 // A user is a manager too: a user's ID that the manager type does not find is looked up as a user.
 const cKT_NG_Manager* LS_Staff_ManagerOf(cID id) {
-    const cKT_NG_Manager* manager = LS_Staff_Resolve<cKT_NG_Manager>(KTCORE_TYPEID_Manager, id);
+    const cKT_NG_Manager* manager = LS_Resolve_As<cKT_NG_Manager>(KTCORE_TYPEID_Manager, id);
     if (manager == nullptr && id.GetTypeIndex() == KTCORE_TYPEID_User)
-        manager = LS_Staff_Resolve<cKT_NG_Manager>(KTCORE_TYPEID_User, id);
+        manager = LS_Resolve_As<cKT_NG_Manager>(KTCORE_TYPEID_User, id);
     return manager;
 }
 
@@ -78,7 +72,7 @@ int LS_Staff_UserFacility(lua_State* L) {
 
 template <double (*READ)(const cKT_NG_Base&)>
 int LS_Staff_Facility(lua_State* L) {
-    const auto* facility = LS_Staff_Resolve<cKT_NG_Base>(KTCORE_TYPEID_Facility, LS_CheckID(L, 1));
+    const auto* facility = LS_Resolve_As<cKT_NG_Base>(KTCORE_TYPEID_Facility, LS_CheckID(L, 1));
     lua_pushnumber(L, facility != nullptr ? READ(*facility) : 0.0);
     return 1;
 }

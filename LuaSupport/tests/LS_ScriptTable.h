@@ -14,6 +14,7 @@
 #include "LS_Groups.h"
 #include "LS_Initialise.h"
 #include "TestFolder.h"
+#include "cBPC_File.h"
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 #include "cBPC_Paths.h"
@@ -22,6 +23,7 @@
 #include "cBPC_TypeID_System.h"
 #include "cLuaProcessFactory.h"
 #include "cLuaVM.h"
+#include "cSS_System.h"
 #include "lauxlib.h"
 
 namespace ls_test {
@@ -132,6 +134,18 @@ protected:
         std::vector<std::string> names;
         for (const cBPC_String& name : LUA_VM().GetNames()) names.emplace_back(name.c_str());
         return names;
+    }
+
+    // The game written to `path` through every section the serialiser holds, and read back; each answers the
+    // serialiser's result.
+    static int32_t SaveGame(const std::string& path, std::vector<uint8_t>& buffer) {
+        cBPC_File file;
+        return SS_System().Save(&file, path.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    static int32_t LoadGame(const std::string& path, std::vector<uint8_t>& buffer) {
+        cBPC_File file;
+        file.Open(path.c_str(), BPC_FILE_READ_BINARY);
+        return SS_System().Load(&file, path.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
     }
 
     // The names of the Lua state's globals: a binding must never leave one behind.

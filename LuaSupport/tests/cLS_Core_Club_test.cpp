@@ -11,6 +11,7 @@
 #include "BPC_Random.h"
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
+#include "LS_CoreWorld.h"
 #include "LS_ScriptTable.h"
 #include "cKT_Contracts.h"
 #include "cKT_Interface_User.h"
@@ -65,11 +66,7 @@ class LSCoreClub : public ls_test::LS_Session {
 protected:
     void SetUp() override {
         LS_Session::SetUp();
-        if (Get_Year_Table() == nullptr) Initialise_Time();
-        core = std::make_unique<cKT_Core>(cKT_Core_Steps{});
-        ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);
-        core->clock.packed_now = Make_Packed_Time(20, 6, 2011, 10, 30);
-        core->clock.now = Recompose_Time(&core->clock.packed_now);
+        core = ls_test::LS_Start_Core();
         ASSERT_EQ(core->clubs.Create_Collection(), BPC_ERR_OK);
         ASSERT_EQ(core->users.Create_Collection(), BPC_ERR_OK);
         ASSERT_EQ(core->countries.Create(cKT_Countries::NAME, 100), BPC_ERR_OK);
@@ -321,7 +318,9 @@ TEST_F(LSCoreClub, FunctionNamesAndHugeNumbersGetTheArgumentErrorAndLeaveNoGloba
                 ASSERT_EQ(luaL_loadstring(L, call.c_str()), 0);
                 const int status = lua_pcall(L, 0, 0, 0);
                 // The kit colours count their arguments first and refuse four.
-                if (name.find("Colour") == std::string::npos) EXPECT_NE(status, 0);
+                if (name.find("Colour") == std::string::npos) {
+                    EXPECT_NE(status, 0);
+                }
                 lua_settop(L, top);
             }
         }

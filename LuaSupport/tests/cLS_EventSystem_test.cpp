@@ -8,7 +8,6 @@
 
 #include "BPC_TypeIDs.h"
 #include "LS_ScriptTable.h"
-#include "cBPC_File.h"
 #include "cESYS_Base.h"
 #include "cESYS_Event.h"
 #include "cESYS_FSM_Factory.h"
@@ -332,17 +331,11 @@ TEST_F(LSEventSystem, NamesOfCFunctionsRunNothingBeforeOrAfterASave) {
     std::vector<uint8_t> buffer(1 << 16);
     const std::string save = folder.Path("game.sav");
     const auto save_and_load = [&] {
-        {
-            cBPC_File file;
-            EXPECT_EQ(SS_System().Save(&file, save.c_str(), buffer.data(), static_cast<int32_t>(buffer.size())), BPC_ERR_OK);
-        }
+        EXPECT_EQ(SaveGame(save, buffer), BPC_ERR_OK);
         Player(1).ESYS_Reset();
         ESYS_FSM_Factory().Clear();
         LUA_ProcessFactory().Clear();
-        cBPC_File file;
-        file.Open(save.c_str(), BPC_FILE_READ_BINARY);
-        const int32_t loaded = SS_System().Load(&file, save.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
-        return loaded;
+        return LoadGame(save, buffer);
     };
     EXPECT_EQ(save_and_load(), BPC_ERR_SS_CORRUPT_LOAD);
     EXPECT_EQ(Event(1, "sack"), nullptr);
