@@ -1,4 +1,4 @@
-/** @file LuaSupport_bench.cpp The cost of one binding call from Lua: an ID read, a handle checked against the live table, a script's round of memory questions, and a script's search over every player of the large world. */
+/** @file LuaSupport_bench.cpp The cost of one binding call from Lua: an ID read, a handle checked against the live table, a script's round of memory questions, a script's search over every player of the large world, and the values of all its players. */
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -169,6 +169,39 @@ void BM_ScriptSearch(benchmark::State& state) {
     large_world::Unload(*core);
 }
 BENCHMARK(BM_ScriptSearch)->Unit(benchmark::kMillisecond);
+
+// A script values every player of the large world, as the scripts value whole squads, with no value cached.
+void BM_ScriptValues(benchmark::State& state) {
+    static large_world::Data data;
+    BPC_System().GetTypes().Initialise();
+    KT_TypeInfo();
+    cKT_TypeInfo::Register_Resolvers();
+    auto core = std::make_unique<cKT_Core>(KT_Core_Default_Steps());
+    if (!large_world::Load(*core, data)) {
+        state.SkipWithError("the world failed");
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    cLuaVM::RegisterFunctionList(L);
+    for (const LS_Function& f : LS_Group_Functions(LS_GROUP_CORE_PLAYER)) lua_register(L, f.name, f.function);
+    lua_newtable(L);
+    int count = 0;
+    for (int32_t line = 1; line < core->players.GetCapacity(); ++line) {
+        cKT_Player* player = core->players.Item_At(line);
+        if (player == nullptr) continue;
+        player->Set_Value_Cache(-1);
+        cID id;
+        player->Get_ID(&id);
+        lua_pushnumber(L, id.GetValue());
+        lua_rawseti(L, -2, ++count);
+    }
+    lua_setglobal(L, "PLAYERS");
+    RunLoop(state, L, "local v = 0 for i = 1, #PLAYERS do v = v + cKT_Player_GetValue(PLAYERS[i]) end return v", count);
+    state.counters["players"] = count;
+    lua_close(L);
+    large_world::Unload(*core);
+}
+BENCHMARK(BM_ScriptValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace KT_UNITY_FILE
 }  // namespace

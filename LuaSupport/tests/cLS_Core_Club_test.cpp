@@ -13,6 +13,9 @@
 #include "BPC_TypeIDs.h"
 #include "LS_CoreWorld.h"
 #include "LS_ScriptTable.h"
+#include "cDBSystem.h"
+#include "cKT_Comp_System.h"
+#include "cKT_Competition.h"
 #include "cKT_Contracts.h"
 #include "cKT_Interface_User.h"
 #include "cKT_NG_Base.h"
@@ -21,6 +24,8 @@
 #include "cKT_TypeInfo.h"
 #include "cKT_TypeInfo_Lookups.h"
 #include "cKT_UserList.h"
+#include "cPnP_Comp_Sys.h"
+#include "cPnP_Competition.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -207,6 +212,39 @@ TEST_F(LSCoreClub, AnUnresolvedClubGivesTheDefaultsOrItsWarning) {
         };
         RunTable(rows);
     }
+}
+
+// Definitions 1-30: league 1 (renamed "Premier") runs with 18 teams; league 2's link names an empty slot.
+TEST_F(LSCoreClub, CompetitionsByTheirDefinitionsAndTheirRunningStage) {
+    ASSERT_EQ(core->pnp_comp_sys.Create(), BPC_ERR_OK);
+    for (uint16_t index = 1; index <= 30; ++index)
+        ASSERT_NE(core->pnp_comp_sys.Create_Definition(cID(KTCORE_TYPEID_League, index)), nullptr);
+    cPnP_Competition& premier = *core->pnp_comp_sys.Get(1);
+    premier.main_competition = cID(KTCORE_TYPEID_PDQCompetition, 1);
+    premier.Get_Full_Name_DBString()->SetOverlayIndex(
+        DB_System().SetOverlayEntry(cID(KTCORE_TYPEID_League, 1), DB_KIND_COMPETITION_NAME, "Premier"));
+    core->pnp_comp_sys.Get(2)->main_competition = cID(KTCORE_TYPEID_PDQCompetition, 3);
+    ASSERT_EQ(core->comp_system.Create(4), BPC_ERR_OK);
+    auto* running = new cKT_Competition();
+    running->Set_ID(cID(KTCORE_TYPEID_PDQCompetition, 1));
+    running->Set_Rule(cKT_Competition::TEAM_AMOUNT, 18);
+    ASSERT_EQ(core->comp_system.Insert_At(running, 1), 1);
+    const std::string first = Id(KTCORE_TYPEID_League, 1), second = Id(KTCORE_TYPEID_League, 2),
+                      as_club = Id(KTCORE_TYPEID_Club, 1);
+    const std::string rows_text[] = {
+        Call("cKT_Competition_GetFullName", first) + ", " + Call("cKT_Competition_GetTotalTeamsInLeague", first),
+        Call("cKT_Competition_GetTotalTeamsInLeague", second) + ", " + Call("cKT_Competition_GetFullName", as_club),
+        Call("cKT_Club_IsInCompetition", Id(KTCORE_TYPEID_Club, kUserClub)),
+    };
+    const LS_ScriptRow rows[] = {
+        {.call = rows_text[0].c_str(), .results = "\"Premier\", 18"},
+        {.call = rows_text[1].c_str(), .results = "0, \" - \""},
+        // Thirty definitions: the thirty-first, which the question asks about, is not there.
+        {.call = rows_text[2].c_str(), .results = "false"},
+    };
+    RunTable(rows);
+    core->comp_system.Clear();
+    DB_System().RemoveAll();
 }
 
 TEST_F(LSCoreClub, EmployeesLeaveAndRenewOnlyAtTheirOwnClub) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "BPC_Random.h"
 #include "BPC_Time.h"
@@ -11,7 +12,11 @@
 #include "KTME_Formations.h"
 #include "LS_CoreWorld.h"
 #include "LS_ScriptTable.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix.h"
+#include "cKT_Game_Club_Queries.h"
 #include "cKT_MoverSys.h"
+#include "cKT_TypeInfo_Lookups.h"
 #include "cKT_TypeInfo.h"
 #include "cLS_Core_Tactic.h"
 #include "kt_core.h"
@@ -132,6 +137,52 @@ TEST_F(LSCorePlayer, FixturesThatDoNotResolveGiveZerosAndFalse) {
     RunTable(rows);
 }
 
+// Fixtures 1-4 of the competitions at indexes 1 (round type 3), 2 (round type 1), 5 (an empty slot) and 9 (past
+// the competition system's lines).
+class cFixturesOfTheTest : public cKT_TypeInfo_Lookups {
+public:
+    void* Find(cID id) override {
+        if (id.GetTypeIndex() != KTCORE_TYPEID_Fixture || id.GetItemIndex() < 1 || id.GetItemIndex() > 4) return nullptr;
+        return static_cast<cESYS_Base*>(&fixtures[id.GetItemIndex() - 1]);
+    }
+    cKT_Fix fixtures[4];
+};
+
+TEST_F(LSCorePlayer, FixtureKindsFollowTheRoundTypeOfTheirCompetition) {
+    cFixturesOfTheTest lookups;
+    const uint16_t indexes[] = {1, 2, 5, 9};
+    for (uint16_t f = 0; f < 4; ++f) {
+        lookups.fixtures[f].Set_ID(cID(KTCORE_TYPEID_Fixture, static_cast<uint16_t>(f + 1)));
+        lookups.fixtures[f].Set_Comp_Index(indexes[f]);
+    }
+    lookups.fixtures[1].Set_Friendly(true);
+    ASSERT_EQ(core->comp_system.Create(8), BPC_ERR_OK);
+    for (const auto& [index, round_type] : {std::pair<uint16_t, uint32_t>{1, 3}, {2, 1}}) {
+        auto* competition = new cKT_Competition();
+        competition->Set_ID(cID(KTCORE_TYPEID_PDQCompetition, index));
+        competition->Set_Rule(cKT_Competition::ROUND_TYPE, round_type);
+        ASSERT_EQ(core->comp_system.Insert_At(competition, index), index);
+    }
+    KT_Set_TypeInfo_Lookups(&lookups);
+    std::string calls[4];
+    for (uint16_t f = 0; f < 4; ++f) {
+        const std::string id = Id(KTCORE_TYPEID_Fixture, static_cast<uint16_t>(f + 1));
+        calls[f] = Call("cKT_Fix_IsCupFixture", id) + ", " + Call("cKT_Fix_IsPlayOffFixture", id) + ", " +
+                   Call("cKT_Fix_IsFriendlyFixture", id) + ", " + Call("cKT_Fix_PlayerInvolvement", id + ", " + Id(KTCORE_TYPEID_Club, kClub));
+    }
+    const std::string comp = Call("cKT_Fix_GetCompID", Id(KTCORE_TYPEID_Fixture, 1)), first = Id(KTCORE_TYPEID_PDQCompetition, 1);
+    const LS_ScriptRow rows[] = {
+        {.call = calls[0].c_str(), .results = "true, true, false, 0"},
+        {.call = calls[1].c_str(), .results = "false, false, true, 0"},
+        {.call = calls[2].c_str(), .results = "false, false, false, 0"},
+        {.call = calls[3].c_str(), .results = "false, false, false, 0"},
+        {.call = comp.c_str(), .results = first.c_str()},
+    };
+    RunTable(rows);
+    KT_Set_TypeInfo_Lookups(nullptr);
+    core->comp_system.Clear();
+}
+
 TEST_F(LSCorePlayer, ValuesComeFromTheCacheOrTheValueSteps) {
     const std::string keeper30 = Call("cKT_Player_GetValue", Id(KTCORE_TYPEID_Player, 1)),
                       keeper32 = Call("cKT_Player_GetValue", Id(KTCORE_TYPEID_Player, 2)),
@@ -228,6 +279,43 @@ TEST_F(LSCorePlayer, MoversByTheirIndexAlone) {
         {.call = "(function() cKT_Mover_Delete(gM) return cKT_Mover_Exist(gM) end)()", .results = "false"},
     };
     RunTable(rows);
+}
+
+// On the game's own club queries: a loan takes player 1 from club 3's squad into club 5's, the recall brings
+// him back and deletes the mover, a transfer takes him over for good.
+TEST_F(LSCorePlayer, MovesTakeThePlayerBetweenTheSquads) {
+    cKT_Game_Club_Queries queries;
+    KT_Set_Club_Queries(&queries);
+    constexpr uint16_t kBorrower = 5;
+    ASSERT_EQ(core->clubs.Create_Item(kBorrower), kBorrower);
+    core->clubs.Get(kBorrower)->id = cID(KTCORE_TYPEID_Club, kBorrower);
+    cKT_Club& lender = *core->clubs.Get(kClub);
+    cKT_Club& borrower = *core->clubs.Get(kBorrower);
+    const cID player(KTCORE_TYPEID_Player, 1);
+    Player(1).Set_Contract_Club_ID(lender.id);
+    Player(1).cKT_Person::Set_Club_ID(lender.id);
+    lender.Squad_Add(player);
+    const std::string move = "(function() local m = cKT_Mover_Create() cKT_Mover_SetPlayerID(m, " + std::to_string(player.GetValue()) +
+                             ") cKT_Mover_SetClubFromID(m, " + std::to_string(lender.id.GetValue()) + ") cKT_Mover_SetClubToID(m, " +
+                             std::to_string(borrower.id.GetValue()) + ") cKT_Mover_SetLoanDuration(m, 90) gM = m end)()";
+    const LS_ScriptRow loan[] = {{.call = move.c_str()}, {.call = "cKT_Mover_FinaliseLoan(gM)"}};
+    RunTable(loan);
+    EXPECT_FALSE(lender.Squad_Has(player));
+    EXPECT_TRUE(borrower.Squad_Has(player));
+    EXPECT_EQ(Player(1).Get_Loan_Club(), kBorrower);
+
+    const LS_ScriptRow recall[] = {{.call = "cKT_Mover_LoanRecall(gM)"}, {.call = "cKT_Mover_Exist(gM)", .results = "false"}};
+    RunTable(recall);
+    EXPECT_TRUE(lender.Squad_Has(player));
+    EXPECT_FALSE(borrower.Squad_Has(player));
+    EXPECT_EQ(Player(1).Get_Loan_Club(), 0);
+    EXPECT_EQ(Player(1).Get_Transfer_Status(), 1);
+
+    const LS_ScriptRow transfer[] = {{.call = move.c_str()}, {.call = "cKT_Mover_Finalise(gM)"}};
+    RunTable(transfer);
+    EXPECT_FALSE(lender.Squad_Has(player));
+    EXPECT_TRUE(borrower.Squad_Has(player));
+    KT_Set_Club_Queries(nullptr);
 }
 
 TEST_F(LSCorePlayer, NamesAndNaNsWhereIDsAreReadRaiseAndLeaveNoGlobal) {
