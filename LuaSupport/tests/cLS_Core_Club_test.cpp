@@ -41,9 +41,15 @@ constexpr uint32_t kRed = 4, kWhite = 8, kBlue = 2, kBlack = 9;
 std::string Id(uint16_t type, uint16_t index) { return std::to_string(cID(type, index).GetValue()); }
 std::string Call(const char* function, const std::string& arguments) { return std::string(function) + "(" + arguments + ")"; }
 
-// The user's training centre is the facility that Facility IDs of index 1 name.
+// The user's training centre is the facility that Facility IDs of index 1 name; the user's club is managed by
+// manager 1.
 class cClubLookups : public cKT_TypeInfo_Lookups {
 public:
+    bool Get_Club_Facts(cID club, cKT_TypeInfo_Club_Facts* facts) override {
+        if (!cKT_TypeInfo_Lookups::Get_Club_Facts(club, facts)) return false;
+        if (club == cID(KTCORE_TYPEID_Club, kUserClub)) facts->manager = cID(KTCORE_TYPEID_Manager, 1);
+        return true;
+    }
     void* Find(cID id) override {
         if (id == cID(KTCORE_TYPEID_TrainingCentre, 1) && centre != nullptr) return static_cast<cESYS_Base*>(centre);
         return nullptr;
@@ -160,7 +166,8 @@ TEST_F(LSCoreClub, AClubsRecordAsTheScriptsReadIt) {
     const std::string kits = Call("cKT_Club_GetHomeKitColour", own), shorts = Call("cKT_Club_GetHomeShortsColour", own),
                       away = Call("cKT_Club_GetAwayKitColour", own), away_shorts = Call("cKT_Club_GetAwayShortsColour", own),
                       damaged = Call("cKT_Club_GetHomeKitColour", plain), two = Call("cKT_Club_GetHomeKitColour", own + ", 1");
-    const std::string manager_of_plain = Call("cKT_Club_GetManagerID", plain);
+    const std::string manager_of_plain = Call("cKT_Club_GetManagerID", plain), manager_of_own = Call("cKT_Club_GetManagerID", own),
+                      manager = Id(KTCORE_TYPEID_Manager, 1);
     const std::string in_competition = Call("cKT_Club_IsInCompetition", own);
     const std::string black = "0.086274509803922, 0.086274509803922, 0.086274509803922, 1";
     const LS_ScriptRow rows[] = {
@@ -177,6 +184,7 @@ TEST_F(LSCoreClub, AClubsRecordAsTheScriptsReadIt) {
         {.call = "cKT_Club_GetAwayShortsColour(1, 2, 3)", .prints = "cKT_Club_GetAwayShortsColour --> Incorrect amount of params"},
         // Without a manager the club answers for itself.
         {.call = manager_of_plain.c_str(), .results = plain.c_str()},
+        {.call = manager_of_own.c_str(), .results = manager.c_str()},
         // Fewer than 31 competition definitions: in none.
         {.call = in_competition.c_str(), .results = "false"},
         {.call = "cKT_Club_GetRating(\"cKT_User_Sack\")", .raises = "number expected"},
