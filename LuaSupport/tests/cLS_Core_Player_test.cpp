@@ -213,6 +213,34 @@ TEST_F(LSCorePlayer, ValuesComeFromTheCacheOrTheValueSteps) {
     EXPECT_GE(value_of(keeper30), young);
 }
 
+// With the full ability factor rating and potential agree, so the grade is the potential; a clubless player of 25
+// without appearances is valued at grade^4 x the grade's table factor x his position's, then stepped.
+TEST_F(LSCorePlayer, ComputedValuesAreSteppedAndFloored) {
+    const struct {
+        int32_t potential;
+        uint8_t position;
+        const char* value;
+    } cases[] = {
+        {28, 6, "10000"},   // 9,219.84 x 1.1 = 10,141: step 1,000
+        {28, 9, "9000"},    // 9,219: step 500
+        {29, 9, "11000"},   // 10,609: step 1,000
+        {29, 1, "9500"},    // 10,609 x 0.9 = 9,548
+        {15, 9, "1000"},    // 759 steps to 1,000
+        {10, 9, "1000"},    // 150 steps to 0, floored at 1,000
+    };
+    cKT_Player& player = Player(1);
+    player.Set_DOB(core->clock.now - 25 * kYear - KT_MINUTES_PER_DAY);
+    player.Set_Ability_Factor(255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.potential);
+        player.Set_Potential(c.potential);
+        player.Set_Position(c.position);
+        const std::string call = Call("cKT_Player_GetValue", Id(KTCORE_TYPEID_Player, 1));
+        const LS_ScriptRow row[] = {{.call = call.c_str(), .results = c.value}};
+        RunTable(row);
+    }
+}
+
 TEST_F(LSCorePlayer, PlayersAreReadAndChangedOnlyWhenThereAndTheValueIsOne) {
     const std::string p1 = Id(KTCORE_TYPEID_Player, 1), p4 = Id(KTCORE_TYPEID_Player, 4), nobody = Id(KTCORE_TYPEID_Player, 9),
                       nowhere = Id(KTCORE_TYPEID_Club, 8);
