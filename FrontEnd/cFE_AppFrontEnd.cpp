@@ -2,6 +2,7 @@
 #include "cFE_AppFrontEnd.h"
 
 #include "FR_Questions.h"
+#include "FR_Screens.h"
 #include "UI_Questions.h"
 #include "UI_TypeIDs.h"
 #include "cFR_Base.h"
@@ -12,7 +13,7 @@
 
 cFE_AppFrontEnd::~cFE_AppFrontEnd() { Detach(); }
 
-bool cFE_AppFrontEnd::Register_Screen_Callbacks() { return true; }
+bool cFE_AppFrontEnd::Register_Screen_Callbacks() { return FR_Register_Screen_Callbacks(); }
 
 bool cFE_AppFrontEnd::Register_Questions() { return ::Register_Questions(&flow) == 1; }
 

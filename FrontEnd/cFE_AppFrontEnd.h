@@ -20,7 +20,7 @@ public:
     cFE_AppFrontEnd(const cFE_AppFrontEnd&) = delete;
     cFE_AppFrontEnd& operator=(const cFE_AppFrontEnd&) = delete;
 
-    // No screen registers a named callback yet: true.
+    // The twelve screens by name; false when the registry refuses one.
     bool Register_Screen_Callbacks() override;
     // The flow's question table filled; false without a flow.
     bool Register_Questions() override;

@@ -1,6 +1,8 @@
 /** @file cFR_Flow.cpp The flow object: its nodes, lookups, question table, bookmarks and what the UI asks of it. */
 #include "cFR_Flow.h"
 
+#include "FR_Conditions.h"
+
 #include <algorithm>
 
 #include "UI_TypeIDs.h"
@@ -87,6 +89,10 @@ cUI_FlowNode* cFR_Flow::GetOpenMenu(int32_t i) { return system.Get(i); }
 cUI_FlowNode* cFR_Flow::Get_Active_Menu() { return system.Get_Active_Menu(); }
 
 cUI_FlowNode* cFR_Flow::GetExceptionMenu(int32_t i) { return system.Get_Exception_Menu(i); }
+
+bool cFR_Flow::HasCondition(int32_t index) { return FR_Has_Condition(index); }
+
+int32_t cFR_Flow::CallCondition(int32_t index, cID id, cUI_Base* element) { return FR_Call_Condition(index, id, element); }
 
 int32_t cFR_Flow::LoadQuestions() {
     definitions.pool = installed != nullptr ? &installed->GetQuestionPool() : nullptr;

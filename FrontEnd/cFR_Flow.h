@@ -92,6 +92,8 @@ public:
     void Broadcast_Event(int32_t id) override { UI_BroadcastEvent(this, id); }
     // The chain form of the IF node: its answer, `chosen` the node reached (the pending IF node while pending).
     int32_t ProcessCondition(cUI_FlowNode* node, cUI_FlowNode*& chosen) override;
+    bool HasCondition(int32_t index) override;
+    int32_t CallCondition(int32_t index, cID id, cUI_Base* element) override;
     int32_t SelectionFind(cID id, cID context) override { return selection.Find(id, context); }
     int32_t SelectionAdd(cID id, cID context) override { return selection.Add(id, context); }
     int32_t SelectionRemove(cID id, cID context) override { return selection.Remove(id, context) ? 1 : 0; }

@@ -83,8 +83,11 @@ public:
 
 // Named screen callbacks: kind 0 scene entered, 1 each frame, 2 scene left, else a message id.
 using UI_ScreenCallback = int32_t (*)(cUI_Base* element, int32_t kind);
-// The front end registers its callbacks by name; looked up by the name's hash.
-void UI_RegisterScreenCallback(const char* name, UI_ScreenCallback callback);
+// The front end registers its callbacks by name (a constant text: the table keeps the pointer), at most
+// UI_SCREEN_CALLBACK_LIMIT; found by the name's hash and the name itself. A name registered again takes its entry;
+// a new name whose hash another name holds, or one past the limit, is refused (false, with a message).
+static constexpr int32_t UI_SCREEN_CALLBACK_LIMIT = 100;
+bool UI_RegisterScreenCallback(const char* name, UI_ScreenCallback callback);
 UI_ScreenCallback UI_FindScreenCallback(const char* name);
 void UI_ClearScreenCallbacks();
 

@@ -1,0 +1,29 @@
+/** @file FR_Conditions.h The flow-if condition table: what switches a menu element on and off about the ID it shows. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+
+class cUI_Base;
+
+// Non-zero when true, about the ID the asking element is bound to.
+using FlowIf_ConditionFunction = int32_t (*)(cID id, cUI_Base* element);
+
+struct FlowIf_Condition {
+    int32_t id;
+    char name[100];
+    FlowIf_ConditionFunction function;
+};
+
+static constexpr int32_t FLOWIF_CONDITIONS = 99;
+extern const FlowIf_Condition FlowIf_Condition_Table[FLOWIF_CONDITIONS];
+
+// The ten toggle words the data stores' toggle fields flip, shared by everyone who reads them.
+extern int32_t FE_Toggle[10];
+// The scout search form's words: club, competition, country.
+extern cID FE_Scout_Form[3];
+
+// Whether the entry asks anything (0 and 99 or more ask nothing), and its answer (0 when it asks nothing).
+bool FR_Has_Condition(int32_t index);
+int32_t FR_Call_Condition(int32_t index, cID id, cUI_Base* element);

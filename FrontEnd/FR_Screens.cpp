@@ -1,0 +1,53 @@
+/** @file FR_Screens.cpp The named-callback registry over the UI library's table, and the small screens. */
+#include "FR_Screens.h"
+
+#include "KT_Prefs.h"
+#include "cFE_PrefsGame.h"
+#include "cUI_Base.h"
+
+const char* const FR_Screen_Names[12] = {"ClubSelection", "Hub",         "Tactics",      "Home",
+                                         "Inbox",         "Match",       "Save",         "Load",
+                                         "Rank Global",   "Rank Friends", "Options",     "Name Entry"};
+int32_t* FR_Frame_Input_Code = nullptr;
+
+namespace {
+// A screen whose own work is not built yet: every call answers 1.
+int32_t Screens_Stand_In(cUI_Base*, int32_t) { return 1; }
+
+int32_t Screens_Entered(cUI_Base* element, int32_t kind) {
+    return kind == 0 && (element == nullptr || element->GetScene() == nullptr) ? 0 : 1;
+}
+}  // namespace
+
+cCallback_Master& cCallback_Master::Get() {
+    static cCallback_Master master;
+    return master;
+}
+
+bool cCallback_Master::Register(const char* name, UI_ScreenCallback callback) {
+    return UI_RegisterScreenCallback(name, callback);
+}
+
+UI_ScreenCallback cCallback_Master::Find(const char* name) const { return UI_FindScreenCallback(name); }
+
+bool FR_Register_Screen_Callbacks() {
+    const UI_ScreenCallback screens[12] = {Screens_Stand_In, Screens_Stand_In, Screens_Stand_In,   Screens_Stand_In,
+                                           Screens_Stand_In, Screens_Stand_In, Screens_Stand_In,   Screens_Stand_In,
+                                           RankGlobal_Screen, RankFriends_Screen, Options_Screen, Screens_Stand_In};
+    bool all = true;
+    for (int32_t i = 0; i < 12; ++i) all = cCallback_Master::Get().Register(FR_Screen_Names[i], screens[i]) && all;
+    return all;
+}
+
+int32_t Options_Screen(cUI_Base* element, int32_t kind) {
+    if (kind == 0) return Screens_Entered(element, kind);
+    if (kind == 1) {
+        if (FR_Frame_Input_Code != nullptr) *FR_Frame_Input_Code = 0;
+    } else if (kind == 2) {
+        KT_Preferences().Store_From_Game(FE_PrefsGame());
+    }
+    return 1;
+}
+
+int32_t RankGlobal_Screen(cUI_Base* element, int32_t kind) { return Screens_Entered(element, kind); }
+int32_t RankFriends_Screen(cUI_Base* element, int32_t kind) { return Screens_Entered(element, kind); }
