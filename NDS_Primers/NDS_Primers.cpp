@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Player_Primers.h"
 #include "cNDS_System.h"
@@ -15,6 +16,7 @@ struct NDS_Primers_Step {
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
+    {16, NDS_Register_Fixture_Primers},
     {20, NDS_Register_Player_Primers},
     {34, NDS_Register_Own_Primers},
 };

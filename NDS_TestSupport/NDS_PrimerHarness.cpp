@@ -14,7 +14,11 @@ constexpr uint8_t kHarnessChannel = 99;
 class NDS_HarnessElement : public cUI_Base {
 public:
     cNDS_Store* GetStore() override { return store; }
+    cID GetContextID(uint16_t type) override {
+        return context.GetTypeIndex() == type && type != 0 ? context : cUI_Base::GetContextID(type);
+    }
     cNDS_Store* store = nullptr;
+    cID context;
 };
 
 std::vector<std::string>& Harness_Lines() {
@@ -38,6 +42,10 @@ void Harness_FillStore(cNDS_Store& store, const NDS_HarnessCase& c) {
     } else if (auto* words = store.Get_MEL_List()) {
         words->Resize(n);
         for (uint32_t v : c.items) words->Add(v);
+    } else if (auto* pairs = store.Get_MREP_List()) {
+        pairs->Resize(n / 2);
+        for (size_t i = 0; i + 1 < c.items.size(); i += 2)
+            pairs->Add(cNDS_MREP_Pair{c.items[i], static_cast<int32_t>(c.items[i + 1])});
     }
 }
 }  // namespace
@@ -72,6 +80,7 @@ NDS_HarnessResult NDS_PrimerHarness::Run(const NDS_HarnessCase& c) {
     cNDS_Store* used = c.store_kind > 0 ? &store : nullptr;
     NDS_HarnessElement element;
     element.SetElementID(cID(c.element_type, 1));
+    element.context = c.context_id;
     element.store = used;
 
     cNDS_Prime record;
@@ -94,6 +103,15 @@ NDS_HarnessResult NDS_PrimerHarness::Run(const NDS_HarnessCase& c) {
     out.primed = binding.HasKeyBit(cNDS_ID::KEY_PRIMED);
     out.store_count = store.GetCount();
     for (int32_t i = 0; i < store.GetCount(); ++i) out.store_items.push_back(store.GetAt(i));
+    if (const cNDS_Base_Store* typed = store.GetTyped()) {
+        for (int32_t i = 0; i < store.GetCount(); ++i) {
+            if (const uint32_t* word = typed->Get_MEL_At(i)) out.store_words.push_back(*word);
+            if (const cNDS_MREP_Pair* pair = typed->Get_MREP_At(i)) {
+                out.store_words.push_back(pair->players);
+                out.store_words.push_back(static_cast<uint32_t>(pair->value));
+            }
+        }
+    }
     return out;
 }
 

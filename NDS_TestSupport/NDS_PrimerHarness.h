@@ -25,7 +25,8 @@ struct NDS_HarnessCase {
     uint32_t context = 0, field = 0;
     cID source;                 // the record's source ID (posted on the channel the binding listens to)
     int32_t store_kind = 0;     // 0: no store; else a cNDS_Base_Store kind
-    std::vector<uint32_t> items;  // ID, INT and MEL stores: the items, as words
+    std::vector<uint32_t> items;  // ID, INT and MEL stores: the items, as words; MREP: two words an item
+    cID context_id;             // what the stand-in element answers for its context ID of that type
     bool with_element = true;   // a stand-in element of the type, or none
     uint16_t element_type = 6005;
     int32_t kind = 0;           // the display kind
@@ -46,6 +47,7 @@ struct NDS_HarnessResult {
     bool primed = false;                // the binding's primed bit
     int32_t store_count = 0;
     std::vector<uint32_t> store_items;  // GetAt of every item
+    std::vector<uint32_t> store_words;  // MEL items as they are; MREP items as two words each
 };
 
 // Owns a UI system (and so the data-store system): a test that uses it builds no other.
