@@ -6,6 +6,8 @@
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Player_Primers.h"
+#include "NDS_Save_Slot_Primers.h"
+#include "NDS_System_Primers.h"
 #include "cNDS_System.h"
 
 namespace {
@@ -16,7 +18,10 @@ struct NDS_Primers_Step {
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
+    {6, NDS_Register_Step_6_Own_Primers},
+    {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},
+    {19, NDS_Register_Core_State_Primers},
     {20, NDS_Register_Player_Primers},
     {34, NDS_Register_Own_Primers},
 };
@@ -24,7 +29,12 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
 
 void NDS_Register_Hub_Primers(cNDS_System& nds) { NDS_Register_Inbox_Hub_Primers(nds); }
 
-void NDS_Register_Own_Primers(cNDS_System& nds) { NDS_Register_Inbox_Own_Primers(nds); }
+void NDS_Register_Own_Primers(cNDS_System& nds) {
+    NDS_Register_Inbox_Own_Primers(nds);
+    NDS_Register_Question_Flag_Primers(nds);
+}
+
+void NDS_Register_Step_6_Own_Primers(cNDS_System& nds) { NDS_Register_Match_Clock_Primer(nds); }
 
 void NDS_InstallPrimers() {
     for (const NDS_Primers_Step& s : kNDS_Primers_Steps)

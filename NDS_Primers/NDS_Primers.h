@@ -10,3 +10,6 @@ void NDS_InstallPrimers();
 // Step 1: the hub's primers. Step 34: the primer registrar's own entries.
 void NDS_Register_Hub_Primers(cNDS_System& nds);
 void NDS_Register_Own_Primers(cNDS_System& nds);
+
+// Step 6's own entries.
+void NDS_Register_Step_6_Own_Primers(cNDS_System& nds);

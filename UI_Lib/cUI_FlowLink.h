@@ -120,6 +120,25 @@ public:
     virtual int32_t SelectionAdd(cID, cID) { return -1; }
     virtual int32_t SelectionRemove(cID, cID) { return 0; }
     virtual int32_t SelectionCount() { return 0; }
+
+    // --- the front end's words that the system fields read and write (nothing in the base) ---
+    // The options the options screen saves in prefs.bin (its words 2, 3, 4, 5 and 10).
+    enum : int32_t { OPTION_TWO_WAY_MATCH = 0, OPTION_QUESTION = 1, OPTION_MATCH_SCREEN = 2, OPTION_EVENT_POPUPS = 3,
+                     OPTION_SWITCH = 4, OPTIONS = 5 };
+    virtual int32_t Get_Option(int32_t) { return 0; }
+    virtual void Set_Option(int32_t, int32_t) {}
+    // The toggle words the flow-if conditions read: 0-8 "Toggle 2" ... "Toggle 10", 9 "HomeE - Cur Mess a YESNO".
+    static constexpr int32_t TOGGLES = 10;
+    virtual int32_t Get_Toggle(int32_t) { return 0; }
+    // Flips the word; its new value.
+    virtual int32_t Flip_Toggle(int32_t) { return 0; }
+    // The front end's question flag, the core-busy request and the match screen's flags.
+    enum : int32_t { FLAG_QUESTION = 0, FLAG_CORE_BUSY_REQUEST = 1, FLAG_START_PRESSED = 2, FLAG_CONTINUE_PRESSED = 3,
+                     FLAG_EXIT_REQUESTED = 4, FLAG_MATCH_BUSY = 5, FLAG_IN_MATCH = 6, FLAG_PAUSED = 7, FLAGS = 8 };
+    virtual int32_t Get_Flag(int32_t) { return 0; }
+    virtual void Set_Flag(int32_t, int32_t) {}
+    // The name the shell's save and load commands use.
+    virtual void Set_Save_Game_Name(const char*) {}
 };
 
 // The active and visible menu before the last active and visible one among the open menus; null when fewer than

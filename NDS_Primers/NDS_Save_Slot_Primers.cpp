@@ -1,0 +1,134 @@
+/** @file NDS_Save_Slot_Primers.cpp The save-slot spinner, the slot information texts and the match clock. */
+#include "NDS_Save_Slot_Primers.h"
+
+#include <cstdio>
+
+#include "BPC_Debug.h"
+#include "NDS_Player_Common.h"
+#include "cBPC_File.h"
+#include "cBPC_Paths.h"
+#include "cBPC_Reader.h"
+#include "cKTME_Control.h"
+#include "cNDS_Prime.h"
+#include "cNDS_System.h"
+#include "cUI_FlowLink.h"
+#include "cUI_System.h"
+
+namespace {
+
+constexpr int32_t NDS_SAVE_SLOT_CONTEXT = 26;
+constexpr int32_t NDS_SAVE_SLOT_CLOCK_CONTEXT = 32;
+constexpr int32_t NDS_SAVE_SLOT_COUNT = 20;
+constexpr int32_t NDS_SAVE_SLOT_STRING_TITLE = 294;
+constexpr int32_t NDS_SAVE_SLOT_STRING_EMPTY = 249;
+
+NDS_Save_Slot_State g_nds_save_slots;
+
+bool NDS_Save_Slot_Range_Query(const cNDS_Prime* p) {
+    return p->store == nullptr && (p->linked_id.GetTypeIndex() == 0 || p->linked_id.GetItemIndex() == 0);
+}
+
+int32_t NDS_Save_Slot_Title(cNDS_Prime* p) {
+    p->text = NDS_Core_String(NDS_SAVE_SLOT_STRING_TITLE);
+    return 1;
+}
+
+int32_t NDS_Save_Slot_Size(cNDS_Prime* p) {
+    p->text = "0 KB";
+    p->sort_value = 0;
+    return 1;
+}
+
+int32_t NDS_Save_Slot_Spinner(cNDS_Prime* p) {
+    if (NDS_Save_Slot_Range_Query(p)) return NDS_SAVE_SLOT_COUNT;
+    const int32_t slot = p->selection_index;
+    p->sort_value = slot;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", slot + 1);
+    p->text = text;
+    g_nds_save_slots.current_slot = slot;
+    char name[32];
+    std::snprintf(name, sizeof name, "KT09_%d.SAV", slot);
+    const cUI_System* ui = cUI_System::Get();
+    if (cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr) flow->Set_Save_Game_Name(name);
+    return 1;
+}
+
+// The three texts of the current slot's information file; string 249 for all when it is missing or damaged.
+template <std::string NDS_Slot_Info::*TEXT>
+int32_t NDS_Save_Slot_Text(cNDS_Prime* p) {
+    NDS_Slot_Info info;
+    bool damaged = false;
+    const std::string path = NDS_Slot_Info_Path(g_nds_save_slots.current_slot);
+    if (!NDS_Read_Slot_Info(path.c_str(), &info, &damaged)) {
+        if (damaged) BPC_WarningPrintf("Save slot information %s is damaged", path.c_str());
+        p->text = NDS_Core_String(NDS_SAVE_SLOT_STRING_EMPTY);
+        return 1;
+    }
+    p->text = info.*TEXT;
+    p->BoundText();
+    return 1;
+}
+
+int32_t NDS_Save_Slot_Clock(cNDS_Prime* p) {
+    cKTME_Control* control = KTME_Game_Control;
+    if (control == nullptr) return 1;
+    char clock[cKTME_Control::CLOCK_TEXT_SIZE] = {};
+    control->Format_Match_Clock(clock);
+    p->text = clock;
+    p->sort_value = static_cast<int32_t>(control->match_time);
+    return 1;
+}
+
+}  // namespace
+
+NDS_Save_Slot_State& NDS_Save_Slots() { return g_nds_save_slots; }
+void NDS_Reset_Save_Slots() { g_nds_save_slots = NDS_Save_Slot_State(); }
+
+NDS_Slot_Info NDS_Slot_Info_From(const uint8_t* block) {
+    NDS_Slot_Info info;
+    cBPC_Reader r(block, NDS_Slot_Info::BLOCK);
+    r.Seek("header", 8);
+    info.description = r.Text("description", 1024);
+    info.name = r.Text("name", 128);
+    info.details = r.Text("details", 148);
+    return info;
+}
+
+bool NDS_Read_Slot_Info(const char* path, NDS_Slot_Info* info, bool* damaged) {
+    *damaged = false;
+    cBPC_File file;
+    if (path == nullptr || file.Open(path, BPC_FILE_READ_BINARY) == nullptr) {
+        file.Clear();
+        return false;
+    }
+    uint8_t block[NDS_Slot_Info::BLOCK] = {};
+    const int32_t got = file.Read(block, 1, NDS_Slot_Info::BLOCK);
+    file.Close();
+    file.Clear();
+    if (got != NDS_Slot_Info::BLOCK) {
+        *damaged = true;
+        return false;
+    }
+    *info = NDS_Slot_Info_From(block);
+    return true;
+}
+
+std::string NDS_Slot_Info_Path(int32_t slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "KT09_%d.svi", slot);
+    return std::string(BPC_Paths().GetSaveFolder().c_str()) + name;
+}
+
+void NDS_Register_Save_Slot_Primers(cNDS_System& nds) {
+    nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 353, NDS_Save_Slot_Title);
+    nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 354, NDS_Save_Slot_Size);
+    nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 355, NDS_Save_Slot_Spinner);
+    nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 356, NDS_Save_Slot_Text<&NDS_Slot_Info::name>);
+    nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 357, NDS_Save_Slot_Text<&NDS_Slot_Info::description>);
+    nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 358, NDS_Save_Slot_Text<&NDS_Slot_Info::details>);
+}
+
+void NDS_Register_Match_Clock_Primer(cNDS_System& nds) {
+    nds.Register_Primer(NDS_SAVE_SLOT_CLOCK_CONTEXT, 446, NDS_Save_Slot_Clock);
+}
