@@ -2,10 +2,14 @@
 #include "NDS_System_Primers.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "BPC_Time.h"
 #include "NDS_Player_Common.h"
+#include "cIPES_System.h"
+#include "cKT_Countries.h"
 #include "cKT_Locale.h"
 #include "cNDS_Prime.h"
 #include "cNDS_Store.h"
@@ -14,6 +18,7 @@
 #include "cUI_FlowLink.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cUIWGT_System.h"
 #include "kt_core.h"
 
 namespace {
@@ -180,6 +185,85 @@ int32_t NDS_System_Two_Way(cNDS_Prime* p) {
     return 1;
 }
 
+// The master volume of sound group 0 (sounds) or 1 (music) in tenths: the range query takes its step from the
+// sound system, a step moves it and sets the volume.
+template <int32_t GROUP>
+int32_t NDS_System_Volume(cNDS_Prime* p) {
+    int32_t& step = g_nds_system.volume_step[GROUP];
+    cIPES_System& sound = cIPES_System::Get();
+    if (NDS_System_Range_Query(p)) {
+        // The volume may come from the players' prefs.bin: held to 0-1 before use.
+        const float volume = sound.GetMasterVolume(GROUP);
+        step = std::isfinite(volume) ? NDS_System_Clamp(static_cast<int32_t>(std::fmin(std::fmax(volume, 0.0f), 1.0f) * 10.0f), 0, 10) : 0;
+        p->selection_index = step;
+        return 10;
+    }
+    if (p->step == cNDS_Prime::STEP_FORWARD || p->step == cNDS_Prime::STEP_BACK) {
+        step = NDS_System_Clamp(step + (p->step == cNDS_Prime::STEP_FORWARD ? 1 : -1), 0, 10);
+        sound.SetMasterVolume(GROUP, static_cast<float>(step) / 10.0f);
+    }
+    NDS_System_Number(p, step);
+    return 1;
+}
+
+// --- Widgets and countries.
+
+struct NDS_System_Category {
+    int32_t string, value;
+};
+constexpr NDS_System_Category kNDS_System_Categories[] = {{485, 1}, {486, 2}, {192, 3}, {334, 4},
+                                                          {449, 5}, {326, 6}, {420, 7}, {320, 8}};
+
+int32_t NDS_System_Widget_Category(cNDS_Prime* p) {
+    if (NDS_System_Range_Query(p)) {
+        p->selection_index = 0;
+        return static_cast<int32_t>(std::size(kNDS_System_Categories));
+    }
+    const int32_t row = p->selection_index;
+    UIWGT_FilterMode = row + 1;
+    const bool known = row >= 0 && row < static_cast<int32_t>(std::size(kNDS_System_Categories));
+    p->text = NDS_Core_String(known ? kNDS_System_Categories[row].string : 224);
+    p->sort_value = known ? kNDS_System_Categories[row].value : 0;
+    return 1;
+}
+
+cBPC_Filter<cID>* NDS_System_ID_List(cNDS_Prime* p) {
+    if (p->store == nullptr || p->store->Create_Store(cNDS_Base_Store::ID) == 0) return nullptr;
+    return p->store->Get_ID_List();
+}
+
+template <bool GROUP>
+int32_t NDS_System_Widgets(cNDS_Prime* p) {
+    const cUIWGT_System* widgets = cUIWGT_System::Get();
+    cBPC_Filter<cID>* list = NDS_System_ID_List(p);
+    if (widgets == nullptr || list == nullptr) return 0;
+    std::vector<cID> ids;
+    if (GROUP) {
+        widgets->ListWidgetsOfGroup(&ids);
+    } else {
+        widgets->ListWidgets(&ids);
+    }
+    if (!list->Reallocate(static_cast<int32_t>(ids.size()) + 1)) return 0;
+    for (cID id : ids) list->Add(id);
+    return 1;
+}
+
+int32_t NDS_System_Other_Countries(cNDS_Prime* p) {
+    cBPC_Filter<cID>* list = NDS_System_ID_List(p);
+    if (KT_Game_Core == nullptr || list == nullptr) return 0;
+    cKT_Countries& countries = KT_Game_Core->countries;
+    cBPC_Filter<cID> sorted;
+    if (!sorted.Reallocate(countries.GetHighest() + 1) || !list->Reallocate(countries.GetHighest() + 1)) return 0;
+    const int32_t n = countries.Get_Sorted_Country_IDs(&sorted);
+    for (int32_t i = 0; i < n && i < sorted.GetCount(); ++i) {
+        const cKT_Country* country = countries.Get_By_ID(sorted.GetAt(i));
+        if (country == nullptr || country->Is_Main_Country()) continue;
+        if (country->Get_Clubs(nullptr, false) <= 0) continue;
+        list->Add(sorted.GetAt(i));
+    }
+    return list->GetCount();
+}
+
 // --- Flags.
 
 template <int32_t VALUE>
@@ -299,6 +383,12 @@ const NDS_System_Entry kNDS_System_Entries[] = {
     {1080, NDS_System_Fixed_Text<411>},
     {1081, NDS_System_Fixed_Text<412>},
     {1082, NDS_System_Fixed_Text<413>},
+    {504, NDS_System_Volume<0>},
+    {1242, NDS_System_Volume<1>},
+    {1196, NDS_System_Widget_Category},
+    {1191, NDS_System_Widgets<false>},
+    {1192, NDS_System_Widgets<true>},
+    {1224, NDS_System_Other_Countries},
     {1218, NDS_System_Fixed_View},
     {1277, NDS_System_Random_View},
 };

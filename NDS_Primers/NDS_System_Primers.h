@@ -8,7 +8,8 @@ class cNDS_System;
 
 // What the system fields keep themselves; not saved.
 struct NDS_System_State {
-    int32_t level = 0;  // field 500, 0-10, the UI's own
+    int32_t level = 0;            // field 500, 0-10, the UI's own
+    int32_t volume_step[2] = {};  // fields 504 and 1242: the sound and music volumes in tenths
 };
 NDS_System_State& NDS_System_Fields();
 void NDS_Reset_System_Fields();

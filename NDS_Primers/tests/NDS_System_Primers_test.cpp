@@ -15,7 +15,9 @@
 #include "ScopedEnv.h"
 #include "TestFolder.h"
 #include "cBPC_Paths.h"
+#include "cIPES_System.h"
 #include "cKTME_Control.h"
+#include "cUIWGT_System.h"
 #include "cNDS_Store.h"
 #include "cUI_FlowLink.h"
 #include "cUI_System.h"
@@ -93,7 +95,7 @@ TEST_F(SystemPrimers, TheRegistrarsFillTheirContexts) {
         int32_t context;
         size_t count;
     };
-    const Case cases[] = {{NDS_Register_Core_State_Primers, 19, 37}, {NDS_Register_Question_Flag_Primers, 19, 2},
+    const Case cases[] = {{NDS_Register_Core_State_Primers, 19, 43}, {NDS_Register_Question_Flag_Primers, 19, 2},
                           {NDS_Register_Save_Slot_Primers, 26, 6}, {NDS_Register_Match_Clock_Primer, 32, 1}};
     for (const Case& c : cases) {
         const NDS_PrimerHarness::RegistrarReport report = harness.CheckRegistrar(c.registrar);
@@ -173,6 +175,53 @@ TEST_F(SystemPrimers, TogglesFlipOnlyOnSubmission) {
     EXPECT_EQ(flow.flags[cUI_FlowLink::FLAG_QUESTION], 0);
     Prime(19, 663, NDS_HarnessMode::Submission);
     EXPECT_EQ(flow.flags[cUI_FlowLink::FLAG_EXIT_REQUESTED], 1);
+}
+
+TEST_F(SystemPrimers, VolumesMoveInTenths) {
+    cIPES_System& sound = cIPES_System::Get();
+    const float saved[2] = {sound.GetMasterVolume(0), sound.GetMasterVolume(1)};
+    struct Case {
+        uint32_t field;
+        uint32_t group;
+        float volume;
+        int32_t row;
+        int32_t step;
+        float after;
+    };
+    const Case cases[] = {
+        {504, 0, 0.75f, 7, cNDS_Prime::STEP_FORWARD, 0.8f}, {1242, 1, 0.75f, 7, cNDS_Prime::STEP_BACK, 0.6f},
+        {504, 0, 1.0f, 10, cNDS_Prime::STEP_FORWARD, 1.0f}, {1242, 1, 0.0f, 0, cNDS_Prime::STEP_BACK, 0.0f},
+        {504, 0, 7.5f, 10, cNDS_Prime::STEP_BACK, 0.9f},  // out of range, as a damaged prefs.bin could give
+    };
+    for (const Case& c : cases) {
+        sound.SetMasterVolume(c.group, c.volume);
+        const NDS_HarnessResult range = Prime(19, c.field, NDS_HarnessMode::Range);
+        EXPECT_EQ(range.result, 10) << c.field;
+        EXPECT_EQ(range.row, c.row) << c.field << " at " << c.volume;
+        const NDS_HarnessResult moved = Prime(19, c.field, NDS_HarnessMode::Display, c.step);
+        EXPECT_FLOAT_EQ(sound.GetMasterVolume(c.group), c.after) << c.field << " at " << c.volume;
+        EXPECT_EQ(moved.text, std::to_string(static_cast<int32_t>(c.after * 10.0f + 0.5f))) << c.field;
+    }
+    sound.SetMasterVolume(0, saved[0]);
+    sound.SetMasterVolume(1, saved[1]);
+}
+
+TEST_F(SystemPrimers, TheWidgetCategoryPicker) {
+    const int32_t saved = UIWGT_FilterMode;
+    EXPECT_EQ(Prime(19, 1196, NDS_HarnessMode::Range).result, 8);
+    struct Case {
+        int32_t row;
+        int32_t string;
+        int32_t value;
+    };
+    const Case cases[] = {{0, 485, 1}, {3, 334, 4}, {7, 320, 8}, {8, 224, 0}};
+    for (const Case& c : cases) {
+        const NDS_HarnessResult r = Prime(19, 1196, NDS_HarnessMode::Display, 0, c.row);
+        EXPECT_EQ(r.text, KT_Get_Core_String(c.string)) << c.row;
+        EXPECT_EQ(r.value, c.value) << c.row;
+        EXPECT_EQ(UIWGT_FilterMode, c.row + 1) << c.row;
+    }
+    UIWGT_FilterMode = saved;
 }
 
 TEST_F(SystemPrimers, ANumberGoesIntoItsTextNeverAsAFormat) {
