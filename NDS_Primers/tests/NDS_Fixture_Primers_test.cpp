@@ -585,7 +585,9 @@ TEST_F(FixturePrimers, ASecondLegCountsTheFirstLegByClub) {
     // The other way round: the second leg hosted by the first leg's visitors.
     second->Set_Home_Index(first->Get_Away_Index());
     second->Set_Away_Index(first->Get_Home_Index());
-    if (second->Find_First_Leg() == first) EXPECT_EQ(Prime(455).text, "(1)0 - 1(4)");
+    if (second->Find_First_Leg() == first) {
+        EXPECT_EQ(Prime(455).text, "(1)0 - 1(4)");
+    }
 
     second->Set_Leg(0);
     second->Set_Home_Index(home);

@@ -176,7 +176,8 @@ TEST_F(InboxPrimers, EveryInboxFieldIsRegisteredAtItsStep) {
     const std::vector<int32_t> hub{36, 847, 848, 849, 850, 890, 891, 892, 893, 894, 895, 1054, 1150, 1151, 1155, 1158, 1257};
     const std::vector<int32_t> own{37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 625};
     const auto hub_report = harness.CheckRegistrar(NDS_Register_Hub_Primers);
-    const auto own_report = harness.CheckRegistrar(NDS_Register_Own_Primers);
+    // Step 34's own entries hold other contexts' too: the inbox's part of them.
+    const auto own_report = harness.CheckRegistrar(NDS_Register_Inbox_Own_Primers);
     EXPECT_EQ(slots_of(hub_report), hub);
     EXPECT_EQ(slots_of(own_report), own);
     EXPECT_TRUE(hub_report.messages.empty());
