@@ -13,6 +13,7 @@
 #include "cUIP_Box.h"
 #include "cUIP_Level.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
@@ -104,6 +105,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCBox) {
             k.create = cUIP_Box::Create;
             k.load = cUIP_Box::Load;
+        }
+        if (f.kind == K::PCTabList) {
+            k.create = cUIP_TabList::Create;
+            k.load = cUIP_TabList::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

@@ -10,6 +10,8 @@ cUI_Base* UI_OpenToolTip = nullptr;
 
 namespace {
 cUI_ToolTipLink* g_tooltiplink_link = nullptr;
+// The holder of the open tip: only it may delete the tip, so closing from elsewhere goes through it.
+cUI_ToolTipHolder* g_tooltiplink_opener = nullptr;
 constexpr float kTipDepth = -0.5f;
 
 bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
@@ -18,7 +20,12 @@ bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0;
 void UI_SetToolTipLink(cUI_ToolTipLink* link) { g_tooltiplink_link = link; }
 cUI_ToolTipLink* UI_GetToolTipLink() { return g_tooltiplink_link; }
 
+void UI_CloseOpenToolTip() {
+    if (g_tooltiplink_opener != nullptr) g_tooltiplink_opener->Close();
+}
+
 void cUI_ToolTipHolder::Close() {
+    if (g_tooltiplink_opener == this) g_tooltiplink_opener = nullptr;
     cUI_Base* closing = tip;
     tip = nullptr;
     // The open tip is deleted by its removal; another one is ours to delete.
@@ -41,6 +48,7 @@ int32_t cUI_ToolTipHolder::Toggle(cUI_Base& element, float x, float y) {
     tip = g_tooltiplink_link->ShowForElement(item, element);
     if (tip == nullptr) return 1;
     UI_OpenToolTip = tip;
+    g_tooltiplink_opener = this;
     tip->SetPositionEx(ZVec3f{x, y, kTipDepth}, false);
     g_tooltiplink_link->Place(*tip);
     tip->SetFocused(1);

@@ -24,6 +24,8 @@ cUI_ToolTipLink* UI_GetToolTipLink();
 
 // The tool tip opened last, or null; the element that opened it closes it.
 extern cUI_Base* UI_OpenToolTip;
+// The open tool tip closed by the holder that opened it; nothing when none is open.
+void UI_CloseOpenToolTip();
 
 // The tool tip an element may hold open: opened and closed by the info key, closed by the other keys that leave it.
 class cUI_ToolTipHolder {

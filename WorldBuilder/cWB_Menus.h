@@ -70,6 +70,12 @@ struct WB_MenuElement {
     std::string caption_key;
     WB_MenuScalerBlock scaler;       // sliders
     WB_MenuBox box;                  // boxes
+    // Tab lists: each tab's caption key and page element; captions and page IDs are filled when compiled.
+    struct Tab {
+        std::string caption_key;
+        int32_t page = -1;
+    };
+    std::vector<Tab> tabs;
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

@@ -16,11 +16,14 @@ enum : uint16_t { MENUSELEMENTS_KIND_MENU = 6005, MENUSELEMENTS_KIND_TEXTURE = 6
                   KIND_PENT3D = 6106, KIND_PIE3D = 6108, KIND_LEVEL = 6059, KIND_BOX = 6054 };
 // The tick box and the slider.
 enum : uint16_t { MENUSELEMENTS_KIND_TICKBOX = 6052, MENUSELEMENTS_KIND_SCALER = 6049 };
+// The tab list: at most 20 tabs, each caption zero-terminated in 64 bytes.
+enum : uint16_t { MENUSELEMENTS_KIND_TABLIST = 6048 };
+constexpr size_t MENUSELEMENTS_MAX_TABS = 20;
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -35,6 +38,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case MENUSELEMENTS_KIND_TICKBOX:
     case MENUSELEMENTS_KIND_SCALER:
     case KIND_BOX: return "page 2";
+    // Its bars and captions are drawn from the font atlas.
+    case MENUSELEMENTS_KIND_TABLIST: return "texture 10000";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -81,6 +86,7 @@ const std::vector<KindDef>& Kinds() {
          {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_TITLE_KEYS, "number_colour", "number_place", "bands", "from_right",
           "range"}},
         {"box", KIND_BOX, Menu_Block::Box, {MENUSELEMENTS_FRAME_KEYS, "plain", "pieces", "band", "outlined"}},
+        {"tab_list", MENUSELEMENTS_KIND_TABLIST, Menu_Block::TabList, {MENUSELEMENTS_FRAME_KEYS, "tabs"}},
     };
     return table;
 }
@@ -185,6 +191,26 @@ std::string TextKey(const cWB_Table& t, const char* key, const WB_MenuContext& c
         if (!language.texts.count(name))
             WB_Fail(t.At(key), "no text \"" + name + "\" in " + language.folder + "/menus.toml");
     return name;
+}
+
+// A tab list: its frame block and 1-20 tabs, each a caption (a text of at most 63 bytes) and its page element.
+void ReadTabList(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& context, const WB_MenuFind& find) {
+    ReadFrame(t, e.frame);
+    if (!t.Has("tabs")) return;
+    const WB_Value& v = t.At("tabs");
+    if (!v.is_array() || v.as_array().empty() || v.as_array().size() > MENUSELEMENTS_MAX_TABS)
+        WB_Fail(v, "\"tabs\" must hold 1-" + std::to_string(MENUSELEMENTS_MAX_TABS) + " tables of a caption and a page");
+    for (const WB_Value& item : v.as_array()) {
+        const cWB_Table tab(item, "a tab", {"caption", "page"});
+        WB_MenuElement::Tab made;
+        made.caption_key = TextKey(tab, "caption", context);
+        for (const WB_MenuLanguage& language : context.languages)
+            if (language.texts.at(made.caption_key).size() > MENUSELEMENTS_MAX_CAPTION)
+                WB_Fail(tab.At("caption"), "caption \"" + made.caption_key + "\" in " + language.folder + " is longer than " +
+                                               std::to_string(MENUSELEMENTS_MAX_CAPTION) + " bytes");
+        made.page = find(Str(tab, "page"), WB_WhereOf(tab.At("page")));
+        e.tabs.push_back(made);
+    }
 }
 
 void ReadTitle(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& context) {
@@ -297,6 +323,12 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
     case Menu_Block::TickBox: body = WB_BuildMenuTickBoxBlock(e.frame, e.tick_box); break;
     case Menu_Block::Scaler: body = WB_BuildMenuScalerBlock(e.frame, e.scaler, e.title); break;
     case Menu_Block::Box: body = WB_BuildMenuBoxBlock(e.frame, e.box); break;
+    case Menu_Block::TabList: {
+        std::vector<WB_MenuTab> tabs;
+        for (const WB_MenuElement::Tab& tab : e.tabs) tabs.push_back({tab.caption_key, ids(tab.page)});
+        body = WB_BuildMenuTabListBlock(e.frame, tabs);
+        break;
+    }
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -394,7 +426,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
-                           "plain", "pieces", "band", "outlined"});
+                           "plain", "pieces", "band", "outlined", "tabs"});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -515,6 +547,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             ReadScaler(t, e);
             break;
         case Menu_Block::Box: ReadBox(t, e); break;
+        case Menu_Block::TabList: ReadTabList(t, e, context, find); break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -603,6 +636,8 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             use.textures.insert(e.kind == MENUSELEMENTS_KIND_SCALER ? std::string("number font")
                                                                     : "font " + std::to_string(e.tick_box.font_id));
         }
+        // The compiled tab list carries each caption's text in place of its key.
+        for (WB_MenuElement::Tab& tab : element.tabs) tab.caption_key = language.texts.at(tab.caption_key);
         n.body = Body(element, BlockOf(e.kind), ids);
         out.nodes.push_back(std::move(n));
     }

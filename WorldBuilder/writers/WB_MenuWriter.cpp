@@ -262,6 +262,19 @@ std::vector<uint8_t> WB_BuildMenuTickBoxBlock(const WB_MenuFrameBlock& frame, co
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuTabListBlock(const WB_MenuFrameBlock& frame, const std::vector<WB_MenuTab>& tabs) {
+    constexpr size_t kRecord = 68;
+    std::vector<uint8_t> block(24 + kRecord * tabs.size(), 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    BPC_PutU32(block.data() + 20, static_cast<uint32_t>(tabs.size()));
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        uint8_t* record = block.data() + 24 + kRecord * i;
+        std::memcpy(record, tabs[i].caption.data(), std::min<size_t>(tabs[i].caption.size(), 64));
+        BPC_PutU32(record + 64, tabs[i].target_id);
+    }
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
                                              const WB_MenuTitle& title) {
     std::vector<uint8_t> block(64, 0);

@@ -192,6 +192,13 @@ struct WB_MenuScalerBlock {
 };
 std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
                                              const WB_MenuTitle& title);
+// The tab list's block: the frame block and the tab count (24 bytes), then a 68-byte record per tab, its caption
+// in 64 bytes (a caption of 64 bytes or more fills them without a terminator) and its page's element ID.
+struct WB_MenuTab {
+    std::string caption;
+    uint32_t target_id = 0;
+};
+std::vector<uint8_t> WB_BuildMenuTabListBlock(const WB_MenuFrameBlock& frame, const std::vector<WB_MenuTab>& tabs);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

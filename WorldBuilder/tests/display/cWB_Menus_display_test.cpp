@@ -11,6 +11,7 @@
 #include "BPC_TypeIDs.h"
 #include "cUIP_Level.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_CVEntryLink.h"
@@ -341,6 +342,56 @@ TEST_F(MenusDisplay, ThePanelScreensBoxesShowTheirFramesTabBandAndPlainColour) {
     const Rgb flat = picture.At(plain.CentreX(), plain.CentreY());
     EXPECT_GT(flat.r, 150) << flat.Text();
     EXPECT_LT(flat.g + 100, flat.r) << flat.Text();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The panel screen's tab list over its three pages, before and after the right key: the current tab's bar is the
+// light one and reaches the strip's top, the others are darker and two pixels lower; the current caption's glyphs
+// are dark on its bar; only the current tab's page shows its coloured bar.
+TEST_F(MenusDisplay, ThePanelScreensTabListSwitchesItsPageWithTheRightKey) {
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    auto* tabs = dynamic_cast<cUIP_TabList*>(harness->Scene()->FindElementByName("PageTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 3);
+    harness->Frames(kEntryFrames);
+    const Picture before;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) before.Save(std::string(folder) + "/panel_tabs.ppm");
+
+    tabs->SetElementFlags(tabs->GetElementFlags() | cUI_Base::EF_CLICKABLE);
+    tabs->OnFocusGained();
+    harness->UI().SetFocusedElement(tabs);
+    harness->UI().ProcessInput(1, UI_INPUT_RIGHT, 0);
+    harness->UI().ProcessInput(0, UI_INPUT_RIGHT, 0);
+    EXPECT_EQ(tabs->GetCurrent(), 1);
+    harness->Frames(4);
+    const Picture after;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) after.Save(std::string(folder) + "/panel_tabs_right.ppm");
+
+    const Rect strip = description->Of("panels", "PageTabs");
+    ASSERT_GT(strip.w, 0);
+    const auto near = [](const Rgb& p, int grey) { return std::abs(p.r - grey) < 24 && std::abs(p.g - grey) < 24 && std::abs(p.b - grey) < 24; };
+    const auto bar_x = [&](int32_t i, int dx) { return strip.x + tabs->GetTab(i)->strip_x + dx; };
+    const auto light = [&](const Rgb& p) { return near(p, 183); };
+    const auto dark = [&](const Rgb& p) { return near(p, 114); };
+    // Tab 0 current, tab 1 not: the top row of the strip is the current bar only.
+    EXPECT_TRUE(light(before.At(bar_x(0, 3), strip.y + 1))) << before.At(bar_x(0, 3), strip.y + 1).Text();
+    EXPECT_TRUE(dark(before.At(bar_x(1, 3), strip.y + 10))) << before.At(bar_x(1, 3), strip.y + 10).Text();
+    EXPECT_FALSE(dark(before.At(bar_x(1, 3), strip.y))) << "above the other bar: " << before.At(bar_x(1, 3), strip.y).Text();
+    EXPECT_TRUE(light(after.At(bar_x(1, 3), strip.y + 1))) << after.At(bar_x(1, 3), strip.y + 1).Text();
+    EXPECT_TRUE(dark(after.At(bar_x(0, 3), strip.y + 10))) << after.At(bar_x(0, 3), strip.y + 10).Text();
+    // The captions' glyphs: darker than their bar, within the text's width.
+    const Rect caption0{bar_x(0, 10), strip.y + 3, tabs->GetTab(0)->text_width, 15};
+    const Rect caption1{bar_x(1, 10), strip.y + 3, tabs->GetTab(1)->text_width, 15};
+    const auto glyph = [](const Rgb& p) { return p.r < 120 && p.g < 120 && p.b < 130 && p.r > 30; };
+    EXPECT_GE(before.Count(caption0, glyph), 10) << "the first caption";
+    EXPECT_GE(after.Count(caption1, glyph), 10) << "the second caption";
+    // The page under the strip: the first page's green bar, then the second's orange one.
+    const Rect page = description->Of("panels", "TabPage1Bar");
+    ASSERT_GT(page.w, 0);
+    const auto green = [](const Rgb& p) { return p.g > 150 && p.r < 90 && p.b < 110; };
+    const auto orange = [](const Rgb& p) { return p.r > 180 && p.g > 90 && p.g < 160 && p.b < 80; };
+    EXPECT_TRUE(green(before.At(page.CentreX(), page.CentreY()))) << before.At(page.CentreX(), page.CentreY()).Text();
+    EXPECT_TRUE(orange(after.At(page.CentreX(), page.CentreY()))) << after.At(page.CentreX(), page.CentreY()).Text();
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
