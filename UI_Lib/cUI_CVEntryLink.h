@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "cID.h"
+
 // The fields of one skill entry the spinner shows; it changes none of them.
 struct UI_CVEntryFacts {
     uint32_t skill_word = 0;  // low byte the skill index, bit 8 the flag that colours the spinner green
@@ -17,6 +19,12 @@ public:
     virtual ~cUI_CVEntryLink() = default;
     // False when `entry` is not a skill entry it can read.
     virtual bool ReadCVEntry(const void* entry, UI_CVEntryFacts& out) const = 0;
+    // The texture resource of the entry's skill icon; false when the core gives none.
+    virtual bool SkillIconID(const void* entry, cID& out) const {
+        (void)entry;
+        out = cID();
+        return false;
+    }
 };
 
 // Not owned; null until the core installs one, and then no spinner shows an entry.

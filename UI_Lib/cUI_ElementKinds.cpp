@@ -11,8 +11,10 @@
 #include "cUI_3DPieChart.h"
 #include "cUI_3DSpinner.h"
 #include "cUIP_Box.h"
+#include "cUIP_FreqBonus.h"
 #include "cUIP_Level.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_Spinner.h"
 #include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
@@ -109,6 +111,14 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCTabList) {
             k.create = cUIP_TabList::Create;
             k.load = cUIP_TabList::Load;
+        }
+        if (f.kind == K::PCFreqBonus) {
+            k.create = cUIP_FreqBonus::Create;
+            k.load = cUIP_FreqBonus::Load;
+        }
+        if (f.kind == K::PCSpinner) {
+            k.create = cUIP_Spinner::Create;
+            k.load = cUIP_Spinner::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

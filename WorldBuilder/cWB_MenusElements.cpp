@@ -19,11 +19,13 @@ enum : uint16_t { MENUSELEMENTS_KIND_TICKBOX = 6052, MENUSELEMENTS_KIND_SCALER =
 // The tab list: at most 20 tabs, each caption zero-terminated in 64 bytes.
 enum : uint16_t { MENUSELEMENTS_KIND_TABLIST = 6048 };
 constexpr size_t MENUSELEMENTS_MAX_TABS = 20;
+// The skill badge (the panel spinner) and the frequency-bonus badge.
+enum : uint16_t { MENUSELEMENTS_KIND_PANEL_SPINNER = 6058, MENUSELEMENTS_KIND_FREQBONUS = 6057 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -40,6 +42,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case KIND_BOX: return "page 2";
     // Its bars and captions are drawn from the font atlas.
     case MENUSELEMENTS_KIND_TABLIST: return "texture 10000";
+    case MENUSELEMENTS_KIND_PANEL_SPINNER:
+    case MENUSELEMENTS_KIND_FREQBONUS: return "page 2";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -87,6 +91,8 @@ const std::vector<KindDef>& Kinds() {
           "range"}},
         {"box", KIND_BOX, Menu_Block::Box, {MENUSELEMENTS_FRAME_KEYS, "plain", "pieces", "band", "outlined"}},
         {"tab_list", MENUSELEMENTS_KIND_TABLIST, Menu_Block::TabList, {MENUSELEMENTS_FRAME_KEYS, "tabs"}},
+        {"spinner", MENUSELEMENTS_KIND_PANEL_SPINNER, Menu_Block::PanelSpinner, {MENUSELEMENTS_FRAME_KEYS}},
+        {"freq_bonus", MENUSELEMENTS_KIND_FREQBONUS, Menu_Block::FreqBonus, {MENUSELEMENTS_TITLE_KEYS}},
     };
     return table;
 }
@@ -323,6 +329,13 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
     case Menu_Block::TickBox: body = WB_BuildMenuTickBoxBlock(e.frame, e.tick_box); break;
     case Menu_Block::Scaler: body = WB_BuildMenuScalerBlock(e.frame, e.scaler, e.title); break;
     case Menu_Block::Box: body = WB_BuildMenuBoxBlock(e.frame, e.box); break;
+    case Menu_Block::PanelSpinner: {
+        // Its layers sit on the planes of its own layer.
+        const uint32_t keys[4] = {0, 0, 0, 0};
+        body = WB_BuildMenuPanelSpinnerBlock(e.frame, keys);
+        break;
+    }
+    case Menu_Block::FreqBonus: body = WB_BuildMenuFreqBonusBlock(0, e.title); break;
     case Menu_Block::TabList: {
         std::vector<WB_MenuTab> tabs;
         for (const WB_MenuElement::Tab& tab : e.tabs) tabs.push_back({tab.caption_key, ids(tab.page)});
@@ -548,6 +561,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             break;
         case Menu_Block::Box: ReadBox(t, e); break;
         case Menu_Block::TabList: ReadTabList(t, e, context, find); break;
+        case Menu_Block::PanelSpinner: ReadFrame(t, e.frame); break;
+        case Menu_Block::FreqBonus: ReadTitle(t, e, context); break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -609,6 +624,11 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
                 // A box's outline joins the batch beside it.
                 use.textured += e.kind == KIND_BOX ? 2 : 1;
                 use.textures.insert(texture);
+                // A skill badge's four layers: three from the page, the icon from a picture of its own.
+                if (e.kind == MENUSELEMENTS_KIND_PANEL_SPINNER) {
+                    use.textured += 4;
+                    use.textures.insert("spinner icon");
+                }
             }
         }
         WB_MenuElement element = e;

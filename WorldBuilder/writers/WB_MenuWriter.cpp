@@ -275,6 +275,20 @@ std::vector<uint8_t> WB_BuildMenuTabListBlock(const WB_MenuFrameBlock& frame, co
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuPanelSpinnerBlock(const WB_MenuFrameBlock& frame, const uint32_t plane_keys[4]) {
+    std::vector<uint8_t> block(36, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    for (size_t i = 0; i < 4; ++i) BPC_PutU32(block.data() + 20 + 4 * i, plane_keys[i]);
+    return block;
+}
+
+std::vector<uint8_t> WB_BuildMenuFreqBonusBlock(uint32_t record_word, const WB_MenuTitle& title) {
+    std::vector<uint8_t> block(36, 0);
+    BPC_PutU32(block.data(), record_word);
+    WB_PutMenuTitle(block.data() + 4, title);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
                                              const WB_MenuTitle& title) {
     std::vector<uint8_t> block(64, 0);

@@ -199,6 +199,11 @@ struct WB_MenuTab {
     uint32_t target_id = 0;
 };
 std::vector<uint8_t> WB_BuildMenuTabListBlock(const WB_MenuFrameBlock& frame, const std::vector<WB_MenuTab>& tabs);
+// The panel spinner's 36-byte block: the frame block and the plane keys (0: by layer) of its glow, band, ring and
+// icon.
+std::vector<uint8_t> WB_BuildMenuPanelSpinnerBlock(const WB_MenuFrameBlock& frame, const uint32_t plane_keys[4]);
+// The frequency-bonus badge's 36-byte block: its record word and its caption record (none while its string is 0).
+std::vector<uint8_t> WB_BuildMenuFreqBonusBlock(uint32_t record_word, const WB_MenuTitle& title);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

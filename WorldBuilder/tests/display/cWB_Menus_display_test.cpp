@@ -10,7 +10,9 @@
 
 #include "BPC_TypeIDs.h"
 #include "cUIP_Level.h"
+#include "cUIP_FreqBonus.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_Spinner.h"
 #include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
@@ -392,6 +394,74 @@ TEST_F(MenusDisplay, ThePanelScreensTabListSwitchesItsPageWithTheRightKey) {
     const auto orange = [](const Rgb& p) { return p.r > 180 && p.g > 90 && p.g < 160 && p.b < 80; };
     EXPECT_TRUE(green(before.At(page.CentreX(), page.CentreY()))) << before.At(page.CentreX(), page.CentreY()).Text();
     EXPECT_TRUE(orange(after.At(page.CentreX(), page.CentreY()))) << after.At(page.CentreX(), page.CentreY()).Text();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The panel screen's skill badges bound to test entries, the focused one with a green ring (its state bit set),
+// the other red; the five bonus badges show one icon in each rating band, bluer at the low ratings.
+TEST_F(MenusDisplay, ThePanelScreensSkillAndBonusBadgesShowTheirEntriesAndBands) {
+    EntryLink link;
+    UI_SetCVEntryLink(&link);
+    ASSERT_TRUE(harness->Types().SetResolver(UI_KTCORE_TYPEID_CVEntry, ResolveEntry));
+    g_entries[1] = UI_CVEntryFacts{0x100, 10.0f, 50.0f, 100.0f};
+    g_entries[2] = UI_CVEntryFacts{0x000, 20.0f, 100.0f, 100.0f};
+    // The caption is drawn in the default font.
+    cZE_FontManager& fonts = cZE_System::Get()->GetFontManager();
+    cZE_Font* const before = fonts.GetDefaultFont();
+    fonts.SetDefaultFont(fonts.GetFont(fonts.FindFont("KT_ARIAL_18.MET", 18, ZE_TYPEID_Font_Bitmap)));
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    auto* focused = dynamic_cast<cUIP_Spinner*>(harness->Scene()->FindElementByName("SkillSpinner"));
+    auto* other = dynamic_cast<cUIP_Spinner*>(harness->Scene()->FindElementByName("SkillSpinner2"));
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(other, nullptr);
+    focused->SetLinkedField(cID(UI_KTCORE_TYPEID_CVEntry, 1));
+    other->SetLinkedField(cID(UI_KTCORE_TYPEID_CVEntry, 2));
+    focused->RefreshNDS();
+    other->RefreshNDS();
+    ASSERT_EQ(focused->GetEntry(), &g_entries[1]);
+    focused->SetElementFlags(focused->GetElementFlags() | cUI_Base::EF_CLICKABLE);
+    focused->OnFocusGained();
+    harness->UI().SetFocusedElement(focused);
+    const int32_t ratings[5] = {50, 65, 75, 85, 95};
+    for (int32_t i = 0; i < 5; ++i) {
+        auto* badge = dynamic_cast<cUIP_FreqBonus*>(harness->Scene()->FindElementByName(("Bonus" + std::to_string(i + 1)).c_str()));
+        ASSERT_NE(badge, nullptr);
+        badge->SetDataValue(ratings[i]);
+        badge->SetDataValue2(4);
+        badge->SetChangeFlags(badge->GetChangeFlags() | cUI_Base::CH_REDRAW);
+    }
+    harness->Frames(kEntryFrames);
+    const Picture picture;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panel_badges.ppm");
+    UI_SetCVEntryLink(nullptr);
+    fonts.SetDefaultFont(before);
+
+    // The ring sprite around each badge's middle, tinted by the entry's state bit: green, then red.
+    const auto ring_pixels = [&](const char* name, const std::function<bool(const Rgb&)>& match) {
+        const Rect r = description->Of("panels", name);
+        return picture.Count(Rect{r.CentreX() - 20, r.CentreY() - 20, 40, 40}, match);
+    };
+    const auto green = [](const Rgb& p) { return p.g > 180 && p.r < 80 && p.b < 80; };
+    const auto red = [](const Rgb& p) { return p.r > 180 && p.g < 80 && p.b < 80; };
+    EXPECT_GT(ring_pixels("SkillSpinner", green), 40) << "the focused badge's green ring";
+    EXPECT_EQ(ring_pixels("SkillSpinner", red), 0);
+    EXPECT_GT(ring_pixels("SkillSpinner2", red), 40) << "the other badge's red ring";
+    // The background sprite shows around the ring; the band differs between half way and full.
+    const Rect a = description->Of("panels", "SkillSpinner"), b = description->Of("panels", "SkillSpinner2");
+    const Rgb edge = picture.At(a.CentreX() + 28, a.CentreY());
+    EXPECT_GT(edge.b, 150) << "the background: " << edge.Text();
+    // Half way the band's picture is dark inside the ring, full it is the background's blue there.
+    const Rgb inside_a = picture.At(a.CentreX() + 10, a.CentreY()), inside_b = picture.At(b.CentreX() + 10, b.CentreY());
+    EXPECT_LT(inside_a.b, 80) << "band 4: " << inside_a.Text();
+    EXPECT_GT(inside_b.b, 150) << "band 8: " << inside_b.Text();
+    // The same icon loses blue as the rating climbs.
+    int last_blue = 256;
+    for (int32_t i = 0; i < 5; ++i) {
+        const Rect r = description->Of("panels", ("Bonus" + std::to_string(i + 1)).c_str());
+        const Rgb centre = picture.At(r.CentreX(), r.CentreY());
+        EXPECT_LT(centre.b, last_blue) << "badge " << i + 1 << ": " << centre.Text();
+        last_blue = centre.b;
+    }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
