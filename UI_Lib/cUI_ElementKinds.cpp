@@ -13,6 +13,7 @@
 #include "cUIP_Box.h"
 #include "cUIP_FreqBonus.h"
 #include "cUIP_Level.h"
+#include "cUIP_Line_Graph.h"
 #include "cUIP_Scaler.h"
 #include "cUIP_Spinner.h"
 #include "cUIP_TabList.h"
@@ -119,6 +120,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCSpinner) {
             k.create = cUIP_Spinner::Create;
             k.load = cUIP_Spinner::Load;
+        }
+        if (f.kind == K::PCLineGraph) {
+            k.create = cUIP_Line_Graph::Create;
+            k.load = cUIP_Line_Graph::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

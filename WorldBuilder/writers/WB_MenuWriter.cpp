@@ -289,6 +289,19 @@ std::vector<uint8_t> WB_BuildMenuFreqBonusBlock(uint32_t record_word, const WB_M
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuLineGraphBlock(const WB_MenuFrameBlock& frame, const WB_MenuLineGraphBlock& graph) {
+    std::vector<uint8_t> block(48, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    BPC_PutU32(block.data() + 20, graph.flags);
+    BPC_PutU32(block.data() + 24, static_cast<uint32_t>(graph.draw_mode));
+    BPC_PutU32(block.data() + 28, static_cast<uint32_t>(graph.line_thickness));
+    BPC_PutU32(block.data() + 32, static_cast<uint32_t>(graph.marker_size));
+    std::memcpy(block.data() + 36, graph.marker_colour, 4);
+    BPC_PutU32(block.data() + 40, static_cast<uint32_t>(graph.grid_spacing));
+    BPC_PutU32(block.data() + 44, static_cast<uint32_t>(graph.marker_kind));
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
                                              const WB_MenuTitle& title) {
     std::vector<uint8_t> block(64, 0);

@@ -204,6 +204,18 @@ std::vector<uint8_t> WB_BuildMenuTabListBlock(const WB_MenuFrameBlock& frame, co
 std::vector<uint8_t> WB_BuildMenuPanelSpinnerBlock(const WB_MenuFrameBlock& frame, const uint32_t plane_keys[4]);
 // The frequency-bonus badge's 36-byte block: its record word and its caption record (none while its string is 0).
 std::vector<uint8_t> WB_BuildMenuFreqBonusBlock(uint32_t record_word, const WB_MenuTitle& title);
+// The line graph's 48-byte block: the frame block, flag bits 0-3 (grid and axes, auto-scale, shadow, league
+// marks), draw mode, line thickness, marker size, marker colour (alpha, red, green, blue), grid spacing, marker kind.
+struct WB_MenuLineGraphBlock {
+    uint32_t flags = 5;
+    int32_t draw_mode = 2;
+    int32_t line_thickness = 2;
+    int32_t marker_size = 1;
+    uint8_t marker_colour[4] = {255, 255, 255, 255};
+    int32_t grid_spacing = 20;
+    int32_t marker_kind = 0;
+};
+std::vector<uint8_t> WB_BuildMenuLineGraphBlock(const WB_MenuFrameBlock& frame, const WB_MenuLineGraphBlock& graph);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.
