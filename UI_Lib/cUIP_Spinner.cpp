@@ -25,6 +25,8 @@ namespace {
 constexpr uint32_t kSpinnerRequests = cUI_Base::CH_REDRAW | cUI_Base::CH_MATRIX | cUI_Base::CH_COLOUR;
 constexpr float kSpinnerPage = 512.0f;
 constexpr float kSpinnerPiF = 3.1415927f;
+// No field looked up yet: the next refresh looks the icon up whatever the field.
+constexpr cID kSpinnerNoField{0xFFFFu, 0xFFFFu};
 
 float Spinner_FrameScale() {
     cUI_System* ui = cUI_System::Get();
@@ -179,6 +181,7 @@ void cUIP_Spinner::ResetClumps() {
 void cUIP_Spinner::ReleaseMembers() {
     cUIP_Frame::ReleaseMembers();
     entry = nullptr;
+    shown_field = kSpinnerNoField;
     width = 64;
     height = 64;
     angle = 0.0f;
@@ -370,6 +373,7 @@ void cUIP_Spinner::CopyFrom(const cUI_Base& source) {
     cUIP_Frame::CopyFrom(source);
     change_flags |= CH_REDRAW;
     entry = nullptr;
+    shown_field = kSpinnerNoField;
     ResetClumps();
     cache.reset();
     const auto* other = dynamic_cast<const cUIP_Spinner*>(&source);

@@ -117,5 +117,5 @@ private:
     float angle = 0.0f;
     std::unique_ptr<cZE_Base> cache;
     // The linked field the icon was last looked up for.
-    cID shown_field{0xFFFFu, 0xFFFFu};
+    cID shown_field;
 };
