@@ -154,7 +154,8 @@ int32_t cUIP_FreqBonus::Draw() {
     }
     // With no quad the flush leaves the last buffer as it was.
     cZE_ZPlane_System::FlushDynamic(batch, transform, this);
-    if (title != nullptr && redraw) {
+    // The caption follows every draw: the scene's passes may have taken the redraw request before it.
+    if (title != nullptr) {
         std::copy(transform, transform + 16, title->GetTransform());
         title->SetOwner(this);
         title->SetLayer(layer);

@@ -398,7 +398,8 @@ TEST_F(MenusDisplay, ThePanelScreensTabListSwitchesItsPageWithTheRightKey) {
 }
 
 // The panel screen's skill badges bound to test entries, the focused one with a green ring (its state bit set),
-// the other red; the five bonus badges show one icon in each rating band, bluer at the low ratings.
+// the other red; the five bonus badges show one icon in each rating band, bluer at the low ratings, the first with
+// its caption.
 TEST_F(MenusDisplay, ThePanelScreensSkillAndBonusBadgesShowTheirEntriesAndBands) {
     EntryLink link;
     UI_SetCVEntryLink(&link);
@@ -462,6 +463,9 @@ TEST_F(MenusDisplay, ThePanelScreensSkillAndBonusBadgesShowTheirEntriesAndBands)
         EXPECT_LT(centre.b, last_blue) << "badge " << i + 1 << ": " << centre.Text();
         last_blue = centre.b;
     }
+    // The first badge's caption stands above it.
+    const Rect first = description->Of("panels", "Bonus1");
+    EXPECT_GE(picture.Count(Rect{first.x - 10, first.y - 30, 70, 28}, IsLight), 20) << "the caption's glyphs";
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
