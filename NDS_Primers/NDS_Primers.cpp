@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NDS_Club_Primers.h"
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Player_Primers.h"
@@ -18,11 +19,13 @@ struct NDS_Primers_Step {
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
+    {5, NDS_Register_Club_Choice_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
     {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},
     {19, NDS_Register_Core_State_Primers},
     {20, NDS_Register_Player_Primers},
+    {24, NDS_Register_Club_Primers},
     {34, NDS_Register_Own_Primers},
 };
 }  // namespace
@@ -32,6 +35,7 @@ void NDS_Register_Hub_Primers(cNDS_System& nds) { NDS_Register_Inbox_Hub_Primers
 void NDS_Register_Own_Primers(cNDS_System& nds) {
     NDS_Register_Inbox_Own_Primers(nds);
     NDS_Register_Question_Flag_Primers(nds);
+    NDS_Register_Club_Own_Primers(nds);
 }
 
 void NDS_Register_Step_6_Own_Primers(cNDS_System& nds) { NDS_Register_Match_Clock_Primer(nds); }

@@ -179,7 +179,10 @@ TEST_F(InboxPrimers, EveryInboxFieldIsRegisteredAtItsStep) {
     // Step 34's own entries hold other contexts' too: the inbox's part of them.
     const auto own_report = harness.CheckRegistrar(NDS_Register_Inbox_Own_Primers);
     EXPECT_EQ(slots_of(hub_report), hub);
-    EXPECT_EQ(slots_of(own_report), own);
+    // The registrar's own entries of step 34 are shared with other contexts' groups: the inbox's are these.
+    NDS_PrimerHarness::RegistrarReport inbox_own = own_report;
+    std::erase_if(inbox_own.slots, [](const std::pair<int32_t, int32_t>& slot) { return slot.first != static_cast<int32_t>(INBOX); });
+    EXPECT_EQ(slots_of(inbox_own), own);
     EXPECT_TRUE(hub_report.messages.empty());
     EXPECT_TRUE(own_report.messages.empty());
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(1), NDS_Register_Hub_Primers);
