@@ -9,6 +9,7 @@
 #include "NDS_Player_Primers.h"
 #include "NDS_Save_Slot_Primers.h"
 #include "NDS_System_Primers.h"
+#include "NDS_Team_Primers.h"
 #include "cNDS_System.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {19, NDS_Register_Core_State_Primers},
     {20, NDS_Register_Player_Primers},
     {24, NDS_Register_Club_Primers},
+    {25, NDS_Register_Team_Primers},
     {34, NDS_Register_Own_Primers},
 };
 }  // namespace

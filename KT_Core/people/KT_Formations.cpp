@@ -56,6 +56,16 @@ int32_t Get_Formation_ID(int32_t variant, int32_t shape_index) {
     return FORMATIONS[shape][variant];
 }
 
+int32_t Get_Shape_Variant_Kinds(int32_t shape, int32_t kinds[KT_FORMATION_VARIANTS]) {
+    static constexpr int32_t kFirst[] = {0, 1, 2, 3, 4};
+    static constexpr int32_t kSwept[] = {0, 5, 2, 1};
+    static constexpr int32_t kOther[] = {0, 1, 2};
+    const int32_t* from = shape == 1 ? kFirst : shape == 3 || shape == 4 ? kSwept : kOther;
+    const int32_t count = shape == 1 ? 5 : shape == 3 || shape == 4 ? 4 : 3;
+    for (int32_t i = 0; i < count; ++i) kinds[i] = from[i];
+    return count;
+}
+
 int32_t Get_Variant_String(int32_t variant) {
     return variant >= 0 && variant < KT_FORMATION_VARIANTS ? VARIANT_STRINGS[variant] : UNKNOWN_TEXT;
 }

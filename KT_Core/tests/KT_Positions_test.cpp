@@ -1,6 +1,7 @@
 /** @file KT_Positions_test.cpp Position groups, columns, suitability tables, orders, weights, wages and bands. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -209,6 +210,29 @@ TEST_F(CoreTexts, TextsBeyondTheTableAreNotLocalised) {
     Load(300);
     EXPECT_STREQ(Get_Position_Name(1), "***NOT LOCALISED***");
     EXPECT_STREQ(Get_Position_Short_Name(1), "#43");
+}
+
+// The pickers' kinds of every shape name each of the 25 formations exactly once, each of its own shape and kind.
+TEST(Formations, TheShapesVariantKindsCoverEveryFormationOnce) {
+    const std::vector<std::vector<int32_t>> expected = {{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 5, 2, 1}, {0, 5, 2, 1},
+                                                        {0, 1, 2},       {0, 1, 2}, {0, 1, 2}};
+    std::vector<int32_t> seen;
+    for (int32_t shape = 1; shape <= KT_FORMATION_SHAPES; ++shape) {
+        int32_t kinds[KT_FORMATION_VARIANTS] = {};
+        const int32_t count = Get_Shape_Variant_Kinds(shape, kinds);
+        EXPECT_EQ(std::vector<int32_t>(kinds, kinds + count), expected[static_cast<size_t>(shape - 1)]) << shape;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t formation = Get_Formation_ID(kinds[i], shape - 1);
+            ASSERT_GE(formation, 1) << shape << " " << kinds[i];
+            EXPECT_EQ(Get_Formation_Shape(formation), shape);
+            EXPECT_EQ(Get_Formation_Variant(formation), kinds[i]);
+            seen.push_back(formation);
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    std::vector<int32_t> all(25);
+    for (int32_t i = 0; i < 25; ++i) all[static_cast<size_t>(i)] = i + 1;
+    EXPECT_EQ(seen, all);
 }
 
 TEST(Positions, GroupTextOfNoPositionLeavesTheBuffer) {

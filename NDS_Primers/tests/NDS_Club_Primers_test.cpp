@@ -46,7 +46,9 @@ protected:
         ASSERT_EQ(game->Start(4321), BPC_ERR_OK);
         game->Take_Home_Club();
         // Days until the league has drawn its fixtures.
-        for (int32_t day = 0; day < 120 && Count_Fixtures() == 0; ++day) ASSERT_TRUE(game->Play_Day());
+        for (int32_t day = 0; day < 120 && Count_Fixtures() == 0; ++day) {
+            ASSERT_TRUE(game->Play_Day());
+        }
         ASSERT_GT(Count_Fixtures(), 0);
     }
     static int32_t Count_Fixtures() {
@@ -185,7 +187,9 @@ TEST_F(ClubPrimers, NamesBadgesAndTheRecordedClubs) {
         EXPECT_EQ(r.text, c.text) << c.field;
         EXPECT_EQ(r.linked_id, c.club->id) << c.field;
         EXPECT_EQ(Colour_Of(r), c.colour) << c.field;
-        if (c.badge) EXPECT_TRUE(Badge(r, *c.club)) << c.field;
+        if (c.badge) {
+            EXPECT_TRUE(Badge(r, *c.club)) << c.field;
+        }
     }
     EXPECT_EQ(NDS_Club_Chosen(), own->id);
     EXPECT_EQ(NDS_Club_Reference_A(), own->id);
