@@ -254,6 +254,22 @@ TEST_F(ClubPrimers, RivalsShowTheirNamesOrABlank) {
     for (uint32_t field : {1231u, 1223u}) EXPECT_EQ(Prime(field, own->id).text, joined.empty() ? " " : joined);
 }
 
+// The next opponent's name, with the badge of the club itself.
+TEST_F(ClubPrimers, TheNextOpponent) {
+    const cKT_Fix* next = KT_Fixtures().Get_Next_Unplayed_Fixture(own->id, cID(), 0, 0);
+    ASSERT_NE(next, nullptr);
+    const cKT_Club* opponent = game->core->clubs.Find(next->Get_Opponent_ID(own->id));
+    ASSERT_NE(opponent, nullptr);
+    const NDS_HarnessResult r = Prime(1159, own->id);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.text, opponent->Get_Short_Name());
+    EXPECT_EQ(r.linked_id, opponent->id);
+    EXPECT_TRUE(Badge(r, *own));
+    const NDS_HarnessResult none = Prime(1159, cID());
+    EXPECT_EQ(none.result, 0);
+    EXPECT_TRUE(Blank(none));
+}
+
 TEST_F(ClubPrimers, TheLeagueRowAndTheClubWithoutACompetition) {
     cKT_Comp_Table& table = Table();
     cKT_Comp_Table_Entry* row = table.Find_Entry(own->id);
