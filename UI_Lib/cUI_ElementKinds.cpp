@@ -12,6 +12,7 @@
 #include "cUI_3DSpinner.h"
 #include "cUIP_Box.h"
 #include "cUIP_FreqBonus.h"
+#include "cUIP_Button.h"
 #include "cUIP_Level.h"
 #include "cUIP_Line_Graph.h"
 #include "cUIP_Scaler.h"
@@ -104,6 +105,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCScaler) {
             k.create = cUIP_Scaler::Create;
             k.load = cUIP_Scaler::Load;
+        }
+        if (f.kind == K::PCButton) {
+            k.create = cUIP_Button::Create;
+            k.load = cUIP_Button::Load;
         }
         if (f.kind == K::PCBox) {
             k.create = cUIP_Box::Create;

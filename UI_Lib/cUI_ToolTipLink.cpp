@@ -12,7 +12,7 @@ namespace {
 cUI_ToolTipLink* g_tooltiplink_link = nullptr;
 // The holder of the open tip: only it may delete the tip, so closing from elsewhere goes through it.
 cUI_ToolTipHolder* g_tooltiplink_opener = nullptr;
-constexpr float kTipDepth = -0.5f;
+constexpr float kTipDepth = cUI_ToolTipHolder::DEPTH;
 
 bool Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 }  // namespace
@@ -33,6 +33,10 @@ void cUI_ToolTipHolder::Close() {
 }
 
 int32_t cUI_ToolTipHolder::Toggle(cUI_Base& element, float x, float y) {
+    return ToggleAt(element, [x, y](const cUI_Base&) { return ZVec3f{x, y, kTipDepth}; });
+}
+
+int32_t cUI_ToolTipHolder::ToggleAt(cUI_Base& element, const std::function<ZVec3f(const cUI_Base& tip)>& place) {
     if (g_tooltiplink_link == nullptr || !g_tooltiplink_link->UserHasClub() || (element.GetStateFlags() & cUI_Base::SF_NO_INFO) != 0) return 0;
     if (tip != nullptr) {
         Close();
@@ -49,7 +53,7 @@ int32_t cUI_ToolTipHolder::Toggle(cUI_Base& element, float x, float y) {
     if (tip == nullptr) return 1;
     UI_OpenToolTip = tip;
     g_tooltiplink_opener = this;
-    tip->SetPositionEx(ZVec3f{x, y, kTipDepth}, false);
+    tip->SetPositionEx(place(*tip), false);
     g_tooltiplink_link->Place(*tip);
     tip->SetFocused(1);
     return 1;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "ZVec3f.h"
 #include "cID.h"
 
 class cUI_Base;
@@ -30,6 +32,8 @@ void UI_CloseOpenToolTip();
 // The tool tip an element may hold open: opened and closed by the info key, closed by the other keys that leave it.
 class cUI_ToolTipHolder {
 public:
+    // Tips lie in front of the menus.
+    static constexpr float DEPTH = -0.5f;
     cUI_ToolTipHolder() = default;
     ~cUI_ToolTipHolder() { Close(); }
     cUI_ToolTipHolder(const cUI_ToolTipHolder&) = delete;
@@ -41,6 +45,8 @@ public:
     // The info key: closes an open tip, else opens one for what the element shows, placed at (x, y).
     // 0 when the user has no club or the element gives no information.
     int32_t Toggle(cUI_Base& element, float x, float y);
+    // As Toggle, the new tip placed where `place` puts it once its own size is known.
+    int32_t ToggleAt(cUI_Base& element, const std::function<ZVec3f(const cUI_Base& tip)>& place);
     // Accept: the tip's answer; a tip that took it (non-zero) is closed.
     int32_t Accept(float amount);
 

@@ -76,6 +76,7 @@ struct WB_MenuElement {
         int32_t page = -1;
     };
     std::vector<Tab> tabs;
+    WB_MenuButtonBlock button;       // buttons: the caption's string index is filled from caption_key when compiled
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

@@ -21,11 +21,13 @@ enum : uint16_t { MENUSELEMENTS_KIND_TABLIST = 6048 };
 constexpr size_t MENUSELEMENTS_MAX_TABS = 20;
 // The skill badge (the panel spinner) and the frequency-bonus badge.
 enum : uint16_t { MENUSELEMENTS_KIND_PANEL_SPINNER = 6058, MENUSELEMENTS_KIND_FREQBONUS = 6057 };
+// The button.
+enum : uint16_t { MENUSELEMENTS_KIND_BUTTON = 6053 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -44,6 +46,7 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case MENUSELEMENTS_KIND_TABLIST: return "texture 10000";
     case MENUSELEMENTS_KIND_PANEL_SPINNER:
     case MENUSELEMENTS_KIND_FREQBONUS: return "page 2";
+    case MENUSELEMENTS_KIND_BUTTON: return "page 2";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -66,6 +69,9 @@ const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state
 #define MENUSELEMENTS_TICK_SLIDER_KEYS                                                                           \
     "caption", "caption_place", "caption_colour", "caption_font", "number_colour", "number_place", "bands",       \
         "from_right", "range"
+
+// The button's own keys.
+#define MENUSELEMENTS_BUTTON_KEYS "popup_anchor", "button_style", "caption_align", "min_width"
 
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
@@ -93,6 +99,8 @@ const std::vector<KindDef>& Kinds() {
         {"tab_list", MENUSELEMENTS_KIND_TABLIST, Menu_Block::TabList, {MENUSELEMENTS_FRAME_KEYS, "tabs"}},
         {"spinner", MENUSELEMENTS_KIND_PANEL_SPINNER, Menu_Block::PanelSpinner, {MENUSELEMENTS_FRAME_KEYS}},
         {"freq_bonus", MENUSELEMENTS_KIND_FREQBONUS, Menu_Block::FreqBonus, {MENUSELEMENTS_TITLE_KEYS}},
+        {"button", MENUSELEMENTS_KIND_BUTTON, Menu_Block::Button,
+         {MENUSELEMENTS_FRAME_KEYS, "caption", MENUSELEMENTS_BUTTON_KEYS}},
     };
     return table;
 }
@@ -265,6 +273,18 @@ void ReadTickBox(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& co
     }
 }
 
+// The button's caption (a text of every language), pop-up anchor 0-3, style 0-7 (1 info, 2-4 icons), caption
+// alignment (0 left, 1 centre, 2 right) and the middle's smallest width (-1 none).
+void ReadButton(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& context) {
+    ReadFrame(t, e.frame);
+    WB_MenuButtonBlock& button = e.button;
+    if (t.Has("caption")) e.caption_key = TextKey(t, "caption", context);
+    if (t.Has("popup_anchor")) button.anchor = static_cast<uint32_t>(t.Int("popup_anchor", 0, 3));
+    if (t.Has("button_style")) button.style = static_cast<uint32_t>(t.Int("button_style", 0, 7));
+    if (t.Has("caption_align")) button.alignment = static_cast<uint32_t>(t.Int("caption_align", 0, 2));
+    if (t.Has("min_width")) button.min_width = static_cast<int32_t>(t.Int("min_width", -1, 32767));
+}
+
 // The slider's number colour and place (0 none, 1 left, 2 right, 3 centred), value bands, fill side and range.
 void ReadScaler(const cWB_Table& t, WB_MenuElement& e) {
     WB_MenuScalerBlock& gauge = e.scaler;
@@ -342,6 +362,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
         body = WB_BuildMenuTabListBlock(e.frame, tabs);
         break;
     }
+    case Menu_Block::Button: body = WB_BuildMenuButtonBlock(e.frame, e.button); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -439,7 +460,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
-                           "plain", "pieces", "band", "outlined", "tabs"});
+                           "plain", "pieces", "band", "outlined", "tabs", MENUSELEMENTS_BUTTON_KEYS});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -563,6 +584,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         case Menu_Block::TabList: ReadTabList(t, e, context, find); break;
         case Menu_Block::PanelSpinner: ReadFrame(t, e.frame); break;
         case Menu_Block::FreqBonus: ReadTitle(t, e, context); break;
+        case Menu_Block::Button: ReadButton(t, e, context); break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -658,6 +680,12 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
         }
         // The compiled tab list carries each caption's text in place of its key.
         for (WB_MenuElement::Tab& tab : element.tabs) tab.caption_key = language.texts.at(tab.caption_key);
+        // A button's caption is a string of the menu, drawn as a quad list of its own from the default font's page.
+        if (e.kind == MENUSELEMENTS_KIND_BUTTON) {
+            if (!e.caption_key.empty()) element.button.caption = string_of(e.caption_key);
+            ++use.textured;
+            use.textures.insert("default font");
+        }
         n.body = Body(element, BlockOf(e.kind), ids);
         out.nodes.push_back(std::move(n));
     }
@@ -684,3 +712,4 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
 #undef MENUSELEMENTS_FRAME_KEYS
 #undef MENUSELEMENTS_TITLE_KEYS
 #undef MENUSELEMENTS_TICK_SLIDER_KEYS
+#undef MENUSELEMENTS_BUTTON_KEYS

@@ -83,12 +83,13 @@ const std::vector<MenuWant>& Wants() {
          {"", "Form"},
          {{"Root", 102}, {"Background", 101}, {"Pentagram", 101}, {"Pie", 101}, {"Graph", 101}, {"Spinner", 101}}},
         {"badge", 104, 3, {{"Root", K::Menu}, {"Master", K::Poly}, {"Label", K::Text}}, {"", "ALT"}, {}},
-        {"panels", 106, 22,
+        {"panels", 106, 26,
          {{"Root", K::Menu}, {"FormLevel", K::PCLevel}, {"SoundTick", K::PCTickBox}, {"PaceSlider", K::PCScaler},
           {"FramedBox", K::PCBox}, {"TabbedBox", K::PCBox}, {"BandBox", K::PCBox}, {"PlainBox", K::PCBox},
           {"TabPage1", K::Menu}, {"TabPage2Bar", K::Poly}, {"PageTabs", K::PCTabList},
-          {"SkillSpinner", K::PCSpinner}, {"Bonus5", K::PCFreqBonus}},
-         {"", "Form", "Pace", "Bonus"},
+          {"SkillSpinner", K::PCSpinner}, {"Bonus5", K::PCFreqBonus}, {"AcceptButton", K::PCButton},
+          {"DetailsButton", K::PCButton}, {"BackButton", K::PCButton}, {"IconButton", K::PCButton}},
+         {"", "Form", "Pace", "Bonus", "Accept", "Details", "Back"},
          {}},
     };
     return wants;

@@ -165,7 +165,7 @@ TEST_F(Menus, TheDescribedMenuIsRead) {
 TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
     const std::string lua127(127, 'x'), lua128(128, 'x');
     const std::vector<Edit> cases = {
-        {"kind = \"texture\"", "kind = \"button\"", 0, "unknown kind \"button\""},
+        {"kind = \"texture\"", "kind = \"dial\"", 0, "unknown kind \"dial\""},
         {"layer = 3", "layers = 3", 0, "unknown key \"layers\" in an element"},
         {"fov = 30", "fov = 30\nfont = \"F1.MET\"", 42, "key \"font\" is not one of a viewport element"},
         {"do = \"move\"", "do = \"jump\"", 0, "unknown command \"jump\""},
@@ -435,6 +435,63 @@ TEST_F(Menus, BadTickBoxAndSliderKeysAreRefusedAtTheirLine) {
     int64_t line = 0;
     EXPECT_NO_THROW(Read(Apply(SWITCHES, {"caption = \"hello\"", "caption = \"long63\"", 0, ""}, line)))
         << "63 bytes fit";
+}
+
+// An info button with its caption to the right, no minimum width and its pop-up to the left, and a plain button.
+const char* const BUTTONS = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Info"
+kind = "button"
+parent = "Root"
+layer = 4
+columns = 3
+caption = "bye"
+button_style = 1
+caption_align = 2
+popup_anchor = 2
+min_width = -1
+
+[[elements]]
+name = "Plain"
+kind = "button"
+parent = "Root"
+layer = 4
+caption = "hello"
+)";
+
+TEST_F(Menus, ButtonsAreCompiledWithTheirRecords) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(BUTTONS), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    EXPECT_EQ(menu.strings, (std::vector<std::string>{"", "Bye", "Hello"}));
+    const std::vector<uint8_t>& info = menu.nodes[1].body;
+    ASSERT_EQ(info.size(), 28u);
+    EXPECT_EQ(menu.nodes[1].id >> 16, 6053u);
+    EXPECT_EQ(BPC_GetU16(info.data() + 12), 3u);
+    EXPECT_EQ(BPC_GetU32(info.data() + 20), 1u | 2u << 16 | 1u << 18 | 2u << 21);
+    EXPECT_EQ(static_cast<int32_t>(BPC_GetU32(info.data() + 24)), -1);
+    // The defaults: anchor 1, style 0, centred, a middle of at least 100.
+    const std::vector<uint8_t>& plain = menu.nodes[2].body;
+    ASSERT_EQ(plain.size(), 28u);
+    EXPECT_EQ(BPC_GetU32(plain.data() + 20), 2u | 1u << 16 | 1u << 21);
+    EXPECT_EQ(BPC_GetU32(plain.data() + 24), 100u);
+}
+
+TEST_F(Menus, BadButtonKeysAreRefusedAtTheirLine) {
+    const std::vector<Edit> cases = {
+        {"caption = \"bye\"", "caption = \"nope\"", 0, "no text \"nope\" in english/menus.toml"},
+        {"button_style = 1", "button_style = 8", 0, "\"button_style\" is 8, outside 0-7"},
+        {"caption_align = 2", "caption_align = 3", 0, "\"caption_align\" is 3, outside 0-2"},
+        {"popup_anchor = 2", "popup_anchor = 4", 0, "\"popup_anchor\" is 4, outside 0-3"},
+        {"min_width = -1", "min_width = -2", 0, "\"min_width\" is -2, outside -1-32767"},
+        {"min_width = -1", "min_width = -1\nstrip = true", 19, "key \"strip\" is not one of a button element"},
+    };
+    ExpectRefused(BUTTONS, cases);
 }
 
 // A world of two menus and two widgets, read and made as ktworld does.

@@ -216,6 +216,16 @@ struct WB_MenuLineGraphBlock {
     int32_t marker_kind = 0;
 };
 std::vector<uint8_t> WB_BuildMenuLineGraphBlock(const WB_MenuFrameBlock& frame, const WB_MenuLineGraphBlock& graph);
+// The button's 28-byte block: the frame block, then a word of the caption's string index (bits 0-15), pop-up anchor
+// (16-17), style (18-20) and caption alignment (21-22), then the middle's smallest width (-1 none).
+struct WB_MenuButtonBlock {
+    uint16_t caption = 0;
+    uint32_t anchor = 1;
+    uint32_t style = 0;
+    uint32_t alignment = 1;
+    int32_t min_width = 100;
+};
+std::vector<uint8_t> WB_BuildMenuButtonBlock(const WB_MenuFrameBlock& frame, const WB_MenuButtonBlock& button);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "cUIP_Button.h"
 #include "cUIP_Level.h"
 #include "cUIP_FreqBonus.h"
 #include "cUIP_Scaler.h"
@@ -466,6 +467,81 @@ TEST_F(MenusDisplay, ThePanelScreensSkillAndBonusBadgesShowTheirEntriesAndBands)
     // The first badge's caption stands above it.
     const Rect first = description->Of("panels", "Bonus1");
     EXPECT_GE(picture.Count(Rect{first.x - 10, first.y - 30, 70, 28}, IsLight), 20) << "the caption's glyphs";
+// The panel screen's buttons: bars of left cap, middle and right cap in the normal, focused and pressed looks,
+// captions to the left, centred and to the right, and an icon button's dark disc with its light ring.
+TEST_F(MenusDisplay, ThePanelScreensButtonsShowTheirLooksCaptionsAndIcon) {
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    harness->Frames(kEntryFrames);
+    const auto button = [](const char* name) { return dynamic_cast<cUIP_Button*>(harness->Scene()->FindElementByName(name)); };
+    cUIP_Button* accept = button("AcceptButton");
+    cUIP_Button* details = button("DetailsButton");
+    cUIP_Button* back = button("BackButton");
+    cUIP_Button* icon = button("IconButton");
+    ASSERT_TRUE(accept != nullptr && details != nullptr && back != nullptr && icon != nullptr);
+    const Picture normal;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) normal.Save(std::string(folder) + "/panel_buttons.ppm");
+
+    // Each bar's top-left corner where it was drawn; the caption's glyphs are the only near-white on a bar.
+    const auto left = [](cUIP_Button* b) { return static_cast<int>(b->GetTransform()[12]); };
+    const auto top = [](cUIP_Button* b) { return static_cast<int>(b->GetTransform()[13]); };
+    const auto is_bar = [](const Rgb& p) { return p.r > 170 && p.g > 170 && p.b > 170 && p.r < 250; };
+    const auto is_glyph = [](const Rgb& p) { return p.r > 245 && p.g > 245 && p.b > 245; };
+    // The panel screen has no backdrop.
+    const auto is_empty = [](const Rgb& p) { return p.r + p.g + p.b < 30; };
+    const int ax = left(accept), ay = top(accept);
+    EXPECT_EQ(accept->GetWidth(), 124.0f) << "caps of 10 and a middle of 100 + 4";
+    EXPECT_TRUE(is_bar(normal.At(ax + 5, ay + 6))) << "left cap: " << normal.At(ax + 5, ay + 6).Text();
+    EXPECT_TRUE(is_bar(normal.At(ax + 100, ay + 6))) << "middle: " << normal.At(ax + 100, ay + 6).Text();
+    EXPECT_TRUE(is_bar(normal.At(ax + 119, ay + 6))) << "right cap: " << normal.At(ax + 119, ay + 6).Text();
+    EXPECT_TRUE(is_empty(normal.At(ax - 3, ay + 10))) << "left of it: " << normal.At(ax - 3, ay + 10).Text();
+    EXPECT_TRUE(is_empty(normal.At(ax + 126, ay + 10))) << "right of it: " << normal.At(ax + 126, ay + 10).Text();
+
+    // Captions: "Accept" from 12 in, "Details" about the middle, "Back" ending 26 before the right end.
+    const int accept_w = static_cast<int>(accept->GetCaptionWidth());
+    EXPECT_GE(normal.Count(Rect{ax + 10, ay + 2, accept_w + 4, 20}, is_glyph), 10) << "the left caption";
+    EXPECT_EQ(normal.Count(Rect{ax + accept_w + 20, ay + 2, 124 - accept_w - 24, 20}, is_glyph), 0) << "right of it";
+    const int dx = left(details), dy = top(details), details_w = static_cast<int>(details->GetCaptionWidth());
+    EXPECT_GE(normal.Count(Rect{dx + 62 - details_w / 2 - 2, dy + 2, details_w + 4, 20}, is_glyph), 10) << "centred";
+    EXPECT_EQ(normal.Count(Rect{dx + 2, dy + 2, 60 - details_w / 2 - 4, 20}, is_glyph), 0) << "left of the centred one";
+    const int bx = left(back), by = top(back), back_w = static_cast<int>(back->GetCaptionWidth());
+    EXPECT_EQ(back->GetWidth(), 164.0f);
+    EXPECT_GE(normal.Count(Rect{bx + 164 - 26 - back_w - 2, by + 2, back_w + 4, 20}, is_glyph), 10) << "to the right";
+    EXPECT_EQ(normal.Count(Rect{bx + 2, by + 2, 164 - 26 - back_w - 8, 20}, is_glyph), 0) << "left of the right one";
+
+    // The icon: a dark disc with a light ring, as large as the element.
+    const int ix = left(icon), iy = top(icon);
+    const Rgb disc = normal.At(ix + 19, iy + 19);
+    EXPECT_LT(disc.r + disc.g + disc.b, 200) << "the disc: " << disc.Text();
+    EXPECT_GE(normal.Count(Rect{ix, iy + 15, 4, 9}, [](const Rgb& p) { return p.r > 170 && p.g > 170; }), 3) << "the ring";
+    EXPECT_TRUE(is_empty(normal.At(ix + 19, iy + 44))) << "below it: " << normal.At(ix + 19, iy + 44).Text();
+
+    // Focused: the warm bar, two pixels wider on its right cap.
+    accept->SetFocused(1);
+    harness->UI().SetFocusedElement(accept);
+    harness->Frames(4);
+    const Picture focused;
+    const Rgb warm = focused.At(ax + 100, ay + 3), cool = normal.At(ax + 100, ay + 3);
+    EXPECT_GT(warm.r, warm.b + 15) << "focused: " << warm.Text();
+    EXPECT_LE(cool.r, cool.b + 5) << "normal: " << cool.Text();
+    EXPECT_EQ(accept->GetWidth(), 126.0f);
+    EXPECT_FALSE(is_empty(focused.At(ax + 125, ay + 10))) << "the wider cap: " << focused.At(ax + 125, ay + 10).Text();
+
+    // Pressed while the accept key is down: the darker bar; released, the state has flipped.
+    const int32_t before = accept->GetState();
+    harness->UI().ProcessInput(1, UI_INPUT_ACCEPT, 0);
+    harness->Frames(2);
+    const Picture pressed;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) pressed.Save(std::string(folder) + "/panel_buttons_pressed.ppm");
+    const Rgb down = pressed.At(ax + 100, ay + 3);
+    EXPECT_LT(down.r + down.g + down.b + 100, cool.r + cool.g + cool.b) << "pressed: " << down.Text();
+    EXPECT_EQ(accept->GetWidth(), 124.0f);
+    harness->UI().ProcessInput(0, UI_INPUT_ACCEPT, 0);
+    EXPECT_NE(accept->GetState(), before);
+    harness->Frames(2);
+    const Picture released;
+    EXPECT_GT(released.At(ax + 100, ay + 3).r, released.At(ax + 100, ay + 3).b + 15) << "focused again";
+    accept->SetFocused(0);
+    harness->UI().SetFocusedElement(nullptr);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
