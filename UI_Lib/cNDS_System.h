@@ -111,6 +111,7 @@ public:
     uint32_t GetFieldFlags(uint32_t field) override;
     bool TakeRefreshUnit() override { return Take_Refresh_Budget() != 0; }
     int32_t GetSharedSelection() override { return static_cast<int32_t>(last_selected.GetValue()); }
+    void SetSharedSelection(int32_t item) override { last_selected = cID::FromValue(static_cast<uint32_t>(item)); }
 
 private:
     int32_t Load_Context_Table(const char* folder);

@@ -285,19 +285,6 @@ int32_t cUIP_Button::ChooseLook() {
     return LOOK_NORMAL;
 }
 
-void cUIP_Button::SubmitPiece(cZE_ZPlane_Texture* batch, const float uv[4], float x, float w, float h) {
-    cZE_ZPlane_Quad quad;
-    FillQuad(quad, w, h);
-    quad.quad_flags |= cZE_ZPlane_Quad::FLAG_TOP_LEFT;
-    quad.position[0] = x;
-    quad.position[1] = 0;
-    // Texel centres: a one-texel middle stays that texel's colour.
-    for (int32_t i = 0; i < 4; ++i) quad.tex[i] = uv[i] + 1.0f / (2.0f * kButtonPage);
-    quad.texture = texture;
-    quad.batch = batch;
-    cZE_ZPlane_System::SubmitDynamic(quad, batch);
-}
-
 int32_t cUIP_Button::DrawIcon() {
     if (texture == nullptr) texture = PageTexture();
     if (texture == nullptr) return 0;
@@ -307,7 +294,7 @@ int32_t cUIP_Button::DrawIcon() {
     // Icon rows: normal, focused, pressed.
     const int32_t row = look == LOOK_PRESSED ? 2 : look == LOOK_FOCUSED ? 1 : 0;
     batch->BeginDynamic();
-    SubmitPiece(batch, style.icons[GetStyle() - STYLE_ICON_FIRST][row], 0, GetScaledWidth(), GetScaledHeight());
+    SubmitPagePiece(batch, style.icons[GetStyle() - STYLE_ICON_FIRST][row], 0, GetScaledWidth(), GetScaledHeight());
     cZE_ZPlane_System::FlushDynamic(batch, transform, this);
     caption_line.Show(this, nullptr, nullptr, 0, 0, 0);
     change_flags &= ~(kButtonRedraw | kButtonPlace);
@@ -338,7 +325,7 @@ int32_t cUIP_Button::Draw() {
     for (int32_t piece = 0; piece < 3; ++piece) {
         const float* uv = style.bar[ChooseLook()][piece];
         const float w = piece == 1 ? static_cast<float>(GetButtonWidth() + 4) : Button_Pixels(uv[0], uv[2]);
-        SubmitPiece(batch, uv, pen, w, Button_Pixels(uv[1], uv[3]));
+        SubmitPagePiece(batch, uv, pen, w, Button_Pixels(uv[1], uv[3]));
         pen += w;
         SetWidth(pen);
     }

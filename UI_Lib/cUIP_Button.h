@@ -122,7 +122,6 @@ private:
     }
     // The look this draw shows, bit 9 kept as the focus it drew.
     int32_t ChooseLook();
-    void SubmitPiece(cZE_ZPlane_Texture* batch, const float uv[4], float x, float w, float h);
 
     uint32_t button_flags = 0;
     int32_t state = 1;

@@ -4,6 +4,8 @@
 #include "BPC_Bytes.h"
 #include "UI_KindHelpers.h"
 #include "cUI_System.h"
+#include "cZE_ZPlane_Quad.h"
+#include "cZE_ZPlane_System.h"
 
 cUIP_Frame::cUIP_Frame() {
     id_pool.Initialise(ID_POOL_SIZE, false);
@@ -87,4 +89,17 @@ int32_t cUIP_Frame::Tick(int32_t frame) {
     if (frame == -1) return 0;
     StepPulse(pulse_value, pulse_target);
     return 1;
+}
+
+void cUIP_Frame::SubmitPagePiece(cZE_ZPlane_Texture* batch, const float uv[4], float x, float w, float h) {
+    cZE_ZPlane_Quad quad;
+    FillQuad(quad, w, h);
+    quad.quad_flags |= cZE_ZPlane_Quad::FLAG_TOP_LEFT;
+    quad.position[0] = x;
+    quad.position[1] = 0;
+    // Texel centres: a one-texel middle stays that texel's colour.
+    for (int32_t i = 0; i < 4; ++i) quad.tex[i] = uv[i] + 1.0f / 1024.0f;
+    quad.texture = texture;
+    quad.batch = batch;
+    cZE_ZPlane_System::SubmitDynamic(quad, batch);
 }

@@ -91,6 +91,9 @@ public:
     static void StepPulse(float& value, float& target);
 
 protected:
+    // One piece of a panel drawn from its texture page: w x h from (x, 0) of the element's drawing origin, the
+    // rectangle `uv` of a 512-texel page sampled at its texels' centres, the element's corner colours.
+    void SubmitPagePiece(cZE_ZPlane_Texture* batch, const float uv[4], float x, float w, float h);
     void SetFrameFlag(uint32_t bit, bool on) { frame_flags = on ? (frame_flags | bit) : (frame_flags & ~bit); }
 
     uint32_t frame_flags = 0;

@@ -56,6 +56,10 @@ public:
     // --- the scene's viewport pass ---
     void Render() override;
 
+    // The select box that steps through the graph's pages, as it last refreshed; an ID, so a deleted box is none.
+    void SetSelectOwner(cID box) { select_owner = box; }
+    cID GetSelectOwner() const { return select_owner; }
+
     static cUI_Base* Create() { return new cUI_3DGraph(); }
     // The graph's record is checked whole before anything is read: IDs, four label plane keys (0, or a key of a layer
     // 0-20), the fixed colour and the option word (bits 0-2). A bad value refuses the node through `file`.
@@ -105,6 +109,7 @@ public:
     void SetPopupParentLink(cUI_Base* element) { popup_parent = element; }
 
 private:
+    cID select_owner;
     void ResetGraph();
     // Node pointers, heights, zone shares, the pop-up's side and the camera values back to their start.
     void ForgetNodes() override;

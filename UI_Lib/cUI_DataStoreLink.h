@@ -35,6 +35,7 @@ public:
     virtual int32_t Prime_Element(cNDS_ID&, cNDS_Store*, cUI_Base*) { return 0; }
     // The selection word select boxes share with menus and buttons.
     virtual int32_t GetSharedSelection() { return 0; }
+    virtual void SetSharedSelection(int32_t) {}
 };
 
 // The data-store system's shared selection word (0 without a data-store system).

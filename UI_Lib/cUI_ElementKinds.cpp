@@ -4,21 +4,23 @@
 #include <vector>
 
 #include "BPC_Bytes.h"
+#include "UI_TypeIDs.h"
 #include "cBPC_Reader.h"
+#include "cUIP_Box.h"
+#include "cUIP_Button.h"
+#include "cUIP_FreqBonus.h"
+#include "cUIP_Level.h"
+#include "cUIP_Line_Graph.h"
+#include "cUIP_Scaler.h"
+#include "cUIP_SelectBox.h"
+#include "cUIP_Spinner.h"
+#include "cUIP_TabList.h"
+#include "cUIP_TickBox.h"
 #include "cUI_3DGraph.h"
 #include "cUI_3DIcon.h"
 #include "cUI_3DPent.h"
 #include "cUI_3DPieChart.h"
 #include "cUI_3DSpinner.h"
-#include "cUIP_Box.h"
-#include "cUIP_FreqBonus.h"
-#include "cUIP_Button.h"
-#include "cUIP_Level.h"
-#include "cUIP_Line_Graph.h"
-#include "cUIP_Scaler.h"
-#include "cUIP_Spinner.h"
-#include "cUIP_TabList.h"
-#include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Menu.h"
@@ -27,7 +29,6 @@
 #include "cUI_Text.h"
 #include "cUI_Texture.h"
 #include "cUI_ViewPort.h"
-#include "UI_TypeIDs.h"
 
 namespace {
 using K = UILIB_TYPEID;
@@ -109,6 +110,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCButton) {
             k.create = cUIP_Button::Create;
             k.load = cUIP_Button::Load;
+        }
+        if (f.kind == K::PCSelectBox) {
+            k.create = cUIP_SelectBox::Create;
+            k.load = cUIP_SelectBox::Load;
         }
         if (f.kind == K::PCBox) {
             k.create = cUIP_Box::Create;

@@ -77,6 +77,7 @@ struct WB_MenuElement {
     };
     std::vector<Tab> tabs;
     WB_MenuButtonBlock button;       // buttons: the caption's string index is filled from caption_key when compiled
+    WB_MenuSelectBoxBlock select_box;  // select boxes
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

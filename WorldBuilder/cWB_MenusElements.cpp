@@ -23,11 +23,14 @@ constexpr size_t MENUSELEMENTS_MAX_TABS = 20;
 enum : uint16_t { MENUSELEMENTS_KIND_PANEL_SPINNER = 6058, MENUSELEMENTS_KIND_FREQBONUS = 6057 };
 // The button.
 enum : uint16_t { MENUSELEMENTS_KIND_BUTTON = 6053 };
+// The select box.
+enum : uint16_t { MENUSELEMENTS_KIND_SELECTBOX = 6047 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
-enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button };
+enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button,
+                        SelectBox };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -47,6 +50,7 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case MENUSELEMENTS_KIND_PANEL_SPINNER:
     case MENUSELEMENTS_KIND_FREQBONUS: return "page 2";
     case MENUSELEMENTS_KIND_BUTTON: return "page 2";
+    case MENUSELEMENTS_KIND_SELECTBOX: return "page 2";
     default: return "picture " + std::to_string(index);
     }
 }
@@ -72,6 +76,10 @@ const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state
 
 // The button's own keys.
 #define MENUSELEMENTS_BUTTON_KEYS "popup_anchor", "button_style", "caption_align", "min_width"
+// The select box's own keys.
+#define MENUSELEMENTS_SELECT_KEYS                                                                                 \
+    "select_align", "linked_list", "arrows", "upper_case", "counter", "no_wrap", "item_context", "item_field",    \
+        "text_colour", "text_font", "font_size", "text_offset"
 
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
@@ -101,6 +109,8 @@ const std::vector<KindDef>& Kinds() {
         {"freq_bonus", MENUSELEMENTS_KIND_FREQBONUS, Menu_Block::FreqBonus, {MENUSELEMENTS_TITLE_KEYS}},
         {"button", MENUSELEMENTS_KIND_BUTTON, Menu_Block::Button,
          {MENUSELEMENTS_FRAME_KEYS, "caption", MENUSELEMENTS_BUTTON_KEYS}},
+        {"select_box", MENUSELEMENTS_KIND_SELECTBOX, Menu_Block::SelectBox,
+         {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_SELECT_KEYS}},
     };
     return table;
 }
@@ -285,6 +295,38 @@ void ReadButton(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& con
     if (t.Has("min_width")) button.min_width = static_cast<int32_t>(t.Int("min_width", -1, 32767));
 }
 
+// The select box's text alignment (0 left, 1 centre, 2 right), linked-list mode, arrow look, upper case, counter
+// text and no wrap; its item binding (a context 0-45 and a field 0-1277 of the primer table), text colour, font,
+// font size and the text's vertical offset.
+void ReadSelectBox(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContext& context) {
+    ReadFrame(t, e.frame);
+    WB_MenuSelectBoxBlock& box = e.select_box;
+    if (t.Has("select_align")) box.bits = (box.bits & ~7u) | static_cast<uint32_t>(t.Int("select_align", 0, 2));
+    const struct {
+        const char* key;
+        uint32_t bit;
+    } switches[] = {{"linked_list", 1u << 3}, {"arrows", 1u << 4}, {"upper_case", 1u << 6}, {"counter", 1u << 7},
+                    {"no_wrap", 1u << 8}};
+    for (const auto& s : switches)
+        if (t.Has(s.key) && Flag(t, s.key)) box.bits |= s.bit;
+    if (t.Has("item_context")) box.item_context = static_cast<int32_t>(t.Int("item_context", 0, 45));
+    if (t.Has("item_field")) box.item_field = static_cast<int32_t>(t.Int("item_field", 0, 1277));
+    if (t.Has("text_colour")) {
+        uint8_t corners[4][4];
+        WB_ReadMenuCorners(t.At("text_colour"), "text_colour", corners);
+        std::copy(corners[0], corners[0] + 4, box.colours[0]);
+    }
+    if (t.Has("text_font")) {
+        const std::string& font = Str(t, "text_font");
+        const auto at = std::find(context.fonts.begin(), context.fonts.end(), font);
+        if (at == context.fonts.end()) WB_Fail(t.At("text_font"), "no font \"" + font + "\" in fonts.toml");
+        box.font_ref[0] = static_cast<uint16_t>(at - context.fonts.begin() + 1);
+        box.font_ref[1] = 1;
+    }
+    if (t.Has("font_size")) box.font_size = static_cast<float>(WB_Number(t.At("font_size"), "font_size", 1, 1000));
+    if (t.Has("text_offset")) box.text_y = static_cast<float>(WB_Number(t.At("text_offset"), "text_offset", -1000, 1000));
+}
+
 // The slider's number colour and place (0 none, 1 left, 2 right, 3 centred), value bands, fill side and range.
 void ReadScaler(const cWB_Table& t, WB_MenuElement& e) {
     WB_MenuScalerBlock& gauge = e.scaler;
@@ -363,6 +405,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
         break;
     }
     case Menu_Block::Button: body = WB_BuildMenuButtonBlock(e.frame, e.button); break;
+    case Menu_Block::SelectBox: body = WB_BuildMenuSelectBoxBlock(e.frame, e.select_box); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -460,7 +503,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
-                           "plain", "pieces", "band", "outlined", "tabs", MENUSELEMENTS_BUTTON_KEYS});
+                           "plain", "pieces", "band", "outlined", "tabs", MENUSELEMENTS_BUTTON_KEYS,
+                           MENUSELEMENTS_SELECT_KEYS});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -585,6 +629,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         case Menu_Block::PanelSpinner: ReadFrame(t, e.frame); break;
         case Menu_Block::FreqBonus: ReadTitle(t, e, context); break;
         case Menu_Block::Button: ReadButton(t, e, context); break;
+        case Menu_Block::SelectBox: ReadSelectBox(t, e, context); break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -686,6 +731,12 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             ++use.textured;
             use.textures.insert("default font");
         }
+        // A select box's icon joins the batch beside it; its text is a quad list of its own from its font's page.
+        if (e.kind == MENUSELEMENTS_KIND_SELECTBOX) {
+            use.textured += 2;
+            use.textures.insert(e.select_box.font_ref[0] != 0 ? "font " + std::to_string(e.select_box.font_ref[0])
+                                                              : std::string("default font"));
+        }
         n.body = Body(element, BlockOf(e.kind), ids);
         out.nodes.push_back(std::move(n));
     }
@@ -713,3 +764,4 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
 #undef MENUSELEMENTS_TITLE_KEYS
 #undef MENUSELEMENTS_TICK_SLIDER_KEYS
 #undef MENUSELEMENTS_BUTTON_KEYS
+#undef MENUSELEMENTS_SELECT_KEYS

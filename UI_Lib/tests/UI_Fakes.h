@@ -198,6 +198,9 @@ public:
     }
     int32_t Submit(cNDS_ID& binding, int32_t submit, cNDS_Prime& prime) override {
         submits.push_back(submit);
+        submitted_key = binding.GetKey();
+        submitted_item = binding.GetLinkedValue();
+        submitted_row = binding.GetDataOffset();
         if (!primer) return 0;
         binding.SetKeyBit(cNDS_ID::KEY_PRIMED, true);
         return primer(prime);
@@ -207,7 +210,12 @@ public:
         return store_primer ? store_primer(store) : 0;
     }
     int32_t GetSharedSelection() override { return shared_selection; }
+    void SetSharedSelection(int32_t item) override { shared_selection = item; }
 
+    // The binding of the last submission: its key, item and row.
+    uint32_t submitted_key = 0;
+    uint32_t submitted_item = 0;
+    int32_t submitted_row = 0;
     int context_loads = 0;
     int primer_registrations = 0;
     int clears = 0;

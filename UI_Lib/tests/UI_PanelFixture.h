@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,21 @@
 struct UI_PanelQuad {
     float x0, y0, width, height, u0, v0;
 };
+
+// The file with one to four random edits: a byte changed, the tail cut off, or a word overwritten.
+inline std::vector<uint8_t> UI_MutatedFile(const std::vector<uint8_t>& good, std::mt19937& random) {
+    std::vector<uint8_t> bad = good;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < edits && !bad.empty(); ++i) {
+        switch (random() % 3) {
+            case 0: bad[random() % bad.size()] = static_cast<uint8_t>(random()); break;
+            case 1: bad.resize(random() % bad.size()); break;
+            default:
+                if (bad.size() >= 4) BPC_PutU32(bad.data() + (random() % (bad.size() / 4)) * 4, static_cast<uint32_t>(random()));
+        }
+    }
+    return bad;
+}
 
 // A menu with one layer (10) of three texture batches.
 inline WB_Menu UI_PanelMenu() {

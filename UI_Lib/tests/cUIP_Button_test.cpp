@@ -491,16 +491,7 @@ TEST_F(Button, SeededMutationsRefuseOrLoadWellFormed) {
     std::mt19937 random(129);
     int loaded = 0;
     for (int round = 0; round < 1200; ++round) {
-        std::vector<uint8_t> bad = good;
-        const int edits = 1 + static_cast<int>(random() % 4);
-        for (int i = 0; i < edits && !bad.empty(); ++i) {
-            switch (random() % 3) {
-                case 0: bad[random() % bad.size()] = static_cast<uint8_t>(random()); break;
-                case 1: bad.resize(random() % bad.size()); break;
-                default:
-                    if (bad.size() >= 4) BPC_PutU32(bad.data() + (random() % (bad.size() / 4)) * 4, static_cast<uint32_t>(random()));
-            }
-        }
+        const std::vector<uint8_t> bad = UI_MutatedFile(good, random);
         BPC_Error().ResetForTests();
         scene.Reset();
         if (scene.LoadMenuImage(bad.data(), bad.size(), "buttons.mnb") == 0) {

@@ -494,6 +494,74 @@ TEST_F(Menus, BadButtonKeysAreRefusedAtTheirLine) {
     ExpectRefused(BUTTONS, cases);
 }
 
+// A select box with its text to the left in the second font, stepping a linked list in the arrow look with its
+// counter, and one with an item binding and the defaults.
+const char* const SELECTS = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Pages"
+kind = "select_box"
+parent = "Root"
+layer = 4
+select_align = 0
+linked_list = true
+arrows = true
+upper_case = true
+counter = true
+no_wrap = true
+text_colour = [255, 10, 20, 30]
+text_font = "F2.MET"
+font_size = 30
+text_offset = -2
+
+[[elements]]
+name = "Items"
+kind = "select_box"
+parent = "Root"
+layer = 4
+item_context = 45
+item_field = 1277
+)";
+
+TEST_F(Menus, SelectBoxesAreCompiledWithTheirRecords) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(SELECTS), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    const std::vector<uint8_t>& pages = menu.nodes[1].body;
+    ASSERT_EQ(pages.size(), 52u);
+    EXPECT_EQ(menu.nodes[1].id >> 16, 6047u);
+    EXPECT_EQ(BPC_GetU32(pages.data() + 20), 8u | 16u | 64u | 128u | 256u);
+    EXPECT_EQ(std::vector<uint8_t>(pages.data() + 32, pages.data() + 36), (std::vector<uint8_t>{255, 10, 20, 30}));
+    EXPECT_EQ(BPC_GetU16(pages.data() + 40), 2u);
+    EXPECT_EQ(BPC_GetU16(pages.data() + 42), 1u);
+    EXPECT_FLOAT_EQ(BPC_GetF32(pages.data() + 44), 30);
+    EXPECT_FLOAT_EQ(BPC_GetF32(pages.data() + 48), -2);
+    const std::vector<uint8_t>& items = menu.nodes[2].body;
+    ASSERT_EQ(items.size(), 52u);
+    EXPECT_EQ(BPC_GetU32(items.data() + 20), 1u) << "centred";
+    EXPECT_EQ(BPC_GetU32(items.data() + 24), 1277u);
+    EXPECT_EQ(BPC_GetU32(items.data() + 28), 45u);
+    EXPECT_EQ(BPC_GetU16(items.data() + 40), 0u) << "the default font";
+    EXPECT_FLOAT_EQ(BPC_GetF32(items.data() + 44), 60);
+}
+
+TEST_F(Menus, BadSelectBoxKeysAreRefusedAtTheirLine) {
+    const std::vector<Edit> cases = {
+        {"select_align = 0", "select_align = 3", 0, "\"select_align\" is 3, outside 0-2"},
+        {"arrows = true", "arrows = 1", 0, "\"arrows\" must be true or false"},
+        {"item_context = 45", "item_context = 46", 0, "\"item_context\" is 46, outside 0-45"},
+        {"item_field = 1277", "item_field = 1278", 0, "\"item_field\" is 1278, outside 0-1277"},
+        {"text_font = \"F2.MET\"", "text_font = \"F9.MET\"", 0, "no font \"F9.MET\" in fonts.toml"},
+        {"item_field = 1277", "item_field = 1277\ncaption = \"hello\"", 31,
+         "key \"caption\" is not one of a select_box element"},
+    };
+    ExpectRefused(SELECTS, cases);
+}
+
 // A world of two menus and two widgets, read and made as ktworld does.
 class MenuWorld : public Menus {
 protected:

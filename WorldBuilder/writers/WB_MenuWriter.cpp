@@ -308,6 +308,20 @@ std::vector<uint8_t> WB_BuildMenuButtonBlock(const WB_MenuFrameBlock& frame, con
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuSelectBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuSelectBoxBlock& box) {
+    std::vector<uint8_t> block(52, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    BPC_PutU32(block.data() + 20, box.bits);
+    BPC_PutU32(block.data() + 24, static_cast<uint32_t>(box.item_field));
+    BPC_PutU32(block.data() + 28, static_cast<uint32_t>(box.item_context));
+    std::memcpy(block.data() + 32, box.colours, 8);
+    BPC_PutU16(block.data() + 40, box.font_ref[0]);
+    BPC_PutU16(block.data() + 42, box.font_ref[1]);
+    BPC_PutF32(block.data() + 44, box.font_size);
+    BPC_PutF32(block.data() + 48, box.text_y);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuScalerBlock(const WB_MenuFrameBlock& frame, const WB_MenuScalerBlock& gauge,
                                              const WB_MenuTitle& title) {
     std::vector<uint8_t> block(64, 0);

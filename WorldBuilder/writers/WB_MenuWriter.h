@@ -226,6 +226,19 @@ struct WB_MenuButtonBlock {
     int32_t min_width = 100;
 };
 std::vector<uint8_t> WB_BuildMenuButtonBlock(const WB_MenuFrameBlock& frame, const WB_MenuButtonBlock& button);
+// The select box's 52-byte block: the frame block, its bits (0-2 alignment, 3 linked-list mode, 4-5 style, 6 upper
+// case, 7 counter text, 8 no wrap), the item binding's field and context, two text colours, the font reference
+// (index, use), the font size and the text's vertical offset.
+struct WB_MenuSelectBoxBlock {
+    uint32_t bits = 1;
+    int32_t item_field = 0;
+    int32_t item_context = 0;
+    uint8_t colours[2][4] = {{255, 255, 255, 255}, {255, 255, 255, 255}};
+    uint16_t font_ref[2] = {0, 0};
+    float font_size = 60.0f;
+    float text_y = 0.0f;
+};
+std::vector<uint8_t> WB_BuildMenuSelectBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuSelectBoxBlock& box);
 // The whole file image.
 std::vector<uint8_t> WB_BuildMenuFile(const WB_Menu& menu);
 // Writes the file through the platform's file layer; false on failure.

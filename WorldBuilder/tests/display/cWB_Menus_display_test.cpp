@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "cNDS_Prime.h"
 #include "cUIP_Button.h"
-#include "cUIP_Level.h"
 #include "cUIP_FreqBonus.h"
+#include "cUIP_Level.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_SelectBox.h"
 #include "cUIP_Spinner.h"
 #include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
@@ -542,6 +544,82 @@ TEST_F(MenusDisplay, ThePanelScreensButtonsShowTheirLooksCaptionsAndIcon) {
     EXPECT_GT(released.At(ax + 100, ay + 3).r, released.At(ax + 100, ay + 3).b + 15) << "focused again";
     accept->SetFocused(0);
     harness->UI().SetFocusedElement(nullptr);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The panel screen's select boxes over the demo's five choices: the bar with its pieces, the level icon of page 2
+// and its text centred, stepped by the right key in its focused look; the arrow look with its counter between them.
+TEST_F(MenusDisplay, ThePanelScreensSelectBoxesStepThroughTheirChoices) {
+    constexpr uint32_t kChoices = 1244;
+    harness->stores.field_flags[kChoices] = cUI_DataStoreLink::FIELD_SUBMIT;
+    harness->stores.primer = [](cNDS_Prime& p) {
+        if (!p.IsSubmission()) return 5;  // the range
+        p.text = "Choice " + std::to_string(p.selection_index + 1);
+        p.picture.SetViewMode(2);
+        const float icon[4] = {204, 119, 218, 132};
+        for (int i = 0; i < 4; ++i) p.picture.uv[i] = icon[i] / 512;
+        return 1;
+    };
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    harness->Frames(kEntryFrames);
+    auto* choice = dynamic_cast<cUIP_SelectBox*>(harness->Scene()->FindElementByName("ChoiceSelect"));
+    auto* pages = dynamic_cast<cUIP_SelectBox*>(harness->Scene()->FindElementByName("PageSelect"));
+    ASSERT_TRUE(choice != nullptr && pages != nullptr);
+    EXPECT_EQ(choice->GetText(), "Choice 1");
+    EXPECT_EQ(pages->GetText(), "1/5");
+    const Picture normal;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) normal.Save(std::string(folder) + "/panel_selects.ppm");
+
+    const auto is_bar = [](const Rgb& p) { return p.r > 170 && p.g > 170 && p.b > 170 && p.r < 250; };
+    const auto is_glyph = [](const Rgb& p) { return p.r > 245 && p.g > 245 && p.b > 245; };
+    const auto is_gold = [](const Rgb& p) { return p.r > 200 && p.g > 150 && p.b < 110; };
+    const int cx = static_cast<int>(choice->GetTransform()[12]), cy = static_cast<int>(choice->GetTransform()[13]);
+    // Left piece 19, middle 170 - 48 + 28 = 150, right piece 19; 23 high.
+    EXPECT_TRUE(is_bar(normal.At(cx + 6, cy + 8))) << "left piece: " << normal.At(cx + 6, cy + 8).Text();
+    EXPECT_TRUE(is_bar(normal.At(cx + 160, cy + 8))) << "middle: " << normal.At(cx + 160, cy + 8).Text();
+    EXPECT_TRUE(is_bar(normal.At(cx + 180, cy + 8))) << "right piece: " << normal.At(cx + 180, cy + 8).Text();
+    EXPECT_FALSE(is_bar(normal.At(cx + 192, cy + 8))) << "past it: " << normal.At(cx + 192, cy + 8).Text();
+    const int text_w = static_cast<int>(choice->GetTextWidth());
+    const int text_x = 85 - text_w / 2 + 10;
+    EXPECT_GE(normal.Count(Rect{cx + text_x - 2, cy + 2, text_w + 4, 18}, is_glyph), 10) << "the text, centred";
+    // The icon, 15 wide, 3 left of the text.
+    EXPECT_GE(normal.Count(Rect{cx + text_x - 26, cy + 2, 18, 17}, is_gold), 10) << "the icon before the text";
+
+    const int px = static_cast<int>(pages->GetTransform()[12]), py = static_cast<int>(pages->GetTransform()[13]);
+    const auto is_grey_arrow = [](const Rgb& p) { return p.r > 180 && p.b > 180 && p.r < 240; };
+    EXPECT_TRUE(is_grey_arrow(normal.At(px + 10, py + 15))) << "left arrow: " << normal.At(px + 10, py + 15).Text();
+    EXPECT_TRUE(is_grey_arrow(normal.At(px + 152, py + 15))) << "right arrow: " << normal.At(px + 152, py + 15).Text();
+    EXPECT_GE(normal.Count(Rect{px + 50, py + 10, 70, 30}, [](const Rgb& p) { return p.r + p.g + p.b > 600; }), 5)
+        << "the counter between them";
+
+    // Focused, the right key steps to the second choice.
+    choice->SetFocused(1);
+    harness->UI().SetFocusedElement(choice);
+    harness->UI().ProcessInput(1, UI_INPUT_RIGHT, 0);
+    harness->UI().ProcessInput(0, UI_INPUT_RIGHT, 0);
+    harness->Frames(4);
+    EXPECT_EQ(choice->GetText(), "Choice 2");
+    const Picture stepped;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) stepped.Save(std::string(folder) + "/panel_selects_stepped.ppm");
+    const Rgb warm = stepped.At(cx + 160, cy + 3);
+    EXPECT_GT(warm.r, warm.b + 15) << "focused: " << warm.Text();
+    EXPECT_GT(normal.Differences(stepped, Rect{cx + 30, cy + 2, 130, 18}, 24), 0) << "the text changed";
+    choice->SetFocused(0);
+    harness->UI().SetFocusedElement(nullptr);
+
+    // The arrow look steps back from the first page to the last.
+    pages->SetFocused(1);
+    harness->UI().SetFocusedElement(pages);
+    harness->UI().ProcessInput(1, UI_INPUT_LEFT, 0);
+    harness->UI().ProcessInput(0, UI_INPUT_LEFT, 0);
+    harness->Frames(4);
+    EXPECT_EQ(pages->GetText(), "5/5");
+    const Picture arrows;
+    const Rgb yellow = arrows.At(px + 12, py + 17);
+    EXPECT_GT(yellow.r, yellow.b + 80) << "the focused arrow: " << yellow.Text();
+    pages->SetFocused(0);
+    harness->UI().SetFocusedElement(nullptr);
+    harness->stores.field_flags.erase(kChoices);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
