@@ -492,7 +492,12 @@ void cUIP_SelectBox::DetachFromPlanes(cZE_ZPlane_System* layers) {
     icon.Leave(layers);
 }
 
-void cUIP_SelectBox::RegisterTextures(ZE_TextureUseTable* table) { text_line.RegisterTexture(table, this, GetFont()); }
+void cUIP_SelectBox::RegisterTextures(ZE_TextureUseTable* table) {
+    text_line.RegisterTexture(table, this, GetFont());
+    // An icon from a page other than the bar's needs a batch of its own page.
+    cZE_Texture* picture = IconPage();
+    if (picture != nullptr && picture != texture) cZE_ZPlane_System::AddTextureUse(table, layer, picture->GetGLName(), true, &icon);
+}
 
 cUI_Base* cUIP_SelectBox::Clone() const {
     auto* copy = new cUIP_SelectBox();

@@ -468,6 +468,11 @@ TEST_F(SelectBox, TheBarsPiecesIconAndTextByLook) {
     EXPECT_FLOAT_EQ(b->GetIcon().GetPlace()[1], 3);
     EXPECT_FLOAT_EQ(b->GetIcon().GetPlace()[2], 65);
     EXPECT_FLOAT_EQ(b->GetTextLine().GetX(), 65 + 24 + 3);
+    // The icon's page is a texture the layer uses besides the font's.
+    auto uses = std::make_unique<ZE_TextureUseTable>();
+    b->RegisterTextures(uses.get());
+    ASSERT_EQ(uses->layers[10].entry_count, 2u);
+    EXPECT_EQ(uses->layers[10].entries[1].gl_name, icons.GetGLName());
     picture.SetViewMode(-1);
     EXPECT_EQ(b->OnSetBitmap(picture), 0) << "a negative page is refused";
     picture.SetViewMode(9);
