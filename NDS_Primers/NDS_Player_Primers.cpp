@@ -8,6 +8,8 @@
 #include "KT_Positions.h"
 #include "NDS_Player_Common.h"
 #include "NDS_Player_Injury_Primers.h"
+#include "NDS_Player_Scouting_Primers.h"
+#include "NDS_Player_Value_Primers.h"
 #include "cKT_Club.h"
 #include "cKT_Player.h"
 #include "cNDS_Prime.h"
@@ -263,4 +265,7 @@ const NDS_Player_Entry kNDS_Player_Entries[] = {
 
 void NDS_Register_Player_Primers(cNDS_System& nds) {
     for (const NDS_Player_Entry& e : kNDS_Player_Entries) nds.Register_Primer(NDS_PLAYER_CONTEXT, e.field, e.primer);
+    // Scouting knowledge and disclosed facts; value, offer, statistics and unity.
+    NDS_Register_Player_Scouting_Primers(nds);
+    NDS_Register_Player_Value_Primers(nds);
 }

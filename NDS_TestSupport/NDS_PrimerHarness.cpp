@@ -15,10 +15,14 @@ class NDS_HarnessElement : public cUI_Base {
 public:
     cNDS_Store* GetStore() override { return store; }
     cID GetContextID(uint16_t type) override {
-        return context.GetTypeIndex() == type && type != 0 ? context : cUI_Base::GetContextID(type);
+        if (context.GetTypeIndex() == type && type != 0) return context;
+        for (cID id : contexts)
+            if (id.GetTypeIndex() == type) return id;
+        return cUI_Base::GetContextID(type);
     }
     cNDS_Store* store = nullptr;
     cID context;
+    std::vector<cID> contexts;
 };
 
 std::vector<std::string>& Harness_Lines() {
@@ -82,6 +86,8 @@ NDS_HarnessResult NDS_PrimerHarness::Run(const NDS_HarnessCase& c) {
     element.SetElementID(cID(c.element_type, 1));
     element.context = c.context_id;
     element.store = used;
+    element.contexts = c.contexts;
+    element.GetNDSID().SetKeyBit(cNDS_ID::KEY_PRIMED, c.primed);
 
     cNDS_Prime record;
     record.element = c.with_element ? &element : nullptr;

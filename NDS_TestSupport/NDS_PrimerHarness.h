@@ -33,6 +33,8 @@ struct NDS_HarnessCase {
     int32_t row = 0, step = 0;
     uint32_t flags = 0;         // bit 0 is set in submission mode
     NDS_HarnessMode mode = NDS_HarnessMode::Display;
+    bool primed = false;            // the element's binding was primed before (not its first priming)
+    std::vector<cID> contexts;      // the element's context IDs, one per type (the first of a type answers)
 };
 
 struct NDS_HarnessResult {

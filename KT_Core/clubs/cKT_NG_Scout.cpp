@@ -160,6 +160,13 @@ int32_t cKT_NG_Scout::Add_Scouted_Player(cID player) {
     return 1;
 }
 
+int32_t cKT_NG_Scout::Remove_Scouted_Player(cID player) {
+    const auto at = std::find(scouted.begin(), scouted.end(), player);
+    if (at == scouted.end()) return 0;
+    scouted.erase(at);
+    return 1;
+}
+
 float cKT_NG_Scout::Get_Usage_Ratio() const {
     sKT_Contract_Facts contract;
     if (!KT_Person_Services().Find_Contract(club, id, &contract)) return 0.0f;

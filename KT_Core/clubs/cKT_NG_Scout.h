@@ -72,6 +72,8 @@ public:
 
     // 1 when the player is (now) listed, 0 when the list is full.
     int32_t Add_Scouted_Player(cID player);
+    // 1 when the player was listed and is no longer, 0 when he was not listed; the others keep their order.
+    int32_t Remove_Scouted_Player(cID player);
     const std::vector<cID>& Get_Scouted_Players() const { return scouted; }
     // Days scouting over whole days since his contract with his club began; 0 before a whole day.
     float Get_Usage_Ratio() const;

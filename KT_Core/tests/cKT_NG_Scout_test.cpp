@@ -190,6 +190,23 @@ TEST_F(ScoutWorld, ScoutedPlayersAreUniqueAndAtMostAHundred) {
     EXPECT_EQ(scout.Add_Scouted_Player(Player(101)), 1);
 }
 
+TEST_F(ScoutWorld, RemovingAScoutedPlayerKeepsTheOthersInOrder) {
+    for (uint16_t i = 1; i <= 100; ++i) ASSERT_EQ(scout.Add_Scouted_Player(Player(i)), 1);
+    EXPECT_EQ(scout.Remove_Scouted_Player(Player(1)), 1);
+    EXPECT_EQ(scout.Remove_Scouted_Player(Player(50)), 1);
+    EXPECT_EQ(scout.Remove_Scouted_Player(Player(50)), 0);  // no longer listed
+    EXPECT_EQ(scout.Remove_Scouted_Player(Player(101)), 0);
+    const std::vector<cID>& listed = scout.Get_Scouted_Players();
+    ASSERT_EQ(listed.size(), 98u);
+    EXPECT_EQ(listed.front(), Player(2));
+    EXPECT_EQ(listed[48], Player(51));
+    EXPECT_EQ(listed.back(), Player(100));
+    // The room a removal makes takes a new player.
+    EXPECT_EQ(scout.Add_Scouted_Player(Player(101)), 1);
+    EXPECT_EQ(scout.Add_Scouted_Player(Player(102)), 1);
+    EXPECT_EQ(scout.Add_Scouted_Player(Player(103)), 0);
+}
+
 TEST_F(ScoutWorld, CriteriaOfAgeValueCountryAndPosition) {
     cKT_Player& p = Add_Player(5, OTHER_CLUB, 9, 1990);  // 21 on 1 August 2011
     p.Set_Value_Estimate(600000, 900000);

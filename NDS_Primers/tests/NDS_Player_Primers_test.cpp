@@ -470,10 +470,24 @@ TEST_F(PlayerPrimers, AFreshInjuryOfTheLastKindHealed) {
 TEST_F(PlayerPrimers, TheRegistrarFillsItsSlotsAndThePlaceholdersWarn) {
     const NDS_PrimerHarness::RegistrarReport report = harness.CheckRegistrar(NDS_Register_Player_Primers);
     std::vector<std::pair<int32_t, int32_t>> expected;
-    for (int32_t field : {1, 22, 47, 70, 71, 325, 326, 436, 621, 622, 630, 632, 633, 690, 692, 693, 694, 695, 699,
-                          700, 1045, 1088, 1090, 1091, 1092, 1093, 1094, 1095, 1096, 1097, 1098, 1099, 1100, 1102,
-                          1106, 1139, 1256})
-        expected.emplace_back(1, field);
+    std::set<int32_t> fields = {1,    22,   47,   70,   71,   325,  326,  436,  621,  622,  630,  632,  633,
+                                690,  692,  693,  694,  695,  699,  700,  1045, 1088, 1090, 1091, 1092, 1093,
+                                1094, 1095, 1096, 1097, 1098, 1099, 1100, 1102, 1106, 1139, 1256};
+    // Scouting knowledge, the report, the watch list and the disclosed facts.
+    for (int32_t field : {872, 871, 870, 869, 995, 996, 992, 991, 990, 989, 988, 987, 875, 876, 877, 89, 93, 99, 100,
+                          411, 487, 497, 498, 689, 335, 469, 479, 489, 327, 328, 90, 91, 92, 94, 95, 96, 97, 98, 101,
+                          102, 103, 104, 105, 106, 107, 108, 109, 334, 468, 478, 488})
+        fields.insert(field);
+    for (int32_t field = 336; field <= 342; ++field) fields.insert(field);
+    for (int32_t field = 470; field <= 476; ++field) fields.insert(field);
+    for (int32_t field = 480; field <= 486; ++field) fields.insert(field);
+    for (int32_t field = 490; field <= 496; ++field) fields.insert(field);
+    // Value, offer, loan, statistics, ban and unity.
+    for (int32_t field : {434, 110, 1063, 645, 647, 646, 1107, 505, 1169, 1170, 1171, 1172, 1177, 1174, 1175, 1176,
+                          324, 1268, 1265, 1266, 1267, 1269})
+        fields.insert(field);
+    ASSERT_EQ(fields.size(), 37u + 79u + 22u);
+    for (int32_t field : fields) expected.emplace_back(1, field);
     EXPECT_EQ(report.slots, expected);
     EXPECT_TRUE(report.messages.empty());
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(20), &NDS_Register_Player_Primers);
