@@ -10,6 +10,7 @@
 #include "NDS_Save_Slot_Primers.h"
 #include "NDS_System_Primers.h"
 #include "NDS_Team_Primers.h"
+#include "NDS_Scout_Primers.h"
 #include "cNDS_System.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {20, NDS_Register_Player_Primers},
     {24, NDS_Register_Club_Primers},
     {25, NDS_Register_Team_Primers},
+    {27, NDS_Register_Scout_Primers},
     {34, NDS_Register_Own_Primers},
 };
 }  // namespace

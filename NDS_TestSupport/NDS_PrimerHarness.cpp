@@ -94,6 +94,7 @@ NDS_HarnessResult NDS_PrimerHarness::Run(const NDS_HarnessCase& c) {
     record.store = used;
     record.data_parameter = c.kind;
     record.step = c.step;
+    record.previous_value = c.previous_value;
     record.flags = c.flags | (c.mode == NDS_HarnessMode::Submission ? cNDS_Prime::FLAG_SUBMIT : 0u);
     NDS_HarnessResult out;
     out.result = nds.Submit(binding, c.mode == NDS_HarnessMode::Range ? 1 : 0, record);
@@ -118,6 +119,7 @@ NDS_HarnessResult NDS_PrimerHarness::Run(const NDS_HarnessCase& c) {
             }
         }
     }
+    for (int32_t i = 0; i < store.GetCount(); ++i) out.store_ints.push_back(store.Get_Int(i));
     return out;
 }
 

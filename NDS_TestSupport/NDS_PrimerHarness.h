@@ -35,6 +35,7 @@ struct NDS_HarnessCase {
     NDS_HarnessMode mode = NDS_HarnessMode::Display;
     bool primed = false;            // the element's binding was primed before (not its first priming)
     std::vector<cID> contexts;      // the element's context IDs, one per type (the first of a type answers)
+    int32_t previous_value = cNDS_Prime::NO_PREVIOUS_VALUE;  // the element's Value before this priming
 };
 
 struct NDS_HarnessResult {
@@ -50,6 +51,7 @@ struct NDS_HarnessResult {
     int32_t store_count = 0;
     std::vector<uint32_t> store_items;  // GetAt of every item
     std::vector<uint32_t> store_words;  // MEL items as they are; MREP items as two words each
+    std::vector<int32_t> store_ints;    // Get_Int of every item
 };
 
 // Owns a UI system (and so the data-store system): a test that uses it builds no other.
