@@ -99,6 +99,17 @@ float cESYS_MemorySystem::SumAll() const {
     return sum;
 }
 
+float cESYS_MemorySystem::SumModifiers(std::vector<cESYS_MemoryBase*>* out) const {
+    if (out != nullptr) out->clear();
+    float sum = 0.0f;
+    for (cESYS_MemoryBase* memory : memories) {
+        if (memory == nullptr || memory->modifier == 0.0f) continue;
+        sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(memory->modifier));
+        if (out != nullptr) out->push_back(memory);
+    }
+    return sum;
+}
+
 void cESYS_MemorySystem::RemoveAll(cID type) {
     std::erase_if(memories, [type](cESYS_MemoryBase* memory) {
         if (memory == nullptr || !(memory->type == type)) return false;

@@ -32,6 +32,9 @@ public:
     float SumUnconsidered() const;
     // Sum of every non-zero modifier, considered or not.
     float SumAll() const;
+    // The same sum, each step taken in double precision and kept as a float; `out`, when given, is emptied
+    // first and then lists the memories summed. 0 without memories.
+    float SumModifiers(std::vector<cESYS_MemoryBase*>* out) const;
     void RemoveAll(cID type);
     void SetConsidered(cID type);
     // The type whose unconsidered modifiers add up to the largest absolute sum; 0 when there is none.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "BPC_Debug.h"
 #include "BPC_Bytes.h"
@@ -114,6 +115,26 @@ TEST_F(MemoryTest, SingleTypeUpdatesInPlaceOrdinaryTypeAppends) {
     EXPECT_EQ(system.memories[1]->type, ordinary);
     EXPECT_EQ(system.memories[2]->type, ordinary);
     EXPECT_EQ(system.memories[2]->timestamp, 200u);
+}
+
+TEST_F(MemoryTest, SumModifiersListsWhatItAdds) {
+    cESYS_MemorySystem system;
+    std::vector<cESYS_MemoryBase*> out = {nullptr, nullptr, nullptr};
+    EXPECT_EQ(system.SumModifiers(&out), 0.0f);
+    EXPECT_TRUE(out.empty()) << "emptied first";
+    const cID kind = RegisterType("kind", ESYS_MEMVALUE_Z32, 10, 0);
+    cESYS_MemoryBase* a = system.AddZ32(kind, 100, 1, 0.1f);
+    system.AddZ32(kind, 110, 1, 0.0f);
+    cESYS_MemoryBase* c = system.AddZ32(kind, 120, 1, 0.2f);
+    cESYS_MemoryBase* d = system.AddZ32(kind, 130, 1, -0.7f);
+    system.memories.insert(system.memories.begin() + 1, nullptr);
+    out = {a};
+    const float expected = static_cast<float>(
+        static_cast<double>(static_cast<float>(static_cast<double>(static_cast<float>(0.1f)) + 0.2f)) + -0.7f);
+    EXPECT_EQ(system.SumModifiers(&out), expected);
+    EXPECT_EQ(out, (std::vector<cESYS_MemoryBase*>{a, c, d}));
+    EXPECT_EQ(system.SumModifiers(nullptr), expected);
+    system.memories.erase(system.memories.begin() + 1);
 }
 
 TEST_F(MemoryTest, SaveRecordLayout) {
