@@ -323,7 +323,9 @@ TEST_F(ScoutingPrimers, DisclosedFactsByFamily) {
         EXPECT_EQ(r.result, c.result) << c.name;
         EXPECT_EQ(r.text, c.text) << c.name;
         EXPECT_EQ(r.value, c.value) << c.name;
-        if (c.result == 1) EXPECT_EQ(r.linked_id, c.source) << c.name;
+        if (c.result == 1) {
+            EXPECT_EQ(r.linked_id, c.source) << c.name;
+        }
     }
     // Fitness clears its second value.
     EXPECT_EQ(Prime(89, own_id).value_2, 0);
@@ -379,9 +381,9 @@ TEST_F(ScoutingPrimers, ThousandthsAndMoneyFacts) {
     KT_Locale().money = &euros;
     const NDS_HarnessResult converted = Prime(327, own_id);
     EXPECT_EQ(converted.value, amount) << "the value stays unconverted";
-    if (amount != -1)
-        EXPECT_EQ(converted.text,
-                  KT_Locale().Format_Money(static_cast<int32_t>(amount * 1.5), euros, 1).c_str());
+    if (amount != -1) {
+        EXPECT_EQ(converted.text, KT_Locale().Format_Money(static_cast<int32_t>(amount * 1.5), euros, 1).c_str());
+    }
     KT_Locale().money = saved_money;
 
     own->Set_Bot(true);
