@@ -170,6 +170,11 @@ public:
     // The drawable of the quads of a second texture (the frequency-bonus icon); placed with the first.
     cZE_Primitive& GetSecondPrimitive() { return second_primitive; }
     float GetDrawnY() const { return drawn_y; }
+    // A list that moves its cells by whole rows gives each place back the position drawn there.
+    void SetDrawn(float px, float py) {
+        drawn_x = px;
+        drawn_y = py;
+    }
 
 protected:
     explicit cUIP_Field(uint32_t own_kind);

@@ -7,6 +7,7 @@
 #include "cUI_Base.h"
 
 class cUIP_Field;
+class cUIP_Page;
 
 class cUIP_Frame : public cUI_Base {
 public:
@@ -71,6 +72,16 @@ public:
     virtual cUIP_Field* GetCell(int32_t, int32_t) { return nullptr; }
     // Lists with smooth scrolling record the request; a plain frame ignores it.
     virtual int32_t StartScrollTo(int32_t, int32_t, void*) { return 1; }
+
+    // --- what a list's columns and its scroll bar ask of the list that owns them ---
+    // Header strip and row heights of the list's columns.
+    virtual float GetHeaderHeight() const { return 28.0f; }
+    virtual float GetRowHeight() const { return 20.0f; }
+    // The element shown instead of an empty list (the null ID: none), and the page of columns in view.
+    virtual cID GetEmptyNoticeID() const { return cID(); }
+    virtual cUIP_Page* GetCurrentPage() { return nullptr; }
+    // Whether the list draws this frame; its scroll bar draws with it.
+    virtual int32_t CanDrawNow() { return 1; }
 
     // Node header, then the frame block behind it (the record holds at least its 20 bytes). 1.
     int32_t LoadFrame(const uint8_t* node, cUI_Scene* in_scene);

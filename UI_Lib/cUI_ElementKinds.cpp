@@ -12,6 +12,7 @@
 #include "cUIP_Level.h"
 #include "cUIP_Line_Graph.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_ScrollBar.h"
 #include "cUIP_SelectBox.h"
 #include "cUIP_Spinner.h"
 #include "cUIP_TabList.h"
@@ -134,6 +135,9 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCLineGraph) {
             k.create = cUIP_Line_Graph::Create;
             k.load = cUIP_Line_Graph::Load;
+        if (f.kind == K::PCScrollBar) {
+            k.create = cUIP_ScrollBar::Create;
+            k.load = cUIP_ScrollBar::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

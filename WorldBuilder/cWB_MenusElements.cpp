@@ -25,12 +25,15 @@ enum : uint16_t { MENUSELEMENTS_KIND_PANEL_SPINNER = 6058, MENUSELEMENTS_KIND_FR
 enum : uint16_t { MENUSELEMENTS_KIND_BUTTON = 6053 };
 // The select box.
 enum : uint16_t { MENUSELEMENTS_KIND_SELECTBOX = 6047 };
+// The stand-alone scroll bar.
+enum : uint16_t { MENUSELEMENTS_KIND_SCROLLBAR = 6055 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
 enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button,
-                        SelectBox };
+                        SelectBox,
+                        ScrollBar };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -44,7 +47,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case KIND_LEVEL: return "page 2";
     case MENUSELEMENTS_KIND_TICKBOX:
     case MENUSELEMENTS_KIND_SCALER:
-    case KIND_BOX: return "page 2";
+    case KIND_BOX:
+    case MENUSELEMENTS_KIND_SCROLLBAR: return "page 2";
     // Its bars and captions are drawn from the font atlas.
     case MENUSELEMENTS_KIND_TABLIST: return "texture 10000";
     case MENUSELEMENTS_KIND_PANEL_SPINNER:
@@ -111,6 +115,7 @@ const std::vector<KindDef>& Kinds() {
          {MENUSELEMENTS_FRAME_KEYS, "caption", MENUSELEMENTS_BUTTON_KEYS}},
         {"select_box", MENUSELEMENTS_KIND_SELECTBOX, Menu_Block::SelectBox,
          {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_SELECT_KEYS}},
+        {"scroll_bar", MENUSELEMENTS_KIND_SCROLLBAR, Menu_Block::ScrollBar, {MENUSELEMENTS_FRAME_KEYS}},
     };
     return table;
 }
@@ -406,6 +411,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
     }
     case Menu_Block::Button: body = WB_BuildMenuButtonBlock(e.frame, e.button); break;
     case Menu_Block::SelectBox: body = WB_BuildMenuSelectBoxBlock(e.frame, e.select_box); break;
+    case Menu_Block::ScrollBar: body = WB_BuildMenuScrollBarBlock(e.frame); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -630,6 +636,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         case Menu_Block::FreqBonus: ReadTitle(t, e, context); break;
         case Menu_Block::Button: ReadButton(t, e, context); break;
         case Menu_Block::SelectBox: ReadSelectBox(t, e, context); break;
+        case Menu_Block::ScrollBar: ReadFrame(t, e.frame); break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);

@@ -560,6 +560,32 @@ TEST_F(Menus, BadSelectBoxKeysAreRefusedAtTheirLine) {
          "key \"caption\" is not one of a select_box element"},
     };
     ExpectRefused(SELECTS, cases);
+
+// A scroll bar of its own list: the frame block alone; keys of other panels are refused.
+TEST_F(Menus, ScrollBarsAreCompiledWithTheirFrameBlock) {
+    const char* const bar = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Bar"
+kind = "scroll_bar"
+parent = "Root"
+size = [14, 200]
+rows = 7
+smooth_scroll = true
+)";
+    const WB_Menu menu = cWB_Menus::Compile(Read(bar), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 2u);
+    const std::vector<uint8_t>& block = menu.nodes[1].body;
+    ASSERT_EQ(block.size(), 20u);
+    EXPECT_EQ(menu.nodes[1].id >> 16, 6055u);
+    EXPECT_EQ(BPC_GetU32(block.data()), 1u);
+    EXPECT_EQ(BPC_GetU16(block.data() + 14), 7u);
+    ExpectRefused(bar, {{"rows = 7", "rows = 7\nplain = true", 14, "key \"plain\" is not one of a scroll_bar element"}});
 }
 
 // A world of two menus and two widgets, read and made as ktworld does.

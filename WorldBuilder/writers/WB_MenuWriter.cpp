@@ -236,6 +236,60 @@ std::vector<uint8_t> WB_BuildMenuBoxBlock(const WB_MenuFrameBlock& frame, const 
     return block;
 }
 
+std::vector<uint8_t> WB_BuildMenuFieldRecord(const WB_MenuField& field) {
+    const size_t size = field.kind == 1 ? 60 : (field.kind == 2 || field.kind == 4) ? 36 : 32;
+    std::vector<uint8_t> record(size, 0);
+    uint8_t* p = record.data();
+    BPC_PutU32(p, (field.flag_bits & ~(0x1Fu << 2)) | ((field.kind & 0x1Fu) << 2));
+    BPC_PutF32(p + 4, field.x);
+    BPC_PutF32(p + 8, field.y);
+    BPC_PutF32(p + 12, field.width);
+    BPC_PutF32(p + 16, field.height);
+    BPC_PutU32(p + 24, field.nds_field);
+    BPC_PutU32(p + 28, field.nds_context);
+    if (size == 36) BPC_PutU32(p + 32, field.options);
+    if (size == 60) {
+        BPC_PutU32(p + 32, field.string | ((field.options & 0xFu) << 16));
+        std::memcpy(p + 36, field.shadow, 4);
+        std::memcpy(p + 40, field.colour, 4);
+        BPC_PutU32(p + 52, static_cast<uint32_t>(field.display_kind));
+        BPC_PutU32(p + 56, field.font);
+    }
+    return record;
+}
+
+std::vector<uint8_t> WB_BuildMenuPageRecords(const WB_MenuPage& page) {
+    std::vector<uint8_t> out(12, 0);
+    BPC_PutU16(out.data(), static_cast<uint16_t>(page.columns.size()));
+    BPC_PutU16(out.data() + 2, page.name);
+    BPC_PutU32(out.data() + 4, page.highlight_key);
+    BPC_PutU32(out.data() + 8, page.id);
+    for (const WB_MenuColumn& c : page.columns) {
+        uint8_t record[16] = {};
+        BPC_PutU32(record, (c.options & 0x7Fu) | ((c.page_index & 0xFFu) << 7) | ((c.sheet_index & 0xFFu) << 15) |
+                               ((c.gap & 0xFFu) << 23));
+        BPC_PutU32(record + 4, c.width & 0xFFFFu);
+        BPC_PutU32(record + 8, c.cell.kind);
+        BPC_PutU32(record + 12, c.id);
+        out.insert(out.end(), record, record + 16);
+        WB_MenuField header = c.header;
+        header.kind = 1;
+        const std::vector<uint8_t> h = WB_BuildMenuFieldRecord(header);
+        out.insert(out.end(), h.begin(), h.end());
+        if (c.cell.kind >= 1 && c.cell.kind <= 5) {
+            const std::vector<uint8_t> t = WB_BuildMenuFieldRecord(c.cell);
+            out.insert(out.end(), t.begin(), t.end());
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> WB_BuildMenuScrollBarBlock(const WB_MenuFrameBlock& frame) {
+    std::vector<uint8_t> block(20, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuTextBlock(const WB_MenuTextBlock& text) {
     std::vector<uint8_t> block(68, 0);
     MenuWriter_TitleRecord(block.data(), text.title_colour, text.title_layout, text.title_options, text.title_plane_key,

@@ -134,6 +134,43 @@ struct WB_MenuBox {
     uint32_t outline_plane_key = 0;
 };
 std::vector<uint8_t> WB_BuildMenuBoxBlock(const WB_MenuFrameBlock& frame, const WB_MenuBox& box);
+// A list cell's field record: the base (flag word with the kind in bits 2-6, place, size, binding), then the
+// options word of the progress and bonus kinds, or the text part of the text kind (string, options in bits
+// 16-19, shadow and text colours, display kind, font). Icons and levels have the base alone.
+struct WB_MenuField {
+    uint32_t kind = 1;
+    uint32_t flag_bits = 0;  // beside the kind: 0 selection, 1 bands, 7 keep colours, 8 colour from data
+    float x = 0, y = 0, width = 100, height = 20;
+    uint32_t nds_field = 0, nds_context = 0;
+    uint32_t options = 0;
+    uint16_t string = 0;
+    uint8_t shadow[4] = {255, 0, 0, 0};
+    uint8_t colour[4] = {255, 255, 255, 255};
+    int32_t display_kind = 0;
+    uint32_t font = 0;
+};
+std::vector<uint8_t> WB_BuildMenuFieldRecord(const WB_MenuField& field);
+// A column: its 16-byte record (option bits 0-6, page index, sheet index and gap packed in the first word, the
+// width, the template's kind, the ID), the header's text record and the template's record (none for a kind
+// outside 1-5).
+struct WB_MenuColumn {
+    uint32_t options = 0;
+    uint32_t page_index = 0, sheet_index = 0, gap = 0;
+    uint32_t width = 100;
+    uint32_t id = 0;
+    WB_MenuField header;
+    WB_MenuField cell;  // the template; its kind is the column's
+};
+// A page: its 12-byte record (column count, name string, highlight key, page ID) and its columns.
+struct WB_MenuPage {
+    uint16_t name = 0;
+    uint32_t highlight_key = 0;
+    uint32_t id = 0;
+    std::vector<WB_MenuColumn> columns;
+};
+std::vector<uint8_t> WB_BuildMenuPageRecords(const WB_MenuPage& page);
+// The stand-alone scroll bar's 20-byte block: the frame block alone.
+std::vector<uint8_t> WB_BuildMenuScrollBarBlock(const WB_MenuFrameBlock& frame);
 // The menu element's 152-byte block: condition, flag word (bits 0-3, bit 4 clip), insets left, right, top, bottom,
 // and the script name cut to 127 bytes and zero-terminated. A poly has no block.
 struct WB_MenuMenuBlock {

@@ -14,6 +14,7 @@
 #include "cUIP_FreqBonus.h"
 #include "cUIP_Level.h"
 #include "cUIP_Scaler.h"
+#include "cUIP_ScrollBar.h"
 #include "cUIP_SelectBox.h"
 #include "cUIP_Spinner.h"
 #include "cUIP_TabList.h"
@@ -543,6 +544,44 @@ TEST_F(MenusDisplay, ThePanelScreensButtonsShowTheirLooksCaptionsAndIcon) {
     const Picture released;
     EXPECT_GT(released.At(ax + 100, ay + 3).r, released.At(ax + 100, ay + 3).b + 15) << "focused again";
     accept->SetFocused(0);
+// The panel screen's scroll bar over 25 rows of its own, 10 in view: its grey caps at the ends, the dark track
+// and the white thumb, 68 pixels of its 168 at the top; a press and release on the track's centre moves the
+// window to row 7 and the thumb with it, and the down key one row further.
+TEST_F(MenusDisplay, ThePanelScreensScrollBarFollowsAClickOnItsTrackAndTheDownKey) {
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    auto* bar = dynamic_cast<cUIP_ScrollBar*>(harness->Scene()->FindElementByName("PanelScroll"));
+    ASSERT_NE(bar, nullptr);
+    bar->SetRange(25);
+    bar->SetChangeFlags(bar->GetChangeFlags() | cUI_Base::CH_REDRAW);
+    harness->Frames(kEntryFrames);
+    const Picture top;
+    const Rect r = description->Of("panels", "PanelScroll");
+    ASSERT_GT(r.w, 0);
+    const int cx = r.CentreX(), cy = r.CentreY();
+    const auto is_cap = [](const Rgb& p) { return p.r > 150 && p.r < 235 && p.b >= p.r; };
+    const auto is_track = [](const Rgb& p) { return p.r > 40 && p.r < 110 && p.b >= p.r && p.b < 130; };
+    const auto is_thumb = [](const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    EXPECT_TRUE(is_cap(top.At(cx, cy - 95))) << "top cap: " << top.At(cx, cy - 95).Text();
+    EXPECT_TRUE(is_cap(top.At(cx, cy + 95))) << "bottom cap: " << top.At(cx, cy + 95).Text();
+    EXPECT_TRUE(is_thumb(top.At(cx, cy - 60))) << "thumb at the top: " << top.At(cx, cy - 60).Text();
+    EXPECT_TRUE(is_track(top.At(cx, cy + 20))) << "track below it: " << top.At(cx, cy + 20).Text();
+    EXPECT_FALSE(is_thumb(top.At(cx + 12, cy - 60))) << "nothing right of the bar";
+
+    bar->SetElementFlags(bar->GetElementFlags() | cUI_Base::EF_CLICKABLE);
+    EXPECT_EQ(bar->OnClick(1, static_cast<float>(cx), static_cast<float>(cy)), 1);
+    EXPECT_EQ(bar->OnClick(0, static_cast<float>(cx), static_cast<float>(cy)), 1);
+    EXPECT_EQ(bar->GetDataIndex(), 7);
+    harness->Frames(4);
+    const Picture moved;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) moved.Save(std::string(folder) + "/panel_scroll.ppm");
+    // Its top now 35 above the centre.
+    EXPECT_TRUE(is_thumb(moved.At(cx, cy + 20))) << "thumb over the centre: " << moved.At(cx, cy + 20).Text();
+    EXPECT_TRUE(is_track(moved.At(cx, cy - 60))) << "track above it: " << moved.At(cx, cy - 60).Text();
+
+    harness->UI().SetFocusedElement(bar);
+    harness->UI().ProcessInput(1, UI_INPUT_DOWN, 1.0f);
+    harness->UI().ProcessInput(0, UI_INPUT_DOWN, 1.0f);
+    EXPECT_EQ(bar->GetDataIndex(), 8);
     harness->UI().SetFocusedElement(nullptr);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
