@@ -171,7 +171,7 @@ public:
     bool IsOnScreen() const;                                                                      // 104
     int16_t GetFocusOrder() const { return focus_order; }                                         // 105
     void SetFocusOrder(int16_t order) { focus_order = order; }                                    // 106
-    void SetListData(int32_t index) { data_index = index; }                                       // 108
+    virtual void SetListData(int32_t index) { data_index = index; }                               // 108
     virtual int32_t RefreshNDS();                                                                 // 109
     cNDS_ID& GetNDSID() { return binding; }                                                       // 110
     void AssignBinding(const cNDS_ID& other) { binding.Assign(other); }                           // 111

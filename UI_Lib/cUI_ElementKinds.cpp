@@ -15,6 +15,7 @@
 #include "cUIP_ScrollBar.h"
 #include "cUIP_SelectBox.h"
 #include "cUIP_Spinner.h"
+#include "cUIP_SpreadSheet.h"
 #include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
 #include "cUI_3DGraph.h"
@@ -138,6 +139,10 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCScrollBar) {
             k.create = cUIP_ScrollBar::Create;
             k.load = cUIP_ScrollBar::Load;
+        }
+        if (f.kind == K::PCSpreadSheet) {
+            k.create = cUIP_SpreadSheet::Create;
+            k.load = cUIP_SpreadSheet::Load;
         }
         if (f.kind == K::Graph3D) {
             k.create = cUI_3DGraph::Create;

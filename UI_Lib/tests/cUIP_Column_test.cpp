@@ -210,7 +210,9 @@ TEST_F(Columns, ScrollingByRowsPrimesOnlyTheRowsComingIntoView) {
             // Every place keeps the position it was drawn at.
             EXPECT_EQ(cell->GetDrawnX(), static_cast<float>(i));
             EXPECT_EQ(cell->GetDrawnY(), static_cast<float>(i * 20));
-            if (c.primed < 13) EXPECT_TRUE(cell->IsMoved());
+            if (c.primed < 13) {
+                EXPECT_TRUE(cell->IsMoved());
+            }
         }
     }
 }
@@ -291,7 +293,9 @@ TEST_F(Columns, ColumnsReadFromTheFileOrItsMemoryCopyAlike) {
         EXPECT_EQ(a.GetTemplate()->GetOwnOwner(), &from_file_sheet);
         EXPECT_EQ(a.GetTemplate()->GetHeight(), 22.0f);
         EXPECT_EQ(a.GetTemplate()->GetNDSField(), 40u);
-        if (kind == 2) EXPECT_EQ(static_cast<const cUIP_Field_Progress*>(a.GetTemplate())->GetOptions(), 1u);
+        if (kind == 2) {
+            EXPECT_EQ(static_cast<const cUIP_Field_Progress*>(a.GetTemplate())->GetOptions(), 1u);
+        }
     }
 }
 

@@ -176,7 +176,9 @@ TEST_F(Bars, TheThumbShowsTheWindowsShareAndPlace) {
         EXPECT_EQ(thumb.x, 1.0f);
         EXPECT_EQ(thumb.w, 13.0f);
         EXPECT_EQ(thumb.h, c.thumb_h);
-        if (c.height == 200) EXPECT_EQ(thumb.y, c.thumb_y);
+        if (c.height == 200) {
+            EXPECT_EQ(thumb.y, c.thumb_y);
+        }
         EXPECT_EQ(thumb.colour, 0xFFFFFFFFu);
     }
 }

@@ -284,6 +284,27 @@ std::vector<uint8_t> WB_BuildMenuPageRecords(const WB_MenuPage& page) {
     return out;
 }
 
+std::vector<uint8_t> WB_BuildMenuSheetBlock(const WB_MenuFrameBlock& frame, const WB_MenuSheet& sheet) {
+    std::vector<uint8_t> block(56, 0);
+    WB_PutMenuFrameBlock(block.data(), frame);
+    // Flags 1-3 and 5-8 go to bits 8-14.
+    constexpr uint32_t kFlagOfBit[7] = {1, 2, 3, 5, 6, 7, 8};
+    uint32_t word = sheet.highlight & 0xFFu;
+    for (uint32_t i = 0; i < 7; ++i)
+        if ((sheet.flags & (1u << kFlagOfBit[i])) != 0) word |= 1u << (8 + i);
+    BPC_PutU32(block.data() + 20, word);
+    BPC_PutU32(block.data() + 24, static_cast<uint32_t>(sheet.pages.size()));
+    BPC_PutU32(block.data() + 28, static_cast<uint32_t>(sheet.header_height));
+    BPC_PutU32(block.data() + 32, static_cast<uint32_t>(sheet.row_height));
+    for (size_t i = 0; i < 4; ++i) BPC_PutU32(block.data() + 36 + 4 * i, sheet.plane_keys[i]);
+    BPC_PutU32(block.data() + 52, sheet.empty_notice);
+    for (const WB_MenuPage& page : sheet.pages) {
+        const std::vector<uint8_t> records = WB_BuildMenuPageRecords(page);
+        block.insert(block.end(), records.begin(), records.end());
+    }
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuScrollBarBlock(const WB_MenuFrameBlock& frame) {
     std::vector<uint8_t> block(20, 0);
     WB_PutMenuFrameBlock(block.data(), frame);

@@ -169,6 +169,18 @@ struct WB_MenuPage {
     std::vector<WB_MenuColumn> columns;
 };
 std::vector<uint8_t> WB_BuildMenuPageRecords(const WB_MenuPage& page);
+// The spreadsheet's 56-byte block and its pages: the frame block, the first highlighted column (bits 0-7) and the
+// sheet's flags 1-3 and 5-8 (bits 8-14), the page count, header and row heights, the plane keys of the scroll bar, header
+// band, cursor and held-row marker, and the empty-list notice's ID; then each page's records.
+struct WB_MenuSheet {
+    uint32_t highlight = 0;
+    uint32_t flags = (1u << 7) | (1u << 8);  // the scroll bar and the header band
+    int32_t header_height = 28, row_height = 20;
+    uint32_t plane_keys[4] = {};
+    uint32_t empty_notice = 0;
+    std::vector<WB_MenuPage> pages;
+};
+std::vector<uint8_t> WB_BuildMenuSheetBlock(const WB_MenuFrameBlock& frame, const WB_MenuSheet& sheet);
 // The stand-alone scroll bar's 20-byte block: the frame block alone.
 std::vector<uint8_t> WB_BuildMenuScrollBarBlock(const WB_MenuFrameBlock& frame);
 // The menu element's 152-byte block: condition, flag word (bits 0-3, bit 4 clip), insets left, right, top, bottom,

@@ -1,0 +1,129 @@
+/** @file cUIP_SpreadSheet.h The list widget: pages of columns over the rows of its store, a cursor and a scroll bar. */
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cNDS_Store.h"
+#include "cUIP_Column.h"
+#include "cUIP_Frame.h"
+#include "cUIP_ScrollBar.h"
+
+class cBPC_Reader;
+
+class cUIP_SpreadSheet : public cUIP_Frame {
+public:
+    static constexpr uint32_t EXTRA_SIZE = 56;
+    static constexpr int32_t MAX_COLUMNS = cUIP_Page::MAX_COLUMNS;
+    static constexpr uint16_t SCROLL_BAR_ITEM = 999;
+    // Sheet flags.
+    enum : uint32_t {
+        SHEET_PICK_ROWS = 1u << 1,
+        SHEET_SWAP_ROWS = 1u << 2,
+        SHEET_ROW_CURSOR = 1u << 3,
+        SHEET_BIT4 = 1u << 4,
+        SHEET_PAGE_KEYS = 1u << 5,
+        SHEET_HIDE_CURSOR = 1u << 6,
+        SHEET_SHOW_SCROLL_BAR = 1u << 7,
+        SHEET_SHOW_HEADER_BAND = 1u << 8,
+    };
+    // The plane keys of the record: scroll bar, header band, cursor, held-row marker.
+    enum : int32_t { KEY_SCROLL_BAR = 0, KEY_HEADER_BAND, KEY_CURSOR, KEY_HELD_ROW, PLANE_KEYS };
+
+    cUIP_SpreadSheet();
+    ~cUIP_SpreadSheet() override;
+
+    int32_t Draw() override;
+    int32_t IsDynamic() override { return 1; }
+    int32_t IsDynamicNow() override { return 1; }
+    cUI_Base* Clone() const override;
+    void ReleaseMembers() override;
+    int32_t Tick(int32_t) override { return 1; }
+    void SetListData(int32_t row) override;
+    int32_t RefreshNDS() override;
+    cNDS_Store* GetStore() override { return &store; }
+    void OnSceneEnter() override;
+    int32_t CollectTexts(cUI_TextList& list) override;
+    void SetAspect(int32_t a, int32_t b) override;
+    uint32_t GetPanelFlags() const override { return sheet_flags; }
+    int32_t RefreshLook() override;
+    void SetCursorColumn(int16_t column) override;
+    void SetCursorRow(int16_t row) override;
+    int32_t LayoutColumns() override;
+    int32_t GetSelectedRow() override;
+    int32_t GoToRow(int32_t row) override;
+    cUIP_Field* GetCell(int32_t column, int32_t row) override;
+    // Refused (0) for a row outside 0 ... list length or while a request is pending.
+    int32_t StartScrollTo(int32_t row, int32_t value, void* data) override;
+    float GetHeaderHeight() const override { return static_cast<float>(header_height); }
+    float GetRowHeight() const override { return static_cast<float>(row_height); }
+    cID GetEmptyNoticeID() const override { return empty_notice_id; }
+    cUIP_Page* GetCurrentPage() override { return current_page; }
+    int32_t CanDrawNow() override;
+    void CopyFrom(const cUI_Base& source) override;
+    cUIP_SpreadSheet& operator=(const cUIP_SpreadSheet& source);
+    // The rows per page and the columns of the current page, and laid out; 0 without a current page.
+    int32_t ApplyPageGeometry();
+
+    // A new empty page at the end with a fresh index of the UI's element pool.
+    cUIP_Page* AddPage();
+    // The page's columns become the sheet's; the sheet redraws and primes again. 1.
+    int32_t SelectPage(cUIP_Page* page);
+    cUIP_Page* GetPageAt(int32_t index) const;
+    int32_t GetPageCount() const { return static_cast<int32_t>(pages.size()); }
+    // A step of a pending scroll request: the window moves one row towards its target, and the request ends there.
+    void StepScroll();
+    // The notice menu is active exactly while the list is empty; a notice of another kind is forgotten.
+    void UpdateEmptyNotice();
+    // Whether the cursor shows: the sheet shown, the cursor not hidden, columns, and items when a notice is set.
+    bool IsCursorShown();
+
+    uint32_t GetSheetFlags() const { return sheet_flags; }
+    void SetSheetFlags(uint32_t value) { sheet_flags = value; }
+    int32_t GetColumnCount() const { return static_cast<int32_t>(column_table.size()); }
+    cUIP_Column* GetColumnAt(int32_t n) const {
+        return n >= 0 && n < GetColumnCount() ? column_table[static_cast<size_t>(n)] : nullptr;
+    }
+    int32_t GetHighlightColumn() const { return highlight_column; }
+    int32_t GetHeaderHeightPixels() const { return header_height; }
+    void SetHeaderHeight(int32_t value) { header_height = value; }
+    int32_t GetRowHeightPixels() const { return row_height; }
+    void SetRowHeight(int32_t value) { row_height = value; }
+    float GetFadeLevel() const { return fade_level; }
+    float GetFadeFloor() const { return fade_floor; }
+    int32_t GetHeldRow() const { return held_row; }
+    void SetHeldRow(int32_t row) { held_row = row; }
+    uint32_t GetPlaneKey(int32_t which) const { return which >= 0 && which < PLANE_KEYS ? plane_keys[which] : 0; }
+    void SetEmptyNoticeID(cID id) {
+        empty_notice_id = id;
+        empty_notice = nullptr;
+    }
+    cUIP_ScrollBar& GetScrollBar() { return scroll_bar; }
+
+    static cUI_Base* Create() { return new cUIP_SpreadSheet(); }
+    // The node header and frame block, the sheet's own bytes, its pages with their columns, the event blocks.
+    static int32_t Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file);
+
+private:
+    // The store's cursor that follows the keyboard's: 1 while a row is held, else 0.
+    int32_t CursorSlot() const { return held_row != -1 ? 1 : 0; }
+    void Publish(int32_t row);
+    void ClearPages();
+
+    uint32_t sheet_flags = SHEET_BIT4 | SHEET_SHOW_SCROLL_BAR | SHEET_SHOW_HEADER_BAND;
+    std::vector<cUIP_Column*> column_table;
+    int32_t highlight_column = -1;
+    int32_t header_height = 28;
+    int32_t row_height = 20;
+    float fade_level = -1.0f;
+    float fade_floor = -1.0f;
+    std::vector<std::unique_ptr<cUIP_Page>> pages;
+    cUIP_Page* current_page = nullptr;
+    cNDS_Store store;
+    int32_t held_row = -1;
+    cUIP_ScrollBar scroll_bar;
+    uint32_t plane_keys[PLANE_KEYS] = {};
+    cID empty_notice_id;
+    cUI_Base* empty_notice = nullptr;
+};
