@@ -41,6 +41,13 @@ void cUIP_SpreadSheet::ReleaseMembers() {
     scroll_bar.SetElementID(cID(UILIB_TYPEID::PCScrollBar, SCROLL_BAR_ITEM));
     scroll_bar.SetLayer(layer);
     sheet_flags = SHEET_BIT4 | SHEET_SHOW_SCROLL_BAR | SHEET_SHOW_HEADER_BAND;
+    for (cUIP_CursorClump* clump : {&cursor, &held_row_marker, &header_band}) {
+        clump->ResetClump();
+        clump->SetOwner(this);
+        clump->SetLayer(layer);
+    }
+    held_row_marker.SetHeldRowMarker(true);
+    header_band.SetHeaderBand(true);
     highlight_column = -1;
     header_height = 28;
     row_height = 20;
@@ -348,11 +355,7 @@ int32_t cUIP_SpreadSheet::RefreshNDS() {
     return 1;
 }
 
-bool cUIP_SpreadSheet::IsCursorShown() {
-    if (IsShown() == 0 || (sheet_flags & SHEET_HIDE_CURSOR) != 0 || column_table.empty()) return false;
-    const bool notice = empty_notice_id.GetTypeIndex() != 0 && empty_notice_id.GetItemIndex() != 0;
-    return !notice || store.GetCount() > 0;
-}
+bool cUIP_SpreadSheet::IsCursorShown() { return !column_table.empty() && cursor.IsShown() != 0; }
 
 void cUIP_SpreadSheet::UpdateEmptyNotice() {
     const cUI_System* ui = cUI_System::Get();
@@ -381,6 +384,8 @@ int32_t cUIP_SpreadSheet::Draw() {
         if (page->IsChanged()) page->Refresh();
     UpdateEmptyNotice();
     if ((change_flags & (CH_REDRAW | CH_MATRIX)) == 0 && (flags & FLAG_VERTICES_DIRTY) == 0) return 0;
+    for (cUIP_CursorClump* clump : {&cursor, &held_row_marker, &header_band})
+        clump->SetFlags(clump->GetFlags() | FLAG_VERTICES_DIRTY);
     if (current_page == nullptr) return 1;
     ApplyPageGeometry();
     LayoutColumns();

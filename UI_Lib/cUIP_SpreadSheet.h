@@ -7,6 +7,7 @@
 
 #include "cNDS_Store.h"
 #include "cUIP_Column.h"
+#include "cUIP_CursorClump.h"
 #include "cUIP_Frame.h"
 #include "cUIP_ScrollBar.h"
 
@@ -100,6 +101,9 @@ public:
         empty_notice = nullptr;
     }
     cUIP_ScrollBar& GetScrollBar() { return scroll_bar; }
+    cUIP_CursorClump& GetCursor() { return cursor; }
+    cUIP_CursorClump& GetHeldRowMarker() { return held_row_marker; }
+    cUIP_CursorClump& GetHeaderBand() { return header_band; }
 
     static cUI_Base* Create() { return new cUIP_SpreadSheet(); }
     // The node header and frame block, the sheet's own bytes, its pages with their columns, the event blocks.
@@ -123,6 +127,9 @@ private:
     cNDS_Store store;
     int32_t held_row = -1;
     cUIP_ScrollBar scroll_bar;
+    cUIP_CursorClump cursor;
+    cUIP_CursorClump held_row_marker;
+    cUIP_CursorClump header_band;
     uint32_t plane_keys[PLANE_KEYS] = {};
     cID empty_notice_id;
     cUI_Base* empty_notice = nullptr;

@@ -462,6 +462,72 @@ TEST_F(Sheets, DrawingPlacesTheScrollBarBesideTheSheetBelowItsHeader) {
     EXPECT_EQ(sheet->GetStore()->GetTyped()->Get_Cursor(0), 6) << "the sheet's own window move";
 }
 
+TEST_F(Sheets, TheCursorMarkerAndBandSitOnTheirRowsInTheirColours) {
+    cUIP_SpreadSheet* sheet = Load(OnePage());
+    ASSERT_NE(sheet, nullptr);
+    sheet->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+    sheet->RefreshNDS();
+    sheet->SetListData(5);
+    sheet->SetCursorRow(2);
+    sheet->SetCursorColumn(1);
+    const uint32_t white = 0xFFFFFF00u, red = 0x0000FF00u;
+    const struct Case {
+        const char* what;
+        uint32_t flags;
+        bool focusable;
+        int32_t held;
+        bool marker;  // the held-row marker, else the cursor
+        bool placed;
+        float x, y, w;
+        uint32_t colour;
+    } cases[] = {
+        // Row 2: 300 - 150 + 28 + 2 x 20 + 10 from the top.
+        {"a whole-row cursor", cUIP_SpreadSheet::SHEET_ROW_CURSOR, true, -1, false, true, 400, 228, 400, white | 255},
+        {"not focusable: faint", cUIP_SpreadSheet::SHEET_ROW_CURSOR, false, -1, false, true, 400, 228, 400, white | 25},
+        {"the cursor's cell alone", 0, true, -1, false, true, 400 + 50, 228 + 10, 100, white | 255},
+        {"the held row in red", 0, true, 7, true, true, 400, 228, 400, red | 255},
+        {"a held row below the page", 0, true, 20, true, false, 0, 0, 0, 0},
+        {"a held row past the list", 0, true, 25, true, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet->SetSheetFlags(c.flags);
+        sheet->SetFocusable(c.focusable ? 1 : 0);
+        sheet->SetHeldRow(c.held);
+        cUIP_CursorClump& clump = c.marker ? sheet->GetHeldRowMarker() : sheet->GetCursor();
+        EXPECT_NE(clump.IsShown(), 0);
+        cUIP_CursorClump::Bar bar;
+        ASSERT_EQ(clump.Place(bar), c.placed);
+        if (!c.placed) continue;
+        EXPECT_EQ(bar.x, c.x);
+        EXPECT_EQ(bar.y, c.y);
+        EXPECT_EQ(bar.w, c.w);
+        EXPECT_EQ(bar.h, 20.0f);
+        EXPECT_EQ(bar.colour, c.colour);
+    }
+    // No held row: no marker; a hidden cursor hides both, not the band.
+    sheet->SetHeldRow(-1);
+    sheet->SetSheetFlags(cUIP_SpreadSheet::SHEET_SHOW_HEADER_BAND);
+    EXPECT_EQ(sheet->GetHeldRowMarker().IsShown(), 0);
+    sheet->SetSheetFlags(cUIP_SpreadSheet::SHEET_SHOW_HEADER_BAND | cUIP_SpreadSheet::SHEET_HIDE_CURSOR);
+    EXPECT_EQ(sheet->GetCursor().IsShown(), 0);
+    EXPECT_FALSE(sheet->IsCursorShown());
+    ASSERT_NE(sheet->GetHeaderBand().IsShown(), 0);
+    cUIP_CursorClump::Bar band;
+    ASSERT_TRUE(sheet->GetHeaderBand().Place(band));
+    EXPECT_EQ(band.x, 200.0f);
+    EXPECT_EQ(band.y, 28.0f + 150 + 1);
+    EXPECT_EQ(band.w, 400.0f);
+    EXPECT_EQ(band.h, 300.0f - 28);
+    EXPECT_FLOAT_EQ(band.depth, 0.13333334f);
+    EXPECT_EQ(band.colour, 255u | (253u << 8) | (253u << 24));
+    sheet->SetSheetFlags(0);
+    EXPECT_EQ(sheet->GetHeaderBand().IsShown(), 0);
+    cID id;
+    sheet->GetCursor().GetID(id);
+    EXPECT_EQ(id, sheet->GetElementID());
+}
+
 TEST_F(Sheets, ACopyHasEveryPageUnderFreshIDsWithTheFirstSelected) {
     SheetShape shape;
     shape.sheet.flags = (1u << 1) | (1u << 5) | (1u << 8);
