@@ -140,13 +140,19 @@ public:
     void Clear();
     // The source's name, highlight and columns (which keep their IDs) under a fresh page index.
     void CopyFrom(const cUIP_Page& source);
+    // A fresh index of the UI's element pool as the page's (one it took before goes back); Clear gives it back.
+    void TakeFreshID();
 
     bool IsChanged() const { return changed != 0; }
     void SetChanged(bool on) { changed = on ? 1 : 0; }
     cUIP_Frame* GetOwner() const { return owner; }
     void SetOwner(cUIP_Frame* sheet) { owner = sheet; }
     cID GetPageID() const { return page_id; }
-    void SetPageID(cID id) { page_id = id; }
+    // An ID from a record: the pool never handed its index out, so Clear leaves the pool alone.
+    void SetPageID(cID id) {
+        page_id = id;
+        pooled = false;
+    }
     const std::string& GetName() const { return name; }
     cID GetHighlightKey() const { return highlight_key; }
     void SetHighlightKey(cID id) { highlight_key = id; }
@@ -159,6 +165,7 @@ private:
     uint32_t changed = 0;
     cUIP_Frame* owner = nullptr;
     cID page_id;
+    bool pooled = false;
     std::string name;
     std::vector<std::unique_ptr<cUIP_Column>> columns;
     cID highlight_key;

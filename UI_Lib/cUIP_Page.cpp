@@ -25,7 +25,7 @@ bool cUIP_Page::Load(cBPC_Reader& file, const cUI_Scene* strings, cUIP_Frame* sh
     const char* text = strings != nullptr && name_index != 0 ? strings->GetString(name_index) : nullptr;
     name = text != nullptr ? text : cUIP_Field_Text::NOT_LOCALISED;
     highlight_key = cID::FromValue(highlight);
-    page_id = cID::FromValue(id);
+    SetPageID(cID::FromValue(id));
     for (uint16_t i = 0; i < count; ++i) {
         auto column = std::make_unique<cUIP_Column>();
         column->SetOwner(owner);
@@ -75,9 +75,11 @@ void cUIP_Page::Clear() {
     name.clear();
     highlight_key = cID();
     columns.clear();
+    // Only an index the pool handed out goes back: a record's index may be another element's.
     cUI_System* ui = cUI_System::Get();
-    if (ui != nullptr && page_id.GetItemIndex() != 0) ui->GetElementPool().Release(page_id.GetItemIndex());
+    if (ui != nullptr && pooled && page_id.GetItemIndex() != 0) ui->GetElementPool().Release(page_id.GetItemIndex());
     page_id = cID();
+    pooled = false;
     changed = 0;
 }
 
@@ -85,13 +87,19 @@ void cUIP_Page::CopyFrom(const cUIP_Page& source) {
     if (&source == this) return;
     Clear();
     name = source.name;
-    cUI_System* ui = cUI_System::Get();
-    const int32_t index = ui != nullptr ? ui->GetElementPool().Allocate() : 0;
-    page_id = cID(UILIB_TYPEID::PCPage, static_cast<uint16_t>(index > 0 ? index : 0));
+    TakeFreshID();
     highlight_key = source.highlight_key;
     for (const auto& from : source.columns) {
         cUIP_Column* column = AddColumn();
         if (column == nullptr) break;
         *column = *from;
     }
+}
+
+void cUIP_Page::TakeFreshID() {
+    cUI_System* ui = cUI_System::Get();
+    if (ui != nullptr && pooled && page_id.GetItemIndex() != 0) ui->GetElementPool().Release(page_id.GetItemIndex());
+    const int32_t index = ui != nullptr ? ui->GetElementPool().Allocate() : 0;
+    page_id = cID(UILIB_TYPEID::PCPage, static_cast<uint16_t>(index > 0 ? index : 0));
+    pooled = index > 0;
 }

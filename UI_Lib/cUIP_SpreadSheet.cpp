@@ -130,9 +130,7 @@ int32_t cUIP_SpreadSheet::Load(cUI_Base* element, cUI_Scene* scene, const uint8_
 cUIP_Page* cUIP_SpreadSheet::AddPage() {
     auto page = std::make_unique<cUIP_Page>();
     page->SetOwner(this);
-    cUI_System* ui = cUI_System::Get();
-    const int32_t index = ui != nullptr ? ui->GetElementPool().Allocate() : 0;
-    page->SetPageID(cID(UILIB_TYPEID::PCPage, static_cast<uint16_t>(index > 0 ? index : 0)));
+    page->TakeFreshID();
     pages.push_back(std::move(page));
     return pages.back().get();
 }

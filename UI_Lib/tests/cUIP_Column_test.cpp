@@ -421,6 +421,13 @@ TEST_F(Columns, ACopiedPageHasAFreshIDAndItsColumnsKeepTheirs) {
     EXPECT_FALSE(ui.GetElementPool().IsUsed(index));
     EXPECT_EQ(copy.GetColumnCount(), 0);
     EXPECT_EQ(copy.GetPageID(), cID());
+    // An index from a record was never the pool's to give: another element may hold it.
+    const int32_t held = ui.GetElementPool().Allocate();
+    ASSERT_GT(held, 0);
+    cUIP_Page loaded;
+    loaded.SetPageID(cID(K::PCPage, static_cast<uint16_t>(held)));
+    loaded.Clear();
+    EXPECT_TRUE(ui.GetElementPool().IsUsed(held));
 }
 
 TEST_F(Columns, EnsuringATextTemplateKeepsTheOldTemplatesPlaceAndSize) {
