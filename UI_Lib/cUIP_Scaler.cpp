@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BPC_Bytes.h"
+#include "BPC_TypeIDs.h"
 #include "UI_KindHelpers.h"
 #include "cBPC_Reader.h"
 #include "cRM_TexPage.h"

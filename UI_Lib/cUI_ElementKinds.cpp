@@ -136,6 +136,7 @@ std::vector<cUI_ElementKind> TableKinds() {
         if (f.kind == K::PCLineGraph) {
             k.create = cUIP_Line_Graph::Create;
             k.load = cUIP_Line_Graph::Load;
+        }
         if (f.kind == K::PCScrollBar) {
             k.create = cUIP_ScrollBar::Create;
             k.load = cUIP_ScrollBar::Load;

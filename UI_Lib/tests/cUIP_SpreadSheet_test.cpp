@@ -15,6 +15,7 @@
 #include "WB_MenuWriter.h"
 #include "cBPC_Error.h"
 #include "cNDS_Store.h"
+#include "cNDS_System.h"
 #include "cRM_System.h"
 #include "cUIP_SpreadSheet.h"
 #include "cUI_DataStoreLink.h"

@@ -560,6 +560,7 @@ TEST_F(Menus, BadSelectBoxKeysAreRefusedAtTheirLine) {
          "key \"caption\" is not one of a select_box element"},
     };
     ExpectRefused(SELECTS, cases);
+}
 
 // A scroll bar of its own list: the frame block alone; keys of other panels are refused.
 TEST_F(Menus, ScrollBarsAreCompiledWithTheirFrameBlock) {

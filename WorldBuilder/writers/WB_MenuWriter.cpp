@@ -374,6 +374,9 @@ std::vector<uint8_t> WB_BuildMenuLineGraphBlock(const WB_MenuFrameBlock& frame, 
     std::memcpy(block.data() + 36, graph.marker_colour, 4);
     BPC_PutU32(block.data() + 40, static_cast<uint32_t>(graph.grid_spacing));
     BPC_PutU32(block.data() + 44, static_cast<uint32_t>(graph.marker_kind));
+    return block;
+}
+
 std::vector<uint8_t> WB_BuildMenuButtonBlock(const WB_MenuFrameBlock& frame, const WB_MenuButtonBlock& button) {
     std::vector<uint8_t> block(28, 0);
     WB_PutMenuFrameBlock(block.data(), frame);

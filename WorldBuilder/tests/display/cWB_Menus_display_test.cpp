@@ -470,6 +470,9 @@ TEST_F(MenusDisplay, ThePanelScreensSkillAndBonusBadgesShowTheirEntriesAndBands)
     // The first badge's caption stands above it.
     const Rect first = description->Of("panels", "Bonus1");
     EXPECT_GE(picture.Count(Rect{first.x - 10, first.y - 30, 70, 28}, IsLight), 20) << "the caption's glyphs";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
 // The panel screen's buttons: bars of left cap, middle and right cap in the normal, focused and pressed looks,
 // captions to the left, centred and to the right, and an icon button's dark disc with its light ring.
 TEST_F(MenusDisplay, ThePanelScreensButtonsShowTheirLooksCaptionsAndIcon) {
@@ -544,6 +547,10 @@ TEST_F(MenusDisplay, ThePanelScreensButtonsShowTheirLooksCaptionsAndIcon) {
     const Picture released;
     EXPECT_GT(released.At(ax + 100, ay + 3).r, released.At(ax + 100, ay + 3).b + 15) << "focused again";
     accept->SetFocused(0);
+    harness->UI().SetFocusedElement(nullptr);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
 // The panel screen's scroll bar over 25 rows of its own, 10 in view: its grey caps at the ends, the dark track
 // and the white thumb, 68 pixels of its 168 at the top; a press and release on the track's centre moves the
 // window to row 7 and the thumb with it, and the down key one row further.
