@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "NDS_Club_Primers.h"
+#include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Player_Primers.h"
 #include "NDS_Save_Slot_Primers.h"
+#include "NDS_Scout_Primers.h"
 #include "NDS_System_Primers.h"
 #include "NDS_Team_Primers.h"
-#include "NDS_Scout_Primers.h"
 #include "cNDS_System.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
     {5, NDS_Register_Club_Choice_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
+    {14, NDS_Register_Facility_Primers},
     {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},
     {19, NDS_Register_Core_State_Primers},
