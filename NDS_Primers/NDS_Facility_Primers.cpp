@@ -8,6 +8,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "NDS_Career_Common.h"
 #include "NDS_Player_Common.h"
 #include "cBPC_TypeID_System.h"
 #include "cKT_Locale.h"
@@ -69,11 +70,7 @@ void NDS_Facility_Show(cNDS_Prime* p, int32_t value) {
     p->sort_value = value;
 }
 
-cID NDS_Facility_ID(const cKT_NG_Facility& f) {
-    cID id;
-    f.Get_ID(&id);
-    return id;
-}
+cID NDS_Facility_ID(const cKT_NG_Facility& f) { return NDS_ID_Of(f); }
 
 // The user's facility of the kind an ID's type names; 0 for a type that is no facility.
 int32_t NDS_Facility_Kind_Of_Type(uint16_t type) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NDS_Career_Primers.h"
 #include "NDS_Club_Primers.h"
 #include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
@@ -22,13 +23,16 @@ struct NDS_Primers_Step {
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
-    {5, NDS_Register_Club_Choice_Primers},
+    {5, NDS_Register_Context_17_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
     {14, NDS_Register_Facility_Primers},
     {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},
     {19, NDS_Register_Core_State_Primers},
     {20, NDS_Register_Player_Primers},
+    {21, NDS_Register_Manager_Record_Primers},
+    {22, NDS_Register_Stadium_Primers},
+    {23, NDS_Register_Chairman_Primers},
     {24, NDS_Register_Club_Primers},
     {25, NDS_Register_Team_Primers},
     {27, NDS_Register_Scout_Primers},
@@ -37,6 +41,12 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
 }  // namespace
 
 void NDS_Register_Hub_Primers(cNDS_System& nds) { NDS_Register_Inbox_Hub_Primers(nds); }
+
+// Step 5, context 17: the user's career and the club he chooses in a new game.
+void NDS_Register_Context_17_Primers(cNDS_System& nds) {
+    NDS_Register_User_Career_Primers(nds);
+    NDS_Register_Club_Choice_Primers(nds);
+}
 
 void NDS_Register_Own_Primers(cNDS_System& nds) {
     NDS_Register_Inbox_Own_Primers(nds);

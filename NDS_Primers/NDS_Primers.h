@@ -13,3 +13,5 @@ void NDS_Register_Own_Primers(cNDS_System& nds);
 
 // Step 6's own entries.
 void NDS_Register_Step_6_Own_Primers(cNDS_System& nds);
+// Step 5: the user's career (context 17), with the club and country fields other groups add to it.
+void NDS_Register_Context_17_Primers(cNDS_System& nds);

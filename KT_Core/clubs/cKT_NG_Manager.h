@@ -94,6 +94,15 @@ public:
     // The counter index (venue + 3 x kind) the match adds to; -1 without a club.
     int32_t Count_Result(const cKT_Manager_Match& match);
 
+    // His standing in experience (cKT_NG_Manager_Standing.cpp): a score of (int)(100 x sin(experience /
+    // 1,000,000 x 90 degrees)); the percentage (truncated) of the other scores not above his, 100 without others.
+    static int32_t Experience_Score(float experience);
+    static int32_t Experience_Percentile(int32_t score, const int32_t* others, int32_t count);
+    // Against the other managers of the running game.
+    int32_t Get_Experience_Percentile() const;
+    // The competitions he has won: the word the record keeps after the match counters.
+    int32_t Get_Competitions_Won_Count() const { return spare_3; }
+
     int32_t Get_Reputation_At_Check() const { return reputation_at_check; }
     int32_t Get_Last_Change() const { return last_change; }
     int32_t Get_Reputation_At_Update() const { return reputation_at_update; }

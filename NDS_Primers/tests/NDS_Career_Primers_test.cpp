@@ -1,0 +1,279 @@
+/** @file NDS_Career_Primers_test.cpp The manager record, the user's career, the stadium and chairman fields on the sample world. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BPC_Bytes.h"
+#include "BPC_TypeIDs.h"
+#include "KT_SeasonRun.h"
+#include "NDS_Career_Primers.h"
+#include "NDS_PrimerHarness.h"
+#include "NDS_Primers.h"
+#include "cKT_Club.h"
+#include "cKT_NG_Manager.h"
+#include "cKT_Stadium.h"
+#include "cKT_User.h"
+#include "cPnP_Comp_Sys.h"
+#include "cPnP_Competition.h"
+#include "kt_strings.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+class CareerPrimers : public season_test::Season_Suite {
+protected:
+    static void SetUpTestSuite() {
+        Season_Suite::SetUpTestSuite();
+        game = new season_test::Game;
+        ASSERT_EQ(game->Start(1234), BPC_ERR_OK);
+        game->Take_Home_Club();
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
+        Season_Suite::TearDownTestSuite();
+    }
+    void SetUp() override {
+        ASSERT_NE(game, nullptr);
+        user = KT_Current_User();
+        ASSERT_NE(user, nullptr);
+        club = game->core->clubs.Find(user->Get_Club_ID(nullptr));
+        ASSERT_NE(club, nullptr);
+        // A computer manager with a club of his own.
+        for (int32_t line = 1; line <= game->core->managers.GetHighest() && manager == nullptr; ++line) {
+            cKT_NG_Manager* m = game->core->managers.Get_Manager(line);
+            if (m != nullptr && game->core->clubs.Find(m->Get_Club_ID(nullptr)) != nullptr) manager = m;
+        }
+        ASSERT_NE(manager, nullptr);
+        manager->Fill_Manager_Part(saved_manager);
+        user->Fill_Manager_Part(saved_user);
+        std::copy(std::begin(user->competitions_won), std::end(user->competitions_won), saved_wins);
+        NDS_InstallPrimers();
+    }
+    void TearDown() override {
+        if (manager != nullptr) manager->Take_Manager_Part(saved_manager);
+        if (user != nullptr) user->Take_Manager_Part(saved_user);
+        if (user != nullptr) std::copy(std::begin(saved_wins), std::end(saved_wins), user->competitions_won);
+        cNDS_System::Clear_Step_Registrars();
+    }
+
+    static cID Id_Of(const cESYS_Base& object) {
+        cID id;
+        object.Get_ID(&id);
+        return id;
+    }
+    NDS_HarnessResult Prime(uint32_t context, uint32_t field, cID source, int32_t row = 0, bool submit = false) {
+        NDS_HarnessCase c;
+        c.context = context;
+        c.field = field;
+        c.source = source;
+        c.row = row;
+        if (submit) c.mode = NDS_HarnessMode::Submission;
+        return harness.Run(c);
+    }
+    // The counters through the manager's save part: bytes 44 on, one word each.
+    static void Set_Counter(cKT_NG_Manager& m, int32_t index, int32_t value) {
+        uint8_t part[PART_SIZE] = {};
+        m.Fill_Manager_Part(part);
+        BPC_PutI32(part + 44 + 4 * index, value);
+        m.Take_Manager_Part(part);
+    }
+    void Set_Row(int32_t row, int32_t won, int32_t drawn, int32_t lost) {
+        Set_Counter(*manager, row * 3, won);
+        Set_Counter(*manager, row * 3 + 1, drawn);
+        Set_Counter(*manager, row * 3 + 2, lost);
+    }
+    void Set_Win(int32_t entry, uint8_t competition, cID won_with, uint8_t season) {
+        uint8_t* record = user->competitions_won + entry * cKT_User::COMPETITION_RECORD_SIZE;
+        record[0] = competition;
+        BPC_PutU32(record + 4, won_with.GetValue());
+        record[8] = season;
+    }
+
+    static inline season_test::Game* game = nullptr;
+    NDS_PrimerHarness harness;
+    cKT_User* user = nullptr;
+    cKT_Club* club = nullptr;
+    cKT_NG_Manager* manager = nullptr;
+    static constexpr size_t PART_SIZE = 96;
+    uint8_t saved_manager[PART_SIZE] = {};
+    uint8_t saved_user[PART_SIZE] = {};
+    uint8_t saved_wins[sizeof(cKT_User::competitions_won)] = {};
+};
+
+TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
+    const struct {
+        NDS_StepRegistrar registrar;
+        int32_t step;
+        int32_t context;
+        size_t count;
+    } cases[] = {{NDS_Register_Manager_Record_Primers, 21, 2, 31},
+                 {NDS_Register_Context_17_Primers, 5, 17, 22},
+                 {NDS_Register_Stadium_Primers, 22, 22, 2},
+                 {NDS_Register_Chairman_Primers, 23, 3, 9}};
+    for (const auto& c : cases) {
+        const NDS_PrimerHarness::RegistrarReport report = harness.CheckRegistrar(c.registrar);
+        EXPECT_EQ(report.slots.size(), c.count) << c.context;
+        for (const auto& slot : report.slots) EXPECT_EQ(slot.first, c.context) << slot.second;
+        EXPECT_TRUE(report.messages.empty()) << c.context;
+        EXPECT_EQ(cNDS_System::Get_Step_Registrar(c.step), c.registrar) << c.step;
+    }
+}
+
+TEST_F(CareerPrimers, RecordRowsSumsAndPercentages) {
+    for (int32_t row = 0; row < 4; ++row) Set_Row(row, 0, 0, 0);
+    Set_Row(0, 2, 1, 0);
+    Set_Row(1, 33, 27, 40);
+    const cID source = Id_Of(*manager);
+    const cID linked = Id_Of(*manager);
+    const struct {
+        uint32_t field;
+        std::string text;
+        int32_t value;
+        bool links;
+    } cases[] = {
+        {558, "2", 2, true},    {559, "1", 1, true},   {564, "3", 3, true},    {574, "66", 66, true},
+        {575, "33", 33, true},  {576, "0", 0, false},  {549, "33", 33, true},  {561, "100", 100, true},
+        {565, "33", 33, true},  {566, "27", 27, true}, {567, "40", 40, true},  {552, "0", 0, true},
+        {562, "0", 0, true},    {568, "0", 0, false},  {571, "0", 0, false},   {573, "0", 0, false},
+    };
+    for (const auto& c : cases) {
+        const NDS_HarnessResult r = Prime(2, c.field, source);
+        EXPECT_EQ(r.result, 1) << c.field;
+        EXPECT_EQ(r.text, c.text) << c.field;
+        EXPECT_EQ(r.value, c.value) << c.field;
+        EXPECT_EQ(r.linked_id, c.links ? linked : cID()) << c.field;
+    }
+    // The manager of a club's ID is its own manager; without one the percentages still read "0".
+    EXPECT_EQ(Prime(2, 558, manager->Get_Club_ID(nullptr)).value, 2);
+    const NDS_HarnessResult none = Prime(2, 574, cID());
+    EXPECT_EQ(none.result, 1);
+    EXPECT_EQ(none.text, "0");
+    EXPECT_EQ(Prime(2, 558, cID()).text, "-");
+    EXPECT_EQ(Prime(2, 578, source).value, manager->Get_Experience_Percentile());
+}
+
+TEST_F(CareerPrimers, TheUsersRecordThroughHisClub) {
+    Set_Counter(*user, 0, 4);
+    const NDS_HarnessResult r = Prime(2, 558, club->id);
+    EXPECT_EQ(r.value, 4);
+    EXPECT_EQ(r.linked_id, Id_Of(*user));
+}
+
+TEST_F(CareerPrimers, CompetitionsWonShowTheirSeasons) {
+    ASSERT_NE(KT_PnP_Comp_Sys, nullptr);
+    const cPnP_Competition* league = KT_PnP_Comp_Sys->Get(1);
+    ASSERT_NE(league, nullptr);
+    std::fill(std::begin(user->competitions_won), std::end(user->competitions_won), uint8_t{0});
+    Set_Win(0, 1, club->id, 0);
+    Set_Win(1, 1, club->id, 1);
+    const struct {
+        int32_t row;
+        uint32_t field;
+        std::string text;
+    } cases[] = {{0, 545, "2011"}, {0, 546, "1"}, {1, 545, "2012"}, {1, 546, "2"},
+                 {0, 544, league->Get_Full_Name()}, {1, 547, club->Get_Short_Name()}};
+    for (const auto& c : cases) {
+        const NDS_HarnessResult r = Prime(17, c.field, cID(), c.row);
+        EXPECT_EQ(r.result, 1) << c.field << " row " << c.row;
+        EXPECT_EQ(r.text, c.text) << c.field << " row " << c.row;
+    }
+    // A free entry and one past the list leave the field as it was.
+    for (int32_t row : {2, 100, 1000}) {
+        for (uint32_t field : {544u, 545u, 546u}) {
+            const NDS_HarnessResult r = Prime(17, field, cID(), row);
+            EXPECT_EQ(r.result, 1) << field << " row " << row;
+            EXPECT_EQ(r.text, "-") << field << " row " << row;
+            EXPECT_EQ(r.linked_id, cID()) << field << " row " << row;
+        }
+    }
+    // The list names the used entries in the order they were won.
+    NDS_HarnessCase list;
+    list.context = 17;
+    list.field = 542;
+    list.store_kind = 1;
+    const NDS_HarnessResult wins = harness.Run(list);
+    EXPECT_EQ(wins.store_items, (std::vector<uint32_t>{cID(KTCORE_TYPEID_NDS, 0).GetValue(),
+                                                       cID(KTCORE_TYPEID_NDS, 1).GetValue()}));
+}
+
+TEST_F(CareerPrimers, ClubSceneAndSeasonWithAndWithoutAClub) {
+    const NDS_HarnessResult with = Prime(17, 735, cID());
+    EXPECT_EQ(with.text, club->Get_Short_Name());
+    EXPECT_EQ(with.linked_id, club->id);
+    EXPECT_EQ(Prime(17, 539, cID()).value, 1);
+    const cID own = user->Get_Club_ID(nullptr);
+    user->Set_Club_ID(cID());
+    const NDS_HarnessResult without = Prime(17, 735, cID());
+    EXPECT_EQ(without.picture.SceneID(), cID(1, 2000));
+    EXPECT_EQ(without.linked_id, cID());
+    EXPECT_EQ(Prime(17, 539, cID()).text, "0");
+    EXPECT_EQ(Prime(17, 540, cID()).text, KT_Get_Core_String(159));
+    EXPECT_EQ(Prime(17, 330, cID()).text, "0");
+    user->Set_Club_ID(own);
+    const NDS_HarnessResult chairman = Prime(17, 541, cID());
+    EXPECT_EQ(chairman.value, 100);
+    EXPECT_EQ(chairman.linked_id, cID(KTCORE_TYPEID_Chairman, club->id.GetItemIndex()));
+}
+
+TEST_F(CareerPrimers, ChairmanFigures) {
+    const cID chairman(KTCORE_TYPEID_Chairman, club->id.GetItemIndex());
+    for (uint32_t field : {587u, 444u}) {
+        EXPECT_EQ(Prime(3, field, chairman).value, 100) << field;
+        EXPECT_EQ(Prime(3, field, club->id).result, 0) << field;
+    }
+    const NDS_HarnessResult age = Prime(3, 439, chairman);
+    EXPECT_EQ(age.value, club->Get_Chairman_Age());
+    EXPECT_EQ(age.linked_id, chairman);
+    // The same club gives the same chairman every time.
+    for (uint32_t field : {445u, 439u, 443u, 441u, 440u, 76u}) {
+        const NDS_HarnessResult a = Prime(3, field, chairman), b = Prime(3, field, chairman);
+        EXPECT_EQ(a.result, 1) << field;
+        EXPECT_EQ(a.text, b.text) << field;
+        EXPECT_EQ(a.value, b.value) << field;
+    }
+    const std::string first = club->Get_Chairman_Firstname();
+    EXPECT_EQ(Prime(3, 76, chairman).text, std::string(1, first.empty() ? ' ' : first[0]) + " " +
+                                               club->Get_Chairman_Lastname());
+    const int32_t temperament = club->Get_Chairman_Personality();
+    EXPECT_EQ(Prime(3, 445, chairman).text, KT_Get_Core_String(276 - temperament));
+    EXPECT_EQ(Prime(3, 440, chairman).linked_id, club->Get_Chairman_Country_ID());
+    EXPECT_EQ(Prime(3, 445, cID(KTCORE_TYPEID_Chairman, 0)).result, 0);
+}
+
+TEST_F(CareerPrimers, StadiumOfAClubOrItsOwnID) {
+    const cKT_Stadium* ground = game->core->stadiums.Get(club->stadium.GetItemIndex());
+    ASSERT_NE(ground, nullptr);
+    for (cID source : {club->id, club->stadium}) {
+        const NDS_HarnessResult name = Prime(22, 23, source), size = Prime(22, 24, source);
+        EXPECT_EQ(name.text, ground->Get_Name());
+        EXPECT_EQ(name.linked_id, club->stadium);
+        EXPECT_EQ(size.value, static_cast<int32_t>(ground->Get_Capacity()));
+    }
+    EXPECT_EQ(Prime(22, 23, cID()).result, 0);
+}
+
+TEST_F(CareerPrimers, TakingAJobClearsTheNotedClubsOnlyWhenTaken) {
+    // Another club of the league: shown it keeps the offers; taken, he moves and they are gone.
+    cKT_Club* other = nullptr;
+    for (int32_t line = 1; line <= game->core->clubs.GetHighest() && other == nullptr; ++line) {
+        cKT_Club* c = game->core->clubs.Get(line);
+        if (c != nullptr && c != club && c->competition == club->competition) other = c;
+    }
+    ASSERT_NE(other, nullptr);
+    user->noted_clubs.clear();
+    ASSERT_TRUE(user->Club_List_Add(other->id));
+    const NDS_HarnessResult shown = Prime(17, 1053, other->id);
+    EXPECT_EQ(shown.text, other->Get_Short_Name());
+    EXPECT_EQ(user->noted_clubs.size(), 1u);
+    EXPECT_EQ(Prime(17, 1053, other->id, 0, true).result, 1);
+    EXPECT_EQ(user->Get_Club_ID(nullptr), other->id);
+    EXPECT_TRUE(user->noted_clubs.empty());
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
