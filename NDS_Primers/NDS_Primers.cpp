@@ -5,6 +5,7 @@
 
 #include "NDS_Career_Primers.h"
 #include "NDS_Club_Primers.h"
+#include "NDS_Coaching_Primers.h"
 #include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
@@ -36,6 +37,8 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {24, NDS_Register_Club_Primers},
     {25, NDS_Register_Team_Primers},
     {27, NDS_Register_Scout_Primers},
+    {28, NDS_Register_Coaching_Primers},
+    {30, NDS_Register_Commercial_Manager_Primers},
     {34, NDS_Register_Own_Primers},
 };
 }  // namespace

@@ -105,6 +105,8 @@ public:
 
     // The skill kind (0..4) of a skill key.
     static int32_t Skill_Kind(int32_t skill);
+    // The position group (0-4) whose players training group 1-4 trains; 0 for another group.
+    static int32_t Position_Group_Of(int32_t group);
 
     uint32_t coach_flags = 0;
     sKT_Training_Entry groups[GROUPS][ENTRIES];

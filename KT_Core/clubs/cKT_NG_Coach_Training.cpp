@@ -216,3 +216,7 @@ void cKT_NG_Coach::Apply_Unity_Adjusters() {
     };
     for (const auto& a : adjusters) Memory_AddHelper(a.memory, this, a.morale, a.tolerance, a.unity / 100.0f, 0);
 }
+
+int32_t cKT_NG_Coach::Position_Group_Of(int32_t group) {
+    return group >= 1 && group < GROUPS ? POSITION_GROUP[group] : 0;
+}

@@ -11,6 +11,7 @@
 #include "KT_SeasonRun.h"
 #include "NDS_Career_Primers.h"
 #include "NDS_PrimerHarness.h"
+#include "NDS_UserGame.h"
 #include "NDS_Primers.h"
 #include "cKT_Club.h"
 #include "cKT_NG_Manager.h"
@@ -24,19 +25,8 @@
 namespace {
 namespace KT_UNITY_FILE {
 
-class CareerPrimers : public season_test::Season_Suite {
+class CareerPrimers : public NDS_User_Game_Suite {
 protected:
-    static void SetUpTestSuite() {
-        Season_Suite::SetUpTestSuite();
-        game = new season_test::Game;
-        ASSERT_EQ(game->Start(1234), BPC_ERR_OK);
-        game->Take_Home_Club();
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        Season_Suite::TearDownTestSuite();
-    }
     void SetUp() override {
         ASSERT_NE(game, nullptr);
         user = KT_Current_User();
@@ -94,7 +84,6 @@ protected:
         record[8] = season;
     }
 
-    static inline season_test::Game* game = nullptr;
     NDS_PrimerHarness harness;
     cKT_User* user = nullptr;
     cKT_Club* club = nullptr;

@@ -14,6 +14,7 @@
 #include "KT_SeasonRun.h"
 #include "NDS_Facility_Primers.h"
 #include "NDS_PrimerHarness.h"
+#include "NDS_UserGame.h"
 #include "NDS_Primers.h"
 #include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Fac_Sys.h"
@@ -36,19 +37,8 @@ void Set_Level_Of(cKT_NG_Facility& f, int32_t level) {
     f.flags = (f.flags & ~(7u << cKT_NG_Base::LEVEL_SHIFT)) | (static_cast<uint32_t>(level - 1) << cKT_NG_Base::LEVEL_SHIFT);
 }
 
-class FacilityPrimers : public season_test::Season_Suite {
+class FacilityPrimers : public NDS_User_Game_Suite {
 protected:
-    static void SetUpTestSuite() {
-        Season_Suite::SetUpTestSuite();
-        game = new season_test::Game;
-        ASSERT_EQ(game->Start(1234), BPC_ERR_OK);
-        game->Take_Home_Club();
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        Season_Suite::TearDownTestSuite();
-    }
     void SetUp() override {
         ASSERT_NE(game, nullptr);
         user = KT_Current_User();
@@ -96,7 +86,6 @@ protected:
 
     void Set_Level(int32_t level) { Set_Level_Of(*centre, level); }
 
-    static inline season_test::Game* game = nullptr;
     NDS_PrimerHarness harness;
     cKT_User* user = nullptr;
     cKT_NG_Facility* centre = nullptr;
