@@ -35,6 +35,7 @@ constexpr int32_t NDS_COACHING_TASK_LIST = 256;
 constexpr int32_t NDS_COACHING_GROUP_ROOM = 100;
 constexpr uint32_t NDS_COACHING_AUTO = 1u << 7;
 constexpr int32_t NDS_COACHING_DAY = 1440;
+constexpr uint32_t NDS_COACHING_NO_SKILL_ICON = 207032;
 // The group names and the skill categories' names, by picker row.
 constexpr int32_t NDS_COACHING_GROUP_STRINGS[NDS_COACHING_PICKS] = {143, 144, 145, 146};
 constexpr int32_t NDS_COACHING_CATEGORY_STRINGS[NDS_COACHING_PICKS] = {143, 322, 323, 324};
@@ -118,6 +119,26 @@ int32_t NDS_Coaching_Figure_Field(cNDS_Prime* p) {
     const float value =
         FIGURE == NDS_Coaching_Figure::Assignments ? coach->assignments[CATEGORY] : coach->experience_given[CATEGORY];
     NDS_Show_Count(p, NDS_Coaching_Whole(value));
+    return 1;
+}
+
+// The coach's best skill of a category, the coach through his ID's own type's second resolver.
+template <int32_t CATEGORY>
+int32_t NDS_Coaching_Top_Skill(cNDS_Prime* p) {
+    const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+    const uint16_t type = p->source_id.GetTypeIndex();
+    if (types == nullptr || type == 0) return 0;
+    void* object = types->GetObject2(type, &p->source_id);
+    cKT_NG_Coach* coach = object != nullptr ? dynamic_cast<cKT_NG_Coach*>(static_cast<cESYS_Base*>(object)) : nullptr;
+    if (coach == nullptr) return 0;
+    const cID top = coach->Get_Top_Skill_Of_Kind(CATEGORY);
+    p->linked_id = top;
+    if (const cKT_CV_Entry* entry = NDS_Coaching_CV_Entry(top)) {
+        NDS_Coaching_Show_Skill(p, entry);
+    } else {
+        p->picture.SetIconID(cID::FromValue(NDS_COACHING_NO_SKILL_ICON));
+        p->picture.SetTextureID(0, cID::FromValue(NDS_COACHING_NO_SKILL_ICON));
+    }
     return 1;
 }
 
@@ -307,6 +328,10 @@ const NDS_Coaching_Slot kNDS_Coaching_Entries[] = {
     {954, NDS_Coaching_Figure_Field<NDS_Figure::Experience, 3>},
     {953, NDS_Coaching_Figure_Field<NDS_Figure::Experience, 1>},
     {952, NDS_Coaching_Figure_Field<NDS_Figure::Experience, 2>},
+    {968, NDS_Coaching_Top_Skill<4>},
+    {967, NDS_Coaching_Top_Skill<3>},
+    {966, NDS_Coaching_Top_Skill<1>},
+    {965, NDS_Coaching_Top_Skill<2>},
     {590, NDS_Coaching_Full_Marks},
     {589, NDS_Coaching_Full_Marks},
     {800, NDS_Coaching_Task_Skill},

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(CoachingPrimers, RegistrarsFillTheirContexts) {
     const NDS_PrimerHarness::RegistrarReport coaching = harness.CheckRegistrar(NDS_Register_Coaching_Primers);
-    EXPECT_EQ(coaching.slots.size(), 38u);
+    EXPECT_EQ(coaching.slots.size(), 42u);
     for (const auto& slot : coaching.slots) EXPECT_EQ(slot.first, 8);
     EXPECT_TRUE(coaching.messages.empty());
     const NDS_PrimerHarness::RegistrarReport commercial = harness.CheckRegistrar(NDS_Register_Commercial_Manager_Primers);
@@ -200,6 +200,20 @@ TEST_F(CoachingPrimers, CoachFiguresAndPresence) {
         EXPECT_EQ(r.value, c.value) << c.field;
         EXPECT_EQ(r.linked_id, coach_id) << c.field;
     }
+    // The best skill of each category, in field order 4, 3, 1, 2.
+    const struct {
+        uint32_t field;
+        int32_t category;
+    } tops[] = {{968, 4}, {967, 3}, {966, 1}, {965, 2}};
+    for (const auto& t : tops) {
+        const NDS_HarnessResult r = Prime(COACHING, t.field, coach_id);
+        EXPECT_EQ(r.result, 1) << t.field;
+        EXPECT_EQ(r.linked_id, coach->Get_Top_Skill_Of_Kind(t.category)) << t.field;
+        if (r.linked_id.GetValue() == 0) {
+            EXPECT_EQ(r.picture.IconID().GetValue(), 207032u) << t.field;
+        }
+    }
+    EXPECT_EQ(Prime(COACHING, 968, cID()).result, 0);
     EXPECT_EQ(Prime(COACHING, 226, coach_id).result, 1);
     EXPECT_EQ(Prime(COACHING, 237, cID(KTCORE_TYPEID_Club, 1)).result, 0);
     const cID busman = Get_User_Club()->staff.business_manager;
