@@ -106,18 +106,17 @@ TEST_F(Kinds, EachKindsBlockIsConsumedWhole) {
 }
 
 TEST_F(Kinds, KindsNotBuiltOrNeverBuiltStopTheLoad) {
-    for (uint16_t kind : {K::PCTabList, K::PCTree, K::PCField, K::Geometry}) {
+    // Every kind of the table is built now: kinds outside it stop the load.
+    for (uint16_t kind : {K::PCTree, K::PCField, K::Geometry}) {
         SCOPED_TRACE(kind);
         WB_Menu menu;
         menu.nodes.push_back(TestNode(1));
-        menu.nodes.push_back(KindNode(kind, 2, kind == K::PCTabList ? 24 : 0));
+        menu.nodes.push_back(KindNode(kind, 2, 0));
         BPC_Error().ResetForTests();
         EXPECT_EQ(Load(menu), 0);
         EXPECT_TRUE(scene.GetElements().empty());
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_FILE_LOAD);
     }
-    EXPECT_EQ(UI_FindElementKind(K::PCTabList), nullptr);
-    ASSERT_NE(UI_LookUpElementKind(K::PCTabList), nullptr);
     EXPECT_EQ(UI_LookUpElementKind(K::PCTree), nullptr);
 }
 
