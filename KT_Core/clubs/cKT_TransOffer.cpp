@@ -119,6 +119,14 @@ void cKT_TransOffer::Set_Fee(uint32_t amount) {
     fee = Round_To_Step(TRANSOFFER_FEE_TABLE, amount == 0 ? Smallest_Step(TRANSOFFER_FEE_TABLE) : amount);
 }
 
+void cKT_TransOffer::Set_Agreed_Sale_Terms(uint32_t amount) {
+    clause_a_condition = clause_a_share = clause_b_condition = clause_b_share = 1;
+    sell_on_percent = 1;
+    Set_Fee(amount);
+    upfront_percent = 100;
+    instalments = 0;
+}
+
 void cKT_TransOffer::Set_Stamp_From_Now(KT_GameTime minutes) { stamp = KT_Now() + minutes; }
 
 int32_t cKT_TransOffer::Get_Instalment_Share() const {

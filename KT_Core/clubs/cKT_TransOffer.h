@@ -88,6 +88,12 @@ public:
     // The amount rounded to its fee step; 0 counts as the smallest step.
     void Set_Fee(uint32_t amount);
     void Set_Stamp_From_Now(KT_GameTime minutes);
+    // A sale agreed at the fee (stepped as Set_Fee): the four clause bytes and the sell-on byte 1, paid at once
+    // in full.
+    void Set_Agreed_Sale_Terms(uint32_t amount);
+    // 0 when both clubs' windows are open now, else the later time at which a closed one opens; a club that
+    // does not resolve counts as open.
+    KT_GameTime Get_Window_Open_Time() const;
     int32_t Get_Attitude() const { return (term_flags & TERM_ATTITUDE) >> 1; }
     bool Is_In_Use() const { return player.GetTypeIndex() != 0; }
     // 100 less upfront and both clause shares.

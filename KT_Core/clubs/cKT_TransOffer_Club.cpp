@@ -148,3 +148,10 @@ void cKT_TransOffer::Counter_Terms() {
         if (fee <= before) break;
     }
 }
+
+KT_GameTime cKT_TransOffer::Get_Window_Open_Time() const {
+    const cKT_Club* buyer = KT_Find_Club(bidding_club);
+    const cKT_Club* seller = KT_Find_Club(selling_club);
+    if (buyer == nullptr) return seller != nullptr ? cKT_TransferList::Get_Completion_Date(*seller, nullptr) : 0;
+    return cKT_TransferList::Get_Completion_Date(*buyer, seller);
+}

@@ -1,6 +1,9 @@
 /** @file cKT_TransferList_Complete_test.cpp Deals from the user's answers and the medical to the move: completion dates, money, contracts, squads, reminders, pre-contracts and the user's bids. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "BPC_Random.h"
 #include "KT_TransferWorld.h"
 #include "cKTT_Contract.h"
@@ -269,6 +272,26 @@ TEST_F(TransferDeal, AUserClubsPartyGetsTheOffersContract) {
     }
 }
 
+TEST_F(TransferDeal, AnAgreedSaleIsPaidAtOnceInFullAtTheSteppedFee) {
+    const struct {
+        uint32_t asked, fee;
+    } cases[] = {{0, 500}, {1234567, 1200000}, {20000000, 20000000}, {20250000, 20500000}};
+    for (const auto& c : cases) {
+        Offer offer(Player_ID(SOLD), Club_ID(BUYER));
+        offer.instalments = 4;
+        offer.upfront_percent = 60;
+        offer.clause_a_share = 20;
+        offer.counter_rounds = 3;
+        offer.Set_Agreed_Sale_Terms(c.asked);
+        EXPECT_EQ(offer.fee, c.fee) << c.asked;
+        const uint8_t terms[] = {offer.clause_a_condition, offer.clause_a_share, offer.clause_b_condition,
+                                 offer.clause_b_share, offer.sell_on_percent, offer.upfront_percent, offer.instalments,
+                                 offer.counter_rounds};
+        const uint8_t expected[] = {1, 1, 1, 1, 1, 100, 0, 3};
+        EXPECT_TRUE(std::equal(std::begin(terms), std::end(terms), std::begin(expected))) << c.asked;
+    }
+}
+
 TEST_F(TransferDeal, ADealOutsideTheWindowsCompletesWhenTheLaterOneOpens) {
     Open_Windows();
     const struct {
@@ -283,6 +306,19 @@ TEST_F(TransferDeal, ADealOutsideTheWindowsCompletesWhenTheLaterOneOpens) {
         Club(SELLER).competition = club_test::League_ID(c.seller_league);
         EXPECT_EQ(List_Type::Get_Completion_Date(Club(BUYER), &Club(SELLER)), c.date) << c.now / DAY;
     }
+    // The offer asks the same of its own two clubs; a club that does not resolve counts as open.
+    Offer offer_of(Player_ID(SOLD), Club_ID(BUYER));
+    for (const auto& c : cases) {
+        Set_Time(c.now);
+        Club(BUYER).competition = club_test::League_ID(c.buyer_league);
+        Club(SELLER).competition = club_test::League_ID(c.seller_league);
+        EXPECT_EQ(offer_of.Get_Window_Open_Time(), c.date) << c.now / DAY;
+    }
+    const KT_GameTime seller_only = offer_of.Get_Window_Open_Time();
+    offer_of.bidding_club = Club_ID(77);
+    EXPECT_EQ(offer_of.Get_Window_Open_Time(), List_Type::Get_Completion_Date(Club(SELLER), nullptr));
+    offer_of.selling_club = cID();
+    EXPECT_EQ(offer_of.Get_Window_Open_Time(), 0u) << seller_only;
     // Agreed while both windows are shut: the move waits for the second window.
     Club(BUYER).competition = Club(SELLER).competition = club_test::League_ID(WINDOWED);
     Set_Time(250 * DAY);

@@ -257,6 +257,7 @@ TEST_F(CoreWorld, ResetClearsTheGame) {
     c.busy = KT_CORE_TICKING;
     c.request = KT_REQUEST_LOAD;
     c.options.language = KT_LANGUAGE_FRENCH;
+    c.in_conversation = 1;
     Game_Random_Seed = 99;
     c.Reset();
     EXPECT_EQ(Calls(), (Texts{"communicator_clear", "contracts_reset", "transfers_reset", "loans_reset",
@@ -268,6 +269,7 @@ TEST_F(CoreWorld, ResetClearsTheGame) {
     EXPECT_EQ(c.cities.GetCapacity(), 0);
     EXPECT_EQ(c.users.GetCapacity(), 0);
     EXPECT_EQ(c.initialised, 0);
+    EXPECT_EQ(c.in_conversation, 0);
     EXPECT_EQ(c.busy, 0);
     EXPECT_EQ(c.request, 0);
     EXPECT_EQ(c.options.language, KT_LANGUAGE_ENGLISH);

@@ -68,6 +68,7 @@ void cKT_Core::Reset() {
     io_data = nullptr;
     io_limit = 0;
     initialised = 0;
+    in_conversation = 0;
     hook_enable = 0;
     busy = KT_CORE_IDLE;
     request = KT_REQUEST_NONE;

@@ -133,6 +133,7 @@ public:
 
     int32_t seed = 0;
     int32_t initialised = 0;
+    int32_t in_conversation = 0;  // 0 or 1, set by the scripts while a talk runs; not saved
     uint8_t hook_enable = 0;
     int32_t day_stage = 0;
     void* tv_contract = nullptr;  // the TV deal in the contract list; not owned

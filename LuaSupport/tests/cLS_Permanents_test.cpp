@@ -138,24 +138,7 @@ constexpr const char* kBindingOrder[] = {
 constexpr size_t kReservedNames = 47;
 static_assert(kReservedNames + std::size(kBindingOrder) == 436);
 
-// The conversation and offer-event group answers with stand-ins of its own names wherever it is not landed yet.
-int LSPermanentStandIn(lua_State* L) {
-    lua_pushnumber(L, 7);
-    return 1;
-}
-class LSPermanents : public ls_test::LS_Session {
-protected:
-    void SetUp() override {
-        LS_Session::SetUp();
-        if (LS_Group_Functions(LS_GROUP_CORE).empty()) {
-            for (const char* name : kBindingOrder)
-                if (std::string(name).rfind("cKT_Core_", 0) == 0 || std::string(name) == "CORE_BREAK")
-                    stand_ins.push_back({name, LSPermanentStandIn});
-            LS_Replace_Group(LS_GROUP_CORE, stand_ins);
-        }
-    }
-    std::vector<LS_Function> stand_ins;
-};
+using LSPermanents = ls_test::LS_Session;
 
 TEST_F(LSPermanents, EveryGroupInstallsItsNamesInTheSavedOrder) {
     Initialise();
