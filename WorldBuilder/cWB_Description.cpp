@@ -13,6 +13,7 @@
 #include "KT_FormationFiles.h"
 #include "cWB_Competitions.h"
 #include "cWB_Flow.h"
+#include "cWB_Messages.h"
 #include "cWB_Names.h"
 #include "cWB_Population.h"
 #include "cWB_R2.h"
@@ -44,9 +45,11 @@ struct TableDef {
     int32_t count;
     // Entries a key may also name (the scripts' LSTRING names for l_string); -1 for a name that is none.
     int32_t (*index_of)(const std::string& name) = nullptr;
+    // Texts the scripts format: each percent sign starts a placeholder the game's formatter knows.
+    bool formatted = false;
 };
 const TableDef STRING_TABLES[] = {{"p_string", 560},
-                                  {"l_string", BPC_LUA_STRING_COUNT, BPC_LuaString_Index},
+                                  {"l_string", BPC_LUA_STRING_COUNT, BPC_LuaString_Index, true},
                                   {"characteristics", 16},
                                   {"character_skills", 128},
                                   {"ng_facilities", 256}};
@@ -81,6 +84,7 @@ WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDe
             if (given[static_cast<size_t>(index)])
                 Fail(text, "\"" + key + "\" is entry " + std::to_string(index) + ", which has a text already");
             table.texts[static_cast<size_t>(index)] = Table::Encoded(text, key, language.code_page);
+            if (def.formatted) cWB_Messages::Check_Tokens(text, key, table.texts[static_cast<size_t>(index)], "placeholder");
             given[static_cast<size_t>(index)] = true;
         }
     }

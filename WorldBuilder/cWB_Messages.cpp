@@ -61,12 +61,7 @@ bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // A text of the template, refused when it holds a token the expander does not know.
 std::string Text(const cWB_Table& t, const char* key, int32_t code_page) {
     const std::string text = cWB_Table::Encoded(t.At(key), key, code_page);
-    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
-        const size_t length = cWB_Messages::Token_Length(text, at);
-        if (length == 0)
-            WB_Fail(t.At(key), std::string("\"") + key + "\" has an unknown token \"" + text.substr(at, 3) + "\"");
-        at += length - 1;
-    }
+    cWB_Messages::Check_Tokens(t.At(key), key, text, "token");
     return text;
 }
 
@@ -94,6 +89,16 @@ int32_t cWB_Messages::Accept_Type_Of(int32_t line) {
     for (const Accept_Type& a : ACCEPT_TYPES)
         if (line >= a.first && line <= a.last) return a.type;
     return 0;
+}
+
+void cWB_Messages::Check_Tokens(const WB_Value& where, const std::string& key, const std::string& text,
+                                const char* word) {
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+        const size_t length = Token_Length(text, at);
+        if (length == 0)
+            WB_Fail(where, "\"" + key + "\" has an unknown " + word + " \"" + text.substr(at, 3) + "\"");
+        at += length - 1;
+    }
 }
 
 size_t cWB_Messages::Token_Length(const std::string& text, size_t at) {

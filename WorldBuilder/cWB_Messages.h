@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cWB_Table.h"
+
 // One template line: its kind, delay, filter flag bits (18-28 of the template's flag word) and its three
 // texts in the language's code page (no third text when `extra` is empty).
 struct WB_MessageLine {
@@ -28,6 +30,9 @@ public:
     static int32_t Accept_Type_Of(int32_t line);
     // The length of the text expander's token at `at` (a '%'); 0 for one it does not know.
     static size_t Token_Length(const std::string& text, size_t at);
+    // The description's fault at `where` for the first token of the text the expander does not know: "\"key\"
+    // has an unknown <word> \"%q\"".
+    static void Check_Tokens(const WB_Value& where, const std::string& key, const std::string& text, const char* word);
 
     struct Files {
         std::string bin, sof, sin;

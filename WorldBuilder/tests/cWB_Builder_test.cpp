@@ -214,7 +214,8 @@ TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
 // l_string's keys are numbers or the names the scripts' LSTRING gives the same entries.
 TEST_F(WorldBuilder, LuaStringsAreNumberedByTheScriptsNames) {
     folder.Write("text/english/l_string.toml",
-                 "AF_11 = \"Eleven\"\nDUMMY = \"Last\"\n0 = \"Unknown\"\nUSCN_3400 = \"First of USCN\"\n");
+                 "AF_11 = \"Eleven\"\nDUMMY = \"Last\"\n0 = \"Unknown\"\nUSCN_3400 = \"First of USCN\"\n"
+                 "1 = \"%c1 v %c2, %ln1 %x %gx %d0 %z %a %pf3 %c\"\n");
     const std::string out = Build(TINY_WORLD);
     cBPC_StringTable table;
     ASSERT_EQ(table.Initialise((out + "/assets/english/l_string.sin").c_str(), "l_string", "sin", "sof"), BPC_ERR_OK);
@@ -223,7 +224,7 @@ TEST_F(WorldBuilder, LuaStringsAreNumberedByTheScriptsNames) {
         uint32_t index;
         const char* text;
     };
-    for (const Row& row : {Row{0, "Unknown"}, Row{11, "Eleven"}, Row{12, "#12"}, Row{748, "First of USCN"},
+    for (const Row& row : {Row{0, "Unknown"}, Row{1, "%c1 v %c2, %ln1 %x %gx %d0 %z %a %pf3 %c"}, Row{11, "Eleven"}, Row{12, "#12"}, Row{748, "First of USCN"},
                            Row{798, "Last"}}) {
         EXPECT_STREQ(table.GetString(row.index), row.text) << row.index;
     }
@@ -238,6 +239,12 @@ TEST_F(WorldBuilder, LuaStringsAreNumberedByTheScriptsNames) {
         {"USCN_3300 = \"x\"\n", 1, "\"USCN_3300\" is neither an index 0-798 nor an entry's name"},
         {"799 = \"x\"\n", 1, "\"799\" is not an index 0-798"},
         {"11 = \"a\"\nAF_11 = \"b\"\n", 2, "\"AF_11\" is entry 11, which has a text already"},
+        // The formatter knows every placeholder of a text the scripts format.
+        {"0 = \"ok\"\nAF_11 = \"%c1 v %q\"\n", 2, "\"AF_11\" has an unknown placeholder \"%q\""},
+        {"3 = \"%pq\"\n", 1, "\"3\" has an unknown placeholder \"%pq\""},
+        {"3 = \"%cx wins\"\n", 1, "\"3\" has an unknown placeholder \"%cx\""},
+        {"3 = \"half: 50%\"\n", 1, "\"3\" has an unknown placeholder \"%\""},
+        {"3 = \"50%% of %x\"\n", 1, "\"3\" has an unknown placeholder \"%% \""},
     };
     for (const Case& c : cases) {
         const std::string file = folder.Write("text/english/l_string.toml", c.text);
