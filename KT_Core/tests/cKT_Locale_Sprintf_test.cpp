@@ -18,6 +18,8 @@
 #include "cKT_Locale.h"
 #include "cKT_Text_Context.h"
 #include "cKT_Text_Queries.h"
+#include "cWB_Fault.h"
+#include "cWB_Messages.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -324,6 +326,35 @@ TEST_F(Sprintf, FuzzedTemplatesStayInsideTheirBuffers) {
         EXPECT_EQ(buffer[static_cast<size_t>(length)], '\0') << format;
         EXPECT_EQ(std::strlen(buffer.data()), static_cast<size_t>(length)) << format;
     }
+}
+
+// The world builder refuses a text with a token this formatter would report and drop; it takes every other.
+TEST_F(Sprintf, TheWorldBuildersTokenCheckAgreesWithTheFormatter) {
+    CoreStrings core(kEnglish);
+    const char* pieces[] = {"%", "p", "f", "s", "2", "3", "4", "5", "0", "1", "i", "c", "n", "o", "m", "l", "t",
+                            "z", "d", "a", "b", "x", "g", "y", "w", "q", "%%", " ", "-", "%pf2", "%ln", "%c"};
+    std::mt19937 random(20261216);
+    int32_t refused = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string format;
+        const int count = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < count; ++i) format += pieces[random() % std::size(pieces)];
+        g_prints.clear();
+        Format(format.c_str());
+        bool formatter_knows = true;
+        for (const std::string& line : g_prints)
+            if (line.find("unrecoginsed format") != std::string::npos) formatter_knows = false;
+        bool builder_takes = true;
+        try {
+            cWB_Messages::Check_Tokens(WB_Value{}, "t", format, "placeholder");
+        } catch (const cWB_Fault&) {
+            builder_takes = false;
+        }
+        EXPECT_EQ(builder_takes, formatter_knows) << "\"" << format << "\"";
+        refused += builder_takes ? 0 : 1;
+    }
+    EXPECT_GT(refused, 400);
+    EXPECT_LT(refused, 3600);
 }
 
 }  // namespace
