@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,12 +201,14 @@ TEST_F(LSCore, WithoutAMessageOrItsOfferEveryFunctionSaysSoAndChangesNothing) {
         }
         return rows;
     };
+    const std::set<std::string> globals = GlobalNames();
     for (const int32_t selected : {-1, 0, 99}) {
         core->informer.current_message = selected;
         RunTable(rows_saying(" - invalid current message", " - no message is selected"));
     }
     Select_Message_About(cID(KTCORE_TYPEID_Club, 3));
     RunTable(rows_saying(" - can't find offer", " - can't find the loan"));
+    EXPECT_EQ(GlobalNames(), globals);
     EXPECT_EQ(Record_Of(offer), offer_before);
     EXPECT_EQ(Record_Of(loan), loan_before);
     EXPECT_TRUE(CoreHanded().empty());
