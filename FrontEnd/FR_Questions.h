@@ -16,7 +16,7 @@ static constexpr int32_t FR_QUESTION_PENDING = 31299;
 struct FR_Question_State {
     int32_t day_done = 0;  // 0 idle, 1 a day asked for, 999 written by the core when the day is done
     int32_t waiting = 0;   // the continue-until-event question is waiting
-    cID fixture_day_competitions[5];
+    cID fixture_day_competitions[cUI_FlowLink::FIXTURE_DAY_WORDS];
     int32_t music[3] = {-1, -1, -1};
     cID selected_fixture;
     // The three transfer-pause words beside the core: all offers, offers involving a user's club, and the group's

@@ -2,6 +2,7 @@
 #include "cFR_Flow.h"
 
 #include "FR_Conditions.h"
+#include "FR_Questions.h"
 
 #include <algorithm>
 
@@ -56,6 +57,14 @@ cFR_Base* cFR_Flow::Create_Node(int32_t type) {
     node->Set_ID(cID(static_cast<uint16_t>(type), cFR_Base::NEW_NODE_INDEX));
     nodes.push_back(node);
     return node;
+}
+
+cID cFR_Flow::Get_Fixture_Day_Competition(int32_t word) {
+    return word >= 0 && word < FIXTURE_DAY_WORDS ? FR_Questions().fixture_day_competitions[word] : cID();
+}
+
+void cFR_Flow::Clear_Fixture_Day_Competitions() {
+    for (cID& word : FR_Questions().fixture_day_competitions) word = cID();
 }
 
 cFR_Base* cFR_Flow::Find_Node_By_ID(cID id) {

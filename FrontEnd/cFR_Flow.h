@@ -57,6 +57,9 @@ public:
     cFR_Selection_List& Get_Selection() { return selection; }
     cID Get_Forced_Context() const override { return forced; }
     void Set_Forced_Context(cID id) override { forced = id; }
+    // The words the matchday question names today's other competitions in (FR_Questions()).
+    cID Get_Fixture_Day_Competition(int32_t word) override;
+    void Clear_Fixture_Day_Competitions() override;
 
     // The flow's exception-input flag: while set only elements of exception menus take input.
     int32_t Get_Exception_Input() const { return system.Get_Exception_Input(); }

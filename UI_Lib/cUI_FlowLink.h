@@ -139,6 +139,13 @@ public:
     virtual void Set_Flag(int32_t, int32_t) {}
     // The name the shell's save and load commands use.
     virtual void Set_Save_Game_Name(const char*) {}
+
+    // --- the matchday question's competitions playing today (nothing in the base) ---
+    // Entries 0-3 and the fallback: each a League or Cup ID, or the null ID.
+    static constexpr int32_t FIXTURE_DAY_ENTRIES = 4, FIXTURE_DAY_FALLBACK = 4, FIXTURE_DAY_WORDS = 5;
+    virtual cID Get_Fixture_Day_Competition(int32_t) { return cID(); }
+    // Empties the four entries and the fallback.
+    virtual void Clear_Fixture_Day_Competitions() {}
 };
 
 // The active and visible menu before the last active and visible one among the open menus; null when fewer than

@@ -86,6 +86,21 @@ TEST(QuestionTable, ASmallerTableWarnsForEachQuestionPastItsEnd) {
     EXPECT_EQ(CountPrinted("already taken slot"), 0);
 }
 
+TEST(QuestionTable, TheUIReadsAndEmptiesTodaysCompetitionsThroughTheFlow) {
+    cFR_Flow flow;
+    cUI_FlowLink& link = flow;
+    cID* words = FR_Questions().fixture_day_competitions;
+    for (int32_t i = 0; i < cUI_FlowLink::FIXTURE_DAY_WORDS; ++i)
+        words[i] = cID(KTCORE_TYPEID_League, static_cast<uint16_t>(10 + i));
+    for (int32_t i = 0; i < cUI_FlowLink::FIXTURE_DAY_WORDS; ++i)
+        EXPECT_EQ(link.Get_Fixture_Day_Competition(i), words[i]) << i;
+    // Words outside the five read as none rather than past the array.
+    EXPECT_EQ(link.Get_Fixture_Day_Competition(-1), cID());
+    EXPECT_EQ(link.Get_Fixture_Day_Competition(cUI_FlowLink::FIXTURE_DAY_WORDS), cID());
+    link.Clear_Fixture_Day_Competitions();
+    for (int32_t i = 0; i < cUI_FlowLink::FIXTURE_DAY_WORDS; ++i) EXPECT_EQ(words[i], cID()) << i;
+}
+
 TEST(QuestionTable, TheConversationsSituationsRouteByTheirTable) {
     const struct {
         int32_t situation, answer;
