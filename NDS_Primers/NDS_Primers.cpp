@@ -6,6 +6,7 @@
 #include "NDS_Career_Primers.h"
 #include "NDS_Club_Primers.h"
 #include "NDS_Coaching_Primers.h"
+#include "NDS_Country_Primers.h"
 #include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
@@ -24,11 +25,12 @@ struct NDS_Primers_Step {
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
-    {5, NDS_Register_Context_17_Primers},
+    {5, NDS_Register_Step_5_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
     {14, NDS_Register_Facility_Primers},
     {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},
+    {18, NDS_Register_Comp_Table_Primers},
     {19, NDS_Register_Core_State_Primers},
     {20, NDS_Register_Player_Primers},
     {21, NDS_Register_Manager_Record_Primers},
@@ -36,9 +38,11 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {23, NDS_Register_Chairman_Primers},
     {24, NDS_Register_Club_Primers},
     {25, NDS_Register_Team_Primers},
+    {26, NDS_Register_Competition_Primers},
     {27, NDS_Register_Scout_Primers},
     {28, NDS_Register_Coaching_Primers},
     {30, NDS_Register_Commercial_Manager_Primers},
+    {31, NDS_Register_Country_Primers},
     {34, NDS_Register_Own_Primers},
 };
 }  // namespace
@@ -55,6 +59,11 @@ void NDS_Register_Own_Primers(cNDS_System& nds) {
     NDS_Register_Inbox_Own_Primers(nds);
     NDS_Register_Question_Flag_Primers(nds);
     NDS_Register_Club_Own_Primers(nds);
+}
+
+void NDS_Register_Step_5_Primers(cNDS_System& nds) {
+    NDS_Register_Context_17_Primers(nds);
+    NDS_Register_Country_Choice_Primers(nds);
 }
 
 void NDS_Register_Step_6_Own_Primers(cNDS_System& nds) { NDS_Register_Match_Clock_Primer(nds); }

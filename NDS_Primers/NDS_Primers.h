@@ -11,7 +11,10 @@ void NDS_InstallPrimers();
 void NDS_Register_Hub_Primers(cNDS_System& nds);
 void NDS_Register_Own_Primers(cNDS_System& nds);
 
+// Step 5: the interface user's chosen club and country.
+void NDS_Register_Step_5_Primers(cNDS_System& nds);
+
 // Step 6's own entries.
 void NDS_Register_Step_6_Own_Primers(cNDS_System& nds);
-// Step 5: the user's career (context 17), with the club and country fields other groups add to it.
+// The user's career (context 17) and the club he chooses; step 5 adds the chosen country (context 11).
 void NDS_Register_Context_17_Primers(cNDS_System& nds);

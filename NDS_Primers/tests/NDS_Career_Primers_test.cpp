@@ -1,6 +1,7 @@
 /** @file NDS_Career_Primers_test.cpp The manager record, the user's career, the stadium and chairman fields on the sample world. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -101,7 +102,7 @@ TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
         int32_t context;
         size_t count;
     } cases[] = {{NDS_Register_Manager_Record_Primers, 21, 2, 31},
-                 {NDS_Register_Context_17_Primers, 5, 17, 22},
+                 {NDS_Register_Context_17_Primers, -1, 17, 22},
                  {NDS_Register_Stadium_Primers, 22, 22, 2},
                  {NDS_Register_Chairman_Primers, 23, 3, 9}};
     for (const auto& c : cases) {
@@ -109,8 +110,13 @@ TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
         EXPECT_EQ(report.slots.size(), c.count) << c.context;
         for (const auto& slot : report.slots) EXPECT_EQ(slot.first, c.context) << slot.second;
         EXPECT_TRUE(report.messages.empty()) << c.context;
-        EXPECT_EQ(cNDS_System::Get_Step_Registrar(c.step), c.registrar) << c.step;
+        if (c.step >= 0) EXPECT_EQ(cNDS_System::Get_Step_Registrar(c.step), c.registrar) << c.step;
     }
+    // Step 5 holds the career's fields with the chosen country's.
+    EXPECT_EQ(cNDS_System::Get_Step_Registrar(5), &NDS_Register_Step_5_Primers);
+    const auto step_5 = harness.CheckRegistrar(NDS_Register_Step_5_Primers).slots;
+    for (const auto& slot : harness.CheckRegistrar(NDS_Register_Context_17_Primers).slots)
+        EXPECT_TRUE(std::find(step_5.begin(), step_5.end(), slot) != step_5.end()) << slot.second;
 }
 
 TEST_F(CareerPrimers, RecordRowsSumsAndPercentages) {

@@ -162,7 +162,10 @@ TEST_F(ClubPrimers, TheRegistrarsFillTheirSlots) {
     const auto own_entries = harness.CheckRegistrar(NDS_Register_Own_Primers).slots;
     EXPECT_TRUE(std::find(own_entries.begin(), own_entries.end(), std::make_pair(4, 50)) != own_entries.end());
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(24), &NDS_Register_Club_Primers);
-    EXPECT_EQ(cNDS_System::Get_Step_Registrar(5), &NDS_Register_Club_Choice_Primers);
+    // Step 5 registers the chosen club with the other choices of the interface user.
+    EXPECT_EQ(cNDS_System::Get_Step_Registrar(5), &NDS_Register_Step_5_Primers);
+    const auto step_5 = harness.CheckRegistrar(NDS_Register_Step_5_Primers).slots;
+    EXPECT_TRUE(std::find(step_5.begin(), step_5.end(), std::make_pair(17, 164)) != step_5.end());
 }
 
 TEST_F(ClubPrimers, NamesBadgesAndTheRecordedClubs) {
