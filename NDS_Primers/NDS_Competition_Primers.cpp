@@ -305,6 +305,7 @@ int32_t NDS_Comp_Fixture_Days(cNDS_Prime* p) {
     std::vector<int32_t> found;
     for (const auto& day : KT_Fixtures().Get_Days())
         if (day->Has_Definition_Fixture(definition->id)) found.push_back(static_cast<int32_t>(day->time));
+    std::sort(found.begin(), found.end());
     days->Resize(static_cast<int32_t>(found.size()));
     for (int32_t time : found) days->Add(time);
     return 1;

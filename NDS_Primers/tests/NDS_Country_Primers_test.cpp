@@ -20,6 +20,7 @@
 #include "cKT_Competition.h"
 #include "cKT_Countries.h"
 #include "cKT_Country.h"
+#include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_Players.h"
@@ -509,6 +510,19 @@ TEST_F(CountryPrimers, TodaysCompetitionTakesTheFirstListedLeagueOrCup) {
     flow.words[2] = cID();
     EXPECT_EQ(Prime(5, 617, cID()).linked_id, league->id);
     EXPECT_EQ(flow.cleared, 0);
+}
+
+TEST_F(CountryPrimers, TheFixtureDaysOfACompetitionInCalendarOrder) {
+    std::vector<int32_t> expected;
+    for (const auto& day : KT_Fixtures().Get_Days())
+        if (day->Has_Definition_Fixture(league->id)) expected.push_back(static_cast<int32_t>(day->time));
+    std::sort(expected.begin(), expected.end());
+    ASSERT_FALSE(expected.empty());
+    // A store of another kind becomes an integer store.
+    const NDS_HarnessResult r = Prime(5, 412, league->id, NDS_HarnessMode::Display, 1);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.store_ints, expected);
+    EXPECT_EQ(Prime(5, 412, league->id).result, 0);
 }
 
 TEST_F(CountryPrimers, RecordNumbersAreMaskedToTheirWidths) {
