@@ -149,7 +149,9 @@ TEST_F(QuestionDefinitions, DamagedFilesNeverCrashTheLoader) {
         const std::string bytes = FR_Mutate(good, random, round);
         const int32_t result = Load(bytes);
         EXPECT_TRUE(result == 0 || result == 1);
-        if (result == 0) EXPECT_TRUE(store.questions.empty());
+        if (result == 0) {
+            EXPECT_TRUE(store.questions.empty());
+        }
         for (const auto& q : store.questions) {
             EXPECT_EQ(q->Get_ID().GetTypeIndex(), UILIB_TYPEID::Question);
             for (const cUI_Question::Result& r : q->Get_Results()) EXPECT_LT(std::string(r.name).size(), 256u);
