@@ -525,6 +525,42 @@ TEST_F(CountryPrimers, TheFixtureDaysOfACompetitionInCalendarOrder) {
     EXPECT_EQ(Prime(5, 412, league->id).result, 0);
 }
 
+TEST_F(CountryPrimers, CompetitionNamesFromADefinitionARunningCompetitionOrAFixture) {
+    const cID scene(1, static_cast<uint16_t>(league->tag & 0x1FFFu));
+    NDS_HarnessResult r = Prime(5, 73, league->id);
+    EXPECT_EQ(r.text, league->Get_Full_Name());
+    EXPECT_EQ(r.linked_id, league->id);
+    EXPECT_EQ(r.picture.SceneID(), scene);
+    EXPECT_EQ(r.picture.AnimationID().GetValue(), 139572u);
+    r = Prime(5, 323, league->id);
+    EXPECT_EQ(r.text, league->Get_Short_Name());
+    EXPECT_EQ(r.picture.SceneID(), scene);
+
+    cKT_Competition* running = KT_Get_Running_Competition(season_test::HOME_FIRST_LEAGUE);
+    ASSERT_NE(running, nullptr);
+    cID running_id;
+    running->Get_ID(&running_id);
+    r = Prime(5, 323, running_id);
+    EXPECT_EQ(r.text, running->Get_Name());
+    EXPECT_EQ(r.linked_id, running_id);
+    EXPECT_EQ(r.picture.SceneID(), scene);
+
+    // A league fixture names its competition's definition.
+    cKT_Fix_Filter filter;
+    cBPC_Filter<cID> fixtures;
+    filter.list = &fixtures;
+    filter.competition = league->id;
+    ASSERT_GT(KT_Fixtures().Find_Fixtures(filter), 0);
+    r = Prime(5, 73, fixtures.GetAt(0));
+    EXPECT_EQ(r.text, league->Get_Full_Name());
+    EXPECT_EQ(r.linked_id, league->id);
+    EXPECT_EQ(Prime(5, 617, fixtures.GetAt(0)).linked_id, fixtures.GetAt(0));
+    EXPECT_EQ(Prime(5, 617, fixtures.GetAt(0)).text, league->Get_Full_Name());
+    // Anything else resolves to nothing.
+    for (cID other : {cID(), cID(KTCORE_TYPEID_Club, 1), cID(KTCORE_TYPEID_League, 120)})
+        EXPECT_EQ(Prime(5, 73, other).result, 0) << other.GetValue();
+}
+
 TEST_F(CountryPrimers, RecordNumbersAreMaskedToTheirWidths) {
     league->flags_b |= (0x3u << 11) | (0x7u << 15);
     league->flags_a |= 0xFu << 15;
