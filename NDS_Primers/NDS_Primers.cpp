@@ -10,6 +10,7 @@
 #include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
+#include "NDS_Negotiation_Primers.h"
 #include "NDS_Player_Primers.h"
 #include "NDS_Save_Slot_Primers.h"
 #include "NDS_Scout_Primers.h"
@@ -27,6 +28,11 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
     {5, NDS_Register_Step_5_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
+    {9, NDS_Register_Negotiation_Reply_Primers},
+    {10, NDS_Register_Negotiation_Terms_Primers},
+    {11, NDS_Register_Staff_Contract_Primers},
+    {12, NDS_Register_Negotiation_Offer_Primers},
+    {13, NDS_Register_Negotiation_Deal_Primers},
     {14, NDS_Register_Facility_Primers},
     {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},

@@ -4,6 +4,7 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Money_Steps.h"
+#include "KT_Positions.h"
 #include "cBPC_Reader.h"
 #include "cBPC_Writer.h"
 #include "cKT_Person.h"
@@ -215,6 +216,39 @@ void cKT_TransOffer::Clause_B_Condition_Down() {
         upfront_percent = static_cast<uint8_t>(upfront_percent + clause_b_share);
         clause_b_share = 0;
     }
+}
+
+bool cKT_TransOffer::Clause_B_Allowed() const {
+    const cKT_Player* found = Find_Player();
+    if (found == nullptr) return false;
+    const uint8_t group = Get_Position_Group(found->Get_Position());
+    return group != KT_POSITION_GROUP_GOALKEEPER && group != KT_POSITION_GROUP_DEFENCE;
+}
+
+int32_t cKT_TransOffer::Clause_B_Share_Up() {
+    if (!Clause_B_Allowed()) return 0;
+    if (clause_b_share >= MAX_NON_UPFRONT) return 1;
+    // The upfront share never falls under half: the step is refused before a byte could wrap.
+    if (upfront_percent < MAX_NON_UPFRONT + 10) return 1;
+    clause_b_share = static_cast<uint8_t>(clause_b_share + 10);
+    upfront_percent = static_cast<uint8_t>(upfront_percent - 10);
+    if (clause_b_condition == 0) clause_b_condition = 10;
+    return 1;
+}
+
+int32_t cKT_TransOffer::Clause_B_Condition_Up() {
+    if (!Clause_B_Allowed()) return 0;
+    if (clause_b_condition >= MAX_CONDITION || upfront_percent < MAX_NON_UPFRONT) return 1;
+    if (clause_b_share != 0) {
+        clause_b_condition = static_cast<uint8_t>(clause_b_condition + 10);
+        return 1;
+    }
+    // A clause without a share takes its first ten points from the upfront share, or is not made.
+    if (upfront_percent < MAX_NON_UPFRONT + 10) return 1;
+    clause_b_condition = static_cast<uint8_t>(clause_b_condition + 10);
+    clause_b_share = 10;
+    upfront_percent = static_cast<uint8_t>(upfront_percent - 10);
+    return 1;
 }
 
 void cKT_TransOffer::Instalments_Up() {

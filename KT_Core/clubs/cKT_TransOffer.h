@@ -109,6 +109,10 @@ public:
     void Clause_A_Condition_Down();
     void Clause_B_Share_Down();
     void Clause_B_Condition_Down();
+    // Clause B is offered only for players who are neither goalkeepers nor defenders: 0 (nothing changed) for
+    // those and for an offer whose player is not found, else 1.
+    int32_t Clause_B_Share_Up();
+    int32_t Clause_B_Condition_Up();
     void Instalments_Up();
     void Instalments_Down();
     void Upfront_Down();
@@ -180,4 +184,5 @@ public:
 private:
     // The player as the evaluation reads him; null when the id is no player's.
     cKT_Player* Find_Player() const;
+    bool Clause_B_Allowed() const;
 };

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "KT_Positions.h"
 #include "KT_TransferWorld.h"
+#include "cKT_Player.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -269,6 +271,60 @@ TEST_F(TransferList, AClauseShareMayGrowUntilTheDeferredPartIsExactlyTheMost) {
         EXPECT_EQ(offer.clause_a_share, c.share_after) << row;
         EXPECT_EQ(offer.clause_a_condition, c.condition_after) << row;
     }
+}
+
+// The first position of the group.
+uint8_t Position_In_Group(uint8_t group) {
+    for (uint8_t position = 1; position < KT_POSITION_COUNT; ++position)
+        if (Get_Position_Group(position) == group) return position;
+    return KT_POSITION_NONE;
+}
+
+TEST_F(TransferList, ClauseBRaisesTakeFromTheUpfrontShareAndAreRefusedForKeepersAndDefenders) {
+    const struct {
+        uint8_t group;
+        bool count_step;  // else the share step
+        uint8_t upfront, share, count;
+        int32_t answer;
+        uint8_t upfront_after, share_after, count_after;
+    } cases[] = {
+        {KT_POSITION_GROUP_ATTACK, false, 100, 0, 0, 1, 90, 10, 10},
+        {KT_POSITION_GROUP_MIDFIELD, false, 70, 10, 30, 1, 60, 20, 30},
+        {KT_POSITION_GROUP_ATTACK, false, 50, 0, 0, 1, 50, 0, 0},     // would leave less than half upfront
+        {KT_POSITION_GROUP_ATTACK, false, 50, 50, 10, 1, 50, 50, 10}, // the share is at its most
+        {KT_POSITION_GROUP_ATTACK, true, 100, 0, 0, 1, 90, 10, 10},
+        {KT_POSITION_GROUP_ATTACK, true, 60, 20, 40, 1, 60, 20, 50},
+        {KT_POSITION_GROUP_ATTACK, true, 60, 20, 50, 1, 60, 20, 50},   // the count is at its most
+        {KT_POSITION_GROUP_ATTACK, true, 50, 20, 10, 1, 50, 20, 20},   // exactly half upfront may still rise
+        {KT_POSITION_GROUP_ATTACK, true, 50, 0, 0, 1, 50, 0, 0},       // no share can be taken from half
+        {KT_POSITION_GROUP_DEFENCE, false, 100, 0, 0, 0, 100, 0, 0},
+        {KT_POSITION_GROUP_GOALKEEPER, true, 100, 0, 0, 0, 100, 0, 0},
+        {KT_POSITION_GROUP_DEFENCE, true, 80, 20, 10, 0, 80, 20, 10},
+    };
+    for (const auto& c : cases) {
+        cKT_Player* player = KT_Find_Player(Player_ID(1));
+        ASSERT_NE(player, nullptr);
+        player->Set_Position(Position_In_Group(c.group));
+        cKT_TransOffer offer(Player_ID(1), Club_ID(BUYER));
+        offer.upfront_percent = c.upfront;
+        offer.clause_b_share = c.share;
+        offer.clause_b_condition = c.count;
+        offer.instalments = offer.Get_Instalment_Share() > 0 ? 1 : 0;
+        const int32_t answer = c.count_step ? offer.Clause_B_Condition_Up() : offer.Clause_B_Share_Up();
+        const std::string row = std::to_string(c.group) + (c.count_step ? " count " : " share ") +
+                                std::to_string(c.upfront) + "/" + std::to_string(c.share) + "/" + std::to_string(c.count);
+        EXPECT_EQ(answer, c.answer) << row;
+        EXPECT_EQ(offer.upfront_percent, c.upfront_after) << row;
+        EXPECT_EQ(offer.clause_b_share, c.share_after) << row;
+        EXPECT_EQ(offer.clause_b_condition, c.count_after) << row;
+        EXPECT_EQ(offer.upfront_percent + offer.clause_a_share + offer.clause_b_share + offer.Get_Instalment_Share(),
+                  100) << row;
+    }
+    // An offer whose player is gone offers no clause B.
+    cKT_TransOffer gone;
+    gone.Reset_Terms();
+    EXPECT_EQ(gone.Clause_B_Share_Up(), 0);
+    EXPECT_EQ(gone.clause_b_share, 0);
 }
 
 TEST_F(TransferList, CompletedTransfersReuseOnlyYearOldRecords) {
