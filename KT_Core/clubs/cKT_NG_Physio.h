@@ -40,6 +40,8 @@ public:
     void Post_Status_Message() override;
     uint32_t Get_Salary_Demand(cID club) override;
     virtual void Mark_Skills_In_Use();
+    // With automatic treatment his day puts the club's assessed injured players into free slots himself.
+    void Set_Auto_Treatment(bool on) { Set_User_Hire(on); }
     virtual int32_t Get_Rating_Cap() const;
     // 55..65, fixed while he stays at the same club.
     virtual int32_t Get_Personal_Rating() const;

@@ -45,9 +45,11 @@ public:
     uint32_t Get_Character_Type() const { return character_type; }
     void Set_Character_Type(uint32_t type) { character_type = type; }
     cKT_CV* Get_CV() const { return cv; }
-    // Staff taken on for a user carry this marker (bit 7 of the flag byte); nothing clears it.
+    // Staff taken on for a user carry this marker (bit 7 of the flag byte); a physio's automatic treatment
+    // switch is the same bit.
     bool Is_User_Hire() const { return (traits2 & 0x80u) != 0; }
     void Set_User_Hire() { traits2 |= 0x80u; }
+    void Set_User_Hire(bool on) { traits2 = on ? (traits2 | 0x80u) : (traits2 & ~0x80u); }
     // The character-type table row of this kind of person.
     uint32_t Get_Person_Type() const;
 
