@@ -11,6 +11,7 @@
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Negotiation_Primers.h"
+#include "NDS_Person_Primers.h"
 #include "NDS_Physio_Primers.h"
 #include "NDS_Player_Primers.h"
 #include "NDS_Save_Slot_Primers.h"
@@ -51,6 +52,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {29, NDS_Register_Physio_Primers},
     {30, NDS_Register_Commercial_Manager_Primers},
     {31, NDS_Register_Country_Primers},
+    {33, NDS_Register_Person_Primers},
     {34, NDS_Register_Own_Primers},
 };
 }  // namespace

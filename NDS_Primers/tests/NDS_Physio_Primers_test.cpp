@@ -57,7 +57,9 @@ protected:
         physio->Set_Club_ID(user_club->id);
         user_club->staff.physio = physio_id;
         ASSERT_EQ(Get_User_Physio(), physio);
-        if (physio->Get_Work() == nullptr) ASSERT_EQ(physio->Assign_CV(), 1);
+        if (physio->Get_Work() == nullptr) {
+            ASSERT_EQ(physio->Assign_CV(), 1);
+        }
         ASSERT_NE(physio->Get_Work(), nullptr);
         std::copy(std::begin(Work().slots), std::end(Work().slots), saved_slots.begin());
         std::copy(std::begin(Work().history), std::end(Work().history), saved_history.begin());
