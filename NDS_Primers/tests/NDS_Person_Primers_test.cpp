@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
-#include "KT_SeasonRun.h"
 #include "KT_Staff_Common.h"
+#include "NDS_GameSuite.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_Person_Primers.h"
 #include "NDS_Primers.h"
@@ -38,19 +38,8 @@ TEST(PersonBandProgress, ThroughTheBand) {
     for (const auto& c : cases) EXPECT_EQ(NDS_Person_Band_Progress(c.band, c.x), c.percent) << c.band << " " << c.x;
 }
 
-class PersonPrimers : public season_test::Season_Suite {
+class PersonPrimers : public nds_test::GameSuite<97531> {
 protected:
-    static void SetUpTestSuite() {
-        Season_Suite::SetUpTestSuite();
-        game = new season_test::Game;
-        ASSERT_EQ(game->Start(97531), BPC_ERR_OK);
-        ASSERT_NE(game->Take_Home_Club().GetItemIndex(), 0);
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        Season_Suite::TearDownTestSuite();
-    }
     void SetUp() override {
         ASSERT_NE(game, nullptr);
         cKT_Core& core = *game->core;
@@ -91,7 +80,6 @@ protected:
     cID Chairman() const { return cID(KTCORE_TYPEID_Chairman, user_club->id.GetItemIndex()); }
     static cID Staff(uint16_t type, cKT_Person* person) { return person != nullptr ? person->Get_Person_ID() : cID(type, 0); }
 
-    static inline season_test::Game* game = nullptr;
     NDS_PrimerHarness harness;
     cKT_Club* user_club = nullptr;
     cKT_User* user = nullptr;

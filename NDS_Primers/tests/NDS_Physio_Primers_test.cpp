@@ -12,8 +12,8 @@
 
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
-#include "KT_SeasonRun.h"
 #include "KT_Staff_Common.h"
+#include "NDS_GameSuite.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_Physio_Primers.h"
 #include "NDS_Primers.h"
@@ -32,19 +32,8 @@ namespace {
 std::string Core(int32_t n) { return KT_Get_Core_String(n); }
 cID Task(int32_t slot) { return cID(KTCORE_TYPEID_PhysioTask, static_cast<uint16_t>(slot)); }
 
-class PhysioPrimers : public season_test::Season_Suite {
+class PhysioPrimers : public nds_test::GameSuite<2468> {
 protected:
-    static void SetUpTestSuite() {
-        Season_Suite::SetUpTestSuite();
-        game = new season_test::Game;
-        ASSERT_EQ(game->Start(2468), BPC_ERR_OK);
-        ASSERT_NE(game->Take_Home_Club().GetItemIndex(), 0);
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        Season_Suite::TearDownTestSuite();
-    }
     void SetUp() override {
         ASSERT_NE(game, nullptr);
         user_club = KT_Staff_User_Club();
@@ -146,7 +135,6 @@ protected:
         cKT_Injury injury;
         bool in_treatment;
     };
-    static inline season_test::Game* game = nullptr;
     NDS_PrimerHarness harness;
     cKT_Club* user_club = nullptr;
     cKT_NG_Physio* physio = nullptr;
