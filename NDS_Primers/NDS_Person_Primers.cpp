@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "NDS_Player_Common.h"
 #include "NDS_Player_Scouting_Primers.h"
@@ -19,7 +20,9 @@
 #include "cKT_NG_Disclosers.h"
 #include "cKT_Person.h"
 #include "cKT_Player.h"
+#include "cKT_Weekly_History.h"
 #include "cNDS_Prime.h"
+#include "cNDS_Store.h"
 #include "cNDS_System.h"
 #include "kt_core.h"
 
@@ -368,6 +371,57 @@ void NDS_Person_Characteristic(cKT_Person& person, cNDS_Prime* p) {
     NDS_Person_Number(p, NDS_Player_Truncate(static_cast<double>(person.Get_Characteristic(CHARACTERISTIC)) * 100.0));
 }
 
+// --- The CV: rows over a person without one answer 1 and fill nothing.
+
+template <void (*SHOW)(const cKT_CV&, cKT_Person&, cNDS_Prime*)>
+int32_t NDS_Person_CV_Row(cNDS_Prime* p) {
+    cKT_Person* person = NDS_Person_Resolve(p->source_id);
+    if (person == nullptr) return 0;
+    p->linked_id = person->Get_Person_ID();
+    if (const cKT_CV* cv = person->Get_CV()) SHOW(*cv, *person, p);
+    return 1;
+}
+
+void NDS_Person_Points_To_Next(const cKT_CV& cv, cKT_Person&, cNDS_Prime* p) {
+    NDS_Person_Number(p, cv.Get_Points_To_Next_Level());
+}
+
+void NDS_Person_Points_Gained(const cKT_CV& cv, cKT_Person&, cNDS_Prime* p) {
+    NDS_Person_Number(p, NDS_Player_Truncate(static_cast<double>(cv.Get_Total_Points()) -
+                                             static_cast<double>(cv.Get_Stored_Total())));
+}
+
+void NDS_Person_Week_Best(const cKT_CV& cv, cKT_Person&, cNDS_Prime* p) {
+    NDS_Person_Number(p, NDS_Player_Truncate(static_cast<double>(cv.Get_Monitor().Max_Value())));
+}
+
+void NDS_Person_Week_Average(const cKT_CV& cv, cKT_Person&, cNDS_Prime* p) {
+    NDS_Person_Number(p, NDS_Player_Truncate(static_cast<double>(cv.Get_Monitor().Average())));
+}
+
+void NDS_Person_Week_First(const cKT_CV& cv, cKT_Person&, cNDS_Prime* p) {
+    const cKT_Weekly_History& history = cv.Get_Monitor();
+    // An empty history has no first week to read.
+    if (history.Get_Count() == 0) {
+        BPC_WarningPrintf("FILTER ERROR: Indexing with Bad ID [%d]", 0);
+        return;
+    }
+    NDS_Person_Number(p, NDS_Player_Truncate(static_cast<double>(history.Get_Value(0))));
+}
+
+int32_t NDS_Person_Trait_List(cNDS_Prime* p) {
+    cKT_Person* person = NDS_Person_Resolve(p->source_id);
+    if (person == nullptr) return 0;
+    p->linked_id = person->Get_Person_ID();
+    if (p->store == nullptr || p->store->Create_Store(cNDS_Base_Store::INT) == 0) return 0;
+    cBPC_Filter<int32_t>* list = p->store->Get_INT_List();
+    if (list == nullptr || !list->Reallocate(5)) return 0;
+    for (int32_t trait = 1; trait <= 5; ++trait) list->Add(person->Get_Trait(trait));
+    p->picture.SetSceneID(cID::FromValue(75342u));
+    p->picture.SetAnimationID(cID::FromValue(140978u));
+    return 1;
+}
+
 // --- Fields kept for old screens.
 
 int32_t NDS_Person_Nothing(cNDS_Prime*) { return 1; }
@@ -417,6 +471,12 @@ constexpr NDS_Person_Entry kNDS_Person_Entries[] = {
     {942, NDS_Person_Row<NDS_Person_Characteristic<10, 21>>},
     {943, NDS_Person_Row<NDS_Person_Characteristic<12, 22>>},
     {944, NDS_Person_Row<NDS_Person_Characteristic<13, 23>>},
+    {945, NDS_Person_CV_Row<NDS_Person_Points_To_Next>},
+    {946, NDS_Person_CV_Row<NDS_Person_Points_Gained>},
+    {915, NDS_Person_CV_Row<NDS_Person_Week_Best>},
+    {923, NDS_Person_CV_Row<NDS_Person_Week_Average>},
+    {912, NDS_Person_CV_Row<NDS_Person_Week_First>},
+    {907, NDS_Person_Trait_List},
     {911, NDS_Person_Not_Used<false, false>},
     {913, NDS_Person_Not_Used<false, false>},
     {914, NDS_Person_Not_Used<true, false>},

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "DebugCapture.h"
 #include "KT_Staff_Common.h"
 #include "NDS_GameSuite.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_Person_Primers.h"
 #include "NDS_Primers.h"
+#include "cKT_CV.h"
 #include "cKT_Club.h"
 #include "cKT_NG_Disclosers.h"
 #include "cKT_Player.h"
@@ -190,6 +192,40 @@ TEST_F(PersonPrimers, SalaryMoraleAndNationalityTable) {
     EXPECT_EQ(r.text, coach->Get_Experience_Text());
     EXPECT_EQ(Run(333, coach->Get_Person_ID()).value, 100);
     EXPECT_EQ(Run(333, core.scouts.Item_At(1)->Get_Person_ID()).text, "0");
+}
+
+TEST_F(PersonPrimers, CVFiguresAndTheTraitList) {
+    cKT_Person* coach = game->core->coaches.Item_At(1);
+    ASSERT_NE(coach, nullptr);
+    const bool had_cv = coach->Get_CV() != nullptr;
+    if (!had_cv) {
+        ASSERT_EQ(coach->Assign_CV(), 1);
+    }
+    const cKT_CV* cv = coach->Get_CV();
+    ASSERT_NE(cv, nullptr);
+    const cID id = coach->Get_Person_ID();
+    EXPECT_EQ(Run(945, id).value, cv->Get_Points_To_Next_Level());
+    EXPECT_EQ(Run(946, id).value,
+              static_cast<int32_t>(static_cast<double>(cv->Get_Total_Points()) - static_cast<double>(cv->Get_Stored_Total())));
+    if (cv->Get_Monitor().Get_Count() == 0) {
+        DebugCapture capture;
+        const NDS_HarnessResult r = Run(912, id);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.text, "-");
+        ASSERT_FALSE(capture.Get().empty());
+        EXPECT_NE(capture.Get().back().find("FILTER ERROR: Indexing with Bad ID [0]"), std::string::npos);
+    }
+    NDS_HarnessCase c;
+    c.context = 14;
+    c.field = 907;
+    c.source = id;
+    c.store_kind = 4;
+    const NDS_HarnessResult r = harness.Run(c);
+    EXPECT_EQ(r.result, 1);
+    std::vector<int32_t> traits;
+    for (int32_t t = 1; t <= 5; ++t) traits.push_back(coach->Get_Trait(t));
+    EXPECT_EQ(r.store_ints, traits);
+    if (!had_cv) coach->Release_CV();
 }
 
 TEST_F(PersonPrimers, OldFieldsKeepTheirMarker) {
