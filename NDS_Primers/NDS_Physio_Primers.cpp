@@ -90,6 +90,7 @@ bool NDS_Physio_Find_Task(cID id, NDS_Physio_Task* task) {
     const int32_t kind = task->slot->kind;
     task->kind = kind >= 0 && kind <= NDS_PHYSIO_LAST_KIND ? kind : 0;
     task->player = task->kind == 1 ? NDS_Physio_Player(task->slot->target) : nullptr;
+    if (task->kind == 1 && task->player == nullptr) task->kind = 0;
     return true;
 }
 

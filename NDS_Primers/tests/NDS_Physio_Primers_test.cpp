@@ -278,6 +278,7 @@ TEST_F(PhysioPrimers, TheSlotRows) {
     Work().slots[1] = {37, Task(2), cID(), 3, 0, 5};
     Work().slots[2] = {0, Task(3), Player_ID(0), 1, 0, 0};  // a player who is no longer injured
     Work().slots[3] = {0, Task(4), cID(), 12, 0, 0};          // a kind no physio has
+    Work().slots[4] = {0, Task(5), cID(KTCORE_TYPEID_Player, 65000), 1, 0, 0};  // a player who does not resolve
     NDS_HarnessResult r = Run(855, Task(1));
     EXPECT_EQ(r.text, Core(381));
     EXPECT_EQ(r.picture.IconID().GetValue(), 207032u);
@@ -286,11 +287,13 @@ TEST_F(PhysioPrimers, TheSlotRows) {
     EXPECT_EQ(r.picture.TextureID(0).GetValue(), 207032u);
     EXPECT_EQ(Run(855, Task(2)).text, Get_Staff_Slot_Text(3));
     EXPECT_EQ(Run(855, Task(4)).text, Core(381)) << "read as empty";
+    EXPECT_EQ(Run(855, Task(5)).text, Core(381)) << "read as empty";
+    EXPECT_EQ(Run(1051, Task(5)).text, " ");
 
     const struct {
         cID task;
         std::string text;
-    } players[] = {{Task(1), Core(380)}, {Task(2), Core(326)}, {Task(4), Core(380)}};
+    } players[] = {{Task(1), Core(380)}, {Task(2), Core(326)}, {Task(4), Core(380)}, {Task(5), Core(380)}};
     for (const auto& c : players) {
         r = Run(857, c.task);
         EXPECT_EQ(r.text, c.text) << c.task.GetItemIndex();
