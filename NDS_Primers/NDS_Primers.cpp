@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "NDS_Career_Entry_Primers.h"
 #include "NDS_Career_Primers.h"
+#include "NDS_Catalogue_Primers.h"
 #include "NDS_Club_Primers.h"
 #include "NDS_Coaching_Primers.h"
+#include "NDS_Comp_Definition_Primers.h"
 #include "NDS_Country_Primers.h"
 #include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
@@ -28,8 +31,12 @@ struct NDS_Primers_Step {
 // Each primer group adds its step here.
 constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
+    {2, NDS_Register_NG_Facility_Primers},
+    {3, NDS_Register_Career_Entry_Primers},
     {5, NDS_Register_Step_5_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
+    {7, NDS_Register_Comp_Definition_Primers},
+    {8, NDS_Register_Cup_Structure_Primers},
     {9, NDS_Register_Negotiation_Reply_Primers},
     {10, NDS_Register_Negotiation_Terms_Primers},
     {11, NDS_Register_Staff_Contract_Primers},
@@ -38,6 +45,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {14, NDS_Register_Facility_Primers},
     {15, NDS_Register_Save_Slot_Primers},
     {16, NDS_Register_Fixture_Primers},
+    {17, NDS_Register_Stat_Row_Primers},
     {18, NDS_Register_Comp_Table_Primers},
     {19, NDS_Register_Core_State_Primers},
     {20, NDS_Register_Player_Primers},

@@ -46,6 +46,12 @@ void Harness_FillStore(cNDS_Store& store, const NDS_HarnessCase& c) {
     } else if (auto* words = store.Get_MEL_List()) {
         words->Resize(n);
         for (uint32_t v : c.items) words->Add(v);
+    } else if (auto* rows = store.Get_GS_List()) {
+        rows->Resize(n / 5);
+        for (size_t i = 0; i + 4 < c.items.size(); i += 5)
+            rows->Add(cNDS_Stat_Row{cID::FromValue(c.items[i]), static_cast<int32_t>(c.items[i + 1]),
+                                    static_cast<int32_t>(c.items[i + 2]), static_cast<int32_t>(c.items[i + 3]),
+                                    static_cast<int32_t>(c.items[i + 4])});
     } else if (auto* pairs = store.Get_MREP_List()) {
         pairs->Resize(n / 2);
         for (size_t i = 0; i + 1 < c.items.size(); i += 2)

@@ -25,7 +25,8 @@ struct NDS_HarnessCase {
     uint32_t context = 0, field = 0;
     cID source;                 // the record's source ID (posted on the channel the binding listens to)
     int32_t store_kind = 0;     // 0: no store; else a cNDS_Base_Store kind
-    std::vector<uint32_t> items;  // ID, INT and MEL stores: the items, as words; MREP: two words an item
+    std::vector<uint32_t> items;  // ID, INT and MEL stores: the items, as words; MREP: two words an item;
+                                  // GS: five words a row (ID, then the four numbers)
     cID context_id;             // what the stand-in element answers for its context ID of that type
     bool with_element = true;   // a stand-in element of the type, or none
     uint16_t element_type = 6005;

@@ -264,6 +264,25 @@ TEST_F(CV, EntryProgressWithinItsBand) {
     }
 }
 
+TEST_F(CV, EntryPointsToTheNextBand) {
+    // Cap 100,000: band 1 runs up to 15,000 points, band 7 up to 100,000; the top band has nothing left.
+    const struct {
+        float points;
+        float left;
+    } cases[] = {{0.0f, 15000.0f},     {-5.0f, 15005.0f},    {4999.0f, 10001.0f},  {5000.0f, 10000.0f},
+                 {14999.0f, 1.0f},     {15000.0f, 10000.0f}, {38000.0f, 17000.0f}, {80000.0f, 20000.0f},
+                 {99999.0f, 1.0f},     {100000.0f, 0.0f},    {250000.0f, 0.0f}};
+    for (const auto& c : cases) {
+        cKT_CV_Entry e;
+        e.cap = 100000.0f;
+        e.points = c.points;
+        EXPECT_NEAR(e.Get_Points_To_Next_Band(), c.left, 0.05f) << c.points;
+    }
+    cKT_CV_Entry no_cap;
+    no_cap.points = 10.0f;
+    EXPECT_EQ(no_cap.Get_Points_To_Next_Band(), 0.0f) << "points without a cap are in the top band";
+}
+
 TEST_F(CV, SkillGettersFallBackToTheirDefaults) {
     Add_Skill(4, cKT_Skill::FLAG_COACHES | 0x20u);
     cKT_Skill* skill = core->skills.Get_Skill(4);

@@ -29,6 +29,8 @@ struct cKT_CV_Entry {
     static float Get_Band_Progress(int32_t band, float points);
     // Progress 0..1 within the band of its share of the cap.
     float Get_Progress() const;
+    // The points still missing to the next band's threshold; 0 in the top band.
+    float Get_Points_To_Next_Band() const;
     // The skill named by the whole skill word, with the interface's defaults when it names none.
     uint32_t Get_Skill_Resource_2() const;
     uint32_t Get_Skill_Resource_1() const;

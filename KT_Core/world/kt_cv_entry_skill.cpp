@@ -28,6 +28,15 @@ float cKT_CV_Entry::Get_Progress() const {
     return 1.0f - (next - r) / width;
 }
 
+float cKT_CV_Entry::Get_Points_To_Next_Band() const {
+    float share = 0.0f;
+    if (points > 0.0f) share = points / cap < 1.0f ? points / cap : 1.0f;
+    // Band 1 reaches up to the second threshold, like the bands the progress is measured in.
+    const int32_t band = KT_Experience_Level(share);
+    if (band >= 8) return 0.0f;
+    return KT_Experience_Threshold(band) * cap - points;
+}
+
 uint32_t cKT_CV_Entry::Get_Skill_Resource_2() const {
     const cKT_Skill* s = Whole_Word_Skill(skill);
     return s != nullptr ? s->resource_2 : DEFAULT_RESOURCE_2;
