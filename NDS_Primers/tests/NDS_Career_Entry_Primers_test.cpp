@@ -87,7 +87,7 @@ TEST(StatRowPrimers, RegisterTheirEightFields) {
     for (const auto& slot : career.slots) EXPECT_EQ(slot.first, 34);
 }
 
-class CareerPrimers : public nds_primer_test::PrimerGameSuite {
+class CareerEntryPrimers : public nds_primer_test::PrimerGameSuite {
 protected:
     static void SetUpTestSuite() { Start_Game(2468); }
     void SetUp() override {
@@ -121,7 +121,7 @@ protected:
     cKT_CV_Entry saved;
 };
 
-TEST_F(CareerPrimers, BandsAndProgressFollowTheThresholds) {
+TEST_F(CareerEntryPrimers, BandsAndProgressFollowTheThresholds) {
     // Cap 1000: the thresholds 50, 150, 250, 380, 550, 650, 800, 1000 points open bands 1 (twice) to 8.
     const struct {
         float points;
@@ -147,7 +147,7 @@ TEST_F(CareerPrimers, BandsAndProgressFollowTheThresholds) {
     }
 }
 
-TEST_F(CareerPrimers, LevelPointsAndWorth) {
+TEST_F(CareerEntryPrimers, LevelPointsAndWorth) {
     entry->rating = 15.0f;
     entry->points = 1234.9f;
     EXPECT_EQ(Field(713, entry_id).value, 75);
@@ -162,7 +162,7 @@ TEST_F(CareerPrimers, LevelPointsAndWorth) {
     EXPECT_EQ(orphan.text, "-");
 }
 
-TEST_F(CareerPrimers, TheSkillsTextsAndPictures) {
+TEST_F(CareerEntryPrimers, TheSkillsTextsAndPictures) {
     const cKT_Skill* skill = cKT_Skill_Ref::Skill_Of(entry->skill);
     ASSERT_NE(skill, nullptr);
     const NDS_HarnessResult name = Field(706, entry_id);
@@ -190,7 +190,7 @@ TEST_F(CareerPrimers, TheSkillsTextsAndPictures) {
     for (uint32_t field : {706u, 707u, 932u, 933u, 934u, 935u, 964u}) EXPECT_EQ(Field(field, entry_id).result, 0) << field;
 }
 
-TEST_F(CareerPrimers, MissingEntriesAndTheScoutsList) {
+TEST_F(CareerEntryPrimers, MissingEntriesAndTheScoutsList) {
     const cID nothing(KTCORE_TYPEID_CVEntry, 1500);
     const cID not_an_entry(KTCORE_TYPEID_Club, entry_id.GetItemIndex());
     for (uint32_t field : {706u, 708u, 709u, 710u, 712u, 713u, 734u, 931u, 936u}) {

@@ -102,7 +102,7 @@ TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
         int32_t context;
         size_t count;
     } cases[] = {{NDS_Register_Manager_Record_Primers, 21, 2, 31},
-                 {NDS_Register_Context_17_Primers, -1, 17, 22},
+                 {NDS_Register_Context_17_Primers, -1, 17, 23},  // the career's 22 and the chosen club
                  {NDS_Register_Stadium_Primers, 22, 22, 2},
                  {NDS_Register_Chairman_Primers, 23, 3, 9}};
     for (const auto& c : cases) {
