@@ -110,7 +110,9 @@ TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
         EXPECT_EQ(report.slots.size(), c.count) << c.context;
         for (const auto& slot : report.slots) EXPECT_EQ(slot.first, c.context) << slot.second;
         EXPECT_TRUE(report.messages.empty()) << c.context;
-        if (c.step >= 0) EXPECT_EQ(cNDS_System::Get_Step_Registrar(c.step), c.registrar) << c.step;
+        if (c.step >= 0) {
+            EXPECT_EQ(cNDS_System::Get_Step_Registrar(c.step), c.registrar) << c.step;
+        }
     }
     // Step 5 holds the career's fields with the chosen country's.
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(5), &NDS_Register_Step_5_Primers);
