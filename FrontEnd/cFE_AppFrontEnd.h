@@ -10,6 +10,7 @@
 #include "cFE_CoreLink.h"
 #include "cFE_GameLink.h"
 #include "cFR_Flow.h"
+#include "cUIP_ToolTip.h"
 
 class cFR_Menu;
 
@@ -59,5 +60,7 @@ private:
     cFR_Flow flow;
     cFE_GameLink game_link;
     cFE_CoreLink core_link;
+    // The panel library's information pop-ups behind the elements' info key.
+    cUIP_ToolTipPopups popups;
     cUI_System* ui = nullptr;
 };

@@ -14,6 +14,12 @@ public:
     bool IsUserSidePlaying() const override;
     UIP_SquadPlayerFacts FindSquadPlayer(cID player) const override;
     int32_t CountUserSubstitutions() const override;
+    // The core's kind tests and the user's club (cFE_GameLink_kinds.cpp).
+    bool IsFacilityType(cID id) const override;
+    bool IsChairman(cID id) const override;
+    bool IsLeagueOrCup(cID id) const override;
+    bool IsClub(cID id) const override;
+    bool UserHasClub() const override;
 
 private:
     // The user's side while its match is played (play state above 1), else null.

@@ -29,3 +29,6 @@ static constexpr uint16_t UI_KTCORE_TYPEID_NDS = 7064;
 static constexpr uint16_t UI_KTCORE_TYPEID_CVEntry = 7066;
 static constexpr uint16_t UI_KTCORE_TYPEID_Club = 7014;
 static constexpr uint16_t UI_KTCORE_TYPEID_League = 7020;
+static constexpr uint16_t UI_KTCORE_TYPEID_Fixture = 7013;
+static constexpr uint16_t UI_KTCORE_TYPEID_Stadium = 7015;
+static constexpr uint16_t UI_KTCORE_TYPEID_User = 7022;

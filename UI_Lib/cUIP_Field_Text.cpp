@@ -9,6 +9,7 @@
 #include "cNDS_ID.h"
 #include "cNDS_System.h"
 #include "cUIP_Frame.h"
+#include "cUIP_ToolTip.h"
 #include "cUI_Scene.h"
 #include "cZE_Font.h"
 #include "cZE_FontManager.h"
@@ -221,8 +222,25 @@ int32_t cUIP_Field_Text::DrawSimple(int32_t row, float px, float py) {
         EndQuads(s);
     }
     ClearDirty();
+    OfferToolTip(px, py);
     if (focused_current && !row_cursor) SetNeedsRebuild(true);
     return font != nullptr || text.empty() ? 1 : 0;
+}
+
+void cUIP_Field_Text::OfferToolTip(float px, float py) {
+    cUIP_Frame* list = GetOwner();
+    cUI_Scene* in = list != nullptr ? list->GetScene() : nullptr;
+    cUIP_ToolTip* tip = in != nullptr ? in->GetToolTip() : nullptr;
+    if (tip == nullptr) return;
+    // The reserved word against the chain's width less 6: nothing fills the word, so only a cell narrower than 6
+    // pixels asks for the tip.
+    const bool wide = static_cast<float>(reserved_word) > GetWidth() - 6.0f;
+    if (IsCurrent() && wide && ShowsSelection() && list->IsFocused()) {
+        const ZVec3f at = list->GetPositionEx(false);
+        tip->ShowText(text.c_str(), this, at.x + px + GetWidth() / 2, at.y + py + GetHeight() - 6.0f);
+        return;
+    }
+    tip->HideFor(this);
 }
 
 bool cUIP_Field_Text::ReadTextRecord(cBPC_Reader& file, const cUI_Scene* strings) {

@@ -23,6 +23,8 @@ public:
     void Reset() override;
     void ApplyColours(const cZE_QuadColours& block) override;
     int32_t DrawSimple(int32_t row, float x, float y) override;
+    // After a simple draw at (x, y) of the owner: the scene's tool tip shows the text, or hides when it was this cell's.
+    void OfferToolTip(float x, float y);
     int32_t Draw(int32_t row, float x, float y) override;
 
     // The 60-byte text record; the string index is looked up in the scene's string table (0: one space; beyond

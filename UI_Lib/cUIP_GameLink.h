@@ -21,6 +21,14 @@ public:
     virtual UIP_SquadPlayerFacts FindSquadPlayer(cID player) const = 0;
     // The substitutions the user's side has made (0-5); 0 outside the user's match.
     virtual int32_t CountUserSubstitutions() const = 0;
+
+    // The kinds of game object the information pop-ups tell apart by the core's own tests, and whether the user
+    // manages a club (no pop-up opens otherwise). None without a game.
+    virtual bool IsFacilityType(cID) const { return false; }
+    virtual bool IsChairman(cID) const { return false; }
+    virtual bool IsLeagueOrCup(cID) const { return false; }
+    virtual bool IsClub(cID) const { return false; }
+    virtual bool UserHasClub() const { return false; }
 };
 
 // Not owned; null until the front end installs one. Without it no panel sees a live match.

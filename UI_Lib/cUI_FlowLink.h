@@ -47,6 +47,9 @@ public:
     virtual void ClearTransitionWord() {}
     // In the flow's modal state the focus system only asks this of a scene's menu.
     virtual bool IsReadyForInput() const { return false; }
+    // Opened from an information pop-up, the node wants the information sound rather than the open menus
+    // deactivated.
+    virtual bool AsksInfoSound() const { return false; }
 
     bool HasFlag(uint32_t bit) const { return (GetFlags() & bit) != 0; }
     void SetFlag(uint32_t bit, bool on) { SetFlags(on ? (GetFlags() | bit) : (GetFlags() & ~bit)); }
@@ -104,6 +107,8 @@ public:
     virtual void Set_Exception_Value(const char*, int32_t) {}
     // Opens the node's menu (or shows it again) from `element` with the context; the menu, or null.
     virtual cUI_FlowNode* Open_Menu(cUI_Base*, cID, cUI_FlowNode*) { return nullptr; }
+    // Every open flow menu deactivated; how many were.
+    virtual int32_t Deactivate_All() { return 0; }
     // An event id to every open menu's elements (UI_BroadcastEvent does it for a flow).
     virtual void Broadcast_Event(int32_t) {}
     // A condition node processed: its question's answer, FLOW_IF_PENDING while it has none; `chosen` becomes the node

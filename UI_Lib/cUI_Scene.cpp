@@ -10,6 +10,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
 #include "cBPC_Reader.h"
+#include "cUIP_ToolTip.h"
 #include "cUI_Base.h"
 #include "cUI_ElementKinds.h"
 #include "cUI_SceneLink.h"
@@ -55,6 +56,8 @@ cUI_Scene::cUI_Scene() { Reset(); }
 cUI_Scene::~cUI_Scene() {
     if (cUI_System* ui = cUI_System::Get()) ui->ForgetScene(this);
     cUI_Scene::Reset();
+    delete text_tip;
+    text_tip = nullptr;
     scene3d.reset();
 }
 
@@ -113,6 +116,9 @@ void cUI_Scene::Reset() {
     ++plane_epoch;
     layer_block.clear();
     counter_flag = 0;
+    // The tool tip goes with the reset; the scene starts again with a new one.
+    delete text_tip;
+    text_tip = new cUIP_ToolTip();
 }
 
 bool cUI_Scene::LoadLayerLayout(cZE_ZPlane_System& into) const {

@@ -16,6 +16,7 @@
 
 class cBPC_Reader;
 class cUI_Base;
+class cUIP_ToolTip;
 class cUI_EVB;
 class cUI_Message;
 class cUI_FlowNode;
@@ -43,6 +44,8 @@ public:
 
     // Frees everything the scene holds; back to the constructed state.
     virtual void Reset();
+    // The scene's text tool tip: made as the scene initialises, replaced by a reset.
+    cUIP_ToolTip* GetToolTip() const { return text_tip; }
     // Reset, then the 3D scene; 1.
     int32_t Prepare();
 
@@ -162,6 +165,7 @@ public:
     void SetInputLock(uint32_t word) { input_lock = word; }
 
 private:
+    cUIP_ToolTip* text_tip = nullptr;
     void DeleteElements();
     void ClearContextTable();
     void SubmitLayers();

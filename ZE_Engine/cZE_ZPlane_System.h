@@ -79,6 +79,9 @@ public:
     cZE_ZPlane_Texture* GetBatchForTexture(int32_t layer, cZE_Texture* texture) const;
     // The batch the primitive's key or texture leads to, joined; none leaves it unattached.
     void AssignBatch(cZE_Primitive* primitive);
+    // The plane of a layer the loaded block left out, made with one batch of `batch_key` for dynamic members
+    // only and drawn after every other plane; an existing plane is answered as it is. Null outside the layers.
+    cZE_ZPlane* AddDynamicPlane(int32_t layer, uint32_t batch_key, uint32_t dynamic_capacity);
     void RemovePrimitive(cZE_Primitive* primitive);
 
     static void SubmitStatic(const cZE_ZPlane_Quad& quad, cZE_ZPlane_Texture* batch, const float* transform);
