@@ -1,6 +1,7 @@
 /** @file cFE_AppFrontEnd.cpp The flow and its menu stack behind the application's front-end calls. */
 #include "cFE_AppFrontEnd.h"
 
+#include "FE_ToolTips.h"
 #include "FR_Questions.h"
 #include "FR_Screens.h"
 #include "UI_Questions.h"
@@ -24,6 +25,7 @@ void cFE_AppFrontEnd::Attach(cUI_System& system) {
     UI_SetGameLink(&game_link);
     UI_SetCoreLink(&core_link);
     UI_SetToolTipLink(&popups);
+    Install_Tool_Tip_Fillers();
 }
 
 void cFE_AppFrontEnd::Set_Hub_Open_Word(const int32_t* word) { flow.Get_System().Set_Hub_Open_Word(word); }

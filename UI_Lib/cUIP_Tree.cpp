@@ -153,7 +153,7 @@ void cUIP_Tree::AllocItems(int32_t count) {
     const int32_t n = std::max(count, 0);
     if (n > 0) items = std::make_unique<UIP_InfoItem[]>(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        std::memset(&items[static_cast<size_t>(i)], 0, sizeof(UIP_InfoItem));
+        items[static_cast<size_t>(i)] = UIP_InfoItem{};
         items[static_cast<size_t>(i)].enabled = 1;
     }
     tree_flags |= TF_ITEMS_ALLOCATED;

@@ -1,0 +1,197 @@
+/** @file FE_ToolTips.cpp The pop-ups' fillers by kind and the item actions that an accepted entry runs. */
+#include "FE_ToolTips.h"
+
+#include "BPC_TypeIDs.h"
+#include "FR_Questions.h"
+#include "KT_Staff_Common.h"
+#include "UI_TypeIDs.h"
+#include "cKTME_Control.h"
+#include "cKT_Club.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_System.h"
+#include "cKT_NG_Scout.h"
+#include "cKT_Player.h"
+#include "cKT_TransOffer.h"
+#include "cKT_TransferList.h"
+#include "cKT_User.h"
+#include "cUI_FlowLink.h"
+#include "cUI_System.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+namespace {
+bool Tips_Is(cID id, uint16_t type) { return type != 0 && id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
+
+// The player of the item, in a game with a current user; null otherwise.
+cKT_Player* Tips_Player(cID id) {
+    if (KT_Game_Core == nullptr || KT_Current_User() == nullptr || !Tips_Is(id, KTCORE_TYPEID_Player)) return nullptr;
+    return cKT_Player::Resolve(id);
+}
+
+// The flow's active menu node, or null.
+cUI_FlowNode* Tips_Active_Menu() {
+    cUI_System* ui = cUI_System::Get();
+    cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
+    return flow != nullptr ? flow->Get_Active_Menu() : nullptr;
+}
+
+void Tips_Link(UIP_InfoItem& e, int32_t text, cID id, uint16_t screen) {
+    e.type = UIP_InfoItem::TYPE_FLOW_LINK;
+    Tool_Tip_Item_SetText(e, text);
+    e.linked_id = id;
+    e.flow_node = static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, screen).GetValue());
+}
+
+// Action 1: off the user's shortlist when he is on it (999), else onto it (1).
+int32_t Tips_Toggle_Shortlist(const UIP_InfoItem& item) {
+    cKT_User* user = KT_Current_User();
+    if (user == nullptr || Tips_Player(item.linked_id) == nullptr) return 0;
+    if (user->Shortlist_Has(item.linked_id)) {
+        user->Remove_From_Shortlist(item.linked_id);
+        return 999;
+    }
+    user->Add_To_Shortlist(item.linked_id);
+    return 1;
+}
+}  // namespace
+
+void Tool_Tip_Item_SetText(UIP_InfoItem& item, int32_t index) { item.SetText(KT_Get_Core_String(index)); }
+
+int32_t ToolTip_Empty(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem&) {
+    tree.AllocItems(0);
+    return 1;
+}
+
+int32_t ToolTip_Fixture(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
+    if (KT_Game_Core == nullptr || !Tips_Is(item.linked_id, KTCORE_TYPEID_Fixture)) return 0;
+    const cKT_Fix* fixture = KT_Fixtures().Get_Fixture(item.linked_id);
+    // Only a played fixture has a result to show.
+    if (fixture == nullptr || !fixture->Has_Been_Played()) return 0;
+    tree.AllocItems(1);
+    Tips_Link(*tree.GetItem(0), FE_TIP_TEXT_RESULT, item.linked_id, FE_TIP_FIXTURE_SCREEN);
+    return 1;
+}
+
+int32_t ToolTip_Player_Link(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
+    const cKT_Player* player = Tips_Player(item.linked_id);
+    if (player == nullptr) return 0;
+    if (const cUI_FlowNode* active = Tips_Active_Menu()) {
+        const uint16_t screen = active->GetID().GetItemIndex();
+        if ((screen == FE_TIP_PLAYER_SCREEN || screen == FE_TIP_OTHER_PLAYER_SCREEN) &&
+            active->Get_Context_ID() == item.linked_id)
+            return 0;
+    }
+    tree.AllocItems(1);
+    UIP_InfoItem& e = *tree.GetItem(0);
+    Tips_Link(e, FE_TIP_TEXT_DETAILS, item.linked_id, FE_TIP_PLAYER_SCREEN);
+    e.enabled = player->Is_Bot() ? 0 : 1;
+    return 1;
+}
+
+namespace {
+// A transfer of the player waits for its completion.
+bool Tips_Offer_Completing(cID player) {
+    for (cKT_TransOffer* o = KT_TransferList().Find_Player_Offer(nullptr, player); o != nullptr;
+         o = KT_TransferList().Find_Player_Offer(o, player))
+        if (o->state == cKT_TransOffer::STATE_COMPLETION) return true;
+    return false;
+}
+
+// During a match the player's pop-up holds only his link.
+bool Tips_In_Match() {
+    if (Tips_Is(FR_Questions().selected_fixture, KTCORE_TYPEID_Fixture)) return true;
+    if (KTME_Game_Control != nullptr && KTME_Game_Control->Is_In_Play()) return true;
+    const cUI_FlowNode* active = Tips_Active_Menu();
+    return active != nullptr && Tips_Is(active->Get_Context_ID(), KTCORE_TYPEID_Fixture);
+}
+
+void Tips_Action(UIP_InfoItem& e, int32_t text, cID id, int32_t action, bool enabled) {
+    e.type = UIP_InfoItem::TYPE_ACTION;
+    Tool_Tip_Item_SetText(e, text);
+    e.linked_id = id;
+    e.action = action;
+    e.enabled = enabled ? 1 : 0;
+}
+}  // namespace
+
+int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item) {
+    cKT_User* user = KT_Current_User();
+    cKT_Player* player = Tips_Player(item.linked_id);
+    if (player == nullptr || user == nullptr) return 0;
+    if (Tips_In_Match()) return ToolTip_Player_Link(tree, owner, item);
+    const cID id = item.linked_id;
+    bool with_link = true;
+    if (const cUI_FlowNode* active = Tips_Active_Menu()) {
+        const uint16_t screen = active->GetID().GetItemIndex();
+        with_link = !((screen == FE_TIP_PLAYER_SCREEN || screen == FE_TIP_OTHER_PLAYER_SCREEN) && active->Get_Context_ID() == id);
+    }
+    const bool retiring = player->Get_Days_To_Retire() < 366;
+    const bool bot = player->Is_Bot();
+    const cKT_Club* club = KT_Game_Core->clubs.Find(player->Get_Club_ID(nullptr));
+    UIP_InfoItem entries[6] = {};
+    int32_t n = 0;
+    if (club != nullptr && club->Is_User_Club()) {
+        const uint16_t status = player->Get_Transfer_Status();
+        const bool completing = Tips_Offer_Completing(id);
+        const bool listable = status != 512 && (status & (0x2000u | 0x10u | 0x20u)) == 0 && !bot && !completing &&
+                              !player->Is_On_Loan() && !retiring;
+        Tips_Action(entries[n++], player->Is_Transfer_Listed() ? 312 : 311, id, 6, listable);
+        Tips_Action(entries[n++], player->Is_Loan_Listed() ? 314 : 172, id, 7, listable);
+        Tips_Action(entries[n++], 315, id, 8, user->Is_Negotiation_Pending(id, 289) == 0 && !completing && !retiring);
+        Tips_Action(entries[n++], 301, id, 9,
+                    user->Is_Negotiation_Pending(id, 3046) == 0 && !completing && !player->Is_On_Loan() && !retiring);
+        if (with_link) {
+            Tips_Link(entries[n], FE_TIP_TEXT_DETAILS, id, FE_TIP_PLAYER_SCREEN);
+            entries[n++].enabled = bot || retiring ? 0 : 1;
+        }
+    } else {
+        Tips_Action(entries[n++], user->Shortlist_Has(id) ? FE_TIP_TEXT_UNSHORTLIST : FE_TIP_TEXT_SHORTLIST, id, 1, true);
+        Tips_Action(entries[n++], 318, id, 5,
+                    user->Is_Negotiation_Pending(id, 3049) == 0 && player->Get_Transfer_Status() != 512 &&
+                        !player->Is_On_Loan() && !retiring);
+        Tips_Action(entries[n++], 172, id, 3, user->Is_Negotiation_Pending(id, 3110) == 0 && !player->Is_On_Loan() && !retiring);
+        if (cKT_NG_Scout* scout = bot ? nullptr : Get_User_Scout()) {
+            const bool covered = scout->Find_Task(id) != nullptr;
+            Tips_Action(entries[n++], covered ? 369 : 368, id, 30,
+                        covered || (!player->Is_Above_Reference_Level() && !scout->Is_Task_List_Full()));
+        }
+        if (with_link) {
+            Tips_Link(entries[n], FE_TIP_TEXT_DETAILS, id, FE_TIP_OTHER_PLAYER_SCREEN);
+            entries[n++].enabled = bot ? 0 : 1;
+        }
+    }
+    tree.AllocItems(n);
+    for (int32_t i = 0; i < n; ++i) *tree.GetItem(i) = entries[i];
+    return 1;
+}
+
+int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
+    switch (action) {
+        case 1: return Tips_Toggle_Shortlist(item);
+        case 2:
+        case 12:
+        case 13: return 1;
+        case 10: return Tips_Player(item.linked_id) != nullptr && Get_User_Coach() != nullptr ? 1 : 0;
+        case 11: return Tips_Player(item.linked_id) != nullptr ? 1 : 0;
+        // The staff member's own operation is empty for every kind of staff.
+        case 20: {
+            const cID id = item.linked_id;
+            const bool staff = Tips_Is(id, KTCORE_TYPEID_Scout) || Tips_Is(id, KTCORE_TYPEID_Coach) ||
+                               Tips_Is(id, KTCORE_TYPEID_Physio) || Tips_Is(id, KTCORE_TYPEID_ComManager);
+            return staff ? 999 : 0;
+        }
+        case 23:
+        case 24:
+        case 25: return Tips_Is(item.linked_id, KTCORE_TYPEID_Scout) ? 1 : 0;
+        case 27: return 0;
+        // The other actions are not built yet: they refuse.
+        default: return 0;
+    }
+}
+
+void Install_Tool_Tip_Fillers() {
+    for (int32_t kind : {2, 4, 5, 7}) cUIP_Tree::SetFiller(kind, ToolTip_Empty);
+    cUIP_Tree::SetFiller(1, ToolTip_Player);
+    cUIP_Tree::SetFiller(10, ToolTip_Fixture);
+    cUIP_Tree::SetItemActions(ToolTip_Run_Action);
+}

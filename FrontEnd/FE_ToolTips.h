@@ -1,0 +1,33 @@
+/** @file FE_ToolTips.h The game's side of the information pop-ups: the fillers by kind and the numbered item actions. */
+#pragma once
+
+#include <cstdint>
+
+#include "cID.h"
+#include "cUIP_Tree.h"
+
+// Flow boxes the pop-ups' links open.
+inline constexpr uint16_t FE_TIP_FIXTURE_SCREEN = 981;
+inline constexpr uint16_t FE_TIP_PLAYER_SCREEN = 113;
+inline constexpr uint16_t FE_TIP_OTHER_PLAYER_SCREEN = 114;
+// Core strings of the items.
+inline constexpr int32_t FE_TIP_TEXT_RESULT = 191;
+inline constexpr int32_t FE_TIP_TEXT_DETAILS = 426;
+inline constexpr int32_t FE_TIP_TEXT_SHORTLIST = 496;
+inline constexpr int32_t FE_TIP_TEXT_UNSHORTLIST = 497;
+
+// The filler table and the action dispatcher, set once as the UI starts.
+void Install_Tool_Tip_Fillers();
+// At most 63 characters of core string `index` ("***NOT LOCALISED***" past the table), terminated.
+void Tool_Tip_Item_SetText(UIP_InfoItem& item, int32_t index);
+// The accepted item's action: 0 refused, 1 done, 999 done and the shown data changed.
+int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item);
+
+// Fillers: 1 when the pop-up is to be shown.
+int32_t ToolTip_Empty(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+int32_t ToolTip_Fixture(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+// A player: his club's actions for the user's own, else the shortlist, offer, approach and scout items; and his
+// link. During a match only the link.
+int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+// The player's one link to his screen; 0 without a user, or while the player's screen is about him already.
+int32_t ToolTip_Player_Link(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);

@@ -1,0 +1,251 @@
+/** @file FE_ToolTips_test.cpp The pop-ups' item texts, the installed fillers, the fixture and player-link menus, the shortlist. */
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "BPC_Bytes.h"
+#include "FE_ToolTips.h"
+#include "FR_Questions.h"
+#include "KT_SeasonRun.h"
+#include "TestFolder.h"
+#include "UI_Fakes.h"
+#include "UI_TypeIDs.h"
+#include "cBPC_System.h"
+#include "cKT_Club.h"
+#include "cKT_User.h"
+#include "cUIP_Tree.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+namespace {
+// A core string table whose text `index` is `text` and every other "s<n>".
+void WriteTipStrings(const TestFolder& folder, int32_t count, int32_t index, const std::string& special) {
+    std::string text, offsets;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t word[4];
+        BPC_PutU32(word, static_cast<uint32_t>(text.size()));
+        offsets.append(reinterpret_cast<const char*>(word), 4);
+        text += (i == index ? special : "s" + std::to_string(i)) + '\0';
+    }
+    folder.Write("core.sin", text);
+    folder.Write("core.sof", offsets);
+}
+
+class Owner : public cUI_Base {};
+}  // namespace
+
+TEST(ToolTipTexts, AnItemTakesAtMost63CharactersOfItsCoreString) {
+    cKT_Strings* const saved = KT_CoreStrings;
+    TestFolder folder;
+    WriteTipStrings(folder, 500, 426, std::string(100, 'x'));
+    cKT_Strings strings;
+    ASSERT_EQ(strings.Initialise(folder.Path("core.sin").c_str()), 1);
+    KT_CoreStrings = &strings;
+    UIP_InfoItem item{};
+    std::memset(item.text, 'z', sizeof item.text);
+    Tool_Tip_Item_SetText(item, 426);
+    EXPECT_EQ(std::string(item.text), std::string(63, 'x'));
+    Tool_Tip_Item_SetText(item, 191);
+    EXPECT_STREQ(item.text, "s191");
+    Tool_Tip_Item_SetText(item, 500);
+    EXPECT_STREQ(item.text, "***NOT LOCALISED***") << "past the table";
+    KT_CoreStrings = saved;
+}
+
+TEST(ToolTipTable, TheFillersAndTheDispatcherAreInstalledByKind) {
+    for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+    Install_Tool_Tip_Fillers();
+    for (int32_t kind : {2, 4, 5, 7}) EXPECT_EQ(cUIP_Tree::GetFiller(kind), &ToolTip_Empty) << kind;
+    EXPECT_EQ(cUIP_Tree::GetFiller(10), &ToolTip_Fixture);
+    EXPECT_EQ(cUIP_Tree::GetFiller(1), &ToolTip_Player);
+    EXPECT_EQ(cUIP_Tree::GetFiller(6), nullptr);
+    // Codes without an object: 2, 12 and 13 done, 27 refused; an action on a mismatched ID refused.
+    BPC_System().GetTypes().Initialise();
+    const struct {
+        int32_t action;
+        cID id;
+        int32_t answer;
+    } answers[] = {{2, cID(KTCORE_TYPEID_Club, 3), 1},   {12, cID(), 1},
+                   {13, cID(KTCORE_TYPEID_Club, 3), 1},  {27, cID(KTCORE_TYPEID_Player, 3), 0},
+                   {1, cID(KTCORE_TYPEID_Club, 3), 0},   {11, cID(KTCORE_TYPEID_Club, 3), 0},
+                   {10, cID(KTCORE_TYPEID_Coach, 3), 0}, {20, cID(KTCORE_TYPEID_Scout, 2), 999},
+                   {20, cID(KTCORE_TYPEID_Physio, 2), 999}, {20, cID(KTCORE_TYPEID_Player, 2), 0},
+                   {20, cID(KTCORE_TYPEID_Coach, 0), 0}, {23, cID(KTCORE_TYPEID_Scout, 1), 1},
+                   {25, cID(KTCORE_TYPEID_Coach, 1), 0}, {99, cID(KTCORE_TYPEID_Player, 3), 0}};
+    for (const auto& a : answers) {
+        UIP_InfoItem item{};
+        item.linked_id = a.id;
+        EXPECT_EQ(ToolTip_Run_Action(a.action, item), a.answer) << a.action << " on " << a.id.GetValue();
+    }
+    for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+    cUIP_Tree::SetItemActions(nullptr);
+}
+
+// The built sample world's game with the user at the first club of the home league.
+class ToolTipGame : public season_test::Season_Suite {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_EQ(season_test::Game::Start_Platform(), BPC_ERR_OK);
+        ui.SetFlow(&flow);
+        owner.SetScene(&scene);
+    }
+    void TearDown() override { ui.SetFlow(nullptr); }
+    // A player of a club other than the user's.
+    static cID Other_Player(cID user_club) {
+        for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest(); ++line) {
+            const cKT_Club* club = KT_Game_Core->clubs.Get(line);
+            if (club == nullptr || club->id == user_club) continue;
+            if (!club->staff.squad.empty()) return club->staff.squad.front();
+        }
+        return cID();
+    }
+
+    FakeFlow flow;
+    cUI_System ui;
+    cUI_Scene scene;
+    Owner owner;
+};
+
+TEST_F(ToolTipGame, TheShortlistItemAddsThenRemovesThePlayer) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    UIP_InfoItem item{};
+    item.linked_id = cID(KTCORE_TYPEID_Player, 1);
+    EXPECT_EQ(ToolTip_Run_Action(1, item), 0) << "no user yet";
+    game.Take_Home_Club();
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    const cID club = user->Get_Club_ID(nullptr);
+    item.linked_id = Other_Player(club);
+    ASSERT_NE(item.linked_id.GetItemIndex(), 0);
+    const int32_t before = user->Get_Shortlist_Count();
+    EXPECT_EQ(ToolTip_Run_Action(1, item), 1);
+    EXPECT_TRUE(user->Shortlist_Has(item.linked_id));
+    EXPECT_EQ(ToolTip_Run_Action(1, item), 999);
+    EXPECT_FALSE(user->Shortlist_Has(item.linked_id));
+    EXPECT_EQ(user->Get_Shortlist_Count(), before);
+    // An ID of another type, or of no player, is refused.
+    for (cID wrong : {cID(KTCORE_TYPEID_Club, item.linked_id.GetItemIndex()), cID(KTCORE_TYPEID_Player, 0),
+                      cID(KTCORE_TYPEID_Player, 65000)}) {
+        item.linked_id = wrong;
+        EXPECT_EQ(ToolTip_Run_Action(1, item), 0) << wrong.GetValue();
+    }
+    EXPECT_EQ(user->Get_Shortlist_Count(), before);
+}
+
+// Another club's player: shortlist, offer and approach, the scout's item when the club has a scout, his link; the
+// user's own player: listing, loan listing, a word, his status and his link.
+TEST_F(ToolTipGame, APlayersMenuDependsOnWhoseClubHeIsAt) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    const ZVec3f at{300, 300, 0};
+    UIP_InfoItem asked{};
+    asked.enabled = 1;
+    asked.linked_id = cID(KTCORE_TYPEID_Player, 1);
+    EXPECT_EQ(ToolTip_Player(*std::make_unique<cUIP_Tree>(), &owner, asked), 0) << "no user";
+    game.Take_Home_Club();
+    cKT_User* user = KT_Current_User();
+    const cID club = user->Get_Club_ID(nullptr);
+    Install_Tool_Tip_Fillers();
+    const auto menu = [&](cID player) {
+        asked.linked_id = player;
+        return std::unique_ptr<cUIP_Tree>(cUIP_Tree::CreateInfoTree(1, &owner, asked, &at));
+    };
+    const cID other = Other_Player(club);
+    auto tree = menu(other);
+    ASSERT_NE(tree, nullptr);
+    const int32_t n = tree->GetItemCount();
+    ASSERT_GE(n, 4);
+    const struct {
+        int32_t action;
+        const char* text;
+    } first[] = {{1, "Add to shortlist"}, {5, "Make an offer"}, {3, "Available for loan"}};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(tree->GetItem(i)->type, UIP_InfoItem::TYPE_ACTION) << i;
+        EXPECT_EQ(tree->GetItem(i)->action, first[i].action) << i;
+        EXPECT_STREQ(tree->GetItem(i)->text, first[i].text) << i;
+        EXPECT_EQ(tree->GetItem(i)->linked_id, other) << i;
+    }
+    EXPECT_EQ(tree->GetItem(0)->enabled, 1);
+    const UIP_InfoItem& link = *tree->GetItem(n - 1);
+    EXPECT_EQ(link.type, UIP_InfoItem::TYPE_FLOW_LINK);
+    EXPECT_STREQ(link.text, "Details");
+    EXPECT_EQ(link.flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, FE_TIP_OTHER_PLAYER_SCREEN).GetValue()));
+    if (n == 5) EXPECT_EQ(tree->GetItem(3)->action, 30) << "the scout's item";
+    // Accepting the shortlist item through the pop-up: he is on the list, and the next menu offers his removal.
+    EXPECT_EQ(tree->OnAccept(0, 1.0f), 1);
+    EXPECT_TRUE(user->Shortlist_Has(other));
+    EXPECT_STREQ(menu(other)->GetItem(0)->text, "Remove from shortlist");
+    user->Remove_From_Shortlist(other);
+
+    // His own club's player.
+    const cKT_Club* own = KT_Game_Core->clubs.Find(club);
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(own->staff.squad.empty());
+    auto mine = menu(own->staff.squad.front());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->GetItemCount(), 5);
+    const int32_t actions[] = {6, 7, 8, 9};
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(mine->GetItem(i)->action, actions[i]) << i;
+    EXPECT_EQ(mine->GetItem(4)->flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, FE_TIP_PLAYER_SCREEN).GetValue()));
+    // During the user's match: only the link.
+    FR_Questions().selected_fixture = cID(KTCORE_TYPEID_Fixture, 1);
+    auto during = menu(other);
+    FR_Questions().selected_fixture = cID();
+    ASSERT_NE(during, nullptr);
+    ASSERT_EQ(during->GetItemCount(), 1);
+    EXPECT_EQ(during->GetItem(0)->type, UIP_InfoItem::TYPE_FLOW_LINK);
+    for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+    cUIP_Tree::SetItemActions(nullptr);
+}
+
+TEST_F(ToolTipGame, APlayersLinkLeadsToHisScreenUnlessItShowsHimAlready) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    const cID player = Other_Player(KT_Current_User()->Get_Club_ID(nullptr));
+    UIP_InfoItem asked{};
+    asked.linked_id = player;
+    asked.enabled = 1;
+    const ZVec3f at{300, 300, 0};
+    cUIP_Tree::SetFiller(1, ToolTip_Player_Link);
+    FakeFlowNode screen(cID(UILIB_TYPEID::FlowBox, FE_TIP_PLAYER_SCREEN));
+    const struct {
+        cUI_FlowNode* active;
+        cID context;
+        bool shown;
+    } cases[] = {{nullptr, cID(), true}, {&screen, player, false}, {&screen, cID(KTCORE_TYPEID_Player, 2), true}};
+    for (const auto& c : cases) {
+        flow.active = c.active;
+        screen.context = c.context;
+        std::unique_ptr<cUIP_Tree> tree(cUIP_Tree::CreateInfoTree(1, &owner, asked, &at));
+        ASSERT_EQ(tree != nullptr, c.shown);
+        if (!c.shown) continue;
+        ASSERT_EQ(tree->GetItemCount(), 1);
+        const UIP_InfoItem& link = *tree->GetItem(0);
+        EXPECT_EQ(link.type, UIP_InfoItem::TYPE_FLOW_LINK);
+        EXPECT_EQ(link.linked_id, player);
+        EXPECT_EQ(link.flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, FE_TIP_PLAYER_SCREEN).GetValue()));
+        EXPECT_EQ(link.enabled, 1);
+    }
+    flow.active = nullptr;
+    cUIP_Tree::SetFiller(1, nullptr);
+    // A fixture not yet played has no result to show.
+    UIP_InfoItem fixture{};
+    fixture.linked_id = cID(KTCORE_TYPEID_Fixture, 1);
+    cUIP_Tree::SetFiller(10, ToolTip_Fixture);
+    EXPECT_EQ(cUIP_Tree::CreateInfoTree(10, &owner, fixture, &at), nullptr);
+    cUIP_Tree::SetFiller(10, nullptr);
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
