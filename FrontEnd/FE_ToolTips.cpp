@@ -114,6 +114,44 @@ void Tips_Action(UIP_InfoItem& e, int32_t text, cID id, int32_t action, bool ena
 }
 }  // namespace
 
+namespace {
+// Scouting the target: an existing task for it is cancelled, else a new one of the kind made, resolved and given
+// to the user's scout. False without his club's scout.
+bool Tips_Scout_Task(cID target, int32_t kind) {
+    cKT_NG_Scout* scout = KT_Game_Core != nullptr && KT_Current_User() != nullptr ? Get_User_Scout() : nullptr;
+    if (scout == nullptr) return false;
+    if (scout->Find_Task(target) != nullptr) {
+        scout->Remove_Task(target);
+        return true;
+    }
+    cKT_NG_Scout_Task task;
+    task.kind = kind;
+    (kind == KT_SCOUT_TASK_PLAYER   ? task.player
+     : kind == KT_SCOUT_TASK_CLUB   ? task.club
+     : kind == KT_SCOUT_TASK_LEAGUE ? task.league
+                                    : task.country) = target;
+    task.age_band = cKT_NG_Scout_Task::AGE_ANY;
+    task.value_band = cKT_NG_Scout_Task::VALUE_ANY;
+    if (kind == KT_SCOUT_TASK_PLAYER) {
+        if (cKT_Player* player = cKT_Player::Resolve(target))
+            player->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_A | cKT_Player::STATUS_SCOUTED_B, true);
+    }
+    if (cKT_NG_Scout_Task* added = scout->Get_Task_Slot(scout->Add_Task(task))) added->Resolve_Target();
+    return true;
+}
+}  // namespace
+
+int32_t ToolTip_Competition(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
+    const cID id = item.linked_id;
+    if (!Tips_Is(id, KTCORE_TYPEID_League) && !Tips_Is(id, KTCORE_TYPEID_Cup)) return 0;
+    cKT_NG_Scout* scout = KT_Game_Core != nullptr && KT_Current_User() != nullptr ? Get_User_Scout() : nullptr;
+    if (scout == nullptr) return 0;
+    const bool covered = scout->Find_Task(id) != nullptr;
+    tree.AllocItems(1);
+    Tips_Action(*tree.GetItem(0), covered ? 369 : 368, id, 33, covered || !scout->Is_Task_List_Full());
+    return 1;
+}
+
 int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item) {
     cKT_User* user = KT_Current_User();
     cKT_Player* player = Tips_Player(item.linked_id);
@@ -183,6 +221,14 @@ int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
         case 23:
         case 24:
         case 25: return Tips_Is(item.linked_id, KTCORE_TYPEID_Scout) ? 1 : 0;
+        case 30: return Tips_Player(item.linked_id) != nullptr && Tips_Scout_Task(item.linked_id, KT_SCOUT_TASK_PLAYER) ? 999 : 0;
+        case 32:
+            return Tips_Is(item.linked_id, KTCORE_TYPEID_Country) && Tips_Scout_Task(item.linked_id, KT_SCOUT_TASK_COUNTRY) ? 1 : 0;
+        case 33: {
+            const bool competition = Tips_Is(item.linked_id, KTCORE_TYPEID_League) || Tips_Is(item.linked_id, KTCORE_TYPEID_Cup);
+            return competition && Tips_Scout_Task(item.linked_id, KT_SCOUT_TASK_LEAGUE) ? 1 : 0;
+        }
+        case 34: return Tips_Is(item.linked_id, KTCORE_TYPEID_Club) && Tips_Scout_Task(item.linked_id, KT_SCOUT_TASK_CLUB) ? 1 : 0;
         case 27: return 0;
         // The other actions are not built yet: they refuse.
         default: return 0;
@@ -192,6 +238,7 @@ int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
 void Install_Tool_Tip_Fillers() {
     for (int32_t kind : {2, 4, 5, 7}) cUIP_Tree::SetFiller(kind, ToolTip_Empty);
     cUIP_Tree::SetFiller(1, ToolTip_Player);
+    cUIP_Tree::SetFiller(8, ToolTip_Competition);
     cUIP_Tree::SetFiller(10, ToolTip_Fixture);
     cUIP_Tree::SetItemActions(ToolTip_Run_Action);
 }

@@ -26,6 +26,8 @@ int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item);
 // Fillers: 1 when the pop-up is to be shown.
 int32_t ToolTip_Empty(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
 int32_t ToolTip_Fixture(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+// A league or cup: the user's scout's item for it (0 without his scout).
+int32_t ToolTip_Competition(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
 // A player: his club's actions for the user's own, else the shortlist, offer, approach and scout items; and his
 // link. During a match only the link.
 int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);

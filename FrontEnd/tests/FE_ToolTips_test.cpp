@@ -13,7 +13,9 @@
 #include "UI_Fakes.h"
 #include "UI_TypeIDs.h"
 #include "cBPC_System.h"
+#include "KT_Staff_Common.h"
 #include "cKT_Club.h"
+#include "cKT_NG_Scout.h"
 #include "cKT_User.h"
 #include "cUIP_Tree.h"
 #include "cUI_Scene.h"
@@ -66,6 +68,7 @@ TEST(ToolTipTable, TheFillersAndTheDispatcherAreInstalledByKind) {
     for (int32_t kind : {2, 4, 5, 7}) EXPECT_EQ(cUIP_Tree::GetFiller(kind), &ToolTip_Empty) << kind;
     EXPECT_EQ(cUIP_Tree::GetFiller(10), &ToolTip_Fixture);
     EXPECT_EQ(cUIP_Tree::GetFiller(1), &ToolTip_Player);
+    EXPECT_EQ(cUIP_Tree::GetFiller(8), &ToolTip_Competition);
     EXPECT_EQ(cUIP_Tree::GetFiller(6), nullptr);
     // Codes without an object: 2, 12 and 13 done, 27 refused; an action on a mismatched ID refused.
     BPC_System().GetTypes().Initialise();
@@ -180,7 +183,9 @@ TEST_F(ToolTipGame, APlayersMenuDependsOnWhoseClubHeIsAt) {
     EXPECT_EQ(link.type, UIP_InfoItem::TYPE_FLOW_LINK);
     EXPECT_STREQ(link.text, "Details");
     EXPECT_EQ(link.flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, FE_TIP_OTHER_PLAYER_SCREEN).GetValue()));
-    if (n == 5) EXPECT_EQ(tree->GetItem(3)->action, 30) << "the scout's item";
+    if (n == 5) {
+        EXPECT_EQ(tree->GetItem(3)->action, 30) << "the scout's item";
+    }
     // Accepting the shortlist item through the pop-up: he is on the list, and the next menu offers his removal.
     EXPECT_EQ(tree->OnAccept(0, 1.0f), 1);
     EXPECT_TRUE(user->Shortlist_Has(other));
@@ -204,6 +209,45 @@ TEST_F(ToolTipGame, APlayersMenuDependsOnWhoseClubHeIsAt) {
     ASSERT_NE(during, nullptr);
     ASSERT_EQ(during->GetItemCount(), 1);
     EXPECT_EQ(during->GetItem(0)->type, UIP_InfoItem::TYPE_FLOW_LINK);
+    for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+    cUIP_Tree::SetItemActions(nullptr);
+}
+
+// The user's scout takes a competition on from its pop-up, and the next pop-up offers to stop; accepting again
+// cancels his task.
+TEST_F(ToolTipGame, AScoutItemTakesACompetitionOnAndCancelsItsTask) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    const cID league(KTCORE_TYPEID_League, 1);
+    UIP_InfoItem asked{};
+    asked.linked_id = league;
+    asked.enabled = 1;
+    cUIP_Tree empty;
+    EXPECT_EQ(ToolTip_Competition(empty, &owner, asked), 0) << "no user";
+    EXPECT_EQ(ToolTip_Run_Action(33, asked), 0);
+    game.Take_Home_Club();
+    cKT_NG_Scout* scout = Get_User_Scout();
+    if (scout == nullptr) GTEST_SKIP() << "the sample world's home club has no scout";
+    Install_Tool_Tip_Fillers();
+    const ZVec3f at{300, 300, 0};
+    const auto open = [&] { return std::unique_ptr<cUIP_Tree>(cUIP_Tree::CreateInfoTree(8, &owner, asked, &at)); };
+    auto first = open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetItemCount(), 1);
+    EXPECT_EQ(first->GetItem(0)->action, 33);
+    EXPECT_STREQ(first->GetItem(0)->text, "Scout");
+    EXPECT_EQ(first->OnAccept(0, 1.0f), 1);
+    EXPECT_NE(scout->Find_Task(league), nullptr);
+    auto second = open();
+    EXPECT_STREQ(second->GetItem(0)->text, "Stop scouting");
+    EXPECT_EQ(second->GetItem(0)->enabled, 1);
+    EXPECT_EQ(second->OnAccept(0, 1.0f), 1);
+    EXPECT_EQ(scout->Find_Task(league), nullptr) << "the covered target's task is cancelled";
+    // A club's ID is no competition.
+    UIP_InfoItem club{};
+    club.linked_id = cID(KTCORE_TYPEID_Club, 2);
+    EXPECT_EQ(ToolTip_Run_Action(33, club), 0);
+    EXPECT_EQ(ToolTip_Competition(empty, &owner, club), 0);
     for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
     cUIP_Tree::SetItemActions(nullptr);
 }
