@@ -11,6 +11,8 @@
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
+#include "FR_Screen_Hub.h"
+#include "FR_Screens.h"
 #include "KT_Name_Overlay.h"
 #include "KT_Prefs.h"
 #include "LS_Initialise.h"
@@ -173,6 +175,9 @@ int32_t cAPP_PC_Main::Init_UI() {
     ui->SetHubCallback(Toggle_Hub);
     front_end->Attach(*ui);
     front_end->Set_Hub_Open_Word(&hub_open);
+    // The screens read and clear the frame's input code; the hub's screen clears the refresh its toggle marks.
+    FR_Frame_Input_Code = &FE_FrameInputCode;
+    FR_Hub_Refresh_Mark = &APP_HubNeedsRefresh;
     BPC_Progress("Initialising UI System");
     if (ui->Initialise(display_width, display_height) == 0 || BPC_ISFATAL()) {
         BPC_Progress("Problem.");

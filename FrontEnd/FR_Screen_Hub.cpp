@@ -1,0 +1,438 @@
+/** @file FR_Screen_Hub.cpp The hub's screen: its entries and their contexts, the favourites, the highlighted column
+ * and the menu an entry opens. */
+#include "FR_Screen_Hub.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
+#include "FR_Screens.h"
+#include "UI_TypeIDs.h"
+#include "cBPC_CharMap.h"
+#include "cBPC_String.h"
+#include "cBPC_TypeID_System.h"
+#include "cESYS_Base.h"
+#include "cFR_Base.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cFR_System.h"
+#include "cIPES_System.h"
+#include "cKT_Character.h"
+#include "cKT_Club.h"
+#include "cKT_Interface_User.h"
+#include "cKT_TypeInfo.h"
+#include "cKT_User.h"
+#include "cUI_Base.h"
+#include "cUI_InputState.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+namespace {
+using HubS = Hub_Screen_State;
+
+const char* const kHubColumnNames[HubS::COLUMNS] = {"home",  "manager",     "coach",      "scout",  "physio",
+                                                    "club",  "competition", "favourites", "options"};
+
+// Which context an entry of the table takes.
+enum class Hub_Ctx { USER, COACH, SCOUT, PHYSIO, COUNTRY };
+
+struct Hub_Entry {
+    int32_t column;
+    const char* element;
+    uint16_t node;
+    Hub_Ctx context;
+    int32_t country;  // the country collection's index for COUNTRY
+};
+
+// Every entry but the favourites, in the order they are built.
+const Hub_Entry kHubEntries[] = {
+    {HubS::HOME, "nhome1_1", 6, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_1", 110, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_2", 1447, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_3", 754, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_4", 175, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_5", 7310, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_6", 1201, Hub_Ctx::USER, 0},
+    {HubS::MANAGER, "nmanager2_7", 1444, Hub_Ctx::USER, 0},
+    {HubS::COACH, "ncoach3_1", 807, Hub_Ctx::COACH, 0},
+    {HubS::COACH, "ncoach3_2", 245, Hub_Ctx::COACH, 0},
+    {HubS::COACH, "ncoach3_3", 177, Hub_Ctx::COACH, 0},
+    {HubS::SCOUT, "nscout4_1", 1203, Hub_Ctx::SCOUT, 0},
+    {HubS::SCOUT, "nscout4_2", 247, Hub_Ctx::SCOUT, 0},
+    {HubS::SCOUT, "nscout4_3", 1202, Hub_Ctx::SCOUT, 0},
+    {HubS::PHYSIO, "nphysio5_1", 1382, Hub_Ctx::PHYSIO, 0},
+    {HubS::PHYSIO, "nphysio5_2", 246, Hub_Ctx::PHYSIO, 0},
+    {HubS::PHYSIO, "nphysio5_3", 176, Hub_Ctx::PHYSIO, 0},
+    {HubS::PHYSIO, "nphysio5_4", 1442, Hub_Ctx::PHYSIO, 0},
+    {HubS::CLUB, "nclub6_1", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 29},
+    {HubS::CLUB, "nclub6_2", 5668, Hub_Ctx::USER, 0},
+    {HubS::CLUB, "nclub6_3", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 34},
+    {HubS::CLUB, "nclub6_4", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 45},
+    {HubS::CLUB, "nclub6_5", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 36},
+    {HubS::CLUB, "nclub6_6", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 82},
+    {HubS::CLUB, "nclub6_7", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 76},
+    {HubS::COMPETITION, "ncomp7_1", 174, Hub_Ctx::USER, 0},
+    {HubS::COMPETITION, "ncomp7_2", 172, Hub_Ctx::USER, 0},
+    {HubS::COMPETITION, "ncomp7_3", 173, Hub_Ctx::USER, 0},
+    {HubS::OPTIONS, "noption9_1", 2229, Hub_Ctx::USER, 0},
+    {HubS::OPTIONS, "noption9_2", 2227, Hub_Ctx::USER, 0},
+    {HubS::OPTIONS, "noption9_3", 2230, Hub_Ctx::USER, 0},
+    {HubS::OPTIONS, "noption9_4", 2228, Hub_Ctx::USER, 0},
+};
+
+bool Hub_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
+
+cID Hub_Node(uint16_t number) { return cID(UILIB_TYPEID::FlowBox, number); }
+
+cUI_Base* Hub_Find(const char* name) {
+    cUI_Scene* scene = Hub_Screen_Get_State().scene;
+    return scene != nullptr ? scene->FindElementByName(name) : nullptr;
+}
+
+cID Hub_User() { return Get_User_ID(nullptr); }
+
+// The coach, scout or physio of the current user's club, as the person resolves; null without user, club or person.
+cID Hub_Staff(Hub_Ctx kind) {
+    const cKT_User* user = KT_Current_User();
+    const cKT_Club* club = user != nullptr ? user->Get_Club() : nullptr;
+    if (club == nullptr) return cID();
+    const cID held = kind == Hub_Ctx::COACH ? club->staff.coach : kind == Hub_Ctx::SCOUT ? club->staff.scout
+                                                                                          : club->staff.physio;
+    const cESYS_Base* person = ESYS_ResolveEntity(held);
+    if (person == nullptr) return cID();
+    cID id;
+    person->Get_ID(&id);
+    return id;
+}
+
+cID Hub_Country(int32_t index) {
+    if (KT_Game_Core == nullptr) return cID();
+    const cKT_Countries& countries = KT_Game_Core->countries;
+    if (index < 1 || index >= countries.GetCapacity()) {
+        BPC_Printf("COLLECTION ERROR: [%s] Indexing with Bad ID [%d]", countries.GetName(), index);
+        return cID();
+    }
+    const auto* country = countries.Item_At(index);
+    if (country == nullptr) {
+        BPC_Printf("COLLECTION ERROR: [%s] Indexing NULL item with [] operator at index [%d]", countries.GetName(),
+                   index);
+        return cID();
+    }
+    cID id;
+    country->Get_ID(&id);
+    return id;
+}
+
+cID Hub_Context(const Hub_Entry& e) {
+    switch (e.context) {
+    case Hub_Ctx::USER: return Hub_User();
+    case Hub_Ctx::COUNTRY: return Hub_Country(e.country);
+    default: return Hub_Staff(e.context);
+    }
+}
+
+bool Hub_Is_Staff(cID id) {
+    const uint16_t type = id.GetTypeIndex();
+    return type == KTCORE_TYPEID_Coach || type == KTCORE_TYPEID_Scout || type == KTCORE_TYPEID_Physio;
+}
+
+// A bookmark whose person has left the game or lost his career history, whose object the type registry no longer
+// finds, or whose menu the flow does not have: it can open nothing sound.
+bool Hub_Bookmark_Gone(cFR_Flow& flow, const cFR_Selection_List::Pair& pair) {
+    if (flow.Find_Node_By_ID(pair.id) == nullptr) return true;
+    if (!Hub_Complete(pair.context)) return false;
+    if (Hub_Is_Staff(pair.context)) {
+        const auto* person = dynamic_cast<const cKT_Character*>(ESYS_ResolveEntity(pair.context));
+        return person == nullptr || person->Get_CV() == nullptr;
+    }
+    const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+    const cBPC_TypeID_Entry* entry = types != nullptr ? types->GetEntry(pair.context.GetTypeIndex()) : nullptr;
+    if (entry == nullptr || entry->resolver == nullptr) return false;
+    return types->GetObject(0, &pair.context) == nullptr;
+}
+
+std::string Hub_Empty_Text(bool upper) {
+    const char* text = KT_CoreStrings != nullptr && HubS::EMPTY_TEXT < KT_CoreStrings->Get_Count()
+                           ? KT_Get_Core_String(HubS::EMPTY_TEXT)
+                           : KT_NOT_LOCALISED;
+    std::string out = text;
+    if (upper) cBPC_CharMap::MakeUpper(out.data());
+    return out;
+}
+
+void Hub_Show(Hub_Item& item, const std::string& text) {
+    if (item.text == nullptr || item.shown == text) return;
+    item.shown = text;
+    item.text->SetDataText(text.c_str());
+}
+
+void Hub_Clear_Target(Hub_Item& item, const std::string& text) {
+    item.node = cID();
+    item.context = cID();
+    Hub_Show(item, text);
+}
+
+int32_t Hub_Input_Code() { return FR_Frame_Input_Code != nullptr ? *FR_Frame_Input_Code : 0; }
+
+void Hub_Clear_Input() {
+    if (FR_Frame_Input_Code != nullptr) *FR_Frame_Input_Code = 0;
+}
+
+void Hub_Toggle() {
+    cUI_System* ui = cUI_System::Get();
+    if (ui != nullptr && ui->GetHubCallback() != nullptr) ui->GetHubCallback()();
+}
+
+cUI_Base* Hub_Focus() {
+    const cUI_System* ui = cUI_System::Get();
+    return ui != nullptr ? ui->GetFocusedElement() : nullptr;
+}
+
+cUI_Base* Hub_Top_Element(cUI_Scene* scene) {
+    return scene != nullptr && !scene->GetElements().empty() ? scene->GetElements().front() : nullptr;
+}
+
+void Hub_Default_Sound(cID resource) { cIPES_System::Get().PlaySound(resource, false, 1.0f, 1.0f); }
+}  // namespace
+
+int32_t* FR_Hub_Refresh_Mark = nullptr;
+void (*FR_Hub_Play_Sound)(cID resource) = Hub_Default_Sound;
+
+Hub_Screen_State& Hub_Screen_Get_State() {
+    static Hub_Screen_State state;
+    return state;
+}
+
+int32_t Hub_Screen(cUI_Base* element, int32_t kind) {
+    switch (kind) {
+    case 0:
+        Hub_Clear_Input();
+        return Hub_Screen_Enter(element);
+    case 1: {
+        Hub_Screen_Update();
+        Hub_Screen_Input();
+        if (Hub_Focus() != Hub_Screen_Get_State().highlight_focus) Hub_Screen_Highlight();
+        Hub_Clear_Input();
+        return 1;
+    }
+    case 2:
+        Hub_Clear_Input();
+        Hub_Screen_ResetState();
+        return 1;
+    default: return 1;
+    }
+}
+
+int32_t Hub_Screen_Enter(cUI_Base* element) {
+    Hub_Screen_ResetState();
+    cUI_Scene* scene = element != nullptr ? element->GetScene() : nullptr;
+    if (scene == nullptr) return 0;
+    Hub_Screen_Get_State().scene = scene;
+    Hub_Screen_Bind_Toolbar();
+    Hub_Screen_Build_Items();
+    return 1;
+}
+
+void Hub_Screen_ResetState() {
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    s.scene = nullptr;
+    s.full_screen = nullptr;
+    s.highlighted = nullptr;
+    s.highlight_focus = nullptr;
+    s.bookmark_count = 0;
+    for (Hub_Column& column : s.columns) column = Hub_Column();
+}
+
+void Hub_Screen_Bind_Toolbar() {
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    s.full_screen = Hub_Find("POLY_Full_Screen");
+    for (int32_t c = 0; c < HubS::COLUMNS; ++c) {
+        const std::string name = kHubColumnNames[c];
+        Hub_Column& column = s.columns[c];
+        column.toolbar = Hub_Find(("mnu_tb_" + name).c_str());
+        column.viewport = Hub_Find(("vp_tb_" + name).c_str());
+        column.colour = Hub_Find(("tex_tb_colour_" + name).c_str());
+    }
+}
+
+void Hub_Screen_Build_Items() {
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    char name[32];
+    for (int32_t c = 0; c < HubS::COLUMNS; ++c) {
+        std::snprintf(name, sizeof name, "palette%d", c + 1);
+        Hub_Column& column = s.columns[c];
+        column.panel = Hub_Find(name);
+        if (column.panel != nullptr) column.panel->SetActive(0);
+        column.items.clear();
+    }
+    for (const Hub_Entry& e : kHubEntries) {
+        Hub_Item item;
+        item.element = Hub_Find(e.element);
+        item.node = Hub_Node(e.node);
+        item.context = Hub_Context(e);
+        s.columns[e.column].items.push_back(item);
+    }
+    for (int32_t n = 1; n <= HubS::FAVOURITE_ENTRIES; ++n) {
+        Hub_Item favourite;
+        std::snprintf(name, sizeof name, "nfav%d_%d", HubS::FAVOURITES + 1, n);
+        favourite.element = Hub_Find(name);
+        std::snprintf(name, sizeof name, "txt_Favourites%d", n);
+        favourite.text = Hub_Find(name);
+        s.columns[HubS::FAVOURITES].items.push_back(favourite);
+    }
+}
+
+void Hub_Screen_Update() {
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    const cID user = Hub_User();
+    for (Hub_Item& item : s.columns[HubS::MANAGER].items) item.context = user;
+    const struct {
+        int32_t column;
+        Hub_Ctx kind;
+    } staff[] = {{HubS::COACH, Hub_Ctx::COACH}, {HubS::SCOUT, Hub_Ctx::SCOUT}, {HubS::PHYSIO, Hub_Ctx::PHYSIO}};
+    for (const auto& st : staff) {
+        const cID person = Hub_Staff(st.kind);
+        for (Hub_Item& item : s.columns[st.column].items) item.context = person;
+    }
+
+    cFR_Flow* flow = cFR_Flow::Get();
+    if (flow == nullptr) return;
+    cFR_Selection_List& list = flow->Get_Selection();
+    std::vector<Hub_Item>& favourites = s.columns[HubS::FAVOURITES].items;
+    bool removed = false;
+    for (int32_t i = 0; i < list.Get_Count();) {
+        const cFR_Selection_List::Pair pair = list.Get(i);
+        if (!Hub_Bookmark_Gone(*flow, pair) || !list.Remove(pair.id, pair.context)) {
+            ++i;
+            continue;
+        }
+        removed = true;
+        for (Hub_Item& item : favourites)
+            if (item.node == pair.id && item.context == pair.context) Hub_Clear_Target(item, Hub_Empty_Text(false));
+    }
+
+    const int32_t count = list.Get_Count();
+    bool refill = removed || count != s.bookmark_count;
+    if (FR_Hub_Refresh_Mark != nullptr && *FR_Hub_Refresh_Mark != 0) {
+        *FR_Hub_Refresh_Mark = 0;
+        refill = true;
+    }
+    if (!refill && count == static_cast<int32_t>(favourites.size())) {
+        for (int32_t i = 0; i < count && !refill; ++i)
+            refill = favourites[static_cast<size_t>(i)].node != list.Get(i).id ||
+                     favourites[static_cast<size_t>(i)].context != list.Get(i).context;
+    }
+    if (refill) Hub_Screen_Fill_Favourites();
+    for (size_t i = static_cast<size_t>(count); i < favourites.size(); ++i) Hub_Clear_Target(favourites[i], Hub_Empty_Text(true));
+}
+
+void Hub_Screen_Fill_Favourites() {
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    cFR_Flow* flow = cFR_Flow::Get();
+    if (flow == nullptr) return;
+    const cFR_Selection_List& list = flow->Get_Selection();
+    s.bookmark_count = list.Get_Count();
+    std::vector<Hub_Item>& favourites = s.columns[HubS::FAVOURITES].items;
+    for (int32_t i = 0; i < s.bookmark_count && i < static_cast<int32_t>(favourites.size()); ++i) {
+        Hub_Item& item = favourites[static_cast<size_t>(i)];
+        item.node = list.Get(i).id;
+        item.context = list.Get(i).context;
+        Hub_Show(item, Hub_Screen_Get_Item_Title(i));
+    }
+}
+
+std::string Hub_Screen_Get_Item_Title(int32_t i) {
+    cFR_Flow* flow = cFR_Flow::Get();
+    if (flow == nullptr || i < 0 || i >= flow->Get_Selection().Get_Count()) return " ";
+    const cFR_Selection_List::Pair& pair = flow->Get_Selection().Get(i);
+    const auto* menu = dynamic_cast<const cFR_Menu*>(flow->Find_Node_By_ID(pair.id));
+    if (menu == nullptr) return " ";
+    std::string title = menu->Get_Title_Text();
+    cBPC_String name;
+    if (Hub_Complete(pair.context) && pair.context.GetTypeIndex() != KTCORE_TYPEID_User &&
+        cKT_TypeInfo::Get_Display_Name(pair.context, &name) != 0)
+        title += std::string(" : ") + name.c_str();
+    cBPC_CharMap::MakeUpper(title.data());
+    return title;
+}
+
+void Hub_Screen_Input() {
+    const int32_t code = Hub_Input_Code();
+    if (code == UI_INPUT_BACK) {
+        Hub_Clear_Input();
+        Hub_Toggle();
+        return;
+    }
+    if (code != UI_INPUT_ACCEPT) return;
+    Hub_Clear_Input();
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    cUI_Base* focus = Hub_Focus();
+    if (focus == nullptr) return;
+    cID node;
+    cID context;
+    if (focus == s.columns[HubS::HOME].toolbar) {
+        node = Hub_Node(HubS::HOME_NODE);
+        context = Hub_User();
+    } else {
+        bool found = false;
+        for (const Hub_Column& column : s.columns) {
+            for (const Hub_Item& item : column.items) {
+                if (item.element != focus) continue;
+                node = item.node;
+                context = item.context;
+                found = true;
+                break;
+            }
+            if (found) break;
+        }
+    }
+    cFR_Flow* flow = cFR_Flow::Get();
+    if (!Hub_Complete(node) || !Hub_Complete(context) || flow == nullptr) return;
+    cFR_Base* target = flow->Find_Node_By_ID(node);
+    if (target == nullptr) return;
+    cFR_System& system = flow->Get_System();
+    // The menu under the hub: the hub itself is the raised exception while its entries are chosen.
+    const cFR_Base* below = system.Get_Top_Active_Menu();
+    if (below != nullptr && below->Get_ID() == node && node.GetItemIndex() != HubS::COUNTRY_NODE) {
+        Hub_Toggle();
+        return;
+    }
+    // The step reached from here may change the screen's state: keep what the opening needs.
+    cUI_Scene* hub_scene = s.scene;
+    Hub_Toggle();
+    cFR_Base* opened = nullptr;
+    if (!target->Is_Dialog()) {
+        system.Deactivate_All();
+        cUI_Base* top = Hub_Top_Element(hub_scene);
+        if (top != nullptr) top->SetLinkedField(context);
+        opened = system.Open_Menu(target, top, context);
+    } else {
+        if (FR_Hub_Play_Sound != nullptr) FR_Hub_Play_Sound(cID(4, HubS::DIALOG_SOUND));
+        auto* over = dynamic_cast<cFR_Menu*>(system.Get_Top_Active_Menu());
+        opened = system.Open_Menu(target, Hub_Top_Element(over != nullptr ? over->GetScene() : nullptr), context);
+    }
+    if (opened != nullptr) opened->Set_Context_ID(context);
+    flow->Set_Forced_Context(cID());
+}
+
+void Hub_Screen_Highlight() {
+    Hub_Screen_State& s = Hub_Screen_Get_State();
+    cUI_Base* focus = Hub_Focus();
+    if (focus == nullptr) return;
+    int32_t j = -1;
+    for (int32_t c = 0; c < HubS::COLUMNS; ++c)
+        if (s.columns[c].toolbar == focus) j = c;
+    if (j < 0) return;
+    if (s.highlighted != nullptr && s.highlighted != focus) {
+        s.highlighted->RestartEventBlockRecursive(HubS::BLOCK_UNHIGHLIGHT, 1);
+        for (const Hub_Column& column : s.columns)
+            if (column.toolbar == s.highlighted && column.panel != nullptr) column.panel->SetActive(0);
+    }
+    focus->RestartEventBlockRecursive(HubS::BLOCK_HIGHLIGHT, 1);
+    if (s.columns[j].panel != nullptr) s.columns[j].panel->SetActive(1);
+    s.highlighted = focus;
+    s.highlight_focus = focus;
+}
