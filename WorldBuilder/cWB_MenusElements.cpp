@@ -30,6 +30,7 @@ enum : uint16_t { MENUSELEMENTS_KIND_SCROLLBAR = 6055 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
+constexpr size_t MENUSELEMENTS_MAX_HANDLER = 63;   // a screen callback's name as the registry keeps it
 
 enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button,
                         SelectBox,
@@ -122,7 +123,8 @@ const std::vector<KindDef>& Kinds() {
 
 const char* const COMMON_KEYS[] = {"name",  "kind",  "parent",       "position",  "size",   "layer",
                                    "batch", "colour", "scale",       "rotation",  "focus",  "second_order",
-                                   "alignment", "anchor", "inherit", "focusable", "binding", "events"};
+                                   "alignment", "anchor", "inherit", "focusable", "binding", "events",
+                                   "handler"};
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -504,7 +506,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         const cWB_Table t(item, "an element",
                           {"name", "kind", "parent", "position", "size", "layer", "batch", "colour", "scale",
                            "rotation", "focus", "second_order", "alignment", "anchor", "inherit", "focusable",
-                           "binding", "events", "script", "condition", "menu_flags", "insets", "texture", "uv",
+                           "binding", "events", "handler", "script", "condition", "menu_flags", "insets", "texture", "uv",
                            "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
@@ -556,6 +558,13 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         if (t.Has("focusable") && Flag(t, "focusable")) flags |= 1u << 20;
         n.flags = flags;
         if (t.Has("binding")) ReadBinding(t, e, find);
+        // The screen callback the game registered under this name drives the element's scene.
+        if (t.Has("handler")) {
+            e.handler = Str(t, "handler");
+            if (e.handler.size() > MENUSELEMENTS_MAX_HANDLER)
+                WB_Fail(t.At("handler"), "handler name of " + std::to_string(e.handler.size()) + " bytes, more than " +
+                                             std::to_string(MENUSELEMENTS_MAX_HANDLER));
+        }
 
         switch (def->block) {
         case Menu_Block::Menu:
@@ -712,6 +721,12 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             return at->second;
         };
         if (!e.text_key.empty()) element.text.string_index = string_of(e.text_key);
+        if (!e.handler.empty()) {
+            // A handler is the name itself in every language, kept apart from the texts' keys.
+            auto [at, fresh] = index.emplace("\x01" + e.handler, static_cast<uint16_t>(out.strings.size()));
+            if (fresh) out.strings.push_back(e.handler);
+            n.callback_name = at->second;
+        }
         if (!e.title_key.empty()) {
             element.title.string = string_of(e.title_key);
             // The caption is a quad list of its own, drawn from the default font's page.

@@ -229,6 +229,29 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
     EXPECT_NO_THROW(Read(Apply(MENU, {"kind = \"menu\"", "kind = \"menu\"\nscript = \"" + lua127 + "\"", 0, ""}, line)));
 }
 
+// A handler names the screen callback that drives the menu: the name itself becomes a string of the menu, apart
+// from the texts (a text key of the same spelling is another string).
+TEST_F(Menus, HandlersAreCompiledAsTheirNameAndBadOnesRefused) {
+    int64_t line = 0;
+    const std::string with = Apply(MENU, {"size = [1280, 720]", "size = [1280, 720]\nhandler = \"hello\"", 0, ""}, line);
+    const WB_MenuDef menu = Read(with);
+    EXPECT_EQ(menu.elements[0].handler, "hello");
+    const WB_Menu compiled = cWB_Menus::Compile(menu, context.languages[0]);
+    const uint16_t handler = compiled.nodes[0].callback_name, text = compiled.nodes[2].callback_name;
+    ASSERT_GT(handler, 0);
+    ASSERT_LT(handler, compiled.strings.size());
+    EXPECT_EQ(compiled.strings[handler], "hello");
+    EXPECT_EQ(text, 0) << "an element without handler names none";
+    EXPECT_EQ(std::count(compiled.strings.begin(), compiled.strings.end(), "Hello"), 1) << "the caption's text";
+
+    const std::string name63(63, 'h'), name64(64, 'h');
+    ExpectRefused(with, {{"handler = \"hello\"", "handler = \"\"", 0, "\"handler\" must be a name"},
+                         {"handler = \"hello\"", "handler = \"" + name64 + "\"", 0,
+                          "handler name of 64 bytes, more than 63"},
+                         {"handler = \"hello\"", "handler = 3", 0, "\"handler\" must be a name"}});
+    EXPECT_NO_THROW(Read(Apply(with, {"handler = \"hello\"", "handler = \"" + name63 + "\"", 0, ""}, line)));
+}
+
 TEST_F(Menus, NameHashMatchesTheGamesRule) {
     const std::pair<const char*, int32_t> cases[] = {{"", 0}, {"a", 97}, {"ab", 390}, {"abc", 1467}, {"\xE9", -23}};
     for (const auto& [name, hash] : cases) EXPECT_EQ(WB_MenuNameHash(name), hash) << name;
