@@ -2,6 +2,7 @@
  * world, the favourites from the bookmarks, the highlighted column and the menus its entries open. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -477,6 +478,24 @@ TEST_F(HubGame, ContextsFollowTheUserAndHisClubsStaff) {
     // Without a club the staff entries open nothing, and nothing breaks.
     Template(807);
     Step("ncoach3_1", UI_INPUT_ACCEPT);
+    EXPECT_EQ(g_toggles, 0);
+    EXPECT_EQ(system().Count(), 0);
+}
+
+TEST_F(HubGame, AMissingCountryIsReportedAndItsEntryOpensNothing) {
+    const std::string name = game.core->countries.GetName();
+    ASSERT_EQ(game.core->countries.Remove_Item(45), BPC_ERR_OK);
+    Template(1510);
+    season_test::Game::Lines().clear();  // the game collects the debug output
+    Enter();
+    const std::string report = "COLLECTION ERROR: [" + name + "] Indexing NULL item with [] operator at index [45]";
+    EXPECT_EQ(std::count_if(season_test::Game::Lines().begin(), season_test::Game::Lines().end(),
+                            [&](const std::string& line) { return line.find(report) != std::string::npos; }),
+              1)
+        << "the empty line is reported";
+    EXPECT_EQ(Column(Hub_Screen_State::CLUB).items[3].context, cID());
+    EXPECT_EQ(Column(Hub_Screen_State::CLUB).items[2].context, cID(KTCORE_TYPEID_Country, 34)) << "the others stay";
+    Step("nclub6_4", UI_INPUT_ACCEPT);
     EXPECT_EQ(g_toggles, 0);
     EXPECT_EQ(system().Count(), 0);
 }
