@@ -1,6 +1,7 @@
 /** @file FR_Screens.cpp The named-callback registry over the UI library's table, and the small screens. */
 #include "FR_Screens.h"
 
+#include "FR_Screen_ClubSelection.h"
 #include "FR_Screen_Hub.h"
 #include "KT_Prefs.h"
 #include "cFE_PrefsGame.h"
@@ -32,9 +33,21 @@ bool cCallback_Master::Register(const char* name, UI_ScreenCallback callback) {
 UI_ScreenCallback cCallback_Master::Find(const char* name) const { return UI_FindScreenCallback(name); }
 
 bool FR_Register_Screen_Callbacks() {
-    const UI_ScreenCallback screens[12] = {Screens_Stand_In, Hub_Screen,       Screens_Stand_In,   Screens_Stand_In,
-                                           Screens_Stand_In, Screens_Stand_In, Screens_Stand_In,   Screens_Stand_In,
-                                           RankGlobal_Screen, RankFriends_Screen, Options_Screen, Screens_Stand_In};
+    // One row a screen, in the order of the names above.
+    const UI_ScreenCallback screens[12] = {
+        ClubSelection_Screen,
+        Hub_Screen,
+        Screens_Stand_In,
+        Screens_Stand_In,
+        Screens_Stand_In,
+        Screens_Stand_In,
+        Screens_Stand_In,
+        Screens_Stand_In,
+        RankGlobal_Screen,
+        RankFriends_Screen,
+        Options_Screen,
+        Screens_Stand_In,
+    };
     bool all = true;
     for (int32_t i = 0; i < 12; ++i) all = cCallback_Master::Get().Register(FR_Screen_Names[i], screens[i]) && all;
     return all;
