@@ -351,7 +351,7 @@ void ReadScaler(const cWB_Table& t, WB_MenuElement& e) {
 void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
     const cWB_Table t(element.At("binding"), "a binding",
                       {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
-                       "second", "target"});
+                       "second", "target", "exit"});
     WB_MenuBinding& b = e.node.binding;
     const auto num = [&](const char* key, int64_t lo, int64_t hi, int64_t otherwise) {
         return t.Has(key) ? t.Int(key, lo, hi) : otherwise;
@@ -360,6 +360,8 @@ void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind&
     b.context_slot = static_cast<int32_t>(num("context_slot", -1, 99, -1));
     b.refresh_period = static_cast<int32_t>(num("refresh", 0, 0x7FFFFFFF, 0));
     b.flow_if = static_cast<int32_t>(num("flow_if", 0, 1, 0));
+    // The flow output (by plug) the element leaves its menu through when accepted; plug 0 leaves by none.
+    b.exit_word = static_cast<uint32_t>(num("exit", 1, 127, 0));
     for (const char* key : {"watch", "write"}) {
         if (!t.Has(key)) continue;
         const int64_t slot = t.Int(key, 0, 255);

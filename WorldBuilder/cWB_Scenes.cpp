@@ -216,7 +216,7 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
     out.present = true;
     const WB_UiResources& resources = world.ui.resources;
     const WB_Value root = WB_Parse(file.string());
-    const cWB_Table top(root, "scenes.toml", {"materials", "match", "charts", "widgets"});
+    const cWB_Table top(root, "scenes.toml", {"materials", "match", "charts", "widgets", "club_selection"});
     const char* const material_keys[WB_SMAT_COUNT] = {"ground", "pitch",    "body",  "shadow", "number",
                                                       "ball",   "backdrop", "chart", "accent"};
     const cWB_Table materials(top.At("materials"), "[materials]",
@@ -262,6 +262,16 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
     out.spinner = Output(widgets, "spinner", resources, WB_KIND_SCENE);
     p.icon_period = static_cast<float>(WB_Number(widgets.At("icon_period"), "icon_period", 16.6667, 600));
     p.widget_fov = static_cast<float>(WB_Number(widgets.At("fov"), "fov", 5, 120));
+    if (top.Has("club_selection")) {
+        const cWB_Table club(top.At("club_selection"), "[club_selection]",
+                             {"countries", "countries_animation", "flag", "flag_animation"});
+        out.club_selection = true;
+        out.countries = Output(club, "countries", resources, WB_KIND_SCENE);
+        out.countries_animation = Output(club, "countries_animation", resources, WB_KIND_ANIMATION);
+        out.flag = Output(club, "flag", resources, WB_KIND_SCENE);
+        out.flag_animation = Output(club, "flag_animation", resources, WB_KIND_ANIMATION);
+        for (const WB_Club& c : world.clubs) out.map_clubs.push_back({c.index, c.country});
+    }
     return out;
 }
 
@@ -291,4 +301,13 @@ void cWB_Scenes::Add(std::map<std::string, std::string>& files, const WB_UiScene
     scene(scenes.icon, icon, WB_IconRules());
     animation(scenes.icon_animation, WB_IconAnimation(p), icon, WB_IconRules());
     scene(scenes.spinner, WB_SpinnerScene(p), WB_SpinnerRules());
+    if (scenes.club_selection) {
+        const WB_Scene countries = WB_CountriesScene(p, scenes.map_clubs);
+        WB_CheckCountriesNames(countries, scenes.countries.where);
+        scene(scenes.countries, countries, WB_CountriesRules());
+        animation(scenes.countries_animation, WB_CountriesAnimation(p), countries, WB_CountriesRules());
+        const WB_Scene flag = WB_FlagScene(p);
+        scene(scenes.flag, flag, WB_FlagRules());
+        animation(scenes.flag_animation, WB_FlagAnimation(p), flag, WB_FlagRules());
+    }
 }

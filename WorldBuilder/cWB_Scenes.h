@@ -35,10 +35,20 @@ struct WB_SceneParams {
     float icon_period = 16.67f;
 };
 
+// A club's marker on the club-selection map: its item index and its country's.
+struct WB_MapClub {
+    uint32_t index = 0;
+    uint32_t country = 0;
+};
+
 struct WB_UiScenes {
     bool present = false;
     WB_SceneParams params;
     WB_SceneOutput match, pentagram, pentagram_animation, pie, pie_animation, graph, icon, icon_animation, spinner;
+    // The club-selection map and flag, made when scenes.toml names them ([club_selection]).
+    bool club_selection = false;
+    WB_SceneOutput countries, countries_animation, flag, flag_animation;
+    std::vector<WB_MapClub> map_clubs;
 };
 
 // What the game asks of a scene: the names it looks up, whether they must lie among the first 100 node IDs,
@@ -87,6 +97,20 @@ void WB_SceneAddLights(WB_Scene& scene, const float* direction);
 void WB_CheckScene(const WB_Scene& scene, const WB_SceneRules& rules, const WB_Where& where);
 void WB_CheckAnimation(const WB_Animation& animation, const WB_Scene& scene, const WB_SceneRules& rules,
                        const WB_Where& where);
+
+// The club-selection map: a ground, the six main countries' camera nodes, "Camera01-node" and one "cp_%d-node"
+// marker per club, each on a grid about its country's place (clubs past the scene's node limit get none).
+WB_Scene WB_CountriesScene(const WB_SceneParams& p, const std::vector<WB_MapClub>& clubs);
+WB_SceneRules WB_CountriesRules();
+// The camera's intro: a dip towards the map that starts and ends on the camera's place.
+WB_Animation WB_CountriesAnimation(const WB_SceneParams& p);
+// A flag on its pole; its animation waves the cloth.
+WB_Scene WB_FlagScene(const WB_SceneParams& p);
+WB_SceneRules WB_FlagRules();
+WB_Animation WB_FlagAnimation(const WB_SceneParams& p);
+// Faults at `where` for a map whose names would mislead the screen's look-ups: a node other than the six country
+// nodes holding "_Camera_Node", another node holding "Camera01-node", or two markers of one club.
+void WB_CheckCountriesNames(const WB_Scene& scene, const WB_Where& where);
 
 class cWB_Scenes {
 public:

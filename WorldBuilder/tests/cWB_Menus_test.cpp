@@ -204,6 +204,11 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"context = 3", "context = 3, write = 100", 0, "\"write\" is a context slot 0-99 or 255"},
         {"context = 3", "context = 3, write = 254", 0, "\"write\" is a context slot 0-99 or 255"},
         {"context = 3", "context = 3, context_slot = 100", 0, "\"context_slot\" is 100, outside -1-99"},
+        {"context = 3", "context = 3, exit = 128", 0, "\"exit\" is 128, outside 1-127"},
+        {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"\"", 6, "\"handler\" must be a name"},
+        {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"" + lua128 + "\"", 6,
+         "\"handler\" must name a screen in 1-127 bytes"},
+        {"context = 3", "context = 3, exit = 0", 0, "\"exit\" is 0, outside 1-127"},
         {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
         {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
         {"message = 7", "message = 1000", 0, "\"message\" is 1000, outside 1-999"},
@@ -225,6 +230,9 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
     // The longest names the blocks hold are taken, and the highest slots.
     int64_t line = 0;
     EXPECT_NO_THROW(Read(Apply(MENU, {"context = 3", "context = 3, watch = 99, write = 255, context_slot = 99", 0, ""}, line)));
+    // The exit plug is the binding's word beside its key; an element without one leaves by none.
+    EXPECT_EQ(Read(MENU).elements[2].node.binding.exit_word, 0u);
+    EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, exit = 127", 0, ""}, line)).elements[2].node.binding.exit_word, 127u);
     EXPECT_NO_THROW(Read(Apply(MENU, {"lua = \"OnCaption\"", "lua = \"" + lua127 + "\"", 0, ""}, line)));
     EXPECT_NO_THROW(Read(Apply(MENU, {"kind = \"menu\"", "kind = \"menu\"\nscript = \"" + lua127 + "\"", 0, ""}, line)));
 }
@@ -250,6 +258,21 @@ TEST_F(Menus, HandlersAreCompiledAsTheirNameAndBadOnesRefused) {
                           "handler name of 64 bytes, more than 63"},
                          {"handler = \"hello\"", "handler = 3", 0, "\"handler\" must be a name"}});
     EXPECT_NO_THROW(Read(Apply(with, {"handler = \"hello\"", "handler = \"" + name63 + "\"", 0, ""}, line)));
+}
+
+// The screen a menu runs is named in the menu's strings, as it stands in every language, once however many
+// elements name it; an element without one names none.
+TEST_F(Menus, AHandlerNamesItsScreenInTheMenusStrings) {
+    int64_t line = 0;
+    const std::string text = Apply(MENU, {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"ClubSelection\"", 0, ""}, line);
+    const WB_Menu compiled = cWB_Menus::Compile(Read(Apply(text, {"parent = \"Root\"\ntexture", "parent = \"Root\"\nhandler = \"ClubSelection\"\ntexture", 0, ""}, line)),
+                                                context.languages[0]);
+    const uint16_t root = compiled.nodes[0].callback_name;
+    ASSERT_GT(root, 0);
+    ASSERT_LT(root, compiled.strings.size());
+    EXPECT_EQ(compiled.strings[root], "ClubSelection");
+    EXPECT_EQ(compiled.nodes[1].callback_name, root);
+    EXPECT_EQ(compiled.nodes[2].callback_name, 0);
 }
 
 TEST_F(Menus, NameHashMatchesTheGamesRule) {

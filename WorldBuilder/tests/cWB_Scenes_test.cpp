@@ -83,6 +83,11 @@ std::vector<Lookups> Table() {
         {9830, {"INACTIVE-node", "Icon-node", "Area_Max-node"}, false, true, {"INACTIVE-node", "Icon-node", "Area_Max-node"}},
         {9840, Join({{"Housing-node", "Icon-node", "Spinner-node"}, stars}), false, true,
          Join({{"Housing-node", "Icon-node", "Spinner-node"}, stars})},
+        {9850,
+         {"Eng_Camera_Node", "Fra_Camera_Node", "Ger_Camera_Node", "Ita_Camera_Node", "Scot_Camera_Node",
+          "Spa_Camera_Node", "Camera01-node"},
+         false, false, {}},
+        {9851, {"Cloth"}, false, false, {}},
     };
 }
 
@@ -232,7 +237,7 @@ TEST_F(BuiltScenes, AnimationsLoopLongEnoughAndDriveOnlyTheirOwnNodes) {
     const struct {
         int32_t animation, scene;
         double loop;
-    } cases[] = {{9904, 9804, 33.333}, {9914, 9814, 33.333}, {9930, 9830, 16.666}};
+    } cases[] = {{9904, 9804, 33.333}, {9914, 9814, 33.333}, {9930, 9830, 16.666}, {9950, 9850, 2.0}, {9951, 9851, 2.0}};
     const std::vector<Lookups> table = Table();
     for (const auto& c : cases) {
         const cZE_Animation* animation = Animation(c.animation);
@@ -440,6 +445,71 @@ TEST_F(SceneDescription, DamagedDescriptionsLoadOrAreRefused) {
 }
 
 }  // namespace
+
+// The club-selection map: one marker for each club of the world, named exactly, and the camera's intro pose at
+// time 0 on the camera's own place.
+TEST_F(BuiltScenes, TheCountriesMapMarksEveryClubOfTheWorld) {
+    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    cZE_Scene* map = Scene(9850);
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(world.clubs.empty());
+    for (const WB_Club& c : world.clubs) {
+        const std::string name = "cp_" + std::to_string(c.index) + "-node";
+        const cZE_Node* marker = map->FindNode(name.c_str());
+        ASSERT_NE(marker, nullptr) << name;
+        EXPECT_STREQ(marker->GetName().c_str(), name.c_str());
+        EXPECT_FALSE(marker->GetInstances().empty()) << name << " has its pin";
+    }
+    size_t markers = 0;
+    for (const cZE_Node* n : NodesById(*map)) markers += n != nullptr && std::strncmp(n->GetName().c_str(), "cp_", 3) == 0;
+    EXPECT_EQ(markers, world.clubs.size());
+    const cZE_Animation* intro = Animation(9950);
+    ASSERT_NE(intro, nullptr);
+    cZE_Node* eye = map->FindNode("Camera01-node");
+    ASSERT_NE(eye, nullptr);
+    const Zmat4f rest = eye->GetBindMatrix();
+    intro->BindNodes(map->GetRoot());
+    ASSERT_NE(eye->GetDriver(), nullptr);
+    eye->GetDriver()->Apply(*eye, 0.0f);
+    for (int32_t i = 12; i < 15; ++i) EXPECT_NEAR(eye->GetLocalMatrix().m[i], rest.m[i], 1e-5f) << i;
+    cZE_Node::ClearBindingRecursive(map->GetRoot());
+}
+
+TEST(SceneChecks, TheCountriesMapKeepsItsNamesAndTheNodeLimit) {
+    WB_SceneParams params;
+    for (uint32_t& m : params.materials) m = (8u << 16) | 40u;
+    const WB_Where where{"scenes.toml", 9};
+    // More clubs than the scene may hold nodes: the first ones get markers, the scene stays within the limit.
+    std::vector<WB_MapClub> clubs;
+    for (uint32_t i = 1; i <= 1600; ++i) clubs.push_back({i, i % 3 == 0 ? 29u : 101u + i % 40});
+    const WB_Scene big = WB_CountriesScene(params, clubs);
+    EXPECT_LE(big.nodes.size(), 1499u);
+    const auto named = [&](const std::string& name) {
+        return std::any_of(big.nodes.begin(), big.nodes.end(), [&](const WB_SceneNode& n) { return n.name == name; });
+    };
+    EXPECT_TRUE(named("cp_1-node"));
+    EXPECT_FALSE(named("cp_1600-node"));
+    EXPECT_NO_THROW(WB_CheckScene(big, WB_CountriesRules(), where));
+    EXPECT_NO_THROW(WB_CheckCountriesNames(big, where));
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"Wal_Camera_Node", "holds \"_Camera_Node\""},
+        {"Camera01-node_Old", "holds the camera's name"},
+        {"cp_1-node", "a second marker \"cp_1-node\""},
+    };
+    for (const auto& c : cases) {
+        WB_Scene scene = WB_CountriesScene(params, {{1, 29}, {2, 34}});
+        WB_SceneAddNode(scene, c.name, scene.nodes.front().key);
+        try {
+            WB_CheckCountriesNames(scene, where);
+            ADD_FAILURE() << c.name << " passed";
+        } catch (const cWB_Fault& fault) {
+            EXPECT_NE(std::string(fault.what()).find(c.says), std::string::npos) << c.name << ": " << fault.what();
+        }
+    }
+}
 
 }  // namespace KT_UNITY_FILE
 }  // namespace
