@@ -13,6 +13,7 @@
 #include "UI_WidgetFixture.h"
 #include "WB_MenuWriter.h"
 #include "WB_SceneWriter.h"
+#include "cWB_Scenes.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
@@ -63,14 +64,14 @@ struct MapShape {
     bool england = true;
 };
 
-WB_SceneNode& Add(WB_Scene& file, const std::string& name, uint32_t parent, float x, float y, float z) {
-    WB_SceneNode node;
-    node.name = name;
-    node.key = WB_SceneNodeKey(static_cast<uint16_t>(file.nodes.size() + 1));
-    node.parent = parent;
-    WB_SceneTranslate(node.matrix, x, y, z);
-    file.nodes.push_back(node);
-    return file.nodes.back();
+// A box of the given size on the scene's node `on` (an index).
+void GiveBox(WB_Scene& file, size_t on, float sx, float sy, float sz) {
+    WB_SceneMesh box;
+    box.number = 1;
+    box.key = 10;
+    box.parts.push_back(WB_MeshBox(sx, sy, sz));
+    file.meshes = {box};
+    file.nodes[on].meshes = {{10, {0}}};
 }
 
 // The countries, a decoy country, the camera 5 from England looking along (0.48, 0.6, 0.64), a second Spain past
@@ -78,52 +79,42 @@ WB_SceneNode& Add(WB_Scene& file, const std::string& name, uint32_t parent, floa
 // quite marker names.
 WB_Scene MapScene(const MapShape& shape) {
     WB_Scene file;
-    Add(file, "Map", 0, 0, 0, 0);
+    WB_SceneAddNode(file, "Map", 0, 0, 0, 0);
     const uint32_t root = file.nodes.front().key;
-    Add(file, "Wal_Camera_Node", root, -3, 0, 0);
-    if (shape.england) Add(file, "Eng_Camera_Node", root, 0, 0, 0);
-    Add(file, "Fra_Camera_Node", root, 3, 0, 2);
-    Add(file, "Ger_Camera_Node", root, 4, 0, 0);
-    Add(file, "Ita_Camera_Node", root, 4, 0, 3);
-    Add(file, "Scot_Camera_Node", root, 0, 0, -3);
-    Add(file, "Spa_Camera_Node", root, 1, 0, 4);
+    WB_SceneAddNode(file, "Wal_Camera_Node", root, -3, 0, 0);
+    if (shape.england) WB_SceneAddNode(file, "Eng_Camera_Node", root, 0, 0, 0);
+    WB_SceneAddNode(file, "Fra_Camera_Node", root, 3, 0, 2);
+    WB_SceneAddNode(file, "Ger_Camera_Node", root, 4, 0, 0);
+    WB_SceneAddNode(file, "Ita_Camera_Node", root, 4, 0, 3);
+    WB_SceneAddNode(file, "Scot_Camera_Node", root, 0, 0, -3);
+    WB_SceneAddNode(file, "Spa_Camera_Node", root, 1, 0, 4);
     if (shape.camera) {
         WB_SceneCamera camera;
         camera.key = 7;
         file.cameras = {camera};
-        WB_SceneNode& eye = Add(file, "Camera01-node", root, 0, 4, 3);
+        WB_SceneNode& eye = WB_SceneAddNode(file, "Camera01-node", root, 0, 4, 3);
         const float rows[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0.48f, 0.6f, 0.64f, 0};
         std::copy(rows, rows + 12, eye.matrix);
         eye.cameras = {7};
     }
-    Add(file, "Spa_Camera_Node_Late", root, 9, 9, 9);
-    const uint32_t pins = Add(file, "Pins", root, 0, 0.1f, 0).key;
-    for (const char* decoy : {"cp_01-node", "cp_1-node_old", "xcp_2-node", "cp_-1-node", "cp_1-nod"}) Add(file, decoy, pins, 7, 7, 7);
-    Add(file, "cp_1-node", pins, 1, 0, 0);
-    Add(file, "cp_2-node", pins, 2, 0, 1);
-    Add(file, "cp_3-node", pins, 3, 0, 1);
-    Add(file, "cp_3-node", pins, 8, 8, 8);
-    Add(file, "cp_4-node", pins, 4, 0, 4);
-    Add(file, "cp_12-node", pins, 5, 0, 5);
-    WB_SceneMesh box;
-    box.number = 1;
-    box.key = 10;
-    box.parts.push_back(WB_MeshBox(0.1f, 0.1f, 0.1f));
-    file.meshes = {box};
-    file.nodes[1].meshes = {{10, {0}}};
+    WB_SceneAddNode(file, "Spa_Camera_Node_Late", root, 9, 9, 9);
+    const uint32_t pins = WB_SceneAddNode(file, "Pins", root, 0, 0.1f, 0).key;
+    for (const char* decoy : {"cp_01-node", "cp_1-node_old", "xcp_2-node", "cp_-1-node", "cp_1-nod"}) WB_SceneAddNode(file, decoy, pins, 7, 7, 7);
+    WB_SceneAddNode(file, "cp_1-node", pins, 1, 0, 0);
+    WB_SceneAddNode(file, "cp_2-node", pins, 2, 0, 1);
+    WB_SceneAddNode(file, "cp_3-node", pins, 3, 0, 1);
+    WB_SceneAddNode(file, "cp_3-node", pins, 8, 8, 8);
+    WB_SceneAddNode(file, "cp_4-node", pins, 4, 0, 4);
+    WB_SceneAddNode(file, "cp_12-node", pins, 5, 0, 5);
+    GiveBox(file, 1, 0.1f, 0.1f, 0.1f);
     return file;
 }
 
 WB_Scene FlagScene() {
     WB_Scene file;
-    Add(file, "Flag", 0, 0, 0, 0);
-    Add(file, "Cloth", file.nodes.front().key, 0, 1, 0);
-    WB_SceneMesh box;
-    box.number = 1;
-    box.key = 10;
-    box.parts.push_back(WB_MeshBox(1, 1, 0.1f));
-    file.meshes = {box};
-    file.nodes[1].meshes = {{10, {0}}};
+    WB_SceneAddNode(file, "Flag", 0, 0, 0, 0);
+    WB_SceneAddNode(file, "Cloth", file.nodes.front().key, 0, 1, 0);
+    GiveBox(file, 1, 1, 1, 0.1f);
     return file;
 }
 

@@ -20,10 +20,11 @@
 #include "cUI_System.h"
 #include "cWB_Description.h"
 #include "cZE_Node.h"
-#include "cZE_System.h"
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
+// After it: the frame draws with GL.
+#include "FR_DisplayFrame.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -66,22 +67,7 @@ uint32_t Reddest() {
 
 bool IsMarkerRed(const Rgb& p) { return p.r > 90 && p.r > p.g + 50 && p.r > p.b + 50; }
 
-void Frame(cUI_System& ui, cFR_Flow& flow) {
-    ZE_AdvanceEngineTime();
-    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
-    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
-    ZE_GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cUI_Scene* before = ui.GetCurrentScene()) before->GetMessages().Update();
-    flow.Get_System().Update();
-    if (cUI_Scene* scene = ui.GetCurrentScene()) {
-        int32_t advanced = 0;
-        ui.GetClock().Update(scene, &advanced);
-    }
-    cZE_System::Get()->GetShaderManager().Begin2D(false);
-    flow.Get_System().Draw();
-    cZE_System::Get()->GetInterface().CheckMatrixStacks();
-    glFinish();
-}
+void Frame(cUI_System& ui, cFR_Flow& flow) { FR_DisplayFrame(ui, flow, true); }
 
 float Distance(const float* a, const float* b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));

@@ -14,6 +14,8 @@
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
+// After it: the frame draws with GL.
+#include "FR_DisplayFrame.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -23,32 +25,7 @@ using namespace menu_harness;
 
 bool IsLight(const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }
 
-// One frame in the game's order: engine time, the current scene's messages, the front end's step, the UI clock,
-// the drawing, the matrix stacks checked. Drawn is the current scene alone (the UI busy meanwhile), or with
-// `whole_stack` the stack's menus and its raised exceptions as the menu stack draws them.
-void Frame(cUI_System& ui, cFR_Flow& flow, bool whole_stack = false) {
-    ZE_AdvanceEngineTime();
-    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
-    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
-    ZE_GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cUI_Scene* before = ui.GetCurrentScene()) before->GetMessages().Update();
-    flow.Get_System().Update();
-    cUI_Scene* scene = ui.GetCurrentScene();
-    if (scene != nullptr) {
-        int32_t advanced = 0;
-        ui.GetClock().Update(scene, &advanced);
-    }
-    if (whole_stack || scene != nullptr) cZE_System::Get()->GetShaderManager().Begin2D(false);
-    if (whole_stack) {
-        flow.Get_System().Draw();
-    } else if (scene != nullptr) {
-        ui.BeginSceneDraw();
-        scene->Draw();
-        ui.EndSceneDraw();
-    }
-    cZE_System::Get()->GetInterface().CheckMatrixStacks();
-    glFinish();
-}
+void Frame(cUI_System& ui, cFR_Flow& flow, bool whole_stack = false) { FR_DisplayFrame(ui, flow, whole_stack); }
 
 TEST(FlowDisplay, TheProjectOpensTheTitleMenuAndTheFirstFrameDrawsItsEntries) {
     BPC_Error().ResetForTests();
