@@ -136,6 +136,8 @@ ClubSelection_State& ClubSelection() {
     return state;
 }
 
+const cFR_ClubSelection_Clubs& ClubSelection_Core_Clubs() { return kClubSelection_Core_Clubs; }
+
 void ClubSelection_Set_Clubs(const cFR_ClubSelection_Clubs* clubs) {
     g_clubselection_clubs = clubs != nullptr ? clubs : &kClubSelection_Core_Clubs;
 }

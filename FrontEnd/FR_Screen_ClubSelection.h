@@ -26,6 +26,8 @@ public:
 };
 // Null puts the game core's clubs back.
 void ClubSelection_Set_Clubs(const cFR_ClubSelection_Clubs* clubs);
+// The game core's clubs: its clubs collection's count, each item index resolved through the type registry.
+const cFR_ClubSelection_Clubs& ClubSelection_Core_Clubs();
 
 struct ClubSelection_State {
     static constexpr int32_t COUNTRIES = 6;  // England, France, Germany, Italy, Scotland, Spain
