@@ -2,6 +2,7 @@
 #include "FR_Screens.h"
 
 #include "FR_Screen_ClubSelection.h"
+#include "FR_Screen_Home.h"
 #include "FR_Screen_Hub.h"
 #include "KT_Prefs.h"
 #include "cFE_PrefsGame.h"
@@ -38,7 +39,7 @@ bool FR_Register_Screen_Callbacks() {
         ClubSelection_Screen,
         Hub_Screen,
         Screens_Stand_In,
-        Screens_Stand_In,
+        Home_Screen,
         Screens_Stand_In,
         Screens_Stand_In,
         Screens_Stand_In,
