@@ -1,0 +1,134 @@
+/** @file FR_Screen_Home_display_test.cpp The built home menu run by its screen over a running game: the modules of
+ * three messages, the detail panel and the balance drawn, and the next day's button leaving through its block. */
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BPC_TypeIDs.h"
+#include "FR_Screen_Home.h"
+#include "FR_Screens.h"
+#include "KT_SeasonRun.h"
+#include "cBPC_Error.h"
+#include "cKT_IMBase.h"
+#include "cKT_ISMessageTemplate.h"
+#include "cKT_InformerSystem.h"
+#include "cKT_Interface_User.h"
+#include "cUI_EVB.h"
+#include "cUI_InputState.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+#include "cUI_Text.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using namespace menu_harness;
+
+bool IsLight(const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }
+
+// The news module's colour word 0x440044FF drawn: purple, red and blue alike, no green.
+bool IsNewsPurple(const Rgb& p) { return p.r > 50 && p.b > 50 && p.g < 30 && p.r - p.b < 30 && p.b - p.r < 30; }
+// The scout's colour word 0x8D410EFF (bytes alpha, red, green, blue from the lowest): a deep blue, green above red.
+bool IsScoutBlue(const Rgb& p) { return p.b > 100 && p.b > p.g + 40 && p.g > p.r; }
+
+// The element's box in window pixels.
+Rect Box(cUI_Base* e) {
+    const ZVec3f p = e->GetWorldPosition();
+    const int w = static_cast<int>(e->GetScaledWidth()), h = static_cast<int>(e->GetScaledHeight());
+    return Rect{static_cast<int>(p.x) - w / 2 + 2, static_cast<int>(p.y) - h / 2 + 2, w - 4, h - 4};
+}
+
+TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    harness.UI().GetClock().SetAveraging(false);
+    UI_ClearScreenCallbacks();
+    ASSERT_TRUE(FR_Register_Screen_Callbacks());
+    Home_Screen_InitGlobals();
+    int32_t input = 0;
+    FR_Frame_Input_Code = &input;
+    std::vector<std::unique_ptr<cKT_ISMessageTemplate>> templates;
+    {
+        season_test::Game game;
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        cKT_InformerSystem& inbox = KT_Game_Core->informer;
+        inbox.Remove_All_Messages();
+        const cID user_club = Get_User_Club_ID(nullptr);
+        const struct {
+            int32_t kind;
+            cID source;
+            const char* first;
+        } posts[] = {{KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1), "Rain stops play at the cup tie"},
+                     {KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Scout, 1), "The scout is back from his trip"},
+                     {KT_MESSAGE_ALERT, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), "The board meets"}};
+        for (const auto& p : posts) {
+            templates.push_back(std::make_unique<cKT_ISMessageTemplate>());
+            templates.back()->Set_Kind(p.kind);
+            cKT_IMBase* m = KT_New_Message(p.kind);
+            m->Source_ID = p.source;
+            m->Template = templates.back().get();
+            m->Text = p.first;
+            m->Extra_Text = "More in the report";
+            ASSERT_GT(inbox.Insert_At(m, inbox.Alloc_Line()), 0);
+        }
+
+        ASSERT_TRUE(harness.Enter("home"));
+        cUI_Scene* scene = harness.Scene();
+        // The menu node shows this scene, as the menu stack's node does: the screen acts while it is active.
+        scene->SetFlowNode(harness.flow.active);
+        harness.Frames(3);
+        ASSERT_EQ(Home_State().scene, scene) << "the handler set the screen up on the first frame";
+
+        // Alert first, then the news, then the scout's text; the alert is selected.
+        for (const char* m : {"menu_Module_1", "menu_Module_2", "menu_Module_3"})
+            EXPECT_TRUE(scene->FindElementByName(m)->IsActive()) << m;
+        auto* detail = dynamic_cast<cUI_Text*>(scene->FindElementByName("txt_info"));
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->GetText(), "The board meets");
+        auto* finances = dynamic_cast<cUI_Text*>(scene->FindElementByName("TXT_Finances"));
+        ASSERT_NE(finances, nullptr);
+        EXPECT_FALSE(finances->GetText().empty());
+        {
+            const Picture picture;
+            EXPECT_GT(picture.Count(Box(scene->FindElementByName("tex_Module2_Col")), IsNewsPurple), 200)
+                << "the news module's colour";
+            EXPECT_GT(picture.Count(Box(scene->FindElementByName("tex_Module3_Col")), IsScoutBlue), 200)
+                << "the scout module's colour";
+            EXPECT_GT(picture.Count(Box(detail), IsLight), 30) << "the detail's glyphs";
+            EXPECT_GT(picture.Count(Box(finances), IsLight), 30) << "the balance's glyphs";
+        }
+
+        // The alert waits: the next-day button is hidden until it is confirmed.
+        EXPECT_FALSE(scene->FindElementByName("Next_Day")->IsActive());
+        harness.UI().SetFocusedElement(scene->FindElementByName("PCB_Confirm"));
+        input = UI_INPUT_ACCEPT;
+        harness.Frames(2);
+        EXPECT_EQ(inbox.Count_Delivered(), 2);
+        EXPECT_TRUE(scene->FindElementByName("Next_Day")->IsActive());
+
+        // A click on the next-day button restarts the listener's block 419, which leaves the menu.
+        cUI_Base* listener = scene->FindElementByName("Listener");
+        ASSERT_NE(listener->FindEventBlock(419), nullptr);
+        harness.UI().SetFocusedElement(scene->FindElementByName("PCB_Next_Day"));
+        input = UI_INPUT_ACCEPT;
+        harness.Frame();
+        EXPECT_EQ(input, 0);
+        EXPECT_EQ(Home_State().selected_row, -1);
+        inbox.Remove_All_Messages();
+    }
+    FR_Frame_Input_Code = nullptr;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
