@@ -9,6 +9,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "FR_Questions.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
@@ -666,6 +667,28 @@ TEST_F(HomeGame, TheBalanceRunsTowardsTheBankAndSnapsWithinTen) {
     // A frame factor outside 0-5 counts as 1.
     Home_Screen_Animate_Balance(9.0f);
     EXPECT_DOUBLE_EQ(Home_State().balance, bank - 640.0);
+}
+
+// Days run between the home screen's frames, its inbox rebuilt each frame: the script lock is taken and released
+// in pairs throughout, and no lock problem is reported.
+TEST_F(HomeGame, DaysRunUnderTheScreenWithoutALockProblem) {
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    HomeScene& home = *scene;
+    season_test::Game::Lines().clear();
+    FR_Questions() = FR_Question_State();
+    const int32_t locks = cBPC_ThreadLock::GetCount();
+    Post(KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1));
+    for (int32_t day = 0; day < 4; ++day) {
+        Home_Screen(home.root, 1);
+        EXPECT_EQ(Question_Advance_Day(nullptr, nullptr), FR_QUESTION_PENDING) << day;
+        Home_Screen(home.root, 1);
+        EXPECT_EQ(Question_Advance_Day(nullptr, nullptr), 0) << day;
+        Home_Screen(home.root, 1);
+        EXPECT_EQ(cBPC_ThreadLock::GetCount(), locks) << day;
+    }
+    for (const std::string& line : season_test::Game::Lines())
+        EXPECT_EQ(line.find("THREADLOCK PROBLEM"), std::string::npos) << line;
 }
 
 }  // namespace KT_UNITY_FILE
