@@ -152,7 +152,9 @@ TEST(HomeTables, MessageTypesPlayTheirSpawnersBlocks) {
         EXPECT_EQ(a.element == nullptr ? std::string("none") : std::string(a.element),
                   c.element == nullptr ? std::string("none") : std::string(c.element))
             << c.type << " " << c.template_index;
-        if (c.element != nullptr) EXPECT_EQ(a.block, c.block) << c.type << " " << c.template_index;
+        if (c.element != nullptr) {
+            EXPECT_EQ(a.block, c.block) << c.type << " " << c.template_index;
+        }
     }
 }
 
@@ -500,10 +502,14 @@ TEST_F(HomeGame, TheModuleTableFollowsTheSourceType) {
         const Home_Module_Look look = Home_Screen_Module_Look(*m);
         const std::string what = std::to_string(c.source.GetTypeIndex()) + "/" + std::to_string(c.source.GetItemIndex());
         ASSERT_TRUE(look.resolves) << what;
-        if (!c.title.empty()) EXPECT_EQ(look.title, c.title) << what;
+        if (!c.title.empty()) {
+            EXPECT_EQ(look.title, c.title) << what;
+        }
         EXPECT_FALSE(look.title.empty()) << what;
         EXPECT_EQ(look.coloured, c.coloured) << what;
-        if (c.coloured) EXPECT_EQ(look.colour, c.colour) << what;
+        if (c.coloured) {
+            EXPECT_EQ(look.colour, c.colour) << what;
+        }
         EXPECT_EQ(look.icon.scene, c.icon_scene) << what;
         EXPECT_EQ(look.icon.shown, c.icon_shown) << what;
         EXPECT_EQ(look.badge.shown, c.badge_shown) << what;
