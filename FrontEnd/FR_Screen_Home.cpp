@@ -13,6 +13,7 @@
 #include "cIPES_System.h"
 #include "cKT_Accounts.h"
 #include "cKT_Club.h"
+#include "cKT_Fix_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_ScoreSystem.h"
 #include "cUIP_Focus_System.h"
@@ -391,7 +392,8 @@ void Home_Screen_Day_Buttons(cUI_Base* element) {
         core->Request_Deferred_Job();
         core->Tick(0);
         const cKT_IMBase* m = core->informer.Get_Message(core->informer.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
-        if (m == nullptr) return;
+        // A fixture gone from the calendar (a save's stale message) starts no match.
+        if (m == nullptr || KT_Fixtures().Get_Fixture(m->Source_ID) == nullptr) return;
         const cID fixture = m->Source_ID;
         if (s.scene != nullptr) {
             s.scene->SetSelectedID(fixture);

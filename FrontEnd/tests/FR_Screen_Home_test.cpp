@@ -675,6 +675,31 @@ TEST_F(HomeGame, TheBalanceRunsTowardsTheBankAndSnapsWithinTen) {
     EXPECT_DOUBLE_EQ(Home_State().balance, bank - 640.0);
 }
 
+// A delivered fixture message makes the day a match day; one whose fixture is gone starts no match and keeps the
+// accept.
+TEST_F(HomeGame, AMatchDayOffersItsButtonAndAGoneFixtureStartsNoMatch) {
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    HomeScene& home = *scene;
+    CountingBlock* match = home.Block("Listener", 418);
+    Post(KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Fixture, 8000));
+    Home_Screen(home.root, 1);
+    EXPECT_TRUE(home.Active("Match_Day"));
+    EXPECT_FALSE(home.Active("Next_Day"));
+    EXPECT_FALSE(home.Active("menu_Module_1")) << "the gone fixture shows no module";
+    // Accept elsewhere is dropped.
+    home.ui.SetFocusedElement(home.Get("PCB_Next_Day"));
+    input = UI_INPUT_ACCEPT;
+    Home_Screen(home.root, 1);
+    EXPECT_EQ(input, 0);
+    EXPECT_FALSE(match->IsRunning());
+    home.ui.SetFocusedElement(home.Get("PCB_Match_Day"));
+    input = UI_INPUT_ACCEPT;
+    Home_Screen(home.root, 1);
+    EXPECT_FALSE(match->IsRunning());
+    EXPECT_EQ(input, UI_INPUT_ACCEPT);
+}
+
 // Days run between the home screen's frames, its inbox rebuilt each frame: the script lock is taken and released
 // in pairs throughout, and no lock problem is reported.
 TEST_F(HomeGame, DaysRunUnderTheScreenWithoutALockProblem) {
