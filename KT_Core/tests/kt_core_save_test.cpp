@@ -12,12 +12,14 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KT_CoreWorld.h"
+#include "KT_Name_Overlay.h"
 #include "KT_SaveHarness.h"
 #include "KT_SavedHooks.h"
 #include "KT_StringFixtures.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
 #include "cBPC_System.h"
+#include "cDBSystem.h"
 #include "cESYS_System.h"
 #include "cKT_Contracts.h"
 #include "cKT_TransferList.h"
@@ -781,6 +783,47 @@ TEST_F(WholeSave, NoSelectionKeepsATacticTheLoadReplaced) {
         SS_System().Clear_Sections();
     }
     BPC_Error().ResetForTests();
+}
+
+// A save's name links index the overlay the saving game had. After the user cleared a rename (moving every later
+// entry down), renamed again and added one, the loaded game shows this machine's overlay as it is now.
+TEST_F(WholeSave, ALoadedGameShowsTheOverlayOfNowNotTheSavedLinks) {
+    cKT_Core& c = Small_World();
+    const cID club(KTCORE_TYPEID_Club, 2), stadium(KTCORE_TYPEID_Stadium, 6), player(KTCORE_TYPEID_Player, 3),
+        other(KTCORE_TYPEID_Player, 7);
+    DB_System().Clear();
+    DB_System().SetOverlayEntry(club, DB_KIND_CLUB_NAME, "Saved Club");
+    DB_System().SetOverlayEntry(player, DB_KIND_LAST_NAME, "Smith");
+    DB_System().SetOverlayEntry(stadium, DB_KIND_STADIUM_NAME, "Saved Park");
+    ASSERT_EQ(KT_Relink_Name_Overlay(), BPC_ERR_OK);
+    ASSERT_STREQ(c.clubs.Get(2)->Get_DB_Name()->GetOverlayText(), "Saved Club");
+    ASSERT_EQ(Save_To("names.sav"), BPC_ERR_OK);
+
+    DB_System().SetOverlayEntry(club, DB_KIND_CLUB_NAME, "");
+    DB_System().SetOverlayEntry(stadium, DB_KIND_STADIUM_NAME, "Östervik Park");
+    DB_System().SetOverlayEntry(other, DB_KIND_FIRST_NAME, "Eve");
+    Fresh_Core();
+    ASSERT_EQ(Load_From("names.sav"), BPC_ERR_OK);
+    ASSERT_NE(core->players.Item_At(7), nullptr);
+    const struct {
+        const cDBString* handle;
+        const char* text;  // null: no rename, the table's text
+    } names[] = {
+        {core->clubs.Get(2)->Get_DB_Name(), nullptr},
+        {core->players.Item_At(3)->Get_Lastname_DBString(), "Smith"},
+        {core->players.Item_At(3)->Get_Firstname_DBString(), nullptr},
+        {core->stadiums.Item_At(6)->Get_DB_Name(), "Östervik Park"},
+        {core->players.Item_At(7)->Get_Firstname_DBString(), "Eve"},
+    };
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(i);
+        if (names[i].text == nullptr) {
+            EXPECT_FALSE(names[i].handle->HasOverlay());
+        } else {
+            EXPECT_STREQ(names[i].handle->GetOverlayText(), names[i].text);
+        }
+    }
+    DB_System().Clear();
 }
 
 }  // namespace

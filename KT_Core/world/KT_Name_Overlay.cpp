@@ -92,3 +92,10 @@ int32_t Revert_Name_Links() {
     }
     return BPC_Error().GetCurrent();
 }
+
+int32_t KT_Relink_Name_Overlay() {
+    if (KT_Game_Core == nullptr) return BPC_Error().GetCurrent();
+    Revert_Name_Links();
+    DB_System().SetApplyFunction(KT_Apply_Name_Overlay_Entry);
+    return DB_System().ApplyAll();
+}

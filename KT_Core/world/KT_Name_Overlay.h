@@ -14,3 +14,7 @@ int32_t KT_Load_Name_Overlays();
 // Unlinks every name of the running core from the overlay (players, stadiums, managers, clubs, then the plugged-in
 // competitions), so each reads its table text again; returns the current error code. Nothing without a core.
 int32_t Revert_Name_Links();
+// Links every name of the running core to the overlay as it is now: all links dropped, then each entry applied at
+// its present index. A loaded game's saved links index whatever overlay was there when it was saved (another
+// player's, or this one's before the user's later renames); returns the current error code.
+int32_t KT_Relink_Name_Overlay();

@@ -1,5 +1,6 @@
 /** @file kt_core_tick.cpp The game core's tick: serves a request, or advances the clock and runs the day's stages. */
 #include "BPC_Debug.h"
+#include "KT_Name_Overlay.h"
 #include "cBPC_Error.h"
 #include "cSS_System.h"
 #include "kt_core.h"
@@ -30,6 +31,8 @@ int32_t cKT_Core::Tick(int32_t minutes) {
             busy = KT_CORE_IDLE;
             return BPC_Error().GetCurrent();
         }
+        // The save's name links index the overlay of the game that saved it: this machine's renames are linked anew.
+        KT_Relink_Name_Overlay();
         Initialise_Part2(1);
         if (BPC_ISFATAL()) {
             initialised = 0;
