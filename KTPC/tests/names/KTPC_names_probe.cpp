@@ -10,26 +10,23 @@
  *   --refused TEXT  the log must hold TEXT once the game has started
  * KTPC_names_probe --write-hostile FILE [--overcount]: writes a damaged overlay (no game is started)
  * The working folder is the data folder; XDG_DATA_HOME the user's. Exit status 0 when everything held. */
-#include <GL/gl.h>
 #include <wx/app.h>
 #include <wx/init.h>
-#include <wx/stattext.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
-#include "CKTPCView.h"
 #include "CMainFrame.h"
+#include "KTPC_FrameCapture.h"
 #include "KTPC_Globals.h"
 #include "KT_Names_Choice.h"
 #include "NDS_Primers.h"
@@ -37,11 +34,7 @@
 #include "cAPP_Window.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
-#include "BPC_Debug.h"
-#include "cBPC_Paths.h"
-#include "cBPC_System.h"
 #include "cDBSystem.h"
-#include "cDLG_Alert.h"
 #include "cFE_AppFrontEnd.h"
 #include "cFS_Form.h"
 #include "cFS_List.h"
@@ -72,98 +65,42 @@ bool RunUntil(const std::function<bool()>& done, int passes = 3000) {
     return done();
 }
 
-// The frame's pixels as it is about to be presented, rows from the top.
-class ProbeShot {
-public:
-    static constexpr int kWidth = 1280, kHeight = 720;
-    ProbeShot() : rgba(static_cast<size_t>(kWidth) * kHeight * 4) {}
-    void Read() {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
-    const uint8_t* At(int x, int y) const {
-        return &rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4];
-    }
+using ktpc_display::AlertWatch;
+using ktpc_display::CapturingDisplay;
+using ktpc_display::Rgb;
+using ktpc_display::Screenshot;
 
-private:
-    std::vector<uint8_t> rgba;
-};
-
-class ProbeDisplay : public cAPP_Display {
-public:
-    bool Resources_Ready() override { return APP_EngineDisplay().Resources_Ready(); }
-    void Apply_Clear_Colour(cUI_Scene* scene) override { APP_EngineDisplay().Apply_Clear_Colour(scene); }
-    void Begin2D_Flipped() override { APP_EngineDisplay().Begin2D_Flipped(); }
-    void Check_Matrix_Stacks() override { APP_EngineDisplay().Check_Matrix_Stacks(); }
-    void Present() override {
-        if (wanted > 0 && --wanted == 0) {
-            shot.Read();
-            taken = true;
-        }
-        APP_EngineDisplay().Present();
-    }
-    // A picture of the frame after next, so that texts set now are drawn in it.
-    bool Take() {
-        taken = false;
-        wanted = 2;
-        return RunUntil([&] { return taken; }, 1000);
-    }
-    ProbeShot shot;
-    int wanted = 0;
-    bool taken = false;
-};
-
-// Every alert is read and dismissed, so that a failing start cannot hold the probe.
-class ProbeAlerts {
-public:
-    ProbeAlerts() {
-        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            for (wxWindow* top : wxTopLevelWindows) {
-                auto* alert = dynamic_cast<cDLG_Alert*>(top);
-                if (alert == nullptr || !alert->IsModal()) continue;
-                texts.push_back(alert->GetTextControl()->GetLabel().utf8_string());
-                alert->EndModal(wxID_CANCEL);
-            }
-        });
-        timer.Start(50);
-    }
-    std::vector<std::string> texts;
-
-private:
-    wxTimer timer;
-};
+// A picture of the frame after next, so that texts set now are drawn in it.
+bool TakeShot(CapturingDisplay& display) {
+    display.taken = false;
+    display.wanted = 2;
+    return RunUntil([&] { return display.taken; }, 1000);
+}
 
 // The rows of the text elements the names menu lays out (centres 150, 250, 350 and 450, 60 high, 800 wide).
 constexpr int kLeft = 240, kRight = 1040, kHalfHeight = 30;
 int RowTop(int element) { return 150 + 100 * (element - 1) - kHalfHeight; }
 
 // Pixels of element a's row that differ from element b's by more than a little in any channel.
-int DifferingPixels(const ProbeShot& shot, int a, int b) {
+int DifferingPixels(const Screenshot& shot, int a, int b) {
     int differing = 0;
     for (int y = 0; y < 2 * kHalfHeight; ++y)
         for (int x = kLeft; x < kRight; ++x) {
-            const uint8_t* p = shot.At(x, RowTop(a) + y);
-            const uint8_t* q = shot.At(x, RowTop(b) + y);
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(p[c] - q[c]) > 24) {
-                    ++differing;
-                    break;
-                }
+            const Rgb p = shot.At(x, RowTop(a) + y);
+            const Rgb q = shot.At(x, RowTop(b) + y);
+            if (std::abs(p.r - q.r) > 24 || std::abs(p.g - q.g) > 24 || std::abs(p.b - q.b) > 24) ++differing;
         }
     return differing;
 }
 
 // Pixels of the row that differ from its top-left pixel (the background): the drawn text.
-int InkPixels(const ProbeShot& shot, int element) {
-    const uint8_t* background = shot.At(kLeft, RowTop(element));
+int InkPixels(const Screenshot& shot, int element) {
+    const Rgb background = shot.At(kLeft, RowTop(element));
     int ink = 0;
     for (int y = 0; y < 2 * kHalfHeight; ++y)
         for (int x = kLeft; x < kRight; ++x) {
-            const uint8_t* p = shot.At(x, RowTop(element) + y);
-            if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 60)
-                ++ink;
+            const Rgb p = shot.At(x, RowTop(element) + y);
+            ink += std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 60;
         }
     return ink;
 }
@@ -270,7 +207,7 @@ int32_t SaveGame(const std::string& path) {
 }
 
 // Everything the probe asks of the running game.
-void Probe(const ProbeArgs& args, cFE_AppFrontEnd& front_end, ProbeDisplay& display) {
+void Probe(const ProbeArgs& args, cFE_AppFrontEnd& front_end, CapturingDisplay& display) {
     cKT_Core* core = KT_Game_Core;
     Check(core != nullptr, "a core after the start");
     if (core == nullptr) return;
@@ -340,7 +277,7 @@ void Probe(const ProbeArgs& args, cFE_AppFrontEnd& front_end, ProbeDisplay& disp
           "the script's texts in elements 2 and 4 (\"" + texts[2]->GetText() + "\", \"" + texts[4]->GetText() + "\")");
     Check(texts[1]->GetText() == club_text, "element 1 holds \"" + texts[1]->GetText() + "\"");
     Check(texts[3]->GetText() == short_text, "element 3 holds \"" + texts[3]->GetText() + "\"");
-    Check(display.Take(), "a picture of the menu");
+    Check(TakeShot(display), "a picture of the menu");
     for (int i = 1; i <= 4; ++i) Check(InkPixels(display.shot, i) > 50, "element " + std::to_string(i) + " is drawn");
     Check(DifferingPixels(display.shot, 1, 2) <= 8, "the club's name is drawn as its text: " +
                                                         std::to_string(DifferingPixels(display.shot, 1, 2)));
@@ -349,7 +286,7 @@ void Probe(const ProbeArgs& args, cFE_AppFrontEnd& front_end, ProbeDisplay& disp
     // The old names drawn in elements 2 and 4 look otherwise.
     texts[2]->SetText(table_club.c_str());
     texts[4]->SetText(table_short.c_str());
-    Check(display.Take(), "a picture with the old names");
+    Check(TakeShot(display), "a picture with the old names");
     if (club_text != table_club)
         Check(DifferingPixels(display.shot, 1, 2) > 100, "the club's new name is drawn unlike its old one");
     if (short_text != table_short)
@@ -382,7 +319,7 @@ int main(int argc, char** argv) {
         BPC_DebugOutput = ProbeLogged;
         KTPC_Build_Globals();
         NDS_InstallPrimers();
-        ProbeAlerts alerts;
+        AlertWatch alerts;
         cKTPC_GameWindow window;
         cFE_AppFrontEnd front_end;
         const char* game_argv[] = {"KTPC"};
@@ -391,7 +328,7 @@ int main(int argc, char** argv) {
                                BPC_Error().GetMessage().c_str());
         cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
         if (opened == 0 && app != nullptr && window.GetFrame() != nullptr) {
-            ProbeDisplay display;
+            CapturingDisplay display;
             app->display = &display;
             Probe(args, front_end, display);
             Check(alerts.texts.empty(), "no alert: " + (alerts.texts.empty() ? std::string() : alerts.texts.front()));

@@ -17,6 +17,7 @@
 
 #include "CKTPCView.h"
 #include "CMainFrame.h"
+#include "KTPC_FrameCapture.h"
 #include "KTPC_Globals.h"
 #include "NDS_Primers.h"
 #include "TestFolder.h"
@@ -47,70 +48,9 @@ bool StartRunUntil(const std::function<bool()>& done) {
     return done();
 }
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-// A frame's pixels as it is about to be presented, rows from the top.
-class Screenshot {
-public:
-    static constexpr int32_t kWidth = 1280, kHeight = 720;
-    Screenshot() : rgba(static_cast<size_t>(kWidth) * kHeight * 4) {}
-    void Read() {
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
-    Rgb At(int x, int y) const {
-        const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
-        return {rgba[at], rgba[at + 1], rgba[at + 2]};
-    }
-
-private:
-    std::vector<uint8_t> rgba;
-};
-
-// The engine's share of the frame, with the picture read back just before one present when asked.
-class CapturingDisplay : public cAPP_Display {
-public:
-    bool Resources_Ready() override { return APP_EngineDisplay().Resources_Ready(); }
-    void Apply_Clear_Colour(cUI_Scene* scene) override { APP_EngineDisplay().Apply_Clear_Colour(scene); }
-    void Begin2D_Flipped() override { APP_EngineDisplay().Begin2D_Flipped(); }
-    void Check_Matrix_Stacks() override { APP_EngineDisplay().Check_Matrix_Stacks(); }
-    void Present() override {
-        if (wanted) {
-            shot.Read();
-            wanted = false;
-            taken = true;
-        }
-        APP_EngineDisplay().Present();
-    }
-    Screenshot shot;
-    bool wanted = false;
-    bool taken = false;
-};
-
-// Every alert the game shows is read and dismissed, so that a failing start cannot hold the test.
-class AlertWatch {
-public:
-    AlertWatch() {
-        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            for (wxWindow* top : wxTopLevelWindows) {
-                auto* alert = dynamic_cast<cDLG_Alert*>(top);
-                if (alert == nullptr || !alert->IsModal()) continue;
-                texts.push_back(alert->GetTextControl()->GetLabel().utf8_string());
-                alert->EndModal(wxID_CANCEL);
-            }
-        });
-        timer.Start(50);
-    }
-    std::vector<std::string> texts;
-
-private:
-    wxTimer timer;
-};
+using ktpc_display::AlertWatch;
+using ktpc_display::CapturingDisplay;
+using ktpc_display::Rgb;
 
 // The program's own preparations before its start (KTPC_Main's OnInit).
 void PrepareAsTheProgram() {
@@ -166,7 +106,7 @@ TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
 
     // The entries are the current scene's, and the frame the window presents is the menu scene's: its camera
     // cleared the whole view.
-    display.wanted = true;
+    display.wanted = 1;
     ASSERT_TRUE(StartRunUntil([&] { return display.taken; }));
     const struct {
         const char* element;
