@@ -56,14 +56,8 @@ void Check(bool holds, const std::string& what) {
     std::fprintf(stderr, "KTPC_names_probe: FAILED: %s\n", what.c_str());
 }
 
-bool RunUntil(const std::function<bool()>& done, int passes = 3000) {
-    for (int pass = 0; pass < passes; ++pass) {
-        wxYield();
-        if (done()) return true;
-        wxMilliSleep(10);
-    }
-    return done();
-}
+// The toolkit runs until `done` holds or about 30 seconds pass.
+bool RunUntil(const std::function<bool()>& done, int passes = 3000) { return ktpc_display::RunUntil(done, passes); }
 
 using ktpc_display::AlertWatch;
 using ktpc_display::CapturingDisplay;

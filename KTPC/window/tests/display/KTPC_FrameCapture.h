@@ -5,8 +5,10 @@
 #include <GL/gl.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,16 @@
 #include "cDLG_Alert.h"
 
 namespace ktpc_display {
+
+// The toolkit runs until `done` holds or `passes` passes of about 10 ms have gone.
+inline bool RunUntil(const std::function<bool()>& done, int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        wxYield();
+        if (done()) return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

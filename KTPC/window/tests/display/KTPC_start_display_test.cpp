@@ -39,14 +39,7 @@ namespace {
 namespace KT_UNITY_FILE {
 
 // The toolkit runs until `done` holds or about five seconds pass.
-bool StartRunUntil(const std::function<bool()>& done) {
-    for (int pass = 0; pass < 500; ++pass) {
-        wxYield();
-        if (done()) return true;
-        wxMilliSleep(10);
-    }
-    return done();
-}
+bool StartRunUntil(const std::function<bool()>& done) { return ktpc_display::RunUntil(done, 500); }
 
 using ktpc_display::AlertWatch;
 using ktpc_display::CapturingDisplay;
