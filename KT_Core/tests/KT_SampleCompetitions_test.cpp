@@ -28,7 +28,7 @@ namespace {
 cID Club_ID(uint32_t index) { return cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(index)); }
 
 // The world is built once for the suite; each test reads it back through the core's loaders.
-class SampleCompetitions : public world_test::BuiltWorld {
+class SampleCompetitions : public world_test::DescribedWorld {
 protected:
     void SetUp() override {
         WorldTest::SetUp();

@@ -44,7 +44,7 @@ namespace KT_UNITY_FILE {
 namespace {
 
 // The world is built once for all tests of the suite; each test reads it back.
-class SampleWorld : public world_test::BuiltWorld {
+class SampleWorld : public world_test::DescribedWorld {
 protected:
     // Runs main.lua in the VM the way the game does: from its data folder, the path tokens below it.
     static bool Run_Main_Script(cLuaVM& vm) {
@@ -710,8 +710,11 @@ TEST_F(SampleWorld, CoreTextsNameWhatTheCorePointsAt) {
     for (uint32_t i : used) EXPECT_NE(texts.GetString(i)[0], '#') << i;
 }
 
+// The two builds take as long as the rest of the read-back: a suite of their own.
+class SampleWorldBuilds : public SampleWorld {};
+
 // The world's description gives the same bytes every time, and no file names a folder of this machine.
-TEST_F(SampleWorld, BuildsAreByteIdenticalAndHoldNoAbsolutePath) {
+TEST_F(SampleWorldBuilds, BuildsAreByteIdenticalAndHoldNoAbsolutePath) {
     const cWB_Builder::Files first = cWB_Builder::Make(cWB_Description::Load(KT_WORLD_FILE));
     const cWB_Builder::Files second = cWB_Builder::Make(world);
     EXPECT_EQ(first, second);

@@ -346,9 +346,17 @@ public:
         return !BPC_ISFATAL();
     }
 
+    // The save's and the load's buffer of LOAD_LIMIT bytes, zeroed as a new one would be. Kept for the process:
+    // a new block of that size for every save and load cost more in page faults than the days played.
+    static std::vector<uint8_t>& Zeroed_Buffer() {
+        static std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+        return buffer;
+    }
+
     // Saves the running game as the tick's save request does; the serialiser's result.
     int32_t Save_To(const std::string& path) const {
-        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        std::vector<uint8_t>& buffer = Zeroed_Buffer();
         cBPC_File file;
         return SS_System().Save(&file, path.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
     }
@@ -364,7 +372,7 @@ public:
         core->countries.Activate(MAIN_COUNTRIES, static_cast<int32_t>(std::size(MAIN_COUNTRIES)));
         // The game has run its main script before the player asks for a saved game.
         if (Run_Main_Script() != BPC_ERR_OK) return BPC_Error().GetCurrent();
-        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        std::vector<uint8_t>& buffer = Zeroed_Buffer();
         cBPC_File file;
         if (file.Open(path.c_str(), BPC_FILE_READ_BINARY) == nullptr) return BPC_Error().GetCurrent();
         if (core->Request_Load("season.sav", &file, buffer.data(), nullptr) == 0) return BPC_ERR_GENERIC;
@@ -382,8 +390,9 @@ public:
     int32_t user_matches = 0;
     BPC_PackedTime save_day = 0;  // the day after which Play_Season saves the game to save_path
     std::string save_path;
+    BPC_PackedTime last_day = LAST_DAY;  // where Play_Season stops
 
-    // Every day from the start to the last day; stops at the first day that does not run.
+    // Every day from the start to last_day; stops at the first day that does not run.
     void Play_Season(Season_Log& log) {
         log.templates = core->informer.Templates().GetCount();
         Note_Club_People(log.balance_start, log.age_start, log.club_start);
@@ -392,7 +401,7 @@ public:
             const BPC_PackedTime today = core->clock.packed_now;
             if (Packed_Month(today) == 6 && Packed_Day(today) == 19 && Packed_Year(today) == Packed_Year(LAST_DAY))
                 Note_Tables(log);
-            if (today == LAST_DAY) break;
+            if (today == last_day) break;
             if (!Play_Day()) {
                 log.problems.push_back("the day after " + std::to_string(today) + " did not run: " +
                                        BPC_Error().GetMessage().c_str() + " busy " + std::to_string(core->busy) +
@@ -462,18 +471,17 @@ public:
         }
     }
 
+    // Every line up to the highest in use, and any line above it that held an injured player (gone since, he
+    // counts as healed): the collection's capacity is far above its players, and this runs every day.
     void Note_Injuries(Season_Log& log) {
-        for (int32_t line = 1; line < core->players.GetCapacity(); ++line) {
-            const cKT_Player* player = core->players.Item_At(line);
+        const size_t highest = static_cast<size_t>(std::max(core->players.GetHighest(), 0));
+        if (injured.size() <= highest) injured.resize(highest + 1, false);
+        for (size_t line = 1; line < injured.size(); ++line) {
+            const cKT_Player* player = core->players.Item_At(static_cast<int32_t>(line));
             const bool now = player != nullptr && player->Is_Injured();
-            const bool was = injured.count(line) != 0;
-            if (now && !was) {
-                ++log.injuries;
-                injured.insert(line);
-            } else if (!now && was) {
-                ++log.healed;
-                injured.erase(line);
-            }
+            if (now && !injured[line]) ++log.injuries;
+            if (!now && injured[line]) ++log.healed;
+            injured[line] = now;
         }
     }
 
@@ -543,7 +551,7 @@ private:
     }
 
     std::set<std::pair<uint32_t, BPC_PackedTime>> noted;
-    std::set<int32_t> injured;
+    std::vector<bool> injured;  // by player line
 
 public:
     // The steps the core is built with: the game links other systems' steps in (the match engine's).

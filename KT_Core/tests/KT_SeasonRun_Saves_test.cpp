@@ -49,6 +49,10 @@ std::vector<std::string> Inbox_Of(cKT_Core& core) {
     return out;
 }
 
+std::string Unpacked_Save(const std::string& path) {
+    return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+}
+
 // One game played through, saved in the middle of its season; then that save loaded into a fresh core, saved
 // again at once, and played on to the same last day.
 class SeasonRunSaves : public season_test::Season_Suite {
@@ -89,9 +93,7 @@ protected:
         ending.inbox = Inbox_Of(*game.core);
         ending.saved = game.Save_To(folder->Path(name));
     }
-    static std::string Unpacked(const std::string& name) {
-        return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(folder->Path(name))));
-    }
+    static std::string Unpacked(const std::string& name) { return Unpacked_Save(folder->Path(name)); }
 
     static inline Season_Log* unbroken = nullptr;
     static inline Season_Log* resumed = nullptr;
@@ -187,9 +189,7 @@ protected:
     static std::string Saved(const std::string& name, BPC_PackedTime day) {
         return folder->Path(name + std::to_string(day) + ".sav");
     }
-    static std::string Unpacked(const std::string& path) {
-        return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
-    }
+    static std::string Unpacked(const std::string& path) { return Unpacked_Save(path); }
 
     // The end of the user's day as the front end has it (he reads his messages), then the day's state: kept
     // from the unsaved game, compared in the others.
@@ -308,9 +308,30 @@ TEST_F(SavingLeavesTheGame, AGameLoadedFromEachSavePlaysOnAsTheGameThatNeverSave
 
 #endif
 
+// The same game as SeasonRunSaves' played only to its save of the middle of the season, whose cut and damaged
+// copies are loaded: a suite of its own, as the whole season and all the loads took over a minute together.
+class SeasonRunSaveDamage : public season_test::Season_Suite {
+protected:
+    static void SetUpTestSuite() {
+        Season_Suite::SetUpTestSuite();
+        season_test::Season_Log log;
+        season_test::Game game;
+        game.save_day = SAVE_DAY;
+        game.save_path = folder->Path("middle.sav");
+        game.last_day = SAVE_DAY;
+        game.Play_New_Game(SEED, log);
+        saved = log.saved;
+        BPC_Error().ResetForTests();
+    }
+    static std::string Unpacked(const std::string& name) { return Unpacked_Save(folder->Path(name)); }
+
+    static inline int32_t saved = -1;
+};
+
 // A save cut where a block starts is refused; the sections before the cut were taken, so no day may run on
 // the game, even once the error is cleared.
-TEST_F(SeasonRunSaves, ASaveCutShortIsRefusedAndNoDayRunsAfterIt) {
+TEST_F(SeasonRunSaveDamage, ASaveCutShortIsRefusedAndNoDayRunsAfterIt) {
+    ASSERT_EQ(saved, BPC_ERR_OK);
     const std::string stream = Unpacked("middle.sav");
     const std::vector<save_compare::Block> blocks = save_compare::Blocks_Of(stream);
     for (const char* tag : {"COMP_SYS", "PLAYER", "INFORMER", "CHECKSUM"}) {
@@ -378,7 +399,8 @@ std::string Damaged(const std::string& file, const std::string& stream, std::mt1
 
 // Every damaged save is refused with the core's error, and then no day runs on what was half read; or it loads
 // into a game that plays on and saves again.
-TEST_F(SeasonRunSaves, DamagedMidSeasonSavesAreRefusedOrPlayOn) {
+TEST_F(SeasonRunSaveDamage, DamagedMidSeasonSavesAreRefusedOrPlayOn) {
+    ASSERT_EQ(saved, BPC_ERR_OK);
     const std::string file = save_compare::Read_File(folder->Path("middle.sav"));
     const std::string stream = Unpacked("middle.sav");
     ASSERT_FALSE(stream.empty());

@@ -1,10 +1,11 @@
-/** @file WB_BuiltWorldTest.h The sample world built once per suite, and the path tokens pointed into it. */
+/** @file WB_BuiltWorldTest.h The sample world as the build made it, copied once per suite, and the path tokens pointed into it. */
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "BuiltWorldCopy.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
@@ -15,7 +16,7 @@ class WB_BuiltWorldTest : public Base {
 protected:
     static void SetUpTestSuite() {
         shared = new TestFolder();
-        cWB_Builder::Build(KT_WORLD_FILE, shared->Path("Data"));
+        Copy_Built_World(KT_BUILT_WORLD, shared->Path("Data"));
     }
     static void TearDownTestSuite() {
         delete shared;

@@ -571,24 +571,36 @@ TEST_F(UiContent, EveryShaderProgramOfBothQualitiesIsRequired) {
     EXPECT_NO_THROW(Build(RESOURCES));
 }
 
-// The sample world built once for the read-back tests.
+// The sample world built once for the read-back tests, every resource of both sets loaded once for all of
+// them: the tests only read what was loaded.
 class BuiltWorld : public WB_BuiltWorldTest<> {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
+        WB_BuiltWorldTest<>::SetUpTestSuite();
         BPC_Error().ResetForTests();
-        out = Out();
         PointPaths();
         rm = cRM_System::Get();
         rm->ResetForTests();
         ASSERT_EQ(rm->Initialise(), BPC_ERR_OK);
+        LoadEverything();
+        described = new WB_World(cWB_Description::Load(KT_WORLD_FILE));
     }
-    void TearDown() override {
+    static void TearDownTestSuite() {
+        delete described;
+        described = nullptr;
         rm->ResetForTests();
+        rm = nullptr;
         BPC_Paths().Clear();
         BPC_Error().ResetForTests();
+        WB_BuiltWorldTest<>::TearDownTestSuite();
     }
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        out = Out();
+    }
+    void TearDown() override { BPC_Error().ResetForTests(); }
     // Both lists read, and every kind's load pass run with loaders that decode what the game would.
-    void LoadEverything() {
+    static void LoadEverything() {
         rm->SetCallbacks(RESOURCE_ZTEXTURE, LoadImage, UnloadImage, nullptr, 1);
         rm->SetCallbacks(RESOURCE_TEXPAGE, LoadImage, UnloadImage, nullptr, 0);
         rm->SetCallbacks(RESOURCE_SOUND, OpenSound, UnloadSound, nullptr, 0);
@@ -623,12 +635,12 @@ protected:
     static const cZE_Image* Image(const cRM_Resource* r) { return static_cast<const cZE_Image*>(r->GetLoaded()); }
 
     std::string out;
-    cRM_System* rm = nullptr;
+    static inline cRM_System* rm = nullptr;
+    static inline const WB_World* described = nullptr;  // the world's description, read once
 };
 
 TEST_F(BuiltWorld, EveryListedResourceLoadsInBothSets) {
-    LoadEverything();
-    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    const WB_World& world = *described;
     for (int32_t set : {0, 1}) {
         size_t listed = 0;
         for (const WB_UiResource& e : world.ui.resources.entries) {
@@ -660,7 +672,6 @@ TEST_F(BuiltWorld, EveryListedResourceLoadsInBothSets) {
 // Each sprite the panels and cells read has pixels inside its rectangle on its page, in both sets; the blank
 // icon is clear. A page drawn upside down or off by a scale would move the sprites off their rectangles.
 TEST_F(BuiltWorld, PanelSpritesSitAtTheirTextureRectangles) {
-    LoadEverything();
     const std::pair<int32_t, const std::vector<cWB_UiContentTextures::FixedSprite>*> pages[] = {
         {2, &cWB_UiContentTextures::PanelSprites()}, {1, &cWB_UiContentTextures::CellSprites()}};
     for (const auto& [number, sprites] : pages) {
@@ -698,8 +709,7 @@ TEST_F(BuiltWorld, PanelSpritesSitAtTheirTextureRectangles) {
 // The load pass opens data + name, the sound loader the sound folder + the file part, a stream the resource's
 // path: all three find the same WAV, 22,050 Hz 16-bit, as long as its description says.
 TEST_F(BuiltWorld, EverySoundOpensByAllThreePaths) {
-    LoadEverything();
-    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    const WB_World& world = *described;
     ASSERT_FALSE(world.ui.sounds.empty());
     for (const WB_UiSound& s : world.ui.sounds) {
         ASSERT_EQ(s.built.size(), 1u);
@@ -733,8 +743,7 @@ TEST_F(BuiltWorld, EverySoundOpensByAllThreePaths) {
 
 // The library holds one record per described material, each adopted under its material resource's number.
 TEST_F(BuiltWorld, MaterialLibraryMatchesItsDescription) {
-    LoadEverything();
-    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    const WB_World& world = *described;
     ASSERT_TRUE(world.ui.materials.present);
     const ReadLibrary library(out + "/system/matlib.mtl");
     ASSERT_EQ(library.result, BPC_ERR_OK);
@@ -757,8 +766,16 @@ TEST_F(BuiltWorld, MaterialLibraryMatchesItsDescription) {
     EXPECT_FALSE(textures.empty()) << "the pitch material carries the pitch texture";
 }
 
+// The build's data folder against a second build, in a suite of its own: a build is as long as the read-back
+// tests together.
+class BuiltWorldAgain : public WB_BuiltWorldTest<> {
+protected:
+    void SetUp() override { out = Out(); }
+    std::string out;
+};
+
 // Two builds give the same bytes, and no file holds the folders it was built from or into.
-TEST_F(BuiltWorld, TwoBuildsAreByteIdenticalAndHoldNoAbsolutePath) {
+TEST_F(BuiltWorldAgain, TwoBuildsAreByteIdenticalAndHoldNoAbsolutePath) {
     TestFolder again;
     cWB_Builder::Build(KT_WORLD_FILE, again.Path("Data"));
     const std::string source = fs::path(KT_WORLD_FILE).parent_path().parent_path().string();
