@@ -55,9 +55,11 @@ int32_t cSS_System::Begin(const char* new_path, uint8_t* work_buffer, int32_t si
     transfer_failed = false;
     header = cSS_BlockHeader{};
     const bool write_mode = mode != nullptr && std::strcmp(mode, "wb") == 0;
-    // A save's gaps must hold the fill, never the caller's old bytes. A load unpacks each chunk over the
-    // buffer and reads only within it, so the rest is left untouched.
-    dirty = write_mode ? buffer_size : 0;
+    // A save's gaps must hold the fill, never the caller's old bytes: they are filled as they are skipped, or
+    // the whole buffer at once when a section asks for it. A load unpacks each chunk over the buffer and reads
+    // only within it, so the rest is left untouched.
+    dirty = 0;
+    tail_filled = false;
     Fill();
     path.Set(new_path);
 
@@ -204,12 +206,27 @@ int32_t cSS_System::WriteBytes(const void* data, int32_t n) {
         return current;
     }
     // A flush that failed left the buffer full.
-    if (static_cast<int64_t>(position) + n >= buffer_size) return Advance(n);
+    if (static_cast<int64_t>(position) + n >= buffer_size) return Move(n);
     std::memcpy(buffer + position, data, static_cast<size_t>(n));
-    return Advance(n);
+    return Move(n);
+}
+
+uint8_t* cSS_System::GetBuffer() {
+    if (active && writing && !tail_filled && buffer != nullptr) {
+        std::memset(buffer + dirty, FILL_BYTE, static_cast<size_t>(buffer_size - dirty));
+        tail_filled = true;
+    }
+    return buffer;
 }
 
 int32_t cSS_System::Advance(int32_t n) {
+    // Nobody could have written there without asking for the buffer: the bytes skipped are a gap.
+    if (active && writing && !tail_filled && n > 0 && static_cast<int64_t>(position) + n < buffer_size)
+        std::memset(buffer + position, FILL_BYTE, static_cast<size_t>(n));
+    return Move(n);
+}
+
+int32_t cSS_System::Move(int32_t n) {
     if (n < 0) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     if (static_cast<int64_t>(position) + n < buffer_size) {
         position += n;

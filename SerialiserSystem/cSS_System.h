@@ -61,8 +61,10 @@ public:
     int32_t GetVersionB() const { return version_b; }
 
     // For sections that append to the work buffer themselves: they write at GetBuffer() + GetPosition(),
-    // call Advance, and call FlushChunk first whenever the next record would reach GetBufferSize().
-    uint8_t* GetBuffer() const { return buffer; }
+    // call Advance, and call FlushChunk first whenever the next record would reach GetBufferSize(). A save
+    // fills the caller's buffer only when a section asks for it here: WriteBytes alone touches only the bytes
+    // the save uses.
+    uint8_t* GetBuffer();
     int32_t GetBufferSize() const { return buffer_size; }
     int32_t GetPosition() const { return position; }
     int32_t Advance(int32_t n);
@@ -89,6 +91,8 @@ private:
     // Loads the next chunk when needed; true when the next n bytes are in the current chunk.
     bool MakeReadable(int32_t n);
     int32_t ReadFromFile(void* out, int32_t n);
+    // Moves past n bytes that WriteBytes has just copied in.
+    int32_t Move(int32_t n);
     bool OpenTemporary();
     bool CommitTemporary();
     void DiscardTemporary();
@@ -106,6 +110,9 @@ private:
     int32_t buffer_size = 0;
     int32_t position = 0;
     int32_t dirty = 0;  // bytes from the start that may no longer hold the fill
+    // In a save: the bytes past `dirty` hold the fill too (a section asked for the buffer itself). Until
+    // then they hold whatever the caller left, and a skip over them is filled as it is made.
+    bool tail_filled = false;
     int32_t last_result = 0;
     cBPC_String path;
     cBPC_File* file = nullptr;

@@ -356,7 +356,8 @@ public:
 
     // Saves the running game as the tick's save request does; the serialiser's result.
     int32_t Save_To(const std::string& path) const {
-        std::vector<uint8_t>& buffer = Zeroed_Buffer();
+        // One work buffer for every save, as the game keeps one: a save touches only the bytes it uses.
+        static std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
         cBPC_File file;
         return SS_System().Save(&file, path.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()));
     }
