@@ -41,15 +41,39 @@ bool Is_Banned_In(const cKT_Player& player, cID competition) {
 }
 
 // The players a selection picks from, kept per call so that selections never share working storage.
+// What the picks read of each listed player, read once: a pick of eighteen looks at every one of them for each
+// place, and none of it changes while the selection is made.
+struct Work_Facts {
+    const cKT_Player* player = nullptr;
+    bool starts = false;  // may take a starting place
+    int32_t rating = 0;
+    uint8_t position = 0;
+    uint8_t group = 0;
+};
+
 struct Work_List {
     cID items[cKT_Team_Selection::WORK_LIST];
+    Work_Facts facts[cKT_Team_Selection::WORK_LIST];
     cBPC_Filter<cID> list;
     Work_List() { list.Allocate(items, cKT_Team_Selection::WORK_LIST); }
     void Take(int32_t index) {
         const int32_t count = list.GetCount();
         std::copy(items + index + 1, items + count, items + index);
+        std::copy(facts + index + 1, facts + count, facts + index);
         items[count - 1] = cID();
         list.SetCount(count - 1);
+    }
+    void Read_Facts() {
+        for (int32_t i = 0; i < list.GetCount(); ++i) {
+            Work_Facts& f = facts[i];
+            f = Work_Facts{};
+            f.player = cKT_Player::Resolve(items[i]);
+            if (f.player == nullptr) continue;
+            f.starts = f.player->Is_Active() != 0 && Team_Selection_Is_Set(f.player->Get_Club_ID(nullptr));
+            f.rating = f.player->Calc_Current_Rating();
+            f.position = f.player->Get_Position();
+            f.group = Get_Position_Group(f.position);
+        }
     }
 };
 
@@ -182,15 +206,16 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         }
     }
 
+    work.Read_Facts();
     for (int32_t k = 0; k < STARTERS; ++k) {
         const uint8_t position = with->slots[k].position;
         int32_t best = -1;
         float best_score = 0.0f;
         for (int32_t i = 0; i < list.GetCount(); ++i) {
-            const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
-            if (player == nullptr || player->Is_Active() == 0 || !Team_Selection_Is_Set(player->Get_Club_ID(nullptr))) continue;
-            const float score = static_cast<float>(static_cast<double>(Get_Role_Suitability(position, player->Get_Position())) *
-                                                   static_cast<double>(player->Calc_Current_Rating()));
+            const Work_Facts& f = work.facts[i];
+            if (!f.starts) continue;
+            const float score = static_cast<float>(static_cast<double>(Get_Role_Suitability(position, f.position)) *
+                                                   static_cast<double>(f.rating));
             if (score > best_score) {
                 best_score = score;
                 best = i;
@@ -210,10 +235,10 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         for (uint8_t wanted : {BENCH_GROUPS[k], ANY_GROUP}) {
             int32_t best_score = 0;
             for (int32_t i = 0; i < list.GetCount(); ++i) {
-                const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
-                if (player == nullptr) continue;
-                if (wanted != ANY_GROUP && Get_Position_Group(player->Get_Position()) != wanted) continue;
-                const int32_t score = player->Calc_Current_Rating();
+                const Work_Facts& f = work.facts[i];
+                if (f.player == nullptr) continue;
+                if (wanted != ANY_GROUP && f.group != wanted) continue;
+                const int32_t score = f.rating;
                 if (score > best_score) {
                     best_score = score;
                     best = i;
@@ -223,9 +248,8 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         }
         // Nobody left: the bench stays short.
         if (best < 0) return true;
-        const cKT_Player* player = cKT_Player::Resolve(work.items[best]);
         bench[k].player = work.items[best];
-        bench[k].position = player->Get_Position();
+        bench[k].position = work.facts[best].position;
         work.Take(best);
     }
     changed = 0;

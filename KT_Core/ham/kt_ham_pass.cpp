@@ -190,10 +190,16 @@ void cKT_HAM::Hand_Out_Fouls(int32_t side, int32_t fouls) {
     cKT_HAM_Lineup& lineup = Side(side);
     // Resolved once: the scan below may run through the starters many times for one foul.
     const cKT_Player* players[cKT_HAM_Lineup::STARTERS] = {};
+    // Each starter's chance of the foul, worked out once by the same steps: the scan asks for it again and again.
+    float chances[cKT_HAM_Lineup::STARTERS] = {};
     bool anyone = false;
     for (int32_t slot = 0; slot < cKT_HAM_Lineup::STARTERS; ++slot) {
         if (lineup.starters[slot].Has_Player()) players[slot] = Pass_Player(lineup.starters[slot].Player_ID());
-        anyone = anyone || players[slot] != nullptr;
+        if (players[slot] == nullptr) continue;
+        anyone = true;
+        float p = Skill(*players[slot], 22) / 100.0f;
+        p *= p < 0.3f ? 0.6f : p < 0.5f ? 0.55f : 0.5f;
+        chances[slot] = p;
     }
     if (!anyone) return;
     const int32_t length = Get_Match_Length();
@@ -201,9 +207,7 @@ void cKT_HAM::Hand_Out_Fouls(int32_t side, int32_t fouls) {
         cKT_HAM_Entry* offender = nullptr;
         for (int32_t slot = 0; offender == nullptr; slot = (slot + 1) % cKT_HAM_Lineup::STARTERS) {
             if (players[slot] == nullptr) continue;
-            float p = Skill(*players[slot], 22) / 100.0f;
-            p *= p < 0.3f ? 0.6f : p < 0.5f ? 0.55f : 0.5f;
-            if (Draw() <= p) offender = &lineup.starters[slot];
+            if (Draw() <= chances[slot]) offender = &lineup.starters[slot];
         }
         offender->record.Add(P::FOULS, 1);
         if (Raw_Draw() % 100 != 0) continue;

@@ -144,13 +144,14 @@ void cKT_HAM::Share_Shots(int32_t side) {
         const cKT_Player* player = Pass_Player(entry.Player_ID());
         if (player == nullptr) continue;
         const float chance = Get_Position_Weight(entry.position);
+        const float shooting = Skill(*player, 17);  // asked once, not at every shot
         cKT_HAM_PlayerRec& record = entry.record;
         for (int32_t trials = 0; trials < left;) {
             ++trials;
             if (Draw() >= chance) continue;
             const uint32_t x = Raw_Draw();
             const float r = Draw();
-            if (r < (Skill(*player, 17) + static_cast<float>(x % 5)) / 100.0f) {
+            if (r < (shooting + static_cast<float>(x % 5)) / 100.0f) {
                 if (r < 0.05f) {
                     record.Add(P::SPOILED_SHOTS, 1);
                     team.Add(S::SPOILED_SHOTS, 1);
