@@ -18,6 +18,7 @@
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_System.h"
+#include "cUI_Text.h"
 #include "cWB_Description.h"
 #include "cZE_Node.h"
 
