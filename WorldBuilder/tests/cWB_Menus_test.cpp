@@ -207,7 +207,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"context = 3", "context = 3, exit = 128", 0, "\"exit\" is 128, outside 1-127"},
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"\"", 6, "\"handler\" must be a name"},
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"" + lua128 + "\"", 6,
-         "\"handler\" must name a screen in 1-127 bytes"},
+         "handler name of 128 bytes, more than 63"},
         {"context = 3", "context = 3, exit = 0", 0, "\"exit\" is 0, outside 1-127"},
         {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
         {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
