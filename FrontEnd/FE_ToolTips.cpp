@@ -1,9 +1,18 @@
 /** @file FE_ToolTips.cpp The pop-ups' fillers by kind and the item actions that an accepted entry runs. */
 #include "FE_ToolTips.h"
 
+#include <initializer_list>
+
 #include "BPC_TypeIDs.h"
 #include "FR_Questions.h"
+#include "KT_Core_Helpers.h"
+#include "KT_Person_Lookup.h"
 #include "KT_Staff_Common.h"
+#include "cKT_Comp_Queries.h"
+#include "cKT_Contracts.h"
+#include "cKT_Informer_Queries.h"
+#include "cKT_NG_Coach.h"
+#include "cKT_NG_Physio.h"
 #include "UI_TypeIDs.h"
 #include "cKTME_Control.h"
 #include "cKT_Club.h"
@@ -203,6 +212,124 @@ int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& ite
     return 1;
 }
 
+namespace {
+// The active menu is one of the screens (its link would lead where the user is already).
+bool Tips_Active_Screen_In(std::initializer_list<uint16_t> screens) {
+    const cUI_FlowNode* active = Tips_Active_Menu();
+    if (active == nullptr) return false;
+    const uint16_t index = active->GetID().GetItemIndex();
+    for (uint16_t s : screens)
+        if (s == index) return true;
+    return false;
+}
+
+bool Tips_Message(int32_t type, cID about) {
+    return KT_Informer_Queries().Find_Message(type, about) != cKT_Informer_Queries::NOT_FOUND;
+}
+
+// The board's three requests (actions 14-16) about `id`, the chairman being `chairman`.
+int32_t Tips_Board_Items(UIP_InfoItem* entries, cKT_User& user, cID id, cID chairman) {
+    const bool meeting = user.Is_Negotiation_Pending(user.Get_Person_ID(), cKT_User::MESSAGE_MEETING) != 0;
+    const bool contract = KT_Contracts().Find_Person_Contract(user.Get_Person_ID()) != nullptr;
+    Tips_Action(entries[0], 303, id, 14,
+                !user.Asked_For_Funds_Recently() &&
+                    user.Is_Negotiation_Pending(chairman, cKT_User::MESSAGE_FUNDS_GRANTED) == 0 && !meeting);
+    Tips_Action(entries[1], 304, id, 15,
+                !user.Asked_Chairman_Recently() &&
+                    user.Is_Negotiation_Pending(chairman, cKT_User::MESSAGE_JOB_BACKED) == 0 && !meeting);
+    Tips_Action(entries[2], 305, id, 16, !meeting && contract);
+    return 3;
+}
+
+int32_t Tips_Fill(cUIP_Tree& tree, const UIP_InfoItem* entries, int32_t n) {
+    tree.AllocItems(n);
+    for (int32_t i = 0; i < n; ++i) *tree.GetItem(i) = entries[i];
+    return 1;
+}
+
+const cKT_Club* Tips_User_Club(cKT_User& user) {
+    return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(user.Get_Club_ID(nullptr)) : nullptr;
+}
+}  // namespace
+
+int32_t ToolTip_User(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
+    cKT_User* user = KT_Game_Core != nullptr ? KT_Current_User() : nullptr;
+    if (user == nullptr || !Tips_Is(item.linked_id, KTCORE_TYPEID_User)) return 0;
+    const cKT_Club* club = Tips_User_Club(*user);
+    UIP_InfoItem entries[4] = {};
+    int32_t n = Tips_Board_Items(entries, *user, item.linked_id, club != nullptr ? Get_Chairman_ID_Of(club) : cID());
+    if (!Tips_Active_Screen_In({FE_TIP_USER_SCREEN})) Tips_Link(entries[n++], FE_TIP_TEXT_DETAILS, user->Get_Person_ID(), FE_TIP_USER_SCREEN);
+    return Tips_Fill(tree, entries, n);
+}
+
+int32_t ToolTip_Person(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
+    const cID id = item.linked_id;
+    const bool chairman = Tips_Is(id, KTCORE_TYPEID_Chairman);
+    const bool staff = Tips_Is(id, KTCORE_TYPEID_Manager) || Tips_Is(id, KTCORE_TYPEID_Scout) ||
+                       Tips_Is(id, KTCORE_TYPEID_Coach) || Tips_Is(id, KTCORE_TYPEID_Physio) ||
+                       Tips_Is(id, KTCORE_TYPEID_ComManager);
+    // A stadium, or any other type, opens nothing.
+    if ((!chairman && !staff) || KT_Game_Core == nullptr) return 0;
+    cKT_User* user = KT_Current_User();
+    const cKT_Club* club = user != nullptr ? Tips_User_Club(*user) : nullptr;
+    cKT_Person* person = chairman ? nullptr : KT_Find_Person(id);
+    if (club == nullptr || (!chairman && person == nullptr)) return 0;
+    UIP_InfoItem entries[4] = {};
+    int32_t n = 0;
+    if (chairman) return Tips_Fill(tree, entries, Tips_Board_Items(entries, *user, id, Get_Chairman_ID_Of(club)));
+    if (person->Get_Club_ID(nullptr) != club->id) {
+        Tips_Action(entries[n++], 302, id, 20, !Tips_Message(346, id) && !Tips_Message(298, id) && !Tips_Message(310, id));
+        return Tips_Fill(tree, entries, n);
+    }
+    int32_t status_message = 0;
+    uint16_t screen = 0;
+    if (Tips_Is(id, KTCORE_TYPEID_Physio)) {
+        status_message = 307;
+        screen = FE_TIP_PHYSIO_SCREEN;
+    } else if (Tips_Is(id, KTCORE_TYPEID_Scout)) {
+        status_message = 295;
+        screen = FE_TIP_SCOUT_SCREEN;
+    } else if (Tips_Is(id, KTCORE_TYPEID_Coach)) {
+        status_message = 343;
+        screen = FE_TIP_COACH_SCREEN;
+    } else {
+        return Tips_Fill(tree, entries, 0);  // his manager or business manager: an empty menu
+    }
+    const bool talk = !Tips_Message(status_message, id) && !Tips_Message(1714, id);
+    Tips_Action(entries[n++], 301, id, 21, talk);
+    Tips_Action(entries[n++], 495, id, 22, talk);
+    const bool automatic = person->Is_User_Hire();
+    if (screen == FE_TIP_PHYSIO_SCREEN) Tips_Action(entries[n++], automatic ? 405 : 406, id, 31, true);
+    if (screen == FE_TIP_COACH_SCREEN) Tips_Action(entries[n++], automatic ? 405 : 407, id, 26, true);
+    if (!Tips_Active_Screen_In({FE_TIP_COACH_SCREEN, FE_TIP_PHYSIO_SCREEN, FE_TIP_SCOUT_SCREEN}))
+        Tips_Link(entries[n++], FE_TIP_TEXT_DETAILS, id, screen);
+    return Tips_Fill(tree, entries, n);
+}
+
+int32_t ToolTip_Club(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
+    const cID id = item.linked_id;
+    if (KT_Game_Core == nullptr || !Tips_Is(id, KTCORE_TYPEID_Club)) return 0;
+    const cKT_Club* club = KT_Game_Core->clubs.Find(id);
+    if (club == nullptr) return 0;
+    const bool with_link = !Tips_Active_Screen_In({FE_TIP_OWN_CLUB_SCREEN, FE_TIP_CLUB_SCREEN, FE_TIP_CUP_CLUB_SCREEN});
+    cKT_User* user = KT_Current_User();
+    UIP_InfoItem entries[4] = {};
+    int32_t n = 0;
+    if (club->Is_User_Club()) {
+        if (with_link) Tips_Link(entries[n++], FE_TIP_TEXT_DETAILS, id, FE_TIP_OWN_CLUB_SCREEN);
+        if (user != nullptr) n += Tips_Board_Items(entries + n, *user, id, Get_Chairman_ID_Of(club));
+        return Tips_Fill(tree, entries, n);
+    }
+    cKT_NG_Scout* scout = user != nullptr ? Get_User_Scout() : nullptr;
+    if (scout == nullptr) return 0;
+    const bool covered = scout->Find_Task(id) != nullptr;
+    Tips_Action(entries[n++], covered ? 369 : 368, id, 34, covered || !scout->Is_Task_List_Full());
+    if (with_link)
+        Tips_Link(entries[n++], FE_TIP_TEXT_DETAILS, id,
+                  KT_Comp_Queries().Is_League(club->home_league) ? FE_TIP_CLUB_SCREEN : FE_TIP_CUP_CLUB_SCREEN);
+    return Tips_Fill(tree, entries, n);
+}
+
 int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
     switch (action) {
         case 1: return Tips_Toggle_Shortlist(item);
@@ -240,5 +367,8 @@ void Install_Tool_Tip_Fillers() {
     cUIP_Tree::SetFiller(1, ToolTip_Player);
     cUIP_Tree::SetFiller(8, ToolTip_Competition);
     cUIP_Tree::SetFiller(10, ToolTip_Fixture);
+    cUIP_Tree::SetFiller(3, ToolTip_Person);
+    cUIP_Tree::SetFiller(9, ToolTip_Club);
+    cUIP_Tree::SetFiller(11, ToolTip_User);
     cUIP_Tree::SetItemActions(ToolTip_Run_Action);
 }

@@ -10,6 +10,13 @@
 inline constexpr uint16_t FE_TIP_FIXTURE_SCREEN = 981;
 inline constexpr uint16_t FE_TIP_PLAYER_SCREEN = 113;
 inline constexpr uint16_t FE_TIP_OTHER_PLAYER_SCREEN = 114;
+inline constexpr uint16_t FE_TIP_USER_SCREEN = 1447;
+inline constexpr uint16_t FE_TIP_COACH_SCREEN = 245;
+inline constexpr uint16_t FE_TIP_PHYSIO_SCREEN = 246;
+inline constexpr uint16_t FE_TIP_SCOUT_SCREEN = 247;
+inline constexpr uint16_t FE_TIP_OWN_CLUB_SCREEN = 144;
+inline constexpr uint16_t FE_TIP_CLUB_SCREEN = 145;
+inline constexpr uint16_t FE_TIP_CUP_CLUB_SCREEN = 6023;
 // Core strings of the items.
 inline constexpr int32_t FE_TIP_TEXT_RESULT = 191;
 inline constexpr int32_t FE_TIP_TEXT_DETAILS = 426;
@@ -33,3 +40,10 @@ int32_t ToolTip_Competition(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem
 int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
 // The player's one link to his screen; 0 without a user, or while the player's screen is about him already.
 int32_t ToolTip_Player_Link(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+// The user: the board's three requests and his link.
+int32_t ToolTip_User(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+// A staff member or a chairman: another club's person can be appointed; the user's physio, scout and coach have
+// their reports, contract and automatic items and a link; his chairman the board's requests; a stadium nothing.
+int32_t ToolTip_Person(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);
+// A club: the user's own gives its link and the board's requests, another the scout's item and its link.
+int32_t ToolTip_Club(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& item);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BPC_Bytes.h"
 #include "FE_ToolTips.h"
 #include "FR_Questions.h"
+#include "KT_Core_Helpers.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "UI_Fakes.h"
@@ -289,6 +291,94 @@ TEST_F(ToolTipGame, APlayersLinkLeadsToHisScreenUnlessItShowsHimAlready) {
     cUIP_Tree::SetFiller(10, ToolTip_Fixture);
     EXPECT_EQ(cUIP_Tree::CreateInfoTree(10, &owner, fixture, &at), nullptr);
     cUIP_Tree::SetFiller(10, nullptr);
+}
+
+// The menus of the user, clubs and people: (linked object, active menu) → the items' actions or link targets.
+TEST_F(ToolTipGame, TheUserClubsAndPeopleHaveTheirMenus) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    Install_Tool_Tip_Fillers();
+    const ZVec3f at{300, 300, 0};
+    UIP_InfoItem asked{};
+    asked.enabled = 1;
+    const auto open = [&](int32_t kind, cID id) {
+        asked.linked_id = id;
+        return std::unique_ptr<cUIP_Tree>(cUIP_Tree::CreateInfoTree(kind, &owner, asked, &at));
+    };
+    EXPECT_EQ(open(11, cID(KTCORE_TYPEID_User, 1)), nullptr) << "no user";
+    EXPECT_EQ(open(3, cID(KTCORE_TYPEID_Chairman, 1)), nullptr) << "no user";
+    game.Take_Home_Club();
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    const cKT_Club* own = KT_Game_Core->clubs.Find(user->Get_Club_ID(nullptr));
+    ASSERT_NE(own, nullptr);
+    const cKT_Club* other = nullptr;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && other == nullptr; ++line) {
+        const cKT_Club* c = KT_Game_Core->clubs.Get(line);
+        if (c != nullptr && c != own && c->staff.manager.GetItemIndex() != 0) other = c;
+    }
+    ASSERT_NE(other, nullptr);
+    const bool scout = Get_User_Scout() != nullptr;
+    // A positive entry is an action, a negative one a link to that flow box.
+    const struct {
+        const char* what;
+        int32_t kind;
+        cID id;
+        uint16_t active;
+        std::vector<int32_t> items;  // empty: an empty menu; {0}: no pop-up
+    } cases[] = {
+        {"the user", 11, user->Get_Person_ID(), 0, {14, 15, 16, -FE_TIP_USER_SCREEN}},
+        {"the user on his screen", 11, user->Get_Person_ID(), FE_TIP_USER_SCREEN, {14, 15, 16}},
+        {"a club's ID as the user", 11, own->id, 0, {0}},
+        {"his club", 9, own->id, 0, {-FE_TIP_OWN_CLUB_SCREEN, 14, 15, 16}},
+        {"his club on a club screen", 9, own->id, FE_TIP_CLUB_SCREEN, {14, 15, 16}},
+        {"another club", 9, other->id, 0, scout ? std::vector<int32_t>{34, -FE_TIP_CLUB_SCREEN} : std::vector<int32_t>{0}},
+        {"his chairman", 3, Get_Chairman_ID_Of(own), 0, {14, 15, 16}},
+        {"another club's manager", 3, other->staff.manager, 0, {20}},
+        {"his scout", 3, own->staff.scout, 0, {21, 22, -FE_TIP_SCOUT_SCREEN}},
+        {"his scout on the scout screen", 3, own->staff.scout, FE_TIP_SCOUT_SCREEN, {21, 22}},
+        {"his coach", 3, own->staff.coach, 0, {21, 22, 26, -FE_TIP_COACH_SCREEN}},
+        {"his physio", 3, own->staff.physio, 0, {21, 22, 31, -FE_TIP_PHYSIO_SCREEN}},
+        {"his business manager", 3, own->staff.business_manager, 0, {}},
+        {"a stadium", 3, cID(KTCORE_TYPEID_Stadium, 1), 0, {0}},
+        {"a facility", 2, cID(KTCORE_TYPEID_Facility, 1), 0, {}},
+        {"a player as a person", 3, own->staff.squad.front(), 0, {0}},
+        {"an empty line", 9, cID(KTCORE_TYPEID_Club, 0), 0, {0}},
+    };
+    FakeFlowNode screen(cID(UILIB_TYPEID::FlowBox, 1));
+    for (const auto& c : cases) {
+        if (c.id.GetItemIndex() == 0 && c.kind == 3) continue;  // the sample club lacks that member of staff
+        screen.id = cID(UILIB_TYPEID::FlowBox, c.active);
+        flow.active = c.active != 0 ? &screen : nullptr;
+        auto tree = open(c.kind, c.id);
+        if (c.items == std::vector<int32_t>{0}) {
+            EXPECT_EQ(tree, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(tree, nullptr) << c.what;
+        ASSERT_EQ(tree->GetItemCount(), static_cast<int32_t>(c.items.size())) << c.what;
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const UIP_InfoItem& e = *tree->GetItem(static_cast<int32_t>(i));
+            EXPECT_EQ(e.linked_id, c.id) << c.what << " " << i;
+            if (c.items[i] > 0) {
+                EXPECT_EQ(e.type, UIP_InfoItem::TYPE_ACTION) << c.what << " " << i;
+                EXPECT_EQ(e.action, c.items[i]) << c.what << " " << i;
+            } else {
+                EXPECT_EQ(e.type, UIP_InfoItem::TYPE_FLOW_LINK) << c.what << " " << i;
+                EXPECT_EQ(e.flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, static_cast<uint16_t>(-c.items[i])).GetValue()))
+                    << c.what << " " << i;
+            }
+        }
+    }
+    flow.active = nullptr;
+    // Asking the board for funds disables that request until a month has passed.
+    auto before = open(11, user->Get_Person_ID());
+    EXPECT_EQ(before->GetItem(0)->enabled, 1);
+    user->Ask_Board_For_Funds();
+    EXPECT_EQ(open(11, user->Get_Person_ID())->GetItem(0)->enabled, 0);
+    EXPECT_STREQ(before->GetItem(0)->text, "Ask the board for funds");
+    for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+    cUIP_Tree::SetItemActions(nullptr);
 }
 
 }  // namespace KT_UNITY_FILE
