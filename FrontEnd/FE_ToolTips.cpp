@@ -10,7 +10,9 @@
 #include "KT_Staff_Common.h"
 #include "cKT_Comp_Queries.h"
 #include "cKT_Contracts.h"
+#include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
+#include "cKT_InformerSystem.h"
 #include "cKT_NG_Coach.h"
 #include "cKT_NG_Physio.h"
 #include "UI_TypeIDs.h"
@@ -330,12 +332,96 @@ int32_t ToolTip_Club(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
     return Tips_Fill(tree, entries, n);
 }
 
+namespace {
+// Action 6: a listed player comes off the list (his listing's news once, the loan requests gone); an unlisted
+// one goes on it and the offers about him are dropped. A player held by a deal or another listing stays as he is.
+int32_t Tips_Transfer_List(cKT_Player& player, cID id) {
+    const uint16_t status = player.Get_Transfer_Status();
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    if ((status & (0x08u | 0x10u | 0x20u | 0x2000u)) != 0) {
+        if ((status & (0x10u | 0x20u | 0x2000u)) != 0) return 1;
+        player.Set_Transfer_Status(1);
+        if (inbox.Find_Message_By_Value(225, id.GetValue()) == cKT_Informer_Queries::NOT_FOUND) {
+            if (cKT_IMBase* news = inbox.Add_Message(cID(KTCORE_TYPEID_News, 0), 225, &id, 1)) news->Extra_ID = id.GetValue();
+        }
+        inbox.Remove_Messages_Of_Type_From_Source(3113, id);
+        return 1;
+    }
+    inbox.Remove_Messages_Of_Type_From_Source(292, id);
+    player.Set_Transfer_Status(8);
+    inbox.Remove_Offer_Messages(id);
+    return 1;
+}
+
+// Actions 14-16 take the user, a club or a chairman.
+bool Tips_Board_Target(cID id) {
+    return KT_Current_User() != nullptr &&
+           (Tips_Is(id, KTCORE_TYPEID_User) || Tips_Is(id, KTCORE_TYPEID_Club) || Tips_Is(id, KTCORE_TYPEID_Chairman));
+}
+
+// Actions 20-22 take a scout, coach, physio or business manager.
+cKT_Person* Tips_Staff(cID id) {
+    const bool staff = Tips_Is(id, KTCORE_TYPEID_Scout) || Tips_Is(id, KTCORE_TYPEID_Coach) ||
+                       Tips_Is(id, KTCORE_TYPEID_Physio) || Tips_Is(id, KTCORE_TYPEID_ComManager);
+    return staff ? KT_Find_Person(id) : nullptr;
+}
+
+int32_t Tips_Flip_Automatic(cID id, uint16_t type) {
+    cKT_Person* person = Tips_Is(id, type) ? KT_Find_Person(id) : nullptr;
+    if (person == nullptr) return 0;
+    person->Set_User_Hire(!person->Is_User_Hire());
+    return 1;
+}
+
+int32_t Tips_Player_Action(int32_t action, cID id) {
+    cKT_Player* player = Tips_Player(id);
+    if (player == nullptr) return 0;
+    switch (action) {
+        case 3: cKT_Player::Prepare_User_Offer(player); return 1;
+        case 4: cKT_Player::User_Approach(player); return 1;
+        case 5: cKT_Player::User_Offer(player); return 1;
+        case 6: return Tips_Transfer_List(*player, id);
+        case 7: player->Set_Transfer_Status((player->Get_Transfer_Status() & (0x40u | 0x80u)) != 0 ? 1 : 64); return 1;
+        case 8: KT_Game_Core->informer.Add_Message(id, 289, &id, 1); return 1;
+        case 9: player->Post_Status_Message(); return 1;
+        default: return 0;
+    }
+}
+}  // namespace
+
 int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
     switch (action) {
         case 1: return Tips_Toggle_Shortlist(item);
         case 2:
         case 12:
         case 13: return 1;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9: return Tips_Player_Action(action, item.linked_id);
+        case 14:
+        case 15:
+        case 16: {
+            if (!Tips_Board_Target(item.linked_id)) return 0;
+            cKT_User* user = KT_Current_User();
+            if (action == 14) user->Ask_Board_For_Funds();
+            if (action == 15) user->Ask_Chairman();
+            if (action == 16) user->Request_Chairman_Meeting();
+            return 1;
+        }
+        case 21:
+        case 22: {
+            cKT_Person* person = Tips_Staff(item.linked_id);
+            if (person == nullptr) return 0;
+            if (action == 21) person->Post_Status_Message();
+            if (action == 22) person->Announce_Contract();
+            return 1;
+        }
+        case 26: return Tips_Flip_Automatic(item.linked_id, KTCORE_TYPEID_Coach);
+        case 31: return Tips_Flip_Automatic(item.linked_id, KTCORE_TYPEID_Physio);
         case 10: return Tips_Player(item.linked_id) != nullptr && Get_User_Coach() != nullptr ? 1 : 0;
         case 11: return Tips_Player(item.linked_id) != nullptr ? 1 : 0;
         // The staff member's own operation is empty for every kind of staff.

@@ -17,7 +17,12 @@
 #include "cBPC_System.h"
 #include "KT_Staff_Common.h"
 #include "cKT_Club.h"
+#include "cKT_InformerSystem.h"
+#include "cKT_Informer_Queries.h"
+#include "cKT_NG_Coach.h"
+#include "cKT_NG_Physio.h"
 #include "cKT_NG_Scout.h"
+#include "cKT_Player.h"
 #include "cKT_User.h"
 #include "cUIP_Tree.h"
 #include "cUI_Scene.h"
@@ -379,6 +384,103 @@ TEST_F(ToolTipGame, TheUserClubsAndPeopleHaveTheirMenus) {
     EXPECT_STREQ(before->GetItem(0)->text, "Ask the board for funds");
     for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
     cUIP_Tree::SetItemActions(nullptr);
+}
+
+// The item actions on the user's own player, the board, his staff: their answers and what they change; an item
+// whose ID has the wrong type or an empty line is refused.
+TEST_F(ToolTipGame, TheItemActionsChangeTheGameForTheirObjectOnly) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    UIP_InfoItem item{};
+    const auto run = [&](int32_t action, cID id) {
+        item.linked_id = id;
+        return ToolTip_Run_Action(action, item);
+    };
+    EXPECT_EQ(run(14, cID(KTCORE_TYPEID_Club, 1)), 0) << "no user";
+    game.Take_Home_Club();
+    cKT_User* user = KT_Current_User();
+    const cKT_Club* own = KT_Game_Core->clubs.Find(user->Get_Club_ID(nullptr));
+    ASSERT_NE(own, nullptr);
+    cKT_Player* mine = nullptr;
+    for (cID id : own->staff.squad) {
+        cKT_Player* p = cKT_Player::Resolve(id);
+        if (p != nullptr && !p->Is_Bot() && !p->Is_On_Loan() && !p->Is_Transfer_Listed() && !p->Is_Loan_Listed() &&
+            (p->Get_Transfer_Status() & (0x10u | 0x20u | 0x2000u)) == 0) {
+            mine = p;
+            break;
+        }
+    }
+    ASSERT_NE(mine, nullptr);
+    cID mine_id;
+    for (cID id : own->staff.squad)
+        if (cKT_Player::Resolve(id) == mine) mine_id = id;
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    const auto news = [&] { return inbox.Find_Message_By_Value(225, mine_id.GetValue()) != cKT_Informer_Queries::NOT_FOUND; };
+
+    // Listing, then taking him off the list: the news of it is given once however often he comes off.
+    EXPECT_EQ(run(6, mine_id), 1);
+    EXPECT_TRUE(mine->Is_Transfer_Listed());
+    EXPECT_FALSE(news());
+    EXPECT_EQ(run(6, mine_id), 1);
+    EXPECT_FALSE(mine->Is_Transfer_Listed());
+    EXPECT_TRUE(news());
+    const int32_t line = inbox.Find_Message_By_Value(225, mine_id.GetValue());
+    EXPECT_EQ(run(6, mine_id), 1);
+    EXPECT_EQ(run(6, mine_id), 1);
+    EXPECT_FALSE(mine->Is_Transfer_Listed());
+    EXPECT_EQ(inbox.Find_Message_By_Value(225, mine_id.GetValue()), line);
+    // Loan listing toggles.
+    EXPECT_EQ(run(7, mine_id), 1);
+    EXPECT_TRUE(mine->Is_Loan_Listed());
+    EXPECT_EQ(run(7, mine_id), 1);
+    EXPECT_FALSE(mine->Is_Loan_Listed());
+
+    // The board's requests from the user's menu are remembered.
+    EXPECT_FALSE(user->Asked_For_Funds_Recently());
+    EXPECT_EQ(run(14, user->Get_Person_ID()), 1);
+    EXPECT_TRUE(user->Asked_For_Funds_Recently());
+    const cID chairman = Get_Chairman_ID_Of(own);
+    const auto answered = [&] {
+        for (int32_t type : {cKT_User::MESSAGE_JOB_SAFE, cKT_User::MESSAGE_JOB_AT_RISK, cKT_User::MESSAGE_JOB_BACKED})
+            if (inbox.Find_Message(type, chairman) != cKT_Informer_Queries::NOT_FOUND) return true;
+        return false;
+    };
+    EXPECT_FALSE(answered());
+    EXPECT_EQ(run(15, own->id), 1);
+    EXPECT_TRUE(answered()) << "the chairman answers";
+
+    // The coach's and the physio's automatic flags flip, each for his own kind only.
+    cKT_NG_Coach* coach = Get_User_Coach();
+    cKT_NG_Physio* physio = Get_User_Physio();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_NE(physio, nullptr);
+    const bool coach_auto = coach->Is_User_Hire();
+    const bool physio_auto = physio->Is_User_Hire();
+    EXPECT_EQ(run(26, own->staff.coach), 1);
+    EXPECT_EQ(coach->Is_User_Hire(), !coach_auto);
+    EXPECT_EQ(run(31, own->staff.physio), 1);
+    EXPECT_EQ(physio->Is_User_Hire(), !physio_auto);
+    EXPECT_EQ(run(26, own->staff.physio), 0);
+    EXPECT_EQ(physio->Is_User_Hire(), !physio_auto);
+    EXPECT_EQ(run(26, own->staff.coach), 1);
+    EXPECT_EQ(coach->Is_User_Hire(), coach_auto);
+    EXPECT_EQ(run(21, own->staff.scout), 1);
+    EXPECT_EQ(run(22, own->staff.coach), 1);
+
+    // Mismatched or empty IDs change nothing.
+    const uint16_t status = mine->Get_Transfer_Status();
+    const struct {
+        int32_t action;
+        cID id;
+    } refused[] = {{3, own->id},  {4, own->staff.coach},     {5, cID(KTCORE_TYPEID_Player, 0)},
+                   {6, own->id},  {7, cID(KTCORE_TYPEID_Player, 65000)}, {8, own->id},
+                   {9, own->staff.scout}, {14, mine_id},       {16, own->staff.coach},
+                   {21, mine_id}, {22, own->id},             {26, cID(KTCORE_TYPEID_Coach, 0)},
+                   {31, own->staff.coach}};
+    for (const auto& r : refused) EXPECT_EQ(run(r.action, r.id), 0) << r.action << " on " << r.id.GetValue();
+    EXPECT_EQ(mine->Get_Transfer_Status(), status);
+    EXPECT_EQ(coach->Is_User_Hire(), coach_auto);
+    EXPECT_EQ(physio->Is_User_Hire(), !physio_auto);
 }
 
 }  // namespace KT_UNITY_FILE
