@@ -483,5 +483,76 @@ TEST_F(ToolTipGame, TheItemActionsChangeTheGameForTheirObjectOnly) {
     EXPECT_EQ(physio->Is_User_Hire(), !physio_auto);
 }
 
+// The scout's item on another club's player marks him scouted before his new task and cancels a covered one; a
+// player about to retire has his club's items, and another club's offer and loan items, disabled.
+TEST_F(ToolTipGame, AScoutedPlayerIsMarkedAndARetiringPlayersItemsAreDisabled) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    cKT_User* user = KT_Current_User();
+    const cKT_Club* own = KT_Game_Core->clubs.Find(user->Get_Club_ID(nullptr));
+    ASSERT_NE(own, nullptr);
+    cKT_NG_Scout* scout = Get_User_Scout();
+    ASSERT_NE(scout, nullptr);
+    const cID other = Other_Player(own->id);
+    cKT_Player* him = cKT_Player::Resolve(other);
+    ASSERT_NE(him, nullptr);
+    constexpr uint32_t scouted = cKT_Player::STATUS_SCOUTED_A | cKT_Player::STATUS_SCOUTED_B;
+    him->Set_Status_Bit(scouted, false);
+    UIP_InfoItem item{};
+    item.linked_id = other;
+    ASSERT_EQ(scout->Find_Task(other), nullptr);
+    EXPECT_EQ(ToolTip_Run_Action(30, item), 999);
+    EXPECT_EQ(him->Get_Status_Word() & scouted, scouted);
+    EXPECT_NE(scout->Find_Task(other), nullptr);
+    him->Set_Status_Bit(scouted, false);
+    EXPECT_EQ(ToolTip_Run_Action(30, item), 999);
+    EXPECT_EQ(scout->Find_Task(other), nullptr) << "the covered player's task is cancelled";
+    EXPECT_EQ(him->Get_Status_Word() & scouted, 0u) << "a cancelled task marks nobody";
+
+    // Retiring: born long ago, his retirement is within a year (the first season's end, a few days on).
+    Install_Tool_Tip_Fillers();
+    const ZVec3f at{300, 300, 0};
+    UIP_InfoItem asked{};
+    asked.enabled = 1;
+    const auto menu = [&](cID id) {
+        asked.linked_id = id;
+        return std::unique_ptr<cUIP_Tree>(cUIP_Tree::CreateInfoTree(1, &owner, asked, &at));
+    };
+    cID mine_id;
+    for (cID id : own->staff.squad) {
+        const cKT_Player* p = cKT_Player::Resolve(id);
+        if (p != nullptr && !p->Is_Bot() && p->Get_Days_To_Retire() >= 366) {
+            mine_id = id;
+            break;
+        }
+    }
+    ASSERT_NE(mine_id.GetItemIndex(), 0);
+    cKT_Player* mine = cKT_Player::Resolve(mine_id);
+    const auto enabled = [](cUIP_Tree& tree) {
+        std::vector<int32_t> flags;
+        for (int32_t i = 0; i < tree.GetItemCount(); ++i) flags.push_back(tree.GetItem(i)->enabled);
+        return flags;
+    };
+    auto young = menu(mine_id);
+    ASSERT_NE(young, nullptr);
+    EXPECT_EQ(young->GetItem(young->GetItemCount() - 1)->enabled, 1) << "his link";
+    const KT_GameTime long_ago = KT_Now() - static_cast<KT_GameTime>(60) * 365 * 24 * 60;
+    for (cKT_Player* p : {mine, him}) p->Set_DOB(long_ago);
+    KT_Game_Core->clock.now += 7 * 24 * 60;
+    ASSERT_LT(mine->Get_Days_To_Retire(), 366);
+    auto old = menu(mine_id);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(enabled(*old), std::vector<int32_t>(static_cast<size_t>(old->GetItemCount()), 0)) << "his own club's items";
+    auto theirs = menu(other);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_GE(theirs->GetItemCount(), 3);
+    EXPECT_EQ(theirs->GetItem(0)->enabled, 1) << "the shortlist stays open";
+    EXPECT_EQ(theirs->GetItem(1)->enabled, 0) << "no offer";
+    EXPECT_EQ(theirs->GetItem(2)->enabled, 0) << "no loan";
+    for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+    cUIP_Tree::SetItemActions(nullptr);
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace
