@@ -41,6 +41,8 @@ public:
     // The same rectangle twice reaches GL once; without scissoring allowed the scissor is switched off.
     void SetScissorRect(float x0, float y0, float x1, float y1) override;
     void DisableScissor() override;
+    // One line in the current display's pixels from the top left, over what the layers drew (fixed pipeline).
+    void DrawLine(float x0, float y0, float x1, float y1, float width, const float* colour) override;
 
     const cZE_DisplaySettings& GetSettings() const { return settings; }
     int32_t GetPushCount(GLenum mode) const;
