@@ -169,6 +169,9 @@ private:
     void DeleteElements();
     void ClearContextTable();
     void SubmitLayers();
+    // After the layers: every element shown with all its parents gets its frame's Tick (cUI_Scene_tick.cpp).
+    void TickElements();
+    int32_t tick_frame = 0;
     void ScreenCallbackStep();
     void LinkPass();
     void BuildIDIndex();

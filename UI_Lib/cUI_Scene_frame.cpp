@@ -96,6 +96,7 @@ int32_t cUI_Scene::Draw() {
     Update();
     SubmitLayers();
     link.DrawLayers(*this);
+    TickElements();
     ClearContextTable();
     RebuildElementTable();
     for (cUI_Base* e : bound) e->SetElementFlags(e->GetElementFlags() & ~cUI_Base::EF_PRIMED);

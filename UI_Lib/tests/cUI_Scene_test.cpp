@@ -46,6 +46,15 @@ int32_t ResetDuringDraw(cUI_Base*, int32_t kind) {
     return 1;
 }
 
+// Logs its frame's Tick.
+class TickingElement : public RecordingElement {
+public:
+    int32_t Tick(int32_t frame) override {
+        TestLog().push_back("tick " + Tag(this) + " " + std::to_string(frame));
+        return 1;
+    }
+};
+
 class Scene : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,6 +134,25 @@ TEST_F(Scene, UpdateAndDrawRunInOrder) {
     scene.Update();
     EXPECT_EQ(Find("focus"), std::string::npos);
     EXPECT_NE(Find("2d 1"), std::string::npos);
+}
+
+TEST_F(Scene, ShownElementsTickAfterTheLayersWithTheFrameCount) {
+    TickingElement* shown = Make<TickingElement>(1);
+    TickingElement* hidden = Make<TickingElement>(2);
+    Make<TickingElement>(3, hidden);
+    Make<TickingElement>(4, shown);
+    scene.Draw();
+    ASSERT_NE(Find("tick 1 1"), std::string::npos);
+    EXPECT_LT(Find("layers"), Find("tick 1 1")) << "drawn over the layers";
+    EXPECT_NE(Find("tick 3 1"), std::string::npos);
+    // Switched off from the second frame.
+    hidden->SetActive(0);
+    TestLog().clear();
+    scene.Draw();
+    EXPECT_NE(Find("tick 1 2"), std::string::npos) << "the next frame's count";
+    EXPECT_NE(Find("tick 4 2"), std::string::npos);
+    EXPECT_EQ(Find("tick 2 2"), std::string::npos) << "switched off";
+    EXPECT_EQ(Find("tick 3 2"), std::string::npos) << "under a switched-off parent";
 }
 
 TEST_F(Scene, ScreenCallbackEnteredOnceThenEachFrameThenLeft) {
