@@ -1,8 +1,10 @@
 /** @file FR_Conditions.h The flow-if condition table: what switches a menu element on and off about the ID it shows. */
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "FR_Menu_Names.h"
 #include "cID.h"
 
 class cUI_Base;
@@ -16,8 +18,8 @@ struct FlowIf_Condition {
     FlowIf_ConditionFunction function;
 };
 
-static constexpr int32_t FLOWIF_CONDITIONS = 99;
-extern const FlowIf_Condition FlowIf_Condition_Table[FLOWIF_CONDITIONS];
+static constexpr int32_t FLOWIF_CONDITIONS = FR_CONDITION_COUNT;
+extern const std::array<FlowIf_Condition, FLOWIF_CONDITIONS> FlowIf_Condition_Table;
 
 // The ten toggle words the data stores' toggle fields flip, shared by everyone who reads them.
 extern int32_t FE_Toggle[10];

@@ -8,9 +8,6 @@
 #include "cFE_PrefsGame.h"
 #include "cUI_Base.h"
 
-const char* const FR_Screen_Names[12] = {"ClubSelection", "Hub",         "Tactics",      "Home",
-                                         "Inbox",         "Match",       "Save",         "Load",
-                                         "Rank Global",   "Rank Friends", "Options",     "Name Entry"};
 int32_t* FR_Frame_Input_Code = nullptr;
 
 namespace {

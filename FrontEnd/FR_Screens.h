@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "FR_Menu_Names.h"
 #include "cUI_SceneLink.h"
 
 class cUI_Base;
@@ -20,7 +21,7 @@ public:
 // "Rank Global", "Rank Friends", "Options", "Name Entry". A screen not built yet stands in answering 1.
 // False when any registration is refused.
 bool FR_Register_Screen_Callbacks();
-extern const char* const FR_Screen_Names[12];
+inline constexpr const auto& FR_Screen_Names = FR_SCREEN_NAMES;
 
 // The options screen: entered (kind 0) needs an element in a scene; each frame clears the frame's pointer input;
 // left (kind 2) the preferences are stored from the game and written. 1 unless entered without element or scene.

@@ -103,6 +103,15 @@ public:
     int32_t SelectionRemove(cID id, cID context) override { return selection.Remove(id, context) ? 1 : 0; }
     int32_t SelectionCount() override { return selection.Get_Count(); }
 
+    // The words the data stores' fields read and write (cFR_Flow_words.cpp): the options are the program's option
+    // globals, the toggles FE_Toggle, the question flag and the core-busy stop request the questions' own words.
+    int32_t Get_Option(int32_t option) override;
+    void Set_Option(int32_t option, int32_t value) override;
+    int32_t Get_Toggle(int32_t toggle) override;
+    int32_t Flip_Toggle(int32_t toggle) override;
+    int32_t Get_Flag(int32_t flag) override;
+    void Set_Flag(int32_t flag, int32_t value) override;
+
 private:
     // The node with the ID among all nodes; taken out of the list (the caller owns it) by Take_Node.
     bool Take_Node(cFR_Base* node);
@@ -114,5 +123,6 @@ private:
     cFR_Selection_List selection;
     cID forced;
     int32_t pending_hub = 0;
+    int32_t flags[FLAGS] = {};  // the match screen's flags; the first two are the questions' words
     cUI_System* installed = nullptr;
 };

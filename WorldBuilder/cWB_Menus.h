@@ -50,7 +50,7 @@ struct WB_MenuElement {
     uint32_t batch = 0;      // 0: the layer's default batch
     WB_MenuNode node;        // header fields; IDs, plane key and body are filled when compiled
     std::string text_key;    // text elements: the string's key, empty for none
-    std::string handler;     // the screen callback's name, empty for none
+    std::string handler;     // the screen that handles the element (the name is stored in the menu); empty: none
     WB_Where text_where;
     WB_MenuTextBlock text;
     WB_MenuMenuBlock menu;

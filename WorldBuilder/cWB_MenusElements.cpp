@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "FR_Menu_Names.h"
 #include "cWB_Menus.h"
 #include "cWB_MenusEvents.h"
 #include "cWB_UiContentCommon.h"
@@ -30,7 +31,6 @@ enum : uint16_t { MENUSELEMENTS_KIND_SCROLLBAR = 6055 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
-constexpr size_t MENUSELEMENTS_MAX_HANDLER = 63;   // a screen callback's name as the registry keeps it
 
 enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button,
                         SelectBox,
@@ -132,6 +132,16 @@ const std::string& Str(const cWB_Table& t, const char* key) {
     const WB_Value& v = t.At(key);
     if (!v.is_string() || v.as_string().str.empty()) WB_Fail(v, Quoted(key) + " must be a name");
     return v.as_string().str;
+}
+
+// A menu element's condition: the flow-if table's index, or the condition's name as the table gives it.
+int32_t ReadCondition(const cWB_Table& t) {
+    const WB_Value& value = t.At("condition");
+    if (!value.is_string()) return static_cast<int32_t>(t.Int("condition", -2147483647, 2147483647));
+    const std::string& name = value.as_string().str;
+    const int32_t index = FR_Condition_Index(name);
+    if (index < 0) WB_Fail(value, "no flow-if condition \"" + name + "\"");
+    return index;
 }
 
 void Floats(const cWB_Table& t, const char* key, float* out, size_t n, double lo, double hi) {
@@ -560,12 +570,10 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         if (t.Has("focusable") && Flag(t, "focusable")) flags |= 1u << 20;
         n.flags = flags;
         if (t.Has("binding")) ReadBinding(t, e, find);
-        // The screen callback the game registered under this name drives the element's scene.
         if (t.Has("handler")) {
             e.handler = Str(t, "handler");
-            if (e.handler.size() > MENUSELEMENTS_MAX_HANDLER)
-                WB_Fail(t.At("handler"), "handler name of " + std::to_string(e.handler.size()) + " bytes, more than " +
-                                             std::to_string(MENUSELEMENTS_MAX_HANDLER));
+            if (FR_Screen_Index(e.handler) < 0)
+                WB_Fail(t.At("handler"), "handler \"" + e.handler + "\" is not one of the game's twelve screens");
         }
 
         switch (def->block) {
@@ -576,7 +584,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                     WB_Fail(t.At("script"), "script name of " + std::to_string(e.menu.script.size()) +
                                                 " bytes, more than 127");
             }
-            if (t.Has("condition")) e.menu.condition = static_cast<int32_t>(t.Int("condition", -2147483647, 2147483647));
+            if (t.Has("condition")) e.menu.condition = ReadCondition(t);
             if (t.Has("menu_flags")) e.menu.flags = static_cast<uint32_t>(t.Int("menu_flags", 0, 31));
             if (t.Has("insets")) {
                 float in[4];

@@ -635,6 +635,56 @@ smooth_scroll = true
     ExpectRefused(bar, {{"rows = 7", "rows = 7\nplain = true", 14, "key \"plain\" is not one of a scroll_bar element"}});
 }
 
+// Elements handled by one of the game's screens (its name a string of the menu, once) and conditions by name.
+const char* const HANDLED = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+handler = "Options"
+condition = "HomeE - Cur Mess a Player - WITH CLUB"
+
+[[elements]]
+name = "Inner"
+kind = "menu"
+parent = "Root"
+condition = 58
+handler = "Options"
+
+[[elements]]
+name = "Caption"
+kind = "text"
+parent = "Root"
+text = "hello"
+handler = "Rank Friends"
+)";
+
+TEST_F(Menus, HandlersAndConditionNamesAreCompiled) {
+    const WB_MenuDef def = Read(HANDLED);
+    EXPECT_EQ(def.elements[0].menu.condition, 57);
+    EXPECT_EQ(def.elements[1].menu.condition, 58);
+    const WB_Menu menu = cWB_Menus::Compile(def, context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    EXPECT_EQ(menu.strings, (std::vector<std::string>{"", "Options", "Hello", "Rank Friends"}));
+    const uint16_t handlers[] = {1, 1, 3};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(menu.nodes[i].callback_name, handlers[i]) << i;
+        EXPECT_EQ(BPC_GetU16(WB_BuildMenuNodeHeader(menu.nodes[i]).data() + 156), handlers[i]) << i;
+    }
+}
+
+TEST_F(Menus, UnknownHandlersAndConditionNamesAreRefused) {
+    const std::vector<Edit> cases = {
+        {"handler = \"Rank Friends\"", "handler = \"Rank friends\"", 0,
+         "handler \"Rank friends\" is not one of the game's twelve screens"},
+        {"handler = \"Options\"\ncondition", "handler = 11\ncondition", 0, "\"handler\" must be a name"},
+        {"condition = \"HomeE", "condition = \"homeE", 0,
+         "no flow-if condition \"homeE - Cur Mess a Player - WITH CLUB\""},
+    };
+    ExpectRefused(HANDLED, cases);
+}
+
 // A world of two menus and two widgets, read and made as ktworld does.
 class MenuWorld : public Menus {
 protected:

@@ -1,0 +1,274 @@
+/** @file FR_Condition_Rows_test.cpp The flow-if conditions that read the game's objects, over the built sample world
+ * with a user at its first club: facilities, staff tasks, players, the user's club and the bookmarks. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "BPC_TypeIDs.h"
+#include "FR_Conditions.h"
+#include "FR_Questions.h"
+#include "KT_Prefs.h"
+#include "KT_SeasonRun.h"
+#include "KT_Staff_Common.h"
+#include "cFR_Flow.h"
+#include "cKT_Club.h"
+#include "cKT_Interface_User.h"
+#include "cKT_NG_Facility.h"
+#include "cKT_NG_Physio.h"
+#include "cKT_NG_Scout.h"
+#include "cKT_Player.h"
+#include "cKT_User.h"
+#include "cUI_Base.h"
+#include "kt_core.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+enum Row : int32_t {
+    FACILITY_BUILDING = 68, FACILITY_REPAIRING = 69, FACILITY_OK = 70, FACILITY_NEEDS_REPAIR = 84,
+    PHYSIO_ACTIVE = 71, PHYSIO_PLAYER = 72, PHYSIO_TEAM = 73, SCOUT_HAS_TASKS = 60, SCOUT_TASK_USED = 61,
+    SCOUT_TASK_EXISTS = 62, INJURED = 86, DISCLOSED = 88, HAS_CONTRACT = 89, LOANED = 90, USER_CLUB = 93, BOT = 97,
+    COUNTRY_PLUGGED = 81, UPGRADING_TRAINING = 52,
+};
+
+bool Ask(int32_t row, cID id, cUI_Base* element = nullptr) { return FR_Call_Condition(row, id, element) != 0; }
+
+// The built sample world with the game's paths.
+class GameConditions : public season_test::Season_Suite {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_EQ(season_test::Game::Start_Platform(), BPC_ERR_OK);
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        user = KT_Current_User();
+        ASSERT_NE(user, nullptr);
+        club = Get_User_Club_ID(nullptr);
+        ASSERT_EQ(club.GetTypeIndex(), KTCORE_TYPEID_Club);
+    }
+    season_test::Game game;
+    cKT_User* user = nullptr;
+    cID club;
+};
+
+TEST_F(GameConditions, FacilityRowsReadTheUsersCentreByItsIndex) {
+    cKT_NG_Facility* centre = user->facilities.Get_Facility(cKT_NG_Facility::KIND_TRAINING_CENTRE);
+    ASSERT_NE(centre, nullptr);
+    const cID own(KTCORE_TYPEID_TrainingCentre, centre->id.GetItemIndex());
+    const cID as_facility(KTCORE_TYPEID_Facility, centre->id.GetItemIndex());
+    const cID other(KTCORE_TYPEID_TrainingCentre, static_cast<uint16_t>(centre->id.GetItemIndex() + 1));
+    const uint32_t kept = centre->flags;
+    const struct {
+        uint32_t flags;
+        bool building, repairing, ok;
+    } states[] = {
+        {0, false, false, true},
+        {cKT_NG_Base::FLAG_CHANGE_PENDING, true, false, false},
+        {cKT_NG_Base::FLAG_BUSY, false, true, false},
+        {cKT_NG_Base::FLAG_CHANGE_PENDING | cKT_NG_Base::FLAG_BUSY, true, true, false},
+    };
+    for (const auto& s : states) {
+        centre->flags = (kept & ~(cKT_NG_Base::FLAG_CHANGE_PENDING | cKT_NG_Base::FLAG_BUSY)) | s.flags;
+        for (cID id : {own, as_facility}) {
+            EXPECT_EQ(Ask(FACILITY_BUILDING, id), s.building) << s.flags;
+            EXPECT_EQ(Ask(FACILITY_REPAIRING, id), s.repairing) << s.flags;
+            EXPECT_EQ(Ask(FACILITY_OK, id), s.ok) << s.flags;
+        }
+        for (int32_t row : {FACILITY_BUILDING, FACILITY_REPAIRING, FACILITY_OK})
+            EXPECT_FALSE(Ask(row, other)) << "a facility that is not the user's: " << row;
+    }
+    centre->flags = kept;
+
+    // Repair need: q = (1 - condition) / (wear x 4) above 0; a zero wear is an infinite q, a NaN never counts.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float condition, wear;
+        bool needs;
+    } repairs[] = {{0.5f, 0.01f, true}, {1.0f, 0.01f, false}, {0.5f, 0.0f, true}, {1.0f, 0.0f, false},
+                   {nan, 0.01f, false}, {0.5f, nan, false}, {1.2f, 0.01f, false}};
+    const float condition = centre->condition, wear = centre->wear;
+    for (const auto& r : repairs) {
+        centre->condition = r.condition;
+        centre->wear = r.wear;
+        EXPECT_EQ(Ask(FACILITY_NEEDS_REPAIR, own), r.needs) << r.condition << " " << r.wear;
+    }
+    centre->condition = condition;
+    centre->wear = wear;
+
+    // The upgrade test names the centre in the element's linked field and is true at the top level.
+    cUI_Base element;
+    centre->flags = (kept & ~(7u << cKT_NG_Base::LEVEL_SHIFT)) | (7u << cKT_NG_Base::LEVEL_SHIFT);
+    EXPECT_TRUE(Ask(UPGRADING_TRAINING, cID(), &element));
+    EXPECT_EQ(element.GetLinkedField(), centre->id);
+    centre->flags = kept & ~((7u << cKT_NG_Base::LEVEL_SHIFT) | cKT_NG_Base::FLAG_CHANGE_PENDING);
+    EXPECT_FALSE(Ask(UPGRADING_TRAINING, cID(), &element));
+    centre->flags = kept;
+}
+
+TEST_F(GameConditions, StaffTaskRowsReadTheUsersStaffSlots) {
+    cKT_NG_Physio* physio = Get_User_Physio();
+    if (physio != nullptr && physio->Get_Work() != nullptr) {
+        sKT_Physio_Slot& slot = physio->Get_Work()->slots[2];
+        const sKT_Physio_Slot kept = slot;
+        const cID task(KTCORE_TYPEID_PhysioTask, 3);
+        const struct {
+            int32_t kind;
+            cID target;
+            bool active, player, team;
+        } kinds[] = {{0, cID(), false, false, false},
+                     {1, cID(KTCORE_TYPEID_Player, 5), true, true, false},
+                     {1, cID(KTCORE_TYPEID_Club, 5), true, false, false},
+                     {4, cID(), true, false, true}};
+        for (const auto& k : kinds) {
+            slot.kind = k.kind;
+            slot.target = k.target;
+            EXPECT_EQ(Ask(PHYSIO_ACTIVE, task), k.active) << k.kind;
+            EXPECT_EQ(Ask(PHYSIO_PLAYER, task), k.player) << k.kind;
+            EXPECT_EQ(Ask(PHYSIO_TEAM, task), k.team) << k.kind;
+        }
+        slot = kept;
+        for (uint16_t index : {0, 9, 400}) EXPECT_FALSE(Ask(PHYSIO_ACTIVE, cID(KTCORE_TYPEID_PhysioTask, index)));
+    }
+
+    cKT_NG_Scout* scout = Get_User_Scout();
+    if (scout != nullptr) {
+        cID scout_id;
+        scout->Get_ID(&scout_id);
+        const cKT_NG_Scout_Task kept = scout->Get_Slot(0);
+        scout->Get_Slot(0).kind = KT_SCOUT_TASK_NONE;
+        const bool others_empty = scout->Is_Task_List_Empty();
+        EXPECT_EQ(Ask(SCOUT_HAS_TASKS, scout_id), !others_empty);
+        EXPECT_FALSE(Ask(SCOUT_TASK_USED, cID(KTCORE_TYPEID_ScoutTask, 1)));
+        EXPECT_TRUE(Ask(SCOUT_TASK_EXISTS, cID(KTCORE_TYPEID_ScoutTask, 1)));
+        scout->Get_Slot(0).kind = KT_SCOUT_TASK_CLUB;
+        EXPECT_TRUE(Ask(SCOUT_HAS_TASKS, scout_id));
+        EXPECT_TRUE(Ask(SCOUT_TASK_USED, cID(KTCORE_TYPEID_ScoutTask, 1)));
+        scout->Get_Slot(0) = kept;
+        EXPECT_FALSE(Ask(SCOUT_TASK_EXISTS, cID(KTCORE_TYPEID_ScoutTask, 9)));
+        EXPECT_FALSE(Ask(SCOUT_TASK_EXISTS, cID(KTCORE_TYPEID_ScoutTask, 0)));
+    }
+}
+
+TEST_F(GameConditions, PlayerRowsReadHisRecordAndTheUsersClub) {
+    const cKT_Club* own = KT_Game_Core->clubs.Find(club);
+    ASSERT_NE(own, nullptr);
+    cKT_Player* mine = nullptr;
+    cKT_Player* stranger = nullptr;
+    for (int32_t i = 1; i <= KT_Game_Core->players.GetHighest() && (mine == nullptr || stranger == nullptr); ++i) {
+        cKT_Player* p = KT_Game_Core->players.Item_At(i);
+        if (p == nullptr || !p->Is_Active() || p->Is_On_Loan()) continue;
+        const cID at = p->Get_Club_ID(nullptr);
+        if (at == club && mine == nullptr) mine = p;
+        if (at.GetTypeIndex() == KTCORE_TYPEID_Club && at != club && stranger == nullptr) stranger = p;
+    }
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(stranger, nullptr);
+    cID mine_id, stranger_id;
+    mine->Get_ID(&mine_id);
+    stranger->Get_ID(&stranger_id);
+
+    EXPECT_TRUE(Ask(USER_CLUB, mine_id));
+    EXPECT_FALSE(Ask(USER_CLUB, stranger_id));
+    EXPECT_TRUE(Ask(USER_CLUB, cID(KTCORE_TYPEID_Chairman, club.GetItemIndex())));
+    EXPECT_FALSE(Ask(USER_CLUB, cID(KTCORE_TYPEID_Club, 0)));
+    EXPECT_TRUE(Ask(DISCLOSED, mine_id)) << "the user's own players show everything";
+    EXPECT_TRUE(Ask(HAS_CONTRACT, stranger_id));
+
+    const float remaining = stranger->Get_Injury().remaining;
+    stranger->Get_Injury().remaining = 0.0f;
+    EXPECT_FALSE(Ask(INJURED, stranger_id));
+    stranger->Get_Injury().remaining = 30.0f;
+    EXPECT_TRUE(Ask(INJURED, stranger_id));
+    stranger->Get_Injury().remaining = remaining;
+
+    stranger->Set_Loan_Club(club.GetItemIndex());
+    EXPECT_TRUE(Ask(LOANED, stranger_id));
+    stranger->Set_Loan_Club(0);
+    EXPECT_FALSE(Ask(LOANED, stranger_id));
+
+    const bool bot = stranger->Is_Bot();
+    stranger->Set_Bot(true);
+    EXPECT_TRUE(Ask(BOT, stranger_id));
+    stranger->Set_Bot(false);
+    EXPECT_FALSE(Ask(BOT, stranger_id));
+    stranger->Set_Bot(bot);
+
+    // IDs from menu files and saves: any index, none resolving, answer false.
+    for (int32_t row : {INJURED, LOANED, BOT, DISCLOSED, HAS_CONTRACT, USER_CLUB})
+        for (uint16_t index : {0, 65535})
+            EXPECT_FALSE(Ask(row, cID(KTCORE_TYPEID_Player, index))) << row << " " << index;
+    EXPECT_TRUE(Ask(COUNTRY_PLUGGED, cID(KTCORE_TYPEID_Country, 29)));
+    EXPECT_TRUE(Ask(COUNTRY_PLUGGED, cID(KTCORE_TYPEID_Country, 65535))) << "a country that does not resolve";
+}
+
+TEST(ConditionsWithoutGame, GameRowsAnswerFalseOrTheirStatedTruth) {
+    BPC_System().GetTypes().Initialise();
+    cUI_Base element;
+    const int32_t rows[] = {39, 43, 44, 45, 46, 48, 49, 52, 53, 54, 59, 60, 61, 62, 67, 68, 69, 70, 71, 72, 73,
+                            74, 79, 80, 81, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 96, 97};
+    for (int32_t row : rows) {
+        const bool stated_true = row == 48 || row == 49 || row == 81;
+        for (cID id : {cID(), cID(KTCORE_TYPEID_Player, 3), cID(KTCORE_TYPEID_TrainingCentre, 1)})
+            EXPECT_EQ(Ask(row, id, &element), stated_true) << FlowIf_Condition_Table[row].name;
+    }
+    EXPECT_TRUE(Ask(48, cID(), nullptr)) << "no element: an empty list";
+}
+
+// The data stores' fields reach the same words the conditions, the preferences and the questions read.
+TEST(FlowWords, TogglesOptionsAndFlagsAreTheSharedWords) {
+    BPC_System().GetTypes().Initialise();
+    cFR_Flow flow;
+    cUI_FlowLink& link = flow;
+    // The fields' toggle t is "Toggle t + 2"; the tenth is none of the conditions' words.
+    for (int32_t& word : FE_Toggle) word = 0;
+    for (int32_t t = 0; t < cUI_FlowLink::TOGGLES - 1; ++t) {
+        EXPECT_EQ(link.Flip_Toggle(t), 1) << t;
+        EXPECT_TRUE(Ask(29 + t, cID())) << FlowIf_Condition_Table[29 + t].name;
+        EXPECT_EQ(link.Get_Toggle(t), 1) << t;
+        EXPECT_EQ(link.Flip_Toggle(t), 0) << t;
+        EXPECT_FALSE(Ask(29 + t, cID())) << t;
+    }
+    EXPECT_EQ(link.Flip_Toggle(cUI_FlowLink::TOGGLES - 1), 1);
+    for (int32_t word : FE_Toggle) EXPECT_EQ(word, 0);
+    EXPECT_EQ(link.Flip_Toggle(cUI_FlowLink::TOGGLES - 1), 0);
+    for (int32_t outside : {-1, cUI_FlowLink::TOGGLES}) {
+        EXPECT_EQ(link.Flip_Toggle(outside), 0);
+        EXPECT_EQ(link.Get_Toggle(outside), 0);
+    }
+
+    const struct {
+        int32_t option;
+        int32_t* word;
+    } options[] = {{cUI_FlowLink::OPTION_TWO_WAY_MATCH, &KT_Option_Match_Speed},
+                   {cUI_FlowLink::OPTION_QUESTION, &KT_Option_Instant_Result},
+                   {cUI_FlowLink::OPTION_MATCH_SCREEN, &KT_Option_Staff_Alerts},
+                   {cUI_FlowLink::OPTION_EVENT_POPUPS, &KT_Option_Event_Popups},
+                   {cUI_FlowLink::OPTION_SWITCH, &KT_Option_Graphics}};
+    for (const auto& o : options) {
+        const int32_t kept = *o.word;
+        link.Set_Option(o.option, 2);
+        EXPECT_EQ(*o.word, 2) << o.option;
+        *o.word = 1;
+        EXPECT_EQ(link.Get_Option(o.option), 1) << o.option;
+        *o.word = kept;
+    }
+    link.Set_Option(cUI_FlowLink::OPTIONS, 5);
+    EXPECT_EQ(link.Get_Option(cUI_FlowLink::OPTIONS), 0);
+
+    FR_Questions() = FR_Question_State();
+    link.Set_Flag(cUI_FlowLink::FLAG_CORE_BUSY_REQUEST, 1);
+    EXPECT_EQ(FR_Questions().stop_request, 1);
+    link.Set_Flag(cUI_FlowLink::FLAG_QUESTION, 1);
+    EXPECT_EQ(FR_Questions().option_flag, 1);
+    link.Set_Flag(cUI_FlowLink::FLAG_EXIT_REQUESTED, 1);
+    EXPECT_EQ(link.Get_Flag(cUI_FlowLink::FLAG_EXIT_REQUESTED), 1);
+    link.Set_Flag(cUI_FlowLink::FLAGS, 1);
+    EXPECT_EQ(link.Get_Flag(cUI_FlowLink::FLAGS), 0);
+    FR_Questions() = FR_Question_State();
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
