@@ -5,6 +5,7 @@
 
 #include "NDS_Career_Entry_Primers.h"
 #include "NDS_Career_Primers.h"
+#include "NDS_Core_Busy_Primers.h"
 #include "NDS_Catalogue_Primers.h"
 #include "NDS_Club_Primers.h"
 #include "NDS_Coaching_Primers.h"
@@ -76,6 +77,7 @@ void NDS_Register_Context_17_Primers(cNDS_System& nds) {
 void NDS_Register_Own_Primers(cNDS_System& nds) {
     NDS_Register_Inbox_Own_Primers(nds);
     NDS_Register_Question_Flag_Primers(nds);
+    NDS_Register_Core_Busy_Primer(nds);
     NDS_Register_Club_Own_Primers(nds);
 }
 

@@ -1,4 +1,5 @@
-/** @file cWB_UiContentSounds.cpp Blips swept between two pitches under a rise and fall; a crowd of filtered noise that loops. */
+/** @file cWB_UiContentSounds.cpp Blips swept between two pitches under a rise and fall; a crowd of filtered noise that
+ * loops; tunes of soft notes. */
 #include "cWB_UiContentSounds.h"
 
 #include <algorithm>
@@ -63,9 +64,64 @@ std::vector<double> Crowd(const WB_UiSound& s, cWB_Random& random) {
     return out;
 }
 
+// Sine notes with a soft second harmonic, each rising from and falling to silence within its own length, so the
+// last note runs on into the first when the tune loops.
+std::vector<double> Sounds_Tune(const WB_UiSound& s) {
+    std::vector<double> out;
+    double start = 0;
+    for (const auto& [frequency, seconds] : s.notes) {
+        // Each note ends where the tune's time so far rounds to, so the whole is the tune's length in samples.
+        const long first = std::lround(start * WB_SOUND_RATE), end = std::lround((start + seconds) * WB_SOUND_RATE);
+        const uint32_t n = static_cast<uint32_t>(end - first);
+        start += seconds;
+        const double edge = std::min(0.02, seconds / 4);
+        for (uint32_t i = 0; i < n; ++i) {
+            const double t = i / static_cast<double>(WB_SOUND_RATE);
+            const double envelope = std::max(0.0, std::min({1.0, t / edge, (seconds - t) / edge}));
+            const double angle = 2 * std::numbers::pi * frequency * t;
+            const double wave = frequency > 0 ? (std::sin(angle) + 0.3 * std::sin(2 * angle)) / 1.3 : 0.0;
+            out.push_back(wave * envelope * s.volume);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 uint32_t WB_UiSound::Samples() const { return static_cast<uint32_t>(std::lround(seconds * WB_SOUND_RATE)); }
+
+namespace {
+// The sound resource a description makes, each made once.
+const WB_UiResource& Sounds_Resource(const cWB_Table& t, const WB_UiResources& resources, std::set<std::string>& made) {
+    const WB_Value& resource = t.At("resource");
+    if (!resource.is_string()) WB_Fail(resource, "\"resource\" must be a string");
+    const WB_UiResource& e = cWB_UiContentResources::Find(resources, resource.as_string().str,
+                                                          WB_WhereOf(resource), "a sound", {WB_KIND_SOUND});
+    if (!made.insert(e.name).second) WB_Fail(resource, "resource \"" + e.name + "\" is made twice");
+    return e;
+}
+
+WB_UiSound Sounds_Read_Tune(const WB_Value& item, const WB_UiResources& resources, std::set<std::string>& made) {
+    const cWB_Table t(item, "a tune", {"resource", "kind", "notes", "volume"});
+    WB_UiSound s;
+    s.tune = true;
+    s.built = cWB_UiContentResources::BuiltPaths(resources, Sounds_Resource(t, resources, made));
+    s.volume = WB_Number(t.At("volume"), "volume", 0, 1);
+    const auto& notes = t.Array("notes");
+    if (notes.empty()) WB_Fail(t.At("notes"), "a tune has at least one note");
+    for (const WB_Value& note : notes) {
+        if (!note.is_array() || note.as_array().size() != 2)
+            WB_Fail(note, "a note is [frequency in Hz (0 for a rest), seconds]");
+        const double frequency = WB_Number(note.as_array()[0], "frequency", 0, WB_SOUND_RATE / 2.0);
+        if (frequency > 0 && frequency < 20) WB_Fail(note.as_array()[0], "a note's frequency is 0 or 20 Hz and above");
+        const double seconds = WB_Number(note.as_array()[1], "seconds", 0.01, MAX_SECONDS);
+        s.notes.emplace_back(frequency, seconds);
+        s.seconds += seconds;
+    }
+    if (s.seconds > MAX_SECONDS) WB_Fail(t.At("notes"), "a tune is longer than 30 seconds");
+    return s;
+}
+}  // namespace
 
 std::vector<WB_UiSound> cWB_UiContentSounds::Read(const std::string& folder, const WB_UiResources& resources) {
     std::vector<WB_UiSound> out;
@@ -77,23 +133,23 @@ std::vector<WB_UiSound> cWB_UiContentSounds::Read(const std::string& folder, con
     for (const WB_Value& item : top.Array("sounds")) {
         const cWB_Table probe(item, "a sound",
                               {"resource", "kind", "wave", "seconds", "frequency", "volume", "attack", "release",
-                               "channels", "cutoff"});
+                               "channels", "cutoff", "notes"});
         const WB_Value& kind = probe.At("kind");
-        if (!kind.is_string() || (kind.as_string().str != "blip" && kind.as_string().str != "crowd"))
-            WB_Fail(kind, "a sound's kind is blip or crowd");
+        if (!kind.is_string() ||
+            (kind.as_string().str != "blip" && kind.as_string().str != "crowd" && kind.as_string().str != "tune"))
+            WB_Fail(kind, "a sound's kind is blip, crowd or tune");
         WB_UiSound s;
+        if (kind.as_string().str == "tune") {
+            out.push_back(Sounds_Read_Tune(item, resources, made));
+            continue;
+        }
         s.noise = kind.as_string().str == "crowd";
         const cWB_Table t = s.noise ? cWB_Table(item, "a crowd sound",
                                                 {"resource", "kind", "seconds", "volume", "channels", "cutoff"})
                                     : cWB_Table(item, "a blip",
                                                 {"resource", "kind", "wave", "seconds", "frequency", "volume",
                                                  "attack", "release"});
-        const WB_Value& resource = t.At("resource");
-        if (!resource.is_string()) WB_Fail(resource, "\"resource\" must be a string");
-        const WB_UiResource& e = cWB_UiContentResources::Find(resources, resource.as_string().str,
-                                                              WB_WhereOf(resource), "a sound", {WB_KIND_SOUND});
-        if (!made.insert(e.name).second) WB_Fail(resource, "resource \"" + e.name + "\" is made twice");
-        s.built = cWB_UiContentResources::BuiltPaths(resources, e);
+        s.built = cWB_UiContentResources::BuiltPaths(resources, Sounds_Resource(t, resources, made));
         s.seconds = WB_Number(t.At("seconds"), "seconds", 0.01, MAX_SECONDS);
         s.volume = WB_Number(t.At("volume"), "volume", 0, 1);
         if (s.noise) {
@@ -118,7 +174,7 @@ std::vector<WB_UiSound> cWB_UiContentSounds::Read(const std::string& folder, con
 void cWB_UiContentSounds::Add(std::map<std::string, std::string>& files, const std::vector<WB_UiSound>& sounds,
                               cWB_Random& random) {
     for (const WB_UiSound& s : sounds) {
-        const std::vector<double> wave = s.noise ? Crowd(s, random) : Blip(s);
+        const std::vector<double> wave = s.tune ? Sounds_Tune(s) : s.noise ? Crowd(s, random) : Blip(s);
         WB_Wav wav;
         wav.channels = s.channels;
         wav.rate = WB_SOUND_RATE;

@@ -1,9 +1,10 @@
-/** @file cWB_UiContentSounds.h Synthesised sounds (sounds.toml): blips with envelopes and a filtered-noise loop. */
+/** @file cWB_UiContentSounds.h Synthesised sounds (sounds.toml): blips with envelopes, a filtered-noise loop and tunes. */
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cWB_UiContentResources.h"
@@ -22,6 +23,8 @@ struct WB_UiSound {
     double volume = 0.5;       // of full scale
     double attack = 0, release = 0;  // blips: seconds of the rise and of the fall
     double cutoff = 0;         // noise: low-pass corner in Hz
+    bool tune = false;         // a melody of notes rather than a blip
+    std::vector<std::pair<double, double>> notes;  // tunes: (Hz, 0 for a rest; seconds) in order
     uint32_t Samples() const;  // per channel
 };
 

@@ -382,6 +382,45 @@ TEST_F(UiContent, MadeFilesFollowTheirDescription) {
     EXPECT_LE(peak, 16384);
 }
 
+// A tune is its notes one after another, each from and back to silence, a rest silent throughout.
+TEST_F(UiContent, TunesAreMadeNoteAfterNoteAndBadOnesRefused) {
+    WriteMadeDescriptions();
+    const std::string tune =
+        "[[sounds]]\nresource = \"beep\"\nkind = \"tune\"\nvolume = 0.5\nnotes = [[440, 0.1], [0, 0.05], [660, 0.1]]\n";
+    folder.Write("ui/sounds.toml", tune);
+    const std::string out = Build(MADE_RESOURCES);
+    std::unique_ptr<cIPES_Format> wav(cIPES_Format::CreateFormat((out + "/sound/beep.wav").c_str()));
+    ASSERT_NE(wav, nullptr);
+    ASSERT_EQ(wav->Open((out + "/sound/beep.wav").c_str(), 0), BPC_ERR_OK);
+    const uint32_t note = 2205, rest = 1103;  // 0.1 s and 0.05 s at 22,050 Hz, rounded
+    ASSERT_EQ(wav->GetSize(), (2 * note + rest) * 2);
+    const uint8_t* data = wav->GetData();
+    ASSERT_NE(data, nullptr);
+    const auto sample = [&](uint32_t i) { return std::abs(static_cast<int32_t>(static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8))); };
+    int32_t peak = 0, rest_peak = 0;
+    for (uint32_t i = 0; i < note; ++i) peak = std::max(peak, sample(i));
+    for (uint32_t i = note; i < note + rest - 1; ++i) rest_peak = std::max(rest_peak, sample(i));
+    EXPECT_EQ(sample(0), 0) << "the first note starts from silence";
+    EXPECT_LT(sample(2 * note + rest - 1), 400) << "the last note ends near silence, so the loop runs on";
+    EXPECT_GT(peak, 10000);
+    EXPECT_LE(peak, 16384);
+    EXPECT_EQ(rest_peak, 0);
+    fs::remove_all(out);
+
+    const Edit cases[] = {
+        {"notes = [[440, 0.1], [0, 0.05], [660, 0.1]]", "notes = []", 5, "a tune has at least one note"},
+        {"[440, 0.1]", "[10, 0.1]", 5, "a note's frequency is 0 or 20 Hz and above"},
+        {"[440, 0.1]", "[440]", 5, "a note is [frequency in Hz (0 for a rest), seconds]"},
+        {"[440, 0.1]", "[440, 31]", 5, "\"seconds\" is 31, outside 0.01-30"},
+        {"[440, 0.1]", "[440, 20], [440, 20]", 5, "a tune is longer than 30 seconds"},
+        {"volume = 0.5", "volume = 0.5\nwave = \"sine\"", 5, "unknown key \"wave\" in a tune"},
+    };
+    for (const Edit& c : cases) {
+        folder.Write("ui/sounds.toml", Apply(tune, c));
+        ExpectFaultIn("ui/sounds.toml", MADE_RESOURCES, c);
+    }
+}
+
 // A file name with "{set}" names one file per set; each is made, not only the last set's.
 TEST_F(UiContent, AFileNamedBySetIsMadeForEverySet) {
     WriteMadeDescriptions();
@@ -469,7 +508,7 @@ TEST_F(UiContent, BadTextureSpriteAndSoundDescriptionsAreRefusedAtTheirLine) {
         {"textures.toml", {"radius = 2", "radius = 2\nacross = true", 10, "unknown key \"across\" in a rounded layer"}},
         {"textures.toml", {"colour = [10, 20, 30, 128]", "colour = [10, 20, 300]", 8, "\"colour\" holds values 0-255"}},
         {"textures.toml", {"width = 1\n", "width = 0\n", 11, "a outline layer needs a \"width\" above 0"}},
-        {"sounds.toml", {"kind = \"blip\"", "kind = \"chirp\"", 3, "a sound's kind is blip or crowd"}},
+        {"sounds.toml", {"kind = \"blip\"", "kind = \"chirp\"", 3, "a sound's kind is blip, crowd or tune"}},
         {"sounds.toml", {"wave = \"square\"", "wave = \"saw\"", 4, "a blip's wave is sine or square"}},
         {"sounds.toml", {"seconds = 0.01", "seconds = 40", 5, "\"seconds\" is 40, outside 0.01-30"}},
         {"sounds.toml", {"resource = \"beep\"", "resource = \"panel\"", 2, "resource \"panel\" is a texture, not a sound"}},
