@@ -1,4 +1,5 @@
-/** @file NDS_GameSuite.h A suite that starts one game on the sample world, with the user at his home club. */
+/** @file NDS_GameSuite.h Suites over one game on the sample world, with the user at his home club: started with
+ * the suite's own seed, ended with the suite. */
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,13 +10,13 @@
 
 namespace nds_test {
 
-template <uint32_t SEED>
-class GameSuite : public season_test::Season_Suite {
+// The game of the suite that runs now; a suite's SetUpTestSuite starts it with Start_Game.
+class OneGameSuite : public season_test::Season_Suite {
 protected:
-    static void SetUpTestSuite() {
+    static void Start_Game(uint32_t seed) {
         Season_Suite::SetUpTestSuite();
         game = new season_test::Game;
-        ASSERT_EQ(game->Start(SEED), BPC_ERR_OK);
+        ASSERT_EQ(game->Start(seed), BPC_ERR_OK);
         ASSERT_NE(game->Take_Home_Club().GetItemIndex(), 0);
     }
     static void TearDownTestSuite() {
@@ -24,6 +25,12 @@ protected:
         Season_Suite::TearDownTestSuite();
     }
     static inline season_test::Game* game = nullptr;
+};
+
+template <uint32_t SEED>
+class GameSuite : public OneGameSuite {
+protected:
+    static void SetUpTestSuite() { Start_Game(SEED); }
 };
 
 }  // namespace nds_test

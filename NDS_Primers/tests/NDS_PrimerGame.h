@@ -4,30 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "KT_SeasonRun.h"
+#include "NDS_GameSuite.h"
 #include "NDS_Primers.h"
 
 namespace nds_primer_test {
 
-class PrimerGameSuite : public season_test::Season_Suite {
+// A suite starts its game with its own seed (Start_Game in its SetUpTestSuite).
+class PrimerGameSuite : public nds_test::OneGameSuite {
 protected:
-    // A suite starts its game with its own seed.
-    static void Start_Game(uint32_t seed) {
-        Season_Suite::SetUpTestSuite();
-        game = new season_test::Game;
-        ASSERT_EQ(game->Start(seed), BPC_ERR_OK);
-        ASSERT_NE(game->Take_Home_Club().GetItemIndex(), 0);
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        Season_Suite::TearDownTestSuite();
-    }
     void SetUp() override {
         ASSERT_NE(game, nullptr);
         NDS_InstallPrimers();
     }
-    static inline season_test::Game* game = nullptr;
 };
 
 }  // namespace nds_primer_test
