@@ -158,10 +158,10 @@ int32_t FRC_Tactics_Back_To_Match(cID id, cUI_Base*) {
 }
 
 int32_t FRC_Message_Is_Person(cID id, cUI_Base*) {
-    cKT_User* user = FRC_User();
-    if (user == nullptr) return 0;
+    if (KT_Game_Core == nullptr) return 0;
+    const cKT_User* user = FRC_User();
     cID subject;
-    if (user->communicator.Current != 0 || user->communicator.Request.Lines[0][0] != '\0') {
+    if (user != nullptr && (user->communicator.Current != 0 || user->communicator.Request.Lines[0][0] != '\0')) {
         subject = user->communicator.Subject;
     } else {
         const int32_t line = static_cast<int32_t>(id.GetValue() & 0xFFFFu);

@@ -14,6 +14,7 @@
 #include "KT_Staff_Common.h"
 #include "cFR_Flow.h"
 #include "cKT_Club.h"
+#include "cKT_Communicator.h"
 #include "cKT_Interface_User.h"
 #include "cKT_NG_Facility.h"
 #include "cKT_NG_Physio.h"
@@ -202,6 +203,28 @@ TEST_F(GameConditions, PlayerRowsReadHisRecordAndTheUsersClub) {
             EXPECT_FALSE(Ask(row, cID(KTCORE_TYPEID_Player, index))) << row << " " << index;
     EXPECT_TRUE(Ask(COUNTRY_PLUGGED, cID(KTCORE_TYPEID_Country, 29)));
     EXPECT_TRUE(Ask(COUNTRY_PLUGGED, cID(KTCORE_TYPEID_Country, 65535))) << "a country that does not resolve";
+}
+
+// While a request waits the subject is the conversation's: a player is no person to talk to, a chairman or the
+// press always is, anyone else when he is a person with a record.
+TEST_F(GameConditions, TheConversationsSubjectIsAPersonOrNot) {
+    cKT_Communicator& talk = user->communicator;
+    const cID kept_subject = talk.Subject;
+    const char kept_line = talk.Request.Lines[0][0];
+    talk.Request.Lines[0][0] = 'Q';
+    const struct {
+        cID subject;
+        bool person;
+    } cases[] = {{cID(KTCORE_TYPEID_Player, 3), false}, {cID(KTCORE_TYPEID_Chairman, 1), true},
+                 {cID(KTCORE_TYPEID_Press, 0), true},   {cID(KTCORE_TYPEID_Club, 2), false},
+                 {cID(KTCORE_TYPEID_Manager, 1), true}, {cID(KTCORE_TYPEID_Manager, 0), false}};
+    for (const auto& c : cases) {
+        talk.Subject = c.subject;
+        EXPECT_EQ(Ask(45, cID()), c.person) << c.subject.GetTypeIndex() << " " << c.subject.GetItemIndex();
+    }
+    talk.Request.Lines[0][0] = kept_line;
+    talk.Subject = kept_subject;
+    EXPECT_FALSE(Ask(45, cID(KTCORE_TYPEID_Message, 0))) << "no conversation and no message";
 }
 
 TEST(ConditionsWithoutGame, GameRowsAnswerFalseOrTheirStatedTruth) {
