@@ -207,7 +207,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"context = 3", "context = 3, exit = 128", 0, "\"exit\" is 128, outside 1-127"},
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"\"", 6, "\"handler\" must be a name"},
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"" + lua128 + "\"", 6,
-         "handler name of 128 bytes, more than 63"},
+         "handler \"" + lua128 + "\" is not one of the game's twelve screens"},
         {"context = 3", "context = 3, exit = 0", 0, "\"exit\" is 0, outside 1-127"},
         {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
         {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
@@ -238,26 +238,27 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
 }
 
 // A handler names the screen callback that drives the menu: the name itself becomes a string of the menu, apart
-// from the texts (a text key of the same spelling is another string).
+// from the texts (a text key of the same spelling is another string); only the game's screens may be named.
 TEST_F(Menus, HandlersAreCompiledAsTheirNameAndBadOnesRefused) {
     int64_t line = 0;
-    const std::string with = Apply(MENU, {"size = [1280, 720]", "size = [1280, 720]\nhandler = \"hello\"", 0, ""}, line);
+    const std::string with = Apply(MENU, {"size = [1280, 720]", "size = [1280, 720]\nhandler = \"Home\"", 0, ""}, line);
     const WB_MenuDef menu = Read(with);
-    EXPECT_EQ(menu.elements[0].handler, "hello");
+    EXPECT_EQ(menu.elements[0].handler, "Home");
     const WB_Menu compiled = cWB_Menus::Compile(menu, context.languages[0]);
     const uint16_t handler = compiled.nodes[0].callback_name, text = compiled.nodes[2].callback_name;
     ASSERT_GT(handler, 0);
     ASSERT_LT(handler, compiled.strings.size());
-    EXPECT_EQ(compiled.strings[handler], "hello");
+    EXPECT_EQ(compiled.strings[handler], "Home");
     EXPECT_EQ(text, 0) << "an element without handler names none";
     EXPECT_EQ(std::count(compiled.strings.begin(), compiled.strings.end(), "Hello"), 1) << "the caption's text";
 
-    const std::string name63(63, 'h'), name64(64, 'h');
-    ExpectRefused(with, {{"handler = \"hello\"", "handler = \"\"", 0, "\"handler\" must be a name"},
-                         {"handler = \"hello\"", "handler = \"" + name64 + "\"", 0,
-                          "handler name of 64 bytes, more than 63"},
-                         {"handler = \"hello\"", "handler = 3", 0, "\"handler\" must be a name"}});
-    EXPECT_NO_THROW(Read(Apply(with, {"handler = \"hello\"", "handler = \"" + name63 + "\"", 0, ""}, line)));
+    ExpectRefused(with, {{"handler = \"Home\"", "handler = \"\"", 0, "\"handler\" must be a name"},
+                         {"handler = \"Home\"", "handler = \"hello\"", 0,
+                          "handler \"hello\" is not one of the game's twelve screens"},
+                         {"handler = \"Home\"", "handler = \"home\"", 0,
+                          "handler \"home\" is not one of the game's twelve screens"},
+                         {"handler = \"Home\"", "handler = 3", 0, "\"handler\" must be a name"}});
+    EXPECT_NO_THROW(Read(Apply(with, {"handler = \"Home\"", "handler = \"Name Entry\"", 0, ""}, line)));
 }
 
 // The screen a menu runs is named in the menu's strings, as it stands in every language, once however many
