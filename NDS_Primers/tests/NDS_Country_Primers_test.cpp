@@ -14,6 +14,7 @@
 #include "NDS_Country_Primers.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_Primers.h"
+#include "NDS_RecordingFlow.h"
 #include "cKT_Club.h"
 #include "cKT_Comp_Table.h"
 #include "cKT_Comp_Table_Entry.h"
@@ -40,21 +41,8 @@ using Colour = std::array<int32_t, 4>;
 constexpr Colour WHITE{255, 255, 255, 255};
 
 // Today's competitions as the front end would hold them.
-class TodayFlow : public cUI_FlowLink {
+class TodayFlow : public nds_test::RecordingFlow {
 public:
-    int32_t OpenMenuCount() const override { return 0; }
-    bool HoldsUITime() const override { return false; }
-    bool IsInTransition() const override { return false; }
-    void Clear() override {}
-    void InstallAlertHooks() override {}
-    int32_t LoadQuestions() override { return 0; }
-    void StoreSelection(void*) override {}
-    void LoadSelection(const void*) override {}
-    void StartFirstMenuTransition(void*) override {}
-    cUI_FlowNode* Find_Node_By_ID(cID) override { return nullptr; }
-    cUI_FlowNode* Find_Node(cID) override { return nullptr; }
-    cID Get_Forced_Context() const override { return cID(); }
-    void Set_Forced_Context(cID) override {}
     cID Get_Fixture_Day_Competition(int32_t word) override {
         return word >= 0 && word < FIXTURE_DAY_WORDS ? words[word] : cID();
     }

@@ -13,6 +13,7 @@
 #include "NDS_Inbox_Primers.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_Primers.h"
+#include "NDS_RecordingFlow.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_String.h"
 #include "cKT_Club.h"
@@ -37,21 +38,8 @@ namespace {
 constexpr uint32_t INBOX = 18;
 
 // Records the exception values the continue field sets.
-class RecordingFlow : public cUI_FlowLink {
+class RecordingFlow : public nds_test::RecordingFlow {
 public:
-    int32_t OpenMenuCount() const override { return 0; }
-    bool HoldsUITime() const override { return false; }
-    bool IsInTransition() const override { return false; }
-    void Clear() override {}
-    void InstallAlertHooks() override {}
-    int32_t LoadQuestions() override { return 0; }
-    void StoreSelection(void*) override {}
-    void LoadSelection(const void*) override {}
-    void StartFirstMenuTransition(void*) override {}
-    cUI_FlowNode* Find_Node_By_ID(cID) override { return nullptr; }
-    cUI_FlowNode* Find_Node(cID) override { return nullptr; }
-    cID Get_Forced_Context() const override { return cID(); }
-    void Set_Forced_Context(cID) override {}
     void Set_Exception_Value(const char* name, int32_t value) override { values.emplace_back(name, value); }
     std::vector<std::pair<std::string, int32_t>> values;
 };
