@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
+#include "cFR_IF.h"
 #include "cFR_Menu.h"
 #include "cFR_System.h"
+#include "cUI_InputState.h"
 #include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
 #include "cZE_System.h"
@@ -127,6 +131,82 @@ TEST(FlowDisplay, TheCoreBusyMenuRisesOverTheTitleMenuWhileTheWordIsOne) {
             EXPECT_EQ(picture.Count(processing, IsLight), 0) << "fallen";
             EXPECT_GT(picture.Count(new_game, IsLight), 30) << "the title menu drawn again";
         }
+        flow.Clear();
+        harness.UI().SetCurrentScene(nullptr);
+    }
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The questions the new game's path asks, each heard and answered 0: the test's stand-ins for the core's start-up.
+std::vector<int32_t> flow_display_asked;
+template <int32_t Slot>
+int32_t FlowDisplayHeard(void*, cFR_IF*) {
+    flow_display_asked.push_back(Slot);
+    return 0;
+}
+
+std::vector<FR_QuestionFunction> FlowDisplayQuestions() {
+    std::vector<FR_QuestionFunction> table(69, nullptr);
+    table[1] = FlowDisplayHeard<1>;
+    table[36] = FlowDisplayHeard<36>;
+    table[40] = FlowDisplayHeard<40>;
+    return table;
+}
+
+// The menu file of the flow's active menu (an open copy of its node), or nothing.
+std::string ActiveFile(cFR_Flow& flow) {
+    const auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+    return menu != nullptr ? menu->Get_File_Name() : std::string();
+}
+
+// Frames until the active menu shows the file, at most 20.
+bool FramesUntil(cUI_System& ui, cFR_Flow& flow, const std::string& file) {
+    for (int32_t i = 0; i < 20 && ActiveFile(flow) != file; ++i) Frame(ui, flow);
+    return ActiveFile(flow) == file;
+}
+
+// Accept pressed and released on the element, as the view hands the key to the UI.
+void AcceptOn(cUI_System& ui, cUI_Base* element) {
+    ui.SetFocusedElement(element);
+    ui.ProcessInput(1, UI_INPUT_ACCEPT, 1.0f);
+    ui.ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
+}
+
+TEST(FlowDisplay, AcceptOnNewGameAsksForTheNewCoreAndEntersTheClubSelection) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    harness.UI().GetClock().SetAveraging(false);
+    UI_ClearScreenCallbacks();
+    flow_display_asked.clear();
+    {
+        cFR_Flow flow;
+        flow.Install(harness.UI());
+        ASSERT_EQ(flow.Load_Project(), 1);
+        flow.Set_Questions(FlowDisplayQuestions());
+        auto* title = dynamic_cast<cFR_Menu*>(flow.Get_System().Get(0));
+        ASSERT_NE(title, nullptr);
+        for (int32_t i = 0; i < 3; ++i) Frame(harness.UI(), flow);
+        ASSERT_EQ(flow.Get_Active_Menu(), title);
+
+        // The other entry leaves by no plug: the title stays.
+        AcceptOn(harness.UI(), title->GetScene()->FindElementByName("LoadGame"));
+        for (int32_t i = 0; i < 3; ++i) Frame(harness.UI(), flow);
+        EXPECT_EQ(flow.Get_Active_Menu(), title);
+        EXPECT_TRUE(flow_display_asked.empty());
+
+        cUI_Base* new_game = title->GetScene()->FindElementByName("NewGame");
+        ASSERT_NE(new_game, nullptr);
+        AcceptOn(harness.UI(), new_game);
+        ASSERT_TRUE(FramesUntil(harness.UI(), flow, "club_selection")) << "the club selection entered";
+        EXPECT_EQ(flow_display_asked, std::vector<int32_t>{36}) << "the new core asked for once, the kick-start not yet";
+        auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+        ASSERT_NE(selection->GetScene(), nullptr);
+        Frame(harness.UI(), flow);
+        EXPECT_EQ(harness.UI().GetCurrentScene(), selection->GetScene());
+        EXPECT_NE(selection->GetScene()->FindElementByName("Confirm"), nullptr);
+        harness.UI().SetFocusedElement(nullptr);
         flow.Clear();
         harness.UI().SetCurrentScene(nullptr);
     }
