@@ -214,5 +214,53 @@ TEST(FlowDisplay, AcceptOnNewGameAsksForTheNewCoreAndEntersTheClubSelection) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The kick-start question hears the node it is asked of: its context is the club the game starts with.
+constexpr uint16_t kFlowDisplayClubType = 0x0C0B;
+cID flow_display_kickstart_context;
+int32_t FlowDisplayKickStart(void* data, cFR_IF* node) {
+    flow_display_kickstart_context = node != nullptr ? node->Get_Context_ID() : cID();
+    return FlowDisplayHeard<1>(data, node);
+}
+
+TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReachesHome) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    harness.UI().GetClock().SetAveraging(false);
+    UI_ClearScreenCallbacks();
+    flow_display_asked.clear();
+    flow_display_kickstart_context = cID();
+    {
+        cFR_Flow flow;
+        flow.Install(harness.UI());
+        ASSERT_EQ(flow.Load_Project(), 1);
+        std::vector<FR_QuestionFunction> questions = FlowDisplayQuestions();
+        questions[1] = FlowDisplayKickStart;
+        flow.Set_Questions(std::move(questions));
+        auto* title = dynamic_cast<cFR_Menu*>(flow.Get_System().Get(0));
+        ASSERT_NE(title, nullptr);
+        for (int32_t i = 0; i < 3; ++i) Frame(harness.UI(), flow);
+        AcceptOn(harness.UI(), title->GetScene()->FindElementByName("NewGame"));
+        ASSERT_TRUE(FramesUntil(harness.UI(), flow, "club_selection"));
+        auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+
+        // The club the confirm button shows, as its priming from the club list's slot leaves it.
+        const cID club(kFlowDisplayClubType, 7);
+        cUI_Base* confirm = selection->GetScene()->FindElementByName("Confirm");
+        ASSERT_NE(confirm, nullptr);
+        confirm->SetLinkedField(club);
+        AcceptOn(harness.UI(), confirm);
+        const bool at_home = FramesUntil(harness.UI(), flow, "home");
+        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 1, 40})) << "new core, kick-start, the start-up's second part";
+        EXPECT_EQ(flow_display_kickstart_context, club) << "the chosen club is the kick-start's context";
+        EXPECT_TRUE(at_home) << "the path ends on the home screen";
+        harness.UI().SetFocusedElement(nullptr);
+        flow.Clear();
+        harness.UI().SetCurrentScene(nullptr);
+    }
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace
