@@ -8,6 +8,8 @@
 #include "cFR_Flow.h"
 #include "cFR_IF.h"
 #include "cFR_Menu.h"
+#include "cNDS_Prime.h"
+#include "cNDS_System.h"
 #include "cFR_System.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
@@ -222,6 +224,13 @@ int32_t FlowDisplayKickStart(void* data, cFR_IF* node) {
     return FlowDisplayHeard<1>(data, node);
 }
 
+// The chosen club's field: the club of the slot the binding watches.
+int32_t FlowDisplayChosenClub(cNDS_Prime* p) {
+    p->linked_id = p->source_id;
+    p->text = "Chosen";
+    return 1;
+}
+
 TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReachesHome) {
     BPC_Error().ResetForTests();
     Harness harness;
@@ -244,16 +253,24 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         ASSERT_TRUE(FramesUntil(harness.UI(), flow, "club_selection"));
         auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
 
-        // The club the confirm button shows, as its priming from the club list's slot leaves it.
+        // The world's data stores with the chosen-club field's primer standing in for the game's: the club list
+        // writes its club into slot 3, and the confirm button primes from that slot when accepted.
+        cNDS_System* nds = harness.UI().GetNDS();
+        ASSERT_NE(nds, nullptr);
+        ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
+        ASSERT_EQ(nds->Register_Primer(17, 164, FlowDisplayChosenClub), 1);
+        cUI_DataStoreLink* fake_stores = harness.UI().GetDataStores();
+        harness.UI().SetDataStores(nds);
         const cID club(kFlowDisplayClubType, 7);
+        harness.UI().SetContext(3, club);
         cUI_Base* confirm = selection->GetScene()->FindElementByName("Confirm");
         ASSERT_NE(confirm, nullptr);
-        confirm->SetLinkedField(club);
         AcceptOn(harness.UI(), confirm);
         const bool at_home = FramesUntil(harness.UI(), flow, "home");
         EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 1, 40})) << "new core, kick-start, the start-up's second part";
         EXPECT_EQ(flow_display_kickstart_context, club) << "the chosen club is the kick-start's context";
         EXPECT_TRUE(at_home) << "the path ends on the home screen";
+        harness.UI().SetDataStores(fake_stores);
         harness.UI().SetFocusedElement(nullptr);
         flow.Clear();
         harness.UI().SetCurrentScene(nullptr);
