@@ -181,6 +181,8 @@ int32_t cUIP_Button::OnBack(int32_t key_state) {
 
 int32_t cUIP_Button::OnAccept(int32_t key_state, float amount) {
     change_flags |= CH_REDRAW;
+    // An open pop-up takes the key: the button is neither pressed nor toggled by its items.
+    if (key_state != 0 && popup.Get() != nullptr) return 1;
     if (key_state != 0) {
         state = state == 0 ? 1 : 0;
         button_flags |= BF_PRESSED;
@@ -189,7 +191,10 @@ int32_t cUIP_Button::OnAccept(int32_t key_state, float amount) {
     }
     if ((state_flags & SF_SILENT) == 0) UI_GetSceneLink().PlaySound(cID(4, CLICK_SOUND));
     if (popup.Get() != nullptr) return popup.Accept(amount);
-    if (GetStyle() == STYLE_INFO) return OnInfo(0, amount);
+    if (GetStyle() == STYLE_INFO) {
+        button_flags &= ~BF_PRESSED;
+        return OnInfo(0, amount);
+    }
     if (scene != nullptr) scene->SetContextElement(binding.GetContextSlot(), this);
     element_flags |= EF_NEEDS_REFRESH;
     button_flags = (button_flags | BF_ACTIVATED) & ~BF_PRESSED;

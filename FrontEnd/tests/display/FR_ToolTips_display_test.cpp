@@ -1,0 +1,180 @@
+/** @file FR_ToolTips_display_test.cpp Another club's player's pop-up over a running game in a real window: the info
+ * key opens it with the game's items, and its shortlist item puts him on the user's shortlist. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "BPC_TypeIDs.h"
+#include "FE_ToolTips.h"
+#include "KT_SeasonRun.h"
+#include "cBPC_Error.h"
+#include "cFE_GameLink.h"
+#include "cKT_Club.h"
+#include "cKT_User.h"
+#include "cUIP_Button.h"
+#include "cUIP_ToolTip.h"
+#include "cUIP_Tree.h"
+#include "cUI_InputState.h"
+#include "cUI_System.h"
+#include "cUI_ToolTipLink.h"
+#include "kt_core.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using namespace menu_harness;
+
+bool IsWhite(const Rgb& p) { return p.r > 230 && p.g > 230 && p.b > 230; }
+bool IsGreen(const Rgb& p) { return p.g > p.r + 60 && p.g > p.b + 60; }
+
+// A key going down and up on the focused element, as the window's code sends it.
+void PressKey(Harness& harness, int32_t code) {
+    UI_Input.ClearLatches();
+    harness.UI().ProcessInput(1, code, 0);
+    UI_Input.ClearLatches();
+    harness.UI().ProcessInput(0, code, 0);
+    harness.Frames(3);
+}
+
+// The first squad player of a club other than `user_club`.
+cID OtherClubsPlayer(cID user_club) {
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest(); ++line) {
+        const cKT_Club* club = KT_Game_Core->clubs.Get(line);
+        if (club != nullptr && club->id != user_club && !club->staff.squad.empty()) return club->staff.squad.front();
+    }
+    return cID();
+}
+
+// The links, the default font and the filler table as the front end sets them, taken down again however the test ends.
+class TipsInstalled {
+public:
+    TipsInstalled() {
+        cZE_FontManager& fonts = cZE_System::Get()->GetFontManager();
+        before_font = fonts.GetDefaultFont();
+        fonts.SetDefaultFont(fonts.GetFont(fonts.FindFont("KT_ARIAL_18.MET", 18, ZE_TYPEID_Font_Bitmap)));
+        UI_SetGameLink(&game_link);
+        UI_SetToolTipLink(&popups);
+        Install_Tool_Tip_Fillers();
+    }
+    ~TipsInstalled() {
+        UI_CloseOpenToolTip();
+        for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
+        cUIP_Tree::SetItemActions(nullptr);
+        UI_SetToolTipLink(nullptr);
+        UI_SetGameLink(nullptr);
+        cZE_System::Get()->GetFontManager().SetDefaultFont(before_font);
+    }
+    TipsInstalled(const TipsInstalled&) = delete;
+    TipsInstalled& operator=(const TipsInstalled&) = delete;
+
+private:
+    cFE_GameLink game_link;
+    cUIP_ToolTipPopups popups;
+    cZE_Font* before_font = nullptr;
+};
+
+// The info key on an element linked to another club's player opens his pop-up: the box, the highlight on its first
+// item and the items' glyphs drawn over the screen. Accepting the first item shortlists him in the core and closes
+// the pop-up, leaving the screen as it was.
+TEST(ToolTipDisplay, AnotherClubsPlayersPopUpShortlistsHim) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    harness.UI().GetClock().SetAveraging(false);
+    {
+        const TipsInstalled installed;
+        ASSERT_NE(cZE_System::Get()->GetFontManager().GetDefaultFont(), nullptr);
+        season_test::Game game;
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        cKT_User* user = KT_Current_User();
+        ASSERT_NE(user, nullptr);
+        const cID player = OtherClubsPlayer(user->Get_Club_ID(nullptr));
+        ASSERT_NE(player.GetItemIndex(), 0);
+        ASSERT_FALSE(user->Shortlist_Has(player));
+        const int32_t listed = user->Get_Shortlist_Count();
+
+        ASSERT_TRUE(harness.Enter("panels")) << harness.failed;
+        auto* details = dynamic_cast<cUIP_Button*>(harness.Scene()->FindElementByName("DetailsButton"));
+        ASSERT_NE(details, nullptr);
+        details->SetLinkedField(player);
+        details->SetFocused(1);
+        harness.UI().SetFocusedElement(details);
+        harness.Frames(60);
+        const Picture closed;
+
+        PressKey(harness, UI_INPUT_INFO);
+        auto* tree = dynamic_cast<cUIP_Tree*>(UI_OpenToolTip);
+        ASSERT_NE(tree, nullptr) << "the info key opened no pop-up";
+        EXPECT_EQ(tree->GetTreeKind(), 1) << "a player's";
+        const int32_t n = tree->GetItemCount();
+        ASSERT_GE(n, 4) << "shortlist, offer, loan and his link at least";
+        EXPECT_EQ(tree->GetItem(0)->action, 1);
+        EXPECT_STREQ(tree->GetItem(0)->text, "Add to shortlist");
+        EXPECT_EQ(tree->GetItem(n - 1)->type, UIP_InfoItem::TYPE_FLOW_LINK);
+        const Picture open;
+        if (const char* folder = std::getenv("KT_MENU_PICTURES")) open.Save(std::string(folder) + "/tooltip_open.ppm");
+        const int left = static_cast<int>(tree->GetTransform()[12]), top = static_cast<int>(tree->GetTransform()[13]);
+        const int w = static_cast<int>(tree->GetScaledWidth()), h = static_cast<int>(tree->GetScaledHeight());
+        ASSERT_GE(left, 0);
+        ASSERT_GE(top, 0);
+        ASSERT_LE(left + w, menu_harness::kWidth);
+        ASSERT_LE(top + h, menu_harness::kHeight);
+        const int text_end = left + 10 + tree->GetTextWidth();
+
+        // The box's foot below the rows, left of the key image; the box drawn over the screen.
+        const Rect margin{left + 8, top + h - 20, w - 48, 8};
+        ASSERT_GT(margin.w, 10);
+        const auto is_box = [](const Rgb& p) { return p.b > p.r && p.r + p.g + p.b > 30 && p.r + p.g + p.b < 250; };
+        EXPECT_GE(open.Count(margin, is_box), margin.w * margin.h * 3 / 4)
+            << "the box at " << open.At(margin.CentreX(), margin.CentreY()).Text();
+        EXPECT_GE(open.Differences(closed, Rect{left, top + 70, w, h - 70}, 24), w * (h - 70) / 2)
+            << "drawn over the screen";
+        // The highlight behind the first row, right of its text, and on no other row.
+        const Rect first_bar{text_end + 4, top + 48, left + w - 4 - (text_end + 4), 10};
+        ASSERT_GT(first_bar.w, 4);
+        EXPECT_GE(open.Count(first_bar, IsGreen), first_bar.w * first_bar.h * 3 / 4)
+            << "the highlight at " << open.At(first_bar.CentreX(), first_bar.CentreY()).Text();
+        EXPECT_EQ(open.Count(Rect{first_bar.x, first_bar.y + 30, first_bar.w, first_bar.h}, IsGreen), 0)
+            << "the second row is not highlighted";
+        // Every enabled item's glyphs white on its row.
+        for (int32_t r = 0; r < n; ++r) {
+            if (tree->GetItem(r)->enabled == 0) continue;
+            const Rect row{left + 10, top + 41 + 30 * r, tree->GetItem(r)->text_width, 13};
+            EXPECT_GE(open.Count(row, IsWhite), 20) << "the glyphs of \"" << tree->GetItem(r)->text << "\"";
+        }
+
+        // Accept on the highlighted shortlist item: he is on the user's list, and the pop-up has gone.
+        PressKey(harness, UI_INPUT_ACCEPT);
+        EXPECT_TRUE(user->Shortlist_Has(player)) << "the core's shortlist";
+        EXPECT_EQ(user->Get_Shortlist_Count(), listed + 1);
+        EXPECT_EQ(UI_OpenToolTip, nullptr) << "an accepted item closes the pop-up";
+        const Picture gone;
+        if (const char* folder = std::getenv("KT_MENU_PICTURES")) {
+            closed.Save(std::string(folder) + "/tooltip_closed.ppm");
+            gone.Save(std::string(folder) + "/tooltip_gone.ppm");
+        }
+        EXPECT_EQ(gone.Differences(closed, Rect{left, top, w, h}, 24), 0) << "the screen as it was, its button neither pressed nor unfocused";
+
+        // Opened again, the first item offers his removal.
+        PressKey(harness, UI_INPUT_INFO);
+        auto* again = dynamic_cast<cUIP_Tree*>(UI_OpenToolTip);
+        ASSERT_NE(again, nullptr);
+        EXPECT_STREQ(again->GetItem(0)->text, "Remove from shortlist");
+        PressKey(harness, UI_INPUT_INFO);
+        EXPECT_EQ(UI_OpenToolTip, nullptr) << "the info key closes it";
+        user->Remove_From_Shortlist(player);
+        details->SetFocused(0);
+        harness.UI().SetFocusedElement(nullptr);
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
