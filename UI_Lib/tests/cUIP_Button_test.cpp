@@ -412,12 +412,17 @@ TEST_F(Button, TheInfoStyleOpensItsPopupAndTheKeysCloseIt) {
         EXPECT_EQ(b->GetPopup(), nullptr);
         EXPECT_EQ(g_button_tips, 0);
     }
-    // An accept the pop-up takes closes it.
+    // An accept the pop-up takes closes it; its key neither toggles nor leaves the button pressed.
+    EXPECT_EQ(b->GetButtonFlags() & cUIP_Button::BF_PRESSED, 0u) << "the accept that opened it released";
     b->OnInfo(0, 0);
     ASSERT_NE(b->GetPopup(), nullptr);
     static_cast<ButtonTip*>(b->GetPopup())->answer = 3;
+    const int32_t state = b->GetState();
+    EXPECT_EQ(b->OnAccept(1, 0), 1);
     EXPECT_EQ(b->OnAccept(0, 0), 3);
     EXPECT_EQ(b->GetPopup(), nullptr);
+    EXPECT_EQ(b->GetState(), state);
+    EXPECT_EQ(b->GetButtonFlags() & cUIP_Button::BF_PRESSED, 0u);
     EXPECT_EQ(tips.placed, 4);
 }
 
