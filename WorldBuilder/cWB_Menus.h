@@ -79,6 +79,7 @@ struct WB_MenuElement {
     std::vector<Tab> tabs;
     WB_MenuButtonBlock button;       // buttons: the caption's string index is filled from caption_key when compiled
     WB_MenuSelectBoxBlock select_box;  // select boxes
+    WB_MenuLineGraphBlock line_graph;  // line graphs
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

@@ -28,13 +28,16 @@ enum : uint16_t { MENUSELEMENTS_KIND_BUTTON = 6053 };
 enum : uint16_t { MENUSELEMENTS_KIND_SELECTBOX = 6047 };
 // The stand-alone scroll bar.
 enum : uint16_t { MENUSELEMENTS_KIND_SCROLLBAR = 6055 };
+// The line graph: drawn in lines, from no texture.
+enum : uint16_t { MENUSELEMENTS_KIND_LINE_GRAPH = 6056 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
 
 enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button,
                         SelectBox,
-                        ScrollBar };
+                        ScrollBar,
+                        LineGraph };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -42,7 +45,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     switch (e.kind) {
     case MENUSELEMENTS_KIND_MENU:
     case KIND_POLY:
-    case KIND_SCENE_CONTROL: return {};
+    case KIND_SCENE_CONTROL:
+    case MENUSELEMENTS_KIND_LINE_GRAPH: return {};
     case MENUSELEMENTS_KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
     case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
     case KIND_LEVEL: return "page 2";
@@ -85,6 +89,10 @@ const std::vector<const char*> VIEWPORT_KEYS = {"scene", "fov", "camera", "state
 #define MENUSELEMENTS_SELECT_KEYS                                                                                 \
     "select_align", "linked_list", "arrows", "upper_case", "counter", "no_wrap", "item_context", "item_field",    \
         "text_colour", "text_font", "font_size", "text_offset"
+// The line graph's own keys.
+#define MENUSELEMENTS_LINE_GRAPH_KEYS                                                                             \
+    "grid", "auto_scale", "shadow", "league_marks", "draw_mode", "line_thickness", "marker_size", "marker_colour", \
+        "grid_spacing", "marker_kind"
 
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
@@ -117,6 +125,8 @@ const std::vector<KindDef>& Kinds() {
         {"select_box", MENUSELEMENTS_KIND_SELECTBOX, Menu_Block::SelectBox,
          {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_SELECT_KEYS}},
         {"scroll_bar", MENUSELEMENTS_KIND_SCROLLBAR, Menu_Block::ScrollBar, {MENUSELEMENTS_FRAME_KEYS}},
+        {"line_graph", MENUSELEMENTS_KIND_LINE_GRAPH, Menu_Block::LineGraph,
+         {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_LINE_GRAPH_KEYS}},
     };
     return table;
 }
@@ -358,6 +368,31 @@ void ReadScaler(const cWB_Table& t, WB_MenuElement& e) {
     if (t.Has("range")) gauge.range = static_cast<int32_t>(t.Int("range", 1, 0x7FFFFFFF));
 }
 
+// The line graph's flag bits (grid and axes, auto-scale, shadow, league marks), draw mode (-1 nothing, 1 the series,
+// 2 the grid alone), line and marker sizes, marker colour and kind (0 none, 1 square, 3 cross, 4 badge), and the
+// grid's spacing (0: no grid).
+void ReadLineGraph(const cWB_Table& t, WB_MenuElement& e) {
+    WB_MenuLineGraphBlock& graph = e.line_graph;
+    const char* const bits[] = {"grid", "auto_scale", "shadow", "league_marks"};
+    for (uint32_t bit = 0; bit < 4; ++bit) {
+        if (!t.Has(bits[bit])) continue;
+        graph.flags = Flag(t, bits[bit]) ? graph.flags | 1u << bit : graph.flags & ~(1u << bit);
+    }
+    const auto num = [&](const char* key, int64_t lo, int64_t hi, int32_t& out) {
+        if (t.Has(key)) out = static_cast<int32_t>(t.Int(key, lo, hi));
+    };
+    num("draw_mode", -1, 2, graph.draw_mode);
+    num("line_thickness", 1, 64, graph.line_thickness);
+    num("marker_size", 0, 64, graph.marker_size);
+    num("grid_spacing", 0, 4096, graph.grid_spacing);
+    num("marker_kind", 0, 4, graph.marker_kind);
+    if (t.Has("marker_colour")) {
+        uint8_t corners[4][4];
+        WB_ReadMenuCorners(t.At("marker_colour"), "marker_colour", corners);
+        std::copy(corners[0], corners[0] + 4, graph.marker_colour);
+    }
+}
+
 void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
     const cWB_Table t(element.At("binding"), "a binding",
                       {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
@@ -426,6 +461,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
     case Menu_Block::Button: body = WB_BuildMenuButtonBlock(e.frame, e.button); break;
     case Menu_Block::SelectBox: body = WB_BuildMenuSelectBoxBlock(e.frame, e.select_box); break;
     case Menu_Block::ScrollBar: body = WB_BuildMenuScrollBarBlock(e.frame); break;
+    case Menu_Block::LineGraph: body = WB_BuildMenuLineGraphBlock(e.frame, e.line_graph); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -524,7 +560,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
                            "plain", "pieces", "band", "outlined", "tabs", MENUSELEMENTS_BUTTON_KEYS,
-                           MENUSELEMENTS_SELECT_KEYS});
+                           MENUSELEMENTS_SELECT_KEYS, MENUSELEMENTS_LINE_GRAPH_KEYS});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -656,6 +692,10 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
         case Menu_Block::Button: ReadButton(t, e, context); break;
         case Menu_Block::SelectBox: ReadSelectBox(t, e, context); break;
         case Menu_Block::ScrollBar: ReadFrame(t, e.frame); break;
+        case Menu_Block::LineGraph:
+            ReadFrame(t, e.frame);
+            ReadLineGraph(t, e);
+            break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -797,3 +837,4 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
 #undef MENUSELEMENTS_TICK_SLIDER_KEYS
 #undef MENUSELEMENTS_BUTTON_KEYS
 #undef MENUSELEMENTS_SELECT_KEYS
+#undef MENUSELEMENTS_LINE_GRAPH_KEYS

@@ -636,6 +636,78 @@ smooth_scroll = true
     ExpectRefused(bar, {{"rows = 7", "rows = 7\nplain = true", 14, "key \"plain\" is not one of a scroll_bar element"}});
 }
 
+// A line graph drawing its series with auto-scale and crosses, its shadow off, and one left to its defaults.
+const char* const LINE_GRAPHS = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Series"
+kind = "line_graph"
+parent = "Root"
+size = [400, 130]
+rows = 3
+auto_scale = true
+shadow = false
+draw_mode = 1
+line_thickness = 3
+marker_size = 2
+marker_colour = [255, 10, 20, 30]
+grid_spacing = 25
+marker_kind = 3
+
+[[elements]]
+name = "Plain"
+kind = "line_graph"
+parent = "Root"
+)";
+
+TEST_F(Menus, LineGraphsAreCompiledWithTheirRecords) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(LINE_GRAPHS), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    EXPECT_EQ(BPC_GetU16(menu.nodes[1].body.data() + 14), 3u) << "the frame block";
+    // The second is left alone: grid and shadow, the grid drawn alone, lines of 2, white markers of 1, none shown,
+    // spacing 20.
+    const struct {
+        uint32_t flags, mode, thickness, size;
+        std::vector<uint8_t> colour;
+        uint32_t spacing, kind;
+    } expected[] = {{1u | 2u, 1, 3, 2, {255, 10, 20, 30}, 25, 3}, {1u | 4u, 2, 2, 1, {255, 255, 255, 255}, 20, 0}};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::vector<uint8_t>& block = menu.nodes[1 + i].body;
+        ASSERT_EQ(block.size(), 48u);
+        EXPECT_EQ(menu.nodes[1 + i].id >> 16, 6056u);
+        const uint8_t* at = block.data() + 20;
+        EXPECT_EQ((std::vector<uint32_t>{BPC_GetU32(at), BPC_GetU32(at + 4), BPC_GetU32(at + 8), BPC_GetU32(at + 12),
+                                         BPC_GetU32(at + 20), BPC_GetU32(at + 24)}),
+                  (std::vector<uint32_t>{expected[i].flags, expected[i].mode, expected[i].thickness, expected[i].size,
+                                         expected[i].spacing, expected[i].kind}))
+            << "graph " << i;
+        EXPECT_EQ(std::vector<uint8_t>(at + 16, at + 20), expected[i].colour) << "graph " << i;
+    }
+    for (const WB_MenuLayer& layer : menu.layers)
+        EXPECT_EQ(layer.batches.size(), 0u) << "drawn in lines, the graphs need no texture";
+}
+
+TEST_F(Menus, BadLineGraphKeysAreRefusedAtTheirLine) {
+    const std::vector<Edit> cases = {
+        {"draw_mode = 1", "draw_mode = 3", 0, "\"draw_mode\" is 3, outside -1-2"},
+        {"draw_mode = 1", "draw_mode = -2", 0, "\"draw_mode\" is -2, outside -1-2"},
+        {"line_thickness = 3", "line_thickness = 0", 0, "\"line_thickness\" is 0, outside 1-64"},
+        {"marker_size = 2", "marker_size = -1", 0, "\"marker_size\" is -1, outside 0-64"},
+        {"grid_spacing = 25", "grid_spacing = -20", 0, "\"grid_spacing\" is -20, outside 0-4096"},
+        {"marker_kind = 3", "marker_kind = 5", 0, "\"marker_kind\" is 5, outside 0-4"},
+        {"shadow = false", "shadow = 0", 0, "\"shadow\" must be true or false"},
+        {"marker_colour = [255, 10, 20, 30]", "marker_colour = [255, 10]", 0,
+         "\"marker_colour\" must give alpha, red, green and blue"},
+        {"marker_kind = 3", "marker_kind = 3\ncaption = \"hello\"", 22, "key \"caption\" is not one of a line_graph element"},
+    };
+    ExpectRefused(LINE_GRAPHS, cases);
+}
+
 // Elements handled by one of the game's screens (its name a string of the menu, once) and conditions by name.
 const char* const HANDLED = R"(resource = "m_one"
 
