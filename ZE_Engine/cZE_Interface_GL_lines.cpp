@@ -5,10 +5,9 @@
 namespace {
 using InterfaceLines_UseProgram = void(APIENTRY*)(GLuint);
 
-InterfaceLines_UseProgram InterfaceLines_Use() {
+InterfaceLines_UseProgram InterfaceLines_Proc(const char* name) {
     const ZE_GLDispatch& calls = ZE_GLCalls();
-    return reinterpret_cast<InterfaceLines_UseProgram>(calls.GetProcAddress ? calls.GetProcAddress("glUseProgram")
-                                                                            : nullptr);
+    return reinterpret_cast<InterfaceLines_UseProgram>(calls.GetProcAddress ? calls.GetProcAddress(name) : nullptr);
 }
 }  // namespace
 
@@ -20,8 +19,16 @@ void cZE_Interface_GL::DrawLine(float x0, float y0, float x1, float y1, float wi
     const auto h = static_cast<float>(target->GetHeight());
     if (w <= 0 || h <= 0) return;
     // The layer program reads its own vertex layout; a line takes the fixed pipeline.
-    static const InterfaceLines_UseProgram use = InterfaceLines_Use();
+    static const InterfaceLines_UseProgram use = InterfaceLines_Proc("glUseProgram");
     if (use != nullptr) use(0);
+    // A bound program pipeline (the shader stages' own) would still stand in for the fixed pipeline: set aside
+    // for the line, and bound again after it.
+    static const InterfaceLines_UseProgram bind_pipeline = InterfaceLines_Proc("glBindProgramPipeline");
+    GLint pipeline = 0;
+    if (bind_pipeline != nullptr) {
+        glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &pipeline);
+        if (pipeline != 0) bind_pipeline(0);
+    }
     // Pixels from the top left to clip space.
     const float ortho[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
     PushProjection();
@@ -52,6 +59,7 @@ void cZE_Interface_GL::DrawLine(float x0, float y0, float x1, float y1, float wi
     gl.InvalidateArrayPointers();
     if (depth) gl.Enable(GL_DEPTH_TEST);
     if (lighting) gl.Enable(GL_LIGHTING);
+    if (pipeline != 0) bind_pipeline(static_cast<GLuint>(pipeline));
     PopModelView();
     PopProjection();
 }

@@ -669,6 +669,30 @@ TEST_F(MenusDisplay, ThePanelScreensSelectBoxesStepThroughTheirChoices) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+// The panel screen's line graph with no series: its grid alone, six light grey lines 20 apart above its bottom
+// axis, the left axis up its side, and nothing drawn between the lines.
+TEST_F(MenusDisplay, ThePanelScreensLineGraphDrawsItsGridAndAxes) {
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    harness->Frames(kEntryFrames);
+    const Picture picture;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panel_graph.ppm");
+    const Rect r = description->Of("panels", "PanelGraph");
+    ASSERT_GT(r.w, 0);
+    const int bottom = r.y + r.h;
+    const auto is_grid = [](const Rgb& p) {
+        return p.r > 100 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+    };
+    const int inner = r.w - 40;
+    for (int k = 0; k <= 6; ++k) {
+        const int y = bottom - 20 * k;
+        EXPECT_GE(picture.Count(Rect{r.x + 20, y - 3, inner, 6}, is_grid), inner) << "the line " << 20 * k << " up";
+        EXPECT_EQ(picture.Count(Rect{r.x + 20, y - 13, inner, 6}, is_grid), 0) << "between the lines " << 20 * k;
+    }
+    EXPECT_GE(picture.Count(Rect{r.x - 3, r.y + 10, 6, r.h - 20}, is_grid), r.h - 20) << "the left axis";
+    EXPECT_EQ(picture.Count(Rect{r.x + 20, r.y - 20, inner, 14}, is_grid), 0) << "no seventh line above the top";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
