@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "BPC_Time.h"
+#include "BPC_TypeIDs.h"
 #include "NDS_Player_Common.h"
 #include "cIPES_System.h"
+#include "cKT_Club.h"
 #include "cKT_Countries.h"
+#include "cKT_Interface_User.h"
 #include "cKT_Locale.h"
 #include "cNDS_Prime.h"
 #include "cNDS_Store.h"
@@ -320,6 +323,31 @@ int32_t NDS_System_Selection_Remove(cNDS_Prime* p) {
     return 1;
 }
 
+// --- Staff appointment.
+
+constexpr int32_t NDS_SYSTEM_STRING_APPOINT = 302;
+
+// Field 1061: the chosen candidate (the source) goes into the post of his kind at the user's club.
+int32_t NDS_System_Appoint_Staff(cNDS_Prime* p) {
+    cKT_Club* club = KT_Game_Core != nullptr ? Get_User_Club() : nullptr;
+    if (club == nullptr) return 0;
+    p->text = NDS_Core_String(NDS_SYSTEM_STRING_APPOINT);
+    p->linked_id = club->id;
+    if (!p->IsSubmission()) return 1;
+    const cID id = p->source_id;
+    int32_t hired = 0;
+    if (id.GetTypeIndex() == KTCORE_TYPEID_Scout) {
+        hired = club->staff.Hire_Scout(id);
+    } else if (id.GetTypeIndex() == KTCORE_TYPEID_Coach) {
+        hired = club->staff.Hire_Coach(id);
+    } else if (id.GetTypeIndex() != 0 && id.GetItemIndex() != 0) {
+        hired = club->staff.Hire_Physio(id);
+    }
+    g_nds_system.staff_type = 0;
+    if (hired != 0 && NDS_Staff_Appointed_Hook != nullptr) NDS_Staff_Appointed_Hook();
+    return 1;
+}
+
 // --- Fixed texts and views.
 
 template <int32_t STRING>
@@ -389,11 +417,14 @@ const NDS_System_Entry kNDS_System_Entries[] = {
     {1191, NDS_System_Widgets<false>},
     {1192, NDS_System_Widgets<true>},
     {1224, NDS_System_Other_Countries},
+    {1061, NDS_System_Appoint_Staff},
     {1218, NDS_System_Fixed_View},
     {1277, NDS_System_Random_View},
 };
 
 }  // namespace
+
+void (*NDS_Staff_Appointed_Hook)() = nullptr;
 
 NDS_System_State& NDS_System_Fields() { return g_nds_system; }
 void NDS_Reset_System_Fields() { g_nds_system = NDS_System_State(); }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "FR_Screen_Home.h"
 #include "KTPC_Globals.h"
 #include "NDS_Primers.h"
+#include "NDS_System_Primers.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
 #include "cFE_AppFrontEnd.h"
@@ -33,6 +35,8 @@ bool CKTPCApp::OnInit() {
     KTPC_Build_Globals();
     // The primer groups take their registration steps before any UI system registers the primers.
     NDS_InstallPrimers();
+    // An appointed staff member lets the home screen ask about the next missing post.
+    NDS_Staff_Appointed_Hook = Home_Screen_Clear_Missing_Staff;
     APP_SetDialogs(&dialogs);
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
