@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "FR_Questions.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
@@ -14,15 +15,22 @@
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
 #include "cKT_InformerSystem.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cFR_System.h"
 #include "cKT_Interface_User.h"
+#include "cKT_Locale.h"
 #include "cUI_EVB.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_Text.h"
+#include "kt_core.h"
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
+// After MenuPictures.h, which brings the GL names.
+#include "FR_DisplayFrame.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -123,6 +131,73 @@ TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
         EXPECT_EQ(input, 0);
         EXPECT_EQ(Home_State().selected_row, -1);
         inbox.Remove_All_Messages();
+    }
+    FR_Frame_Input_Code = nullptr;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The game's date as the date fields write it.
+std::string GameDate() {
+    char text[128] = {};
+    KT_Locale().Format_Date(15, KT_Game_Core->clock.now, nullptr, text, sizeof text);
+    return text;
+}
+
+TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBack) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    cUI_System& ui = harness.UI();
+    ui.GetClock().SetAveraging(false);
+    UI_ClearScreenCallbacks();
+    ASSERT_TRUE(FR_Register_Screen_Callbacks());
+    Home_Screen_InitGlobals();
+    int32_t input = 0;
+    FR_Frame_Input_Code = &input;
+    {
+        season_test::Game game;
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        KT_Game_Core->informer.Remove_All_Messages();
+        cFR_Flow flow;
+        flow.Install(ui);
+        ASSERT_EQ(flow.Load_Project(), 1);
+        ASSERT_EQ(Register_Questions(&flow), 1);
+        const cID home_id(UILIB_TYPEID::FlowBox, 6);
+        auto* home = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(flow.Find_Node_By_ID(home_id), nullptr, cID()));
+        ASSERT_NE(home, nullptr);
+        home->Set_Active(1);
+        for (int frame = 0; frame < 30; ++frame) FR_DisplayFrame(ui, flow, true);
+        cUI_Scene* scene = home->GetScene();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(Home_State().scene, scene) << "the screen entered the home menu";
+        ASSERT_TRUE(scene->FindElementByName("Next_Day")->IsActive()) << "an empty inbox lets the day go";
+        const std::string before = GameDate();
+
+        // Block 419 leaves through plug 2 to the day's question, which runs the day; the home menu follows.
+        ui.SetFocusedElement(scene->FindElementByName("PCB_Next_Day"));
+        input = UI_INPUT_ACCEPT;
+        // The question answers pending while it asks for the day, then 0 once the core marked it done.
+        bool asked = false, done = false;
+        for (int frame = 0; frame < 200 && !done; ++frame) {
+            FR_DisplayFrame(ui, flow, true);
+            asked = asked || FR_Questions().day_done != 0;
+            done = asked && FR_Questions().day_done == 0;
+        }
+        ASSERT_TRUE(done) << "the day's question was asked and answered";
+        EXPECT_NE(GameDate(), before) << "the day ran";
+        EXPECT_EQ(input, 0) << "the button took the press";
+        for (int frame = 0; frame < 5; ++frame) FR_DisplayFrame(ui, flow, true);
+        cFR_Base* again = flow.Get_System().Get_Top_Active_Menu();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Get_ID(), home_id);
+        EXPECT_EQ(Home_State().scene, again->GetScene()) << "the screen entered the home menu again";
+        EXPECT_EQ(KT_Game_Core->busy, KT_CORE_IDLE);
+        flow.Clear();
+        ui.SetCurrentScene(nullptr);
+        ui.SetFocusedElement(nullptr);
     }
     FR_Frame_Input_Code = nullptr;
     Home_Screen_InitGlobals();
