@@ -1,12 +1,21 @@
 /** @file FrontEnd_bench.cpp Frames of the front end drawn in a real window at 1280 x 720: the world's hub raised over
- * the frozen title menu. Run by hand under xvfb-run (it needs a display). */
+ * the frozen title menu, and the home menu over a game with 200 delivered messages. Run by hand under xvfb-run (it
+ * needs a display). */
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "FR_Questions.h"
+#include "FR_Screen_Home.h"
 #include "FR_Screen_Hub.h"
 #include "FR_Screens.h"
+#include "KT_SeasonRun.h"
 #include "cBPC_Error.h"
+#include "cKT_IMBase.h"
+#include "cKT_ISMessageTemplate.h"
+#include "cKT_InformerSystem.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
 #include "cFR_System.h"
@@ -88,6 +97,76 @@ void BM_Hub_Frame_Over_Frozen_Menu(benchmark::State& state) {
 }
 // Wall time: the GL work is the display server's and the driver's, not this process's CPU time.
 BENCHMARK(BM_Hub_Frame_Over_Frozen_Menu)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The home menu over a game whose inbox is full, texts and news by turns (the screen's step, the modules of the
+// selected three and the balance drawn each frame). The informer holds at most ITEM_COUNT messages.
+void BM_Home_Frame(benchmark::State& state) {
+    BPC_Error().ResetForTests();
+    FR_Register_Screen_Callbacks();
+    Home_Screen_InitGlobals();
+    auto harness = std::make_unique<Harness>();
+    if (!harness->Start(KT_DATA_FOLDER, false)) {
+        state.SkipWithError(("the harness did not start: " + harness->failed).c_str());
+        return;
+    }
+    cUI_System& ui = harness->UI();
+    int32_t input = 0;
+    FR_Frame_Input_Code = &input;
+    std::vector<std::unique_ptr<cKT_ISMessageTemplate>> templates;
+    {
+        season_test::Game game;
+        if (game.Start(7) != BPC_ERR_OK || game.Take_Home_Club().GetItemIndex() == 0) {
+            state.SkipWithError("the game did not start");
+            FR_Frame_Input_Code = nullptr;
+            return;
+        }
+        cKT_InformerSystem& inbox = KT_Game_Core->informer;
+        inbox.Remove_All_Messages();
+        for (int32_t n = 0; n < cKT_InformerSystem::ITEM_COUNT; ++n) {
+            const int32_t kind = n % 2 == 0 ? KT_MESSAGE_TEXT : KT_MESSAGE_NEWS;
+            templates.push_back(std::make_unique<cKT_ISMessageTemplate>());
+            templates.back()->Set_Kind(kind);
+            cKT_IMBase* m = KT_New_Message(kind);
+            m->Source_ID = kind == KT_MESSAGE_TEXT ? cID(KTCORE_TYPEID_Scout, 1) : cID(KTCORE_TYPEID_News, 1);
+            m->Template = templates.back().get();
+            m->Text = "Message " + std::to_string(n);
+            m->Extra_Text = "More in the report";
+            const int32_t line = inbox.Alloc_Line();
+            if (line <= 0 || inbox.Insert_At(m, line) != line) {
+                delete m;
+                break;
+            }
+        }
+        cFR_Flow flow;
+        flow.Install(ui);
+        cFR_Menu* home = nullptr;
+        if (flow.Load_Project() == 1 && Register_Questions(&flow) == 1) {
+            home = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(
+                flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, 6)), nullptr, cID()));
+        }
+        if (home != nullptr) {
+            home->Set_Active(1);
+            for (int frame = 0; frame < 30; ++frame) Bench_Frame(ui, flow);
+        }
+        if (home == nullptr || home->GetScene() == nullptr || Home_State().scene != home->GetScene()) {
+            state.SkipWithError("the home menu did not open");
+        } else if (Home_State().list.GetCount() != cKT_InformerSystem::ITEM_COUNT) {
+            state.SkipWithError("the home menu does not list a full inbox");
+        } else {
+            for (auto _ : state) Bench_Frame(ui, flow);
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        }
+        flow.Clear();
+        ui.SetCurrentScene(nullptr);
+        ui.SetFocusedElement(nullptr);
+        inbox.Remove_All_Messages();
+    }
+    FR_Frame_Input_Code = nullptr;
+    Home_Screen_InitGlobals();
+    harness.reset();
+}
+BENCHMARK(BM_Home_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace KT_UNITY_FILE
 }  // namespace
