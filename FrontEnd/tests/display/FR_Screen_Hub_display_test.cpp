@@ -19,6 +19,8 @@
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
 
+#include "FR_DisplayFrame.h"
+
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
 namespace KT_UNITY_FILE {
@@ -31,23 +33,6 @@ int32_t g_refresh = 0;
 void ToggleHub() {
     g_hub_open = g_hub_open != 0 ? 0 : 1;
     g_refresh = 1;
-}
-
-void Frame(cUI_System& ui, cFR_Flow& flow) {
-    ZE_AdvanceEngineTime();
-    ZE_GL().SetViewport(0, 0, kWidth, kHeight);
-    ZE_GL().SetClearColour(0.0f, 0.0f, 0.0f, 1.0f);
-    ZE_GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cUI_Scene* before = ui.GetCurrentScene()) before->GetMessages().Update();
-    flow.Get_System().Update();
-    if (cUI_Scene* scene = ui.GetCurrentScene()) {
-        int32_t advanced = 0;
-        ui.GetClock().Update(scene, &advanced);
-    }
-    cZE_System::Get()->GetShaderManager().Begin2D(false);
-    flow.Get_System().Draw();
-    cZE_System::Get()->GetInterface().CheckMatrixStacks();
-    glFinish();
 }
 
 // Near the colour: the panels' backs are flat colours, drawn over the dimmed menu below.
@@ -91,13 +76,13 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
         ASSERT_GT(toolbar.w, 0);
         ASSERT_GT(panel.w, 0);
         // The title menu's entrance played out.
-        for (int frame = 0; frame < 80; ++frame) Frame(ui, flow);
+        for (int frame = 0; frame < 80; ++frame) FR_DisplayFrame(ui, flow, true);
         const Picture live;
         ASSERT_GT(live.Count(entries, [](const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }), 30);
 
         // The hub key: the hub rises, the screen enters, the first toolbar column has the focus.
         ToggleHub();
-        for (int frame = 0; frame < 20; ++frame) Frame(ui, flow);
+        for (int frame = 0; frame < 20; ++frame) FR_DisplayFrame(ui, flow, true);
         cUI_Scene* scene = hub->menu->GetScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(Hub_Screen_Get_State().scene, scene) << "the screen entered the hub's scene";
@@ -108,7 +93,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
         ASSERT_NE(home, nullptr);
         ASSERT_NE(manager, nullptr);
         ui.SetFocusedElement(home);
-        for (int frame = 0; frame < 12; ++frame) Frame(ui, flow);
+        for (int frame = 0; frame < 12; ++frame) FR_DisplayFrame(ui, flow, true);
         {
             const Picture raised;
             EXPECT_GT(raised.Differences(live, toolbar, 30), toolbar.w * toolbar.h / 2) << "the toolbar over the menu";
@@ -122,7 +107,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
 
         // The focus along the toolbar: the manager's panel replaces the home panel.
         ui.SetFocusedElement(manager);
-        for (int frame = 0; frame < 12; ++frame) Frame(ui, flow);
+        for (int frame = 0; frame < 12; ++frame) FR_DisplayFrame(ui, flow, true);
         {
             const Picture moved;
             EXPECT_GT(moved.Count(panel, Near({73, 40, 13})), panel.w * panel.h * 3 / 4) << "the manager panel";
@@ -131,7 +116,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
 
         // Back: the hub falls, the menu below draws live again.
         input = UI_INPUT_BACK;
-        for (int frame = 0; frame < 40; ++frame) Frame(ui, flow);
+        for (int frame = 0; frame < 40; ++frame) FR_DisplayFrame(ui, flow, true);
         EXPECT_EQ(g_hub_open, 0);
         EXPECT_EQ(input, 0);
         {
