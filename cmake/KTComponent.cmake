@@ -55,6 +55,10 @@ function(kt_precompile TARGET)
     # optimiser took three quarters of a test batch's compile time).
     if(KT_SANITIZE)
       target_compile_options(${TARGET} PRIVATE -O0)
+    elseif(NOT "benchmark::benchmark_main" IN_LIST _libs AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+      # In the optimised build the game's code keeps -O3; the tests' own code (two thirds of that build's
+      # compile time at -O3) compiles a third faster at -O1. Benchmarks keep the build's level: they time it.
+      target_compile_options(${TARGET} PRIVATE -O1)
     endif()
   else()
     target_precompile_headers(${TARGET} PRIVATE ${KT_STD_PCH})
