@@ -99,6 +99,8 @@ void Home_Screen_Input();
 // The message at the scroll position plus the selected row; null for an empty list, an empty ID or a message gone.
 cKT_IMBase* Home_Screen_Selected_Message();
 void Home_Screen_Rebuild_List();
+// Highest message kind first (the inbox screen's list takes the same order).
+void Home_Screen_Sort_List(cBPC_Filter<cID>& list);
 void Home_Screen_Refresh_Modules();
 void Home_Screen_Fill_Module(cKT_IMBase* message, Home_Module& module);
 void Home_Screen_Show_Detail(cKT_IMBase* message);

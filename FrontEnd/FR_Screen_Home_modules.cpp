@@ -430,21 +430,26 @@ cKT_IMBase* Home_Screen_Selected_Message() {
     return Home_Message_Of(s.list.GetAt(index));
 }
 
+void Home_Screen_Sort_List(cBPC_Filter<cID>& list) {
+    const int32_t count = list.GetCount();
+    if (count <= 1) return;
+    cID* first = list.ItemAt(0);
+    // Stable: messages of one kind keep the inbox's order, as the list fields of the data stores keep it.
+    std::stable_sort(first, first + count, [](cID a, cID b) {
+        const cKT_IMBase* ma = Home_Message_Of(a);
+        const cKT_IMBase* mb = Home_Message_Of(b);
+        return (ma != nullptr ? Home_Screen_Message_Kind(*ma) : -1) > (mb != nullptr ? Home_Screen_Message_Kind(*mb) : -1);
+    });
+}
+
 void Home_Screen_Rebuild_List() {
     const cBPC_ScopedLock lock;
     Home_Screen_State& s = Home_State();
     s.list.Clear();
     s.list.Reallocate(Home_Screen_State::LIST_LIMIT);
     if (KT_Game_Core != nullptr) KT_Game_Core->informer.List_Delivered(&s.list);
+    Home_Screen_Sort_List(s.list);
     const int32_t count = s.list.GetCount();
-    if (count > 0) {
-        cID* first = s.list.ItemAt(0);
-        std::sort(first, first + count, [](cID a, cID b) {
-            const cKT_IMBase* ma = Home_Message_Of(a);
-            const cKT_IMBase* mb = Home_Message_Of(b);
-            return (ma != nullptr ? Home_Screen_Message_Kind(*ma) : -1) > (mb != nullptr ? Home_Screen_Message_Kind(*mb) : -1);
-        });
-    }
     if (s.selected_row >= count) s.selected_row = std::max(count - 1, 0);
     if (s.scroll != nullptr) {
         s.scroll->SetPageRows(3);

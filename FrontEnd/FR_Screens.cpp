@@ -4,6 +4,7 @@
 #include "FR_Screen_ClubSelection.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screen_Hub.h"
+#include "FR_Screen_Inbox.h"
 #include "KT_Prefs.h"
 #include "cFE_PrefsGame.h"
 #include "cUI_Base.h"
@@ -37,7 +38,7 @@ bool FR_Register_Screen_Callbacks() {
         Hub_Screen,
         Screens_Stand_In,
         Home_Screen,
-        Screens_Stand_In,
+        Inbox_Screen,
         Screens_Stand_In,
         Screens_Stand_In,
         Screens_Stand_In,

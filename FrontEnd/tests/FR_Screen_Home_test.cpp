@@ -11,6 +11,7 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Questions.h"
 #include "FR_Screen_Home.h"
+#include "FR_ScreenScene.h"
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
 #include "UI_NameHash.h"
@@ -36,29 +37,12 @@
 namespace {
 namespace KT_UNITY_FILE {
 
-constexpr uint32_t kShown = cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE;
+using CountingBlock = FR_RunCounter;
+using PlainElement = FR_PlainElement;
 
-// A sequence block that counts its runs instead of playing commands.
-class CountingBlock : public cUI_EVB_S {
+class HomeScene : public FR_ScreenScene {
 public:
-    int32_t Run(float time, float step) override {
-        ++runs;
-        last_time = time;
-        last_step = step;
-        return RUN_RUNNING;
-    }
-    int32_t runs = 0;
-    float last_time = -1.0f;
-    float last_step = 0.0f;
-};
-
-class PlainElement : public cUI_Base {};
-
-// A scene holding every element the home screen looks up, by name, with counting blocks on the spawners.
-class HomeScene {
-public:
-    HomeScene() {
-        ui.SetCurrentScene(&scene);
+    HomeScene() : FR_ScreenScene(6200) {
         for (const char* name : {"Listener", "Master_Spawner", "Match_Day", "Next_Day", "Yes_No", "Talk_Dismiss",
                                  "Confirm", "poly_spawner1", "poly_spawner2", "PCB_Yes", "PCB_No", "PCB_Talk",
                                  "PCB_Confirm", "PCB_Match_Day", "PCB_Next_Day", "tex_staff_small", "tex_staff_Large",
@@ -95,38 +79,7 @@ public:
         root = Get("Listener");
     }
 
-    template <typename T>
-    T* Add(const std::string& name, cUI_Base* parent = nullptr) {
-        auto* e = new T();
-        e->SetElementID(cID(6200, static_cast<uint16_t>(++items)));
-        e->SetScene(&scene);
-        e->SetElementFlags(kShown);
-        e->SetNameHash(UI_NameHash(name.c_str()));
-        if (parent != nullptr) {
-            parent->AddChild(e, &scene);
-        } else {
-            scene.GetElements().push_back(e);
-        }
-        scene.MarkChanged();
-        return e;
-    }
-    cUI_Base* Get(const char* name) { return scene.FindElementByName(name); }
     cUI_Text* Text(const char* name) { return dynamic_cast<cUI_Text*>(Get(name)); }
-    CountingBlock* Block(const char* element, int32_t id) {
-        cUI_Base* e = Get(element);
-        if (!e->HasEvents()) e->SetEventSystem(new cUI_Event_Sys(e));
-        if (cUI_EVB* found = e->FindEventBlock(id)) return dynamic_cast<CountingBlock*>(found);
-        auto* block = new CountingBlock();
-        block->SetID(id);
-        static_cast<cUI_Event_Sys*>(e->GetEventSystem())->AddBlock(block);
-        return block;
-    }
-    bool Active(const char* name) { return Get(name)->IsActive(); }
-
-    cUI_System ui;
-    cUI_Scene scene;
-    cUI_Base* root = nullptr;
-    int32_t items = 0;
 };
 
 TEST(HomeTables, MessageTypesPlayTheirSpawnersBlocks) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "FR_Screen_Home.h"
+#include "FR_Screen_Inbox.h"
 #include "KTPC_Globals.h"
+#include "NDS_Inbox_Primers.h"
 #include "NDS_Primers.h"
 #include "NDS_System_Primers.h"
 #include "cAPP_Dialogs.h"
@@ -37,6 +39,9 @@ bool CKTPCApp::OnInit() {
     NDS_InstallPrimers();
     // An appointed staff member lets the home screen ask about the next missing post.
     NDS_Staff_Appointed_Hook = Home_Screen_Clear_Missing_Staff;
+    // The inbox screen lists by the inbox fields' sender filter and reads their message-open progress.
+    FR_Inbox_Source_Filter = &NDS_Inbox().source_filter;
+    FR_Inbox_Action_Mode = &NDS_Inbox().open_state;
     APP_SetDialogs(&dialogs);
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
