@@ -281,8 +281,11 @@ TEST_F(InboxGame, AnEventPlaysItsEntryAnimationOnceThenTheConversationGoesOn) {
     EXPECT_EQ(KT_Game_Core->informer.front_end_request, 0u) << "the category is consumed";
     EXPECT_EQ(Inbox_State().animation_started, 1);
     EXPECT_EQ(Talk().Current, event_node) << "the conversation waits for the animation's frame";
-    for (int32_t id = 401; id <= 409; ++id)
-        if (id != 404) EXPECT_EQ(inbox.Block("Master_Spawner", id)->runs, 0) << id;
+    for (int32_t id = 401; id <= 409; ++id) {
+        if (id != 404) {
+            EXPECT_EQ(inbox.Block("Master_Spawner", id)->runs, 0) << id;
+        }
+    }
 
     Frame();
     EXPECT_EQ(Talk().Request.Pending_Event, 0);
