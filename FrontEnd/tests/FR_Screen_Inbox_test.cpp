@@ -22,6 +22,8 @@
 #include "NDS_Inbox_Primers.h"
 #include "UI_Fakes.h"
 #include "cBPC_Paths.h"
+#include "cFR_Flow.h"
+#include "cFR_System.h"
 #include "cKT_Communicator.h"
 #include "cKT_Event_Functions.h"
 #include "cKT_IMBase.h"
@@ -541,6 +543,18 @@ TEST_F(InboxGame, BackOrAnEmptyListStartsTheClosingSequence) {
     EXPECT_EQ(inbox.Store().GetCount(), 0);
     EXPECT_FALSE(inbox.Active("Messages_Dialog"));
     EXPECT_TRUE(close->IsRunning());
+
+    // While the hub is open the input code is left for the hub.
+    cFR_Flow flow;
+    int32_t hub_open = 1;
+    flow.Get_System().Set_Hub_Open_Word(&hub_open);
+    input = UI_INPUT_BACK;
+    Frame();
+    EXPECT_EQ(input, UI_INPUT_BACK);
+    hub_open = 0;
+    Frame();
+    EXPECT_EQ(input, 0);
+    flow.Get_System().Set_Hub_Open_Word(nullptr);
 }
 
 }  // namespace KT_UNITY_FILE
