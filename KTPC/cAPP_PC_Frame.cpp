@@ -84,7 +84,12 @@ int32_t cAPP_PC_Main::Draw() {
     cUI_Scene* scene = ui->GetCurrentScene();
     if (scene != nullptr && scene->IsPaused() != 0) ui->GetClock().Hold();
     int32_t advanced = 0;
+    const float before = ui->GetClock().GetTime();
     ui->GetClock().Update(scene, &advanced);
+    // The frame's step in UI clock units (none while held or when the clock wraps): screens that wait a while,
+    // such as the inbox's answers, count it.
+    const float after = ui->GetClock().GetTime();
+    ui->SetTimeStep(after > before ? after - before : 0.0f);
     if (transition) {
         Display().Begin2D_Flipped();
         front_end->Draw_Overlay();

@@ -435,6 +435,18 @@ TEST_F(FrameTest, APausedSceneHoldsTheUIClock) {
     EXPECT_GT(app.ui->GetClock().GetTime(), moving);
 }
 
+TEST_F(FrameTest, EachFrameLeavesItsStepForTheScreens) {
+    app.ui->GetClock().Reset(1);
+    app.Draw();
+    const float before = app.ui->GetClock().GetTime();
+    app.Draw();
+    EXPECT_GT(app.ui->GetTimeStep(), 0.0f);
+    EXPECT_FLOAT_EQ(app.ui->GetTimeStep(), app.ui->GetClock().GetTime() - before);
+    scene.SetPaused(1);
+    app.Draw();
+    EXPECT_EQ(app.ui->GetTimeStep(), 0.0f);
+}
+
 class HubTest : public FrameTest {
 protected:
     void SetUp() override {
