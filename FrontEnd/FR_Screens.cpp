@@ -5,6 +5,9 @@
 #include "FR_Screen_Home.h"
 #include "FR_Screen_Hub.h"
 #include "FR_Screen_Inbox.h"
+#include "FR_Screen_NameEntry.h"
+#include "FR_Screen_SaveLoad.h"
+#include "FR_Screen_Tactics.h"
 #include "KT_Prefs.h"
 #include "cFE_PrefsGame.h"
 #include "cUI_Base.h"
@@ -36,16 +39,16 @@ bool FR_Register_Screen_Callbacks() {
     const UI_ScreenCallback screens[12] = {
         ClubSelection_Screen,
         Hub_Screen,
-        Screens_Stand_In,
+        Tactics_Screen,
         Home_Screen,
         Inbox_Screen,
         Screens_Stand_In,
-        Screens_Stand_In,
-        Screens_Stand_In,
+        Save_Screen,
+        Load_Screen,
         RankGlobal_Screen,
         RankFriends_Screen,
         Options_Screen,
-        Screens_Stand_In,
+        NameEntry_Screen,
     };
     bool all = true;
     for (int32_t i = 0; i < 12; ++i) all = cCallback_Master::Get().Register(FR_Screen_Names[i], screens[i]) && all;

@@ -45,4 +45,6 @@ public:
     virtual void Mark_Data_Changed() = 0;
     // Every menu closed and the flow out of the UI system: before the UI goes and the menu resources are unloaded.
     virtual void Detach() = 0;
+    // Every open menu closed and the title menu (the flow's start) opened: after a failed load, with a clean core.
+    virtual void Return_To_Title() {}
 };

@@ -104,3 +104,9 @@ void cFE_AppFrontEnd::Detach() {
     if (ui != nullptr && cUI_System::Get() == ui && ui->GetFlow() == &flow) ui->SetFlow(nullptr);
     ui = nullptr;
 }
+
+void cFE_AppFrontEnd::Return_To_Title() {
+    cFR_System& system = flow.Get_System();
+    system.Deactivate_All();
+    if (cFR_Base* title = flow.Find_Start_Node()) system.Open_Menu(title, nullptr, cID());
+}

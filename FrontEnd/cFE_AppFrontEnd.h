@@ -49,6 +49,7 @@ public:
     std::vector<std::string> Open_Menu_Files() override;
     // Sets the UI's data-refresh flag while the UI is ready.
     void Mark_Data_Changed() override;
+    void Return_To_Title() override;
     void Detach() override;
 
     cFR_Flow& Get_Flow() { return flow; }

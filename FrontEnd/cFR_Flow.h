@@ -111,6 +111,8 @@ public:
     int32_t Flip_Toggle(int32_t toggle) override;
     int32_t Get_Flag(int32_t flag) override;
     void Set_Flag(int32_t flag, int32_t value) override;
+    // The save slots' name: the one global save path the save dialog also sets (FR_Set_Save_Name).
+    void Set_Save_Game_Name(const char* name) override;
 
 private:
     // The node with the ID among all nodes; taken out of the list (the caller owns it) by Take_Node.

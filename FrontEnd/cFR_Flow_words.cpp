@@ -1,5 +1,7 @@
 /** @file cFR_Flow_words.cpp The flow's answers to the data stores' option, toggle and flag fields: one set of words
  * shared with the preferences, the flow-if conditions and the questions, never a copy. */
+#include <cstring>
+
 #include "FR_Conditions.h"
 #include "FR_Questions.h"
 #include "KT_Prefs.h"
@@ -61,4 +63,17 @@ void cFR_Flow::Set_Flag(int32_t flag, int32_t value) {
         FR_Questions().stop_request = value;
     else if (flag >= 0 && flag < FLAGS)
         flags[flag] = value;
+}
+
+void cFR_Flow::Set_Save_Game_Name(const char* name) { FR_Set_Save_Name(name); }
+
+void FR_Set_Save_Name(const char* name) {
+    char* path = FR_Questions().save_name;
+    const size_t room = sizeof FR_Questions().save_name;
+    const size_t length = name != nullptr ? strnlen(name, room) : room;
+    if (length >= room) {
+        path[0] = '\0';
+        return;
+    }
+    std::memcpy(path, name, length + 1);
 }
