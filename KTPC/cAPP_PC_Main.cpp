@@ -46,8 +46,6 @@ cMatch_Screen_State Match_Screen_State;
 namespace {
 constexpr const char* APPMAIN_SOURCE = "cAPP_PC_Main";
 
-cAPP_PC_Main_Queue* g_appmain_queue = nullptr;
-
 int32_t AppMain_Raise(int32_t code, int32_t line) { return BPC_Error().SetError(code, APPMAIN_SOURCE, line); }
 
 
@@ -64,12 +62,6 @@ cID APP_Hub_Slot(cID stored, int32_t highest) {
                         stored.GetTypeIndex() == UILIB_TYPEID_Widget && stored.GetItemIndex() <= highest;
     return usable ? stored : cID();
 }
-
-cAPP_PC_Main_Queue::cAPP_PC_Main_Queue() { g_appmain_queue = this; }
-cAPP_PC_Main_Queue::~cAPP_PC_Main_Queue() {
-    if (g_appmain_queue == this) g_appmain_queue = nullptr;
-}
-cAPP_PC_Main_Queue* cAPP_PC_Main_Queue::Get() { return g_appmain_queue; }
 
 cAPP_PC_Main::cAPP_PC_Main() {
     current = this;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "FR_Screen_SaveLoad.h"
 #include "cAPP_PC_Resources.h"
 #include "cID.h"
 
@@ -43,7 +45,21 @@ struct cMatch_Screen_State {
 };
 extern cMatch_Screen_State Match_Screen_State;
 
-// Requests for the save and load dialogs, one taken per frame.
+// What a request of the queue does with a saved game: the core's work by default; tests install a fake.
+class cAPP_Game_Files {
+public:
+    virtual ~cAPP_Game_Files() = default;
+    // Writes the running game to the path (through a temporary file); the current error index.
+    virtual int32_t Save(const char* path) = 0;
+    // Reads the saved game at the path into the core, which runs the load in a tick of 0 minutes. False when
+    // nothing was read (no core, the file does not open, the core refused the request); else true, the load's
+    // outcome in the error system.
+    virtual bool Load(const char* path) = 0;
+};
+cAPP_Game_Files& APP_Core_Game_Files();
+
+// Requests for the save and load dialogs, one taken per frame. The records belong to the screens (or the shell)
+// that push them.
 class cAPP_PC_Main_Queue {
 public:
     cAPP_PC_Main_Queue();
@@ -52,11 +68,33 @@ public:
     cAPP_PC_Main_Queue& operator=(const cAPP_PC_Main_Queue&) = delete;
 
     static cAPP_PC_Main_Queue* Get();
-    void Step() { ++steps; }
-    void Clear() {}
+    // Runs or drops the oldest request: 0, or -1 when its run ended in a fatal error. Such a request is dropped
+    // (cancelled and dropped set), the error's message shown in the alert and the error cleared, so the game goes
+    // on; after a failed load of the shell's own the core is rebuilt and the flow returns to the title menu. A load
+    // waits at the head while the UI is not ready.
+    int32_t Step();
+    // Runs the oldest request: the dialog, then the save or the load; the current error index.
+    int32_t Run_Request();
+    // Forgets every request.
+    void Clear();
+    // Appends the record; false for null or a record already queued.
+    bool Push(FR_SaveLoad_Request* request);
+    bool Is_Queued(const FR_SaveLoad_Request* request) const;
+    int32_t Count() const { return static_cast<int32_t>(requests.size()); }
+    // The steps taken, run or not.
     int32_t GetSteps() const { return steps; }
 
+    // While non-zero the queue does nothing.
+    int32_t paused = 0;
+    // Null: the core's.
+    cAPP_Game_Files* files = nullptr;
+    // The records of the shell's save and load commands, which no screen watches.
+    FR_SaveLoad_Request shell_save;
+    FR_SaveLoad_Request shell_load;
+
 private:
+    void Remove_Head();
+    std::vector<FR_SaveLoad_Request*> requests;
     int32_t steps = 0;
 };
 
@@ -102,10 +140,15 @@ public:
     int32_t Draw();
     // Opens or closes the hub over the menus (the UI system's hub callback).
     static void Toggle_Hub();
-    // The window's save and load commands (Ctrl+S, Ctrl+O): requests for the save and load of the saved-game
-    // screens, once the queue takes them; until then nothing.
-    static void Shell_Save() {}
-    static void Shell_Load() {}
+    // The window's save and load commands (Ctrl+S, Ctrl+O): the shell's own request pushed onto the queue unless
+    // it is queued already.
+    static void Shell_Save();
+    static void Shell_Load();
+    // A clean game core in place of the running one, and every menu closed for the title menu (at once, or at the
+    // queue's next step when `at_next_step`: a screen asks from inside the flow's step). The current error index.
+    int32_t Rebuild_Core(bool at_next_step);
+    // The return to the title menu a screen's rebuild asked for, before the front end's next step.
+    int32_t title_pending = 0;
     // Core, UI, resources and engine; then, unless the error is fatal, the platform and the object itself.
     // The current error index.
     static int32_t Shutdown();

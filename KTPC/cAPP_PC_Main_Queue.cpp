@@ -1,0 +1,209 @@
+/** @file cAPP_PC_Main_Queue.cpp The save/load queue: one request a frame through the dialogs, the serialiser and the
+ * core; the shell's own requests; the screens' seams into it. */
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "BPC_Debug.h"
+#include "FR_Questions.h"
+#include "FR_Screen_Tactics.h"
+#include "cAPP_Dialogs.h"
+#include "cAPP_FrontEnd.h"
+#include "cAPP_PC_Main.h"
+#include "cBPC_Error.h"
+#include "cBPC_File.h"
+#include "cSS_System.h"
+#include "cUI_System.h"
+#include "kt_core.h"
+#include "kt_strings.h"
+
+namespace {
+cAPP_PC_Main_Queue* g_appqueue_current = nullptr;
+
+constexpr int32_t APPQUEUE_OVERWRITE_STRING = 516;
+constexpr int32_t APPQUEUE_WRONG_LOCALE_STRING = 551;
+
+class cAPPQueue_CoreFiles : public cAPP_Game_Files {
+public:
+    int32_t Save(const char* path) override {
+        // The work buffer lives for this save only.
+        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        cBPC_File file;
+        return SS_System().Save(&file, path, buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    bool Load(const char* path) override {
+        if (KT_Game_Core == nullptr) return false;
+        cBPC_File file;
+        if (file.Open(path, BPC_FILE_READ_BINARY) == nullptr) return false;
+        std::vector<uint8_t> data(cKT_Core::LOAD_LIMIT);
+        if (KT_Game_Core->Request_Load(path, &file, data.data(), nullptr) == 0) return false;
+        // The load runs inside this tick, while the file and the buffer still exist.
+        KT_Game_Core->Tick(0);
+        return true;
+    }
+};
+
+// The error's message in the alert, and the error cleared: the game goes on.
+void AppQueue_Show_And_Clear() {
+    const std::string message = BPC_Error().GetMessage().c_str();
+    BPC_Error().ClearError();
+    APP_Ask(message.empty() ? "The saved game could not be written or read." : message.c_str(), 0);
+}
+
+bool AppQueue_Ui_Ready() {
+    const cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
+    return app != nullptr && app->ui != nullptr && app->ui->IsReady();
+}
+
+bool AppQueue_Push(FR_SaveLoad_Request* request) {
+    return g_appqueue_current != nullptr && g_appqueue_current->Push(request);
+}
+
+void AppQueue_Rebuild_From_Screen() {
+    if (cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent()) app->Rebuild_Core(true);
+}
+
+void AppQueue_Push_Shell(FR_SaveLoad_Request cAPP_PC_Main_Queue::*record, int32_t kind) {
+    cAPP_PC_Main_Queue* queue = cAPP_PC_Main_Queue::Get();
+    if (queue == nullptr || queue->Is_Queued(&(queue->*record))) return;
+    queue->*record = FR_SaveLoad_Request();
+    (queue->*record).kind = kind;
+    queue->Push(&(queue->*record));
+}
+}  // namespace
+
+cAPP_Game_Files& APP_Core_Game_Files() {
+    static cAPPQueue_CoreFiles files;
+    return files;
+}
+
+cAPP_PC_Main_Queue::cAPP_PC_Main_Queue() {
+    g_appqueue_current = this;
+    FR_SaveLoad_Push = AppQueue_Push;
+    FR_SaveLoad_Rebuild_Core = AppQueue_Rebuild_From_Screen;
+    // The tactics screen keeps the match screen's words.
+    FR_Tactics_Pending = &Match_Screen_State.tactics_pending;
+    FR_Open_Actions_Request = &Match_Screen_State.open_actions_request;
+}
+
+cAPP_PC_Main_Queue::~cAPP_PC_Main_Queue() {
+    Clear();
+    if (g_appqueue_current != this) return;
+    g_appqueue_current = nullptr;
+    FR_SaveLoad_Push = nullptr;
+    FR_SaveLoad_Rebuild_Core = nullptr;
+    FR_Tactics_Pending = nullptr;
+    FR_Open_Actions_Request = nullptr;
+}
+
+cAPP_PC_Main_Queue* cAPP_PC_Main_Queue::Get() { return g_appqueue_current; }
+
+void cAPP_PC_Main_Queue::Clear() { requests.clear(); }
+
+bool cAPP_PC_Main_Queue::Is_Queued(const FR_SaveLoad_Request* request) const {
+    return std::find(requests.begin(), requests.end(), request) != requests.end();
+}
+
+bool cAPP_PC_Main_Queue::Push(FR_SaveLoad_Request* request) {
+    if (request == nullptr || Is_Queued(request)) return false;
+    requests.push_back(request);
+    return true;
+}
+
+void cAPP_PC_Main_Queue::Remove_Head() { requests.erase(requests.begin()); }
+
+int32_t cAPP_PC_Main_Queue::Step() {
+    ++steps;
+    cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
+    // A screen's rebuild after a failed load: the flow leaves the old game's menus before its next step.
+    if (app != nullptr && app->title_pending != 0) {
+        app->title_pending = 0;
+        if (app->front_end != nullptr) app->front_end->Return_To_Title();
+    }
+    if (paused != 0 || requests.empty() || requests.front() == nullptr) return 0;
+    FR_SaveLoad_Request* request = requests.front();
+    if (request->done != 0 || request->cancelled != 0 || request->dropped != 0) {
+        request->reserved = 0;
+        request->kind = FR_SaveLoad_Request::NONE;
+        Remove_Head();
+        return 0;
+    }
+    // A load replaces the game under the menus: it waits for them rather than count as done without running.
+    if (request->kind == FR_SaveLoad_Request::LOAD && !AppQueue_Ui_Ready()) return 0;
+    const int32_t kind = request->kind;
+    Run_Request();
+    if (BPC_ISFATAL()) {
+        BPC_Printf("Problem in the SaveLoad");
+        // Running it again could only fail again: the request goes, and the game with it only after a load.
+        request->cancelled = 1;
+        request->dropped = 1;
+        request->reserved = 0;
+        request->kind = FR_SaveLoad_Request::NONE;
+        Remove_Head();
+        AppQueue_Show_And_Clear();
+        // No screen watches the shell's own load: the queue gives it the clean core the load screen would.
+        if (kind == FR_SaveLoad_Request::LOAD && request == &shell_load && app != nullptr) app->Rebuild_Core(false);
+        return -1;
+    }
+    request->reserved = 0;
+    request->done = 1;
+    request->kind = FR_SaveLoad_Request::NONE;
+    Remove_Head();
+    return 0;
+}
+
+int32_t cAPP_PC_Main_Queue::Run_Request() {
+    if (requests.empty() || requests.front() == nullptr) return BPC_Error().GetCurrent();
+    FR_SaveLoad_Request* request = requests.front();
+    cAPP_Dialogs* dialogs = APP_GetDialogs();
+    cAPP_Game_Files& work = files != nullptr ? *files : APP_Core_Game_Files();
+    std::string path;
+    if (request->kind == FR_SaveLoad_Request::SAVE) {
+        if (dialogs == nullptr || !dialogs->Choose_Save_Name(&path)) {
+            // A name the dialog refused is said, and nothing was written.
+            if (BPC_ISFATAL()) AppQueue_Show_And_Clear();
+            return BPC_Error().GetCurrent();
+        }
+        FR_Set_Save_Name(path.c_str());
+        std::error_code error;
+        if (std::filesystem::exists(path, error) && APP_Ask(KT_Get_Core_String(APPQUEUE_OVERWRITE_STRING), 1) == 0)
+            return BPC_Error().GetCurrent();
+        return work.Save(path.c_str());
+    }
+    if (request->kind != FR_SaveLoad_Request::LOAD) return BPC_Error().GetCurrent();
+    if (dialogs == nullptr || !dialogs->Choose_Open_Name(&path)) {
+        request->cancelled = 1;
+        if (BPC_ISFATAL()) AppQueue_Show_And_Clear();
+        return BPC_Error().GetCurrent();
+    }
+    FR_Set_Save_Name(path.c_str());
+    // Nothing read is no load: the screen ends as for a cancelled one, not as for a loaded game.
+    if (!work.Load(path.c_str())) {
+        request->cancelled = 1;
+        return BPC_Error().GetCurrent();
+    }
+    if (BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
+        request->cancelled = 1;
+        APP_Ask(KT_Get_Core_String(APPQUEUE_WRONG_LOCALE_STRING), 0);
+        BPC_Error().ClearError();
+    }
+    return BPC_Error().GetCurrent();
+}
+
+void cAPP_PC_Main::Shell_Save() { AppQueue_Push_Shell(&cAPP_PC_Main_Queue::shell_save, FR_SaveLoad_Request::SAVE); }
+
+void cAPP_PC_Main::Shell_Load() { AppQueue_Push_Shell(&cAPP_PC_Main_Queue::shell_load, FR_SaveLoad_Request::LOAD); }
+
+int32_t cAPP_PC_Main::Rebuild_Core(bool at_next_step) {
+    // The game the failed load left behind goes whole; the match engine stays for the new core.
+    delete KT_Game_Core;
+    KT_Game_Core = nullptr;
+    Init_Core();
+    if (at_next_step) {
+        title_pending = 1;
+    } else if (front_end != nullptr) {
+        front_end->Return_To_Title();
+    }
+    return BPC_Error().GetCurrent();
+}
