@@ -13,6 +13,7 @@
 #include "cBPC_Paths.h"
 #include "cFE_AppFrontEnd.h"
 #include "cFR_Base.h"
+#include "cFR_System.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 
@@ -121,6 +122,27 @@ TEST_F(AppFrontEnd, WhatTheStackHoldsDecidesTheCurrentMenuAndTheDialogState) {
     cUI_Scene* scene = nullptr;
     EXPECT_EQ(front_end.Current_Menu(&scene), cAPP_FrontEnd::MENU_NONE);
     EXPECT_FALSE(front_end.Has_Dialog());
+}
+
+TEST_F(AppFrontEnd, ReturningToTheTitleClosesEveryMenuAndOpensTheFlowsFirst) {
+    std::vector<FR_TestNode> nodes = TitleAndHub();
+    nodes.push_back(Menu(2227, "save"));
+    nodes.push_back(Menu(2230, "load"));
+    ASSERT_TRUE(Load(nodes));
+    cFR_System& system = front_end.Get_Flow().Get_System();
+    for (uint16_t number : {2227, 2230})
+        ASSERT_NE(system.Open_Menu(front_end.Get_Flow().Find_Node_By_ID(cID(kMenu, number)), nullptr, cID()), nullptr);
+    ASSERT_EQ(front_end.Open_Menu_Files(), (std::vector<std::string>{"FavOn_Title", "save", "load"}));
+
+    // The stack's next steps close what is finished; the title, still open below, stays open and active.
+    front_end.Return_To_Title();
+    ASSERT_EQ(system.Count(), 3);
+    for (int32_t i = 0; i < system.Count(); ++i) {
+        const cFR_Base* entry = system.Get(i);
+        const bool title = entry->Get_ID() == cID(kMenu, 6);
+        EXPECT_EQ(entry->Is_Finished(), !title) << i;
+        if (title) EXPECT_TRUE(entry->Is_Active());
+    }
 }
 
 TEST_F(AppFrontEnd, AProjectThatCannotBeHadIsRefusedAndLeavesNothingOpen) {
