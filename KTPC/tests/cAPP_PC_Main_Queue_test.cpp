@@ -12,16 +12,13 @@
 
 #include "FR_Questions.h"
 #include "FR_Screen_SaveLoad.h"
+#include "APP_QueueRig.h"
 #include "KT_StringFixtures.h"
 #include "TestFolder.h"
-#include "UI_Fakes.h"
 #include "cAPP_Dialogs.h"
-#include "cAPP_FrontEnd.h"
 #include "cAPP_PC_Main.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
-#include "cUI_Scene.h"
-#include "cUI_System.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -58,41 +55,6 @@ public:
     bool readable = true;
 };
 
-class TitleFrontEnd : public cAPP_FrontEnd {
-public:
-    bool Register_Screen_Callbacks() override { return true; }
-    bool Register_Questions() override { return true; }
-    void Attach(cUI_System&) override {}
-    bool Load_Project() override { return true; }
-    bool Arm_Exception(const char*, int32_t*, int32_t*, int32_t) override { return true; }
-    void Update() override {}
-    void Draw() override {}
-    void Draw_Overlay() override {}
-    MenuKind Current_Menu(cUI_Scene** scene) override {
-        *scene = nullptr;
-        return MENU_NONE;
-    }
-    bool Is_Transition_Running() override { return false; }
-    bool Get_Hub_State() override { return true; }
-    bool Has_Dialog() override { return false; }
-    bool Exception_Input() override { return false; }
-    std::vector<std::string> Open_Menu_Files() override { return {}; }
-    void Mark_Data_Changed() override {}
-    void Detach() override {}
-    void Return_To_Title() override { log->push_back("title"); }
-    std::vector<std::string>* log = nullptr;
-};
-
-// The core's rebuild recorded rather than made.
-class QueueApp : public cAPP_PC_Main {
-public:
-    int32_t Init_Core() override {
-        log.push_back("core");
-        return BPC_Error().GetCurrent();
-    }
-    std::vector<std::string> log;
-};
-
 class SaveLoadQueue : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,21 +68,9 @@ protected:
         saves = BPC_System().GetPaths().GetSaveFolder().c_str();
         APP_SetDialogs(&dialogs);
         app.queue.files = &files;
-        front_end.log = &app.log;
-        app.front_end = &front_end;
-        // A UI with a menu open over a scene: ready for a load.
-        ui.SetReadyCheck(&ready);
-        ui.SetFlow(&flow);
-        flow.open_menus = 1;
-        ui.SetCurrentScene(&scene);
-        app.ui = &ui;
         FR_Set_Save_Name("");
     }
     void TearDown() override {
-        app.ui = nullptr;
-        app.front_end = nullptr;
-        ui.SetCurrentScene(nullptr);
-        ui.SetFlow(nullptr);
         APP_SetDialogs(nullptr);
         BPC_System().GetPaths().Clear();
         if (had_xdg)
@@ -148,12 +98,8 @@ protected:
     kt_test::CoreStrings strings{{}, 600};
     A dialogs;
     FakeFiles files;
-    TitleFrontEnd front_end;
-    FakeReadyCheck ready;
-    FakeFlow flow;
-    cUI_Scene scene;
-    cUI_System ui;
-    QueueApp app;
+    app_test::QueueRig rig;
+    app_test::QueueApp& app = rig.app;
 };
 
 TEST_F(SaveLoadQueue, TwoRequestsRunInTwoStepsOldestFirst) {
@@ -225,7 +171,7 @@ TEST_F(SaveLoadQueue, EachRequestEndsAsItsDialogsAndItsRunDecide) {
         files.save_error = c.save_error;
         files.load_error = c.load_error;
         files.readable = c.readable;
-        flow.open_menus = c.ui_ready ? 1 : 0;
+        rig.flow.open_menus = c.ui_ready ? 1 : 0;
         app.queue.Clear();
         const std::string path =
             c.name == "LONG" ? saves + std::string(static_cast<size_t>(cKT_Core::NAME_SIZE), 'n') + ".sav"

@@ -1,0 +1,120 @@
+/** @file cAPP_PC_Main_Queue_game_test.cpp The save/load queue over the sample world's running game: a save and a load
+ * through the queue give the same game, and a damaged save chosen for loading reaches the user as an alert, with
+ * the half-read core refused and its rebuild asked for. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "APP_QueueRig.h"
+#include "KT_SaveCompare.h"
+#include "KT_SeasonRun.h"
+#include "cAPP_Dialogs.h"
+#include "cAPP_PC_Main.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "kt_core.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using Request = FR_SaveLoad_Request;
+
+class QueueGame : public season_test::Season_Suite {
+protected:
+    static void SetUpTestSuite() {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        had_xdg = xdg != nullptr;
+        old_xdg = new std::string(xdg != nullptr ? xdg : "");
+        user = new TestFolder;
+        // The user's save folder, where the dialogs choose, in a folder of the suite's own.
+        setenv("XDG_DATA_HOME", user->Path().c_str(), 1);
+        Season_Suite::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        Season_Suite::TearDownTestSuite();
+        if (had_xdg)
+            setenv("XDG_DATA_HOME", old_xdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        delete old_xdg;
+        delete user;
+    }
+    void SetUp() override {
+        saves = BPC_System().GetPaths().GetSaveFolder().c_str();
+        ASSERT_FALSE(saves.empty());
+        APP_SetDialogs(&dialogs);
+    }
+    void TearDown() override {
+        APP_SetDialogs(nullptr);
+        BPC_Error().ResetForTests();
+    }
+    // One request through the queue's step; the step's result.
+    int32_t Run(int32_t kind, const std::string& name) {
+        request = Request();
+        request.kind = kind;
+        (kind == Request::SAVE ? dialogs.save_names : dialogs.open_names) = {saves + name};
+        dialogs.actions = {cAPP_ScriptedDialogs::PRESS_OK};
+        EXPECT_TRUE(rig.app.queue.Push(&request));
+        return rig.app.queue.Step();
+    }
+    std::string Unpacked(const std::string& name) const {
+        return save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(saves + name)));
+    }
+
+    static inline bool had_xdg = false;
+    static inline std::string* old_xdg = nullptr;
+    static inline TestFolder* user = nullptr;
+    std::string saves;
+    cAPP_ScriptedDialogs dialogs;
+    app_test::QueueRig rig;
+    Request request;
+};
+
+TEST_F(QueueGame, ASaveAndALoadThroughTheQueueGiveTheSameGameAndADamagedSaveIsRefusedWhole) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(4711), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    ASSERT_EQ(KT_Game_Core, game.core.get());
+
+    ASSERT_EQ(Run(Request::SAVE, "first.sav"), 0);
+    ASSERT_EQ(request.done, 1);
+    const std::string first = Unpacked("first.sav");
+    ASSERT_FALSE(first.empty());
+
+    // A day played on, so that only a load that ran can bring the saved game back.
+    ASSERT_TRUE(game.Play_Day());
+    ASSERT_EQ(Run(Request::SAVE, "later.sav"), 0);
+    ASSERT_FALSE(first == Unpacked("later.sav")) << "the day changed nothing";
+
+    // The load runs inside the queue's step, into the running core.
+    ASSERT_EQ(Run(Request::LOAD, "first.sav"), 0) << BPC_Error().GetMessage().c_str();
+    EXPECT_EQ(request.done, 1);
+    EXPECT_EQ(request.cancelled, 0);
+    EXPECT_EQ(KT_Game_Core->initialised, 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    ASSERT_EQ(Run(Request::SAVE, "again.sav"), 0);
+    const std::string again = Unpacked("again.sav");
+    EXPECT_TRUE(first == again) << save_compare::Differences(first, again);
+
+    // The same save cut at a seeded point: the loader refuses it, the user is told, the game is not kept.
+    std::mt19937 random(171);
+    const std::string bytes = save_compare::Read_File(saves + "first.sav");
+    const size_t cut = std::uniform_int_distribution<size_t>(1, bytes.size() - 1)(random);
+    ASSERT_TRUE(save_compare::Write_File(saves + "cut.sav", bytes.substr(0, cut)));
+    EXPECT_EQ(Run(Request::LOAD, "cut.sav"), -1) << "cut at " << cut;
+    EXPECT_EQ(request.cancelled, 1);
+    EXPECT_EQ(request.dropped, 1) << "the load screen rebuilds a clean core for a dropped load";
+    EXPECT_EQ(request.done, 0);
+    EXPECT_EQ(KT_Game_Core->initialised, 0) << "no day runs on a game read in part";
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(dialogs.shown[0].text.empty());
+    EXPECT_EQ(dialogs.shown[0].question, 0);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the game goes on";
+    EXPECT_EQ(rig.app.queue.Count(), 0);
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
