@@ -98,7 +98,7 @@ const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> table = {
         {"menu", MENUSELEMENTS_KIND_MENU, Menu_Block::Menu, {"script", "condition", "menu_flags", "insets"}},
         {"texture", MENUSELEMENTS_KIND_TEXTURE, Menu_Block::Texture, {"texture", "uv", "texture_options"}},
-        {"text", KIND_TEXT, Menu_Block::Text, {"font", "text", "max_length", "align", "mode", "line_height"}},
+        {"text", KIND_TEXT, Menu_Block::Text, {"font", "text", "max_length", "align", "mode", "line_height", "editable"}},
         {"poly", KIND_POLY, Menu_Block::None, {}},
         {"viewport", KIND_VIEWPORT, Menu_Block::Viewport, VIEWPORT_KEYS},
         {"icon3d", KIND_ICON3D, Menu_Block::Icon,
@@ -555,7 +555,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                           {"name", "kind", "parent", "position", "size", "layer", "batch", "colour", "scale",
                            "rotation", "focus", "second_order", "alignment", "anchor", "inherit", "focusable",
                            "binding", "events", "handler", "script", "condition", "menu_flags", "insets", "texture", "uv",
-                           "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "scene",
+                           "texture_options", "font", "text", "max_length", "align", "mode", "line_height", "editable", "scene",
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
@@ -657,6 +657,8 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                                                 " bytes, more than its element's " + std::to_string(e.text.max_length));
             e.text.flags = static_cast<uint32_t>(t.Has("align") ? t.Int("align", 0, 3) : 0) << 8 |
                            static_cast<uint32_t>(t.Has("mode") ? t.Int("mode", 0, 7) : 3) << 10;
+            // A field the user types into (bit 15 of the text's flags).
+            if (t.Has("editable") && Flag(t, "editable")) e.text.flags |= 1u << 15;
             if (t.Has("line_height"))
                 e.text.line_height = static_cast<float>(WB_Number(t.At("line_height"), "line_height", 1, 1000));
             break;

@@ -234,6 +234,18 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
     EXPECT_EQ(Read(MENU).elements[2].node.binding.exit_word, 0u);
     EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, exit = 127", 0, ""}, line)).elements[2].node.binding.exit_word, 127u);
     EXPECT_NO_THROW(Read(Apply(MENU, {"lua = \"OnCaption\"", "lua = \"" + lua127 + "\"", 0, ""}, line)));
+    // A text the user types into carries bit 15 of its flags; another text does not.
+    const auto editable = [](const WB_MenuDef& menu) {
+        int32_t texts = 0, marked = 0;
+        for (const WB_MenuElement& e : menu.elements) {
+            if (e.text_key.empty()) continue;
+            ++texts;
+            if ((e.text.flags & (1u << 15)) != 0) ++marked;
+        }
+        return std::to_string(marked) + " of " + std::to_string(texts);
+    };
+    EXPECT_EQ(editable(Read(MENU)), "0 of 1");
+    EXPECT_EQ(editable(Read(Apply(MENU, {"text = \"hello\"", "text = \"hello\"\neditable = true", 0, ""}, line))), "1 of 1");
     EXPECT_NO_THROW(Read(Apply(MENU, {"kind = \"menu\"", "kind = \"menu\"\nscript = \"" + lua127 + "\"", 0, ""}, line)));
 }
 
