@@ -141,7 +141,9 @@ TEST_F(AppFrontEnd, ReturningToTheTitleClosesEveryMenuAndOpensTheFlowsFirst) {
         const cFR_Base* entry = system.Get(i);
         const bool title = entry->Get_ID() == cID(kMenu, 6);
         EXPECT_EQ(entry->Is_Finished(), !title) << i;
-        if (title) EXPECT_TRUE(entry->Is_Active());
+        if (title) {
+            EXPECT_TRUE(entry->Is_Active());
+        }
     }
 }
 

@@ -196,17 +196,21 @@ TEST_F(SaveLoadQueue, EachRequestEndsAsItsDialogsAndItsRunDecide) {
         const std::vector<std::string> shown = Shown();
         ASSERT_EQ(shown.size(), c.shown.size());
         for (size_t i = 0; i < shown.size(); ++i) {
-            if (c.shown[i] == "bad")
+            if (c.shown[i] == "bad") {
                 EXPECT_NE(shown[i].find("bad input"), std::string::npos) << shown[i];
-            else if (c.shown[i] == "fake save" || c.shown[i] == "fake load")
+            } else if (c.shown[i] == "fake save" || c.shown[i] == "fake load") {
                 EXPECT_FALSE(shown[i].empty());
-            else
+            } else {
                 EXPECT_EQ(shown[i], c.shown[i]);
+            }
         }
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the game goes on";
-        if (c.cancelled_before) EXPECT_EQ(dialogs.save_names.size(), 1u) << "no dialog opened";
-        if (c.existing && c.saves_made == 0 && c.kind == Request::SAVE)
+        if (c.cancelled_before) {
+            EXPECT_EQ(dialogs.save_names.size(), 1u) << "no dialog opened";
+        }
+        if (c.existing && c.saves_made == 0 && c.kind == Request::SAVE) {
             EXPECT_EQ(ReadAll(saves + "a.sav"), "old game") << "nothing written";
+        }
         EXPECT_TRUE(app.log.empty()) << "a screen's record: the load screen rebuilds, not the queue";
     }
 }
