@@ -5,6 +5,7 @@
 #include "FR_Screen_Home.h"
 #include "FR_Screen_Hub.h"
 #include "FR_Screen_Inbox.h"
+#include "FR_Screen_Match.h"
 #include "FR_Screen_NameEntry.h"
 #include "FR_Screen_SaveLoad.h"
 #include "FR_Screen_Tactics.h"
@@ -42,7 +43,7 @@ bool FR_Register_Screen_Callbacks() {
         Tactics_Screen,
         Home_Screen,
         Inbox_Screen,
-        Screens_Stand_In,
+        Match_Screen,
         Save_Screen,
         Load_Screen,
         RankGlobal_Screen,

@@ -41,7 +41,6 @@ int32_t FE_FrameInputCode = 0;
 int32_t APP_HubOpen = 0;
 int32_t APP_HubNeedsRefresh = 0;
 int32_t APP_Options_Volume_Levels[2] = {0, 0};
-cMatch_Screen_State Match_Screen_State;
 
 namespace {
 constexpr const char* APPMAIN_SOURCE = "cAPP_PC_Main";

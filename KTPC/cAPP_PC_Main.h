@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FR_Screen_Match.h"
 #include "FR_Screen_SaveLoad.h"
 #include "cAPP_PC_Resources.h"
 #include "cID.h"
@@ -25,25 +26,6 @@ extern int32_t APP_HubOpen;
 extern int32_t APP_HubNeedsRefresh;
 // The options screen's two volume levels, 0-10.
 extern int32_t APP_Options_Volume_Levels[2];
-
-// The match screen's play-control flags (0 or 1 unless said).
-struct cMatch_Screen_State {
-    int32_t run = 0;  // the engine may advance; the hub stays shut while it is set
-    int32_t user_paused = 0;
-    int32_t actions_open = 0;
-    int32_t open_actions_request = 0;
-    int32_t tactics_pending = 0;
-    int32_t change_request = 0;
-    int32_t waiting_for_stoppage = 0;
-    int32_t half_time_done = 0;
-    int32_t full_time_done = 0;
-    int32_t started = 0;
-    int32_t started_by_item = 0;
-    int32_t play_request = 0;
-    int32_t actions_button_request = 0;
-    int32_t last_event = 0;  // the next entry of the engine's event buffer to show
-};
-extern cMatch_Screen_State Match_Screen_State;
 
 // What a request of the queue does with a saved game: the core's work by default; tests install a fake.
 class cAPP_Game_Files {

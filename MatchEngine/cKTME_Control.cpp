@@ -7,6 +7,8 @@
 #include "BPC_TypeIDs.h"
 #include "cKTME_Core_Link.h"
 #include "cKTME_Match_Parts.h"
+#include "cKTME_Player.h"
+#include "cKTME_Team.h"
 
 cKTME_Control* KTME_Game_Control = nullptr;
 
@@ -39,6 +41,17 @@ void cKTME_Control::Set_Parts(cKTME_Match_Parts* new_parts) { parts = new_parts 
 
 cKTME_Team* cKTME_Control::Get_Team(int32_t side) const {
     return side == 0 || side == 1 ? parts->Get_Team(side) : nullptr;
+}
+
+void cKTME_Control::Release_Scene_Nodes() {
+    for (int32_t side = 0; side < 2; ++side) {
+        cKTME_Team* team = Get_Team(side);
+        if (team == nullptr) continue;
+        for (cKTME_Player& record : team->players) {
+            record.screen_slot = -1;
+            record.figure = nullptr;
+        }
+    }
 }
 
 void cKTME_Control::Reset() {

@@ -104,6 +104,8 @@ public:
     cKTME_Team* Get_Team(int32_t side) const;
 
     void Reset();
+    // The match screen's links on every player record of both sides cleared.
+    void Release_Scene_Nodes();
     bool CheckValidFixture(cKT_Fix* fix);
     // False for a null or invalid fixture, the control left reset.
     bool Setup_Match(cKT_Fix* fix);

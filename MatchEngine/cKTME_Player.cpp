@@ -75,6 +75,7 @@ void cKTME_Player::Copy_To(cKTME_Player* target) const {
     target->cache.Copy(cache);
     target->cache.Live() = cache.Live();
     target->figure = figure;
+    target->screen_slot = screen_slot;
     target->cell_dirty = 1;
     target->run_speed = 0.0f;
     target->kick_speed = 0.0f;

@@ -197,6 +197,8 @@ public:
     KTME_CardText name_target;
     KTME_CardText card_values[CARD_VALUES];
     void* figure = nullptr;  // the match screen's 3D figure (not owned)
+    // The match screen's player slot of his side (0-17) while the screen shows him; -1 otherwise.
+    int32_t screen_slot = -1;
 
 private:
     bool Is_Active(bool with_out_flag) const;
