@@ -335,9 +335,14 @@ int32_t Match_Screen_Enter(cUI_Base* element) {
         if (bar == nullptr) continue;
         uint8_t kit[4];
         Match_Kit_Colour(side, kit);
+        // Corners keep blue, green, red, alpha from the lowest byte, as an ARGB word gives them.
         cZE_QuadColours colours;
-        for (auto& corner : colours.corner)
-            for (int32_t k = 0; k < 4; ++k) corner[k] = kit[k];
+        for (auto& corner : colours.corner) {
+            corner[0] = kit[2];
+            corner[1] = kit[1];
+            corner[2] = kit[0];
+            corner[3] = kit[3];
+        }
         bar->SetCornerColours(colours);
         // Anchors as on a keypad: the home bar grows from its left edge, the away bar from its right.
         bar->SetAnchor(side == 0 ? 4u : 6u);
