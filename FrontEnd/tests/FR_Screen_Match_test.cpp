@@ -22,9 +22,11 @@
 #include "cKTME_Control.h"
 #include "cKTME_Player.h"
 #include "cKTME_Team.h"
+#include "cFR_Flow.h"
 #include "cKT_Fix.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
+#include "cUI_System.h"
 #include "cUI_ViewPort.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
@@ -314,6 +316,27 @@ TEST_F(MatchScreen, KindsAndThePendingTacticsVisit) {
     EXPECT_EQ(Match_Screen_State.open_actions_request, 0);
     EXPECT_EQ(Match_Screen(nullptr, 1), 1);
     EXPECT_EQ(Match_Screen(nullptr, 0), 0);
+}
+
+// Under another menu (a flow whose active menu is not the match's) the match stands still.
+TEST_F(MatchScreen, NothingRunsWhileAnotherMenuIsActive) {
+    Enter();
+    Engine(KTME_PHASE_PLAYING, 9);
+    Add_Event(55, 5);
+    Match_Screen_State.tactics_pending = 1;
+    {
+        cUI_System ui;
+        cFR_Flow flow;
+        flow.Install(ui);
+        EXPECT_EQ(Frame(17), 0.0f);
+        EXPECT_EQ(Match_Screen(menu.root, 101), 1);
+        flow.Clear();
+    }
+    EXPECT_EQ(code, 17);
+    EXPECT_FALSE(menu.Active("MENU_ACTIONS"));
+    EXPECT_FALSE(menu.Active("MENU_GOAL_SCORED"));
+    EXPECT_EQ(Match_Screen_State.tactics_pending, 1);
+    EXPECT_EQ(Match_Screen_State.last_event, 0);
 }
 
 TEST_F(MatchScreen, MatchSpeedTwoStepsTheEngine128) {
