@@ -442,8 +442,11 @@ int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
             return competition && Tips_Scout_Task(item.linked_id, KT_SCOUT_TASK_LEAGUE) ? 1 : 0;
         }
         case 34: return Tips_Is(item.linked_id, KTCORE_TYPEID_Club) && Tips_Scout_Task(item.linked_id, KT_SCOUT_TASK_CLUB) ? 1 : 0;
-        case 27: return 0;
-        // The other actions are not built yet: they refuse.
+        case 17:
+        case 18:
+        case 19: return ToolTip_Match_Action(action, item);
+        case 28:
+        case 29: return ToolTip_Sheet_Action(action, item);
         default: return 0;
     }
 }

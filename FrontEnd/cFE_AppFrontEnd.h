@@ -9,6 +9,7 @@
 #include "cAPP_FrontEnd.h"
 #include "cFE_CoreLink.h"
 #include "cFE_GameLink.h"
+#include "cFE_LocaleLink.h"
 #include "cFR_Flow.h"
 #include "cUIP_ToolTip.h"
 
@@ -25,7 +26,7 @@ public:
     bool Register_Screen_Callbacks() override;
     // The flow's question table filled; false without a flow.
     bool Register_Questions() override;
-    // The flow, the match link and the core link installed for the UI.
+    // The flow, the match link, the core link and the locale link installed for the UI.
     void Attach(cUI_System& ui) override;
     void Set_Hub_Open_Word(const int32_t* word) override;
     // The flow's load; a missing or damaged project (the log names the file) or one without a first menu is false.
@@ -61,6 +62,8 @@ private:
     cFR_Flow flow;
     cFE_GameLink game_link;
     cFE_CoreLink core_link;
+    // The panels' texts and the pop-ups' title and footer come from the core's strings through it.
+    cFE_LocaleLink locale_link;
     // The panel library's information pop-ups behind the elements' info key.
     cUIP_ToolTipPopups popups;
     cUI_System* ui = nullptr;

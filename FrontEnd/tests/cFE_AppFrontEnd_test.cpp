@@ -12,6 +12,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cFE_AppFrontEnd.h"
+#include "cFE_LocaleLink.h"
 #include "cFR_Base.h"
 #include "cFR_System.h"
 #include "cUI_Scene.h"
@@ -163,8 +164,11 @@ TEST_F(AppFrontEnd, AProjectThatCannotBeHadIsRefusedAndLeavesNothingOpen) {
 
 TEST_F(AppFrontEnd, TheUISystemAsksTheFlowUntilTheFrontEndDetaches) {
     cUI_System ui;
+    UI_SetLocaleLink(nullptr);
     front_end.Attach(ui);
     EXPECT_EQ(ui.GetFlow(), &front_end.Get_Flow());
+    // Without it the pop-ups' title and footer read "***NOT LOCALISED***".
+    EXPECT_NE(dynamic_cast<cFE_LocaleLink*>(UI_GetLocaleLink()), nullptr) << "the core's strings reach the panels";
     ASSERT_TRUE(Load(TitleAndHub()));
     // The UI is not ready (no engine): the core's notification waits for it.
     front_end.Mark_Data_Changed();
@@ -173,6 +177,7 @@ TEST_F(AppFrontEnd, TheUISystemAsksTheFlowUntilTheFrontEndDetaches) {
 
     front_end.Detach();
     EXPECT_EQ(ui.GetFlow(), nullptr);
+    EXPECT_EQ(UI_GetLocaleLink(), nullptr) << "no link to a front end that has gone";
     EXPECT_TRUE(front_end.Get_Flow().Get_Nodes().empty());
     EXPECT_EQ(front_end.Get_Flow().Get_System().Count(), 0);
     EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 0);

@@ -10,6 +10,7 @@
 #include "KT_SeasonRun.h"
 #include "cBPC_Error.h"
 #include "cFE_GameLink.h"
+#include "cFE_LocaleLink.h"
 #include "cKT_Club.h"
 #include "cKT_User.h"
 #include "cUIP_Button.h"
@@ -18,7 +19,9 @@
 #include "cUI_InputState.h"
 #include "cUI_System.h"
 #include "cUI_ToolTipLink.h"
+#include "cZE_Font.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
@@ -58,6 +61,7 @@ public:
         before_font = fonts.GetDefaultFont();
         fonts.SetDefaultFont(fonts.GetFont(fonts.FindFont("KT_ARIAL_18.MET", 18, ZE_TYPEID_Font_Bitmap)));
         UI_SetGameLink(&game_link);
+        UI_SetLocaleLink(&locale_link);
         UI_SetToolTipLink(&popups);
         Install_Tool_Tip_Fillers();
     }
@@ -66,6 +70,7 @@ public:
         for (int32_t kind = 1; kind < cUIP_Tree::KINDS; ++kind) cUIP_Tree::SetFiller(kind, nullptr);
         cUIP_Tree::SetItemActions(nullptr);
         UI_SetToolTipLink(nullptr);
+        UI_SetLocaleLink(nullptr);
         UI_SetGameLink(nullptr);
         cZE_System::Get()->GetFontManager().SetDefaultFont(before_font);
     }
@@ -74,6 +79,7 @@ public:
 
 private:
     cFE_GameLink game_link;
+    cFE_LocaleLink locale_link;
     cUIP_ToolTipPopups popups;
     cZE_Font* before_font = nullptr;
 };
@@ -142,6 +148,16 @@ TEST(ToolTipDisplay, AnotherClubsPlayersPopUpShortlistsHim) {
             << "the highlight at " << open.At(first_bar.CentreX(), first_bar.CentreY()).Text();
         EXPECT_EQ(open.Count(Rect{first_bar.x, first_bar.y + 30, first_bar.w, first_bar.h}, IsGreen), 0)
             << "the second row is not highlighted";
+        // The title is the core's word, in white left of the header's end; no longer text runs on past it.
+        const char* title = KT_Get_Core_String(cUIP_Tree::TITLE_STRING);
+        ASSERT_STREQ(title, "Information");
+        const int title_w = static_cast<int>(cZE_System::Get()->GetFontManager().GetDefaultFont()->GetTextWidth(title, -1.0f, 0));
+        ASSERT_GT(title_w, 20);
+        const Rect title_band{left + 10, top + 8, title_w, 18};
+        EXPECT_GE(open.Count(title_band, IsWhite), 20) << "the title's glyphs";
+        const Rect past_title{title_band.x + title_w + 3, title_band.y, w - 20 - title_w - 3, title_band.h};
+        ASSERT_GT(past_title.w, 20);
+        EXPECT_EQ(open.Count(past_title, IsWhite), 0) << "nothing past \"" << title << "\"";
         // Every enabled item's glyphs white on its row.
         for (int32_t r = 0; r < n; ++r) {
             if (tree->GetItem(r)->enabled == 0) continue;
