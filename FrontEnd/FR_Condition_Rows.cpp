@@ -2,6 +2,7 @@
  * names may be missing (IDs come from menu files and saves): each row then answers false unless it says otherwise. */
 #include "FR_Condition_Rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "cKT_Tactic.h"
 #include "cKT_User.h"
 #include "cNDS_Store.h"
+#include "cPnP_Comp_Sys.h"
 #include "cPnP_Competition.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
@@ -197,8 +199,24 @@ int32_t FRC_Empty_List(cID, cUI_Base* element) {
     return store == nullptr || store->GetCount() <= 0;
 }
 
-// Always true; the element's mark for a European club cup among the country's cups is not kept by the elements.
-int32_t FRC_Has_Domestic_Cup(cID, cUI_Base*) { return 1; }
+// Always true. For a country the element's second-flags bit 1 tells whether its first 20 cups lack a European club
+// cup: cleared when one is among them, else set.
+int32_t FRC_Has_Domestic_Cup(cID id, cUI_Base* element) {
+    if (element == nullptr || !FRC_Has(id, KTCORE_TYPEID_Country) || KT_PnP_Comp_Sys == nullptr) return 1;
+    cBPC_Filter<cID> cups;
+    const int32_t count = std::min(KT_PnP_Comp_Sys->Get_Cups(&cups, id), 20);
+    bool european = false;
+    for (int32_t i = 0; i < count && !european; ++i) {
+        const cID* cup = cups.ItemAt(i);
+        if (cup == nullptr) continue;
+        const uint16_t type = cup->GetTypeIndex();
+        if (type != KTCORE_TYPEID_League && type != KTCORE_TYPEID_Cup) continue;
+        const cPnP_Competition* definition = FRC_Resolve<cPnP_Competition>(type, *cup);
+        european = definition != nullptr && definition->Is_European_Cup();
+    }
+    element->SetBit1(european ? 0 : 1);
+    return 1;
+}
 
 int32_t FRC_Upgrading_Training_Centre(cID, cUI_Base* element) {
     return FRC_Upgrading(element, 748, cKT_NG_Facility::KIND_TRAINING_CENTRE);

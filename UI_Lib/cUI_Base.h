@@ -72,6 +72,7 @@ public:
     // State flags.
     enum : uint32_t {
         SF_NODE23 = 1u << 0,
+        SF_BIT1 = 1u << 1,
         SF_NO_INFO = 1u << 2,
         SF_UNBUDGETED = 1u << 3,
         SF_DRIVES_LINKED = 1u << 4,
@@ -256,6 +257,9 @@ public:
     virtual int32_t ApplyClip() { return 0; }                                                     // 194
     bool GetOption8() const { return (state_flags & SF_OPTION8) != 0; }                           // 195
     void SetOption8(int32_t on) { SetStateBit(SF_OPTION8, on); }                                  // 196
+    // The second flags' bit 1, which the front end's conditions mark on an element.
+    bool GetBit1() const { return (state_flags & SF_BIT1) != 0; }
+    void SetBit1(int32_t on) { SetStateBit(SF_BIT1, on); }
     const float* GetOffset() const { return frame_offset; }                                       // 197
     void SetOffset(float a, float b) {                                                            // 198, 199
         frame_offset[0] = a;

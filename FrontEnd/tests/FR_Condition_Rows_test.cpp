@@ -21,6 +21,8 @@
 #include "cKT_NG_Scout.h"
 #include "cKT_Player.h"
 #include "cKT_User.h"
+#include "cPnP_Comp_Sys.h"
+#include "cPnP_Competition.h"
 #include "cUI_Base.h"
 #include "kt_core.h"
 
@@ -32,7 +34,7 @@ enum Row : int32_t {
     FACILITY_BUILDING = 68, FACILITY_REPAIRING = 69, FACILITY_OK = 70, FACILITY_NEEDS_REPAIR = 84,
     PHYSIO_ACTIVE = 71, PHYSIO_PLAYER = 72, PHYSIO_TEAM = 73, SCOUT_HAS_TASKS = 60, SCOUT_TASK_USED = 61,
     SCOUT_TASK_EXISTS = 62, INJURED = 86, DISCLOSED = 88, HAS_CONTRACT = 89, LOANED = 90, USER_CLUB = 93, BOT = 97,
-    COUNTRY_PLUGGED = 81, UPGRADING_TRAINING = 52,
+    COUNTRY_PLUGGED = 81, UPGRADING_TRAINING = 52, DOMESTIC_CUP = 49,
 };
 
 bool Ask(int32_t row, cID id, cUI_Base* element = nullptr) { return FR_Call_Condition(row, id, element) != 0; }
@@ -107,6 +109,42 @@ TEST_F(GameConditions, FacilityRowsReadTheUsersCentreByItsIndex) {
     centre->flags = kept & ~((7u << cKT_NG_Base::LEVEL_SHIFT) | cKT_NG_Base::FLAG_CHANGE_PENDING);
     EXPECT_FALSE(Ask(UPGRADING_TRAINING, cID(), &element));
     centre->flags = kept;
+}
+
+// Always true; the element's mark says whether the country's cups hold no European club cup. The sample world's
+// one cup is the domestic cup of country 29; a European club cup (definition 30) is added to it for the test.
+TEST_F(GameConditions, TheDomesticCupRowMarksTheElementByTheCountrysEuropeanCups) {
+    const cID with_cup(KTCORE_TYPEID_Country, 29), other(KTCORE_TYPEID_Country, 34);
+    cUI_Base element;
+    element.SetBit1(0);
+    EXPECT_TRUE(Ask(DOMESTIC_CUP, with_cup, &element));
+    EXPECT_TRUE(element.GetBit1()) << "only its domestic cup";
+
+    cPnP_Comp_Sys& definitions = KT_Game_Core->pnp_comp_sys;
+    ASSERT_EQ(definitions.Item_At(30), nullptr);
+    ASSERT_EQ(definitions.Create_Item(30), 30);
+    cPnP_Competition* european = definitions.Item_At(30);
+    european->id = cID(KTCORE_TYPEID_Cup, 30);
+    european->country = with_cup;
+    EXPECT_TRUE(Ask(DOMESTIC_CUP, with_cup, &element));
+    EXPECT_FALSE(element.GetBit1()) << "a European club cup among its cups";
+    EXPECT_TRUE(Ask(DOMESTIC_CUP, other, &element));
+    EXPECT_TRUE(element.GetBit1()) << "another country's European cup";
+    // A tournament is no club cup.
+    european->flags_a |= cPnP_Competition::A_EUROPEAN;
+    element.SetBit1(0);
+    EXPECT_TRUE(Ask(DOMESTIC_CUP, with_cup, &element));
+    EXPECT_TRUE(element.GetBit1());
+    european->flags_a &= ~cPnP_Competition::A_EUROPEAN;
+
+    // Not a country, or no index: the mark stays; no element: just true.
+    for (cID id : {cID(KTCORE_TYPEID_Club, 29), cID(KTCORE_TYPEID_Country, 0)}) {
+        element.SetBit1(0);
+        EXPECT_TRUE(Ask(DOMESTIC_CUP, id, &element));
+        EXPECT_FALSE(element.GetBit1()) << id.GetValue();
+    }
+    EXPECT_TRUE(Ask(DOMESTIC_CUP, with_cup));
+    definitions.Remove_Item(30);
 }
 
 TEST_F(GameConditions, StaffTaskRowsReadTheUsersStaffSlots) {
