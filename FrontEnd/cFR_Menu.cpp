@@ -77,7 +77,8 @@ void cFR_Menu::Clear() {
     title.clear();
     file.clear();
     if (scene != nullptr) {
-        cUI_Scene::BindHandlersRecursive(scene->GetElements());
+        // The scene is left: its named handlers start counting afresh and hear the leave.
+        cUI_Scene::ReleaseHandlersRecursive(scene->GetElements());
         scene->MarkChanged();
         scene->ResetViewports();
         if (scene->GetFlowNode() == this) scene->SetFlowNode(nullptr);

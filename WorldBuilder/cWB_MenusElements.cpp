@@ -396,7 +396,7 @@ void ReadLineGraph(const cWB_Table& t, WB_MenuElement& e) {
 void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind& find) {
     const cWB_Table t(element.At("binding"), "a binding",
                       {"context", "field", "offset", "context_slot", "refresh", "watch", "write", "flow_if", "linked",
-                       "second", "target", "exit"});
+                       "second", "target", "exit", "back"});
     WB_MenuBinding& b = e.node.binding;
     const auto num = [&](const char* key, int64_t lo, int64_t hi, int64_t otherwise) {
         return t.Has(key) ? t.Int(key, lo, hi) : otherwise;
@@ -407,6 +407,8 @@ void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind&
     b.flow_if = static_cast<int32_t>(num("flow_if", 0, 1, 0));
     // The flow output (by plug) the element leaves its menu through when accepted; plug 0 leaves by none.
     b.exit_word = static_cast<uint32_t>(num("exit", 1, 127, 0));
+    // Back: accepted, the element closes its menu and the menu below it shows again (the exception path).
+    if (t.Has("back") && Flag(t, "back")) b.exit_word |= 1u << 7;
     for (const char* key : {"watch", "write"}) {
         if (!t.Has(key)) continue;
         const int64_t slot = t.Int(key, 0, 255);

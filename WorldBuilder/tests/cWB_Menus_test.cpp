@@ -204,6 +204,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"context = 3", "context = 3, write = 100", 0, "\"write\" is a context slot 0-99 or 255"},
         {"context = 3", "context = 3, write = 254", 0, "\"write\" is a context slot 0-99 or 255"},
         {"context = 3", "context = 3, context_slot = 100", 0, "\"context_slot\" is 100, outside -1-99"},
+        {"context = 3", "context = 3, back = 1", 0, "\"back\" must be true or false"},
         {"context = 3", "context = 3, exit = 128", 0, "\"exit\" is 128, outside 1-127"},
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"\"", 6, "\"handler\" must be a name"},
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"" + lua128 + "\"", 6,
@@ -233,6 +234,9 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
     // The exit plug is the binding's word beside its key; an element without one leaves by none.
     EXPECT_EQ(Read(MENU).elements[2].node.binding.exit_word, 0u);
     EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, exit = 127", 0, ""}, line)).elements[2].node.binding.exit_word, 127u);
+    // Back leaves through the exception path to the menu below, beside any plug.
+    EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, back = true", 0, ""}, line)).elements[2].node.binding.exit_word, 128u);
+    EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, back = false, exit = 2", 0, ""}, line)).elements[2].node.binding.exit_word, 2u);
     EXPECT_NO_THROW(Read(Apply(MENU, {"lua = \"OnCaption\"", "lua = \"" + lua127 + "\"", 0, ""}, line)));
     // A text the user types into carries bit 15 of its flags; another text does not.
     const auto editable = [](const WB_MenuDef& menu) {
