@@ -16,9 +16,6 @@
 int32_t* FR_Frame_Input_Code = nullptr;
 
 namespace {
-// A screen whose own work is not built yet: every call answers 1.
-int32_t Screens_Stand_In(cUI_Base*, int32_t) { return 1; }
-
 int32_t Screens_Entered(cUI_Base* element, int32_t kind) {
     return kind == 0 && (element == nullptr || element->GetScene() == nullptr) ? 0 : 1;
 }
