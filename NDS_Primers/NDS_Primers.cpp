@@ -9,6 +9,7 @@
 #include "NDS_Catalogue_Primers.h"
 #include "NDS_Club_Primers.h"
 #include "NDS_Coaching_Primers.h"
+#include "NDS_Comp_Club_List_Primers.h"
 #include "NDS_Comp_Definition_Primers.h"
 #include "NDS_Country_Primers.h"
 #include "NDS_Facility_Primers.h"
@@ -84,6 +85,7 @@ void NDS_Register_Own_Primers(cNDS_System& nds) {
 void NDS_Register_Step_5_Primers(cNDS_System& nds) {
     NDS_Register_Context_17_Primers(nds);
     NDS_Register_Country_Choice_Primers(nds);
+    NDS_Register_Comp_Club_List_Primers(nds);
 }
 
 void NDS_Register_Step_6_Own_Primers(cNDS_System& nds) { NDS_Register_Match_Clock_Primer(nds); }

@@ -11,7 +11,7 @@ void NDS_InstallPrimers();
 void NDS_Register_Hub_Primers(cNDS_System& nds);
 void NDS_Register_Own_Primers(cNDS_System& nds);
 
-// Step 5: the interface user's chosen club and country.
+// Step 5: the interface user's chosen club and country, and the clubs of a league to choose from.
 void NDS_Register_Step_5_Primers(cNDS_System& nds);
 
 // Step 6's own entries.

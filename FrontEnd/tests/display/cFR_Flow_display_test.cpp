@@ -4,7 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "BPC_TypeIDs.h"
+#include "FR_Questions.h"
+#include "FR_Screen_Home.h"
+#include "FR_Screens.h"
+#include "KT_SeasonRun.h"
+#include "NDS_Primers.h"
+#include "UIP_ValueFormat.h"
 #include "cBPC_Error.h"
+#include "cKT_Accounts.h"
+#include "cKT_Club.h"
+#include "cKT_Interface_User.h"
+#include "cNDS_Store.h"
+#include "kt_core.h"
 #include "cFR_Flow.h"
 #include "cFR_IF.h"
 #include "cFR_Menu.h"
@@ -224,7 +236,7 @@ int32_t FlowDisplayKickStart(void* data, cFR_IF* node) {
     return FlowDisplayHeard<1>(data, node);
 }
 
-// The chosen club's field: the club of the slot the binding watches.
+// The chosen club's field: the club the club list drove the button with.
 int32_t FlowDisplayChosenClub(cNDS_Prime* p) {
     p->linked_id = p->source_id;
     p->text = "Chosen";
@@ -254,7 +266,7 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
 
         // The world's data stores with the chosen-club field's primer standing in for the game's: the club list
-        // writes its club into slot 3, and the confirm button primes from that slot when accepted.
+        // drives the confirm button, its target, with its club, and the button primes from it when accepted.
         cNDS_System* nds = harness.UI().GetNDS();
         ASSERT_NE(nds, nullptr);
         ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
@@ -262,9 +274,12 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         cUI_DataStoreLink* fake_stores = harness.UI().GetDataStores();
         harness.UI().SetDataStores(nds);
         const cID club(kFlowDisplayClubType, 7);
-        harness.UI().SetContext(3, club);
         cUI_Base* confirm = selection->GetScene()->FindElementByName("Confirm");
         ASSERT_NE(confirm, nullptr);
+        confirm->SetLinkedField(club);
+        confirm->GetNDSID().SetLinkedValue(club.GetValue());
+        confirm->GetNDSID().SetSourceID(club);
+        confirm->SetElementFlags(confirm->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH | cUI_Base::EF_PRIMED);
         AcceptOn(harness.UI(), confirm);
         const bool at_home = FramesUntil(harness.UI(), flow, "home");
         EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 1, 40})) << "new core, kick-start, the start-up's second part";
@@ -276,6 +291,112 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         harness.UI().SetCurrentScene(nullptr);
     }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The kick-start of the game's own question table, heard with the node it is asked of.
+int32_t FlowDisplayRealKickStart(void* data, cFR_IF* node) {
+    flow_display_kickstart_context = node != nullptr ? node->Get_Context_ID() : cID();
+    flow_display_asked.push_back(1);
+    return Question_KickStart(data, node);
+}
+
+// The item the select box shows.
+cID FlowDisplayShownItem(cUI_Base* box) {
+    cNDS_Store* store = box != nullptr ? box->GetStore() : nullptr;
+    return store != nullptr ? cID::FromValue(store->GetSelectedAt(0)) : cID();
+}
+
+// The user's bank balance as the home screen writes it.
+std::string FlowDisplayBalanceText(const cKT_Club& club) {
+    const cKT_Accounts* accounts = KT_Accounts_Services().Find_User_Accounts(club.id);
+    const double balance = accounts != nullptr ? accounts->current_balance : club.balance;
+    char text[64];
+    FormatMoneyText(static_cast<int32_t>(balance), text, sizeof text, 1);
+    return text;
+}
+
+TEST(FlowDisplay, AClubChosenByTheKeysIsConfirmedToTheKickStartAndTheHomeScreenShowsItsBalance) {
+    BPC_Error().ResetForTests();
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    cUI_System& ui = harness.UI();
+    ui.GetClock().SetAveraging(false);
+    UI_ClearScreenCallbacks();
+    ASSERT_TRUE(FR_Register_Screen_Callbacks());
+    Home_Screen_InitGlobals();
+    int32_t input = 0;
+    FR_Frame_Input_Code = &input;
+    flow_display_asked.clear();
+    flow_display_kickstart_context = cID();
+    // The world's data stores with the game's own primers, as the game's start-up registers them.
+    cNDS_System* nds = ui.GetNDS();
+    ASSERT_NE(nds, nullptr);
+    ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
+    NDS_InstallPrimers();
+    nds->Register_Primers();
+    cUI_DataStoreLink* fake_stores = ui.GetDataStores();
+    ui.SetDataStores(nds);
+    {
+        // The started world stands in for the new core and its second part, which the test's questions only hear:
+        // the clubs are made in the second part.
+        season_test::Game game;
+        ASSERT_EQ(game.Start(11), BPC_ERR_OK);
+        cFR_Flow flow;
+        flow.Install(ui);
+        ASSERT_EQ(flow.Load_Project(), 1);
+        std::vector<FR_QuestionFunction> questions = FlowDisplayQuestions();
+        questions[1] = FlowDisplayRealKickStart;
+        flow.Set_Questions(std::move(questions));
+        auto* title = dynamic_cast<cFR_Menu*>(flow.Get_System().Get(0));
+        ASSERT_NE(title, nullptr);
+        for (int32_t i = 0; i < 3; ++i) Frame(ui, flow);
+        AcceptOn(ui, title->GetScene()->FindElementByName("NewGame"));
+        ASSERT_TRUE(FramesUntil(ui, flow, "club_selection"));
+        for (int32_t i = 0; i < 5; ++i) Frame(ui, flow);
+        cUI_Scene* scene = flow.Get_Active_Menu()->GetScene();
+        ASSERT_NE(scene, nullptr);
+        cUI_Base* comp = scene->FindElementByName("SEL_Comp");
+        cUI_Base* club_box = scene->FindElementByName("SEL_Club");
+        ASSERT_NE(club_box, nullptr);
+        const cID league = FlowDisplayShownItem(comp);
+        const cID first = FlowDisplayShownItem(club_box);
+        ASSERT_EQ(league.GetTypeIndex(), KTCORE_TYPEID_League) << "the shown country's first league";
+        ASSERT_EQ(first.GetTypeIndex(), KTCORE_TYPEID_Club) << "the league's clubs listed";
+
+        // The right key steps the club list once: the next club of the same league.
+        ui.SetFocusedElement(club_box);
+        ui.ProcessInput(1, UI_INPUT_RIGHT, 1.0f);
+        ui.ProcessInput(0, UI_INPUT_RIGHT, 1.0f);
+        for (int32_t i = 0; i < 3; ++i) Frame(ui, flow);
+        const cID chosen = FlowDisplayShownItem(club_box);
+        ASSERT_EQ(chosen.GetTypeIndex(), KTCORE_TYPEID_Club);
+        EXPECT_NE(chosen, first) << "the key chose another club";
+        const cKT_Club* club = KT_Game_Core->clubs.Find(chosen);
+        ASSERT_NE(club, nullptr);
+        EXPECT_EQ(club->competition, league);
+
+        AcceptOn(ui, scene->FindElementByName("Confirm"));
+        const bool at_home = FramesUntil(ui, flow, "home");
+        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 1, 40})) << "new core, kick-start, the second part";
+        EXPECT_EQ(flow_display_kickstart_context, chosen) << "the chosen club is the kick-start's context";
+        ASSERT_TRUE(at_home) << "the path ends on the home screen";
+        EXPECT_EQ(Get_User_Club_ID(nullptr), chosen) << "the new manager took the chosen club";
+        for (int32_t i = 0; i < 3; ++i) Frame(ui, flow);
+        cUI_Scene* home = flow.Get_Active_Menu()->GetScene();
+        ASSERT_NE(home, nullptr);
+        auto* finances = dynamic_cast<cUI_Text*>(home->FindElementByName("TXT_Finances"));
+        ASSERT_NE(finances, nullptr);
+        EXPECT_EQ(finances->GetText(), FlowDisplayBalanceText(*club)) << "the home screen shows the chosen club's balance";
+        ui.SetFocusedElement(nullptr);
+        flow.Clear();
+        ui.SetCurrentScene(nullptr);
+    }
+    ui.SetDataStores(fake_stores);
+    cNDS_System::Clear_Step_Registrars();
+    FR_Frame_Input_Code = nullptr;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
