@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "cBPC_Error.h"
+#include "cBPC_Filter.h"
 #include "cNDS_Prime.h"
+#include "cNDS_Store.h"
+#include "cNDS_System.h"
 #include "cUIP_Button.h"
 #include "cUIP_FreqBonus.h"
 #include "cUIP_Level.h"
@@ -669,11 +674,23 @@ TEST_F(MenusDisplay, ThePanelScreensSelectBoxesStepThroughTheirChoices) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+// The panel screen's line graph's field.
+constexpr uint32_t kPanelSeries = 1253;
+
 // The panel screen's line graph with no series: its grid alone, six light grey lines 20 apart above its bottom
 // axis, the left axis up its side, and nothing drawn between the lines.
 TEST_F(MenusDisplay, ThePanelScreensLineGraphDrawsItsGridAndAxes) {
+    // Its field lists nothing: the graph keeps no series of its own.
+    harness->stores.field_flags[kPanelSeries] = cUI_DataStoreLink::FIELD_STORE;
+    harness->stores.store_primer = [](cNDS_Store* store) {
+        if (store->Create_Store(cNDS_Base_Store::INT) == 0 || store->Get_INT_List() == nullptr) return 0;
+        store->Get_INT_List()->Clear();
+        return 1;
+    };
     ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
     harness->Frames(kEntryFrames);
+    harness->stores.store_primer = nullptr;
+    harness->stores.field_flags.erase(kPanelSeries);
     const Picture picture;
     if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panel_graph.ppm");
     const Rect r = description->Of("panels", "PanelGraph");
@@ -690,6 +707,79 @@ TEST_F(MenusDisplay, ThePanelScreensLineGraphDrawsItsGridAndAxes) {
     }
     EXPECT_GE(picture.Count(Rect{r.x - 3, r.y + 10, 6, r.h - 20}, is_grid), r.h - 20) << "the left axis";
     EXPECT_EQ(picture.Count(Rect{r.x + 20, r.y - 20, inner, 14}, is_grid), 0) << "no seventh line above the top";
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// The demo series the panel screen's graph is given, on its scale of 100.
+constexpr int32_t kPanelSeriesItems[] = {20, 80, 40, 90, 10};
+int32_t MenusDisplaySeries(cNDS_Prime* p) {
+    if (p->store == nullptr || p->store->Create_Store(cNDS_Base_Store::INT) == 0) return 0;
+    cBPC_Filter<int32_t>* list = p->store->Get_INT_List();
+    if (list == nullptr) return 0;
+    list->Resize(static_cast<int32_t>(std::size(kPanelSeriesItems)));
+    for (int32_t v : kPanelSeriesItems) list->Add(v);
+    return 1;
+}
+
+// The graph filled through the world's data stores by its field's primer: the series in green from point to point,
+// its black shadow 4 pixels right and up where it crosses a grid line, and a white square round every point.
+TEST_F(MenusDisplay, ThePanelScreensLineGraphDrawsTheSeriesItsPrimerListsWithShadowAndMarkers) {
+    cUI_System& ui = harness->UI();
+    cNDS_System* nds = ui.GetNDS();
+    ASSERT_NE(nds, nullptr);
+    ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
+    ASSERT_EQ(nds->Register_Primer(19, kPanelSeries, MenusDisplaySeries), 1);
+    ui.SetDataStores(nds);
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    harness->Frames(kEntryFrames);
+    const Picture picture;
+    if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panel_series.ppm");
+    ui.SetDataStores(&harness->stores);
+    nds->Clear();
+
+    const Rect r = description->Of("panels", "PanelGraph");
+    ASSERT_GT(r.w, 0);
+    const int bottom = r.y + r.h;
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> points;
+    for (size_t i = 0; i < std::size(kPanelSeriesItems); ++i)
+        points.push_back({r.x + 100.0 * static_cast<double>(i), bottom - r.h * kPanelSeriesItems[i] / 100.0});
+    const auto is_green = [](const Rgb& p) { return p.g > 150 && p.g > p.r + 80 && p.g > p.b + 80; };
+    const auto is_white = [](const Rgb& p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+    const auto is_grid = [](const Rgb& p) {
+        return p.r > 100 && p.r < 240 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+    };
+    const auto is_dark = [](const Rgb& p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+    const auto around = [](double x, double y) {
+        return Rect{static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3};
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        // Each segment's middle, away from the markers.
+        const double mx = (points[i].x + points[i + 1].x) / 2, my = (points[i].y + points[i + 1].y) / 2;
+        EXPECT_GT(picture.Count(around(mx, my), is_green), 0) << "the series between points " << i << " and " << i + 1;
+    }
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        // The square's left and right sides, 5 pixels from the point.
+        EXPECT_GT(picture.Count(around(points[i].x - 5, points[i].y), is_white), 0) << "the marker of point " << i;
+        EXPECT_GT(picture.Count(around(points[i].x + 5, points[i].y), is_white), 0) << "the marker of point " << i;
+    }
+    // The falling segment from 90 to 10 crosses the grid lines; its shadow, 4 right and 4 up, crosses them about
+    // 8 pixels right of the series and darkens the grey there, while the line further right stays grey.
+    const Point a = points[3], b = points[4];
+    int crossings = 0;
+    for (int k = 1; k <= 6; ++k) {
+        const double g = bottom - 20.0 * k;
+        if (g <= a.y - 4 + 3 || g >= b.y - 4 - 3) continue;
+        const double xs = a.x + 4 + (g - (a.y - 4)) / (b.y - a.y) * (b.x - a.x);
+        ++crossings;
+        EXPECT_GT(picture.Count(Rect{static_cast<int>(xs) - 1, static_cast<int>(g) - 1, 3, 3}, is_dark), 0)
+            << "the shadow on the line " << 20 * k << " up";
+        EXPECT_GT(picture.Count(Rect{static_cast<int>(xs) + 12, static_cast<int>(g) - 1, 4, 3}, is_grid), 0)
+            << "the grey right of the shadow on the line " << 20 * k << " up";
+    }
+    EXPECT_GE(crossings, 3);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
