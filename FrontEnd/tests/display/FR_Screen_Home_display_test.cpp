@@ -11,6 +11,7 @@
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
+#include "NDS_Primers.h"
 #include "cBPC_Error.h"
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
@@ -20,6 +21,7 @@
 #include "cFR_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_Locale.h"
+#include "cNDS_System.h"
 #include "cUI_EVB.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
@@ -145,12 +147,28 @@ std::string GameDate() {
     return text;
 }
 
+// Frames until the scene's date text shows the game's date, at most 60; its text then.
+std::string HomeDisplayDateText(cUI_System& ui, cFR_Flow& flow, cUI_Scene* scene) {
+    auto* date = dynamic_cast<cUI_Text*>(scene->FindElementByName("TXT_Date"));
+    if (date == nullptr) return "no date text";
+    for (int frame = 0; frame < 60 && date->GetText() != GameDate(); ++frame) FR_DisplayFrame(ui, flow, true);
+    return date->GetText();
+}
+
 TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBack) {
     BPC_Error().ResetForTests();
     Harness harness;
     ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
     cUI_System& ui = harness.UI();
     ui.GetClock().SetAveraging(false);
+    // The world's data stores with the game's own primers: the date text is primed from the core's clock.
+    cNDS_System* nds = ui.GetNDS();
+    ASSERT_NE(nds, nullptr);
+    ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
+    NDS_InstallPrimers();
+    nds->Register_Primers();
+    cUI_DataStoreLink* fake_stores = ui.GetDataStores();
+    ui.SetDataStores(nds);
     UI_ClearScreenCallbacks();
     ASSERT_TRUE(FR_Register_Screen_Callbacks());
     Home_Screen_InitGlobals();
@@ -175,6 +193,13 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
         ASSERT_EQ(Home_State().scene, scene) << "the screen entered the home menu";
         ASSERT_TRUE(scene->FindElementByName("Next_Day")->IsActive()) << "an empty inbox lets the day go";
         const std::string before = GameDate();
+        EXPECT_EQ(HomeDisplayDateText(ui, flow, scene), before) << "the date text shows the game's date";
+        {
+            auto* date = dynamic_cast<cUI_Text*>(scene->FindElementByName("TXT_Date"));
+            ASSERT_NE(date, nullptr);
+            const Picture picture;
+            EXPECT_GT(picture.Count(Box(date), IsLight), 30) << "the date's glyphs";
+        }
 
         // Block 419 leaves through plug 2 to the day's question, which runs the day; the home menu follows.
         ui.SetFocusedElement(scene->FindElementByName("PCB_Next_Day"));
@@ -194,11 +219,14 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->Get_ID(), home_id);
         EXPECT_EQ(Home_State().scene, again->GetScene()) << "the screen entered the home menu again";
+        EXPECT_EQ(HomeDisplayDateText(ui, flow, again->GetScene()), GameDate()) << "the date text shows the new day";
         EXPECT_EQ(KT_Game_Core->busy, KT_CORE_IDLE);
         flow.Clear();
         ui.SetCurrentScene(nullptr);
         ui.SetFocusedElement(nullptr);
     }
+    ui.SetDataStores(fake_stores);
+    cNDS_System::Clear_Step_Registrars();
     FR_Frame_Input_Code = nullptr;
     Home_Screen_InitGlobals();
     UI_ClearScreenCallbacks();
