@@ -176,6 +176,8 @@ void Home_Screen_InitGlobals() {
 
 void Home_Screen_Clear_Missing_Staff() { Home_State().missing_staff_type = 0; }
 
+void (*Home_Missing_Staff_Hook)(uint16_t type) = nullptr;
+
 int32_t Home_Screen(cUI_Base* element, int32_t kind) {
     if (kind == 0) return Home_Screen_Enter(element);
     if (kind == 2) return 1;
@@ -308,6 +310,7 @@ int32_t Home_Screen_Check_Missing_Staff() {
     for (const auto& post : posts) {
         if (Home_Staff_Resolves(post.id, post.type)) continue;
         s.missing_staff_type = post.type;
+        if (Home_Missing_Staff_Hook != nullptr) Home_Missing_Staff_Hook(post.type);
         break;
     }
     if (s.missing_staff_type == 0 || s.master_spawner == nullptr) return 0;

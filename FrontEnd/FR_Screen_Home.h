@@ -86,6 +86,9 @@ Home_Screen_State& Home_State();
 void Home_Screen_InitGlobals();
 // The staff-appointing primer's part: the next missing post may start its guidance again.
 void Home_Screen_Clear_Missing_Staff();
+// Hears the missing post's type (Scout, Physio or Coach) when the screen remembers it, so the staff-hiring fields
+// list that kind; the program sets it to the primers' chooser, null tells nobody.
+extern void (*Home_Missing_Staff_Hook)(uint16_t type);
 
 // The screen callback registered as "Home": 0 set-up, 1 the frame, 101 and 538 the score and balance refresh.
 int32_t Home_Screen(cUI_Base* element, int32_t kind);

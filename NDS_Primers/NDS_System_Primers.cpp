@@ -9,6 +9,7 @@
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
 #include "NDS_Player_Common.h"
+#include "NDS_Staff_Hire_Primers.h"
 #include "cIPES_System.h"
 #include "cKT_Club.h"
 #include "cKT_Countries.h"
@@ -449,6 +450,7 @@ std::string NDS_Put_Number(const char* text, int32_t value) {
 
 void NDS_Register_Core_State_Primers(cNDS_System& nds) {
     for (const NDS_System_Entry& e : kNDS_System_Entries) nds.Register_Primer(NDS_SYSTEM_CONTEXT, e.field, e.primer);
+    NDS_Register_Staff_Hire_Primers(nds);
 }
 
 void NDS_Register_Question_Flag_Primers(cNDS_System& nds) {

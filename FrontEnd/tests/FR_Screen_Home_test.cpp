@@ -531,6 +531,10 @@ TEST_F(HomeGame, AMissingScoutIsRememberedAndItsGuidanceStartsOnce) {
     EXPECT_EQ(Home_State().missing_staff_type, 0);
     EXPECT_EQ(staff->runs, 0);
 
+    // The staff-hiring fields hear each post the screen remembers, once.
+    static std::vector<uint16_t> heard;
+    heard.clear();
+    Home_Missing_Staff_Hook = [](uint16_t type) { heard.push_back(type); };
     const cID scout = club->staff.scout, coach = club->staff.coach;
     club->staff.scout = cID();
     club->staff.coach = cID();
@@ -543,6 +547,8 @@ TEST_F(HomeGame, AMissingScoutIsRememberedAndItsGuidanceStartsOnce) {
     Home_Screen(home.root, 1);
     EXPECT_EQ(Home_State().missing_staff_type, KTCORE_TYPEID_Coach);
     EXPECT_EQ(staff->runs, 2);
+    EXPECT_EQ(heard, (std::vector<uint16_t>{KTCORE_TYPEID_Scout, KTCORE_TYPEID_Coach}));
+    Home_Missing_Staff_Hook = nullptr;
     club->staff.coach = coach;
 }
 

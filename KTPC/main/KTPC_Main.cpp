@@ -11,6 +11,7 @@
 #include "KTPC_Globals.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Primers.h"
+#include "NDS_Staff_Hire_Primers.h"
 #include "NDS_System_Primers.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
@@ -42,6 +43,8 @@ bool CKTPCApp::OnInit() {
     // The inbox screen lists by the inbox fields' sender filter and reads their message-open progress.
     FR_Inbox_Source_Filter = &NDS_Inbox().source_filter;
     FR_Inbox_Action_Mode = &NDS_Inbox().open_state;
+    // A missing post the home screen finds is the kind the staff-hiring fields list.
+    Home_Missing_Staff_Hook = NDS_Choose_Staff_Type;
     APP_SetDialogs(&dialogs);
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
