@@ -187,8 +187,7 @@ void WB_CheckAnimation(const WB_Animation& animation, const WB_Scene& scene, con
 
 namespace {
 
-WB_SceneOutput Output(const cWB_Table& t, const char* key, const WB_UiResources& resources, int32_t kind) {
-    const WB_Value& v = t.At(key);
+WB_SceneOutput OutputOf(const WB_Value& v, const char* key, const WB_UiResources& resources, int32_t kind) {
     if (!v.is_string()) WB_Fail(v, std::string("\"") + key + "\" must be a resource's name");
     const bool scene = kind == WB_KIND_SCENE;
     const WB_UiResource& e = cWB_UiContentResources::Find(resources, v.as_string().str, WB_WhereOf(v),
@@ -197,6 +196,21 @@ WB_SceneOutput Output(const cWB_Table& t, const char* key, const WB_UiResources&
     out.where = WB_WhereOf(v);
     out.built = cWB_UiContentResources::BuiltPaths(resources, e);
     if (out.built.empty()) WB_Fail(v, "resource \"" + e.name + "\" has no file in the data folder");
+    return out;
+}
+
+WB_SceneOutput Output(const cWB_Table& t, const char* key, const WB_UiResources& resources, int32_t kind) {
+    return OutputOf(t.At(key), key, resources, kind);
+}
+
+// One resource per home icon kind, in the screen's order.
+std::vector<WB_SceneOutput> Outputs(const cWB_Table& t, const char* key, const WB_UiResources& resources, int32_t kind) {
+    const auto& names = t.Array(key);
+    if (names.size() != static_cast<size_t>(WB_HOME_ICON_KINDS))
+        WB_Fail(t.At(key), std::string("\"") + key + "\" names one resource for each of the " +
+                               std::to_string(WB_HOME_ICON_KINDS) + " icon kinds");
+    std::vector<WB_SceneOutput> out;
+    for (const WB_Value& v : names) out.push_back(OutputOf(v, key, resources, kind));
     return out;
 }
 
@@ -216,7 +230,7 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
     out.present = true;
     const WB_UiResources& resources = world.ui.resources;
     const WB_Value root = WB_Parse(file.string());
-    const cWB_Table top(root, "scenes.toml", {"materials", "match", "charts", "widgets", "club_selection"});
+    const cWB_Table top(root, "scenes.toml", {"materials", "match", "charts", "widgets", "club_selection", "home_icons"});
     const char* const material_keys[WB_SMAT_COUNT] = {"ground", "pitch",    "body",  "shadow", "number",
                                                       "ball",   "backdrop", "chart", "accent"};
     const cWB_Table materials(top.At("materials"), "[materials]",
@@ -272,6 +286,11 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
         out.flag_animation = Output(club, "flag_animation", resources, WB_KIND_ANIMATION);
         for (const WB_Club& c : world.clubs) out.map_clubs.push_back({c.index, c.country});
     }
+    if (top.Has("home_icons")) {
+        const cWB_Table icons(top.At("home_icons"), "[home_icons]", {"scenes", "animations"});
+        out.home_icons = Outputs(icons, "scenes", resources, WB_KIND_SCENE);
+        out.home_icon_animations = Outputs(icons, "animations", resources, WB_KIND_ANIMATION);
+    }
     return out;
 }
 
@@ -309,5 +328,10 @@ void cWB_Scenes::Add(std::map<std::string, std::string>& files, const WB_UiScene
         const WB_Scene flag = WB_FlagScene(p);
         scene(scenes.flag, flag, WB_FlagRules());
         animation(scenes.flag_animation, WB_FlagAnimation(p), flag, WB_FlagRules());
+    }
+    for (size_t k = 0; k < scenes.home_icons.size() && k < scenes.home_icon_animations.size(); ++k) {
+        const WB_Scene home_icon = WB_HomeIconScene(p, static_cast<int32_t>(k));
+        scene(scenes.home_icons[k], home_icon, WB_IconRules());
+        animation(scenes.home_icon_animations[k], WB_IconAnimation(p), home_icon, WB_IconRules());
     }
 }

@@ -49,7 +49,12 @@ struct WB_UiScenes {
     bool club_selection = false;
     WB_SceneOutput countries, countries_animation, flag, flag_animation;
     std::vector<WB_MapClub> map_clubs;
+    // The home screen's message-kind icons ([home_icons]): one scene and its loop per kind, in the screen's order.
+    std::vector<WB_SceneOutput> home_icons, home_icon_animations;
 };
+
+// The kinds of the home screen's message icons.
+inline constexpr int32_t WB_HOME_ICON_KINDS = 8;
 
 // What the game asks of a scene: the names it looks up, whether they must lie among the first 100 node IDs,
 // the nodes its widget moves or scales itself, and a vertex budget.
@@ -66,6 +71,8 @@ WB_Scene WB_PentagramScene(const WB_SceneParams& p);
 WB_Scene WB_PieScene(const WB_SceneParams& p);
 WB_Scene WB_GraphScene(const WB_SceneParams& p);
 WB_Scene WB_IconScene(const WB_SceneParams& p);
+// A home-screen message icon: the icon scene's nodes with a face of the kind's own shape and material (kind 0-7).
+WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind);
 WB_Scene WB_SpinnerScene(const WB_SceneParams& p);
 WB_SceneRules WB_MatchRules();
 WB_SceneRules WB_PentagramRules();

@@ -188,6 +188,51 @@ WB_Scene WB_IconScene(const WB_SceneParams& p) {
     return s.scene;
 }
 
+// Each kind's face: a shape and a material of its own, so the kinds tell apart at a glance.
+WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind) {
+    static const int32_t kMaterials[WB_HOME_ICON_KINDS] = {WB_SMAT_CHART, WB_SMAT_ACCENT,   WB_SMAT_BALL,  WB_SMAT_BODY,
+                                                           WB_SMAT_NUMBER, WB_SMAT_PITCH, WB_SMAT_GROUND, WB_SMAT_BACKDROP};
+    const int32_t k = kind < 0 ? 0 : kind % WB_HOME_ICON_KINDS;
+    const uint32_t material = p.materials[kMaterials[k]];
+    Stage s = NewStage(p);
+    WB_SceneNode& icon = WB_SceneAddNode(s.scene, "Icon-node", s.key);
+    WB_SceneGive(s.scene, icon, WB_MeshBox(1.2f, 1.2f, 0.05f), p.materials[WB_SMAT_SHADOW]);
+    const uint32_t icon_key = icon.key;
+    WB_SceneSubMesh face;
+    switch (k) {
+        case 0: face = WB_MeshBox(0.7f, 0.7f, 0.15f); break;
+        case 1: face = WB_MeshSphere(0.4f, 16, 8); break;
+        case 2: face = WB_MeshBox(0.25f, 0.9f, 0.15f); break;
+        case 3: face = WB_MeshBox(0.9f, 0.25f, 0.15f); break;
+        case 4:
+            face = WB_MeshBox(0.9f, 0.2f, 0.15f);
+            WB_SceneAppend(face, WB_MeshBox(0.2f, 0.9f, 0.15f));
+            break;
+        case 5:
+            for (int32_t i = 0; i < 6; ++i) {
+                const float a = 2 * PI * static_cast<float>(i) / 6;
+                WB_SceneAppend(face, WB_SceneMoved(WB_MeshBox(0.18f, 0.18f, 0.15f), 0.35f * std::sin(a), 0.35f * std::cos(a), 0));
+            }
+            break;
+        case 6:
+            for (int32_t i = -1; i <= 1; ++i) WB_SceneAppend(face, WB_SceneMoved(WB_MeshSphere(0.15f, 10, 6), 0.3f * static_cast<float>(i), 0, 0));
+            break;
+        default:
+            for (int32_t i = 0; i < 3; ++i)
+                WB_SceneAppend(face, WB_SceneMoved(WB_MeshBox(0.2f, 0.25f + 0.25f * static_cast<float>(i), 0.15f),
+                                                   -0.3f + 0.3f * static_cast<float>(i), -0.3f + 0.125f * static_cast<float>(i), 0));
+            break;
+    }
+    WB_SceneNode& shown = WB_SceneAddNode(s.scene, "Icon_Face", icon_key, 0, 0, 0.1f);
+    WB_SceneGive(s.scene, shown, face, material);
+    WB_SceneNode& inactive = WB_SceneAddNode(s.scene, "INACTIVE-node", s.key, 0, 0, 0.2f);
+    WB_SceneGive(s.scene, inactive, WB_MeshBox(1.3f, 1.3f, 0.02f), p.materials[WB_SMAT_SHADOW]);
+    WB_SceneNode& area = WB_SceneAddNode(s.scene, "Area_Max-node", s.key, 0, 0, -0.2f);
+    WB_SceneGive(s.scene, area, WB_MeshBox(1.6f, 1.6f, 0.01f), p.materials[WB_SMAT_SHADOW]);
+    Finish(s, p, 3.5f, 0);
+    return s.scene;
+}
+
 WB_SceneRules WB_IconRules() {
     WB_SceneRules rules;
     rules.window = true;

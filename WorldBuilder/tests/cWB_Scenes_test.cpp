@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,12 @@ std::vector<Lookups> Table() {
                                               "Flower_2d-node", "Flower_2e-node"};
     const std::vector<std::string> charts = Numbered("Chart0", 1, 5, "-node");
     const std::vector<std::string> stars = Numbered("Star_", 1, 8, "-node");
-    return {
+    std::vector<Lookups> table = {
         {9801, Join({players, {"ball-node", "ball_shad-node", "GroundPlane-node"}}), false, false, {}},
         {9804, Join({{"Bg_Cylinders-node", "Pentagram_1-node", "Pentagram_2-node"}, flowers}), false, true,
          Join({flowers, {"Pentagram_1-node", "Pentagram_2-node"}})},
         {9814, Join({{"ChartBase-node"}, charts}), true, false, charts},
-        {9820,
+        {9860,
          Join({Numbered("Box_", 1, 70, "-node"),
                {"X_Axis-node", "Y_Axis-node", "Master-node", "Focus_Node-node", "X_Scaler-node", "X_Max_Node-node",
                 "X_Min_Node-node", "Y_Max_Node-node", "Y_Min_Node-node", "Promotion_Zone-node",
@@ -89,6 +90,10 @@ std::vector<Lookups> Table() {
          false, false, {}},
         {9851, {"Cloth"}, false, false, {}},
     };
+    // The home screen's message icons look up what the icon widget's scene holds.
+    const std::vector<std::string> icon = {"INACTIVE-node", "Icon-node", "Area_Max-node"};
+    for (int32_t scene = 9819; scene <= 9826; ++scene) table.push_back({scene, icon, false, true, icon});
+    return table;
 }
 
 class BuiltScenes : public WB_BuiltWorldTest<> {
@@ -341,6 +346,33 @@ TEST(SceneChecks, ScenesBreakingALimitAreRefusedAtTheirLine) {
     }
 }
 
+// Every home icon passes the icon's checks with its loop, and no two kinds share a face: each has its own shape
+// and material.
+TEST(HomeIconScenes, EachKindHasAFaceOfItsOwnShapeAndMaterial) {
+    WB_SceneParams params;
+    for (int32_t i = 0; i < WB_SMAT_COUNT; ++i) params.materials[i] = 0x10000u | static_cast<uint32_t>(100 + i);
+    const WB_Where where{"scenes.toml", 40};
+    std::set<std::vector<float>> shapes;
+    std::set<uint32_t> materials;
+    for (int32_t kind = 0; kind < WB_HOME_ICON_KINDS; ++kind) {
+        const WB_Scene scene = WB_HomeIconScene(params, kind);
+        EXPECT_NO_THROW(WB_CheckScene(scene, WB_IconRules(), where)) << kind;
+        EXPECT_NO_THROW(WB_CheckAnimation(WB_IconAnimation(params), scene, WB_IconRules(), where)) << kind;
+        const auto face = std::find_if(scene.nodes.begin(), scene.nodes.end(),
+                                       [](const WB_SceneNode& n) { return n.name == "Icon_Face"; });
+        ASSERT_NE(face, scene.nodes.end()) << kind;
+        ASSERT_EQ(face->meshes.size(), 1u);
+        const uint32_t mesh_key = face->meshes.front().mesh_key;
+        const auto mesh = std::find_if(scene.meshes.begin(), scene.meshes.end(),
+                                       [&](const WB_SceneMesh& m) { return m.key == mesh_key; });
+        ASSERT_NE(mesh, scene.meshes.end());
+        shapes.insert(mesh->parts.front().positions);
+        materials.insert(face->meshes.front().materials.front());
+    }
+    EXPECT_EQ(shapes.size(), static_cast<size_t>(WB_HOME_ICON_KINDS)) << "a shape of its own for each kind";
+    EXPECT_EQ(materials.size(), static_cast<size_t>(WB_HOME_ICON_KINDS)) << "a material of its own for each kind";
+}
+
 // The sample world copied, so its scenes.toml can be damaged; the data folder it names (paths, shaders) comes along.
 class SceneDescription : public ::testing::Test {
 protected:
@@ -382,6 +414,8 @@ TEST_F(SceneDescription, BadValuesAreRefusedAtTheirLine) {
         {"body = [0.02, 0.045, 0.014]", "body = [0.02, 0.045]", "\"body\" is [x, y, z]"},
         {"target = [0.0, 0.0, 0.25]", "target = [0.0, 1.9, 2.2]", "the camera sits on its target"},
         {"fov = 30", "fov = 30\nzoom = 2", "unknown key \"zoom\""},
+        {"scenes = [\"home_icon_scene_1\", ", "scenes = [", "for each of the 8 icon kinds"},
+        {"\"home_icon_animation_8\"]", "\"home_icon_scene_8\"]", "not an animation"},
     };
     EXPECT_NO_THROW(Load(original));
     // A material resource the library has no record for.

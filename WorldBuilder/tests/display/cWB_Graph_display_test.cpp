@@ -39,7 +39,7 @@ namespace KT_UNITY_FILE {
 
 namespace {
 
-constexpr int32_t GRAPH_SCENE = 9820;
+constexpr int32_t GRAPH_SCENE = 9860;
 // A square graph: the label places scale both projected coordinates by the buffer's own side.
 constexpr int SIDE = 384;
 
