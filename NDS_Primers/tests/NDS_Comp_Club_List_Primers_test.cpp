@@ -76,7 +76,9 @@ TEST_F(CompClubList, ALeagueListsExactlyItsOwnClubsByName) {
             const cKT_Club* club = clubs.Find(cID::FromValue(value));
             ASSERT_NE(club, nullptr) << value;
             EXPECT_EQ(club->competition, id) << "a club of another league listed";
-            if (before != nullptr) EXPECT_LE(std::strcmp(before->Get_Short_Name(), club->Get_Short_Name()), 0);
+            if (before != nullptr) {
+                EXPECT_LE(std::strcmp(before->Get_Short_Name(), club->Get_Short_Name()), 0) << "by short name";
+            }
             before = club;
         }
     }
