@@ -504,7 +504,8 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     world.menus = cWB_Menus::Read(world);
     // The front end's flow names the menus, so it is checked against them.
     if (!world.ui_folder.empty() && std::filesystem::exists(world.ui_folder / "flow.toml"))
-        world.r2_files[cWB_Flow::FILE_NAME] = cWB_Flow::Make(world.ui_folder / "flow.toml", world.menus);
+        world.r2_files[cWB_Flow::FILE_NAME] = cWB_Flow::Make(world.ui_folder / "flow.toml", world.menus,
+                                                                       cWB_Flow::GameScreens());
     if (!world.ui_folder.empty()) world.nds = cWB_Nds::Read(world.ui_folder / "nds.toml", world.paths_text);
     return world;
 }

@@ -134,7 +134,8 @@ std::set<std::string> WBFlow_BuiltMenus(const WB_Menus& menus) {
 
 }  // namespace
 
-std::string cWB_Flow::Make(const std::filesystem::path& description, const WB_Menus& menus) {
+std::string cWB_Flow::Make(const std::filesystem::path& description, const WB_Menus& menus,
+                           std::span<const Required> required) {
     const WB_Value root = WB_Parse(description.string());
     const cWB_Table top(root, "the flow", {"nodes"});
     std::vector<WBFlow_Node> nodes;
@@ -163,6 +164,11 @@ std::string cWB_Flow::Make(const std::filesystem::path& description, const WB_Me
             WB_Fail(n.where, "an exception node must lead straight to a menu node");
         if (n.type == 6023 && !built.count(WBFlow_Stem(n.menu)))
             WB_Fail(n.where, "menu \"" + n.menu + "\" is built by no menu of menus/");
+    }
+    for (const Required& r : required) {
+        const auto menu_node = [&](const WBFlow_Node& n) { return n.number == r.number && n.type == 6023; };
+        if (std::none_of(nodes.begin(), nodes.end(), menu_node))
+            WB_Fail(root, "no menu node number " + std::to_string(r.number) + " (" + r.screen + ")");
     }
     // Nodes without a number take the lowest free ones in file order.
     int32_t next = 1;

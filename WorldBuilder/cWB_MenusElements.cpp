@@ -401,7 +401,8 @@ void ReadBinding(const cWB_Table& element, WB_MenuElement& e, const WB_MenuFind&
     const auto num = [&](const char* key, int64_t lo, int64_t hi, int64_t otherwise) {
         return t.Has(key) ? t.Int(key, lo, hi) : otherwise;
     };
-    b.key = static_cast<uint32_t>(num("context", 0, 63, 0) | num("field", 0, 2047, 0) << 6 | num("offset", 0, 1023, 0) << 17);
+    // The primer table holds contexts 0-45 and fields 0-1277; the key has room for more.
+    b.key = static_cast<uint32_t>(num("context", 0, 45, 0) | num("field", 0, 1277, 0) << 6 | num("offset", 0, 1023, 0) << 17);
     b.context_slot = static_cast<int32_t>(num("context_slot", -1, 99, -1));
     b.refresh_period = static_cast<int32_t>(num("refresh", 0, 0x7FFFFFFF, 0));
     b.flow_if = static_cast<int32_t>(num("flow_if", 0, 1, 0));

@@ -149,5 +149,29 @@ TEST_F(Flow, FaultsNameTheirLine) {
     }
 }
 
+// A number the game's code opens must be a menu node's: missing, or an if node's, the flow is refused at its top.
+TEST_F(Flow, EveryRequiredNumberHasItsMenuNode) {
+    const cWB_Flow::Required home_only[] = {{6, "the home screen"}};
+    EXPECT_FALSE(Make(FLOW).empty());
+    EXPECT_FALSE(cWB_Flow::Make(folder.Write("flow.toml", FLOW), menus, home_only).empty());
+    const struct {
+        cWB_Flow::Required required;
+        const char* message;
+    } cases[] = {
+        {{7310, "the contract"}, "no menu node number 7310 (the contract)"},
+        {{2, "the question"}, "no menu node number 2 (the question)"},
+    };
+    for (const auto& c : cases) {
+        const cWB_Flow::Required required[] = {{6, "the home screen"}, c.required};
+        try {
+            cWB_Flow::Make(folder.Write("flow.toml", FLOW), menus, required);
+            ADD_FAILURE() << c.message << ": compiled";
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Message(), c.message);
+            EXPECT_EQ(fault.Line(), 1);
+        }
+    }
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace

@@ -1,0 +1,29 @@
+/** @file cWB_FlowScreens.cpp The menu nodes the game's code opens by number: the world's flow must have each. */
+#include "cWB_Flow.h"
+
+namespace {
+constexpr cWB_Flow::Required kWBFlowScreens_Numbers[] = {
+    // The manager, club, competition and options columns of the hub, the tool tips' links and the favourites.
+    {1447, "the manager's profile"},
+    {110, "the manager's record"},
+    {754, "the manager's career"},
+    {175, "the manager's job offers"},
+    {7310, "the manager's contract"},
+    {1201, "the board"},
+    {1444, "the club's finances"},
+    {1510, "a country"},
+    {5668, "the club's facilities"},
+    {144, "a user's club"},
+    {145, "a league club"},
+    {6023, "a club outside the leagues"},
+    {174, "the league table"},
+    {172, "the league's fixtures"},
+    {173, "the league's statistics"},
+    {2228, "the rank"},
+    {4066, "the favourites' removal notice"},
+    {4067, "the favourites' addition notice"},
+    {4068, "the favourites' full notice"},
+};
+}  // namespace
+
+std::span<const cWB_Flow::Required> cWB_Flow::GameScreens() { return kWBFlowScreens_Numbers; }
