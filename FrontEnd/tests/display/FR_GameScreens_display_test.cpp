@@ -1,0 +1,280 @@
+/** @file FR_GameScreens_display_test.cpp The world's game screens over a running game: each opened by its flow node
+ * with the context the hub or a tool tip gives it, drawn through the world's primers, its bound texts the core's. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BPC_TypeIDs.h"
+#include "FR_Screens.h"
+#include "KT_SeasonRun.h"
+#include "NDS_Primers.h"
+#include "UI_TypeIDs.h"
+#include "WB_ImageWriters.h"
+#include "cBPC_Error.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cFR_System.h"
+#include "cKT_Club.h"
+#include "cKT_Country.h"
+#include "cKT_Interface_User.h"
+#include "cKT_User.h"
+#include "cNDS_System.h"
+#include "cUI_Scene.h"
+#include "cUI_SceneLink.h"
+#include "cUI_Text.h"
+#include "kt_core.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+// After MenuPictures.h, which brings the GL names.
+#include "FR_DisplayFrame.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using namespace menu_harness;
+
+// The object a screen is opened for, as the hub or a tool tip hands it over.
+enum class Given { USER, USER_CLUB, LEAGUE_CLUB, COUNTRY };
+
+// A bound text and what the core holds for it.
+struct Probe {
+    const char* element;
+    std::function<std::string(cID)> expected;  // from the screen's context
+};
+
+struct Screen {
+    uint16_t node;
+    const char* menu;
+    Given given;
+    std::vector<Probe> probes;
+};
+
+const cKT_Club* UserClub() {
+    const cKT_User* user = KT_Current_User();
+    return user != nullptr ? KT_Game_Core->clubs.Find(user->Get_Club_ID(nullptr)) : nullptr;
+}
+
+// The first club of another league than the user's.
+const cKT_Club* LeagueClub() {
+    const cKT_Club* mine = UserClub();
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest(); ++line) {
+        const cKT_Club* club = KT_Game_Core->clubs.Get(line);
+        if (club != nullptr && mine != nullptr && club->id != mine->id && club->competition.GetItemIndex() != 0 &&
+            club->competition != mine->competition)
+            return club;
+    }
+    return nullptr;
+}
+
+std::string UserName(cID) {
+    char name[256] = {};
+    KT_Current_User()->Get_Full_Name(name, sizeof name);
+    return name;
+}
+std::string UserClubName(cID) { return UserClub()->Get_Short_Name(); }
+std::string ClubName(cID club) { return KT_Game_Core->clubs.Find(club)->Get_Short_Name(); }
+std::string CountryName(cID country) { return KT_Game_Core->countries.Item_At(country.GetItemIndex())->Get_Name(); }
+
+// The main countries the hub's club column lists, by their collection's index.
+constexpr int32_t kMainCountries[] = {29, 34, 36, 45, 76, 82};
+
+cID CountryAt(int32_t index) {
+    const auto* country = KT_Game_Core->countries.Item_At(index);
+    if (country == nullptr) return cID();
+    cID id;
+    country->Get_ID(&id);
+    return id;
+}
+
+cID ContextOf(Given given, int32_t country) {
+    switch (given) {
+    case Given::USER: return Get_User_ID(nullptr);
+    case Given::USER_CLUB: return UserClub()->id;
+    case Given::LEAGUE_CLUB: return LeagueClub()->id;
+    case Given::COUNTRY: return CountryAt(country);
+    }
+    return cID();
+}
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = {
+        {1447, "manager_profile", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
+        {110, "manager_record", Given::USER, {{"Name", UserName}}},
+        {754, "manager_cv", Given::USER, {{"Name", UserName}}},
+        {175, "manager_jobs", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
+        {7310, "manager_contract", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
+        {1201, "board", Given::USER, {{"Club", UserClubName}}},
+        {1444, "club_finances", Given::USER, {{"Club", UserClubName}}},
+        {1510, "country", Given::COUNTRY, {{"Name", CountryName}}},
+        {5668, "club_facilities", Given::USER, {}},
+        {144, "club_user", Given::USER_CLUB, {{"Name", ClubName}}},
+        {145, "club_league", Given::LEAGUE_CLUB, {{"Name", ClubName}}},
+        {6023, "club_other", Given::LEAGUE_CLUB, {{"Name", ClubName}}},
+        {174, "competition_table", Given::USER, {{"Club", UserClubName}}},
+        {172, "competition_fixtures", Given::USER, {{"Club", UserClubName}}},
+        {173, "competition_stats", Given::USER, {{"Club", UserClubName}}},
+        {2228, "rank", Given::USER, {{"Name", UserName}}},
+        {4066, "bookmark_removed", Given::USER, {}},
+        {4067, "bookmark_added", Given::USER, {}},
+        {4068, "bookmark_full", Given::USER, {}},
+    };
+    return screens;
+}
+
+// The texts' white glyphs, brighter than the panel frame's greys.
+bool IsWhite(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+
+// The element's box in window pixels.
+Rect Box(cUI_Base* e) {
+    const ZVec3f p = e->GetWorldPosition();
+    const int w = static_cast<int>(e->GetScaledWidth()), h = static_cast<int>(e->GetScaledHeight());
+    return Rect{static_cast<int>(p.x) - w / 2, static_cast<int>(p.y) - h / 2, w, h};
+}
+
+// The window's picture as a PNG in the test's output folder.
+void SavePicture(const std::string& name) {
+    const std::vector<uint8_t> rgba = built3d::ReadFrame(kWidth, kHeight);
+    std::vector<uint8_t> rows(rgba.size());
+    const size_t stride = static_cast<size_t>(kWidth) * 4;
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(kHeight - 1 - y)), stride,
+                    rows.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(y)));
+    const std::filesystem::path file = std::filesystem::current_path() / ("game_screen_" + name + ".png");
+    WB_WritePNG(file.string().c_str(), rows.data(), kWidth, kHeight, 4);
+}
+
+// The world's data stores with the game's primers, in place of the harness's fake, put back however the test ends.
+class GamePrimers {
+public:
+    explicit GamePrimers(cUI_System& ui) : ui(ui), fake(ui.GetDataStores()) {
+        NDS_InstallPrimers();
+        nds = ui.GetNDS();
+        if (nds == nullptr || nds->Load_Contexts() != BPC_ERR_OK) return;
+        nds->Register_Primers();
+        ui.SetDataStores(nds);
+        ready = true;
+    }
+    ~GamePrimers() {
+        ui.SetDataStores(fake);
+        cNDS_System::Clear_Step_Registrars();
+    }
+    GamePrimers(const GamePrimers&) = delete;
+    GamePrimers& operator=(const GamePrimers&) = delete;
+    bool ready = false;
+
+private:
+    cUI_System& ui;
+    cUI_DataStoreLink* fake;
+    cNDS_System* nds = nullptr;
+};
+
+// The screen opened by its node with `context` over an empty stack and drawn until its primers have answered.
+cFR_Menu* OpenScreen(cUI_System& ui, cFR_Flow& flow, uint16_t node, cID context) {
+    auto* menu = dynamic_cast<cFR_Menu*>(
+        flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, node)), nullptr, context));
+    if (menu == nullptr) return nullptr;
+    menu->Set_Active(1);
+    for (int frame = 0; frame < 40; ++frame) FR_DisplayFrame(ui, flow);
+    return menu;
+}
+
+class GameScreensDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+        harness.UI().GetClock().SetAveraging(false);
+        UI_ClearScreenCallbacks();
+        ASSERT_TRUE(FR_Register_Screen_Callbacks());
+    }
+    void TearDown() override { UI_ClearScreenCallbacks(); }
+
+    // Every screen of the table opened for `given` (its own object when null) and drawn; `probe` checks its texts.
+    void EveryScreen(const std::function<cID(const Screen&, int32_t)>& given, bool probe) {
+        const GamePrimers primers(harness.UI());
+        ASSERT_TRUE(primers.ready);
+        for (const Screen& s : Screens()) {
+            const std::vector<int32_t> countries =
+                s.given == Given::COUNTRY ? std::vector<int32_t>(std::begin(kMainCountries), std::end(kMainCountries))
+                                          : std::vector<int32_t>{0};
+            for (const int32_t country : countries) {
+                SCOPED_TRACE(std::string(s.menu) + " " + std::to_string(country));
+                const int failures_before = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                // A project of its own for each screen, as the start-up loads it (its title menu below).
+                cFR_Flow flow;
+                flow.Install(harness.UI());
+                ASSERT_EQ(flow.Load_Project(), 1);
+                CheckScreen(flow, s, given(s, country), probe);
+                flow.Clear();
+                harness.UI().SetCurrentScene(nullptr);
+                harness.UI().SetFocusedElement(nullptr);
+                // Every screen's picture on request (a developer's look), else the failed ones'.
+                if (std::getenv("KT_MENU_PICTURES") != nullptr ||
+                    ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures_before)
+                    SavePicture(std::string(s.menu) + (probe ? "" : "_empty") + (country != 0 ? "_" + std::to_string(country) : ""));
+            }
+        }
+    }
+
+    void CheckScreen(cFR_Flow& flow, const Screen& s, cID context, bool probe) {
+        cFR_Menu* menu = OpenScreen(harness.UI(), flow, s.node, context);
+        ASSERT_NE(menu, nullptr) << "node " << s.node;
+        EXPECT_EQ(menu->Get_File_Name(), s.menu);
+        cUI_Scene* scene = menu->GetScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(harness.UI().GetCurrentScene(), scene);
+        const Picture picture;
+        // Not blank: the frame's box and the title's glyphs.
+        const Rect frame = Box(scene->FindElementByName("Frame")).Inset(40);
+        EXPECT_GT(picture.Count(frame, [](const Rgb& p) { return p.r + p.g + p.b > 30; }), frame.w * frame.h / 2)
+            << "the panel frame";
+        EXPECT_GT(picture.Count(Box(scene->FindElementByName("Title")), IsWhite), 30) << "the title's glyphs";
+        if (!probe) return;
+        for (const Probe& p : s.probes) {
+            auto* text = dynamic_cast<cUI_Text*>(scene->FindElementByName(p.element));
+            ASSERT_NE(text, nullptr) << p.element;
+            EXPECT_EQ(text->GetText(), p.expected(context)) << p.element;
+            const Rect box = Box(text);
+            EXPECT_GT(picture.Count(box, IsWhite), 30) << "the glyphs of " << p.element << " in its box";
+            // Nothing light just below the box: the glyphs are the text's own, inside it.
+            EXPECT_EQ(picture.Count(Rect{box.x, box.y + box.h + 2, box.w, 4}, IsWhite), 0) << p.element;
+        }
+    }
+
+    Harness harness;
+};
+
+TEST_F(GameScreensDisplay, EveryScreenShowsTheCoresValuesForItsContext) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    ASSERT_NE(UserClub(), nullptr);
+    ASSERT_NE(LeagueClub(), nullptr);
+    EveryScreen([](const Screen& s, int32_t country) { return ContextOf(s.given, country); }, true);
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A context of another type (a country for the user's screens, the user for the others), as a save or a bookmark may
+// give it: every screen draws its empty answers.
+TEST_F(GameScreensDisplay, AContextOfTheWrongTypeDrawsEmptyScreens) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    EveryScreen(
+        [](const Screen& s, int32_t) {
+            return s.given == Given::USER ? CountryAt(kMainCountries[0]) : Get_User_ID(nullptr);
+        },
+        false);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
