@@ -19,11 +19,15 @@
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
 #include "cFR_System.h"
+#include "cKT_Accounts.h"
 #include "cKT_Club.h"
 #include "cKT_Country.h"
 #include "cKT_Interface_User.h"
 #include "cKT_User.h"
+#include "cKT_UserList.h"
 #include "cNDS_System.h"
+#include "cPnP_Comp_Sys.h"
+#include "cPnP_Competition.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
 #include "cUI_Text.h"
@@ -80,6 +84,19 @@ std::string UserName(cID) {
 }
 std::string UserClubName(cID) { return UserClub()->Get_Short_Name(); }
 std::string ClubName(cID club) { return KT_Game_Core->clubs.Find(club)->Get_Short_Name(); }
+// A club's league by its full name.
+std::string LeagueOf(const cKT_Club& club) {
+    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(club.competition.GetItemIndex());
+    return league != nullptr ? league->Get_Full_Name() : "(no league)";
+}
+std::string UserLeague(cID) { return LeagueOf(*UserClub()); }
+std::string ClubLeague(cID club) { return LeagueOf(*KT_Game_Core->clubs.Find(club)); }
+// The user's club's balance as its accounts hold it, in digits; the money's symbol and separators are the locale's.
+std::string UserBalance(cID) {
+    const cKT_Club* club = UserClub();
+    const cKT_Accounts* accounts = KT_Accounts_Services().Find_User_Accounts(club->id);
+    return std::to_string(accounts != nullptr ? accounts->current_balance : club->balance);
+}
 std::string CountryName(cID country) { return KT_Game_Core->countries.Item_At(country.GetItemIndex())->Get_Name(); }
 
 // The main countries the hub's club column lists, by their collection's index.
@@ -111,15 +128,15 @@ const std::vector<Screen>& Screens() {
         {175, "manager_jobs", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
         {7310, "manager_contract", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
         {1201, "board", Given::USER, {{"Club", UserClubName}}},
-        {1444, "club_finances", Given::USER, {{"Club", UserClubName}}},
+        {1444, "club_finances", Given::USER, {{"Club", UserClubName}, {"Balance", UserBalance}}},
         {1510, "country", Given::COUNTRY, {{"Name", CountryName}}},
         {5668, "club_facilities", Given::USER, {}},
         {144, "club_user", Given::USER_CLUB, {{"Name", ClubName}}},
-        {145, "club_league", Given::LEAGUE_CLUB, {{"Name", ClubName}}},
+        {145, "club_league", Given::LEAGUE_CLUB, {{"Name", ClubName}, {"Competition", ClubLeague}}},
         {6023, "club_other", Given::LEAGUE_CLUB, {{"Name", ClubName}}},
-        {174, "competition_table", Given::USER, {{"Club", UserClubName}}},
-        {172, "competition_fixtures", Given::USER, {{"Club", UserClubName}}},
-        {173, "competition_stats", Given::USER, {{"Club", UserClubName}}},
+        {174, "competition_table", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
+        {172, "competition_fixtures", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
+        {173, "competition_stats", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
         {2228, "rank", Given::USER, {{"Name", UserName}}},
         {4066, "bookmark_removed", Given::USER, {}},
         {4067, "bookmark_added", Given::USER, {}},
@@ -236,19 +253,31 @@ protected:
         EXPECT_GT(picture.Count(frame, [](const Rgb& p) { return p.r + p.g + p.b > 30; }), frame.w * frame.h / 2)
             << "the panel frame";
         EXPECT_GT(picture.Count(Box(scene->FindElementByName("Title")), IsWhite), 30) << "the title's glyphs";
-        if (!probe) return;
+        if (!probe) {
+            // A club or country screen given another type shows its name's empty answer.
+            auto* name = dynamic_cast<cUI_Text*>(scene->FindElementByName("Name"));
+            if (empty_names && s.given != Given::USER && name != nullptr) EXPECT_EQ(name->GetText(), "-");
+            return;
+        }
         for (const Probe& p : s.probes) {
             auto* text = dynamic_cast<cUI_Text*>(scene->FindElementByName(p.element));
             ASSERT_NE(text, nullptr) << p.element;
-            EXPECT_EQ(text->GetText(), p.expected(context)) << p.element;
+            std::string shown = text->GetText();
+            // Money is read by its digits.
+            if (std::string(p.element) == "Balance")
+                std::erase_if(shown, [](char c) { return (c < '0' || c > '9') && c != '-'; });
+            EXPECT_EQ(shown, p.expected(context)) << p.element;
             const Rect box = Box(text);
-            EXPECT_GT(picture.Count(box, IsWhite), 30) << "the glyphs of " << p.element << " in its box";
-            // Nothing light just below the box: the glyphs are the text's own, inside it.
-            EXPECT_EQ(picture.Count(Rect{box.x, box.y + box.h + 2, box.w, 4}, IsWhite), 0) << p.element;
+            const int inside = picture.Count(box, IsWhite);
+            EXPECT_GT(inside, 30) << "the glyphs of " << p.element << " in its box";
+            // Around the box (rows are further apart) only a descender's few pixels: the glyphs are the box's own.
+            const Rect around{box.x - 3, box.y - 3, box.w + 6, box.h + 6};
+            EXPECT_GE(inside * 10, picture.Count(around, IsWhite) * 9) << p.element << " drawn outside its box";
         }
     }
 
     Harness harness;
+    bool empty_names = false;
 };
 
 TEST_F(GameScreensDisplay, EveryScreenShowsTheCoresValuesForItsContext) {
@@ -268,9 +297,31 @@ TEST_F(GameScreensDisplay, AContextOfTheWrongTypeDrawsEmptyScreens) {
     season_test::Game game;
     ASSERT_EQ(game.Start(7), BPC_ERR_OK);
     game.Take_Home_Club();
+    empty_names = true;
     EveryScreen(
         [](const Screen& s, int32_t) {
             return s.given == Given::USER ? CountryAt(kMainCountries[0]) : Get_User_ID(nullptr);
+        },
+        false);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A user without a club (between jobs): his screens draw, the club, finance and facility ones empty.
+TEST_F(GameScreensDisplay, AUserWithoutAClubSeesHisScreensDrawn) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    cKT_New_User details;
+    std::string("Ada").copy(details.first_name, sizeof details.first_name - 1);
+    std::string("Moss").copy(details.surname, sizeof details.surname - 1);
+    details.nationality = cID(KTCORE_TYPEID_Country, kMainCountries[0]);
+    ASSERT_NE(cKT_UserList::Add_User(game.core->users, details).GetItemIndex(), 0);
+    ASSERT_NE(KT_Current_User(), nullptr);
+    ASSERT_EQ(UserClub(), nullptr);
+    const cID any_club = KT_Game_Core->clubs.Get(1) != nullptr ? KT_Game_Core->clubs.Get(1)->id : cID();
+    EveryScreen(
+        [any_club](const Screen& s, int32_t country) {
+            if (s.given == Given::COUNTRY) return CountryAt(country);
+            return s.given == Given::USER ? Get_User_ID(nullptr) : any_club;
         },
         false);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
