@@ -280,6 +280,29 @@ protected:
     bool empty_names = false;
 };
 
+// Every binding of the screens' menus names a field the game's primers answer: a binding to a field without one
+// would show nothing for ever.
+TEST_F(GameScreensDisplay, EveryBindingHasItsPrimer) {
+    const GamePrimers primers(harness.UI());
+    ASSERT_TRUE(primers.ready);
+    const cNDS_System* nds = harness.UI().GetNDS();
+    const MenuDescription description(KT_WORLD_FILE);
+    int32_t bindings = 0;
+    for (const Screen& s : Screens()) {
+        const WB_MenuDef* def = nullptr;
+        for (const WB_MenuDef& m : description.world.menus.menus)
+            if (m.name == s.menu) def = &m;
+        ASSERT_NE(def, nullptr) << s.menu;
+        for (const WB_MenuElement& e : def->elements) {
+            const uint32_t context = e.node.binding.key & 0x3Fu, field = (e.node.binding.key >> 6) & 0x7FFu;
+            if (field == 0) continue;
+            ++bindings;
+            EXPECT_NE(nds->Get_Primer(context, field), nullptr) << s.menu << " " << e.name << ": " << context << "/" << field;
+        }
+    }
+    EXPECT_GT(bindings, 50);
+}
+
 TEST_F(GameScreensDisplay, EveryScreenShowsTheCoresValuesForItsContext) {
     season_test::Game game;
     ASSERT_EQ(game.Start(7), BPC_ERR_OK);
