@@ -257,6 +257,13 @@ protected:
             // A club or country screen given another type shows its name's empty answer.
             auto* name = dynamic_cast<cUI_Text*>(scene->FindElementByName("Name"));
             if (empty_names && s.given != Given::USER && name != nullptr) EXPECT_EQ(name->GetText(), "-");
+            // Without a club the user's screens show the club's empty answer and no money (the balance's primer
+            // gives no answer at all: the text stays blank).
+            if (without_club && s.given == Given::USER) {
+                if (auto* club = dynamic_cast<cUI_Text*>(scene->FindElementByName("Club"))) EXPECT_EQ(club->GetText(), "-");
+                if (auto* balance = dynamic_cast<cUI_Text*>(scene->FindElementByName("Balance")))
+                    EXPECT_EQ(balance->GetText().find_first_of("0123456789"), std::string::npos) << balance->GetText();
+            }
             return;
         }
         for (const Probe& p : s.probes) {
@@ -278,6 +285,7 @@ protected:
 
     Harness harness;
     bool empty_names = false;
+    bool without_club = false;
 };
 
 // Every binding of the screens' menus names a field the game's primers answer: a binding to a field without one
@@ -340,6 +348,7 @@ TEST_F(GameScreensDisplay, AUserWithoutAClubSeesHisScreensDrawn) {
     ASSERT_NE(cKT_UserList::Add_User(game.core->users, details).GetItemIndex(), 0);
     ASSERT_NE(KT_Current_User(), nullptr);
     ASSERT_EQ(UserClub(), nullptr);
+    without_club = true;
     const cID any_club = KT_Game_Core->clubs.Get(1) != nullptr ? KT_Game_Core->clubs.Get(1)->id : cID();
     EveryScreen(
         [any_club](const Screen& s, int32_t country) {
