@@ -256,13 +256,18 @@ protected:
         if (!probe) {
             // A club or country screen given another type shows its name's empty answer.
             auto* name = dynamic_cast<cUI_Text*>(scene->FindElementByName("Name"));
-            if (empty_names && s.given != Given::USER && name != nullptr) EXPECT_EQ(name->GetText(), "-");
+            if (empty_names && s.given != Given::USER && name != nullptr) {
+                EXPECT_EQ(name->GetText(), "-");
+            }
             // Without a club the user's screens show the club's empty answer and no money (the balance's primer
             // gives no answer at all: the text stays blank).
             if (without_club && s.given == Given::USER) {
-                if (auto* club = dynamic_cast<cUI_Text*>(scene->FindElementByName("Club"))) EXPECT_EQ(club->GetText(), "-");
-                if (auto* balance = dynamic_cast<cUI_Text*>(scene->FindElementByName("Balance")))
+                if (auto* club = dynamic_cast<cUI_Text*>(scene->FindElementByName("Club"))) {
+                    EXPECT_EQ(club->GetText(), "-");
+                }
+                if (auto* balance = dynamic_cast<cUI_Text*>(scene->FindElementByName("Balance"))) {
                     EXPECT_EQ(balance->GetText().find_first_of("0123456789"), std::string::npos) << balance->GetText();
+                }
             }
             return;
         }
