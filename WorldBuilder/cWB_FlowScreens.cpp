@@ -23,6 +23,20 @@ constexpr cWB_Flow::Required kWBFlowScreens_Numbers[] = {
     {4066, "the favourites' removal notice"},
     {4067, "the favourites' addition notice"},
     {4068, "the favourites' full notice"},
+    // The coach, scout and physio columns of the hub and the tool tips' player and fixture links.
+    {807, "the coach's profile"},
+    {245, "the coach's tasks"},
+    {177, "the staff search"},
+    {1203, "the scout's profile"},
+    {247, "the scout's assignments"},
+    {1202, "the scout's search"},
+    {1382, "the physio's profile"},
+    {246, "the physio's tasks"},
+    {176, "the treatment history"},
+    {1442, "the injured players"},
+    {113, "a player of the user's club"},
+    {114, "another club's player"},
+    {981, "a played fixture"},
 };
 }  // namespace
 

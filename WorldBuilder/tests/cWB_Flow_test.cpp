@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,13 @@ TEST_F(Flow, EveryRequiredNumberHasItsMenuNode) {
             EXPECT_EQ(fault.Line(), 1);
         }
     }
+}
+
+// The game screens' numbers are one list the world's screens add to: a number listed twice hides a missing one.
+TEST(FlowScreens, NoNumberIsRequiredTwice) {
+    std::set<int32_t> seen;
+    for (const cWB_Flow::Required& r : cWB_Flow::GameScreens()) EXPECT_TRUE(seen.insert(r.number).second) << r.number;
+    EXPECT_GE(seen.size(), 32u);
 }
 
 }  // namespace KT_UNITY_FILE

@@ -211,6 +211,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
         {"kind = \"menu\"", "kind = \"menu\"\nhandler = \"" + lua128 + "\"", 6,
          "handler \"" + lua128 + "\" is not one of the game's twelve screens"},
         {"context = 3", "context = 3, exit = 0", 0, "\"exit\" is 0, outside 1-127"},
+        {"context = 3", "context = 3, back = 1", 0, "\"back\" must be true or false"},
         {"size = [1280, 720]", "size = [40000, 720]", 0, "\"size\" is 40000, outside 0-32767"},
         {"to = [10, 20, 0]", "to = [10, 20]", 0, "\"to\" must hold 3 numbers"},
         {"message = 7", "message = 1000", 0, "\"message\" is 1000, outside 1-999"},
@@ -238,6 +239,7 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
     // Back leaves through the exception path to the menu below, beside any plug.
     EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, back = true", 0, ""}, line)).elements[2].node.binding.exit_word, 128u);
     EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, back = false, exit = 2", 0, ""}, line)).elements[2].node.binding.exit_word, 2u);
+    EXPECT_EQ(Read(Apply(MENU, {"context = 3", "context = 3, exit = 2, back = true", 0, ""}, line)).elements[2].node.binding.exit_word, 130u);
     EXPECT_NO_THROW(Read(Apply(MENU, {"lua = \"OnCaption\"", "lua = \"" + lua127 + "\"", 0, ""}, line)));
     // A text the user types into carries bit 15 of its flags; another text does not.
     const auto editable = [](const WB_MenuDef& menu) {
