@@ -115,8 +115,6 @@ protected:
         game.steps = KTME_Game_Steps();
         ASSERT_EQ(game.Start(4321), BPC_ERR_OK);
         game.Take_Home_Club();
-        // The competitions draw their fixtures once the season runs.
-        for (int32_t day = 0; day < 40 && KT_Fixtures().Get_Days().empty(); ++day) ASSERT_TRUE(game.Play_Day());
         user_club = KT_Current_User() != nullptr ? KT_Current_User()->Get_Club() : nullptr;
         ASSERT_NE(user_club, nullptr);
 
@@ -216,6 +214,8 @@ protected:
 };
 
 TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBackButton) {
+    // The competitions draw their fixtures once the season runs; the days run before the scene is set.
+    for (int32_t day = 0; day < 40 && KT_Fixtures().Get_Days().empty(); ++day) ASSERT_TRUE(game.Play_Day());
     const cID coach = Staff(user_club->staff.coach), scout = Staff(user_club->staff.scout),
               physio = Staff(user_club->staff.physio);
     ASSERT_TRUE(coach.GetItemIndex() != 0 && scout.GetItemIndex() != 0 && physio.GetItemIndex() != 0)
@@ -363,13 +363,10 @@ TEST_F(StaffScreensDisplay, WithoutTheObjectOrWithOneOfAnotherKindTheScreensDraw
     }
 
     // Another club's player on the own player's screen: his own name, drawn.
-    const cKT_Club* other = nullptr;
-    for (const auto& day : KT_Fixtures().Get_Days())
-        for (cKT_Fix* f : day->fixtures)
-            if (other == nullptr && f->Get_Home_Club() != user_club && f->Get_Home_Club() != nullptr &&
-                !f->Get_Home_Club()->staff.squad.empty())
-                other = f->Get_Home_Club();
+    const cKT_Club* other = game.core->clubs.Find(game.First_Club_Of(season_test::HOME_FIRST_LEAGUE + 1));
     ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, user_club);
+    ASSERT_FALSE(other->staff.squad.empty());
     const cID theirs = other->staff.squad[0];
     const Screen own{113, "player_own, another club's player", theirs, {}};
     if (cFR_Menu* menu = Open(own)) {
