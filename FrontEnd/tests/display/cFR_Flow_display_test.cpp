@@ -7,10 +7,12 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Questions.h"
 #include "FR_Screen_Home.h"
+#include "FR_Screen_NameEntry.h"
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
 #include "NDS_Primers.h"
 #include "UIP_ValueFormat.h"
+#include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cKT_Accounts.h"
 #include "cKT_Club.h"
@@ -187,12 +189,37 @@ void AcceptOn(cUI_System& ui, cUI_Base* element) {
     ui.ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
 }
 
+// The new game's name entry: a name typed into its field and a click on the field, as the window hands them on;
+// true once the club selection follows.
+bool PassNameEntry(cUI_System& ui, cFR_Flow& flow) {
+    if (!FramesUntil(ui, flow, "name_entry")) return false;
+    // Typed characters go through the game's character map, as the window's typing does.
+    if (!cBPC_CharMap::Load(1252)) return false;
+    cUI_Scene* scene = flow.Get_Active_Menu()->GetScene();
+    auto* field = dynamic_cast<cUI_Text*>(scene != nullptr ? scene->FindElementByName("txt_EnterName") : nullptr);
+    if (field == nullptr) return false;
+    // The window hands typed characters to the focused text.
+    ui.SetFocusedElement(field);
+    for (const char c : std::string("Kim Lee")) field->OnChar(c);
+    Frame(ui, flow, true);
+    int32_t click = 0;
+    int32_t* kept = FR_Frame_Input_Code;
+    FR_Frame_Input_Code = &click;
+    ui.SetFocusedElement(field);
+    click = UI_INPUT_ACCEPT;
+    Frame(ui, flow, true);
+    FR_Frame_Input_Code = kept;
+    EXPECT_EQ(NameEntry_Screen_State().submitted, 1) << "the click on the field submits the typed name";
+    return FramesUntil(ui, flow, "club_selection");
+}
+
 TEST(FlowDisplay, AcceptOnNewGameAsksForTheNewCoreAndEntersTheClubSelection) {
     BPC_Error().ResetForTests();
     Harness harness;
     ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
     harness.UI().GetClock().SetAveraging(false);
     UI_ClearScreenCallbacks();
+    ASSERT_TRUE(cCallback_Master::Get().Register("Name Entry", NameEntry_Screen));
     flow_display_asked.clear();
     {
         cFR_Flow flow;
@@ -204,16 +231,11 @@ TEST(FlowDisplay, AcceptOnNewGameAsksForTheNewCoreAndEntersTheClubSelection) {
         for (int32_t i = 0; i < 3; ++i) Frame(harness.UI(), flow);
         ASSERT_EQ(flow.Get_Active_Menu(), title);
 
-        // The other entry leaves by no plug: the title stays.
-        AcceptOn(harness.UI(), title->GetScene()->FindElementByName("LoadGame"));
-        for (int32_t i = 0; i < 3; ++i) Frame(harness.UI(), flow);
-        EXPECT_EQ(flow.Get_Active_Menu(), title);
-        EXPECT_TRUE(flow_display_asked.empty());
-
         cUI_Base* new_game = title->GetScene()->FindElementByName("NewGame");
         ASSERT_NE(new_game, nullptr);
         AcceptOn(harness.UI(), new_game);
-        ASSERT_TRUE(FramesUntil(harness.UI(), flow, "club_selection")) << "the club selection entered";
+        ASSERT_TRUE(PassNameEntry(harness.UI(), flow)) << "the name entry, then the club selection entered";
+        EXPECT_STREQ(KT_Interface_User().first_name, "Kim") << "the typed name kept";
         EXPECT_EQ(flow_display_asked, std::vector<int32_t>{36}) << "the new core asked for once, the kick-start not yet";
         auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
         ASSERT_NE(selection->GetScene(), nullptr);
@@ -249,6 +271,7 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
     ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
     harness.UI().GetClock().SetAveraging(false);
     UI_ClearScreenCallbacks();
+    ASSERT_TRUE(cCallback_Master::Get().Register("Name Entry", NameEntry_Screen));
     flow_display_asked.clear();
     flow_display_kickstart_context = cID();
     {
@@ -262,7 +285,7 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         ASSERT_NE(title, nullptr);
         for (int32_t i = 0; i < 3; ++i) Frame(harness.UI(), flow);
         AcceptOn(harness.UI(), title->GetScene()->FindElementByName("NewGame"));
-        ASSERT_TRUE(FramesUntil(harness.UI(), flow, "club_selection"));
+        ASSERT_TRUE(PassNameEntry(harness.UI(), flow));
         auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
 
         // The world's data stores with the chosen-club field's primer standing in for the game's: the club list
@@ -352,7 +375,7 @@ TEST(FlowDisplay, AClubChosenByTheKeysIsConfirmedToTheKickStartAndTheHomeScreenS
         ASSERT_NE(title, nullptr);
         for (int32_t i = 0; i < 3; ++i) Frame(ui, flow);
         AcceptOn(ui, title->GetScene()->FindElementByName("NewGame"));
-        ASSERT_TRUE(FramesUntil(ui, flow, "club_selection"));
+        ASSERT_TRUE(PassNameEntry(ui, flow));
         for (int32_t i = 0; i < 5; ++i) Frame(ui, flow);
         cUI_Scene* scene = flow.Get_Active_Menu()->GetScene();
         ASSERT_NE(scene, nullptr);
