@@ -64,21 +64,34 @@ const cKT_Club* Indexed_Club(int32_t index) {
     return KT_Game_Core != nullptr ? KT_Game_Core->clubs[index] : nullptr;
 }
 
+// A starter's values for every special role, asked of him once: the roles share their skills.
+struct Role_Candidate {
+    const cKT_Player* player = nullptr;
+    int32_t values[cKT_Club::SPECIAL_ROLES] = {};
+    bool defender = false;
+};
+
+Role_Candidate Role_Values(const cKT_Player& player) {
+    Role_Candidate candidate;
+    candidate.player = &player;
+    const int32_t rating = player.Calc_Current_Rating();
+    const int32_t delivery = player.Get_Effective_Skill_14();
+    const int32_t shooting = player.Get_Effective_Skill_17();
+    candidate.values[ROLE_CAPTAIN] = rating;
+    candidate.values[ROLE_CORNER_A] = candidate.values[ROLE_CORNER_B] = delivery;
+    candidate.values[ROLE_FREE_KICK_A] = candidate.values[ROLE_FREE_KICK_B] = candidate.values[ROLE_FREE_KICK_C] =
+        shooting + delivery;
+    candidate.values[ROLE_DEFENDING_FREE_KICK] = delivery;
+    candidate.values[ROLE_PENALTY] = shooting + player.Get_Effective_Skill_10();
+    candidate.defender = Get_Position_Group(player.Get_Position()) == KT_POSITION_GROUP_DEFENCE;
+    return candidate;
+}
+
 // The value a special role is chosen by; false when the player does not qualify.
-bool Role_Value(int32_t kind, const cKT_Player& player, int32_t* value) {
-    switch (kind) {
-        case ROLE_CAPTAIN: *value = player.Calc_Current_Rating(); return true;
-        case ROLE_CORNER_A:
-        case ROLE_CORNER_B: *value = player.Get_Effective_Skill_14(); return true;
-        case ROLE_FREE_KICK_A:
-        case ROLE_FREE_KICK_B:
-        case ROLE_FREE_KICK_C: *value = player.Get_Effective_Skill_17() + player.Get_Effective_Skill_14(); return true;
-        case ROLE_DEFENDING_FREE_KICK:
-            *value = player.Get_Effective_Skill_14();
-            return Get_Position_Group(player.Get_Position()) == KT_POSITION_GROUP_DEFENCE;
-        case ROLE_PENALTY: *value = player.Get_Effective_Skill_17() + player.Get_Effective_Skill_10(); return true;
-        default: return false;
-    }
+bool Role_Value(int32_t kind, const Role_Candidate& candidate, int32_t* value) {
+    if (kind < 0 || kind >= cKT_Club::SPECIAL_ROLES) return false;
+    *value = candidate.values[kind];
+    return kind != ROLE_DEFENDING_FREE_KICK || candidate.defender;
 }
 
 // The kinds that always share their holder with `kind`: corners 1-2, attacking free kicks 3-5.
@@ -92,20 +105,33 @@ void Role_Range(int32_t kind, int32_t* first, int32_t* last) {
     }
 }
 
-// The holder of a role chosen from starter slots 1-10 of the given line-up.
-void Choose_Role_From(cKT_Club& club, int32_t kind, const cKT_Team_Selection* lineup) {
+// The candidates of starter slots 1-10 of the line-up that resolve and are active, in slot order (the
+// goalkeeper's slot 0 never takes a role).
+struct Role_Candidates {
+    Role_Candidate slots[cKT_Team_Selection::STARTERS];
+    int32_t count = 0;
+};
+
+Role_Candidates Role_Candidates_Of(const cKT_Team_Selection* lineup) {
+    Role_Candidates candidates;
+    if (lineup == nullptr) return candidates;
+    for (int32_t slot = 1; slot < cKT_Team_Selection::STARTERS; ++slot) {
+        const cKT_Player* player = cKT_Player::Resolve(lineup->starters[slot].player);
+        if (player != nullptr && player->Is_Active() != 0) candidates.slots[candidates.count++] = Role_Values(*player);
+    }
+    return candidates;
+}
+
+// The holder of a role chosen from the line-up's candidates.
+void Choose_Role_From(cKT_Club& club, int32_t kind, const cKT_Team_Selection* lineup, const Role_Candidates& candidates) {
     const cKT_Player* best = nullptr;
     int32_t best_value = 0;
-    if (lineup != nullptr) {
-        // The goalkeeper's slot 0 never takes a role.
-        for (int32_t slot = 1; slot < cKT_Team_Selection::STARTERS; ++slot) {
-            const cKT_Player* player = cKT_Player::Resolve(lineup->starters[slot].player);
-            int32_t value = 0;
-            if (player == nullptr || player->Is_Active() == 0 || !Role_Value(kind, *player, &value)) continue;
-            if (best == nullptr || value > best_value) {
-                best = player;
-                best_value = value;
-            }
+    for (int32_t i = 0; i < candidates.count; ++i) {
+        int32_t value = 0;
+        if (!Role_Value(kind, candidates.slots[i], &value)) continue;
+        if (best == nullptr || value > best_value) {
+            best = candidates.slots[i].player;
+            best_value = value;
         }
     }
     if (best == nullptr) {
@@ -253,14 +279,16 @@ void cKT_Club::Clear_All_Special_Roles() {
 
 void cKT_Club::Choose_Special_Role_Player(int32_t kind) {
     if (kind < 0 || kind >= SPECIAL_ROLES || KT_Game_Core == nullptr || KT_Game_Core->clubs.Find(id) != this) return;
-    Choose_Role_From(*this, kind, Get_Lineup(competition));
+    const cKT_Team_Selection* lineup = Get_Lineup(competition);
+    Choose_Role_From(*this, kind, lineup, Role_Candidates_Of(lineup));
 }
 
 void cKT_Club::Choose_All_Special_Role_Players() {
     if (KT_Game_Core == nullptr || KT_Game_Core->clubs.Find(id) != this) return;
-    // Choosing a role leaves the line-up as it is, so it is checked once for all of them.
+    // Choosing a role leaves the line-up and its players as they are, so both are asked once for all of them.
     const cKT_Team_Selection* lineup = Get_Lineup(competition);
-    for (int32_t kind = 0; kind < SPECIAL_ROLES; ++kind) Choose_Role_From(*this, kind, lineup);
+    const Role_Candidates candidates = Role_Candidates_Of(lineup);
+    for (int32_t kind = 0; kind < SPECIAL_ROLES; ++kind) Choose_Role_From(*this, kind, lineup, candidates);
 }
 
 void cKT_Club::Replace_Special_Role_Player(cID player) {

@@ -21,11 +21,9 @@ inline float Signed_Draw() { return Random_Signed_Unit(&Game_Random_Seed); }
 // One raw step: the generator's value itself.
 inline uint32_t Raw_Draw() { return static_cast<uint32_t>(Random_Next()); }
 
-inline float Skill(const cKT_Player& player, int32_t field) { return static_cast<float>(player.Get_Effective_Skill(field)); }
-
 // Players resolved once while a pass runs: its steps look the same few players up again and again, and a
-// pass neither creates nor deletes players, so an item index names the same player until the pass ends.
-// Outside a pass every look-up resolves afresh.
+// pass neither creates nor deletes players nor changes them, so an item index names the same player, with the
+// same skills and fitness, until the pass ends. Outside a pass every look-up asks afresh.
 class cPass_Players {
 public:
     cPass_Players() : previous(current) { current = this; }
@@ -34,27 +32,102 @@ public:
     cPass_Players& operator=(const cPass_Players&) = delete;
 
     static cKT_Player* Resolve(cID id) {
-        cPass_Players* cache = current;
-        if (cache == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return cKT_Player::Resolve(id);
-        const uint16_t item = id.GetItemIndex();
-        for (int32_t i = 0; i < cache->count; ++i)
-            if (cache->items[i] == item) return cache->players[i];
-        cKT_Player* found = cKT_Player::Resolve(id);
-        if (cache->count < SIZE) {
-            cache->items[cache->count] = item;
-            cache->players[cache->count++] = found;
+        if (Known* known = Find(id)) return known->player;
+        return cKT_Player::Resolve(id);
+    }
+
+    // The player when he resolves, is active and is not unavailable; null otherwise.
+    static const cKT_Player* Resolve_Fit(cID id) {
+        Known* known = Find(id);
+        if (known == nullptr) {
+            cKT_Player* player = cKT_Player::Resolve(id);
+            return Fit(player) ? player : nullptr;
         }
-        return found;
+        if (known->fit < 0) known->fit = Fit(known->player) ? 1 : 0;
+        return known->fit != 0 ? known->player : nullptr;
+    }
+
+    // The player's effective skill, asked of him once per field while the pass runs.
+    static int32_t Skill(const cKT_Player& player, int32_t field) {
+        cPass_Players* cache = current;
+        if (cache == nullptr || field < 0 || field >= SKILLS) return player.Get_Effective_Skill(field);
+        const uintptr_t key = reinterpret_cast<uintptr_t>(&player);
+        for (uint32_t at = Hash(key);; at = (at + 1) & (TABLE - 1)) {
+            const uint8_t slot = cache->by_player[at];
+            if (slot == 0) return player.Get_Effective_Skill(field);
+            Known& known = cache->known[slot - 1];
+            if (known.player != &player) continue;
+            const uint32_t bit = 1u << field;
+            if ((known.skills_known & bit) == 0) {
+                known.skills[field] = static_cast<uint8_t>(player.Get_Effective_Skill(field));
+                known.skills_known |= bit;
+            }
+            return known.skills[field];
+        }
     }
 
 private:
     static constexpr int32_t SIZE = 2 * (cKT_HAM_Lineup::STARTERS + cKT_HAM_Lineup::BENCH);
+    static constexpr uint32_t TABLE = 128;  // a power of two well above SIZE: probes stay short
+    static constexpr int32_t SKILLS = cKT_Player_Attributes::LAST_SKILL + 1;
+    static_assert(SIZE < 255 && static_cast<uint32_t>(SIZE) * 2 <= TABLE && SKILLS <= 32);
+
+    // Filled when made: the pass makes the cache for a few dozen players, and each entry is set as it is made.
+    struct Known {
+        cKT_Player* player;
+        uint32_t skills_known;
+        uint16_t item;
+        int8_t fit;  // -1 until asked
+        uint8_t skills[SKILLS];
+    };
+
+    static bool Fit(const cKT_Player* player) {
+        return player != nullptr && player->Is_Active() != 0 && !player->Is_Unavailable();
+    }
+    static uint32_t Hash(uintptr_t key) {
+        return static_cast<uint32_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 57) & (TABLE - 1);
+    }
+
+    // The pass's entry for the player id, made at its first look-up; null outside a pass, for ids of other
+    // kinds, and once the cache is full.
+    static Known* Find(cID id) {
+        cPass_Players* cache = current;
+        if (cache == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
+        const uint16_t item = id.GetItemIndex();
+        uint32_t at = item & (TABLE - 1);
+        for (;; at = (at + 1) & (TABLE - 1)) {
+            const uint8_t slot = cache->by_item[at];
+            if (slot == 0) break;
+            if (cache->known[slot - 1].item == item) return &cache->known[slot - 1];
+        }
+        if (cache->count >= SIZE) return nullptr;
+        Known& known = cache->known[cache->count++];
+        known.item = item;
+        known.player = cKT_Player::Resolve(id);
+        known.fit = -1;
+        known.skills_known = 0;
+        cache->by_item[at] = static_cast<uint8_t>(cache->count);
+        if (known.player != nullptr) {
+            uint32_t free = Hash(reinterpret_cast<uintptr_t>(known.player));
+            while (cache->by_player[free] != 0) {
+                // A player already known under another item keeps his first entry.
+                if (cache->known[cache->by_player[free] - 1].player == known.player) return &known;
+                free = (free + 1) & (TABLE - 1);
+            }
+            cache->by_player[free] = static_cast<uint8_t>(cache->count);
+        }
+        return &known;
+    }
+
     static inline cPass_Players* current = nullptr;
     cPass_Players* previous;
-    uint16_t items[SIZE] = {};
-    cKT_Player* players[SIZE] = {};
+    uint8_t by_item[TABLE] = {};    // entry + 1 by item index, 0 free
+    uint8_t by_player[TABLE] = {};  // entry + 1 by the player's address, 0 free
+    Known known[SIZE];
     int32_t count = 0;
 };
+
+inline float Skill(const cKT_Player& player, int32_t field) { return static_cast<float>(cPass_Players::Skill(player, field)); }
 
 inline cKT_Player* Pass_Player(cID id) { return cPass_Players::Resolve(id); }
 

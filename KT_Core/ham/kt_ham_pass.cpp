@@ -73,8 +73,7 @@ void cKT_HAM::Pass() {
 
 bool cKT_HAM::Is_On_Pitch(cID id) {
     if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) return false;
-    const cKT_Player* player = Pass_Player(id);
-    if (player == nullptr || player->Is_Active() == 0 || player->Is_Unavailable()) return false;
+    if (cPass_Players::Resolve_Fit(id) == nullptr) return false;
     const cKT_HAM_Entry* entry = working.Find_Lineup_Entry(id);
     return entry != nullptr && entry->record.Get(P::SUB_MINUTE) == 0 && entry->record.Get(P::OFF_THE_PITCH) == 0;
 }
