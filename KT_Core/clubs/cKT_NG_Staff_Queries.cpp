@@ -24,11 +24,22 @@ bool Plays_For(const cKT_Player& player, cID club) {
     return club.GetItemIndex() != 0 && player.Get_Club_ID(nullptr) == club;
 }
 
-// Calls `visit` with every squad player that resolves, in list order.
+// Calls `visit` with every squad player that resolves, in list order. The players are resolved a batch at a
+// time and their attribute blocks asked for before the first is visited: a club's walk over its squad fetches
+// its players from memory together rather than one after another.
+constexpr size_t STAFF_QUERIES_BATCH = 16;
 template <typename Visit>
 void For_Each_Player(const std::vector<cID>& squad, Visit visit) {
-    for (cID id : squad)
-        if (const cKT_Player* player = cKT_Player::Resolve(id)) visit(id, *player);
+    const cKT_Player* batch[STAFF_QUERIES_BATCH];
+    for (size_t first = 0; first < squad.size(); first += STAFF_QUERIES_BATCH) {
+        const size_t count = std::min(STAFF_QUERIES_BATCH, squad.size() - first);
+        for (size_t i = 0; i < count; ++i) {
+            batch[i] = cKT_Player::Resolve(squad[first + i]);
+            if (batch[i] != nullptr) batch[i]->Prefetch_Attributes();
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (batch[i] != nullptr) visit(squad[first + i], *batch[i]);
+    }
 }
 
 // Counts the players the test takes, then with a list lists them into a list made for count + 1.

@@ -449,10 +449,30 @@ public:
     // After a booked fixture: a striker scoring three goals in four league games makes the news.
     void Check_Scoring_Record();
 
+    // Walks over many players ask the processor for a player a few ahead, so that he is on his way from
+    // memory while the one before is worked on. The whole object, for the day's pass.
+    void Prefetch_Whole() const {
+        const char* first = reinterpret_cast<const char*>(this);
+        for (size_t offset = 0; offset < sizeof(cKT_Player); offset += PREFETCH_LINE) __builtin_prefetch(first + offset);
+    }
+    // The attribute block (position, skills, injury) that the squad queries read.
+    void Prefetch_Attributes() const {
+        __builtin_prefetch(&attributes);
+        __builtin_prefetch(&attributes.injury);
+    }
+    // The contract club, loan club, flags and injury that the clubless list tests.
+    void Prefetch_Club_Fields() const {
+        __builtin_prefetch(&club);
+        __builtin_prefetch(&loan_club);
+        __builtin_prefetch(&status_word);
+        __builtin_prefetch(&attributes.injury);
+    }
+
     cKT_Player_Attributes& Get_Attributes() { return attributes; }
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
 
 protected:
+    static constexpr size_t PREFETCH_LINE = 64;
     cDBString known_as;
     cKT_PlayerUnity* unity = nullptr;  // not owned: the unity factory's
     cKT_Player_Attributes attributes;

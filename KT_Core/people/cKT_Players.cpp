@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* PLAYERS_SOURCE = "kt_playerlist";
 constexpr float SCOUT_REFERENCE_DIVISOR = 1095.0f;
+// How many players ahead the day's pass asks for: a player's day takes about as long as fetching the next one.
+constexpr int32_t PLAYERS_DAY_AHEAD = 2;
 
 KT_Disclosers_Hook g_disclosers_initialise = nullptr;
 
@@ -204,6 +206,7 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     Count_Real_Players();
     // The bound is read again each turn: a player made today (a regen) is processed today too.
     for (int32_t line = 1; line <= GetHighest(); ++line) {
+        if (const cKT_Player* ahead = Item_At(line + PLAYERS_DAY_AHEAD)) ahead->Prefetch_Whole();
         cKT_Player* player = Item_At(line);
         if (player == nullptr) continue;
         player->Process_Full_Day();
