@@ -82,27 +82,32 @@ void cKT_Club::Plan_Squad_Changes() {
     }
     if (KT_Now() < next_planning) return;
 
-    cKT_Squad_Analysis analysis;
-    services.Analyse_Squad(*this, &analysis);
+    // The squad's size decides; the full analysis, a walk over every player, only serves a sale.
+    const int32_t squad_size = services.Get_Squad_Size(*this);
+    auto plan_sale = [&] {
+        cKT_Squad_Analysis analysis;
+        services.Analyse_Squad(*this, &analysis);
+        Plan_Sale(analysis);
+    };
     const int32_t band = std::clamp(services.Get_Wealth_Band(*this), 0, CLUB_PLANNING_TOP_BAND);
-    const bool full = analysis.squad_size > CLUB_PLANNING_FULL_SQUAD;
+    const bool full = squad_size > CLUB_PLANNING_FULL_SQUAD;
     int32_t days = 0;
     switch (band) {
         case 0:
-            if (analysis.squad_size > SALE_SQUAD) Plan_Sale(analysis);
+            if (squad_size > SALE_SQUAD) plan_sale();
             Plan_Purchase(loan_period, loan_period != 1 ? 1 : 0);
             days = 12 + static_cast<int32_t>(Club_Planning_Draw() % 5);
             break;
         case 1:
         case 2:
-            if (full) Plan_Sale(analysis);
+            if (full) plan_sale();
             else Plan_Purchase(loan_period, 0);
             days = band == 1 ? 10 + static_cast<int32_t>(Club_Planning_Draw() % 4) : 9 + static_cast<int32_t>(Club_Planning_Draw() % 3);
             break;
         default:
             // The richest clubs only deal while no loan period is open.
             if (loan_period == 0) {
-                if (full) Plan_Sale(analysis);
+                if (full) plan_sale();
                 else Plan_Purchase(0, 0);
             }
             days = (band == 3 ? 7 : band == 4 ? 5 : 3) + static_cast<int32_t>(Club_Planning_Draw() % 3);

@@ -101,6 +101,8 @@ public:
     virtual int32_t Get_Transfer_Window_Status(cKT_Club& club, int32_t day_flag, int32_t* loan_period);
     // The club's depth chart as the review reads it; the flag word is non-zero while it has players listed.
     virtual void Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analysis);
+    // The analysis's squad size, without its walk over the players.
+    virtual int32_t Get_Squad_Size(cKT_Club& club);
     // 0..5 or more: the club's finance band.
     virtual int32_t Get_Wealth_Band(cKT_Club& club);
     // Non-zero when the club's selection for its competition must be rebuilt.

@@ -46,6 +46,7 @@ void cKT_Club_Services::Analyse_Squad(cKT_Club& club, cKT_Squad_Analysis* analys
         for (uint32_t k = 0; k < group.count; ++k) out.players.push_back(group.candidates[k].player);
     }
 }
+int32_t cKT_Club_Services::Get_Squad_Size(cKT_Club& club) { return static_cast<int32_t>(club.staff.squad.size()); }
 int32_t cKT_Club_Services::Get_Wealth_Band(cKT_Club& club) { return club.Get_Wealth_Band(); }
 int32_t cKT_Club_Services::Validate_Selection(cKT_Club& club) {
     if (club.selection.club != club.id) club.selection.Set_Club(club.id);

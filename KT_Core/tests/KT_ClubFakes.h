@@ -121,6 +121,7 @@ public:
         return it == windows.end() ? 3 : it->second;
     }
     void Analyse_Squad(cKT_Club& /*club*/, cKT_Squad_Analysis* out) override { *out = analysis; }
+    int32_t Get_Squad_Size(cKT_Club& /*club*/) override { return analysis.squad_size; }
     int32_t Get_Wealth_Band(cKT_Club& /*club*/) override { return wealth_band; }
     int32_t Validate_Selection(cKT_Club& club) override {
         calls.push_back("validate " + Index(club));

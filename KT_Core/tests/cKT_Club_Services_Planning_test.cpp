@@ -223,6 +223,8 @@ TEST_F(SquadAnalysis, GroupsFollowTheTacticsPlacesWithTheirPlayersBestFirst) {
     cKT_Depth_Chart chart;
     club->Build_Depth_Chart(&chart, true);
     EXPECT_EQ(analysis.squad_size, 18);
+    // The review decides by the size alone and asks for it without the walk: both give the same.
+    EXPECT_EQ(game.Get_Squad_Size(*club), analysis.squad_size);
     EXPECT_EQ(analysis.flags, 0u);
     ASSERT_EQ(static_cast<int32_t>(analysis.groups.size()), chart.group_count);
     int32_t needed = 0;
