@@ -236,7 +236,7 @@ TEST(FlowDisplay, AcceptOnNewGameAsksForTheNewCoreAndEntersTheClubSelection) {
         AcceptOn(harness.UI(), new_game);
         ASSERT_TRUE(PassNameEntry(harness.UI(), flow)) << "the name entry, then the club selection entered";
         EXPECT_STREQ(KT_Interface_User().first_name, "Kim") << "the typed name kept";
-        EXPECT_EQ(flow_display_asked, std::vector<int32_t>{36}) << "the new core asked for once, the kick-start not yet";
+        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 40})) << "the new core and its second part once, the kick-start not yet";
         auto* selection = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
         ASSERT_NE(selection->GetScene(), nullptr);
         Frame(harness.UI(), flow);
@@ -305,7 +305,7 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         confirm->SetElementFlags(confirm->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH | cUI_Base::EF_PRIMED);
         AcceptOn(harness.UI(), confirm);
         const bool at_home = FramesUntil(harness.UI(), flow, "home");
-        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 1, 40})) << "new core, kick-start, the start-up's second part";
+        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 40, 1})) << "new core, the start-up's second part, kick-start";
         EXPECT_EQ(flow_display_kickstart_context, club) << "the chosen club is the kick-start's context";
         EXPECT_TRUE(at_home) << "the path ends on the home screen";
         harness.UI().SetDataStores(fake_stores);
@@ -401,7 +401,7 @@ TEST(FlowDisplay, AClubChosenByTheKeysIsConfirmedToTheKickStartAndTheHomeScreenS
 
         AcceptOn(ui, scene->FindElementByName("Confirm"));
         const bool at_home = FramesUntil(ui, flow, "home");
-        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 1, 40})) << "new core, kick-start, the second part";
+        EXPECT_EQ(flow_display_asked, (std::vector<int32_t>{36, 40, 1})) << "new core, the second part, kick-start";
         EXPECT_EQ(flow_display_kickstart_context, chosen) << "the chosen club is the kick-start's context";
         ASSERT_TRUE(at_home) << "the path ends on the home screen";
         EXPECT_EQ(Get_User_Club_ID(nullptr), chosen) << "the new manager took the chosen club";
