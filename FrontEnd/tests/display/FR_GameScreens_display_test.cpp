@@ -287,17 +287,17 @@ protected:
             const Rect around{box.x - 3, box.y - 3, box.w + 6, box.h + 6};
             EXPECT_GE(inside * 10, picture.Count(around, IsWhite) * 9) << p.element << " drawn outside its box";
         }
-        // The favourites' notices are dialogs, and the close button finishes one: the title below is active again.
+        // The favourites' notices are dialogs; the back (or close) button finishes every screen: the title below is
+        // active again.
         const bool notice = s.node >= 4066 && s.node <= 4068;
         EXPECT_EQ(menu->Is_Dialog(), notice);
-        if (!notice) return;
         cUI_Base* back = scene->FindElementByName("Back");
         ASSERT_NE(back, nullptr);
         harness.UI().SetFocusedElement(back);
         harness.UI().ProcessInput(1, UI_INPUT_ACCEPT, 1.0f);
         harness.UI().ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
         for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(harness.UI(), flow);
-        EXPECT_NE(flow.Get_Active_Menu(), menu) << "the close button left the notice open";
+        EXPECT_NE(flow.Get_Active_Menu(), menu) << "the back button left the screen open";
         EXPECT_EQ(flow.Get_System().Count(), 1) << "the title alone";
     }
 
