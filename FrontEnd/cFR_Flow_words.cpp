@@ -4,6 +4,7 @@
 
 #include "FR_Conditions.h"
 #include "FR_Questions.h"
+#include "FR_Screen_Match.h"
 #include "KT_Prefs.h"
 #include "cFR_Flow.h"
 
@@ -53,6 +54,8 @@ int32_t cFR_Flow::Flip_Toggle(int32_t toggle) {
 int32_t cFR_Flow::Get_Flag(int32_t flag) {
     if (flag == FLAG_QUESTION) return FR_Questions().option_flag;
     if (flag == FLAG_CORE_BUSY_REQUEST) return FR_Questions().stop_request;
+    // The match screen's start and continue buttons both raise its play request (its table decides what it does).
+    if (flag == FLAG_START_PRESSED || flag == FLAG_CONTINUE_PRESSED) return Match_Screen_State.play_request;
     return flag >= 0 && flag < FLAGS ? flags[flag] : 0;
 }
 
@@ -61,6 +64,8 @@ void cFR_Flow::Set_Flag(int32_t flag, int32_t value) {
         FR_Questions().option_flag = value;
     else if (flag == FLAG_CORE_BUSY_REQUEST)
         FR_Questions().stop_request = value;
+    else if (flag == FLAG_START_PRESSED || flag == FLAG_CONTINUE_PRESSED)
+        Match_Screen_State.play_request = value;
     else if (flag >= 0 && flag < FLAGS)
         flags[flag] = value;
 }

@@ -15,6 +15,7 @@
 #include "NDS_Facility_Primers.h"
 #include "NDS_Fixture_Primers.h"
 #include "NDS_Inbox_Primers.h"
+#include "NDS_Match_Buttons_Primers.h"
 #include "NDS_Negotiation_Primers.h"
 #include "NDS_Person_Primers.h"
 #include "NDS_Physio_Primers.h"
@@ -79,6 +80,7 @@ void NDS_Register_Own_Primers(cNDS_System& nds) {
     NDS_Register_Inbox_Own_Primers(nds);
     NDS_Register_Question_Flag_Primers(nds);
     NDS_Register_Core_Busy_Primer(nds);
+    NDS_Register_Match_Button_Primers(nds);
     NDS_Register_Club_Own_Primers(nds);
 }
 

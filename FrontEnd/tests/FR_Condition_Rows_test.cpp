@@ -9,6 +9,7 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Conditions.h"
 #include "FR_Questions.h"
+#include "FR_Screen_Match.h"
 #include "KT_Prefs.h"
 #include "KT_SeasonRun.h"
 #include "KT_Staff_Common.h"
@@ -329,6 +330,16 @@ TEST(FlowWords, TogglesOptionsAndFlagsAreTheSharedWords) {
     link.Set_Flag(cUI_FlowLink::FLAGS, 1);
     EXPECT_EQ(link.Get_Flag(cUI_FlowLink::FLAGS), 0);
     FR_Questions() = FR_Question_State();
+    // The match screen's start and continue buttons are its play request.
+    for (const int32_t flag : {cUI_FlowLink::FLAG_START_PRESSED, cUI_FlowLink::FLAG_CONTINUE_PRESSED}) {
+        Match_Screen_State = cMatch_Screen_State();
+        link.Set_Flag(flag, 1);
+        EXPECT_EQ(Match_Screen_State.play_request, 1) << flag;
+        EXPECT_EQ(link.Get_Flag(flag), 1) << flag;
+        Match_Screen_State.play_request = 0;
+        EXPECT_EQ(link.Get_Flag(flag), 0) << flag;
+    }
+    Match_Screen_State = cMatch_Screen_State();
 }
 
 }  // namespace KT_UNITY_FILE

@@ -7,6 +7,7 @@
 
 #include "NDS_Core_Busy_Primers.h"
 #include "NDS_GameSuite.h"
+#include "NDS_Match_Buttons_Primers.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_RecordingFlow.h"
 #include "UI_NameHash.h"
@@ -96,6 +97,39 @@ TEST(CoreBusyStopWithoutGame, WithoutAUserNothingHappens) {
     EXPECT_TRUE(scene.Running(101));
     EXPECT_TRUE(scene.Running(538));
     cUI_System::Get()->SetFlow(nullptr);
+}
+
+// The match screen's start (662) and continue (661) buttons: shown they change nothing, pressed they raise their flag.
+TEST(MatchButtons, PressingRaisesTheStartOrContinueFlag) {
+    NDS_PrimerHarness harness;
+    nds_test::RecordingFlow flow;
+    cUI_System::Get()->SetFlow(&flow);
+    const struct {
+        int32_t (*primer)(cNDS_Prime*);
+        int32_t flag;
+        int32_t other;
+    } cases[] = {
+        {NDS_Match_Start_Button, cUI_FlowLink::FLAG_START_PRESSED, cUI_FlowLink::FLAG_CONTINUE_PRESSED},
+        {NDS_Match_Continue_Button, cUI_FlowLink::FLAG_CONTINUE_PRESSED, cUI_FlowLink::FLAG_START_PRESSED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        flow.flags[c.flag] = flow.flags[c.other] = 0;
+        cUI_Base button;
+        cNDS_Prime p;
+        p.element = &button;
+        EXPECT_EQ(c.primer(&p), 1);
+        EXPECT_EQ(flow.flags[c.flag], 0) << "shown only";
+        p.flags = cNDS_Prime::FLAG_SUBMIT;
+        EXPECT_EQ(c.primer(&p), 1);
+        EXPECT_EQ(flow.flags[c.flag], 1);
+        EXPECT_EQ(flow.flags[c.other], 0);
+    }
+    cUI_System::Get()->SetFlow(nullptr);
+    // Without a flow a press does nothing.
+    cNDS_Prime p;
+    p.flags = cNDS_Prime::FLAG_SUBMIT;
+    EXPECT_EQ(NDS_Match_Start_Button(&p), 1);
 }
 
 }  // namespace KT_UNITY_FILE
