@@ -6,7 +6,7 @@
 # Options for the project's own code (every target of ours takes KT_WARNINGS): warnings are errors, format
 # strings are checked (-Wformat=2: one that is not a literal is an error), and in the sanitizer build the
 # checks meant for our code alone (KT_CHECKS, set before this file is included).
-set(KT_WARNINGS -Wall -Wextra -Werror -Wformat=2 ${KT_CHECKS})
+set(KT_WARNINGS -Wall -Wextra -Werror -Wformat=2 -Winvalid-pch ${KT_CHECKS})
 # GCC 12 reports impossible overlaps, sizes and bounds inside std::string at -O3 (known false positives of that
 # release); through a precompiled header it no longer tells that they are the library's own code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -27,6 +27,27 @@ set(KT_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one batch")
 # Below this many sources a header is cheaper to parse again than to precompile.
 set(KT_PCH_MIN_SOURCES 3)
 
+# Targets of one kind (library, test program, benchmark) share one precompiled header, built once from an
+# empty source with the same options (each target's own took 5-17 CPU-seconds to build, about six minutes of a
+# two-core run). A folder with definitions of its own (the toolkit's) builds its own, as they change what the
+# headers mean; -Winvalid-pch makes any header the compiler would not take an error, not a silent slow build.
+function(kt_pch_donor KIND HEADERS OPTIONS LIBS OUT)
+  set(_donor kt_pch_${KIND})
+  if(NOT TARGET ${_donor})
+    set(_source ${CMAKE_BINARY_DIR}/kt_pch_donor.cpp)
+    if(NOT EXISTS ${_source})
+      file(WRITE ${_source} "// Builds the shared precompiled headers; nothing of its own.\n")
+    endif()
+    add_library(${_donor} OBJECT ${_source})
+    target_compile_options(${_donor} PRIVATE ${KT_WARNINGS} ${OPTIONS})
+    target_precompile_headers(${_donor} PRIVATE ${HEADERS})
+    if(LIBS)
+      target_link_libraries(${_donor} PRIVATE ${LIBS})
+    endif()
+  endif()
+  set(${OUT} ${_donor} PARENT_SCOPE)
+endfunction()
+
 function(kt_precompile TARGET)
   get_target_property(_type ${TARGET} TYPE)
   if(NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
@@ -38,12 +59,20 @@ function(kt_precompile TARGET)
   if(_count LESS KT_PCH_MIN_SOURCES)
     return()
   endif()
+  set(_options)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND _options -Xclang -fno-pch-timestamp)
+  endif()
   get_target_property(_libs ${TARGET} LINK_LIBRARIES)
   if("GTest::gtest_main" IN_LIST _libs OR "GTest::gtest" IN_LIST _libs OR "benchmark::benchmark_main" IN_LIST _libs)
     if(NOT "benchmark::benchmark_main" IN_LIST _libs)
-      target_precompile_headers(${TARGET} PRIVATE ${KT_TEST_PCH})
+      set(_kind test)
+      set(_headers ${KT_TEST_PCH})
+      set(_donor_libs GTest::gtest GTest::gmock)
     else()
-      target_precompile_headers(${TARGET} PRIVATE ${KT_BENCH_PCH})
+      set(_kind bench)
+      set(_headers ${KT_BENCH_PCH})
+      set(_donor_libs benchmark::benchmark)
     endif()
     # Test and benchmark sources compile in batches: each includes the same world builders, fakes and fixtures,
     # which were parsed and compiled again for every file (most of a test file's cost). Each file keeps its own
@@ -54,21 +83,29 @@ function(kt_precompile TARGET)
     # Under the sanitizers the game's code runs at -O1; the tests' own code, which only drives it, at -O0 (the
     # optimiser took three quarters of a test batch's compile time).
     if(KT_SANITIZE)
-      target_compile_options(${TARGET} PRIVATE -O0)
-    elseif(NOT "benchmark::benchmark_main" IN_LIST _libs AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+      list(APPEND _options -O0)
+    elseif(_kind STREQUAL "test" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
       # In the optimised build the game's code keeps -O3; the tests' own code (two thirds of that build's
       # compile time at -O3) compiles a third faster at -O1. Benchmarks keep the build's level: they time it.
-      target_compile_options(${TARGET} PRIVATE -O1)
+      list(APPEND _options -O1)
     endif()
   else()
-    target_precompile_headers(${TARGET} PRIVATE ${KT_STD_PCH})
+    set(_kind lib)
+    set(_headers ${KT_STD_PCH})
+    set(_donor_libs)
     # A library's sources compile in batches too: parsing the project's own headers again for each file was most
     # of what the precompiled header left. File-local names are kept unique within a component for this.
     set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KT_UNITY_BATCH}
       UNITY_BUILD_UNIQUE_ID KT_UNITY_FILE)
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${TARGET} PRIVATE -Xclang -fno-pch-timestamp)
+  target_compile_options(${TARGET} PRIVATE ${_options})
+  get_target_property(_dir ${TARGET} SOURCE_DIR)
+  get_directory_property(_definitions DIRECTORY ${_dir} COMPILE_DEFINITIONS)
+  if(_definitions)
+    target_precompile_headers(${TARGET} PRIVATE ${_headers})
+  else()
+    kt_pch_donor(${_kind} "${_headers}" "${_options}" "${_donor_libs}" _donor)
+    target_precompile_headers(${TARGET} REUSE_FROM ${_donor})
   endif()
 endfunction()
 
@@ -76,7 +113,7 @@ endfunction()
 function(kt_precompile_all DIR)
   get_property(_targets DIRECTORY ${DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_target IN LISTS _targets)
-    if(NOT _target STREQUAL "lua51")
+    if(NOT _target STREQUAL "lua51" AND NOT _target MATCHES "^kt_pch_")
       kt_precompile(${_target})
     endif()
   endforeach()
