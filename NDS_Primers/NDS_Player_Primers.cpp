@@ -8,6 +8,7 @@
 #include "KT_Positions.h"
 #include "NDS_Player_Common.h"
 #include "NDS_Player_Injury_Primers.h"
+#include "NDS_Player_List_Primers.h"
 #include "NDS_Player_Scouting_Primers.h"
 #include "NDS_Player_Value_Primers.h"
 #include "cKT_Club.h"
@@ -268,4 +269,6 @@ void NDS_Register_Player_Primers(cNDS_System& nds) {
     // Scouting knowledge and disclosed facts; value, offer, statistics and unity.
     NDS_Register_Player_Scouting_Primers(nds);
     NDS_Register_Player_Value_Primers(nds);
+    // The player lists.
+    NDS_Register_Player_List_Primers(nds);
 }

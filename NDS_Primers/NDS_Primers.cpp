@@ -22,8 +22,10 @@
 #include "NDS_Player_Primers.h"
 #include "NDS_Save_Slot_Primers.h"
 #include "NDS_Scout_Primers.h"
+#include "NDS_Search_Form_Primers.h"
 #include "NDS_System_Primers.h"
 #include "NDS_Team_Primers.h"
+#include "NDS_Transfer_History_Primers.h"
 #include "cNDS_System.h"
 
 namespace {
@@ -36,6 +38,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {1, NDS_Register_Hub_Primers},
     {2, NDS_Register_NG_Facility_Primers},
     {3, NDS_Register_Career_Entry_Primers},
+    {4, NDS_Register_Step_4_Own_Primers},
     {5, NDS_Register_Step_5_Primers},
     {6, NDS_Register_Step_6_Own_Primers},
     {7, NDS_Register_Comp_Definition_Primers},
@@ -63,6 +66,7 @@ constexpr NDS_Primers_Step kNDS_Primers_Steps[] = {
     {29, NDS_Register_Physio_Primers},
     {30, NDS_Register_Commercial_Manager_Primers},
     {31, NDS_Register_Country_Primers},
+    {32, NDS_Register_Step_32_Own_Primers},
     {33, NDS_Register_Person_Primers},
     {34, NDS_Register_Own_Primers},
 };
@@ -82,7 +86,19 @@ void NDS_Register_Own_Primers(cNDS_System& nds) {
     NDS_Register_Core_Busy_Primer(nds);
     NDS_Register_Match_Button_Primers(nds);
     NDS_Register_Club_Own_Primers(nds);
+    // The conversation event's choices and the transfer market's search.
+    NDS_Register_Event_Choice_Primers(nds);
+    NDS_Register_Market_Search_Primers(nds);
 }
+
+// Step 4, context 33: the completed-transfer browser and the club finder.
+void NDS_Register_Step_4_Own_Primers(cNDS_System& nds) {
+    NDS_Register_History_Filter_Primers(nds);
+    NDS_Register_Transfer_History_Primers(nds);
+}
+
+// Step 32: the player-search and staff-search forms.
+void NDS_Register_Step_32_Own_Primers(cNDS_System& nds) { NDS_Register_Search_Form_Primers(nds); }
 
 void NDS_Register_Step_5_Primers(cNDS_System& nds) {
     NDS_Register_Context_17_Primers(nds);

@@ -18,3 +18,7 @@ void NDS_Register_Step_5_Primers(cNDS_System& nds);
 void NDS_Register_Step_6_Own_Primers(cNDS_System& nds);
 // The user's career (context 17) and the club he chooses; step 5 adds the chosen country (context 11).
 void NDS_Register_Context_17_Primers(cNDS_System& nds);
+
+// Step 4's own entries (context 33) and step 32's (contexts 12 and 13).
+void NDS_Register_Step_4_Own_Primers(cNDS_System& nds);
+void NDS_Register_Step_32_Own_Primers(cNDS_System& nds);
