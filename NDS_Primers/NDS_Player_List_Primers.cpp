@@ -2,7 +2,9 @@
  * user's expiring contracts and his shortlist. */
 #include "NDS_Player_List_Primers.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "KT_Positions.h"
@@ -18,6 +20,7 @@
 #include "cNDS_Prime.h"
 #include "cNDS_Store.h"
 #include "cNDS_System.h"
+#include "cUI_3DGraph.h"
 #include "kt_core.h"
 
 namespace {
@@ -26,6 +29,8 @@ constexpr int32_t NDS_PLAYER_LIST_CONTEXT = 1;
 constexpr int32_t NDS_PLAYER_LIST_BUFFER = 15000;
 constexpr int32_t NDS_PLAYER_LIST_ROOM = NDS_PLAYER_LIST_BUFFER - 1;
 constexpr int32_t NDS_PLAYER_LIST_EXPIRING_ROOM = 101;
+constexpr uint32_t NDS_PLAYER_LIST_GRAPH_SCENE = 75342, NDS_PLAYER_LIST_GRAPH_ANIMATION = 140978;
+constexpr int32_t NDS_PLAYER_LIST_GRAPH_SCALE = 100, NDS_PLAYER_LIST_GRAPH_Y_LABEL = 10;
 
 // The two searches' lists live in buffers of their own, cleared before each fill.
 cID g_nds_player_list_search_1[NDS_PLAYER_LIST_BUFFER];
@@ -134,6 +139,33 @@ int32_t NDS_Player_List_Shortlist(cNDS_Prime* p) {
     return 1;
 }
 
+// Field 1038: the player's rating in each competition of his club, as a 3D graph.
+int32_t NDS_Player_List_Graph(cNDS_Prime* p) {
+    p->picture.SetSceneID(cID::FromValue(NDS_PLAYER_LIST_GRAPH_SCENE));
+    p->picture.SetAnimationID(cID::FromValue(NDS_PLAYER_LIST_GRAPH_ANIMATION));
+    const cKT_Player* player = NDS_Resolve_Player(p);
+    if (player == nullptr) return 0;
+    if (player->Get_Club() == nullptr) return 1;
+    if (p->store == nullptr || p->store->Create_Store(cNDS_Base_Store::INT) == 0) return 0;
+    cBPC_Filter<int32_t>* heights = p->store->Get_INT_List();
+    if (heights == nullptr) return 0;
+    p->linked_id = NDS_Player_ID(*player);
+    auto* graph = dynamic_cast<cUI_3DGraph*>(p->element);
+    if (graph == nullptr) return 0;
+    graph->SetScale(NDS_PLAYER_LIST_GRAPH_SCALE);
+    std::vector<int32_t> values;
+    player->Fill_Graph_Lists(&values, &graph->GetBarIDs(), nullptr, 0);
+    heights->Resize(std::max<int32_t>(static_cast<int32_t>(values.size()), 1));
+    for (int32_t value : values) heights->Add(value);
+    graph->GetColourTable().clear();
+    graph->SetGraphFlags((graph->GetGraphFlags() & ~cUI_3DGraph::GF_X_LABELS) | cUI_3DGraph::GF_Y_LABELS);
+    graph->SetAxisMin(0);
+    graph->SetLabelValue(cUI_3DGraph::LABEL_X_MAX, 0);
+    graph->SetLabelValue(cUI_3DGraph::LABEL_Y_MAX, NDS_PLAYER_LIST_GRAPH_Y_LABEL);
+    graph->SetLabelValue(cUI_3DGraph::LABEL_Y_MIN, 0);
+    return 1;
+}
+
 struct NDS_Player_List_Entry {
     int32_t field;
     NDS_PrimerFunction primer;
@@ -146,6 +178,7 @@ constexpr NDS_Player_List_Entry kNDS_Player_List_Entries[] = {
     {81, NDS_Player_List_Squad},
     {620, NDS_Player_List_Expiring},
     {536, NDS_Player_List_Shortlist},
+    {1038, NDS_Player_List_Graph},
 };
 
 }  // namespace

@@ -325,6 +325,11 @@ public:
     // answers the number of ratings.
     int32_t Get_Match_History(std::vector<int32_t>& ratings, std::vector<cID>& fixtures,
                               std::vector<std::array<float, 4>>& colours, int32_t filter, bool include_all) const;
+    // The player graph (cKT_Player_Graph.cpp): one entry per competition of his club (league, cup, continental
+    // and other entries), his average rating there x 10, the competition's ID and its short name; each list may
+    // be null. Answers the number of competitions; 0 without a club. `filter` is kept for the callers' shape.
+    int32_t Fill_Graph_Lists(std::vector<int32_t>* values, std::vector<cID>* ids, std::vector<std::string>* labels,
+                             int32_t filter) const;
 
     // --- Statistics and bans.
     cKT_PlayerStats& Get_Stats() { return stats; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
@@ -15,6 +16,8 @@
 #include "cKT_Player.h"
 #include "cKT_Players.h"
 #include "cKT_User.h"
+#include "cNDS_Prime.h"
+#include "cUI_3DGraph.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -167,6 +170,55 @@ TEST_F(PlayerLists, OnOfferExpiringAndTheShortlist) {
     EXPECT_EQ(two.store_count, 2);
     Expect_Highest_First(two.store_items, [](const cKT_Player& p) { return p.Get_Base_Value(); }, "shortlist");
     std::copy(saved_list.begin(), saved_list.end(), std::begin(user->shortlist));
+}
+
+TEST_F(PlayerLists, ThePlayerGraphShowsHisRatingInEachCompetitionOfHisClub) {
+    cKT_Player* player = saved_words[0].first;
+    cID id;
+    player->Get_ID(&id);
+    // Two league appearances rated 6 and 8: 7.0, shown x 10.
+    player->Get_Stats().Clear_All();
+    player->Get_Stats().Add(KT_STATS_LEAGUE, cKT_PlayerStats::APPEARANCES, 2);
+    player->Get_Stats().Add(KT_STATS_LEAGUE, cKT_PlayerStats::RATING_SUM, 14);
+    std::vector<int32_t> values;
+    std::vector<cID> ids;
+    std::vector<std::string> labels;
+    const int32_t count = player->Fill_Graph_Lists(&values, &ids, &labels, 0);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(ids[0], other->competition);
+    EXPECT_EQ(values[0], 70);
+    EXPECT_FALSE(labels[0].empty());
+
+    cNDS_System& nds = harness.System();
+    nds.Clear();
+    cNDS_System::Get_Step_Registrar(20)(nds);
+    const NDS_PrimerFunction primer = nds.Get_Primer(1, 1038);
+    ASSERT_NE(primer, nullptr);
+    cUI_3DGraph graph;
+    graph.SetGraphFlags(cUI_3DGraph::GF_X_LABELS);
+    cNDS_Prime p;
+    p.element = &graph;
+    p.store = graph.GetStore();
+    p.source_id = id;
+    ASSERT_EQ(primer(&p), 1);
+    EXPECT_EQ(p.linked_id, id);
+    EXPECT_EQ(p.picture.SceneID(), cID::FromValue(75342));
+    EXPECT_EQ(graph.GetScale(), 100);
+    EXPECT_EQ(graph.GetGraphFlags(), static_cast<uint32_t>(cUI_3DGraph::GF_Y_LABELS));
+    EXPECT_EQ(graph.GetBarIDs(), ids);
+    ASSERT_EQ(graph.GetStore()->GetCount(), count);
+    EXPECT_EQ(graph.GetStore()->Get_Int(0), 70);
+    player->Get_Stats().Clear_All();
+    // Not a graph, or a player who is none.
+    p.Reset();
+    p.store = graph.GetStore();
+    p.source_id = id;
+    EXPECT_EQ(primer(&p), 0);
+    p.Reset();
+    p.element = &graph;
+    p.store = graph.GetStore();
+    p.source_id = cID(KTCORE_TYPEID_Player, 65000);
+    EXPECT_EQ(primer(&p), 0);
 }
 
 }  // namespace KT_UNITY_FILE
