@@ -486,7 +486,9 @@ TEST_F(PlayerPrimers, TheRegistrarFillsItsSlotsAndThePlaceholdersWarn) {
     for (int32_t field : {434, 110, 1063, 645, 647, 646, 1107, 505, 1169, 1170, 1171, 1172, 1177, 1174, 1175, 1176,
                           324, 1268, 1265, 1266, 1267, 1269})
         fields.insert(field);
-    ASSERT_EQ(fields.size(), 37u + 79u + 22u);
+    // The player lists and the player graph.
+    for (int32_t field : {1252, 10, 1138, 873, 81, 620, 536, 1038}) fields.insert(field);
+    ASSERT_EQ(fields.size(), 37u + 79u + 22u + 8u);
     for (int32_t field : fields) expected.emplace_back(1, field);
     EXPECT_EQ(report.slots, expected);
     EXPECT_TRUE(report.messages.empty());
