@@ -91,6 +91,8 @@ int32_t NDS_History_Player_Row(cNDS_Prime* p) {
     int32_t result = 0;
     const cKT_Completed_Transfer* record = NDS_History_Row_Record(p, &result);
     if (record == nullptr) return result;
+    // A record from a save naming something else than a player shows nothing.
+    if (!NDS_History_Is(record->player, KTCORE_TYPEID_Player)) return 0;
     const cKT_Player* player = NDS_Resolve_Player_ID(record->player);
     if (player == nullptr) return 0;
     p->linked_id = NDS_Player_ID(*player);

@@ -194,6 +194,9 @@ TEST_F(TransferHistory, TheRecordsRows) {
     EXPECT_EQ(Prime(33, 597, cID(KTCORE_TYPEID_NDS, 0)).text, "-");
     table[5].player = cID(KTCORE_TYPEID_Player, 65000);
     for (uint32_t field : {597u, 1225u, 1226u, 1227u}) EXPECT_EQ(Prime(33, field, record).result, 0) << field;
+    // A save's record naming a club where the player stands is not read as a player.
+    table[5].player = cID(KTCORE_TYPEID_Club, player_id.GetItemIndex());
+    for (uint32_t field : {597u, 1225u, 1226u, 1227u}) EXPECT_EQ(Prime(33, field, record).result, 0) << field;
     EXPECT_EQ(Prime(33, 600, cID(KTCORE_TYPEID_NDS, 2501)).result, 0);
 }
 

@@ -39,6 +39,7 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
@@ -271,10 +272,18 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
     ASSERT_NE(std::string(target), "");
 
     const std::string coach_name = ShortName(coach), scout_name = ShortName(scout), physio_name = ShortName(physio);
+    const std::string any = KT_Get_Core_String(224);
     const Screen screens[] = {
         {807, "coach_profile", coach, {{"Value_name", coach_name}}},
         {245, "coach_tasks", coach, {{"Value_name", coach_name}}},
-        {177, "staff_search", coach, {{"Value_name", coach_name}}},
+        // The search form comes up on its "any" options.
+        {177,
+         "staff_search",
+         coach,
+         {{"Value_name", coach_name},
+          {"List_search_experience_band", any},
+          {"List_search_age_band", any},
+          {"List_search_nationality", any}}},
         {1203, "scout_profile", scout, {{"Value_name", scout_name}}},
         {247, "scout_tasks", scout, {{"Value_name", scout_name}, {"List_tasks", target}}},
         {1202, "scout_search", scout, {{"Value_name", scout_name}}},
