@@ -285,7 +285,9 @@ TEST_F(SearchFilters, TheStaffSearchLeavesOutTheUsersOwnStaffAndThoseWithAPendin
     ASSERT_NE(outsider, nullptr);
     EXPECT_EQ(Staff_Search_Filter(outsider), 1u);
     EXPECT_EQ(Staff_Search_Coach_Test(cID(), outsider), 1);
-    if (own != nullptr) EXPECT_EQ(Staff_Search_Coach_Test(cID(), own), 0) << "the user's own coach";
+    if (own != nullptr) {
+        EXPECT_EQ(Staff_Search_Coach_Test(cID(), own), 0) << "the user's own coach";
+    }
     cID outsider_id;
     outsider->Get_ID(&outsider_id);
     for (int32_t type : {346, 298, 310}) {

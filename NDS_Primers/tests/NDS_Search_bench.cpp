@@ -11,6 +11,8 @@
 #include "NDS_Primers.h"
 #include "NDS_Search_Filters.h"
 #include "cBPC_Error.h"
+#include "cKT_Player.h"
+#include "cKT_Players.h"
 #include "cNDS_Store.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -71,8 +73,21 @@ void Time_List(benchmark::State& state, uint32_t context, uint32_t field) {
     state.counters["players"] = The_Game()->core->players.GetCount();
 }
 
+// A user who has scouted every player: each runs the whole rule chain and the list reaches its capacity.
+void Scout_Everyone() {
+    if (The_Game() == nullptr) return;
+    cKT_Players& players = The_Game()->core->players;
+    for (int32_t line = 1; line <= players.GetHighest(); ++line) {
+        cKT_Player* player = players.Item_At(line);
+        if (player == nullptr) continue;
+        player->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_A | cKT_Player::STATUS_SCOUTED_B, true);
+        player->Set_Scouting_Progress(1.0f);
+    }
+}
+
 void BM_PlayerSearchList(benchmark::State& state) {
     Permissive(NDS_Search().set_a);
+    Scout_Everyone();
     Time_List(state, 1, 10);
 }
 BENCHMARK(BM_PlayerSearchList)->Unit(benchmark::kMillisecond);
