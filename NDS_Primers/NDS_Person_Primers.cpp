@@ -1,6 +1,7 @@
 /** @file NDS_Person_Primers.cpp Any person of the game, and a club's chairman, who has no object of his own and is
  * shown through his club. A player's values are facts the user may not have been told. */
 #include "NDS_Person_Primers.h"
+#include "NDS_Person_Common.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,20 +27,6 @@
 #include "cNDS_System.h"
 #include "kt_core.h"
 
-namespace {
-
-constexpr int32_t NDS_PERSON_CONTEXT = 14;
-constexpr int32_t NDS_PERSON_STRING_PRESS = 150;
-constexpr uint32_t NDS_PERSON_ICON_CHAIRMAN = 207518;
-constexpr uint32_t NDS_PERSON_ICON_PHYSIO = 207534;
-constexpr uint32_t NDS_PERSON_ICON_COACH = 207546;
-constexpr uint32_t NDS_PERSON_ICON_SCOUT = 207548;
-constexpr int32_t NDS_PERSON_MINUTES_PER_YEAR = 525600;
-constexpr float NDS_PERSON_MAX_EXPERIENCE = 1000000.0f;
-constexpr char kNDS_Person_Not_Used[] = "DO NOT USE THIS PRIMER";
-// The band thresholds of experience, as fractions of the maximum.
-constexpr float kNDS_Person_Bands[] = {0.05f, 0.15f, 0.25f, 0.38f, 0.55f, 0.65f, 0.8f, 1.0f};
-
 bool NDS_Person_Is(cID id, int32_t type) { return id.GetTypeIndex() == type && id.GetItemIndex() != 0; }
 
 void NDS_Person_Number(cNDS_Prime* p, int32_t value) {
@@ -51,11 +38,13 @@ void NDS_Person_Number(cNDS_Prime* p, int32_t value) {
 
 void NDS_Person_Icon(cNDS_Prime* p, uint32_t icon) { p->picture.SetIconID(cID::FromValue(icon)); }
 
+namespace {
 cESYS_Base* NDS_Person_Object(int32_t type, cID id) {
     const cBPC_TypeID_System* types = BPC_TypeIDSystem();
     if (types == nullptr) return nullptr;
     return static_cast<cESYS_Base*>(types->GetObject(type, &id));
 }
+}  // namespace
 
 cKT_Person* NDS_Person_Resolve(cID id) {
     return dynamic_cast<cKT_Person*>(NDS_Person_Object(KTCORE_TYPEID_Person, id));
@@ -100,6 +89,20 @@ void NDS_Person_Hidden(cNDS_Prime* p) {
     p->sort_value = cNDS_Prime::NO_NUMBER;
 }
 
+namespace {
+
+constexpr int32_t NDS_PERSON_CONTEXT = 14;
+constexpr int32_t NDS_PERSON_STRING_PRESS = 150;
+constexpr uint32_t NDS_PERSON_ICON_CHAIRMAN = 207518;
+constexpr uint32_t NDS_PERSON_ICON_PHYSIO = 207534;
+constexpr uint32_t NDS_PERSON_ICON_COACH = 207546;
+constexpr uint32_t NDS_PERSON_ICON_SCOUT = 207548;
+constexpr int32_t NDS_PERSON_MINUTES_PER_YEAR = 525600;
+constexpr float NDS_PERSON_MAX_EXPERIENCE = 1000000.0f;
+constexpr char kNDS_Person_Not_Used[] = "DO NOT USE THIS PRIMER";
+// The band thresholds of experience, as fractions of the maximum.
+constexpr float kNDS_Person_Bands[] = {0.05f, 0.15f, 0.25f, 0.38f, 0.55f, 0.65f, 0.8f, 1.0f};
+
 std::string NDS_Person_Full_Name(const cKT_Person& person) {
     char name[256] = {};
     person.Get_Full_Name(name, sizeof name);
@@ -125,35 +128,6 @@ void NDS_Person_Country(cID country_id, cNDS_Prime* p) {
 
 int32_t NDS_Person_Curve(const cKT_Person& person) {
     return NDS_Player_Truncate(static_cast<double>(person.Get_Experience_Curve()));
-}
-
-// --- A row over a resolved person; the chairman case goes first where a row has one.
-
-template <void (*SHOW)(cKT_Person&, cNDS_Prime*)>
-int32_t NDS_Person_Row(cNDS_Prime* p) {
-    cKT_Person* person = NDS_Person_Resolve(p->source_id);
-    if (person == nullptr) return 0;
-    p->linked_id = person->Get_Person_ID();
-    SHOW(*person, p);
-    return 1;
-}
-
-template <void (*CHAIRMAN)(const cKT_Club&, cNDS_Prime*), void (*SHOW)(cKT_Person&, cNDS_Prime*)>
-int32_t NDS_Person_Or_Chairman(cNDS_Prime* p) {
-    if (const cKT_Club* club = NDS_Person_Chairman(p->source_id)) {
-        CHAIRMAN(*club, p);
-        return 1;
-    }
-    return NDS_Person_Row<SHOW>(p);
-}
-
-// A player's fact, anyone else's own value.
-template <int32_t FACT, void (*OTHER)(cKT_Person&, cNDS_Prime*)>
-void NDS_Person_Fact_Or(cKT_Person& person, cNDS_Prime* p) {
-    if (const cKT_Player* player = NDS_Person_As_Player(person))
-        NDS_Person_Fact(FACT, *player, p);
-    else
-        OTHER(person, p);
 }
 
 // --- Names, age, nationality, club and job.
@@ -371,17 +345,6 @@ void NDS_Person_Characteristic(cKT_Person& person, cNDS_Prime* p) {
     NDS_Person_Number(p, NDS_Player_Truncate(static_cast<double>(person.Get_Characteristic(CHARACTERISTIC)) * 100.0));
 }
 
-// --- The CV: rows over a person without one answer 1 and fill nothing.
-
-template <void (*SHOW)(const cKT_CV&, cKT_Person&, cNDS_Prime*)>
-int32_t NDS_Person_CV_Row(cNDS_Prime* p) {
-    cKT_Person* person = NDS_Person_Resolve(p->source_id);
-    if (person == nullptr) return 0;
-    p->linked_id = person->Get_Person_ID();
-    if (const cKT_CV* cv = person->Get_CV()) SHOW(*cv, *person, p);
-    return 1;
-}
-
 void NDS_Person_Points_To_Next(const cKT_CV& cv, cKT_Person&, cNDS_Prime* p) {
     NDS_Person_Number(p, cv.Get_Points_To_Next_Level());
 }
@@ -502,4 +465,5 @@ int32_t NDS_Person_Band_Progress(int32_t band, float x) {
 
 void NDS_Register_Person_Primers(cNDS_System& nds) {
     for (const NDS_Person_Entry& e : kNDS_Person_Entries) nds.Register_Primer(NDS_PERSON_CONTEXT, e.field, e.primer);
+    NDS_Register_Person_Record_Primers(nds);
 }

@@ -11,6 +11,7 @@
 #include "KT_Staff_Common.h"
 #include "NDS_GameSuite.h"
 #include "NDS_PrimerHarness.h"
+#include "NDS_Stranger.h"
 #include "NDS_Person_Primers.h"
 #include "NDS_Primers.h"
 #include "cKT_CV.h"
@@ -50,17 +51,7 @@ protected:
         user = core.users.current_user;
         ASSERT_NE(user, nullptr);
         user_id = user->Get_Person_ID();
-        for (int32_t line = 1; line <= core.clubs.GetHighest() && stranger == nullptr; ++line) {
-            cKT_Club* club = core.clubs.Get(line);
-            if (club == nullptr || club == user_club || club->Is_User_Club()) continue;
-            for (cID id : club->staff.squad) {
-                cKT_Player* p = cKT_Player::Resolve(id);
-                if (p != nullptr && !p->Is_Bot()) {
-                    stranger = p;
-                    break;
-                }
-            }
-        }
+        stranger = nds_test::Find_Stranger(core, user_club);
         ASSERT_NE(stranger, nullptr);
         saved_progress = stranger->Get_Scouting_Progress();
         stranger->Set_Scouting_Progress(0.0f);
