@@ -17,10 +17,13 @@
 #include "cKT_NG_BusMan.h"
 #include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Coach.h"
+#include "cKT_Player.h"
 #include "cKT_Skill_System.h"
 #include "cNDS_Prime.h"
 #include "cNDS_Store.h"
 #include "cNDS_System.h"
+#include "cUI_Base.h"
+#include "UI_TypeIDs.h"
 #include "kt_core.h"
 
 namespace {
@@ -282,6 +285,74 @@ int32_t NDS_Coaching_Task_Players(cNDS_Prime* p) {
     return 1;
 }
 
+// The gain per player of a task of the user's coach: 1 with `gain` set; 0 when there is nothing to show (no
+// skill, no coach, or a group without players, whom the formula would divide among); -1 without a user club.
+int32_t NDS_Coaching_Gain(cID task_id, const sKT_Training_Entry& task, float* gain) {
+    cKT_NG_Coach* coach = Get_User_Coach();
+    if (task.skill == 0 || coach == nullptr) return 0;
+    if (Get_User_Club() == nullptr) return -1;
+    cBPC_Filter<cID> players;
+    players.Reallocate(NDS_COACHING_GROUP_ROOM);
+    const int32_t count = NDS_Coaching_Group_Players(task_id, &players);
+    if (count <= 0) return 0;
+    int32_t entries = coach->Count_Group_Entries();
+    if (entries < 1) entries = 1;
+    const float base = static_cast<float>(1000.0 / entries);
+    const cKT_NG_Training_Centre* centre = Get_User_Training_Centre();
+    const float factor = centre != nullptr ? centre->Get_Task_Factor(task_id) : 0.0f;
+    const float weight = KT_Game_Core != nullptr ? KT_Game_Core->skills.Get_Skill_Weighting(task.skill, coach) : 0.0f;
+    *gain = static_cast<float>(static_cast<double>(base) / count * factor) * weight;
+    return 1;
+}
+
+void NDS_Coaching_Gain_Text(cNDS_Prime* p, float gain) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.01f", static_cast<double>(gain));
+    p->text = text;
+    p->sort_value = NDS_Coaching_Whole(gain);
+}
+
+// A player's gain on the task whose spreadsheet shows him: the task's gain times his own weighting for the
+// skill, nothing for a skill he has already mastered.
+int32_t NDS_Coaching_Player_Gain(cNDS_Prime* p) {
+    if (p->element == nullptr || p->element->GetKind() != UILIB_TYPEID::PCSpreadSheet) return 0;
+    const cID task_id = p->element->GetNDSID().GetSourceID();
+    const sKT_Training_Entry* task = NDS_Coaching_Task(task_id);
+    if (task == nullptr) return 0;
+    const cKT_NG_Coach* coach = Get_User_Coach();
+    if (coach == nullptr || Get_User_Club() == nullptr) return 0;
+    const cKT_Player* player = p->source_id.GetTypeIndex() == KTCORE_TYPEID_Player ? cKT_Player::Resolve(p->source_id)
+                                                                                  : nullptr;
+    if (task->skill == 0 || player == nullptr) return 1;
+    p->linked_id = p->source_id;
+    p->text = " ";
+    p->sort_value = 0;
+    float gain = 0.0f;
+    if (NDS_Coaching_Gain(task_id, *task, &gain) <= 0) return 1;
+    float weight = KT_Game_Core->skills.Get_Skill_Weighting(task->skill, player);
+    const cKT_CV_Entry* own = player->Get_CV() != nullptr ? player->Get_CV()->Find_Entry(task->skill) : nullptr;
+    if (own != nullptr && own->points > 0.0f && own->cap > 0.0f && own->points / own->cap >= 1.0f) weight = 0.0f;
+    NDS_Coaching_Gain_Text(p, gain * weight);
+    return 1;
+}
+
+// The user's coach's skills of the chosen category, in the order of his skill list.
+int32_t NDS_Coaching_Available_Skills(cNDS_Prime* p) {
+    const cKT_NG_Coach* coach = Get_User_Coach();
+    const cKT_CV* cv = coach != nullptr ? coach->Get_CV() : nullptr;
+    cBPC_Filter<cID>* list = NDS_Coaching_List(p, cv != nullptr && cv->Get_Entry_Count() > 0 ? cv->Get_Entry_Count() : 1);
+    if (list == nullptr) return 0;
+    p->linked_id = p->source_id;
+    if (cv == nullptr) return 1;
+    const int32_t category = NDS_Coaching_UI_State().category;
+    for (int32_t i = 0; i < cv->Get_Entry_Count(); ++i) {
+        const cKT_CV_Entry* entry = cv->Get_Entry(i);
+        if (entry != nullptr && cKT_NG_Coach::Skill_Kind(static_cast<int32_t>(entry->skill & 0xFFu)) == category)
+            list->Add(entry->Get_ID());
+    }
+    return 1;
+}
+
 // --- The commercial manager.
 
 cKT_NG_BusMan* NDS_Commercial_Of(const cNDS_Prime* p) {
@@ -345,6 +416,8 @@ const NDS_Coaching_Slot kNDS_Coaching_Entries[] = {
     {1220, NDS_Coaching_Set_Tasks},
     {947, NDS_Coaching_Group_Slots},
     {950, NDS_Coaching_Task_Players},
+    {951, NDS_Coaching_Player_Gain},
+    {798, NDS_Coaching_Available_Skills},
 };
 
 }  // namespace
@@ -360,25 +433,10 @@ int32_t NDS_Coaching_Task_Gain(cNDS_Prime* p) {
     p->linked_id = p->source_id;
     p->text = " ";
     p->sort_value = 0;
-    cKT_NG_Coach* coach = Get_User_Coach();
-    if (task->skill == 0 || coach == nullptr) return 1;
-    if (Get_User_Club() == nullptr) return 0;
-    cBPC_Filter<cID> players;
-    players.Reallocate(NDS_COACHING_GROUP_ROOM);
-    const int32_t count = NDS_Coaching_Group_Players(p->source_id, &players);
-    // A group without players gains nothing: the formula would divide by none.
-    if (count <= 0) return 1;
-    int32_t entries = coach->Count_Group_Entries();
-    if (entries < 1) entries = 1;
-    const float base = static_cast<float>(1000.0 / entries);
-    const cKT_NG_Training_Centre* centre = Get_User_Training_Centre();
-    const float factor = centre != nullptr ? centre->Get_Task_Factor(p->source_id) : 0.0f;
-    const float weight = KT_Game_Core != nullptr ? KT_Game_Core->skills.Get_Skill_Weighting(task->skill, coach) : 0.0f;
-    const float gain = static_cast<float>(static_cast<double>(base) / count * factor) * weight;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.01f", static_cast<double>(gain));
-    p->text = text;
-    p->sort_value = NDS_Coaching_Whole(gain);
+    float gain = 0.0f;
+    const int32_t shown = NDS_Coaching_Gain(p->source_id, *task, &gain);
+    if (shown < 0) return 0;
+    if (shown > 0) NDS_Coaching_Gain_Text(p, gain);
     return 1;
 }
 

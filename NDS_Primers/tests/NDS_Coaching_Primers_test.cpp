@@ -64,7 +64,7 @@ protected:
 
 TEST_F(CoachingPrimers, RegistrarsFillTheirContexts) {
     const NDS_PrimerHarness::RegistrarReport coaching = harness.CheckRegistrar(NDS_Register_Coaching_Primers);
-    EXPECT_EQ(coaching.slots.size(), 42u);
+    EXPECT_EQ(coaching.slots.size(), 44u);
     for (const auto& slot : coaching.slots) EXPECT_EQ(slot.first, 8);
     EXPECT_TRUE(coaching.messages.empty());
     const NDS_PrimerHarness::RegistrarReport commercial = harness.CheckRegistrar(NDS_Register_Commercial_Manager_Primers);
