@@ -941,6 +941,7 @@ NDS_Scout_Edit& NDS_Scout_Task_Edit() {
 }
 
 void NDS_Set_Button_Caption(NDS_Button_Caption caption) { g_nds_scout_caption = caption; }
+NDS_Button_Caption NDS_Get_Button_Caption() { return g_nds_scout_caption; }
 
 void NDS_Register_Scout_Primers(cNDS_System& nds) {
     for (const NDS_Scout_Entry& e : kNDS_Scout_Entries) nds.Register_Primer(NDS_SCOUT_CONTEXT, e.field, e.primer);

@@ -39,6 +39,7 @@ NDS_Scout_Edit& NDS_Scout_Task_Edit();
 // How the scout-this button's caption reaches a button element; the button panel installs it (null: none).
 using NDS_Button_Caption = void (*)(cUI_Base* button, const char* text);
 void NDS_Set_Button_Caption(NDS_Button_Caption caption);
+NDS_Button_Caption NDS_Get_Button_Caption();
 
 // Registers the scout context's primers (step 27 of the registration order).
 void NDS_Register_Scout_Primers(cNDS_System& nds);

@@ -450,6 +450,7 @@ std::string NDS_Put_Number(const char* text, int32_t value) {
 
 void NDS_Register_Core_State_Primers(cNDS_System& nds) {
     for (const NDS_System_Entry& e : kNDS_System_Entries) nds.Register_Primer(NDS_SYSTEM_CONTEXT, e.field, e.primer);
+    NDS_Register_System_View_Primers(nds);
     NDS_Register_Staff_Hire_Primers(nds);
 }
 

@@ -113,6 +113,13 @@ public:
     int32_t ListWidgets(std::vector<cID>* list) const;
     // The four first-group slots (a null id for an empty one); the count.
     int32_t ListWidgetsOfGroup(std::vector<cID>* list) const;
+    // Places the widget in first-group slot 0-3; false, and nothing changed, for another slot or no such widget.
+    bool PlaceInGroup(int32_t slot, cID widget) {
+        cUIWGT_Widget* found = FindWidget(widget);
+        if (slot < 0 || slot >= GROUP_SIZE || found == nullptr) return false;
+        group[slot] = found;
+        return true;
+    }
     const char* GetString(int32_t index) const;
 
     void Clear();

@@ -65,7 +65,7 @@ TEST_F(SystemPrimers, TheRegistrarsFillTheirContexts) {
         int32_t context;
         size_t count;
     };
-    const Case cases[] = {{NDS_Register_Core_State_Primers, 19, 46}, {NDS_Register_Question_Flag_Primers, 19, 2},
+    const Case cases[] = {{NDS_Register_Core_State_Primers, 19, 53}, {NDS_Register_Question_Flag_Primers, 19, 2},
                           {NDS_Register_Save_Slot_Primers, 26, 6}, {NDS_Register_Match_Clock_Primer, 32, 1}};
     for (const Case& c : cases) {
         const NDS_PrimerHarness::RegistrarReport report = harness.CheckRegistrar(c.registrar);
