@@ -78,7 +78,9 @@ protected:
         coach = core.coaches.Item_At(1);
         ASSERT_NE(coach, nullptr);
         had_cv = coach->Get_CV() != nullptr;
-        if (!had_cv) ASSERT_EQ(coach->Assign_CV(), 1);
+        if (!had_cv) {
+            ASSERT_EQ(coach->Assign_CV(), 1);
+        }
         NDS_InstallPrimers();
     }
     void TearDown() override {
@@ -141,7 +143,9 @@ TEST_F(PersonRecordPrimers, KindNameAndTheLinesOfOtherTypes) {
         EXPECT_EQ(got.picture.SceneID(), want.picture.SceneID()) << l.field;
         EXPECT_EQ(got.picture.IconID(), want.picture.IconID()) << l.field;
         // The physio slot and the country card have scenes of their own: a wrong dispatch shows.
-        if (l.context != 7) EXPECT_NE(got.picture.SceneID(), cID()) << l.field;
+        if (l.context != 7) {
+            EXPECT_NE(got.picture.SceneID(), cID()) << l.field;
+        }
     }
     EXPECT_EQ(Run(1160, user_club->id).result, 0);
     EXPECT_EQ(Run(1160, coach->Get_Person_ID()).result, 0);
