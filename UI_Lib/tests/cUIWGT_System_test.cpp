@@ -419,6 +419,23 @@ TEST_F(Widgets, TheWidgetDrawsAtMastersSizeWithMastersCornerAsItsOrigin) {
     system.reset();
     UI_SetSceneLink(&link);
 }
+
+TEST_F(Widgets, PlacingAWidgetInAFirstGroupSlot) {
+    Write({Record(1, 7, 0, true), Record(2, 8), Record(3, 9)});
+    ASSERT_EQ(Load(), BPC_ERR_OK);
+    const cID first(K::Widget, 1), second(K::Widget, 2), third(K::Widget, 3);
+    EXPECT_TRUE(system->PlaceInGroup(1, second));
+    EXPECT_TRUE(system->PlaceInGroup(3, third));
+    // A slot outside 0-3 or a widget that does not exist changes nothing.
+    EXPECT_FALSE(system->PlaceInGroup(4, third));
+    EXPECT_FALSE(system->PlaceInGroup(-1, third));
+    EXPECT_FALSE(system->PlaceInGroup(0, cID(K::Widget, 9)));
+    EXPECT_FALSE(system->PlaceInGroup(2, cID(K::Poly, 1)));
+    std::vector<cID> group;
+    EXPECT_EQ(system->ListWidgetsOfGroup(&group), 4);
+    EXPECT_EQ(group, (std::vector<cID>{first, second, cID(), third}));
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
