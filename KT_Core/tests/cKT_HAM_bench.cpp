@@ -99,6 +99,7 @@ struct League_World {
     std::unique_ptr<cTimedHAM> engine;
     std::vector<std::unique_ptr<cKT_Fix>> fixtures;
     uint16_t players = 0;
+    std::vector<cKT_Player_Attributes> fresh;  // each player's attributes as made, by line
 
     // With same_pattern every club's squad repeats the first club's skill draws, moved by its level.
     explicit League_World(const std::vector<int32_t>& levels, bool same_pattern = false) {
@@ -119,6 +120,7 @@ struct League_World {
             }
         }
         players = static_cast<uint16_t>(player_index - 1);
+        for (uint16_t i = 1; i <= players; ++i) fresh.push_back(c.players.Item_At(i)->Get_Attributes());
         engine = std::make_unique<cTimedHAM>(&c);
         c.ham = engine.get();
         KT_Set_Comp_Queries(&comps);
@@ -138,11 +140,15 @@ struct League_World {
         fixture.Set_Away_Index(away);
         return fixture;
     }
-    // Injuries and bans of the last season would empty the squads over many runs.
+    // Injuries and bans of the last season would empty the squads over many runs, and the bots that topped up a
+    // short squad would stay injured in it: the bots go, and every player goes back to his attributes as made,
+    // with no injury and no ban.
     void Heal() {
+        if (core->players.bot_count > 0) core->players.Delete_All_Bots();
         for (uint16_t i = 1; i <= players; ++i)
             if (cKT_Player* player = core->players.Item_At(i); player != nullptr) {
                 if (player->Is_Injured()) player->Heal_Injury(90);
+                player->Get_Attributes() = fresh[i - 1];
                 player->Get_Ban() = cKT_Ban{};
             }
     }
