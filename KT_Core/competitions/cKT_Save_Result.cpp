@@ -1,6 +1,7 @@
 /** @file cKT_Save_Result.cpp The saved result: its packed fields, writers, the build from a quick-result match, descriptors and checksum. */
 #include "cKT_Save_Result.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "BPC_Bytes.h"
@@ -399,20 +400,24 @@ uint32_t cKT_Save_Result::Intern_Stat_Descriptor(uint32_t c, uint32_t f, uint32_
     if (*count > DESCRIPTOR_CAPACITY) *count = DESCRIPTOR_CAPACITY;
     if (*count < DESCRIPTOR_FIRST) *count = DESCRIPTOR_FIRST;
     const uint32_t wanted = Pack_Descriptor(c, f, h, g, e);
+    // Every player of every quick result asks: the first equal entry is found by a bare comparison, and the
+    // nearest key is worked out only when the table is full and has none.
+    const uint32_t* const end = table + *count;
+    if (const uint32_t* same = std::find(static_cast<const uint32_t*>(table) + DESCRIPTOR_FIRST, end, wanted); same != end)
+        return static_cast<uint32_t>(same - table);
+    if (*count < DESCRIPTOR_CAPACITY) {
+        table[*count] = wanted;
+        return static_cast<uint32_t>((*count)++);
+    }
     const uint32_t wanted_key = Descriptor_Key(wanted);
     int32_t closest = -1;
     uint32_t closest_distance = 0;
     for (int32_t i = DESCRIPTOR_FIRST; i < *count; ++i) {
-        if (table[i] == wanted) return static_cast<uint32_t>(i);
         const uint32_t key = Descriptor_Key(table[i]);
         if (key >= wanted_key && (closest < 0 || key - wanted_key < closest_distance)) {
             closest = i;
             closest_distance = key - wanted_key;
         }
-    }
-    if (*count < DESCRIPTOR_CAPACITY) {
-        table[*count] = wanted;
-        return static_cast<uint32_t>((*count)++);
     }
     if (closest >= 0) return static_cast<uint32_t>(closest);
     return static_cast<uint32_t>(Random_Next() % DESCRIPTOR_CAPACITY);

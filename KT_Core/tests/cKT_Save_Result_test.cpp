@@ -465,6 +465,67 @@ TEST_F(SaveResult, DescriptorsAreSharedAndTheTableNeverGrowsPastItsSize) {
     EXPECT_EQ(drawn, 16807u % 2000u);
 }
 
+// The answer as one walk works it out: the first equal entry, else an appended entry while there is room, else
+// the nearest key at or above the wanted one (the first of equals), else a draw.
+uint32_t Descriptor_By_One_Walk(uint32_t wanted, std::vector<uint32_t>& table, int32_t* count) {
+    const auto key_of = [](uint32_t packed) {
+        return (packed & 0xFu) << 18 | (packed >> 4 & 0xFu) << 14 | (packed >> 8 & 0x1Fu) << 9 | (packed >> 13 & 0x1Fu) << 4 |
+               (packed >> 18 & 0xFu);
+    };
+    int32_t closest = -1;
+    uint32_t distance = 0;
+    for (int32_t i = cKT_Save_Result::DESCRIPTOR_FIRST; i < *count; ++i) {
+        if (table[static_cast<size_t>(i)] == wanted) return static_cast<uint32_t>(i);
+        const uint32_t key = key_of(table[static_cast<size_t>(i)]);
+        if (key >= key_of(wanted) && (closest < 0 || key - key_of(wanted) < distance)) {
+            closest = i;
+            distance = key - key_of(wanted);
+        }
+    }
+    if (*count < cKT_Save_Result::DESCRIPTOR_CAPACITY) {
+        table[static_cast<size_t>(*count)] = wanted;
+        return static_cast<uint32_t>((*count)++);
+    }
+    if (closest >= 0) return static_cast<uint32_t>(closest);
+    return static_cast<uint32_t>(Random_Next() % cKT_Save_Result::DESCRIPTOR_CAPACITY);
+}
+
+TEST_F(SaveResult, DescriptorsAnswerAsOneWalkOverTheTableDoes) {
+    // Small counters repeat often, as in the game; tables part-filled and full, with entries below the first
+    // usable one that equal the wanted pattern.
+    struct Case {
+        int32_t filled;  // entries from DESCRIPTOR_FIRST before the asks
+        uint32_t spread; // counters drawn from 0 to spread - 1
+    };
+    const Case cases[] = {{0, 3}, {40, 2}, {1900, 4}, {cKT_Save_Result::DESCRIPTOR_CAPACITY - cKT_Save_Result::DESCRIPTOR_FIRST, 3},
+                          {cKT_Save_Result::DESCRIPTOR_CAPACITY - cKT_Save_Result::DESCRIPTOR_FIRST, 16}};
+    int32_t seed = 4242;
+    const auto draw = [&seed](uint32_t spread) { return static_cast<uint32_t>(Random_Range(0, &seed, static_cast<int32_t>(spread) - 1)); };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> table(cKT_Save_Result::DESCRIPTOR_CAPACITY, 0);
+        for (int32_t i = 0; i < cKT_Save_Result::DESCRIPTOR_FIRST; ++i) table[static_cast<size_t>(i)] = draw(c.spread);
+        for (int32_t i = 0; i < c.filled; ++i)
+            table[static_cast<size_t>(cKT_Save_Result::DESCRIPTOR_FIRST + i)] =
+                draw(c.spread) | draw(c.spread) << 4 | draw(c.spread) << 8 | draw(c.spread) << 13 | draw(c.spread) << 18;
+        std::vector<uint32_t> expected_table = table;
+        int32_t count = cKT_Save_Result::DESCRIPTOR_FIRST + c.filled;
+        int32_t expected_count = count;
+        for (int32_t ask = 0; ask < 600; ++ask) {
+            const uint32_t f = draw(c.spread), h = draw(c.spread), k = draw(c.spread), g = draw(c.spread), e = draw(c.spread);
+            const uint32_t wanted = (f & 0xFu) | (h & 0xFu) << 4 | (k & 0x1Fu) << 8 | (g & 0x1Fu) << 13 | (e & 0xFu) << 18;
+            const int32_t stream = Game_Random_Seed;
+            const uint32_t expected = Descriptor_By_One_Walk(wanted, expected_table, &expected_count);
+            const int32_t expected_stream = Game_Random_Seed;
+            Game_Random_Seed = stream;
+            ASSERT_EQ(cKT_Save_Result::Intern_Stat_Descriptor(k, f, h, g, e, table.data(), &count), expected)
+                << "filled " << c.filled << " ask " << ask;
+            ASSERT_EQ(Game_Random_Seed, expected_stream);
+            ASSERT_EQ(count, expected_count);
+        }
+        EXPECT_EQ(table, expected_table);
+    }
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
