@@ -3,36 +3,6 @@
 
 int32_t Game_Random_Seed = BPC_RANDOM_START_SEED;
 
-namespace {
-uint32_t Step(uint32_t x) {
-    // 0 and 2^31 - 1 (which is 0 modulo 2^31 - 1) would repeat forever: such a seed restarts at 1.
-    x &= 0x7FFFFFFFu;
-    if (x == 0 || x == 0x7FFFFFFFu) x = 1;
-    const uint32_t hi = 16807u * (x >> 16);
-    uint32_t lo = 16807u * (x & 0xFFFFu);
-    lo += (hi & 0x7FFFu) << 16;
-    if (lo > 0x7FFFFFFFu) lo = (lo & 0x7FFFFFFFu) + 1;
-    lo += hi >> 15;
-    if (lo >= 0x7FFFFFFFu) lo = (lo & 0x7FFFFFFFu) + 1;
-    return lo;
-}
-
-float Unit(uint32_t value) { return static_cast<float>((value >> 12) + 1) / 524288.0f; }
-}  // namespace
-
-int32_t Random_Next_Seed(int32_t* seed) {
-    if (seed == nullptr) return 0;
-    *seed = static_cast<int32_t>(Step(static_cast<uint32_t>(*seed)));
-    return *seed;
-}
-
-int32_t Random_Next() { return Random_Next_Seed(&Game_Random_Seed); }
-
-float Random_Float(int32_t* seed) {
-    if (seed == nullptr) return 0.0f;
-    return Unit(static_cast<uint32_t>(Random_Next_Seed(seed)));
-}
-
 int32_t Random_Range(int32_t bound1, int32_t* seed, int32_t bound2) {
     const uint32_t a = static_cast<uint32_t>(bound1);
     const uint32_t b = static_cast<uint32_t>(bound2);

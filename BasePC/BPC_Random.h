@@ -8,12 +8,38 @@ constexpr int32_t BPC_RANDOM_START_SEED = 54321;
 // The game's one global stream; the platform start-up and the core's new game set it.
 extern int32_t Game_Random_Seed;
 
+// The steps are drawn many times for every player every day: they are defined here, so that each walk steps
+// its seed without a call.
+namespace bpc_random {
+inline uint32_t Step(uint32_t x) {
+    // 0 and 2^31 - 1 (which is 0 modulo 2^31 - 1) would repeat forever: such a seed restarts at 1.
+    x &= 0x7FFFFFFFu;
+    if (x == 0 || x == 0x7FFFFFFFu) x = 1;
+    const uint32_t hi = 16807u * (x >> 16);
+    uint32_t lo = 16807u * (x & 0xFFFFu);
+    lo += (hi & 0x7FFFu) << 16;
+    if (lo > 0x7FFFFFFFu) lo = (lo & 0x7FFFFFFFu) + 1;
+    lo += hi >> 15;
+    if (lo >= 0x7FFFFFFFu) lo = (lo & 0x7FFFFFFFu) + 1;
+    return lo;
+}
+
+inline float Unit(uint32_t value) { return static_cast<float>((value >> 12) + 1) / 524288.0f; }
+}  // namespace bpc_random
+
 // One step of a seed: x * 16807 mod (2^31 - 1), a value from 1 to 2^31 - 2.
-int32_t Random_Next_Seed(int32_t* seed);
+inline int32_t Random_Next_Seed(int32_t* seed) {
+    if (seed == nullptr) return 0;
+    *seed = static_cast<int32_t>(bpc_random::Step(static_cast<uint32_t>(*seed)));
+    return *seed;
+}
 // One step of the global seed.
-int32_t Random_Next();
+inline int32_t Random_Next() { return Random_Next_Seed(&Game_Random_Seed); }
 // One step, then ((seed >> 12) + 1) / 2^19: a float in (0, 1], 1 only for seeds of 2^31 - 4096 or more.
-float Random_Float(int32_t* seed);
+inline float Random_Float(int32_t* seed) {
+    if (seed == nullptr) return 0.0f;
+    return bpc_random::Unit(static_cast<uint32_t>(Random_Next_Seed(seed)));
+}
 // One step, then lower + trunc(u * (upper - lower)) with u = Random_Float's value, where lower and upper are
 // the two bounds in either order (compared as unsigned); upper itself comes only when u is exactly 1.
 int32_t Random_Range(int32_t bound1, int32_t* seed, int32_t bound2);
