@@ -63,9 +63,3 @@ int32_t Int_List_Remove(int32_t value, cBPC_Filter<int32_t>* list) {
 float Float_Abs(float value) { return std::fabs(value); }
 float Float_Sin(float value) { return std::sin(value); }
 
-int32_t Trunc_To_I32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}

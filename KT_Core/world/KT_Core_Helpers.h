@@ -1,6 +1,7 @@
 /** @file KT_Core_Helpers.h Small stateless helpers the core's collection code shares: ID tests and builders, lists. */
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "cBPC_Filter.h"
@@ -34,5 +35,10 @@ float Float_Abs(float value);
 float Float_Sin(float value);
 
 // trunc(value) as a 32-bit integer, held at the type's ends; NaN gives 0. For products of saved floats,
-// whose range nothing guarantees.
-int32_t Trunc_To_I32(double value);
+// whose range nothing guarantees. Here, not in the helpers' file: every skill and rating read goes through it.
+inline int32_t Trunc_To_I32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
