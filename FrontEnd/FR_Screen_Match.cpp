@@ -1,6 +1,7 @@
 /** @file FR_Screen_Match.cpp The match screen's dispatch, set-up, frame order, play control and exit. */
 #include "FR_Screen_Match.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -223,6 +224,11 @@ void Match_Screen_Set_Booking(const Match_Screen_Booking& booking) { Match_Booki
 void Match_Screen_Set_Control(cKTME_Control* control) { Match_Given_Control = control; }
 cKTME_Control* Match_Screen_Control() { return Match_Given_Control != nullptr ? Match_Given_Control : KTME_Game_Control; }
 
+Match_Screen_Frame_Times& Match_Screen_Get_Frame_Times() {
+    static Match_Screen_Frame_Times times;
+    return times;
+}
+
 Match_Screen_Context& Match_Screen_Get_Context() {
     static Match_Screen_Context context;
     return context;
@@ -443,8 +449,15 @@ int32_t Match_Screen_Frame() {
     Match_Screen_Update_Crowd(1);
     if (Flags().tactics_pending == 0) Match_Screen_Show_Events();
     Match_Possession_Bars();
+    using Match_Clock = std::chrono::steady_clock;
+    const Match_Clock::time_point placing = Match_Clock::now();
     Match_Screen_Update_Players();
+    const Match_Clock::time_point stepping = Match_Clock::now();
     Match_Step_Engine();
+    const Match_Clock::time_point stepped = Match_Clock::now();
+    Match_Screen_Frame_Times& times = Match_Screen_Get_Frame_Times();
+    times.players += std::chrono::duration<double>(stepping - placing).count();
+    times.engine_step += std::chrono::duration<double>(stepped - stepping).count();
     Match_Screen_Show_Substitutions();
     Match_Clear_Input_Code();
     return 1;

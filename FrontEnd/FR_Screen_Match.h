@@ -114,6 +114,14 @@ struct Match_Screen_Context {
 
 Match_Screen_Context& Match_Screen_Get_Context();
 
+// Seconds the screen's frames spent in the engine's step and in placing the players, summed until reset (the
+// benchmark reads them to share out a frame's time).
+struct Match_Screen_Frame_Times {
+    double engine_step = 0.0;
+    double players = 0.0;
+};
+Match_Screen_Frame_Times& Match_Screen_Get_Frame_Times();
+
 // The sounds the screen starts and stops (the sound system; the tests record them).
 class Match_Screen_Sounds {
 public:
