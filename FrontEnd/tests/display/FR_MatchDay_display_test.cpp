@@ -1,0 +1,226 @@
+/** @file FR_MatchDay_display_test.cpp The world's flow around the match screen over the sample world's first match of
+ * the user, driven by pressed keys and buttons as the window hands them on: changes asked for in play opening the
+ * tactics screen over the match at the stoppage, the match playing on from there afterwards. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "BPC_TypeIDs.h"
+#include "FR_Questions.h"
+#include "FR_Screen_Home.h"
+#include "FR_Screen_Match.h"
+#include "FR_Screen_Tactics.h"
+#include "FR_Screens.h"
+#include "KT_Kit_Colours.h"
+#include "KT_Prefs.h"
+#include "KT_SeasonRun.h"
+#include "NDS_Primers.h"
+#include "cBPC_Error.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cFR_System.h"
+#include "cKTME_Control.h"
+#include "cKTME_Game_Engine.h"
+#include "cKT_Fix.h"
+#include "cKT_IMBase.h"
+#include "cKT_ISMessageTemplate.h"
+#include "cKT_InformerSystem.h"
+#include "cNDS_System.h"
+#include "cUI_InputState.h"
+#include "cUI_Scene.h"
+#include "kt_core.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+// After MenuPictures.h, which brings the GL names.
+#include "FR_DisplayFrame.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using namespace menu_harness;
+
+constexpr uint16_t kMatchNode = 7;
+
+// The menu file of the flow's active menu, or nothing.
+std::string MatchDay_Active_File(cFR_Flow& flow) {
+    const auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Get_Active_Menu());
+    return menu != nullptr ? menu->Get_File_Name() : std::string();
+}
+
+// Whole frames of the menu stack until the test holds or `most` have gone; whether it held.
+bool MatchDay_Frames_Until(cUI_System& ui, cFR_Flow& flow, int most, const std::function<bool()>& done) {
+    for (int frame = 0; frame < most && !done(); ++frame) FR_DisplayFrame(ui, flow, true);
+    return done();
+}
+
+// Accept pressed and released on the element, as the window hands the key to the UI.
+void MatchDay_Accept_On(cUI_System& ui, cUI_Base* element) {
+    ui.SetFocusedElement(element);
+    ui.ProcessInput(1, UI_INPUT_ACCEPT, 1.0f);
+    ui.ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
+}
+
+// The open entry of the flow node with that number, or null.
+cFR_Base* MatchDay_Entry(cFR_Flow& flow, uint16_t number) {
+    for (int32_t i = 0; i < flow.Get_System().Count(); ++i) {
+        cFR_Base* entry = flow.Get_System().Get(i);
+        if (entry->Get_ID() == cID(UILIB_TYPEID::FlowBox, number)) return entry;
+    }
+    return nullptr;
+}
+
+// How many open entries show the menu file.
+int32_t MatchDay_Open_File_Count(cFR_Flow& flow, const std::string& file) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < flow.Get_System().Count(); ++i) {
+        const auto* menu = dynamic_cast<const cFR_Menu*>(flow.Get_System().Get(i));
+        if (menu != nullptr && menu->Get_File_Name() == file) ++count;
+    }
+    return count;
+}
+
+// The world's flow with its questions, the game's data stores and primers, the screens' callbacks and the match
+// options that keep a test short (the quicker engine speed; no event pop-ups or staff alerts holding the clock);
+// the user's first match day reached by playing days, `on_match` run on it.
+class MatchDayDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BPC_Error().ResetForTests();
+        ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+        cUI_System& ui = harness.UI();
+        ui.GetClock().SetAveraging(false);
+        nds = ui.GetNDS();
+        ASSERT_NE(nds, nullptr);
+        ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
+        NDS_InstallPrimers();
+        nds->Register_Primers();
+        fake_stores = ui.GetDataStores();
+        ui.SetDataStores(nds);
+        UI_ClearScreenCallbacks();
+        ASSERT_TRUE(FR_Register_Screen_Callbacks());
+        Home_Screen_InitGlobals();
+        Match_Screen_InitGlobals();
+        Match_Screen_State = cMatch_Screen_State();
+        // The tactics screen's visit reopens the match's actions, as the game wires it.
+        FR_Tactics_Pending = &Match_Screen_State.tactics_pending;
+        FR_Open_Actions_Request = &Match_Screen_State.open_actions_request;
+        FR_Frame_Input_Code = &input;
+        kept_instant = KT_Preferences().instant_result;
+        KT_Preferences().instant_result = 0;
+        KT_Option_Match_Speed = 2;
+        KT_Option_Event_Popups = 0;
+        KT_Option_Staff_Alerts = 0;
+    }
+    void TearDown() override {
+        if (fake_stores != nullptr) harness.UI().SetDataStores(fake_stores);
+        cNDS_System::Clear_Step_Registrars();
+        FR_Frame_Input_Code = nullptr;
+        FR_Tactics_Pending = nullptr;
+        FR_Open_Actions_Request = nullptr;
+        KT_Preferences().instant_result = kept_instant;
+        KT_Option_Match_Speed = 1;
+        KT_Option_Event_Popups = 1;
+        KT_Option_Staff_Alerts = 1;
+        Home_Screen_InitGlobals();
+        Match_Screen_InitGlobals();
+        Match_Screen_State = cMatch_Screen_State();
+        UI_ClearScreenCallbacks();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    // Days played until the user's first match; false when it did not come.
+    bool Play_To_Match_Day(const std::function<void(cKT_Fix*, cKTME_Control&, cFR_Flow&)>& on_match) {
+        auto engine = std::make_unique<cKTME_Game_Engine>();
+        season_test::Game game;
+        game.steps = KTME_Game_Steps();
+        EXPECT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        bool came = false;
+        game.play_user_match = [&](cKT_Fix* fixture) {
+            came = true;
+            cFR_Flow flow;
+            flow.Install(harness.UI());
+            EXPECT_EQ(flow.Load_Project(), 1);
+            EXPECT_EQ(Register_Questions(&flow), 1);
+            on_match(fixture, engine->control, flow);
+            flow.Clear();
+            harness.UI().SetCurrentScene(nullptr);
+            harness.UI().SetFocusedElement(nullptr);
+            return false;  // one match is enough
+        };
+        for (int day = 0; day < 80 && !came; ++day)
+            if (!game.Play_Day()) break;
+        KT_Game_Core->informer.Remove_All_Messages();
+        return came;
+    }
+
+    Harness harness;
+    cNDS_System* nds = nullptr;
+    cUI_DataStoreLink* fake_stores = nullptr;
+    int32_t input = 0;
+    int32_t kept_instant = 0;
+};
+
+// Changes asked for during play: the engine plays on to a stoppage, then "MASTER" leaves for the tactics screen,
+// which shows over the match while the match stands still; going back reopens the match's actions, and play
+// resumes from the stoppage.
+TEST_F(MatchDayDisplay, ChangesAskedForInPlayOpenTheTacticsAtTheStoppageAndPlayResumes) {
+    const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        // The fixture set up in the engine as the flow's question does before the match screen.
+        ASSERT_TRUE(control.Setup_Match(fixture));
+        auto* match = dynamic_cast<cFR_Menu*>(
+            flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kMatchNode)), nullptr, cID()));
+        ASSERT_NE(match, nullptr);
+        match->Set_Active(1);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [&] { return Match_Screen_Get_Context().scene != nullptr; }));
+        cUI_Scene* scene = Match_Screen_Get_Context().scene;
+        cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return actions->IsActive(); }));
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_start"));
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 40, [&] { return control.match_time > 0.0f; })) << "kicked off";
+
+        // The changes asked for, as the match's tool tip does: the states around the kick-off drop a request, so the
+        // user asks until the screen waits for the stoppage. The tactics screen rises there.
+        const bool changes = MatchDay_Frames_Until(ui, flow, 200, [&] {
+            if (cUI_Base* popup = scene->FindElementByName("MENU_SUBSTITUTION")) popup->SetActive(0);
+            if (Match_Screen_State.waiting_for_stoppage == 0 && control.phase == KTME_PHASE_PLAYING)
+                Match_Screen_State.change_request = 1;
+            return MatchDay_Active_File(flow) == "tactics";
+        });
+        ASSERT_TRUE(changes) << "the tactics screen rose; engine phase " << control.phase;
+        EXPECT_EQ(control.phase, KTME_PHASE_PAUSED) << "at the stoppage";
+        cFR_Base* below = MatchDay_Entry(flow, kMatchNode);
+        ASSERT_NE(below, nullptr) << "the match stays open below";
+        EXPECT_FALSE(below->Is_Active());
+        const float stopped = control.match_time;
+        for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_EQ(control.match_time, stopped) << "the match stands still under the tactics screen";
+        EXPECT_EQ(MatchDay_Active_File(flow), "tactics");
+
+        // Back to the match: its actions open again for the user to play on.
+        ui.SetFocusedElement(nullptr);
+        input = FR_TACTICS_LEAVE_CODE;
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [&] { return MatchDay_Active_File(flow) == "match"; }))
+            << "the way back led to the match";
+        EXPECT_EQ(MatchDay_Entry(flow, kMatchNode), below) << "the same match, not a new one";
+        EXPECT_EQ(MatchDay_Open_File_Count(flow, "tactics"), 0) << "the tactics screen closed";
+        EXPECT_EQ(Match_Screen_Get_Context().scene, scene);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return actions->IsActive(); }))
+            << "the actions reopened after the changes";
+        EXPECT_EQ(control.match_time, stopped);
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_continue"));
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 40, [&] { return control.match_time > stopped; }))
+            << "play resumed; engine phase " << control.phase;
+        EXPECT_EQ(Match_Screen_State.started, 1) << "played on, not kicked off again";
+    });
+    EXPECT_TRUE(came) << "the user's first match came";
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
