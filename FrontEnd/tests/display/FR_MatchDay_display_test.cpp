@@ -1,5 +1,6 @@
 /** @file FR_MatchDay_display_test.cpp The world's flow around the match screen over the sample world's first match of
- * the user, driven by pressed keys and buttons as the window hands them on: changes asked for in play opening the
+ * the user, driven by pressed keys and buttons as the window hands them on: the desk's match-day button through the
+ * flow's questions to the match playing; and changes asked for in play opening the
  * tactics screen over the match at the stoppage, the match playing on from there afterwards. */
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
+constexpr uint16_t kHomeNode = 6;
 constexpr uint16_t kMatchNode = 7;
 
 // The menu file of the flow's active menu, or nothing.
@@ -83,6 +85,15 @@ int32_t MatchDay_Open_File_Count(cFR_Flow& flow, const std::string& file) {
     }
     return count;
 }
+
+Rgb MatchDay_Kit(const cKT_Fix& fixture, int32_t side) {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    Get_Kit_Colours(fixture.Get_Team_Kit_Colour(side), &r, &g, &b, &a);
+    return Rgb{r, g, b};
+}
+
+// The pitch below the possession bars.
+const Rect kMatchDayPitch{4, 60, kWidth - 8, kHeight - 64};
 
 // The world's flow with its questions, the game's data stores and primers, the screens' callbacks and the match
 // options that keep a test short (the quicker engine speed; no event pop-ups or staff alerts holding the clock);
@@ -165,6 +176,81 @@ protected:
     int32_t input = 0;
     int32_t kept_instant = 0;
 };
+
+// The desk on the match day: "Match Day" pressed leads through the flow's questions (the fixture selected, the
+// line-up checked, the engine set up) to the match screen; the play button kicks off and the players of both kits
+// move on the pitch. (A whole live match takes far more frames than a test may spend.)
+TEST_F(MatchDayDisplay, TheDesksMatchDayButtonOpensTheMatchAndThePlayButtonKicksOff) {
+    std::unique_ptr<cKT_ISMessageTemplate> fixture_template;
+    const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        // The match day's message on the desk, the inbox's only one.
+        cID fixture_id;
+        fixture->Get_ID(&fixture_id);
+        cKT_InformerSystem& inbox = KT_Game_Core->informer;
+        inbox.Remove_All_Messages();
+        fixture_template = std::make_unique<cKT_ISMessageTemplate>();
+        fixture_template->Set_Kind(KT_MESSAGE_TEXT);
+        cKT_IMBase* message = KT_New_Message(KT_MESSAGE_TEXT);
+        message->Source_ID = fixture_id;
+        message->Template = fixture_template.get();
+        message->Text = "Today's match";
+        ASSERT_GT(inbox.Insert_At(message, inbox.Alloc_Line()), 0);
+
+        auto* home = dynamic_cast<cFR_Menu*>(
+            flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kHomeNode)), nullptr, cID()));
+        ASSERT_NE(home, nullptr);
+        home->Set_Active(1);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [&] { return Home_State().scene != nullptr; }));
+        cUI_Scene* desk = home->GetScene();
+        ASSERT_EQ(Home_State().scene, desk);
+        ASSERT_TRUE(desk->FindElementByName("Match_Day")->IsActive()) << "the match day's button is offered";
+
+        // "Match Day" pressed: a line-up that cannot play visits the tactics screen, whose way on goes to the match.
+        ui.SetFocusedElement(desk->FindElementByName("PCB_Match_Day"));
+        input = UI_INPUT_ACCEPT;
+        const bool opened = MatchDay_Frames_Until(ui, flow, 120, [&] {
+            if (MatchDay_Active_File(flow) == "tactics" && input == 0) {
+                ui.SetFocusedElement(nullptr);
+                input = FR_TACTICS_LEAVE_CODE;
+            }
+            return MatchDay_Active_File(flow) == "match" && Match_Screen_Get_Context().scene != nullptr;
+        });
+        ASSERT_TRUE(opened) << "the match screen opened; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+        EXPECT_EQ(control.fixture, fixture) << "the engine holds the day's fixture";
+        cUI_Scene* scene = Match_Screen_Get_Context().scene;
+        cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return actions->IsActive(); })) << "the pre-match actions";
+
+        // The play button kicks off through its field's primer; the match plays on with nothing pressed.
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_start"));
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return Match_Screen_State.started != 0; }))
+            << "the kick-off";
+        EXPECT_FALSE(actions->IsActive());
+        // Past the kick-off's set-up the players run.
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 60, [&] {
+            return control.Get_Play_State() > KTME_PERIOD_FIRST_HALF_SETUP && control.match_time > 0.0f;
+        })) << "the engine ran";
+        const float early = control.match_time;
+        FR_DisplayFrame(ui, flow, true);
+        const Picture first;
+        for (int frame = 0; frame < 8; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_GT(control.match_time, early) << "the match plays on";
+        const Picture later;
+        EXPECT_GT(first.Differences(later, kMatchDayPitch, 30), 20) << "the players moved on the pitch";
+        for (int32_t side = 0; side < 2; ++side)
+            EXPECT_GT(later.Count(kMatchDayPitch, [want = MatchDay_Kit(*fixture, side)](const Rgb& p) {
+                return std::abs(p.r - want.r) < 60 && std::abs(p.g - want.g) < 60 && std::abs(p.b - want.b) < 60;
+            }), 30) << "side " << side << "'s kit on the pitch";
+
+        // Leaving books the fixture (the quick result here: the live match did not reach full time) and clears
+        // the engine.
+        Match_Screen(scene->GetElements().front(), 2);
+        EXPECT_TRUE(fixture->Has_Been_Played());
+        EXPECT_EQ(control.fixture, nullptr);
+    });
+    EXPECT_TRUE(came) << "the user's first match came";
+}
 
 // Changes asked for during play: the engine plays on to a stoppage, then "MASTER" leaves for the tactics screen,
 // which shows over the match while the match stands still; going back reopens the match's actions, and play
