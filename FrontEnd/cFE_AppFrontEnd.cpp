@@ -41,20 +41,10 @@ void cFE_AppFrontEnd::Update() { flow.Get_System().Update(); }
 
 void cFE_AppFrontEnd::Draw() {
     if (ui == nullptr || !ui->IsReady()) return;
-    const cFR_System& system = flow.Get_System();
-    for (int32_t i = 0; i < system.Count(); ++i)
-        if (auto* menu = dynamic_cast<cFR_Menu*>(system.Get(i))) Draw_Menu(*menu);
-}
-
-bool cFE_AppFrontEnd::Draw_Menu(cFR_Menu& menu) {
-    cUI_Scene* scene = menu.GetScene();
-    if (scene == nullptr || menu.Is_Entry_Pending() || !menu.Is_Active() || ui->IsSceneBusy()) return false;
-    ui->SetCurrentScene(scene);
-    ui->BeginSceneDraw();
+    // The stack draws its menus with their overlays (the blur under the hub), then polls and draws the run-time
+    // exceptions over them: the hub and the busy menus rise only here.
     if (cZE_System* engine = cZE_System::GetCurrent()) engine->GetShaderManager().Begin2D(false);
-    scene->Draw();
-    ui->EndSceneDraw();
-    return true;
+    flow.Get_System().Draw();
 }
 
 void cFE_AppFrontEnd::Draw_Overlay() {}

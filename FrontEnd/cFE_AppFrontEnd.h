@@ -56,9 +56,6 @@ public:
     cFR_Flow& Get_Flow() { return flow; }
 
 private:
-    // One menu's draw: its scene made current and drawn with the UI busy. False when it is not to be drawn.
-    bool Draw_Menu(cFR_Menu& menu);
-
     cFR_Flow flow;
     cFE_GameLink game_link;
     cFE_CoreLink core_link;

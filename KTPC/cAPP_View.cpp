@@ -191,9 +191,15 @@ cUI_Base* cAPP_View::Hit_Test(float x, float y) const {
             if (AppView_Contains(up, x, y)) return up;
         return nullptr;
     }
-    for (cUI_Base* e : scene->GetPointerList())
-        if (AppView_Contains(e, x, y)) return e;
-    return nullptr;
+    // The menus list every element, their full-screen roots and backdrops first: an element that can take the
+    // focus wins over the plain ones under it, which are hit only where no such element is.
+    cUI_Base* plain = nullptr;
+    for (cUI_Base* e : scene->GetPointerList()) {
+        if (!AppView_Contains(e, x, y)) continue;
+        if (e->IsFocusable()) return e;
+        if (plain == nullptr) plain = e;
+    }
+    return plain;
 }
 
 void cAPP_View::Post(int32_t message, cUI_Base* to) const {

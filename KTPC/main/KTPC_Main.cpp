@@ -6,13 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FR_Screen_Home.h"
-#include "FR_Screen_Inbox.h"
-#include "KTPC_Globals.h"
-#include "NDS_Inbox_Primers.h"
-#include "NDS_Primers.h"
-#include "NDS_Staff_Hire_Primers.h"
-#include "NDS_System_Primers.h"
+#include "KTPC_Program.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
 #include "cFE_AppFrontEnd.h"
@@ -34,17 +28,7 @@ private:
 wxIMPLEMENT_APP(CKTPCApp);
 
 bool CKTPCApp::OnInit() {
-    // Before anything else, so that they outlive everything built later and go in reverse order at exit.
-    KTPC_Build_Globals();
-    // The primer groups take their registration steps before any UI system registers the primers.
-    NDS_InstallPrimers();
-    // An appointed staff member lets the home screen ask about the next missing post.
-    NDS_Staff_Appointed_Hook = Home_Screen_Clear_Missing_Staff;
-    // The inbox screen lists by the inbox fields' sender filter and reads their message-open progress.
-    FR_Inbox_Source_Filter = &NDS_Inbox().source_filter;
-    FR_Inbox_Action_Mode = &NDS_Inbox().open_state;
-    // A missing post the home screen finds is the kind the staff-hiring fields list.
-    Home_Missing_Staff_Hook = NDS_Choose_Staff_Type;
+    KTPC_Prepare_Program();
     APP_SetDialogs(&dialogs);
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());

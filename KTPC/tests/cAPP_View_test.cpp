@@ -170,6 +170,23 @@ TEST_F(ViewInput, TheHitTestTakesTheFirstShownElementOfThePointerListAndOnlyTheP
     EXPECT_EQ(view.Hit_Test(120, 100), nullptr);
 }
 
+TEST_F(ViewInput, AnElementThatTakesTheFocusWinsOverThePlainOnesListedBeforeIt) {
+    // A menu's root and backdrop come first in its list and cover the whole layout.
+    Probe* root = Make(6200, 640, 360);
+    root->SetWidth(1280);
+    root->SetHeight(720);
+    root->SetFocusable(0);
+    root->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+    Probe* backdrop = Make(6200, 640, 360);
+    backdrop->SetFocusable(0);
+    Probe* entry = Make(6200, 200, 240);
+    EXPECT_EQ(view.Hit_Test(200, 240), entry);
+    EXPECT_EQ(view.Hit_Test(640, 360), root) << "the first plain one where no entry is";
+    EXPECT_EQ(view.Hit_Test(1000, 600), root);
+    entry->SetVisible(0);
+    EXPECT_EQ(view.Hit_Test(200, 240), root);
+}
+
 TEST_F(ViewInput, PointerEventsCallTheElementAndPostWhatItLeaves) {
     struct Case {
         const char* what;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PixelRegions.h"
 #include "cAPP_Window.h"
 #include "cDLG_Alert.h"
 
@@ -47,6 +48,8 @@ public:
         const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
         return {rgba[at], rgba[at + 1], rgba[at + 2]};
     }
+    // The picture for probing by region.
+    pixel_regions::Pixels Pixels() const { return pixel_regions::Pixels(kWidth, kHeight, rgba); }
 
 private:
     std::vector<uint8_t> rgba;

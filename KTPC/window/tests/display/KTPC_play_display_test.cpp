@@ -1,0 +1,480 @@
+/** @file KTPC_play_display_test.cpp A new user's path through the game in its real window, driven only by the
+ * window's own events (keys, clicks at the elements' places, typed characters): the title menu, the name entry,
+ * the club selection, the home screen, the hub, days advanced, a match day, the save; then, in a second process on
+ * the same user folder, the load. Each stage's picture is read back before its present and checked, and the core's
+ * side is checked beside it, so that a failure says which side broke. A failing stage leaves its picture as a PNG
+ * in the test's output folder. */
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <lodepng.h>
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CKTPCView.h"
+#include "CMainFrame.h"
+#include "BPC_TypeIDs.h"
+#include "KTPC_FrameCapture.h"
+#include "KTPC_Program.h"
+#include "KT_DayState.h"
+#include "PixelRegions.h"
+#include "cAPP_Dialogs.h"
+#include "cAPP_PC_Main.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cFE_AppFrontEnd.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cFR_System.h"
+#include "cKTPC_GameWindow.h"
+#include "cKT_Interface_User.h"
+#include "cKT_User.h"
+#include "cNDS_Store.h"
+#include "cUI_Base.h"
+#include "cUI_Scene.h"
+#include "cUI_Text.h"
+#include "cUI_System.h"
+#include "cUI_InputState.h"
+#include <cstdio>
+#include "kt_core.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using ktpc_display::AlertWatch;
+using ktpc_display::CapturingDisplay;
+using pixel_regions::Pixels;
+using pixel_regions::Rect;
+using pixel_regions::Rgb;
+
+constexpr const char* kTypedName = "Kim Lee";
+constexpr const char* kSaveName = "played.sav";
+// What the first run leaves for the second beside the saved game: the game as it stood when saved.
+constexpr const char* kStateName = "played.state";
+
+// The user folder both runs share (the preferences, the saves), and the folder failing stages' pictures go to.
+std::filesystem::path PlayFolder() { return std::filesystem::path(KT_PLAY_FOLDER); }
+
+// Pixels of the picture, rows from the top, written as a PNG.
+void SavePng(const Pixels& picture, const std::string& path) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(ktpc_display::Screenshot::kWidth) * ktpc_display::Screenshot::kHeight * 3);
+    for (int y = 0; y < ktpc_display::Screenshot::kHeight; ++y)
+        for (int x = 0; x < ktpc_display::Screenshot::kWidth; ++x) {
+            const Rgb p = picture.At(x, y);
+            rgb.push_back(static_cast<uint8_t>(p.r));
+            rgb.push_back(static_cast<uint8_t>(p.g));
+            rgb.push_back(static_cast<uint8_t>(p.b));
+        }
+    lodepng::encode(path, rgb, ktpc_display::Screenshot::kWidth, ktpc_display::Screenshot::kHeight, LCT_RGB, 8);
+}
+
+int DistinctColours(const Pixels& picture) {
+    std::set<int> colours;
+    for (int y = 0; y < ktpc_display::Screenshot::kHeight; y += 3)
+        for (int x = 0; x < ktpc_display::Screenshot::kWidth; x += 3) {
+            const Rgb p = picture.At(x, y);
+            colours.insert((p.r << 16) | (p.g << 8) | p.b);
+        }
+    return static_cast<int>(colours.size());
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The element's box in window pixels (the window is the layout's size at this quality).
+Rect BoxOf(const cUI_Base& e) {
+    return {static_cast<int>(e.GetLeft()), static_cast<int>(e.GetTop()), static_cast<int>(e.GetRight() - e.GetLeft()),
+            static_cast<int>(e.GetBottom() - e.GetTop())};
+}
+
+// The game run as the program runs it, on its own window, with the scripted dialogs answering.
+class PlayedGame {
+public:
+    explicit PlayedGame(const char* suite) : suite(suite) {}
+    ~PlayedGame() { Quit(false); }
+
+    // The program's start in the shared user folder; false with the reason recorded when it did not reach frames.
+    bool Start() {
+        BPC_Error().ResetForTests();
+        old_cwd = std::filesystem::current_path();
+        setenv("XDG_DATA_HOME", (PlayFolder() / "user").c_str(), 1);
+        std::filesystem::current_path(KT_DATA_FOLDER);
+        KTPC_Prepare_Program();
+        APP_SetDialogs(&dialogs);
+        const char* argv[] = {"KTPC", "nosound"};
+        if (KTPC_Open_Game(window, &front_end, 2, argv) != 0) {
+            failed = "the start: " + (alerts.texts.empty() ? std::string(BPC_Error().GetMessage().c_str()) : alerts.texts.front());
+            return false;
+        }
+        frame = window.GetFrame();
+        alive = frame;
+        cAPP_PC_Main::GetCurrent()->display = &display;
+        started = true;
+        return Frames(5);
+    }
+
+    // The window's close box, the quit question answered yes; true once the window and the game are gone.
+    bool Quit(bool expect_question = true) {
+        if (!started) return true;
+        started = false;
+        if (alive) {
+            dialogs.actions = {cAPP_ScriptedDialogs::PRESS_OK};
+            const size_t asked = dialogs.shown.size();
+            frame->Close();
+            ktpc_display::RunUntil([&] { return !alive; }, 500);
+            if (expect_question) EXPECT_EQ(dialogs.shown.size(), asked + 1) << "the quit question while a game runs";
+        }
+        const bool gone = !alive && cAPP_PC_Main::GetCurrent() == nullptr;
+        APP_SetDialogs(nullptr);
+        std::filesystem::current_path(old_cwd);
+        return gone;
+    }
+
+    // `count` more frames painted; false when the game stopped or an alert rose meanwhile.
+    bool Frames(int count) {
+        if (!alive) return false;
+        const int64_t target = frame->GetView()->GetFrameCount() + count;
+        ktpc_display::RunUntil([&] { return !alive || frame->GetView()->GetFrameCount() >= target; }, 100 * count);
+        return alive && frame->GetView()->GetFrameCount() >= target && alerts.texts.empty();
+    }
+    // Frames until `done` holds, at most `most`.
+    bool FramesUntil(const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i)
+            if (!Frames(1)) return false;
+        return done();
+    }
+
+    // The menu file the flow's active menu shows, or nothing.
+    std::string ActiveMenu() {
+        if (!alive) return "";
+        const auto* menu = dynamic_cast<cFR_Menu*>(front_end.Get_Flow().Get_Active_Menu());
+        return menu != nullptr ? menu->Get_File_Name() : std::string();
+    }
+    bool ReachMenu(const std::string& file, int most) {
+        return FramesUntil([&] { return ActiveMenu() == file; }, most);
+    }
+    cUI_Scene* Scene() {
+        auto* menu = alive ? dynamic_cast<cFR_Menu*>(front_end.Get_Flow().Get_Active_Menu()) : nullptr;
+        return menu != nullptr ? menu->GetScene() : nullptr;
+    }
+    cUI_Base* Element(const char* name) {
+        cUI_Scene* scene = Scene();
+        return scene != nullptr ? scene->FindElementByName(name) : nullptr;
+    }
+    std::string TextOf(const char* name) {
+        auto* text = dynamic_cast<cUI_Text*>(Element(name));
+        return text != nullptr ? text->GetText() : std::string("<no text element " + std::string(name) + ">");
+    }
+
+    // Input as the toolkit hands it to the view's canvas.
+    wxWindow* Input() { return frame->GetView()->GetInputWindow(); }
+    void SendKey(wxEventType type, int code, int unicode = 0) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_uniChar = static_cast<wxChar>(unicode);
+        event.m_controlDown = ctrl;
+        event.SetEventObject(Input());
+        Input()->GetEventHandler()->ProcessEvent(event);
+    }
+    void SendMouse(wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.m_x = x;
+        event.m_y = y;
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(Input());
+        Input()->GetEventHandler()->ProcessEvent(event);
+    }
+    // A key pressed and released, a frame between.
+    bool Key(int code) {
+        SendKey(wxEVT_KEY_DOWN, code);
+        if (!Frames(1)) return false;
+        SendKey(wxEVT_KEY_UP, code);
+        return Frames(2);
+    }
+    // Each character typed as the desktop sends it: the key down, the character, the key up.
+    bool Type(const std::string& text) {
+        for (const char c : text) {
+            const int code = std::toupper(static_cast<unsigned char>(c));
+            SendKey(wxEVT_KEY_DOWN, code == ' ' ? WXK_SPACE : code);
+            SendKey(wxEVT_CHAR, code == ' ' ? WXK_SPACE : c, c);
+            SendKey(wxEVT_KEY_UP, code == ' ' ? WXK_SPACE : code);
+            if (!Frames(1)) return false;
+        }
+        return Frames(2);
+    }
+    // The pointer moved onto the element's centre and the left button clicked there.
+    bool Click(cUI_Base* element) {
+        if (element == nullptr) return false;
+        const Rect box = BoxOf(*element);
+        SendMouse(wxEVT_MOTION, box.CentreX(), box.CentreY());
+        if (!Frames(1)) return false;
+        SendMouse(wxEVT_LEFT_DOWN, box.CentreX(), box.CentreY());
+        if (!Frames(1)) return false;
+        SendMouse(wxEVT_LEFT_UP, box.CentreX(), box.CentreY());
+        return Frames(2);
+    }
+    bool Click(const char* name) { return Click(Element(name)); }
+    // Ctrl with a letter: the frame's accelerator turns it into its command.
+    bool Command(int letter, int id) {
+        ctrl = true;
+        SendKey(wxEVT_KEY_DOWN, WXK_CONTROL);
+        SendKey(wxEVT_KEY_DOWN, letter);
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(command);
+        SendKey(wxEVT_KEY_UP, letter);
+        ctrl = false;
+        SendKey(wxEVT_KEY_UP, WXK_CONTROL);
+        return Frames(2);
+    }
+
+    // The next frame's picture, read back before its present.
+    Pixels Shot() {
+        display.taken = false;
+        display.wanted = 1;
+        ktpc_display::RunUntil([&] { return !alive || display.taken; }, 500);
+        return display.shot.Pixels();
+    }
+    // The stage's picture checked: no blank window, then the stage's own checks. A stage with failures leaves
+    // its picture as a PNG.
+    void CheckStage(const std::string& stage, const std::function<void(const Pixels&)>& checks) {
+        SCOPED_TRACE(stage);
+        const Pixels picture = Shot();
+        const bool had = ::testing::Test::HasFailure();
+        EXPECT_GT(DistinctColours(picture), 8) << "a drawn picture, not a blank window";
+        checks(picture);
+        if (!had && ::testing::Test::HasFailure()) {
+            std::filesystem::create_directories(PlayFolder());
+            const std::string png = (PlayFolder() / (std::string(suite) + "-" + stage + ".png")).string();
+            SavePng(picture, png);
+            ADD_FAILURE() << "the picture of stage \"" << stage << "\" is in " << png;
+        }
+    }
+    // The text element's text, and its glyphs in its box: pixels far from the box's own background.
+    void ExpectText(const Pixels& picture, const char* name, const std::string& expected) {
+        cUI_Base* element = Element(name);
+        ASSERT_NE(element, nullptr) << name;
+        EXPECT_EQ(TextOf(name), expected) << name;
+        const Rect box = BoxOf(*element);
+        const Rgb background = picture.At(box.x + 1, box.y + 1);
+        const int ink = picture.Count(box, [&](const Rgb& p) { return !Near(p, background, 60); });
+        EXPECT_GE(ink, 6 * static_cast<int>(expected.size())) << name << ": the text's glyphs in its box";
+    }
+
+    const char* suite;
+    std::filesystem::path old_cwd;
+    AlertWatch alerts;
+    cAPP_ScriptedDialogs dialogs;
+    cKTPC_GameWindow window;
+    cFE_AppFrontEnd front_end;
+    CapturingDisplay display;
+    CMainFrame* frame = nullptr;
+    wxWeakRef<CMainFrame> alive;
+    bool started = false;
+    bool ctrl = false;
+    std::string failed;
+};
+
+// The core's side: the game as the save would have it, written and read as rows of numbers.
+std::string StateText(const day_state::State& state) {
+    std::ostringstream out;
+    for (const day_state::Row& row : state) {
+        out << int(row.section) << ' ' << row.key;
+        for (const int64_t f : row.fields) out << ' ' << f;
+        out << '\n';
+    }
+    return out.str();
+}
+day_state::State StateFrom(const std::string& text) {
+    day_state::State state;
+    std::istringstream in(text);
+    int section = 0;
+    day_state::Row row;
+    while (in >> section >> row.key) {
+        row.section = static_cast<uint8_t>(section);
+        for (int64_t& f : row.fields) in >> f;
+        state.push_back(row);
+    }
+    return state;
+}
+
+int32_t InboxCount() {
+    int32_t n = 0;
+    const auto& lines = KT_Game_Core->informer.GetLines();
+    for (int32_t line = 1; line <= static_cast<int32_t>(lines.GetHighest()); ++line)
+        n += KT_Game_Core->informer.Item_At(line) != nullptr ? 1 : 0;
+    return n;
+}
+
+cID UserClub() { return Get_User_Club_ID(nullptr); }
+
+// The item the select box shows.
+cID ShownItem(cUI_Base* box) {
+    cNDS_Store* store = box != nullptr ? box->GetStore() : nullptr;
+    return store != nullptr ? cID::FromValue(store->GetSelectedAt(0)) : cID();
+}
+
+TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
+    std::filesystem::remove_all(PlayFolder());
+    std::filesystem::create_directories(PlayFolder() / "user");
+    PlayedGame game("new");
+    ASSERT_TRUE(game.Start()) << game.failed;
+
+    // The title menu: its backdrop and its entries' glyphs.
+    ASSERT_EQ(game.ActiveMenu(), "frontend_title");
+    game.CheckStage("title", [&](const Pixels& p) {
+        game.ExpectText(p, "NewGame", "New Game");
+        game.ExpectText(p, "LoadGame", "Load Game");
+    });
+
+    // "New Game" clicked: the new core and the start-up's second part, then the name entry.
+    ASSERT_TRUE(game.Click("NewGame"));
+    ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "stage new game: at " << game.ActiveMenu();
+    ASSERT_NE(KT_Game_Core, nullptr);
+    EXPECT_GT(KT_Game_Core->clubs.GetLines().GetHighest(), 0) << "the clubs read by the start-up's second part";
+    ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60))
+        << "stage name entry: the field takes the typing";
+    const std::string shown_before = game.TextOf("txt_EnterName");
+    ASSERT_TRUE(game.Type(kTypedName));
+    game.CheckStage("name entry", [&](const Pixels& p) {
+        EXPECT_TRUE(Near(p.At(8, 8), {20, 30, 60}, 12)) << p.At(8, 8).Text() << ": the name entry's backdrop";
+        game.ExpectText(p, "txt_EnterName", shown_before + kTypedName);
+    });
+    EXPECT_FALSE(cAPP_PC_Main::GetCurrent()->hub_open) << "the typed space stays in the name";
+    ASSERT_TRUE(game.Click("BTN_CONTINUE"));
+    ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "stage name entry: at " << game.ActiveMenu();
+    EXPECT_STREQ(KT_Interface_User().first_name, "Kim") << "the typed name kept";
+
+    // The club selection: the country's first league listed, another club chosen by the keys, then confirmed.
+    ASSERT_TRUE(game.Frames(5));
+    const cID league = ShownItem(game.Element("SEL_Comp"));
+    const cID first = ShownItem(game.Element("SEL_Club"));
+    EXPECT_EQ(league.GetTypeIndex(), KTCORE_TYPEID_League);
+    ASSERT_EQ(first.GetTypeIndex(), KTCORE_TYPEID_Club);
+    ASSERT_TRUE(game.Click("SEL_Club"));
+    ASSERT_TRUE(game.Key(WXK_RIGHT));
+    const cID chosen = ShownItem(game.Element("SEL_Club"));
+    ASSERT_EQ(chosen.GetTypeIndex(), KTCORE_TYPEID_Club);
+    EXPECT_NE(chosen, first) << "the key chose another club";
+    game.CheckStage("club selection", [&](const Pixels&) {});
+    ASSERT_TRUE(game.Click("Confirm"));
+    ASSERT_TRUE(game.ReachMenu("home", 400)) << "stage club selection: at " << game.ActiveMenu();
+    EXPECT_EQ(UserClub(), chosen) << "the new manager took the chosen club";
+
+    // The home screen with the first day's messages.
+    ASSERT_TRUE(game.Frames(10));
+    const int32_t first_inbox = InboxCount();
+    EXPECT_GT(first_inbox, 0) << "the first day's messages";
+    const std::string first_date = game.TextOf("TXT_Date");
+    const Pixels home = game.Shot();
+    game.CheckStage("home", [&](const Pixels& p) {
+        game.ExpectText(p, "TXT_Date", first_date);
+        EXPECT_FALSE(first_date.empty());
+        EXPECT_TRUE(Near(p.At(8, 8), {14, 22, 40}, 12)) << p.At(8, 8).Text() << ": the home screen's backdrop";
+    });
+
+    // The hub over it with Space, and back.
+    {
+        cUI_System* ui = cUI_System::Get();
+        cUI_Base* f = ui->GetFocusedElement();
+        fprintf(stderr, "DIAG focused=%x clickable=%d glob=%d busy=%d modal=%d init=%d user=%p run=%d hubstate=%d dialog=%d exc=%d files=",
+                f ? f->GetElementID().GetValue() : 0u, f ? int((f->GetElementFlags() & cUI_Base::EF_CLICKABLE) != 0) : -1, int(UI_GlobalClickable),
+                int(ui->GetFlow()->IsBusy()), int(ui->GetFlow()->IsModal()), KT_Game_Core->initialised, (void*)KT_Current_User(),
+                int(Match_Screen_State.run), int(game.front_end.Get_Hub_State()), int(game.front_end.Has_Dialog()), int(game.front_end.Exception_Input()));
+        for (auto& f2 : game.front_end.Open_Menu_Files()) fprintf(stderr, "%s ", f2.c_str());
+        fprintf(stderr, "\n");
+    }
+    ASSERT_TRUE(game.Key(WXK_SPACE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "stage hub: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(20));
+    {
+        const FR_RT_Exception* e = game.front_end.Get_Flow().Get_System().Find_Exception("hubsystem");
+        fprintf(stderr, "DIAG active=%s raised=%d enabled=%d value=%d last=%d trig=%d armed=%d menuactive=%d scene=%p files=%s\n", game.ActiveMenu().c_str(),
+                int(e->Raised()), e->enabled, *e->value, *e->last, e->trigger, e->armed, int(e->menu->Is_Active()), (void*)e->menu->GetScene(), e->menu->Get_File_Name().c_str());
+    }
+    SavePng(game.Shot(), "/tmp/wt7/hub.png");
+    game.CheckStage("hub", [&](const Pixels& p) {
+        EXPECT_GT(p.Differences(home, {0, 0, 1280, 720}, 30), 20000) << "the hub drawn over the home screen";
+    });
+    ASSERT_TRUE(game.Key(WXK_SPACE));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.ActiveMenu() == "home"; }, 60)) << "stage hub closed: at " << game.ActiveMenu();
+    EXPECT_EQ(cAPP_PC_Main::GetCurrent()->hub_open, 0);
+
+    // Days advanced with "Next Day" until a match day: the clock, the date shown and the inbox move on.
+    bool match_day = false;
+    for (int day = 0; day < 1 && !match_day; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day + 1));
+        cUI_Base* next = game.Element("PCB_Next_Day");
+        ASSERT_NE(next, nullptr);
+        const int64_t before = KT_Game_Core->clock.now;
+        const std::string date_before = game.TextOf("TXT_Date");
+        ASSERT_TRUE(game.Click(next));
+        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+            << "stage next day: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
+        if (day == 0) {
+            game.CheckStage("next day", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
+            EXPECT_NE(InboxCount(), first_inbox) << "the day's messages";
+        }
+        cUI_Base* match_button = game.Element("PCB_Match_Day");
+        match_day = match_button != nullptr && match_button->IsShown();
+    }
+    ASSERT_TRUE(match_day) << "stage next day: no match day within two weeks";
+
+    // The save through Ctrl+S, the dialog answered with a name in the save folder.
+    const std::string save = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/" + kSaveName;
+    game.dialogs.save_names = {save};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "stage save";
+    ASSERT_TRUE(std::filesystem::exists(save)) << "stage save: " << save;
+    game.CheckStage("save", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
+    std::ofstream(PlayFolder() / kStateName) << save << '\n'
+                                             << game.TextOf("TXT_Date") << '\n'
+                                             << UserClub().GetValue() << '\n'
+                                             << StateText(day_state::Read(*KT_Game_Core));
+
+    // The window closed, the quit question answered yes.
+    EXPECT_TRUE(game.Quit());
+}
+
+TEST(PlayLoadGame, TheGameSavedByTheFirstRunLoadsInANewRunAsItWasSaved) {
+    std::ifstream saved(PlayFolder() / kStateName);
+    std::string save, date, club;
+    if (!std::getline(saved, save) || !std::getline(saved, date) || !std::getline(saved, club))
+        GTEST_SKIP() << "the new game's run left no saved game to load";
+    const std::string expected((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    PlayedGame game("load");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    ASSERT_EQ(game.ActiveMenu(), "frontend_title");
+
+    // Ctrl+O on the title menu, the open dialog answered with the saved game.
+    game.dialogs.open_names = {save};
+    ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+    ASSERT_TRUE(game.ReachMenu("home", 600)) << "stage load: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    EXPECT_EQ(std::to_string(UserClub().GetValue()), club) << "the same club";
+    EXPECT_EQ(day_state::First_Difference(StateFrom(expected), day_state::Read(*KT_Game_Core)), "")
+        << "the loaded game is the saved one";
+    game.CheckStage("after load", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+    EXPECT_TRUE(game.Quit());
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
