@@ -25,9 +25,16 @@ constexpr cID APPVIEW_USER(UILIB_TYPEID::User, 1);
 constexpr cID APPVIEW_FOCUS_TARGET(UILIB_TYPEID::MessFocus, 1);
 constexpr uint16_t APPVIEW_PLAYER_KIND = UI_KTCORE_TYPEID_Player;
 
+// Shown with every element above it: a screen hides a group of buttons by its parent alone.
+bool AppView_Shown(const cUI_Base* e) {
+    for (; e != nullptr; e = e->GetParent())
+        if (!e->IsActive() || !e->IsVisible()) return false;
+    return true;
+}
+
 bool AppView_Contains(cUI_Base* e, float x, float y) {
-    return e != nullptr && e->IsActive() && e->IsVisible() && x >= e->GetLeft() && x <= e->GetRight() &&
-           y >= e->GetTop() && y <= e->GetBottom();
+    return e != nullptr && AppView_Shown(e) && x >= e->GetLeft() && x <= e->GetRight() && y >= e->GetTop() &&
+           y <= e->GetBottom();
 }
 
 bool AppView_Is_Player(uint32_t value) {

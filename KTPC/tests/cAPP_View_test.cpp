@@ -185,6 +185,18 @@ TEST_F(ViewInput, AnElementThatTakesTheFocusWinsOverThePlainOnesListedBeforeIt) 
     EXPECT_EQ(view.Hit_Test(1000, 600), root);
     entry->SetVisible(0);
     EXPECT_EQ(view.Hit_Test(200, 240), root);
+
+    // Two groups of buttons in one place, the screen showing one by its group alone: the hidden group's button
+    // is listed first, and still passed over.
+    Probe* hidden_group = Make(6200, 900, 600);
+    hidden_group->SetFocusable(0);
+    Probe* hidden_button = Make(6200, 900, 600, hidden_group);
+    Probe* shown_group = Make(6200, 900, 600);
+    shown_group->SetFocusable(0);
+    Probe* shown_button = Make(6200, 900, 600, shown_group);
+    EXPECT_EQ(view.Hit_Test(900, 600), hidden_button);
+    hidden_group->SetActive(0);
+    EXPECT_EQ(view.Hit_Test(900, 600), shown_button);
 }
 
 TEST_F(ViewInput, PointerEventsCallTheElementAndPostWhatItLeaves) {

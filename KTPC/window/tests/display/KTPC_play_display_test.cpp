@@ -391,25 +391,9 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
     });
 
     // The hub over it with Space, and back.
-    {
-        cUI_System* ui = cUI_System::Get();
-        cUI_Base* f = ui->GetFocusedElement();
-        fprintf(stderr, "DIAG focused=%x clickable=%d glob=%d busy=%d modal=%d init=%d user=%p run=%d hubstate=%d dialog=%d exc=%d files=",
-                f ? f->GetElementID().GetValue() : 0u, f ? int((f->GetElementFlags() & cUI_Base::EF_CLICKABLE) != 0) : -1, int(UI_GlobalClickable),
-                int(ui->GetFlow()->IsBusy()), int(ui->GetFlow()->IsModal()), KT_Game_Core->initialised, (void*)KT_Current_User(),
-                int(Match_Screen_State.run), int(game.front_end.Get_Hub_State()), int(game.front_end.Has_Dialog()), int(game.front_end.Exception_Input()));
-        for (auto& f2 : game.front_end.Open_Menu_Files()) fprintf(stderr, "%s ", f2.c_str());
-        fprintf(stderr, "\n");
-    }
     ASSERT_TRUE(game.Key(WXK_SPACE));
     ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "stage hub: at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(20));
-    {
-        const FR_RT_Exception* e = game.front_end.Get_Flow().Get_System().Find_Exception("hubsystem");
-        fprintf(stderr, "DIAG active=%s raised=%d enabled=%d value=%d last=%d trig=%d armed=%d menuactive=%d scene=%p files=%s\n", game.ActiveMenu().c_str(),
-                int(e->Raised()), e->enabled, *e->value, *e->last, e->trigger, e->armed, int(e->menu->Is_Active()), (void*)e->menu->GetScene(), e->menu->Get_File_Name().c_str());
-    }
-    SavePng(game.Shot(), "/tmp/wt7/hub.png");
     game.CheckStage("hub", [&](const Pixels& p) {
         EXPECT_GT(p.Differences(home, {0, 0, 1280, 720}, 30), 20000) << "the hub drawn over the home screen";
     });
