@@ -447,16 +447,33 @@ TEST(PlayLoadGame, TheGameSavedByTheFirstRunLoadsInANewRunAsItWasSaved) {
     PlayedGame game("load");
     ASSERT_TRUE(game.Start()) << game.failed;
     ASSERT_EQ(game.ActiveMenu(), "frontend_title");
+    ASSERT_TRUE(game.Frames(5));
 
-    // Ctrl+O on the title menu, the open dialog answered with the saved game.
+    // "Load Game" on the title menu: the load screen's request opens the dialog, answered with the saved game;
+    // the loaded game's desk follows.
     game.dialogs.open_names = {save};
-    ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
-    ASSERT_TRUE(game.ReachMenu("home", 600)) << "stage load: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Click("LoadGame"));
+    ASSERT_TRUE(game.ReachMenu("home", 600)) << "stage load: at " << game.ActiveMenu() << " "
+                                             << (game.alerts.texts.empty() ? "" : game.alerts.texts.front());
+    EXPECT_TRUE(game.dialogs.open_names.empty()) << "the open dialog was asked";
     ASSERT_TRUE(game.Frames(10));
     EXPECT_EQ(std::to_string(UserClub().GetValue()), club) << "the same club";
     EXPECT_EQ(day_state::First_Difference(StateFrom(expected), day_state::Read(*KT_Game_Core)), "")
         << "the loaded game is the saved one";
-    game.CheckStage("after load", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+    game.CheckStage("after load", [&](const Pixels& p) {
+        game.ExpectText(p, "TXT_Date", date);
+        EXPECT_TRUE(Near(p.At(8, 8), {14, 22, 40}, 12)) << p.At(8, 8).Text() << ": the home screen's backdrop";
+    });
+
+    // Ctrl+O on the desk loads the same game again over the running one.
+    game.dialogs.open_names = {save};
+    ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty() && cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300))
+        << "stage Ctrl+O";
+    ASSERT_TRUE(game.Frames(10));
+    EXPECT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+    EXPECT_EQ(day_state::First_Difference(StateFrom(expected), day_state::Read(*KT_Game_Core)), "")
+        << "the game loaded by Ctrl+O is the saved one";
     EXPECT_TRUE(game.Quit());
 }
 
