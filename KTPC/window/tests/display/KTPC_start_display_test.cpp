@@ -19,6 +19,7 @@
 #include "CMainFrame.h"
 #include "KTPC_FrameCapture.h"
 #include "KTPC_Globals.h"
+#include "KTPC_Program.h"
 #include "NDS_Primers.h"
 #include "TestFolder.h"
 #include "cAPP_PC_Main.h"
@@ -46,10 +47,7 @@ using ktpc_display::CapturingDisplay;
 using ktpc_display::Rgb;
 
 // The program's own preparations before its start (KTPC_Main's OnInit).
-void PrepareAsTheProgram() {
-    KTPC_Build_Globals();
-    NDS_InstallPrimers();
-}
+void PrepareAsTheProgram() { KTPC_Prepare_Program(); }
 
 TEST(GameStart, TheTitleMenuShowsInTheWindowAndClosingItShutsTheGameDown) {
     BPC_Error().ResetForTests();
