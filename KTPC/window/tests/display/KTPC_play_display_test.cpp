@@ -412,7 +412,10 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
             << "stage next day: at " << game.ActiveMenu();
         ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
         if (day == 0) {
-            game.CheckStage("next day", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
+            game.CheckStage("next day", [&](const Pixels& p) {
+                game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date"));
+                EXPECT_GT(p.Differences(home, BoxOf(*game.Element("TXT_Date")), 60), 20) << "the new date's glyphs";
+            });
             EXPECT_NE(InboxCount(), first_inbox) << "the day's messages";
         }
         // The screen shows the match day's button by its group.
@@ -425,6 +428,7 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
     game.dialogs.save_names = {save};
     ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
     ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "stage save";
+    EXPECT_TRUE(game.dialogs.save_names.empty()) << "the save dialog was asked";
     ASSERT_TRUE(std::filesystem::exists(save)) << "stage save: " << save;
     game.CheckStage("save", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
     std::ofstream(PlayFolder() / kStateName) << save << '\n'
