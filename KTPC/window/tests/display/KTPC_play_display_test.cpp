@@ -137,7 +137,9 @@ public:
             const size_t asked = dialogs.shown.size();
             frame->Close();
             ktpc_display::RunUntil([&] { return !alive; }, 500);
-            if (expect_question) EXPECT_EQ(dialogs.shown.size(), asked + 1) << "the quit question while a game runs";
+            if (expect_question) {
+                EXPECT_EQ(dialogs.shown.size(), asked + 1) << "the quit question while a game runs";
+            }
         }
         const bool gone = !alive && cAPP_PC_Main::GetCurrent() == nullptr;
         APP_SetDialogs(nullptr);
@@ -209,10 +211,10 @@ public:
     // Each character typed as the desktop sends it: the key down, the character, the key up.
     bool Type(const std::string& text) {
         for (const char c : text) {
-            const int code = std::toupper(static_cast<unsigned char>(c));
-            SendKey(wxEVT_KEY_DOWN, code == ' ' ? WXK_SPACE : code);
-            SendKey(wxEVT_CHAR, code == ' ' ? WXK_SPACE : c, c);
-            SendKey(wxEVT_KEY_UP, code == ' ' ? WXK_SPACE : code);
+            const int key = c == ' ' ? static_cast<int>(WXK_SPACE) : std::toupper(static_cast<unsigned char>(c));
+            SendKey(wxEVT_KEY_DOWN, key);
+            SendKey(wxEVT_CHAR, c == ' ' ? key : c, c);
+            SendKey(wxEVT_KEY_UP, key);
             if (!Frames(1)) return false;
         }
         return Frames(2);
