@@ -232,8 +232,15 @@ int32_t cUIP_Column::DrawColumn(float x, float y, int32_t& row) {
     const cZE_QuadColours white = Column_White();
     const bool keeps = template_field->HasOverride();
     for (const auto& cell : cells) {
-        // Rows past the list's end stay empty.
-        if (row >= count) break;
+        // Rows past the list's end stay empty: cells that showed rows of a longer list let their quads go.
+        if (row >= count) {
+            for (auto rest = cells.begin() + (&cell - cells.data()); rest != cells.end(); ++rest) {
+                (*rest)->GetPrimitive().ReleaseVertexBuffer();
+                (*rest)->SetNeedsPriming(true);
+                (*rest)->SetNeedsRebuild(true);
+            }
+            break;
+        }
         if (cell->GetOwnKind() == cUIP_Field::KIND_TEXT) cell->SetCurrent(IsSelectedRow(row));
         const bool stale = cell->NeedsPriming() || cell->NeedsRebuild();
         if (cell->Update(row, GetPageIndex()) != 0 && (stale || cell->NeedsRebuild())) {

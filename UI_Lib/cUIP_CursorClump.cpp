@@ -79,12 +79,16 @@ bool cUIP_CursorClump::Place(Bar& out) const {
               row_height / 2;
     float x = at.x;
     float width = owner->GetWidth();
-    // Without whole-row cursors the bar covers the cursor's cell alone.
+    // Without whole-row cursors the bar covers the cursor's cell alone: its column's place from the sheet's left,
+    // as the sheet draws its columns, on the cursor's row.
     if (held_row_marker == 0 && (owner->GetSheetFlags() & cUIP_SpreadSheet::SHEET_ROW_CURSOR) == 0) {
-        if (const cUIP_Field* cell = const_cast<cUIP_SpreadSheet*>(owner)->GetCell(owner->GetCursorColumn(), row)) {
-            width = cell->GetWidth();
-            x = cell->GetX() + width / 2 + at.x;
-            y += cell->GetHalfHeight() + cell->GetY();
+        const int32_t column = owner->GetCursorColumn();
+        if (const cUIP_Column* at_column = owner->GetColumnAt(column)) {
+            float left = 0;
+            for (int32_t i = 0; i < column; ++i)
+                left += std::trunc(static_cast<float>(owner->GetColumnAt(i)->GetWidth() + owner->GetColumnAt(i)->GetGap()));
+            width = static_cast<float>(at_column->GetWidth());
+            x = at.x - w / 2 + left + width / 2;
         }
     }
     out.x = std::trunc(x);

@@ -319,7 +319,7 @@ cUIP_Field::Submission cUIP_Field::BeginQuads(uint32_t quads, cZE_Texture* textu
         float* to = second_primitive.GetTransform();
         for (int32_t i = 0; i < 16; ++i) to[i] = from[i];
     }
-    s.batch = list != nullptr ? list->GetBatch() : nullptr;
+    s.batch = list != nullptr ? list->GetCellBatch(*s.drawable, texture) : nullptr;
     s.dynamic = list != nullptr && list->IsDynamic() != 0 && s.batch != nullptr;
     cZE_FontManager* fonts = cZE_FontManager::GetCurrent();
     cZE_TextQuadSink* sink = fonts != nullptr ? fonts->GetQuadSink() : nullptr;

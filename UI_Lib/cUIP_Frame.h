@@ -82,6 +82,12 @@ public:
     virtual cUIP_Page* GetCurrentPage() { return nullptr; }
     // Whether the list draws this frame; its scroll bar draws with it.
     virtual int32_t CanDrawNow() { return 1; }
+    // The batch a cell's quads from `texture` draw through: the list's own unless it keeps one per texture.
+    virtual cZE_ZPlane_Texture* GetCellBatch(cZE_Primitive& cell, cZE_Texture* texture) {
+        (void)cell;
+        (void)texture;
+        return GetBatch();
+    }
 
     // Node header, then the frame block behind it (the record holds at least its 20 bytes). 1.
     int32_t LoadFrame(const uint8_t* node, cUI_Scene* in_scene);

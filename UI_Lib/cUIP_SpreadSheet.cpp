@@ -24,11 +24,14 @@ constexpr uint32_t kSheetRecordFlags = 0x1EEu;
 cUIP_SpreadSheet::cUIP_SpreadSheet() { cUIP_SpreadSheet::ReleaseMembers(); }
 
 cUIP_SpreadSheet::~cUIP_SpreadSheet() {
+    // The scene clears its layers before it deletes its elements: the batches are gone, and the cells with them.
+    cell_members.clear();
     // The columns refer to the sheet: they go before it does.
     ClearPages();
 }
 
 void cUIP_SpreadSheet::ClearPages() {
+    LeaveCellBatches();
     column_table.clear();
     current_page = nullptr;
     pages.clear();
@@ -140,6 +143,8 @@ cUIP_Page* cUIP_SpreadSheet::GetPageAt(int32_t index) const {
 }
 
 int32_t cUIP_SpreadSheet::SelectPage(cUIP_Page* page) {
+    // The page shown before keeps its cells, which must not draw on.
+    LeaveCellBatches();
     current_page = page;
     column_table.clear();
     highlight_column = -1;
@@ -329,6 +334,7 @@ int32_t cUIP_SpreadSheet::RefreshNDS() {
         header.SetSize(header.GetWidth(), static_cast<float>(header_height));
         if (cUIP_Field* cell = column->GetTemplate()) {
             if (cell->GetHeight() != static_cast<float>(row_height)) {
+                LeaveCellBatches();
                 cell->SetSize(cell->GetWidth(), static_cast<float>(row_height));
                 column->BuildCells(cell->GetKind());
                 rebuilt = true;
@@ -390,6 +396,9 @@ int32_t cUIP_SpreadSheet::Draw() {
     float x = 0;
     float header = static_cast<float>(header_height);
     int32_t index = 0;
+    // A column about to build its cells anew takes them out of the batches first.
+    if (std::any_of(column_table.begin(), column_table.end(), [](const cUIP_Column* c) { return c->NeedsCells(); }))
+        LeaveCellBatches();
     for (cUIP_Column* column : column_table) {
         header = column->GetHeader().GetHeight();
         column->SetSheetIndex(index++);

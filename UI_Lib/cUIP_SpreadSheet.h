@@ -133,4 +133,20 @@ private:
     uint32_t plane_keys[PLANE_KEYS] = {};
     cID empty_notice_id;
     cUI_Base* empty_notice = nullptr;
+
+    // --- its headers, cells, scroll bar and cursor quads in the layers' batches (cUIP_SpreadSheet_planes.cpp) ---
+public:
+    void AttachSubPrimitives(cZE_ZPlane_Texture* batch) override;
+    void DetachFromPlanes(cZE_ZPlane_System* layers) override;
+    // The batch of the texture in the sheet's layer, which the cell joins once.
+    cZE_ZPlane_Texture* GetCellBatch(cZE_Primitive& cell, cZE_Texture* texture) override;
+    // Every header and cell out of the batch it joined: before cells are rebuilt or another page shows.
+    void LeaveCellBatches();
+
+private:
+    struct CellMember {
+        cZE_ZPlane_Texture* batch;
+        cZE_Primitive* primitive;
+    };
+    std::vector<CellMember> cell_members;
 };

@@ -80,6 +80,13 @@ struct WB_MenuElement {
     WB_MenuButtonBlock button;       // buttons: the caption's string index is filled from caption_key when compiled
     WB_MenuSelectBoxBlock select_box;  // select boxes
     WB_MenuLineGraphBlock line_graph;  // line graphs
+    // Spreadsheets: the record (page names, header captions and the notice's ID filled when compiled), each page's
+    // name key and each column's header key (empty: none), and the empty-list notice menu's element.
+    WB_MenuSheet sheet;
+    std::vector<std::string> page_keys;
+    std::vector<std::vector<std::string>> header_keys;
+    int32_t empty_notice = -1;
+    WB_Where empty_notice_where;
     std::vector<WB_MenuEvents> events;
     WB_Where where;
 };

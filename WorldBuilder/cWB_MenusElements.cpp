@@ -5,6 +5,7 @@
 #include "FR_Menu_Names.h"
 #include "cWB_Menus.h"
 #include "cWB_MenusEvents.h"
+#include "cWB_MenusSheet.h"
 #include "cWB_UiContentCommon.h"
 
 namespace {
@@ -30,6 +31,8 @@ enum : uint16_t { MENUSELEMENTS_KIND_SELECTBOX = 6047 };
 enum : uint16_t { MENUSELEMENTS_KIND_SCROLLBAR = 6055 };
 // The line graph: drawn in lines, from no texture.
 enum : uint16_t { MENUSELEMENTS_KIND_LINE_GRAPH = 6056 };
+// The spreadsheet: its own quads are plain; its cells and scroll bar are counted with its record.
+enum : uint16_t { MENUSELEMENTS_KIND_SHEET = 6046 };
 // A tick box's caption is held in its record, zero-terminated in 64 bytes.
 constexpr size_t MENUSELEMENTS_MAX_CAPTION = 63;
 constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name zero-terminated in 128 bytes
@@ -37,7 +40,8 @@ constexpr size_t MAX_SCRIPT = 127;  // the menu block holds the script's name ze
 enum class Menu_Block { None, Menu, Texture, Text, Viewport, Icon, Spinner, Pent, Pie, Graph, Level, TickBox, Scaler, Box, TabList, PanelSpinner, FreqBonus, Button,
                         SelectBox,
                         ScrollBar,
-                        LineGraph };
+                        LineGraph,
+                        Sheet };
 
 // What an element without a batch of its own is drawn from: its texture resource, its font's page, or (viewports
 // and 3D widgets) a picture of its own; empty for solid quads and menus.
@@ -46,7 +50,8 @@ std::string TextureSource(const WB_MenuElement& e, size_t index) {
     case MENUSELEMENTS_KIND_MENU:
     case KIND_POLY:
     case KIND_SCENE_CONTROL:
-    case MENUSELEMENTS_KIND_LINE_GRAPH: return {};
+    case MENUSELEMENTS_KIND_LINE_GRAPH:
+    case MENUSELEMENTS_KIND_SHEET: return {};
     case MENUSELEMENTS_KIND_TEXTURE: return "texture " + std::to_string(e.node.resource_id);
     case KIND_TEXT: return "font " + std::to_string(e.text.font_id);
     case KIND_LEVEL: return "page 2";
@@ -127,6 +132,7 @@ const std::vector<KindDef>& Kinds() {
         {"scroll_bar", MENUSELEMENTS_KIND_SCROLLBAR, Menu_Block::ScrollBar, {MENUSELEMENTS_FRAME_KEYS}},
         {"line_graph", MENUSELEMENTS_KIND_LINE_GRAPH, Menu_Block::LineGraph,
          {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_LINE_GRAPH_KEYS}},
+        {"spread_sheet", MENUSELEMENTS_KIND_SHEET, Menu_Block::Sheet, {MENUSELEMENTS_FRAME_KEYS, WB_MENU_SHEET_KEYS}},
     };
     return table;
 }
@@ -465,6 +471,7 @@ std::vector<uint8_t> Body(const WB_MenuElement& e, Menu_Block block, const WB_Me
     case Menu_Block::SelectBox: body = WB_BuildMenuSelectBoxBlock(e.frame, e.select_box); break;
     case Menu_Block::ScrollBar: body = WB_BuildMenuScrollBarBlock(e.frame); break;
     case Menu_Block::LineGraph: body = WB_BuildMenuLineGraphBlock(e.frame, e.line_graph); break;
+    case Menu_Block::Sheet: body = WB_BuildMenuSheetBlock(e.frame, e.sheet); break;
     }
     for (const WB_MenuEvents& events : e.events) {
         std::vector<uint8_t> made;
@@ -563,7 +570,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
                            "plain", "pieces", "band", "outlined", "tabs", MENUSELEMENTS_BUTTON_KEYS,
-                           MENUSELEMENTS_SELECT_KEYS, MENUSELEMENTS_LINE_GRAPH_KEYS});
+                           MENUSELEMENTS_SELECT_KEYS, MENUSELEMENTS_LINE_GRAPH_KEYS, WB_MENU_SHEET_KEYS});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);
         const std::string& kind = Str(t, "kind");
@@ -701,6 +708,10 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             ReadFrame(t, e.frame);
             ReadLineGraph(t, e);
             break;
+        case Menu_Block::Sheet:
+            ReadFrame(t, e.frame);
+            WB_ReadMenuSheet(t, e, context, find);
+            break;
         case Menu_Block::None: break;
         }
         e.events = WB_ReadMenuEvents(t, context, find);
@@ -713,6 +724,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
             WB_FailAt(e.popup_text_where,
                       "the pop-up text \"" + menu.elements[static_cast<size_t>(e.popup_text)].name + "\" is not a text");
     }
+    for (const WB_MenuElement& e : menu.elements) WB_CheckMenuSheet(e, menu);
     // A parent chain that comes back to where it started would hang the tree walks.
     for (size_t i = 0; i < menu.elements.size(); ++i) {
         int32_t at = menu.elements[i].parent;
@@ -813,6 +825,12 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             use.textured += 2;
             use.textures.insert(e.select_box.font_ref[0] != 0 ? "font " + std::to_string(e.select_box.font_ref[0])
                                                               : std::string("default font"));
+        }
+        // A sheet's pages name their texts; its headers and cells draw from their fonts' pages and the panels' page.
+        if (e.kind == MENUSELEMENTS_KIND_SHEET) {
+            element.sheet = WB_CompileMenuSheet(e, string_of, ids);
+            uint32_t& own = e.batch != 0 ? use.batches[n.plane_key] : use.plain;
+            WB_CountMenuSheetUses(e, own, use.textured, use.textures, [&use](uint32_t key) { ++use.batches[key]; });
         }
         n.body = Body(element, BlockOf(e.kind), ids);
         out.nodes.push_back(std::move(n));

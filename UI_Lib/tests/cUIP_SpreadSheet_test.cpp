@@ -485,7 +485,8 @@ TEST_F(Sheets, TheCursorMarkerAndBandSitOnTheirRowsInTheirColours) {
         // Row 2: 300 - 150 + 28 + 2 x 20 + 10 from the top.
         {"a whole-row cursor", cUIP_SpreadSheet::SHEET_ROW_CURSOR, true, -1, false, true, 400, 228, 400, white | 255},
         {"not focusable: faint", cUIP_SpreadSheet::SHEET_ROW_CURSOR, false, -1, false, true, 400, 228, 400, white | 25},
-        {"the cursor's cell alone", 0, true, -1, false, true, 400 + 50, 228 + 10, 100, white | 255},
+        // Column 1 from the left: 400 - 200 + (120 + 4) + 120 / 2, on the row.
+        {"the cursor's cell alone", 0, true, -1, false, true, 384, 228, 120, white | 255},
         {"the held row in red", 0, true, 7, true, true, 400, 228, 400, red | 255},
         {"a held row below the page", 0, true, 20, true, false, 0, 0, 0, 0},
         {"a held row past the list", 0, true, 25, true, false, 0, 0, 0, 0},

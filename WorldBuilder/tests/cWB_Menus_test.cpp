@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1039,6 +1040,186 @@ TEST_F(MenuLayers, TheLayerSystemFindsABatchForEveryQuadTheMenuMayDraw) {
     EXPECT_EQ(own.batch->GetKey(), 8002u);
     EXPECT_EQ(lost.batch, nullptr);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// A sheet of two pages under its empty-list notice: a text and a progress column named by their header texts, the
+// highlight on the second, then an icon and a level column; its cursor and band on batch 3 of layer 4.
+const char* const SHEETS = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Empty"
+kind = "menu"
+parent = "Root"
+
+[[elements]]
+name = "Sheet"
+kind = "spread_sheet"
+parent = "Root"
+size = [400, 130]
+layer = 4
+binding = { context = 19, field = 1254 }
+header_height = 30
+row_height = 25
+row_cursor = true
+scroll_bar = false
+planes = [0, 3, 3, 0]
+empty_notice = "Empty"
+
+[[elements.pages]]
+name = "hello"
+highlight = "Bar"
+columns = [
+  { name = "Name", kind = "text", width = 150, gap = 4, header = "bye", field = 1255, context = 19, selection = true, text_colour = [255, 10, 20, 30], font = "F2.MET", align = 2 },
+  { name = "Bar", kind = "progress", width = 90, field = 1256, context = 19, bands = true },
+]
+
+[[elements.pages]]
+columns = [
+  { kind = "icon", width = 20, field = 1257, colour_from_data = true },
+  { kind = "level", width = 60, gap = 8, header = "hello", field = 1258, options = 5 },
+]
+)";
+
+// The record, then per page its record and per column its own, the header's text record and the template's.
+TEST_F(Menus, SheetsAreCompiledWithTheirPagesAndColumns) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(SHEETS), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    const WB_MenuNode& node = menu.nodes[2];
+    EXPECT_EQ(node.id >> 16, 6046u);
+    const std::vector<uint8_t>& b = node.body;
+    ASSERT_GE(b.size(), 56u);
+    // Row cursor (3 -> bit 10) and the header band (8 -> bit 14); no scroll bar.
+    EXPECT_EQ(BPC_GetU32(b.data() + 20), (1u << 10) | (1u << 14));
+    EXPECT_EQ(BPC_GetU32(b.data() + 24), 2u) << "pages";
+    EXPECT_EQ(BPC_GetU32(b.data() + 28), 30u);
+    EXPECT_EQ(BPC_GetU32(b.data() + 32), 25u);
+    const uint32_t keys[4] = {0, 5003, 5003, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(BPC_GetU32(b.data() + 36 + 4 * i), keys[i]) << "plane key " << i;
+    EXPECT_EQ(BPC_GetU32(b.data() + 52), menu.nodes[1].id) << "the notice";
+
+    const auto text_of = [&](size_t at) { return menu.strings.at(BPC_GetU16(b.data() + at)); };
+    size_t at = 56;
+    // Page 1: two columns, its name, the highlight on the second column's ID.
+    EXPECT_EQ(BPC_GetU16(b.data() + at), 2u);
+    EXPECT_EQ(text_of(at + 2), "Hello");
+    const uint32_t highlight = BPC_GetU32(b.data() + at + 4);
+    at += 12;
+    struct Column {
+        uint32_t word, width, kind;
+        std::string header;
+        size_t template_size;
+        uint32_t field;
+    };
+    const Column columns[] = {{4u << 23, 150, 1, "Bye", 60, 1255},
+                              {1u << 7, 90, 2, "", 36, 1256},
+                              {0, 20, 3, "", 32, 1257},
+                              {5u | (1u << 7) | (8u << 23), 60, 5, "Hello", 32, 1258}};
+    std::vector<uint32_t> ids;
+    for (size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        if (c == 2) {
+            EXPECT_EQ(BPC_GetU16(b.data() + at), 2u) << "page 2's columns";
+            EXPECT_EQ(BPC_GetU16(b.data() + at + 2), 0u) << "no name";
+            EXPECT_EQ(BPC_GetU32(b.data() + at + 4), 0u) << "no highlight";
+            at += 12;
+        }
+        ASSERT_LE(at + 16 + 60 + columns[c].template_size, b.size());
+        EXPECT_EQ(BPC_GetU32(b.data() + at), columns[c].word);
+        EXPECT_EQ(BPC_GetU32(b.data() + at + 4), columns[c].width);
+        EXPECT_EQ(BPC_GetU32(b.data() + at + 8), columns[c].kind);
+        ids.push_back(BPC_GetU32(b.data() + at + 12));
+        EXPECT_EQ(ids.back() >> 16, 6044u);
+        at += 16;
+        // The header: a centred text field as wide as the column and as high as the header.
+        EXPECT_EQ((BPC_GetU32(b.data() + at) >> 2) & 0x1Fu, 1u);
+        EXPECT_FLOAT_EQ(BPC_GetF32(b.data() + at + 12), static_cast<float>(columns[c].width));
+        EXPECT_FLOAT_EQ(BPC_GetF32(b.data() + at + 16), 30);
+        EXPECT_EQ(BPC_GetU32(b.data() + at + 32) >> 16, 2u);
+        EXPECT_EQ(columns[c].header.empty() ? "" : text_of(at + 32), columns[c].header);
+        at += 60;
+        // The template: its kind, the row's height and its field.
+        EXPECT_EQ((BPC_GetU32(b.data() + at) >> 2) & 0x1Fu, columns[c].kind);
+        EXPECT_FLOAT_EQ(BPC_GetF32(b.data() + at + 16), 25);
+        EXPECT_EQ(BPC_GetU32(b.data() + at + 24), columns[c].field);
+        at += columns[c].template_size;
+    }
+    EXPECT_EQ(at, b.size());
+    EXPECT_EQ(highlight, ids[1]);
+    EXPECT_EQ(std::set<uint32_t>(ids.begin(), ids.end()).size(), 4u) << "IDs apart";
+    // The text cell: shows the selection, right-aligned, its colour and the second font.
+    const size_t text_cell = 56 + 12 + 16 + 60;
+    EXPECT_EQ(BPC_GetU32(b.data() + text_cell) & 1u, 1u);
+    EXPECT_EQ((BPC_GetU32(b.data() + text_cell + 32) >> 16) & 0xFu, 2u << 1);
+    EXPECT_EQ(std::vector<uint8_t>(b.data() + text_cell + 40, b.data() + text_cell + 44),
+              (std::vector<uint8_t>{255, 10, 20, 30}));
+    EXPECT_EQ(BPC_GetU32(b.data() + text_cell + 56) & 0xFFFFu, 2u);
+
+    // Layer 4: batch 5003 named for the cursor and band; four cells a column ((130 - 30) / 25) and a header, eight columns'
+    // worth, and the scroll bar, in one free batch per page: the second font's, the default font's and the panels'.
+    const WB_MenuLayer* layer = nullptr;
+    for (const WB_MenuLayer& l : menu.layers)
+        if (l.layer == 4) layer = &l;
+    ASSERT_NE(layer, nullptr);
+    std::map<uint32_t, uint32_t> batches;
+    for (const WB_MenuBatch& batch : layer->batches) batches[batch.key] = batch.dynamic_capacity;
+    EXPECT_EQ(batches.at(5003), 2u);
+    EXPECT_EQ(batches.size(), 4u);
+    for (const auto& [key, capacity] : batches)
+        if (key != 5003) EXPECT_EQ(capacity, 4u * 5u + 1u) << key;
+    EXPECT_EQ(layer->dynamic_capacity, 4u) << "the sheet and its three cursor quads";
+}
+
+TEST_F(Menus, BadSheetKeysAreRefusedAtTheirLine) {
+    const std::vector<Edit> cases = {
+        {"row_height = 25", "row_height = 0", 0, "\"row_height\" is 0, outside 1-1000"},
+        {"header_height = 30", "header_height = -1", 0, "\"header_height\" is -1, outside 0-1000"},
+        {"row_cursor = true", "row_cursor = 1", 0, "\"row_cursor\" must be true or false"},
+        {"planes = [0, 3, 3, 0]", "planes = [0, 3, 3]", 0, "\"planes\" must hold 4 batch numbers"},
+        {"planes = [0, 3, 3, 0]", "planes = [0, 999, 3, 0]", 0, "\"planes\" is 999, outside 0-998"},
+        {"empty_notice = \"Empty\"", "empty_notice = \"Root2\"", 0, "no element \"Root2\" in this menu"},
+        {"empty_notice = \"Empty\"", "empty_notice = \"Sheet\"", 0, "the empty-list notice \"Sheet\" is not a menu"},
+        {"highlight = \"Bar\"", "highlight = \"Name2\"", 0, "no column \"Name2\" in this page"},
+        {"{ kind = \"icon\"", "{ kind = \"graph\"", 0, "column kind \"graph\" is not one of text, progress, icon, level"},
+        {"name = \"Bar\", kind", "name = \"Name\", kind", 0, "column \"Name\" is named twice in its page"},
+        {"width = 150", "width = 0", 0, "\"width\" is 0, outside 1-4096"},
+        {"gap = 8", "gap = 256", 0, "\"gap\" is 256, outside 0-255"},
+        {"field = 1256", "field = 1278", 0, "\"field\" is 1278, outside 0-1277"},
+        {"context = 19, selection", "context = 46, selection", 0, "\"context\" is 46, outside 0-45"},
+        {"header = \"bye\"", "header = \"nope\"", 0, "no text \"nope\" in english/menus.toml"},
+        {"font = \"F2.MET\"", "font = \"F9.MET\"", 0, "no font \"F9.MET\" in fonts.toml"},
+        {"bands = true", "bands = true, align = 1", 0, "key \"align\" is not one of a progress column"},
+        {"options = 5", "options = 128", 0, "\"options\" is 128, outside 0-127"},
+        {"columns = [\n  { kind", "columns = []\nx = [\n  { kind", 37, "unknown key \"x\" in a page"},
+        {"name = \"Name\", kind = \"text\"", "name = \"Name\", kind = \"text\", strip = true", 0,
+         "unknown key \"strip\" in a column"},
+        {"scroll_bar = false", "scroll_bar = false\ntabs = []", 24, "key \"tabs\" is not one of a spread_sheet element"},
+    };
+    ExpectRefused(SHEETS, cases);
+}
+
+// Sheets damaged at random: read and compiled, or refused with a located fault, never anything else.
+TEST_F(Menus, MutatedSheetDescriptionsAreReadOrRefusedWithAFault) {
+    cWB_Random random(132);
+    int32_t refused = 0, read = 0;
+    for (int32_t round = 0; round < 300; ++round) {
+        const std::string bytes = WB_Mutate(SHEETS, random);
+        try {
+            cWB_Menus::Compile(Read(bytes), context.languages[0]);
+            ++read;
+        } catch (const cWB_Fault& fault) {
+            ++refused;
+            EXPECT_GT(fault.Line(), 0) << "round " << round << ": " << fault.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round << ": " << e.what();
+        }
+    }
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace
