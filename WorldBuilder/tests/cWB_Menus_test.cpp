@@ -1169,8 +1169,11 @@ TEST_F(Menus, SheetsAreCompiledWithTheirPagesAndColumns) {
     for (const WB_MenuBatch& batch : layer->batches) batches[batch.key] = batch.dynamic_capacity;
     EXPECT_EQ(batches.at(5003), 2u);
     EXPECT_EQ(batches.size(), 4u);
-    for (const auto& [key, capacity] : batches)
-        if (key != 5003) EXPECT_EQ(capacity, 4u * 5u + 1u) << key;
+    for (const auto& [key, capacity] : batches) {
+        if (key != 5003) {
+            EXPECT_EQ(capacity, 4u * 5u + 1u) << key;
+        }
+    }
     EXPECT_EQ(layer->dynamic_capacity, 4u) << "the sheet and its three cursor quads";
 }
 
