@@ -27,7 +27,7 @@ using namespace menu_harness;
 
 // The panel screen's sheet fields (system context): the rows' list, then each row's name, fitness, kit and level.
 constexpr int32_t kSystem = 19;
-constexpr int32_t kRows = 1258, kName = 1259, kFitness = 1260, kKit = 1261, kLevel = 1262;
+constexpr int32_t kRows = 1064, kName = 1065, kFitness = 1066, kKit = 1067, kLevel = 1068;
 
 int32_t g_row_count = 25;
 
