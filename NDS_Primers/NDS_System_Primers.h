@@ -29,8 +29,5 @@ extern void (*NDS_Staff_Appointed_Hook)();
 void NDS_Register_Core_State_Primers(cNDS_System& nds);
 void NDS_Register_System_View_Primers(cNDS_System& nds);
 
-// The name of the current page of a linked spreadsheet; the spreadsheet panel installs it (null, or a null answer:
-// no name).
-extern const char* (*NDS_Linked_Page_Name)(cUI_Base* linked);
 // Context 19's fields 215 and 216, own entries of step 34.
 void NDS_Register_Question_Flag_Primers(cNDS_System& nds);

@@ -7,10 +7,12 @@
 #include "cNDS_ID.h"
 #include "cNDS_Prime.h"
 #include "cNDS_System.h"
+#include "UI_TypeIDs.h"
+#include "cUIP_Column.h"
+#include "cUIP_Frame.h"
 #include "cUIWGT_System.h"
 #include "cUI_Base.h"
 
-const char* (*NDS_Linked_Page_Name)(cUI_Base* linked) = nullptr;
 
 namespace {
 constexpr int32_t NDS_SYSTEM_VIEW_CONTEXT = 19;
@@ -65,8 +67,9 @@ cUI_Base* NDS_System_View_Linked(const cNDS_Prime* p) {
 int32_t NDS_System_View_Page_Name(cNDS_Prime* p) {
     cUI_Base* linked = NDS_System_View_Linked(p);
     if (linked == nullptr) return 0;
-    const char* name = NDS_Linked_Page_Name != nullptr ? NDS_Linked_Page_Name(linked) : nullptr;
-    if (name != nullptr) p->text = name;
+    // Only a spreadsheet keeps pages.
+    if (linked->GetKind() == UILIB_TYPEID::PCSpreadSheet)
+        if (const cUIP_Page* page = static_cast<cUIP_Frame*>(linked)->GetCurrentPage()) p->text = page->GetName();
     return 1;
 }
 

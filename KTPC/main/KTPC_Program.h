@@ -7,9 +7,15 @@
 #include "FR_Screen_Inbox.h"
 #include "KTPC_Globals.h"
 #include "NDS_Inbox_Primers.h"
+#include "NDS_Match_Buttons_Primers.h"
+#include "NDS_Person_Primers.h"
 #include "NDS_Primers.h"
+#include "NDS_Scout_Primers.h"
+#include "NDS_Search_Filters.h"
 #include "NDS_Staff_Hire_Primers.h"
 #include "NDS_System_Primers.h"
+#include "UI_TypeIDs.h"
+#include "cUIP_Button.h"
 
 inline void KTPC_Prepare_Program() {
     // Before anything else, so that they outlive everything built later and go in reverse order at exit.
@@ -23,4 +29,12 @@ inline void KTPC_Prepare_Program() {
     FR_Inbox_Action_Mode = &NDS_Inbox().open_state;
     // A missing post the home screen finds is the kind the staff-hiring fields list.
     Home_Missing_Staff_Hook = NDS_Choose_Staff_Type;
+    // The captions the primers choose are the UI library's buttons' own.
+    NDS_Set_Button_Caption([](cUI_Base* button, const char* text) {
+        if (button->GetKind() == UILIB_TYPEID::PCButton) static_cast<cUIP_Button*>(button)->SetCaption(text);
+    });
+    // A disabled button cannot take the focus, so it cannot be pressed.
+    NDS_Set_Button_Enable([](cUI_Base* button, bool enabled) { button->SetFocusable(enabled ? 1 : 0); });
+    // The staff lists keep the people the staff search form's rules pass.
+    NDS_Staff_Search_Filter = [](const cKT_Person& person) { return Staff_Search_Filter(&person) != 0; };
 }
