@@ -30,18 +30,9 @@ void Tool_Tip_Item_SetText(UIP_InfoItem& item, int32_t index);
 // The accepted item's action: 0 refused, 1 done, 999 done and the shown data changed.
 int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item);
 
-// The match screen's play flags that the match items change (0 or 1 each), as the application keeps them: it
-// points these at its own words when the UI starts; the match items answer 0 while any is null.
-struct FE_Tip_Match_Flags {
-    int32_t* run = nullptr;
-    int32_t* user_paused = nullptr;
-    int32_t* waiting_for_stoppage = nullptr;
-    int32_t* half_time_done = nullptr;
-    int32_t* started_by_item = nullptr;
-};
-extern FE_Tip_Match_Flags FE_Tip_Match;
-// Actions on the fixture the engine plays (0 for any other): 17 asks for changes at the next stoppage, 18 is the
-// play button, 19 answers whether it is the one in play.
+// Actions on the fixture the engine plays (0 for any other), working the match screen's play flags
+// (`Match_Screen_State`): 17 asks for changes at the next stoppage, 18 is the play button, 19 answers whether it is
+// the one in play.
 int32_t ToolTip_Match_Action(int32_t action, const UIP_InfoItem& item);
 // Actions on a player in the current scene's list (elements 86, 38, 33; 0 without one): 28 edits it, 29 lets its
 // held row go.

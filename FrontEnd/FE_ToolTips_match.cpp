@@ -2,14 +2,13 @@
  * play controls and the list's edit and held row. */
 #include "BPC_TypeIDs.h"
 #include "FE_ToolTips.h"
+#include "FR_Screen_Match.h"
 #include "UI_TypeIDs.h"
 #include "cKTME_Control.h"
 #include "cKT_Fix.h"
 #include "cUIP_SpreadSheet.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
-
-FE_Tip_Match_Flags FE_Tip_Match;
 
 namespace {
 // The engine's control when `id` names the fixture it plays; null otherwise.
@@ -22,55 +21,49 @@ cKTME_Control* TipsMatch_Control_Of(cID id) {
     return playing == id ? control : nullptr;
 }
 
-bool TipsMatch_Flags_Set() {
-    const FE_Tip_Match_Flags& f = FE_Tip_Match;
-    return f.run != nullptr && f.user_paused != nullptr && f.waiting_for_stoppage != nullptr &&
-           f.half_time_done != nullptr && f.started_by_item != nullptr;
-}
-
 // The user asks for changes: the engine pauses at its next stoppage, keeping the phase it resumes to.
 void TipsMatch_Ask_For_Changes(cKTME_Control& control) {
-    *FE_Tip_Match.waiting_for_stoppage = 1;
+    Match_Screen_State.waiting_for_stoppage = 1;
     if (control.phase != KTME_PHASE_PAUSE_REQUESTED && control.phase != KTME_PHASE_PAUSED) control.saved_phase = control.phase;
     control.phase = KTME_PHASE_PAUSE_REQUESTED;
 }
 
 int32_t TipsMatch_Play_Button(cKTME_Control& control) {
-    const FE_Tip_Match_Flags& f = FE_Tip_Match;
+    cMatch_Screen_State& f = Match_Screen_State;
     const int32_t state = control.Get_Play_State();
     if (control.phase == KTME_PHASE_PLAYING && state != KTME_PERIOD_HALF_TIME && state != KTME_PERIOD_FULL_TIME) {
         // Playing: the button pauses and resumes the screen's clock.
-        const bool running = *f.run != 0;
-        *f.run = running ? 0 : 1;
-        *f.user_paused = running ? 1 : 0;
+        const bool running = f.run != 0;
+        f.run = running ? 0 : 1;
+        f.user_paused = running ? 1 : 0;
         return 1;
     }
-    if (*f.waiting_for_stoppage == 0 && control.phase == KTME_PHASE_PAUSED) {
+    if (f.waiting_for_stoppage == 0 && control.phase == KTME_PHASE_PAUSED) {
         control.Resume_Play();
-        *f.user_paused = 0;
-        *f.run = 1;
+        f.user_paused = 0;
+        f.run = 1;
         return 1;
     }
     if (state == KTME_PERIOD_BEFORE_KICK_OFF) {
-        *f.user_paused = 0;
-        if (*f.started_by_item == 0) {
+        f.user_paused = 0;
+        if (f.started_by_item == 0) {
             // A line-up the engine refuses leaves the match to start on a later press, not to resume into set-up.
             if (control.Start_Play(256.0f) != 1) return 0;
-            *f.started_by_item = 1;
+            f.started_by_item = 1;
         } else {
             control.Resume_Play();
         }
-        *f.run = 1;
+        f.run = 1;
         return 1;
     }
     if (state == KTME_PERIOD_FULL_TIME) {
-        *f.user_paused = 0;
+        f.user_paused = 0;
         return 0;
     }
     if (state == KTME_PERIOD_HALF_TIME) {
-        *f.half_time_done = 1;
-        *f.user_paused = 0;
-        *f.run = 1;
+        f.half_time_done = 1;
+        f.user_paused = 0;
+        f.run = 1;
     }
     return 1;
 }
@@ -93,10 +86,10 @@ int32_t ToolTip_Match_Action(int32_t action, const UIP_InfoItem& item) {
     cKTME_Control* control = TipsMatch_Control_Of(id);
     switch (action) {
         case 17:
-            if (control == nullptr || !TipsMatch_Flags_Set()) return 0;
+            if (control == nullptr) return 0;
             TipsMatch_Ask_For_Changes(*control);
             return 1;
-        case 18: return control != nullptr && TipsMatch_Flags_Set() ? TipsMatch_Play_Button(*control) : 0;
+        case 18: return control != nullptr ? TipsMatch_Play_Button(*control) : 0;
         case 19: return control != nullptr ? 1 : 0;
         default: return 0;
     }

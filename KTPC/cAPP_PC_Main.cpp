@@ -11,8 +11,8 @@
 #include "BPC_Debug.h"
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
-#include "FE_ToolTips.h"
 #include "FR_Screen_Hub.h"
+#include "FR_Screen_Match.h"
 #include "FR_Screens.h"
 #include "KT_Name_Overlay.h"
 #include "KT_Prefs.h"
@@ -170,9 +170,6 @@ int32_t cAPP_PC_Main::Init_UI() {
     // The screens read and clear the frame's input code; the hub's screen clears the refresh its toggle marks.
     FR_Frame_Input_Code = &FE_FrameInputCode;
     FR_Hub_Refresh_Mark = &APP_HubNeedsRefresh;
-    // The pop-ups' match items work the match screen's play controls.
-    FE_Tip_Match = {&Match_Screen_State.run, &Match_Screen_State.user_paused, &Match_Screen_State.waiting_for_stoppage,
-                    &Match_Screen_State.half_time_done, &Match_Screen_State.started_by_item};
     BPC_Progress("Initialising UI System");
     if (ui->Initialise(display_width, display_height) == 0 || BPC_ISFATAL()) {
         BPC_Progress("Problem.");

@@ -7,6 +7,7 @@
 
 #include "BPC_TypeIDs.h"
 #include "FE_ToolTips.h"
+#include "FR_Screen_Match.h"
 #include "KTME_TestTypes.h"
 #include "UI_TypeIDs.h"
 #include "cKTME_Control.h"
@@ -33,7 +34,7 @@ struct Flags {
     bool operator==(const Flags&) const = default;
 };
 
-// The engine playing fixture 5, the flags installed as the application installs its own.
+// The engine playing fixture 5; the match screen's flags cleared around each test.
 class TipMatch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,12 +42,25 @@ protected:
         control.Set_Parts(&sides);
         fixture.Set_ID(Playing());
         control.fixture = &fixture;
-        FE_Tip_Match = {&flags.run, &flags.user_paused, &flags.waiting, &flags.half_time_done, &flags.started_by_item};
+        Match_Screen_State = cMatch_Screen_State();
     }
     void TearDown() override {
-        FE_Tip_Match = FE_Tip_Match_Flags();
+        Match_Screen_State = cMatch_Screen_State();
         control.fixture = nullptr;
         control.Set_Parts(nullptr);
+    }
+    // The five flags as the screen holds them, and set there.
+    static Flags Held() {
+        const cMatch_Screen_State& m = Match_Screen_State;
+        return {m.run, m.user_paused, m.waiting_for_stoppage, m.half_time_done, m.started_by_item};
+    }
+    static void Hold(const Flags& f) {
+        cMatch_Screen_State& m = Match_Screen_State;
+        m.run = f.run;
+        m.user_paused = f.user_paused;
+        m.waiting_for_stoppage = f.waiting;
+        m.half_time_done = f.half_time_done;
+        m.started_by_item = f.started_by_item;
     }
     static cID Playing() { return cID(KTCORE_TYPEID_Fixture, 5); }
     void Shown(int32_t period) {
@@ -64,7 +78,6 @@ protected:
     Sides sides;
     cKTME_Control control;
     cKT_Fix fixture;
-    Flags flags;
 };
 
 TEST_F(TipMatch, ThePlayButtonFollowsTheEnginesPhaseAndTheShownPeriod) {
@@ -101,8 +114,9 @@ TEST_F(TipMatch, ThePlayButtonFollowsTheEnginesPhaseAndTheShownPeriod) {
         control.phase = c.phase;
         control.saved_phase = KTME_PHASE_PLAYING;
         Shown(c.period);
-        flags = c.before;
+        Hold(c.before);
         EXPECT_EQ(Run(18), c.answer);
+        const Flags flags = Held();
         EXPECT_TRUE(flags == c.after) << "run " << flags.run << ", paused " << flags.user_paused << ", waiting "
                                       << flags.waiting << ", half time " << flags.half_time_done << ", started "
                                       << flags.started_by_item;
@@ -113,16 +127,16 @@ TEST_F(TipMatch, ThePlayButtonFollowsTheEnginesPhaseAndTheShownPeriod) {
 TEST_F(TipMatch, AStartTheEngineRefusesIsTriedAgainOnTheNextPress) {
     control.phase = KTME_PHASE_SET_UP;
     Shown(KTME_PERIOD_BEFORE_KICK_OFF);
-    flags.user_paused = 1;
+    Match_Screen_State.user_paused = 1;
     sides.lineup = 2;
     EXPECT_EQ(Run(18), 0) << "the side cannot play";
-    EXPECT_EQ(flags.started_by_item, 0);
-    EXPECT_EQ(flags.run, 0);
+    EXPECT_EQ(Match_Screen_State.started_by_item, 0);
+    EXPECT_EQ(Match_Screen_State.run, 0);
     EXPECT_EQ(control.phase, KTME_PHASE_SET_UP);
     sides.lineup = 1;
     EXPECT_EQ(Run(18), 1);
-    EXPECT_EQ(flags.started_by_item, 1);
-    EXPECT_EQ(flags.run, 1);
+    EXPECT_EQ(Match_Screen_State.started_by_item, 1);
+    EXPECT_EQ(Match_Screen_State.run, 1);
     EXPECT_EQ(control.phase, KTME_PHASE_PLAYING);
 }
 
@@ -136,20 +150,20 @@ TEST_F(TipMatch, AskingForChangesPausesAtTheNextStoppageAndKeepsThePhaseToGoBack
         SCOPED_TRACE(c.phase);
         control.phase = c.phase;
         control.saved_phase = KTME_PHASE_EXTRA_TIME;
-        flags = Flags();
+        Match_Screen_State = cMatch_Screen_State();
         EXPECT_EQ(Run(17), 1);
-        EXPECT_EQ(flags.waiting, 1);
+        EXPECT_EQ(Match_Screen_State.waiting_for_stoppage, 1);
         EXPECT_EQ(control.phase, KTME_PHASE_PAUSE_REQUESTED);
         EXPECT_EQ(control.saved_phase, c.saved_after);
     }
 }
 
-// Another fixture, another type, no engine, or flags the application never gave: nothing changes.
-TEST_F(TipMatch, OnlyTheFixtureInPlayWithTheScreensFlagsIsWorked) {
+// Another fixture, another type or no engine: nothing changes.
+TEST_F(TipMatch, OnlyTheFixtureInPlayIsWorked) {
     control.phase = KTME_PHASE_PLAYING;
     Shown(3);
-    flags.run = 1;
-    const Flags kept = flags;
+    Match_Screen_State.run = 1;
+    const Flags kept = Held();
     EXPECT_EQ(Run(19), 1);
     for (int32_t action : {17, 18, 19}) {
         SCOPED_TRACE(action);
@@ -157,13 +171,9 @@ TEST_F(TipMatch, OnlyTheFixtureInPlayWithTheScreensFlagsIsWorked) {
         EXPECT_EQ(Run(action, cID(KTCORE_TYPEID_Club, 5)), 0) << "not a fixture";
         EXPECT_EQ(Run(action, cID(KTCORE_TYPEID_Fixture, 0)), 0) << "no index";
     }
-    FE_Tip_Match.half_time_done = nullptr;
-    EXPECT_EQ(Run(17), 0);
-    EXPECT_EQ(Run(18), 0);
-    EXPECT_EQ(Run(19), 1) << "the question needs no flags";
     control.fixture = nullptr;
-    EXPECT_EQ(Run(19), 0) << "the engine plays nothing";
-    EXPECT_TRUE(flags == kept);
+    for (int32_t action : {17, 18, 19}) EXPECT_EQ(Run(action), 0) << "the engine plays nothing: " << action;
+    EXPECT_TRUE(Held() == kept);
     EXPECT_EQ(control.phase, KTME_PHASE_PLAYING);
 }
 

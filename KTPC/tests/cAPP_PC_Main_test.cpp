@@ -10,7 +10,6 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
-#include "FE_ToolTips.h"
 #include "KT_Prefs.h"
 #include "TestFolder.h"
 #include "cAPP_FrontEnd.h"
@@ -331,30 +330,6 @@ TEST_F(AppTest, AHubSlotTakesOnlyAWidgetWithinTheHighestIndex) {
     EXPECT_EQ(app.ui->GetHubWidget(1), cID());
     EXPECT_EQ(APP_Options_Volume_Levels[0], 3);
     delete app.ui;
-}
-
-// The UI's start points the pop-ups' match items at the match screen's play flags, before the UI initialises (a
-// front end whose attachment fails stops the start right after).
-TEST_F(AppTest, TheUIStartGivesThePopUpsTheMatchScreensPlayFlags) {
-    class FailingAttach : public FakeFrontEnd {
-    public:
-        void Attach(cUI_System& ui) override {
-            FakeFrontEnd::Attach(ui);
-            BPC_Error().SetError(BPC_ERR_GENERIC, "attach", 1);
-        }
-    } front_end;
-    FE_Tip_Match = FE_Tip_Match_Flags();
-    cAPP_PC_Main app;
-    app.front_end = &front_end;
-    EXPECT_EQ(app.Init_UI(), BPC_ERR_GENERIC);
-    EXPECT_EQ(FE_Tip_Match.run, &Match_Screen_State.run);
-    EXPECT_EQ(FE_Tip_Match.user_paused, &Match_Screen_State.user_paused);
-    EXPECT_EQ(FE_Tip_Match.waiting_for_stoppage, &Match_Screen_State.waiting_for_stoppage);
-    EXPECT_EQ(FE_Tip_Match.half_time_done, &Match_Screen_State.half_time_done);
-    EXPECT_EQ(FE_Tip_Match.started_by_item, &Match_Screen_State.started_by_item);
-    FE_Tip_Match = FE_Tip_Match_Flags();
-    delete app.ui;
-    app.ui = nullptr;
 }
 
 class FrameTest : public AppTest {
