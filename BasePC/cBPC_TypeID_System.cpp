@@ -1,13 +1,23 @@
 /** @file cBPC_TypeID_System.cpp The type registry: built-in types, registration refusals, ID resolving. */
 #include "cBPC_TypeID_System.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 
 namespace {
 cBPC_TypeID_System* g_type_system = nullptr;
+
+// The registries alive, oldest first: the newest one resolves, and when it goes the one before takes over again
+// (a registry made and dropped inside another's lifetime must not leave the platform without one). Never
+// destroyed: registries may outlive static destruction order.
+std::vector<cBPC_TypeID_System*>& TypeID_Live_Registries() {
+    static auto* live = new std::vector<cBPC_TypeID_System*>();
+    return *live;
+}
 
 void* NoObject(const cID*) { return nullptr; }
 
@@ -21,12 +31,15 @@ cBPC_TypeID_System* BPC_TypeIDSystem() { return g_type_system; }
 
 cBPC_TypeID_System::cBPC_TypeID_System() {
     g_type_system = this;
+    TypeID_Live_Registries().push_back(this);
     std::memset(static_cast<void*>(entries), 0, sizeof entries);
     ClearTypeVariables();
 }
 
 cBPC_TypeID_System::~cBPC_TypeID_System() {
-    if (g_type_system == this) g_type_system = nullptr;
+    std::vector<cBPC_TypeID_System*>& live = TypeID_Live_Registries();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_type_system == this) g_type_system = live.empty() ? nullptr : live.back();
 }
 
 int32_t cBPC_TypeID_System::Initialise() {

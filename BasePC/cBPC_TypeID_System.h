@@ -81,5 +81,5 @@ private:
     cBPC_TypeID_Entry entries[MAX_TYPES];
 };
 
-// The registry the platform built, null before and after it.
+// The registry the platform built (the newest one alive), null before and after it.
 cBPC_TypeID_System* BPC_TypeIDSystem();

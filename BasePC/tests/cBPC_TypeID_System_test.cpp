@@ -296,5 +296,24 @@ TEST(Identifiers, PlatformAndLanguageNames) {
     }
 }
 
+// A registry made and dropped while another lives hands resolving back to the other, in whatever order they go.
+TEST_F(TypeRegistry, DroppingANewerRegistryHandsResolvingBack) {
+    ASSERT_EQ(BPC_TypeIDSystem(), registry.get());
+    const cID player(KTCORE_TYPEID_Player, 1);
+    registry->SetResolver(KTCORE_TYPEID_Player, Resolve);
+    {
+        cBPC_TypeID_System inner;
+        EXPECT_EQ(BPC_TypeIDSystem(), &inner);
+    }
+    EXPECT_EQ(BPC_TypeIDSystem(), registry.get()) << "the inner one went";
+    auto second = std::make_unique<cBPC_TypeID_System>();
+    auto third = std::make_unique<cBPC_TypeID_System>();
+    second.reset();
+    EXPECT_EQ(BPC_TypeIDSystem(), third.get()) << "an older one going changes nothing";
+    third.reset();
+    EXPECT_EQ(BPC_TypeIDSystem(), registry.get()) << "never one already gone";
+    EXPECT_EQ(BPC_TypeIDSystem()->GetObject(0, &player), static_cast<void*>(&g_object));
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace
