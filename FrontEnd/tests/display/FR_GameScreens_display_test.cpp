@@ -168,31 +168,6 @@ void SavePicture(const std::string& name) {
     WB_WritePNG(file.string().c_str(), rows.data(), kWidth, kHeight, 4);
 }
 
-// The world's data stores with the game's primers, in place of the harness's fake, put back however the test ends.
-class GamePrimers {
-public:
-    explicit GamePrimers(cUI_System& ui) : ui(ui), fake(ui.GetDataStores()) {
-        NDS_InstallPrimers();
-        nds = ui.GetNDS();
-        if (nds == nullptr || nds->Load_Contexts() != BPC_ERR_OK) return;
-        nds->Register_Primers();
-        ui.SetDataStores(nds);
-        ready = true;
-    }
-    ~GamePrimers() {
-        ui.SetDataStores(fake);
-        cNDS_System::Clear_Step_Registrars();
-    }
-    GamePrimers(const GamePrimers&) = delete;
-    GamePrimers& operator=(const GamePrimers&) = delete;
-    bool ready = false;
-
-private:
-    cUI_System& ui;
-    cUI_DataStoreLink* fake;
-    cNDS_System* nds = nullptr;
-};
-
 // The screen opened by its node with `context` over an empty stack and drawn until its primers have answered.
 cFR_Menu* OpenScreen(cUI_System& ui, cFR_Flow& flow, uint16_t node, cID context) {
     auto* menu = dynamic_cast<cFR_Menu*>(
@@ -216,7 +191,7 @@ protected:
 
     // Every screen of the table opened for `given` (its own object when null) and drawn; `probe` checks its texts.
     void EveryScreen(const std::function<cID(const Screen&, int32_t)>& given, bool probe) {
-        const GamePrimers primers(harness.UI());
+        const FR_DisplayGamePrimers primers(harness.UI());
         ASSERT_TRUE(primers.ready);
         for (const Screen& s : Screens()) {
             const std::vector<int32_t> countries =
@@ -309,7 +284,7 @@ protected:
 // Every binding of the screens' menus names a field the game's primers answer: a binding to a field without one
 // would show nothing for ever.
 TEST_F(GameScreensDisplay, EveryBindingHasItsPrimer) {
-    const GamePrimers primers(harness.UI());
+    const FR_DisplayGamePrimers primers(harness.UI());
     ASSERT_TRUE(primers.ready);
     const cNDS_System* nds = harness.UI().GetNDS();
     const MenuDescription description(KT_WORLD_FILE);

@@ -72,23 +72,12 @@ TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
         cKT_InformerSystem& inbox = KT_Game_Core->informer;
         inbox.Remove_All_Messages();
         const cID user_club = Get_User_Club_ID(nullptr);
-        const struct {
-            int32_t kind;
-            cID source;
-            const char* first;
-        } posts[] = {{KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1), "Rain stops play at the cup tie"},
-                     {KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Scout, 1), "The scout is back from his trip"},
-                     {KT_MESSAGE_ALERT, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), "The board meets"}};
-        for (const auto& p : posts) {
-            templates.push_back(std::make_unique<cKT_ISMessageTemplate>());
-            templates.back()->Set_Kind(p.kind);
-            cKT_IMBase* m = KT_New_Message(p.kind);
-            m->Source_ID = p.source;
-            m->Template = templates.back().get();
-            m->Text = p.first;
-            m->Extra_Text = "More in the report";
-            ASSERT_GT(inbox.Insert_At(m, inbox.Alloc_Line()), 0);
-        }
+        const char* const more = "More in the report";
+        ASSERT_TRUE(FR_DisplayPostMessages(
+            templates, {{KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1), "Rain stops play at the cup tie", more},
+                        {KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Scout, 1), "The scout is back from his trip", more},
+                        {KT_MESSAGE_ALERT, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), "The board meets",
+                         more}}));
 
         ASSERT_TRUE(harness.Enter("home"));
         cUI_Scene* scene = harness.Scene();
@@ -162,13 +151,8 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
     cUI_System& ui = harness.UI();
     ui.GetClock().SetAveraging(false);
     // The world's data stores with the game's own primers: the date text is primed from the core's clock.
-    cNDS_System* nds = ui.GetNDS();
-    ASSERT_NE(nds, nullptr);
-    ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
-    NDS_InstallPrimers();
-    nds->Register_Primers();
-    cUI_DataStoreLink* fake_stores = ui.GetDataStores();
-    ui.SetDataStores(nds);
+    const FR_DisplayGamePrimers primers(ui);
+    ASSERT_TRUE(primers.ready);
     UI_ClearScreenCallbacks();
     ASSERT_TRUE(FR_Register_Screen_Callbacks());
     Home_Screen_InitGlobals();
@@ -225,8 +209,6 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
         ui.SetCurrentScene(nullptr);
         ui.SetFocusedElement(nullptr);
     }
-    ui.SetDataStores(fake_stores);
-    cNDS_System::Clear_Step_Registrars();
     FR_Frame_Input_Code = nullptr;
     Home_Screen_InitGlobals();
     UI_ClearScreenCallbacks();

@@ -28,6 +28,8 @@
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
+// After MenuPictures.h, which brings the GL names.
+#include "FR_DisplayFrame.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -66,22 +68,10 @@ TEST(InboxDisplay, TheListTheSelectedTextAndAConversationsLinesInOrder) {
         game.Take_Home_Club();
         cKT_InformerSystem& inbox = KT_Game_Core->informer;
         inbox.Remove_All_Messages();
-        const struct {
-            int32_t kind;
-            cID source;
-            const char* text;
-        } posts[] = {{KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Coach, 1), "Training went well this morning"},
-                     {KT_MESSAGE_ALERT, Get_User_Club_ID(nullptr), "The board wants a word with you"}};
-        for (const auto& p : posts) {
-            templates.push_back(std::make_unique<cKT_ISMessageTemplate>());
-            templates.back()->Set_Kind(p.kind);
-            cKT_IMBase* m = KT_New_Message(p.kind);
-            m->Source_ID = p.source;
-            m->Template = templates.back().get();
-            m->Text = p.text;
-            m->Short_Text = "A word";
-            ASSERT_GT(inbox.Insert_At(m, inbox.Alloc_Line()), 0);
-        }
+        ASSERT_TRUE(FR_DisplayPostMessages(
+            templates,
+            {{KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Coach, 1), "Training went well this morning", nullptr, "A word"},
+             {KT_MESSAGE_ALERT, Get_User_Club_ID(nullptr), "The board wants a word with you", nullptr, "A word"}}));
 
         ASSERT_TRUE(harness.Enter("inbox"));
         cUI_Scene* scene = harness.Scene();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,13 +120,8 @@ protected:
         user_club = KT_Current_User() != nullptr ? KT_Current_User()->Get_Club() : nullptr;
         ASSERT_NE(user_club, nullptr);
 
-        NDS_InstallPrimers();
-        nds = harness.UI().GetNDS();
-        ASSERT_NE(nds, nullptr);
-        ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
-        nds->Register_Primers();
-        fake_stores = harness.UI().GetDataStores();
-        harness.UI().SetDataStores(nds);
+        primers = std::make_unique<FR_DisplayGamePrimers>(harness.UI());
+        ASSERT_TRUE(primers->ready);
 
         flow = std::make_unique<cFR_Flow>();
         flow->Install(harness.UI());
@@ -142,8 +138,7 @@ protected:
         }
         harness.UI().SetCurrentScene(nullptr);
         harness.UI().SetFocusedElement(nullptr);
-        if (fake_stores != nullptr) harness.UI().SetDataStores(fake_stores);
-        cNDS_System::Clear_Step_Registrars();
+        primers.reset();
         UI_ClearScreenCallbacks();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -208,8 +203,7 @@ protected:
     cKTME_Game_Engine engine;
     season_test::Game game;
     cKT_Club* user_club = nullptr;
-    cNDS_System* nds = nullptr;
-    cUI_DataStoreLink* fake_stores = nullptr;
+    std::unique_ptr<FR_DisplayGamePrimers> primers;
     std::unique_ptr<cFR_Flow> flow;
     cFR_Menu* title = nullptr;
 };

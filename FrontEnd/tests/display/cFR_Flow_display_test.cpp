@@ -353,13 +353,8 @@ TEST(FlowDisplay, AClubChosenByTheKeysIsConfirmedToTheKickStartAndTheHomeScreenS
     flow_display_asked.clear();
     flow_display_kickstart_context = cID();
     // The world's data stores with the game's own primers, as the game's start-up registers them.
-    cNDS_System* nds = ui.GetNDS();
-    ASSERT_NE(nds, nullptr);
-    ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
-    NDS_InstallPrimers();
-    nds->Register_Primers();
-    cUI_DataStoreLink* fake_stores = ui.GetDataStores();
-    ui.SetDataStores(nds);
+    const FR_DisplayGamePrimers primers(ui);
+    ASSERT_TRUE(primers.ready);
     {
         // The started world stands in for the new core and its second part, which the test's questions only hear:
         // the clubs are made in the second part.
@@ -415,8 +410,6 @@ TEST(FlowDisplay, AClubChosenByTheKeysIsConfirmedToTheKickStartAndTheHomeScreenS
         flow.Clear();
         ui.SetCurrentScene(nullptr);
     }
-    ui.SetDataStores(fake_stores);
-    cNDS_System::Clear_Step_Registrars();
     FR_Frame_Input_Code = nullptr;
     Home_Screen_InitGlobals();
     UI_ClearScreenCallbacks();
