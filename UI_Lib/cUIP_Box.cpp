@@ -32,7 +32,7 @@ cUIP_Box::cUIP_Box() { cUIP_Box::ReleaseMembers(); }
 
 cUIP_Box::~cUIP_Box() {
     tool_tip.Close();
-    if (cZE_ZPlane_System* layers = GetDrawingLayerSystem()) layers->RemovePrimitive(&outline);
+    if (cZE_ZPlane_System* layers = GetDrawingLayerSystem()) outline.Leave(*layers);
 }
 
 cZE_Texture* cUIP_Box::PageTexture() const {
@@ -252,17 +252,21 @@ void cUIP_Box::PulseOutline() {
 }
 
 void cUIP_Box::AttachSubPrimitives(cZE_ZPlane_Texture*) {
-    if (cZE_ZPlane_System* layers = GetDrawingLayerSystem()) layers->AssignBatch(&outline);
+    if (cZE_ZPlane_System* layers = GetDrawingLayerSystem()) outline.Join(*layers);
 }
 
 void cUIP_Box::DetachFromPlanes(cZE_ZPlane_System* layers) {
-    if (layers != nullptr) layers->RemovePrimitive(&outline);
+    if (layers != nullptr) outline.Leave(*layers);
 }
 
 void cUIP_Box::RegisterTextures(ZE_TextureUseTable* table) {
-    outline.SetTexture(texture);
     outline.SetLayer(layer);
-    if (texture != nullptr) cZE_ZPlane_System::AddTextureUse(table, layer, texture->GetGLName(), true, &outline);
+    // The outline's three pictures, each a texture of its own beside the page.
+    if (!outline.FindPictures()) return;
+    cZE_Primitive* const parts[3] = {&outline, &outline.GetPart(cUIP_BoxOutline::HORIZONTAL),
+                                     &outline.GetPart(cUIP_BoxOutline::VERTICAL)};
+    for (cZE_Primitive* part : parts)
+        cZE_ZPlane_System::AddTextureUse(table, layer, part->GetTexture()->GetGLName(), true, part);
 }
 
 int32_t cUIP_Box::Tick(int32_t) {
@@ -393,7 +397,6 @@ int32_t cUIP_Box::Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node,
         return 0;
     }
     if (!e->dynamic_drawing) e->outline.SetFade(1.0f);
-    e->outline.SetTexture(e->texture);
     e->outline.SetLayer(e->layer);
     if (e->dynamic_drawing) e->SetAllCorners(200);
     return 1;

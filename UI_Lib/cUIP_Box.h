@@ -11,8 +11,37 @@
 class cBPC_Reader;
 class cUIP_Box;
 class cZE_Texture;
+class cZE_ZPlane;
 
-// The frame drawn around a box from outside while it has the focus, or always.
+class cUIP_BoxOutline;
+class cZE_ZPlane_System;
+
+// One of the outline's pieces drawn from a picture of its own: its quads in the batch of that picture, which a
+// batch of another texture cannot draw. The outline builds its vertices with its own.
+class cUIP_BoxOutlinePart : public cZE_Primitive {
+public:
+    explicit cUIP_BoxOutlinePart(cUIP_BoxOutline* of) : outline(of) {}
+
+    int32_t IsShown() override;
+    int32_t IsEnabled() override;
+    int32_t IsDynamic() override { return 1; }
+    int32_t IsDynamicNow() override { return 1; }
+    void GetID(cID& out) override;
+    // The outline's drawing, which builds every part's vertices once marked.
+    int32_t Draw() override;
+    // The batch of the owner's layer system that holds it; null when none does.
+    cZE_ZPlane_Texture* GetBatch() override;
+    // Into the batch of its picture in the outline's plane; false when the plane has none for it.
+    bool Join();
+    // Out of its batch; nothing once out.
+    void Leave(cZE_ZPlane_System& layers);
+
+private:
+    cUIP_BoxOutline* outline;
+};
+
+// The frame drawn around a box from outside while it has the focus, or always. Its corners are its own quads;
+// the two edges are parts of their own, each picture in its own batch.
 class cUIP_BoxOutline : public cZE_Primitive {
 public:
     static constexpr uint32_t QUADS = 8;
@@ -30,6 +59,8 @@ public:
 
     // Its quad slots are made by its reset, once the owner is built.
     explicit cUIP_BoxOutline(cUIP_Box* owner_box) : owner(owner_box) {}
+    cUIP_BoxOutline(const cUIP_BoxOutline&) = delete;
+    cUIP_BoxOutline& operator=(const cUIP_BoxOutline&) = delete;
 
     void Reset() override;
     int32_t IsShown() override;
@@ -42,7 +73,21 @@ public:
     int32_t IsEnabled() override { return IsVisible() ? 1 : 0; }
     void GetID(cID& out) override;
     int32_t GetQuadCount() override { return static_cast<int32_t>(QUADS); }
-    cZE_ZPlane_Texture* GetBatch() override { return GetQuadSlotCount() != 0 ? GetQuadSlots()[0].batch : nullptr; }
+    // The batch of the owner's layer system that holds it (looked up: a scene's batches go before its elements).
+    cZE_ZPlane_Texture* GetBatch() override;
+    void ReleaseVertexBuffer() override;
+
+    // The three pictures looked up again: the corner becomes the outline's texture, the edges their parts'; false
+    // while one is missing (the textures then stay as they were).
+    bool FindPictures();
+    // The plane it draws in: its plane key's, else its owner's layer's; null without the owner's layer system.
+    cZE_ZPlane* Plane() const;
+    // The corner and both edges into their pictures' batches of its plane; the pictures are looked up first, and
+    // while one is missing the corners wait in the owner's batch (drawing nothing) and the edges stay out.
+    void Join(cZE_ZPlane_System& layers);
+    // Out of every batch.
+    void Leave(cZE_ZPlane_System& layers);
+    cUIP_BoxOutlinePart& GetPart(Picture edge) { return edge == VERTICAL ? vertical : horizontal; }
 
     // Visible when the owner is shown and always outlined or focused.
     bool IsVisible();
@@ -65,6 +110,8 @@ private:
     cUIP_Box* owner;
     float fade = 0.0f;
     float fade_target = 1.0f;
+    cUIP_BoxOutlinePart horizontal{this};
+    cUIP_BoxOutlinePart vertical{this};
 };
 
 class cUIP_Box : public cUIP_Frame {

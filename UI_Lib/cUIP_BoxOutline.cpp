@@ -11,6 +11,8 @@
 
 void cUIP_BoxOutline::Reset() {
     cZE_Primitive::Reset();
+    horizontal.Reset();
+    vertical.Reset();
     fade = 0.0f;
     fade_target = 1.0f;
     AllocQuads(QUADS);
@@ -77,12 +79,10 @@ int32_t cUIP_BoxOutline::Draw() {
     for (int32_t side = 0; side < 4; ++side) owner->SetPieceKind1(side);
 
     // The three pictures; a missing one leaves the mark set, so the next draw tries again.
-    cZE_Texture* pictures[3] = {};
-    const uint16_t items[3] = {CORNER_ITEM, HORIZONTAL_ITEM, VERTICAL_ITEM};
-    for (int32_t i = 0; i < 3; ++i)
-        if (!UI_FindTexture(cID(3, items[i]), -1, &pictures[i], nullptr) || pictures[i] == nullptr) return 0;
-    cZE_ZPlane_Texture* batch = GetBatch();
-    if (batch == nullptr) return 0;
+    if (!FindPictures() || GetBatch() == nullptr) return 0;
+    // Edges whose pictures came after the planes were built join their batches now.
+    horizontal.Join();
+    vertical.Join();
 
     const float w = std::trunc(owner->GetScaledWidth()), h = std::trunc(owner->GetScaledHeight());
     uint8_t colour[4];
@@ -90,26 +90,36 @@ int32_t cUIP_BoxOutline::Draw() {
     colour[0] = static_cast<uint8_t>(colour[0] * AlphaFactor() / 255);
     const uint32_t packed = static_cast<uint32_t>(colour[0]) | static_cast<uint32_t>(colour[1]) << 8 |
                             static_cast<uint32_t>(colour[2]) << 16 | static_cast<uint32_t>(colour[3]) << 24;
-    const float cw = static_cast<float>(pictures[CORNER]->GetWidth()), ch = static_cast<float>(pictures[CORNER]->GetHeight());
-    const float aw = static_cast<float>(pictures[VERTICAL]->GetWidth()), bh = static_cast<float>(pictures[HORIZONTAL]->GetHeight());
-    cZE_ZPlane_Quad quad;
-    quad.batch = batch;
-    batch->BeginDynamic();
-    for (const Piece& p : Pieces(w, h, cw, ch, aw, bh)) {
-        quad.quad_flags = cZE_ZPlane_Quad::FLAG_TOP_LEFT;
-        quad.texture = pictures[p.picture];
-        quad.position[0] = p.x;
-        quad.position[1] = p.y;
-        quad.position[2] = p.w;
-        quad.position[3] = p.h;
-        quad.tex[0] = quad.tex[1] = 0;
-        quad.tex[2] = quad.tex[3] = 1;
-        if ((p.mirror & MIRROR_X) != 0) std::swap(quad.tex[0], quad.tex[2]);
-        if ((p.mirror & MIRROR_Y) != 0) std::swap(quad.tex[1], quad.tex[3]);
-        quad.SetAllCorners(packed);
-        cZE_ZPlane_System::SubmitDynamic(quad, batch);
+    cZE_Primitive* const drawn[3] = {this, &horizontal, &vertical};
+    const float cw = static_cast<float>(texture->GetWidth()), ch = static_cast<float>(texture->GetHeight());
+    const float aw = static_cast<float>(vertical.GetTexture()->GetWidth());
+    const float bh = static_cast<float>(horizontal.GetTexture()->GetHeight());
+    const std::vector<Piece> pieces = Pieces(w, h, cw, ch, aw, bh);
+    // Each picture's quads into its own batch and its own primitive's vertices.
+    for (const Picture picture : {CORNER, HORIZONTAL, VERTICAL}) {
+        cZE_Primitive* into = drawn[picture];
+        cZE_ZPlane_Texture* batch = into->GetBatch();
+        if (batch == nullptr) continue;
+        cZE_ZPlane_Quad quad;
+        quad.batch = batch;
+        quad.texture = into->GetTexture();
+        batch->BeginDynamic();
+        for (const Piece& p : pieces) {
+            if (p.picture != picture) continue;
+            quad.quad_flags = cZE_ZPlane_Quad::FLAG_TOP_LEFT;
+            quad.position[0] = p.x;
+            quad.position[1] = p.y;
+            quad.position[2] = p.w;
+            quad.position[3] = p.h;
+            quad.tex[0] = quad.tex[1] = 0;
+            quad.tex[2] = quad.tex[3] = 1;
+            if ((p.mirror & MIRROR_X) != 0) std::swap(quad.tex[0], quad.tex[2]);
+            if ((p.mirror & MIRROR_Y) != 0) std::swap(quad.tex[1], quad.tex[3]);
+            quad.SetAllCorners(packed);
+            cZE_ZPlane_System::SubmitDynamic(quad, batch);
+        }
+        cZE_ZPlane_System::FlushDynamic(batch, transform, into);
     }
-    cZE_ZPlane_System::FlushDynamic(batch, transform, this);
     flags &= ~FLAG_REBUILD;
     return 1;
 }

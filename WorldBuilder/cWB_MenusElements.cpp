@@ -771,9 +771,13 @@ WB_Menu cWB_Menus::Compile(const WB_MenuDef& menu, const WB_MenuLanguage& langua
             ++use.plain;
             const std::string texture = TextureSource(e, i);
             if (!texture.empty()) {
-                // A box's outline joins the batch beside it.
-                use.textured += e.kind == KIND_BOX ? 2 : 1;
+                use.textured += 1;
                 use.textures.insert(texture);
+                // A box's outline draws its corner and its two edges each from a picture of its own.
+                if (e.kind == KIND_BOX) {
+                    use.textured += 3;
+                    use.textures.insert({"box outline corner", "box outline across", "box outline down"});
+                }
                 // A skill badge's four layers: three from the page, the icon from a picture of its own.
                 if (e.kind == MENUSELEMENTS_KIND_PANEL_SPINNER) {
                     use.textured += 4;

@@ -72,16 +72,21 @@ struct BoxShape {
     int32_t kinds[5] = {};
     bool band = false;
     bool outlined = false;
+    uint32_t outline_key = 0;
 };
 
-// A menu on layer 10 with one box per shape, items 1, 2, ..., each 200 x 100 centred at (400, 300).
+// A menu on layer 10 with one box per shape, items 1, 2, ..., each 200 x 100 centred at (400, 300); layers 10 and
+// 12 have free batches for the outline's pictures.
 WB_Menu BoxMenu(const std::vector<BoxShape>& shapes) {
     WB_Menu menu;
     menu.strings = {""};
     WB_MenuLayer layer;
     layer.layer = 10;
     layer.dynamic_capacity = layer.static_capacity = 64;
-    layer.batches = {{11001, 64, 64}};
+    layer.batches = {{11001, 64, 64}, {11002, 64, 64}, {11003, 64, 64}, {11004, 64, 64}};
+    menu.layers.push_back(layer);
+    layer.layer = 12;
+    layer.batches = {{13001, 64, 64}, {13002, 64, 64}, {13003, 64, 64}};
     menu.layers.push_back(layer);
     uint16_t item = 1;
     for (const BoxShape& s : shapes) {
@@ -96,7 +101,7 @@ WB_Menu BoxMenu(const std::vector<BoxShape>& shapes) {
         std::copy(s.kinds, s.kinds + 5, box.pieces);
         box.band = s.band;
         box.outlined = s.outlined;
-        box.outline_plane_key = 0;
+        box.outline_plane_key = s.outline_key;
         n.body = WB_BuildMenuBoxBlock(WB_MenuFrameBlock{}, box);
         menu.nodes.push_back(n);
     }
@@ -128,6 +133,24 @@ protected:
         cRM_Resource* r = rm.CreateResource(1, cUIP_Box::DEFAULT_PAGE, RESOURCE_TEXPAGE, "t2.tpg");
         ASSERT_NE(r, nullptr);
         r->SetLoaded(&page);
+    }
+    // The outline's corner (32 x 32) and its edges across (32 x 8) and down (8 x 32).
+    void Pictures() {
+        const struct {
+            cZE_Texture* picture;
+            uint16_t item;
+            GLuint name;
+            int w, h;
+            const char* file;
+        } pictures[] = {{&corner, cUIP_BoxOutline::CORNER_ITEM, 81, 32, 32, "corner.tex"},
+                        {&across, cUIP_BoxOutline::HORIZONTAL_ITEM, 82, 32, 8, "across.tex"},
+                        {&down, cUIP_BoxOutline::VERTICAL_ITEM, 83, 8, 32, "down.tex"}};
+        for (const auto& p : pictures) {
+            p.picture->AdoptGLName(p.name, p.w, p.h);
+            cRM_Resource* r = rm.CreateResource(1, p.item, RESOURCE_ZTEXTURE, p.file);
+            ASSERT_NE(r, nullptr);
+            r->SetLoaded(p.picture);
+        }
     }
     int32_t Load(const std::vector<BoxShape>& shapes) {
         const std::vector<uint8_t> image = WB_BuildMenuFile(BoxMenu(shapes));
@@ -163,7 +186,7 @@ protected:
     BoxTips tips;
     cUI_System ui;
     cUI_Scene scene;
-    cZE_Texture page;
+    cZE_Texture page, corner, across, down;
 };
 
 void ExpectRects(const std::vector<cUIP_Box::Piece>& pieces, const std::vector<Rect>& want) {
@@ -433,6 +456,80 @@ TEST_F(Boxes, TheOutlinesAlphaAndVisibility) {
         EXPECT_FLOAT_EQ(p[i].h, want[i].h) << i;
         EXPECT_EQ(p[i].mirror, mirrors[i]) << i;
     }
+}
+
+// The outline's corners and edges each sit in a batch of their own picture, in the plane of the outline's key or
+// else of the box's layer, never in the page's batch, and each draws its own quads around the box.
+TEST_F(Boxes, TheOutlinesPicturesDrawFromBatchesOfTheirOwn) {
+    Page();
+    Pictures();
+    BoxShape own, keyed;
+    own.outlined = keyed.outlined = true;
+    keyed.outline_key = 13001;
+    ASSERT_EQ(Load({own, keyed}), 1);
+    const struct {
+        uint16_t item;
+        int32_t layer;
+    } cases[] = {{1, 10}, {2, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        cUIP_Box* box = Placed(c.item);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->Draw(), 1);
+        cUIP_BoxOutline& outline = box->GetOutline();
+        ASSERT_EQ(outline.Draw(), 1);
+        cZE_Primitive* const parts[3] = {&outline, &outline.GetPart(cUIP_BoxOutline::HORIZONTAL),
+                                         &outline.GetPart(cUIP_BoxOutline::VERTICAL)};
+        const cZE_Texture* const pictures[3] = {&corner, &across, &down};
+        const size_t quads[3] = {4, 2, 2};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            cZE_ZPlane_Texture* batch = parts[i]->GetBatch();
+            ASSERT_NE(batch, nullptr);
+            EXPECT_NE(batch, box->GetBatch());
+            EXPECT_EQ(batch->GetTexture(), pictures[i]);
+            EXPECT_EQ(batch->GetLayer(), c.layer);
+            EXPECT_EQ(parts[i]->GetTexture(), pictures[i]);
+            EXPECT_EQ(Quads(*parts[i]).size(), quads[i]);
+        }
+        EXPECT_EQ(box->GetBatch()->GetTexture(), &page);
+        // Around the box's top-left (300, 250): the first corner 12 left and 13 up, the left edge 19 down.
+        EXPECT_FLOAT_EQ(outline.GetTransform()[12], 300);
+        EXPECT_FLOAT_EQ(outline.GetTransform()[13], 250);
+        ASSERT_FALSE(Quads(outline).empty());
+        EXPECT_FLOAT_EQ(Quads(outline)[0].x, -12);
+        EXPECT_FLOAT_EQ(Quads(outline)[0].y, -13);
+        const std::vector<DrawnQuad> down_edges = Quads(*parts[2]);
+        ASSERT_EQ(down_edges.size(), 2u);
+        EXPECT_FLOAT_EQ(down_edges[1].x, 0);
+        EXPECT_FLOAT_EQ(down_edges[1].y, 19);
+    }
+}
+
+// Pictures missing when the planes are built: the outline waits in the page's batch and draws nothing, keeping its
+// mark; once they are there its next draw takes them into their own batches.
+TEST_F(Boxes, AnOutlineWithoutItsPicturesDrawsOnceTheyCome) {
+    Page();
+    BoxShape s;
+    s.outlined = true;
+    ASSERT_EQ(Load({s}), 1);
+    cUIP_Box* box = Placed(1);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Draw(), 1);
+    cUIP_BoxOutline& outline = box->GetOutline();
+    EXPECT_EQ(outline.GetBatch(), box->GetBatch());
+    EXPECT_EQ(box->GetBatch()->GetTexture(), &page) << "the waiting outline leaves the page's batch as it was";
+    EXPECT_EQ(outline.Draw(), 0);
+    EXPECT_NE(outline.GetFlags() & cZE_Primitive::FLAG_REBUILD, 0u);
+    EXPECT_EQ(outline.GetPart(cUIP_BoxOutline::VERTICAL).GetBatch(), nullptr);
+    Pictures();
+    ASSERT_EQ(outline.Draw(), 1);
+    EXPECT_EQ(outline.GetTexture(), &corner);
+    EXPECT_EQ(Quads(outline).size(), 4u);
+    cZE_ZPlane_Texture* down_batch = outline.GetPart(cUIP_BoxOutline::VERTICAL).GetBatch();
+    ASSERT_NE(down_batch, nullptr);
+    EXPECT_EQ(down_batch->GetTexture(), &down);
+    EXPECT_EQ(Quads(outline.GetPart(cUIP_BoxOutline::VERTICAL)).size(), 2u);
 }
 
 TEST_F(Boxes, FocusSoundOnlyWhenNewlyFocused) {

@@ -957,6 +957,12 @@ parent = "Root"
 texture = "tex"
 layer = 7
 batch = 2
+
+[[elements]]
+name = "Tile"
+kind = "box"
+parent = "Root"
+layer = 9
 )";
 
 class MenuLayers : public zplane::RecordingTest {
@@ -984,7 +990,9 @@ TEST_F(MenuLayers, EachLayerGetsAFreeBatchPerTextureItsElementsMayShow) {
         Batches batches;  // key, static and dynamic capacity
     } cases[] = {{3, 5, {{4001, 4, 4}, {4002, 4, 4}, {4003, 4, 4}}},
                  {5, 1, {{6001, 1, 1}, {6002, 1, 1}}},
-                 {7, 0, {{8002, 1, 1}}}};
+                 {7, 0, {{8002, 1, 1}}},
+                 // A box: its page and the outline's corner and two edges, each a picture of its own.
+                 {9, 1, {{10001, 4, 4}, {10002, 4, 4}, {10003, 4, 4}, {10004, 4, 4}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layer);
         const WB_MenuLayer* layer = Layer(menu, c.layer);

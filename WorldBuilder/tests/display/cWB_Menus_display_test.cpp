@@ -353,6 +353,19 @@ TEST_F(MenusDisplay, ThePanelScreensBoxesShowTheirFramesTabBandAndPlainColour) {
     const Rgb flat = picture.At(plain.CentreX(), plain.CentreY());
     EXPECT_GT(flat.r, 150) << flat.Text();
     EXPECT_LT(flat.g + 100, flat.r) << flat.Text();
+    // The always-outlined band box wears its gold outline outside it: the corner's ring left of its top-left
+    // corner, the edge down its right side; the framed box, neither focused nor outlined, has none.
+    const auto is_gold = [](const Rgb& p) { return p.r > 90 && p.r > p.b + 50 && p.g > p.b + 30; };
+    const struct {
+        const char* what;
+        int dx, dy;
+    } outline_probes[] = {{"corner", -9, 3}, {"right edge", 202, 50}, {"bottom edge", 100, 103}};
+    for (const auto& probe : outline_probes) {
+        const Rgb on = picture.At(band.x + probe.dx, band.y + probe.dy);
+        EXPECT_TRUE(is_gold(on)) << probe.what << ": " << on.Text();
+        const Rgb off = picture.At(framed.x + probe.dx, framed.y + probe.dy);
+        EXPECT_FALSE(is_gold(off)) << probe.what << " of the framed box: " << off.Text();
+    }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
