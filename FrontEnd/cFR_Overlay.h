@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "cZE_FrameBuffer_GL.h"
 
 class cZE_Texture;
 
@@ -53,12 +56,17 @@ struct cFR_Overlay {
     cZE_Texture* texture = nullptr;
     // The picture's quad no longer matches offsets and scales.
     bool quad_stale = true;
+    // The captured picture (owned), made at the display's size by the first capture.
+    std::unique_ptr<cZE_FrameBuffer_GL> frame_buffer;
 
     bool Is_On() const { return (state_bits & ON) != 0; }
     bool Is_Full() const { return (state_bits & FULL) != 0; }
     bool Is_Fading_In() const { return Is_On() && !Is_Full(); }
 
     cFR_Overlay() { Reset(); }
+    cFR_Overlay(const cFR_Overlay&) = delete;
+    cFR_Overlay& operator=(const cFR_Overlay&) = delete;
+    ~cFR_Overlay();
     // Off, level and target 0, centred at full size, no flip, the display's size; the mode and the fixed picture stay.
     void Reset();
     // On and full at once: level and target 1.
@@ -85,4 +93,15 @@ struct cFR_Overlay {
     // centred; white; the mode value in the fourth set. A captured picture is upside down; a fixed one takes its
     // rectangle on its page.
     void Quad_Vertices(uint8_t (&out)[QUAD_BYTES], float display_width, float display_height) const;
+
+    // The frame buffer at the overlay's size, made once; false (nothing made, no error) for a size of 0 or past
+    // what the GL takes, or when making it failed.
+    bool Create_Frame_Buffer();
+    // Drawing goes into the frame buffer, made first when there is none; false (drawing stays where it was) when
+    // there can be none. Each true is paired with End_Capture.
+    bool Begin_Capture();
+    void End_Capture();
+    void Release_Frame_Buffer() { frame_buffer.reset(); }
+    // What the overlay shows: the fixed picture, else the captured one; null before any capture.
+    cZE_Texture* Picture() const;
 };

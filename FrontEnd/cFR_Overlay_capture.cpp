@@ -1,0 +1,40 @@
+/** @file cFR_Overlay_capture.cpp The overlay's captured picture: its frame buffer at the display's size, and the
+ * capture that draws the menu into it. */
+#include <algorithm>
+
+#include "ZE_GLDispatch.h"
+#include "cFR_Overlay.h"
+#include "cZE_GL.h"
+#include "cZE_FrameBuffer_GL.h"
+#include "cZE_Texture.h"
+
+cFR_Overlay::~cFR_Overlay() = default;
+
+bool cFR_Overlay::Create_Frame_Buffer() {
+    if (frame_buffer != nullptr && frame_buffer->IsCreated()) return true;
+    if (width == 0 || height == 0) return false;
+    // A picture the driver cannot hold is never asked of it.
+    GLint most = 0;
+    if (ZE_GL().IsInitialised()) ZE_GLCalls().GetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (most > 0 && std::max(width, height) > static_cast<uint32_t>(most)) return false;
+    auto made = std::make_unique<cZE_FrameBuffer_GL>();
+    made->Create(static_cast<int32_t>(width), static_cast<int32_t>(height), 1.0f);
+    if (!made->IsCreated()) return false;
+    frame_buffer = std::move(made);
+    return true;
+}
+
+bool cFR_Overlay::Begin_Capture() {
+    if (!Create_Frame_Buffer()) return false;
+    ZE_GL().PushRenderTarget(frame_buffer.get());
+    return true;
+}
+
+void cFR_Overlay::End_Capture() {
+    if (frame_buffer != nullptr && ZE_GL().GetRenderTarget() == frame_buffer.get()) ZE_GL().PopRenderTarget();
+}
+
+cZE_Texture* cFR_Overlay::Picture() const {
+    if (texture != nullptr) return texture;
+    return frame_buffer != nullptr ? frame_buffer->GetTexture() : nullptr;
+}
