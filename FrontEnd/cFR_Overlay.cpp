@@ -20,6 +20,7 @@ void cFR_Overlay::Reset() {
     flip_state = FLIP_NONE;
     flip_angle = 0.0f;
     quad_stale = true;
+    Release_Quad();
     frame_buffer.reset();
 }
 

@@ -58,6 +58,8 @@ struct cFR_Overlay {
     bool quad_stale = true;
     // The captured picture (owned), made at the display's size by the first capture.
     std::unique_ptr<cZE_FrameBuffer_GL> frame_buffer;
+    // The GL buffer of the picture's quad (0 for none).
+    uint32_t quad_buffer = 0;
 
     bool Is_On() const { return (state_bits & ON) != 0; }
     bool Is_Full() const { return (state_bits & FULL) != 0; }
@@ -102,6 +104,9 @@ struct cFR_Overlay {
     bool Begin_Capture();
     void End_Capture();
     void Release_Frame_Buffer() { frame_buffer.reset(); }
+    // The quad's vertices into its GL buffer, made at the first build; false (nothing built) without vertex buffers.
+    bool Build_Quad(float display_width, float display_height);
+    void Release_Quad();
     // What the overlay shows: the fixed picture, else the captured one; null before any capture.
     cZE_Texture* Picture() const;
 };

@@ -1,6 +1,11 @@
-/** @file cFR_Overlay_capture_test.cpp The overlay's captured picture on the recording GL: its frame buffer made once
- * at the overlay's size, drawing sent into it and back, sizes the GL cannot hold refused without an error. */
+/** @file cFR_Overlay_capture_test.cpp The overlay's GL side on the recording GL: its frame buffer made once at the
+ * overlay's size, drawing sent into it and back, sizes the GL cannot hold refused without an error; its quad's
+ * buffer. */
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "ZPlaneFixtures.h"
 #include "cBPC_Error.h"
@@ -71,6 +76,33 @@ TEST_F(OverlayCapture, ASizeTheGLCannotHoldMakesNoBufferAndLeavesDrawingWhereItW
     largest.width = 2048;
     largest.height = 2048;
     EXPECT_TRUE(largest.Create_Frame_Buffer()) << "the limit itself is taken";
+}
+
+// The quad's buffer holds the quad's vertices, is made once and rebuilt in place, and a reset deletes it.
+TEST_F(OverlayCapture, TheQuadsBufferHoldsItsVerticesUntilReleased) {
+    cFR_Overlay overlay;
+    overlay.mode = cFR_Overlay::MODE_BLUR;
+    ASSERT_TRUE(overlay.Build_Quad(640, 480));
+    const uint32_t name = overlay.quad_buffer;
+    ASSERT_NE(name, 0u);
+    EXPECT_FALSE(overlay.quad_stale);
+    uint8_t want[cFR_Overlay::QUAD_BYTES];
+    overlay.Quad_Vertices(want, 640, 480);
+    EXPECT_EQ(gl.buffers[name], std::vector<uint8_t>(want, want + cFR_Overlay::QUAD_BYTES));
+    // Turned half way: the same buffer takes the narrowed quad.
+    overlay.scale_x = 0.5f;
+    overlay.x_offset = 320.0f;
+    ASSERT_TRUE(overlay.Build_Quad(640, 480));
+    EXPECT_EQ(overlay.quad_buffer, name);
+    overlay.Quad_Vertices(want, 640, 480);
+    EXPECT_EQ(gl.buffers[name], std::vector<uint8_t>(want, want + cFR_Overlay::QUAD_BYTES));
+    gl.Take();
+    overlay.Reset();
+    EXPECT_EQ(overlay.quad_buffer, 0u);
+    EXPECT_TRUE(overlay.quad_stale);
+    const std::vector<GLCall> calls = gl.Take();
+    const GLCall deleted{"glDeleteBuffersARB", {1, static_cast<double>(name)}};
+    EXPECT_NE(std::find(calls.begin(), calls.end(), deleted), calls.end()) << "deleted through the GL layer";
 }
 
 }  // namespace KT_UNITY_FILE
