@@ -10,6 +10,7 @@
 #include "cUIP_CursorClump.h"
 #include "cUIP_Frame.h"
 #include "cUIP_ScrollBar.h"
+#include "cUI_ToolTipLink.h"
 
 class cBPC_Reader;
 
@@ -149,4 +150,86 @@ private:
         cZE_Primitive* primitive;
     };
     std::vector<CellMember> cell_members;
+
+public:
+    // --- input: moving the cursor, keys, pointer, accepting, picking rows, the information pop-up, the focus
+    // (cUIP_SpreadSheet_nav.cpp, cUIP_SpreadSheet_lineup.cpp) ---
+    static constexpr uint32_t LINE_UP_FIELD = 509;
+    static constexpr int32_t CLICK_HEADER_STRIP = 20;
+    static constexpr uint16_t SELECT_SOUND = 14002;
+    static constexpr int32_t FIRST_BENCH_ROW = 11;
+    static constexpr int32_t LAST_BENCH_ROW = 15;
+    // The nearest column left (right) of `column` whose template shows a selection; -1 gives the leftmost
+    // selectable one. -1 for none; no wrap-around, and never at or beyond the column limit going right.
+    int32_t PreviousSelectableColumn(int32_t column) const;
+    int32_t NextSelectableColumn(int32_t column) const;
+    // The cursor's cell (every column's with a row cursor) redrawn and primed again. 1.
+    int32_t MarkCursorCells();
+    // The binding's target element takes the sheet's linked item; 0 without a target in the scene.
+    int32_t PushSelectionToTarget();
+    int32_t MoveDown(int32_t, float amount) override;
+    int32_t MoveUp(int32_t, float amount) override;
+    int32_t MoveLeft(int32_t, float) override;
+    int32_t MoveRight(int32_t, float) override;
+    int32_t PageUp(int32_t, int32_t) override;
+    int32_t PageDown(int32_t, int32_t) override;
+    int32_t MoveToFirstRow();
+    int32_t MoveToLastRow();
+    int32_t OnUp(int32_t state, float amount) override;
+    int32_t OnDown(int32_t state, float amount) override;
+    int32_t OnLeft(int32_t state, float amount) override;
+    int32_t OnRight(int32_t state, float amount) override;
+    int32_t OnLineDown(int32_t state, float amount) override;
+    int32_t OnLineUp(int32_t state, float amount) override;
+    int32_t OnPageUp(int32_t state) override;
+    int32_t OnPageDown(int32_t state) override;
+    int32_t OnHome(int32_t state) override;
+    int32_t OnEnd(int32_t state) override;
+    int32_t OnMouseHover() override;
+    // (x, y) of the view; the place is remembered for a double click.
+    int32_t OnClick(int32_t state, float x, float y) override;
+    // At the place of the last click.
+    int32_t OnDoubleClick() override;
+    int32_t DoubleClickAt(float x, float y);
+    // A key's accept carries no pointer; AcceptRow says whether the pointer accepted.
+    int32_t OnAccept(int32_t state, float) override { return AcceptRow(state, false); }
+    int32_t AcceptRow(int32_t state, bool by_pointer);
+    int32_t Exit() override;
+    int32_t OnEdit(int32_t state) override;
+    int32_t DropHeldRow();
+    int32_t OnBack(int32_t state) override;
+    int32_t OnInfo(int32_t state, float) override;
+    // The line-up sheet starts dragging its cursor row with the pointer at (x, y).
+    int32_t OnMouseMoveRow(float x, float y);
+    // The store exchanges two rows when it may; 0 when it cannot.
+    static int32_t SwapStoreRows(cNDS_Store& in, int32_t a, int32_t b);
+    // The user's line-up swap through the game link: 1 handled (refusals change nothing), 0 refused at once.
+    int32_t SwapTeamRows(int32_t a, int32_t b);
+    // Bound to the line-up field in any context.
+    bool IsTeamLineUp() const { return binding.GetField() == LINE_UP_FIELD; }
+    int32_t OnFocusGained() override;
+    int32_t OnFocusLost() override;
+    // The focus system's question: focusable, and always navigable or shown with items.
+    int32_t IsNavigable() override;
+    // Where focus moves measure from: the cursor cell's place (unchanged, with a debug print, without one).
+    ZVec3f FocusPosition();
+    cUI_Base* GetInfoPopup() const { return info_popup.Get(); }
+    void ClosePopup();
+
+private:
+    // The swap of rows a and b with both rows' cells marked and the hold released; 0 when the store cannot.
+    int32_t SwapHeldRows(int32_t a, int32_t b);
+    void MarkRowCells(int32_t list_row);
+    void ReleaseHold(int32_t cursor_from);
+    void ScrollPage(int32_t step);
+    // Left or right: to the next page with page keys, else to the next selectable column.
+    int32_t StepSideways(bool right);
+    // The cell under (x, y) of the view: column and visible row, false when none.
+    bool CellAt(float x, float y, int32_t& column, int32_t& row);
+    void PlaySelectSound() const;
+
+    cUI_ToolTipHolder info_popup;
+    float last_click_x = 0.0f;
+    float last_click_y = 0.0f;
+    bool clicked = false;
 };
