@@ -20,6 +20,7 @@
 #include "cUI_ElementKinds.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cUI_ToolTipLink.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -65,8 +66,8 @@ WB_MenuPage NavPage(uint16_t id) {
     return page;
 }
 
-// Item 1: the sheet (ten rows a page); 2: the element it passes its selection to.
-WB_Menu NavMenu(int pages) {
+// Item 1: the sheet (ten rows a page at the height of 228); 2: the element it passes its selection to.
+WB_Menu NavMenu(int pages, uint32_t height) {
     WB_Menu menu;
     menu.strings = {"", "Name"};
     WB_MenuLayer layer;
@@ -79,7 +80,7 @@ WB_Menu NavMenu(int pages) {
     sheet.x = 400;
     sheet.y = 300;
     sheet.width = 400;
-    sheet.height = 228;
+    sheet.height = height;
     sheet.binding.key = kListContext | (kListField << 6);
     sheet.binding.target_id = cID(K::Poly, 2).GetValue();
     WB_MenuSheet block;
@@ -126,7 +127,7 @@ protected:
     cUIP_SpreadSheet* Fresh(int32_t count, int16_t row = 0, int32_t offset = 0, int pages = 1) {
         scene.Reset();
         items = count;
-        if (LoadMenu(NavMenu(pages)) != 1) return nullptr;
+        if (LoadMenu(NavMenu(pages, height)) != 1) return nullptr;
         auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(scene.FindElementByID(cID(K::PCSpreadSheet, 1)));
         if (sheet == nullptr) return nullptr;
         sheet->RefreshNDS();
@@ -159,6 +160,7 @@ protected:
     FakeFlow flow;
     FakeReadyCheck ready;
     int32_t items = 30;
+    uint32_t height = 228;
 };
 
 enum class NavMove { DOWN, UP, PAGE_DOWN, PAGE_UP, HOME, END };
@@ -513,6 +515,114 @@ TEST_F(SheetInput, TheLineUpKeepsItsSubstitutedPlayersAndFullBenchInAMatch) {
         EXPECT_EQ(sheet->OnEdit(0), 1);
         EXPECT_EQ(sheet->GetHeldRow(), c.picked ? c.offset + c.row : -1);
     }
+}
+
+TEST_F(SheetInput, ASwapInTheLineUpAfterThreeSubstitutionsMarksTheBench) {
+    NavFixtureGame game;
+    game.playing = true;
+    UI_SetGameLink(&game);
+    height = 28 + 18 * 20;
+    const struct Case {
+        int32_t substitutions;
+        std::vector<int32_t> marked;
+    } cases[] = {{2, {2, 5}}, {3, {2, 5, 11, 12, 13, 14, 15}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.substitutions);
+        game.substitutions = c.substitutions;
+        cUIP_SpreadSheet* sheet = Fresh(18, 2, 0);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetRows(), 18);
+        sheet->SetSheetFlags(sheet->GetSheetFlags() | cUIP_SpreadSheet::SHEET_PICK_ROWS | cUIP_SpreadSheet::SHEET_SWAP_ROWS);
+        sheet->GetNDSID().SetContextField(kListContext, cUIP_SpreadSheet::LINE_UP_FIELD);
+        sheet->OnEdit(0);
+        sheet->MoveDown(1, 3);
+        ClearMarks(*sheet);
+        EXPECT_EQ(sheet->OnEdit(0), 1);
+        EXPECT_EQ(sheet->GetHeldRow(), -1);
+        EXPECT_EQ(MarkedRows(*sheet), c.marked);
+    }
+}
+
+int g_nav_tips = 0;
+
+// An information pop-up whose answer to every key the test sets.
+class NavTip : public cUI_Base {
+public:
+    NavTip() { ++g_nav_tips; }
+    ~NavTip() override { --g_nav_tips; }
+    int32_t OnLeft(int32_t, float) override { return answer; }
+    int32_t OnDown(int32_t, float) override { return ++downs; }
+    int32_t OnAccept(int32_t, float) override { return answer; }
+    int32_t answer = 0;
+    int32_t downs = 0;
+};
+
+class NavTips : public cUI_ToolTipLink {
+public:
+    bool UserHasClub() override { return club; }
+    cUI_Base* ShowForElement(cID item, cUI_Base& element) override {
+        shown.push_back(item);
+        auto* tip = new NavTip();
+        tip->SetScene(element.GetScene());
+        last = tip;
+        return tip;
+    }
+    void Place(cUI_Base&) override { ++placed; }
+    bool club = true;
+    std::vector<cID> shown;
+    int placed = 0;
+    NavTip* last = nullptr;
+};
+
+TEST_F(SheetInput, TheInformationKeyTogglesAPopUpThatTakesTheKeys) {
+    NavTips tips;
+    UI_SetToolTipLink(&tips);
+    cUIP_SpreadSheet* sheet = Fresh(30, 3, 2);
+    ASSERT_NE(sheet, nullptr);
+    tips.club = false;
+    EXPECT_EQ(sheet->OnInfo(0, 0), 1);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr) << "no club, no information";
+    tips.club = true;
+    EXPECT_EQ(sheet->OnInfo(1, 0), 1);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr) << "the key going down";
+    EXPECT_EQ(sheet->OnInfo(0, 0), 1);
+    ASSERT_NE(sheet->GetInfoPopup(), nullptr);
+    EXPECT_EQ(tips.shown, (std::vector<cID>{Item(5)}));
+    EXPECT_EQ(tips.placed, 1);
+    EXPECT_TRUE(sheet->GetInfoPopup()->IsFocusable());
+    EXPECT_EQ(sheet->OnInfo(0, 0), 1);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr);
+    EXPECT_EQ(g_nav_tips, 0) << "closed and deleted";
+
+    // While open the pop-up takes the direction keys; left it does not take closes it.
+    sheet->OnInfo(0, 0);
+    EXPECT_EQ(sheet->OnDown(1, 1), 1);
+    EXPECT_EQ(tips.last->downs, 1);
+    EXPECT_EQ(sheet->GetCursorRow(), 3);
+    EXPECT_EQ(sheet->OnLeft(1, 1), 1);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr);
+    // Accepting: a refusal keeps it open, 999 closes it and primes the sheet again.
+    sheet->OnInfo(0, 0);
+    EXPECT_EQ(sheet->OnAccept(0, 0), 0);
+    ASSERT_NE(sheet->GetInfoPopup(), nullptr);
+    tips.last->answer = 999;
+    sheet->SetElementFlags(sheet->GetElementFlags() & ~cUI_Base::EF_NEEDS_REFRESH);
+    EXPECT_EQ(sheet->OnAccept(0, 0), 999);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr);
+    EXPECT_NE(sheet->GetElementFlags() & cUI_Base::EF_NEEDS_REFRESH, 0u);
+    // Back and a click close it too.
+    sheet->OnInfo(0, 0);
+    EXPECT_EQ(sheet->OnBack(0), 1);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr);
+    sheet->OnInfo(0, 0);
+    EXPECT_EQ(sheet->OnClick(0, kLeft + 10, kTop + 100), 1);
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr);
+    EXPECT_EQ(sheet->GetCursorRow(), 3) << "the click only closed the pop-up";
+    sheet->OnInfo(0, 0);
+    EXPECT_EQ(g_nav_tips, 1);
+    scene.Reset();
+    EXPECT_EQ(g_nav_tips, 0) << "the sheet's end closes it";
+    UI_SetToolTipLink(nullptr);
 }
 
 TEST_F(SheetInput, DraggingHoldsTheCursorRowOnce) {
