@@ -103,6 +103,10 @@ public:
     void Add_Card(cKTME_Player* player, int32_t red);
     void Add_Injury(cKTME_Player* player, cKTME_Player* other);
     bool Make_Substitution(int32_t bench, int32_t slot_of);
+    // The user's line-up puts substitute `bench` (0-6) into starter slot `slot_of` during the match: the same
+    // exchange, place and record as a substitution, refused as one is and for an empty bench record
+    // (cKTME_Team_Place.cpp).
+    bool Place_Player(int32_t bench, int32_t slot_of);
     int32_t AI_Substitution_Check();
     bool AI_Choose_Substitute(cKTME_Player* player);
 

@@ -63,6 +63,10 @@ public:
     // The tactic's starters with their positions and its substitutes (position 0), then the club's special
     // roles are checked; nothing for a null tactic. Always false.
     bool Copy_From_Tactic(const cKT_Tactic* from);
+    // The starters' players into the tactic's slots (its positions kept) and the seven picked substitutes into
+    // its substitutes (cKT_Team_Selection_tactic.cpp). A slot holding an ID that is no player's is reported
+    // ("Bad Squad Index %d" / "Bad Bench Index %d") and the tactic is left as it was: false, as for a null tactic.
+    bool Copy_To_Tactic(cKT_Tactic* to) const;
     // Chooses a new holder for every special role held by a player outside the starters; true when any was
     // chosen again, false when the club does not exist.
     bool Check_Special_Roles();
