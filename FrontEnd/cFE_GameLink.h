@@ -20,8 +20,24 @@ public:
     bool IsLeagueOrCup(cID id) const override;
     bool IsClub(cID id) const override;
     bool UserHasClub() const override;
+    // The user's line-up: his club's team selection, his tactic and his side in the match (cFE_GameLink_lineup.cpp).
+    bool HasTeamSelection() const override;
+    int32_t FindStarter(cID player) const override;
+    int32_t FindSubstitute(cID player) const override;
+    void SetStarter(int32_t slot, cID player) override;
+    void SetSubstitute(int32_t slot, cID player) override;
+    void CopySelectionToTactic() override;
+    bool HasUserSide() const override;
+    int32_t GetPlayState() const override;
+    bool IsSentOff(cID player) const override;
+    void SwapSidePlayers(int32_t a, int32_t b) override;
+    void PlaceSubstitute(int32_t bench, int32_t slot) override;
+    void SetUpUserSide() override;
 
 private:
+    cKTME_Control* Control() const;
+    // The user's side in the match control, before kick-off too; null outside the user's match.
+    cKTME_Team* UserSide() const;
     // The user's side while its match is played (play state above 1), else null.
     cKTME_Team* PlayingUserSide() const;
 
