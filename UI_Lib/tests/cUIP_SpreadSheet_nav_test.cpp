@@ -13,6 +13,7 @@
 #include "cNDS_Prime.h"
 #include "cNDS_Store.h"
 #include "cNDS_System.h"
+#include "cUIP_CursorClump.h"
 #include "cUIP_DragIcon.h"
 #include "cUIP_GameLink.h"
 #include "cUIP_SpreadSheet.h"
@@ -243,6 +244,39 @@ TEST_F(SheetInput, MovesWaitForAScrollRequestAndSmoothScrollingAsksForOne) {
     EXPECT_EQ(sheet->MoveUp(1, 20), 1);
     EXPECT_EQ(sheet->GetScrollTarget(), 10);
     EXPECT_EQ(sheet->GetScrollValue(), 9) << "landing on the page's last row";
+}
+
+// The keys of a line-up change in order: down past the page, a page down, a pick, up twice and the drop; the
+// cursor bar and the held-row marker are on the rows the keys left them on.
+TEST_F(SheetInput, AKeySequenceMovesTheCursorBarAndTheHeldRowMarker) {
+    cUIP_SpreadSheet* sheet = Fresh(30, 0, 0);
+    ASSERT_NE(sheet, nullptr);
+    sheet->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+    sheet->SetSheetFlags(cUIP_SpreadSheet::SHEET_ROW_CURSOR | cUIP_SpreadSheet::SHEET_PICK_ROWS | cUIP_SpreadSheet::SHEET_SWAP_ROWS);
+    sheet->SetFocusable(1);
+    // The centre of a visible row's bar.
+    auto row_centre = [](int32_t row) { return kTop + 28 + 20.0f * static_cast<float>(row) + 10; };
+    auto bar_at = [](cUIP_CursorClump& clump) {
+        cUIP_CursorClump::Bar bar;
+        return clump.IsShown() != 0 && clump.Place(bar) ? bar.y : -1.0f;
+    };
+    for (int i = 0; i < 12; ++i) sheet->OnDown(1, 1);
+    EXPECT_EQ(PlaceOf(*sheet), (std::vector<int32_t>{1, 9, 3}));
+    EXPECT_EQ(bar_at(sheet->GetCursor()), row_centre(9));
+    sheet->OnPageDown(1);
+    EXPECT_EQ(sheet->GetDataIndex(), 13);
+    sheet->OnEdit(0);
+    ASSERT_EQ(sheet->GetHeldRow(), 22);
+    sheet->OnUp(1, 1);
+    sheet->OnUp(0, 1);
+    sheet->OnUp(1, 1);
+    EXPECT_EQ(bar_at(sheet->GetCursor()), row_centre(7));
+    EXPECT_EQ(bar_at(sheet->GetHeldRowMarker()), row_centre(9)) << "the marker stays on the held row";
+    sheet->OnEdit(0);
+    EXPECT_EQ(sheet->GetHeldRow(), -1);
+    EXPECT_EQ(sheet->GetHeldRowMarker().IsShown(), 0);
+    EXPECT_EQ(sheet->GetStore()->GetAt(20), Item(22).GetValue());
+    EXPECT_EQ(sheet->GetStore()->GetAt(22), Item(20).GetValue());
 }
 
 TEST_F(SheetInput, ColumnStepsSkipPlainColumnsAndNeverWrap) {
