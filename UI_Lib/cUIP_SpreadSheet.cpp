@@ -40,6 +40,7 @@ void cUIP_SpreadSheet::ClearPages() {
 void cUIP_SpreadSheet::ReleaseMembers() {
     cUIP_Frame::ReleaseMembers();
     info_popup.Close();
+    clicked = false;
     scroll_bar.ReleaseMembers();
     scroll_bar.SetOwner(this);
     scroll_bar.SetElementID(cID(UILIB_TYPEID::PCScrollBar, SCROLL_BAR_ITEM));
