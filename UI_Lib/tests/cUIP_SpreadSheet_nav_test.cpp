@@ -220,8 +220,12 @@ TEST_F(SheetInput, RowMovesKeepTheCursorOnTheDataAndShiftTheWindow) {
         EXPECT_EQ(PlaceOf(*sheet), (std::vector<int32_t>{1, c.row_after, c.offset_after}));
         EXPECT_EQ(sheet->GetStore()->GetTyped()->Get_Cursor(0), c.offset_after + c.row_after) << "the store follows";
         EXPECT_EQ(sheet->GetLinkedField(), Item(c.offset_after + c.row_after));
-        if (c.offset_after == c.offset + 1) EXPECT_EQ(sheet->GetCell(1, 0), second) << "the cells moved up a row";
-        if (c.offset_after == c.offset) EXPECT_EQ(sheet->GetCell(1, 1), second) << "the cells stayed";
+        if (c.offset_after == c.offset + 1) {
+            EXPECT_EQ(sheet->GetCell(1, 0), second) << "the cells moved up a row";
+        }
+        if (c.offset_after == c.offset) {
+            EXPECT_EQ(sheet->GetCell(1, 1), second) << "the cells stayed";
+        }
         // The selection reaches the target element.
         EXPECT_EQ(scene.FindElementByID(cID(K::Poly, 2))->GetLinkedField(), sheet->GetLinkedField());
     }
