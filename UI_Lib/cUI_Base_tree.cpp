@@ -235,7 +235,9 @@ void cUI_Base::SetVisibleRecursive(int32_t on) {
 void cUI_Base::UpdateTree(uint32_t changes, const Zmat4f* parent_matrix, const ZVec3f* parent_position,
                           const ZVec3f* parent_scale, const ZVec3f* parent_rotation) {
     changes |= change_flags;
-    if ((change_flags & CH_INACTIVE) != 0) {
+    // The state itself, not the mark SetActive leaves: the mark goes with the next wholesale change of flags, and
+    // a switched-off group must keep its elements hidden on every frame after.
+    if (!IsActive() || (change_flags & CH_INACTIVE) != 0) {
         SetVisibleRecursive(0);
         return;
     }

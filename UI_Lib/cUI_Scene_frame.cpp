@@ -119,7 +119,8 @@ void cUI_Scene::SubmitLayers() {
     for (cUI_Base* e : table) {
         if ((e->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES) != 0 || e->GetKind() == UILIB_TYPEID::Menu) continue;
         link.AssignToLayer(*this, *e);
-        e->SetChangeFlags(cUI_Base::CH_EVERYTHING);
+        // Everything redrawn, and a switched-off element keeps its mark.
+        e->SetChangeFlags(cUI_Base::CH_EVERYTHING | (e->GetChangeFlags() & cUI_Base::CH_INACTIVE));
     }
     layers_submitted = 1;
 }

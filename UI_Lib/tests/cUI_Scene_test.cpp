@@ -155,6 +155,27 @@ TEST_F(Scene, ShownElementsTickAfterTheLayersWithTheFrameCount) {
     EXPECT_EQ(Find("tick 3 2"), std::string::npos) << "under a switched-off parent";
 }
 
+// A screen hides a group by its parent alone, often before the scene's first frame hands its elements to the
+// layers; every later frame still leaves the group's elements undrawn, however deep.
+TEST_F(Scene, ElementsUnderASwitchedOffParentStayUndrawnFrameAfterFrame) {
+    RecordingElement* group = Make(1);
+    RecordingElement* button = Make(2, group);
+    RecordingElement* caption = Make(3, button);
+    RecordingElement* other = Make(4);
+    group->SetActive(0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        scene.Draw();
+        EXPECT_EQ(button->IsShown(), 0) << "frame " << frame;
+        EXPECT_EQ(caption->IsShown(), 0) << "frame " << frame;
+        EXPECT_EQ(other->IsShown(), 1) << "frame " << frame;
+    }
+    // Switched on again, the group's elements draw again.
+    group->SetActive(1);
+    scene.Draw();
+    EXPECT_EQ(button->IsShown(), 1);
+    EXPECT_EQ(caption->IsShown(), 1);
+}
+
 TEST_F(Scene, ScreenCallbackEnteredOnceThenEachFrameThenLeft) {
     UI_RegisterScreenCallback("Screen_Test", RecordKind);
     RecordingElement* screen = Make(1);

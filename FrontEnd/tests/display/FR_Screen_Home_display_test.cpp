@@ -105,13 +105,25 @@ TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
             EXPECT_GT(picture.Count(Box(finances), IsLight), 30) << "the balance's glyphs";
         }
 
-        // The alert waits: the next-day button is hidden until it is confirmed.
+        // The alert waits: the next-day button is hidden until it is confirmed. Only the shown group's caption
+        // is drawn: the hidden groups' buttons stay off the picture, frame after frame.
         EXPECT_FALSE(scene->FindElementByName("Next_Day")->IsActive());
+        EXPECT_FALSE(scene->FindElementByName("Yes_No")->IsActive());
+        {
+            const Picture picture;
+            EXPECT_GT(picture.Count(Box(scene->FindElementByName("PCB_Confirm")), IsLight), 20) << "the OK caption";
+            for (const char* hidden : {"PCB_No", "PCB_Next_Day"})
+                EXPECT_LT(picture.Count(Box(scene->FindElementByName(hidden)), IsLight), 5) << hidden << " is hidden";
+        }
         harness.UI().SetFocusedElement(scene->FindElementByName("PCB_Confirm"));
         input = UI_INPUT_ACCEPT;
         harness.Frames(2);
         EXPECT_EQ(inbox.Count_Delivered(), 2);
         EXPECT_TRUE(scene->FindElementByName("Next_Day")->IsActive());
+        {
+            const Picture picture;
+            EXPECT_GT(picture.Count(Box(scene->FindElementByName("PCB_Next_Day")), IsLight), 20) << "the Next Day caption";
+        }
 
         // A click on the next-day button restarts the listener's block 419, which leaves the menu.
         cUI_Base* listener = scene->FindElementByName("Listener");
