@@ -110,6 +110,7 @@ TEST_F(SaveLoadDisplay, TypedCharactersShowInTheNameFieldAndTheContinueEntryOnly
     ASSERT_GT(button.w, 0);
     const auto ink = [](const Rgb& p) { return p.r < 90 && p.g < 90 && p.b < 110; };
     const Picture empty;
+    EXPECT_STREQ(field->GetTextPtr() != nullptr ? field->GetTextPtr() : "", "") << "the field starts empty";
     EXPECT_FALSE(act->IsActive()) << "no name yet";
     EXPECT_LT(empty.Count(typed, ink), 10) << "the field shows no text";
 
@@ -117,6 +118,7 @@ TEST_F(SaveLoadDisplay, TypedCharactersShowInTheNameFieldAndTheContinueEntryOnly
     for (const char c : std::string("KIM LEE")) EXPECT_EQ(field->OnChar(c), 1);
     for (int frame = 0; frame < 6; ++frame) Frame();
     const Picture named;
+    EXPECT_STREQ(field->GetTextPtr(), "KIM LEE") << "the field holds what was typed, nothing before it";
     EXPECT_TRUE(act->IsActive()) << field->GetTextPtr();
     EXPECT_GT(named.Count(typed, ink), 60) << "the typed glyphs";
     EXPECT_GT(named.Differences(empty, button, 30), button.w * button.h / 4) << "the continue button shows";

@@ -351,11 +351,11 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
     EXPECT_GT(KT_Game_Core->clubs.GetLines().GetHighest(), 0) << "the clubs read by the start-up's second part";
     ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60))
         << "stage name entry: the field takes the typing";
-    const std::string shown_before = game.TextOf("txt_EnterName");
+    EXPECT_EQ(game.TextOf("txt_EnterName"), "") << "stage name entry: the field starts empty";
     ASSERT_TRUE(game.Type(kTypedName));
     game.CheckStage("name entry", [&](const Pixels& p) {
         EXPECT_TRUE(Near(p.At(8, 8), {20, 30, 60}, 12)) << p.At(8, 8).Text() << ": the name entry's backdrop";
-        game.ExpectText(p, "txt_EnterName", shown_before + kTypedName);
+        game.ExpectText(p, "txt_EnterName", kTypedName);
     });
     EXPECT_FALSE(cAPP_PC_Main::GetCurrent()->hub_open) << "the typed space stays in the name";
     ASSERT_TRUE(game.Click("BTN_CONTINUE"));
