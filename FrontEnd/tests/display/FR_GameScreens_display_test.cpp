@@ -2,6 +2,7 @@
  * with the context the hub or a tool tip gives it, drawn through the world's primers, its bound texts the core's. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +21,18 @@
 #include "cFR_Menu.h"
 #include "cFR_System.h"
 #include "cKT_Accounts.h"
+#include "KT_PnP_Lookups.h"
 #include "cKT_Club.h"
+#include "cKT_Comp_Table.h"
+#include "cKT_Comp_Table_Entry.h"
+#include "cKT_Competition.h"
 #include "cKT_Country.h"
 #include "cKT_Interface_User.h"
+#include "cKT_Player.h"
+#include "cKT_Players.h"
 #include "cKT_User.h"
 #include "cKT_UserList.h"
+#include "cNDS_Store.h"
 #include "cNDS_System.h"
 #include "cPnP_Comp_Sys.h"
 #include "cPnP_Competition.h"
@@ -32,6 +40,9 @@
 #include "cUI_InputState.h"
 #include "cUI_SceneLink.h"
 #include "cUI_Text.h"
+#include "cUIP_Column.h"
+#include "cUIP_Field_Text.h"
+#include "cUIP_SpreadSheet.h"
 #include "kt_core.h"
 
 // Last: it brings in X11's headers.
@@ -144,6 +155,56 @@ const std::vector<Screen>& Screens() {
         {4068, "bookmark_full", Given::USER, {}},
     };
     return screens;
+}
+
+// A spreadsheet's column and the texts the core holds for its rows, top first.
+struct SheetProbe {
+    const char* menu;
+    const char* sheet;
+    int32_t column;
+    std::function<std::vector<std::string>(cID, const cNDS_Store&)> expected;
+};
+
+// The user's league table as the core sorts it: the clubs' names in table order.
+std::vector<std::string> LeagueTableClubs(cID, const cNDS_Store&) {
+    std::vector<std::string> names;
+    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex());
+    cKT_Competition* running = league != nullptr ? KT_Get_Running_Competition(league->Get_Index()) : nullptr;
+    if (running == nullptr) return names;
+    cKT_Comp_Table sorted;
+    sorted.Copy_And_Sort(running->Get_Active_Table(), cKT_Comp_Table::SORT_LEAGUE);
+    for (int32_t line = 1; line <= sorted.GetHighest(); ++line)
+        if (const cKT_Comp_Table_Entry* entry = sorted.Item_At(line))
+            names.emplace_back(KT_Game_Core->clubs.Find(entry->Get_Club_ID())->Get_Short_Name());
+    return names;
+}
+
+// The club's squad: the sheet's rows are its players, each named as the core names him.
+std::vector<std::string> SquadNames(cID club_id, const cNDS_Store& rows) {
+    const cKT_Club* club = KT_Game_Core->clubs.Find(club_id);
+    std::vector<cID> squad = club->staff.squad, shown;
+    std::vector<std::string> names;
+    for (int32_t row = 0; row < rows.GetCount(); ++row) {
+        const cID id = cID::FromValue(rows.GetAt(row));
+        shown.push_back(id);
+        const cKT_Player* player = KT_Game_Core->players.Item_At(id.GetItemIndex());
+        char name[256] = {};
+        if (player != nullptr) player->Get_Short_Name(name, sizeof name);
+        names.emplace_back(name);
+    }
+    const auto by_value = [](cID a, cID b) { return a.GetValue() < b.GetValue(); };
+    std::sort(squad.begin(), squad.end(), by_value);
+    std::sort(shown.begin(), shown.end(), by_value);
+    EXPECT_EQ(shown, squad) << "the sheet's rows are the club's squad";
+    return names;
+}
+
+const std::vector<SheetProbe>& SheetProbes() {
+    static const std::vector<SheetProbe> probes = {
+        {"competition_table", "Table", 1, LeagueTableClubs},
+        {"club_user", "SquadList", 0, SquadNames},
+    };
+    return probes;
 }
 
 // The texts' white glyphs, brighter than the panel frame's greys.
@@ -262,6 +323,8 @@ protected:
             const Rect around{box.x - 3, box.y - 3, box.w + 6, box.h + 6};
             EXPECT_GE(inside * 10, picture.Count(around, IsWhite) * 9) << p.element << " drawn outside its box";
         }
+        for (const SheetProbe& p : SheetProbes())
+            if (std::string(p.menu) == s.menu) CheckSheet(scene, p, context, picture);
         // The favourites' notices are dialogs; the back (or close) button finishes every screen: the title below is
         // active again.
         const bool notice = s.node >= 4066 && s.node <= 4068;
@@ -274,6 +337,44 @@ protected:
         for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(harness.UI(), flow);
         EXPECT_NE(flow.Get_Active_Menu(), menu) << "the back button left the screen open";
         EXPECT_EQ(flow.Get_System().Count(), 1) << "the title alone";
+    }
+
+    // The sheet's first rows: each cell's text the core's and its glyphs inside the cell.
+    static void CheckSheet(cUI_Scene* scene, const SheetProbe& p, cID context, const Picture& picture) {
+        SCOPED_TRACE(p.sheet);
+        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName(p.sheet));
+        ASSERT_NE(sheet, nullptr);
+        if (const char* folder = std::getenv("KT_MENU_PICTURES"))
+            picture.Save(std::string(folder) + "/game_screen_sheet_" + p.sheet + ".ppm");
+        const std::vector<std::string> expected = p.expected(context, *sheet->GetStore());
+        ASSERT_GT(expected.size(), 3u) << "rows to show";
+        ASSERT_EQ(sheet->GetStore()->GetCount(), static_cast<int32_t>(expected.size()));
+        const Rect box = Box(sheet);
+        // Each column's gap follows it.
+        int32_t left = box.x;
+        for (int32_t c = 0; c < p.column; ++c) {
+            const cUIP_Column* column = sheet->GetColumnAt(c);
+            ASSERT_NE(column, nullptr);
+            left += column->GetWidth() + column->GetGap();
+        }
+        ASSERT_NE(sheet->GetColumnAt(p.column), nullptr);
+        const int32_t width = sheet->GetColumnAt(p.column)->GetWidth();
+        const int32_t header = sheet->GetHeaderHeightPixels(), height = sheet->GetRowHeightPixels();
+        const int32_t shown = std::min<int32_t>(sheet->GetRows(), static_cast<int32_t>(expected.size()));
+        EXPECT_GT(shown, 3) << "rows in view";
+        for (int32_t row = 0; row < shown; ++row) {
+            auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(p.column, row));
+            ASSERT_NE(cell, nullptr) << "row " << row;
+            EXPECT_EQ(cell->GetText(), expected[static_cast<size_t>(row)]) << "row " << row;
+            // The first row lies under the cursor's white bar: the glyphs are looked for in the rows below it.
+            if (row == 0 || row > 3) continue;
+            const Rect inside_cell{left, box.y + header + row * height, width, height};
+            const int inside = picture.Count(inside_cell, IsWhite);
+            EXPECT_GT(inside, 20) << "the glyphs of row " << row;
+            // Left and right of the cell the columns' gaps: the glyphs are the cell's own.
+            const Rect around{inside_cell.x - 2, inside_cell.y, inside_cell.w + 4, inside_cell.h};
+            EXPECT_EQ(picture.Count(around, IsWhite), inside) << "row " << row << " drawn outside its cell";
+        }
     }
 
     Harness harness;
