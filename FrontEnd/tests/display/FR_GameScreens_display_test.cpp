@@ -203,6 +203,7 @@ const std::vector<SheetProbe>& SheetProbes() {
     static const std::vector<SheetProbe> probes = {
         {"competition_table", "Table", 1, LeagueTableClubs},
         {"club_user", "SquadList", 0, SquadNames},
+        {"club_other", "SquadList", 0, SquadNames},
     };
     return probes;
 }
@@ -345,7 +346,7 @@ protected:
         auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName(p.sheet));
         ASSERT_NE(sheet, nullptr);
         if (const char* folder = std::getenv("KT_MENU_PICTURES"))
-            picture.Save(std::string(folder) + "/game_screen_sheet_" + p.sheet + ".ppm");
+            picture.Save(std::string(folder) + "/game_screen_sheet_" + p.menu + ".ppm");
         const std::vector<std::string> expected = p.expected(context, *sheet->GetStore());
         ASSERT_GT(expected.size(), 3u) << "rows to show";
         ASSERT_EQ(sheet->GetStore()->GetCount(), static_cast<int32_t>(expected.size()));
