@@ -270,7 +270,7 @@ int32_t NDS_Coaching_Group_Slots(cNDS_Prime* p) {
 int32_t NDS_Coaching_Group_Players(cID task_id, cBPC_Filter<cID>* list) {
     const cKT_Club* club = Get_User_Club();
     if (club == nullptr) return 0;
-    const int32_t group = cKT_NG_Coach::Position_Group_Of(task_id.GetItemIndex() / 100);
+    const int32_t group = cKT_CV_Entry::Get_Category(static_cast<int32_t>(task_id.GetItemIndex()));
     return club->staff.Get_Players_In_Group(list, static_cast<uint8_t>(group));
 }
 
@@ -338,18 +338,10 @@ int32_t NDS_Coaching_Player_Gain(cNDS_Prime* p) {
 
 // The user's coach's skills of the chosen category, in the order of his skill list.
 int32_t NDS_Coaching_Available_Skills(cNDS_Prime* p) {
-    const cKT_NG_Coach* coach = Get_User_Coach();
-    const cKT_CV* cv = coach != nullptr ? coach->Get_CV() : nullptr;
-    cBPC_Filter<cID>* list = NDS_Coaching_List(p, cv != nullptr && cv->Get_Entry_Count() > 0 ? cv->Get_Entry_Count() : 1);
+    cBPC_Filter<cID>* list = NDS_Coaching_List(p, 1);
     if (list == nullptr) return 0;
     p->linked_id = p->source_id;
-    if (cv == nullptr) return 1;
-    const int32_t category = NDS_Coaching_UI_State().category;
-    for (int32_t i = 0; i < cv->Get_Entry_Count(); ++i) {
-        const cKT_CV_Entry* entry = cv->Get_Entry(i);
-        if (entry != nullptr && cKT_NG_Coach::Skill_Kind(static_cast<int32_t>(entry->skill & 0xFFu)) == category)
-            list->Add(entry->Get_ID());
-    }
+    if (const cKT_NG_Coach* coach = Get_User_Coach()) coach->Get_Available_Skills(NDS_Coaching_UI_State().category, list);
     return 1;
 }
 

@@ -113,6 +113,17 @@ cID cKT_NG_Coach::Get_Top_Skill_Of_Kind(int32_t kind) const {
     return top != nullptr ? top->Get_ID() : cID();
 }
 
+int32_t cKT_NG_Coach::Get_Available_Skills(int32_t kind, cBPC_Filter<cID>* list) const {
+    if (list == nullptr) return 0;
+    const int32_t entries = cv != nullptr ? cv->Get_Entry_Count() : 0;
+    if (!list->Reallocate(entries > 0 ? entries : 1) || kind < 1 || kind >= KINDS) return 0;
+    for (int32_t i = 0; i < entries; ++i) {
+        const cKT_CV_Entry* entry = cv->Get_Entry(i);
+        if (entry != nullptr && Skill_Kind(static_cast<int32_t>(entry->skill & 0xFFu)) == kind) list->Add(entry->Get_ID());
+    }
+    return list->GetCount();
+}
+
 int32_t cKT_NG_Coach::Serialise_Out(uint8_t* record) {
     if (record == nullptr) return BPC_Error().SetError(BPC_ERR_BAD_PARAMS, COACH_WHO, __LINE__);
     std::fill(record, record + SAVE_RECORD_SIZE, uint8_t{0});

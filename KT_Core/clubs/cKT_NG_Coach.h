@@ -88,6 +88,9 @@ public:
     int32_t Get_Training_Group_Skills(int32_t group, cBPC_Filter<cID>* list, bool all) const;
     // His CV entry of the kind (1..4) with the highest code; none without a CV.
     cID Get_Top_Skill_Of_Kind(int32_t kind) const;
+    // The ids of his CV entries whose skill is of the kind (1..4), in CV order, into a list sized for his whole CV;
+    // the count. Nothing for another kind or without a CV.
+    int32_t Get_Available_Skills(int32_t kind, cBPC_Filter<cID>* list) const;
     void Mark_Player_Skills_In_Use() const;
     void Refresh_Skills_In_Use();
     void Auto_Arrange_Training();

@@ -19,8 +19,7 @@ constexpr const char* COACH_TRAINING_WHO = "cKT_NG_Coach";
 constexpr int32_t GROUP_PLAYERS = 100;
 constexpr int32_t MARKED_KEYS = 61;
 constexpr float COACH_TRAINING_MAX_RATING = 20.0f;
-// Training group to the position group its players come from, and to the skill kind it draws on.
-constexpr uint8_t POSITION_GROUP[cKT_NG_Coach::GROUPS] = {0, 4, 1, 2, 3};
+// Training group to the skill kind it draws on.
 constexpr int32_t GROUP_KIND[cKT_NG_Coach::GROUPS] = {0, 4, 1, 2, 3};
 
 cKT_Coach_Friendlies Default_Friendlies;
@@ -88,7 +87,7 @@ void cKT_NG_Coach::Train_Group(int32_t group, sKT_Training_Entry& entry, float e
     const cKT_Club* own = KT_Staff_Club_Of(club);
     cBPC_Filter<cID> players;
     players.Reallocate(GROUP_PLAYERS);
-    const int32_t n = own != nullptr ? own->staff.Get_Players_In_Group(&players, POSITION_GROUP[group]) : 0;
+    const int32_t n = own != nullptr ? own->staff.Get_Players_In_Group(&players, static_cast<uint8_t>(Position_Group_Of(group))) : 0;
     if (n == 0) {
         // A group without players keeps nothing to train.
         entry.skill = 0;
@@ -119,7 +118,7 @@ void cKT_NG_Coach::Mark_Player_Skills_In_Use() const {
         if (user_club == nullptr) continue;
         cBPC_Filter<cID> players;
         players.Reallocate(GROUP_PLAYERS);
-        user_club->staff.Get_Players_In_Group(&players, POSITION_GROUP[g]);
+        user_club->staff.Get_Players_In_Group(&players, static_cast<uint8_t>(Position_Group_Of(g)));
         for (int32_t i = 0; i < players.GetCount(); ++i) {
             const cKT_Player* player = cKT_Player::Resolve(players.GetAt(i));
             if (player == nullptr || player->Get_CV() == nullptr) continue;
@@ -218,5 +217,6 @@ void cKT_NG_Coach::Apply_Unity_Adjusters() {
 }
 
 int32_t cKT_NG_Coach::Position_Group_Of(int32_t group) {
-    return group >= 1 && group < GROUPS ? POSITION_GROUP[group] : 0;
+    // A group's tasks are coded g * 100 + k: their category is the group's.
+    return group >= 1 && group < GROUPS ? cKT_CV_Entry::Get_Category(group * 100) : 0;
 }

@@ -1,6 +1,7 @@
 /** @file cKT_NG_Coach_test.cpp The coach: training groups and their band, arranging, friendlies, and his collection's COACH block. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -147,6 +148,44 @@ TEST_F(CoachWorld, AutomaticArrangementDrawsEachGroupsKindAndRepeatsForTheSameTi
     for (int32_t g = 1; g < 5; ++g)
         for (int32_t k = 0; k < band; ++k) again.push_back(coach.groups[g][k].skill);
     EXPECT_EQ(again, first) << "the game time seeds the draw";
+}
+
+TEST_F(CoachWorld, AvailableSkillsAreHisEntriesOfTheKindInCVOrder) {
+    Add_Skill(26, cKT_Skill::FLAG_COACHES | 0x100u);  // the goalkeepers' kind by its second flag
+    cKT_NG_Coach& coach = Coach_At(User_Club(), 300000.0f);
+    cBPC_Filter<cID> list;
+    const cKT_CV& cv = *coach.Get_CV();
+    ASSERT_GE(cv.Get_Entry_Count(), 6);
+    // An entry whose skill left the table belongs to no kind; the in-use flag does not hide an entry.
+    std::vector<int32_t> skills;
+    for (int32_t i = 0; i < cv.Get_Entry_Count(); ++i) {
+        cKT_CV_Entry* e = cv.Get_Entry(i);
+        ASSERT_NE(e, nullptr);
+        if ((e->skill & 0xFFu) == 22) e->skill |= cKT_CV::IN_USE;
+        if ((e->skill & 0xFFu) == 24) e->skill = 60;
+        skills.push_back(static_cast<int32_t>(e->skill & 0xFFu));
+    }
+    const struct {
+        int32_t kind;
+        std::vector<int32_t> skills;
+    } cases[] = {{1, {21, 22}}, {2, {23}}, {3, {}}, {4, {25, 26}}, {0, {}}, {5, {}}, {-1, {}}};
+    for (const auto& c : cases) {
+        const int32_t n = coach.Get_Available_Skills(c.kind, &list);
+        std::vector<cID> want;
+        for (int32_t i = 0; i < cv.Get_Entry_Count(); ++i)
+            if (std::find(c.skills.begin(), c.skills.end(), skills[static_cast<size_t>(i)]) != c.skills.end())
+                want.push_back(cv.Get_Entry_ID(i));
+        ASSERT_EQ(want.size(), c.skills.size()) << c.kind << ": every expected skill has one entry";
+        std::vector<cID> got;
+        for (int32_t i = 0; i < list.GetCount(); ++i) got.push_back(list.GetAt(i));
+        EXPECT_EQ(n, static_cast<int32_t>(want.size())) << c.kind;
+        EXPECT_EQ(got, want) << c.kind;
+        EXPECT_GE(list.GetCapacity(), cv.Get_Entry_Count()) << c.kind;
+    }
+    EXPECT_EQ(coach.Get_Available_Skills(1, nullptr), 0);
+    cKT_NG_Coach& without_cv = Coach(2);
+    EXPECT_EQ(without_cv.Get_Available_Skills(1, &list), 0);
+    EXPECT_EQ(list.GetCount(), 0) << "the old list does not stay";
 }
 
 // Fixtures where the test decides which dates are free and who accepts.

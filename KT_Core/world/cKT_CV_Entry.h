@@ -36,6 +36,9 @@ struct cKT_CV_Entry {
     uint32_t Get_Skill_Resource_1() const;
     int32_t Get_Skill_Kind() const;
     const char* Get_Skill_Name() const;
+    // The position group (0-4) a training task's or entry's code names by its hundreds: 1xx goalkeepers (4),
+    // 2xx defenders (1), 3xx midfielders (2), 4xx attackers (3); 0 for any other code.
+    static int32_t Get_Category(int32_t code);
     uint32_t Get_Skill_Icon() const;
     uint32_t Get_Skill_Icon_2() const;
 

@@ -9,6 +9,8 @@ constexpr uint32_t DEFAULT_RESOURCE_2 = 140972;
 constexpr uint32_t DEFAULT_RESOURCE_1 = 75336;
 constexpr uint32_t DEFAULT_ICON = 207032;
 constexpr int32_t STRING_NO_SKILL = 381;
+// A code's hundreds (0-4) to the position group their players come from.
+constexpr int32_t CV_ENTRY_SKILL_CATEGORY[5] = {0, 4, 1, 2, 3};
 
 const cKT_Skill* Whole_Word_Skill(uint32_t word) {
     if (word == 0 || word > 0xFFu || KT_Skills == nullptr) return nullptr;
@@ -55,6 +57,12 @@ int32_t cKT_CV_Entry::Get_Skill_Kind() const {
     if ((s->flags & 0x40u) != 0) return 3;
     if ((s->flags & 0x180u) != 0) return 4;
     return 0;
+}
+
+int32_t cKT_CV_Entry::Get_Category(int32_t code) {
+    if (code < 0) return 0;
+    const int32_t hundreds = code / 100;
+    return hundreds < 5 ? CV_ENTRY_SKILL_CATEGORY[hundreds] : 0;
 }
 
 const char* cKT_CV_Entry::Get_Skill_Name() const {
