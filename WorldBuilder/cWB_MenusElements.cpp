@@ -121,7 +121,8 @@ const std::vector<KindDef>& Kinds() {
         {"slider", MENUSELEMENTS_KIND_SCALER, Menu_Block::Scaler,
          {MENUSELEMENTS_FRAME_KEYS, MENUSELEMENTS_TITLE_KEYS, "number_colour", "number_place", "bands", "from_right",
           "range"}},
-        {"box", KIND_BOX, Menu_Block::Box, {MENUSELEMENTS_FRAME_KEYS, "plain", "pieces", "band", "outlined"}},
+        {"box", KIND_BOX, Menu_Block::Box,
+         {MENUSELEMENTS_FRAME_KEYS, "plain", "pieces", "band", "outlined", "outline_plane"}},
         {"tab_list", MENUSELEMENTS_KIND_TABLIST, Menu_Block::TabList, {MENUSELEMENTS_FRAME_KEYS, "tabs"}},
         {"spinner", MENUSELEMENTS_KIND_PANEL_SPINNER, Menu_Block::PanelSpinner, {MENUSELEMENTS_FRAME_KEYS}},
         {"freq_bonus", MENUSELEMENTS_KIND_FREQBONUS, Menu_Block::FreqBonus, {MENUSELEMENTS_TITLE_KEYS}},
@@ -179,6 +180,11 @@ uint32_t ResourceId(const WB_MenuContext& c, const cWB_Table& t, const char* key
     return (static_cast<uint32_t>(kind) << 16) | static_cast<uint32_t>(e.number);
 }
 
+// 0, or a plane key 1000 x (layer + 1) + batch of layers 0-20.
+bool MenusElements_Plane_Key_Or_None(const WB_Value& v) {
+    return v.is_integer() && (v.as_integer() == 0 || (v.as_integer() >= 1001 && v.as_integer() <= 21998));
+}
+
 void ReadViewport(const cWB_Table& t, WB_MenuViewportBlock& viewport) {
     if (t.Has("fov")) viewport.field_of_view = static_cast<float>(WB_Number(t.At("fov"), "fov", 1, 179));
     if (t.Has("camera")) viewport.camera_id = static_cast<uint32_t>(t.Int("camera", 0, 0xFFFFFFFF));
@@ -204,7 +210,7 @@ void ReadGraph(const cWB_Table& t, WB_MenuElement& e, const WB_MenuFind& find) {
         for (size_t i = 0; i < 4; ++i) {
             const WB_Value& x = v.as_array()[i];
             // 0 draws the label in the layer above the graph; otherwise a batch of layers 0-20.
-            if (!x.is_integer() || (x.as_integer() != 0 && (x.as_integer() < 1001 || x.as_integer() > 21998)))
+            if (!MenusElements_Plane_Key_Or_None(x))
                 WB_Fail(x, "\"label_planes\" holds a value that is neither 0 nor a plane key 1001-21998");
             e.graph.plane_keys[i] = static_cast<uint32_t>(x.as_integer());
         }
@@ -225,12 +231,19 @@ void ReadFrame(const cWB_Table& t, WB_MenuFrameBlock& frame) {
     if (t.Has("column_limit")) frame.column_limit = static_cast<int16_t>(t.Int("column_limit", 0, 32767));
 }
 
-// A box: its frame block, and piece kinds 0-4 of its corners (top-left, top-right, bottom-left, bottom-right) and edges.
+// A box: its frame block, piece kinds 0-4 of its corners (top-left, top-right, bottom-left, bottom-right) and
+// edges, and the plane its outline draws in.
 void ReadBox(const cWB_Table& t, WB_MenuElement& e) {
     ReadFrame(t, e.frame);
     if (t.Has("plain")) e.box.plain = Flag(t, "plain");
     if (t.Has("band")) e.box.band = Flag(t, "band");
     if (t.Has("outlined")) e.box.outlined = Flag(t, "outlined");
+    if (t.Has("outline_plane")) {
+        const WB_Value& v = t.At("outline_plane");
+        if (!MenusElements_Plane_Key_Or_None(v))
+            WB_Fail(v, "\"outline_plane\" is neither 0 nor a plane key 1001-21998");
+        e.box.outline_plane_key = static_cast<uint32_t>(v.as_integer());
+    }
     if (t.Has("pieces")) {
         float kinds[5];
         Floats(t, "pieces", kinds, 5, 0, 4);
@@ -569,7 +582,7 @@ WB_MenuDef cWB_Menus::ReadMenu(const std::filesystem::path& file, const WB_MenuC
                            "fov", "camera", "state", "view_options", "line_width", "icon_options", "popup", "popup_text",
                            "label_planes", "bar_colour", "graph_options", MENUSELEMENTS_FRAME_KEYS,
                            MENUSELEMENTS_TITLE_KEYS, "strip", MENUSELEMENTS_TICK_SLIDER_KEYS,
-                           "plain", "pieces", "band", "outlined", "tabs", MENUSELEMENTS_BUTTON_KEYS,
+                           "plain", "pieces", "band", "outlined", "outline_plane", "tabs", MENUSELEMENTS_BUTTON_KEYS,
                            MENUSELEMENTS_SELECT_KEYS, MENUSELEMENTS_LINE_GRAPH_KEYS, WB_MENU_SHEET_KEYS});
         WB_MenuElement& e = menu.elements[i];
         e.where = WB_WhereOf(item);

@@ -504,6 +504,71 @@ TEST_F(Menus, BadTickBoxAndSliderKeysAreRefusedAtTheirLine) {
         << "63 bytes fit";
 }
 
+// A tabbed box whose outline draws in batch 3 of layer 5, and a plain box that keeps the owner's plane.
+const char* const BOXES = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "Framed"
+kind = "box"
+parent = "Root"
+layer = 4
+pieces = [0, 3, 1, 4, 2]
+outlined = true
+outline_plane = 6003
+
+[[elements]]
+name = "Flat"
+kind = "box"
+parent = "Root"
+layer = 4
+plain = true
+)";
+
+TEST_F(Menus, BoxesCarryTheirPiecesAndOutlinePlaneInTheRecord) {
+    const WB_Menu menu = cWB_Menus::Compile(Read(BOXES), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    const struct {
+        size_t node;
+        uint32_t plain;
+        std::vector<uint32_t> pieces;
+        uint32_t outlined;
+        uint32_t plane_key;
+    } cases[] = {{1, 0, {0, 3, 1, 4, 2}, 1, 6003}, {2, 1, {0, 0, 0, 0, 0}, 0, 0}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t>& box = menu.nodes[c.node].body;
+        ASSERT_EQ(box.size(), 56u) << c.node;
+        EXPECT_EQ(BPC_GetU32(box.data() + 20), c.plain) << c.node;
+        std::vector<uint32_t> pieces;
+        for (size_t i = 0; i < 5; ++i) pieces.push_back(BPC_GetU32(box.data() + 24 + 4 * i));
+        EXPECT_EQ(pieces, c.pieces) << c.node;
+        EXPECT_EQ(BPC_GetU32(box.data() + 48), c.outlined) << c.node;
+        EXPECT_EQ(BPC_GetU32(box.data() + 52), c.plane_key) << c.node;
+    }
+}
+
+TEST_F(Menus, BadBoxKeysAreRefusedAtTheirLine) {
+    const char* const range = "\"outline_plane\" is neither 0 nor a plane key 1001-21998";
+    const std::vector<Edit> cases = {
+        {"outline_plane = 6003", "outline_plane = 1000", 0, range},
+        {"outline_plane = 6003", "outline_plane = 21999", 0, range},
+        {"outline_plane = 6003", "outline_plane = -6003", 0, range},
+        {"outline_plane = 6003", "outline_plane = 6003.5", 0, range},
+        {"outline_plane = 6003", "outline_plane = \"6003\"", 0, range},
+        {"size = [1280, 720]", "size = [1280, 720]\noutline_plane = 1001", 7,
+         "key \"outline_plane\" is not one of a menu element"},
+    };
+    ExpectRefused(BOXES, cases);
+    for (const char* edge : {"outline_plane = 1001", "outline_plane = 21998", "outline_plane = 0"}) {
+        int64_t line = 0;
+        EXPECT_NO_THROW(Read(Apply(BOXES, {"outline_plane = 6003", edge, 0, ""}, line))) << edge;
+    }
+}
+
 // An info button with its caption to the right, no minimum width and its pop-up to the left, and a plain button.
 const char* const BUTTONS = R"(resource = "m_one"
 
