@@ -258,7 +258,8 @@ int32_t cUIP_Column::DrawColumn(float x, float y, int32_t& row) {
         DrawCell(*cell, row, x, y, clip);
         y += row_height;
         ++row;
-        if (y + row_height >= bottom) break;
+        // A row whose foot meets the sheet's foot still fits.
+        if (y + row_height > bottom) break;
     }
     return 1;
 }

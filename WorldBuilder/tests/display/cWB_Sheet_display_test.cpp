@@ -112,7 +112,7 @@ bool IsLight(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 }  // namespace
 
-// 25 rows through the real data-store system: the first page's header captions over its band, four rows of cells
+// 25 rows through the real data-store system: the first page's header captions over its band, five rows of cells
 // with the names the primer gives, the white cursor bar on the first row's name, and the scroll bar's thumb at the
 // top of its track right of the sheet.
 TEST_F(SheetDisplay, ThePanelScreensSheetShowsItsHeaderRowsCursorAndScrollBar) {
@@ -122,7 +122,7 @@ TEST_F(SheetDisplay, ThePanelScreensSheetShowsItsHeaderRowsCursorAndScrollBar) {
     if (const char* folder = std::getenv("KT_MENU_PICTURES")) picture.Save(std::string(folder) + "/panel_sheet.ppm");
     ASSERT_EQ(sheet->GetStore()->GetCount(), 25);
     ASSERT_EQ(sheet->GetColumnCount(), 4);
-    for (int32_t row = 0; row < 3; ++row) {
+    for (int32_t row = 0; row < 5; ++row) {
         auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(0, row));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->GetText(), RowName(row));
@@ -140,12 +140,14 @@ TEST_F(SheetDisplay, ThePanelScreensSheetShowsItsHeaderRowsCursorAndScrollBar) {
     const auto is_ink = [](const Rgb& p) { return p.r < 120 && p.g < 120 && p.b < 120 && p.r + p.g + p.b > 60; };
     EXPECT_GT(picture.Count(header, is_ink), 10) << "the header's caption";
     EXPECT_EQ(picture.Count(header, is_band), 0) << "no band over the header";
-    const Rect below_rows{r.x + 4, r.y + 28 + 4 * 20 + 2, r.w - 8, 16};
-    EXPECT_EQ(picture.Count(below_rows, is_band), below_rows.w * below_rows.h)
-        << "the band below the rows: " << picture.At(r.x + 150, r.y + 118).Text();
+    // Right of the level column nothing is drawn over the band.
+    const Rect band_rows{r.x + 360, r.y + 28 + 2, 32, 5 * 20 - 4};
+    EXPECT_EQ(picture.Count(band_rows, is_band), band_rows.w * band_rows.h)
+        << "the band behind the rows: " << picture.At(r.x + 370, r.y + 118).Text();
     const Rect cursor_row{r.x + 4, r.y + 28, 152, 20};
     EXPECT_GT(picture.Count(cursor_row, IsLight), 152 * 20 / 2) << "the cursor bar: " << picture.At(r.x + 150, r.y + 38).Text();
-    for (int row = 1; row < 4; ++row) {
+    // The sheet's height holds five whole rows below the header: the last one, flush with its foot, is drawn too.
+    for (int row = 1; row < 5; ++row) {
         const Rect cell{r.x + 4, r.y + 28 + 20 * row, 152, 20};
         EXPECT_GT(picture.Count(cell, IsLight), 10) << "row " << row << "'s name";
         EXPECT_LT(picture.Count(cell, IsLight), 152 * 20 / 3) << "row " << row << " has no bar";
