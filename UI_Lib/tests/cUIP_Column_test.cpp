@@ -481,14 +481,19 @@ TEST_F(Columns, DrawingStopsAtTheListsEndOrTheSheetsBottom) {
     const struct Case {
         int32_t items, first_row;
         int32_t rows_drawn;
-    } cases[] = {{25, 0, 13}, {5, 0, 5}, {0, 0, 0}, {25, 20, 5}};
+        int32_t height = 300;
+    } cases[] = {{25, 0, 13}, {5, 0, 5}, {0, 0, 0}, {25, 20, 5},
+                 // The last row's foot on the sheet's foot: it fits.
+                 {25, 0, 13, 28 + 13 * 20}};
     // Cells are drawn from the sheet's matrix: its top left at (100, 90).
     Zmat4f at;
     at.m[12] = 300;
     at.m[13] = 240;
     sheet.SetMatrix(at);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.items) + " items from row " + std::to_string(c.first_row));
+        SCOPED_TRACE(std::to_string(c.items) + " items from row " + std::to_string(c.first_row) + ", " +
+                     std::to_string(c.height) + " high");
+        sheet.SetHeight(static_cast<float>(c.height));
         sheet.Fill(c.items);
         auto column = TextColumn(sheet, 20);
         column->GetTemplate()->SetFlag(cUIP_Field::FF_SHOWS_SELECTION, true);
@@ -502,6 +507,7 @@ TEST_F(Columns, DrawingStopsAtTheListsEndOrTheSheetsBottom) {
         EXPECT_EQ(link.scissor_offs, 1 + c.rows_drawn);
     }
     // The last cell's scissor: 3 pixels in from each side, in window rows counted from the bottom.
+    sheet.SetHeight(300);
     sheet.Fill(1);
     auto column = TextColumn(sheet, 20);
     column->SetWidth(120);
