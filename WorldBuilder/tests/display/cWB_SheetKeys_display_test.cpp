@@ -173,9 +173,9 @@ int ThumbTop(const Picture& picture, const Rect& sheet) {
 }  // namespace
 
 // 25 rows, 5 in view: a click on the third row, the down key to the last row in view and once past it, page down,
-// end, home, down, right, a click on the last row and left. After each the white bar is on the expected row alone, the rows show the names of the
-// list rows in view (read from their glyphs: a row shown again draws the same glyphs, a new one others), and the
-// scroll bar's thumb stands lower the further down the window is.
+// end, home, down, right, a click on the last row and left. After each the white bar is on the expected row alone,
+// the rows show the names of the list rows in view (read from their glyphs: a row shown again draws the same
+// glyphs, a new one others), and the scroll bar's thumb stands lower the further down the window is.
 TEST_F(SheetKeysDisplay, KeysAndAClickMoveTheCursorBarTheRowsAndTheThumb) {
     ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
     // The flow's open menu takes input: its scene's focus list is built as the game's flow builds it.
@@ -236,10 +236,12 @@ TEST_F(SheetKeysDisplay, KeysAndAClickMoveTheCursorBarTheRowsAndTheThumb) {
             EXPECT_EQ(text->GetText(), KeysRowName(static_cast<int32_t>(shown)));
             const std::vector<bool> glyphs = Glyphs(picture, r, row);
             // The same name draws the same glyphs wherever it stands; another name others.
-            if (!seen[shown].empty()) EXPECT_LE(Mismatches(glyphs, seen[shown]), kSameGlyphs) << "list row " << shown << " in row " << row;
+            if (!seen[shown].empty())
+                EXPECT_LE(Mismatches(glyphs, seen[shown]), kSameGlyphs) << "list row " << shown << " in row " << row;
             for (size_t other = 0; other < seen.size(); ++other)
                 if (other != shown && !seen[other].empty())
-                    EXPECT_GT(Mismatches(glyphs, seen[other]), 2 * kSameGlyphs) << "row " << row << " shows list row " << other << ", not " << shown;
+                    EXPECT_GT(Mismatches(glyphs, seen[other]), 2 * kSameGlyphs)
+                        << "row " << row << " shows list row " << other << ", not " << shown;
             seen[shown] = glyphs;
         }
         const int thumb = ThumbTop(picture, r);
@@ -250,8 +252,9 @@ TEST_F(SheetKeysDisplay, KeysAndAClickMoveTheCursorBarTheRowsAndTheThumb) {
         // Lower for a window further down, higher for one further up.
         for (size_t at = 0; at < thumb_at.size(); ++at) {
             if (thumb_at[at] == -1) continue;
-            if (static_cast<int32_t>(at) < step.first_row) EXPECT_GT(thumb, thumb_at[at]) << "below the thumb at " << at;
-            if (static_cast<int32_t>(at) > step.first_row) EXPECT_LT(thumb, thumb_at[at]) << "above the thumb at " << at;
+            const auto offset = static_cast<int32_t>(at);
+            if (offset < step.first_row) EXPECT_GT(thumb, thumb_at[at]) << "below the thumb at " << at;
+            if (offset > step.first_row) EXPECT_LT(thumb, thumb_at[at]) << "above the thumb at " << at;
         }
     }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
