@@ -236,25 +236,34 @@ TEST_F(SheetKeysDisplay, KeysAndAClickMoveTheCursorBarTheRowsAndTheThumb) {
             EXPECT_EQ(text->GetText(), KeysRowName(static_cast<int32_t>(shown)));
             const std::vector<bool> glyphs = Glyphs(picture, r, row);
             // The same name draws the same glyphs wherever it stands; another name others.
-            if (!seen[shown].empty())
+            if (!seen[shown].empty()) {
                 EXPECT_LE(Mismatches(glyphs, seen[shown]), kSameGlyphs) << "list row " << shown << " in row " << row;
-            for (size_t other = 0; other < seen.size(); ++other)
-                if (other != shown && !seen[other].empty())
+            }
+            for (size_t other = 0; other < seen.size(); ++other) {
+                if (other != shown && !seen[other].empty()) {
                     EXPECT_GT(Mismatches(glyphs, seen[other]), 2 * kSameGlyphs)
                         << "row " << row << " shows list row " << other << ", not " << shown;
+                }
+            }
             seen[shown] = glyphs;
         }
         const int thumb = ThumbTop(picture, r);
         ASSERT_GE(thumb, r.y + kHeader) << "a thumb in the track";
         int& known = thumb_at[static_cast<size_t>(step.first_row)];
-        if (known != -1) EXPECT_EQ(thumb, known) << "the same window, the same thumb";
+        if (known != -1) {
+            EXPECT_EQ(thumb, known) << "the same window, the same thumb";
+        }
         known = thumb;
         // Lower for a window further down, higher for one further up.
         for (size_t at = 0; at < thumb_at.size(); ++at) {
             if (thumb_at[at] == -1) continue;
             const auto offset = static_cast<int32_t>(at);
-            if (offset < step.first_row) EXPECT_GT(thumb, thumb_at[at]) << "below the thumb at " << at;
-            if (offset > step.first_row) EXPECT_LT(thumb, thumb_at[at]) << "above the thumb at " << at;
+            if (offset < step.first_row) {
+                EXPECT_GT(thumb, thumb_at[at]) << "below the thumb at " << at;
+            }
+            if (offset > step.first_row) {
+                EXPECT_LT(thumb, thumb_at[at]) << "above the thumb at " << at;
+            }
         }
     }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
