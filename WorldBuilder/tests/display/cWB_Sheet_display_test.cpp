@@ -152,7 +152,7 @@ TEST_F(SheetDisplay, ThePanelScreensSheetShowsItsHeaderRowsCursorAndScrollBar) {
         EXPECT_GT(picture.Count(cell, IsLight), 10) << "row " << row << "'s name";
         EXPECT_LT(picture.Count(cell, IsLight), 152 * 20 / 3) << "row " << row << " has no bar";
     }
-    // The bar's track runs down from below the header: its thumb (4 of 25 rows in view) white at the top.
+    // The bar's track runs down from below the header: its thumb (5 of 25 rows in view) white at the top.
     const int bar_x = r.x + r.w + 12;
     const auto is_thumb = [](const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
     EXPECT_GT(picture.Count(Rect{bar_x - 3, r.y + 28 + 14, 6, 10}, is_thumb), 10)
