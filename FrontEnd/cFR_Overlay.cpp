@@ -71,6 +71,7 @@ int32_t cFR_Overlay::Update_Flip(float scale) {
             scale_x = scale_y = scale_z = 1.0f;
             flip_angle = 0.0f;
             flip_state = TURNING_AWAY;
+            quad_stale = true;
             break;
         case TURNING_AWAY:
             flip_angle += FLIP_STEP * s;
@@ -81,6 +82,7 @@ int32_t cFR_Overlay::Update_Flip(float scale) {
             scale_x = scale_y = scale_z = 0.1f;
             flip_angle = 180.0f;
             flip_state = TURNING_IN;
+            quad_stale = true;
             break;
         case TURNING_IN:
             flip_angle -= FLIP_STEP * s;

@@ -58,8 +58,9 @@ struct cFR_Overlay {
     bool quad_stale = true;
     // The captured picture (owned), made at the display's size by the first capture.
     std::unique_ptr<cZE_FrameBuffer_GL> frame_buffer;
-    // The GL buffer of the picture's quad (0 for none).
+    // The GL buffer of the picture's quad (0 for none), and the mode it was built for (its mode value).
     uint32_t quad_buffer = 0;
+    int32_t quad_mode = MODE_PLAIN;
 
     bool Is_On() const { return (state_bits & ON) != 0; }
     bool Is_Full() const { return (state_bits & FULL) != 0; }
@@ -109,4 +110,10 @@ struct cFR_Overlay {
     void Release_Quad();
     // What the overlay shows: the fixed picture, else the captured one; null before any capture.
     cZE_Texture* Picture() const;
+    // The picture as one quad (a captured one after its flip step), blended over what is drawn; nothing before a
+    // capture or without vertex buffers. Gives the flip state.
+    int32_t Draw();
+    // The shader set's kind the picture is drawn with: the sepia program's while on in mode 1, else the
+    // textured-plane one's, which blurs by the quad's mode value.
+    int32_t ShaderKind() const;
 };

@@ -52,6 +52,7 @@ bool cFR_Overlay::Build_Quad(float display_width, float display_height) {
     gl.BufferData(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(QUAD_BYTES), vertices, GL_STATIC_DRAW_ARB);
     gl.BindBuffer(GL_ARRAY_BUFFER_ARB, 0);
     quad_stale = false;
+    quad_mode = mode;
     return true;
 }
 
