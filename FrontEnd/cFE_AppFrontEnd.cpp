@@ -47,7 +47,11 @@ void cFE_AppFrontEnd::Draw() {
     flow.Get_System().Draw();
 }
 
-void cFE_AppFrontEnd::Draw_Overlay() {}
+// The stack's backdrop behind a turning menu; nothing while its texture is missing (reported once by the stack).
+void cFE_AppFrontEnd::Draw_Overlay() {
+    cFR_Overlay& backdrop = flow.Get_System().Get_Overlay();
+    if (backdrop.texture != nullptr) backdrop.Draw();
+}
 
 cAPP_FrontEnd::MenuKind cFE_AppFrontEnd::Current_Menu(cUI_Scene** scene) {
     *scene = nullptr;

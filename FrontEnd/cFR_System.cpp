@@ -180,6 +180,8 @@ int32_t cFR_System::Update() {
         cRM_Resource* r = resources != nullptr ? resources->FindResource(cID::FromValue(BACKDROP_RESOURCE)) : nullptr;
         if (r != nullptr && r->GetLoaded() != nullptr) {
             overlay.texture = static_cast<cZE_Texture*>(r->GetLoaded());
+            // Full display size, centred: the reset takes the display's size and keeps the picture.
+            overlay.Reset();
         } else if (resources != nullptr && r == nullptr && !backdrop_reported) {
             // Turning menus then show over nothing.
             BPC_WarningPrintf("The menus' backdrop texture [%u] is not among the resources", BACKDROP_RESOURCE);
