@@ -57,6 +57,9 @@ int32_t cFR_Overlay::Draw() {
     gl.SetActiveTexture(0);
     gl.Enable(GL_TEXTURE_2D);
     gl.BindTexture(GL_TEXTURE_2D, image->GetGLName());
+    // Pixel for pixel: a captured picture has no mipmaps, and a program samples an incomplete texture as black.
+    ZE_GLCalls().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    ZE_GLCalls().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
     gl.BindBuffer(GL_ARRAY_BUFFER_ARB, quad_buffer);
     for (const FROverlayDraw_Array& a : kFROverlayDraw_Arrays) {
@@ -87,6 +90,7 @@ int32_t cFR_Overlay::Draw() {
             if (cZESH_Setting* v = shaders->GetParam(FROverlayDraw_FX2).GetValue()) v->SetFloat(fx2);
         }
         if (cZESH_Setting* v = shaders->GetParam(FROverlayDraw_Matrix2D).GetValue()) v->SetMatrix(shaders->Get2DMatrix().m);
+        shaders->ApplyDirtyParams();
         if (shader->Begin(nullptr) == BPC_ERR_OK) {
             do {
                 gl.DrawArrays(GL_QUADS, 0, 4);
