@@ -32,6 +32,7 @@
 #include "cUI_System.h"
 
 // Last: it brings in X11's headers.
+#include "MenuDisplaySuite.h"
 #include "MenuPictures.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -61,23 +62,8 @@ public:
     }
 };
 
-class MenusDisplay : public ::testing::Test {
+class MenusDisplay : public MenuDisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        // An error latched by a suite before this one in the program must not read as the harness's own.
-        BPC_Error().ResetForTests();
-        harness = new Harness();
-        if (!harness->Start(KT_DATA_FOLDER, false)) return;
-        // One unit of UI time a frame, whatever the machine's speed.
-        harness->UI().GetClock().SetAveraging(false);
-        description = new MenuDescription(KT_WORLD_FILE);
-    }
-    static void TearDownTestSuite() {
-        delete harness;
-        harness = nullptr;
-        delete description;
-        description = nullptr;
-    }
     void SetUp() override {
         ASSERT_EQ(harness->failed, "");
         ASSERT_NE(description, nullptr);
@@ -92,8 +78,6 @@ protected:
     }
 
     static constexpr int32_t kEntryFrames = 60;
-    static inline Harness* harness = nullptr;
-    static inline MenuDescription* description = nullptr;
 };
 
 TEST_F(MenusDisplay, EnteringAMenuStartsItAsAWidgetsSceneStarts) {

@@ -19,6 +19,7 @@
 #include "cUI_System.h"
 
 // Last: it brings in X11's headers.
+#include "MenuDisplaySuite.h"
 #include "MenuPictures.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -84,21 +85,8 @@ struct Step {
     bool focused;       // the sheet holds the focus afterwards
 };
 
-class SheetKeysDisplay : public ::testing::Test {
+class SheetKeysDisplay : public MenuDisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        BPC_Error().ResetForTests();
-        harness = new Harness();
-        if (!harness->Start(KT_DATA_FOLDER, false)) return;
-        harness->UI().GetClock().SetAveraging(false);
-        description = new MenuDescription(KT_WORLD_FILE);
-    }
-    static void TearDownTestSuite() {
-        delete harness;
-        harness = nullptr;
-        delete description;
-        description = nullptr;
-    }
     void SetUp() override {
         ASSERT_EQ(harness->failed, "");
         ASSERT_NE(description, nullptr);
@@ -158,8 +146,6 @@ protected:
     }
 
     cNDS_System* nds = nullptr;
-    static inline Harness* harness = nullptr;
-    static inline MenuDescription* description = nullptr;
 };
 
 // The top of the scroll bar's thumb in its track right of the sheet; -1 when no thumb is seen.

@@ -16,6 +16,7 @@
 #include "cUI_System.h"
 
 // Last: it brings in X11's headers.
+#include "MenuDisplaySuite.h"
 #include "MenuPictures.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -61,21 +62,8 @@ int32_t SheetLevel(cNDS_Prime* p) {
     return 1;
 }
 
-class SheetDisplay : public ::testing::Test {
+class SheetDisplay : public MenuDisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        BPC_Error().ResetForTests();
-        harness = new Harness();
-        if (!harness->Start(KT_DATA_FOLDER, false)) return;
-        harness->UI().GetClock().SetAveraging(false);
-        description = new MenuDescription(KT_WORLD_FILE);
-    }
-    static void TearDownTestSuite() {
-        delete harness;
-        harness = nullptr;
-        delete description;
-        description = nullptr;
-    }
     void SetUp() override {
         ASSERT_EQ(harness->failed, "");
         ASSERT_NE(description, nullptr);
@@ -104,8 +92,6 @@ protected:
     }
 
     cNDS_System* nds = nullptr;
-    static inline Harness* harness = nullptr;
-    static inline MenuDescription* description = nullptr;
 };
 
 bool IsLight(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
