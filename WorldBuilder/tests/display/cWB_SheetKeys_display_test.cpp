@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cBPC_Error.h"
@@ -44,9 +45,12 @@ int32_t KeysRows(cNDS_Prime* p) {
     for (int32_t i = 1; i <= kRowCount; ++i) list->Add(cID(7003, static_cast<uint16_t>(i)));
     return 1;
 }
-std::string KeysRowName(int32_t row) { return "Row " + std::to_string(row + 1); }
+// A row's name is its item's: a swap of two rows swaps their names.
+std::string KeysItemName(uint16_t item) { return "Row " + std::to_string(item); }
+std::string KeysRowName(int32_t row) { return KeysItemName(static_cast<uint16_t>(row + 1)); }
 int32_t KeysName(cNDS_Prime* p) {
-    p->text = KeysRowName(p->selection_index);
+    if (p->store == nullptr) return 0;
+    p->text = KeysItemName(cID::FromValue(p->store->GetAt(p->selection_index)).GetItemIndex());
     return 1;
 }
 int32_t KeysValue(cNDS_Prime* p) {
@@ -56,6 +60,8 @@ int32_t KeysValue(cNDS_Prime* p) {
 
 bool IsLight(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 bool IsThumb(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+// The held-row marker's red.
+bool IsMarker(const Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 
 // How many pixels two glyph masks disagree on: the same name drawn a row higher or lower differs by a few
 // pixels of its glyphs' edges, another name by whole strokes.
@@ -252,6 +258,126 @@ TEST_F(SheetKeysDisplay, KeysAndAClickMoveTheCursorBarTheRowsAndTheThumb) {
             }
         }
     }
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+}
+
+// One step of picking and swapping rows: a key, or a click on a row in view.
+struct PickStep {
+    const char* what;
+    int32_t key;        // a UI input code; 0 for a click
+    int click_row;      // the row in view clicked
+    int cursor;         // the row in view the bar is on afterwards
+    int32_t first_row;  // the list row shown at the top afterwards
+    int32_t held;       // the list row held afterwards; -1 for none
+    int32_t swap_a;     // the list rows the step swaps; -1 for none
+    int32_t swap_b;
+};
+
+// The demo sheet with picking and swapping turned on: down past the page and page down, the edit key picks a
+// row up (the red marker on it), the window moves on with the marker following its row, a click and the accept
+// key swap the held row with the clicked one (names and glyphs of both rows change places, the marker goes), and
+// the edit key twice on one row picks it up and puts it down without a swap.
+TEST_F(SheetKeysDisplay, APickedRowIsMarkedWhileHeldAndSwapsWithTheRowItIsDroppedOn) {
+    ASSERT_TRUE(harness->Enter("panels")) << harness->failed;
+    harness->Scene()->SetFlowNode(harness->flow.active);
+    harness->Frames(60);
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(harness->Scene()->FindElementByName("PanelSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetStore()->GetCount(), kRowCount);
+    const Rect r = description->Of("panels", "PanelSheet");
+    ASSERT_GT(r.w, 0);
+    const uint32_t built_flags = sheet->GetSheetFlags();
+    sheet->SetSheetFlags(built_flags | cUIP_SpreadSheet::SHEET_PICK_ROWS | cUIP_SpreadSheet::SHEET_SWAP_ROWS);
+    const float click_x = static_cast<float>(r.x + 40);
+    const auto ClickY = [&](int row) { return static_cast<float>(r.y + kHeader + row * kRowHeight + kRowHeight / 2); };
+    ASSERT_EQ(Click(click_x, ClickY(0)), sheet);
+    Key(UI_INPUT_HOME);
+    ASSERT_EQ(sheet->GetDataIndex(), 0);
+    ASSERT_EQ(sheet->GetCursorRow(), 0);
+
+    const PickStep steps[] = {
+        {"down", UI_INPUT_DOWN, 0, 1, 0, -1, -1, -1},
+        {"down", UI_INPUT_DOWN, 0, 2, 0, -1, -1, -1},
+        {"down", UI_INPUT_DOWN, 0, 3, 0, -1, -1, -1},
+        {"down to the last row in view", UI_INPUT_DOWN, 0, 4, 0, -1, -1, -1},
+        {"down past the page", UI_INPUT_DOWN, 0, 4, 1, -1, -1, -1},
+        {"page down", UI_INPUT_PAGE_DOWN, 0, 4, 6, -1, -1, -1},
+        {"up", UI_INPUT_UP, 0, 3, 6, -1, -1, -1},
+        {"up", UI_INPUT_UP, 0, 2, 6, -1, -1, -1},
+        {"the edit key picks list row 8 up", UI_INPUT_EDIT, 0, 2, 6, 8, -1, -1},
+        {"down, the row held", UI_INPUT_DOWN, 0, 3, 6, 8, -1, -1},
+        {"down, the row held", UI_INPUT_DOWN, 0, 4, 6, 8, -1, -1},
+        {"down past the page: the marker follows its row up", UI_INPUT_DOWN, 0, 4, 7, 8, -1, -1},
+        {"a click on list row 10", 0, 3, 3, 7, 8, -1, -1},
+        {"accept swaps list rows 8 and 10", UI_INPUT_ACCEPT, 0, 3, 7, -1, 8, 10},
+        {"the edit key picks list row 10 up", UI_INPUT_EDIT, 0, 3, 7, 10, -1, -1},
+        {"up, the row held", UI_INPUT_UP, 0, 2, 7, 10, -1, -1},
+        {"down, back on the held row", UI_INPUT_DOWN, 0, 3, 7, 10, -1, -1},
+        {"the edit key on the held row puts it down", UI_INPUT_EDIT, 0, 3, 7, -1, -1, -1},
+    };
+    // The items in list order as the steps leave them, and the glyphs each item's name drew when last seen plain.
+    std::vector<uint16_t> order;
+    for (int32_t i = 1; i <= kRowCount; ++i) order.push_back(static_cast<uint16_t>(i));
+    std::vector<std::vector<bool>> seen(kRowCount + 1);
+    for (const PickStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.key == 0) {
+            ASSERT_EQ(Click(click_x, ClickY(step.click_row)), sheet) << "the click hits the sheet";
+        } else {
+            Key(step.key);
+        }
+        if (step.swap_a != -1) std::swap(order[static_cast<size_t>(step.swap_a)], order[static_cast<size_t>(step.swap_b)]);
+        EXPECT_EQ(harness->UI().GetFocusedElement(), sheet) << "the sheet holds the focus";
+        harness->Frames(4);
+        const Picture picture;
+        if (const char* folder = std::getenv("KT_MENU_PICTURES"))
+            picture.Save(std::string(folder) + "/panel_sheet_pick_" + std::to_string(&step - steps) + ".ppm");
+        EXPECT_EQ(sheet->GetCursorRow(), step.cursor);
+        EXPECT_EQ(sheet->GetDataIndex(), step.first_row);
+        EXPECT_EQ(sheet->GetHeldRow(), step.held);
+        for (int32_t row = 0; row < kRowCount; ++row) {
+            EXPECT_EQ(cID::FromValue(sheet->GetStore()->GetAt(row)).GetItemIndex(), order[static_cast<size_t>(row)])
+                << "list row " << row;
+        }
+        for (int row = 0; row < kInView; ++row) {
+            const int32_t list_row = step.first_row + row;
+            const uint16_t item = order[static_cast<size_t>(list_row)];
+            const int top = r.y + kHeader + row * kRowHeight;
+            // The marker spans the row; right of the name column the cursor bar never covers it.
+            const Rect beside{r.x + kNameWidth + 8, top + 2, r.w - kNameWidth - 16, kRowHeight - 4};
+            const int red = picture.Count(beside, IsMarker);
+            if (list_row == step.held) {
+                EXPECT_GT(red, beside.w * beside.h / 2) << "the marker on row " << row;
+            } else {
+                EXPECT_LT(red, beside.w * beside.h / 20) << "no marker on row " << row;
+            }
+            const Rect cell{r.x + 4, top, kNameWidth - 8, kRowHeight};
+            const int light = picture.Count(cell, IsLight);
+            // On the held row the marker, drawn after the bar, covers it.
+            if (row == step.cursor && list_row == step.held) continue;
+            if (row == step.cursor) {
+                EXPECT_GT(light, cell.w * cell.h / 2) << "the bar on row " << row;
+                continue;
+            }
+            EXPECT_LT(light, cell.w * cell.h / 3) << "no bar on row " << row;
+            auto* text = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(0, row));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->GetText(), KeysItemName(item)) << "row " << row;
+            // The item's name draws its own glyphs wherever its row stands, marked or not.
+            const std::vector<bool> glyphs = Glyphs(picture, r, row);
+            if (!seen[item].empty()) {
+                EXPECT_LE(Mismatches(glyphs, seen[item]), kSameGlyphs) << "item " << item << " in row " << row;
+            }
+            for (size_t other = 1; other < seen.size(); ++other) {
+                if (other != item && !seen[other].empty()) {
+                    EXPECT_GT(Mismatches(glyphs, seen[other]), 2 * kSameGlyphs)
+                        << "row " << row << " shows item " << other << ", not " << item;
+                }
+            }
+            seen[item] = glyphs;
+        }
+    }
+    sheet->SetSheetFlags(built_flags);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
