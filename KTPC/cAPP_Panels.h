@@ -20,9 +20,11 @@ public:
     // Spreadsheet row drags: the element of its dragged row exists; the row under the pointer remembered and the
     // drag started; the drag cancelled (its row element removed); the held row back to none; one line scrolled.
     virtual bool Has_Dragged_Row(cUI_Base*) { return false; }
-    virtual void Start_Row_Drag(cUI_Base*, float, float) {}
+    // A spreadsheet holds its cursor row and takes the drag icon at (x, y) (cAPP_Panels.cpp); other kinds nothing.
+    virtual void Start_Row_Drag(cUI_Base* sheet, float x, float y);
     virtual void Cancel_Row_Drag(cUI_Base*) {}
-    virtual void Clear_Held_Row(cUI_Base*) {}
+    // A spreadsheet lets its held row go (cAPP_Panels.cpp); other kinds nothing.
+    virtual void Clear_Held_Row(cUI_Base* sheet);
     virtual void Scroll_Line(cUI_Base*, bool) {}
     // The pop-up element leaves its scene and is deleted.
     virtual void Delete_Popup(cUI_Base* popup);

@@ -185,12 +185,9 @@ int32_t cUIP_SpreadSheet::OnBack(int32_t state) {
 int32_t cUIP_SpreadSheet::OnMouseMoveRow(float x, float y) {
     const int32_t r = data_index + cursor_row;
     if (r >= data_result || held_row != -1) return 0;
+    // The store's cursors stay: the view starts no drag while the third one holds a player, and would stop the
+    // icon following the pointer if the drag put the held player there.
     held_row = r;
-    // Held as the edit key holds it, so that the drop finds the held row in the store's cursors.
-    if (cNDS_Base_Store* typed = store.GetTyped()) {
-        typed->Set_Cursor(1, r);
-        typed->Set_Cursor(2, r);
-    }
     cUIP_DragIcon& icon = UI_DragIcon();
     icon.Show(this);
     icon.GetTransform()[12] = x;
