@@ -33,6 +33,8 @@ public:
     void SwapSidePlayers(int32_t a, int32_t b) override;
     void PlaceSubstitute(int32_t bench, int32_t slot) override;
     void SetUpUserSide() override;
+    // The game's fixture of that id, not yet played (cFE_GameLink_fixtures.cpp).
+    bool IsUnplayedFixture(cID id) const override;
 
 private:
     cKTME_Control* Control() const;
