@@ -286,8 +286,13 @@ TEST_F(SheetKeysDisplay, APickedRowIsMarkedWhileHeldAndSwapsWithTheRowItIsDroppe
     ASSERT_EQ(sheet->GetStore()->GetCount(), kRowCount);
     const Rect r = description->Of("panels", "PanelSheet");
     ASSERT_GT(r.w, 0);
-    const uint32_t built_flags = sheet->GetSheetFlags();
-    sheet->SetSheetFlags(built_flags | cUIP_SpreadSheet::SHEET_PICK_ROWS | cUIP_SpreadSheet::SHEET_SWAP_ROWS);
+    // The built sheet neither picks nor swaps rows: both are turned on for this test alone.
+    const struct Flags {
+        cUIP_SpreadSheet* sheet;
+        uint32_t built;
+        ~Flags() { sheet->SetSheetFlags(built); }
+    } flags{sheet, sheet->GetSheetFlags()};
+    sheet->SetSheetFlags(flags.built | cUIP_SpreadSheet::SHEET_PICK_ROWS | cUIP_SpreadSheet::SHEET_SWAP_ROWS);
     const float click_x = static_cast<float>(r.x + 40);
     const auto ClickY = [&](int row) { return static_cast<float>(r.y + kHeader + row * kRowHeight + kRowHeight / 2); };
     ASSERT_EQ(Click(click_x, ClickY(0)), sheet);
@@ -377,7 +382,6 @@ TEST_F(SheetKeysDisplay, APickedRowIsMarkedWhileHeldAndSwapsWithTheRowItIsDroppe
             seen[item] = glyphs;
         }
     }
-    sheet->SetSheetFlags(built_flags);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
