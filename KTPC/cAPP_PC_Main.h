@@ -129,6 +129,9 @@ public:
     // A clean game core in place of the running one, and every menu closed for the title menu (at once, or at the
     // queue's next step when `at_next_step`: a screen asks from inside the flow's step). The current error index.
     int32_t Rebuild_Core(bool at_next_step);
+    // The scripts as a fresh start has them, for a rebuilt core: the Lua processes dropped, the kinds the scripts
+    // register emptied, the virtual machine opened again and main.lua run (Init_Lua). The current error index.
+    int32_t Restart_Scripts();
     // The return to the title menu a screen's rebuild asked for, before the front end's next step.
     int32_t title_pending = 0;
     // Core, UI, resources and engine; then, unless the error is fatal, the platform and the object itself.

@@ -200,6 +200,8 @@ int32_t cAPP_PC_Main::Rebuild_Core(bool at_next_step) {
     delete KT_Game_Core;
     KT_Game_Core = nullptr;
     Init_Core();
+    // The refused game's script state goes with it.
+    if (!BPC_ISFATAL()) Restart_Scripts();
     if (at_next_step) {
         title_pending = 1;
     } else if (front_end != nullptr) {

@@ -39,11 +39,15 @@ public:
     std::vector<std::string>* log = nullptr;
 };
 
-// The core's rebuild recorded rather than made.
+// The core's rebuild and the scripts' start recorded rather than made.
 class QueueApp : public cAPP_PC_Main {
 public:
     int32_t Init_Core() override {
         log.push_back("core");
+        return BPC_Error().GetCurrent();
+    }
+    int32_t Init_Lua() override {
+        log.push_back("lua");
         return BPC_Error().GetCurrent();
     }
     std::vector<std::string> log;

@@ -228,7 +228,8 @@ TEST_F(SaveLoadQueue, TheShellsOwnRequestsArePushedOnceAndAFailedLoadLeavesAClea
     files.load_error = BPC_ERR_SS_CORRUPT_LOAD;
     EXPECT_EQ(app.queue.Step(), -1);
     EXPECT_EQ(app.queue.shell_load.dropped, 1);
-    EXPECT_EQ(app.log, (std::vector<std::string>{"core", "title"})) << "a clean core, then the title menu";
+    EXPECT_EQ(app.log, (std::vector<std::string>{"core", "lua", "title"}))
+        << "a clean core, its scripts started again, then the title menu";
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].question, 0);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
@@ -243,10 +244,10 @@ TEST_F(SaveLoadQueue, TheShellsOwnRequestsArePushedOnceAndAFailedLoadLeavesAClea
     app.log.clear();
     ASSERT_NE(FR_SaveLoad_Rebuild_Core, nullptr);
     FR_SaveLoad_Rebuild_Core();
-    EXPECT_EQ(app.log, std::vector<std::string>{"core"});
+    EXPECT_EQ(app.log, (std::vector<std::string>{"core", "lua"}));
     app.queue.paused = 1;
     app.queue.Step();
-    EXPECT_EQ(app.log, (std::vector<std::string>{"core", "title"}));
+    EXPECT_EQ(app.log, (std::vector<std::string>{"core", "lua", "title"}));
 }
 
 TEST_F(SaveLoadQueue, APausedQueueRunsNothingAndTheScreensPushThroughIt) {
