@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ protected:
         // own).
         std::filesystem::remove_all(user_folder);
         std::filesystem::create_directories(user_folder);
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        kept_xdg = xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
         setenv("XDG_DATA_HOME", user_folder.c_str(), 1);
         ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
         UI_ClearScreenCallbacks();
@@ -89,6 +92,10 @@ protected:
         APP_SetDialogs(nullptr);
         app.queue.Clear();
         app.ui = nullptr;
+        if (kept_xdg.has_value())
+            setenv("XDG_DATA_HOME", kept_xdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -108,6 +115,7 @@ protected:
     }
 
     const std::filesystem::path user_folder = std::filesystem::path(::testing::TempDir()) / "saveload_display_user";
+    std::optional<std::string> kept_xdg;
     Harness harness;
     cAPP_PC_Main app;
     cAPP_ScriptedDialogs dialogs;
