@@ -199,6 +199,8 @@ int32_t NDS_Coaching_Assign(cNDS_Prime* p) {
     if (skill == 0) task->flags &= ~sKT_Training_Entry::FLAG_CHANGED;
     task->skill = skill;
     entry->skill |= cKT_CV::IN_USE;
+    // The coach's day reads that the user gave him a training assignment (and spends the mark).
+    KT_Coach_Used_Today = 1;
     if (coach != nullptr) coach->Refresh_Skills_In_Use();
     return 1;
 }

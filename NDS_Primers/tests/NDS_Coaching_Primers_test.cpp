@@ -128,6 +128,28 @@ TEST_F(CoachingPrimers, AssigningTheSameSkillTwiceMarksItNewAgain) {
     EXPECT_EQ(none.text, KT_Get_Core_String(381));
 }
 
+TEST_F(CoachingPrimers, AnAssignmentMarksTheCoachUsedUntilHisDayReadsIt) {
+    KT_Coach_Used_Today = 0;
+    harness.System().Post_Channel(55, Task(1, 0));
+    // Showing the skill, or a submission that finds no task, is no assignment.
+    Prime(COACHING, 799, entry->Get_ID());
+    EXPECT_EQ(KT_Coach_Used_Today, 0);
+    harness.System().Post_Channel(55, cID(KTCORE_TYPEID_Club, 1));
+    Prime(COACHING, 799, entry->Get_ID(), NDS_HarnessMode::Submission);
+    EXPECT_EQ(KT_Coach_Used_Today, 0);
+    // Emptying tasks is no assignment either.
+    Prime(COACHING, 970, Task(1, 0), NDS_HarnessMode::Submission);
+    Prime(COACHING, 1076, cID(), NDS_HarnessMode::Submission);
+    EXPECT_EQ(KT_Coach_Used_Today, 0);
+    harness.System().Post_Channel(55, Task(1, 0));
+    ASSERT_EQ(Prime(COACHING, 799, entry->Get_ID(), NDS_HarnessMode::Submission).result, 1);
+    EXPECT_EQ(KT_Coach_Used_Today, 1);
+    // His next day at work reads the mark and spends it.
+    ASSERT_NE(Get_User_Training_Centre(), nullptr);
+    coach->Update();
+    EXPECT_EQ(KT_Coach_Used_Today, 0);
+}
+
 TEST_F(CoachingPrimers, AutomaticTrainingTogglesAndKeepsItsTasks) {
     const NDS_HarnessResult on = Prime(COACHING, 969, cID(), NDS_HarnessMode::Submission);
     EXPECT_EQ(on.value, 1);
