@@ -317,6 +317,10 @@ void ClubSelection_Screen_Update_Camera() {
         s.camera_placed = 1;
         for (int32_t i = 0; i < 3; ++i) p[i] = s.target_point[i];
     }
+    // The rest pose goes with the camera: when the viewport lets the map's finished intro go it puts every node
+    // back on its rest pose, which must not throw the flown camera back to its first place.
+    float* rest = s.camera_node->GetBindMatrix().m + 12;
+    for (int32_t i = 0; i < 3; ++i) rest[i] = p[i];
     s.camera_node->MarkDirty();
     s.camera_node->UpdateTransform(0.0f, true);
 }

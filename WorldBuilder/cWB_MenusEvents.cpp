@@ -138,6 +138,20 @@ Payload Sound(const Args& a) {
     return [=](const WB_MenuIds&) { return WB_AniSoundPayload(id, volume, pan, option); };
 }
 
+// The viewport's scene follows the animation from `offset` UI units on (backwards with `reverse`); the command
+// also sets the viewport's field of view, so the menu names it rather than take the command's own 45.
+Payload VPAnimate(const Args& a) {
+    const WB_Value& v = a.t.At("animation");
+    if (!v.is_string()) WB_Fail(v, "\"animation\" must name a resource");
+    const WB_UiResource& e = cWB_UiContentResources::Find(a.context.resources, v.as_string().str, WB_WhereOf(v),
+                                                          "an animation", {WB_KIND_ANIMATION});
+    const uint32_t id = (uint32_t{WB_KIND_ANIMATION} << 16) | static_cast<uint32_t>(e.number);
+    const bool reverse = a.Flag("reverse");
+    const float offset = a.t.Has("offset") ? static_cast<float>(WB_Number(a.t.At("offset"), "offset", 0, MAX_TIME)) : 0.0f;
+    const float fov = static_cast<float>(WB_Number(a.t.At("fov"), "fov", 5, 120));
+    return [=](const WB_MenuIds&) { return WB_AniVPAnimatePayload(id, reverse, offset, 0, fov); };
+}
+
 struct CommandDef {
     const char* name;
     uint32_t code;
@@ -163,6 +177,7 @@ const std::vector<CommandDef>& Commands() {
         {"set_focus", 21, {"element"}, ElementWord},
         {"activate", 24, {"element", "value"}, Activate},
         {"sound", 32, {"sound", "volume", "pan", "option"}, Sound},
+        {"vp_animate", 36, {"animation", "reverse", "offset", "fov"}, VPAnimate},
     };
     return table;
 }
@@ -184,7 +199,8 @@ WB_MenuCommand ReadCommand(const WB_Value& v, const WB_MenuContext& context, con
     // Each command's own keys were checked above; this table only reads them.
     const cWB_Table t(v, "a command",
                       {"do", "start", "end", "channel", "from", "to", "ease", "value", "colour", "element", "time",
-                       "message", "at_once", "routing", "plug", "sound", "volume", "pan", "option"});
+                       "message", "at_once", "routing", "plug", "sound", "volume", "pan", "option", "animation",
+                       "reverse", "offset", "fov"});
     WB_MenuCommand command;
     command.code = def->code;
     command.start = static_cast<int16_t>(t.Int("start", 0, MAX_TIME));

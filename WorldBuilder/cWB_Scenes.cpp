@@ -284,7 +284,10 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
         out.countries_animation = Output(club, "countries_animation", resources, WB_KIND_ANIMATION);
         out.flag = Output(club, "flag", resources, WB_KIND_SCENE);
         out.flag_animation = Output(club, "flag_animation", resources, WB_KIND_ANIMATION);
-        for (const WB_Club& c : world.clubs) out.map_clubs.push_back({c.index, c.country});
+        std::set<uint32_t> leagues;
+        for (const kt_comps::DefinitionDef& d : world.competitions.definitions)
+            if (!d.cup) leagues.insert(d.index);
+        for (const WB_Club& c : world.clubs) out.map_clubs.push_back({c.index, c.country, leagues.count(c.league) != 0});
     }
     if (top.Has("home_icons")) {
         const cWB_Table icons(top.At("home_icons"), "[home_icons]", {"scenes", "animations"});

@@ -35,10 +35,12 @@ struct WB_SceneParams {
     float icon_period = 16.67f;
 };
 
-// A club's marker on the club-selection map: its item index and its country's.
+// A club's marker on the club-selection map: its item index, its country's, and whether it plays in one of the
+// world's leagues (only those clubs can be shown by the selection's lists).
 struct WB_MapClub {
     uint32_t index = 0;
     uint32_t country = 0;
+    bool in_league = true;
 };
 
 struct WB_UiScenes {
@@ -106,7 +108,9 @@ void WB_CheckAnimation(const WB_Animation& animation, const WB_Scene& scene, con
                        const WB_Where& where);
 
 // The club-selection map: a ground, the six main countries' camera nodes, "Camera01-node" and one "cp_%d-node"
-// marker per club, each on a grid about its country's place (clubs past the scene's node limit get none).
+// marker per club, each on a grid about its country's place. When the clubs are more than the scene's nodes can
+// hold, only the clubs of the world's leagues get markers (no other club can be shown); when even those are too
+// many the map is made whole and the name check refuses it.
 WB_Scene WB_CountriesScene(const WB_SceneParams& p, const std::vector<WB_MapClub>& clubs);
 WB_SceneRules WB_CountriesRules();
 // The camera's intro: a dip towards the map that starts and ends on the camera's place.
@@ -116,7 +120,8 @@ WB_Scene WB_FlagScene(const WB_SceneParams& p);
 WB_SceneRules WB_FlagRules();
 WB_Animation WB_FlagAnimation(const WB_SceneParams& p);
 // Faults at `where` for a map whose names would mislead the screen's look-ups: a node other than the six country
-// nodes holding "_Camera_Node", another node holding "Camera01-node", or two markers of one club.
+// nodes holding "_Camera_Node", another node holding "Camera01-node", or two markers of one club; and for a map
+// whose markers take it past the scene's node limit.
 void WB_CheckCountriesNames(const WB_Scene& scene, const WB_Where& where);
 
 class cWB_Scenes {

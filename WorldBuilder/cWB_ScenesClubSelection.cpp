@@ -73,12 +73,17 @@ WB_Scene WB_CountriesScene(const WB_SceneParams& p, const std::vector<WB_MapClub
     mesh.number = mesh.key;
     mesh.parts.push_back(pin);
     scene.meshes.push_back(mesh);
-    const auto places = ScenesClub_Places(clubs);
+    // Every club while the scene has room; else the clubs the selection can show. Nothing is dropped silently: a
+    // map still past the limit is refused by the name check.
+    std::vector<WB_MapClub> marked;
+    const bool all = scene.nodes.size() + clubs.size() <= SCENESCLUB_MAX_NODES;
+    for (const WB_MapClub& c : clubs)
+        if (all || c.in_league) marked.push_back(c);
+    const auto places = ScenesClub_Places(marked);
     std::map<uint32_t, int32_t> per_country;
-    for (const WB_MapClub& c : clubs) ++per_country[c.country];
+    for (const WB_MapClub& c : marked) ++per_country[c.country];
     std::map<uint32_t, int32_t> placed;
-    for (const WB_MapClub& c : clubs) {
-        if (scene.nodes.size() >= SCENESCLUB_MAX_NODES) break;
+    for (const WB_MapClub& c : marked) {
         const int32_t n = per_country[c.country];
         const auto columns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(n))));
         const int32_t k = placed[c.country]++;
@@ -148,6 +153,14 @@ WB_Animation WB_FlagAnimation(const WB_SceneParams&) {
 void WB_CheckCountriesNames(const WB_Scene& scene, const WB_Where& where) {
     std::set<std::string> six;
     for (const ScenesClub_Place& m : kScenesClub_Main) six.insert(m.node);
+    if (scene.nodes.size() > SCENESCLUB_MAX_NODES) {
+        size_t count = 0;
+        for (const WB_SceneNode& n : scene.nodes) count += n.name.rfind("cp_", 0) == 0 ? 1 : 0;
+        WB_FailAt(where, "the club-selection map needs " + std::to_string(count) +
+                             " club markers for the clubs of the world's leagues, which takes it to " +
+                             std::to_string(scene.nodes.size()) + " nodes, more than a scene's " +
+                             std::to_string(SCENESCLUB_MAX_NODES));
+    }
     std::set<std::string> markers;
     for (const WB_SceneNode& n : scene.nodes) {
         if (n.name.find("_Camera_Node") != std::string::npos && !six.count(n.name))

@@ -385,6 +385,31 @@ TEST_F(ClubSelectionScreen, TheCameraClosesFivePercentAFrameOnTheFocusedListsCho
     }
 }
 
+// The map's intro, attached on entry, gives the camera its first pose; when the viewport later lets the finished
+// animation go and puts the nodes back on their rest poses, the camera stays where it has flown to.
+TEST_F(ClubSelectionScreen, LettingTheMapsIntroGoLeavesTheFlownCameraInPlace) {
+    Load();
+    cZE_Animation intro;
+    intro.Initialise();
+    intro.AddDriver("Camera01-node");
+    cUI_ViewPort* map = View("VP_Countries");
+    map->SetAnimation(&intro, cID(RESOURCE_ZANIMATION, 10));
+    cZE_Node* eye = Node("Camera01-node");
+    ASSERT_NE(eye->GetDriver(), nullptr);
+    ASSERT_EQ(SetUpScreen(), 1);
+    EXPECT_EQ(eye->GetDriver(), nullptr) << "set-up takes the camera off the intro";
+    Link("SEL_Country", cID(kCountryType, 76));
+    Focus("SEL_Country");
+    for (int32_t i = 0; i < 3; ++i) ClubSelection_Screen_Update_Camera();
+    const std::vector<float> flown = Place(eye);
+    map->SetAnimation(nullptr, cID());
+    ExpectNear(Place(eye), flown, "after the release");
+    ClubSelection_Screen_Update_Camera();
+    std::vector<float> want(3);
+    for (size_t i = 0; i < 3; ++i) want[i] = flown[i] + ((i == 2 ? -3.0f : 0.0f) - flown[i]) * 0.05f;
+    ExpectNear(Place(eye), want, "the flight goes on from there");
+}
+
 TEST_F(ClubSelectionScreen, MarkersShowTheShownCompetitionInHomeShirtColoursAndTheChosenClubPulses) {
     Load();
     ASSERT_EQ(SetUpScreen(), 1);

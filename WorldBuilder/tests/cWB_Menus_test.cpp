@@ -94,7 +94,7 @@ WB_MenuContext Context() {
     c.resources.folders.data = "data/";
     c.resources.entries = {Resource("m_one", 7, WB_KIND_MENU, "One.mnb"), Resource("m_two", 8, WB_KIND_MENU, "two.mnb"),
                            Resource("tex", 10200, WB_KIND_TEXTURE, "t.png"), Resource("snd", 14002, WB_KIND_SOUND, "s.wav"),
-                           Resource("scn", 9801, WB_KIND_SCENE, "s.zxp")};
+                           Resource("scn", 9801, WB_KIND_SCENE, "s.zxp"), Resource("anim", 9852, WB_KIND_ANIMATION, "a.zan")};
     c.fonts = {"F1.MET", "F2.MET"};
     WB_MenuLanguage english;
     english.folder = "english";
@@ -259,6 +259,62 @@ TEST_F(Menus, BadDescriptionsAreRefusedAtTheirLine) {
 
 // A handler names the screen callback that drives the menu: the name itself becomes a string of the menu, apart
 // from the texts (a text key of the same spelling is another string); only the game's screens may be named.
+// A viewport's entry block attaches an animation to its scene: the command carries the animation's resource ID,
+// the direction, the start offset and the field of view, and names nothing but an animation.
+TEST_F(Menus, AViewportAnimationCommandCarriesItsAnimationAndView) {
+    const std::string menu = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+
+[[elements]]
+name = "View"
+kind = "viewport"
+parent = "Root"
+scene = "scn"
+fov = 30
+
+[[elements.events]]
+id = 101
+commands = [{ do = "vp_animate", start = 0, end = 1, animation = "anim", fov = 30 },
+            { do = "vp_animate", start = 10, end = 60, animation = "anim", reverse = true, offset = 25, fov = 45.5 }]
+)";
+    const WB_MenuDef def = Read(menu);
+    ASSERT_EQ(def.elements.size(), 2u);
+    ASSERT_EQ(def.elements[1].events.size(), 1u);
+    const std::vector<WB_MenuCommand>& commands = def.elements[1].events[0].commands;
+    ASSERT_EQ(commands.size(), 2u);
+    const struct {
+        int16_t start, end;
+        bool reverse;
+        float offset, fov;
+    } expected[] = {{0, 1, false, 0.0f, 30.0f}, {10, 60, true, 25.0f, 45.5f}};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(commands[i].code, 36u) << i;
+        EXPECT_EQ(commands[i].start, expected[i].start) << i;
+        EXPECT_EQ(commands[i].end, expected[i].end) << i;
+        const std::vector<uint8_t> payload = commands[i].payload([](int32_t) { return 0u; });
+        ASSERT_EQ(payload.size(), 20u) << i;
+        EXPECT_EQ(BPC_GetU32(payload.data()), (uint32_t{WB_KIND_ANIMATION} << 16) | 9852u) << i;
+        EXPECT_EQ(BPC_GetU16(payload.data() + 4) & 1u, expected[i].reverse ? 1u : 0u) << i;
+        EXPECT_EQ(BPC_GetF32(payload.data() + 8), expected[i].offset) << i;
+        EXPECT_EQ(BPC_GetU32(payload.data() + 12), 0u) << i << ": the scene's own camera";
+        EXPECT_EQ(BPC_GetF32(payload.data() + 16), expected[i].fov) << i;
+    }
+    ExpectRefused(menu, {
+        {"animation = \"anim\", fov = 30", "animation = \"scn\", fov = 30", 0, "resource \"scn\" is a scene, not an animation"},
+        {"animation = \"anim\", fov = 30", "animation = \"nope\", fov = 30", 0, "no resource \"nope\" in resources.toml"},
+        {"animation = \"anim\", fov = 30", "animation = 3, fov = 30", 0, "\"animation\" must name a resource"},
+        {"animation = \"anim\", fov = 30 }", "animation = \"anim\" }", 0, "missing key \"fov\""},
+        {"fov = 45.5", "fov = 200", 0, "\"fov\" is 200, outside 5-120"},
+        {"offset = 25", "offset = -1", 0, "\"offset\" is -1, outside 0-32767"},
+        {"reverse = true", "reverse = 1", 0, "\"reverse\" must be true or false"},
+        {"reverse = true", "sound = \"snd\"", 0, "unknown key \"sound\" in command \"vp_animate\""},
+    });
+}
+
 TEST_F(Menus, HandlersAreCompiledAsTheirNameAndBadOnesRefused) {
     int64_t line = 0;
     const std::string with = Apply(MENU, {"size = [1280, 720]", "size = [1280, 720]\nhandler = \"Home\"", 0, ""}, line);

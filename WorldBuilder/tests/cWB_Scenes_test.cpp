@@ -513,18 +513,35 @@ TEST(SceneChecks, TheCountriesMapKeepsItsNamesAndTheNodeLimit) {
     WB_SceneParams params;
     for (uint32_t& m : params.materials) m = (8u << 16) | 40u;
     const WB_Where where{"scenes.toml", 9};
-    // More clubs than the scene may hold nodes: the first ones get markers, the scene stays within the limit.
+    // More clubs than the scene may hold nodes: the clubs of the world's leagues (every third here) get markers,
+    // no other club does, and the scene stays within the limit.
     std::vector<WB_MapClub> clubs;
-    for (uint32_t i = 1; i <= 1600; ++i) clubs.push_back({i, i % 3 == 0 ? 29u : 101u + i % 40});
+    for (uint32_t i = 1; i <= 1600; ++i) clubs.push_back({i, i % 3 == 0 ? 29u : 101u + i % 40, i % 3 == 0});
     const WB_Scene big = WB_CountriesScene(params, clubs);
     EXPECT_LE(big.nodes.size(), 1499u);
-    const auto named = [&](const std::string& name) {
-        return std::any_of(big.nodes.begin(), big.nodes.end(), [&](const WB_SceneNode& n) { return n.name == name; });
+    const auto named = [](const WB_Scene& scene, const std::string& name) {
+        return std::any_of(scene.nodes.begin(), scene.nodes.end(), [&](const WB_SceneNode& n) { return n.name == name; });
     };
-    EXPECT_TRUE(named("cp_1-node"));
-    EXPECT_FALSE(named("cp_1600-node"));
+    for (const WB_MapClub& c : clubs)
+        EXPECT_EQ(named(big, "cp_" + std::to_string(c.index) + "-node"), c.in_league) << c.index;
     EXPECT_NO_THROW(WB_CheckScene(big, WB_CountriesRules(), where));
     EXPECT_NO_THROW(WB_CheckCountriesNames(big, where));
+    // Clubs that fit all get markers, in a league or not.
+    const WB_Scene small = WB_CountriesScene(params, {{1, 29, true}, {2, 34, false}});
+    EXPECT_TRUE(named(small, "cp_1-node"));
+    EXPECT_TRUE(named(small, "cp_2-node"));
+    // When the clubs of the leagues alone are past the limit, no marker is dropped: the map is refused, saying why.
+    for (WB_MapClub& c : clubs) c.in_league = true;
+    const WB_Scene too_big = WB_CountriesScene(params, clubs);
+    EXPECT_TRUE(named(too_big, "cp_1600-node"));
+    try {
+        WB_CheckCountriesNames(too_big, where);
+        ADD_FAILURE() << "a map of " << too_big.nodes.size() << " nodes passed";
+    } catch (const cWB_Fault& fault) {
+        EXPECT_EQ(fault.Line(), 9);
+        EXPECT_NE(fault.Message().find("needs 1600 club markers"), std::string::npos) << fault.what();
+        EXPECT_NE(fault.Message().find("more than a scene's 1499"), std::string::npos) << fault.what();
+    }
     const struct {
         const char* name;
         const char* says;

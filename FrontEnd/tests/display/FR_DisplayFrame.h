@@ -9,6 +9,7 @@
 #include "NDS_Primers.h"
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
+#include "cFR_Menu.h"
 #include "cFR_System.h"
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
@@ -97,4 +98,12 @@ inline bool FR_DisplayPostMessages(std::vector<std::unique_ptr<cKT_ISMessageTemp
         if (inbox.Insert_At(m, inbox.Alloc_Line()) <= 0) return false;
     }
     return true;
+}
+
+// Opens the flow's menu of that file on the stack; null when the flow has no such menu or it does not open.
+inline cFR_Menu* FR_DisplayOpenMenu(cFR_Flow& flow, const char* file) {
+    for (cFR_Base* n : flow.Get_Nodes())
+        if (auto* m = dynamic_cast<cFR_Menu*>(n); m != nullptr && m->Get_File_Name() == file)
+            return dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(n, nullptr, cID()));
+    return nullptr;
 }

@@ -100,12 +100,8 @@ TEST(ClubSelectionDisplay, TheShownCompetitionsMarkersShowInTheirColoursAndTheCa
         cFR_Flow flow;
         flow.Install(harness.UI());
         ASSERT_EQ(flow.Load_Project(), 1);
-        cFR_Base* node = nullptr;
-        for (cFR_Base* n : flow.Get_Nodes())
-            if (auto* m = dynamic_cast<cFR_Menu*>(n); m != nullptr && m->Get_File_Name() == "club_selection") node = n;
-        ASSERT_NE(node, nullptr) << "the flow's club selection";
-        auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(node, nullptr, cID()));
-        ASSERT_NE(menu, nullptr);
+        cFR_Menu* menu = FR_DisplayOpenMenu(flow, "club_selection");
+        ASSERT_NE(menu, nullptr) << "the flow's club selection";
         for (int32_t i = 0; i < 20; ++i) Frame(harness.UI(), flow);
         ASSERT_EQ(flow.Get_System().Get_Active_Menu(), menu);
         cUI_Scene* scene = menu->GetScene();
