@@ -230,7 +230,7 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
     out.present = true;
     const WB_UiResources& resources = world.ui.resources;
     const WB_Value root = WB_Parse(file.string());
-    const cWB_Table top(root, "scenes.toml", {"materials", "match", "charts", "widgets", "club_selection", "home_icons"});
+    const cWB_Table top(root, "scenes.toml", {"materials", "match", "charts", "widgets", "club_selection", "home_icons", "badges"});
     const char* const material_keys[WB_SMAT_COUNT] = {"ground", "pitch",    "body",  "shadow", "number",
                                                       "ball",   "backdrop", "chart", "accent"};
     const cWB_Table materials(top.At("materials"), "[materials]",
@@ -289,6 +289,12 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
             if (!d.cup) leagues.insert(d.index);
         for (const WB_Club& c : world.clubs) out.map_clubs.push_back({c.index, c.country, leagues.count(c.league) != 0});
     }
+    if (top.Has("badges")) {
+        const cWB_Table badges(top.At("badges"), "[badges]", {"no_club", "animation"});
+        out.badges = true;
+        out.badge_none = Output(badges, "no_club", resources, WB_KIND_SCENE);
+        out.badge_animation = Output(badges, "animation", resources, WB_KIND_ANIMATION);
+    }
     if (top.Has("home_icons")) {
         const cWB_Table icons(top.At("home_icons"), "[home_icons]", {"scenes", "animations"});
         out.home_icons = Outputs(icons, "scenes", resources, WB_KIND_SCENE);
@@ -331,6 +337,11 @@ void cWB_Scenes::Add(std::map<std::string, std::string>& files, const WB_UiScene
         const WB_Scene flag = WB_FlagScene(p);
         scene(scenes.flag, flag, WB_FlagRules());
         animation(scenes.flag_animation, WB_FlagAnimation(p), flag, WB_FlagRules());
+    }
+    if (scenes.badges) {
+        const WB_Scene badge = WB_BadgeScene(p);
+        scene(scenes.badge_none, badge, WB_IconRules());
+        animation(scenes.badge_animation, WB_IconAnimation(p), badge, WB_IconRules());
     }
     for (size_t k = 0; k < scenes.home_icons.size() && k < scenes.home_icon_animations.size(); ++k) {
         const WB_Scene home_icon = WB_HomeIconScene(p, static_cast<int32_t>(k));

@@ -53,6 +53,9 @@ struct WB_UiScenes {
     std::vector<WB_MapClub> map_clubs;
     // The home screen's message-kind icons ([home_icons]): one scene and its loop per kind, in the screen's order.
     std::vector<WB_SceneOutput> home_icons, home_icon_animations;
+    // The badge shown for no club and the badges' loop ([badges]), made when scenes.toml names them.
+    bool badges = false;
+    WB_SceneOutput badge_none, badge_animation;
 };
 
 // The kinds of the home screen's message icons.
@@ -75,6 +78,8 @@ WB_Scene WB_GraphScene(const WB_SceneParams& p);
 WB_Scene WB_IconScene(const WB_SceneParams& p);
 // A home-screen message icon: the icon scene's nodes with a face of the kind's own shape and material (kind 0-7).
 WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind);
+// A club badge for a 3D icon (the icon's nodes and rules): a shield with a band across.
+WB_Scene WB_BadgeScene(const WB_SceneParams& p);
 WB_Scene WB_SpinnerScene(const WB_SceneParams& p);
 WB_SceneRules WB_MatchRules();
 WB_SceneRules WB_PentagramRules();

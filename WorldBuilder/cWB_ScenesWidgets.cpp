@@ -1,4 +1,5 @@
 /** @file cWB_ScenesWidgets.cpp The scenes of the 3D widgets: pentagram and pie charts, league graph, icon, spinner. */
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,22 @@ void Finish(Stage& s, const WB_SceneParams& p, float distance, float height) {
     WB_SceneAddCamera(s.scene, eye, at, p.widget_fov);
     const float light[3] = {0.3f, -0.5f, -1.0f};
     WB_SceneAddLights(s.scene, light);
+}
+
+// A 3D icon's stage: "Icon-node" carrying the face, the inactive cover and the area the icon may fill.
+WB_Scene IconWithFace(const WB_SceneParams& p, const WB_SceneSubMesh& face, uint32_t material) {
+    Stage s = NewStage(p);
+    WB_SceneNode& icon = WB_SceneAddNode(s.scene, "Icon-node", s.key);
+    WB_SceneGive(s.scene, icon, WB_MeshBox(1.2f, 1.2f, 0.05f), p.materials[WB_SMAT_SHADOW]);
+    const uint32_t icon_key = icon.key;
+    WB_SceneNode& shown = WB_SceneAddNode(s.scene, "Icon_Face", icon_key, 0, 0, 0.1f);
+    WB_SceneGive(s.scene, shown, face, material);
+    WB_SceneNode& inactive = WB_SceneAddNode(s.scene, "INACTIVE-node", s.key, 0, 0, 0.2f);
+    WB_SceneGive(s.scene, inactive, WB_MeshBox(1.3f, 1.3f, 0.02f), p.materials[WB_SMAT_SHADOW]);
+    WB_SceneNode& area = WB_SceneAddNode(s.scene, "Area_Max-node", s.key, 0, 0, -0.2f);
+    WB_SceneGive(s.scene, area, WB_MeshBox(1.6f, 1.6f, 0.01f), p.materials[WB_SMAT_SHADOW]);
+    Finish(s, p, 3.5f, 0);
+    return s.scene;
 }
 
 // Turned a quarter about x, so a shape built along y faces the camera.
@@ -194,10 +211,6 @@ WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind) {
                                                            WB_SMAT_NUMBER, WB_SMAT_PITCH, WB_SMAT_GROUND, WB_SMAT_BACKDROP};
     const int32_t k = kind < 0 ? 0 : kind % WB_HOME_ICON_KINDS;
     const uint32_t material = p.materials[kMaterials[k]];
-    Stage s = NewStage(p);
-    WB_SceneNode& icon = WB_SceneAddNode(s.scene, "Icon-node", s.key);
-    WB_SceneGive(s.scene, icon, WB_MeshBox(1.2f, 1.2f, 0.05f), p.materials[WB_SMAT_SHADOW]);
-    const uint32_t icon_key = icon.key;
     WB_SceneSubMesh face;
     switch (k) {
         case 0: face = WB_MeshBox(0.7f, 0.7f, 0.15f); break;
@@ -223,14 +236,23 @@ WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind) {
                                                    -0.3f + 0.3f * static_cast<float>(i), -0.3f + 0.125f * static_cast<float>(i), 0));
             break;
     }
-    WB_SceneNode& shown = WB_SceneAddNode(s.scene, "Icon_Face", icon_key, 0, 0, 0.1f);
-    WB_SceneGive(s.scene, shown, face, material);
-    WB_SceneNode& inactive = WB_SceneAddNode(s.scene, "INACTIVE-node", s.key, 0, 0, 0.2f);
-    WB_SceneGive(s.scene, inactive, WB_MeshBox(1.3f, 1.3f, 0.02f), p.materials[WB_SMAT_SHADOW]);
-    WB_SceneNode& area = WB_SceneAddNode(s.scene, "Area_Max-node", s.key, 0, 0, -0.2f);
-    WB_SceneGive(s.scene, area, WB_MeshBox(1.6f, 1.6f, 0.01f), p.materials[WB_SMAT_SHADOW]);
-    Finish(s, p, 3.5f, 0);
-    return s.scene;
+    return IconWithFace(p, face, material);
+}
+
+WB_Scene WB_BadgeScene(const WB_SceneParams& p) {
+    // A shield: a broad top narrowing in steps to its point, with a band across in the accent.
+    WB_SceneSubMesh shield = WB_SceneMoved(WB_MeshBox(0.8f, 0.5f, 0.12f), 0, 0.2f, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        const float w = 0.6f - 0.2f * static_cast<float>(i);
+        WB_SceneAppend(shield, WB_SceneMoved(WB_MeshBox(w, 0.16f, 0.12f), 0, -0.13f - 0.16f * static_cast<float>(i), 0));
+    }
+    WB_Scene scene = IconWithFace(p, shield, p.materials[WB_SMAT_CHART]);
+    const uint32_t face = std::find_if(scene.nodes.begin(), scene.nodes.end(), [](const WB_SceneNode& n) {
+                              return n.name == "Icon_Face";
+                          })->key;
+    WB_SceneNode& band = WB_SceneAddNode(scene, "Badge_Band", face, 0, 0.2f, 0.07f);
+    WB_SceneGive(scene, band, WB_MeshBox(0.82f, 0.12f, 0.02f), p.materials[WB_SMAT_ACCENT]);
+    return scene;
 }
 
 WB_SceneRules WB_IconRules() {

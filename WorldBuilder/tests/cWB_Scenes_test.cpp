@@ -93,6 +93,8 @@ std::vector<Lookups> Table() {
     // The home screen's message icons look up what the icon widget's scene holds.
     const std::vector<std::string> icon = {"INACTIVE-node", "Icon-node", "Area_Max-node"};
     for (int32_t scene = 9819; scene <= 9826; ++scene) table.push_back({scene, icon, false, true, icon});
+    // So does the badge the home screen shows for no club.
+    table.push_back({2384, icon, false, true, icon});
     return table;
 }
 
@@ -416,6 +418,9 @@ TEST_F(SceneDescription, BadValuesAreRefusedAtTheirLine) {
         {"fov = 30", "fov = 30\nzoom = 2", "unknown key \"zoom\""},
         {"scenes = [\"home_icon_scene_1\", ", "scenes = [", "for each of the 8 icon kinds"},
         {"\"home_icon_animation_8\"]", "\"home_icon_scene_8\"]", "not an animation"},
+        {"animation = \"badge_animation\"", "animation = \"badge_scene_none\"", "not an animation"},
+        {"no_club = \"badge_scene_none\"", "no_club = \"badge_animation\"", "not a scene"},
+        {"no_club = \"badge_scene_none\"", "no_club = \"badge_scene_none\"\ncrest = 3", "unknown key \"crest\""},
     };
     EXPECT_NO_THROW(Load(original));
     // A material resource the library has no record for.
@@ -507,6 +512,25 @@ TEST_F(BuiltScenes, TheCountriesMapMarksEveryClubOfTheWorld) {
     eye->GetDriver()->Apply(*eye, 0.0f);
     for (int32_t i = 12; i < 15; ++i) EXPECT_NEAR(eye->GetLocalMatrix().m[i], rest.m[i], 1e-5f) << i;
     cZE_Node::ClearBindingRecursive(map->GetRoot());
+}
+
+// The badge shown for no club is a shield on the icon's stage, unlike any message icon, and the badges' loop
+// moves its icon.
+TEST_F(BuiltScenes, TheNoClubBadgeIsAShieldTheBadgesLoopMoves) {
+    cZE_Scene* badge = Scene(2384);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->FindNode("Badge_Band"), nullptr);
+    for (int32_t icon = 9819; icon <= 9826; ++icon) {
+        ASSERT_NE(Scene(icon), nullptr) << icon;
+        EXPECT_EQ(Scene(icon)->FindNode("Badge_Band"), nullptr) << icon;
+    }
+    const cZE_Animation* loop = Animation(1500);
+    ASSERT_NE(loop, nullptr);
+    cZE_Node* face = badge->FindNode("Icon_Face");
+    ASSERT_NE(face, nullptr);
+    loop->BindNodes(badge->GetRoot());
+    EXPECT_NE(face->GetDriver(), nullptr) << "the loop turns the shield";
+    cZE_Node::ClearBindingRecursive(badge->GetRoot());
 }
 
 TEST(SceneChecks, TheCountriesMapKeepsItsNamesAndTheNodeLimit) {

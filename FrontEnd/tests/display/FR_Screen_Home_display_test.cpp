@@ -54,14 +54,20 @@ Rect Box(cUI_Base* e) {
     return Rect{static_cast<int>(p.x) - w / 2 + 2, static_cast<int>(p.y) - h / 2 + 2, w - 4, h - 4};
 }
 
-TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
+// The window and the built world's front end with the game's screens, the home screen's globals fresh.
+void HomeDisplayStart(Harness& harness) {
     BPC_Error().ResetForTests();
-    Harness harness;
     ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
     harness.UI().GetClock().SetAveraging(false);
     UI_ClearScreenCallbacks();
     ASSERT_TRUE(FR_Register_Screen_Callbacks());
     Home_Screen_InitGlobals();
+}
+
+TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
+    Harness harness;
+    HomeDisplayStart(harness);
+    if (HasFatalFailure()) return;
     int32_t input = 0;
     FR_Frame_Input_Code = &input;
     std::vector<std::unique_ptr<cKT_ISMessageTemplate>> templates;
@@ -222,6 +228,43 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
         ui.SetFocusedElement(nullptr);
     }
     FR_Frame_Input_Code = nullptr;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The shield's band in the accent material (230, 180, 60): a warm gold, neither light nor grey.
+bool IsBadgeGold(const Rgb& p) { return p.r > 120 && p.g > 70 && p.r > p.b + 60 && p.g > p.b + 30; }
+
+// A message of a club whose crest has no badge of its own shows the shield of no club; without any club message the
+// badges stay off the picture.
+TEST(HomeDisplay, AClubsMessageShowsTheBadgeShield) {
+    Harness harness;
+    HomeDisplayStart(harness);
+    if (HasFatalFailure()) return;
+    std::vector<std::unique_ptr<cKT_ISMessageTemplate>> templates;
+    {
+        season_test::Game game;
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        cKT_InformerSystem& inbox = KT_Game_Core->informer;
+        inbox.Remove_All_Messages();
+        ASSERT_TRUE(FR_DisplayPostMessages(
+            templates, {{KT_MESSAGE_TEXT, Get_User_Club_ID(nullptr), "The club's open day", "All welcome"}}));
+        ASSERT_TRUE(harness.Enter("home"));
+        cUI_Scene* scene = harness.Scene();
+        scene->SetFlowNode(harness.flow.active);
+        harness.Frames(3);
+        cUI_Base* badge = scene->FindElementByName("vp_Module1_Badge");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->IsActive());
+        ASSERT_EQ(Home_State().modules[0].badge, badge);
+        const Picture picture;
+        EXPECT_GT(picture.Count(Box(badge), IsBadgeGold), 10) << "the shield's band";
+        EXPECT_EQ(picture.Count(Box(scene->FindElementByName("vp_Module2_Badge")), IsBadgeGold), 0)
+            << "no badge for a module without a message";
+        inbox.Remove_All_Messages();
+    }
     Home_Screen_InitGlobals();
     UI_ClearScreenCallbacks();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
