@@ -105,7 +105,9 @@ TEST(ClubSelectionDisplay, EntryAttachesTheIntroBeforeSetUpAndTheCameraThenFlies
             FR_DisplayFrame(harness.UI(), flow, true);
             ASSERT_EQ(s.target_node, s.country_nodes[2]);
             const float now = IntroDistance(at, s.target_point);
-            if (before >= 0.0f) EXPECT_LT(now, before) << "frame " << i;
+            if (before >= 0.0f) {
+                EXPECT_LT(now, before) << "frame " << i;
+            }
             before = now;
             EXPECT_EQ(s.camera_node->GetDriver(), nullptr) << "frame " << i;
         }
