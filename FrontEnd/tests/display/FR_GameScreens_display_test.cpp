@@ -27,6 +27,9 @@
 #include "cKT_Comp_Table_Entry.h"
 #include "cKT_Competition.h"
 #include "cKT_Country.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_Day.h"
+#include "cKT_Fix_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_Player.h"
 #include "cKT_Players.h"
@@ -49,6 +52,7 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+#include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -109,6 +113,18 @@ std::string UserBalance(cID) {
     const cKT_Accounts* accounts = KT_Accounts_Services().Find_User_Accounts(club->id);
     return std::to_string(accounts != nullptr ? accounts->current_balance : club->balance);
 }
+// A club's place in its league's table as the core sorts it, out of the table's clubs.
+std::string ClubPosition(cID club) {
+    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(KT_Game_Core->clubs.Find(club)->competition.GetItemIndex());
+    cKT_Competition* running = league != nullptr ? KT_Get_Running_Competition(league->Get_Index()) : nullptr;
+    if (running == nullptr) return "(no table)";
+    cKT_Comp_Table sorted;
+    sorted.Copy_And_Sort(running->Get_Active_Table(), cKT_Comp_Table::SORT_LEAGUE);
+    for (int32_t line = 1; line <= sorted.GetHighest(); ++line)
+        if (const cKT_Comp_Table_Entry* entry = sorted.Item_At(line); entry != nullptr && entry->Get_Club_ID() == club)
+            return std::to_string(line) + " / " + std::to_string(sorted.GetHighest());
+    return "(not in the table)";
+}
 std::string CountryName(cID country) { return KT_Game_Core->countries.Item_At(country.GetItemIndex())->Get_Name(); }
 
 // The main countries the hub's club column lists, by their collection's index.
@@ -144,7 +160,7 @@ const std::vector<Screen>& Screens() {
         {1510, "country", Given::COUNTRY, {{"Name", CountryName}}},
         {5668, "club_facilities", Given::USER, {}},
         {144, "club_user", Given::USER_CLUB, {{"Name", ClubName}}},
-        {145, "club_league", Given::LEAGUE_CLUB, {{"Name", ClubName}, {"Competition", ClubLeague}}},
+        {145, "club_league", Given::LEAGUE_CLUB, {{"Name", ClubName}, {"Competition", ClubLeague}, {"Position", ClubPosition}}},
         {6023, "club_other", Given::LEAGUE_CLUB, {{"Name", ClubName}}},
         {174, "competition_table", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
         {172, "competition_fixtures", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
@@ -162,11 +178,11 @@ struct SheetProbe {
     const char* menu;
     const char* sheet;
     int32_t column;
-    std::function<std::vector<std::string>(cID, const cNDS_Store&)> expected;
+    std::function<std::vector<std::string>(cID, cUIP_SpreadSheet&)> expected;
 };
 
 // The user's league table as the core sorts it: the clubs' names in table order.
-std::vector<std::string> LeagueTableClubs(cID, const cNDS_Store&) {
+std::vector<std::string> LeagueTableClubs(cID, cUIP_SpreadSheet&) {
     std::vector<std::string> names;
     const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex());
     cKT_Competition* running = league != nullptr ? KT_Get_Running_Competition(league->Get_Index()) : nullptr;
@@ -180,7 +196,8 @@ std::vector<std::string> LeagueTableClubs(cID, const cNDS_Store&) {
 }
 
 // The club's squad: the sheet's rows are its players, each named as the core names him.
-std::vector<std::string> SquadNames(cID club_id, const cNDS_Store& rows) {
+std::vector<std::string> SquadNames(cID club_id, cUIP_SpreadSheet& sheet) {
+    const cNDS_Store& rows = *sheet.GetStore();
     const cKT_Club* club = KT_Game_Core->clubs.Find(club_id);
     std::vector<cID> squad = club->staff.squad, shown;
     std::vector<std::string> names;
@@ -199,11 +216,51 @@ std::vector<std::string> SquadNames(cID club_id, const cNDS_Store& rows) {
     return names;
 }
 
+// The week the fixtures' selector shows: the sheet's rows are the core's fixtures of the user's league in that week,
+// the earlier kick-off first, each shown by a club's name (the home club's, or the away club's).
+std::vector<std::string> WeekFixtureClubs(cUIP_SpreadSheet& sheet, bool home) {
+    std::vector<std::string> names;
+    const cUI_Base* selector = sheet.GetScene() != nullptr ? sheet.GetScene()->FindElementByName("Week") : nullptr;
+    EXPECT_NE(selector, nullptr);
+    if (selector == nullptr) return names;
+    const int32_t week = selector->GetDataIndex() + 1;
+    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex());
+    std::vector<uint32_t> held, shown;
+    for (const auto& day : KT_Fixtures().Get_Days())
+        for (const cKT_Fix* fix : day->fixtures)
+            if (fix->Get_PnP_Competition() == league && fix->Get_Week() == week) {
+                cID id;
+                fix->Get_ID(&id);
+                held.push_back(id.GetValue());
+            }
+    const cNDS_Store& rows = *sheet.GetStore();
+    KT_GameTime previous = 0;
+    for (int32_t row = 0; row < rows.GetCount(); ++row) {
+        const cKT_Fix* fix = KT_Fixtures().Get_Fixture(cID::FromValue(rows.GetAt(row)));
+        EXPECT_NE(fix, nullptr) << "row " << row << " is a fixture";
+        if (fix == nullptr) return names;
+        shown.push_back(rows.GetAt(row));
+        EXPECT_GE(fix->Get_Time(), previous) << "row " << row << " kicks off before the row above";
+        previous = fix->Get_Time();
+        const cKT_Club* club = home ? fix->Get_Home_Club() : fix->Get_Away_Club();
+        names.emplace_back(club != nullptr ? club->Get_Short_Name() : "(no club)");
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, held) << "the sheet's rows are the league's fixtures of week " << week;
+    return names;
+}
+std::vector<std::string> WeekHomeClubs(cID, cUIP_SpreadSheet& sheet) { return WeekFixtureClubs(sheet, true); }
+std::vector<std::string> WeekAwayClubs(cID, cUIP_SpreadSheet& sheet) { return WeekFixtureClubs(sheet, false); }
+
 const std::vector<SheetProbe>& SheetProbes() {
     static const std::vector<SheetProbe> probes = {
         {"competition_table", "Table", 1, LeagueTableClubs},
         {"club_user", "SquadList", 0, SquadNames},
         {"club_other", "SquadList", 0, SquadNames},
+        {"club_league", "SquadList", 0, SquadNames},
+        {"competition_fixtures", "Fixtures", 0, WeekHomeClubs},
+        {"competition_fixtures", "Fixtures", 3, WeekAwayClubs},
     };
     return probes;
 }
@@ -347,20 +404,10 @@ protected:
         ASSERT_NE(sheet, nullptr);
         if (const char* folder = std::getenv("KT_MENU_PICTURES"))
             picture.Save(std::string(folder) + "/game_screen_sheet_" + p.menu + ".ppm");
-        const std::vector<std::string> expected = p.expected(context, *sheet->GetStore());
+        const std::vector<std::string> expected = p.expected(context, *sheet);
         ASSERT_GT(expected.size(), 3u) << "rows to show";
         ASSERT_EQ(sheet->GetStore()->GetCount(), static_cast<int32_t>(expected.size()));
-        const Rect box = Box(sheet);
-        // Each column's gap follows it.
-        int32_t left = box.x;
-        for (int32_t c = 0; c < p.column; ++c) {
-            const cUIP_Column* column = sheet->GetColumnAt(c);
-            ASSERT_NE(column, nullptr);
-            left += column->GetWidth() + column->GetGap();
-        }
         ASSERT_NE(sheet->GetColumnAt(p.column), nullptr);
-        const int32_t width = sheet->GetColumnAt(p.column)->GetWidth();
-        const int32_t header = sheet->GetHeaderHeightPixels(), height = sheet->GetRowHeightPixels();
         const int32_t shown = std::min<int32_t>(sheet->GetRows(), static_cast<int32_t>(expected.size()));
         EXPECT_GT(shown, 3) << "rows in view";
         for (int32_t row = 0; row < shown; ++row) {
@@ -369,7 +416,7 @@ protected:
             EXPECT_EQ(cell->GetText(), expected[static_cast<size_t>(row)]) << "row " << row;
             // The first row lies under the cursor's white bar: the glyphs are looked for in the rows below it.
             if (row == 0 || row > 3) continue;
-            const Rect inside_cell{left, box.y + header + row * height, width, height};
+            const Rect inside_cell = SheetCellBox(*sheet, p.column, row);
             const int inside = picture.Count(inside_cell, IsWhite);
             EXPECT_GT(inside, 20) << "the glyphs of row " << row;
             // Left and right of the cell the columns' gaps: the glyphs are the cell's own.
@@ -412,6 +459,9 @@ TEST_F(GameScreensDisplay, EveryScreenShowsTheCoresValuesForItsContext) {
     game.Take_Home_Club();
     ASSERT_NE(UserClub(), nullptr);
     ASSERT_NE(LeagueClub(), nullptr);
+    // The competitions draw their fixtures once the season runs: the fixtures screen has a week to show.
+    for (int32_t day = 0; day < 40 && KT_Fixtures().Get_Days().empty(); ++day) ASSERT_TRUE(game.Play_Day());
+    ASSERT_FALSE(KT_Fixtures().Get_Days().empty());
     EveryScreen([](const Screen& s, int32_t country) { return ContextOf(s.given, country); }, true);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

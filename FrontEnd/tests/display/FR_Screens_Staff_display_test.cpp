@@ -5,6 +5,7 @@
  * screens draw their empty answers. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,13 +30,16 @@
 #include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
 #include "cKT_Injury.h"
+#include "cKT_NG_Physio.h"
 #include "cKT_NG_Scout.h"
 #include "cKT_Person.h"
 #include "cKT_Player.h"
 #include "cKT_User.h"
 #include "cNDS_System.h"
 #include "cUI_Base.h"
+#include "cUIP_Field_Text.h"
 #include "cUIP_SelectBox.h"
+#include "cUIP_SpreadSheet.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
@@ -46,6 +50,7 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+#include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -102,6 +107,14 @@ struct Screen {
     const char* name;
     cID context;
     std::vector<Probe> probes;
+};
+
+// A text one of a screen's spreadsheet rows shows in the column.
+struct CellProbe {
+    const char* screen;
+    const char* sheet;
+    int32_t column;
+    std::string want;
 };
 
 // The game on the sample world with the user at the first club of the home league, the data stores primed by the
@@ -186,6 +199,44 @@ protected:
         return {with.Differences(without, box, 40), with.Differences(without, Rect{0, 0, kWidth, kHeight}, 40)};
     }
 
+    // The row of the sheet in view whose cell of the column shows `want`, its text drawn, then blanked: the pixels
+    // that change are its glyphs (inside: those in the cell's box; all: those in the whole window). Row -1 when no
+    // row in view shows it.
+    struct CellGlyphs {
+        int32_t row = -1;
+        Glyphs glyphs;
+    };
+    CellGlyphs FindCell(cUIP_SpreadSheet& sheet, int32_t column, const std::string& want) {
+        CellGlyphs found;
+        const int32_t rows = std::min<int32_t>(sheet.GetRows(), sheet.GetStore()->GetCount());
+        for (int32_t row = 0; row < rows && found.row < 0; ++row) {
+            auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet.GetCell(column, row));
+            if (cell != nullptr && cell->GetText() == want) found.row = row;
+        }
+        if (found.row < 0) return found;
+        auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet.GetCell(column, found.row));
+        // The cursor's cell takes its primer's text afresh every frame: the cursor steps aside while it is looked at.
+        const int16_t cursor = static_cast<int16_t>(sheet.GetCursorColumn());
+        if (cursor == column && sheet.GetColumnCount() > 1) {
+            sheet.SetCursorColumn(static_cast<int16_t>(column + 1 < sheet.GetColumnCount() ? column + 1 : column - 1));
+            for (int32_t i = 0; i < 2; ++i) FR_DisplayFrame(harness.UI(), *flow, true);
+        }
+        const Picture with;
+        cell->SetText(" ");
+        for (int32_t i = 0; i < 2; ++i) FR_DisplayFrame(harness.UI(), *flow, true);
+        const Picture without;
+        cell->SetText(want.c_str());
+        for (int32_t i = 0; i < 2; ++i) FR_DisplayFrame(harness.UI(), *flow, true);
+        // A descender reaches below the row's foot into the next row's top.
+        Rect box = SheetCellBox(sheet, column, found.row).Inset(-2);
+        box.h += 4;
+        found.glyphs = {with.Differences(without, box, 40), with.Differences(without, Rect{0, 0, kWidth, kHeight}, 40)};
+        // The cursor's bar slides back to its column.
+        sheet.SetCursorColumn(cursor);
+        for (int32_t i = 0; i < 20; ++i) FR_DisplayFrame(harness.UI(), *flow, true);
+        return found;
+    }
+
     // The back button leaves the screen: the stack is the title menu alone again.
     void Leave(cFR_Menu* menu, const char* name) {
         cUI_Base* back = menu->GetScene()->FindElementByName("Back");
@@ -265,6 +316,21 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
     added->Get_Description(target, sizeof target);
     ASSERT_NE(std::string(target), "");
 
+    // The physio treats the injured player in a slot, and has treated another player before.
+    auto* physiotherapist = dynamic_cast<cKT_NG_Physio*>(ESYS_ResolveEntity(physio));
+    ASSERT_NE(physiotherapist, nullptr);
+    sKT_Physio_Slot treatment;
+    treatment.kind = 1;
+    treatment.target = injured;
+    const cID slot = physiotherapist->Assign_Slot(-1, treatment);
+    ASSERT_NE(slot.GetItemIndex(), 0);
+    const cID treated = user_club->staff.squad[0];
+    cKT_Injury healed;
+    healed.kind = 2;
+    healed.start = KT_Game_Core->clock.now - 30 * KT_MINUTES_PER_DAY;
+    healed.duration = 12 * KT_MINUTES_PER_DAY;
+    ASSERT_NE(physiotherapist->Add_History(treated, healed).GetItemIndex(), 0);
+
     const std::string coach_name = ShortName(coach), scout_name = ShortName(scout), physio_name = ShortName(physio);
     const std::string any = KT_Get_Core_String(224);
     const Screen screens[] = {
@@ -284,10 +350,16 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         {1382, "physio_profile", physio, {{"Value_name", physio_name}}},
         {246, "physio_tasks", physio, {{"Value_name", physio_name}}},
         {176, "physio_history", physio, {{"Value_name", physio_name}}},
-        {1442, "injuries", physio, {{"Value_name", physio_name}, {"List_player", ShortName(injured)}}},
+        {1442, "injuries", physio, {{"Value_name", physio_name}}},
         {113, "player_own", injured, {{"Value_name", ShortName(injured)}}},
         {114, "player_other", other_player, {{"Value_name", ShortName(other_player)}}},
         {981, "fixture_result", fixture, {{"Value_result", score}}},
+    };
+    // The lists drawn as spreadsheets: a row shows the object in the column.
+    const CellProbe cells[] = {
+        {"injuries", "List", 0, ShortName(injured)},
+        {"physio_tasks", "List", 1, ShortName(injured)},
+        {"physio_history", "List", 0, ShortName(treated)},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
@@ -295,6 +367,21 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         if (menu == nullptr) continue;
         cUI_Scene* scene = menu->GetScene();
         bool good = true;
+        for (const CellProbe& c : cells) {
+            if (std::string(c.screen) != s.name) continue;
+            SCOPED_TRACE(std::string(c.sheet) + " column " + std::to_string(c.column));
+            auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName(c.sheet));
+            EXPECT_NE(sheet, nullptr);
+            if (sheet == nullptr) {
+                good = false;
+                continue;
+            }
+            const CellGlyphs found = FindCell(*sheet, c.column, c.want);
+            EXPECT_GE(found.row, 0) << "no row in view shows " << c.want;
+            EXPECT_GT(found.glyphs.inside, 20) << c.want << ": its glyphs drawn";
+            EXPECT_EQ(found.glyphs.all, found.glyphs.inside) << c.want << ": its glyphs inside its cell";
+            good = good && found.row >= 0 && found.glyphs.inside > 20 && found.glyphs.all == found.glyphs.inside;
+        }
         {
             const Picture picture;
             const int drawn = picture.Count(Rect{0, 0, kWidth, kHeight}, IsDrawn);
@@ -321,6 +408,7 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         Leave(menu, s.name);
     }
     scouting->Clear_Task(added->id);
+    physiotherapist->Clear_Slots(injured, 1);
     fix->result.Clear();
     injury.Reset();
 }
