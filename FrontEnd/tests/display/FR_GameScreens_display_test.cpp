@@ -181,10 +181,9 @@ struct SheetProbe {
     std::function<std::vector<std::string>(cID, cUIP_SpreadSheet&)> expected;
 };
 
-// The user's league table as the core sorts it: the clubs' names in table order.
-std::vector<std::string> LeagueTableClubs(cID, cUIP_SpreadSheet&) {
+// A league's table as the core sorts it: the clubs' names in table order.
+std::vector<std::string> TableClubs(const cPnP_Competition* league) {
     std::vector<std::string> names;
-    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex());
     cKT_Competition* running = league != nullptr ? KT_Get_Running_Competition(league->Get_Index()) : nullptr;
     if (running == nullptr) return names;
     cKT_Comp_Table sorted;
@@ -193,6 +192,17 @@ std::vector<std::string> LeagueTableClubs(cID, cUIP_SpreadSheet&) {
         if (const cKT_Comp_Table_Entry* entry = sorted.Item_At(line))
             names.emplace_back(KT_Game_Core->clubs.Find(entry->Get_Club_ID())->Get_Short_Name());
     return names;
+}
+std::vector<std::string> LeagueTableClubs(cID, cUIP_SpreadSheet&) {
+    return TableClubs(KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex()));
+}
+// The table of the league the country's league list has chosen.
+std::vector<std::string> ChosenLeagueClubs(cID, cUIP_SpreadSheet& sheet) {
+    cUI_Base* leagues = sheet.GetScene() != nullptr ? sheet.GetScene()->FindElementByName("Leagues") : nullptr;
+    EXPECT_NE(leagues, nullptr);
+    const cNDS_Store* list = leagues != nullptr ? leagues->GetStore() : nullptr;
+    if (list == nullptr || leagues->GetDataIndex() < 0 || leagues->GetDataIndex() >= list->GetCount()) return {};
+    return TableClubs(KT_Game_Core->pnp_comp_sys.Get(cID::FromValue(list->GetAt(leagues->GetDataIndex())).GetItemIndex()));
 }
 
 // The club's squad: the sheet's rows are its players, each named as the core names him.
@@ -259,6 +269,7 @@ const std::vector<SheetProbe>& SheetProbes() {
         {"club_user", "SquadList", 0, SquadNames},
         {"club_other", "SquadList", 0, SquadNames},
         {"club_league", "SquadList", 0, SquadNames},
+        {"country", "Table", 1, ChosenLeagueClubs},
         {"competition_fixtures", "Fixtures", 0, WeekHomeClubs},
         {"competition_fixtures", "Fixtures", 3, WeekAwayClubs},
     };

@@ -345,7 +345,7 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
           {"List_search_age_band", any},
           {"List_search_nationality", any}}},
         {1203, "scout_profile", scout, {{"Value_name", scout_name}}},
-        {247, "scout_tasks", scout, {{"Value_name", scout_name}, {"List_tasks", target}}},
+        {247, "scout_tasks", scout, {{"Value_name", scout_name}}},
         {1202, "scout_search", scout, {{"Value_name", scout_name}}},
         {1382, "physio_profile", physio, {{"Value_name", physio_name}}},
         {246, "physio_tasks", physio, {{"Value_name", physio_name}}},
@@ -360,6 +360,7 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         {"injuries", "List", 0, ShortName(injured)},
         {"physio_tasks", "List", 1, ShortName(injured)},
         {"physio_history", "List", 0, ShortName(treated)},
+        {"scout_tasks", "List", 0, target},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
