@@ -361,6 +361,8 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         {"physio_tasks", "List", 1, ShortName(injured)},
         {"physio_history", "List", 0, ShortName(treated)},
         {"scout_tasks", "List", 0, target},
+        {"fixture_result", "Home_events", 0, ShortName(fix->Get_Home_Club()->staff.squad[0])},
+        {"fixture_result", "Away_events", 0, ShortName(fix->Get_Away_Club()->staff.squad[0])},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
