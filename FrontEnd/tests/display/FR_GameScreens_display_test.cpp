@@ -17,6 +17,7 @@
 #include "UI_TypeIDs.h"
 #include "WB_ImageWriters.h"
 #include "cBPC_Error.h"
+#include "cBPC_Filter.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
 #include "cFR_System.h"
@@ -26,6 +27,7 @@
 #include "cKT_Comp_Table.h"
 #include "cKT_Comp_Table_Entry.h"
 #include "cKT_Competition.h"
+#include "cKT_Countries.h"
 #include "cKT_Country.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_Day.h"
@@ -263,6 +265,25 @@ std::vector<std::string> WeekFixtureClubs(cUIP_SpreadSheet& sheet, bool home) {
 std::vector<std::string> WeekHomeClubs(cID, cUIP_SpreadSheet& sheet) { return WeekFixtureClubs(sheet, true); }
 std::vector<std::string> WeekAwayClubs(cID, cUIP_SpreadSheet& sheet) { return WeekFixtureClubs(sheet, false); }
 
+// The clubs that would give the user a job, as the core finds them: the sheet's rows, each shown by its name.
+std::vector<std::string> JobClubs(cID, cUIP_SpreadSheet& sheet) {
+    cBPC_Filter<cID> found;
+    KT_Game_Core->countries.Find_Job_Clubs(&found);
+    std::vector<uint32_t> held, shown;
+    for (int32_t i = 0; i < found.GetCount(); ++i) held.push_back(found.GetAt(i).GetValue());
+    std::vector<std::string> names;
+    const cNDS_Store& rows = *sheet.GetStore();
+    for (int32_t row = 0; row < rows.GetCount(); ++row) {
+        shown.push_back(rows.GetAt(row));
+        const cKT_Club* club = KT_Game_Core->clubs.Find(cID::FromValue(rows.GetAt(row)));
+        names.emplace_back(club != nullptr ? club->Get_Short_Name() : "(no club)");
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, held) << "the sheet's rows are the clubs offering a job";
+    return names;
+}
+
 const std::vector<SheetProbe>& SheetProbes() {
     static const std::vector<SheetProbe> probes = {
         {"competition_table", "Table", 1, LeagueTableClubs},
@@ -493,10 +514,8 @@ TEST_F(GameScreensDisplay, AContextOfTheWrongTypeDrawsEmptyScreens) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// A user without a club (between jobs): his screens draw, the club, finance and facility ones empty.
-TEST_F(GameScreensDisplay, AUserWithoutAClubSeesHisScreensDrawn) {
-    season_test::Game game;
-    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+// A new user without a club (between jobs).
+void AddUserWithoutAClub(season_test::Game& game) {
     cKT_New_User details;
     std::string("Ada").copy(details.first_name, sizeof details.first_name - 1);
     std::string("Moss").copy(details.surname, sizeof details.surname - 1);
@@ -504,6 +523,13 @@ TEST_F(GameScreensDisplay, AUserWithoutAClubSeesHisScreensDrawn) {
     ASSERT_NE(cKT_UserList::Add_User(game.core->users, details).GetItemIndex(), 0);
     ASSERT_NE(KT_Current_User(), nullptr);
     ASSERT_EQ(UserClub(), nullptr);
+}
+
+// A user without a club (between jobs): his screens draw, the club, finance and facility ones empty.
+TEST_F(GameScreensDisplay, AUserWithoutAClubSeesHisScreensDrawn) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    ASSERT_NO_FATAL_FAILURE(AddUserWithoutAClub(game));
     without_club = true;
     const cID any_club = KT_Game_Core->clubs.Get(1) != nullptr ? KT_Game_Core->clubs.Get(1)->id : cID();
     EveryScreen(
@@ -512,6 +538,34 @@ TEST_F(GameScreensDisplay, AUserWithoutAClubSeesHisScreensDrawn) {
             return s.given == Given::USER ? Get_User_ID(nullptr) : any_club;
         },
         false);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A user between jobs is offered the clubs he noted: the jobs sheet's rows are those clubs, drawn by name.
+TEST_F(GameScreensDisplay, AUserBetweenJobsSeesTheClubsHeNotedOffered) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    ASSERT_NO_FATAL_FAILURE(AddUserWithoutAClub(game));
+    int32_t noted = 0;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && noted < 6; ++line)
+        if (const cKT_Club* club = KT_Game_Core->clubs.Get(line); club != nullptr && KT_Current_User()->Club_List_Add(club->id))
+            ++noted;
+    ASSERT_EQ(noted, 6);
+    const FR_DisplayGamePrimers primers(harness.UI());
+    ASSERT_TRUE(primers.ready);
+    cFR_Flow flow;
+    flow.Install(harness.UI());
+    ASSERT_EQ(flow.Load_Project(), 1);
+    const cID user = Get_User_ID(nullptr);
+    cFR_Menu* menu = OpenScreen(harness.UI(), flow, 175, user);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetScene(), nullptr);
+    const Picture picture;
+    CheckSheet(menu->GetScene(), SheetProbe{"manager_jobs", "Jobs", 0, JobClubs}, user, picture);
+    if (HasFailure()) SavePicture("manager_jobs_noted");
+    flow.Clear();
+    harness.UI().SetCurrentScene(nullptr);
+    harness.UI().SetFocusedElement(nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
