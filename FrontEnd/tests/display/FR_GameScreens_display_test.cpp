@@ -462,27 +462,44 @@ protected:
     bool without_club = false;
 };
 
-// Every binding of the screens' menus names a field the game's primers answer: a binding to a field without one
-// would show nothing for ever.
+// Every binding of the screens' menus, and every column of their spreadsheets, names a field the game's primers
+// answer: a binding to a field without one would show nothing for ever. The staff, player and fixture screens are
+// held to it too.
 TEST_F(GameScreensDisplay, EveryBindingHasItsPrimer) {
     const FR_DisplayGamePrimers primers(harness.UI());
     ASSERT_TRUE(primers.ready);
     const cNDS_System* nds = harness.UI().GetNDS();
     const MenuDescription description(KT_WORLD_FILE);
-    int32_t bindings = 0;
-    for (const Screen& s : Screens()) {
+    std::vector<std::string> menus;
+    for (const Screen& s : Screens()) menus.emplace_back(s.menu);
+    for (const char* staff : {"coach_profile", "coach_tasks", "staff_search", "scout_profile", "scout_tasks",
+                              "scout_search", "physio_profile", "physio_tasks", "physio_history", "injuries",
+                              "player_own", "player_other", "fixture_result"})
+        menus.emplace_back(staff);
+    int32_t bindings = 0, columns = 0;
+    for (const std::string& menu : menus) {
         const WB_MenuDef* def = nullptr;
         for (const WB_MenuDef& m : description.world.menus.menus)
-            if (m.name == s.menu) def = &m;
-        ASSERT_NE(def, nullptr) << s.menu;
+            if (m.name == menu) def = &m;
+        ASSERT_NE(def, nullptr) << menu;
         for (const WB_MenuElement& e : def->elements) {
             const uint32_t context = e.node.binding.key & 0x3Fu, field = (e.node.binding.key >> 6) & 0x7FFu;
-            if (field == 0) continue;
-            ++bindings;
-            EXPECT_NE(nds->Get_Primer(context, field), nullptr) << s.menu << " " << e.name << ": " << context << "/" << field;
+            if (field != 0) {
+                ++bindings;
+                EXPECT_NE(nds->Get_Primer(context, field), nullptr) << menu << " " << e.name << ": " << context << "/" << field;
+            }
+            for (const WB_MenuPage& page : e.sheet.pages)
+                for (size_t c = 0; c < page.columns.size(); ++c) {
+                    const WB_MenuField& cell = page.columns[c].cell;
+                    if (cell.nds_field == 0) continue;
+                    ++columns;
+                    EXPECT_NE(nds->Get_Primer(cell.nds_context, cell.nds_field), nullptr)
+                        << menu << " " << e.name << " column " << c << ": " << cell.nds_context << "/" << cell.nds_field;
+                }
         }
     }
     EXPECT_GT(bindings, 50);
+    EXPECT_GT(columns, 30);
 }
 
 TEST_F(GameScreensDisplay, EveryScreenShowsTheCoresValuesForItsContext) {
