@@ -117,7 +117,8 @@ std::string UserBalance(cID) {
 }
 // A club's place in its league's table as the core sorts it, out of the table's clubs.
 std::string ClubPosition(cID club) {
-    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(KT_Game_Core->clubs.Find(club)->competition.GetItemIndex());
+    const cKT_Club* in_league = KT_Game_Core->clubs.Find(club);
+    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(in_league->competition.GetItemIndex());
     cKT_Competition* running = league != nullptr ? KT_Get_Running_Competition(league->Get_Index()) : nullptr;
     if (running == nullptr) return "(no table)";
     cKT_Comp_Table sorted;
@@ -162,7 +163,10 @@ const std::vector<Screen>& Screens() {
         {1510, "country", Given::COUNTRY, {{"Name", CountryName}}},
         {5668, "club_facilities", Given::USER, {}},
         {144, "club_user", Given::USER_CLUB, {{"Name", ClubName}}},
-        {145, "club_league", Given::LEAGUE_CLUB, {{"Name", ClubName}, {"Competition", ClubLeague}, {"Position", ClubPosition}}},
+        {145,
+         "club_league",
+         Given::LEAGUE_CLUB,
+         {{"Name", ClubName}, {"Competition", ClubLeague}, {"Position", ClubPosition}}},
         {6023, "club_other", Given::LEAGUE_CLUB, {{"Name", ClubName}}},
         {174, "competition_table", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
         {172, "competition_fixtures", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
@@ -204,7 +208,8 @@ std::vector<std::string> ChosenLeagueClubs(cID, cUIP_SpreadSheet& sheet) {
     EXPECT_NE(leagues, nullptr);
     const cNDS_Store* list = leagues != nullptr ? leagues->GetStore() : nullptr;
     if (list == nullptr || leagues->GetDataIndex() < 0 || leagues->GetDataIndex() >= list->GetCount()) return {};
-    return TableClubs(KT_Game_Core->pnp_comp_sys.Get(cID::FromValue(list->GetAt(leagues->GetDataIndex())).GetItemIndex()));
+    const cID chosen = cID::FromValue(list->GetAt(leagues->GetDataIndex()));
+    return TableClubs(KT_Game_Core->pnp_comp_sys.Get(chosen.GetItemIndex()));
 }
 
 // The club's squad: the sheet's rows are its players, each named as the core names him.
@@ -486,7 +491,8 @@ TEST_F(GameScreensDisplay, EveryBindingHasItsPrimer) {
             const uint32_t context = e.node.binding.key & 0x3Fu, field = (e.node.binding.key >> 6) & 0x7FFu;
             if (field != 0) {
                 ++bindings;
-                EXPECT_NE(nds->Get_Primer(context, field), nullptr) << menu << " " << e.name << ": " << context << "/" << field;
+                EXPECT_NE(nds->Get_Primer(context, field), nullptr)
+                    << menu << " " << e.name << ": " << context << "/" << field;
             }
             for (const WB_MenuPage& page : e.sheet.pages)
                 for (size_t c = 0; c < page.columns.size(); ++c) {
@@ -494,7 +500,8 @@ TEST_F(GameScreensDisplay, EveryBindingHasItsPrimer) {
                     if (cell.nds_field == 0) continue;
                     ++columns;
                     EXPECT_NE(nds->Get_Primer(cell.nds_context, cell.nds_field), nullptr)
-                        << menu << " " << e.name << " column " << c << ": " << cell.nds_context << "/" << cell.nds_field;
+                        << menu << " " << e.name << " column " << c << ": " << cell.nds_context << "/"
+                        << cell.nds_field;
                 }
         }
     }
@@ -565,7 +572,8 @@ TEST_F(GameScreensDisplay, AUserBetweenJobsSeesTheClubsHeNotedOffered) {
     ASSERT_NO_FATAL_FAILURE(AddUserWithoutAClub(game));
     int32_t noted = 0;
     for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && noted < 6; ++line)
-        if (const cKT_Club* club = KT_Game_Core->clubs.Get(line); club != nullptr && KT_Current_User()->Club_List_Add(club->id))
+        if (const cKT_Club* club = KT_Game_Core->clubs.Get(line);
+            club != nullptr && KT_Current_User()->Club_List_Add(club->id))
             ++noted;
     ASSERT_EQ(noted, 6);
     const FR_DisplayGamePrimers primers(harness.UI());
