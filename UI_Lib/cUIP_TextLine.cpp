@@ -48,7 +48,12 @@ void cUIP_TextLine::Show(cUI_Base* element, cZE_Font* with, const char* value, f
 void cUIP_TextLine::Join(cUI_Base* element, cZE_Font* with) {
     TakeOwner(element, with);
     if (texture == nullptr || element == nullptr) return;
-    if (cZE_ZPlane_System* layers = element->GetDrawingLayerSystem()) layers->AssignBatch(this);
+    cZE_ZPlane_System* layers = element->GetDrawingLayerSystem();
+    if (layers == nullptr) return;
+    layers->AssignBatch(this);
+    // The line is its panel's text: drawn over the panel's picture, whose batch in the layer may come later.
+    if (GetPlaneKey() == 0)
+        if (cZE_ZPlane_Texture* joined = GetBatch()) joined->MarkDrawnOver();
 }
 
 void cUIP_TextLine::Leave(cZE_ZPlane_System* layers) {

@@ -1,4 +1,4 @@
-/** @file cZE_ZPlane.cpp A plane's batches: made from the menu file, drawn default batch first. */
+/** @file cZE_ZPlane.cpp A plane's batches: made from the menu file, drawn default batch first, texts over pictures. */
 #include "cZE_ZPlane.h"
 
 void cZE_ZPlane::Clear() {
@@ -47,7 +47,12 @@ void cZE_ZPlane::ResetForLayout() {
 
 void cZE_ZPlane::Draw(cZE_ZPlane_System* system) {
     if (default_batch) default_batch->Draw(system);
-    for (auto& b : batches) b->Draw(system);
+    // Texts over pictures: a panel's caption shares its font's batch with other texts, which may have been bound
+    // before the batch of the panel's own picture.
+    for (auto& b : batches)
+        if (!b->IsDrawnOver()) b->Draw(system);
+    for (auto& b : batches)
+        if (b->IsDrawnOver()) b->Draw(system);
 }
 
 void cZE_ZPlane::MarkDirty() {

@@ -63,7 +63,7 @@ void cZE_ZPlane_Texture::Clear() {
     rebuild = 1;
     DeleteBuffers();
     vertex_count = vertex_cursor = index_count = dynamic_quads = 0;
-    staging_flag = dynamic_begun = 0;
+    staging_flag = dynamic_begun = drawn_over = 0;
     texture = nullptr;
     key = 0;
     changed = 1;
@@ -187,7 +187,7 @@ void cZE_ZPlane_Texture::ResetForLayout() {
     DeleteBuffers();
     vertex_cursor = index_count = vertex_count = dynamic_quads = 0;
     texture = nullptr;
-    staging_flag = dynamic_begun = 0;
+    staging_flag = dynamic_begun = drawn_over = 0;
     changed = rebuild = 1;
     for (cZE_Primitive* p : static_members)
         if (p != nullptr) p->ReleaseVertexBuffer();

@@ -57,6 +57,10 @@ public:
     void SetLayer(int32_t l) { layer = l; }
     cZE_Texture* GetTexture() const { return texture; }
     void SetTexture(cZE_Texture* t) { texture = t; }
+    // A batch of text drawn over its panels' pictures: its plane draws it after the batches not so marked. The mark
+    // goes with the texture the batch is bound to.
+    void MarkDrawnOver() { drawn_over = 1; }
+    bool IsDrawnOver() const { return drawn_over != 0; }
     void MarkChanged() { changed = 1; }
     void ClearChanged() { changed = 0; }
     bool IsChanged() const { return changed != 0; }
@@ -103,6 +107,7 @@ private:
     int32_t staging_flag = 0;
     int32_t layer = 10;
     int32_t dynamic_begun = 0;
+    int32_t drawn_over = 0;
     std::vector<cZE_Primitive*> static_members;
     uint32_t static_count = 0;
     std::vector<cZE_Primitive*> dynamic_members;

@@ -403,6 +403,43 @@ TEST_F(ZPlaneTest, DynamicMembersFlushIntoANewBufferAndDrawWithTheirTechnique) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_CGFX_TECHNIQUE) << "a technique without passes is reported";
 }
 
+// A panel's caption shares its font's batch with texts bound before the panel's picture: the marked text batch
+// draws after the picture's, whatever their keys; a new layout forgets the mark with the texture.
+TEST_F(ZPlaneTest, BatchesOfTextDrawOverThePicturesOfTheirLayer) {
+    ASSERT_EQ(Load(Block({{10, 0, 0, {{11001, 4, 4}, {11002, 4, 4}, {11003, 4, 4}}}})), BPC_ERR_OK);
+    cZE_Texture font_page, panel_page, icon_page;
+    Named(font_page, 7);
+    Named(panel_page, 8);
+    Named(icon_page, 9);
+    QuadStrip heading(1, true), panel(1, true), icon(1, true);
+    heading.SetTexture(&font_page);
+    panel.SetTexture(&panel_page);
+    icon.SetTexture(&icon_page);
+    for (QuadStrip* p : {&heading, &panel, &icon}) system.AssignBatch(p);
+    cZE_ZPlane* plane = system.GetPlaneOfLayer(10);
+    ASSERT_EQ(heading.batch, plane->GetBatch(0)) << "the text bound the first batch";
+    const auto bound_order = [&] {
+        std::vector<double> names;
+        for (const GLCall& call : gl.Take())
+            if (call.name == "glBindTexture" && call.args.size() == 2 && call.args[1] != 0) names.push_back(call.args[1]);
+        return names;
+    };
+    gl.Take();
+    system.Draw();
+    EXPECT_EQ(bound_order(), (std::vector<double>{7, 8, 9})) << "unmarked batches draw in their order";
+
+    plane->GetBatch(0)->MarkDrawnOver();
+    system.Draw();
+    EXPECT_EQ(bound_order(), (std::vector<double>{8, 9, 7})) << "the text over the panel and the icon";
+
+    system.RebuildStatic();
+    EXPECT_FALSE(plane->GetBatch(0)->IsDrawnOver()) << "the mark goes with the texture the batch was bound to";
+    panel.SetTexture(&panel_page);
+    system.AssignBatch(&panel);
+    EXPECT_EQ(panel.batch, plane->GetBatch(0));
+    EXPECT_FALSE(plane->GetBatch(0)->IsDrawnOver()) << "a picture binding the batch anew draws in its order";
+}
+
 TEST_F(ZPlaneTest, EmptyFlushKeepsTheOldBufferAndTooManyQuadsAreDropped) {
     ASSERT_EQ(Load(Block({{10, 1, 0, {}}})), BPC_ERR_OK);
     QuadStrip p(1, true);

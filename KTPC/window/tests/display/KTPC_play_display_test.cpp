@@ -44,6 +44,7 @@
 #include "cKT_Interface_User.h"
 #include "cKT_User.h"
 #include "cNDS_Store.h"
+#include "cUIP_Button.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_Text.h"
@@ -278,6 +279,21 @@ public:
         EXPECT_GE(ink, 6 * static_cast<int>(expected.size())) << name << ": the text's glyphs in its box";
     }
 
+    // The button's caption, and its glyphs in the caption's colour over the button's bar.
+    void ExpectCaption(const Pixels& picture, const char* name, const std::string& expected) {
+        auto* button = dynamic_cast<cUIP_Button*>(Element(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->GetCaption(), expected) << name;
+        uint8_t c[4];
+        button->GetCornerColour(0, c);
+        const Rgb ink{c[0], c[1], c[2]};
+        const Rect box = BoxOf(*button).Inset(-8);
+        const int glyphs = picture.Count(box, [&](const Rgb& p) { return Near(p, ink, 12); });
+        const int bar = picture.Count(box, [&](const Rgb& p) { return !Near(p, picture.At(box.x, box.y), 30); });
+        EXPECT_GT(bar, 500) << name << ": the button's bar";
+        EXPECT_GE(glyphs, 6 * static_cast<int>(expected.size())) << name << ": the caption's glyphs in " << ink.Text();
+    }
+
     const char* suite;
     std::filesystem::path old_cwd;
     AlertWatch alerts;
@@ -356,6 +372,7 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
     game.CheckStage("name entry", [&](const Pixels& p) {
         EXPECT_TRUE(Near(p.At(8, 8), {20, 30, 60}, 12)) << p.At(8, 8).Text() << ": the name entry's backdrop";
         game.ExpectText(p, "txt_EnterName", kTypedName);
+        game.ExpectCaption(p, "BTN_CONTINUE", "Continue");
     });
     EXPECT_FALSE(cAPP_PC_Main::GetCurrent()->hub_open) << "the typed space stays in the name";
     ASSERT_TRUE(game.Click("BTN_CONTINUE"));
