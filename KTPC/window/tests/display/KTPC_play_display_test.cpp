@@ -502,5 +502,52 @@ TEST(PlayLoadGame, TheGameSavedByTheFirstRunLoadsInANewRunAsItWasSaved) {
     EXPECT_TRUE(game.Quit());
 }
 
+// A group of the home screen's buttons the screen shows.
+bool GroupShown(PlayedGame& game, const char* name) {
+    cUI_Base* group = game.Element(name);
+    return group != nullptr && group->IsActive();
+}
+
+// The game the first run saved, loaded through the title menu's "Load Game" and the open dialog.
+void LoadPlayedGame(PlayedGame& game, const std::string& save) {
+    ASSERT_TRUE(game.Start()) << game.failed;
+    ASSERT_TRUE(game.Frames(5));
+    game.dialogs.open_names = {save};
+    ASSERT_TRUE(game.Click("LoadGame"));
+    ASSERT_TRUE(game.ReachMenu("home", 600)) << "stage load: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+}
+
+TEST(PlayMatchDay, DaysRunOnFromTheSavedGameWithoutTheInboxPilingUp) {
+    std::ifstream saved(PlayFolder() / kStateName);
+    std::string save;
+    if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
+    PlayedGame game("days");
+    LoadPlayedGame(game, save);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // "Next Day" until the screen offers the match day or a message waits for its answer. Each day starts from
+    // an emptied inbox: one that piled up to its capacity would refuse the match day's message, and the user's
+    // league would wait for his match for ever.
+    int days = 0;
+    for (; days < 60 && GroupShown(game, "Next_Day"); ++days) {
+        SCOPED_TRACE("day " + std::to_string(days + 1) + ", " + game.TextOf("TXT_Date"));
+        const int64_t before = KT_Game_Core->clock.now;
+        const std::string date_before = game.TextOf("TXT_Date");
+        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+            << "stage next day: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
+        EXPECT_LT(InboxCount(), 30) << "the inbox holds the day's messages, not every day's";
+    }
+    EXPECT_LT(days, 60) << "sixty days without a match day or a question";
+    const bool match_day = GroupShown(game, "Match_Day");
+    game.CheckStage("days", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
+    EXPECT_TRUE(game.Quit());
+    if (!match_day)
+        GTEST_SKIP() << "stage match day: a message waits for its answer after " << days
+                     << " days; answering it on the home screen and playing the match are not scripted here yet";
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace
