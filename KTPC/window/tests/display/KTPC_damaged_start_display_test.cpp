@@ -1,0 +1,100 @@
+/** @file KTPC_damaged_start_display_test.cpp The game's own start in its real window on damaged files: a flow project
+ * cut short ends the start with an alert and status 1; a preferences file of random bytes is held to its ranges and
+ * the title menu shows. Each runs in a process of its own (the start builds the program-wide objects). */
+#include <gtest/gtest.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CKTPCView.h"
+#include "CMainFrame.h"
+#include "KTPC_FrameCapture.h"
+#include "KTPC_Program.h"
+#include "KT_Prefs.h"
+#include "TestFolder.h"
+#include "cBPC_Error.h"
+#include "cBPC_System.h"
+#include "cFE_AppFrontEnd.h"
+#include "cKTPC_GameWindow.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using ktpc_display::AlertWatch;
+
+// The built world copied into the test's folder, where the start runs, so that its files can be damaged.
+class DamagedStart {
+public:
+    DamagedStart() : data(folder.Path("Data")) {
+        std::filesystem::copy(KT_DATA_FOLDER, data, std::filesystem::copy_options::recursive);
+        old_cwd = std::filesystem::current_path();
+    }
+    ~DamagedStart() { std::filesystem::current_path(old_cwd); }
+
+    // The program's start in the copy; its result.
+    int32_t Open() {
+        BPC_Error().ResetForTests();
+        std::filesystem::current_path(data);
+        KTPC_Prepare_Program();
+        const char* argv[] = {"KTPC", "nosound"};
+        return KTPC_Open_Game(window, &front_end, 2, argv);
+    }
+
+    TestFolder folder;
+    std::filesystem::path data;
+    std::filesystem::path old_cwd;
+    AlertWatch alerts;
+    cKTPC_GameWindow window;
+    cFE_AppFrontEnd front_end;
+};
+
+TEST(DamagedProject, AFlowProjectCutShortEndsTheStartWithAnAlertAndStatusOne) {
+    DamagedStart start;
+    const std::filesystem::path project = start.data / "ui" / "ZADE3.PRJ";
+    ASSERT_TRUE(std::filesystem::exists(project));
+    std::filesystem::resize_file(project, std::filesystem::file_size(project) / 2);
+    EXPECT_NE(start.Open(), 0) << "the start goes no further";
+    EXPECT_EQ(KTPC_Exit_Status, 1);
+    ktpc_display::RunUntil([&] { return !start.alerts.texts.empty(); }, 300);
+    ASSERT_FALSE(start.alerts.texts.empty()) << "an alert tells the user";
+    EXPECT_FALSE(start.alerts.texts.front().empty());
+}
+
+TEST(DamagedPrefs, APreferencesFileOfRandomBytesIsHeldToItsRangesAndTheTitleMenuShows) {
+    DamagedStart start;
+    // Where the game keeps it: the user folder under the test's own data home.
+    const std::filesystem::path user = std::filesystem::path(start.folder.Path("user")) / "KT2012";
+    std::filesystem::create_directories(user);
+    std::mt19937 random(4711);
+    std::vector<char> bytes(KT_Prefs::SIZE + 7);
+    for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+    std::ofstream(user / "prefs.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_EQ(start.Open(), 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
+    CMainFrame* frame = start.window.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxWeakRef<CMainFrame> alive(frame);
+    ASSERT_TRUE(ktpc_display::RunUntil([&] { return frame->GetView()->GetFrameCount() >= 5 || !start.alerts.texts.empty(); }, 500));
+    EXPECT_TRUE(start.alerts.texts.empty()) << start.alerts.texts.front();
+    const KT_Prefs& prefs = KT_Preferences();
+    EXPECT_EQ(prefs.loaded, 1);
+    EXPECT_GE(prefs.stored_quality, BPC_QUALITY_LOW);
+    EXPECT_LE(prefs.stored_quality, BPC_QUALITY_HIGH);
+    for (const float volume : prefs.volume) {
+        EXPECT_GE(volume, 0.0f);
+        EXPECT_LE(volume, 1.0f);
+    }
+    EXPECT_EQ(start.front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
+    EXPECT_TRUE(frame->Close());
+    EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
+    EXPECT_EQ(KTPC_Exit_Status, 0);
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace
