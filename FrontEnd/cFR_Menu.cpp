@@ -19,6 +19,8 @@
 #include "cUI_Message.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cZESH_Manager.h"
+#include "cZE_GL.h"
 #include "kt_strings.h"
 
 namespace {
@@ -290,12 +292,29 @@ int32_t cFR_Menu::Draw(int32_t& counter) {
         overlay.mode = cFR_Overlay::MODE_BLUR;
         overlay.Show();
     }
-    // Drawn live: rendering into the menu's picture and drawing that (cFR_Overlay::Draw) waits until a capture in a
-    // real window holds the scene.
-    scene->Draw();
-    menu_flags &= ~MF_CAPTURE;
-    if (scene->HasCounterFlag()) ++counter;
-    const int32_t state = overlay.flip_state != cFR_Overlay::FLIP_NONE ? overlay.Update_Flip() : cFR_Overlay::FLIP_NONE;
+    // The live scene goes into the menu's picture; a still one (frozen under a dialog or the hub, or turning) is
+    // reused as it stands. Where no picture can be made or shown the scene is drawn straight to the screen.
+    const bool flipping = overlay.flip_state != cFR_Overlay::FLIP_NONE;
+    const bool showable = ZE_GL().HasVertexBuffers();
+    if ((!overlay.Is_On() && !flipping) || (menu_flags & MF_CAPTURE) != 0 || !showable || overlay.Picture() == nullptr) {
+        const bool captured = showable && overlay.Begin_Capture();
+        if (captured) {
+            // The depth too: the 2D state leaves depth writes off, so a plain clear would keep the new buffer's
+            // depth, and the planes, drawn after the scene's 3D part with the depth test on, would all fail it.
+            ZEGL& gl = ZE_GL();
+            gl.SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
+            gl.ClearRenderTarget();
+        }
+        scene->Draw();
+        menu_flags &= ~MF_CAPTURE;
+        if (scene->HasCounterFlag()) ++counter;
+        if (captured) overlay.End_Capture();
+    }
+    if (cZESH_Manager* shaders = cZESH_Manager::GetCurrent()) shaders->Begin2D(false);
+    int32_t state = showable ? overlay.Draw() : overlay.flip_state;
+    // Without a picture the flip still runs, so a turning menu arrives or closes all the same.
+    if ((!showable || overlay.Picture() == nullptr) && overlay.flip_state != cFR_Overlay::FLIP_NONE)
+        state = overlay.Update_Flip();
     if (overlay.Is_On() || overlay.flip_state != cFR_Overlay::FLIP_NONE) overlay.Update_Fade();
     if (state == cFR_Overlay::FACING) {
         overlay.flip_state = cFR_Overlay::FLIP_NONE;

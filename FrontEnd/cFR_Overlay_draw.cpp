@@ -8,8 +8,9 @@
 #include "cZE_FrameBuffer_GL.h"
 #include "cZE_Texture.h"
 #include "cZESH_Manager.h"
-#include "cZESH_Setting.h"
+#include "cZESH_Pass.h"
 #include "cZESH_Shader.h"
+#include "cZESH_Technique.h"
 
 namespace {
 // Texture units the quad's arrays feed: unit 0 the picture's coordinates, units 1 to 4 the four sets.
@@ -74,7 +75,9 @@ int32_t cFR_Overlay::Draw() {
     gl.EnableClientState(GL_VERTEX_ARRAY);
     const bool blending = gl.IsEnabled(GL_BLEND);
     gl.Enable(GL_BLEND);
-    gl.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // A captured picture holds the scene already blended over nothing (its colours carry their alpha): taken once
+    // more by its alpha, every see-through part would come out darker than the live scene.
+    gl.SetBlendFunc(texture == nullptr ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     // The shader set's program for the picture, pass by pass. Without a shader set (or without that program) the
     // picture still shows, plain: a menu is never left undrawn for want of its effect.
@@ -85,12 +88,16 @@ int32_t cFR_Overlay::Draw() {
         shader = nullptr;
     }
     if (shader != nullptr) {
-        if (Is_On() && mode == MODE_SEPIA) {
-            if (cZESH_Setting* v = shaders->GetParam(FROverlayDraw_FX1).GetValue()) v->SetFloat(fx1);
-            if (cZESH_Setting* v = shaders->GetParam(FROverlayDraw_FX2).GetValue()) v->SetFloat(fx2);
+        // Each program keeps its own copy of a value and uploads it when bound: the values go to the copies of
+        // every pass (the shader set's shared copy never reaches a program). The effect's amounts follow the fade
+        // (the sepia's tint, the blur's spread); a live picture has none.
+        cZESH_Technique* technique = shader->GetCurrentTechnique();
+        for (int32_t i = 0; i < technique->GetPassCount(); ++i) {
+            cZESH_Pass* pass = technique->GetPass(i);
+            cZESH_Pass::SetFloatParam(FROverlayDraw_FX1, pass, Is_On() ? fx1 : 0.0f);
+            cZESH_Pass::SetFloatParam(FROverlayDraw_FX2, pass, Is_On() ? fx2 : 0.0f);
+            cZESH_Pass::SetMatrixParam(FROverlayDraw_Matrix2D, pass, shaders->Get2DMatrix().m);
         }
-        if (cZESH_Setting* v = shaders->GetParam(FROverlayDraw_Matrix2D).GetValue()) v->SetMatrix(shaders->Get2DMatrix().m);
-        shaders->ApplyDirtyParams();
         if (shader->Begin(nullptr) == BPC_ERR_OK) {
             do {
                 gl.DrawArrays(GL_QUADS, 0, 4);
@@ -110,6 +117,7 @@ int32_t cFR_Overlay::Draw() {
     }
     gl.SetClientActiveTexture(0);
     gl.BindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+    gl.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (!blending) gl.Disable(GL_BLEND);
     return flip_state;
 }

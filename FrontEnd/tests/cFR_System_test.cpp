@@ -11,6 +11,7 @@
 #include "UI_LanguageFolder.h"
 #include "UI_TestElements.h"
 #include "UI_TypeIDs.h"
+#include "ZPlaneFixtures.h"
 #include "cBPC_Error.h"
 #include "cBPC_Paths.h"
 #include "cBPC_System.h"
@@ -376,6 +377,54 @@ TEST_F(MenuStack, ADialogFreezesTheMenuBelowWhenItAllowsBlur) {
         EXPECT_EQ(below->Get_Overlay().Is_On(), blur) << blur;
         EXPECT_EQ(below->Get_Overlay().Is_Full(), blur) << blur;
     }
+}
+
+// On a GL with frame buffers: the live menu is rendered into its picture and the picture drawn; a still picture is
+// drawn without rendering the scene again, until its fade has ended, when the next frame captures again.
+TEST_F(MenuStack, AStillPictureIsDrawnWithoutRenderingTheSceneUntilItHasFaded) {
+    RecordingGL gl;
+    gl.AnswerLikeMesa();
+    gl.integers[GL_MAX_TEXTURE_SIZE] = 2048;
+    ASSERT_EQ(ZE_GL().Initialise(), BPC_ERR_OK);
+    cFR_Menu* menu = Open(Template(7, true));
+    system().Update();
+    ASSERT_NE(menu, nullptr);
+    menu->Set_Active(1);
+    cFR_Overlay& overlay = menu->Get_Overlay();
+    overlay.width = 64;
+    overlay.height = 48;
+    // Frames that rendered into a frame buffer, and quads drawn.
+    const auto frame = [&](int32_t& captures, int32_t& quads) {
+        gl.Take();
+        int32_t counter = 0;
+        EXPECT_EQ(menu->Draw(counter), 1);
+        captures = quads = 0;
+        for (const GLCall& c : gl.Take()) {
+            if (c.name == "glBindFramebufferEXT" && c.args.size() == 2 && c.args[1] != 0) ++captures;
+            if (c.name == "glDrawArrays" && c.args == std::vector<double>{GL_QUADS, 0, 4}) ++quads;
+        }
+    };
+    int32_t captures = 0, quads = 0;
+    frame(captures, quads);
+    EXPECT_GE(captures, 1) << "made and drawn into";
+    EXPECT_EQ(quads, 1);
+    ASSERT_NE(overlay.Picture(), nullptr);
+    EXPECT_FALSE(overlay.Is_On()) << "a live menu is not faded";
+
+    overlay.Show();
+    for (int step = 1; step <= 24; ++step) {
+        SCOPED_TRACE(step);
+        frame(captures, quads);
+        EXPECT_EQ(captures, 0) << "the still picture is reused";
+        EXPECT_EQ(quads, 1);
+    }
+    EXPECT_FALSE(overlay.Is_On()) << "the active menu's picture has faded out";
+    frame(captures, quads);
+    EXPECT_EQ(captures, 1) << "live again";
+    EXPECT_EQ(quads, 1);
+    // The picture's GL objects go while the recording GL is installed.
+    flow.Clear();
+    ZE_GL().ResetCache();
 }
 
 TEST_F(MenuStack, WhileTheHubIsOpenEveryMenuButTheHomeStandsStill) {

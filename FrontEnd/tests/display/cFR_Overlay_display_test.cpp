@@ -1,6 +1,6 @@
 /** @file cFR_Overlay_display_test.cpp A picture captured into the overlay's frame buffer and drawn through the shader
  * set in a real window: plain it is the picture drawn straight; frozen blurred its neighbouring pixels mix; frozen
- * plain (blur not allowed) it stays sharp. */
+ * plain (blur not allowed) it stays sharp; frozen in sepia it is tinted. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,6 +91,7 @@ TEST(OverlayDisplay, APictureDrawnPlainBlurredAndWithBlurDisallowed) {
             int32_t mode;
             const char* name;
         } stills[] = {{cFR_Overlay::MODE_BLUR, "blurred"},
+                      {cFR_Overlay::MODE_SEPIA, "sepia"},
                       {cFR_Overlay::MODE_PLAIN, "frozen with blur disallowed"}};
         for (const auto& s : stills) {
             SCOPED_TRACE(s.name);
@@ -103,6 +104,13 @@ TEST(OverlayDisplay, APictureDrawnPlainBlurredAndWithBlurDisallowed) {
                 EXPECT_LT(HardSteps(still, screen), sharp / 4) << "neighbouring pixels mixed";
                 EXPECT_GT(still.Differences(live, screen, 4), 1000);
                 EXPECT_GT(still.Count(screen, [](const Rgb& p) { return p.r > 100; }), 1000) << "the squares still show";
+            } else if (s.mode == cFR_Overlay::MODE_SEPIA) {
+                // At full strength white turns a warm brown, and the squares keep their hard edges.
+                EXPECT_EQ(still.Count(screen, IsLight), 0) << "no white left";
+                EXPECT_GT(still.Count(screen, [](const Rgb& p) { return p.r > 200 && p.r - p.b > 100 && p.g > p.b; }),
+                          1000)
+                    << "the squares tinted";
+                EXPECT_EQ(HardSteps(still, screen), sharp);
             } else {
                 EXPECT_EQ(still.Differences(live, screen, 4), 0) << "it stays sharp";
             }
