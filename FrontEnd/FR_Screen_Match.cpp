@@ -41,6 +41,8 @@ Match_Screen_Sounds Match_Default_Sounds;
 Match_Screen_Sounds* Match_Sounds = &Match_Default_Sounds;
 Match_Screen_Booking Match_Booking;
 cKTME_Control* Match_Given_Control = nullptr;
+// The benchmark's record of where the frames went; null outside it.
+Match_Screen_Frame_Times* Match_Timed_Frames = nullptr;
 
 void Match_Book_Fixture(cKT_Fix* fixture) { fixture->Book_Result(); }
 int32_t Match_Play_Fixture(cKT_Fix* fixture) { return fixture->Play(); }
@@ -224,10 +226,7 @@ void Match_Screen_Set_Booking(const Match_Screen_Booking& booking) { Match_Booki
 void Match_Screen_Set_Control(cKTME_Control* control) { Match_Given_Control = control; }
 cKTME_Control* Match_Screen_Control() { return Match_Given_Control != nullptr ? Match_Given_Control : KTME_Game_Control; }
 
-Match_Screen_Frame_Times& Match_Screen_Get_Frame_Times() {
-    static Match_Screen_Frame_Times times;
-    return times;
-}
+void Match_Screen_Set_Frame_Times(Match_Screen_Frame_Times* times) { Match_Timed_Frames = times; }
 
 Match_Screen_Context& Match_Screen_Get_Context() {
     static Match_Screen_Context context;
@@ -449,15 +448,19 @@ int32_t Match_Screen_Frame() {
     Match_Screen_Update_Crowd(1);
     if (Flags().tactics_pending == 0) Match_Screen_Show_Events();
     Match_Possession_Bars();
-    using Match_Clock = std::chrono::steady_clock;
-    const Match_Clock::time_point placing = Match_Clock::now();
-    Match_Screen_Update_Players();
-    const Match_Clock::time_point stepping = Match_Clock::now();
-    Match_Step_Engine();
-    const Match_Clock::time_point stepped = Match_Clock::now();
-    Match_Screen_Frame_Times& times = Match_Screen_Get_Frame_Times();
-    times.players += std::chrono::duration<double>(stepping - placing).count();
-    times.engine_step += std::chrono::duration<double>(stepped - stepping).count();
+    if (Match_Timed_Frames == nullptr) {
+        Match_Screen_Update_Players();
+        Match_Step_Engine();
+    } else {
+        using Match_Clock = std::chrono::steady_clock;
+        const Match_Clock::time_point placing = Match_Clock::now();
+        Match_Screen_Update_Players();
+        const Match_Clock::time_point stepping = Match_Clock::now();
+        Match_Step_Engine();
+        const Match_Clock::time_point stepped = Match_Clock::now();
+        Match_Timed_Frames->players += std::chrono::duration<double>(stepping - placing).count();
+        Match_Timed_Frames->engine_step += std::chrono::duration<double>(stepped - stepping).count();
+    }
     Match_Screen_Show_Substitutions();
     Match_Clear_Input_Code();
     return 1;

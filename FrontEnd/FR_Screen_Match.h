@@ -114,13 +114,14 @@ struct Match_Screen_Context {
 
 Match_Screen_Context& Match_Screen_Get_Context();
 
-// Seconds the screen's frames spent in the engine's step and in placing the players, summed until reset (the
-// benchmark reads them to share out a frame's time).
+// Seconds the screen's frames spent in the engine's step and in placing the players, summed while the record is
+// installed (the benchmark installs one to share out a frame's time); without one no frame reads the clock.
 struct Match_Screen_Frame_Times {
     double engine_step = 0.0;
     double players = 0.0;
 };
-Match_Screen_Frame_Times& Match_Screen_Get_Frame_Times();
+// Null stops the timing.
+void Match_Screen_Set_Frame_Times(Match_Screen_Frame_Times* times);
 
 // The sounds the screen starts and stops (the sound system; the tests record them).
 class Match_Screen_Sounds {

@@ -56,6 +56,8 @@ int32_t cFR_Flow::Get_Flag(int32_t flag) {
     if (flag == FLAG_CORE_BUSY_REQUEST) return FR_Questions().stop_request;
     // The match screen's start and continue buttons both raise its play request (its table decides what it does).
     if (flag == FLAG_START_PRESSED || flag == FLAG_CONTINUE_PRESSED) return Match_Screen_State.play_request;
+    // The changes button asks the match screen for changes at the next stoppage.
+    if (flag == FLAG_CHANGE_REQUEST) return Match_Screen_State.change_request;
     return flag >= 0 && flag < FLAGS ? flags[flag] : 0;
 }
 
@@ -66,6 +68,8 @@ void cFR_Flow::Set_Flag(int32_t flag, int32_t value) {
         FR_Questions().stop_request = value;
     else if (flag == FLAG_START_PRESSED || flag == FLAG_CONTINUE_PRESSED)
         Match_Screen_State.play_request = value;
+    else if (flag == FLAG_CHANGE_REQUEST)
+        Match_Screen_State.change_request = value;
     else if (flag >= 0 && flag < FLAGS)
         flags[flag] = value;
 }

@@ -1,6 +1,8 @@
 /** @file NDS_Match_Buttons_Primers.cpp The match screen's start and continue buttons. */
 #include "NDS_Match_Buttons_Primers.h"
 
+#include "NDS_Match_Changes_Primer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -119,8 +121,10 @@ int32_t NDS_Match_Continue_Button(cNDS_Prime* p) {
 }
 
 void NDS_Set_Button_Enable(NDS_Button_Enable enable) { g_match_buttons_enable = enable; }
+NDS_Button_Enable NDS_Get_Button_Enable() { return g_match_buttons_enable; }
 
 void NDS_Register_Match_Button_Primers(cNDS_System& nds) {
     nds.Register_Primer(19, 662, NDS_Match_Start_Button);
     nds.Register_Primer(19, 661, NDS_Match_Continue_Button);
+    NDS_Register_Match_Changes_Primer(nds);
 }

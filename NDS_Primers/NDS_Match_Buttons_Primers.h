@@ -18,6 +18,7 @@ int32_t NDS_Match_Continue_Button(cNDS_Prime* p);
 // Whether a button takes presses; the button panel installs it (null: the dimmed colour alone shows it).
 using NDS_Button_Enable = void (*)(cUI_Base* button, bool enabled);
 void NDS_Set_Button_Enable(NDS_Button_Enable enable);
+NDS_Button_Enable NDS_Get_Button_Enable();
 
 // The continue button's caption string (307-309), or 0 when the caption stays as it is.
 int32_t NDS_Match_Continue_Caption(bool in_match, bool busy, bool paused, int32_t stage, int32_t play_state);

@@ -12,6 +12,21 @@ constexpr float GROUND_SIZE = 100.0f;
 constexpr float GROUND_Y = 0.002f;
 constexpr float PITCH_Y = 0.004f;
 constexpr float SHADOW_Y = 0.006f;
+// The ground's hole reaches this far under the pitch's edges, so that no crack shows between them.
+constexpr float GROUND_OVERLAP = 0.02f;
+
+// The ground round the pitch: four strips leaving a hole under it. The pitch is opaque, so ground drawn beneath it
+// would only be covered again: a whole-screen overdraw that a software rasteriser pays for in every frame.
+WB_SceneSubMesh Match_Ground_Ring() {
+    const float hole_w = PITCH_WIDTH - 2.0f * GROUND_OVERLAP, hole_l = PITCH_LENGTH - 2.0f * GROUND_OVERLAP;
+    const float side_w = (GROUND_SIZE - hole_w) / 2.0f, end_l = (GROUND_SIZE - hole_l) / 2.0f;
+    const float side_x = (GROUND_SIZE + hole_w) / 4.0f, end_z = (GROUND_SIZE + hole_l) / 4.0f;
+    WB_SceneSubMesh ring = WB_SceneMoved(WB_MeshGrid(side_w, GROUND_SIZE, 1), -side_x, GROUND_Y, 0);
+    WB_SceneAppend(ring, WB_SceneMoved(WB_MeshGrid(side_w, GROUND_SIZE, 1), side_x, GROUND_Y, 0));
+    WB_SceneAppend(ring, WB_SceneMoved(WB_MeshGrid(hole_w, end_l, 1), 0, GROUND_Y, -end_z));
+    WB_SceneAppend(ring, WB_SceneMoved(WB_MeshGrid(hole_w, end_l, 1), 0, GROUND_Y, end_z));
+    return ring;
+}
 
 // A flat disc in the x-z plane facing up.
 WB_SceneSubMesh Disc(float radius) { return WB_MeshCylinder(radius, 0.0005f, 12); }
@@ -35,7 +50,7 @@ WB_Scene WB_MatchScene(const WB_SceneParams& p) {
         WB_SceneMesh mesh;
         mesh.key = static_cast<uint32_t>(scene.meshes.size() + 1);
         mesh.number = mesh.key;
-        mesh.parts.push_back(WB_SceneMoved(WB_MeshGrid(GROUND_SIZE, GROUND_SIZE, 1), 0, GROUND_Y, 0));
+        mesh.parts.push_back(Match_Ground_Ring());
         mesh.parts.push_back(WB_SceneMoved(WB_MeshGrid(PITCH_WIDTH, PITCH_LENGTH, 1), 0, PITCH_Y, 0));
         scene.meshes.push_back(mesh);
         ground.meshes.push_back({mesh.key, {p.materials[WB_SMAT_GROUND], p.materials[WB_SMAT_PITCH]}});

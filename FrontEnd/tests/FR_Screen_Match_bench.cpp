@@ -7,27 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "FR_Screen_Match.h"
-#include "FR_Screens.h"
-#include "KT_Prefs.h"
-#include "KT_SeasonRun.h"
-#include "cBPC_Error.h"
-#include "cKTME_Control.h"
-#include "cKTME_Game_Engine.h"
-#include "cKT_Fix.h"
 #include "cUI_Base.h"
-#include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cZE_System.h"
 
 // Last: it brings in X11's headers.
-#include "MenuHarness.h"
+#include "MatchScreenRun.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
 namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
+using namespace match_screen_run;
 using Bench_Clock = std::chrono::steady_clock;
 
 // What one frame cost: the screen's step (the scene's messages and the UI clock, which run the screen's frame) and
@@ -75,89 +67,48 @@ bool Match_Bench_Keep_Playing(cUI_Scene& scene) {
 // The match screen in play: the engine at the normal speed, event pop-ups and staff alerts off (they hold the
 // clock), the crowd's sounds on the null device.
 void BM_MatchScreen_Frame(benchmark::State& state) {
-    BPC_Error().ResetForTests();
-    auto harness = std::make_unique<Harness>();
-    if (!harness->Start(KT_DATA_FOLDER, false)) {
-        state.SkipWithError(("the harness did not start: " + harness->failed).c_str());
+    auto run = std::make_unique<Match_Run>(Match_Run_Options{1, 0, 0});
+    if (!run->Start()) {
+        state.SkipWithError(run->failed.c_str());
         return;
     }
-    harness->UI().GetClock().SetAveraging(false);
-    UI_ClearScreenCallbacks();
-    FR_Register_Screen_Callbacks();
-    Match_Screen_InitGlobals();
-    Match_Screen_State = cMatch_Screen_State();
-    int32_t input = 0;
-    FR_Frame_Input_Code = &input;
-    KT_Option_Match_Speed = 1;
-    KT_Option_Event_Popups = 0;
-    KT_Option_Staff_Alerts = 0;
-    std::string failed = "the user's first match did not come";
-    {
-        auto engine = std::make_unique<cKTME_Game_Engine>();
-        season_test::Game game;
-        game.steps = KTME_Game_Steps();
-        bool played = false;
-        if (game.Start(7) == BPC_ERR_OK && game.Take_Home_Club().GetItemIndex() != 0) {
-            game.play_user_match = [&](cKT_Fix* fixture) {
-                played = true;
-                cKTME_Control& control = engine->control;
-                if (!control.Setup_Match(fixture) || !harness->Enter("match")) {
-                    failed = "the match did not open";
-                    return false;
-                }
-                cUI_System& ui = harness->UI();
-                cUI_Scene& scene = *harness->Scene();
-                scene.SetFlowNode(harness->flow.active);
-                harness->Frames(2);
-                Match_Screen_State.play_request = 1;
-                for (int frame = 0; frame < 30; ++frame) {
-                    Match_Bench_Keep_Playing(scene);
-                    Match_Bench_Frame(ui, scene);
-                }
-                if (Match_Screen_State.started == 0 || control.match_time <= 0.0f) {
-                    failed = "the match did not kick off";
-                    return false;
-                }
-                failed.clear();
-                Match_Screen_Get_Frame_Times() = Match_Screen_Frame_Times();
-                Match_Bench_Split sum;
-                for (auto _ : state) {
-                    if (!Match_Bench_Keep_Playing(scene)) {
-                        state.SkipWithError("the match reached full time");
-                        break;
-                    }
-                    const Match_Bench_Split split = Match_Bench_Frame(ui, scene);
-                    sum.step += split.step;
-                    sum.draw += split.draw;
-                }
-                const double frames = static_cast<double>(state.iterations());
-                const double total = sum.step + sum.draw;
-                if (total > 0.0 && frames > 0.0) {
-                    const Match_Screen_Frame_Times& times = Match_Screen_Get_Frame_Times();
-                    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-                    state.counters["engine_step_share"] = times.engine_step / total;
-                    state.counters["players_share"] = times.players / total;
-                    state.counters["draw_share"] = sum.draw / total;
-                    state.counters["match_time"] = control.match_time;
-                }
-                Match_Screen(scene.GetElements().front(), 2);
-                return false;  // one match is enough
-            };
-            for (int day = 0; day < 80 && !played; ++day)
-                if (!game.Play_Day()) break;
-        } else {
-            failed = "the game did not start";
+    std::string failed;
+    const bool opened = run->Play_To_Match([&](cKT_Fix&, cKTME_Control& control, cUI_Scene& scene) {
+        cUI_System& ui = run->harness.UI();
+        Match_Screen_State.play_request = 1;
+        for (int frame = 0; frame < 30; ++frame) {
+            Match_Bench_Keep_Playing(scene);
+            Match_Bench_Frame(ui, scene);
         }
-    }
+        if (Match_Screen_State.started == 0 || control.match_time <= 0.0f) {
+            failed = "the match did not kick off";
+            return;
+        }
+        Match_Screen_Frame_Times times;
+        Match_Screen_Set_Frame_Times(&times);
+        Match_Bench_Split sum;
+        for (auto _ : state) {
+            if (!Match_Bench_Keep_Playing(scene)) {
+                state.SkipWithError("the match reached full time");
+                break;
+            }
+            const Match_Bench_Split split = Match_Bench_Frame(ui, scene);
+            sum.step += split.step;
+            sum.draw += split.draw;
+        }
+        Match_Screen_Set_Frame_Times(nullptr);
+        const double frames = static_cast<double>(state.iterations());
+        const double total = sum.step + sum.draw;
+        if (total > 0.0 && frames > 0.0) {
+            state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+            state.counters["engine_step_share"] = times.engine_step / total;
+            state.counters["players_share"] = times.players / total;
+            state.counters["draw_share"] = sum.draw / total;
+            state.counters["match_time"] = control.match_time;
+        }
+    });
+    if (!opened) failed = run->failed;
     if (!failed.empty()) state.SkipWithError(failed.c_str());
-    FR_Frame_Input_Code = nullptr;
-    Match_Screen_InitGlobals();
-    Match_Screen_State = cMatch_Screen_State();
-    KT_Option_Match_Speed = 1;
-    KT_Option_Event_Popups = 1;
-    KT_Option_Staff_Alerts = 1;
-    UI_ClearScreenCallbacks();
-    harness.reset();
 }
 // Wall time: the GL work is the display server's and the driver's, not this process's CPU time.
 BENCHMARK(BM_MatchScreen_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -1,7 +1,8 @@
 /** @file FR_MatchDay_display_test.cpp The world's flow around the match screen over the sample world's first match of
  * the user, driven by pressed keys and buttons as the window hands them on: the desk's match-day button through the
  * flow's questions to the match playing; and changes asked for in play opening the
- * tactics screen over the match at the stoppage, the match playing on from there afterwards. */
+ * tactics screen over the match at the stoppage, the match playing on from there afterwards; and the match handed
+ * back at full time returning to the desk. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "KT_Kit_Colours.h"
 #include "KT_Prefs.h"
 #include "KT_SeasonRun.h"
+#include "NDS_Match_Changes_Primer.h"
 #include "NDS_Primers.h"
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
@@ -170,6 +172,38 @@ protected:
         return came;
     }
 
+    // The fixture set up in the engine as the flow's question does, the match node opened in the flow and its
+    // play button pressed on the pre-match actions until the engine runs; the match's scene, or null (a failure
+    // said) when a step did not come.
+    cUI_Scene* Kick_Off(cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        auto* match = control.Setup_Match(fixture) ? dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(
+                                                         flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kMatchNode)),
+                                                         nullptr, cID()))
+                                                   : nullptr;
+        if (match == nullptr) {
+            ADD_FAILURE() << "the match was not set up and opened";
+            return nullptr;
+        }
+        match->Set_Active(1);
+        if (!MatchDay_Frames_Until(ui, flow, 30, [&] { return Match_Screen_Get_Context().scene != nullptr; })) {
+            ADD_FAILURE() << "the match screen was not set up";
+            return nullptr;
+        }
+        cUI_Scene* scene = Match_Screen_Get_Context().scene;
+        cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
+        if (!MatchDay_Frames_Until(ui, flow, 10, [&] { return actions->IsActive(); })) {
+            ADD_FAILURE() << "no pre-match actions";
+            return nullptr;
+        }
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_start"));
+        if (!MatchDay_Frames_Until(ui, flow, 40, [&] { return control.match_time > 0.0f; })) {
+            ADD_FAILURE() << "the match did not kick off";
+            return nullptr;
+        }
+        return scene;
+    }
+
     Harness harness;
     cNDS_System* nds = nullptr;
     cUI_DataStoreLink* fake_stores = nullptr;
@@ -258,27 +292,29 @@ TEST_F(MatchDayDisplay, TheDesksMatchDayButtonOpensTheMatchAndThePlayButtonKicks
 TEST_F(MatchDayDisplay, ChangesAskedForInPlayOpenTheTacticsAtTheStoppageAndPlayResumes) {
     const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
         cUI_System& ui = harness.UI();
-        // The fixture set up in the engine as the flow's question does before the match screen.
-        ASSERT_TRUE(control.Setup_Match(fixture));
-        auto* match = dynamic_cast<cFR_Menu*>(
-            flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kMatchNode)), nullptr, cID()));
-        ASSERT_NE(match, nullptr);
-        match->Set_Active(1);
-        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [&] { return Match_Screen_Get_Context().scene != nullptr; }));
-        cUI_Scene* scene = Match_Screen_Get_Context().scene;
+        cUI_Scene* scene = Kick_Off(fixture, control, flow);
+        ASSERT_NE(scene, nullptr);
         cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
-        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return actions->IsActive(); }));
-        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_start"));
-        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 40, [&] { return control.match_time > 0.0f; })) << "kicked off";
 
-        // The changes asked for, as the match's tool tip does: the states around the kick-off drop a request, so the
-        // user asks until the screen waits for the stoppage. The tactics screen rises there.
+        // The changes asked for as the user does: Cancel opens the match's actions, whose changes button is shown
+        // only while a change can be asked (not around the kick-off); its press makes the screen wait for the
+        // stoppage. The tactics screen rises there.
+        cUI_Base* changes_button = scene->FindElementByName("PCB_changes");
+        ASSERT_NE(changes_button, nullptr);
+        bool pressed = false;
         const bool changes = MatchDay_Frames_Until(ui, flow, 200, [&] {
             if (cUI_Base* popup = scene->FindElementByName("MENU_SUBSTITUTION")) popup->SetActive(0);
-            if (Match_Screen_State.waiting_for_stoppage == 0 && control.phase == KTME_PHASE_PLAYING)
-                Match_Screen_State.change_request = 1;
+            if (pressed) return MatchDay_Active_File(flow) == "tactics";
+            if (actions->IsActive() && changes_button->IsVisible()) {
+                MatchDay_Accept_On(ui, changes_button);
+                pressed = true;
+            } else if (!actions->IsActive() &&
+                       NDS_Match_Changes_Offered(true, false, control.phase, control.Get_Play_State())) {
+                input = UI_INPUT_CANCEL;
+            }
             return MatchDay_Active_File(flow) == "tactics";
         });
+        EXPECT_TRUE(pressed) << "the changes button was offered in play";
         ASSERT_TRUE(changes) << "the tactics screen rose; engine phase " << control.phase;
         EXPECT_EQ(control.phase, KTME_PHASE_PAUSED) << "at the stoppage";
         cFR_Base* below = MatchDay_Entry(flow, kMatchNode);
@@ -304,6 +340,49 @@ TEST_F(MatchDayDisplay, ChangesAskedForInPlayOpenTheTacticsAtTheStoppageAndPlayR
         ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 40, [&] { return control.match_time > stopped; }))
             << "play resumed; engine phase " << control.phase;
         EXPECT_EQ(Match_Screen_State.started, 1) << "played on, not kicked off again";
+    });
+    EXPECT_TRUE(came) << "the user's first match came";
+}
+
+// Full time: the match played out (the engine stepped without drawing: a whole live match takes far more frames
+// than a test may spend), the actions open at the final whistle and their continue button hands the fixture back;
+// "MASTER" leaves the match through the flow to the desk, the played match booked and the engine let go.
+TEST_F(MatchDayDisplay, FullTimeHandsTheFixtureBackAndTheFlowReturnsToTheDesk) {
+    const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        cUI_Scene* scene = Kick_Off(fixture, control, flow);
+        ASSERT_NE(scene, nullptr);
+        cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
+
+        // Played out as the screen steps it at the quicker speed, each interval resumed as the user would.
+        int32_t last = control.Get_Play_State();
+        for (int32_t step = 0; step < 20000 && control.Get_Play_State() != KTME_PERIOD_FULL_TIME; ++step) {
+            control.Update(128.0f);
+            const int32_t period = control.Get_Play_State();
+            const bool interval =
+                period == KTME_PERIOD_HALF_TIME || period == KTME_PERIOD_EXTRA_HALF_TIME || period == 14;
+            if (period != last && interval) {
+                control.Request_Pause();
+                control.Update(128.0f);
+                control.Resume_Play();
+            }
+            last = period;
+        }
+        ASSERT_EQ(control.Get_Play_State(), KTME_PERIOD_FULL_TIME);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] {
+            if (cUI_Base* popup = scene->FindElementByName("MENU_SUBSTITUTION")) popup->SetActive(0);
+            return actions->IsActive();
+        })) << "the actions open at full time";
+        EXPECT_EQ(Match_Screen_State.full_time_done, 1);
+        EXPECT_EQ(control.fixture, fixture) << "the engine holds the fixture until it is handed back";
+
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_continue"));
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 60, [&] { return MatchDay_Active_File(flow) == "home"; }))
+            << "the desk again; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+        EXPECT_TRUE(MatchDay_Frames_Until(ui, flow, 60, [&] { return MatchDay_Open_File_Count(flow, "match") == 0; }))
+            << "the match closed";
+        EXPECT_TRUE(fixture->Has_Been_Played()) << "the played match booked";
+        EXPECT_EQ(control.fixture, nullptr) << "the engine let go of it";
     });
     EXPECT_TRUE(came) << "the user's first match came";
 }

@@ -4,26 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
-#include <string>
 
-#include "BPC_TypeIDs.h"
-#include "FR_Screen_Match.h"
-#include "FR_Screens.h"
 #include "KT_Kit_Colours.h"
-#include "KT_Prefs.h"
-#include "KT_SeasonRun.h"
-#include "cBPC_Error.h"
-#include "cKTME_Control.h"
-#include "cKTME_Game_Engine.h"
 #include "cKTME_Team.h"
-#include "cKT_Fix.h"
 #include "cUI_Base.h"
-#include "cUI_Scene.h"
 #include "cZE_Node.h"
-#include "kt_core.h"
 
-// Last: it brings in X11's headers.
+// Last: they bring in X11's headers.
+#include "MatchScreenRun.h"
 #include "MenuPictures.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -31,6 +19,7 @@ namespace {
 namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
+using namespace match_screen_run;
 
 constexpr int kFullScreenMargin = 4;
 
@@ -64,107 +53,72 @@ void Take_Off(int32_t side) {
 }
 
 TEST(MatchDisplay, AKickedOffMatchDrawsBothKitsTheBallThePossessionBarsAndAGoalPopup) {
-    BPC_Error().ResetForTests();
-    Harness harness;
-    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
-    harness.UI().GetClock().SetAveraging(false);
-    UI_ClearScreenCallbacks();
-    ASSERT_TRUE(FR_Register_Screen_Callbacks());
-    Match_Screen_InitGlobals();
-    Match_Screen_State = cMatch_Screen_State();
-    int32_t input = 0;
-    FR_Frame_Input_Code = &input;
-    KT_Option_Match_Speed = 2;
-    KT_Option_Event_Popups = 1;
-    KT_Option_Staff_Alerts = 0;
-    bool played = false;
-    {
-        auto engine = std::make_unique<cKTME_Game_Engine>();
-        season_test::Game game;
-        game.steps = KTME_Game_Steps();
-        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
-        game.Take_Home_Club();
-        // The user's first match day: the fixture set up in the engine as the flow's question does before the menu
-        // opens.
-        game.play_user_match = [&](cKT_Fix* fixture) {
-            cKTME_Control& control = engine->control;
-            EXPECT_TRUE(control.Setup_Match(fixture));
-            EXPECT_TRUE(harness.Enter("match"));
-            cUI_Scene* scene = harness.Scene();
-            scene->SetFlowNode(harness.flow.active);
-            harness.Frames(2);
-            EXPECT_EQ(Match_Screen_Get_Context().scene, scene) << "the handler set the screen up";
-            EXPECT_TRUE(scene->FindElementByName("MENU_ACTIONS")->IsActive()) << "the pre-match actions menu";
-            // The play button kicks off; the engine runs with nothing holding it.
-            Match_Screen_State.play_request = 1;
-            harness.Frames(1);
-            EXPECT_EQ(Match_Screen_State.started, 1);
-            EXPECT_FALSE(scene->FindElementByName("MENU_ACTIONS")->IsActive());
-            for (int frame = 0; frame < 24; ++frame) {
-                harness.Frame();
-                for (const char* popup : {"MENU_GOAL_SCORED", "MENU_YELLOW_CARD", "MENU_RED_CARD", "MENU_SUBSTITUTION"})
-                    scene->FindElementByName(popup)->SetActive(0);
-            }
-            EXPECT_GT(control.match_time, 0.0f) << "the engine stepped";
-
-            const Rgb home = Kit(*fixture, 0), away = Kit(*fixture, 1);
+    Match_Run run(Match_Run_Options{2, 1, 0});
+    ASSERT_TRUE(run.Start()) << run.failed;
+    Harness& harness = run.harness;
+    const bool opened = run.Play_To_Match([&](cKT_Fix& played, cKTME_Control& control, cUI_Scene& shown) {
+        cKT_Fix* const fixture = &played;
+        cUI_Scene* const scene = &shown;
+        EXPECT_TRUE(scene->FindElementByName("MENU_ACTIONS")->IsActive()) << "the pre-match actions menu";
+        // The play button kicks off; the engine runs with nothing holding it.
+        Match_Screen_State.play_request = 1;
+        harness.Frames(1);
+        EXPECT_EQ(Match_Screen_State.started, 1);
+        EXPECT_FALSE(scene->FindElementByName("MENU_ACTIONS")->IsActive());
+        for (int frame = 0; frame < 24; ++frame) {
             harness.Frame();
-            const Picture all;
-            // The bars take the kits' colours.
-            EXPECT_GT(all.Count(Box(scene->FindElementByName("POSSESSION_HOME")), Near(home, 40)), 40) << "home bar";
-            // Each side's bodies drawn: the kit's pixels on the pitch go when that side leaves it.
-            const int home_with = all.Count(kPitch, Near(home, 60));
-            const int away_with = all.Count(kPitch, Near(away, 60));
-            cZE_Node* ball = Match_Screen_Get_Context().ball;
-            EXPECT_NE(ball, nullptr);
-            // The away kit here is the palette's near-black, which the bar draws faintly over the dark ground: its
-            // drawing is seen by taking the bar away.
-            cUI_Base* away_bar = scene->FindElementByName("POSSESSION_AWAY");
-            away_bar->SetActive(0);
-            Take_Off(0);
-            harness.Frame();
-            const Picture no_home;
-            EXPECT_GT(all.Differences(no_home, Box(away_bar), 4), 40) << "away bar";
-            away_bar->SetActive(1);
-            EXPECT_GT(home_with - no_home.Count(kPitch, Near(home, 60)), 30) << "the home players";
-            Take_Off(1);
-            harness.Frame();
-            const Picture no_players;
-            EXPECT_GT(away_with - no_players.Count(kPitch, Near(away, 60)), 30) << "the away players";
-            if (ball != nullptr) {
-                ball->SetFlag(cZE_Node::FLAG_VISIBLE, false);
-                Match_Screen_Get_Context().ball = nullptr;
-                harness.Frame();
-                const Picture no_ball;
-                EXPECT_GT(no_players.Differences(no_ball, kPitch, 40), 0) << "the ball";
-            }
+            for (const char* popup : {"MENU_GOAL_SCORED", "MENU_YELLOW_CARD", "MENU_RED_CARD", "MENU_SUBSTITUTION"})
+                scene->FindElementByName(popup)->SetActive(0);
+        }
+        EXPECT_GT(control.match_time, 0.0f) << "the engine stepped";
 
-            // A goal recorded: its pop-up shows with the minute.
-            const cKTME_Player& scorer = control.Get_Team(0)->players[9];
-            control.Write_Event(55, 23, scorer.player.GetItemIndex(), 0, false);
-            harness.Frames(2);
-            cUI_Base* goal = scene->FindElementByName("MENU_GOAL_SCORED");
-            EXPECT_TRUE(goal->IsActive());
-            const Picture popup;
-            EXPECT_GT(popup.Count(Box(goal), Near(Rgb{250, 210, 40}, 60)), 1000) << "the goal pop-up";
+        const Rgb home = Kit(*fixture, 0), away = Kit(*fixture, 1);
+        harness.Frame();
+        const Picture all;
+        // The bars take the kits' colours.
+        EXPECT_GT(all.Count(Box(scene->FindElementByName("POSSESSION_HOME")), Near(home, 40)), 40) << "home bar";
+        // Each side's bodies drawn: the kit's pixels on the pitch go when that side leaves it.
+        const int home_with = all.Count(kPitch, Near(home, 60));
+        const int away_with = all.Count(kPitch, Near(away, 60));
+        cZE_Node* ball = Match_Screen_Get_Context().ball;
+        EXPECT_NE(ball, nullptr);
+        // The away kit here is the palette's near-black, which the bar draws faintly over the dark ground: its
+        // drawing is seen by taking the bar away.
+        cUI_Base* away_bar = scene->FindElementByName("POSSESSION_AWAY");
+        away_bar->SetActive(0);
+        Take_Off(0);
+        harness.Frame();
+        const Picture no_home;
+        EXPECT_GT(all.Differences(no_home, Box(away_bar), 4), 40) << "away bar";
+        away_bar->SetActive(1);
+        EXPECT_GT(home_with - no_home.Count(kPitch, Near(home, 60)), 30) << "the home players";
+        Take_Off(1);
+        harness.Frame();
+        const Picture no_players;
+        EXPECT_GT(away_with - no_players.Count(kPitch, Near(away, 60)), 30) << "the away players";
+        if (ball != nullptr) {
+            ball->SetFlag(cZE_Node::FLAG_VISIBLE, false);
+            Match_Screen_Get_Context().ball = nullptr;
+            harness.Frame();
+            const Picture no_ball;
+            EXPECT_GT(no_players.Differences(no_ball, kPitch, 40), 0) << "the ball";
+        }
 
-            // Leaving books the fixture once and clears the engine.
-            Match_Screen(scene->GetElements().front(), 2);
-            EXPECT_EQ(control.fixture, nullptr);
-            EXPECT_TRUE(fixture->Has_Been_Played());
-            played = true;
-            return false;  // one match is enough
-        };
-        for (int day = 0; day < 80 && !played; ++day)
-            if (!game.Play_Day()) break;
-    }
-    EXPECT_TRUE(played) << "the user's first match came";
-    FR_Frame_Input_Code = nullptr;
-    Match_Screen_InitGlobals();
-    Match_Screen_State = cMatch_Screen_State();
-    KT_Option_Match_Speed = 1;
-    KT_Option_Staff_Alerts = 1;
-    UI_ClearScreenCallbacks();
+        // A goal recorded: its pop-up shows with the minute.
+        const cKTME_Player& scorer = control.Get_Team(0)->players[9];
+        control.Write_Event(55, 23, scorer.player.GetItemIndex(), 0, false);
+        harness.Frames(2);
+        cUI_Base* goal = scene->FindElementByName("MENU_GOAL_SCORED");
+        EXPECT_TRUE(goal->IsActive());
+        const Picture popup;
+        EXPECT_GT(popup.Count(Box(goal), Near(Rgb{250, 210, 40}, 60)), 1000) << "the goal pop-up";
+
+        // Leaving books the fixture once and clears the engine.
+        Match_Screen(scene->GetElements().front(), 2);
+        EXPECT_EQ(control.fixture, nullptr);
+        EXPECT_TRUE(fixture->Has_Been_Played());
+    });
+    EXPECT_TRUE(opened) << run.failed;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
