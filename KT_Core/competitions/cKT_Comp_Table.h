@@ -69,6 +69,11 @@ public:
     int32_t Count_Country_Clubs() const;
 
     void Sort(int32_t kind);
+    // The club's place (from 1) and the number of entries as a copy of this table sorted into league order would
+    // give them, worked out without copying: false when the club has no entry.
+    bool League_Place(cID club, int32_t* position, int32_t* entries) const;
+    // The league order of two entries once points are on the table: below 0 when `a` goes first.
+    static int32_t Compare_League(const cKT_Comp_Table_Entry& a, const cKT_Comp_Table_Entry& b);
     void Split_Halves();
     void Clear_Split_Marks();
     void Shuffle();

@@ -45,12 +45,8 @@ int32_t Compare(cKT_Comp_Table_Entry* const* pa, cKT_Comp_Table_Entry* const* pb
         return a->Get_Split_Mark() < b->Get_Split_Mark() ? -1 : 1;
     }
     switch (g_sort->kind) {
-        case cKT_Comp_Table::SORT_LEAGUE: {
-            int32_t order = Descending(a->Get_Points(), b->Get_Points());
-            if (order == 0) order = Descending_Signed(a->Get_Goal_Difference(), b->Get_Goal_Difference());
-            if (order == 0) order = Descending(a->Get_Goals_For(), b->Get_Goals_For());
-            return order;
-        }
+        // League order always compares the marks, already found equal here.
+        case cKT_Comp_Table::SORT_LEAGUE: return cKT_Comp_Table::Compare_League(*a, *b);
         case cKT_Comp_Table::SORT_GOAL_DIFFERENCE:
             return Descending_Signed(a->Get_Goal_Difference(), b->Get_Goal_Difference());
         case cKT_Comp_Table::SORT_GOALS_FOR: return Descending(a->Get_Goals_For(), b->Get_Goals_For());
@@ -71,6 +67,50 @@ int32_t Compare(cKT_Comp_Table_Entry* const* pa, cKT_Comp_Table_Entry* const* pb
     }
 }
 }  // namespace
+
+int32_t cKT_Comp_Table::Compare_League(const cKT_Comp_Table_Entry& a, const cKT_Comp_Table_Entry& b) {
+    if (a.Get_Split_Mark() != b.Get_Split_Mark()) return a.Get_Split_Mark() < b.Get_Split_Mark() ? -1 : 1;
+    int32_t order = Descending(a.Get_Points(), b.Get_Points());
+    if (order == 0) order = Descending_Signed(a.Get_Goal_Difference(), b.Get_Goal_Difference());
+    if (order == 0) order = Descending(a.Get_Goals_For(), b.Get_Goals_For());
+    return order;
+}
+
+// Once points are on the table the league order needs no context: a stable sort puts an entry after those that
+// go first and after the equal ones on earlier lines, so its place is counted without copying or sorting.
+bool cKT_Comp_Table::League_Place(cID club, int32_t* position, int32_t* entries) const {
+    const cKT_Comp_Table_Entry* own = Find_Club_Entry(club);
+    if (own == nullptr) return false;
+    bool any_points = false;
+    for (int32_t line = 1; line <= GetHighest() && !any_points; ++line) {
+        const cKT_Comp_Table_Entry* entry = Item_At(line);
+        any_points = entry != nullptr && entry->Get_Points() != 0;
+    }
+    if (!any_points) {
+        cKT_Comp_Table sorted;
+        sorted.Copy_And_Sort(*this, SORT_LEAGUE);
+        if (sorted.Find_Club_Entry(club) == nullptr) return false;
+        if (position != nullptr) *position = sorted.Get_Position(club);
+        if (entries != nullptr) *entries = sorted.GetCount();
+        return true;
+    }
+    int32_t ahead = 0, count = 0;
+    bool before_own = true;
+    for (int32_t line = 1; line <= GetHighest(); ++line) {
+        const cKT_Comp_Table_Entry* entry = Item_At(line);
+        if (entry == nullptr) continue;
+        ++count;
+        if (entry == own) {
+            before_own = false;
+            continue;
+        }
+        const int32_t order = Compare_League(*entry, *own);
+        if (order < 0 || (order == 0 && before_own)) ++ahead;
+    }
+    if (position != nullptr) *position = ahead + 1;
+    if (entries != nullptr) *entries = count;
+    return true;
+}
 
 void cKT_Comp_Table::Sort(int32_t kind) {
     if (kind < SORT_LEAGUE || kind > SORT_NAME || GetCount() == 0) return;

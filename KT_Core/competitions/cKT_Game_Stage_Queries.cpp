@@ -80,12 +80,10 @@ bool cKT_Game_Stage_Queries::Get_League_Standing(cID stage, cID club, int32_t* p
                                                  int32_t* played) {
     const cKT_Competition* competition = Find(stage);
     if (competition == nullptr) return false;
-    cKT_Comp_Table sorted;
-    sorted.Copy_And_Sort(competition->Get_Table(), cKT_Comp_Table::SORT_LEAGUE);
-    const cKT_Comp_Table_Entry* entry = sorted.Find_Club_Entry(club);
-    if (entry == nullptr) return false;
-    if (position != nullptr) *position = sorted.Get_Position(club);
-    if (entries != nullptr) *entries = sorted.GetCount();
+    // Every match's attendance asks both clubs' places: counted on the table, not on a sorted copy of it.
+    const cKT_Comp_Table& table = competition->Get_Table();
+    if (!table.League_Place(club, position, entries)) return false;
+    const cKT_Comp_Table_Entry* entry = table.Find_Club_Entry(club);
     if (played != nullptr) {
         *played = static_cast<int32_t>(entry->Get_Won() + entry->Get_Drawn() + entry->Get_Lost());
     }

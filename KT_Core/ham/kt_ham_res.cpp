@@ -23,8 +23,9 @@ cID Resolve_Manager(const cKT_Club& club, bool* is_user) {
     *is_user = false;
     if (boss.GetItemIndex() == 0) return cID();
     if (boss.GetTypeIndex() == KTCORE_TYPEID_Manager) {
-        cKT_Manager_Facts facts;
-        return KT_Club_Services().Find_Manager(boss.GetItemIndex(), &facts) ? boss : cID();
+        // Only whether he is there counts: the look-up without the search of every club for his.
+        cID tactic;
+        return KT_Club_Services().Find_Manager_Tactic(boss.GetItemIndex(), &tactic) ? boss : cID();
     }
     if (boss.GetTypeIndex() == KTCORE_TYPEID_User && KT_Game_Core != nullptr &&
         KT_Game_Core->users.Item_At(boss.GetItemIndex()) != nullptr) {

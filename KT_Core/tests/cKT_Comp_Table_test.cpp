@@ -349,6 +349,36 @@ TEST_F(CompTable, CopyTakesEntriesAndOwnerAndSortsInLeagueOrder) {
     EXPECT_EQ(copy.GetCount(), 2);
 }
 
+// A club's place counted on the table is the one a sorted copy gives, over seeded tables full of ties, split marks
+// and empty lines, in the line order the results left them.
+TEST_F(CompTable, APlaceCountedOnTheTableIsTheSortedCopysPlace) {
+    std::mt19937 draw(186);
+    for (int32_t round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        table.Clear();
+        ASSERT_EQ(table.Prepare(&competition), BPC_ERR_OK);
+        std::vector<Row> rows;
+        for (uint16_t club = 1; club <= 12; ++club)
+            rows.push_back({club, static_cast<uint32_t>(draw() % 4), static_cast<uint32_t>(draw() % 3),
+                            static_cast<uint32_t>(draw() % 3), 0, 0, static_cast<uint32_t>(round % 2 == 0 ? 0 : draw() % 3)});
+        std::shuffle(rows.begin(), rows.end(), draw);
+        if (round % 5 == 0)
+            for (Row& r : rows) r.points = 0;  // before a ball is kicked
+        Fill(rows);
+        for (int32_t gap = 0; gap < round % 3; ++gap) table.Remove_Item(6 * gap + static_cast<int32_t>(draw() % 6) + 1);
+        cKT_Comp_Table sorted;
+        sorted.Copy_And_Sort(table, cKT_Comp_Table::SORT_LEAGUE);
+        for (uint16_t club = 1; club <= 13; ++club) {
+            int32_t position = -7, entries = -7;
+            const bool listed = sorted.Find_Club_Entry(Club_ID(club)) != nullptr;
+            ASSERT_EQ(table.League_Place(Club_ID(club), &position, &entries), listed) << club;
+            if (!listed) continue;
+            EXPECT_EQ(position, sorted.Get_Position(Club_ID(club))) << club;
+            EXPECT_EQ(entries, sorted.GetCount()) << club;
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
