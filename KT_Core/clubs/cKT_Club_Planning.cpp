@@ -6,6 +6,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Deep_Reserves.h"
 #include "KT_Positions.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Queries.h"
@@ -201,26 +202,28 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
 
     cKT_Players& players = KT_Game_Core->players;
     const cKT_Player* chosen = nullptr;
-    for (int32_t line = 1; line < players.GetCapacity(); ++line) {
+    // Only deep reserves can be lent: the walk takes the noted lines, in line order as a walk of every player would.
+    static_assert(LOAN_ROLE == cKT_Deep_Reserves::DEEP_ROLE);
+    cKT_Deep_Reserves::Walk(&players, players.GetCapacity(), [&](int32_t line) {
         cKT_Player* player = players.Item_At(line);
-        if (player == nullptr || player->Is_Active() == 0) continue;
+        if (player == nullptr || player->Get_Squad_Role() < LOAN_ROLE) return false;
+        if (player->Is_Active() == 0) return true;
         // The cheap tests that turn most players away come first; none of them draws or changes anything.
-        if (player->Get_Squad_Role() < LOAN_ROLE) continue;
         const int32_t his_rating = player->Get_Rating();
-        if (his_rating < low || his_rating > high) continue;
-        if ((player->Get_Transfer_Status() & NOT_FOR_LOAN) != 0) continue;
-        if (Get_Role_Suitability(wanted, player->Get_Position()) < LOAN_SUITABILITY) continue;
+        if (his_rating < low || his_rating > high) return true;
+        if ((player->Get_Transfer_Status() & NOT_FOR_LOAN) != 0) return true;
+        if (Get_Role_Suitability(wanted, player->Get_Position()) < LOAN_SUITABILITY) return true;
         cID candidate;
         player->Get_ID(&candidate);
         cKT_Club* owner = cKT_TypeInfo::Core_Club(player->Get_Contract_Club_ID(nullptr));
-        if (owner == nullptr || owner->Is_User_Club()) continue;
-        if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED) continue;
-        if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) continue;
-        if (player->Get_Second_Club() != 0) continue;
-        if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) continue;
+        if (owner == nullptr || owner->Is_User_Club()) return true;
+        if (!loans_open && services.Get_Transfer_Window_Status(*owner, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED) return true;
+        if (player->Is_Bot() || player->Get_Club_ID(nullptr) == id) return true;
+        if (player->Get_Second_Club() != 0) return true;
+        if (services.Is_Loan_Listed(candidate) || services.Has_Transfer_Offer(candidate)) return true;
         const bool listed = player->Is_On_Free_List() || player->Is_Loan_Listed() || player->Is_Transfer_Listed();
-        if (player->Get_Months_Since_Move() != 0 && !listed) continue;
-        if (!services.Loan_Offer_Acceptable(*this, candidate)) continue;
+        if (player->Get_Months_Since_Move() != 0 && !listed) return true;
+        if (!services.Loan_Offer_Acceptable(*this, candidate)) return true;
 
         float score = static_cast<float>(his_rating);
         if (player->Is_Loan_Listed()) score *= 10.0f;
@@ -231,7 +234,8 @@ void cKT_Club::Search_Loan_Target(uint8_t wanted, int32_t low, int32_t high) {
         const cID before = best.id;
         best.Keep(candidate, score);
         if (best.id != before) chosen = player;
-    }
+        return true;
+    });
     if (chosen == nullptr || chosen->Get_Rating() <= low) return;
     const cKT_Club* lender = cKT_TypeInfo::Core_Club(chosen->Get_Contract_Club_ID(nullptr));
     if (lender != nullptr && (lender->flags & FLAG_PLUGGED_IN) != 0) services.Make_Loan_Offer(*this, best.id);

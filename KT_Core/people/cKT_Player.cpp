@@ -7,6 +7,7 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Core_Helpers.h"
+#include "KT_Deep_Reserves.h"
 #include "KT_Positions.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
@@ -116,7 +117,18 @@ void cKT_Player::Set_Personal_Seed(int32_t seed) {
 int32_t cKT_Player::Get_Squad_Role() const {
     return static_cast<int32_t>(BPC_Bits(career_word, CAREER_ROLE_FIRST, CAREER_ROLE_BITS));
 }
-void cKT_Player::Set_Squad_Role(int32_t role) { career_word = Put(career_word, CAREER_ROLE_FIRST, CAREER_ROLE_BITS, role); }
+void cKT_Player::Set_Squad_Role(int32_t role) {
+    career_word = Put(career_word, CAREER_ROLE_FIRST, CAREER_ROLE_BITS, role);
+    Note_Deep_Role();
+}
+void cKT_Player::Set_Career_Word(uint32_t word) {
+    career_word = word;
+    Note_Deep_Role();
+}
+void cKT_Player::Note_Deep_Role() const {
+    if (Get_Squad_Role() < cKT_Deep_Reserves::DEEP_ROLE) return;
+    cKT_Deep_Reserves::Note(id.GetTypeIndex() == KTCORE_TYPEID_Player ? id.GetItemIndex() : 0);
+}
 int32_t cKT_Player::Get_Months_Since_Move() const {
     return static_cast<int32_t>(BPC_Bits(career_word, CAREER_MOVE_FIRST, CAREER_MOVE_BITS));
 }

@@ -219,7 +219,7 @@ public:
     uint32_t Get_Status_Word() const { return status_word; }
     bool Is_Marked() const { return (status_word & STATUS_MARKED) != 0; }
     void Toggle_Mark() { status_word ^= STATUS_MARKED; }
-    void Set_Career_Word(uint32_t word) { career_word = word; }
+    void Set_Career_Word(uint32_t word);
     void Set_Wage_Word(uint32_t word) { wage_word = word; }
     void Set_Status_Word(uint32_t word) { status_word = word; }
 
@@ -499,6 +499,8 @@ protected:
     uint32_t status_word = 0;
 
 private:
+    // A deep squad role is noted for the loan search.
+    void Note_Deep_Role() const;
     // His club (the loan club while on loan) and what the clubs tell of it; false without one.
     bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
     // One look-up of his club for the day's steps: the facts hold while he stays at club_id.

@@ -2,6 +2,7 @@
 #include <cfloat>
 
 #include "BPC_Bytes.h"
+#include "KT_Deep_Reserves.h"
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
 #include "cBPC_Reader.h"
@@ -128,6 +129,8 @@ int32_t cKT_Player::Serialise_In(const uint8_t* record) {
         const uint32_t packed = BPC_GetU32(record + OFF_PACKED + 4 * f.packed);
         *words[f.word] = BPC_PutBits(*words[f.word], f.first, f.width, BPC_Bits(packed, f.packed_first, f.width));
     }
+    // His line may not be his yet: the loan search takes every line next time.
+    if (Get_Squad_Role() >= cKT_Deep_Reserves::DEEP_ROLE) cKT_Deep_Reserves::Note_All();
     return cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
 }
 

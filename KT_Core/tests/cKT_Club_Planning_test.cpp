@@ -306,6 +306,39 @@ TEST_F(ClubPlanning, TheLoanSearchPassesOverWhoeverItMustNotBorrow) {
     }
 }
 
+// The loan search walks only the lines noted as deep reserves: however a player's role deepens after a search
+// passed him over as shallow, the next search sees him.
+TEST_F(ClubPlanning, ALoanSearchFindsAPlayerWhoseRoleDeepenedSinceTheLastSearch) {
+    struct Case {
+        const char* name;
+        std::function<void(cKT_Player&, const uint8_t* deep_record)> deepen;
+    };
+    const Case cases[] = {
+        {"his squad role", [](cKT_Player& p, const uint8_t*) { p.Set_Squad_Role(3); }},
+        {"his career word", [](cKT_Player& p, const uint8_t*) { p.Set_Career_Word(p.Get_Career_Word() | (2u << 14)); }},
+        {"his saved record read back", [](cKT_Player& p, const uint8_t* deep_record) { p.Serialise_In(deep_record); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear_Services();
+        world.core.players.Reset();
+        ASSERT_EQ(world.core.players.Create(), BPC_ERR_OK);
+        Make(9, 52, BORROWABLE, SELLER);
+        cKT_Player* p = Make(10, 55, BORROWABLE, SELLER);
+        uint8_t deep_record[cKT_Player::SAVE_RECORD_SIZE] = {};
+        p->Serialise_Out(deep_record);
+        BPC_Error().ResetForTests();  // what the write of the record reports must not stop the next case
+        p->Set_Squad_Role(1);
+        Buyer().Search_Loan_Target(WANTED, 50, 60);
+        EXPECT_EQ(Borrowed(), std::vector<cID>{Player_ID(9)});
+        Clear_Services();
+        c.deepen(*p, deep_record);
+        ASSERT_GE(p->Get_Squad_Role(), 2);
+        Buyer().Search_Loan_Target(WANTED, 50, 60);
+        EXPECT_EQ(Borrowed(), std::vector<cID>{Player_ID(10)});
+    }
+}
+
 TEST_F(ClubPlanning, ALoanListedPlayerOutscoresABetterOne) {
     Make(10, 58, BUYABLE, SELLER);
     Make(11, 51, BUYABLE, SELLER)->Set_Transfer_Status_Word(cKT_Player::TS_LOAN_64);
