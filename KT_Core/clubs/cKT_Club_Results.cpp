@@ -177,7 +177,9 @@ void cKT_Club::Post_Form_News(const cKT_Club_Form& form) {
 
 void cKT_Club::Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entries) {
     if (entries == nullptr) count = 0;
-    std::vector<cID> played;
+    // Both lists keep their room from match to match: a quick result's write-back allocates nothing.
+    static thread_local std::vector<cID> played;
+    played.clear();
     for (int32_t i = 0; i < count; ++i) {
         const cKT_Player* player = cKT_Player::Resolve(entries[i].player);
         if (entries[i].player.GetItemIndex() != 0 && player != nullptr && player->Is_Active() != 0)
@@ -195,7 +197,9 @@ void cKT_Club::Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entr
     if (Is_User_Club()) return;
 
     const int32_t threshold = rating * 85 / 100;
-    const std::vector<cID> squad = staff.squad;
+    // A copy: a listing may change the squad.
+    static thread_local std::vector<cID> squad;
+    squad.assign(staff.squad.begin(), staff.squad.end());
     for (cID member : squad) {
         cKT_Player* player = cKT_Player::Resolve(member);
         if (player == nullptr || player->Get_Age() <= LISTING_AGE || player->Calc_Current_Rating() <= threshold) continue;
