@@ -304,6 +304,8 @@ const std::vector<SheetProbe>& SheetProbes() {
 
 // The texts' white glyphs, brighter than the panel frame's greys.
 bool IsWhite(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+// A missing look's colour: strong red and blue without green.
+bool IsMagenta(const Rgb& p) { return p.r > 200 && p.b > 200 && p.g < 60; }
 
 // The element's box in window pixels.
 Rect Box(cUI_Base* e) {
@@ -447,6 +449,10 @@ protected:
         ASSERT_NE(sheet->GetColumnAt(p.column), nullptr);
         const int32_t shown = std::min<int32_t>(sheet->GetRows(), static_cast<int32_t>(expected.size()));
         EXPECT_GT(shown, 3) << "rows in view";
+        // The rows lie on the panel's greys: nothing of the area below the header is a bare key colour.
+        const Rect box = SheetBox(*sheet);
+        const Rect rows{box.x, box.y + sheet->GetHeaderHeightPixels(), box.w, box.h - sheet->GetHeaderHeightPixels()};
+        EXPECT_EQ(picture.Count(rows, IsMagenta), 0) << "magenta in the rows' area";
         for (int32_t row = 0; row < shown; ++row) {
             auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(p.column, row));
             ASSERT_NE(cell, nullptr) << "row " << row;
