@@ -44,8 +44,8 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
-// The texts' white glyphs, brighter than the panels' greys.
-bool TacticsDisplay_Ink(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+// The texts' white glyphs' cores: their smoothed edges take the tone of the panel's pieces under each row.
+bool TacticsDisplay_Ink(const Rgb& p) { return p.r > 250 && p.g > 250 && p.b > 250; }
 
 // The element's box in window pixels.
 Rect TacticsDisplay_Box(cUI_Base* e) {
