@@ -166,7 +166,12 @@ int32_t Match_Play_Request(cKTME_Control* control, int32_t phase, int32_t state)
         master->SetLinkedField(fixture);
         if (cUI_Scene* scene = Ctx().scene) {
             scene->SetSelectedID(fixture);
-            if (cUI_FlowNode* menu = scene->GetFlowNode()) menu->SetContextID(fixture);
+            if (cUI_FlowNode* menu = scene->GetFlowNode()) {
+                menu->SetContextID(fixture);
+                // Handed back for good: the match closes as it is left, so its exit books the result and frees
+                // the engine. Until now it returned, to stay open below the tactics screen during changes.
+                menu->SetFlag(cUI_FlowNode::F_BIT1, false);
+            }
         }
         master->RestartEventBlock(MATCH_BLOCK_LEAVE, 1);
     } else if (state == KTME_PERIOD_HALF_TIME) {

@@ -58,6 +58,8 @@ int32_t cFR_Flow::Get_Flag(int32_t flag) {
     if (flag == FLAG_START_PRESSED || flag == FLAG_CONTINUE_PRESSED) return Match_Screen_State.play_request;
     // The changes button asks the match screen for changes at the next stoppage.
     if (flag == FLAG_CHANGE_REQUEST) return Match_Screen_State.change_request;
+    // The actions button opens the match's actions menu, as Cancel does.
+    if (flag == FLAG_ACTIONS_BUTTON) return Match_Screen_State.actions_button_request;
     return flag >= 0 && flag < FLAGS ? flags[flag] : 0;
 }
 
@@ -70,6 +72,8 @@ void cFR_Flow::Set_Flag(int32_t flag, int32_t value) {
         Match_Screen_State.play_request = value;
     else if (flag == FLAG_CHANGE_REQUEST)
         Match_Screen_State.change_request = value;
+    else if (flag == FLAG_ACTIONS_BUTTON)
+        Match_Screen_State.actions_button_request = value;
     else if (flag >= 0 && flag < FLAGS)
         flags[flag] = value;
 }

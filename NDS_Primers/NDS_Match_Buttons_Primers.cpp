@@ -1,6 +1,7 @@
 /** @file NDS_Match_Buttons_Primers.cpp The match screen's start and continue buttons. */
 #include "NDS_Match_Buttons_Primers.h"
 
+#include "NDS_Match_Actions_Primer.h"
 #include "NDS_Match_Changes_Primer.h"
 
 #include <algorithm>
@@ -127,4 +128,5 @@ void NDS_Register_Match_Button_Primers(cNDS_System& nds) {
     nds.Register_Primer(19, 662, NDS_Match_Start_Button);
     nds.Register_Primer(19, 661, NDS_Match_Continue_Button);
     NDS_Register_Match_Changes_Primer(nds);
+    NDS_Register_Match_Actions_Primer(nds);
 }

@@ -140,7 +140,7 @@ public:
     // The front end's question flag, the core-busy request and the match screen's flags.
     enum : int32_t { FLAG_QUESTION = 0, FLAG_CORE_BUSY_REQUEST = 1, FLAG_START_PRESSED = 2, FLAG_CONTINUE_PRESSED = 3,
                      FLAG_EXIT_REQUESTED = 4, FLAG_MATCH_BUSY = 5, FLAG_IN_MATCH = 6, FLAG_PAUSED = 7,
-                     FLAG_CHANGE_REQUEST = 8, FLAGS = 9 };
+                     FLAG_CHANGE_REQUEST = 8, FLAG_ACTIONS_BUTTON = 9, FLAGS = 10 };
     virtual int32_t Get_Flag(int32_t) { return 0; }
     virtual void Set_Flag(int32_t, int32_t) {}
     // The name the shell's save and load commands use.

@@ -330,14 +330,25 @@ TEST(FlowWords, TogglesOptionsAndFlagsAreTheSharedWords) {
     link.Set_Flag(cUI_FlowLink::FLAGS, 1);
     EXPECT_EQ(link.Get_Flag(cUI_FlowLink::FLAGS), 0);
     FR_Questions() = FR_Question_State();
-    // The match screen's start and continue buttons are its play request.
-    for (const int32_t flag : {cUI_FlowLink::FLAG_START_PRESSED, cUI_FlowLink::FLAG_CONTINUE_PRESSED}) {
+    // The match screen's buttons are its requests: start and continue the play request, then changes and actions.
+    const struct {
+        int32_t flag;
+        int32_t cMatch_Screen_State::*request;
+    } buttons[] = {{cUI_FlowLink::FLAG_START_PRESSED, &cMatch_Screen_State::play_request},
+                   {cUI_FlowLink::FLAG_CONTINUE_PRESSED, &cMatch_Screen_State::play_request},
+                   {cUI_FlowLink::FLAG_CHANGE_REQUEST, &cMatch_Screen_State::change_request},
+                   {cUI_FlowLink::FLAG_ACTIONS_BUTTON, &cMatch_Screen_State::actions_button_request}};
+    for (const auto& b : buttons) {
         Match_Screen_State = cMatch_Screen_State();
-        link.Set_Flag(flag, 1);
-        EXPECT_EQ(Match_Screen_State.play_request, 1) << flag;
-        EXPECT_EQ(link.Get_Flag(flag), 1) << flag;
-        Match_Screen_State.play_request = 0;
-        EXPECT_EQ(link.Get_Flag(flag), 0) << flag;
+        link.Set_Flag(b.flag, 1);
+        EXPECT_EQ(Match_Screen_State.*b.request, 1) << b.flag;
+        EXPECT_EQ(link.Get_Flag(b.flag), 1) << b.flag;
+        cMatch_Screen_State others = Match_Screen_State;
+        others.*b.request = 0;
+        EXPECT_EQ(others.play_request + others.change_request + others.actions_button_request, 0)
+            << b.flag << " raised only its own request";
+        Match_Screen_State.*b.request = 0;
+        EXPECT_EQ(link.Get_Flag(b.flag), 0) << b.flag;
     }
     Match_Screen_State = cMatch_Screen_State();
 }

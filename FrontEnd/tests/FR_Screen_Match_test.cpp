@@ -17,6 +17,7 @@
 #include "KTME_TestTypes.h"
 #include "KT_Prefs.h"
 #include "UI_NameHash.h"
+#include "UI_Fakes.h"
 #include "UI_TestElements.h"
 #include "cKTME_Ball.h"
 #include "cKTME_Control.h"
@@ -432,6 +433,42 @@ TEST_F(MatchScreen, BreaksOpenTheActionsMenuOnceAndPlayGoesOn) {
     EXPECT_EQ(menu.scene->GetSelectedID(), cID(KTCORE_TYPEID_Fixture, 40));
     EXPECT_NE(std::find(TestLog().begin(), TestLog().end(), "restart " + Tag(menu["MASTER"]) + " 411 on"), TestLog().end());
     EXPECT_FALSE(menu.Active("MENU_ACTIONS"));
+}
+
+// The match's flow node returns, so that it stays open below the change screens; handing the fixture back at full
+// time drops that, so that leaving closes the match and its exit books the result.
+TEST_F(MatchScreen, OnlyTheFullTimeHandBackClosesTheMatchNode) {
+    FakeFlowNode node(cID(UILIB_TYPEID::FlowBox, 7));
+    node.flags = cUI_FlowNode::F_SHOWN | cUI_FlowNode::F_BIT1;
+    menu.scene->SetFlowNode(&node);
+    Enter();
+    Match_Screen_State.started = 1;
+
+    // Changes at the stoppage: block 410 leads on, the match still returns.
+    Engine(KTME_PHASE_PAUSED, 9);
+    Match_Screen_State.waiting_for_stoppage = 1;
+    TestLog().clear();
+    Match_Screen_Handle_Actions(1);
+    EXPECT_NE(std::find(TestLog().begin(), TestLog().end(), "restart " + Tag(menu["MASTER"]) + " 410 on"), TestLog().end());
+    EXPECT_TRUE(node.HasFlag(cUI_FlowNode::F_BIT1)) << "changes return to the match";
+    // Play resumed, then half time continued: still returning.
+    Engine(KTME_PHASE_PLAYING, KTME_PERIOD_HALF_TIME);
+    Match_Screen_State.play_request = 1;
+    Match_Screen_Handle_Actions(1);
+    EXPECT_EQ(Match_Screen_State.half_time_done, 1);
+    EXPECT_TRUE(node.HasFlag(cUI_FlowNode::F_BIT1));
+
+    // Handed back at full time: the fixture is the node's context and the node no longer returns.
+    Engine(KTME_PHASE_PLAYING, KTME_PERIOD_FULL_TIME);
+    Match_Screen_State.full_time_done = 1;
+    Match_Screen_State.play_request = 1;
+    TestLog().clear();
+    EXPECT_EQ(Match_Screen_Handle_Actions(1), 1);
+    EXPECT_NE(std::find(TestLog().begin(), TestLog().end(), "restart " + Tag(menu["MASTER"]) + " 411 on"), TestLog().end());
+    EXPECT_EQ(node.Get_Context_ID(), cID(KTCORE_TYPEID_Fixture, 40));
+    EXPECT_FALSE(node.HasFlag(cUI_FlowNode::F_BIT1));
+    EXPECT_TRUE(node.HasFlag(cUI_FlowNode::F_SHOWN)) << "the flow's exit command, not the screen, leaves the menu";
+    menu.scene->SetFlowNode(nullptr);
 }
 
 TEST_F(MatchScreen, FullTimeWithoutMasterStays) {

@@ -27,6 +27,8 @@
 #include "cFR_System.h"
 #include "cKTME_Control.h"
 #include "cKTME_Game_Engine.h"
+#include "cKT_Comp_Table_Entry.h"
+#include "cKT_Competition.h"
 #include "cKT_Fix.h"
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
@@ -92,6 +94,18 @@ Rgb MatchDay_Kit(const cKT_Fix& fixture, int32_t side) {
     uint8_t r = 0, g = 0, b = 0, a = 0;
     Get_Kit_Colours(fixture.Get_Team_Kit_Colour(side), &r, &g, &b, &a);
     return Rgb{r, g, b};
+}
+
+// A club's line in the fixture's competition table: matches booked and goals.
+struct MatchDay_Table_Line {
+    uint32_t played = 0, goals_for = 0, goals_against = 0;
+    bool operator==(const MatchDay_Table_Line&) const = default;
+};
+MatchDay_Table_Line MatchDay_Line(const cKT_Fix& fixture, cID club) {
+    const cKT_Competition* competition = fixture.Get_Competition();
+    const cKT_Comp_Table_Entry* e = competition != nullptr ? competition->Get_Table().Find_Entry(club) : nullptr;
+    if (e == nullptr) return MatchDay_Table_Line{9999, 9999, 9999};
+    return MatchDay_Table_Line{e->Get_Won() + e->Get_Drawn() + e->Get_Lost(), e->Get_Goals_For(), e->Get_Goals_Against()};
 }
 
 // The pitch below the possession bars.
@@ -320,6 +334,9 @@ TEST_F(MatchDayDisplay, ChangesAskedForInPlayOpenTheTacticsAtTheStoppageAndPlayR
         cFR_Base* below = MatchDay_Entry(flow, kMatchNode);
         ASSERT_NE(below, nullptr) << "the match stays open below";
         EXPECT_FALSE(below->Is_Active());
+        EXPECT_TRUE(below->Get_Return()) << "the match returns: open below, not closed";
+        EXPECT_EQ(Match_Screen_Get_Context().scene, scene) << "the match's exit did not run";
+        EXPECT_EQ(control.fixture, fixture) << "the engine still holds the fixture";
         const float stopped = control.match_time;
         for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(ui, flow, true);
         EXPECT_EQ(control.match_time, stopped) << "the match stands still under the tactics screen";
@@ -375,11 +392,35 @@ TEST_F(MatchDayDisplay, FullTimeHandsTheFixtureBackAndTheFlowReturnsToTheDesk) {
         })) << "the actions open at full time";
         EXPECT_EQ(Match_Screen_State.full_time_done, 1);
         EXPECT_EQ(control.fixture, fixture) << "the engine holds the fixture until it is handed back";
+        cFR_Base* match = MatchDay_Entry(flow, kMatchNode);
+        ASSERT_NE(match, nullptr);
+        EXPECT_TRUE(match->Get_Return()) << "before the hand-back the match returns, as for changes";
+        ASSERT_NE(fixture->Get_Competition(), nullptr) << "a competition fixture, booked into its table";
+        ASSERT_FALSE(fixture->Is_Friendly());
+        const cID clubs[2] = {fixture->Get_Home_Club_ID(), fixture->Get_Away_Club_ID()};
+        const MatchDay_Table_Line before[2] = {MatchDay_Line(*fixture, clubs[0]), MatchDay_Line(*fixture, clubs[1])};
+        const int32_t goals[2] = {control.Get_Team(0)->Count_Goals_Scored(), control.Get_Team(1)->Count_Goals_Scored()};
 
         MatchDay_Accept_On(ui, scene->FindElementByName("PCB_continue"));
         ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 60, [&] { return MatchDay_Active_File(flow) == "home"; }))
             << "the desk again; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+        // The match closed behind the desk: its node left the stack and its exit ran, which wrote the played
+        // match back, booked it and freed the engine.
+        EXPECT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return MatchDay_Entry(flow, kMatchNode) == nullptr; }))
+            << "the match node closed";
+        EXPECT_EQ(MatchDay_Open_File_Count(flow, "match"), 0) << "no match menu left open";
+        EXPECT_EQ(Match_Screen_Get_Context().scene, nullptr) << "the match screen's exit ran";
+        EXPECT_EQ(control.fixture, nullptr) << "the engine no longer holds the fixture";
         EXPECT_TRUE(fixture->Has_Been_Played()) << "the played match's result";
+        EXPECT_EQ(fixture->result.Count_Goals(0), goals[0]) << "the live score written back";
+        EXPECT_EQ(fixture->result.Count_Goals(1), goals[1]);
+        for (int frame = 0; frame < 5; ++frame) FR_DisplayFrame(ui, flow, true);
+        for (int32_t side = 0; side < 2; ++side) {
+            const MatchDay_Table_Line want{before[side].played + 1,
+                                           before[side].goals_for + static_cast<uint32_t>(goals[side]),
+                                           before[side].goals_against + static_cast<uint32_t>(goals[1 - side])};
+            EXPECT_EQ(MatchDay_Line(*fixture, clubs[side]), want) << "side " << side << "'s table line booked once";
+        }
     });
     EXPECT_TRUE(came) << "the user's first match came";
 }
