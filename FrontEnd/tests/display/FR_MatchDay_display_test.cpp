@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "BPC_TypeIDs.h"
@@ -101,6 +102,9 @@ struct MatchDay_Table_Line {
     uint32_t played = 0, goals_for = 0, goals_against = 0;
     bool operator==(const MatchDay_Table_Line&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const MatchDay_Table_Line& line) {
+    return out << "played " << line.played << ", goals " << line.goals_for << "-" << line.goals_against;
+}
 MatchDay_Table_Line MatchDay_Line(const cKT_Fix& fixture, cID club) {
     const cKT_Competition* competition = fixture.Get_Competition();
     const cKT_Comp_Table_Entry* e = competition != nullptr ? competition->Get_Table().Find_Entry(club) : nullptr;
