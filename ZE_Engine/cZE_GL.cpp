@@ -331,9 +331,16 @@ void ZEGL::SetClearColour(float r, float g, float b, float a) {
 
 void ZEGL::Clear(GLbitfield mask) {
     const bool depth_was_on = IsEnabled(GL_DEPTH_TEST);
-    if (mask & GL_DEPTH_BUFFER_BIT) Enable(GL_DEPTH_TEST);
+    const bool writes_were_on = GetDepthMask();
+    // The depth buffer clears only while depth writes are on, and the 2D state turns them off.
+    const bool depth = (mask & GL_DEPTH_BUFFER_BIT) != 0;
+    if (depth) {
+        Enable(GL_DEPTH_TEST);
+        SetDepthMask(true);
+    }
     gl().Clear(mask);
     SetEnabled(GL_DEPTH_TEST, depth_was_on);
+    if (depth) SetDepthMask(writes_were_on);
 }
 
 void ZEGL::ClearRenderTarget() {
@@ -348,6 +355,7 @@ void ZEGL::ClearRenderTarget() {
             gl().Clear(GL_COLOR_BUFFER_BIT);
         }
     } else {
+        SetDepthMask(true);
         gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     SetEnabled(GL_DEPTH_TEST, depth_was_on);

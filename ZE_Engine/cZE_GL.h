@@ -90,8 +90,9 @@ public:
     void GetScissorRect(float* out) const;
     void SetClearColour(const float* colour);
     void SetClearColour(float r, float g, float b, float a) override;
-    // Clearing depth needs the depth test on; the switch is put back afterwards.
+    // Clearing depth needs the depth test and depth writes on; both are put back afterwards.
     void Clear(GLbitfield mask);
+    // The current target's buffers (the window's colour, depth and stencil), depth writes on while depth clears.
     void ClearRenderTarget();
     void SetPerspective(double fovy, double aspect, double near_plane, double far_plane);
     void SetBlendFunc(GLenum src, GLenum dst) override;

@@ -208,12 +208,33 @@ TEST_F(ZEGLTest, CallSequencesReachGLOnlyWhenTheStateChanges) {
          },
          {C("glEnable", {70000}), C("glEnable", {70000})}},
         {"clearing depth turns the depth test on for the clear only",
-         [](ZEGL& z) { z.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), z.Clear(GL_COLOR_BUFFER_BIT); },
-         {C("glEnable", {E(GL_DEPTH_TEST)}), C("glClear", {E(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}),
+         [](ZEGL& z) {
+             z.SetDepthMask(true);
+             z.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), z.Clear(GL_COLOR_BUFFER_BIT);
+         },
+         {C("glDepthMask", {1}), C("glEnable", {E(GL_DEPTH_TEST)}),
+          C("glClear", {E(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}),
           C("glDisable", {E(GL_DEPTH_TEST)}), C("glClear", {E(GL_COLOR_BUFFER_BIT)})}},
+        {"clearing depth while depth writes are off turns them on for the clear only",
+         [](ZEGL& z) {
+             z.SetDepthMask(true), z.SetDepthMask(false);
+             z.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), z.Clear(GL_COLOR_BUFFER_BIT);
+             EXPECT_FALSE(z.GetDepthMask());
+         },
+         {C("glDepthMask", {1}), C("glDepthMask", {0}), C("glEnable", {E(GL_DEPTH_TEST)}), C("glDepthMask", {1}),
+          C("glClear", {E(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}), C("glDisable", {E(GL_DEPTH_TEST)}),
+          C("glDepthMask", {0}), C("glClear", {E(GL_COLOR_BUFFER_BIT)})}},
+        {"clearing the window while depth writes are off turns them on for the clear only",
+         [](ZEGL& z) {
+             z.SetDepthMask(true), z.SetDepthMask(false);
+             z.ClearRenderTarget();
+             EXPECT_FALSE(z.GetDepthMask());
+         },
+         {C("glDepthMask", {1}), C("glDepthMask", {0}), C("glDepthMask", {1}),
+          C("glClear", {E(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)}), C("glDepthMask", {0})}},
         {"clearing the window clears colour, depth and stencil and touches no switch",
-         [](ZEGL& z) { z.ClearRenderTarget(); },
-         {C("glClear", {E(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)})}},
+         [](ZEGL& z) { z.SetDepthMask(true), z.ClearRenderTarget(); },
+         {C("glDepthMask", {1}), C("glClear", {E(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)})}},
         {"scissor and blend are cached",
          [](ZEGL& z) {
              z.SetScissor(1, 2, 3, 4), z.SetScissor(1, 2, 3, 4);
