@@ -55,6 +55,8 @@
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
 #include "ScreenSheets.h"
+// After MenuPictures.h, as it takes the pixel regions from it.
+#include "CaptionInk.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -302,6 +304,27 @@ const std::vector<SheetProbe>& SheetProbes() {
     return probes;
 }
 
+// A select box's or a button's caption, drawn inside the panel's box in its line's colour.
+struct CaptionProbe {
+    const char* menu;
+    const char* element;
+    bool named = true;  // the caption names an item (a list without items keeps the box's own text)
+};
+
+const std::vector<CaptionProbe>& CaptionProbes() {
+    static const std::vector<CaptionProbe> probes = {
+        {"country", "Competitions"},
+        {"country", "Leagues"},
+        {"country", "Back"},
+        {"competition_fixtures", "Week"},
+        // Nobody has scored before the season's first match.
+        {"competition_stats", "Scorers", false},
+        {"board", "AskFunds"},
+        {"manager_profile", "Back"},
+    };
+    return probes;
+}
+
 // The texts' white glyphs, brighter than the panel frame's greys.
 bool IsWhite(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 // A missing look's colour: strong red and blue without green.
@@ -422,6 +445,8 @@ protected:
         }
         for (const SheetProbe& p : SheetProbes())
             if (std::string(p.menu) == s.menu) CheckSheet(scene, p, context, picture);
+        for (const CaptionProbe& p : CaptionProbes())
+            if (std::string(p.menu) == s.menu) CheckCaption(scene, p, picture);
         // The favourites' notices are dialogs; the back (or close) button finishes every screen: the title below is
         // active again.
         const bool notice = s.node >= 4066 && s.node <= 4068;
@@ -466,6 +491,25 @@ protected:
             const Rect around{inside_cell.x - 2, inside_cell.y, inside_cell.w + 4, inside_cell.h};
             EXPECT_EQ(picture.Count(around, IsWhite), inside) << "row " << row << " drawn outside its cell";
         }
+    }
+
+    // The panel's caption line holds its text, and its glyphs are in the window inside the panel's box.
+    static void CheckCaption(cUI_Scene* scene, const CaptionProbe& p, const Picture& picture) {
+        SCOPED_TRACE(p.element);
+        cUI_Base* element = scene->FindElementByName(p.element);
+        ASSERT_NE(element, nullptr);
+        const cUIP_TextLine* line = caption_ink::LineOf(element);
+        ASSERT_NE(line, nullptr) << "a panel with a caption line";
+        ASSERT_FALSE(line->GetText().empty()) << "a caption to show";
+        // A select box's own text until its items name themselves.
+        if (p.named) {
+            EXPECT_NE(line->GetText(), "No Data") << "the panel's item named";
+        } else {
+            ASSERT_NE(element->GetStore(), nullptr);
+            EXPECT_EQ(element->GetStore()->GetCount(), 0) << "no items to name";
+        }
+        EXPECT_GE(caption_ink::Count(picture, element, *line), caption_ink::Expected(line->GetText()))
+            << "the glyphs of \"" << line->GetText() << "\" in " << caption_ink::InkOf(*line).Text();
     }
 
     Harness harness;

@@ -37,6 +37,8 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+// After MenuPictures.h, as it takes the pixel regions from it.
+#include "CaptionInk.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -164,6 +166,33 @@ TEST_F(TacticsDisplay, TheLineUpPanelShowsTheUsersStartersInTheirPlacesThenTheBe
         for (int32_t column = 0; column < 2; ++column)
             EXPECT_GT(picture.Count(Cell(column, row), TacticsDisplay_Ink), 15) << "row " << row << " column " << column;
     SaveOnFailure(picture, "line_up");
+}
+
+// The panels' captions, each in the colour its line was given, inside the panel's box: the picker's formation and
+// the two buttons' captions over their bars.
+TEST_F(TacticsDisplay, ThePickerAndTheButtonsShowTheirCaptionsInTheirBoxes) {
+    struct Caption {
+        const char* element;
+        std::string expected;
+    };
+    const cKT_Tactic& tactic = *KT_Current_User()->Get_Tactic();
+    const Caption cases[] = {
+        {"Formation", Get_Formation_Name(tactic.id.GetItemIndex())},
+        {"Go_To_Match", "Go to the match"},
+        {"Back_To_Match", "Back to the match"},
+    };
+    const Picture picture;
+    for (const Caption& c : cases) {
+        SCOPED_TRACE(c.element);
+        cUI_Base* element = scene->FindElementByName(c.element);
+        ASSERT_NE(element, nullptr);
+        const cUIP_TextLine* line = caption_ink::LineOf(element);
+        ASSERT_NE(line, nullptr) << "a panel with a caption line";
+        EXPECT_EQ(line->GetText(), c.expected);
+        EXPECT_GE(caption_ink::Count(picture, element, *line), caption_ink::Expected(c.expected))
+            << "the caption's glyphs in " << caption_ink::InkOf(*line).Text();
+    }
+    SaveOnFailure(picture, "captions");
 }
 
 // The picker's right key takes the user's own tactic of the next shape: his tactic, the picker's text and the
