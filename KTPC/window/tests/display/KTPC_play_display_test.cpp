@@ -30,6 +30,7 @@
 #include "BPC_TypeIDs.h"
 #include "KTPC_FrameCapture.h"
 #include "KTPC_Program.h"
+#include "FR_Screen_Home.h"
 #include "KT_DayState.h"
 #include "PixelRegions.h"
 #include "cAPP_Dialogs.h"
@@ -526,27 +527,54 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameWithoutTheInboxPilingUp) {
     LoadPlayedGame(game, save);
     ASSERT_FALSE(HasFatalFailure());
 
-    // "Next Day" until the screen offers the match day or a message waits for its answer. Each day starts from
-    // an emptied inbox: one that piled up to its capacity would refuse the match day's message, and the user's
-    // league would wait for his match for ever.
+    // "Next Day" until the screen offers the match day; a message that waits for its answer is answered on the
+    // screen first: the pointer onto the first module selects it, then a click on the reply the screen shows. Each
+    // day starts from an emptied inbox: one that piled up to its capacity would refuse the match day's message, and
+    // the user's league would wait for his match for ever.
     int days = 0;
-    for (; days < 60 && GroupShown(game, "Next_Day"); ++days) {
+    int answered = 0;
+    for (int step = 0; step < 90 && days < 60 && !GroupShown(game, "Match_Day"); ++step) {
         SCOPED_TRACE("day " + std::to_string(days + 1) + ", " + game.TextOf("TXT_Date"));
-        const int64_t before = KT_Game_Core->clock.now;
-        const std::string date_before = game.TextOf("TXT_Date");
-        ASSERT_TRUE(game.Click("PCB_Next_Day"));
-        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
-            << "stage next day: at " << game.ActiveMenu();
-        ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
-        EXPECT_LT(InboxCount(), 30) << "the inbox holds the day's messages, not every day's";
+        if (GroupShown(game, "Next_Day")) {
+            const int64_t before = KT_Game_Core->clock.now;
+            const std::string date_before = game.TextOf("TXT_Date");
+            ASSERT_TRUE(game.Click("PCB_Next_Day"));
+            ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+                << "stage next day: at " << game.ActiveMenu();
+            ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
+            EXPECT_LT(InboxCount(), 30) << "the inbox holds the day's messages, not every day's";
+            ++days;
+            continue;
+        }
+        const char* reply = GroupShown(game, "Yes_No")         ? "PCB_Yes"
+                            : GroupShown(game, "Talk_Dismiss") ? "PCB_Talk"
+                            : GroupShown(game, "Confirm")      ? "PCB_Confirm"
+                                                               : nullptr;
+        ASSERT_NE(reply, nullptr) << "stage answer: neither a day button nor a reply shows";
+        SCOPED_TRACE(std::string("the waiting message answered with ") + reply);
+        const int32_t inbox = InboxCount();
+        const Rect module = BoxOf(*game.Element("menu_Module_1"));
+        game.SendMouse(wxEVT_MOTION, module.CentreX(), module.CentreY());
+        ASSERT_TRUE(game.Frames(2));
+        EXPECT_EQ(Home_State().selected_row, 0) << "the first module selected";
+        // The shown reply group holds the focus, its first reply focused: the day buttons are out of reach.
+        EXPECT_EQ(cUI_System::Get()->GetFocusedElement(), game.Element(reply)) << "the reply focused";
+        ASSERT_TRUE(game.Click(reply));
+        ASSERT_TRUE(game.FramesUntil([&] { return InboxCount() < inbox; }, 30)) << "stage answer: the message answered";
+        ASSERT_TRUE(game.Frames(2));
+        ++answered;
     }
-    EXPECT_LT(days, 60) << "sixty days without a match day or a question";
-    const bool match_day = GroupShown(game, "Match_Day");
+    EXPECT_LT(days, 60) << "sixty days without a match day";
+    ASSERT_TRUE(GroupShown(game, "Match_Day")) << "stage match day: after " << days << " days, " << answered << " answers";
+    EXPECT_FALSE(GroupShown(game, "Next_Day")) << "the match day is played before the next day";
     game.CheckStage("days", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
+
+    // "Match Day": the user's fixture is played, live (the match screen) or as its quick result (back to the desk).
+    EXPECT_EQ(cUI_System::Get()->GetFocusedElement(), game.Element("PCB_Match_Day")) << "the match day's button focused";
+    ASSERT_TRUE(game.Click("PCB_Match_Day"));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.ActiveMenu() == "match" || game.ActiveMenu() == "fixture_result"; }, 200))
+        << "stage match: at " << game.ActiveMenu();
     EXPECT_TRUE(game.Quit());
-    if (!match_day)
-        GTEST_SKIP() << "stage match day: a message waits for its answer after " << days
-                     << " days; answering it on the home screen and playing the match are not scripted here yet";
 }
 
 }  // namespace KT_UNITY_FILE
