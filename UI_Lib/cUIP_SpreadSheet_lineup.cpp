@@ -46,9 +46,12 @@ void cUIP_SpreadSheet::MarkRowCells(int32_t list_row) {
 }
 
 void cUIP_SpreadSheet::ReleaseHold(int32_t cursor_from) {
+    const int32_t held = held_row;
     held_row = -1;
     if (cNDS_Base_Store* typed = store.GetTyped()) {
-        typed->Set_Cursor(0, typed->Get_Cursor(cursor_from));
+        // A drag holds its row without the store's cursors: the selection goes to the held row all the same.
+        const int32_t from = typed->Get_Cursor(cursor_from);
+        typed->Set_Cursor(0, from != -1 ? from : held);
         typed->Clear_Cursor(1);
         typed->Clear_Cursor(2);
     }

@@ -199,5 +199,43 @@ TEST_F(RowDrag, AViewDragSwapsTheRowItIsDroppedOnAndOneDroppedElsewhereLetsGo) {
     EXPECT_EQ(Order(), Swapped(2, 5));
 }
 
+// A swap by a drag leaves the store's selection where a swap by the edit key leaves it: the row the held player
+// came from (the panels beside the line-up show the selected player).
+TEST_F(RowDrag, ADraggedSwapSelectsTheRowTheEditKeysSwapWould) {
+    const std::pair<int32_t, int32_t> drags[] = {{2, 5}, {5, 2}, {0, 7}, {7, 0}};
+    for (const auto& [from, to] : drags) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        const cNDS_Base_Store* typed = sheet->GetStore()->GetTyped();
+        ASSERT_NE(typed, nullptr);
+        sheet->SetCursorRow(from);
+        sheet->OnEdit(0);
+        sheet->SetCursorRow(to);
+        sheet->OnEdit(0);
+        ASSERT_EQ(Order(), Swapped(from, to));
+        const int32_t by_keys = typed->Get_Cursor(0);
+        ASSERT_EQ(by_keys, from);
+        sheet->SetCursorRow(from);
+        sheet->OnEdit(0);
+        sheet->SetCursorRow(to);
+        sheet->OnEdit(0);
+        ASSERT_EQ(Order(), Swapped(0, 0));
+
+        cAPP_View view;
+        view.Left_Down(kDragX, RowY(from));
+        view.Mouse_Move(kDragX, RowY(from), true);
+        view.Mouse_Move(kDragX + 5, RowY(to), true);
+        view.Left_Up(kDragX, RowY(to));
+        ASSERT_EQ(Order(), Swapped(from, to));
+        EXPECT_EQ(typed->Get_Cursor(0), by_keys);
+        EXPECT_EQ(sheet->GetStore()->GetSelectedAt(0), Player(to).GetValue());
+        // Back as it was for the next case.
+        sheet->SetCursorRow(from);
+        sheet->OnEdit(0);
+        sheet->SetCursorRow(to);
+        sheet->OnEdit(0);
+        ASSERT_EQ(Order(), Swapped(0, 0));
+    }
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace
