@@ -257,9 +257,14 @@ TEST_F(TacticsDisplay, TheEditKeyMovesAStarterIntoAnothersPlaceInTheLineUp) {
     Frames(10);
     const Picture moved;
     const Rect name1 = Cell(0, 1), name2 = Cell(0, 2);
-    ASSERT_GT(TacticsDisplay_InkDifferences(first, name1, first, name2), 20) << "two different names to tell apart";
-    EXPECT_LT(TacticsDisplay_InkDifferences(moved, name1, first, name2), 5) << "the third's name now on the second row";
-    EXPECT_LT(TacticsDisplay_InkDifferences(moved, name2, first, name1), 5) << "the second's name now on the third row";
+    // A name drawn on another row may land a pixel's edge differently, so a moved name is told by being far nearer
+    // its old picture than two different names are to each other.
+    const int distinct = TacticsDisplay_InkDifferences(first, name1, first, name2);
+    ASSERT_GT(distinct, 20) << "two different names to tell apart";
+    EXPECT_LT(4 * TacticsDisplay_InkDifferences(moved, name1, first, name2), distinct)
+        << "the third's name now on the second row";
+    EXPECT_LT(4 * TacticsDisplay_InkDifferences(moved, name2, first, name1), distinct)
+        << "the second's name now on the third row";
     for (const Rect& position : {Cell(1, 1), Cell(1, 2)})
         EXPECT_LT(TacticsDisplay_InkDifferences(moved, position, first, position), 5) << "the slots' positions stay";
     SaveOnFailure(moved, "moved");
