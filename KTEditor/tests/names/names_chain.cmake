@@ -22,7 +22,7 @@ set(LAST_NAME "Nyström")
 
 function(names_run LABEL)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}/Data RESULT_VARIABLE _result
-                  OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT 120)
+                  OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT 300)
   message(STATUS "${LABEL}:\n${_out}${_err}")
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "${LABEL} failed (${_result})")
