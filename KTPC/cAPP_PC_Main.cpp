@@ -72,6 +72,7 @@ cAPP_PC_Main::cAPP_PC_Main() {
 cAPP_PC_Main::~cAPP_PC_Main() {
     queue.Clear();
     if (current == this) current = nullptr;
+    if (retired == this) retired = nullptr;
 }
 
 cAPP_PC_Main* cAPP_PC_Main::Get() { return current != nullptr ? current : new cAPP_PC_Main(); }
@@ -300,8 +301,14 @@ int32_t cAPP_PC_Main::Shutdown() {
     app->Exit_Core();
     app->Exit_UI();
     app->Exit_Engine();
-    // After a fatal error the platform and the object are left to the process's end.
-    if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    // After a fatal error the platform and the object are left to the process's end, the half-built program out of
+    // reach of what runs later (the application's exit, a new start).
+    if (BPC_ISFATAL()) {
+        if (retired != app) delete retired;
+        retired = app;
+        current = nullptr;
+        return BPC_Error().GetCurrent();
+    }
     app->Exit_Platform();
     const int32_t result = BPC_Error().GetCurrent();
     delete app;

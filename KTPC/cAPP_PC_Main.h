@@ -134,8 +134,9 @@ public:
     int32_t Restart_Scripts();
     // The return to the title menu a screen's rebuild asked for, before the front end's next step.
     int32_t title_pending = 0;
-    // Core, UI, resources and engine; then, unless the error is fatal, the platform and the object itself.
-    // The current error index.
+    // Core, UI, resources and engine; then, unless the error is fatal, the platform and the object itself. After a
+    // fatal error the object is kept to the process's end (a failed frame is still inside its view's paint) but is
+    // no longer the current one. The current error index.
     static int32_t Shutdown();
 
     int32_t Register_Exceptions();
@@ -178,4 +179,6 @@ private:
     cAPP_Display& Display();
     cZE_LayerProgram* layer_program = nullptr;
     static inline cAPP_PC_Main* current = nullptr;
+    // The last program shut down after a fatal error; the one before it is deleted when another takes its place.
+    static inline cAPP_PC_Main* retired = nullptr;
 };

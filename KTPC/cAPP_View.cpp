@@ -474,6 +474,8 @@ void cAPP_View::Key_Up(int32_t key) {
                 Post_Focus(516);
             return;
         case APP_KEY_ENTER:
+            // The accept acts as a click on the focused element: the screens read the frame's input code.
+            if (e != nullptr && e != UI_Input.popup) FE_FrameInputCode = UI_INPUT_ACCEPT;
             if (e == nullptr || e->OnAccept(0, 1.0f) == 0) Post_Focus(510);
             return;
         case APP_KEY_SPACE: Middle_Up(); return;

@@ -235,7 +235,7 @@ TEST_F(AppTest, AFatalStepStopsTheChainAlertsAndLeavesThePlatformAlone) {
         SCOPED_TRACE(kChain[failing]);
         BPC_Error().ResetForTests();
         Log().clear();
-        new RecordingApp(kChain[failing]);
+        auto* app = new RecordingApp(kChain[failing]);
         FakeWindow window;
         const char* argv[] = {"KTPC"};
         EXPECT_EQ(APP_Start(window, 1, argv), 1);
@@ -245,9 +245,12 @@ TEST_F(AppTest, AFatalStepStopsTheChainAlertsAndLeavesThePlatformAlone) {
         EXPECT_THAT(window.alert, HasSubstr("Generic Error Message"));
         EXPECT_THAT(window.alert, HasSubstr("step, line 77"));
         EXPECT_EQ(window.view_size, "");
-        // The object is left to the process's end.
-        ASSERT_NE(cAPP_PC_Main::GetCurrent(), nullptr);
-        delete cAPP_PC_Main::GetCurrent();
+        // The object is left to the process's end, but nothing later takes the half-built program for the
+        // running one: the exit's shut-down and a new start find none.
+        EXPECT_EQ(cAPP_PC_Main::GetCurrent(), nullptr);
+        cAPP_PC_Main* next = cAPP_PC_Main::Get();
+        EXPECT_NE(next, app) << "a new start builds a new program";
+        delete next;
     }
 }
 
@@ -260,7 +263,7 @@ TEST_F(AppTest, NoPathsFileOrNoWindowEndsTheStartBeforeTheChain) {
         EXPECT_EQ(APP_Start(window, 1, argv), 1);
         EXPECT_THAT(Log(), ElementsAre("window", "exit core", "exit ui", "exit engine"));
         EXPECT_THAT(window.alert, HasSubstr("KTPC, line"));
-        delete cAPP_PC_Main::GetCurrent();
+        EXPECT_EQ(cAPP_PC_Main::GetCurrent(), nullptr);
     }
     BPC_Error().ResetForTests();
     Log().clear();
@@ -271,7 +274,7 @@ TEST_F(AppTest, NoPathsFileOrNoWindowEndsTheStartBeforeTheChain) {
     EXPECT_EQ(APP_Start(window, 1, argv), 1);
     EXPECT_THAT(Log(), ElementsAre("exit core", "exit ui", "exit engine"));
     EXPECT_THAT(window.alert, HasSubstr("cBPC_Paths"));
-    delete cAPP_PC_Main::GetCurrent();
+    EXPECT_EQ(cAPP_PC_Main::GetCurrent(), nullptr);
 }
 
 TEST_F(AppTest, ExceptionsAndTheUIStartNeedAFrontEnd) {

@@ -414,11 +414,15 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
         int32_t answer;
         std::vector<int32_t> down;
         std::vector<int32_t> up;
+        // The frame's input code after the release: the accept acts as a click on the focused element.
+        int32_t input_code = 0;
     };
     const Case cases[] = {
         {"backspace, no focus", APP_KEY_BACK, false, 0, {515}, {516}},
         {"backspace, taken", APP_KEY_BACK, true, 1, {}, {}},
-        {"enter, not taken", APP_KEY_ENTER, true, 0, {509}, {510}},
+        {"enter, not taken", APP_KEY_ENTER, true, 0, {509}, {510}, UI_INPUT_ACCEPT},
+        {"enter, taken", APP_KEY_ENTER, true, 1, {}, {}, UI_INPUT_ACCEPT},
+        {"enter, no focus", APP_KEY_ENTER, false, 0, {509}, {510}},
         {"page up, no focus", APP_KEY_PAGE_UP, false, 0, {531}, {532}},
         {"page up, focus not taking it", APP_KEY_PAGE_UP, true, 0, {}, {532}},
         {"left, no focus", APP_KEY_LEFT, false, 0, {501}, {502}},
@@ -439,11 +443,14 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
             e->answer = c.answer;
             Focus(e);
         }
+        FE_FrameInputCode = 0;
         view.Key_Down(c.key, false);
         EXPECT_EQ(PostedIDs(), c.down);
+        EXPECT_EQ(FE_FrameInputCode, 0) << "nothing before the release";
         scene.GetMessages().Clear();
         view.Key_Up(c.key);
         EXPECT_EQ(PostedIDs(), c.up);
+        EXPECT_EQ(FE_FrameInputCode, c.input_code);
         for (const auto& [id, target] : Posted()) EXPECT_EQ(target, kFocusTarget);
     }
 }

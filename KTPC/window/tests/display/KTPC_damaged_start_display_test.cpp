@@ -17,6 +17,7 @@
 #include "KTPC_Program.h"
 #include "KT_Prefs.h"
 #include "TestFolder.h"
+#include "cAPP_PC_Main.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cFE_AppFrontEnd.h"
@@ -61,6 +62,7 @@ TEST(DamagedProject, AFlowProjectCutShortEndsTheStartWithAnAlertAndStatusOne) {
     std::filesystem::resize_file(project, std::filesystem::file_size(project) / 2);
     EXPECT_NE(start.Open(), 0) << "the start goes no further";
     EXPECT_EQ(KTPC_Exit_Status, 1);
+    EXPECT_EQ(cAPP_PC_Main::GetCurrent(), nullptr) << "the half-built program is no longer the running one";
     ktpc_display::RunUntil([&] { return !start.alerts.texts.empty(); }, 300);
     ASSERT_FALSE(start.alerts.texts.empty()) << "an alert tells the user";
     EXPECT_FALSE(start.alerts.texts.front().empty());

@@ -50,6 +50,14 @@
 #include "cUI_Scene.h"
 #include "cUI_Text.h"
 #include "cUI_System.h"
+#include "FR_Screen_Match.h"
+#include "KT_Prefs.h"
+#include "cKTME_Control.h"
+#include "cKTME_Team.h"
+#include "cKT_Comp_Table_Entry.h"
+#include "cKT_Competition.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_System.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -348,6 +356,31 @@ cID ShownItem(cUI_Base* box) {
     return store != nullptr ? cID::FromValue(store->GetSelectedAt(0)) : cID();
 }
 
+// Whole days ahead of the game's clock to the user's next fixture; -1 while he has none (before the draw).
+int64_t DaysToUsersFixture() {
+    const cKT_Fix* next = KT_Fixtures().Get_Next_Fixture(UserClub(), cID());
+    return next != nullptr ? (next->Get_Time() - KT_Game_Core->clock.now) / 1440 : -1;
+}
+
+// The game carried on by the core alone until the user's first fixture is `ahead` days off, each day as the day
+// button's questions run it (the inbox's automatic actions, the inbox emptied, one day's tick): a day in the window
+// costs far more, and the runs that load this game start near its match day.
+void AdvanceCoreUntilFixtureIn(int64_t ahead) {
+    cKT_Core* core = KT_Game_Core;
+    constexpr uint32_t kDayFlags = 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800;
+    for (int day = 0; day < 120; ++day) {
+        const int64_t left = DaysToUsersFixture();
+        if (left >= 0 && left <= ahead) return;
+        core->informer.Run_Auto_Actions();
+        core->informer.Remove_All_Messages();
+        core->clock.target = core->clock.now + 1440;
+        core->Tick(0);
+        core->clock.flags &= ~kDayFlags;
+        ASSERT_EQ(core->busy, 0) << "the day ran within its tick";
+    }
+    ADD_FAILURE() << "no fixture of the user's club within 120 days";
+}
+
 TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
     std::filesystem::remove_all(PlayFolder());
     std::filesystem::create_directories(PlayFolder() / "user");
@@ -423,6 +456,12 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
     bool match_day = false;
     for (int day = 0; day < 2 && !match_day; ++day) {
         SCOPED_TRACE("day " + std::to_string(day + 1));
+        // Between the two days in the window the core runs on to three days before the user's first fixture: the
+        // run that loads the save has a day to advance in the window before its match day.
+        if (day == 1) {
+            AdvanceCoreUntilFixtureIn(3);
+            ASSERT_FALSE(HasFatalFailure());
+        }
         cUI_Base* next = game.Element("PCB_Next_Day");
         ASSERT_NE(next, nullptr);
         const int64_t before = KT_Game_Core->clock.now;
@@ -456,12 +495,10 @@ TEST(PlayNewGame, ANewUsersPathFromTheTitleMenuToASavedGame) {
                                              << UserClub().GetValue() << '\n'
                                              << StateText(day_state::Read(*KT_Game_Core));
 
+    EXPECT_FALSE(match_day) << "saved before the user's first match day";
+
     // The window closed, the quit question answered yes.
     EXPECT_TRUE(game.Quit());
-    if (!match_day)
-        GTEST_SKIP() << "stage match day: the sample world's first fixture lies more than two weeks after the start "
-                        "(about 6 s a day here), more days than one run under the sanitizers can advance in the "
-                        "window; the live match and the quick result are not played here";
 }
 
 TEST(PlayLoadGame, TheGameSavedByTheFirstRunLoadsInANewRunAsItWasSaved) {
@@ -519,13 +556,29 @@ void LoadPlayedGame(PlayedGame& game, const std::string& save) {
     ASSERT_TRUE(game.Frames(10));
 }
 
-TEST(PlayMatchDay, DaysRunOnFromTheSavedGameWithoutTheInboxPilingUp) {
+// Matches the club has played in the fixture's competition table; -1 without its line.
+int64_t TablePlayed(const cKT_Fix& fixture, cID club) {
+    const cKT_Competition* competition = fixture.Get_Competition();
+    const cKT_Comp_Table_Entry* e = competition != nullptr ? competition->Get_Table().Find_Entry(club) : nullptr;
+    return e != nullptr ? int64_t{e->Get_Won()} + e->Get_Drawn() + e->Get_Lost() : -1;
+}
+
+// The match options as the user's preferences hold them: the quicker match speed, and no event pop-ups or staff
+// alerts holding the match's clock.
+void SetMatchOptions() {
+    KT_Option_Match_Speed = 2;
+    KT_Option_Event_Popups = 0;
+    KT_Option_Staff_Alerts = 0;
+}
+
+TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
     std::ifstream saved(PlayFolder() / kStateName);
     std::string save;
     if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
     PlayedGame game("days");
     LoadPlayedGame(game, save);
     ASSERT_FALSE(HasFatalFailure());
+    SetMatchOptions();
 
     // "Next Day" until the screen offers the match day; a message that waits for its answer is answered on the
     // screen first: the pointer onto the first module selects it, then a click on the reply the screen shows. Each
@@ -564,16 +617,71 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameWithoutTheInboxPilingUp) {
         ASSERT_TRUE(game.Frames(2));
         ++answered;
     }
+    EXPECT_GE(days, 1) << "the saved game lies before its match day";
     EXPECT_LT(days, 60) << "sixty days without a match day";
     ASSERT_TRUE(GroupShown(game, "Match_Day")) << "stage match day: after " << days << " days, " << answered << " answers";
     EXPECT_FALSE(GroupShown(game, "Next_Day")) << "the match day is played before the next day";
     game.CheckStage("days", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", game.TextOf("TXT_Date")); });
 
-    // "Match Day": the user's fixture is played, live (the match screen) or as its quick result (back to the desk).
+    // "Match Day" by the keys: the button has the focus, and Enter on it acts as its click.
     EXPECT_EQ(cUI_System::Get()->GetFocusedElement(), game.Element("PCB_Match_Day")) << "the match day's button focused";
-    ASSERT_TRUE(game.Click("PCB_Match_Day"));
-    ASSERT_TRUE(game.FramesUntil([&] { return game.ActiveMenu() == "match" || game.ActiveMenu() == "fixture_result"; }, 200))
+    ASSERT_TRUE(game.Key(WXK_RETURN));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.ActiveMenu() == "match" || game.ActiveMenu() == "tactics"; }, 200))
         << "stage match: at " << game.ActiveMenu();
+    ASSERT_EQ(game.ActiveMenu(), "match") << "the line-up could play";
+    cKTME_Control* control = KTME_Game_Control;
+    ASSERT_NE(control, nullptr);
+    cKT_Fix* fixture = control->fixture;
+    ASSERT_NE(fixture, nullptr) << "the engine holds the day's fixture";
+    EXPECT_FALSE(fixture->Has_Been_Played());
+    const int64_t played_before = TablePlayed(*fixture, UserClub());
+    ASSERT_GE(played_before, 0) << "the user's club in its fixture's table";
+
+    // The kick-off: the pre-match actions' play button clicked.
+    ASSERT_TRUE(game.FramesUntil([&] { cUI_Base* a = game.Element("MENU_ACTIONS"); return a != nullptr && a->IsActive(); }, 60))
+        << "stage match: the pre-match actions";
+    ASSERT_TRUE(game.Click("PCB_start"));
+    ASSERT_TRUE(game.FramesUntil([&] { return control->Get_Play_State() > KTME_PERIOD_FIRST_HALF_SETUP && control->match_time > 0.0f; }, 200))
+        << "stage kick-off";
+    const Pixels early = game.Shot();
+    ASSERT_TRUE(game.Frames(6));
+    game.CheckStage("match in play", [&](const Pixels& p) {
+        EXPECT_GT(p.Differences(early, {4, 60, 1272, 656}, 30), 20) << "the players moved on the pitch";
+    });
+
+    // The rest of each half goes on as the screen steps the engine each frame at the quicker speed, without the
+    // drawing: a whole match drawn takes far more frames than a test may spend.
+    const auto play_on_until = [&](const std::function<bool()>& done) {
+        for (int step = 0; step < 20000 && !done(); ++step) control->Update(128.0f);
+    };
+
+    // Half time: the actions open; their continue button plays the second half.
+    const auto actions_open = [&] { cUI_Base* a = game.Element("MENU_ACTIONS"); return a != nullptr && a->IsActive(); };
+    play_on_until([&] { return control->Get_Play_State() >= KTME_PERIOD_HALF_TIME; });
+    ASSERT_TRUE(game.FramesUntil([&] { return control->Get_Play_State() >= KTME_PERIOD_HALF_TIME && actions_open(); }, 300))
+        << "stage half time: play state " << control->Get_Play_State();
+    ASSERT_TRUE(game.Click("PCB_continue"));
+    ASSERT_TRUE(game.FramesUntil([&] { return !actions_open() && control->Get_Play_State() > KTME_PERIOD_HALF_TIME; }, 60))
+        << "stage second half: play state " << control->Get_Play_State();
+
+    // Full time: the actions open again; continue hands the fixture back and the desk follows.
+    // On until the shown play has reached the final whistle too (the engine works ahead of what is shown).
+    play_on_until([&] { return (control->flags & KTME_FLAG_FULL_TIME_SHOWN) != 0; });
+    ASSERT_TRUE(game.FramesUntil([&] { return Match_Screen_State.full_time_done != 0 && actions_open(); }, 300))
+        << "stage full time: play state " << control->Get_Play_State();
+    const int32_t goals[2] = {control->Get_Team(0)->Count_Goals_Scored(), control->Get_Team(1)->Count_Goals_Scored()};
+    game.CheckStage("full time", [&](const Pixels&) {});
+    ASSERT_TRUE(game.Click("PCB_continue"));
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "stage result: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_TRUE(fixture->Has_Been_Played()) << "the result booked";
+    EXPECT_EQ(fixture->result.Count_Goals(0), goals[0]);
+    EXPECT_EQ(fixture->result.Count_Goals(1), goals[1]);
+    EXPECT_EQ(TablePlayed(*fixture, UserClub()), played_before + 1) << "booked once in the table";
+    EXPECT_EQ(KT_Game_Core->informer.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture), -1) << "the match day's message gone";
+    // The day goes on after the match: the desk offers the next day, no second match.
+    EXPECT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "after the match";
+    EXPECT_FALSE(GroupShown(game, "Match_Day")) << "after the match";
     EXPECT_TRUE(game.Quit());
 }
 
