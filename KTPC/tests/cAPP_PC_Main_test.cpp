@@ -420,9 +420,10 @@ TEST_F(FrameTest, AFatalFrameEndsTheGameWithTheAlertAndTheShutDown) {
     app.ui->SetCurrentScene(nullptr);
     EXPECT_EQ(APP_Frame(window), 1);
     EXPECT_THAT(window.alert, HasSubstr("cAPP_PC_Main, line 942"));
-    // The UI is gone with the shut-down; the object is left to the process's end.
+    // The UI is gone with the shut-down; the object is left to the process's end, but is no longer the current
+    // program: a later frame or the exit's shut-down finds none.
     EXPECT_EQ(app.ui, nullptr);
-    EXPECT_EQ(cAPP_PC_Main::GetCurrent(), &app);
+    EXPECT_EQ(cAPP_PC_Main::GetCurrent(), nullptr);
 }
 
 TEST_F(FrameTest, APausedSceneHoldsTheUIClock) {
