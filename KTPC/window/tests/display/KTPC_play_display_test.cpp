@@ -1,7 +1,8 @@
 /** @file KTPC_play_display_test.cpp A new user's path through the game in its real window, driven only by the
  * window's own events (keys, clicks at the elements' places, typed characters): the title menu, the name entry,
- * the club selection, the home screen, the hub, days advanced, a match day, the save; then, in a second process on
- * the same user folder, the load. Each stage's picture is read back before its present and checked, and the core's
+ * the club selection, the home screen, the hub, days advanced, the save; then, in further processes on the same
+ * user folder, the load, and the days to the match day with the user's match watched from the kick-off through
+ * half time to full time and its result booked. Each stage's picture is read back before its present and checked, and the core's
  * side is checked beside it, so that a failure says which side broke. A failing stage leaves its picture as a PNG
  * in the test's output folder. */
 #include <GL/gl.h>
