@@ -144,6 +144,10 @@ int32_t cZE_Interface_GL::ApplyDefaultGLState() {
     gl().Fogf(GL_FOG_END, 100.0f);
     ZE_GL().Initialise();
     ZE_GL().ApplyDefaults();
+    // The defaults bring a fixed viewport: the open display's own size takes its place, so that a draw that sets no
+    // viewport of its own covers the display (the display was sized before the defaults came).
+    if (display.IsOpen() && display.GetWidth() > 0 && display.GetHeight() > 0)
+        ZE_GL().SetViewport(0, 0, display.GetWidth(), display.GetHeight());
     return BPC_Error().GetCurrent();
 }
 
