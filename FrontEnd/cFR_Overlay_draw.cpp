@@ -55,10 +55,6 @@ int32_t cFR_Overlay::Draw() {
         if (quad_stale && !Build_Quad(dw, dh)) return flip_state;
     }
 
-    // The quad is laid out in display pixels: it covers the whole display whatever viewport the last draw left
-    // (a capture puts back the viewport it found, which before the first 3D draw is the state's start-up one).
-    if (display != nullptr && display->GetWidth() > 0 && display->GetHeight() > 0)
-        gl.SetViewport(0, 0, display->GetWidth(), display->GetHeight());
     gl.SetActiveTexture(0);
     gl.Enable(GL_TEXTURE_2D);
     gl.BindTexture(GL_TEXTURE_2D, image->GetGLName());
