@@ -20,6 +20,7 @@
 #include "KT_Kit_Colours.h"
 #include "KT_Prefs.h"
 #include "KT_SeasonRun.h"
+#include "NDS_Match_Buttons_Primers.h"
 #include "NDS_Match_Changes_Primer.h"
 #include "NDS_Primers.h"
 #include "cBPC_Error.h"
@@ -43,6 +44,8 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+// After MenuPictures.h: the UI's panels.
+#include "CaptionInk.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -361,6 +364,77 @@ TEST_F(MatchDayDisplay, ChangesAskedForInPlayOpenTheTacticsAtTheStoppageAndPlayR
         ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 40, [&] { return control.match_time > stopped; }))
             << "play resumed; engine phase " << control.phase;
         EXPECT_EQ(Match_Screen_State.started, 1) << "played on, not kicked off again";
+    });
+    EXPECT_TRUE(came) << "the user's first match came";
+}
+
+// The actions button in play, drawn with its caption at the foot of the pitch: pressed, it opens the match's actions
+// over the pitch as the Delete key does, and the clock stands; their play button pauses the match, and the actions
+// button and play again take it up.
+TEST_F(MatchDayDisplay, TheActionsButtonInPlayOpensTheActionsWhosePlayButtonPausesAndResumes) {
+    const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        cUI_Scene* scene = Kick_Off(fixture, control, flow);
+        ASSERT_NE(scene, nullptr);
+        cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
+        cUI_Base* button = scene->FindElementByName("PCB_actions");
+        cUI_Base* play = scene->FindElementByName("PCB_start");
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(play, nullptr);
+        const auto no_substitution = [&] {
+            if (cUI_Base* popup = scene->FindElementByName("MENU_SUBSTITUTION")) popup->SetActive(0);
+        };
+        // Open play: past the kick-off, in a state whose play button is not dimmed.
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 120, [&] {
+            no_substitution();
+            return control.phase == KTME_PHASE_PLAYING && !NDS_Match_Start_Dimmed(false, false, control.Get_Play_State());
+        })) << "open play; state " << control.Get_Play_State();
+        FR_DisplayFrame(ui, flow, true);
+        const Picture in_play;
+        EXPECT_FALSE(actions->IsActive());
+        const cUIP_TextLine* caption = caption_ink::LineOf(button);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetText(), "Actions");
+        EXPECT_GE(caption_ink::Count(in_play, button, *caption), caption_ink::Expected(caption->GetText()))
+            << "the button's caption drawn in " << caption_ink::InkOf(*caption).Text();
+
+        // Pressed: the actions open over the pitch and the match stands still.
+        const auto press_actions = [&] {
+            MatchDay_Accept_On(ui, button);
+            return MatchDay_Frames_Until(ui, flow, 5, [&] { return actions->IsActive(); });
+        };
+        ASSERT_TRUE(press_actions()) << "the actions opened";
+        const float stopped = control.match_time;
+        for (int frame = 0; frame < 8; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_EQ(control.match_time, stopped) << "the clock stands while the actions are open";
+        const Picture opened;
+        const cUIP_TextLine* play_caption = caption_ink::LineOf(play);
+        ASSERT_NE(play_caption, nullptr);
+        EXPECT_GE(caption_ink::Count(opened, play, *play_caption), caption_ink::Expected(play_caption->GetText()))
+            << "the play button's caption \"" << play_caption->GetText() << "\"";
+
+        // Their play button pauses: the actions close and the match still stands.
+        MatchDay_Accept_On(ui, play);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 5, [&] { return !actions->IsActive(); })) << "the actions closed";
+        EXPECT_EQ(Match_Screen_State.user_paused, 1);
+        for (int frame = 0; frame < 8; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_EQ(control.match_time, stopped) << "paused";
+        const Picture paused;
+        const Rect menu_box = caption_ink::BoxOf(actions);
+        const int shown = in_play.Differences(opened, menu_box, 20);
+        EXPECT_GT(shown, 2000) << "the actions drawn";
+        EXPECT_LT(in_play.Differences(paused, menu_box, 20), shown / 10) << "the pitch as it stood, without the actions";
+
+        // The actions button again, and play: the match is taken up where it stood.
+        ASSERT_TRUE(press_actions()) << "the actions opened again";
+        MatchDay_Accept_On(ui, play);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 40, [&] {
+            no_substitution();
+            return control.match_time > stopped;
+        })) << "play resumed; engine phase " << control.phase;
+        EXPECT_EQ(Match_Screen_State.user_paused, 0);
+        EXPECT_FALSE(actions->IsActive());
+        EXPECT_EQ(Match_Screen_State.started, 1) << "taken up, not kicked off again";
     });
     EXPECT_TRUE(came) << "the user's first match came";
 }
