@@ -158,7 +158,7 @@ struct Home_Animation {
 };
 Home_Animation Home_Screen_Message_Animation(int32_t type, int32_t template_index);
 
-// The badge scene of a crest number: 1999 + crest, or 2384 for none or one not among the built badges.
+// The badge scene of a crest number: 1999 + crest for crests 1-384 with a built badge; 2384 (no club) for any other.
 int32_t Home_Screen_Badge_Scene(uint32_t crest);
 
 // The reply and day buttons' groups: 1 shown, 0 hidden, -1 left as they are.

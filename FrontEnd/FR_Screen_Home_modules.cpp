@@ -6,6 +6,7 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
+#include "KT_Badge_Scenes.h"
 #include "cBPC_ThreadLock.h"
 #include "cIPES_System.h"
 #include "cKT_Club.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr uint32_t HOME_ANSWER_ONLY = 0x8000000u;
 constexpr uint32_t HOME_TINT = 0xFFFFFF64u;
 constexpr uint32_t HOME_PURPLE = 0x440044FFu;
-constexpr int32_t HOME_NO_BADGE = 2384;
+constexpr int32_t HOME_NO_BADGE = KT_BADGE_SCENE_NO_CLUB;
 
 // The source kinds the screen's tables tell apart (the type indexes are set at run time).
 enum Home_Source : int32_t {
@@ -98,7 +99,7 @@ std::string Home_Short_Name(const cKT_Club* club) { return club != nullptr && cl
 
 void Home_Badge(Home_Icon_Look& icon, const cKT_Club* club) {
     icon.scene = club != nullptr ? Home_Screen_Badge_Scene(club->Get_Badge_Number()) : HOME_NO_BADGE;
-    icon.animation = 1500;
+    icon.animation = KT_BADGE_ANIMATION;
     icon.shown = 1;
 }
 
@@ -201,8 +202,9 @@ bool Home_Screen_Answer_Only(const cKT_IMBase& message) {
 }
 
 int32_t Home_Screen_Badge_Scene(uint32_t crest) {
-    if (crest == 0 || crest > 0xFFFFu - 1999u) return HOME_NO_BADGE;
-    const int32_t scene = 1999 + static_cast<int32_t>(crest);
+    // A crest past the badges would name the badge of no club or another screen's scene.
+    const int32_t scene = KT_Badge_Scene(crest);
+    if (scene == HOME_NO_BADGE) return HOME_NO_BADGE;
     const cRM_System* rm = cRM_System::GetCurrent();
     if (rm != nullptr && rm->FindResource(cID(1, static_cast<uint16_t>(scene))) == nullptr) return HOME_NO_BADGE;
     return scene;

@@ -501,6 +501,7 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     }
     world.ui = cWB_UiContent::Load(world);
     world.scenes = cWB_Scenes::Read(world);
+    cWB_Scenes::Register(world.scenes, world.ui);
     world.menus = cWB_Menus::Read(world);
     // The front end's flow names the menus, so it is checked against them.
     if (!world.ui_folder.empty() && std::filesystem::exists(world.ui_folder / "flow.toml"))

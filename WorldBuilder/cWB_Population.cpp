@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "KT_Badge_Scenes.h"
+
 namespace {
 
 // Position codes each group's players get in turn (codes that stay as they are when the game reads them).
@@ -118,7 +120,8 @@ private:
         do club.colours[2] = colour();
         while (club.colours[2] == club.colours[0]);
         club.colours[3] = colour();
-        club.badge = index;
+        // Crests past the last badge scene would take the number of the badge of no club: those clubs wear none.
+        club.badge = index <= KT_BADGE_LAST_CREST ? index : 0;
         club.stadium = index;
         club.manager = Manager(country, index, tier.reputation).index;
         world.clubs.push_back(club);

@@ -290,10 +290,11 @@ WB_UiScenes cWB_Scenes::Read(const WB_World& world) {
         for (const WB_Club& c : world.clubs) out.map_clubs.push_back({c.index, c.country, leagues.count(c.league) != 0});
     }
     if (top.Has("badges")) {
-        const cWB_Table badges(top.At("badges"), "[badges]", {"no_club", "animation"});
+        const cWB_Table badges(top.At("badges"), "[badges]", {"no_club", "animation", "crest_file", "kit_materials"});
         out.badges = true;
         out.badge_none = Output(badges, "no_club", resources, WB_KIND_SCENE);
         out.badge_animation = Output(badges, "animation", resources, WB_KIND_ANIMATION);
+        WB_ReadCrestBadges(badges, world, out);
     }
     if (top.Has("home_icons")) {
         const cWB_Table icons(top.At("home_icons"), "[home_icons]", {"scenes", "animations"});
@@ -339,9 +340,12 @@ void cWB_Scenes::Add(std::map<std::string, std::string>& files, const WB_UiScene
         animation(scenes.flag_animation, WB_FlagAnimation(p), flag, WB_FlagRules());
     }
     if (scenes.badges) {
-        const WB_Scene badge = WB_BadgeScene(p);
+        const WB_Scene badge = WB_BadgeScene(p, p.materials[WB_SMAT_CHART], p.materials[WB_SMAT_ACCENT]);
         scene(scenes.badge_none, badge, WB_IconRules());
         animation(scenes.badge_animation, WB_IconAnimation(p), badge, WB_IconRules());
+        // The loop drives the nodes every badge shares, so the no-club badge's check covers the crests' too.
+        for (const WB_CrestBadge& crest : scenes.crests)
+            scene(crest.out, WB_BadgeScene(p, crest.shield_material, crest.band_material), WB_IconRules());
     }
     for (size_t k = 0; k < scenes.home_icons.size() && k < scenes.home_icon_animations.size(); ++k) {
         const WB_Scene home_icon = WB_HomeIconScene(p, static_cast<int32_t>(k));

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "WB_AnimationWriter.h"
+#include "WB_MaterialWriter.h"
 #include "WB_SceneWriter.h"
 #include "cWB_UiContentResources.h"
 
 struct WB_World;
+struct WB_UiContent;
+class cWB_Table;
 
 // The library materials a scene's sub-meshes take, as material resource IDs.
 enum { WB_SMAT_GROUND, WB_SMAT_PITCH, WB_SMAT_BODY, WB_SMAT_SHADOW, WB_SMAT_NUMBER, WB_SMAT_BALL, WB_SMAT_BACKDROP,
@@ -43,6 +46,14 @@ struct WB_MapClub {
     bool in_league = true;
 };
 
+// A crest's badge: the kit palette ids of its shield and band, the material resource IDs they are drawn with.
+struct WB_CrestBadge {
+    uint32_t crest = 0;
+    uint32_t shield = 0, band = 0;
+    uint32_t shield_material = 0, band_material = 0;
+    WB_SceneOutput out;
+};
+
 struct WB_UiScenes {
     bool present = false;
     WB_SceneParams params;
@@ -56,6 +67,11 @@ struct WB_UiScenes {
     // The badge shown for no club and the badges' loop ([badges]), made when scenes.toml names them.
     bool badges = false;
     WB_SceneOutput badge_none, badge_animation;
+    // One badge for each crest the clubs wear, in crest order, and what the builder adds to the content for them:
+    // the badges' scene resources, and a material resource and record for each kit colour they are drawn in.
+    std::vector<WB_CrestBadge> crests;
+    std::vector<WB_UiResource> badge_resources;
+    std::vector<WB_Material> kit_materials;
 };
 
 // The kinds of the home screen's message icons.
@@ -78,8 +94,14 @@ WB_Scene WB_GraphScene(const WB_SceneParams& p);
 WB_Scene WB_IconScene(const WB_SceneParams& p);
 // A home-screen message icon: the icon scene's nodes with a face of the kind's own shape and material (kind 0-7).
 WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind);
-// A club badge for a 3D icon (the icon's nodes and rules): a shield with a band across.
-WB_Scene WB_BadgeScene(const WB_SceneParams& p);
+// A club badge for a 3D icon (the icon's nodes and rules): a shield with a band across, in these materials.
+WB_Scene WB_BadgeScene(const WB_SceneParams& p, uint32_t shield_material, uint32_t band_material);
+// The clubs' badges of [badges] (`table`, a cWB_Table): a scene 1999 + crest for each crest the world's clubs wear,
+// files named by "crest_file" with "{crest}" replaced and listed in the no-club badge's sets; its shield in the
+// club's home shirt colour, its band in the club's shorts (its away shirt when the shorts match the shirt); each
+// kit colour a material numbered "kit_materials" + palette id. Faults at the keys for a crest past 384 (its scene
+// would be the no-club badge's 2384 or beyond) and for clubs of one crest in different colours.
+void WB_ReadCrestBadges(const cWB_Table& table, const WB_World& world, WB_UiScenes& out);
 WB_Scene WB_SpinnerScene(const WB_SceneParams& p);
 WB_SceneRules WB_MatchRules();
 WB_SceneRules WB_PentagramRules();
@@ -134,6 +156,9 @@ public:
     // Reads scenes.toml beside resources.toml (none: no scenes); each entry names its scene or animation
     // resource, which must be listed.
     static WB_UiScenes Read(const WB_World& world);
+    // Adds the resources and material records the scenes' badges need to the content; a fault for a number, name
+    // or file resources.toml already gives.
+    static void Register(const WB_UiScenes& scenes, WB_UiContent& ui);
     // Makes every scene and animation, checked, into `files`.
     static void Add(std::map<std::string, std::string>& files, const WB_UiScenes& scenes);
 };

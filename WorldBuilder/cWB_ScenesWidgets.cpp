@@ -239,19 +239,19 @@ WB_Scene WB_HomeIconScene(const WB_SceneParams& p, int32_t kind) {
     return IconWithFace(p, face, material);
 }
 
-WB_Scene WB_BadgeScene(const WB_SceneParams& p) {
-    // A shield: a broad top narrowing in steps to its point, with a band across in the accent.
+WB_Scene WB_BadgeScene(const WB_SceneParams& p, uint32_t shield_material, uint32_t band_material) {
+    // A shield: a broad top narrowing in steps to its point, with a band across.
     WB_SceneSubMesh shield = WB_SceneMoved(WB_MeshBox(0.8f, 0.5f, 0.12f), 0, 0.2f, 0);
     for (int32_t i = 0; i < 3; ++i) {
         const float w = 0.6f - 0.2f * static_cast<float>(i);
         WB_SceneAppend(shield, WB_SceneMoved(WB_MeshBox(w, 0.16f, 0.12f), 0, -0.13f - 0.16f * static_cast<float>(i), 0));
     }
-    WB_Scene scene = IconWithFace(p, shield, p.materials[WB_SMAT_CHART]);
+    WB_Scene scene = IconWithFace(p, shield, shield_material);
     const uint32_t face = std::find_if(scene.nodes.begin(), scene.nodes.end(), [](const WB_SceneNode& n) {
                               return n.name == "Icon_Face";
                           })->key;
     WB_SceneNode& band = WB_SceneAddNode(scene, "Badge_Band", face, 0, 0.2f, 0.07f);
-    WB_SceneGive(scene, band, WB_MeshBox(0.82f, 0.12f, 0.02f), p.materials[WB_SMAT_ACCENT]);
+    WB_SceneGive(scene, band, WB_MeshBox(0.82f, 0.12f, 0.02f), band_material);
     return scene;
 }
 

@@ -180,6 +180,42 @@ void CheckShaders(const cWB_Table& top) {
     }
 }
 
+// The names, and per set and kind the numbers and file names, of the entries so far; each entry admitted is checked
+// against them and on its own paths.
+struct Taken {
+    std::set<std::string> names;
+    std::set<std::tuple<int32_t, int32_t, int32_t>> numbers;
+    std::set<std::tuple<int32_t, int32_t, std::string>> files;
+
+    void Admit(const WB_UiResources& out, const WB_UiResource& e, const WB_Where& name_where) {
+        if (!names.insert(e.name).second) FailAt(name_where, "resource \"" + e.name + "\" twice");
+        for (int32_t set = 0; set < WB_SETS; ++set) {
+            if (!e.sets[set]) continue;
+            if (e.number >= 0 && !numbers.insert({set, e.kind, e.number}).second)
+                FailAt(e.number_where, std::string(KIND_NAMES[e.kind]) + " " + std::to_string(e.number) + " twice in the " +
+                                           WB_SET_NAMES[set] + " list");
+            if (!files.insert({set, e.kind, Normalised(cWB_UiContentResources::ListName(e, set))}).second)
+                FailAt(e.file_where, "\"" + cWB_UiContentResources::ListName(e, set) + "\" twice among the " +
+                                         KIND_NAMES[e.kind] + "s of the " + WB_SET_NAMES[set] +
+                                         " list (the game drops the second)");
+            if (!IsFileKind(e)) continue;
+            const std::vector<std::string> folders_of =
+                e.kind == UICONTENTRESOURCES_KIND_MENU ? out.languages : std::vector<std::string>{""};
+            for (const std::string& language : folders_of)
+                if (cWB_UiContentResources::BuiltPath(out, e, set, language).empty())
+                    FailAt(e.file_where, "\"" + e.file + "\" leaves the data folder");
+            // The load pass opens data + name, the sound loader its sound folder + the file part: one file.
+            if (e.kind == KIND_SOUND) {
+                const std::string built = cWB_UiContentResources::BuiltPath(out, e, set);
+                const std::string part = built.substr(built.rfind('/') + 1);
+                if (built != out.folders.sound + part)
+                    FailAt(e.file_where, "\"" + e.file + "\" is not in the sound folder " + out.folders.sound +
+                                             ", where the sound loader opens it");
+            }
+        }
+    }
+};
+
 }  // namespace
 
 std::string cWB_UiContentResources::ListName(const WB_UiResource& entry, int32_t set) {
@@ -218,38 +254,22 @@ WB_UiResources cWB_UiContentResources::Read(const std::string& file, const WB_Ui
     WB_UiResources out;
     out.folders = folders;
     out.languages = languages;
-    std::set<std::string> names;
-    // Per set and kind: the numbers and the file names taken.
-    std::set<std::tuple<int32_t, int32_t, int32_t>> numbers;
-    std::set<std::tuple<int32_t, int32_t, std::string>> files;
+    Taken taken;
     for (const WB_Value& item : top.Array("resources")) {
         WB_UiResource e = ReadEntry(item);
-        if (!names.insert(e.name).second) WB_Fail(item.as_table().at("name"), "resource \"" + e.name + "\" twice");
-        for (int32_t set = 0; set < WB_SETS; ++set) {
-            if (!e.sets[set]) continue;
-            if (e.number >= 0 && !numbers.insert({set, e.kind, e.number}).second)
-                FailAt(e.number_where, std::string(KIND_NAMES[e.kind]) + " " + std::to_string(e.number) + " twice in the " +
-                                           WB_SET_NAMES[set] + " list");
-            if (!files.insert({set, e.kind, Normalised(ListName(e, set))}).second)
-                FailAt(e.file_where, "\"" + ListName(e, set) + "\" twice among the " + KIND_NAMES[e.kind] + "s of the " +
-                                         WB_SET_NAMES[set] + " list (the game drops the second)");
-            if (!IsFileKind(e)) continue;
-            const std::vector<std::string> folders_of = e.kind == UICONTENTRESOURCES_KIND_MENU ? languages : std::vector<std::string>{""};
-            for (const std::string& language : folders_of)
-                if (BuiltPath(out, e, set, language).empty())
-                    FailAt(e.file_where, "\"" + e.file + "\" leaves the data folder");
-            // The load pass opens data + name, the sound loader its sound folder + the file part: one file.
-            if (e.kind == KIND_SOUND) {
-                const std::string built = BuiltPath(out, e, set);
-                const std::string part = built.substr(built.rfind('/') + 1);
-                if (built != folders.sound + part)
-                    FailAt(e.file_where, "\"" + e.file + "\" is not in the sound folder " + folders.sound +
-                                             ", where the sound loader opens it");
-            }
-        }
+        taken.Admit(out, e, Where(item.as_table().at("name")));
         out.entries.push_back(std::move(e));
     }
     return out;
+}
+
+void cWB_UiContentResources::Append(WB_UiResources& resources, std::vector<WB_UiResource> entries) {
+    Taken taken;
+    for (const WB_UiResource& e : resources.entries) taken.Admit(resources, e, e.where);
+    for (WB_UiResource& e : entries) {
+        taken.Admit(resources, e, e.where);
+        resources.entries.push_back(std::move(e));
+    }
 }
 
 const WB_UiResource& cWB_UiContentResources::Find(const WB_UiResources& resources, const std::string& name,

@@ -54,6 +54,9 @@ public:
     // names must hold every program of both qualities.
     static WB_UiResources Read(const std::string& file, const WB_UiFolders& folders,
                                const std::vector<std::string>& languages);
+    // Adds entries the builder makes itself (not read from resources.toml), each checked as a read one is against
+    // the entries before it: a fault at its `where` for a name, number or file already taken.
+    static void Append(WB_UiResources& resources, std::vector<WB_UiResource> entries);
     // The entry of that name and one of `kinds`, or a fault at `where` saying it must be `what`.
     static const WB_UiResource& Find(const WB_UiResources& resources, const std::string& name, const WB_Where& where,
                                      const std::string& what, std::initializer_list<int32_t> kinds);

@@ -153,10 +153,13 @@ TEST(HomeTables, TheButtonGroupsFollowTheFixtureTheBlockingMessageAndTheTab) {
 }
 
 TEST(HomeTables, ACrestOutsideTheBuiltBadgesShowsTheEmptyBadge) {
-    EXPECT_EQ(Home_Screen_Badge_Scene(0), 2384);
-    EXPECT_EQ(Home_Screen_Badge_Scene(7), 2006);
-    EXPECT_EQ(Home_Screen_Badge_Scene(0xFFFFFFFFu), 2384);
-    EXPECT_EQ(Home_Screen_Badge_Scene(0x10000u), 2384);
+    // Crests stop below the badge of no club: 385 would be its number, 7820 a message icon's.
+    const struct {
+        uint32_t crest;
+        int32_t scene;
+    } cases[] = {{0, 2384}, {1, 2000}, {7, 2006}, {384, 2383}, {385, 2384}, {7820, 2384}, {0x10000u, 2384},
+                 {0xFFFFFFFFu, 2384}};
+    for (const auto& c : cases) EXPECT_EQ(Home_Screen_Badge_Scene(c.crest), c.scene) << c.crest;
 }
 
 class HomeScreen : public ::testing::Test {

@@ -9,47 +9,6 @@
 
 namespace {
 
-struct Colour {
-    const char* name;  // as the clubs name table spells it; null for ids 0 and 1
-    uint8_t red, green, blue;
-};
-
-constexpr Colour PALETTE[KT_KIT_COLOUR_COUNT] = {
-    {nullptr, 0, 0, 0},
-    {nullptr, 0, 0, 0},
-    {"Blue", 0, 0, 255},
-    {"Cyan", 51, 153, 255},
-    {"Red", 255, 0, 0},
-    {"Magenta", 148, 0, 44},
-    {"Orange", 255, 185, 68},
-    {"Yellow", 252, 232, 52},
-    {"White", 255, 255, 255},
-    {"Black", 22, 22, 22},
-    {"Green", 0, 153, 51},
-    {"Purple", 115, 39, 255},
-    {"Grey", 127, 127, 127},
-    {"Claret (Dark Red)", 160, 0, 0},
-    {"Dark Blue", 0, 0, 160},
-    {"Dark Green", 12, 86, 10},
-    {"Brown", 117, 61, 41},
-    {"Gold", 255, 160, 25},
-    {"Dark Purple", 95, 0, 130},
-    {"Pink", 255, 115, 181},
-    {"Blue/Green", 10, 84, 83},
-    {"Bright Green", 72, 255, 63},
-    {"Bright Yellow", 248, 255, 63},
-    {"Bright Pink", 255, 63, 126},
-    {"Dark Cerise Pink", 160, 0, 53},
-    {"Blue grey", 62, 75, 140},
-    {"Metallic Gold", 214, 199, 173},
-    {"Dark Orange", 162, 78, 44},
-    {"Off White", 192, 193, 175},
-    {"Midnight Blue", 33, 60, 126},
-    {"Crimson", 196, 17, 53},
-    {"Deep Red", 157, 10, 26},
-    {"Maroon", 139, 20, 65},
-};
-
 constexpr uint64_t Set(std::initializer_list<uint32_t> ids) {
     uint64_t bits = 0;
     for (uint32_t id : ids) bits |= uint64_t{1} << id;
@@ -98,18 +57,18 @@ constexpr uint64_t CLASHES[KT_KIT_COLOUR_COUNT] = {
 uint32_t Parse_Kit_Colour_Name(const char* text) {
     if (text == nullptr) return 0;
     for (uint32_t id = 0; id < KT_KIT_COLOUR_COUNT; ++id)
-        if (PALETTE[id].name != nullptr && strcasecmp(PALETTE[id].name, text) == 0) return id;
+        if (KT_KIT_PALETTE[id].name != nullptr && strcasecmp(KT_KIT_PALETTE[id].name, text) == 0) return id;
     return 0;
 }
 
-const char* Get_Kit_Colour_Name(uint32_t id) { return id < KT_KIT_COLOUR_COUNT ? PALETTE[id].name : nullptr; }
+const char* Get_Kit_Colour_Name(uint32_t id) { return id < KT_KIT_COLOUR_COUNT ? KT_KIT_PALETTE[id].name : nullptr; }
 
 int32_t Get_Kit_Colours(uint32_t id, uint8_t* red, uint8_t* green, uint8_t* blue, uint8_t* alpha) {
     if (id >= KT_KIT_COLOUR_COUNT || red == nullptr || green == nullptr || blue == nullptr || alpha == nullptr)
         return 0;
-    *red = PALETTE[id].red;
-    *green = PALETTE[id].green;
-    *blue = PALETTE[id].blue;
+    *red = KT_KIT_PALETTE[id].red;
+    *green = KT_KIT_PALETTE[id].green;
+    *blue = KT_KIT_PALETTE[id].blue;
     *alpha = 255;
     return 1;
 }

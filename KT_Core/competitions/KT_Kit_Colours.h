@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// Palette ids 0..32; a club's kit word keeps four of them in 6-bit fields, so a damaged word may hold up to 63.
-constexpr uint32_t KT_KIT_COLOUR_COUNT = 33;
+#include "KT_Kit_Palette.h"
+
 constexpr uint32_t KT_KIT_COLOUR_BLACK = 9;  // worn when no choice of shirts works
 
 // The four fields of a club's kit word.

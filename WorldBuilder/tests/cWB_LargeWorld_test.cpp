@@ -26,6 +26,16 @@ TEST(LargeWorld, FitsTheGamesLimits) {
     EXPECT_GE(world.clubs.size(), 1600u);
     EXPECT_LE(world.clubs.size(), MOST_CLUBS);
     for (const WB_Club& c : world.clubs) EXPECT_LE(c.index, MOST_CLUBS);
+    // Crests have badge scenes up to 384, below the badge of no club's 2384: the first clubs wear one each, the
+    // others none, and each crest worn has its badge.
+    std::set<uint32_t> crests;
+    for (const WB_Club& c : world.clubs) {
+        EXPECT_EQ(c.badge, c.index <= 384 ? c.index : 0u) << c.index;
+        if (c.badge != 0) crests.insert(c.badge);
+    }
+    EXPECT_EQ(crests.size(), 384u);
+    ASSERT_EQ(world.scenes.crests.size(), crests.size());
+    EXPECT_EQ(world.scenes.crests.back().crest, 384u);
     EXPECT_GE(world.players.size(), 31000u);
     EXPECT_LE(world.players.size(), MOST_PLAYERS);
     EXPECT_LE(world.managers.size(), MOST_MANAGERS);

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BPC_Bytes.h"
+#include "KT_Kit_Palette.h"
 #include "RM_AnimationLoader.h"
 #include "RM_SceneLoaders.h"
 #include "RecordingGL.h"
@@ -27,6 +30,8 @@
 #include "cZE_AniDriver.h"
 #include "cZE_Animation.h"
 #include "cZE_GL.h"
+#include "cZE_MatLib.h"
+#include "cZE_Material.h"
 #include "cZE_Mesh.h"
 #include "cZE_Node.h"
 #include "cZE_Scene.h"
@@ -483,6 +488,86 @@ TEST_F(SceneDescription, DamagedDescriptionsLoadOrAreRefused) {
     }
 }
 
+
+// A club of the given crest and kit colours (home shirt, home shorts, away shirt, away shorts).
+WB_Club CrestClub(uint32_t index, uint32_t crest, std::array<uint32_t, 4> colours) {
+    WB_Club club;
+    club.index = index;
+    club.badge = crest;
+    std::copy(colours.begin(), colours.end(), club.colours);
+    return club;
+}
+
+// Each crest the clubs wear gets a badge in its club's colours; crests that would collide with the badge of no
+// club, crests worn in two colourings and made resources that take a described one's number or file are refused.
+TEST_F(SceneDescription, CrestBadgesTakeTheirClubsColoursAndCollideWithNothing) {
+    world.clubs = {CrestClub(1, 1, {4, 8, 2, 8}), CrestClub(2, 384, {10, 10, 7, 9}), CrestClub(3, 0, {2, 8, 4, 8})};
+    const WB_World built = Load(original);
+    const std::vector<WB_CrestBadge>& crests = built.scenes.crests;
+    ASSERT_EQ(crests.size(), 2u) << "a club without a crest has no badge";
+    const uint32_t material = static_cast<uint32_t>(WB_KIND_MATERIAL) << 16;
+    EXPECT_EQ(crests[0].crest, 1u);
+    EXPECT_EQ(crests[0].shield_material, material | 104u) << "the home shirt";
+    EXPECT_EQ(crests[0].band_material, material | 108u) << "the shorts";
+    EXPECT_EQ(crests[1].crest, 384u);
+    EXPECT_EQ(crests[1].shield_material, material | 110u);
+    EXPECT_EQ(crests[1].band_material, material | 107u) << "the away shirt, the shorts matching the shirt";
+    ASSERT_EQ(crests[1].out.built.size(), 1u);
+    EXPECT_EQ(crests[1].out.built[0], "data/scenes/badge_384.zxp");
+    // One material for each colour drawn, numbered 100 + palette id, in the palette's colour.
+    ASSERT_EQ(built.scenes.kit_materials.size(), 4u);
+    for (const WB_Material& m : built.scenes.kit_materials) {
+        const KT_Kit_Palette_Colour& c = KT_KIT_PALETTE[(m.id & 0xFFFFu) - 100u];
+        EXPECT_EQ(m.colour_a[1], c.red);
+        EXPECT_EQ(m.colour_a[2], c.green);
+        EXPECT_EQ(m.colour_a[3], c.blue);
+    }
+    WB_UiContent ui = built.ui;
+    cWB_Scenes::Register(built.scenes, ui);
+    const auto listed = [&](const std::string& name, int32_t number) {
+        return std::any_of(ui.resources.entries.begin(), ui.resources.entries.end(),
+                           [&](const WB_UiResource& e) { return e.name == name && e.number == number; });
+    };
+    EXPECT_TRUE(listed("badge_scene_1", 2000));
+    EXPECT_TRUE(listed("badge_scene_384", 2383));
+    EXPECT_TRUE(listed("kit_colour_7", 107));
+    EXPECT_EQ(ui.materials.records.size(), world.ui.materials.records.size() + 4);
+
+    const struct {
+        std::vector<WB_Club> clubs;
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {{CrestClub(9, 385, {4, 8, 2, 8})}, "", "", "crests stop at 384, scene 2383 (scene 2384 is the badge of no club)"},
+        {{CrestClub(9, 1600, {4, 8, 2, 8})}, "", "", "club 9 wears crest 1600"},
+        {{CrestClub(1, 5, {4, 8, 2, 8}), CrestClub(2, 5, {4, 9, 2, 8})}, "", "", "clubs 1 and 2 wear crest 5 in different colours"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "badge_{crest}.zxp", "badge.zxp", "holding \"{crest}\""},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "kit_materials = 100", "kit_materials = 0", "outside"},
+        // Made resources meet the described ones: material 3 + 1 is "s_shadow", scene file 8 a message icon's.
+        {{CrestClub(1, 5, {3, 8, 2, 8})}, "kit_materials = 100", "kit_materials = 1", "material 4 twice"},
+        {{CrestClub(1, 8, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/home_icon_{crest}.zxp", "twice among the scenes"},
+    };
+    for (const auto& c : cases) {
+        world.clubs = c.clubs;
+        std::string text = original;
+        if (*c.from != 0) {
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            text.replace(at, std::strlen(c.from), c.to);
+        }
+        try {
+            const WB_World refused = Load(text);
+            WB_UiContent content = refused.ui;
+            cWB_Scenes::Register(refused.scenes, content);
+            ADD_FAILURE() << "accepted: " << c.says;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_NE(std::string(fault.what()).find("scenes.toml:"), std::string::npos) << fault.what();
+            EXPECT_NE(fault.Message().find(c.says), std::string::npos) << fault.what();
+        }
+    }
+}
+
 }  // namespace
 
 // The club-selection map: one marker for each club of the world, named exactly, and the camera's intro pose at
@@ -531,6 +616,49 @@ TEST_F(BuiltScenes, TheNoClubBadgeIsAShieldTheBadgesLoopMoves) {
     loop->BindNodes(badge->GetRoot());
     EXPECT_NE(face->GetDriver(), nullptr) << "the loop turns the shield";
     cZE_Node::ClearBindingRecursive(badge->GetRoot());
+}
+
+namespace {
+std::map<uint32_t, std::array<uint8_t, 4>> g_scenes_test_library;
+
+bool ScenesTestKeepColour(uint32_t resource_id, cZE_Material* material, int32_t&) {
+    const uint8_t* a = material->GetColour(0);
+    g_scenes_test_library[resource_id & 0xFFFFu] = {a[0], a[1], a[2], a[3]};
+    return false;
+}
+}  // namespace
+
+// Every crest the sample world's clubs wear has its shield on the icon's stage, and the kit colours it is drawn in
+// are materials of the library in the palette's colours.
+TEST_F(BuiltScenes, EveryCrestTheClubsWearHasAShieldInItsKitColours) {
+    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    const std::string library = TestFolder::Read(Out() + "/system/matlib.mtl");
+    g_scenes_test_library.clear();
+    ZE_MaterialResources keep;
+    keep.adopt = ScenesTestKeepColour;
+    cZE_MatLib::ReadBytes(reinterpret_cast<const uint8_t*>(library.data()), library.size(), keep);
+    std::map<uint32_t, const WB_CrestBadge*> crests;
+    for (const WB_CrestBadge& c : world.scenes.crests) crests[c.crest] = &c;
+    ASSERT_FALSE(world.clubs.empty());
+    for (const WB_Club& club : world.clubs) {
+        ASSERT_GE(club.badge, 1u) << club.index;
+        cZE_Scene* badge = Scene(1999 + static_cast<int32_t>(club.badge));
+        ASSERT_NE(badge, nullptr) << club.index;
+        for (const char* node : {"Icon-node", "INACTIVE-node", "Area_Max-node", "Icon_Face", "Badge_Band"})
+            EXPECT_NE(badge->FindNode(node), nullptr) << club.index << " " << node;
+        ASSERT_EQ(crests.count(club.badge), 1u) << club.index;
+        const WB_CrestBadge& crest = *crests[club.badge];
+        EXPECT_EQ(crest.shield, club.colours[0]) << club.index;
+        EXPECT_NE(crest.band, crest.shield) << club.index;
+        for (const uint32_t material : {crest.shield_material, crest.band_material}) {
+            const uint32_t colour = material == crest.shield_material ? crest.shield : crest.band;
+            ASSERT_EQ(g_scenes_test_library.count(material & 0xFFFFu), 1u) << club.index << " " << colour;
+            const std::array<uint8_t, 4>& a = g_scenes_test_library[material & 0xFFFFu];
+            const KT_Kit_Palette_Colour& c = KT_KIT_PALETTE[colour];
+            EXPECT_EQ(a, (std::array<uint8_t, 4>{255, c.red, c.green, c.blue})) << club.index << " " << colour;
+        }
+    }
+    g_scenes_test_library.clear();
 }
 
 TEST(SceneChecks, TheCountriesMapKeepsItsNamesAndTheNodeLimit) {

@@ -2,6 +2,8 @@
  * three messages, the detail panel and the balance drawn, and the next day's button leaving through its block. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +12,11 @@
 #include "FR_Questions.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
+#include "KT_Kit_Colours.h"
 #include "KT_SeasonRun.h"
 #include "NDS_Primers.h"
 #include "cBPC_Error.h"
+#include "cKT_Club.h"
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
 #include "cKT_InformerSystem.h"
@@ -21,6 +25,7 @@
 #include "cFR_System.h"
 #include "cKT_Interface_User.h"
 #include "cKT_Locale.h"
+#include "cKT_Player.h"
 #include "cNDS_System.h"
 #include "cUI_EVB.h"
 #include "cUI_InputState.h"
@@ -236,9 +241,52 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
 // The shield's band in the accent material (230, 180, 60): a warm gold, neither light nor grey.
 bool IsBadgeGold(const Rgb& p) { return p.r > 120 && p.g > 70 && p.r > p.b + 60 && p.g > p.b + 30; }
 
-// A message of a club whose crest has no badge of its own shows the shield of no club; without any club message the
-// badges stay off the picture.
-TEST(HomeDisplay, AClubsMessageShowsTheBadgeShield) {
+// A palette colour as drawn lit: the light scales its channels alike, so its share of each channel stays.
+struct KitShade {
+    float share[3] = {};
+    explicit KitShade(uint32_t id) {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        Get_Kit_Colours(id, &r, &g, &b, &a);
+        const float sum = static_cast<float>(r + g + b) + 1.0f;
+        share[0] = static_cast<float>(r) / sum;
+        share[1] = static_cast<float>(g) / sum;
+        share[2] = static_cast<float>(b) / sum;
+    }
+    float Distance(const float other[3]) const {
+        return std::fabs(share[0] - other[0]) + std::fabs(share[1] - other[1]) + std::fabs(share[2] - other[2]);
+    }
+    bool Shows(const Rgb& p) const {
+        const float sum = static_cast<float>(p.r + p.g + p.b);
+        if (sum < 90) return false;  // the stage's dark backdrop and the shadows
+        const float seen[3] = {static_cast<float>(p.r) / sum, static_cast<float>(p.g) / sum, static_cast<float>(p.b) / sum};
+        return Distance(seen) < 0.1f;
+    }
+};
+
+// A colour a lit pixel tells apart: bright and strongly of one or two channels.
+bool IsVivid(uint32_t id) {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    if (Get_Kit_Colours(id, &r, &g, &b, &a) == 0) return false;
+    const int high = std::max({r, g, b}), low = std::min({r, g, b});
+    return high >= 150 && high - low >= 120;
+}
+
+// A club's badge colours as the world builder draws them: the home shirt, and the shorts (the away shirt when the
+// shorts match the shirt).
+struct BadgeColours {
+    uint32_t shield = 0, band = 0;
+};
+BadgeColours ClubBadgeColours(const cKT_Club& club) {
+    const uint32_t shirt = Kit_Colour_Field(club.flags, KT_KIT_HOME_SHIRT_BIT);
+    const uint32_t shorts = Kit_Colour_Field(club.flags, KT_KIT_HOME_SHORTS_BIT);
+    return {shirt, shorts != shirt ? shorts : Kit_Colour_Field(club.flags, KT_KIT_AWAY_SHIRT_BIT)};
+}
+
+bool FarApart(uint32_t a, uint32_t b) { return KitShade(a).Distance(KitShade(b).share) > 0.4f; }
+
+// Two clubs' messages show each club's own badge in its kit colours, shield and band, and a free player's message the
+// shield of no club; a module without a message shows no badge.
+TEST(HomeDisplay, ClubsMessagesShowTheirBadgesInTheirKitColours) {
     Harness harness;
     HomeDisplayStart(harness);
     if (HasFatalFailure()) return;
@@ -249,20 +297,67 @@ TEST(HomeDisplay, AClubsMessageShowsTheBadgeShield) {
         game.Take_Home_Club();
         cKT_InformerSystem& inbox = KT_Game_Core->informer;
         inbox.Remove_All_Messages();
+        // Two clubs whose four badge colours a pixel tells apart, and a player without a club.
+        const cKT_Club* first = nullptr;
+        const cKT_Club* second = nullptr;
+        for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && second == nullptr; ++line) {
+            const cKT_Club* club = KT_Game_Core->clubs.Get(line);
+            if (club == nullptr || club->Get_Badge_Number() == 0) continue;
+            const BadgeColours c = ClubBadgeColours(*club);
+            if (!IsVivid(c.shield) || !IsVivid(c.band) || !FarApart(c.shield, c.band)) continue;
+            if (first == nullptr) {
+                first = club;
+                continue;
+            }
+            const BadgeColours f = ClubBadgeColours(*first);
+            if (FarApart(c.shield, f.shield) && FarApart(c.shield, f.band) && FarApart(c.band, f.shield) &&
+                FarApart(c.band, f.band))
+                second = club;
+        }
+        ASSERT_NE(second, nullptr) << "the world has two clubs of vivid, different colours";
+        const cKT_Player* free_player = nullptr;
+        for (int32_t line = 1; line <= KT_Game_Core->players.GetHighest() && free_player == nullptr; ++line) {
+            const cKT_Player* player = KT_Game_Core->players.Item_At(line);
+            if (player != nullptr && player->Get_Club() == nullptr) free_player = player;
+        }
+        ASSERT_NE(free_player, nullptr) << "the world has free players";
+        cID free_id;
+        free_player->Get_ID(&free_id);
+        // Alert, news, text: the modules' order.
         ASSERT_TRUE(FR_DisplayPostMessages(
-            templates, {{KT_MESSAGE_TEXT, Get_User_Club_ID(nullptr), "The club's open day", "All welcome"}}));
+            templates, {{KT_MESSAGE_TEXT, second->id, "A friendly is offered", "At their ground"},
+                        {KT_MESSAGE_ALERT, first->id, "The club's open day", "All welcome"},
+                        {KT_MESSAGE_NEWS, free_id, "A free player trains with us", "For a week"}}));
         ASSERT_TRUE(harness.Enter("home"));
         cUI_Scene* scene = harness.Scene();
         scene->SetFlowNode(harness.flow.active);
         harness.Frames(3);
-        cUI_Base* badge = scene->FindElementByName("vp_Module1_Badge");
-        ASSERT_NE(badge, nullptr);
-        EXPECT_TRUE(badge->IsActive());
-        ASSERT_EQ(Home_State().modules[0].badge, badge);
+        cUI_Base* badges[3] = {};
+        for (int m = 0; m < 3; ++m) {
+            badges[m] = scene->FindElementByName(("vp_Module" + std::to_string(m + 1) + "_Badge").c_str());
+            ASSERT_NE(badges[m], nullptr) << m;
+            EXPECT_TRUE(badges[m]->IsActive()) << m;
+            ASSERT_EQ(Home_State().modules[m].badge, badges[m]);
+        }
         const Picture picture;
-        EXPECT_GT(picture.Count(Box(badge), IsBadgeGold), 10) << "the shield's band";
-        EXPECT_EQ(picture.Count(Box(scene->FindElementByName("vp_Module2_Badge")), IsBadgeGold), 0)
-            << "no badge for a module without a message";
+        const BadgeColours f = ClubBadgeColours(*first), c = ClubBadgeColours(*second);
+        const struct {
+            int module;
+            BadgeColours colours;
+            BadgeColours other;
+        } shown[] = {{0, f, c}, {2, c, f}};
+        for (const auto& e : shown) {
+            const Rect box = Box(badges[e.module]);
+            const KitShade shield(e.colours.shield), band(e.colours.band);
+            const KitShade other_shield(e.other.shield), other_band(e.other.band);
+            EXPECT_GT(picture.Count(box, [&](const Rgb& p) { return shield.Shows(p); }), 100)
+                << "module " << e.module + 1 << ": the shield in the home shirt's colour " << e.colours.shield;
+            EXPECT_GT(picture.Count(box, [&](const Rgb& p) { return band.Shows(p); }), 10)
+                << "module " << e.module + 1 << ": the band in colour " << e.colours.band;
+            EXPECT_LT(picture.Count(box, [&](const Rgb& p) { return other_shield.Shows(p) || other_band.Shows(p); }), 5)
+                << "module " << e.module + 1 << ": none of the other club's colours";
+        }
+        EXPECT_GT(picture.Count(Box(badges[1]), IsBadgeGold), 10) << "the free player's module: the shield of no club";
         inbox.Remove_All_Messages();
     }
     Home_Screen_InitGlobals();
