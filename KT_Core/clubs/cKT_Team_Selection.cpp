@@ -193,7 +193,8 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
     Work_List work;
     cBPC_Filter<cID>& list = work.list;
     owner->staff.Get_Available_Players(&list, competition);
-    if (list.GetCount() < SQUAD_WANTED) {
+    const bool topped_up = list.GetCount() < SQUAD_WANTED;
+    if (topped_up) {
         // One top-up: a squad whose new bots are still not listed must not loop for ever.
         owner->Fill_Squad_With_Bots(competition);
         Count_Available(&list);
@@ -247,12 +248,16 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
             if (best >= 0 || wanted == ANY_GROUP) break;
         }
         // Nobody left: the bench stays short.
-        if (best < 0) return true;
+        if (best < 0) {
+            if (!topped_up) ++plain_picks;
+            return true;
+        }
         bench[k].player = work.items[best];
         bench[k].position = work.facts[best].position;
         work.Take(best);
     }
     changed = 0;
+    if (!topped_up) ++plain_picks;
     return true;
 }
 

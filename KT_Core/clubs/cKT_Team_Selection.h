@@ -86,6 +86,9 @@ public:
     cKT_Selection_Slot bench[BENCH];
     cID persons[PERSONS];
     uint8_t changed = 0;  // 1 when the selection must be rebuilt
+    // Picks by Auto_Select that succeeded without topping the squad up; never saved. A pick that follows one
+    // for the same tactic and competition, with nothing changed between, would choose the very same players.
+    uint32_t plain_picks = 0;
 
 private:
     cKT_Club* Find_Club() const;

@@ -45,11 +45,18 @@ int32_t cKT_HAM::Setup(cKT_Fix* fix) {
         BPC_Error().SetError(BPC_ERR_GENERIC, HAM_SOURCE, HAM_LINE_NO_CLUB);
         return 0;
     }
-    for (cKT_Club* club : {home, away})
-        if ((club->flags & cKT_Club::FLAG_USER_CLUB) == 0) {
-            club->Clear_All_Special_Roles();
-            club->Choose_All_Special_Role_Players();
-        }
+    // The role choice asks for the club's line-up, which picks a new one when the last is no longer good; a
+    // plain pick for the fixture's competition is the one the result record would pick again.
+    cKT_Club* const sides[2] = {home, away};
+    for (int32_t side = 0; side < 2; ++side) {
+        cKT_Club* club = sides[side];
+        picked_for_fixture[side] = false;
+        if ((club->flags & cKT_Club::FLAG_USER_CLUB) != 0) continue;
+        const uint32_t picks = club->selection.plain_picks;
+        club->Clear_All_Special_Roles();
+        club->Choose_All_Special_Role_Players();
+        picked_for_fixture[side] = club->selection.plain_picks != picks && club->competition == fix->Get_Definition_ID();
+    }
     cID fixture_id;
     fix->Get_ID(&fixture_id);
     Build_Result_Record(fix, fixture_id, result);

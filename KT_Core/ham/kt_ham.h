@@ -93,7 +93,7 @@ protected:
 
 private:
     bool Get_Club_Info(cKT_Fix* fixture, cKT_HAM_Match& record);
-    int32_t Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fixture);
+    int32_t Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fixture, bool picked);
     void Fill_Lineup(int32_t side, cKT_Club& club, cKT_HAM_Match& record);
     void Commit_Team_Stats(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, float fraction);
     void Commit_Lineup_Stats(cKT_HAM_Lineup& into, const cKT_HAM_Lineup& from, float fraction);
@@ -121,5 +121,7 @@ private:
     int32_t stretch = 0;
     int32_t plays = 0;
     bool prepared = false;  // Play_Match plays only after a Setup that succeeded
+    // Per side, whether Setup's role choice has just picked the club's line-up for the fixture's competition.
+    bool picked_for_fixture[2] = {false, false};
     int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
 };

@@ -59,8 +59,11 @@ int32_t cKT_HAM::Build_Result_Record(cKT_Fix* fix, cID fixture_id, cKT_HAM_Match
     record.stats.venue = fix->Get_Venue();
     record.stats.attendance = 0;
     cKT_Club* const clubs[2] = {fix->Get_Home_Club(), fix->Get_Away_Club()};
-    for (cKT_Club* club : clubs)
-        if (Prepare_Club_Lineup(*club, fix) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    for (int32_t side = 0; side < 2; ++side) {
+        const bool picked = picked_for_fixture[side];
+        picked_for_fixture[side] = false;
+        if (Prepare_Club_Lineup(*clubs[side], fix, picked) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+    }
     for (int32_t side = 0; side < 2; ++side) Fill_Lineup(side, *clubs[side], record);
     return BPC_Error().GetCurrent();
 }
@@ -85,10 +88,12 @@ bool cKT_HAM::Get_Club_Info(cKT_Fix* fix, cKT_HAM_Match& record) {
     return true;
 }
 
-int32_t cKT_HAM::Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fix) {
+int32_t cKT_HAM::Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fix, bool picked) {
     bool is_user = false;
     Resolve_Manager(club, &is_user);
     const cID competition = fix->Get_Definition_ID();
+    // Just picked for this competition and tactic, nothing changed since: the same pick again is skipped.
+    if (picked && !is_user && club.selection.tactic == club.Get_Tactic()) return BPC_ERR_OK;
     const bool pick = !is_user || (complete_user_selections && club.selection.Validate(competition));
     if (pick && !club.selection.Auto_Select(club.Get_Tactic(), competition)) {
         BPC_WarningPrintf("Can't get the lineup for this club");

@@ -152,6 +152,45 @@ TEST_F(HAM, SetUpBuildsBothRecordsFromTheSelections) {
     }
 }
 
+// The set-up keeps the line-up its role choice picked when that pick was for the fixture's competition; whatever
+// the path, the line-up played is the one a fresh pick for the fixture gives.
+TEST_F(HAM, TheLineUpSetUpKeepsIsAFreshPickForTheFixture) {
+    const struct {
+        const char* what;
+        std::function<void(HAM&)> arrange;
+        uint32_t plain_picks;  // of the home club during the set-up
+    } cases[] = {
+        {"an empty selection is picked once", [](HAM&) {}, 1},
+        {"a selection still good is kept for the roles and picked again",
+         [](HAM& t) {
+             ASSERT_TRUE(t.club->selection.Auto_Select(t.club->Get_Tactic(), cID()));
+             // The best starter falls to the bottom: the kept selection is still good but no longer the best.
+             cKT_Player::Resolve(t.club->selection.starters[0].player)->Set_Potential(1);
+         },
+         1},
+        {"a club of another competition is picked again for the fixture's",
+         [](HAM& t) { t.club->competition = cID(KTCORE_TYPEID_League, 3); }, 2},
+    };
+    for (const auto& c : cases) {
+        BPC_Error().ResetForTests();
+        club->selection.Clear();
+        club->selection.changed = 0;
+        club->competition = cID();
+        c.arrange(*this);
+        const uint32_t picks = club->selection.plain_picks;
+        ASSERT_EQ(engine.Setup(&fixture), 1) << c.what;
+        EXPECT_EQ(club->selection.plain_picks - picks, c.plain_picks) << c.what;
+        const cKT_Team_Selection kept = club->selection;
+        ASSERT_TRUE(club->selection.Auto_Select(club->Get_Tactic(), fixture.Get_Definition_ID())) << c.what;
+        for (int32_t slot = 0; slot < cKT_Team_Selection::STARTERS; ++slot) {
+            EXPECT_EQ(kept.starters[slot].player, club->selection.starters[slot].player) << c.what << " " << slot;
+            EXPECT_EQ(Starter(0, slot), club->selection.starters[slot].player.GetItemIndex()) << c.what << " " << slot;
+        }
+        for (int32_t slot = 0; slot < cKT_Team_Selection::BENCH_PICKED; ++slot)
+            EXPECT_EQ(Bench(0, slot), club->selection.bench[slot].player.GetItemIndex()) << c.what << " " << slot;
+    }
+}
+
 TEST_F(HAM, OnePassWithoutACutIsCommittedWhole) {
     ASSERT_EQ(engine.Setup(&fixture), 1);
     const uint16_t scorer = Starter(0, 9), taker = Starter(0, 10);
