@@ -500,6 +500,8 @@ void Inbox_Screen_Rebuild_List() {
         Home_Screen_Sort_List(*list);
     }
     box->MarkForRefreshRecursive(true, false);
+    // The list filled here, not by a primer: its count is the range a sheet's cursor moves in.
+    box->SetDataResult(list->GetCount());
     box->SetListData(0);
     const cID first = list->GetCount() > 0 ? list->GetAt(0) : cID();
     box->SetLinkedField(first);

@@ -35,6 +35,8 @@ int32_t cUIP_FieldPrimitive::IsDynamic() {
     return owner != nullptr ? const_cast<cUI_Base*>(owner)->IsDynamic() : 0;
 }
 
+int32_t cUIP_FieldPrimitive::IsShown() { return owner != nullptr ? const_cast<cUI_Base*>(owner)->IsShown() : 1; }
+
 GLenum cUIP_FieldPrimitive::GetBlendSrc() {
     return owner != nullptr ? const_cast<cUI_Base*>(owner)->GetBlendSrc() : cZE_Primitive::GetBlendSrc();
 }

@@ -23,6 +23,8 @@ public:
     void SetOwner(const cUI_Base* list) { owner = list; }
     int32_t IsDynamic() override;
     int32_t IsDynamicNow() override { return IsDynamic(); }
+    // A cell in a batch of its own texture draws only while its list is shown (a tab's page put away hides it).
+    int32_t IsShown() override;
     GLenum GetBlendSrc() override;
     GLenum GetBlendDst() override;
     GLint GetTextureFilter() override;

@@ -317,8 +317,6 @@ const std::vector<CaptionProbe>& CaptionProbes() {
         {"country", "Leagues"},
         {"country", "Back"},
         {"competition_fixtures", "Week"},
-        // Nobody has scored before the season's first match.
-        {"competition_stats", "Scorers", false},
         {"board", "AskFunds"},
         {"manager_profile", "Back"},
     };
@@ -570,6 +568,119 @@ TEST_F(GameScreensDisplay, EveryScreenShowsTheCoresValuesForItsContext) {
     ASSERT_FALSE(KT_Fixtures().Get_Days().empty());
     EveryScreen([](const Screen& s, int32_t country) { return ContextOf(s.given, country); }, true);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The texts of a sheet's column, its rows top first.
+std::vector<std::string> ColumnTexts(cUIP_SpreadSheet& sheet, int32_t column) {
+    std::vector<std::string> texts;
+    const int32_t count = sheet.GetStore() != nullptr ? sheet.GetStore()->GetCount() : 0;
+    for (int32_t row = 0; row < std::min<int32_t>(count, sheet.GetRows()); ++row) {
+        auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet.GetCell(column, row));
+        texts.emplace_back(cell != nullptr ? cell->GetText() : "(no cell)");
+    }
+    return texts;
+}
+
+// The league's statistics: the tab list shows the chosen tab's sheet alone, the key moving it to the next; before the
+// season's first match the scorers' and the form table's sheets show their empty-list notices; once the league has
+// played, the scorers' sheet names the core's top scorers and the form table the league's clubs.
+TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    const FR_DisplayGamePrimers primers(harness.UI());
+    ASSERT_TRUE(primers.ready);
+    const cPnP_Competition* league = KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex());
+    ASSERT_NE(league, nullptr);
+    const auto screen = [this, league](bool played) {
+        SCOPED_TRACE(played ? "after matches" : "before the first match");
+        cFR_Flow flow;
+        flow.Install(harness.UI());
+        ASSERT_EQ(flow.Load_Project(), 1);
+        cFR_Menu* menu = OpenScreen(harness.UI(), flow, 173, Get_User_ID(nullptr));
+        ASSERT_NE(menu, nullptr);
+        cUI_Scene* scene = menu->GetScene();
+        ASSERT_NE(scene, nullptr);
+        auto* scorers = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("Scorers"));
+        auto* form = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("Form"));
+        ASSERT_NE(scorers, nullptr);
+        ASSERT_NE(form, nullptr);
+        // The form table's "played" header lies where the scorers' sheet has no header text.
+        const Rect played_header = SheetCellBox(*form, 2, -1);
+        const Picture on_scorers;
+        {
+            const Picture& picture = on_scorers;
+            EXPECT_TRUE(scene->FindElementByName("PageScorers")->IsActive());
+            EXPECT_FALSE(scene->FindElementByName("PageForm")->IsActive());
+            EXPECT_FALSE(scene->FindElementByName("PageStages")->IsActive());
+            if (!played) {
+                EXPECT_EQ(scorers->GetStore()->GetCount(), 0) << "nobody has scored";
+                cUI_Base* notice = scene->FindElementByName("ScorersEmptyText");
+                EXPECT_TRUE(notice->IsActive());
+                EXPECT_GT(picture.Count(Box(notice), IsWhite), 30) << "the empty-list notice";
+            } else {
+                cBPC_Filter<cID> top;
+                KT_Game_Core->players.List_Top_Scorers(&top, league->id, 100);
+                std::vector<std::string> names;
+                for (int32_t i = 0; i < std::min<int32_t>(top.GetCount(), scorers->GetRows()); ++i) {
+                    char name[256] = {};
+                    KT_Game_Core->players.Item_At(top.GetAt(i).GetItemIndex())->Get_Short_Name(name, sizeof name);
+                    names.emplace_back(name);
+                }
+                ASSERT_FALSE(names.empty()) << "the league's scorers";
+                EXPECT_EQ(ColumnTexts(*scorers, 0), names);
+                if (names.size() > 1) EXPECT_GT(picture.Count(SheetCellBox(*scorers, 0, 1), IsWhite), 20);
+            }
+            if (HasFailure()) SavePicture(std::string("competition_stats_scorers") + (played ? "_played" : ""));
+        }
+        // The key moves the tab list on to the form table: its sheet alone is shown.
+        harness.UI().SetFocusedElement(scene->FindElementByName("StatTabs"));
+        harness.UI().ProcessInput(1, UI_INPUT_RIGHT, 1.0f);
+        harness.UI().ProcessInput(0, UI_INPUT_RIGHT, 1.0f);
+        for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(harness.UI(), flow);
+        {
+            const Picture picture;
+            EXPECT_FALSE(scene->FindElementByName("PageScorers")->IsActive());
+            EXPECT_TRUE(scene->FindElementByName("PageForm")->IsActive());
+            // One sheet's headers at a time: the scorers' "player" header went, the form table's "played" came.
+            EXPECT_GT(picture.Differences(on_scorers, SheetCellBox(*scorers, 0, -1), 10), 5) << "the scorers' header";
+            EXPECT_GT(picture.Differences(on_scorers, played_header, 10), 5) << "the form table's header";
+            if (!played) {
+                // No match, no form: the notice, not rows of nothing.
+                EXPECT_EQ(form->GetStore()->GetCount(), 0) << "the form table before the first match";
+                cUI_Base* notice = scene->FindElementByName("FormEmptyText");
+                EXPECT_TRUE(notice->IsActive());
+                EXPECT_GT(picture.Count(Box(notice), IsWhite), 30) << "the form table's empty-list notice";
+            } else {
+                // The league's clubs, numbered down the table.
+                std::vector<std::string> clubs = ColumnTexts(*form, 1);
+                std::vector<std::string> expected = TableClubs(KT_Game_Core->pnp_comp_sys.Get(UserClub()->competition.GetItemIndex()));
+                ASSERT_GT(clubs.size(), 3u) << "the form table's rows";
+                const std::vector<std::string> positions = ColumnTexts(*form, 0);
+                for (size_t row = 0; row < clubs.size(); ++row) EXPECT_EQ(positions[row], std::to_string(row + 1)) << "row " << row;
+                if (clubs.size() == expected.size()) {
+                    std::sort(clubs.begin(), clubs.end());
+                    std::sort(expected.begin(), expected.end());
+                    EXPECT_EQ(clubs, expected) << "the league's clubs";
+                }
+                EXPECT_GT(picture.Count(SheetCellBox(*form, 1, 1), IsWhite), 20) << "the second club's glyphs";
+            }
+            if (HasFailure()) SavePicture(std::string("competition_stats_form") + (played ? "_played" : ""));
+        }
+        flow.Clear();
+        harness.UI().SetCurrentScene(nullptr);
+        harness.UI().SetFocusedElement(nullptr);
+    };
+    screen(false);
+    // Days played until the league has its first scorer.
+    cBPC_Filter<cID> top;
+    for (int32_t day = 0; day < 120 && top.GetCount() == 0; ++day) {
+        ASSERT_TRUE(game.Play_Day());
+        KT_Game_Core->players.List_Top_Scorers(&top, league->id, 100);
+    }
+    ASSERT_GT(top.GetCount(), 0) << "a goal in the league";
+    screen(true);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -1,6 +1,7 @@
 /** @file FR_Screen_Inbox_display_test.cpp The built inbox menu run by its screen over a running game, its fields
- * primed by the inbox's own data stores: the list of two messages and the selected message's text drawn, then a
- * conversation's lines entering one after the other. */
+ * primed by the inbox's own data stores: the sheet of two messages and the selected message's text drawn, the key
+ * moving the sheet's cursor choosing the other message, then a conversation's lines entering one after the
+ * other. */
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +24,9 @@
 #include "cNDS_System.h"
 #include "cUI_Scene.h"
 #include "cUI_SceneLink.h"
+#include "cUIP_Field_Text.h"
+#include "cUIP_SpreadSheet.h"
+#include "cUI_InputState.h"
 #include "cUI_Text.h"
 #include "kt_core.h"
 
@@ -30,6 +34,7 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+#include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -70,8 +75,10 @@ TEST(InboxDisplay, TheListTheSelectedTextAndAConversationsLinesInOrder) {
         inbox.Remove_All_Messages();
         ASSERT_TRUE(FR_DisplayPostMessages(
             templates,
-            {{KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Coach, 1), "Training went well this morning", nullptr, "A word"},
-             {KT_MESSAGE_ALERT, Get_User_Club_ID(nullptr), "The board wants a word with you", nullptr, "A word"}}));
+            {{KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Coach, 1), "Training went well this morning", nullptr,
+              "Training report"},
+             {KT_MESSAGE_ALERT, Get_User_Club_ID(nullptr), "The board wants a word with you", nullptr,
+              "The board asks"}}));
 
         ASSERT_TRUE(harness.Enter("inbox"));
         cUI_Scene* scene = harness.Scene();
@@ -86,9 +93,36 @@ TEST(InboxDisplay, TheListTheSelectedTextAndAConversationsLinesInOrder) {
         auto* text = dynamic_cast<cUI_Text*>(scene->FindElementByName("TXT_Message"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->GetText(), "The board wants a word with you") << "the alert comes first and is selected";
+        // The list is a sheet: each row names its message by its title, the alert's first.
+        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("SEL_Messages"));
+        ASSERT_NE(sheet, nullptr) << "the messages listed in a spreadsheet";
+        constexpr int32_t kTitleColumn = 2;
+        const char* const titles[] = {"The board asks", "Training report"};
+        for (int32_t row = 0; row < 2; ++row) {
+            auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(kTitleColumn, row));
+            ASSERT_NE(cell, nullptr) << "row " << row;
+            EXPECT_EQ(cell->GetText(), titles[row]) << "row " << row;
+        }
         {
             const Picture picture;
             EXPECT_GT(picture.Count(Box(text), IsGlyph), 30) << "the message's glyphs";
+            const Rect second = SheetCellBox(*sheet, kTitleColumn, 1);
+            EXPECT_GT(picture.Count(second, IsGlyph), 20) << "the second row's title glyphs";
+            // The first row lies under the cursor's white bar, taken for glyphs by their colour: the second row's cell
+            // holds its own title's glyphs and no bar.
+            EXPECT_LT(picture.Count(second, IsGlyph) * 2, second.w * second.h) << "the bar on the second row";
+        }
+
+        // The down key moves the sheet's cursor to the coach's message: its text is shown instead.
+        ui.SetFocusedElement(sheet);
+        ui.ProcessInput(1, UI_INPUT_DOWN, 1.0f);
+        ui.ProcessInput(0, UI_INPUT_DOWN, 1.0f);
+        harness.Frames(3);
+        EXPECT_EQ(sheet->GetSelectedRow(), 1) << "the cursor on the second row";
+        EXPECT_EQ(text->GetText(), "Training went well this morning") << "the cursor's message shown";
+        {
+            const Picture picture;
+            EXPECT_GT(picture.Count(Box(text), IsGlyph), 30) << "the chosen message's glyphs";
         }
 
         // A conversation: the other party's line enters first, the user's answers a while after.
