@@ -96,7 +96,9 @@ bool cUIP_CursorClump::Place(Bar& out) const {
     out.w = width;
     out.h = row_height;
     out.depth = 0;
-    const uint8_t alpha = owner->IsFocusable() ? 255 : 25;
+    // A sheet may ask for a see-through bar, so that its rows' white text reads on the cursor's row.
+    const uint8_t wanted = held_row_marker == 0 ? owner->GetCursorAlpha() : 0;
+    const uint8_t alpha = owner->IsFocusable() ? (wanted != 0 ? wanted : 255) : 25;
     out.colour = held_row_marker != 0 ? Clump_Colour(alpha, 255, 0, 0) : Clump_Colour(alpha, 255, 255, 255);
     return true;
 }

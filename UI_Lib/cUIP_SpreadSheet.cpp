@@ -54,6 +54,7 @@ void cUIP_SpreadSheet::ReleaseMembers() {
     held_row_marker.SetHeldRowMarker(true);
     header_band.SetHeaderBand(true);
     highlight_column = -1;
+    cursor_alpha = 0;
     header_height = 28;
     row_height = 20;
     fade_level = fade_floor = -1.0f;
@@ -79,6 +80,7 @@ void cUIP_SpreadSheet::CopyFrom(const cUI_Base& source) {
     row_height = other->row_height;
     header_height = other->header_height;
     highlight_column = other->highlight_column;
+    cursor_alpha = other->cursor_alpha;
     constexpr uint32_t kCopied = SHEET_PICK_ROWS | SHEET_SWAP_ROWS | SHEET_ROW_CURSOR | SHEET_PAGE_KEYS |
                                  SHEET_HIDE_CURSOR | SHEET_SHOW_SCROLL_BAR | SHEET_SHOW_HEADER_BAND;
     sheet_flags = (sheet_flags & ~(kCopied | 1u)) | (other->sheet_flags & kCopied);
@@ -105,6 +107,7 @@ int32_t cUIP_SpreadSheet::Load(cUI_Base* element, cUI_Scene* scene, const uint8_
     const uint8_t* block = node + NODE_HEADER_SIZE;
     const uint32_t word = BPC_GetU32(block + 20);
     e->highlight_column = static_cast<int32_t>(word & 0xFFu);
+    e->cursor_alpha = static_cast<uint8_t>((word >> 16) & 0xFFu);
     e->sheet_flags &= ~kSheetRecordFlags;
     for (int32_t i = 0; i < 7; ++i)
         if ((word & (1u << (8 + i))) != 0) e->sheet_flags |= 1u << kSheetFlagOfBit[i];

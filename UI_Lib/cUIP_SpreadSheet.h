@@ -88,6 +88,9 @@ public:
         return n >= 0 && n < GetColumnCount() ? column_table[static_cast<size_t>(n)] : nullptr;
     }
     int32_t GetHighlightColumn() const { return highlight_column; }
+    // The focused cursor bar's opacity: 0 for an opaque bar.
+    uint8_t GetCursorAlpha() const { return cursor_alpha; }
+    void SetCursorAlpha(uint8_t alpha) { cursor_alpha = alpha; }
     int32_t GetHeaderHeightPixels() const { return header_height; }
     void SetHeaderHeight(int32_t value) { header_height = value; }
     int32_t GetRowHeightPixels() const { return row_height; }
@@ -119,6 +122,7 @@ private:
     uint32_t sheet_flags = SHEET_BIT4 | SHEET_SHOW_SCROLL_BAR | SHEET_SHOW_HEADER_BAND;
     std::vector<cUIP_Column*> column_table;
     int32_t highlight_column = -1;
+    uint8_t cursor_alpha = 0;
     int32_t header_height = 28;
     int32_t row_height = 20;
     float fade_level = -1.0f;

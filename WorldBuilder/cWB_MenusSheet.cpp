@@ -129,6 +129,8 @@ void WB_ReadMenuSheet(const cWB_Table& t, WB_MenuElement& e, const WB_MenuContex
     // A header of 0 is a sheet without a header strip.
     if (t.Has("header_height")) sheet.header_height = static_cast<int32_t>(t.Int("header_height", 0, 1000));
     if (t.Has("row_height")) sheet.row_height = static_cast<int32_t>(t.Int("row_height", 1, 1000));
+    // A see-through cursor bar, for rows whose text is the bar's white.
+    if (t.Has("cursor_alpha")) sheet.cursor_alpha = static_cast<uint32_t>(t.Int("cursor_alpha", 1, 255));
     for (const Sheet_FlagKey& f : kSheetFlagKeys) {
         if (!t.Has(f.key)) continue;
         sheet.flags = Sheet_Flag(t, f.key) ? sheet.flags | f.flag : sheet.flags & ~f.flag;

@@ -13,7 +13,7 @@
 // The sheet's keys besides the common ones and the frame block's.
 #define WB_MENU_SHEET_KEYS                                                                                        \
     "header_height", "row_height", "pick_rows", "swap_rows", "row_cursor", "page_keys", "hide_cursor",             \
-        "scroll_bar", "header_band", "planes", "empty_notice", "pages"
+        "scroll_bar", "header_band", "planes", "empty_notice", "pages", "cursor_alpha"
 
 // The sheet's own keys of `t` into `e`: heights, flags, plane batches, the empty-list notice and 1-50 columns per
 // page of the text, progress, icon and level kinds. A fault throws at its line.

@@ -481,6 +481,7 @@ TEST_F(Sheets, TheCursorMarkerAndBandSitOnTheirRowsInTheirColours) {
         bool placed;
         float x, y, w;
         uint32_t colour;
+        uint8_t cursor_alpha = 0;  // the sheet's see-through bar
     } cases[] = {
         // Row 2: 300 - 150 + 28 + 2 x 20 + 10 from the top.
         {"a whole-row cursor", cUIP_SpreadSheet::SHEET_ROW_CURSOR, true, -1, false, true, 400, 228, 400, white | 255},
@@ -488,6 +489,9 @@ TEST_F(Sheets, TheCursorMarkerAndBandSitOnTheirRowsInTheirColours) {
         // Column 1 from the left: 400 - 200 + (120 + 4) + 120 / 2, on the row.
         {"the cursor's cell alone", 0, true, -1, false, true, 384, 228, 120, white | 255},
         {"the held row in red", 0, true, 7, true, true, 400, 228, 400, red | 255},
+        {"a see-through cursor", cUIP_SpreadSheet::SHEET_ROW_CURSOR, true, -1, false, true, 400, 228, 400, white | 72, 72},
+        {"a see-through cursor not focusable: faint", 0, false, -1, false, true, 384, 228, 120, white | 25, 72},
+        {"the held row stays opaque", 0, true, 7, true, true, 400, 228, 400, red | 255, 72},
         {"a held row below the page", 0, true, 20, true, false, 0, 0, 0, 0},
         {"a held row past the list", 0, true, 25, true, false, 0, 0, 0, 0},
     };
@@ -496,6 +500,7 @@ TEST_F(Sheets, TheCursorMarkerAndBandSitOnTheirRowsInTheirColours) {
         sheet->SetSheetFlags(c.flags);
         sheet->SetFocusable(c.focusable ? 1 : 0);
         sheet->SetHeldRow(c.held);
+        sheet->SetCursorAlpha(c.cursor_alpha);
         cUIP_CursorClump& clump = c.marker ? sheet->GetHeldRowMarker() : sheet->GetCursor();
         EXPECT_NE(clump.IsShown(), 0);
         cUIP_CursorClump::Bar bar;

@@ -1330,8 +1330,22 @@ TEST_F(Menus, BadSheetKeysAreRefusedAtTheirLine) {
         {"name = \"Name\", kind = \"text\"", "name = \"Name\", kind = \"text\", strip = true", 0,
          "unknown key \"strip\" in a column"},
         {"scroll_bar = false", "scroll_bar = false\ntabs = []", 24, "key \"tabs\" is not one of a spread_sheet element"},
+        {"row_cursor = true", "row_cursor = true\ncursor_alpha = 0", 23, "\"cursor_alpha\" is 0, outside 1-255"},
+        {"row_cursor = true", "row_cursor = true\ncursor_alpha = 256", 23, "\"cursor_alpha\" is 256, outside 1-255"},
     };
     ExpectRefused(SHEETS, cases);
+}
+
+// A see-through cursor bar's opacity goes to bits 16-23 of the record's flag word, beside the flags.
+TEST_F(Menus, ASheetsCursorOpacityIsCompiledBesideItsFlags) {
+    std::string text = SHEETS;
+    const std::string key = "row_cursor = true";
+    text.replace(text.find(key), key.size(), key + "\ncursor_alpha = 72");
+    const WB_Menu menu = cWB_Menus::Compile(Read(text), context.languages[0]);
+    ASSERT_EQ(menu.nodes.size(), 3u);
+    const std::vector<uint8_t>& b = menu.nodes[2].body;
+    ASSERT_GE(b.size(), 56u);
+    EXPECT_EQ(BPC_GetU32(b.data() + 20), (72u << 16) | (1u << 10) | (1u << 14));
 }
 
 // Sheets damaged at random: read and compiled, or refused with a located fault, never anything else.

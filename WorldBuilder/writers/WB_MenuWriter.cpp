@@ -292,6 +292,7 @@ std::vector<uint8_t> WB_BuildMenuSheetBlock(const WB_MenuFrameBlock& frame, cons
     uint32_t word = sheet.highlight & 0xFFu;
     for (uint32_t i = 0; i < 7; ++i)
         if ((sheet.flags & (1u << kFlagOfBit[i])) != 0) word |= 1u << (8 + i);
+    word |= (sheet.cursor_alpha & 0xFFu) << 16;
     BPC_PutU32(block.data() + 20, word);
     BPC_PutU32(block.data() + 24, static_cast<uint32_t>(sheet.pages.size()));
     BPC_PutU32(block.data() + 28, static_cast<uint32_t>(sheet.header_height));

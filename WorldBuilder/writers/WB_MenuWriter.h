@@ -178,6 +178,7 @@ struct WB_MenuSheet {
     int32_t header_height = 28, row_height = 20;
     uint32_t plane_keys[4] = {};
     uint32_t empty_notice = 0;
+    uint32_t cursor_alpha = 0;  // 1-255: the focused cursor bar's opacity; 0 keeps it opaque
     std::vector<WB_MenuPage> pages;
 };
 std::vector<uint8_t> WB_BuildMenuSheetBlock(const WB_MenuFrameBlock& frame, const WB_MenuSheet& sheet);

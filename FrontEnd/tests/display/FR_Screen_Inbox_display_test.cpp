@@ -108,9 +108,10 @@ TEST(InboxDisplay, TheListTheSelectedTextAndAConversationsLinesInOrder) {
             EXPECT_GT(picture.Count(Box(text), IsGlyph), 30) << "the message's glyphs";
             const Rect second = SheetCellBox(*sheet, kTitleColumn, 1);
             EXPECT_GT(picture.Count(second, IsGlyph), 20) << "the second row's title glyphs";
-            // The first row lies under the cursor's white bar, taken for glyphs by their colour: the second row's cell
-            // holds its own title's glyphs and no bar.
-            EXPECT_LT(picture.Count(second, IsGlyph) * 2, second.w * second.h) << "the bar on the second row";
+            // The first row's title reads under the see-through cursor bar: glyphs, not a bar of their colour.
+            const Rect first = SheetCellBox(*sheet, kTitleColumn, 0);
+            EXPECT_GT(picture.Count(first, IsGlyph), 20) << "the cursor row's title glyphs";
+            EXPECT_LT(picture.Count(first, IsGlyph) * 3, first.w * first.h) << "a bar the glyphs' colour";
         }
 
         // The down key moves the sheet's cursor to the coach's message: its text is shown instead.

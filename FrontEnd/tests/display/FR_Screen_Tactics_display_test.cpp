@@ -165,6 +165,10 @@ TEST_F(TacticsDisplay, TheLineUpPanelShowsTheUsersStartersInTheirPlacesThenTheBe
     for (int32_t row = 1; row < 6; ++row)
         for (int32_t column = 0; column < 2; ++column)
             EXPECT_GT(picture.Count(Cell(column, row), TacticsDisplay_Ink), 15) << "row " << row << " column " << column;
+    // Under the see-through cursor bar the first starter's name reads: white glyphs, not a white cell.
+    const Rect cursor_cell = Cell(line_up->GetCursorColumn(), line_up->GetCursorRow());
+    EXPECT_GT(picture.Count(cursor_cell, TacticsDisplay_Ink), 15) << "the cursor row's glyphs";
+    EXPECT_LT(picture.Count(cursor_cell, TacticsDisplay_Ink) * 3, cursor_cell.w * cursor_cell.h) << "a bar the glyphs' white";
     SaveOnFailure(picture, "line_up");
 }
 
