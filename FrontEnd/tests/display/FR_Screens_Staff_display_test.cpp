@@ -19,7 +19,10 @@
 #include "NDS_Primers.h"
 #include "UI_TypeIDs.h"
 #include "WB_ImageWriters.h"
+#include "NDS_Staff_Hire_Primers.h"
 #include "cBPC_Error.h"
+#include "cBPC_Filter.h"
+#include "cKT_NG_Staff.h"
 #include "cESYS_Base.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
@@ -331,6 +334,11 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
     healed.duration = 12 * KT_MINUTES_PER_DAY;
     ASSERT_NE(physiotherapist->Add_History(treated, healed).GetItemIndex(), 0);
 
+    // The post being filled is the coach's: the staff search lists the coaches who would come.
+    NDS_Choose_Staff_Type(KTCORE_TYPEID_Coach);
+    cBPC_Filter<cID> candidates;
+    ASSERT_GT(cKT_NG_Staff::Get_Staff_Candidates(&candidates, KTCORE_TYPEID_Coach), 0) << "coaches to hire";
+
     const std::string coach_name = ShortName(coach), scout_name = ShortName(scout), physio_name = ShortName(physio);
     const std::string any = KT_Get_Core_String(224);
     const Screen screens[] = {
@@ -361,6 +369,7 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         {"physio_tasks", "List", 1, ShortName(injured)},
         {"physio_history", "List", 0, ShortName(treated)},
         {"scout_tasks", "List", 0, target},
+        {"staff_search", "Candidates", 0, ShortName(candidates.GetAt(0))},
         {"fixture_result", "Home_events", 0, ShortName(fix->Get_Home_Club()->staff.squad[0])},
         {"fixture_result", "Away_events", 0, ShortName(fix->Get_Away_Club()->staff.squad[0])},
     };
@@ -410,6 +419,7 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
         if (!good) SaveScreen(s.name);
         Leave(menu, s.name);
     }
+    NDS_Choose_Staff_Type(0);
     scouting->Clear_Task(added->id);
     physiotherapist->Clear_Slots(injured, 1);
     fix->result.Clear();
