@@ -33,6 +33,7 @@
 #include "cKT_Fix_Day.h"
 #include "cKT_Fix_System.h"
 #include "cKT_Injury.h"
+#include "cKT_NG_Coach.h"
 #include "cKT_NG_Physio.h"
 #include "cKT_NG_Scout.h"
 #include "cKT_Person.h"
@@ -393,6 +394,25 @@ TEST_F(StaffScreensDisplay, EachScreenShowsItsObjectsCoreValuesAndLeavesByItsBac
             EXPECT_GT(found.glyphs.inside, 20) << c.want << ": its glyphs drawn";
             EXPECT_EQ(found.glyphs.all, found.glyphs.inside) << c.want << ": its glyphs inside its cell";
             good = good && found.row >= 0 && found.glyphs.inside > 20 && found.glyphs.all == found.glyphs.inside;
+        }
+        // The coach's tasks with a skill set are the tasks sheet's rows, each named by its skill.
+        if (std::string(s.name) == "coach_tasks") {
+            auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("List_tasks"));
+            EXPECT_NE(sheet, nullptr) << "the tasks as a spreadsheet";
+            const auto* coaching = dynamic_cast<const cKT_NG_Coach*>(ESYS_ResolveEntity(coach));
+            int32_t set = 0;
+            for (int32_t group = 1; coaching != nullptr && group < cKT_NG_Coach::GROUPS; ++group)
+                for (const sKT_Training_Entry& t : coaching->groups[group]) set += t.skill != 0 ? 1 : 0;
+            if (sheet != nullptr) {
+                EXPECT_EQ(sheet->GetStore()->GetCount(), set) << "the tasks with a skill";
+                if (set > 0) {
+                    auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(0, 0));
+                    EXPECT_TRUE(cell != nullptr && !cell->GetText().empty()) << "the first task's skill";
+                } else {
+                    EXPECT_TRUE(scene->FindElementByName("Tasks_empty_text")->IsActive()) << "the empty-list notice";
+                }
+                good = good && sheet->GetStore()->GetCount() == set;
+            }
         }
         {
             const Picture picture;
