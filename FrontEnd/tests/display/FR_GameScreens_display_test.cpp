@@ -582,6 +582,16 @@ std::vector<std::string> ColumnTexts(cUIP_SpreadSheet& sheet, int32_t column) {
     return texts;
 }
 
+// A sheet without rows, its empty-list notice's text shown and drawn instead.
+void ExpectEmptySheet(cUI_Scene& scene, cUIP_SpreadSheet& sheet, const char* notice_text, const Picture& picture) {
+    SCOPED_TRACE(notice_text);
+    EXPECT_EQ(sheet.GetStore()->GetCount(), 0) << "no rows";
+    cUI_Base* notice = scene.FindElementByName(notice_text);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsActive());
+    EXPECT_GT(picture.Count(Box(notice), IsWhite), 30) << "the empty-list notice's glyphs";
+}
+
 // The league's statistics: the tab list shows the chosen tab's sheet alone, the key moving it to the next; before the
 // season's first match the scorers' and the form table's sheets show their empty-list notices; once the league has
 // played, the scorers' sheet names the core's top scorers and the form table the league's clubs.
@@ -615,10 +625,8 @@ TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
             EXPECT_FALSE(scene->FindElementByName("PageForm")->IsActive());
             EXPECT_FALSE(scene->FindElementByName("PageStages")->IsActive());
             if (!played) {
-                EXPECT_EQ(scorers->GetStore()->GetCount(), 0) << "nobody has scored";
-                cUI_Base* notice = scene->FindElementByName("ScorersEmptyText");
-                EXPECT_TRUE(notice->IsActive());
-                EXPECT_GT(picture.Count(Box(notice), IsWhite), 30) << "the empty-list notice";
+                // Nobody has scored.
+                ExpectEmptySheet(*scene, *scorers, "ScorersEmptyText", picture);
             } else {
                 cBPC_Filter<cID> top;
                 KT_Game_Core->players.List_Top_Scorers(&top, league->id, 100);
@@ -648,10 +656,7 @@ TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
             EXPECT_GT(picture.Differences(on_scorers, played_header, 10), 5) << "the form table's header";
             if (!played) {
                 // No match, no form: the notice, not rows of nothing.
-                EXPECT_EQ(form->GetStore()->GetCount(), 0) << "the form table before the first match";
-                cUI_Base* notice = scene->FindElementByName("FormEmptyText");
-                EXPECT_TRUE(notice->IsActive());
-                EXPECT_GT(picture.Count(Box(notice), IsWhite), 30) << "the form table's empty-list notice";
+                ExpectEmptySheet(*scene, *form, "FormEmptyText", picture);
             } else {
                 // The league's clubs, numbered down the table.
                 std::vector<std::string> clubs = ColumnTexts(*form, 1);
