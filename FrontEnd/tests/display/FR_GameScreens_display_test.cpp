@@ -638,7 +638,9 @@ TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
                 }
                 ASSERT_FALSE(names.empty()) << "the league's scorers";
                 EXPECT_EQ(ColumnTexts(*scorers, 0), names);
-                if (names.size() > 1) EXPECT_GT(picture.Count(SheetCellBox(*scorers, 0, 1), IsWhite), 20);
+                if (names.size() > 1) {
+                    EXPECT_GT(picture.Count(SheetCellBox(*scorers, 0, 1), IsWhite), 20) << "the second scorer's glyphs";
+                }
             }
             if (HasFailure()) SavePicture(std::string("competition_stats_scorers") + (played ? "_played" : ""));
         }
