@@ -23,6 +23,7 @@
 #include "cKT_Interface_User.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
+#include "cUIP_Focus_System.h"
 #include "cUI_Base.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
@@ -433,6 +434,12 @@ void Hub_Screen_Highlight() {
     }
     focus->RestartEventBlockRecursive(HubS::BLOCK_HIGHLIGHT, 1);
     if (s.columns[j].panel != nullptr) s.columns[j].panel->SetActive(1);
+    // The focus list holds only the shown entries: built again with the new panel's, the column keeping the focus.
+    if (s.scene != nullptr && s.highlighted != focus) {
+        cUIP_Focus_System& list = s.scene->GetFocusSystem();
+        list.Rebuild(0);
+        list.SetFocus(focus);
+    }
     s.highlighted = focus;
     s.highlight_focus = focus;
 }
