@@ -1,5 +1,6 @@
 /** @file cWB_ScenesBadges.cpp The clubs' badges: one scene per crest the clubs wear, drawn in their kit colours. */
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include "cWB_Scenes.h"
 #include "cWB_UiContent.h"
 #include "cWB_UiContentCommon.h"
+#include "cWB_UiContentMaterials.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ void WB_ReadCrestBadges(const cWB_Table& table, const WB_World& world, WB_UiScen
     const WB_Value& file = table.At("crest_file");
     if (!file.is_string() || file.as_string().str.find("{crest}") == std::string::npos)
         WB_Fail(file, "\"crest_file\" is a file name holding \"{crest}\"");
+    const std::string& pattern = file.as_string().str;
+    // The crest names the file, not a folder: every badge stays beside the others, where the list says.
+    if (pattern.find('/', pattern.find("{crest}")) != std::string::npos)
+        WB_Fail(file, "\"crest_file\" holds \"{crest}\" in its last part, not in a folder");
     const int64_t first = table.Int("kit_materials", 1, BADGES_MAX_NUMBER - (KT_KIT_COLOUR_COUNT - 1));
     const WB_Where file_where = WB_WhereOf(file), materials_where = WB_WhereOf(table.At("kit_materials"));
     const WB_UiResource& none = cWB_UiContentResources::Find(resources, table.At("no_club").as_string().str,
@@ -81,7 +87,13 @@ void WB_ReadCrestBadges(const cWB_Table& table, const WB_World& world, WB_UiScen
         e.number = KT_BADGE_SCENE_BASE + static_cast<int32_t>(crest);
         e.keyword = "mesh";
         e.kind = WB_KIND_SCENE;
-        e.file = Replaced(file.as_string().str, "{crest}", std::to_string(crest));
+        e.file = Replaced(pattern, "{crest}", std::to_string(crest));
+        // A name written other than its plain form ("..", "./", "//") could reach a file the builder has made.
+        cWB_UiContentResources::CheckFile(e.file, e.kind, file_where);
+        const std::filesystem::path plain = std::filesystem::path(e.file).lexically_normal();
+        if (plain.generic_string() != e.file)
+            WB_FailAt(file_where, "\"" + e.file + "\" is not written in its plain form");
+        if (*plain.begin() == "..") WB_FailAt(file_where, "\"" + e.file + "\" leaves the data folder");
         std::copy(std::begin(none.sets), std::end(none.sets), std::begin(e.sets));
         e.where = e.number_where = e.file_where = file_where;
         WB_CrestBadge badge;
@@ -100,6 +112,12 @@ void WB_ReadCrestBadges(const cWB_Table& table, const WB_World& world, WB_UiScen
     }
     for (const uint32_t colour : used) {
         const uint32_t number = static_cast<uint32_t>(first) + colour;
+        // A number the game draws with a program of its own would show the colour as a flag or a pin.
+        const uint8_t no_switches[6] = {};
+        const std::string special = cWB_UiContentMaterials::SpecialProgram(number, no_switches);
+        if (!special.empty())
+            WB_FailAt(materials_where, "kit colour " + std::to_string(colour) + " would be material " +
+                                           std::to_string(number) + ", which the game draws as a " + special);
         WB_UiResource e;
         e.name = "kit_colour_" + std::to_string(colour);
         e.number = static_cast<int32_t>(number);

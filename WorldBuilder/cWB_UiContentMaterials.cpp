@@ -13,15 +13,6 @@ constexpr uint32_t FLAG_INDEX = 11090;
 constexpr uint32_t PIN_INDEXES[] = {11091, 11094};
 constexpr int32_t WIREFRAME_SWITCH = 2;
 
-// The program the game picks for a record before anything else, "" for none.
-std::string SpecialProgram(uint32_t index, const uint8_t switches[6]) {
-    if (index == FLAG_INDEX) return "flag";
-    for (const uint32_t pin : PIN_INDEXES)
-        if (index == pin) return "pin";
-    if (switches[WIREFRAME_SWITCH] != 0) return "wireframe";
-    return "";
-}
-
 void ReadArgb(const cWB_Table& t, const char* key, uint8_t out[4]) {
     if (!t.Has(key)) return;
     const auto& v = t.Array(key);
@@ -90,7 +81,7 @@ WB_Material ReadMaterial(const WB_Value& item, const WB_UiResources& resources, 
     }
     // Index or switch send the record to a program of its own: a typing slip would draw a scene's object as a
     // flag, a pin or wires, so the description must say it means that.
-    const std::string special = SpecialProgram(static_cast<uint32_t>(e.number), m.switches);
+    const std::string special = cWB_UiContentMaterials::SpecialProgram(static_cast<uint32_t>(e.number), m.switches);
     const std::string program = t.Has("program") && t.At("program").is_string() ? t.At("program").as_string().str : "";
     if (t.Has("program") && (program.empty() || program != special)) {
         WB_Fail(t.At("program"), special.empty() ? "material " + std::to_string(e.number) + " selects no program of its own"
@@ -121,6 +112,14 @@ WB_Material ReadMaterial(const WB_Value& item, const WB_UiResources& resources, 
 }
 
 }  // namespace
+
+std::string cWB_UiContentMaterials::SpecialProgram(uint32_t index, const uint8_t switches[6]) {
+    if (index == FLAG_INDEX) return "flag";
+    for (const uint32_t pin : PIN_INDEXES)
+        if (index == pin) return "pin";
+    if (switches[WIREFRAME_SWITCH] != 0) return "wireframe";
+    return "";
+}
 
 WB_UiMaterials cWB_UiContentMaterials::Read(const std::string& folder, const WB_UiResources& resources) {
     WB_UiMaterials out;

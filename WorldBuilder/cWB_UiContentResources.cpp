@@ -105,17 +105,7 @@ WB_UiResource ReadEntry(const WB_Value& item) {
     if (!file.is_string() || file.as_string().str.empty()) WB_Fail(file, "\"file\" must be a non-empty string");
     e.file = file.as_string().str;
     e.file_where = Where(file);
-    // The list reader takes the name up to the first space, and "\" would hide a folder from the builder's check.
-    for (const char c : e.file)
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '\\' || c == '#')
-            WB_Fail(file, "\"" + e.file + "\" holds a space, \"\\\" or \"#\"");
-    if (static_cast<int32_t>(e.file.size()) > UICONTENTRESOURCES_MAX_NAME - 6)
-        WB_Fail(file, "\"file\" is longer than " + std::to_string(UICONTENTRESOURCES_MAX_NAME - 6) + " characters");
-    if (e.kind != KIND_FONT && e.kind != KIND_MATERIAL && KindByName(e.file) != e.kind) {
-        const int32_t by_name = KindByName(e.file);
-        WB_Fail(file, "\"" + e.file + "\" is " + (by_name == 0 ? "of no kind" : std::string("a ") + KIND_NAMES[by_name]) +
-                          " by its name, not a " + KIND_NAMES[e.kind]);
-    }
+    cWB_UiContentResources::CheckFile(e.file, e.kind, e.file_where);
 
     const auto& sets = t.Array("sets");
     if (sets.empty()) WB_Fail(t.At("sets"), "\"sets\" is empty");
@@ -217,6 +207,21 @@ struct Taken {
 };
 
 }  // namespace
+
+void cWB_UiContentResources::CheckFile(const std::string& file, int32_t kind, const WB_Where& where) {
+    // The list reader takes the name up to the first space, and "\" would hide a folder from the builder's check.
+    for (const char c : file)
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '\\' || c == '#')
+            FailAt(where, "\"" + file + "\" holds a space, \"\\\" or \"#\"");
+    if (static_cast<int32_t>(file.size()) > UICONTENTRESOURCES_MAX_NAME - 6)
+        FailAt(where, "\"" + file + "\" is longer than " + std::to_string(UICONTENTRESOURCES_MAX_NAME - 6) +
+                          " characters");
+    if (kind != KIND_FONT && kind != KIND_MATERIAL && KindByName(file) != kind) {
+        const int32_t by_name = KindByName(file);
+        FailAt(where, "\"" + file + "\" is " + (by_name == 0 ? "of no kind" : std::string("a ") + KIND_NAMES[by_name]) +
+                          " by its name, not a " + KIND_NAMES[kind]);
+    }
+}
 
 std::string cWB_UiContentResources::ListName(const WB_UiResource& entry, int32_t set) {
     std::string name = entry.file;

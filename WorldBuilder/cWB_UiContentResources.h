@@ -57,6 +57,9 @@ public:
     // Adds entries the builder makes itself (not read from resources.toml), each checked as a read one is against
     // the entries before it: a fault at its `where` for a name, number or file already taken.
     static void Append(WB_UiResources& resources, std::vector<WB_UiResource> entries);
+    // A list file name of that kind the reader takes whole: no space, "\" or "#", not too long, the kind its
+    // name gives; a fault at `where` otherwise.
+    static void CheckFile(const std::string& file, int32_t kind, const WB_Where& where);
     // The entry of that name and one of `kinds`, or a fault at `where` saying it must be `what`.
     static const WB_UiResource& Find(const WB_UiResources& resources, const std::string& name, const WB_Where& where,
                                      const std::string& what, std::initializer_list<int32_t> kinds);

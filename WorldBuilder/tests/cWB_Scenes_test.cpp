@@ -536,7 +536,7 @@ TEST_F(SceneDescription, CrestBadgesTakeTheirClubsColoursAndCollideWithNothing) 
     const struct {
         std::vector<WB_Club> clubs;
         const char* from;
-        const char* to;
+        std::string to;
         const char* says;
     } cases[] = {
         {{CrestClub(9, 385, {4, 8, 2, 8})}, "", "", "crests stop at 384, scene 2383 (scene 2384 is the badge of no club)"},
@@ -547,14 +547,33 @@ TEST_F(SceneDescription, CrestBadgesTakeTheirClubsColoursAndCollideWithNothing) 
         // Made resources meet the described ones: material 3 + 1 is "s_shadow", scene file 8 a message icon's.
         {{CrestClub(1, 5, {3, 8, 2, 8})}, "kit_materials = 100", "kit_materials = 1", "material 4 twice"},
         {{CrestClub(1, 8, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/home_icon_{crest}.zxp", "twice among the scenes"},
+        // Badge files are named as the list's own are, and never reach a file the builder makes elsewhere.
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/{crest}/../../paths.txt", "in its last part"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/{crest}/badge.zxp", "in its last part"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "../system/badge_{crest}.zxp", "leaves the data folder"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/../badge_{crest}.zxp", "plain form"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/./badge_{crest}.zxp", "plain form"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes//badge_{crest}.zxp", "plain form"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/badge_{crest}.txt", "not a scene"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/badge {crest}.zxp", "holds a space"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/badge#{crest}.zxp", "holds a space"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes\\\\badge_{crest}.zxp", "holds a space"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "scenes/badge_{crest}.zxp", "scenes/" + std::string(1010, 'b') + "_{crest}.zxp",
+         "longer than 1017"},
+        // Kit colours 4 and 8 drawn: none may take a number the game draws as a flag or a pin.
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "kit_materials = 100", "kit_materials = 11086", "material 11090, which the game draws as a flag"},
+        {{CrestClub(1, 5, {4, 8, 2, 8})}, "kit_materials = 100", "kit_materials = 11083", "material 11091, which the game draws as a pin"},
+        {{CrestClub(1, 5, {8, 4, 2, 4})}, "kit_materials = 100", "kit_materials = 11090", "kit colour 4 would be material 11094"},
     };
     for (const auto& c : cases) {
         world.clubs = c.clubs;
         std::string text = original;
+        int64_t line = 0;
         if (*c.from != 0) {
             const size_t at = text.find(c.from);
             ASSERT_NE(at, std::string::npos) << c.from;
             text.replace(at, std::strlen(c.from), c.to);
+            line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
         }
         try {
             const WB_World refused = Load(text);
@@ -564,6 +583,9 @@ TEST_F(SceneDescription, CrestBadgesTakeTheirClubsColoursAndCollideWithNothing) 
         } catch (const cWB_Fault& fault) {
             EXPECT_NE(std::string(fault.what()).find("scenes.toml:"), std::string::npos) << fault.what();
             EXPECT_NE(fault.Message().find(c.says), std::string::npos) << fault.what();
+            if (line != 0) {
+                EXPECT_EQ(fault.Line(), line) << c.to;
+            }
         }
     }
 }
