@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "FR_Screen_SaveLoad.h"
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
+#include "TestFolder.h"
 #include "UI_TypeIDs.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
@@ -64,13 +64,6 @@ class SaveLoadDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         BPC_Error().ResetForTests();
-        // The user's folder, where the save folder lies, of the suite's own (the suite runs in a process of its
-        // own).
-        std::filesystem::remove_all(user_folder);
-        std::filesystem::create_directories(user_folder);
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        kept_xdg = xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
-        setenv("XDG_DATA_HOME", user_folder.c_str(), 1);
         ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
         UI_ClearScreenCallbacks();
         ASSERT_TRUE(FR_Register_Screen_Callbacks());
@@ -92,10 +85,6 @@ protected:
         APP_SetDialogs(nullptr);
         app.queue.Clear();
         app.ui = nullptr;
-        if (kept_xdg.has_value())
-            setenv("XDG_DATA_HOME", kept_xdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -114,8 +103,9 @@ protected:
         FR_DisplayFrame(harness.UI(), flow, true);
     }
 
-    const std::filesystem::path user_folder = std::filesystem::path(::testing::TempDir()) / "saveload_display_user";
-    std::optional<std::string> kept_xdg;
+    // The user's folder, where the save folder lies, of this test's own (build trees run side by side); made
+    // before the harness starts and removed after it ends.
+    TestFolder user_folder;
     Harness harness;
     cAPP_PC_Main app;
     cAPP_ScriptedDialogs dialogs;
@@ -166,7 +156,7 @@ TEST_F(SaveLoadDisplay, TheSaveAndLoadScreensAnimateWhileTheirRequestWaitsAndEnd
     game.Take_Home_Club();
     // The dialogs choose in the user's save folder.
     const std::string folder = BPC_System().GetPaths().GetSaveFolder().c_str();
-    ASSERT_EQ(folder.rfind(user_folder.string(), 0), 0u) << folder;
+    ASSERT_EQ(folder.rfind(user_folder.Path(), 0), 0u) << folder;
     const std::string saved = (std::filesystem::path(folder) / "display.sav").string();
     const cID user = Get_User_ID(nullptr);
     ASSERT_NE(user.GetItemIndex(), 0);
@@ -234,7 +224,6 @@ TEST_F(SaveLoadDisplay, TheSaveAndLoadScreensAnimateWhileTheirRequestWaitsAndEnd
         for (int frame = 0; frame < 4; ++frame) Frame();
         ASSERT_EQ(flow.Load_Project(), 1);
     }
-    std::filesystem::remove_all(user_folder);
 }
 
 }  // namespace KT_UNITY_FILE
