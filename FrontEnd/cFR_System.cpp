@@ -146,6 +146,9 @@ cFR_Base* cFR_System::Open_Menu(cFR_Base* node, cUI_Base* parent, cID context) {
         cUI_Scene* scene = entry->Get_ID().GetTypeIndex() == UILIB_TYPEID::FlowBox ? FRSys_SceneOf(entry) : nullptr;
         if (scene != nullptr) {
             scene->SetInputLock(0);
+            // The menu's own exit stopped its dispatch as it left; taken up again, its event blocks (the exits
+            // among them) must run again, or the menu shows and answers nothing.
+            scene->SetDispatchStopped(false);
             Post_Event(*scene, kSysReentry);
             Replay_Event(*scene, kSysReentry, true, false);
             scene->MarkChanged();

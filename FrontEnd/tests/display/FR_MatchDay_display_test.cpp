@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "BPC_TypeIDs.h"
 #include "FR_Questions.h"
@@ -115,6 +116,13 @@ MatchDay_Table_Line MatchDay_Line(const cKT_Fix& fixture, cID club) {
     return MatchDay_Table_Line{e->Get_Won() + e->Get_Drawn() + e->Get_Lost(), e->Get_Goals_For(), e->Get_Goals_Against()};
 }
 
+// Asks of the day's first question (slot 3), which waits: the day itself is not run inside the day that plays.
+int32_t MatchDay_Day_Asks = 0;
+int32_t MatchDay_Count_Day_Question(void*, cFR_IF*) {
+    ++MatchDay_Day_Asks;
+    return FR_QUESTION_PENDING;
+}
+
 // The pitch below the possession bars.
 const Rect kMatchDayPitch{4, 60, kWidth - 8, kHeight - 64};
 
@@ -165,6 +173,72 @@ protected:
         Match_Screen_State = cMatch_Screen_State();
         UI_ClearScreenCallbacks();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    // The match day's message on the desk, the inbox's only one, and "Match Day" pressed there: a line-up that
+    // cannot play visits the tactics screen, whose way on goes to the match. The desk's scene, or null (a failure
+    // said) when the match did not open.
+    cUI_Scene* Desk_To_Match(cKT_Fix* fixture, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        cID fixture_id;
+        fixture->Get_ID(&fixture_id);
+        cKT_InformerSystem& inbox = KT_Game_Core->informer;
+        inbox.Remove_All_Messages();
+        fixture_template = std::make_unique<cKT_ISMessageTemplate>();
+        fixture_template->Set_Kind(KT_MESSAGE_TEXT);
+        cKT_IMBase* message = KT_New_Message(KT_MESSAGE_TEXT);
+        message->Source_ID = fixture_id;
+        message->Template = fixture_template.get();
+        message->Text = "Today's match";
+        if (inbox.Insert_At(message, inbox.Alloc_Line()) <= 0) {
+            ADD_FAILURE() << "the match day's message was not delivered";
+            return nullptr;
+        }
+        auto* home = dynamic_cast<cFR_Menu*>(
+            flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kHomeNode)), nullptr, cID()));
+        if (home == nullptr) {
+            ADD_FAILURE() << "no home menu";
+            return nullptr;
+        }
+        home->Set_Active(1);
+        if (!MatchDay_Frames_Until(ui, flow, 30, [&] { return Home_State().scene != nullptr; })) {
+            ADD_FAILURE() << "the home screen was not set up";
+            return nullptr;
+        }
+        cUI_Scene* desk = home->GetScene();
+        EXPECT_EQ(Home_State().scene, desk);
+        EXPECT_TRUE(desk->FindElementByName("Match_Day")->IsActive()) << "the match day's button is offered";
+        ui.SetFocusedElement(desk->FindElementByName("PCB_Match_Day"));
+        input = UI_INPUT_ACCEPT;
+        const bool opened = MatchDay_Frames_Until(ui, flow, 120, [&] {
+            if (MatchDay_Active_File(flow) == "tactics" && input == 0) {
+                ui.SetFocusedElement(nullptr);
+                input = FR_TACTICS_LEAVE_CODE;
+            }
+            return MatchDay_Active_File(flow) == "match" && Match_Screen_Get_Context().scene != nullptr;
+        });
+        if (!opened) {
+            ADD_FAILURE() << "the match screen opened; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+            return nullptr;
+        }
+        return desk;
+    }
+
+    // Played out as the screen steps it at the quicker speed, each interval resumed as the user would.
+    static void Play_To_Full_Time(cKTME_Control& control) {
+        int32_t last = control.Get_Play_State();
+        for (int32_t step = 0; step < 20000 && control.Get_Play_State() != KTME_PERIOD_FULL_TIME; ++step) {
+            control.Update(128.0f);
+            const int32_t period = control.Get_Play_State();
+            const bool interval =
+                period == KTME_PERIOD_HALF_TIME || period == KTME_PERIOD_EXTRA_HALF_TIME || period == 14;
+            if (period != last && interval) {
+                control.Request_Pause();
+                control.Update(128.0f);
+                control.Resume_Play();
+            }
+            last = period;
+        }
     }
 
     // Days played until the user's first match; false when it did not come.
@@ -226,6 +300,7 @@ protected:
     }
 
     Harness harness;
+    std::unique_ptr<cKT_ISMessageTemplate> fixture_template;
     cNDS_System* nds = nullptr;
     cUI_DataStoreLink* fake_stores = nullptr;
     int32_t input = 0;
@@ -236,42 +311,9 @@ protected:
 // line-up checked, the engine set up) to the match screen; the play button kicks off and the players of both kits
 // move on the pitch. (A whole live match takes far more frames than a test may spend.)
 TEST_F(MatchDayDisplay, TheDesksMatchDayButtonOpensTheMatchAndThePlayButtonKicksOff) {
-    std::unique_ptr<cKT_ISMessageTemplate> fixture_template;
     const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
         cUI_System& ui = harness.UI();
-        // The match day's message on the desk, the inbox's only one.
-        cID fixture_id;
-        fixture->Get_ID(&fixture_id);
-        cKT_InformerSystem& inbox = KT_Game_Core->informer;
-        inbox.Remove_All_Messages();
-        fixture_template = std::make_unique<cKT_ISMessageTemplate>();
-        fixture_template->Set_Kind(KT_MESSAGE_TEXT);
-        cKT_IMBase* message = KT_New_Message(KT_MESSAGE_TEXT);
-        message->Source_ID = fixture_id;
-        message->Template = fixture_template.get();
-        message->Text = "Today's match";
-        ASSERT_GT(inbox.Insert_At(message, inbox.Alloc_Line()), 0);
-
-        auto* home = dynamic_cast<cFR_Menu*>(
-            flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kHomeNode)), nullptr, cID()));
-        ASSERT_NE(home, nullptr);
-        home->Set_Active(1);
-        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [&] { return Home_State().scene != nullptr; }));
-        cUI_Scene* desk = home->GetScene();
-        ASSERT_EQ(Home_State().scene, desk);
-        ASSERT_TRUE(desk->FindElementByName("Match_Day")->IsActive()) << "the match day's button is offered";
-
-        // "Match Day" pressed: a line-up that cannot play visits the tactics screen, whose way on goes to the match.
-        ui.SetFocusedElement(desk->FindElementByName("PCB_Match_Day"));
-        input = UI_INPUT_ACCEPT;
-        const bool opened = MatchDay_Frames_Until(ui, flow, 120, [&] {
-            if (MatchDay_Active_File(flow) == "tactics" && input == 0) {
-                ui.SetFocusedElement(nullptr);
-                input = FR_TACTICS_LEAVE_CODE;
-            }
-            return MatchDay_Active_File(flow) == "match" && Match_Screen_Get_Context().scene != nullptr;
-        });
-        ASSERT_TRUE(opened) << "the match screen opened; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+        ASSERT_NE(Desk_To_Match(fixture, flow), nullptr);
         EXPECT_EQ(control.fixture, fixture) << "the engine holds the day's fixture";
         cUI_Scene* scene = Match_Screen_Get_Context().scene;
         cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
@@ -449,20 +491,7 @@ TEST_F(MatchDayDisplay, FullTimeHandsTheFixtureBackAndTheFlowReturnsToTheDesk) {
         ASSERT_NE(scene, nullptr);
         cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
 
-        // Played out as the screen steps it at the quicker speed, each interval resumed as the user would.
-        int32_t last = control.Get_Play_State();
-        for (int32_t step = 0; step < 20000 && control.Get_Play_State() != KTME_PERIOD_FULL_TIME; ++step) {
-            control.Update(128.0f);
-            const int32_t period = control.Get_Play_State();
-            const bool interval =
-                period == KTME_PERIOD_HALF_TIME || period == KTME_PERIOD_EXTRA_HALF_TIME || period == 14;
-            if (period != last && interval) {
-                control.Request_Pause();
-                control.Update(128.0f);
-                control.Resume_Play();
-            }
-            last = period;
-        }
+        Play_To_Full_Time(control);
         ASSERT_EQ(control.Get_Play_State(), KTME_PERIOD_FULL_TIME);
         ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] {
             if (cUI_Base* popup = scene->FindElementByName("MENU_SUBSTITUTION")) popup->SetActive(0);
@@ -499,6 +528,47 @@ TEST_F(MatchDayDisplay, FullTimeHandsTheFixtureBackAndTheFlowReturnsToTheDesk) {
                                            before[side].goals_against + static_cast<uint32_t>(goals[1 - side])};
             EXPECT_EQ(MatchDay_Line(*fixture, clubs[side]), want) << "side " << side << "'s table line booked once";
         }
+    });
+    EXPECT_TRUE(came) << "the user's first match came";
+}
+
+// The desk taken up again after the match played to full time answers its day buttons: "Next Day" leaves it for
+// the day's questions. (The desk stayed open below the match; its leaving for the match must not keep its events
+// stopped.)
+TEST_F(MatchDayDisplay, AfterTheMatchTheDesksNextDayLeavesForTheDaysQuestions) {
+    const bool came = Play_To_Match_Day([&](cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
+        cUI_System& ui = harness.UI();
+        cUI_Scene* desk = Desk_To_Match(fixture, flow);
+        ASSERT_NE(desk, nullptr);
+        cUI_Scene* scene = Match_Screen_Get_Context().scene;
+        cUI_Base* actions = scene->FindElementByName("MENU_ACTIONS");
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] { return actions->IsActive(); })) << "the pre-match actions";
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_start"));
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 60, [&] { return control.match_time > 0.0f; })) << "the kick-off";
+        Play_To_Full_Time(control);
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 10, [&] {
+            if (cUI_Base* popup = scene->FindElementByName("MENU_SUBSTITUTION")) popup->SetActive(0);
+            return actions->IsActive();
+        })) << "the actions open at full time";
+        MatchDay_Accept_On(ui, scene->FindElementByName("PCB_continue"));
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 60, [&] { return MatchDay_Active_File(flow) == "home"; }))
+            << "the desk again; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+        ASSERT_TRUE(fixture->Has_Been_Played());
+        KT_Game_Core->informer.Remove_All_Messages();
+        ASSERT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [&] { return desk->FindElementByName("Next_Day")->IsActive(); }))
+            << "the desk offers the next day";
+
+        std::vector<FR_QuestionFunction> questions;
+        for (int32_t slot = 0; slot < flow.Get_Question_Slots(); ++slot) questions.push_back(flow.Get_Question(slot));
+        ASSERT_GT(questions.size(), 3u);
+        questions[3] = MatchDay_Count_Day_Question;
+        flow.Set_Questions(std::move(questions));
+        MatchDay_Day_Asks = 0;
+        ui.SetFocusedElement(desk->FindElementByName("PCB_Next_Day"));
+        input = UI_INPUT_ACCEPT;
+        EXPECT_TRUE(MatchDay_Frames_Until(ui, flow, 30, [] { return MatchDay_Day_Asks > 0; }))
+            << "the desk left for the day's questions; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
+        EXPECT_EQ(input, 0) << "the button took the press";
     });
     EXPECT_TRUE(came) << "the user's first match came";
 }

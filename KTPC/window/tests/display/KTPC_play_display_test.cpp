@@ -51,6 +51,7 @@
 #include "cUI_Scene.h"
 #include "cUI_Text.h"
 #include "cUI_System.h"
+#include "FR_Questions.h"
 #include "FR_Screen_Match.h"
 #include "KT_Prefs.h"
 #include "cKTME_Control.h"
@@ -683,6 +684,17 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
     // The day goes on after the match: the desk offers the next day, no second match.
     EXPECT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "after the match";
     EXPECT_FALSE(GroupShown(game, "Match_Day")) << "after the match";
+    // The game goes on: "Next Day" after the match advances the clock and the date shown.
+    {
+        const int64_t before = KT_Game_Core->clock.now;
+        const std::string date_before = game.TextOf("TXT_Date");
+        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        EXPECT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+            << "stage day after the match: at " << game.ActiveMenu() << " busy " << KT_Game_Core->busy << " request "
+            << KT_Game_Core->request << " flags " << KT_Game_Core->clock.flags << " target " << KT_Game_Core->clock.target
+            << " now " << KT_Game_Core->clock.now << " day_done " << FR_Questions().day_done;
+        EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
+    }
     EXPECT_TRUE(game.Quit());
 }
 
