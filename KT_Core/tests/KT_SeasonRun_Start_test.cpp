@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "KT_SeasonRun.h"
+#include "cKT_Fix.h"
+#include "cKT_InformerSystem.h"
+#include "cPnP_Competition.h"
 #include "cKT_CV.h"
 #include "cKT_CV_Entry.h"
 #include "cKT_Club.h"
@@ -158,6 +161,39 @@ TEST_F(SeasonRunStart, TheUsersClubHasItsCentresNamedAndItsPeopleTheirCareerHist
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(CV_Keys(player->Get_CV()), trained) << "player " << id.GetItemIndex();
     }
+}
+
+// The match day's message names the opponent, the ground and the competition the fixture is played in.
+TEST_F(SeasonRunStart, TheMatchDaysMessageNamesTheFixturesCompetition) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK) << Tail();
+    game.Take_Home_Club();
+    // The message comes with the match day's eve; the inbox is emptied each day, as the desk does before a day.
+    std::string text;
+    cID message_fixture;
+    cKT_Fix* fixture = nullptr;
+    game.play_user_match = [&](cKT_Fix* match) {
+        fixture = match;
+        return false;
+    };
+    for (int day = 0; day < 80 && fixture == nullptr; ++day) {
+        cKT_InformerSystem& inbox = game.core->informer;
+        if (const cKT_IMBase* m = inbox.Get_Message(inbox.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture))) {
+            text = m->Text;
+            message_fixture = m->Source_ID;
+        }
+        inbox.Remove_All_Messages();
+        if (!game.Play_Day()) break;
+    }
+    ASSERT_NE(fixture, nullptr) << "the user's first match came";
+    cID fixture_id;
+    fixture->Get_ID(&fixture_id);
+    ASSERT_EQ(message_fixture, fixture_id) << "the match day's message";
+    const cPnP_Competition* competition = fixture->Get_PnP_Competition();
+    ASSERT_NE(competition, nullptr);
+    const std::string name = competition->Get_Full_Name();
+    ASSERT_FALSE(name.empty());
+    EXPECT_NE(text.find(" in the " + name + "."), std::string::npos) << text;
 }
 
 // Start-up of a sound world prints nothing through the error print (each of its lines comes framed in dashes).

@@ -4,6 +4,7 @@
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cKT_Club_Queries.h"
+#include "cPnP_Competition.h"
 #include "kt_core.h"
 
 namespace {
@@ -30,7 +31,18 @@ bool cKT_TypeInfo_Lookups::Get_Club_Facts(cID club, cKT_TypeInfo_Club_Facts* fac
     return true;
 }
 void* cKT_TypeInfo_Lookups::Find(cID /*id*/) { return nullptr; }
-bool cKT_TypeInfo_Lookups::Get_Text(cID /*id*/, std::string* /*out*/) { return false; }
+// A league's or cup's name from the game's competition definitions (renamed by an overlay where one is loaded);
+// other kinds have no text here.
+bool cKT_TypeInfo_Lookups::Get_Text(cID id, std::string* out) {
+    const uint16_t type = id.GetTypeIndex();
+    if ((type != KTCORE_TYPEID_League && type != KTCORE_TYPEID_Cup) || id.GetItemIndex() == 0 || KT_Game_Core == nullptr)
+        return false;
+    const cPnP_Competition* definition = KT_Game_Core->pnp_comp_sys.Get(id.GetItemIndex());
+    const char* name = definition != nullptr ? definition->Get_Full_Name() : nullptr;
+    if (name == nullptr || name[0] == '\0') return false;
+    if (out != nullptr) *out = name;
+    return true;
+}
 int32_t cKT_TypeInfo_Lookups::Get_Scout_Task_Kind(int32_t /*index*/) { return -1; }
 cID cKT_TypeInfo_Lookups::Get_Link(cID /*id*/, uint16_t /*type*/) { return cID(); }
 bool cKT_TypeInfo_Lookups::Get_Reputation(cID /*manager*/, float* /*out*/) { return false; }
