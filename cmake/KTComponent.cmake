@@ -80,14 +80,12 @@ function(kt_precompile TARGET)
     # (inside an anonymous namespace, so nothing of a test file is seen outside it).
     set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KT_UNITY_BATCH}
       UNITY_BUILD_UNIQUE_ID KT_UNITY_FILE)
-    # Under the sanitizers the game's code runs at -O1; the tests' own code, which only drives it, at -O0 (the
-    # optimiser took three quarters of a test batch's compile time).
-    if(KT_SANITIZE)
+    # The tests' own code only drives the game's and compiles at -O0 (the optimiser took most of a test batch's
+    # compile time): under the sanitizers beside the game's code at -O1, in the optimised build beside its -O3 (a
+    # batch took a third less time than at -O1 and the tests ran no slower, their time being spent in the game's
+    # code). Benchmarks keep the build's level: they time it.
+    if(KT_SANITIZE OR (_kind STREQUAL "test" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug"))
       list(APPEND _options -O0)
-    elseif(_kind STREQUAL "test" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-      # In the optimised build the game's code keeps -O3; the tests' own code (two thirds of that build's
-      # compile time at -O3) compiles a third faster at -O1. Benchmarks keep the build's level: they time it.
-      list(APPEND _options -O1)
     endif()
   else()
     set(_kind lib)
