@@ -8,9 +8,9 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "NDS_Facility_Primers.h"
 #include "cBPC_System.h"
 #include "cBPC_TypeID_System.h"
-#include "cESYS_Base.h"
 #include "cKT_Locale.h"
 #include "cKT_NG_Cat_Facility.h"
 #include "cKT_NG_Fac_Sys.h"
@@ -195,11 +195,8 @@ int32_t NDS_Catalogue_Order(cNDS_Prime* p) {
     }
     cUI_Base* parent = p->element->GetParent();
     if (parent == nullptr) return 0;
-    cID facility_id = parent->GetNDSID().GetSourceID();
-    const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-    if (types == nullptr || facility_id.GetItemIndex() == 0) return 0;
-    void* object = types->GetObject(KTCORE_TYPEID_Facility, &facility_id);
-    auto* facility = object != nullptr ? dynamic_cast<cKT_NG_Facility*>(static_cast<cESYS_Base*>(object)) : nullptr;
+    // Found as the facility fields find it: the game keeps the user's facilities in the user, not in a lookup.
+    cKT_NG_Facility* facility = NDS_Resolve_Facility(parent->GetNDSID().GetSourceID());
     if (facility == nullptr) return 0;
     const cKT_NG_Cat_Facility* e = NDS_Catalogue_Entry_Of(p->source_id);
     if (e == nullptr) return 0;

@@ -11,6 +11,7 @@
 #include "KT_PnP_Lookups.h"
 #include "NDS_Catalogue_Primers.h"
 #include "NDS_Comp_Definition_Primers.h"
+#include "NDS_Facility_Primers.h"
 #include "NDS_PrimerGame.h"
 #include "NDS_PrimerHarness.h"
 #include "NDS_Primers.h"
@@ -20,7 +21,10 @@
 #include "cKT_NG_Facility.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
+#include "cNDS_Prime.h"
 #include "cNDS_Store.h"
+#include "cNDS_System.h"
+#include "cUI_Base.h"
 #include "cPnP_Competition.h"
 #include "kt_core.h"
 #include "kt_strings.h"
@@ -279,6 +283,58 @@ TEST_F(CompCataloguePrimers, BuyableListsLeaveOutTheUsersOwnFacility) {
             EXPECT_EQ(e->kind, static_cast<uint32_t>(c.kind)) << c.field;
         }
         EXPECT_EQ(Field(kCatalogueContext, c.field, cID()).result, 0) << "no store";
+    }
+}
+
+// The build order changes the facility the button's parent is bound to, as the user holds it (the game keeps his
+// facilities in him, not in a lookup), to the entry the order is primed for; a parent bound to anything else, or
+// none, orders nothing.
+TEST_F(CompCataloguePrimers, TheBuildOrderChangesTheFacilityItsParentIsBoundTo) {
+    ASSERT_NE(KT_Fac_Sys, nullptr);
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    cNDS_System nds;
+    NDS_Register_NG_Facility_Primers(nds);
+    const NDS_PrimerFunction order = nds.Get_Primer(kCatalogueContext, 793);
+    ASSERT_NE(order, nullptr);
+    const auto submit = [order](cUI_Base* button, cID entry) {
+        cNDS_Prime p;
+        p.element = button;
+        p.flags = cNDS_Prime::FLAG_SUBMIT;
+        p.source_id = entry;
+        return order(&p);
+    };
+    for (int32_t kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        cKT_NG_Facility* own = user->facilities.Get_Facility(kind);
+        ASSERT_NE(own, nullptr);
+        ASSERT_FALSE(own->Is_Change_Pending());
+        std::vector<cID> entries;
+        KT_Fac_Sys->List_Available(entries, static_cast<uint32_t>(kind), -1);
+        ASSERT_FALSE(entries.empty());
+        const cID entry = entries.back();
+        cUI_Base parent, button;
+        button.SetParent(&parent, nullptr, false);
+        // Bound to the club, or not bound: no facility to change.
+        parent.GetNDSID().SetSourceID(user->Get_Club_ID(nullptr));
+        EXPECT_EQ(submit(&button, entry), 0);
+        parent.GetNDSID().SetSourceID(cID());
+        EXPECT_EQ(submit(&button, entry), 0);
+        cUI_Base orphan;
+        EXPECT_EQ(submit(&orphan, entry), 0);
+        EXPECT_FALSE(own->Is_Change_Pending());
+        // Bound to the facility as the user's facility fields link it.
+        const cID facility = NDS_Resolve_Facility(own->id) == own ? own->id : cID();
+        ASSERT_NE(facility.GetItemIndex(), 0) << "the facility found by its own ID";
+        parent.GetNDSID().SetSourceID(facility);
+        EXPECT_EQ(submit(&button, entry), 1);
+        EXPECT_TRUE(own->Is_Change_Pending());
+        EXPECT_EQ(own->target, entry);
+        // One change at a time.
+        EXPECT_EQ(submit(&button, entries.front()), 0);
+        EXPECT_EQ(own->target, entry);
+        own->Cancel_Change();
+        button.SetParent(nullptr, nullptr, false);
     }
 }
 

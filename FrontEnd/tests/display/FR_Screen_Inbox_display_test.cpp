@@ -112,6 +112,9 @@ TEST(InboxDisplay, TheListTheSelectedTextAndAConversationsLinesInOrder) {
             const Rect first = SheetCellBox(*sheet, kTitleColumn, 0);
             EXPECT_GT(picture.Count(first, IsGlyph), 20) << "the cursor row's title glyphs";
             EXPECT_LT(picture.Count(first, IsGlyph) * 3, first.w * first.h) << "a bar the glyphs' colour";
+            // The headers read on the dark panel: sender, message and date.
+            for (int32_t column = 1; column < sheet->GetColumnCount(); ++column)
+                EXPECT_GT(SheetHeaderReadablePixels(picture, *sheet, column), 25) << "the header of column " << column;
         }
 
         // The down key moves the sheet's cursor to the coach's message: its text is shown instead.

@@ -39,6 +39,7 @@
 #include "FR_DisplayFrame.h"
 // After MenuPictures.h, as it takes the pixel regions from it.
 #include "CaptionInk.h"
+#include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -169,6 +170,9 @@ TEST_F(TacticsDisplay, TheLineUpPanelShowsTheUsersStartersInTheirPlacesThenTheBe
     const Rect cursor_cell = Cell(line_up->GetCursorColumn(), line_up->GetCursorRow());
     EXPECT_GT(picture.Count(cursor_cell, TacticsDisplay_Ink), 15) << "the cursor row's glyphs";
     EXPECT_LT(picture.Count(cursor_cell, TacticsDisplay_Ink) * 3, cursor_cell.w * cursor_cell.h) << "a bar the glyphs' white";
+    // The headers read on the box's darker top strip they lie on.
+    for (int32_t column = 0; column < line_up->GetColumnCount(); ++column)
+        EXPECT_GT(SheetHeaderReadablePixels(picture, *line_up, column), 25) << "the header of column " << column;
     SaveOnFailure(picture, "line_up");
 }
 
