@@ -29,47 +29,13 @@
 #include "MenuPictures.h"
 // After it: the frame draws with GL.
 #include "FR_DisplayFrame.h"
+#include "HubRun.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
 namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
-
-int32_t g_hub_word = 0;
-int32_t g_hub_refresh = 0;
-// As the application's hub key does: the word flipped, the screen told to refresh.
-void HubWordToggle() {
-    g_hub_word = g_hub_word != 0 ? 0 : 1;
-    g_hub_refresh = 1;
-}
-
-void HubOptionsFrames(cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        nds.SetRefreshBudget(64);
-        FR_DisplayFrame(ui, flow, true);
-    }
-}
-
-// A left click at the element's centre as the window passes it on, then frames for the screens to act on it.
-void HubOptionsClick(cAPP_View& view, cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, const cUI_Base* element) {
-    const float x = (element->GetLeft() + element->GetRight()) / 2;
-    const float y = (element->GetTop() + element->GetBottom()) / 2;
-    view.Left_Down(x, y);
-    view.Left_Up(x, y);
-    HubOptionsFrames(ui, flow, nds, 6);
-}
-
-void HubOptionsKey(cAPP_View& view, cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, int32_t key) {
-    view.Key_Down(key, false);
-    view.Key_Up(key);
-    HubOptionsFrames(ui, flow, nds, 6);
-}
-
-std::string HubOptionsActiveFile(cFR_Flow& flow) {
-    const auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
-    return menu != nullptr ? menu->Get_File_Name() : std::string();
-}
 
 TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     BPC_Error().ResetForTests();
@@ -84,8 +50,8 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     const int32_t input_before = FE_FrameInputCode;
     FE_FrameInputCode = 0;
     FR_Frame_Input_Code = &FE_FrameInputCode;
-    FR_Hub_Refresh_Mark = &g_hub_refresh;
-    g_hub_word = 0;
+    FR_Hub_Refresh_Mark = &hub_run::hub_refresh;
+    hub_run::hub_word = 0;
     const int32_t instant_before = KT_Option_Instant_Result;
     const int32_t speed_before = KT_Option_Match_Speed;
     KT_Option_Instant_Result = 0;
@@ -104,22 +70,23 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         ui.SetDataStores(nds);
         cFR_Flow flow;
         flow.Install(ui);
-        ui.SetHubCallback(HubWordToggle);
+        ui.SetHubCallback(hub_run::HubWordToggle);
         ASSERT_EQ(flow.Load_Project(), 1);
         cFR_System& stack = flow.Get_System();
-        stack.Set_Hub_Open_Word(&g_hub_word);
+        stack.Set_Hub_Open_Word(&hub_run::hub_word);
         int32_t last = 0;
-        ASSERT_EQ(stack.Arm_Exception("hubsystem", &g_hub_word, &last, 1), 1);
+        ASSERT_EQ(stack.Arm_Exception("hubsystem", &hub_run::hub_word, &last, 1), 1);
         const FR_RT_Exception* hub = stack.Find_Exception("hubsystem");
         ASSERT_NE(hub, nullptr);
         cAPP_View view(nullptr);
-        HubOptionsFrames(ui, flow, *nds, 80);
-        ASSERT_EQ(HubOptionsActiveFile(flow), "frontend_title");
+        hub_run::Run run{ui, flow, *nds, view};
+        run.Frames(80);
+        ASSERT_EQ(run.ActiveFile(), "frontend_title");
 
         // The middle button raises the hub.
         view.Middle_Up();
-        HubOptionsFrames(ui, flow, *nds, 20);
-        ASSERT_EQ(g_hub_word, 1);
+        run.Frames(20);
+        ASSERT_EQ(hub_run::hub_word, 1);
         cUI_Scene* scene = hub->menu->GetScene();
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(ui.GetCurrentScene(), scene) << "the hub takes the input";
@@ -131,17 +98,17 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         ASSERT_NE(entry, nullptr);
 
         // The options column clicked: it has the focus and its panel shows.
-        HubOptionsClick(view, ui, flow, *nds, column);
+        run.Click(column);
         EXPECT_EQ(ui.GetFocusedElement(), column) << "the clicked column has the focus";
         EXPECT_TRUE(panel->IsActive()) << "the options panel shows";
-        EXPECT_EQ(g_hub_word, 1) << "the hub stays up";
+        EXPECT_EQ(hub_run::hub_word, 1) << "the hub stays up";
 
         // Its first entry clicked: the hub falls and the options screen opens.
-        HubOptionsClick(view, ui, flow, *nds, entry);
-        for (int32_t i = 0; i < 30 && HubOptionsActiveFile(flow) != "options"; ++i) HubOptionsFrames(ui, flow, *nds, 1);
-        ASSERT_EQ(HubOptionsActiveFile(flow), "options");
-        EXPECT_EQ(g_hub_word, 0);
-        HubOptionsFrames(ui, flow, *nds, 20);
+        run.Click(entry);
+        for (int32_t i = 0; i < 30 && run.ActiveFile() != "options"; ++i) run.Frames(1);
+        ASSERT_EQ(run.ActiveFile(), "options");
+        EXPECT_EQ(hub_run::hub_word, 0);
+        run.Frames(20);
         auto* options = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
         ASSERT_NE(options, nullptr);
         cUI_Scene* screen = options->GetScene();
@@ -160,7 +127,7 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         const Picture clear;
 
         // The tick box clicked: ticked, drawn, and the option follows.
-        HubOptionsClick(view, ui, flow, *nds, instant);
+        run.Click(instant);
         EXPECT_EQ(ui.GetFocusedElement(), instant);
         EXPECT_EQ(instant->GetTicked(), 1);
         EXPECT_EQ(KT_Option_Instant_Result, 1);
@@ -168,11 +135,11 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         EXPECT_GT(ticked.Differences(clear, box, 40), 20) << "the tick drawn in the box";
 
         // The match speed: the select box focused by the keys, stepped with the right arrow.
-        HubOptionsKey(view, ui, flow, *nds, APP_KEY_UP);
-        HubOptionsKey(view, ui, flow, *nds, APP_KEY_UP);
+        run.Key(APP_KEY_UP);
+        run.Key(APP_KEY_UP);
         EXPECT_EQ(ui.GetFocusedElement(), speed);
         const Picture before_speed;
-        HubOptionsKey(view, ui, flow, *nds, APP_KEY_RIGHT);
+        run.Key(APP_KEY_RIGHT);
         EXPECT_EQ(KT_Option_Match_Speed, 2) << "the faster speed chosen";
         const Picture after_speed;
         EXPECT_GT(after_speed.Differences(before_speed, speed_box, 40), 20) << "the new choice's text drawn";

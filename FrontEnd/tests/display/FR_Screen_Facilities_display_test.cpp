@@ -13,7 +13,6 @@
 #include "FR_Screens.h"
 #include "KT_SeasonRun.h"
 #include "cAPP_PC_Main.h"
-#include "cAPP_View.h"
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
@@ -38,6 +37,7 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+#include "HubRun.h"
 #include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -47,45 +47,6 @@ namespace KT_UNITY_FILE {
 using namespace menu_harness;
 
 constexpr int32_t kTrainingKind = 1;
-
-int32_t g_facilities_hub_word = 0;
-int32_t g_facilities_hub_refresh = 0;
-// As the application's hub key does: the word flipped, the screen told to refresh.
-void FacilitiesHubToggle() {
-    g_facilities_hub_word = g_facilities_hub_word != 0 ? 0 : 1;
-    g_facilities_hub_refresh = 1;
-}
-
-struct FacilitiesRun {
-    cUI_System& ui;
-    cFR_Flow& flow;
-    cNDS_System& nds;
-    cAPP_View& view;
-
-    void Frames(int32_t count) {
-        for (int32_t i = 0; i < count; ++i) {
-            nds.SetRefreshBudget(64);
-            FR_DisplayFrame(ui, flow, true);
-        }
-    }
-    // A left click at the element's centre, then frames for the screens to act on it.
-    void Click(const cUI_Base* element) {
-        const float x = (element->GetLeft() + element->GetRight()) / 2;
-        const float y = (element->GetTop() + element->GetBottom()) / 2;
-        view.Left_Down(x, y);
-        view.Left_Up(x, y);
-        Frames(6);
-    }
-    void Key(int32_t key) {
-        view.Key_Down(key, false);
-        view.Key_Up(key);
-        Frames(6);
-    }
-    std::string ActiveFile() {
-        const auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
-        return menu != nullptr ? menu->Get_File_Name() : std::string();
-    }
-};
 
 // What a player weighs: the entries of the training-centre kind in catalogue order, the one the club holds left
 // out.
@@ -111,8 +72,8 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
     const int32_t input_before = FE_FrameInputCode;
     FE_FrameInputCode = 0;
     FR_Frame_Input_Code = &FE_FrameInputCode;
-    FR_Hub_Refresh_Mark = &g_facilities_hub_refresh;
-    g_facilities_hub_word = 0;
+    FR_Hub_Refresh_Mark = &hub_run::hub_refresh;
+    hub_run::hub_word = 0;
     {
         season_test::Game game;
         ASSERT_EQ(game.Start(7), BPC_ERR_OK);
@@ -128,23 +89,23 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
         ASSERT_TRUE(primers.ready);
         cFR_Flow flow;
         flow.Install(ui);
-        ui.SetHubCallback(FacilitiesHubToggle);
+        ui.SetHubCallback(hub_run::HubWordToggle);
         ASSERT_EQ(flow.Load_Project(), 1);
         cFR_System& stack = flow.Get_System();
-        stack.Set_Hub_Open_Word(&g_facilities_hub_word);
+        stack.Set_Hub_Open_Word(&hub_run::hub_word);
         int32_t last = 0;
-        ASSERT_EQ(stack.Arm_Exception("hubsystem", &g_facilities_hub_word, &last, 1), 1);
+        ASSERT_EQ(stack.Arm_Exception("hubsystem", &hub_run::hub_word, &last, 1), 1);
         const FR_RT_Exception* hub = stack.Find_Exception("hubsystem");
         ASSERT_NE(hub, nullptr);
         cAPP_View view(nullptr);
-        FacilitiesRun run{ui, flow, *ui.GetNDS(), view};
+        hub_run::Run run{ui, flow, *ui.GetNDS(), view};
         run.Frames(80);
         ASSERT_EQ(run.ActiveFile(), "frontend_title");
 
         // The middle button raises the hub; its club column, then the facilities entry.
         view.Middle_Up();
         run.Frames(20);
-        ASSERT_EQ(g_facilities_hub_word, 1);
+        ASSERT_EQ(hub_run::hub_word, 1);
         cUI_Scene* hub_scene = hub->menu->GetScene();
         ASSERT_NE(hub_scene, nullptr);
         cUI_Base* column = hub_scene->FindElementByName("mnu_tb_club");
