@@ -180,6 +180,8 @@ void cKT_HAM::Match_Fatigue() {
 
 void cKT_HAM::Player_Statistics() {
     if (fixture == nullptr) return;
+    // Nothing below changes the fixture: one look-up serves every player.
+    const cKT_PlayerStats::Quick_Fixture facts = cKT_PlayerStats::Find_Quick_Fixture(result.fixture);
     for (int32_t side = 0; side < 2; ++side) {
         const cKT_HAM_Final_Entry* named = result.Get_Final_Lineup(side);
         if (named == nullptr) continue;
@@ -191,7 +193,7 @@ void cKT_HAM::Player_Statistics() {
             if (record == nullptr || record->Get(P::MINUTES) == 0) continue;
             KT_Quick_Result_Entry entry;
             std::copy(record->words, record->words + 4, entry.words);
-            player->Get_Stats().Add_Quick_Result(result.fixture, named[i].player, result.Team(side).club, &entry);
+            player->Get_Stats().Add_Quick_Result(facts, named[i].player, result.Team(side).club, &entry);
             player->Set_Season_Counter((player->Get_Season_Counter() + 1) & SEASON_COUNTER_MASK);
         }
     }

@@ -148,11 +148,24 @@ void cKT_PlayerStats::Reset_For_Move(cID old_club, cID new_club) {
     if (from.competition != to.competition) Clear(KT_STATS_EUROPE_BOTH, cID());
 }
 
+cKT_PlayerStats::Quick_Fixture cKT_PlayerStats::Find_Quick_Fixture(cID fixture) {
+    Quick_Fixture found;
+    cKT_Fixture_Facts facts;
+    if (!KT_Comp_Queries().Get_Fixture(fixture, &facts)) return found;
+    found.kind = Competition_Kind(facts.competition);
+    found.home = facts.home;
+    return found;
+}
+
 int32_t cKT_PlayerStats::Add_Quick_Result(cID fixture, cID player, cID club, const KT_Quick_Result_Entry* entry) {
     if (entry == nullptr || player.GetItemIndex() == 0) return 0;
-    cKT_Fixture_Facts facts;
-    if (!KT_Comp_Queries().Get_Fixture(fixture, &facts)) return 0;
-    const int32_t kind = Competition_Kind(facts.competition);
+    return Add_Quick_Result(Find_Quick_Fixture(fixture), player, club, entry);
+}
+
+int32_t cKT_PlayerStats::Add_Quick_Result(const Quick_Fixture& fixture, cID player, cID club,
+                                          const KT_Quick_Result_Entry* entry) {
+    if (entry == nullptr || player.GetItemIndex() == 0) return 0;
+    const int32_t kind = fixture.kind;
     if (kind < 0) return 0;
     const uint32_t* w = entry->words;
     if (BPC_Bits(w[1], 0, 8) == 0) return 1;
@@ -161,7 +174,7 @@ int32_t cKT_PlayerStats::Add_Quick_Result(cID fixture, cID player, cID club, con
     Add(kind, POINTS, BPC_Bits(w[1], 8, 7));
     Add(kind, RATING_SUM, BPC_Bits(w[0], 14, 7) / 10);
     float performance = 0.0f;
-    if (KT_Match_Queries().Get_Quick_Performance(player, club == facts.home ? 1 : 0, &performance))
+    if (KT_Match_Queries().Get_Quick_Performance(player, club == fixture.home ? 1 : 0, &performance))
         entries[kind].performance += performance;
     Add(kind, RED_CARDS, BPC_Bits(w[3], 3, 3));
     Add(kind, YELLOW_CARDS, BPC_Bits(w[2], 29, 2));

@@ -89,6 +89,15 @@ public:
     // Adds a quick-result entry of the player (whose club is `club`) in the fixture: 0 when the player or entry
     // is missing or the fixture or its competition cannot be found, else 1 (also when he did not play).
     int32_t Add_Quick_Result(cID fixture, cID player, cID club, const KT_Quick_Result_Entry* entry);
+    // What the write-back needs of the fixture, looked up once for a whole line-up: its kind is -1 when the
+    // fixture or its competition cannot be found.
+    struct Quick_Fixture {
+        int32_t kind = -1;
+        cID home;
+    };
+    static Quick_Fixture Find_Quick_Fixture(cID fixture);
+    // As above with the fixture already looked up.
+    int32_t Add_Quick_Result(const Quick_Fixture& fixture, cID player, cID club, const KT_Quick_Result_Entry* entry);
     // Adds the player's line-up entry of the fixture's saved result: 0 when the player, fixture, result or
     // competition is missing or he is on neither side, 1 otherwise (also when he did not play).
     int32_t Add_Match_Result(cID player, cID club, cID fixture);
