@@ -9,8 +9,6 @@
 #include "cBPC_Error.h"
 
 namespace {
-cBPC_TypeID_System* g_type_system = nullptr;
-
 // The registries alive, oldest first: the newest one resolves, and when it goes the one before takes over again
 // (a registry made and dropped inside another's lifetime must not leave the platform without one). Never
 // destroyed: registries may outlive static destruction order.
@@ -27,10 +25,8 @@ void CopyText(char* to, const char* from) {
 }
 }  // namespace
 
-cBPC_TypeID_System* BPC_TypeIDSystem() { return g_type_system; }
-
 cBPC_TypeID_System::cBPC_TypeID_System() {
-    g_type_system = this;
+    current = this;
     TypeID_Live_Registries().push_back(this);
     std::memset(static_cast<void*>(entries), 0, sizeof entries);
     ClearTypeVariables();
@@ -39,7 +35,7 @@ cBPC_TypeID_System::cBPC_TypeID_System() {
 cBPC_TypeID_System::~cBPC_TypeID_System() {
     std::vector<cBPC_TypeID_System*>& live = TypeID_Live_Registries();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (g_type_system == this) g_type_system = live.empty() ? nullptr : live.back();
+    if (current == this) current = live.empty() ? nullptr : live.back();
 }
 
 int32_t cBPC_TypeID_System::Initialise() {
@@ -114,14 +110,9 @@ void cBPC_TypeID_System::Clear() {
 void cBPC_TypeID_System::Shutdown() {
     Clear();
     ClearTypeVariables();
-    if (g_type_system == this) g_type_system = nullptr;
+    if (current == this) current = nullptr;
     ids.Free();
     initialised = 0;
-}
-
-const cBPC_TypeID_Entry* cBPC_TypeID_System::GetEntry(int32_t type) const {
-    if (type < 0 || type >= MAX_TYPES) return nullptr;
-    return &entries[type];
 }
 
 // Only registered types resolve: an empty slot never calls anything.

@@ -64,8 +64,11 @@ public:
     void* GetObject2(int32_t type, const cID* id) const;
     bool IsSearchableID(const cID* id) const;
     cFS_Searchable* GetSearchableObject(const cID* id) const;
-    // Null outside the table.
-    const cBPC_TypeID_Entry* GetEntry(int32_t type) const;
+    // Null outside the table. Inline: every ID resolved in the match engines' loops asks for it.
+    const cBPC_TypeID_Entry* GetEntry(int32_t type) const {
+        if (type < 0 || type >= MAX_TYPES) return nullptr;
+        return &entries[type];
+    }
     void Clear();
     void ClearTypeVariables();
     void Shutdown();
@@ -73,8 +76,13 @@ public:
     bool IsInitialised() const { return initialised != 0; }
     const cBPC_UIDSystem& GetIDs() const { return ids; }
 
+    // The registry the platform built (the newest one alive), null before and after it.
+    static cBPC_TypeID_System* Current() { return current; }
+
 private:
     const cBPC_TypeID_Entry* RegisteredEntry(int32_t type) const;
+
+    static inline cBPC_TypeID_System* current = nullptr;
 
     uint8_t initialised = 0;
     cBPC_UIDSystem ids;
@@ -82,4 +90,4 @@ private:
 };
 
 // The registry the platform built (the newest one alive), null before and after it.
-cBPC_TypeID_System* BPC_TypeIDSystem();
+inline cBPC_TypeID_System* BPC_TypeIDSystem() { return cBPC_TypeID_System::Current(); }

@@ -55,8 +55,6 @@ cKT_Player::~cKT_Player() {
     known_as.Reset();
 }
 
-cKT_Player* cKT_Player::Resolve(cID id) { return cKT_TypeInfo::Core_Player(id); }
-
 void cKT_Player::Reset() {
     cKT_Person::Reset();
     attributes.Clear();

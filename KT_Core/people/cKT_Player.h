@@ -15,6 +15,7 @@
 #include "cKT_Person.h"
 #include "cKT_PlayerStats.h"
 #include "cKT_Player_Attributes.h"
+#include "cKT_TypeInfo.h"
 
 template <typename T>
 class cBPC_Collection;
@@ -68,7 +69,7 @@ public:
     cKT_Player& operator=(const cKT_Player&) = delete;
 
     // A player of the running game by ID: null unless the ID is a player's and resolves to one.
-    static cKT_Player* Resolve(cID id);
+    static cKT_Player* Resolve(cID id) { return cKT_TypeInfo::Core_Player(id); }
 
     // --- Person operations the player overrides.
     int32_t FS_Search(cFS_Form* form) override;

@@ -193,6 +193,39 @@ TEST_F(TypeInfoTest, ResolversFindTheObjectOfEachIdOrNothing) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+// The player look-up takes the running core's collection only while the registry resolves players from it:
+// another resolver, no core, or a new core each give what the full look-up gives.
+TEST_F(TypeInfoTest, PlayerLookupFollowsTheRunningCoreAndTheRegistry) {
+    const cID id(KTCORE_TYPEID_Player, 3);
+    EXPECT_EQ(cKT_Player::Resolve(id), player);
+    EXPECT_EQ(cKT_Player::Resolve(id), player);
+
+    static cKT_Player* other_player = nullptr;
+    cKT_Player other;
+    other_player = &other;
+    BPC_System().GetTypes().SetResolver(KTCORE_TYPEID_Player,
+                                        [](const cID*) -> void* { return static_cast<cESYS_Base*>(other_player); });
+    EXPECT_EQ(cKT_Player::Resolve(id), &other) << "another resolver";
+    ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);
+    EXPECT_EQ(cKT_Player::Resolve(id), player);
+
+    cKT_Core* const running = KT_Game_Core;
+    KT_Game_Core = nullptr;
+    EXPECT_EQ(cKT_Player::Resolve(id), nullptr) << "no core";
+    KT_Game_Core = running;
+    EXPECT_EQ(cKT_Player::Resolve(id), player);
+
+    // A new core, wherever it is made, with another player on the line.
+    cKT_Core& next = Make_Core();
+    ASSERT_EQ(next.players.Create(), BPC_ERR_OK);
+    EXPECT_EQ(cKT_Player::Resolve(id), nullptr) << "empty line of the new core";
+    ASSERT_EQ(next.players.Create_Item(3), 3);
+    EXPECT_EQ(cKT_Player::Resolve(id), next.players.Item_At(3));
+    EXPECT_EQ(cKT_Player::Resolve(cID(KTCORE_TYPEID_Club, 3)), nullptr);
+    EXPECT_EQ(cKT_Player::Resolve(cID(KTCORE_TYPEID_Player, 65000)), nullptr);
+    player = nullptr;
+}
+
 TEST_F(TypeInfoTest, ConvertersFindTheRelatedObject) {
     cKT_Core& c = *core;
     const struct {

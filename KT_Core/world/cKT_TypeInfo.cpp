@@ -377,7 +377,10 @@ Item* Resolve_Typed(cID id, uint16_t type, BPC_TypeResolver own, Collection cKT_
 
 }  // namespace
 
-cKT_Player* cKT_TypeInfo::Core_Player(cID id) {
+cKT_Player* cKT_TypeInfo::Core_Player_Elsewhere(cID id) {
+    if (id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Player &&
+        Resolves_By(KTCORE_TYPEID_Player, Resolve_Player))
+        player_table = {Core(), &Core()->players, Resolve_Player};
     return Resolve_Typed<cKT_Player>(id, KTCORE_TYPEID_Player, Resolve_Player, &cKT_Core::players);
 }
 

@@ -3,12 +3,26 @@
 
 #include <cstdint>
 
+#include "BPC_TypeIDs.h"
 #include "cBPC_String.h"
+#include "cBPC_TypeID_System.h"
 #include "cID.h"
+#include "cKT_Collection.h"
 
 class cFS_Form;
 class cKT_Club;
+class cKT_Core;
 class cKT_Player;
+
+extern cKT_Core* KT_Game_Core;
+
+// The players of the last game core whose players the registry resolved from its collection; a core made at
+// the same address has its collection at the same place.
+struct cKT_TypeInfo_Player_Table {
+    const cKT_Core* core = nullptr;
+    const cKT_Collection<cKT_Player>* players = nullptr;
+    BPC_TypeResolver own = nullptr;
+};
 
 // One object per program; its services are the static functions.
 class cKT_TypeInfo {
@@ -34,7 +48,17 @@ public:
     static void* Club_Of(const cID* id);
     // The player or club an ID of that type names; null for an empty or other ID and for none. Straight from
     // the game's collection while the registry resolves the type by it, else the live entity the registry gives.
-    static cKT_Player* Core_Player(cID id);
+    // Inline: the match engines and the daily passes resolve players in their inner loops.
+    static cKT_Player* Core_Player(cID id) {
+        if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
+        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+        if (types != nullptr && KT_Game_Core != nullptr && KT_Game_Core == player_table.core) {
+            const cBPC_TypeID_Entry* entry = types->GetEntry(KTCORE_TYPEID_Player);
+            if (entry != nullptr && entry->name[0] != '\0' && entry->resolver == player_table.own)
+                return player_table.players->Item_At(id.GetItemIndex());
+        }
+        return Core_Player_Elsewhere(id);
+    }
     static cKT_Club* Core_Club(cID id);
 
     // The filter fields of the game; once per program. Returns the current error.
@@ -43,6 +67,12 @@ public:
     static int32_t FS_Search_From_ID(cFS_Form* form);
     // Whether the filter fields are in place (the search does nothing before).
     static bool Fields_Registered();
+
+private:
+    static inline cKT_TypeInfo_Player_Table player_table;
+
+    // Core_Player for a core it has not seen yet or a registry that resolves players otherwise.
+    static cKT_Player* Core_Player_Elsewhere(cID id);
 };
 
 // The program's type information, made on first use.
