@@ -192,6 +192,15 @@ cUI_Base* Hub_Focus() {
     return ui != nullptr ? ui->GetFocusedElement() : nullptr;
 }
 
+// The menu a screen opened from the hub for `node` goes back to: the home screen when it is open, else the menu the
+// hub rose over; the home screen itself goes back to none. Null when there is none.
+cFR_Base* Hub_Desk(const cFR_System& system, cID node) {
+    const cID home = Hub_Node(HubS::HOME_NODE);
+    for (int32_t i = 0; i < system.Count(); ++i)
+        if (system.Get(i)->Get_ID() == home) return system.Get(i);
+    return node != home ? system.Get_Top_Active_Menu() : nullptr;
+}
+
 cUI_Base* Hub_Top_Element(cUI_Scene* scene) {
     return scene != nullptr && !scene->GetElements().empty() ? scene->GetElements().front() : nullptr;
 }
@@ -406,7 +415,12 @@ void Hub_Screen_Input() {
     Hub_Toggle();
     cFR_Base* opened = nullptr;
     if (!target->Is_Dialog()) {
-        system.Deactivate_All();
+        // Every other menu closes; the desk stays beneath the new screen (taken up again when it was left for
+        // another), so that the screen's way back leads to it.
+        cFR_Base* desk = Hub_Desk(system, node);
+        system.Deactivate_All_But(desk);
+        if (desk != nullptr && desk->Get_ID() != node && !desk->Is_Active())
+            system.Open_Menu(desk, nullptr, desk->Get_Context_ID());
         cUI_Base* top = Hub_Top_Element(hub_scene);
         if (top != nullptr) top->SetLinkedField(context);
         opened = system.Open_Menu(target, top, context);

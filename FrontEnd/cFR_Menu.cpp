@@ -278,14 +278,15 @@ int32_t cFR_Menu::Draw(int32_t& counter) {
     cFR_Flow* flow = cFR_Flow::Get();
     if (Is_Exception_Menu() && flow != nullptr) flow->Get_System().Set_Exception_Input(1);
     const bool active = flow != nullptr && flow->Get_System().Get_Active_Menu() == this;
-    if (Get_Source_Element() != nullptr) {
-        if (!FRMenu_DialogOver(Get_Source_Element())) {
-            ui->EndSceneDraw();
-            return 1;
-        }
+    // Only a dialog freezes the menu it was opened from: a menu the hub opens also names an element of the hub, and
+    // the hub frozen so would stay a still picture, its screen stopped, every time it rises again.
+    const bool dialog_over = Is_Dialog() && Get_Source_Element() != nullptr;
+    if (dialog_over && !FRMenu_DialogOver(Get_Source_Element())) {
+        ui->EndSceneDraw();
+        return 1;
     }
     const bool hub_open = flow != nullptr && flow->Get_System().Is_Hub_Open();
-    if (Get_Source_Element() != nullptr || !hub_open) {
+    if (dialog_over || !hub_open) {
         if (active) overlay.Fade_Out();
     } else if (!overlay.Is_On() && Get_ID().GetItemIndex() != HUB_KEEPS_LIVE) {
         // Every menu but the one the hub leaves live stands still, blurred, while the hub is open.

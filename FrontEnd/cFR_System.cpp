@@ -307,8 +307,11 @@ cFR_Base* cFR_System::Find_Menu_Of_Node_Type() const {
     return nullptr;
 }
 
-int32_t cFR_System::Deactivate_All() {
+int32_t cFR_System::Deactivate_All() { return Deactivate_All_But(nullptr); }
+
+int32_t cFR_System::Deactivate_All_But(const cFR_Base* keep) {
     for (cFR_Base* entry : open) {
+        if (entry == keep) continue;
         entry->Set_Finished(1);
         entry->Set_Return(0);
     }

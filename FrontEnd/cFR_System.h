@@ -107,6 +107,8 @@ public:
     cFR_Base* Find_Menu_Of_Node_Type() const;
     // Every open node finished and not returning: the next steps close them. 1.
     int32_t Deactivate_All();
+    // The same for every open node but `keep` (none: all), which stays as it is. 1.
+    int32_t Deactivate_All_But(const cFR_Base* keep);
     cFR_Menu* Find_Show_Only_Me_Menu() const;
     cFR_Base* Get_Top_Active_Menu() const;
     cFR_Base* Get_Top_Menu() const;

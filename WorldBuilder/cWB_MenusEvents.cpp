@@ -121,6 +121,11 @@ Payload Exit(const Args& a) {
     const auto plug = static_cast<uint32_t>(a.t.Int("plug", 0, 127));
     return [=](const WB_MenuIds&) { return WB_AniWordPayload(plug); };
 }
+// Back to the menu below the top one; with "reentry" (the default) that menu replays its re-entry blocks.
+Payload Back(const Args& a) {
+    const uint32_t reentry = a.t.Has("reentry") && !a.Flag("reentry") ? 0u : 1u;
+    return [=](const WB_MenuIds&) { return WB_AniWordPayload(reentry); };
+}
 Payload Activate(const Args& a) {
     const int32_t element = a.Element("element");
     const auto value = static_cast<int16_t>(a.Int("value", -32768, 32767, 1));
@@ -175,6 +180,7 @@ const std::vector<CommandDef>& Commands() {
         {"send", 17, {"element", "time", "message", "at_once", "routing"}, Send},
         {"exit", 20, {"plug"}, Exit},
         {"set_focus", 21, {"element"}, ElementWord},
+        {"back", 27, {"reentry"}, Back},
         {"activate", 24, {"element", "value"}, Activate},
         {"sound", 32, {"sound", "volume", "pan", "option"}, Sound},
         {"vp_animate", 36, {"animation", "reverse", "offset", "fov"}, VPAnimate},
@@ -200,7 +206,7 @@ WB_MenuCommand ReadCommand(const WB_Value& v, const WB_MenuContext& context, con
     const cWB_Table t(v, "a command",
                       {"do", "start", "end", "channel", "from", "to", "ease", "value", "colour", "element", "time",
                        "message", "at_once", "routing", "plug", "sound", "volume", "pan", "option", "animation",
-                       "reverse", "offset", "fov"});
+                       "reverse", "offset", "fov", "reentry"});
     WB_MenuCommand command;
     command.code = def->code;
     command.start = static_cast<int16_t>(t.Int("start", 0, MAX_TIME));

@@ -558,6 +558,51 @@ TEST_F(HubGame, AcceptOpensTheEntrysMenuWithItsContext) {
     EXPECT_EQ(g_sounds, (std::vector<cID>{cID(4, 14006)}));
 }
 
+TEST_F(HubGame, AScreenOpenedFromTheHubKeepsTheDeskBeneathItForItsWayBack) {
+    Template(6);
+    Template(110);
+    Template(1447);
+    Template(2229);
+    Enter();
+
+    // Over the home screen: the screens above it close, the home screen stays active beneath the new one.
+    cFR_Menu* title = Open(110, user);
+    cFR_Menu* home = Open(6, user);
+    cFR_Menu* profile = Open(1447, user);
+    Step("noption9_1", UI_INPUT_ACCEPT);
+    ASSERT_EQ(system().Count(), 4);
+    EXPECT_TRUE(title->Is_Finished());
+    EXPECT_TRUE(profile->Is_Finished());
+    EXPECT_FALSE(home->Is_Finished()) << "the desk stays";
+    EXPECT_TRUE(home->Is_Active());
+    EXPECT_EQ(system().Get(3)->Get_ID(), cID(kMenu, 2229));
+    EXPECT_FALSE(system().Get(3)->Is_Finished());
+
+    // The home screen left for another menu (inactive below it) is taken up again beneath the new screen.
+    flow.Clear();
+    Template(6);
+    Template(110);
+    Template(2229);
+    home = Open(6, user);
+    home->Set_Active(0);
+    cFR_Menu* other = Open(110, user);
+    Step("noption9_1", UI_INPUT_ACCEPT);
+    ASSERT_EQ(system().Count(), 3);
+    EXPECT_TRUE(other->Is_Finished());
+    EXPECT_TRUE(home->Is_Active()) << "the desk taken up again";
+    EXPECT_FALSE(home->Is_Finished());
+
+    // Without the home screen the menu the hub rose over is the desk.
+    flow.Clear();
+    Template(110);
+    Template(2229);
+    cFR_Menu* below = Open(110, user);
+    Step("noption9_1", UI_INPUT_ACCEPT);
+    ASSERT_EQ(system().Count(), 2);
+    EXPECT_FALSE(below->Is_Finished());
+    EXPECT_TRUE(below->Is_Active());
+}
+
 TEST_F(HubGame, FavouritesLoseBookmarksOfStaffWhoLeft) {
     kt_test::CoreStrings strings({{381, "empty"}, {416, "physio room"}, {417, "office"}});
     Template(1382, 4001);

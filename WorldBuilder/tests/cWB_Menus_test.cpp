@@ -315,6 +315,40 @@ commands = [{ do = "vp_animate", start = 0, end = 1, animation = "anim", fov = 3
     });
 }
 
+// The way back: the command to the menu below carries one word, bit 0 set while that menu replays its re-entry.
+TEST_F(Menus, ABackCommandCarriesItsReentryWord) {
+    const std::string menu = R"(resource = "m_one"
+
+[[elements]]
+name = "Root"
+kind = "menu"
+size = [1280, 720]
+menu_flags = 4
+
+[[elements.events]]
+id = 516
+commands = [{ do = "back", start = 0, end = 1 }, { do = "back", start = 2, reentry = false },
+            { do = "back", start = 3, reentry = true }]
+)";
+    const WB_MenuDef def = Read(menu);
+    ASSERT_EQ(def.elements.size(), 1u);
+    EXPECT_EQ(def.elements[0].menu.flags, 4u);
+    ASSERT_EQ(def.elements[0].events.size(), 1u);
+    const std::vector<WB_MenuCommand>& commands = def.elements[0].events[0].commands;
+    ASSERT_EQ(commands.size(), 3u);
+    const uint32_t expected[] = {1, 0, 1};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(commands[i].code, 27u) << i;
+        const std::vector<uint8_t> payload = commands[i].payload([](int32_t) { return 0u; });
+        ASSERT_EQ(payload.size(), 4u) << i;
+        EXPECT_EQ(BPC_GetU32(payload.data()), expected[i]) << i;
+    }
+    ExpectRefused(menu, {
+        {"reentry = false", "reentry = 0", 0, "\"reentry\" must be true or false"},
+        {"reentry = false", "plug = 1", 0, "unknown key \"plug\" in command \"back\""},
+    });
+}
+
 TEST_F(Menus, HandlersAreCompiledAsTheirNameAndBadOnesRefused) {
     int64_t line = 0;
     const std::string with = Apply(MENU, {"size = [1280, 720]", "size = [1280, 720]\nhandler = \"Home\"", 0, ""}, line);

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "FR_Screen_Hub.h"
 #include "NDS_Primers.h"
+#include "cAPP_View.h"
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
@@ -106,4 +109,61 @@ inline cFR_Menu* FR_DisplayOpenMenu(cFR_Flow& flow, const char* file) {
         if (auto* m = dynamic_cast<cFR_Menu*>(n); m != nullptr && m->Get_File_Name() == file)
             return dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(n, nullptr, cID()));
     return nullptr;
+}
+
+// Frames of the whole stack with the data stores' budget given back each frame, as the game's frame does.
+inline void FR_DisplayFrames(cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        nds.SetRefreshBudget(64);
+        FR_DisplayFrame(ui, flow, true);
+    }
+}
+
+// The menu file of the active menu; empty when there is none.
+inline std::string FR_DisplayActiveFile(cFR_Flow& flow) {
+    const auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+    return menu != nullptr ? menu->Get_File_Name() : std::string();
+}
+
+// Frames until the active menu is that file's, at most `most`; whether it came.
+inline bool FR_DisplayFramesUntilActive(cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, const std::string& file,
+                                        int32_t most = 30) {
+    for (int32_t i = 0; i < most && FR_DisplayActiveFile(flow) != file; ++i) FR_DisplayFrames(ui, flow, nds, 1);
+    return FR_DisplayActiveFile(flow) == file;
+}
+
+// A left click at the element's centre as the window passes it on, then frames for the screens to act on it.
+inline void FR_DisplayClick(cAPP_View& view, cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, const cUI_Base* element) {
+    const float x = (element->GetLeft() + element->GetRight()) / 2;
+    const float y = (element->GetTop() + element->GetBottom()) / 2;
+    view.Left_Down(x, y);
+    view.Left_Up(x, y);
+    FR_DisplayFrames(ui, flow, nds, 6);
+}
+
+// A key pressed and released as the window passes it on, then frames for the screens to act on it.
+inline void FR_DisplayKey(cAPP_View& view, cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, int32_t key) {
+    view.Key_Down(key, false);
+    view.Key_Up(key);
+    FR_DisplayFrames(ui, flow, nds, 6);
+}
+
+// The application's hub word, flipped as its hub key does (the hub screen told to refresh), and the hub raised on
+// it as the application arms it: `FR_DisplayArmHub` gives the hub's record, null when it could not be armed.
+inline int32_t FR_Display_Hub_Word = 0;
+inline int32_t FR_Display_Hub_Last = 0;
+inline int32_t FR_Display_Hub_Refresh = 0;
+inline void FR_DisplayToggleHub() {
+    FR_Display_Hub_Word = FR_Display_Hub_Word != 0 ? 0 : 1;
+    FR_Display_Hub_Refresh = 1;
+}
+inline const FR_RT_Exception* FR_DisplayArmHub(cUI_System& ui, cFR_Flow& flow) {
+    FR_Display_Hub_Word = 0;
+    FR_Display_Hub_Last = 0;
+    FR_Hub_Refresh_Mark = &FR_Display_Hub_Refresh;
+    ui.SetHubCallback(FR_DisplayToggleHub);
+    cFR_System& stack = flow.Get_System();
+    stack.Set_Hub_Open_Word(&FR_Display_Hub_Word);
+    if (stack.Arm_Exception("hubsystem", &FR_Display_Hub_Word, &FR_Display_Hub_Last, 1) != 1) return nullptr;
+    return stack.Find_Exception("hubsystem");
 }

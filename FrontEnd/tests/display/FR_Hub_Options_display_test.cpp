@@ -1,11 +1,14 @@
-/** @file FR_Hub_Options_display_test.cpp The match options set by the mouse and the keys alone, as the window hands
- * them on, a game under way: the hub raised over the title menu, its options column and first entry clicked, the instant result
- * ticked and the match speed stepped on the options screen. */
+/** @file FR_Hub_Options_display_test.cpp The options screen reached from the hub by the mouse and the keys alone, as
+ * the window hands them on, a game under way: the match options set there, and each of the screen's ways back
+ * leading to the desk below it with the preferences stored. */
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "FR_Questions.h"
+#include "FR_Screen_Home.h"
 #include "FR_Screen_Hub.h"
 #include "FR_Screens.h"
 #include "KT_Prefs.h"
@@ -24,12 +27,12 @@
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "kt_core.h"
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
 // After it: the frame draws with GL.
 #include "FR_DisplayFrame.h"
-#include "HubRun.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -50,8 +53,6 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     const int32_t input_before = FE_FrameInputCode;
     FE_FrameInputCode = 0;
     FR_Frame_Input_Code = &FE_FrameInputCode;
-    FR_Hub_Refresh_Mark = &hub_run::hub_refresh;
-    hub_run::hub_word = 0;
     const int32_t instant_before = KT_Option_Instant_Result;
     const int32_t speed_before = KT_Option_Match_Speed;
     KT_Option_Instant_Result = 0;
@@ -70,23 +71,17 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         ui.SetDataStores(nds);
         cFR_Flow flow;
         flow.Install(ui);
-        ui.SetHubCallback(hub_run::HubWordToggle);
         ASSERT_EQ(flow.Load_Project(), 1);
-        cFR_System& stack = flow.Get_System();
-        stack.Set_Hub_Open_Word(&hub_run::hub_word);
-        int32_t last = 0;
-        ASSERT_EQ(stack.Arm_Exception("hubsystem", &hub_run::hub_word, &last, 1), 1);
-        const FR_RT_Exception* hub = stack.Find_Exception("hubsystem");
+        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
         ASSERT_NE(hub, nullptr);
         cAPP_View view(nullptr);
-        hub_run::Run run{ui, flow, *nds, view};
-        run.Frames(80);
-        ASSERT_EQ(run.ActiveFile(), "frontend_title");
+        FR_DisplayFrames(ui, flow, *nds, 80);
+        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
 
         // The middle button raises the hub.
         view.Middle_Up();
-        run.Frames(20);
-        ASSERT_EQ(hub_run::hub_word, 1);
+        FR_DisplayFrames(ui, flow, *nds, 20);
+        ASSERT_EQ(FR_Display_Hub_Word, 1);
         cUI_Scene* scene = hub->menu->GetScene();
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(ui.GetCurrentScene(), scene) << "the hub takes the input";
@@ -98,17 +93,16 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         ASSERT_NE(entry, nullptr);
 
         // The options column clicked: it has the focus and its panel shows.
-        run.Click(column);
+        FR_DisplayClick(view, ui, flow, *nds, column);
         EXPECT_EQ(ui.GetFocusedElement(), column) << "the clicked column has the focus";
         EXPECT_TRUE(panel->IsActive()) << "the options panel shows";
-        EXPECT_EQ(hub_run::hub_word, 1) << "the hub stays up";
+        EXPECT_EQ(FR_Display_Hub_Word, 1) << "the hub stays up";
 
         // Its first entry clicked: the hub falls and the options screen opens.
-        run.Click(entry);
-        for (int32_t i = 0; i < 30 && run.ActiveFile() != "options"; ++i) run.Frames(1);
-        ASSERT_EQ(run.ActiveFile(), "options");
-        EXPECT_EQ(hub_run::hub_word, 0);
-        run.Frames(20);
+        FR_DisplayClick(view, ui, flow, *nds, entry);
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, *nds, "options"));
+        EXPECT_EQ(FR_Display_Hub_Word, 0);
+        FR_DisplayFrames(ui, flow, *nds, 20);
         auto* options = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
         ASSERT_NE(options, nullptr);
         cUI_Scene* screen = options->GetScene();
@@ -127,7 +121,7 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         const Picture clear;
 
         // The tick box clicked: ticked, drawn, and the option follows.
-        run.Click(instant);
+        FR_DisplayClick(view, ui, flow, *nds, instant);
         EXPECT_EQ(ui.GetFocusedElement(), instant);
         EXPECT_EQ(instant->GetTicked(), 1);
         EXPECT_EQ(KT_Option_Instant_Result, 1);
@@ -135,11 +129,11 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         EXPECT_GT(ticked.Differences(clear, box, 40), 20) << "the tick drawn in the box";
 
         // The match speed: the select box focused by the keys, stepped with the right arrow.
-        run.Key(APP_KEY_UP);
-        run.Key(APP_KEY_UP);
+        FR_DisplayKey(view, ui, flow, *nds, APP_KEY_UP);
+        FR_DisplayKey(view, ui, flow, *nds, APP_KEY_UP);
         EXPECT_EQ(ui.GetFocusedElement(), speed);
         const Picture before_speed;
-        run.Key(APP_KEY_RIGHT);
+        FR_DisplayKey(view, ui, flow, *nds, APP_KEY_RIGHT);
         EXPECT_EQ(KT_Option_Match_Speed, 2) << "the faster speed chosen";
         const Picture after_speed;
         EXPECT_GT(after_speed.Differences(before_speed, speed_box, 40), 20) << "the new choice's text drawn";
@@ -155,6 +149,132 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     UI_ClearScreenCallbacks();
     KT_Option_Instant_Result = instant_before;
     KT_Option_Match_Speed = speed_before;
+    KT_Preferences().Reset();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The options screen opened from the hub over the home screen: its back button, Backspace and a right click each
+// lead back to the home screen beneath it, and the preference changed on the way is in the user's file. The desk
+// then still answers "Next Day".
+TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences) {
+    BPC_Error().ResetForTests();
+    const TestFolder folder;  // the user folder, where the preferences go
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    cUI_System& ui = harness.UI();
+    ui.GetClock().SetAveraging(false);
+    const FR_DisplayGamePrimers primers(ui);
+    ASSERT_TRUE(primers.ready);
+    cNDS_System& nds = *ui.GetNDS();
+    UI_ClearScreenCallbacks();
+    ASSERT_TRUE(FR_Register_Screen_Callbacks());
+    Home_Screen_InitGlobals();
+    const int32_t input_before = FE_FrameInputCode;
+    FE_FrameInputCode = 0;
+    FR_Frame_Input_Code = &FE_FrameInputCode;
+    const int32_t instant_before = KT_Option_Instant_Result;
+    KT_Option_Instant_Result = 0;
+    KT_Preferences().Reset();
+    {
+        season_test::Game game;
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        KT_Game_Core->informer.Remove_All_Messages();
+        cFR_Flow flow;
+        flow.Install(ui);
+        ASSERT_EQ(flow.Load_Project(), 1);
+        ASSERT_EQ(Register_Questions(&flow), 1);
+        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
+        ASSERT_NE(hub, nullptr);
+        cAPP_View view(nullptr);
+        FR_DisplayFrames(ui, flow, nds, 60);
+        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
+
+        // The hub's home column opens the desk.
+        view.Middle_Up();
+        FR_DisplayFrames(ui, flow, nds, 20);
+        cUI_Scene* hub_scene = hub->menu->GetScene();
+        ASSERT_NE(hub_scene, nullptr);
+        FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_home"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home"));
+        FR_DisplayFrames(ui, flow, nds, 30);
+        ASSERT_EQ(flow.Get_System().Count(), 1) << "the title closed";
+        cFR_Base* desk = flow.Get_System().Get(0);
+        cUI_Scene* desk_scene = Home_State().scene;
+        ASSERT_NE(desk_scene, nullptr);
+        const Rect frame = MenuDescription(KT_WORLD_FILE).Of("options", "Frame").Inset(40);
+        ASSERT_GT(frame.w, 0);
+
+        const struct {
+            const char* way;
+            std::function<void(cUI_Scene&)> leave;
+        } ways[] = {
+            {"its back button", [&](cUI_Scene& s) { FR_DisplayClick(view, ui, flow, nds, s.FindElementByName("Back")); }},
+            {"Backspace", [&](cUI_Scene&) { FR_DisplayKey(view, ui, flow, nds, APP_KEY_BACK); }},
+            {"a right click", [&](cUI_Scene&) {
+                 view.Right_Up(60.0f, 60.0f);
+                 FR_DisplayFrames(ui, flow, nds, 6);
+             }},
+        };
+        for (const auto& w : ways) {
+            SCOPED_TRACE(w.way);
+            // The hub over the desk, its options column and first entry clicked.
+            view.Middle_Up();
+            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_EQ(FR_Display_Hub_Word, 1);
+            FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_options"));
+            ASSERT_TRUE(hub_scene->FindElementByName("palette9")->IsActive()) << "the hub risen again answers its keys";
+            FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("noption9_1"));
+            ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "options"));
+            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_EQ(flow.Get_System().Count(), 2);
+            EXPECT_EQ(flow.Get_System().Get(0), desk) << "the desk stays beneath";
+            cUI_Scene* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
+            ASSERT_NE(screen, nullptr);
+            auto* instant = dynamic_cast<cUIP_TickBox*>(screen->FindElementByName("InstantResult"));
+            ASSERT_NE(instant, nullptr);
+            const int32_t want = KT_Option_Instant_Result != 0 ? 0 : 1;
+            FR_DisplayClick(view, ui, flow, nds, instant);
+            ASSERT_EQ(KT_Option_Instant_Result, want);
+            const Picture shown;
+
+            w.leave(*screen);
+            ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
+            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
+            EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
+            const Picture back;
+            EXPECT_GT(back.Differences(shown, frame, 40), frame.w * frame.h / 4) << "the options' frame gone";
+            KT_Prefs stored;
+            ASSERT_EQ(stored.Load(), BPC_ERR_OK) << KT_Prefs::Path();
+            EXPECT_EQ(stored.instant_result, want) << "the preference stored as the screen was left";
+        }
+
+        // The desk answers "Next Day": the day runs through the flow and the desk comes back.
+        KT_Game_Core->informer.Remove_All_Messages();
+        KT_Option_Instant_Result = 0;
+        FR_DisplayFrames(ui, flow, nds, 10);
+        cUI_Base* next_day = desk_scene->FindElementByName("PCB_Next_Day");
+        ASSERT_NE(next_day, nullptr);
+        ASSERT_TRUE(desk_scene->FindElementByName("Next_Day")->IsActive());
+        const auto before = KT_Game_Core->clock.now;
+        FR_DisplayClick(view, ui, flow, nds, next_day);
+        for (int32_t i = 0; i < 200 && (KT_Game_Core->clock.now == before || FR_DisplayActiveFile(flow) != "home"); ++i)
+            FR_DisplayFrames(ui, flow, nds, 1);
+        EXPECT_NE(KT_Game_Core->clock.now, before) << "the day ran";
+        EXPECT_EQ(FR_DisplayActiveFile(flow), "home");
+
+        ui.SetFocusedElement(nullptr);
+        flow.Clear();
+        ui.SetCurrentScene(nullptr);
+    }
+    FR_Frame_Input_Code = nullptr;
+    FR_Hub_Refresh_Mark = nullptr;
+    FE_FrameInputCode = input_before;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
+    KT_Option_Instant_Result = instant_before;
     KT_Preferences().Reset();
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -27,14 +27,6 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
-int32_t g_hub_open = 0;
-int32_t g_refresh = 0;
-// As the application's hub key does: the word flipped, the screen told to refresh.
-void ToggleHub() {
-    g_hub_open = g_hub_open != 0 ? 0 : 1;
-    g_refresh = 1;
-}
-
 // Near the colour: the panels' backs are flat colours, drawn over the dimmed menu below.
 auto Near(const Rgb& want) {
     return [want](const Rgb& p) {
@@ -51,18 +43,12 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
     ui.GetClock().SetAveraging(false);
     int32_t input = 0;
     FR_Frame_Input_Code = &input;
-    FR_Hub_Refresh_Mark = &g_refresh;
-    g_hub_open = 0;
     {
         cFR_Flow flow;
         flow.Install(ui);
-        ui.SetHubCallback(ToggleHub);
         ASSERT_EQ(flow.Load_Project(), 1);
         cFR_System& stack = flow.Get_System();
-        stack.Set_Hub_Open_Word(&g_hub_open);
-        int32_t last = 0;
-        ASSERT_EQ(stack.Arm_Exception("hubsystem", &g_hub_open, &last, 1), 1);
-        const FR_RT_Exception* hub = stack.Find_Exception("hubsystem");
+        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(hub->menu->Get_ID().GetItemIndex(), cFR_Menu::HUB_KEEPS_LIVE) << "the hub does not freeze itself";
         auto* title = dynamic_cast<cFR_Menu*>(stack.Get(0));
@@ -81,12 +67,12 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
         ASSERT_GT(live.Count(entries, [](const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }), 30);
 
         // The hub key: the hub rises, the screen enters, the first toolbar column has the focus.
-        ToggleHub();
+        FR_DisplayToggleHub();
         for (int frame = 0; frame < 20; ++frame) FR_DisplayFrame(ui, flow, true);
         cUI_Scene* scene = hub->menu->GetScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(Hub_Screen_Get_State().scene, scene) << "the screen entered the hub's scene";
-        EXPECT_EQ(g_refresh, 0) << "the screen took the refresh";
+        EXPECT_EQ(FR_Display_Hub_Refresh, 0) << "the screen took the refresh";
         EXPECT_TRUE(title->Get_Overlay().Is_On()) << "the menu below stands still, blurred";
         cUI_Base* home = scene->FindElementByName("mnu_tb_home");
         cUI_Base* manager = scene->FindElementByName("mnu_tb_manager");
@@ -117,7 +103,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
         // Back: the hub falls, the menu below draws live again.
         input = UI_INPUT_BACK;
         for (int frame = 0; frame < 40; ++frame) FR_DisplayFrame(ui, flow, true);
-        EXPECT_EQ(g_hub_open, 0);
+        EXPECT_EQ(FR_Display_Hub_Word, 0);
         EXPECT_EQ(input, 0);
         {
             const Picture again;

@@ -41,19 +41,6 @@ void OptionsPress(cUI_System& ui, cUI_Base* element, int32_t code) {
     ui.ProcessInput(0, code, 1.0f);
 }
 
-// Frames with the data stores' budget given back each frame, as the game's frame does.
-void OptionsFrames(cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        nds.SetRefreshBudget(64);
-        FR_DisplayFrame(ui, flow, true);
-    }
-}
-
-std::string OptionsActiveFile(cFR_Flow& flow) {
-    const auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
-    return menu != nullptr ? menu->Get_File_Name() : std::string();
-}
-
 TEST(OptionsDisplay, ASettingChangedByTheKeysIsStoredWhenTheScreenIsLeft) {
     BPC_Error().ResetForTests();
     const TestFolder folder;  // the user folder, where the preferences go
@@ -86,8 +73,8 @@ TEST(OptionsDisplay, ASettingChangedByTheKeysIsStoredWhenTheScreenIsLeft) {
         auto* options = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(node, nullptr, cID()));
         ASSERT_NE(options, nullptr);
         options->Set_Active(1);
-        OptionsFrames(ui, flow, *nds, 30);
-        ASSERT_EQ(OptionsActiveFile(flow), "options");
+        FR_DisplayFrames(ui, flow, *nds, 30);
+        ASSERT_EQ(FR_DisplayActiveFile(flow), "options");
         cUI_Scene* scene = options->GetScene();
         ASSERT_NE(scene, nullptr);
         auto* instant = dynamic_cast<cUIP_TickBox*>(scene->FindElementByName("InstantResult"));
@@ -102,7 +89,7 @@ TEST(OptionsDisplay, ASettingChangedByTheKeysIsStoredWhenTheScreenIsLeft) {
 
         // Accept on the box: it ticks and the option follows; the preferences wait for the screen to be left.
         OptionsPress(ui, instant, UI_INPUT_ACCEPT);
-        OptionsFrames(ui, flow, *nds, 5);
+        FR_DisplayFrames(ui, flow, *nds, 5);
         EXPECT_EQ(instant->GetTicked(), 1);
         EXPECT_EQ(KT_Option_Instant_Result, 1);
         EXPECT_EQ(KT_Preferences().instant_result, 0);
@@ -111,8 +98,8 @@ TEST(OptionsDisplay, ASettingChangedByTheKeysIsStoredWhenTheScreenIsLeft) {
 
         // The back button closes the screen over the title menu: the screen stores the preferences in the user's file.
         OptionsPress(ui, back, UI_INPUT_ACCEPT);
-        for (int32_t i = 0; i < 20 && OptionsActiveFile(flow) == "options"; ++i) OptionsFrames(ui, flow, *nds, 1);
-        EXPECT_EQ(OptionsActiveFile(flow), "frontend_title") << "the menu below shows again";
+        for (int32_t i = 0; i < 20 && FR_DisplayActiveFile(flow) == "options"; ++i) FR_DisplayFrames(ui, flow, *nds, 1);
+        EXPECT_EQ(FR_DisplayActiveFile(flow), "frontend_title") << "the menu below shows again";
         EXPECT_EQ(flow.Get_System().Count(), 1);
         EXPECT_EQ(KT_Preferences().instant_result, 1);
         KT_Prefs stored;
