@@ -155,8 +155,8 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
 }
 
 // The options screen opened from the hub over the home screen: its back button, Backspace and a right click each
-// lead back to the home screen beneath it, and the preference changed on the way is in the user's file. The desk
-// then still answers "Next Day".
+// lead back to the home screen beneath it, and the preference changed on the way is in the user's file. The desk,
+// left once for a day before, answers "Next Day" after them as well.
 TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences) {
     BPC_Error().ResetForTests();
     const TestFolder folder;  // the user folder, where the preferences go
@@ -203,6 +203,22 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
         cFR_Base* desk = flow.Get_System().Get(0);
         cUI_Scene* desk_scene = Home_State().scene;
         ASSERT_NE(desk_scene, nullptr);
+        // "Next Day" clicked on the desk: its exit leaves it for the day's questions, the day runs, and the desk is
+        // taken up again.
+        const auto Next_Day = [&] {
+            KT_Game_Core->informer.Remove_All_Messages();
+            KT_Option_Instant_Result = 0;
+            FR_DisplayFrames(ui, flow, nds, 10);
+            ASSERT_TRUE(desk_scene->FindElementByName("Next_Day")->IsActive());
+            const auto before = KT_Game_Core->clock.now;
+            FR_DisplayClick(view, ui, flow, nds, desk_scene->FindElementByName("PCB_Next_Day"));
+            for (int32_t i = 0; i < 200 && (KT_Game_Core->clock.now == before || FR_DisplayActiveFile(flow) != "home"); ++i)
+                FR_DisplayFrames(ui, flow, nds, 1);
+            EXPECT_NE(KT_Game_Core->clock.now, before) << "the day ran";
+            EXPECT_EQ(FR_DisplayActiveFile(flow), "home");
+        };
+        // Once before the options: the desk left by its own exit and taken up again is the one the ways back find.
+        Next_Day();
         const Rect frame = MenuDescription(KT_WORLD_FILE).Of("options", "Frame").Inset(40);
         ASSERT_GT(frame.w, 0);
 
@@ -251,19 +267,8 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
             EXPECT_EQ(stored.instant_result, want) << "the preference stored as the screen was left";
         }
 
-        // The desk answers "Next Day": the day runs through the flow and the desk comes back.
-        KT_Game_Core->informer.Remove_All_Messages();
-        KT_Option_Instant_Result = 0;
-        FR_DisplayFrames(ui, flow, nds, 10);
-        cUI_Base* next_day = desk_scene->FindElementByName("PCB_Next_Day");
-        ASSERT_NE(next_day, nullptr);
-        ASSERT_TRUE(desk_scene->FindElementByName("Next_Day")->IsActive());
-        const auto before = KT_Game_Core->clock.now;
-        FR_DisplayClick(view, ui, flow, nds, next_day);
-        for (int32_t i = 0; i < 200 && (KT_Game_Core->clock.now == before || FR_DisplayActiveFile(flow) != "home"); ++i)
-            FR_DisplayFrames(ui, flow, nds, 1);
-        EXPECT_NE(KT_Game_Core->clock.now, before) << "the day ran";
-        EXPECT_EQ(FR_DisplayActiveFile(flow), "home");
+        // The desk answers "Next Day" after the ways back too.
+        Next_Day();
 
         ui.SetFocusedElement(nullptr);
         flow.Clear();
