@@ -37,7 +37,6 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
-#include "HubRun.h"
 #include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -72,8 +71,6 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
     const int32_t input_before = FE_FrameInputCode;
     FE_FrameInputCode = 0;
     FR_Frame_Input_Code = &FE_FrameInputCode;
-    FR_Hub_Refresh_Mark = &hub_run::hub_refresh;
-    hub_run::hub_word = 0;
     {
         season_test::Game game;
         ASSERT_EQ(game.Start(7), BPC_ERR_OK);
@@ -89,34 +86,28 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
         ASSERT_TRUE(primers.ready);
         cFR_Flow flow;
         flow.Install(ui);
-        ui.SetHubCallback(hub_run::HubWordToggle);
         ASSERT_EQ(flow.Load_Project(), 1);
-        cFR_System& stack = flow.Get_System();
-        stack.Set_Hub_Open_Word(&hub_run::hub_word);
-        int32_t last = 0;
-        ASSERT_EQ(stack.Arm_Exception("hubsystem", &hub_run::hub_word, &last, 1), 1);
-        const FR_RT_Exception* hub = stack.Find_Exception("hubsystem");
+        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
         ASSERT_NE(hub, nullptr);
         cAPP_View view(nullptr);
-        hub_run::Run run{ui, flow, *ui.GetNDS(), view};
-        run.Frames(80);
-        ASSERT_EQ(run.ActiveFile(), "frontend_title");
+        cNDS_System& nds = *ui.GetNDS();
+        FR_DisplayFrames(ui, flow, nds, 80);
+        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
 
         // The middle button raises the hub; its club column, then the facilities entry.
         view.Middle_Up();
-        run.Frames(20);
-        ASSERT_EQ(hub_run::hub_word, 1);
+        FR_DisplayFrames(ui, flow, nds, 20);
+        ASSERT_EQ(FR_Display_Hub_Word, 1);
         cUI_Scene* hub_scene = hub->menu->GetScene();
         ASSERT_NE(hub_scene, nullptr);
         cUI_Base* column = hub_scene->FindElementByName("mnu_tb_club");
         cUI_Base* entry = hub_scene->FindElementByName("nclub6_2");
         ASSERT_NE(column, nullptr);
         ASSERT_NE(entry, nullptr);
-        run.Click(column);
-        run.Click(entry);
-        for (int32_t i = 0; i < 30 && run.ActiveFile() != "club_facilities"; ++i) run.Frames(1);
-        ASSERT_EQ(run.ActiveFile(), "club_facilities");
-        run.Frames(30);
+        FR_DisplayClick(view, ui, flow, nds, column);
+        FR_DisplayClick(view, ui, flow, nds, entry);
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "club_facilities"));
+        FR_DisplayFrames(ui, flow, nds, 30);
         cUI_Scene* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(ui.GetCurrentScene(), screen);
@@ -155,8 +146,8 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
 
         // The screen opens on the catalogue: two presses of the down key take its cursor to the third row.
         EXPECT_EQ(ui.GetFocusedElement(), sheet) << "the catalogue has the focus";
-        run.Key(APP_KEY_DOWN);
-        run.Key(APP_KEY_DOWN);
+        FR_DisplayKey(view, ui, flow, nds, APP_KEY_DOWN);
+        FR_DisplayKey(view, ui, flow, nds, APP_KEY_DOWN);
         EXPECT_EQ(sheet->GetSelectedRow(), 2) << "the cursor on the third row";
         const Picture moved;
         // The see-through bar left the first row for the third.
@@ -171,8 +162,8 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
         const Rect state_box{static_cast<int>(state->GetLeft()), static_cast<int>(state->GetTop()),
                              static_cast<int>(state->GetRight() - state->GetLeft()),
                              static_cast<int>(state->GetBottom() - state->GetTop())};
-        run.Click(build);
-        run.Frames(10);
+        FR_DisplayClick(view, ui, flow, nds, build);
+        FR_DisplayFrames(ui, flow, nds, 10);
         EXPECT_TRUE(centre->Is_Change_Pending()) << "the change ordered";
         EXPECT_EQ(centre->target.GetItemIndex(), buyable[2]) << "to the entry under the cursor";
         EXPECT_FALSE(Get_User_Medical_Centre()->Is_Change_Pending()) << "the other centres left alone";
