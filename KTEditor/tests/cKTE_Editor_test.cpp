@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltWorldCopy.h"
 #include "TestFolder.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
@@ -16,7 +17,6 @@
 #include "cDBSystem.h"
 #include "cKTE_Editor.h"
 #include "cSS_System.h"
-#include "cWB_Builder.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -41,7 +41,7 @@ class EditorStartup : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         world = new TestFolder;
-        cWB_Builder::Build(KT_WORLD_FILE, world->Path("Data"));
+        Copy_Built_World(KT_BUILT_WORLD, world->Path("Data"));
     }
     static void TearDownTestSuite() {
         delete world;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "BuiltWorldCopy.h"
 #include "KT_Name_Overlay.h"
 #include "TestFolder.h"
 #include "cBPC_Error.h"
@@ -20,7 +21,6 @@
 #include "cKTE_Records.h"
 #include "cKTE_Search.h"
 #include "cSS_System.h"
-#include "cWB_Builder.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -39,7 +39,7 @@ class EditorRecords : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         world = new TestFolder;
-        cWB_Builder::Build(KT_WORLD_FILE, world->Path("Data"));
+        Copy_Built_World(KT_BUILT_WORLD, world->Path("Data"));
         user = new TestFolder;
         saved_folder = fs::current_path();
         fs::current_path(world->Path("Data"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BPC_TypeIDs.h"
+#include "BuiltWorldCopy.h"
 #include "TestFolder.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
@@ -18,7 +19,6 @@
 #include "cKTE_Editor.h"
 #include "cKTE_Search.h"
 #include "cSS_System.h"
-#include "cWB_Builder.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -42,7 +42,7 @@ class EditorSearch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         world = new TestFolder;
-        cWB_Builder::Build(KT_WORLD_FILE, world->Path("Data"));
+        Copy_Built_World(KT_BUILT_WORLD, world->Path("Data"));
         user = new TestFolder;
         saved_folder = fs::current_path();
         fs::current_path(world->Path("Data"));

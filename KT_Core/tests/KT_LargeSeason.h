@@ -3,17 +3,17 @@
 
 #include <string>
 
+#include "BuiltWorldCopy.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
-#include "cWB_Builder.h"
 
 namespace large_season {
 
-// The large world built once into its own folder; the game's paths point at it while it lives.
+// A copy of the large world the build made, in its own folder; the game's paths point at it while it lives.
 struct World {
     TestFolder folder;
     World() {
-        cWB_Builder::Build(KT_WORLD_FILE, folder.Path("DataLarge"), WB_Size::Large);
+        Copy_Built_World(KT_LARGE_WORLD, folder.Path("DataLarge"));
         Point_Paths();
     }
     ~World() { BPC_Paths().Clear(); }

@@ -1,9 +1,10 @@
-/** @file KT_LargeWorld.h The large world (ktworld --size large), built once into a folder and read through the core's loaders. */
+/** @file KT_LargeWorld.h The large world the build made (ktworld --size large), copied into a folder and read through the core's loaders. */
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "BuiltWorldCopy.h"
 #include "TestFolder.h"
 #include "TextFixtures.h"
 #include "cBPC_Error.h"
@@ -18,7 +19,7 @@ struct Data {
     TestFolder folder;
     WB_World world;
     Data() : world(cWB_Description::Load(KT_WORLD_FILE, WB_Size::Large)) {
-        cWB_Builder::Build(KT_WORLD_FILE, folder.Path("DataLarge"), WB_Size::Large);
+        Copy_Built_World(KT_LARGE_WORLD, folder.Path("DataLarge"));
         folder.Write("paths.txt", "[ROOT] <ROOT> /\n");
     }
     std::string File(const std::string& name) { return folder.Path("DataLarge/" + name); }

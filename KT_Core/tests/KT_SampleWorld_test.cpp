@@ -727,19 +727,24 @@ TEST_F(SampleWorld, CoreTextsNameWhatTheCorePointsAt) {
     for (uint32_t i : used) EXPECT_NE(texts.GetString(i)[0], '#') << i;
 }
 
-// The two builds take as long as the rest of the read-back: a suite of their own.
+// A build takes as long as the rest of the read-back: a suite of its own.
 class SampleWorldBuilds : public SampleWorld {};
 
-// The world's description gives the same bytes every time, and no file names a folder of this machine.
+// The world's description gives the same bytes every time: a build here is the build's own (ktworld, another
+// process) file for file; and no file names a folder of this machine.
 TEST_F(SampleWorldBuilds, BuildsAreByteIdenticalAndHoldNoAbsolutePath) {
-    const cWB_Builder::Files first = cWB_Builder::Make(cWB_Description::Load(KT_WORLD_FILE));
-    const cWB_Builder::Files second = cWB_Builder::Make(world);
-    EXPECT_EQ(first, second);
+    const cWB_Builder::Files files = cWB_Builder::Make(world);
     const std::string source = std::filesystem::path(KT_WORLD_FILE).parent_path().parent_path().string();
-    for (const auto& [path, bytes] : first) {
+    for (const auto& [path, bytes] : files) {
         EXPECT_EQ(bytes, TestFolder::Read(File(path))) << path;
         EXPECT_EQ(bytes.find(source), std::string::npos) << path;
         EXPECT_EQ(bytes.find(built->Path()), std::string::npos) << path;
+    }
+    // Nor does the build's folder hold a file this build left out.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(built->Path("Data"))) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_TRUE(files.contains(std::filesystem::relative(entry.path(), built->Path("Data")).generic_string()))
+            << entry.path();
     }
 }
 

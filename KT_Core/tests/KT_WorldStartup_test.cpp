@@ -30,11 +30,8 @@ protected:
     // The game runs in its data folder: the first season's start-up reads the whole world, over the core's
     // own steps, with nothing above a warning.
     void Start(WB_Size size) {
-        // The build made the sample world into its own data folder; the large one is built here.
-        if (size == WB_Size::Sample)
-            Copy_Built_World(KT_BUILT_WORLD, folder.Path("Data"));
-        else
-            cWB_Builder::Build(KT_WORLD_FILE, folder.Path("Data"), size);
+        // The build made both worlds into data folders of its own; the game runs in a copy.
+        Copy_Built_World(size == WB_Size::Sample ? KT_BUILT_WORLD : KT_LARGE_WORLD, folder.Path("Data"));
         BPC_Paths().Clear();
         std::filesystem::current_path(folder.Path("Data"));
         ASSERT_EQ(BPC_Paths().Initialise("paths.txt"), BPC_ERR_OK);

@@ -8,7 +8,6 @@
 #include "KTME_Formations.h"
 #include "KTME_Pitch.h"
 #include "KT_FormationFiles.h"
-#include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cWB_Builder.h"
 
@@ -21,21 +20,18 @@ namespace {
 class SampleFormations : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        built = new TestFolder;
-        cWB_Builder::Build(KT_WORLD_FILE, built->Path("Data"));
         world = new WB_World(cWB_Description::Load(KT_WORLD_FILE));
     }
     static void TearDownTestSuite() {
         delete world;
-        delete built;
         world = nullptr;
-        built = nullptr;
     }
     void SetUp() override {
         BPC_Error().ResetForTests();
         table = std::make_unique<KTME_FormationTable>();
         Free_Formations(*table);
-        Load_Formations_From(*table, built->Path("Data/assets/").c_str());
+        // The formation files of the world the build made, only read.
+        Load_Formations_From(*table, KT_BUILT_WORLD "/assets/");
     }
     void TearDown() override {
         Free_Formations(*table);
@@ -49,7 +45,6 @@ protected:
         return nullptr;
     }
 
-    static inline TestFolder* built = nullptr;
     static inline WB_World* world = nullptr;
     std::unique_ptr<KTME_FormationTable> table;
 };

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "TestFolder.h"
 #include "cBPC_Error.h"
 #include "cWB_Builder.h"
 
@@ -60,15 +59,13 @@ TEST(LargeWorld, FitsTheGamesLimits) {
     EXPECT_LT(fixtures, MOST_FIXTURES);
 }
 
-// The whole folder is written, the sample's own files beside the large world's competitions.
+// The whole folder is written, the sample's own files beside the large world's competitions: the folder the build
+// wrote with ktworld --size large, the builder the tests run.
 TEST(LargeWorld, BuildsWhole) {
-    BPC_Error().ResetForTests();
-    TestFolder folder;
-    cWB_Builder::Build(KT_WORLD_FILE, folder.Path("DataLarge"), WB_Size::Large);
     for (const char* file : {"paths.txt", "assets/clubs.bin", "assets/players.bin", "assets/competitions.bin",
                              "assets/kestrel.cob", "assets/alb_league3/clubs.bin", "assets/lus_league2/players.bin",
                              "assets/442n.for", "assets/english/messages.bin", "lua/main.lua"})
-        EXPECT_TRUE(std::filesystem::exists(folder.Path("DataLarge/" + std::string(file)))) << file;
+        EXPECT_TRUE(std::filesystem::exists(KT_LARGE_WORLD "/" + std::string(file))) << file;
 }
 
 }  // namespace

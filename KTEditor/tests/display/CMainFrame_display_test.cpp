@@ -26,6 +26,7 @@
 
 #include "CKTE_Panes.h"
 #include "BPC_TypeIDs.h"
+#include "BuiltWorldCopy.h"
 #include "CMainFrame.h"
 #include "KT_Name_Overlay.h"
 #include "TestFolder.h"
@@ -36,7 +37,6 @@
 #include "cKTE_Records.h"
 #include "cKTE_Search.h"
 #include "cSS_System.h"
-#include "cWB_Builder.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -106,7 +106,7 @@ class EditorFrame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         world = new TestFolder;
-        cWB_Builder::Build(KT_WORLD_FILE, world->Path("Data"));
+        Copy_Built_World(KT_BUILT_WORLD, world->Path("Data"));
         user = new TestFolder;  // XDG_DATA_HOME, the user's db folder
         saved_folder = fs::current_path();
         fs::current_path(world->Path("Data"));

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "BuiltWorldCopy.h"
 #include "TestFolder.h"
-#include "cWB_Builder.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -77,7 +77,7 @@ class EditorSingleInstance : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         world = new TestFolder;
-        cWB_Builder::Build(KT_WORLD_FILE, world->Path("Data"));
+        Copy_Built_World(KT_BUILT_WORLD, world->Path("Data"));
     }
     static void TearDownTestSuite() {
         delete world;
