@@ -12,6 +12,7 @@
 #include "KT_FormationFiles.h"
 #include "KT_MessageFiles.h"
 #include "KT_PlayerFiles.h"
+#include "KT_ScriptFiles.h"
 #include "KT_WorldFiles.h"
 #include "cWB_Text.h"
 
@@ -229,6 +230,14 @@ void AddStringTables(cWB_Builder::Files& files, const WB_World& world) {
     }
 }
 
+// Each language's conversation scripts, one file a script in its folder's scripts/.
+void AddConversations(cWB_Builder::Files& files, const WB_World& world) {
+    for (const WB_Language& language : world.languages)
+        for (const WB_Conversation& c : language.conversations)
+            files["assets/" + language.folder + "/" + cWB_Conversations::File_Name(c.script, language.script_extension)] =
+                kt_scripts::Script_File(c.nodes);
+}
+
 }  // namespace
 
 cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
@@ -248,6 +257,7 @@ cWB_Builder::Files cWB_Builder::Make(const WB_World& world) {
     AddSkills(files, world);
     AddFacilities(files, world);
     AddStringTables(files, world);
+    AddConversations(files, world);
     // The fonts and the scenes before the resource lists, which check that every listed file is made.
     cWB_Fonts::Add(files, world.fonts);
     cWB_Scenes::Add(files, world.scenes);

@@ -37,9 +37,11 @@ Value Parse(const std::string& file) { return WB_Parse(file); }
 struct LanguageDef {
     const char* folder;
     int32_t code_page;
+    const char* script_extension;
 };
-const LanguageDef LANGUAGES[] = {{"english", 1252}, {"french", 1252},  {"german", 1252}, {"italian", 1252},
-                                 {"spanish", 1252}, {"russian", 1251}, {"dutch", 1252}};
+const LanguageDef LANGUAGES[] = {{"english", 1252, ".esc"}, {"french", 1252, ".fsc"},  {"german", 1252, ".gsc"},
+                                 {"italian", 1252, ".isc"}, {"spanish", 1252, ".ssc"}, {"russian", 1251, ".rsc"},
+                                 {"dutch", 1252, ".isc"}};
 struct TableDef {
     const char* name;
     int32_t count;
@@ -480,6 +482,9 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
         language.code_page = def.code_page;
         for (const TableDef& table : STRING_TABLES) language.tables.push_back(ReadStrings(folder, def, table));
         language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page);
+        language.script_extension = def.script_extension;
+        language.conversations =
+            cWB_Conversations::Read(folder / "text" / def.folder / "conversations.toml", def.code_page);
         world.languages.push_back(std::move(language));
     }
     world.fonts = cWB_Fonts::Read(folder / "ui" / "fonts.toml", world.paths_text, world.languages);

@@ -12,6 +12,7 @@
 #include "KT_DiscloserFiles.h"
 #include "cWB_Fonts.h"
 #include "cWB_Menus.h"
+#include "cWB_Conversations.h"
 #include "cWB_Messages.h"
 #include "cWB_Nds.h"
 #include "cWB_Scenes.h"
@@ -104,6 +105,8 @@ struct WB_Language {
     int32_t code_page = 1252;
     std::vector<WB_StringTable> tables;
     std::vector<WB_MessageLine> messages;  // the inbox's template lines 1-3294
+    const char* script_extension = ".esc";  // the conversation scripts' files end so in this language
+    std::vector<WB_Conversation> conversations;  // in script order
 };
 
 // A tactic template: its formation id (1-25), the position code of each of its eleven slots and the coarse

@@ -67,6 +67,9 @@ std::map<int32_t, ByteUsers> UsedBytes(const std::vector<WB_Language>& languages
         for (const WB_MessageLine& line : language.messages)
             for (const std::string* text : {&line.text, &line.short_text, &line.extra})
                 note(language.code_page, *text, language.folder + "/messages");
+        for (const WB_Conversation& c : language.conversations)
+            for (const kt_scripts::Script_Node& node : c.nodes)
+                note(language.code_page, node.text, language.folder + "/conversations");
     }
     return used;
 }

@@ -229,10 +229,10 @@ protected:
         return m != nullptr ? Home_Screen_Message_Kind(*m) : -9;
     }
     // Writes the script into the game's language folder and starts it with the user.
-    void Start_Script(const std::vector<script_test::Script_Node>& nodes) {
+    void Start_Script(const std::vector<kt_scripts::Script_Node>& nodes) {
         script_file = cKT_Communicator::Script_Path(BPC_Paths().GetLanguagePath(), KT_Locale().language, kScript);
         std::filesystem::create_directories(std::filesystem::path(script_file).parent_path());
-        std::ofstream(script_file, std::ios::binary) << script_test::Script_File(nodes);
+        std::ofstream(script_file, std::ios::binary) << kt_scripts::Script_File(nodes);
         ASSERT_EQ(Talk().Start_Conversation(kScript, &Talk().Request, cID(KTCORE_TYPEID_Coach, 1)), 1);
         Talk().Owner = Get_User_ID(nullptr);
     }
@@ -256,7 +256,7 @@ TEST_F(InboxGame, AnEventPlaysItsEntryAnimationOnceThenTheConversationGoesOn) {
     InboxScene& inbox = *scene;
     // The event's functions are the test's: none.
     KT_Event_Function_Table()[31] = KT_Event_Function_Row();
-    using script_test::Script_Node;
+    using kt_scripts::Script_Node;
     Start_Script({
         Script_Node{.text = "root"},
         Script_Node{.text = "We must talk", .start_key = kScript},
@@ -410,6 +410,49 @@ TEST_F(InboxGame, AnswersFollowTheOtherLineAfterSixtyUnitsAndContinueWaitsForBot
     Frame();
     EXPECT_TRUE(inbox.Active("Conversation(TheirText)"));
     EXPECT_TRUE(their_line->IsRunning());
+}
+
+// The coach's season message opens the world's conversation 15 from the game's language folder: the opening under
+// the message's title, the coach's line with the user's four answers, and the reply to the answer chosen.
+TEST_F(InboxGame, TheCoachsSeasonMessageOpensTheWorldsConversation) {
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    cKT_InformerSystem& informer = KT_Game_Core->informer;
+    ASSERT_NE(informer.Add_Message(cID(KTCORE_TYPEID_Coach, 1), 3189, nullptr, 0), nullptr);
+    const int32_t line = informer.Find_Message_By_Type(3189);
+    ASSERT_GT(line, 0);
+    cNDS_System nds;
+    NDS_Register_Inbox_Own_Primers(nds);
+    NDS_Register_Inbox_Hub_Primers(nds);
+    const auto submit = [&nds](int32_t field, cID source) {
+        cNDS_Prime record;
+        record.flags |= cNDS_Prime::FLAG_SUBMIT;
+        record.source_id = source;
+        return nds.Get_Primer(18, static_cast<uint32_t>(field))(&record);
+    };
+    ASSERT_EQ(submit(42, cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(line))), 1);
+    cKT_Communicator& talk = Talk();
+    ASSERT_NE(talk.Node_Count, 0) << "the script was found";
+    EXPECT_EQ(talk.Script_Number, 15);
+    EXPECT_EQ(std::string(talk.Request.Lines[0]), informer.Get_Message(line)->Short_Text);
+    EXPECT_EQ(std::string(talk.Request.Lines[1]), "Have you got a minute to talk about the season ahead?");
+    Frame();
+    EXPECT_TRUE(scene->Active("Conversations"));
+    EXPECT_FALSE(scene->Active("Messages_Dialog"));
+
+    ASSERT_EQ(submit(848, cID()), 1);
+    const std::string coach = talk.Request.Lines[0];
+    EXPECT_EQ(coach.rfind(coach[0] == 'O' ? "Of course, boss." : "Sure, boss.", 0), 0u) << coach;
+    EXPECT_EQ(talk.Request.Line_Count, 4);
+    EXPECT_EQ(std::string(talk.Request.Lines[2]), "Let's keep it steady: finish safely clear of the bottom.");
+
+    talk.Request.Chosen_Answer = 1;
+    ASSERT_EQ(submit(848, cID()), 1);
+    EXPECT_EQ(std::string(talk.Request.Lines[0]),
+              "Sensible. A calm start will do the young ones good, and we can build from there.");
+    EXPECT_EQ(talk.Current, 0) << "the reply ends the talk";
+    ASSERT_EQ(submit(848, cID()), 1);
+    EXPECT_TRUE(talk.Is_Idle()) << "once the reply has been read";
 }
 
 TEST_F(InboxGame, ThePicturesFollowTheSelectedMessagesSender) {

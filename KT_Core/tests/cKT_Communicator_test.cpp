@@ -1,7 +1,9 @@
 /** @file cKT_Communicator_test.cpp Script files, starting a conversation and its steps over scripts the tests write. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -24,6 +26,7 @@
 #include "cKT_Locale.h"
 #include "cKT_NG_Coach_System.h"
 #include "cKT_User.h"
+#include "cWB_Conversations.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -32,7 +35,7 @@ namespace KT_UNITY_FILE {
 
 namespace {
 
-using script_test::Script_Node;
+using kt_scripts::Script_Node;
 
 constexpr int32_t SCRIPT = 10;
 const cID PERSON(KTCORE_TYPEID_Player, 7);
@@ -73,7 +76,7 @@ protected:
         folder.Write("english/scripts/" + std::to_string(100000000 + number + 1).substr(1) + ".esc", bytes);
     }
     int32_t Start(const std::vector<Script_Node>& nodes) {
-        Write_Script(script_test::Script_File(nodes));
+        Write_Script(kt_scripts::Script_File(nodes));
         return comm.Start_Conversation(SCRIPT, &comm.Request, PERSON);
     }
     // Answers and continues; the request is the communicator's own.
@@ -143,7 +146,7 @@ TEST(CommunicatorScripts, RecordsUnpackBitByBit) {
     sparse.conditions[1] = {9, 30};
     sparse.effects[2] = {4, -30};
 
-    const std::string full_record = script_test::Node_Record(full, 65535);
+    const std::string full_record = kt_scripts::Node_Record(full, 65535);
     cKT_Communicator_Node n;
     n.Load_From_Binary(reinterpret_cast<const uint8_t*>(full_record.data()));
     EXPECT_EQ(n.Text_Id, 65535);
@@ -172,7 +175,7 @@ TEST(CommunicatorScripts, RecordsUnpackBitByBit) {
         EXPECT_EQ(n.Effects[i].level, changes[i]) << i;
     }
 
-    const std::string sparse_record = script_test::Node_Record(sparse, 4);
+    const std::string sparse_record = kt_scripts::Node_Record(sparse, 4);
     n.Load_From_Binary(reinterpret_cast<const uint8_t*>(sparse_record.data()));
     EXPECT_EQ(n.Count_Conditions(), 1);
     EXPECT_FALSE(n.Conditions[0].In_Use());
@@ -189,7 +192,7 @@ TEST_F(Communicator, NodesAreListedUnderTheirParentsUpToTwenty) {
     for (int32_t i = 0; i < 22; ++i) nodes.push_back(Script_Node{.text = "c", .parent = 1});
     nodes.push_back(Script_Node{.text = "aside", .parent = 1, .type = 3});
     std::string records;
-    for (size_t i = 0; i < nodes.size(); ++i) records += script_test::Node_Record(nodes[i], 0);
+    for (size_t i = 0; i < nodes.size(); ++i) records += kt_scripts::Node_Record(nodes[i], 0);
     EXPECT_EQ(comm.Load_Nodes(nullptr, 3), 0);
     EXPECT_EQ(comm.Load_Nodes(reinterpret_cast<const uint8_t*>(records.data()), 0), 0);
     ASSERT_EQ(comm.Load_Nodes(reinterpret_cast<const uint8_t*>(records.data()), static_cast<int32_t>(nodes.size())), 1);
@@ -236,7 +239,7 @@ TEST_F(Communicator, AMissingScriptOrStartKeyRunsNoConversation) {
     EXPECT_TRUE(comm.Script_Data.empty());
 
     KT_Locale().language = 9;
-    Write_Script(script_test::Script_File({Root(), Script_Node{.text = "a", .start_key = SCRIPT}}));
+    Write_Script(kt_scripts::Script_File({Root(), Script_Node{.text = "a", .start_key = SCRIPT}}));
     EXPECT_EQ(comm.Start_Conversation(SCRIPT, &comm.Request, PERSON), 0);
     KT_Locale().language = 1;
 
@@ -554,26 +557,26 @@ std::vector<Script_Node> Good_Script() {
 }
 
 TEST_F(Communicator, DamagedScriptsAreRefusedWhole) {
-    script_test::Script_Parts parts;
-    const std::string good = script_test::Script_File(Good_Script(), &parts);
+    kt_scripts::Script_Parts parts;
+    const std::string good = kt_scripts::Script_File(Good_Script(), &parts);
     const size_t node2 = parts.nodes + 2 * 68;
     const struct {
         const char* what;
         std::function<void(std::string&)> damage;
     } cases[] = {
         {"short header", [](std::string& f) { f.resize(20); }},
-        {"nodes inside the header", [](std::string& f) { script_test::Put32(f, 12, 20); }},
-        {"nodes after texts", [&](std::string& f) { script_test::Put32(f, 12, static_cast<uint32_t>(parts.texts + 68)); }},
-        {"texts after table", [&](std::string& f) { script_test::Put32(f, 16, static_cast<uint32_t>(parts.table + 4)); }},
-        {"table outside", [&](std::string& f) { script_test::Put32(f, 20, static_cast<uint32_t>(f.size() + 1)); }},
-        {"broken record", [&](std::string& f) { script_test::Put32(f, 16, static_cast<uint32_t>(parts.texts - 1)); }},
-        {"no records", [&](std::string& f) { script_test::Put32(f, 12, static_cast<uint32_t>(parts.texts)); }},
-        {"link", [&](std::string& f) { script_test::Put16(f, node2 + 18, 6); }},
-        {"parent", [&](std::string& f) { script_test::Put16(f, node2 + 42, 6); }},
-        {"goto", [&](std::string& f) { script_test::Put16(f, node2 + 44, 60000); }},
-        {"text id", [&](std::string& f) { script_test::Put16(f, node2 + 40, 6); }},
+        {"nodes inside the header", [](std::string& f) { kt_scripts::Put32(f, 12, 20); }},
+        {"nodes after texts", [&](std::string& f) { kt_scripts::Put32(f, 12, static_cast<uint32_t>(parts.texts + 68)); }},
+        {"texts after table", [&](std::string& f) { kt_scripts::Put32(f, 16, static_cast<uint32_t>(parts.table + 4)); }},
+        {"table outside", [&](std::string& f) { kt_scripts::Put32(f, 20, static_cast<uint32_t>(f.size() + 1)); }},
+        {"broken record", [&](std::string& f) { kt_scripts::Put32(f, 16, static_cast<uint32_t>(parts.texts - 1)); }},
+        {"no records", [&](std::string& f) { kt_scripts::Put32(f, 12, static_cast<uint32_t>(parts.texts)); }},
+        {"link", [&](std::string& f) { kt_scripts::Put16(f, node2 + 18, 6); }},
+        {"parent", [&](std::string& f) { kt_scripts::Put16(f, node2 + 42, 6); }},
+        {"goto", [&](std::string& f) { kt_scripts::Put16(f, node2 + 44, 60000); }},
+        {"text id", [&](std::string& f) { kt_scripts::Put16(f, node2 + 40, 6); }},
         {"text offset", [&](std::string& f) {
-             script_test::Put32(f, parts.table + 8, static_cast<uint32_t>(parts.table - parts.texts));
+             kt_scripts::Put32(f, parts.table + 8, static_cast<uint32_t>(parts.table - parts.texts));
          }},
         {"empty file", [](std::string& f) { f.clear(); }},
     };
@@ -592,8 +595,8 @@ TEST_F(Communicator, DamagedScriptsAreRefusedWhole) {
 }
 
 TEST_F(Communicator, AnUnterminatedLastTextEndsAtTheBlock) {
-    script_test::Script_Parts parts;
-    std::string bytes = script_test::Script_File(
+    kt_scripts::Script_Parts parts;
+    std::string bytes = kt_scripts::Script_File(
         {Root(), Script_Node{.text = "Opening", .start_key = SCRIPT, .links = {2}}, Script_Node{.text = "tail"}},
         &parts);
     bytes[parts.table - 1] = 'X';  // the last text loses its NUL and would run into the table
@@ -603,7 +606,7 @@ TEST_F(Communicator, AnUnterminatedLastTextEndsAtTheBlock) {
 }
 
 TEST_F(Communicator, SeededMutationsAreRefusedOrRunSafely) {
-    const std::string good = script_test::Script_File(Good_Script());
+    const std::string good = kt_scripts::Script_File(Good_Script());
     std::mt19937 rng(6301);
     int32_t refused = 0;
     for (int32_t round = 0; round < 1500; ++round) {
@@ -691,7 +694,7 @@ TEST_F(Communicator, StartMarksTheOfferOrLoanOfTheCurrentMessage) {
 
 
 TEST_F(Communicator, TheUsersConversationRunsOnHisOwnCommunicator) {
-    Write_Script(script_test::Script_File({Root(), Script_Node{.text = "hello", .start_key = SCRIPT}}));
+    Write_Script(kt_scripts::Script_File({Root(), Script_Node{.text = "hello", .start_key = SCRIPT}}));
     EXPECT_EQ(core->informer.Start_User_Conversation(SCRIPT, &PERSON), 0) << "no current user";
     ASSERT_EQ(core->users.Create(cKT_Users::START_COUNT), BPC_ERR_OK);
     ASSERT_EQ(core->users.Create_Item(1), 1);
@@ -706,6 +709,127 @@ TEST_F(Communicator, TheUsersConversationRunsOnHisOwnCommunicator) {
     EXPECT_EQ(comm.Current, 0) << "the test's own communicator is untouched";
     EXPECT_EQ(core->informer.Start_User_Conversation(SCRIPT + 1, &PERSON), 0) << "a script that is not there";
     core->users.current_user = nullptr;
+}
+
+// --- Scripts the world builder compiles from their description.
+
+int32_t Draws_Two(KT_Conversation*) { return 2; }
+
+TEST_F(Communicator, DescribedScriptsRunAsDescribed) {
+    const std::string description = folder.Write("conversations.toml", R"([[conversations]]
+script = 10
+[[conversations.nodes]]
+id = "open"
+type = 1
+text = "A word?"
+[[conversations.nodes]]
+id = "line"
+parent = "open"
+text = "Go on."
+wordings = ["Well?"]
+[[conversations.nodes]]
+id = "luck"
+parent = "line"
+text = "Feeling lucky?"
+effects = [{ emotion = 6, change = -20 }]
+[[conversations.nodes]]
+id = "draw"
+parent = "luck"
+type = 6
+event = 18
+[[conversations.nodes]]
+id = "lost"
+parent = "draw"
+trigger = 1
+text = "Not today."
+[[conversations.nodes]]
+id = "won"
+parent = "draw"
+trigger = 2
+text = "You win."
+[[conversations.nodes]]
+id = "done"
+parent = "won"
+type = 7
+result = 9
+[[conversations.nodes]]
+id = "leave"
+parent = "line"
+text = "Never mind."
+[[conversations.nodes]]
+id = "bye"
+parent = "leave"
+text = "Bye then."
+)");
+    const std::vector<WB_Conversation> scripts = cWB_Conversations::Read(description, 1252);
+    ASSERT_EQ(scripts.size(), 1u);
+    Write_Script(kt_scripts::Script_File(scripts[0].nodes), scripts[0].script);
+    cKT_Communicator::Register_Event_Function(18, Draws_Two, nullptr, nullptr);
+
+    ASSERT_EQ(comm.Start_Conversation(SCRIPT, &comm.Request, PERSON), 1);
+    ASSERT_EQ(comm.Node_Count, 11);  // the root, nine described nodes, one other wording
+    EXPECT_EQ(comm.Current, 1);
+    EXPECT_EQ(comm.Nodes[1].Type, 1);
+    EXPECT_EQ(comm.Nodes[2].Links[0], 10);
+    EXPECT_EQ(comm.Nodes[10].Type, 3);
+    EXPECT_EQ(comm.Nodes[2].Count_Children(), 2) << "the other wording is no answer";
+    EXPECT_EQ(Line(1), "A word?");
+    EXPECT_EQ(comm.Request.Line_Count, 1);
+
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_TRUE(Line(0) == "Go on." || Line(0) == "Well?") << Line(0);
+    EXPECT_EQ(Line(1), "Feeling lucky?");
+    EXPECT_EQ(Line(2), "Never mind.");
+    EXPECT_EQ(comm.Request.Line_Count, 2);
+
+    ASSERT_EQ(Answer(0), 1);
+    EXPECT_EQ(Felt(6), 20) << "answering takes the change away";
+    EXPECT_EQ(Line(0), "You win.") << "the event's result picks its child";
+    EXPECT_EQ(comm.Current, 0);
+    EXPECT_EQ(comm.Result, 9);
+
+    comm.Clear();
+    ASSERT_EQ(comm.Start_Conversation(SCRIPT, &comm.Request, PERSON), 1);
+    ASSERT_EQ(Answer(0), 1);
+    ASSERT_EQ(Answer(1), 1);
+    EXPECT_EQ(Line(0), "Bye then.");
+    EXPECT_EQ(comm.Request.Line_Count, 0);
+    EXPECT_EQ(comm.Current, 0);
+    EXPECT_EQ(comm.Result, 0);
+}
+
+// Every conversation of the sample world, as the build wrote it, runs from its opening through each answer to
+// the person's reply and its end.
+TEST_F(Communicator, EverySampleWorldConversationRunsToItsEnd) {
+    const std::filesystem::path english = std::filesystem::path(KT_WORLD_FILE).parent_path() / "text" / "english";
+    const std::vector<WB_Conversation> scripts = cWB_Conversations::Read(english / "conversations.toml", 1252);
+    std::vector<int32_t> numbers;
+    for (const WB_Conversation& c : scripts) {
+        numbers.push_back(c.script);
+        const std::string name = cWB_Conversations::File_Name(c.script, ".esc");
+        const std::string bytes = TestFolder::Read(std::string(KT_BUILT_WORLD) + "/assets/english/" + name);
+        ASSERT_EQ(bytes, kt_scripts::Script_File(c.nodes)) << name;
+        Write_Script(bytes, c.script);
+        for (int32_t answer = 0;; ++answer) {
+            comm.Clear();
+            ASSERT_EQ(comm.Start_Conversation(c.script, &comm.Request, PERSON), 1) << name;
+            EXPECT_FALSE(Line(1).empty()) << name;
+            ASSERT_EQ(Answer(0), 1) << name;
+            const int32_t answers = comm.Request.Line_Count;
+            EXPECT_FALSE(Line(0).empty()) << name;
+            EXPECT_GE(answers, 2) << name;
+            EXPECT_LE(answers, 4) << name;
+            if (answer >= answers) break;
+            EXPECT_FALSE(Line(answer + 1).empty()) << name << " answer " << answer;
+            ASSERT_EQ(Answer(answer), 1) << name << " answer " << answer;
+            EXPECT_FALSE(Line(0).empty()) << name << " answer " << answer << ": the reply";
+            EXPECT_EQ(comm.Request.Line_Count, 0) << name << " answer " << answer;
+            EXPECT_EQ(comm.Current, 0) << name << " answer " << answer << ": ended";
+        }
+    }
+    // The scripts the inbox's messages start.
+    for (int32_t wanted : {7, 10, 11, 12, 13, 15, 36, 40, 52, 55, 56, 57, 67})
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), wanted), numbers.end()) << wanted;
 }
 
 class cAnsweringCoach : public cKT_NG_Coach {

@@ -1,6 +1,8 @@
 /** @file cKT_Event_Functions_test.cpp The core's event rows: league standing, the user, the season, transfers, appointments and contract talks. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,7 @@ int32_t Sentinel(KT_Conversation*) { return -5; }
 
 TEST_F(EventRows, RegistrationFillsOnlyTheCoresCells) {
     KT_Event_Function_Row* table = KT_Event_Function_Table();
+    std::fill(table, table + KT_EVENT_FUNCTION_ROWS, KT_Event_Function_Row());
     table[8].condition = Sentinel;
     table[124].condition = Sentinel;
     table[200].completion = Sentinel;
@@ -101,6 +104,14 @@ TEST_F(EventRows, RegistrationFillsOnlyTheCoresCells) {
                                        70, 79, 80, 81, 82, 83,  84,  85,  96,  98,  109, 110, 111, 112,
                                        113, 114, 115, 116, 119, 123, 125, 126, 130, 131, 132, 133};
     for (int32_t row : rows) EXPECT_NE(table[row].condition, nullptr) << row;
+    // The list the world builder checks scripts against names exactly the filled rows.
+    EXPECT_EQ(rows, std::vector<int32_t>(std::begin(KT_CORE_CONDITION_ROWS), std::end(KT_CORE_CONDITION_ROWS)));
+    for (int32_t row = 0; row < KT_EVENT_FUNCTION_ROWS; ++row) {
+        const bool listed = std::find(rows.begin(), rows.end(), row) != rows.end();
+        if (row != 8 && row != 124) EXPECT_EQ(table[row].condition != nullptr, listed) << row;
+        const bool deferred = row == KT_CORE_DEFERRED_ROWS[0];
+        if (row != 200) EXPECT_EQ(table[row].action != nullptr && table[row].completion != nullptr, deferred) << row;
+    }
     EXPECT_EQ(table[0].condition, nullptr);
     EXPECT_EQ(table[134].condition, nullptr);
     EXPECT_EQ(KT_Get_Event_Function(-1), nullptr);

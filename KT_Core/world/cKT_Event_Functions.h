@@ -32,6 +32,13 @@ struct KT_Event_Function_Row {
 // Conversation nodes name rows with nine bits.
 constexpr int32_t KT_EVENT_FUNCTION_ROWS = 512;
 
+// The rows Register_Core_Event_Functions fills: each of the first with a condition, the deferred one with an
+// action and an answer. The world builder checks the conversation scripts' events against them.
+inline constexpr int32_t KT_CORE_CONDITION_ROWS[] = {1,  2,  3,  4,  5,  6,   7,   12,  13,  17,  18,  22,  68,  69,
+                                                     70, 79, 80, 81, 82, 83,  84,  85,  96,  98,  109, 110, 111, 112,
+                                                     113, 114, 115, 116, 119, 123, 125, 126, 130, 131, 132, 133};
+inline constexpr int32_t KT_CORE_DEFERRED_ROWS[] = {124};
+
 // The one table, shared with the conversation engine, which fills rows of its own.
 KT_Event_Function_Row* KT_Event_Function_Table();
 // The row, or null outside the table.

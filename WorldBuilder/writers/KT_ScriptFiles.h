@@ -1,11 +1,11 @@
-/** @file KT_ScriptFiles.h Conversation script files written for the communicator's tests. */
+/** @file KT_ScriptFiles.h Writer of conversation script files: node records, text block and text offsets table. */
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace script_test {
+namespace kt_scripts {
 
 struct Emotion_Use {
     uint32_t id = 0;     // 0: inactive
@@ -91,4 +91,4 @@ inline std::string Script_File(const std::vector<Script_Node>& nodes, Script_Par
     return file + records + texts + table;
 }
 
-}  // namespace script_test
+}  // namespace kt_scripts
