@@ -155,11 +155,14 @@ WB_Conversation Conv_Read(const WB_Value& item, int32_t code_page) {
     for (size_t at = 1; at < out.nodes.size(); ++at) {
         const Script_Node& n = out.nodes[at];
         const cWB_Table& t = tables[at - 1];
-        if (roles[at] == Conv_Role::Line && children[at] > cWB_Conversations::MOST_ANSWERS)
+        // A line's children are the answers it offers; an event's children take the event's own role.
+        const bool event = n.type == CONV_TYPE_EVENT;
+        const bool offers = roles[at] == (event ? Conv_Role::Answer : Conv_Role::Line);
+        if (offers && children[at] > cWB_Conversations::MOST_ANSWERS)
             WB_Fail(t.value, "node " + Conv_Quoted(names[at - 1]) + " offers more than " +
                                  std::to_string(cWB_Conversations::MOST_ANSWERS) + " answers");
         // An answer without a node under it would leave its lines on the screen with nothing to go on to.
-        const bool answer = roles[at] == Conv_Role::Answer && n.type != CONV_TYPE_EVENT && n.type != CONV_TYPE_END;
+        const bool answer = roles[at] == Conv_Role::Answer && !event && n.type != CONV_TYPE_END;
         if ((answer || at == 1) && children[at] == 0)
             WB_Fail(t.value, "node " + Conv_Quoted(names[at - 1]) + " leads nowhere: it needs a reply or an end under it");
     }

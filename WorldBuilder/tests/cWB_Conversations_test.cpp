@@ -262,6 +262,9 @@ TEST_F(Conversations, ShapesTheConversationCannotWalkAreRefused) {
         block.replace(block.find("\"a\"\nparent"), 3, "\"a" + std::to_string(k) + "\"");
         three_more += block;
     }
+    std::string event_answers = "[[conversations.nodes]]\nid = \"ask\"\nparent = \"lost\"\ntype = 6\nevent = 18\n\n";
+    for (int k = 0; k < 5; ++k)
+        event_answers += "[[conversations.nodes]]\nid = \"e" + std::to_string(k) + "\"\nparent = \"ask\"\ntext = \"e\"\n\n";
     const Edit cases[] = {
         // An answer with nothing under it, and the first node without a node under it.
         {"parent = \"no\"\n", "", 47, "node \"no\" leads nowhere: it needs a reply or an end under it"},
@@ -269,6 +272,9 @@ TEST_F(Conversations, ShapesTheConversationCannotWalkAreRefused) {
         // A line offering five answers.
         {"[[conversations]]\nscript = 0", three_more + "[[conversations]]\nscript = 0", 10,
          "node \"line\" offers more than 4 answers"},
+        // An event under a line offers its children as the answers.
+        {"[[conversations]]\nscript = 0", event_answers + "[[conversations]]\nscript = 0", 57,
+         "node \"ask\" offers more than 4 answers"},
         // A line or answer without a text.
         {"text = \"Bye\"\n", "", 64, "node \"reply\" has no \"text\""},
     };
