@@ -108,9 +108,13 @@ TEST_F(EventRows, RegistrationFillsOnlyTheCoresCells) {
     EXPECT_EQ(rows, std::vector<int32_t>(std::begin(KT_CORE_CONDITION_ROWS), std::end(KT_CORE_CONDITION_ROWS)));
     for (int32_t row = 0; row < KT_EVENT_FUNCTION_ROWS; ++row) {
         const bool listed = std::find(rows.begin(), rows.end(), row) != rows.end();
-        if (row != 8 && row != 124) EXPECT_EQ(table[row].condition != nullptr, listed) << row;
+        if (row != 8 && row != 124) {
+            EXPECT_EQ(table[row].condition != nullptr, listed) << row;
+        }
         const bool deferred = row == KT_CORE_DEFERRED_ROWS[0];
-        if (row != 200) EXPECT_EQ(table[row].action != nullptr && table[row].completion != nullptr, deferred) << row;
+        if (row != 200) {
+            EXPECT_EQ(table[row].action != nullptr && table[row].completion != nullptr, deferred) << row;
+        }
     }
     EXPECT_EQ(table[0].condition, nullptr);
     EXPECT_EQ(table[134].condition, nullptr);
