@@ -109,12 +109,12 @@ std::vector<Script_Node> Script_40() {
         open,
         Script_Node{.text = "Go on then.", .parent = 1, .links = {10, 11}},
         yes,
-        Script_Node{.parent = 3, .type = 6, .event = 18},
+        Script_Node{.text = "", .parent = 3, .type = 6, .event = 18},
         Script_Node{.text = "You win.", .parent = 4, .trigger = 2},
         Script_Node{.text = "You lose.", .parent = 4, .goto_node = 3, .trigger = 1},
-        Script_Node{.parent = 5, .type = 7, .result = 255},
+        Script_Node{.text = "", .parent = 5, .type = 7, .result = 255},
         Script_Node{.text = "No", .parent = 2},
-        Script_Node{.parent = 8, .blank = true},
+        Script_Node{.text = "", .parent = 8, .blank = true},
         Script_Node{.text = "If we must.", .parent = 2, .type = 3},
         Script_Node{.text = "Quickly, please.", .parent = 2, .type = 3},
     };
@@ -122,7 +122,7 @@ std::vector<Script_Node> Script_40() {
 
 std::vector<Script_Node> Script_0() {
     return {Script_Node{}, Script_Node{.text = "Hi"}, Script_Node{.text = "Bye", .parent = 1},
-            Script_Node{.parent = 2, .type = 7}};
+            Script_Node{.text = "", .parent = 2, .type = 7}};
 }
 
 struct Edit {
