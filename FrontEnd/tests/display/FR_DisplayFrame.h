@@ -10,6 +10,7 @@
 #include "FR_Screen_Hub.h"
 #include "NDS_Primers.h"
 #include "cAPP_View.h"
+#include "cUI_Base.h"
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
