@@ -33,6 +33,9 @@ void Small_Set(const char* name, int32_t value) {
     if (cFR_System* system = Small_System()) system->Set_Exception_Value(name, value);
 }
 
+// The match day's inbox message, whose source is the user's fixture.
+constexpr int32_t kSmallMatchDayMessage = 1670;
+
 cID Small_Context(const cFR_IF* node) { return node != nullptr ? node->Get_Context_ID() : cID(); }
 
 // The context as a fixture of the running game; null for another kind or none.
@@ -194,7 +197,10 @@ int32_t Question_Play_Fixture(void*, cFR_IF* node) {
     if (KT_Preferences().instant_result == 0) return 0;
     cKT_Fix* fixture = Small_Fixture(node);
     if (fixture == nullptr) return 0;
-    fixture->Play();
+    // A result is booked once: the match day's message goes with the played fixture, as after a live match, so the
+    // desk no longer offers it.
+    if (!fixture->Has_Been_Played()) fixture->Play();
+    KT_Game_Core->informer.Remove_Messages_Of_Type_From_Source(kSmallMatchDayMessage, Small_Context(node));
     return 1;
 }
 

@@ -56,7 +56,8 @@ bool FR_Register_Screen_Callbacks() {
 int32_t Options_Screen(cUI_Base* element, int32_t kind) {
     if (kind == 0) return Screens_Entered(element, kind);
     if (kind == 1) {
-        if (FR_Frame_Input_Code != nullptr) *FR_Frame_Input_Code = 0;
+        // A click is consumed only while this screen takes the input: under the hub the click is the hub's.
+        if (FR_Screen_Menu_Is_Active(element) && FR_Frame_Input_Code != nullptr) *FR_Frame_Input_Code = 0;
     } else if (kind == 2) {
         KT_Preferences().Store_From_Game(FE_PrefsGame());
     }

@@ -132,8 +132,10 @@ int32_t cAPP_PC_Main_Queue::Step() {
     // A load replaces the game under the menus: it waits for them rather than count as done without running.
     if (request->kind == FR_SaveLoad_Request::LOAD && !AppQueue_Ui_Ready()) return 0;
     const int32_t kind = request->kind;
-    Run_Request();
-    if (BPC_ISFATAL()) {
+    const int32_t result = Run_Request();
+    // A damaged save read after an earlier fatal error: the locked error system did not record it.
+    const bool unread = kind == FR_SaveLoad_Request::LOAD && result == BPC_ERR_SS_CORRUPT_LOAD;
+    if (BPC_ISFATAL() || unread) {
         BPC_Printf("Problem in the SaveLoad");
         // Running it again could only fail again: the request goes, and the game with it only after a load.
         request->cancelled = 1;
@@ -183,6 +185,8 @@ int32_t cAPP_PC_Main_Queue::Run_Request() {
         request->cancelled = 1;
         return BPC_Error().GetCurrent();
     }
+    // The core keeps no game read in part, whether or not the error system could still say why.
+    if (!BPC_ISFATAL() && KT_Game_Core != nullptr && KT_Game_Core->initialised == 0) return BPC_ERR_SS_CORRUPT_LOAD;
     if (BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
         request->cancelled = 1;
         APP_Ask(KT_Get_Core_String(APPQUEUE_WRONG_LOCALE_STRING), 0);

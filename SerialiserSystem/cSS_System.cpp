@@ -145,18 +145,14 @@ int32_t cSS_System::Load(cBPC_File* load_file, const char* load_path, uint8_t* w
         if (section.load == nullptr) continue;
         section.load();
         const int32_t current = BPC_Error().GetCurrent();
-        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL()) {
-            loading = 0;
-            last_result = current;
-            End();
-            return current;
-        }
+        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL() || transfer_failed) break;
     }
     End();
-    // A refused read left a section without its data: the load did not succeed.
-    if (BPC_ISFATAL() || transfer_failed) {
+    // A refused read left a section without its data: the load did not succeed, whether or not the error system
+    // could still record why.
+    if (BPC_ISFATAL() || transfer_failed || BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
         loading = 0;
-        last_result = BPC_Error().GetCurrent();
+        last_result = BPC_ISFATAL() || !transfer_failed ? BPC_Error().GetCurrent() : BPC_ERR_SS_CORRUPT_LOAD;
         return last_result;
     }
     BPC_Error().ClearError();
@@ -294,6 +290,7 @@ int32_t cSS_System::ReadBlock(const char* tag, int32_t record_size, int32_t max_
              static_cast<int64_t>(header.count) * header.record_size > INT32_MAX)
         wrong = "count";
     if (wrong == nullptr) return BPC_Error().GetCurrent();
+    transfer_failed = true;
     BPC_ErrorPrintf("Save block %s: bad %s (tag %s, record size %d, count %d)\n", expected.tag, wrong, header.tag,
                     header.record_size, header.count);
     return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
@@ -357,35 +354,41 @@ int32_t cSS_System::ReadFromFile(void* out, int32_t n) {
     return got < 0 ? 0 : got;
 }
 
-// Every failure here raises a fatal code.
+// Every failure here raises a fatal code, and marks the transfer failed: once an earlier fatal error has locked the
+// error system, the code is not recorded, and the mark alone keeps the load from passing for a good one.
 bool cSS_System::ReadChunk() {
+    const auto Refuse = [this](int32_t code) {
+        transfer_failed = true;
+        BPC_SETERROR(code);
+        return false;
+    };
     Fill();
     chunk_loaded = 0;
     unpacked_size = 0;
 
     uint8_t raw[4];
     // A file that ends early is a chunk that cannot be unpacked.
-    if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
+    if (ReadFromFile(raw, 4) != 4) return Refuse(BPC_ERR_FILE);
     packed_size = BPC_GetU32(raw);
-    if (packed_size > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_PACK_TOO_BIG), false;
-    if (ReadFromFile(raw, 4) != 4) return BPC_SETERROR(BPC_ERR_FILE), false;
+    if (packed_size > static_cast<uint32_t>(buffer_size)) return Refuse(BPC_ERR_SS_PACK_TOO_BIG);
+    if (ReadFromFile(raw, 4) != 4) return Refuse(BPC_ERR_FILE);
     const uint32_t original = BPC_GetU32(raw);
-    if (original > static_cast<uint32_t>(buffer_size)) return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
+    if (original > static_cast<uint32_t>(buffer_size)) return Refuse(BPC_ERR_SS_ORIGINAL_TOO_BIG);
     if (original > MAX_UNPACKED_TOTAL - unpacked_total) {
         BPC_ErrorPrintf("Load refused: the save unpacks to more than %llu bytes",
                         static_cast<unsigned long long>(MAX_UNPACKED_TOTAL));
-        return BPC_SETERROR(BPC_ERR_SS_ORIGINAL_TOO_BIG), false;
+        return Refuse(BPC_ERR_SS_ORIGINAL_TOO_BIG);
     }
     unpacked_total += original;
     uint8_t* stream = packed.Reserve(packed_size);
-    if (stream == nullptr) return BPC_SETERROR(BPC_ERR_MEMORY), false;
+    if (stream == nullptr) return Refuse(BPC_ERR_MEMORY);
     if (ReadFromFile(stream, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))
-        return BPC_SETERROR(BPC_ERR_FILE), false;
+        return Refuse(BPC_ERR_FILE);
 
     // Unpacked in place; a stream that fails may have left any bytes up to the buffer's end.
     dirty = buffer_size;
     if (!cSS_Zip::Unpack_Chunk(stream, packed_size, buffer, static_cast<uint32_t>(buffer_size), original))
-        return BPC_SETERROR(BPC_ERR_FILE), false;
+        return Refuse(BPC_ERR_FILE);
     dirty = static_cast<int32_t>(original);
     unpacked_size = original;
     chunk_loaded = 1;

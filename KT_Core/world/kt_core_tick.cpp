@@ -23,10 +23,12 @@ int32_t cKT_Core::Tick(int32_t minutes) {
         // A leftover warning would hide a save of another language; a latched fatal error stays.
         if (!BPC_ISFATAL()) BPC_Error().ClearError();
         busy = KT_CORE_LOADING;
-        SS_System().Load(io_file, io_name, io_data, static_cast<int32_t>(io_limit));
-        if (BPC_ISFATAL() || BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
+        const int32_t loaded = SS_System().Load(io_file, io_name, io_data, static_cast<int32_t>(io_limit));
+        // A damaged save fails the load even when an earlier fatal error has locked the error system.
+        const bool failed = BPC_ISFATAL() || (loaded != BPC_ERR_OK && loaded != BPC_ERR_WRONG_LOCALE);
+        if (failed || BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
             // The sections before the damage were taken: no day may run on a game read in part.
-            if (BPC_ISFATAL()) initialised = 0;
+            if (failed) initialised = 0;
             request = KT_REQUEST_NONE;
             busy = KT_CORE_IDLE;
             return BPC_Error().GetCurrent();

@@ -99,6 +99,46 @@ TEST(cSS_System_Mutation, DamagedSavesAreRefusedOrLoadIntact) {
     BPC_Error().ResetForTests();
 }
 
+// The game clears a damaged load's error and plays on, but a fatal error leaves the error system locked: a damaged
+// save read afterwards is refused all the same, by the load's own result.
+TEST(cSS_System_Mutation, DamagedSavesAreRefusedWhileTheErrorSystemIsLocked) {
+    BPC_Error().ResetForTests();
+    TestFolder folder;
+    cSS_System system;
+    g_blocks = {{"ALPHA", 12, 300, 1, false}, {"BETA", 700, 12, 2, true}, {"LAST", 48, 1, 5, false}};
+    RegisterSections(system);
+    const std::string path = folder.Path("game.sav");
+    ASSERT_EQ(SaveTo(system, path, BUFFER_SIZE), BPC_ERR_OK);
+    const std::string good = TestFolder::Read(path);
+    const std::vector<size_t> starts = ChunkStarts(good);
+    ASSERT_GE(starts.size(), 3u);
+    BPC_SETERROR(BPC_ERR_FILE);
+    ASSERT_TRUE(BPC_Error().IsLocked());
+    BPC_Error().ClearError();
+
+    std::mt19937 random(4711);
+    std::string noise(2000, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"empty", ""},
+                 {"cut in a chunk", good.substr(0, good.size() / 2)},
+                 {"the last chunk dropped", good.substr(0, starts.back())},
+                 {"noise", noise}};
+    for (const auto& c : cases) {
+        folder.Write("game.sav", c.bytes);
+        const int32_t result = LoadFrom(system, path, BUFFER_SIZE);
+        EXPECT_NE(result, BPC_ERR_OK) << c.name;
+        EXPECT_EQ(system.GetLastResult(), result) << c.name;
+        EXPECT_EQ(system.Is_Busy(), 0) << c.name;
+    }
+    folder.Write("game.sav", good);
+    EXPECT_EQ(LoadFrom(system, path, BUFFER_SIZE), BPC_ERR_OK) << "the whole save loads";
+    EXPECT_TRUE(AllLoaded());
+    BPC_Error().ResetForTests();
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE

@@ -2,9 +2,11 @@
  * window's own events (keys, clicks at the elements' places, typed characters): the title menu, the name entry,
  * the club selection, the home screen, the hub, days advanced, the save; then, in further processes on the same
  * user folder, the load, and the days to the match day with the user's match watched from the kick-off through
- * half time to full time and its result booked. Each stage's picture is read back before its present and checked, and the core's
- * side is checked beside it, so that a failure says which side broke. A failing stage leaves its picture as a PNG
- * in the test's output folder. */
+ * half time to full time, its score shown and its result booked; in a copy of the user folder, the instant result set
+ * on the options screen and the next match day's result given at once and shown in the league table; and damaged
+ * saves chosen for loading, each told in the window's alert with the game going on. Each stage's picture is read back
+ * before its present and checked, and the core's side is checked beside it, so that a failure says which side broke.
+ * A failing stage leaves its picture as a PNG in the test's output folder. */
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,6 +50,10 @@
 #include "cKT_User.h"
 #include "cNDS_Store.h"
 #include "cUIP_Button.h"
+#include "cUIP_Column.h"
+#include "cUIP_Field_Text.h"
+#include "cUIP_SpreadSheet.h"
+#include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_Text.h"
@@ -60,6 +67,8 @@
 #include "cKT_Competition.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_System.h"
+#include "cKT_IMBase.h"
+#include "cKT_InformerSystem.h"
 #include "kt_core.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -114,6 +123,20 @@ Rect BoxOf(const cUI_Base& e) {
             static_cast<int>(e.GetBottom() - e.GetTop())};
 }
 
+// The scripted dialogs, whose information alerts (the form without OK) rise as the window's own alert when asked:
+// the alert's text is then read from the dialog the user sees.
+class WindowAlertDialogs : public cAPP_ScriptedDialogs {
+public:
+    int32_t Ask(const char* text, int32_t question) override {
+        const int32_t answer = cAPP_ScriptedDialogs::Ask(text, question);
+        return window_alerts && question == 0 ? window.Ask(text, question) : answer;
+    }
+    bool window_alerts = false;
+
+private:
+    cKTPC_Dialogs window;
+};
+
 // The game run as the program runs it, on its own window, with the scripted dialogs answering.
 class PlayedGame {
 public:
@@ -124,7 +147,7 @@ public:
     bool Start() {
         BPC_Error().ResetForTests();
         old_cwd = std::filesystem::current_path();
-        setenv("XDG_DATA_HOME", (PlayFolder() / "user").c_str(), 1);
+        setenv("XDG_DATA_HOME", user_folder.c_str(), 1);
         std::filesystem::current_path(KT_DATA_FOLDER);
         KTPC_Prepare_Program();
         APP_SetDialogs(&dialogs);
@@ -188,6 +211,11 @@ public:
     }
     cUI_Base* Element(const char* name) {
         cUI_Scene* scene = Scene();
+        return scene != nullptr ? scene->FindElementByName(name) : nullptr;
+    }
+    // An element of the scene that takes the input (the hub's, while it lies over the menu).
+    cUI_Base* InputElement(const char* name) {
+        cUI_Scene* scene = alive && cUI_System::Get() != nullptr ? cUI_System::Get()->GetCurrentScene() : nullptr;
         return scene != nullptr ? scene->FindElementByName(name) : nullptr;
     }
     std::string TextOf(const char* name) {
@@ -306,9 +334,11 @@ public:
     }
 
     const char* suite;
+    // The user folder (the preferences, the saves): the one the played game's runs share unless told otherwise.
+    std::filesystem::path user_folder = PlayFolder() / "user";
     std::filesystem::path old_cwd;
     AlertWatch alerts;
-    cAPP_ScriptedDialogs dialogs;
+    WindowAlertDialogs dialogs;
     cKTPC_GameWindow window;
     cFE_AppFrontEnd front_end;
     CapturingDisplay display;
@@ -548,11 +578,16 @@ bool GroupShown(PlayedGame& game, const char* name) {
     return group != nullptr && group->IsActive();
 }
 
+// The saved game's file by its name in the running game's save folder (a run may play in a copy of the user folder).
+std::string InSaveFolder(const std::string& save) {
+    return std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/" + std::filesystem::path(save).filename().string();
+}
+
 // The game the first run saved, loaded through the title menu's "Load Game" and the open dialog.
 void LoadPlayedGame(PlayedGame& game, const std::string& save) {
     ASSERT_TRUE(game.Start()) << game.failed;
     ASSERT_TRUE(game.Frames(5));
-    game.dialogs.open_names = {save};
+    game.dialogs.open_names = {InSaveFolder(save)};
     ASSERT_TRUE(game.Click("LoadGame"));
     ASSERT_TRUE(game.ReachMenu("home", 600)) << "stage load: at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(10));
@@ -573,21 +608,11 @@ void SetMatchOptions() {
     KT_Option_Staff_Alerts = 0;
 }
 
-TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
-    std::ifstream saved(PlayFolder() / kStateName);
-    std::string save;
-    if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
-    PlayedGame game("days");
-    LoadPlayedGame(game, save);
-    ASSERT_FALSE(HasFatalFailure());
-    SetMatchOptions();
-
-    // "Next Day" until the screen offers the match day; a message that waits for its answer is answered on the
-    // screen first: the pointer onto the first module selects it, then a click on the reply the screen shows. Each
-    // day starts from an emptied inbox: one that piled up to its capacity would refuse the match day's message, and
-    // the user's league would wait for his match for ever.
-    int days = 0;
-    int answered = 0;
+// "Next Day" until the screen offers the match day; a message that waits for its answer is answered on the screen
+// first: the pointer onto the first module selects it, then a click on the reply the screen shows. Each day starts
+// from an emptied inbox: one that piled up to its capacity would refuse the match day's message, and the user's
+// league would wait for his match for ever. The days played and the messages answered are counted.
+void DaysToMatchDay(PlayedGame& game, int& days, int& answered) {
     for (int step = 0; step < 90 && days < 60 && !GroupShown(game, "Match_Day"); ++step) {
         SCOPED_TRACE("day " + std::to_string(days + 1) + ", " + game.TextOf("TXT_Date"));
         if (GroupShown(game, "Next_Day")) {
@@ -619,6 +644,21 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
         ASSERT_TRUE(game.Frames(2));
         ++answered;
     }
+}
+
+TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
+    std::ifstream saved(PlayFolder() / kStateName);
+    std::string save;
+    if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
+    PlayedGame game("days");
+    LoadPlayedGame(game, save);
+    ASSERT_FALSE(HasFatalFailure());
+    SetMatchOptions();
+
+    int days = 0;
+    int answered = 0;
+    DaysToMatchDay(game, days, answered);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_GE(days, 1) << "the saved game lies before its match day";
     EXPECT_LT(days, 60) << "sixty days without a match day";
     ASSERT_TRUE(GroupShown(game, "Match_Day")) << "stage match day: after " << days << " days, " << answered << " answers";
@@ -649,6 +689,8 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
     ASSERT_TRUE(game.Frames(6));
     game.CheckStage("match in play", [&](const Pixels& p) {
         EXPECT_GT(p.Differences(early, {4, 60, 1272, 656}, 30), 20) << "the players moved on the pitch";
+        // The score shows from the kick-off.
+        EXPECT_NE(game.TextOf("TXT_Score").find(" - "), std::string::npos) << game.TextOf("TXT_Score");
     });
 
     // The rest of each half goes on as the screen steps the engine each frame at the quicker speed, without the
@@ -672,7 +714,10 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
     ASSERT_TRUE(game.FramesUntil([&] { return Match_Screen_State.full_time_done != 0 && actions_open(); }, 300))
         << "stage full time: play state " << control->Get_Play_State();
     const int32_t goals[2] = {control->Get_Team(0)->Count_Goals_Scored(), control->Get_Team(1)->Count_Goals_Scored()};
-    game.CheckStage("full time", [&](const Pixels&) {});
+    // The final score under the possession bars.
+    const std::string score = std::to_string(goals[0]) + " - " + std::to_string(goals[1]);
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Score") == score; }, 40)) << game.TextOf("TXT_Score");
+    game.CheckStage("full time", [&](const Pixels& p) { game.ExpectText(p, "TXT_Score", score); });
     ASSERT_TRUE(game.Click("PCB_continue"));
     ASSERT_TRUE(game.ReachMenu("home", 200)) << "stage result: at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(5));
@@ -696,6 +741,175 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
         EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
     }
     EXPECT_TRUE(game.Quit());
+}
+
+// The shared user folder copied for a run that changes the preferences, so that the other runs keep theirs.
+std::filesystem::path CopiedUserFolder(const char* name) {
+    const std::filesystem::path to = PlayFolder() / name;
+    std::filesystem::remove_all(to);
+    std::filesystem::copy(PlayFolder() / "user", to, std::filesystem::copy_options::recursive);
+    return to;
+}
+
+// The hub raised with Space, its column clicked and then its entry, if it has one (the home column opens the desk
+// itself); true once `menu` shows.
+bool OpenFromHub(PlayedGame& game, const char* column, const char* entry, const std::string& menu) {
+    if (!game.Key(WXK_SPACE)) return false;
+    if (!game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1 && game.InputElement(column) != nullptr; }, 60))
+        return false;
+    if (!game.Frames(10) || !game.Click(game.InputElement(column))) return false;
+    if (entry != nullptr && !game.Click(game.InputElement(entry))) return false;
+    return game.ReachMenu(menu, 100) && game.Frames(10);
+}
+
+// The fixture of the match day's message on the desk, or null.
+cKT_Fix* MatchDayFixture() {
+    const cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    const cKT_IMBase* message = inbox.Get_Message(inbox.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
+    return message != nullptr ? KT_Fixtures().Get_Fixture(message->Source_ID) : nullptr;
+}
+
+// The box of a sheet's cell in window pixels: the columns to its left each followed by its gap, the header above.
+Rect SheetCell(cUIP_SpreadSheet& sheet, int32_t column, int32_t row) {
+    const Rect sheet_box = BoxOf(sheet);
+    int32_t left = sheet_box.x;
+    for (int32_t c = 0; c < column; ++c) left += sheet.GetColumnAt(c)->GetWidth() + sheet.GetColumnAt(c)->GetGap();
+    const int32_t height = sheet.GetRowHeightPixels();
+    return {left, sheet_box.y + sheet.GetHeaderHeightPixels() + row * height, sheet.GetColumnAt(column)->GetWidth(), height};
+}
+
+TEST(PlayQuickResult, TheInstantResultSetOnTheOptionsScreenGivesTheNextMatchDaysResultAtOnce) {
+    std::ifstream saved(PlayFolder() / kStateName);
+    std::string save;
+    if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
+    PlayedGame game("quick");
+    game.user_folder = CopiedUserFolder("quick-user");
+    LoadPlayedGame(game, save);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(KT_Preferences().instant_result, 0) << "the saved game's run played its match live";
+
+    // The instant result ticked on the options screen, opened from the hub's options column; the hub's home column
+    // leads back to the desk, and the screen stores the preferences as it is left.
+    ASSERT_TRUE(OpenFromHub(game, "mnu_tb_options", "noption9_1", "options")) << "stage options: at " << game.ActiveMenu();
+    auto* instant = dynamic_cast<cUIP_TickBox*>(game.Element("InstantResult"));
+    ASSERT_NE(instant, nullptr);
+    EXPECT_EQ(instant->GetTicked(), 0);
+    const Pixels clear = game.Shot();
+    ASSERT_TRUE(game.Click(instant));
+    EXPECT_EQ(instant->GetTicked(), 1) << "the click ticked the box";
+    game.CheckStage("options", [&](const Pixels& p) {
+        EXPECT_GT(p.Differences(clear, BoxOf(*instant), 40), 20) << "the tick drawn in the box";
+    });
+    ASSERT_TRUE(OpenFromHub(game, "mnu_tb_home", nullptr, "home")) << "stage options left: at " << game.ActiveMenu();
+    EXPECT_EQ(KT_Preferences().instant_result, 1) << "stored as the screen was left";
+
+    int days = 0;
+    int answered = 0;
+    DaysToMatchDay(game, days, answered);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(GroupShown(game, "Match_Day")) << "stage match day: after " << days << " days, " << answered << " answers";
+    cKT_Fix* fixture = MatchDayFixture();
+    ASSERT_NE(fixture, nullptr);
+    ASSERT_FALSE(fixture->Has_Been_Played());
+    const int64_t played_before = TablePlayed(*fixture, UserClub());
+    ASSERT_GE(played_before, 0) << "the user's club in its fixture's table";
+
+    // "Match Day": the result at once, no match screen, and the desk again.
+    ASSERT_TRUE(game.Key(WXK_RETURN));
+    bool match_shown = false;
+    ASSERT_TRUE(game.FramesUntil([&] {
+        match_shown = match_shown || game.ActiveMenu() == "match" || game.ActiveMenu() == "tactics";
+        return fixture->Has_Been_Played() && game.ActiveMenu() == "home";
+    }, 200)) << "stage quick result: at " << game.ActiveMenu();
+    EXPECT_FALSE(match_shown) << "the match was not played live";
+    EXPECT_EQ(KTME_Game_Control == nullptr ? nullptr : KTME_Game_Control->fixture, nullptr) << "the engine holds no fixture";
+    EXPECT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day") && !GroupShown(game, "Match_Day"); }, 60))
+        << "the desk offers the next day, no second match";
+    EXPECT_EQ(TablePlayed(*fixture, UserClub()), played_before + 1) << "booked once in the table";
+
+    // The result in the league table, opened from the hub's competition column: the user's club's line shows the
+    // match played.
+    ASSERT_TRUE(OpenFromHub(game, "mnu_tb_competition", "ncomp7_1", "competition_table"))
+        << "stage league table: at " << game.ActiveMenu();
+    auto* table = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Table"));
+    ASSERT_NE(table, nullptr);
+    const std::string club = game.TextOf("Club");
+    const std::string played = std::to_string(played_before + 1);
+    int32_t row = -1;
+    const int32_t rows = std::min<int32_t>(table->GetRows(), table->GetStore() != nullptr ? table->GetStore()->GetCount() : 0);
+    for (int32_t r = 0; r < rows && row < 0; ++r) {
+        auto* cell = dynamic_cast<cUIP_Field_Text*>(table->GetCell(1, r));
+        if (cell != nullptr && cell->GetText() == club) row = r;
+    }
+    ASSERT_GE(row, 0) << club << " in the table's rows in view";
+    auto* cell = dynamic_cast<cUIP_Field_Text*>(table->GetCell(2, row));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetText(), played) << "the matches played on the club's line";
+    game.CheckStage("quick result", [&](const Pixels& p) {
+        const Rect box = SheetCell(*table, 2, row);
+        EXPECT_GE(p.Count(box, [](const Rgb& c) { return c.r > 180 && c.g > 180 && c.b > 180; }), 6) << "the figure's glyphs";
+    });
+    EXPECT_TRUE(OpenFromHub(game, "mnu_tb_home", nullptr, "home")) << "stage table left: at " << game.ActiveMenu();
+    EXPECT_EQ(TablePlayed(*fixture, UserClub()), played_before + 1) << "still booked once";
+    EXPECT_TRUE(game.Quit());
+}
+
+// The bytes of a file, or nothing.
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(DamagedSave, ADamagedSaveChosenForLoadingIsToldInAnAlertAndTheGameGoesOn) {
+    PlayedGame game("damaged");
+    game.user_folder = PlayFolder() / "damaged-user";
+    std::filesystem::remove_all(game.user_folder);
+    std::filesystem::create_directories(game.user_folder);
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    ASSERT_EQ(game.ActiveMenu(), "frontend_title");
+    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
+    std::filesystem::create_directories(saves);
+
+    // Saves the test writes: noise, nothing at all, and the played game's save cut short when its run left one.
+    std::mt19937 random(4711);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    std::vector<std::pair<std::string, std::string>> cases = {{"empty.sav", ""}, {"noise.sav", noise}};
+    std::ifstream state(PlayFolder() / kStateName);
+    std::string played;
+    if (std::getline(state, played) && std::filesystem::exists(played)) {
+        const std::string bytes = FileBytes(played);
+        cases.emplace_back("cut.sav", bytes.substr(0, bytes.size() / 2));
+    }
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path path = saves / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        const size_t asked = game.dialogs.shown.size();
+        game.dialogs.open_names = {path.string()};
+        // The load runs within the click's frames: its alert may rise before they are done.
+        game.Click("LoadGame");
+        // The alert rises in the window; the watch reads its text and closes it.
+        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
+        ASSERT_TRUE(game.alive) << "the game goes on";
+        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert for the damaged save; at " << game.ActiveMenu() << ", "
+                                                << game.dialogs.shown.size() - asked << " asked, error "
+                                                << BPC_Error().GetMessage().c_str();
+        const std::string told = game.alerts.texts.front();
+        game.alerts.texts.clear();
+        EXPECT_TRUE(game.dialogs.open_names.empty()) << "the open dialog was asked";
+        ASSERT_EQ(game.dialogs.shown.size(), asked + 1);
+        EXPECT_EQ(told, game.dialogs.shown.back().text) << "the alert shows the game's message";
+        EXPECT_GT(told.size(), 10u) << told;
+        // Back at the title, the game running on.
+        ASSERT_TRUE(game.ReachMenu("frontend_title", 300)) << "after the alert: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(5));
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the error cleared";
+        game.CheckStage("after " + name, [&](const Pixels& p) { game.ExpectText(p, "LoadGame", "Load Game"); });
+    }
+    EXPECT_EQ(KTPC_Exit_Status, 0);
+    EXPECT_TRUE(game.Quit(false));
 }
 
 }  // namespace KT_UNITY_FILE
