@@ -145,14 +145,15 @@ int32_t cSS_System::Load(cBPC_File* load_file, const char* load_path, uint8_t* w
         if (section.load == nullptr) continue;
         section.load();
         const int32_t current = BPC_Error().GetCurrent();
-        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL() || transfer_failed) break;
+        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL()) break;
     }
     End();
     // A refused read left a section without its data: the load did not succeed, whether or not the error system
     // could still record why.
     if (BPC_ISFATAL() || transfer_failed || BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
         loading = 0;
-        last_result = BPC_ISFATAL() || !transfer_failed ? BPC_Error().GetCurrent() : BPC_ERR_SS_CORRUPT_LOAD;
+        const int32_t current = BPC_Error().GetCurrent();
+        last_result = current != BPC_ERR_OK || !transfer_failed ? current : BPC_ERR_SS_CORRUPT_LOAD;
         return last_result;
     }
     BPC_Error().ClearError();
