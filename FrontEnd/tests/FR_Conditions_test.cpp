@@ -150,8 +150,9 @@ TEST(ScreenRegistry, TheTwelveScreensRegisterInOrder) {
     EXPECT_EQ(RankFriends_Screen(nullptr, 5), 1);
     int32_t code = 11;
     FR_Frame_Input_Code = &code;
+    // Without its menu active (here none) the click is not the screen's: under the hub it is the hub's.
     EXPECT_EQ(Options_Screen(nullptr, 1), 1);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 11);
     FR_Frame_Input_Code = nullptr;
     UI_ClearScreenCallbacks();
 }
