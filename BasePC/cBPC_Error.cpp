@@ -204,6 +204,11 @@ void cBPC_Error::ClearError() {
     message.Clear();
 }
 
+void cBPC_Error::Recover() {
+    ClearError();
+    locked = 0;
+}
+
 bool cBPC_Error::IsFatal() const {
     if (table.empty()) return false;
     return GetSeverity(current) == BPC_SEVERITY_FATAL;

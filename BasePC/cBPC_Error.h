@@ -143,6 +143,9 @@ public:
     // Records `code` when it is more severe than the current one; returns the current code.
     int32_t SetError(int32_t code, const char* file, int32_t line);
     void ClearError();
+    // The program goes on after a fatal error it has dealt with (told the user, dropped what it broke): the error
+    // cleared and the lock lifted, or every later fault would go unrecorded and pass for success.
+    void Recover();
     bool IsFatal() const;
     bool IsOK() const { return !IsFatal(); }
     void Shutdown();

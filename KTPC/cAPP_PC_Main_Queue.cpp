@@ -44,10 +44,11 @@ public:
     }
 };
 
-// The error's message in the alert, and the error cleared: the game goes on.
+// The error's message in the alert, and the error cleared: the game goes on, so the error system records again (a
+// damaged save read next must be refused, not half-loaded).
 void AppQueue_Show_And_Clear() {
     const std::string message = BPC_Error().GetMessage().c_str();
-    BPC_Error().ClearError();
+    BPC_Error().Recover();
     APP_Ask(message.empty() ? "The saved game could not be written or read." : message.c_str(), 0);
 }
 
@@ -135,7 +136,9 @@ int32_t cAPP_PC_Main_Queue::Step() {
     const int32_t result = Run_Request();
     // A damaged save read after an earlier fatal error: the locked error system did not record it.
     const bool unread = kind == FR_SaveLoad_Request::LOAD && result == BPC_ERR_SS_CORRUPT_LOAD;
-    if (BPC_ISFATAL() || unread) {
+    // Likewise a save not written in full: never done.
+    const bool unwritten = kind == FR_SaveLoad_Request::SAVE && result == BPC_ERR_SS_CORRUPT_SAVE;
+    if (BPC_ISFATAL() || unread || unwritten) {
         BPC_Printf("Problem in the SaveLoad");
         // Running it again could only fail again: the request goes, and the game with it only after a load.
         request->cancelled = 1;

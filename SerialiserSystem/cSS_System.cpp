@@ -122,8 +122,13 @@ int32_t cSS_System::Save(cBPC_File* save_file, const char* save_path, uint8_t* w
     }
     End();
     saving = 0;
-    // A save that was not written in full never replaced the old file: not a success.
-    if (BPC_ISFATAL() || transfer_failed) last_result = BPC_Error().GetCurrent();
+    // A save that was not written in full never replaced the old file: not a success, even where the locked error
+    // system recorded nothing.
+    if (BPC_ISFATAL() || transfer_failed) {
+        const int32_t current = BPC_Error().GetCurrent();
+        last_result = current != BPC_ERR_OK ? current : BPC_ERR_SS_CORRUPT_SAVE;
+        return last_result;
+    }
     return BPC_Error().GetCurrent();
 }
 
@@ -145,7 +150,9 @@ int32_t cSS_System::Load(cBPC_File* load_file, const char* load_path, uint8_t* w
         if (section.load == nullptr) continue;
         section.load();
         const int32_t current = BPC_Error().GetCurrent();
-        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL()) break;
+        // A refused read ends the load even where the locked error system could not record it: the sections after
+        // it would read on from the wrong place.
+        if (current == BPC_ERR_WRONG_LOCALE || BPC_ISFATAL() || transfer_failed) break;
     }
     End();
     // A refused read left a section without its data: the load did not succeed, whether or not the error system
@@ -294,7 +301,10 @@ int32_t cSS_System::ReadBlock(const char* tag, int32_t record_size, int32_t max_
     transfer_failed = true;
     BPC_ErrorPrintf("Save block %s: bad %s (tag %s, record size %d, count %d)\n", expected.tag, wrong, header.tag,
                     header.record_size, header.count);
-    return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+    // The refused count is never handed on (a locked error system would not stop the caller reading by it).
+    header.count = 0;
+    BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+    return BPC_ERR_SS_CORRUPT_LOAD;
 }
 
 int32_t cSS_System::ReadBytes(void* destination, int32_t n) {

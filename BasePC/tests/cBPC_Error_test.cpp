@@ -195,6 +195,19 @@ TEST_F(ErrorSystem, FatalErrorIsLoggedOnceAndLocks) {
     EXPECT_EQ(BPC_Error().GetFile(), "x");
 }
 
+// The program going on after a fatal error it dealt with: later faults are recorded again, and locked anew.
+TEST_F(ErrorSystem, RecoveringLiftsTheLockSoLaterFaultsAreRecorded) {
+    BPC_SETERROR(BPC_ERR_GENERIC);
+    ASSERT_TRUE(BPC_Error().IsLocked());
+    BPC_Error().Recover();
+    EXPECT_FALSE(BPC_Error().IsLocked());
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(BPC_Error().SetError(BPC_ERR_MEMORY, "y.cpp", 8), BPC_ERR_MEMORY);
+    EXPECT_TRUE(BPC_Error().IsFatal());
+    EXPECT_TRUE(BPC_Error().IsLocked());
+    EXPECT_EQ(BPC_Error().GetFile(), "y");
+}
+
 TEST_F(ErrorSystem, UnknownCodesAreTakenAsGeneric) {
     EXPECT_EQ(BPC_Error().SetError(-5, "x.cpp", 1), BPC_ERR_GENERIC);
     BPC_Error().ResetForTests();

@@ -1,6 +1,7 @@
 /** @file cSS_System_mutation_test.cpp Seeded damage to a valid multi-chunk save: refused or loaded intact, never a fault. */
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,6 +137,36 @@ TEST(cSS_System_Mutation, DamagedSavesAreRefusedWhileTheErrorSystemIsLocked) {
     folder.Write("game.sav", good);
     EXPECT_EQ(LoadFrom(system, path, BUFFER_SIZE), BPC_ERR_OK) << "the whole save loads";
     EXPECT_TRUE(AllLoaded());
+    BPC_Error().ResetForTests();
+}
+
+// While the error system is locked a refused block records nothing: the refusal itself must stop the load, and the
+// refused count must not reach the section that reads by it.
+TEST(cSS_System_Mutation, WhileLockedARefusedBlockEndsTheLoadAndHandsOnNoCount) {
+    BPC_Error().ResetForTests();
+    TestFolder folder;
+    cSS_System system;
+    g_blocks = {{"ALPHA", 12, 300, 1, false}, {"BETA", 700, 12, 2, true}, {"LAST", 48, 1, 5, false}};
+    RegisterSections(system);
+    const std::string path = folder.Path("game.sav");
+    ASSERT_EQ(SaveTo(system, path, BUFFER_SIZE), BPC_ERR_OK);
+    BPC_SETERROR(BPC_ERR_FILE);
+    ASSERT_TRUE(BPC_Error().IsLocked());
+    BPC_Error().ClearError();
+
+    // The second section asks for another block than the file holds there.
+    g_blocks[1].tag = "GAMMA";
+    EXPECT_NE(LoadFrom(system, path, BUFFER_SIZE), BPC_ERR_OK);
+    EXPECT_EQ(g_loaded[0], 1);
+    EXPECT_EQ(g_loaded[1], 0) << "the refused block's count was handed on and its records read";
+    EXPECT_EQ(g_loaded[2], -1) << "a section after the refused read ran";
+
+    // A save that cannot be written is no success either.
+    g_blocks[1].tag = "BETA";
+    const std::string nowhere = folder.Path("missing/game.sav");
+    EXPECT_NE(SaveTo(system, nowhere, BUFFER_SIZE), BPC_ERR_OK);
+    EXPECT_NE(system.GetLastResult(), BPC_ERR_OK);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
     BPC_Error().ResetForTests();
 }
 

@@ -503,7 +503,8 @@ TEST_P(BlockChecks, ReadBlockRefusesWhatTheSectionDoesNotExpect) {
     Save(1000);
     ASSERT_EQ(last, BPC_ERR_OK);
     EXPECT_EQ(Load(1000), c.result);
-    EXPECT_EQ(system.GetCount(), 3);  // the header read stays available to the section
+    // An accepted header's count is the section's to read by; a refused one's never reaches it.
+    EXPECT_EQ(system.GetCount(), c.result == BPC_ERR_OK ? 3 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockChecks,
