@@ -1,6 +1,7 @@
 /** @file FR_Hub_Options_display_test.cpp The options screen reached from the hub by the mouse and the keys alone, as
  * the window hands them on, a game under way: the match options set there, and each of the screen's ways back
- * leading to the desk below it with the preferences stored. */
+ * leading to the desk below it with the preferences stored; Backspace and a right click leave the hub's other screens
+ * for the desk as well. */
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -281,6 +282,115 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
     UI_ClearScreenCallbacks();
     KT_Option_Instant_Result = instant_before;
     KT_Preferences().Reset();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+
+// Other screens the hub opens over the desk: Backspace, a right click on empty space and a right click on an
+// element that opens no tool tip each leave the screen as its back button does, and the desk is drawn again.
+TEST(HubDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
+    BPC_Error().ResetForTests();
+    const TestFolder folder;
+    Harness harness;
+    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
+    cUI_System& ui = harness.UI();
+    ui.GetClock().SetAveraging(false);
+    const FR_DisplayGamePrimers primers(ui);
+    ASSERT_TRUE(primers.ready);
+    cNDS_System& nds = *ui.GetNDS();
+    UI_ClearScreenCallbacks();
+    ASSERT_TRUE(FR_Register_Screen_Callbacks());
+    Home_Screen_InitGlobals();
+    const int32_t input_before = FE_FrameInputCode;
+    FE_FrameInputCode = 0;
+    FR_Frame_Input_Code = &FE_FrameInputCode;
+    {
+        season_test::Game game;
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        KT_Game_Core->informer.Remove_All_Messages();
+        cFR_Flow flow;
+        flow.Install(ui);
+        ASSERT_EQ(flow.Load_Project(), 1);
+        ASSERT_EQ(Register_Questions(&flow), 1);
+        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
+        ASSERT_NE(hub, nullptr);
+        cAPP_View view(nullptr);
+        FR_DisplayFrames(ui, flow, nds, 60);
+        view.Middle_Up();
+        FR_DisplayFrames(ui, flow, nds, 20);
+        cUI_Scene* hub_scene = hub->menu->GetScene();
+        ASSERT_NE(hub_scene, nullptr);
+        FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_home"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home"));
+        FR_DisplayFrames(ui, flow, nds, 30);
+        cFR_Base* desk = flow.Get_System().Get(0);
+        cUI_Scene* desk_scene = Home_State().scene;
+        ASSERT_NE(desk_scene, nullptr);
+        const MenuDescription description(KT_WORLD_FILE);
+
+        enum class Way { BACKSPACE, RIGHT_ON_EMPTY, RIGHT_ON_ELEMENT };
+        const struct {
+            const char* column;
+            const char* entry;
+            const char* file;
+            Way way;
+            const char* element;  // the one right-clicked
+        } screens[] = {
+            {"mnu_tb_manager", "nmanager2_1", "manager_record", Way::BACKSPACE, nullptr},
+            {"mnu_tb_manager", "nmanager2_6", "board", Way::RIGHT_ON_ELEMENT, "Title"},
+            {"mnu_tb_club", "nclub6_2", "club_facilities", Way::RIGHT_ON_EMPTY, nullptr},
+            {"mnu_tb_competition", "ncomp7_1", "competition_table", Way::BACKSPACE, nullptr},
+            {"mnu_tb_options", "noption9_4", "rank", Way::BACKSPACE, nullptr},
+        };
+        for (const auto& s : screens) {
+            SCOPED_TRACE(s.file);
+            view.Middle_Up();
+            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_EQ(FR_Display_Hub_Word, 1);
+            FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName(s.column));
+            FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName(s.entry));
+            ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, s.file)) << "at " << FR_DisplayActiveFile(flow);
+            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_EQ(flow.Get_System().Count(), 2);
+            EXPECT_EQ(flow.Get_System().Get(0), desk) << "the desk stays beneath";
+            cUI_Scene* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
+            ASSERT_NE(screen, nullptr);
+            const Rect frame = description.Of(s.file, "Frame").Inset(40);
+            ASSERT_GT(frame.w, 0);
+            const Picture shown;
+
+            if (s.way == Way::BACKSPACE) {
+                FR_DisplayKey(view, ui, flow, nds, APP_KEY_BACK);
+            } else {
+                float x = 60.0f, y = 60.0f;  // outside the screen's frame
+                if (s.way == Way::RIGHT_ON_ELEMENT) {
+                    const cUI_Base* e = screen->FindElementByName(s.element);
+                    ASSERT_NE(e, nullptr);
+                    x = (e->GetLeft() + e->GetRight()) / 2;
+                    y = (e->GetTop() + e->GetBottom()) / 2;
+                }
+                view.Right_Up(x, y);
+                FR_DisplayFrames(ui, flow, nds, 6);
+            }
+            ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
+            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
+            EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
+            const Picture back;
+            EXPECT_GT(back.Differences(shown, frame, 40), frame.w * frame.h / 4) << "the desk drawn over the frame";
+        }
+
+        ui.SetFocusedElement(nullptr);
+        flow.Clear();
+        ui.SetCurrentScene(nullptr);
+    }
+    FR_Frame_Input_Code = nullptr;
+    FR_Hub_Refresh_Mark = nullptr;
+    FE_FrameInputCode = input_before;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
