@@ -155,10 +155,12 @@ TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The options screen opened from the hub over the home screen: its back button, Backspace and a right click each
-// lead back to the home screen beneath it, and the preference changed on the way is in the user's file. The desk,
-// left once for a day before, answers "Next Day" after them as well.
-TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences) {
+// What the tests below drive: a game under way whose desk the hub's home column opened, the hub armed over it.
+using On_The_Desk = std::function<void(cUI_System&, cFR_Flow&, cNDS_System&, cAPP_View&, cUI_Scene* hub_scene,
+                                       cFR_Base* desk, cUI_Scene* desk_scene)>;
+
+// Starts the window and the game, opens the desk from the hub and runs `body` on it; everything is put back after.
+void Run_On_The_Desk(const On_The_Desk& body) {
     BPC_Error().ResetForTests();
     const TestFolder folder;  // the user folder, where the preferences go
     Harness harness;
@@ -174,9 +176,6 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
     const int32_t input_before = FE_FrameInputCode;
     FE_FrameInputCode = 0;
     FR_Frame_Input_Code = &FE_FrameInputCode;
-    const int32_t instant_before = KT_Option_Instant_Result;
-    KT_Option_Instant_Result = 0;
-    KT_Preferences().Reset();
     {
         season_test::Game game;
         ASSERT_EQ(game.Start(7), BPC_ERR_OK);
@@ -201,9 +200,32 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
         ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home"));
         FR_DisplayFrames(ui, flow, nds, 30);
         ASSERT_EQ(flow.Get_System().Count(), 1) << "the title closed";
-        cFR_Base* desk = flow.Get_System().Get(0);
         cUI_Scene* desk_scene = Home_State().scene;
         ASSERT_NE(desk_scene, nullptr);
+        body(ui, flow, nds, view, hub_scene, flow.Get_System().Get(0), desk_scene);
+
+        ui.SetFocusedElement(nullptr);
+        flow.Clear();
+        ui.SetCurrentScene(nullptr);
+    }
+    FR_Frame_Input_Code = nullptr;
+    FR_Hub_Refresh_Mark = nullptr;
+    FE_FrameInputCode = input_before;
+    Home_Screen_InitGlobals();
+    UI_ClearScreenCallbacks();
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The options screen opened from the hub over the home screen: its back button, Backspace and a right click each
+// lead back to the home screen beneath it, and the preference changed on the way is in the user's file. The desk,
+// left once for a day before, answers "Next Day" after them as well.
+TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences) {
+    const int32_t instant_before = KT_Option_Instant_Result;
+    KT_Option_Instant_Result = 0;
+    KT_Preferences().Reset();
+    Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+                       cFR_Base* desk, cUI_Scene* desk_scene) {
         // "Next Day" clicked on the desk: its exit leaves it for the day's questions, the day runs, and the desk is
         // taken up again.
         const auto Next_Day = [&] {
@@ -213,8 +235,10 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
             ASSERT_TRUE(desk_scene->FindElementByName("Next_Day")->IsActive());
             const auto before = KT_Game_Core->clock.now;
             FR_DisplayClick(view, ui, flow, nds, desk_scene->FindElementByName("PCB_Next_Day"));
-            for (int32_t i = 0; i < 200 && (KT_Game_Core->clock.now == before || FR_DisplayActiveFile(flow) != "home"); ++i)
-                FR_DisplayFrames(ui, flow, nds, 1);
+            const auto Waiting = [&] {
+                return KT_Game_Core->clock.now == before || FR_DisplayActiveFile(flow) != "home";
+            };
+            for (int32_t i = 0; i < 200 && Waiting(); ++i) FR_DisplayFrames(ui, flow, nds, 1);
             EXPECT_NE(KT_Game_Core->clock.now, before) << "the day ran";
             EXPECT_EQ(FR_DisplayActiveFile(flow), "home");
         };
@@ -227,7 +251,8 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
             const char* way;
             std::function<void(cUI_Scene&)> leave;
         } ways[] = {
-            {"its back button", [&](cUI_Scene& s) { FR_DisplayClick(view, ui, flow, nds, s.FindElementByName("Back")); }},
+            {"its back button",
+             [&](cUI_Scene& s) { FR_DisplayClick(view, ui, flow, nds, s.FindElementByName("Back")); }},
             {"Backspace", [&](cUI_Scene&) { FR_DisplayKey(view, ui, flow, nds, APP_KEY_BACK); }},
             {"a right click", [&](cUI_Scene&) {
                  view.Right_Up(60.0f, 60.0f);
@@ -271,63 +296,16 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
         // The desk answers "Next Day" after the ways back too.
         Next_Day();
 
-        ui.SetFocusedElement(nullptr);
-        flow.Clear();
-        ui.SetCurrentScene(nullptr);
-    }
-    FR_Frame_Input_Code = nullptr;
-    FR_Hub_Refresh_Mark = nullptr;
-    FE_FrameInputCode = input_before;
-    Home_Screen_InitGlobals();
-    UI_ClearScreenCallbacks();
+    });
     KT_Option_Instant_Result = instant_before;
     KT_Preferences().Reset();
-    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
-
 
 // Other screens the hub opens over the desk: Backspace, a right click on empty space and a right click on an
 // element that opens no tool tip each leave the screen as its back button does, and the desk is drawn again.
 TEST(HubDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
-    BPC_Error().ResetForTests();
-    const TestFolder folder;
-    Harness harness;
-    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
-    cUI_System& ui = harness.UI();
-    ui.GetClock().SetAveraging(false);
-    const FR_DisplayGamePrimers primers(ui);
-    ASSERT_TRUE(primers.ready);
-    cNDS_System& nds = *ui.GetNDS();
-    UI_ClearScreenCallbacks();
-    ASSERT_TRUE(FR_Register_Screen_Callbacks());
-    Home_Screen_InitGlobals();
-    const int32_t input_before = FE_FrameInputCode;
-    FE_FrameInputCode = 0;
-    FR_Frame_Input_Code = &FE_FrameInputCode;
-    {
-        season_test::Game game;
-        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
-        game.Take_Home_Club();
-        KT_Game_Core->informer.Remove_All_Messages();
-        cFR_Flow flow;
-        flow.Install(ui);
-        ASSERT_EQ(flow.Load_Project(), 1);
-        ASSERT_EQ(Register_Questions(&flow), 1);
-        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
-        ASSERT_NE(hub, nullptr);
-        cAPP_View view(nullptr);
-        FR_DisplayFrames(ui, flow, nds, 60);
-        view.Middle_Up();
-        FR_DisplayFrames(ui, flow, nds, 20);
-        cUI_Scene* hub_scene = hub->menu->GetScene();
-        ASSERT_NE(hub_scene, nullptr);
-        FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_home"));
-        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home"));
-        FR_DisplayFrames(ui, flow, nds, 30);
-        cFR_Base* desk = flow.Get_System().Get(0);
-        cUI_Scene* desk_scene = Home_State().scene;
-        ASSERT_NE(desk_scene, nullptr);
+    Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+                       cFR_Base* desk, cUI_Scene* desk_scene) {
         const MenuDescription description(KT_WORLD_FILE);
 
         enum class Way { BACKSPACE, RIGHT_ON_EMPTY, RIGHT_ON_ELEMENT };
@@ -382,17 +360,7 @@ TEST(HubDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
             EXPECT_GT(back.Differences(shown, frame, 40), frame.w * frame.h / 4) << "the desk drawn over the frame";
         }
 
-        ui.SetFocusedElement(nullptr);
-        flow.Clear();
-        ui.SetCurrentScene(nullptr);
-    }
-    FR_Frame_Input_Code = nullptr;
-    FR_Hub_Refresh_Mark = nullptr;
-    FE_FrameInputCode = input_before;
-    Home_Screen_InitGlobals();
-    UI_ClearScreenCallbacks();
-    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    });
 }
 
 }  // namespace KT_UNITY_FILE
