@@ -270,6 +270,15 @@ static bool FRMenu_DialogOver(cUI_Base* source) {
     return under.Is_Full();
 }
 
+// The element of the menu a node was opened over, or null. The hub's entries name the hub's top element, but the hub
+// has gone down by then: a screen opened from it lies over no menu, and the hub raised again over it stays live.
+static cUI_Base* FRMenu_OpenedOver(cUI_Base* source) {
+    cUI_Scene* scene = source != nullptr ? source->GetScene() : nullptr;
+    const cUI_FlowNode* from = scene != nullptr ? scene->GetFlowNode() : nullptr;
+    const auto* menu = dynamic_cast<const cFR_Menu*>(from);
+    return menu != nullptr && menu->Get_ID().GetItemIndex() == cFR_Menu::HUB_KEEPS_LIVE ? nullptr : source;
+}
+
 int32_t cFR_Menu::Draw(int32_t& counter) {
     cUI_System* ui = cUI_System::Get();
     if (ui == nullptr || scene == nullptr || Is_Entry_Pending() || !Is_Active() || ui->IsSceneBusy()) return 0;
@@ -278,15 +287,15 @@ int32_t cFR_Menu::Draw(int32_t& counter) {
     cFR_Flow* flow = cFR_Flow::Get();
     if (Is_Exception_Menu() && flow != nullptr) flow->Get_System().Set_Exception_Input(1);
     const bool active = flow != nullptr && flow->Get_System().Get_Active_Menu() == this;
-    // Only a dialog freezes the menu it was opened from: a menu the hub opens also names an element of the hub, and
-    // the hub frozen so would stay a still picture, its screen stopped, every time it rises again.
-    const bool dialog_over = Is_Dialog() && Get_Source_Element() != nullptr;
-    if (dialog_over && !FRMenu_DialogOver(Get_Source_Element())) {
-        ui->EndSceneDraw();
-        return 1;
+    cUI_Base* source = FRMenu_OpenedOver(Get_Source_Element());
+    if (source != nullptr) {
+        if (!FRMenu_DialogOver(source)) {
+            ui->EndSceneDraw();
+            return 1;
+        }
     }
     const bool hub_open = flow != nullptr && flow->Get_System().Is_Hub_Open();
-    if (dialog_over || !hub_open) {
+    if (source != nullptr || !hub_open) {
         if (active) overlay.Fade_Out();
     } else if (!overlay.Is_On() && Get_ID().GetItemIndex() != HUB_KEEPS_LIVE) {
         // Every menu but the one the hub leaves live stands still, blurred, while the hub is open.
