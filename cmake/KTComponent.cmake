@@ -142,6 +142,18 @@ function(kt_add_suite_tests TARGET PREFIX)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()
 
+# kt_reads_world(TARGET [LARGE]): the program reads the build's data folder (and the large world's with LARGE) when it
+# runs. Its link waits for them, not its compilation: an order dependency would hold every source of the program
+# back until ktworld is built and has written the worlds.
+function(kt_reads_world TARGET)
+  cmake_parse_arguments(KT "LARGE" "" "" ${ARGN})
+  set_property(TARGET ${TARGET} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/Data/paths.txt
+               ${CMAKE_BINARY_DIR}/Data/shaders.stamp)
+  if(KT_LARGE)
+    set_property(TARGET ${TARGET} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/DataLarge/paths.txt)
+  endif()
+endfunction()
+
 function(kt_add_component NAME)
   cmake_parse_arguments(KT "RECURSE" "" "DEPS;TEST_DEPS" ${ARGN})
   if(KT_RECURSE)

@@ -41,7 +41,7 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
-TEST(HubDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
+TEST(HubOptionsDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     BPC_Error().ResetForTests();
     const TestFolder folder;  // the user folder, where the preferences go
     Harness harness;
@@ -220,7 +220,7 @@ void Run_On_The_Desk(const On_The_Desk& body) {
 // The options screen opened from the hub over the home screen: its back button, Backspace and a right click each
 // lead back to the home screen beneath it, and the preference changed on the way is in the user's file. The desk,
 // left once for a day before, answers "Next Day" after them as well.
-TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences) {
+TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences) {
     const int32_t instant_before = KT_Option_Instant_Result;
     KT_Option_Instant_Result = 0;
     KT_Preferences().Reset();
@@ -303,7 +303,7 @@ TEST(HubDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePreferences)
 
 // Other screens the hub opens over the desk: Backspace, a right click on empty space and a right click on an
 // element that opens no tool tip each leave the screen as its back button does, and the desk is drawn again.
-TEST(HubDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
+TEST(HubBackDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
     Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
                        cFR_Base* desk, cUI_Scene* desk_scene) {
         const MenuDescription description(KT_WORLD_FILE);
