@@ -25,4 +25,7 @@ if ! [[ "$display" =~ ^[0-9]+$ ]]; then
   cat "$dir/server.log" >&2
   exit 1
 fi
+# The software renderer draws on the program's own thread: tests run side by side on every core already, and its
+# worker threads cost more than they give there (a fifth more CPU time for a menu suite on two cores).
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 DISPLAY=":$display" "$@"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 // The menus as the world's description has them: where each element stands in the layout.
 class MenuDescription {
 public:
-    explicit MenuDescription(const std::string& world_file) : world(cWB_Description::Load(world_file)) {}
+    explicit MenuDescription(const std::string& world_file) : world(Loaded(world_file)) {}
     const WB_MenuElement* Find(const std::string& menu, const std::string& element) const {
         for (const WB_MenuDef& m : world.menus.menus) {
             if (m.name != menu) continue;
@@ -42,7 +43,17 @@ public:
                 e->node.width, e->node.height};
     }
 
-    WB_World world;
+    const WB_World& world;
+
+private:
+    // Read once a process: every test of a suite reads the same description, and its parse was a tenth of a menu
+    // suite's time under the sanitizers. The tests only read it.
+    static const WB_World& Loaded(const std::string& world_file) {
+        static std::map<std::string, WB_World> loaded;
+        auto found = loaded.find(world_file);
+        if (found == loaded.end()) found = loaded.emplace(world_file, cWB_Description::Load(world_file)).first;
+        return found->second;
+    }
 };
 
 }  // namespace menu_harness
