@@ -22,21 +22,27 @@ void cKT_HAM_Match::Clear() {
 
 void cKT_HAM_Match::Free_Final_Lineups() {
     for (int32_t side = 0; side < 2; ++side) {
-        final_lineup[side].reset();
+        final_lineup[side] = nullptr;
         final_count[side] = 0;
     }
+}
+
+cKT_HAM_Final_Entry* cKT_HAM_Match::New_Final_Lineup(int32_t side) {
+    for (cKT_HAM_Final_Entry& entry : final_store[side]) entry = cKT_HAM_Final_Entry{};
+    final_lineup[side] = final_store[side];
+    return final_lineup[side];
 }
 
 void cKT_HAM_Match::Copy_To(cKT_HAM_Match& target) const {
     if (&target == this) return;
     if (lineup[0] && lineup[1]) {
         for (int32_t side = 0; side < 2; ++side) {
-            if (!target.lineup[side]) target.lineup[side] = std::make_unique<cKT_HAM_Lineup>(*lineup[side]);
-            else *target.lineup[side] = *lineup[side];
+            target.lineup_store[side] = *lineup[side];
+            target.lineup[side] = &target.lineup_store[side];
         }
     } else {
-        target.lineup[0].reset();
-        target.lineup[1].reset();
+        target.lineup[0] = nullptr;
+        target.lineup[1] = nullptr;
     }
     target.fixture = fixture;
     target.league = league;
@@ -58,15 +64,15 @@ void cKT_HAM_Match::Copy_To(cKT_HAM_Match& target) const {
 }
 
 void cKT_HAM_Match::Copy_Final_Lineup(int32_t side, const cKT_HAM_Match& source) {
-    const cKT_HAM_Lineup* team = source.lineup[side].get();
-    if (!source.final_lineup[side] || team == nullptr) {
-        final_lineup[side].reset();
+    const cKT_HAM_Lineup* team = source.lineup[side];
+    if (source.final_lineup[side] == nullptr || team == nullptr) {
+        final_lineup[side] = nullptr;
         final_count[side] = 0;
         return;
     }
     const int32_t named = team->Count_Starters() + team->Count_Bench();
-    final_lineup[side] = std::make_unique<cKT_HAM_Final_Entry[]>(FINAL_CAPACITY);
-    for (int32_t i = 0; i < named; ++i) final_lineup[side][i] = source.final_lineup[side][i];
+    cKT_HAM_Final_Entry* list = New_Final_Lineup(side);
+    for (int32_t i = 0; i < named; ++i) list[i] = source.final_lineup[side][i];
     final_count[side] = static_cast<uint8_t>(named);
 }
 
@@ -115,9 +121,24 @@ cKT_HAM_Entry* cKT_HAM_Match::Find_Lineup_Entry(cID player) {
     return nullptr;
 }
 
-cKT_HAM_Lineup* cKT_HAM_Match::Get_Lineup(int32_t side) const { return lineup[side & 1].get(); }
+cKT_HAM_Lineup* cKT_HAM_Match::Get_Lineup(int32_t side) const { return lineup[side & 1]; }
 
-void cKT_HAM_Match::Set_Lineup(int32_t side, std::unique_ptr<cKT_HAM_Lineup> team) { lineup[side & 1] = std::move(team); }
+void cKT_HAM_Match::Set_Lineup(int32_t side, std::unique_ptr<cKT_HAM_Lineup> team) {
+    const int32_t s = side & 1;
+    if (!team) {
+        lineup[s] = nullptr;
+        return;
+    }
+    lineup_store[s] = *team;
+    lineup[s] = &lineup_store[s];
+}
+
+cKT_HAM_Lineup& cKT_HAM_Match::Reset_Lineup(int32_t side, uint8_t bench_size, uint8_t subs_allowed, uint8_t unlimited) {
+    const int32_t s = side & 1;
+    lineup_store[s] = cKT_HAM_Lineup(bench_size, subs_allowed, unlimited);
+    lineup[s] = &lineup_store[s];
+    return lineup_store[s];
+}
 
 void cKT_HAM_Match::Set_Player_Count(int32_t side, int32_t count) {
     if (count > 0) stats.player_count[side & 1] = static_cast<uint8_t>(count);
@@ -134,26 +155,26 @@ int32_t cKT_HAM_Match::Get_Defence_Share(int32_t side) const {
 
 void cKT_HAM_Match::Generate_Final_Lineup() {
     for (int32_t side = 0; side < 2; ++side) {
-        const cKT_HAM_Lineup* team = lineup[side].get();
+        const cKT_HAM_Lineup* team = lineup[side];
         if (team == nullptr) {
             BPC_ErrorPrintf("%s", NO_SQUAD);
             return;
         }
         Set_Player_Count(side, team->Count_Starters() + team->Count_Bench());
-        final_lineup[side] = std::make_unique<cKT_HAM_Final_Entry[]>(FINAL_CAPACITY);
+        cKT_HAM_Final_Entry* finals = New_Final_Lineup(side);
         int32_t named = 0;
         auto list = [&](const cKT_HAM_Entry& entry) {
             if (!entry.Has_Player()) return;
             stats.players[side][named] = entry.record;
-            final_lineup[side][named] = cKT_HAM_Final_Entry{entry.Player_ID(), entry.position};
+            finals[named] = cKT_HAM_Final_Entry{entry.Player_ID(), entry.position};
             ++named;
         };
         for (const cKT_HAM_Entry& entry : team->starters) list(entry);
         for (const cKT_HAM_Entry& entry : team->bench) list(entry);
         final_count[side] = static_cast<uint8_t>(named);
     }
-    lineup[0].reset();
-    lineup[1].reset();
+    lineup[0] = nullptr;
+    lineup[1] = nullptr;
 }
 
 void cKT_HAM_Match::Recount_Team_Totals() {
@@ -165,18 +186,20 @@ void cKT_HAM_Match::Recount_Team_Totals() {
     static constexpr Sum SUMS[] = {{S::SHOTS, P::SHOTS},           {S::SHOTS_ON_TARGET, P::SHOTS_ON_TARGET},
                                    {S::SPOILED_SHOTS, P::SPOILED_SHOTS}, {S::FOLLOW_UPS, P::FOLLOW_UPS},
                                    {S::PASSES, P::PASSES},         {S::POINTS, P::POINTS}};
+    // The final line-up lists the players in the order of their records.
+    const bool unique = stats.Records_Unique();
     for (int32_t side = 0; side < 2; ++side) {
         S& team = stats.team[side];
         for (const Sum& sum : SUMS) team.Set(sum.side, 0);
-        const cKT_HAM_Final_Entry* list = final_lineup[side].get();
+        const cKT_HAM_Final_Entry* list = final_lineup[side];
         const int32_t count = list != nullptr ? final_count[side] : 0;
         for (int32_t i = 0; i < count; ++i)
-            if (const P* record = stats.Find_Player(list[i].player.GetItemIndex()); record != nullptr)
+            if (const P* record = stats.Find_Player_At(list[i].player.GetItemIndex(), side, i, unique); record != nullptr)
                 for (const Sum& sum : SUMS) team.Add(sum.side, record->Get(sum.player));
         // Every goal was a shot on target: missing ones go to the last starters first.
         uint32_t missing = team.Get(S::GOALS) > team.Get(S::SHOTS_ON_TARGET) ? team.Get(S::GOALS) - team.Get(S::SHOTS_ON_TARGET) : 0;
         for (int32_t i = (count < 11 ? count : 11) - 1; i >= 1 && missing > 0; --i) {
-            P* record = stats.Find_Player(list[i].player.GetItemIndex());
+            P* record = stats.Find_Player_At(list[i].player.GetItemIndex(), side, i, unique);
             if (record == nullptr) continue;
             record->Add(P::SHOTS_ON_TARGET, 1);
             team.Add(S::SHOTS_ON_TARGET, 1);

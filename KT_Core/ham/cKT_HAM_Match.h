@@ -49,8 +49,10 @@ public:
     // The player's entry in line-up A, then B; null without line-ups.
     cKT_HAM_Entry* Find_Lineup_Entry(cID player);
     cKT_HAM_Lineup* Get_Lineup(int32_t side) const;
-    // Replaces a side's line-up (null frees it).
+    // Replaces a side's line-up with a copy of the given one (null removes it).
     void Set_Lineup(int32_t side, std::unique_ptr<cKT_HAM_Lineup> lineup);
+    // Gives the side a new, empty line-up.
+    cKT_HAM_Lineup& Reset_Lineup(int32_t side, uint8_t bench_size, uint8_t subs_allowed, uint8_t unlimited);
     cKT_HAM_SideRec& Team(int32_t side) { return stats.team[side & 1]; }
     const cKT_HAM_SideRec& Team(int32_t side) const { return stats.team[side & 1]; }
     cKT_HAM_PlayerRec* Players(int32_t side) { return stats.players[side & 1]; }
@@ -62,7 +64,7 @@ public:
     // 120 once full time has been reached, else 90.
     int32_t Get_Match_Length() const { return (flags & FLAG_FULL_TIME) != 0 ? 120 : 90; }
 
-    const cKT_HAM_Final_Entry* Get_Final_Lineup(int32_t side) const { return final_lineup[side & 1].get(); }
+    const cKT_HAM_Final_Entry* Get_Final_Lineup(int32_t side) const { return final_lineup[side & 1]; }
     int32_t Get_Final_Count(int32_t side) const { return final_count[side & 1]; }
 
     // The named players' records into the stat block and the final line-ups; the line-ups are then freed.
@@ -82,9 +84,15 @@ public:
 
 private:
     void Copy_Final_Lineup(int32_t side, const cKT_HAM_Match& source);
+    // A side's final line-up made anew: every entry empty.
+    cKT_HAM_Final_Entry* New_Final_Lineup(int32_t side);
 
     std::vector<cKT_HAM_Event> events;  // latest minute first
-    std::unique_ptr<cKT_HAM_Lineup> lineup[2];
-    std::unique_ptr<cKT_HAM_Final_Entry[]> final_lineup[2];
+    // The line-ups and final line-ups live in the record, which one engine reuses for every fixture: a quick
+    // result allocates none of them. A side's pointer is null while it has none.
+    cKT_HAM_Lineup lineup_store[2] = {{cKT_HAM_Lineup::BENCH, 3, 0}, {cKT_HAM_Lineup::BENCH, 3, 0}};
+    cKT_HAM_Lineup* lineup[2] = {};
+    cKT_HAM_Final_Entry final_store[2][FINAL_CAPACITY];
+    cKT_HAM_Final_Entry* final_lineup[2] = {};
     uint8_t final_count[2] = {};
 };

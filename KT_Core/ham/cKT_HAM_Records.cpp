@@ -45,6 +45,26 @@ cKT_HAM_PlayerRec* cKT_HAM_Stats::Find_Player(uint16_t player) {
     return nullptr;
 }
 
+bool cKT_HAM_Stats::Records_Unique() const {
+    uint16_t items[2 * RECORDS];
+    int32_t n = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t count = player_count[side] < RECORDS ? player_count[side] : RECORDS;
+        for (int32_t i = 0; i < count; ++i) items[n++] = players[side][i].player;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j)
+            if (items[i] != 0 && items[i] == items[j]) return false;
+    return true;
+}
+
+cKT_HAM_PlayerRec* cKT_HAM_Stats::Find_Player_At(uint16_t player, int32_t side, int32_t n, bool unique) {
+    const int32_t s = side & 1;
+    const int32_t count = player_count[s] < RECORDS ? player_count[s] : RECORDS;
+    if (unique && player != 0 && n >= 0 && n < count && players[s][n].player == player) return &players[s][n];
+    return Find_Player(player);
+}
+
 cKT_HAM_Lineup::cKT_HAM_Lineup(uint8_t bench, uint8_t allowed, uint8_t unlimited_flag)
     : bench_size(bench), subs_allowed(allowed), unlimited(unlimited_flag) {}
 
@@ -104,6 +124,22 @@ int32_t cKT_HAM_Lineup::Count_Bench() const {
     int32_t count = 0;
     for (const cKT_HAM_Entry& entry : bench) count += entry.Has_Player() ? 1 : 0;
     return count;
+}
+
+bool cKT_HAM_Lineup::Names_Unique() const {
+    constexpr int32_t NAMED = STARTERS + BENCH;
+    uint16_t items[NAMED];
+    for (int32_t i = 0; i < STARTERS; ++i) items[i] = starters[i].record.player;
+    for (int32_t i = 0; i < BENCH; ++i) items[STARTERS + i] = bench[i].record.player;
+    for (int32_t i = 0; i < NAMED; ++i)
+        for (int32_t j = i + 1; j < NAMED; ++j)
+            if (items[i] != 0 && items[i] == items[j]) return false;
+    return true;
+}
+
+const cKT_HAM_Entry* cKT_HAM_Lineup::Find_Entry_At(uint16_t player, const cKT_HAM_Entry& same, bool unique) const {
+    if (unique && player != 0 && same.record.player == player) return &same;
+    return Find_Entry(player);
 }
 
 void cKT_HAM_Lineup::Copy_Starters(const cKT_HAM_Lineup& from) {

@@ -157,6 +157,11 @@ public:
     cKT_HAM_Entry* Find_Goalkeeper();
     int32_t Count_Starters() const;
     int32_t Count_Bench() const;
+    // No player named twice among the starters and bench.
+    bool Names_Unique() const;
+    // Find_Entry for a player expected in the same slot as in another copy of this line-up: the slot itself
+    // when unique (Names_Unique) and it names him, else the search.
+    const cKT_HAM_Entry* Find_Entry_At(uint16_t player, const cKT_HAM_Entry& same, bool unique) const;
     void Copy_Starters(const cKT_HAM_Lineup& from);
     // Slot 0-10 (0-6); "Bad Squad Index" ("Bad Bench Index") and null beyond.
     cKT_HAM_Entry* Starter(int32_t slot);
@@ -219,6 +224,11 @@ struct cKT_HAM_Stats {
     void Clear_All();
     // The record of the player among the counted records of side 0, then side 1; null otherwise.
     cKT_HAM_PlayerRec* Find_Player(uint16_t player);
+    // No player among the counted records of both sides twice.
+    bool Records_Unique() const;
+    // Find_Player for a player expected in record n of the side: that record when unique (Records_Unique) and
+    // it is his, else the search.
+    cKT_HAM_PlayerRec* Find_Player_At(uint16_t player, int32_t side, int32_t n, bool unique);
 
     uint8_t player_count[2] = {};
     cID venue;

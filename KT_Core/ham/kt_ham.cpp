@@ -1,6 +1,8 @@
 /** @file kt_ham.cpp The quick-result engine's set-up, match loop and end decision. */
 #include "kt_ham.h"
 
+#include <optional>
+
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "cBPC_Error.h"
@@ -8,6 +10,7 @@
 #include "cKT_Club_Services.h"
 #include "cKT_Fix.h"
 #include "kt_core.h"
+#include "kt_ham_draws.h"
 
 namespace {
 constexpr const char* HAM_SOURCE = "kt_ham";
@@ -79,6 +82,9 @@ int32_t cKT_HAM::Play_Match() {
     stretch = 0;
     int32_t start = 0;
     bool done = false;
+    // One cache of the players for every pass; it ends with the passes, before the after-match updates.
+    std::optional<kt_ham::cPass_Players> players(std::in_place);
+    match_players = &*players;
     while (!done) {
         Pass();
         const cKT_HAM_Event* cut = working.Find_Stretch_End(start);
@@ -113,6 +119,8 @@ int32_t cKT_HAM::Play_Match() {
         start = end;
         ++stretch;
     }
+    match_players = nullptr;
+    players.reset();
 
     Clean_Sheets();
     Goal_Bonuses();

@@ -7,6 +7,9 @@
 #include "cKT_HAM_Match.h"
 
 class cKT_Club;
+namespace kt_ham {
+class cPass_Players;
+}
 class cKT_Core;
 class cKT_Fix;
 
@@ -68,6 +71,8 @@ public:
     bool Is_On_Pitch(cID player);
     // Mean build-up value (0..0.99) of the line-up's starters of a position group; 0 without one.
     static float Zone_Strength(const cKT_HAM_Lineup& lineup, uint8_t group);
+    // Zone_Strength of the defence, midfield and attack at once.
+    static void Zone_Strengths(const cKT_HAM_Lineup& lineup, float* defence, float* midfield, float* attack);
     // The passing quality of a side's outfield starters on the pitch; 0 without one.
     float Outfield_Quality(int32_t side);
     // An opponent on the pitch the offender's position can foul, drawn from the game's generator; null when none.
@@ -109,6 +114,11 @@ private:
     void Hand_Out_Cards(int32_t side, int32_t fouls, int32_t bookings, int32_t reds);
     void Take_Penalties(int32_t conceding, int32_t count);
     void Share_Leftover_Shots(int32_t side, int32_t left);
+    // Is_On_Pitch of the entry's player. While a pass runs with every player named once in the working
+    // line-ups, an entry of theirs is the one the look-up by id would find, and is read directly.
+    bool On_Pitch(const cKT_HAM_Entry& entry);
+    // At a pass's start: each working entry's player fit or not, and whether every player is named once.
+    void Mark_Fit_Entries();
     // A shoot-out kick against a keeper's value: 1 scored, 0 missed, -1 not taken (the taker does not resolve).
     int32_t Shootout_Kick(cID taker, float keeper);
     // The kick marked in the taker's entry of the result record.
@@ -124,4 +134,7 @@ private:
     // Per side, whether Setup's role choice has just picked the club's line-up for the fixture's competition.
     bool picked_for_fixture[2] = {false, false};
     int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
+    bool names_unique = false;  // for the pass running: no player named twice in the working line-ups
+    kt_ham::cPass_Players* match_players = nullptr;  // Play_Match's cache for its passes, while it plays
+    bool entry_fit[2][cKT_HAM_Lineup::STARTERS + cKT_HAM_Lineup::BENCH] = {};  // by side, starters then bench
 };

@@ -182,6 +182,7 @@ void cKT_HAM::Player_Statistics() {
     if (fixture == nullptr) return;
     // Nothing below changes the fixture: one look-up serves every player.
     const cKT_PlayerStats::Quick_Fixture facts = cKT_PlayerStats::Find_Quick_Fixture(result.fixture);
+    const bool unique = result.stats.Records_Unique();
     for (int32_t side = 0; side < 2; ++side) {
         const cKT_HAM_Final_Entry* named = result.Get_Final_Lineup(side);
         if (named == nullptr) continue;
@@ -189,7 +190,7 @@ void cKT_HAM::Player_Statistics() {
         for (int32_t i = 0; i < count; ++i) {
             cKT_Player* player = cKT_Player::Resolve(named[i].player);
             if (player == nullptr || player->Is_Active() == 0) continue;
-            const cKT_HAM_PlayerRec* record = result.stats.Find_Player(named[i].player.GetItemIndex());
+            const cKT_HAM_PlayerRec* record = result.stats.Find_Player_At(named[i].player.GetItemIndex(), side, i, unique);
             if (record == nullptr || record->Get(P::MINUTES) == 0) continue;
             KT_Quick_Result_Entry entry;
             std::copy(record->words, record->words + 4, entry.words);

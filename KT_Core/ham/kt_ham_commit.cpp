@@ -66,17 +66,22 @@ void cKT_HAM::Commit_Lineup_Stats(cKT_HAM_Lineup& into, const cKT_HAM_Lineup& fr
                                                 P::SHOTS,   P::SPOILED_SHOTS, P::SHOTS_ON_TARGET, P::POINTS};
     static constexpr cKT_HAM_Field TRUNCATED[] = {P::SPARE_2, P::SPARE_3, P::COMPLETION};
     const uint32_t minutes = Part(fraction, static_cast<uint32_t>(Get_Match_Length()));
-    auto commit = [&](cKT_HAM_Entry& entry, bool on_the_pitch) {
+    // The working line-up is a copy of this one, slot for slot, so each player is looked for in his own slot.
+    const bool unique = from.Names_Unique();
+    auto commit = [&](cKT_HAM_Entry& entry, const cKT_HAM_Entry& same, bool on_the_pitch) {
         if (!entry.Has_Player()) return;
-        const cKT_HAM_Entry* played = from.Find_Entry(entry.record.player);
+        const cKT_HAM_Entry* played = from.Find_Entry_At(entry.record.player, same, unique);
         if (played == nullptr) return;
-        for (const cKT_HAM_Field field : ROUNDED) entry.record.Add(field, Rounded_Part(fraction, played->record.Get(field)));
-        for (const cKT_HAM_Field field : TRUNCATED) entry.record.Add(field, Part(fraction, played->record.Get(field)));
+        // A part of nothing is nothing: fields still 0 add nothing.
+        for (const cKT_HAM_Field field : ROUNDED)
+            if (const uint32_t value = played->record.Get(field); value != 0) entry.record.Add(field, Rounded_Part(fraction, value));
+        for (const cKT_HAM_Field field : TRUNCATED)
+            if (const uint32_t value = played->record.Get(field); value != 0) entry.record.Add(field, Part(fraction, value));
         // Only the eleven on the pitch play the stretch: bench players and those sent off gain no minutes.
         if (on_the_pitch && !entry.record.Is_Sent_Off()) entry.record.Add(P::MINUTES, minutes);
     };
-    for (cKT_HAM_Entry& entry : into.starters) commit(entry, true);
-    for (cKT_HAM_Entry& entry : into.bench) commit(entry, false);
+    for (int32_t i = 0; i < cKT_HAM_Lineup::STARTERS; ++i) commit(into.starters[i], from.starters[i], true);
+    for (int32_t i = 0; i < cKT_HAM_Lineup::BENCH; ++i) commit(into.bench[i], from.bench[i], false);
 }
 
 void cKT_HAM::Count_Card() {
@@ -178,9 +183,11 @@ void cKT_HAM::Commit_Events(cKT_HAM_Match& r, const cKT_HAM_Match& w, int32_t st
         }
         const cKT_HAM_Lineup* passed = w.Get_Lineup(side);
         if (lineup == nullptr || passed == nullptr) continue;
-        for (cKT_HAM_Entry& entry : lineup->starters) {
+        const bool unique = passed->Names_Unique();
+        for (int32_t slot = 0; slot < cKT_HAM_Lineup::STARTERS; ++slot) {
+            cKT_HAM_Entry& entry = lineup->starters[slot];
             if (!entry.Has_Player() || entry.record.Is_Sent_Off()) continue;
-            const cKT_HAM_Entry* booked = passed->Find_Entry(entry.record.player);
+            const cKT_HAM_Entry* booked = passed->Find_Entry_At(entry.record.player, passed->starters[slot], unique);
             if (booked == nullptr) continue;
             const uint32_t minute = booked->record.Get(P::FIRST_BOOKING_MINUTE);
             if (!Within(static_cast<int32_t>(minute), start, end)) continue;

@@ -47,6 +47,16 @@ public:
         return known->fit != 0 ? known->player : nullptr;
     }
 
+    // The cache made current for a match's passes: between them a player may be injured or banned, so only
+    // whether he is fit is asked afresh; his skills stay those of the match.
+    static cPass_Players* Current() { return current; }
+    void New_Pass() {
+        for (int32_t i = 0; i < count; ++i) known[i].fit = -1;
+    }
+
+    // How many players the running pass has looked up by id; 0 outside a pass.
+    static int32_t Known_Count() { return current != nullptr ? current->count : 0; }
+
     // The player's effective skill, asked of him once per field while the pass runs.
     static int32_t Skill(const cKT_Player& player, int32_t field) {
         cPass_Players* cache = current;

@@ -1,6 +1,7 @@
 /** @file kt_ham_pass.cpp The simulation pass: balance, points, discipline, passes, completion and pressure. */
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
@@ -50,7 +51,11 @@ int32_t Pass_Group(uint8_t position) {
 void cKT_HAM::Pass() {
     // Every step checks for the line-ups too: they are callable on their own.
     if (!Has_Lineups()) return;
-    const cPass_Players players;
+    // Play_Match keeps one cache for all its passes; a pass run on its own makes its own.
+    std::optional<cPass_Players> own;
+    if (match_players != nullptr && cPass_Players::Current() == match_players) match_players->New_Pass();
+    else own.emplace();
+    Mark_Fit_Entries();
     favourite = Cup_Favourite();
     Set_Balance();
     Rate_Points(0);
@@ -69,6 +74,36 @@ void cKT_HAM::Pass() {
     Share_Shots(1);
     Analyse_Goals();
     Sent_Off_Minutes();
+    names_unique = false;
+}
+
+void cKT_HAM::Mark_Fit_Entries() {
+    int32_t named = 0;
+    for (int32_t side = 0; side < 2; ++side) {
+        const cKT_HAM_Lineup& lineup = Side(side);
+        for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS + cKT_HAM_Lineup::BENCH; ++k) {
+            const cKT_HAM_Entry& entry = k < cKT_HAM_Lineup::STARTERS ? lineup.starters[k] : lineup.bench[k - cKT_HAM_Lineup::STARTERS];
+            entry_fit[side][k] = entry.Has_Player() && cPass_Players::Resolve_Fit(entry.Player_ID()) != nullptr;
+            named += entry.Has_Player() ? 1 : 0;
+        }
+    }
+    // The pass's look-ups count each player once: as many as named, and nobody is named twice.
+    names_unique = cPass_Players::Known_Count() == named;
+}
+
+bool cKT_HAM::On_Pitch(const cKT_HAM_Entry& entry) {
+    if (names_unique && Has_Lineups())
+        for (int32_t side = 0; side < 2; ++side) {
+            const cKT_HAM_Lineup& lineup = Side(side);
+            int32_t k = -1;
+            if (&entry >= lineup.starters && &entry < lineup.starters + cKT_HAM_Lineup::STARTERS)
+                k = static_cast<int32_t>(&entry - lineup.starters);
+            else if (&entry >= lineup.bench && &entry < lineup.bench + cKT_HAM_Lineup::BENCH)
+                k = cKT_HAM_Lineup::STARTERS + static_cast<int32_t>(&entry - lineup.bench);
+            if (k < 0) continue;
+            return entry_fit[side][k] && entry.record.Get(P::SUB_MINUTE) == 0 && entry.record.Get(P::OFF_THE_PITCH) == 0;
+        }
+    return Is_On_Pitch(entry.Player_ID());
 }
 
 bool cKT_HAM::Is_On_Pitch(cID id) {
@@ -92,13 +127,34 @@ float cKT_HAM::Zone_Strength(const cKT_HAM_Lineup& lineup, uint8_t group) {
     return count == 0 ? 0.0f : sum / static_cast<float>(count) / 100.0f;
 }
 
+void cKT_HAM::Zone_Strengths(const cKT_HAM_Lineup& lineup, float* defence, float* midfield, float* attack) {
+    // Zone_Strength of the three groups in one walk: each group's sum takes its starters in the same order.
+    float sum[3] = {};
+    int32_t count[3] = {};
+    for (const cKT_HAM_Entry& entry : lineup.starters) {
+        const uint8_t group = Get_Position_Group(entry.position);
+        const int32_t zone = group == KT_POSITION_GROUP_DEFENCE    ? 0
+                             : group == KT_POSITION_GROUP_MIDFIELD ? 1
+                             : group == KT_POSITION_GROUP_ATTACK   ? 2
+                                                                   : -1;
+        if (zone < 0) continue;
+        const cKT_Player* player = Active_Player(entry);
+        if (player == nullptr) continue;
+        sum[zone] += 0.6f * Skill(*player, 14) + 0.2f * Skill(*player, 6) + 0.05f * Skill(*player, 18) +
+                     0.05f * Skill(*player, 9) + 0.1f * Skill(*player, 4);
+        ++count[zone];
+    }
+    float* const out[3] = {defence, midfield, attack};
+    for (int32_t zone = 0; zone < 3; ++zone)
+        *out[zone] = count[zone] == 0 ? 0.0f : sum[zone] / static_cast<float>(count[zone]) / 100.0f;
+}
+
 void cKT_HAM::Set_Balance() {
     if (!Has_Lineups()) return;
     float defence[2], midfield[2], attack[2], mean[2];
     for (int32_t side = 0; side < 2; ++side) {
-        const float d = Zone_Strength(Side(side), KT_POSITION_GROUP_DEFENCE);
-        const float m = Zone_Strength(Side(side), KT_POSITION_GROUP_MIDFIELD);
-        const float a = Zone_Strength(Side(side), KT_POSITION_GROUP_ATTACK);
+        float d = 0.0f, m = 0.0f, a = 0.0f;
+        Zone_Strengths(Side(side), &d, &m, &a);
         defence[side] = 0.7f * d + 0.3f * m;
         midfield[side] = 0.7f * m + 0.15f * d + 0.15f * a;
         attack[side] = 0.7f * a + 0.3f * m;
@@ -140,7 +196,7 @@ void cKT_HAM::Rate_Points(int32_t side) {
     if (!Has_Lineups()) return;
     S& team = working.Team(side);
     for (cKT_HAM_Entry& entry : Side(side).starters) {
-        if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
+        if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
         const float r = Draw();
         const cKT_Player& player = *Pass_Player(entry.Player_ID());
         const float s = (Skill(player, 20) + Skill(player, 21) + Skill(player, 22)) / 300.0f;
@@ -161,7 +217,7 @@ void cKT_HAM::Discipline(int32_t side) {
     float aggression = 0.0f;
     int32_t outfield = 0;
     for (const cKT_HAM_Entry& entry : Side(side).starters) {
-        if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
+        if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
         aggression += Skill(*Pass_Player(entry.Player_ID()), 22) / 100.0f;
         ++outfield;
     }
@@ -290,7 +346,7 @@ cKT_HAM_Entry* cKT_HAM::Choose_Foul_Victim(uint8_t offender, cKT_HAM_Lineup& opp
     uint32_t count = 0;
     for (int32_t slot = 1; slot < cKT_HAM_Lineup::STARTERS; ++slot) {
         cKT_HAM_Entry& entry = opponents.starters[slot];
-        if (suits(entry.position) && column(entry.position) && Is_On_Pitch(entry.Player_ID())) kept[count++] = &entry;
+        if (suits(entry.position) && column(entry.position) && On_Pitch(entry)) kept[count++] = &entry;
     }
     return count == 0 ? nullptr : kept[Raw_Draw() % count];
 }
@@ -300,7 +356,7 @@ float cKT_HAM::Outfield_Quality(int32_t side) {
     float sum = 1.0f;
     int32_t count = 0;
     for (const cKT_HAM_Entry& entry : Side(side).starters) {
-        if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
+        if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
         const cKT_Player& player = *Pass_Player(entry.Player_ID());
         sum += 0.6f * Skill(player, 14) + 0.2f * Skill(player, 6) + 0.2f * Skill(player, 4);
         ++count;
@@ -341,7 +397,7 @@ void cKT_HAM::Share_Passes(int32_t side) {
         int32_t counts[cKT_HAM_Lineup::STARTERS] = {};
         int32_t n = 0;
         for (cKT_HAM_Entry& entry : lineup.starters)
-            if (Pass_Group(entry.position) == group && Is_On_Pitch(entry.Player_ID())) members[n++] = &entry;
+            if (Pass_Group(entry.position) == group && On_Pitch(entry)) members[n++] = &entry;
         if (n == 0) continue;
         for (int32_t i = 0; i < n; ++i) counts[i] = shares[group] / n;
         for (int32_t i = 1; i < n; ++i) {
@@ -358,7 +414,7 @@ void cKT_HAM::Set_Pass_Completion(int32_t side) {
     float sum = 0.0f;
     int32_t passers = 0;
     for (cKT_HAM_Entry& entry : Side(side).starters) {
-        if (!Is_On_Pitch(entry.Player_ID())) continue;
+        if (!On_Pitch(entry)) continue;
         const float c = 60.0f + 21.0f * Skill(*Pass_Player(entry.Player_ID()), 14) / 100.0f + 4.0f * Draw();
         if (entry.record.Get(P::PASSES) == 0) {
             entry.record.Set(P::COMPLETION, 0);

@@ -43,8 +43,8 @@ int32_t cKT_HAM::Build_Result_Record(cKT_Fix* fix, cID fixture_id, cKT_HAM_Match
     uint8_t allowed = competition != nullptr ? static_cast<uint8_t>(competition->Get_Rule(cKT_Competition::MAX_SUBS)) : 0;
     if (bench == 0) bench = DEFAULT_BENCH;
     if (allowed == 0) allowed = DEFAULT_SUBS;
-    record.Set_Lineup(0, std::make_unique<cKT_HAM_Lineup>(bench, allowed, 0));
-    record.Set_Lineup(1, std::make_unique<cKT_HAM_Lineup>(bench, allowed, 0));
+    record.Reset_Lineup(0, bench, allowed, 0);
+    record.Reset_Lineup(1, bench, allowed, 0);
     record.fixture = fixture_id;
     record.Clear_Events();
     record.stats.Clear();

@@ -72,13 +72,13 @@ void cKT_HAM::Take_Penalties(int32_t conceding, int32_t count) {
     cKT_HAM_Entry* takers[cKT_HAM_Lineup::STARTERS] = {};
     uint32_t found = 0;
     for (cKT_HAM_Entry& entry : lineup.starters) {
-        if (static_cast<int32_t>(found) >= count || Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
+        if (static_cast<int32_t>(found) >= count || Is_Keeper(entry) || !On_Pitch(entry)) continue;
         if (Is_Penalty_Taker(*Pass_Player(entry.Player_ID()), entry.Player_ID())) takers[found++] = &entry;
     }
     if (found == 0) {
         float best = -1.0f;
         for (cKT_HAM_Entry& entry : lineup.starters) {
-            if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
+            if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
             const cKT_Player& player = *Pass_Player(entry.Player_ID());
             const float finishing = static_cast<float>((player.Get_Effective_Skill(17) + player.Get_Effective_Skill(10)) / 2);
             if (finishing > best) {
@@ -176,7 +176,7 @@ void cKT_HAM::Share_Leftover_Shots(int32_t side, int32_t left) {
     cKT_HAM_Lineup& lineup = Side(side);
     auto can_shoot = [&](const cKT_HAM_Entry& entry) {
         return entry.Has_Player() && entry.record.Get(P::SENT_OFF_MINUTE) == 0 &&
-               entry.record.Get(P::SHOTS) < static_cast<uint32_t>(SHARED_SHOTS) && Is_On_Pitch(entry.Player_ID());
+               entry.record.Get(P::SHOTS) < static_cast<uint32_t>(SHARED_SHOTS) && On_Pitch(entry);
     };
     while (left > 0) {
         // Slot 10 is drawn only by an exact 1: left alone there, the loop would draw for ever.
@@ -206,7 +206,7 @@ void cKT_HAM::Analyse_Goals() {
         float sum = 0.0f;
         int32_t count = 0;
         for (const cKT_HAM_Entry& entry : Side(side).starters) {
-            if (Get_Position_Group(entry.position) != KT_POSITION_GROUP_DEFENCE || !Is_On_Pitch(entry.Player_ID())) continue;
+            if (Get_Position_Group(entry.position) != KT_POSITION_GROUP_DEFENCE || !On_Pitch(entry)) continue;
             const cKT_Player& player = *Pass_Player(entry.Player_ID());
             sum += 0.4f * Skill(player, 21) + 0.2f * Skill(player, 12) + 0.2f * Skill(player, 13) + 0.2f * Skill(player, 20);
             ++count;
@@ -224,7 +224,7 @@ void cKT_HAM::Analyse_Goals() {
             keeper = Keeper_Value(*home_keeper);
             defence[0] = 0.75f * defenders + 0.25f * keeper;
         } else {
-            if (keeper_entry != nullptr && Is_On_Pitch(keeper_entry->Player_ID()))
+            if (keeper_entry != nullptr && On_Pitch(*keeper_entry))
                 keeper = Keeper_Value(*Pass_Player(keeper_entry->Player_ID()));
             defence[1] = 0.3f * defenders + 0.7f * keeper;
         }
@@ -234,7 +234,7 @@ void cKT_HAM::Analyse_Goals() {
         S& team = working.Team(side);
         cKT_HAM_Entry* other_keeper = Side(1 - side).Find_Goalkeeper();
         for (cKT_HAM_Entry& entry : Side(side).starters) {
-            if (Is_Keeper(entry) || !Is_On_Pitch(entry.Player_ID())) continue;
+            if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
             const cKT_Player& player = *Pass_Player(entry.Player_ID());
             const float attack = 0.4f * Skill(player, 17) + 0.4f * Skill(player, 10) + 0.2f * Skill(player, 12);
             const float chance = static_cast<float>(Goal_Chance(attack, defence[1 - side])) / 100.0f;
