@@ -61,19 +61,27 @@ public:
     static int32_t Skill(const cKT_Player& player, int32_t field) {
         cPass_Players* cache = current;
         if (cache == nullptr || field < 0 || field >= SKILLS) return player.Get_Effective_Skill(field);
-        const uintptr_t key = reinterpret_cast<uintptr_t>(&player);
-        for (uint32_t at = Hash(key);; at = (at + 1) & (TABLE - 1)) {
-            const uint8_t slot = cache->by_player[at];
-            if (slot == 0) return player.Get_Effective_Skill(field);
-            Known& known = cache->known[slot - 1];
-            if (known.player != &player) continue;
-            const uint32_t bit = 1u << field;
-            if ((known.skills_known & bit) == 0) {
-                known.skills[field] = static_cast<uint8_t>(player.Get_Effective_Skill(field));
-                known.skills_known |= bit;
+        // The steps ask a player for several skills in a row: the last one asked is tried first.
+        Known* known = cache->last;
+        if (known == nullptr || known->player != &player) {
+            known = nullptr;
+            const uintptr_t key = reinterpret_cast<uintptr_t>(&player);
+            for (uint32_t at = Hash(key);; at = (at + 1) & (TABLE - 1)) {
+                const uint8_t slot = cache->by_player[at];
+                if (slot == 0) return player.Get_Effective_Skill(field);
+                if (cache->known[slot - 1].player == &player) {
+                    known = &cache->known[slot - 1];
+                    break;
+                }
             }
-            return known.skills[field];
+            cache->last = known;
         }
+        const uint32_t bit = 1u << field;
+        if ((known->skills_known & bit) == 0) {
+            known->skills[field] = static_cast<uint8_t>(player.Get_Effective_Skill(field));
+            known->skills_known |= bit;
+        }
+        return known->skills[field];
     }
 
 private:
@@ -135,6 +143,7 @@ private:
     uint8_t by_player[TABLE] = {};  // entry + 1 by the player's address, 0 free
     Known known[SIZE];
     int32_t count = 0;
+    Known* last = nullptr;  // the entry Skill read last
 };
 
 inline float Skill(const cKT_Player& player, int32_t field) { return static_cast<float>(cPass_Players::Skill(player, field)); }

@@ -71,6 +71,52 @@ TEST(HAM_Match, EventsRunLatestFirstAndANewEventFollowsItsMinute) {
     EXPECT_EQ(fouls.Find_Stretch_End(0)->minute, 40);
 }
 
+// The look-ups by slot give what the searches give: the slot when it alone names the player, else the first
+// entry or record that does.
+TEST(HAM_Match, LookUpsBySlotFindWhatTheSearchesFind) {
+    std::unique_ptr<cKT_HAM_Lineup> lineup = Lineup(1, 5);
+    const struct {
+        const char* name;
+        int32_t copy_from;  // starter slot whose player is named again in slot 7, -1 none
+        uint16_t player;
+        bool bench;
+        int32_t slot;
+    } cases[] = {
+        {"own starter slot", -1, 8, false, 7},  {"own bench slot", -1, 13, true, 1},
+        {"another slot", -1, 3, false, 7},      {"nobody", -1, 99, false, 7},
+        {"empty bench slot", -1, 0, true, 6},   {"named twice, later slot", 2, 3, false, 7},
+        {"named twice, first slot", 2, 3, false, 2}};
+    for (const auto& c : cases) {
+        cKT_HAM_Lineup team = *lineup;
+        if (c.copy_from >= 0) team.starters[7].record.player = team.starters[c.copy_from].record.player;
+        const bool unique = team.Names_Unique();
+        EXPECT_EQ(unique, c.copy_from < 0) << c.name;
+        const cKT_HAM_Entry& same = c.bench ? team.bench[c.slot] : team.starters[c.slot];
+        EXPECT_EQ(team.Find_Entry_At(c.player, same, unique), team.Find_Entry(c.player)) << c.name;
+    }
+
+    cKT_HAM_Match match;
+    match.Set_Lineup(0, Lineup(1));
+    match.Set_Lineup(1, Lineup(30));
+    match.Generate_Final_Lineup();
+    ASSERT_EQ(match.Get_Player_Count(0), 18);
+    const struct {
+        const char* name;
+        int32_t twice;  // a record of side 1 renamed to side 0's record 4, -1 none
+        uint16_t player;
+        int32_t side, n;
+    } records[] = {{"own record", -1, 5, 0, 4},       {"other side", -1, 35, 0, 4}, {"past the count", -1, 5, 0, 30},
+                   {"side 1", -1, 35, 1, 5},           {"nobody", -1, 99, 1, 5},     {"named on both sides", 5, 5, 1, 5},
+                   {"both sides, first", 5, 5, 0, 4}};
+    for (const auto& r : records) {
+        cKT_HAM_Stats stats = match.stats;
+        if (r.twice >= 0) stats.players[1][r.twice].player = stats.players[0][4].player;
+        const bool unique = stats.Records_Unique();
+        EXPECT_EQ(unique, r.twice < 0) << r.name;
+        EXPECT_EQ(stats.Find_Player_At(r.player, r.side, r.n, unique), stats.Find_Player(r.player)) << r.name;
+    }
+}
+
 TEST(HAM_Match, ACopyOwnsItsEventsAndOutlivesTheClearedSource) {
     auto source = std::make_unique<cKT_HAM_Match>();
     source->Set_Lineup(0, Lineup(1));

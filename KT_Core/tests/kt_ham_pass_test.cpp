@@ -8,8 +8,10 @@
 #include "BPC_Random.h"
 #include "DebugCapture.h"
 #include "KT_HAMWorld.h"
+#include "KT_Positions.h"
 #include "cKT_Ban.h"
 #include "cKT_Competition.h"
+#include "cKT_Player.h"
 #include "cKT_Save_Result.h"
 #include "kt_ham.h"
 
@@ -389,6 +391,93 @@ std::vector<uint32_t> Goals_And_Cards(const cKT_Save_Result& r) {
                 out.push_back(5000000u + static_cast<uint32_t>(side) * 1000000u + event.player * 1000u + event.minute * 10u + event.flag);
     }
     return out;
+}
+
+// The zones worked out in one walk are those worked out group by group, whoever is missing.
+TEST_F(HAMPass, TheZonesOfOneWalkAreTheZonesOfEachGroup) {
+    ASSERT_EQ(engine.Setup(&fixture), 1);
+    for (int32_t variant = 0; variant < 3; ++variant) {
+        cKT_HAM_Lineup lineup = Lineup(variant % 2);
+        if (variant == 1) lineup.starters[4].record.player = 0;
+        if (variant == 2) P(lineup.starters[6].record.player).Set_Active(0);
+        float zones[3] = {};
+        cKT_HAM::Zone_Strengths(lineup, &zones[0], &zones[1], &zones[2]);
+        const uint8_t groups[3] = {KT_POSITION_GROUP_DEFENCE, KT_POSITION_GROUP_MIDFIELD, KT_POSITION_GROUP_ATTACK};
+        for (int32_t zone = 0; zone < 3; ++zone) {
+            EXPECT_EQ(zones[zone], cKT_HAM::Zone_Strength(lineup, groups[zone])) << variant << " " << zone;
+            EXPECT_GT(zones[zone], 0.0f) << variant << " " << zone;
+        }
+        if (variant == 2) P(lineup.starters[6].record.player).Set_Active(1);
+    }
+}
+
+// A pass reads each entry in place only while every player is named once: a player named twice is taken, as
+// the look-up by id takes him, from his first entry, here one that was substituted.
+TEST_F(HAMPass, APlayerNamedTwiceIsReadFromHisFirstEntry) {
+    Level(1, 75);
+    Level(21, 75);
+    for (const bool twice : {false, true}) {
+        ASSERT_EQ(engine.Setup(&fixture), 1);
+        cKT_HAM_Lineup& home = Lineup(0);
+        std::vector<int32_t> outfield;
+        for (int32_t slot = 0; slot < cKT_HAM_Lineup::STARTERS; ++slot)
+            if (home.starters[slot].position != cKT_HAM_Lineup::GOALKEEPER && home.starters[slot].Has_Player()) outfield.push_back(slot);
+        ASSERT_GE(outfield.size(), 2u);
+        cKT_HAM_Entry& first = home.starters[outfield[0]];
+        cKT_HAM_Entry& later = home.starters[outfield[1]];
+        first.record.Set(Rec::SUB_MINUTE, 30);
+        if (twice) later.record.player = first.record.player;
+        people_test::SeededGame seeded(77);
+        engine.Pass();
+        EXPECT_EQ(later.record.Get(Rec::POINTS) == 0, twice);
+        EXPECT_EQ(later.record.Get(Rec::COMPLETION) == 0, twice);
+        EXPECT_EQ(first.record.Get(Rec::POINTS), 0u);
+    }
+}
+
+// Between the passes of a match a player may be hurt: the next pass finds him unfit, though his skills are
+// still those the first pass read. Unfit, he keeps the completion the first stretch gave him; fit, the second
+// pass sets it anew.
+TEST_F(HAMPass, APlayerHurtBetweenPassesIsUnfitInTheNext) {
+    class cHurtingHAM : public cKT_HAM {
+    public:
+        using cKT_HAM::cKT_HAM;
+        uint16_t player = 0;
+        bool hurt = false;
+        int32_t passes = 0;
+        uint32_t before = 0, after = 0;  // his completion around the second pass
+
+    protected:
+        void Pass() override {
+            const cKT_HAM_Entry* entry = nullptr;
+            for (const cKT_HAM_Entry& e : Working().Get_Lineup(0)->starters)
+                if (e.record.player == player) entry = &e;
+            if (++passes == 2 && entry != nullptr) before = entry->record.Get(Rec::COMPLETION);
+            cKT_HAM::Pass();
+            if (passes == 2 && entry != nullptr) after = entry->record.Get(Rec::COMPLETION);
+            if (passes != 1) return;
+            Working().Add_Event(cKT_HAM_Event::STRETCH_END, 45, cID(), 0, 0);
+            if (hurt) cKT_Player::Resolve(Player_ID(player))->Get_Injury().remaining = 5.0f;
+        }
+    };
+    Level(1, 75);
+    Level(21, 75);
+    for (const bool hurt : {false, true}) {
+        cHurtingHAM engine_hurting(&world.core);
+        engine_hurting.hurt = hurt;
+        core().ham = &engine_hurting;
+        ASSERT_EQ(engine_hurting.Setup(&fixture), 1);
+        for (const cKT_HAM_Entry& e : engine_hurting.Working().Get_Lineup(0)->starters)
+            if (e.position != cKT_HAM_Lineup::GOALKEEPER && e.Has_Player()) engine_hurting.player = e.record.player;
+        ASSERT_NE(engine_hurting.player, 0);
+        people_test::SeededGame seeded(4711);
+        ASSERT_EQ(engine_hurting.Play_Match(), 1);
+        EXPECT_GE(engine_hurting.passes, 2) << hurt;
+        EXPECT_GT(engine_hurting.before, 0u) << hurt;
+        EXPECT_EQ(engine_hurting.after == engine_hurting.before, hurt) << engine_hurting.after;
+        P(engine_hurting.player).Get_Injury().remaining = 0.0f;
+        core().ham = &engine;
+    }
 }
 
 TEST_F(HAMPass, ASeededMatchGivesItsRecordedResult) {
