@@ -115,8 +115,25 @@ private:
     void Take_Penalties(int32_t conceding, int32_t count);
     void Share_Leftover_Shots(int32_t side, int32_t left);
     // Is_On_Pitch of the entry's player. While a pass runs with every player named once in the working
-    // line-ups, an entry of theirs is the one the look-up by id would find, and is read directly.
-    bool On_Pitch(const cKT_HAM_Entry& entry);
+    // line-ups, an entry of theirs is the one the look-up by id would find, and is read directly: the entry
+    // is found among them by its address.
+    bool On_Pitch(const cKT_HAM_Entry& entry) {
+        if (names_unique) {
+            const uintptr_t at = reinterpret_cast<uintptr_t>(&entry);
+            for (int32_t side = 0; side < 2; ++side) {
+                const cKT_HAM_Lineup& lineup = *pass_lineups[side];
+                int32_t k = -1;
+                if (const uintptr_t d = at - reinterpret_cast<uintptr_t>(lineup.starters); d < sizeof lineup.starters)
+                    k = static_cast<int32_t>(d / sizeof(cKT_HAM_Entry));
+                else if (const uintptr_t b = at - reinterpret_cast<uintptr_t>(lineup.bench); b < sizeof lineup.bench)
+                    k = cKT_HAM_Lineup::STARTERS + static_cast<int32_t>(b / sizeof(cKT_HAM_Entry));
+                if (k >= 0)
+                    return entry_fit[side][k] && entry.record.Get(cKT_HAM_PlayerRec::SUB_MINUTE) == 0 &&
+                           entry.record.Get(cKT_HAM_PlayerRec::OFF_THE_PITCH) == 0;
+            }
+        }
+        return Is_On_Pitch(entry.Player_ID());
+    }
     // At a pass's start: each working entry's player fit or not, and whether every player is named once.
     void Mark_Fit_Entries();
     // A shoot-out kick against a keeper's value: 1 scored, 0 missed, -1 not taken (the taker does not resolve).
@@ -136,5 +153,6 @@ private:
     int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
     bool names_unique = false;  // for the pass running: no player named twice in the working line-ups
     kt_ham::cPass_Players* match_players = nullptr;  // Play_Match's cache for its passes, while it plays
+    const cKT_HAM_Lineup* pass_lineups[2] = {};  // the working line-ups the running pass marked
     bool entry_fit[2][cKT_HAM_Lineup::STARTERS + cKT_HAM_Lineup::BENCH] = {};  // by side, starters then bench
 };

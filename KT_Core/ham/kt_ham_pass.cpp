@@ -89,24 +89,8 @@ void cKT_HAM::Mark_Fit_Entries() {
     }
     // The pass's look-ups count each player once: as many as named, and nobody is named twice.
     names_unique = cPass_Players::Known_Count() == named;
-}
-
-bool cKT_HAM::On_Pitch(const cKT_HAM_Entry& entry) {
-    if (names_unique && Has_Lineups()) {
-        // Where the entry lies among the working line-ups' entries, by address.
-        const uintptr_t at = reinterpret_cast<uintptr_t>(&entry);
-        for (int32_t side = 0; side < 2; ++side) {
-            const cKT_HAM_Lineup& lineup = Side(side);
-            int32_t k = -1;
-            if (const uintptr_t d = at - reinterpret_cast<uintptr_t>(lineup.starters); d < sizeof lineup.starters)
-                k = static_cast<int32_t>(d / sizeof(cKT_HAM_Entry));
-            else if (const uintptr_t b = at - reinterpret_cast<uintptr_t>(lineup.bench); b < sizeof lineup.bench)
-                k = cKT_HAM_Lineup::STARTERS + static_cast<int32_t>(b / sizeof(cKT_HAM_Entry));
-            if (k < 0) continue;
-            return entry_fit[side][k] && entry.record.Get(P::SUB_MINUTE) == 0 && entry.record.Get(P::OFF_THE_PITCH) == 0;
-        }
-    }
-    return Is_On_Pitch(entry.Player_ID());
+    pass_lineups[0] = &Side(0);
+    pass_lineups[1] = &Side(1);
 }
 
 bool cKT_HAM::Is_On_Pitch(cID id) {
