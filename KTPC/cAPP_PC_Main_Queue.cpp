@@ -27,10 +27,11 @@ constexpr int32_t APPQUEUE_WRONG_LOCALE_STRING = 551;
 class cAPPQueue_CoreFiles : public cAPP_Game_Files {
 public:
     int32_t Save(const char* path) override {
-        // The work buffer lives for this save only.
-        std::vector<uint8_t> buffer(cKT_Core::LOAD_LIMIT);
+        // One work buffer for every save, made at the first: a save writes the bytes it uses before reading
+        // them, and a new 20 MB block cleared for each save cost more than the save itself.
+        if (save_buffer.empty()) save_buffer.resize(cKT_Core::LOAD_LIMIT);
         cBPC_File file;
-        return SS_System().Save(&file, path, buffer.data(), static_cast<int32_t>(buffer.size()));
+        return SS_System().Save(&file, path, save_buffer.data(), static_cast<int32_t>(save_buffer.size()));
     }
     bool Load(const char* path) override {
         if (KT_Game_Core == nullptr) return false;
@@ -42,6 +43,9 @@ public:
         KT_Game_Core->Tick(0);
         return true;
     }
+
+private:
+    std::vector<uint8_t> save_buffer;
 };
 
 // The error's message in the alert, and the error cleared: the game goes on, so the error system records again (a

@@ -51,6 +51,7 @@ public:
     using cKT_HAM::cKT_HAM;
     int64_t pass_ns = 0;
     int64_t passes = 0;
+    int64_t pass_allocations = 0;
     int32_t goals[2] = {};
     int32_t shots[2] = {};
     int32_t bookings[2] = {};
@@ -60,9 +61,11 @@ public:
 
 protected:
     void Pass() override {
+        const int64_t allocated = allocations.load();
         const Clock::time_point start = Clock::now();
         cKT_HAM::Pass();
         pass_ns += Nanoseconds(Clock::now() - start);
+        pass_allocations += allocations.load() - allocated;
         ++passes;
     }
     void Player_Statistics() override {
@@ -193,6 +196,7 @@ void BM_HAM_Season(benchmark::State& state) {
     state.counters["rest_us"] = static_cast<double>(play_ns - world.engine->pass_ns) / n / 1000.0;
     state.counters["passes_per_match"] = static_cast<double>(world.engine->passes) / n;
     state.counters["allocs_per_match"] = static_cast<double>(allocations.load() - allocations_before) / n;
+    state.counters["pass_allocs_per_match"] = static_cast<double>(world.engine->pass_allocations) / n;
     state.counters["match_us"] = static_cast<double>(setup_ns + play_ns) / n / 1000.0;
 }
 BENCHMARK(BM_HAM_Season)->Unit(benchmark::kMillisecond);
