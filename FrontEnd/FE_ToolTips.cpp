@@ -46,8 +46,10 @@ cUI_FlowNode* Tips_Active_Menu() {
     return flow != nullptr ? flow->Get_Active_Menu() : nullptr;
 }
 
+// A link is open unless its filler closes it after (a bot's or a retiring player's details).
 void Tips_Link(UIP_InfoItem& e, int32_t text, cID id, uint16_t screen) {
     e.type = UIP_InfoItem::TYPE_FLOW_LINK;
+    e.enabled = 1;
     Tool_Tip_Item_SetText(e, text);
     e.linked_id = id;
     e.flow_node = static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, screen).GetValue());

@@ -372,6 +372,7 @@ TEST_F(ToolTipGame, TheUserClubsAndPeopleHaveTheirMenus) {
                 EXPECT_EQ(e.type, UIP_InfoItem::TYPE_FLOW_LINK) << c.what << " " << i;
                 EXPECT_EQ(e.flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, static_cast<uint16_t>(-c.items[i])).GetValue()))
                     << c.what << " " << i;
+                EXPECT_EQ(e.enabled, 1) << c.what << " " << i << ": a link the tree may follow";
             }
         }
     }
