@@ -5,6 +5,7 @@
 
 #include "BPC_TypeIDs.h"
 #include "FR_Questions.h"
+#include "FR_Screen_Hub.h"
 #include "KT_Core_Helpers.h"
 #include "KT_Person_Lookup.h"
 #include "KT_Staff_Common.h"
@@ -16,6 +17,8 @@
 #include "cKT_NG_Coach.h"
 #include "cKT_NG_Physio.h"
 #include "UI_TypeIDs.h"
+#include "cFR_Base.h"
+#include "cFR_Flow.h"
 #include "cKTME_Control.h"
 #include "cKT_Club.h"
 #include "cKT_Fix.h"
@@ -26,6 +29,7 @@
 #include "cKT_TransferList.h"
 #include "cKT_User.h"
 #include "cUI_FlowLink.h"
+#include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "kt_core.h"
 #include "kt_strings.h"
@@ -462,4 +466,17 @@ void Install_Tool_Tip_Fillers() {
     cUIP_Tree::SetFiller(9, ToolTip_Club);
     cUIP_Tree::SetFiller(11, ToolTip_User);
     cUIP_Tree::SetItemActions(ToolTip_Run_Action);
+}
+
+cUI_FlowNode* cFR_Flow::Open_Linked_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) {
+    auto* target = dynamic_cast<cFR_Base*>(node);
+    if (target == nullptr) return nullptr;
+    // The pop-up itself is no source for the menu: its opener deletes it once the link is followed. A dialog keeps
+    // the menu it was opened over beneath it through that menu's top element; a screen, as the hub's, has none.
+    cUI_Base* parent = nullptr;
+    if (target->Is_Dialog()) {
+        cUI_Scene* scene = element != nullptr ? element->GetScene() : nullptr;
+        if (scene != nullptr && !scene->GetElements().empty()) parent = scene->GetElements().front();
+    }
+    return Hub_Open_Over_Desk(system, target, parent, context, true);
 }

@@ -415,15 +415,9 @@ void Hub_Screen_Input() {
     Hub_Toggle();
     cFR_Base* opened = nullptr;
     if (!target->Is_Dialog()) {
-        // Every other menu closes; the desk stays beneath the new screen (taken up again when it was left for
-        // another), so that the screen's way back leads to it.
-        cFR_Base* desk = Hub_Desk(system, node);
-        system.Deactivate_All_But(desk);
-        if (desk != nullptr && desk->Get_ID() != node && !desk->Is_Active())
-            system.Open_Menu(desk, nullptr, desk->Get_Context_ID());
         cUI_Base* top = Hub_Top_Element(hub_scene);
         if (top != nullptr) top->SetLinkedField(context);
-        opened = system.Open_Menu(target, top, context);
+        opened = Hub_Open_Over_Desk(system, target, top, context, false);
     } else {
         if (FR_Hub_Play_Sound != nullptr) FR_Hub_Play_Sound(cID(4, HubS::DIALOG_SOUND));
         auto* over = dynamic_cast<cFR_Menu*>(system.Get_Top_Active_Menu());
@@ -431,6 +425,21 @@ void Hub_Screen_Input() {
     }
     if (opened != nullptr) opened->Set_Context_ID(context);
     flow->Set_Forced_Context(cID());
+}
+
+cFR_Base* Hub_Open_Over_Desk(cFR_System& system, cFR_Base* target, cUI_Base* parent, cID context, bool desk_closes_too) {
+    if (target == nullptr) return nullptr;
+    const cID node = target->Get_ID();
+    cFR_Base* desk = Hub_Desk(system, node);
+    const bool desk_shown = desk != nullptr && desk->Is_Active();
+    const int32_t desk_returns = desk != nullptr && desk->Get_Return() ? 1 : 0;
+    system.Deactivate_All_But(desk_closes_too ? nullptr : desk);
+    if (desk == nullptr) return system.Open_Menu(target, parent, context);
+    // Closed with the others, the desk is opened again as it was: its return word too, or a later exit of its own
+    // would drop it from the stack.
+    if (desk_closes_too) desk->Set_Return(desk_returns);
+    if (desk->Get_ID() != node && (desk_closes_too || !desk_shown)) system.Open_Menu(desk, nullptr, desk->Get_Context_ID());
+    return system.Open_Menu(target, parent, context);
 }
 
 void Hub_Screen_Highlight() {

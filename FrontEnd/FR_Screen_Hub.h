@@ -8,6 +8,8 @@
 
 #include "cID.h"
 
+class cFR_Base;
+class cFR_System;
 class cUI_Base;
 class cUI_Scene;
 
@@ -82,6 +84,11 @@ std::string Hub_Screen_Get_Item_Title(int32_t i);
 void Hub_Screen_Input();
 // The focused toolbar column's panel shown, the one before hidden.
 void Hub_Screen_Highlight();
+// Opens `target` from `parent` with the context over the desk: the home screen when it is open, else the menu on top
+// (none under the home screen itself). Every other open menu closes and the desk stays beneath, taken up again when
+// it was left, so that the new screen's way back leads to it; with `desk_closes_too` the desk closes with the others
+// and is opened again at once as it was. The opened menu, or null.
+cFR_Base* Hub_Open_Over_Desk(cFR_System& system, cFR_Base* target, cUI_Base* parent, cID context, bool desk_closes_too);
 
 // Set when the hub opens or closes: the next step refills the favourites and clears it. Null: never set.
 extern int32_t* FR_Hub_Refresh_Mark;

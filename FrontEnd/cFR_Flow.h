@@ -93,6 +93,8 @@ public:
     void Set_Exception_Value(const char* name, int32_t enabled) override { system.Set_Exception_Value(name, enabled); }
     cUI_FlowNode* Open_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) override;
     int32_t Deactivate_All() override { return system.Deactivate_All(); }
+    // Every menu closes, as the pop-up asks, but the screen opens over the desk as the hub's do (FE_ToolTips.cpp).
+    cUI_FlowNode* Open_Linked_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) override;
     void Broadcast_Event(int32_t id) override { UI_BroadcastEvent(this, id); }
     // The chain form of the IF node: its answer, `chosen` the node reached (the pending IF node while pending).
     int32_t ProcessCondition(cUI_FlowNode* node, cUI_FlowNode*& chosen) override;

@@ -384,11 +384,14 @@ int32_t cUIP_Tree::FollowLink(const UIP_InfoItem& entry) {
     cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
     cUI_FlowNode* found = flow != nullptr ? flow->Find_Node_By_ID(node) : nullptr;
     if (found == nullptr) return 1;
-    if (found->AsksInfoSound())
+    cUI_FlowNode* opened = nullptr;
+    if (found->AsksInfoSound()) {
         PlaySound(INFO_SOUND);
-    else
-        flow->Deactivate_All();
-    if (cUI_FlowNode* opened = flow->Open_Menu(this, linked_item, found)) opened->SetContextID(linked_item);
+        opened = flow->Open_Menu(this, linked_item, found);
+    } else {
+        opened = flow->Open_Linked_Menu(this, linked_item, found);
+    }
+    if (opened != nullptr) opened->SetContextID(linked_item);
     return 1;
 }
 

@@ -109,6 +109,12 @@ public:
     virtual cUI_FlowNode* Open_Menu(cUI_Base*, cID, cUI_FlowNode*) { return nullptr; }
     // Every open flow menu deactivated; how many were.
     virtual int32_t Deactivate_All() { return 0; }
+    // An information pop-up's link followed from `element`: every open flow menu deactivated, then the node's menu
+    // opened with the context; the menu, or null. The front end settles what the opened menu lies over.
+    virtual cUI_FlowNode* Open_Linked_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) {
+        Deactivate_All();
+        return Open_Menu(element, context, node);
+    }
     // An event id to every open menu's elements (UI_BroadcastEvent does it for a flow).
     virtual void Broadcast_Event(int32_t) {}
     // A condition node processed: its question's answer, FLOW_IF_PENDING while it has none; `chosen` becomes the node

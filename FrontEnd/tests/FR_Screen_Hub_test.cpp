@@ -603,6 +603,61 @@ TEST_F(HubGame, AScreenOpenedFromTheHubKeepsTheDeskBeneathItForItsWayBack) {
     EXPECT_TRUE(below->Is_Active());
 }
 
+// A pop-up's link through the flow's hook the UI calls: every menu closes as the link asks, and the desk is opened
+// again at once beneath the new screen as it was, so that the screen's way back leads to it. The pop-up, which its
+// opener deletes, is no source of the screen; a dialog keeps the top element of the menu it was opened over.
+TEST_F(HubScreen, ATipsLinkClosesEveryMenuAndOpensTheDeskAgainBeneathItsScreen) {
+    const cID context(kMenu, 77);
+    Template(6);
+    Template(110);
+    Template(1447);
+    Template(2229, 0, true);
+    cUI_FlowLink& link = flow;
+    const auto Link = [&](uint16_t number, cFR_Menu* over) {
+        cUI_Base* popup = over != nullptr && over->GetScene() != nullptr ? over->GetScene()->GetElements().front() : nullptr;
+        return dynamic_cast<cFR_Menu*>(link.Open_Linked_Menu(popup, context, flow.Find_Node_By_ID(cID(kMenu, number))));
+    };
+
+    // The home screen left for another menu, the pop-up opened on that one.
+    cFR_Menu* home = Open(6, context);
+    cFR_Menu* title = Open(110, context);
+    home->Set_Active(0);
+    const bool returns = home->Get_Return();
+    cFR_Menu* profile = Link(1447, title);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(system().Count(), 3);
+    EXPECT_TRUE(title->Is_Finished()) << "every other menu closes";
+    EXPECT_FALSE(home->Is_Finished()) << "the desk opened again";
+    EXPECT_TRUE(home->Is_Active());
+    EXPECT_EQ(home->Get_Return(), returns) << "as it was";
+    EXPECT_EQ(system().Get(2), profile);
+    EXPECT_EQ(profile->Get_Context_ID(), context);
+    EXPECT_EQ(profile->Get_Source_Element(), nullptr);
+
+    // The desk's own link: taken up again, nothing opened beneath it.
+    cFR_Menu* again = Link(6, profile);
+    EXPECT_EQ(again, home);
+    EXPECT_TRUE(profile->Is_Finished());
+    EXPECT_FALSE(home->Is_Finished());
+    EXPECT_EQ(home->Get_Return(), returns);
+
+    // A dialog over the desk.
+    cFR_Menu* dialog = Link(2229, home);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(home->Is_Finished());
+    EXPECT_EQ(dialog->Get_Source_Element(), home->GetScene()->GetElements().front());
+
+    // Without the home screen the menu on top is the desk.
+    flow.Clear();
+    Template(110);
+    Template(1447);
+    cFR_Menu* below = Open(110, context);
+    ASSERT_NE(Link(1447, below), nullptr);
+    ASSERT_EQ(system().Count(), 2);
+    EXPECT_FALSE(below->Is_Finished());
+    EXPECT_TRUE(below->Is_Active());
+}
+
 TEST_F(HubGame, FavouritesLoseBookmarksOfStaffWhoLeft) {
     kt_test::CoreStrings strings({{381, "empty"}, {416, "physio room"}, {417, "office"}});
     Template(1382, 4001);

@@ -98,7 +98,13 @@ public:
 class TreeFlow : public FakeFlow {
 public:
     int32_t Deactivate_All() override { return ++deactivations; }
+    // The front end's hook for a link: counted, then the default (deactivate all, open).
+    cUI_FlowNode* Open_Linked_Menu(cUI_Base* element, cID context, cUI_FlowNode* node) override {
+        ++linked_opens;
+        return cUI_FlowLink::Open_Linked_Menu(element, context, node);
+    }
     int deactivations = 0;
+    int linked_opens = 0;
 };
 
 class Owner : public cUI_Base {};
@@ -427,11 +433,13 @@ TEST_F(Trees, AFlowLinkOpensItsNodesMenuWithTheLinkedItemAsContext) {
         auto tree = Open({e});
         flow.opened.clear();
         flow.deactivations = 0;
+        flow.linked_opens = 0;
         link.sounds.clear();
         EXPECT_EQ(tree->OnAccept(0, 1.0f), 1);
         if (c.opened == nullptr) {
             EXPECT_TRUE(flow.opened.empty());
             EXPECT_EQ(flow.deactivations, 0);
+            EXPECT_EQ(flow.linked_opens, 0);
             continue;
         }
         ASSERT_EQ(flow.opened.size(), 1u);
@@ -439,6 +447,7 @@ TEST_F(Trees, AFlowLinkOpensItsNodesMenuWithTheLinkedItemAsContext) {
         EXPECT_EQ(flow.opened[0].context, c.linked);
         EXPECT_EQ(c.opened->Get_Context_ID(), c.linked);
         EXPECT_EQ(flow.deactivations, c.info_sound ? 0 : 1);
+        EXPECT_EQ(flow.linked_opens, c.info_sound ? 0 : 1) << "the front end's hook opens what closes the menus";
         EXPECT_EQ(link.sounds, c.info_sound ? std::vector<uint16_t>{cUIP_Tree::INFO_SOUND} : std::vector<uint16_t>{});
     }
 }

@@ -34,6 +34,8 @@
 #include "MenuPictures.h"
 // After it: the frame draws with GL.
 #include "FR_DisplayFrame.h"
+// After both: the game whose desk the tests leave.
+#include "DeskRun.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -151,68 +153,6 @@ TEST(HubOptionsDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
     KT_Option_Instant_Result = instant_before;
     KT_Option_Match_Speed = speed_before;
     KT_Preferences().Reset();
-    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-// What the tests below drive: a game under way whose desk the hub's home column opened, the hub armed over it.
-using On_The_Desk = std::function<void(cUI_System&, cFR_Flow&, cNDS_System&, cAPP_View&, cUI_Scene* hub_scene,
-                                       cFR_Base* desk, cUI_Scene* desk_scene)>;
-
-// Starts the window and the game, opens the desk from the hub and runs `body` on it; everything is put back after.
-void Run_On_The_Desk(const On_The_Desk& body) {
-    BPC_Error().ResetForTests();
-    const TestFolder folder;  // the user folder, where the preferences go
-    Harness harness;
-    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
-    cUI_System& ui = harness.UI();
-    ui.GetClock().SetAveraging(false);
-    const FR_DisplayGamePrimers primers(ui);
-    ASSERT_TRUE(primers.ready);
-    cNDS_System& nds = *ui.GetNDS();
-    UI_ClearScreenCallbacks();
-    ASSERT_TRUE(FR_Register_Screen_Callbacks());
-    Home_Screen_InitGlobals();
-    const int32_t input_before = FE_FrameInputCode;
-    FE_FrameInputCode = 0;
-    FR_Frame_Input_Code = &FE_FrameInputCode;
-    {
-        season_test::Game game;
-        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
-        game.Take_Home_Club();
-        KT_Game_Core->informer.Remove_All_Messages();
-        cFR_Flow flow;
-        flow.Install(ui);
-        ASSERT_EQ(flow.Load_Project(), 1);
-        ASSERT_EQ(Register_Questions(&flow), 1);
-        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
-        ASSERT_NE(hub, nullptr);
-        cAPP_View view(nullptr);
-        FR_DisplayFrames(ui, flow, nds, 60);
-        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
-
-        // The hub's home column opens the desk.
-        view.Middle_Up();
-        FR_DisplayFrames(ui, flow, nds, 20);
-        cUI_Scene* hub_scene = hub->menu->GetScene();
-        ASSERT_NE(hub_scene, nullptr);
-        FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_home"));
-        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home"));
-        FR_DisplayFrames(ui, flow, nds, 30);
-        ASSERT_EQ(flow.Get_System().Count(), 1) << "the title closed";
-        cUI_Scene* desk_scene = Home_State().scene;
-        ASSERT_NE(desk_scene, nullptr);
-        body(ui, flow, nds, view, hub_scene, flow.Get_System().Get(0), desk_scene);
-
-        ui.SetFocusedElement(nullptr);
-        flow.Clear();
-        ui.SetCurrentScene(nullptr);
-    }
-    FR_Frame_Input_Code = nullptr;
-    FR_Hub_Refresh_Mark = nullptr;
-    FE_FrameInputCode = input_before;
-    Home_Screen_InitGlobals();
-    UI_ClearScreenCallbacks();
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

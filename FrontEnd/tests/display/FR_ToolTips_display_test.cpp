@@ -1,5 +1,6 @@
 /** @file FR_ToolTips_display_test.cpp Another club's player's pop-up over a running game in a real window: the info
- * key opens it with the game's items, and its shortlist item puts him on the user's shortlist. */
+ * key opens it with the game's items, and its shortlist item puts him on the user's shortlist. The screen a pop-up's
+ * link opens from the desk goes back to the desk. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "cFE_LocaleLink.h"
 #include "cKT_Club.h"
 #include "cKT_User.h"
+#include "cAPP_View.h"
+#include "cFR_Menu.h"
 #include "cUIP_Button.h"
 #include "cUIP_ToolTip.h"
 #include "cUIP_Tree.h"
@@ -25,6 +28,10 @@
 
 // Last: it brings in X11's headers.
 #include "MenuPictures.h"
+// After it: the frame draws with GL.
+#include "FR_DisplayFrame.h"
+// After both: the game whose desk the tests leave.
+#include "DeskRun.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -190,6 +197,74 @@ TEST(ToolTipDisplay, AnotherClubsPlayersPopUpShortlistsHim) {
         EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The user's pop-up opened by a right click on the desk, its link followed with the arrows and Enter: every menu
+// closes as the link asks, the desk is opened again beneath the screen, and Backspace or a right click on the screen
+// leads back to the desk, drawn again. The desk answers the hub afterwards, the screens it opens lying over it.
+TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
+    Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+                       cFR_Base* desk, cUI_Scene* desk_scene) {
+        const TipsInstalled installed;
+        const Rect frame = MenuDescription(KT_WORLD_FILE).Of("manager_profile", "Frame").Inset(40);
+        ASSERT_GT(frame.w, 0);
+        cUI_Base* opener = desk_scene->FindElementByName("PCB_Next_Day");
+        ASSERT_NE(opener, nullptr);
+        const float x = (opener->GetLeft() + opener->GetRight()) / 2, y = (opener->GetTop() + opener->GetBottom()) / 2;
+        const auto day = KT_Game_Core->clock.now;
+
+        for (const bool by_key : {true, false}) {
+            SCOPED_TRACE(by_key ? "Backspace" : "a right click");
+            // The keys reach a pop-up through the element that holds it.
+            ui.SetFocusedElement(opener);
+            view.Right_Up(x, y);
+            FR_DisplayFrames(ui, flow, nds, 6);
+            auto* tree = dynamic_cast<cUIP_Tree*>(UI_OpenToolTip);
+            ASSERT_NE(tree, nullptr) << "the right click opened no pop-up";
+            EXPECT_EQ(tree->GetTreeKind(), 11) << "the desk's user";
+            int32_t link = -1;
+            for (int32_t r = 0; r < tree->GetItemCount(); ++r)
+                if (tree->GetItem(r)->type == UIP_InfoItem::TYPE_FLOW_LINK) link = r;
+            ASSERT_GE(link, 0) << "the user's pop-up links to his profile";
+            for (int32_t r = 0; r < link; ++r) FR_DisplayKey(view, ui, flow, nds, APP_KEY_DOWN);
+            FR_DisplayKey(view, ui, flow, nds, APP_KEY_ENTER);
+            EXPECT_EQ(UI_OpenToolTip, nullptr) << "the followed link closed the pop-up";
+            ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "manager_profile")) << "at " << FR_DisplayActiveFile(flow);
+            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_EQ(flow.Get_System().Count(), 2);
+            EXPECT_EQ(flow.Get_System().Get(0), desk) << "the desk opened again beneath the screen";
+            EXPECT_EQ(flow.Get_Active_Menu()->Get_Context_ID(), desk->Get_Context_ID()) << "the screen is the desk's user's";
+            auto* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+            ASSERT_NE(screen, nullptr);
+            ASSERT_EQ(ui.GetCurrentScene(), screen->GetScene());
+            const Picture shown;
+
+            if (by_key) {
+                FR_DisplayKey(view, ui, flow, nds, APP_KEY_BACK);
+            } else {
+                view.Right_Up(60.0f, 60.0f);  // outside the screen's frame
+                FR_DisplayFrames(ui, flow, nds, 6);
+            }
+            ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
+            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
+            EXPECT_EQ(flow.Get_System().Get(0), desk);
+            EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
+            const Picture back;
+            EXPECT_GT(back.Differences(shown, frame, 40), frame.w * frame.h / 4) << "the desk drawn over the frame";
+        }
+        EXPECT_EQ(KT_Game_Core->clock.now, day) << "the Enter that followed the link pressed no day button";
+
+        // The desk is live: the hub rises over it, and the screen its entry opens lies over the desk.
+        view.Middle_Up();
+        FR_DisplayFrames(ui, flow, nds, 20);
+        ASSERT_EQ(FR_Display_Hub_Word, 1);
+        FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_manager"));
+        FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("nmanager2_1"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "manager_record")) << "at " << FR_DisplayActiveFile(flow);
+        ASSERT_EQ(flow.Get_System().Count(), 2);
+        EXPECT_EQ(flow.Get_System().Get(0), desk) << "the same desk beneath";
+    });
 }
 
 }  // namespace KT_UNITY_FILE
