@@ -78,7 +78,10 @@ uint32_t Conv_Event(const cWB_Table& t, bool deferred) {
 WB_Conversation Conv_Read(const WB_Value& item, int32_t code_page) {
     const cWB_Table c(item, "a conversation", {"script", "nodes"});
     WB_Conversation out;
-    out.script = static_cast<int32_t>(c.Int("script", 0, cWB_Conversations::LAST_SCRIPT));
+    if (c.Has("script") && c.At("script").is_integer() && c.At("script").as_integer() == 0)
+        WB_Fail(c.At("script"), "script 0 cannot start: its start key is the root's; scripts are numbered 1-" +
+                                    std::to_string(cWB_Conversations::LAST_SCRIPT));
+    out.script = static_cast<int32_t>(c.Int("script", cWB_Conversations::FIRST_SCRIPT, cWB_Conversations::LAST_SCRIPT));
     const WB_Value::array_type& list = c.Array("nodes");
     if (list.empty()) WB_Fail(c.At("nodes"), "a conversation needs nodes");
     // Node i of the description is record i + 1; names first, as a goto may name a later node.

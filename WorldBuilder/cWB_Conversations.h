@@ -18,6 +18,8 @@ struct WB_Conversation {
 
 class cWB_Conversations {
 public:
+    // Script 0 would start at the first node keyed 0, the root, which ends the conversation at once.
+    static constexpr int64_t FIRST_SCRIPT = 1;
     static constexpr int64_t LAST_SCRIPT = 511;  // a start key has nine bits
     static constexpr size_t LONGEST_TEXT = 255;  // a line of the conversation's request with its NUL
     static constexpr size_t MOST_CHILDREN = 20;

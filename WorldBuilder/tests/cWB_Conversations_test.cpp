@@ -80,7 +80,7 @@ parent = "no"
 blank = true
 
 [[conversations]]
-script = 0
+script = 1
 
 [[conversations.nodes]]
 id = "only"
@@ -120,8 +120,8 @@ std::vector<Script_Node> Script_40() {
     };
 }
 
-std::vector<Script_Node> Script_0() {
-    return {Script_Node{}, Script_Node{.text = "Hi"}, Script_Node{.text = "Bye", .parent = 1},
+std::vector<Script_Node> Script_1() {
+    return {Script_Node{}, Script_Node{.text = "Hi", .start_key = 1}, Script_Node{.text = "Bye", .parent = 1},
             Script_Node{.text = "", .parent = 2, .type = 7}};
 }
 
@@ -180,7 +180,7 @@ TEST_F(Conversations, EachScriptIsWrittenInItsLanguagesFolder) {
         std::vector<Script_Node> nodes;
     } cases[] = {
         {"assets/english/scripts/00000041.esc", Script_40()},
-        {"assets/english/scripts/00000001.esc", Script_0()},
+        {"assets/english/scripts/00000002.esc", Script_1()},
         {"assets/french/scripts/00000041.fsc", Script_40()},
     };
     for (const auto& c : cases) EXPECT_EQ(TestFolder::Read(out + "/" + c.file), kt_scripts::Script_File(c.nodes)) << c.file;
@@ -198,20 +198,22 @@ TEST_F(Conversations, EachScriptIsWrittenInItsLanguagesFolder) {
 }
 
 TEST_F(Conversations, FileNamesCountFromOne) {
-    EXPECT_EQ(cWB_Conversations::File_Name(0, ".esc"), "scripts/00000001.esc");
+    EXPECT_EQ(cWB_Conversations::File_Name(1, ".esc"), "scripts/00000002.esc");
     EXPECT_EQ(cWB_Conversations::File_Name(511, ".rsc"), "scripts/00000512.rsc");
 }
 
 TEST_F(Conversations, BadScriptsAreRefusedWithTheirLine) {
     const std::string many_nodes =
-        Repeat("[[conversations.nodes]]\nid = \"r\"\nparent = \"no\"\ntext = \"r\"\n\n", 20) + "[[conversations]]\nscript = 0";
+        Repeat("[[conversations.nodes]]\nid = \"r\"\nparent = \"no\"\ntext = \"r\"\n\n", 20) + "[[conversations]]\nscript = 1";
     std::string numbered_nodes = many_nodes;
     for (size_t at = numbered_nodes.find("\"r\"\nparent"), k = 0; at != std::string::npos;
          at = numbered_nodes.find("\"r\"\nparent", at + 1), ++k)
         numbered_nodes.replace(at, 3, "\"r" + std::to_string(k) + "\"");
     const Edit cases[] = {
-        {"script = 0", "script = 40", 58, "script 40 twice"},
-        {"script = 40", "script = 512", 2, "\"script\" is 512, outside 0-511"},
+        {"script = 1", "script = 40", 58, "script 40 twice"},
+        {"script = 40", "script = 512", 2, "\"script\" is 512, outside 1-511"},
+        {"script = 40", "script = 0", 2, "script 0 cannot start: its start key is the root's; scripts are numbered 1-511"},
+        {"script = 40", "script = -1", 2, "\"script\" is -1, outside 1-511"},
         {"id = \"no\"", "id = \"yes\"", 48, "node \"yes\" twice"},
         {"id = \"stop\"", "id = \"\"", 70, "\"id\" must name a node"},
         {"parent = \"won\"", "parent = \"nobody\"", 43, "parent \"nobody\" is no node above this one"},
@@ -239,7 +241,7 @@ TEST_F(Conversations, BadScriptsAreRefusedWithTheirLine) {
          "\"wordings\" holds at most 10 texts"},
         {"trigger = 2", "trigger = 2\ncolour = 1", 32, "unknown key \"colour\" in a node"},
         {"blank = true", "blank = 1", 55, "\"blank\" must be true or false"},
-        {"[[conversations]]\nscript = 0", numbered_nodes, 154, "node \"no\" has more than 20 children"},
+        {"[[conversations]]\nscript = 1", numbered_nodes, 154, "node \"no\" has more than 20 children"},
     };
     for (const Edit& c : cases) {
         const std::string file = folder.Write("conversations.toml", Apply(SCRIPTS, c));
@@ -270,10 +272,10 @@ TEST_F(Conversations, ShapesTheConversationCannotWalkAreRefused) {
         {"parent = \"no\"\n", "", 47, "node \"no\" leads nowhere: it needs a reply or an end under it"},
         {"parent = \"only\"\n", "", 60, "node \"only\" leads nowhere: it needs a reply or an end under it"},
         // A line offering five answers.
-        {"[[conversations]]\nscript = 0", three_more + "[[conversations]]\nscript = 0", 10,
+        {"[[conversations]]\nscript = 1", three_more + "[[conversations]]\nscript = 1", 10,
          "node \"line\" offers more than 4 answers"},
         // An event under a line offers its children as the answers.
-        {"[[conversations]]\nscript = 0", event_answers + "[[conversations]]\nscript = 0", 57,
+        {"[[conversations]]\nscript = 1", event_answers + "[[conversations]]\nscript = 1", 57,
          "node \"ask\" offers more than 4 answers"},
         // A line or answer without a text.
         {"text = \"Bye\"\n", "", 64, "node \"reply\" has no \"text\""},
