@@ -435,6 +435,8 @@ int32_t Inbox_Screen_Conversation() {
     Inbox_Continue_Primer();
     Inbox_Put_Away(s.their_text);
     Inbox_Put_Away(s.your_text);
+    // The answers are the next line's: the box asks for their count and shows the first again.
+    Inbox_Reprime(s.options);
     return 1;
 }
 

@@ -24,7 +24,7 @@
 #include "cZE_System.h"
 #include "kt_core.h"
 
-// Engine time, the current scene's messages, the front end's step, the UI clock, the drawing, the matrix stacks
+// Engine time, the current scene's messages, the front end's step, the UI clock and its step, the drawing, the matrix stacks
 // checked. Drawn is the current scene alone (the UI busy meanwhile), or with `whole_stack` the stack's menus and
 // its raised exceptions as the menu stack draws them.
 inline void FR_DisplayFrame(cUI_System& ui, cFR_Flow& flow, bool whole_stack = false) {
@@ -37,7 +37,11 @@ inline void FR_DisplayFrame(cUI_System& ui, cFR_Flow& flow, bool whole_stack = f
     cUI_Scene* scene = ui.GetCurrentScene();
     if (scene != nullptr) {
         int32_t advanced = 0;
+        const float before = ui.GetClock().GetTime();
         ui.GetClock().Update(scene, &advanced);
+        // The frame's step in clock units, as the game's frame gives it: the screens that wait a while count it.
+        const float after = ui.GetClock().GetTime();
+        ui.SetTimeStep(after > before ? after - before : 0.0f);
     }
     if (whole_stack || scene != nullptr) cZE_System::Get()->GetShaderManager().Begin2D(false);
     if (whole_stack) {

@@ -164,7 +164,7 @@ TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePrefe
     const int32_t instant_before = KT_Option_Instant_Result;
     KT_Option_Instant_Result = 0;
     KT_Preferences().Reset();
-    Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+    FR_Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
                        cFR_Base* desk, cUI_Scene* desk_scene) {
         // "Next Day" clicked on the desk: its exit leaves it for the day's questions, the day runs, and the desk is
         // taken up again.
@@ -244,7 +244,7 @@ TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePrefe
 // Other screens the hub opens over the desk: Backspace, a right click on empty space and a right click on an
 // element that opens no tool tip each leave the screen as its back button does, and the desk is drawn again.
 TEST(HubBackDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
-    Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+    FR_Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
                        cFR_Base* desk, cUI_Scene* desk_scene) {
         const MenuDescription description(KT_WORLD_FILE);
 

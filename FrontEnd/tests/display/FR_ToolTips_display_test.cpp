@@ -203,7 +203,7 @@ TEST(ToolTipDisplay, AnotherClubsPlayersPopUpShortlistsHim) {
 // closes as the link asks, the desk is opened again beneath the screen, and Backspace or a right click on the screen
 // leads back to the desk, drawn again. The desk answers the hub afterwards, the screens it opens lying over it.
 TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
-    Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+    FR_Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
                        cFR_Base* desk, cUI_Scene* desk_scene) {
         const TipsInstalled installed;
         const Rect frame = MenuDescription(KT_WORLD_FILE).Of("manager_profile", "Frame").Inset(40);
