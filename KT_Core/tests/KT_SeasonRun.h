@@ -86,6 +86,7 @@ struct Message_Note {
     uint32_t source = 0;      // the sender's id
     uint32_t extra = 0;       // the object it is attached to
     std::string text;
+    std::string title;        // its short text, the inbox list's title
     bool operator==(const Message_Note&) const = default;
     auto operator<=>(const Message_Note&) const = default;
 };
@@ -662,7 +663,7 @@ public:
             const cKT_IMBase* message = inbox.Get_Message(delivered.GetAt(i).GetItemIndex());
             if (message == nullptr) continue;
             today.push_back({core->clock.packed_now, message->Type, message->Template_Index,
-                             message->Source_ID.GetValue(), message->Extra_ID, message->Text});
+                             message->Source_ID.GetValue(), message->Extra_ID, message->Text, message->Short_Text});
         }
         std::sort(today.begin(), today.end());
         log.inbox.insert(log.inbox.end(), today.begin(), today.end());

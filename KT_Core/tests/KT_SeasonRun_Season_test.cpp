@@ -260,6 +260,33 @@ void The_Contract_Messages_Reach_The_Users_Inbox() {
     EXPECT_GT(called, 0u);
 }
 
+// A template line the world leaves undescribed reads "#line"; every message of the season has the world's own
+// title and text.
+void Every_Message_Read_Has_A_Title_And_Text_Of_The_World() {
+    ASSERT_GT(first->templates, 0) << "the sample world holds the inbox's templates";
+    const auto placeholder = [](const std::string& text) {
+        return text.size() > 1 && text[0] == '#' &&
+               text.find_first_not_of("0123456789", 1) == std::string::npos;
+    };
+    // A name the message's poster did not give leaves a gap where its token stood.
+    const auto gap = [](const std::string& text) {
+        return text.empty() || text.front() == ' ' || text.find("  ") != std::string::npos;
+    };
+    std::map<std::string, int32_t> bare, gaps;  // the text -> the message type that showed it
+    for (const Message_Note& message : first->inbox)
+        for (const std::string* text : {&message.title, &message.text}) {
+            if (placeholder(*text)) bare.emplace(*text, message.type);
+            if (gap(*text)) gaps.emplace(*text, message.type);
+        }
+    const auto list = [](const std::map<std::string, int32_t>& texts) {
+        std::string listed;
+        for (const auto& [text, type] : texts) listed += " \"" + text + "\" (type " + std::to_string(type) + ")";
+        return listed;
+    };
+    EXPECT_TRUE(bare.empty()) << "template lines without words:" << list(bare);
+    EXPECT_TRUE(gaps.empty()) << "texts with a name missing:" << list(gaps);
+}
+
 // He arrives through his club change: the club is staffed for him, his squad is put on contracts with his club
 // and their wages are booked in his accounts.
 void The_User_Arrives_At_A_Staffed_Club_And_Pays_His_Squad() {
@@ -360,6 +387,7 @@ TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
          The_Users_Expiring_Contracts_Are_Renewed_Or_Left_To_Run_Out},
         {"the inbox is read and cleared every day", The_Inbox_Is_Read_And_Cleared_Every_Day},
         {"the contract messages reach the user's inbox", The_Contract_Messages_Reach_The_Users_Inbox},
+        {"every message has its own title and text", Every_Message_Read_Has_A_Title_And_Text_Of_The_World},
         {"the same seed plays the same season", The_Same_Seed_Plays_The_Same_Season},
         {"the user's centres wear", The_Users_Centres_Wear_Over_The_Season},
     };

@@ -828,7 +828,7 @@ TEST_F(Communicator, EverySampleWorldConversationRunsToItsEnd) {
         }
     }
     // The scripts the inbox's messages start.
-    for (int32_t wanted : {7, 10, 11, 12, 13, 15, 36, 40, 52, 55, 56, 57, 67})
+    for (int32_t wanted : {7, 10, 11, 12, 13, 15, 36, 40, 52, 53, 55, 56, 57, 67})
         EXPECT_NE(std::find(numbers.begin(), numbers.end(), wanted), numbers.end()) << wanted;
 }
 

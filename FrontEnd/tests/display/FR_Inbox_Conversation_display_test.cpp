@@ -84,6 +84,8 @@ TEST(InboxConversationDisplay, TheCoachsSeasonTalkIsAnsweredInTheWindow) {
             const int32_t line = inbox.Find_Message_By_Type(kCoachSeasonTalk);
             ASSERT_GT(line, 0) << "the new game's user has the coach's season talk";
             const std::string title = inbox.Get_Message(line)->Short_Text;
+            ASSERT_FALSE(title.empty());
+            EXPECT_NE(title[0], '#') << title << ": the world's own title";
             ASSERT_TRUE(talk.Is_Idle());
 
             // A message module of the desk accepted: the inbox screen opens.
