@@ -120,6 +120,8 @@ public:
     int32_t Count_Injured_Players() const;
     // Injured players whose injury is an absence of class 'E' (kinds 34-37).
     int32_t Count_Absent_Players() const;
+    // The same by a walk over the squad's players themselves.
+    int32_t Count_Absent_Players_Walk() const;
     int32_t Count_Players_In_Position(uint8_t position) const;
     // Players of the position group (1-4; group 0 the players without a position); an unallocated list is
     // made for 100. Stops when the list is full; the count so far.

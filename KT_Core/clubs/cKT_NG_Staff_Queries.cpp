@@ -120,6 +120,17 @@ int32_t cKT_NG_Staff::Get_Injured_By_Treatment(cBPC_Filter<cID>* list, bool in_t
 int32_t cKT_NG_Staff::Count_Injured_Players() const { return Get_Injured_Players(nullptr, false, 0); }
 
 int32_t cKT_NG_Staff::Count_Absent_Players() const {
+    // Every club asks this daily: the players' injury states answer it without fetching each player.
+    if (!cKT_TypeInfo::Core_Players_Direct()) return Count_Absent_Players_Walk();
+    cKT_Players& players = KT_Game_Core->players;
+    int32_t count = 0;
+    for (cID id : squad)
+        if (id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0)
+            count += (players.Injury_State(id.GetItemIndex()) & cKT_Players::INJURY_STATE_ABSENT) != 0 ? 1 : 0;
+    return count;
+}
+
+int32_t cKT_NG_Staff::Count_Absent_Players_Walk() const {
     return Two_Pass(squad, nullptr, [](const cKT_Player& p) {
         return p.Is_Injured() && cKT_Injury::Get_Kind(p.Get_Injury().kind).grade == 'E';
     });

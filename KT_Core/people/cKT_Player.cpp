@@ -49,6 +49,7 @@ uint32_t Put(uint32_t word, int32_t first, int32_t width, int32_t value) {
 cKT_Player::cKT_Player() { Reset(); }
 
 cKT_Player::~cKT_Player() {
+    Note_Injury_Change();
     // His unity object would be left pointing at him.
     Release_Unity();
     Reset();
@@ -56,6 +57,7 @@ cKT_Player::~cKT_Player() {
 }
 
 void cKT_Player::Reset() {
+    Note_Injury_Change();
     cKT_Person::Reset();
     attributes.Clear();
     known_as.Reset();
@@ -87,6 +89,8 @@ void cKT_Player::Set_ID(cID new_id) {
         Rescale_Attributes();
         Calc_Ability_Factor();
     }
+    // A line taken over by another player: its state is his.
+    Note_Injury_Change();
 }
 
 int32_t cKT_Player::Is_Active() const {

@@ -243,7 +243,11 @@ public:
     bool Is_Goalkeeper() const;
     bool Is_Injured() const { return attributes.injury.Is_Injured(); }
     bool Is_Unavailable() const { return Is_Injured(); }
-    cKT_Injury& Get_Injury() { return attributes.injury; }
+    // The writable injury: the players' compact injury states forget his, since a write may follow.
+    cKT_Injury& Get_Injury() {
+        Note_Injury_Change();
+        return attributes.injury;
+    }
     const cKT_Injury& Get_Injury() const { return attributes.injury; }
     // Whether the player's club (the loan club while on loan) plays in the competition.
     bool Plays_In_Competition(cID competition) const;
@@ -474,7 +478,12 @@ public:
         __builtin_prefetch(&attributes.injury);
     }
 
-    cKT_Player_Attributes& Get_Attributes() { return attributes; }
+    cKT_Player_Attributes& Get_Attributes() {
+        Note_Injury_Change();
+        return attributes;
+    }
+    // Tells the game's players that his injury may have changed (cKT_Players.cpp).
+    void Note_Injury_Change() const;
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
 
 protected:

@@ -18,11 +18,13 @@ constexpr int32_t INJURED_PLAYERS_LIMIT = 2;
 }  // namespace
 
 void cKT_Player::Set_Injury(const cKT_Injury& injury) {
+    Note_Injury_Change();
     if (injury.kind != 0) Set_Skill_Field_1(60 + static_cast<int32_t>(35.0f * Random_Float(&KT_Attribute_Seed)));
     attributes.injury = injury;
 }
 
 void cKT_Player::Heal_Injury(int32_t fitness) {
+    Note_Injury_Change();
     cKT_Injury& injury = attributes.injury;
     Set_Skill_Field_1(fitness == -1 ? injury.Get_Fitness_Percent(this) : fitness);
     attributes.last_injury_kind = static_cast<int8_t>(injury.kind);
@@ -54,6 +56,7 @@ void cKT_Player::Process_Injury_Day() {
 
     cKT_Injury& injury = attributes.injury;
     injury.Heal(static_cast<float>(KT_MINUTES_PER_DAY));
+    Note_Injury_Change();
     if (injury.kind == 0 || injury.remaining > 0.0f) return;
 
     const float u = Random_Float(&Game_Random_Seed);

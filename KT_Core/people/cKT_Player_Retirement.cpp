@@ -85,6 +85,7 @@ void cKT_Player::Regenerate() {
     ban.external_start = 0;
     ban.words[0] = 0;
     ban.words[1] &= ~BAN_WORD_3_CLEARED;
+    Note_Injury_Change();
     cKT_Injury& injury = attributes.injury;
     injury.flags &= ~cKT_Injury::FLAG_TREATED;
     injury.kind = 0;

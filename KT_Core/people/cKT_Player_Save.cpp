@@ -131,7 +131,10 @@ int32_t cKT_Player::Serialise_In(const uint8_t* record) {
     }
     // His line may not be his yet: the loan search takes every line next time.
     if (Get_Squad_Role() >= cKT_Deep_Reserves::DEEP_ROLE) cKT_Deep_Reserves::Note_All();
-    return cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
+    const int32_t result = cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
+    // The ID comes with the person part: the injury read above belongs to the line it names.
+    Note_Injury_Change();
+    return result;
 }
 
 namespace {

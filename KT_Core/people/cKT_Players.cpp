@@ -44,6 +44,7 @@ int32_t cKT_Players::Create() { return Create_Fixed(NAME, ITEM_COUNT); }
 
 void cKT_Players::Reset() {
     Clear();
+    injury_states.clear();
     bot_count = 0;
     for (int32_t& count : group_counts) count = 0;
     real_players = 0;
@@ -72,7 +73,29 @@ void cKT_Players::Count_Group_Of(uint8_t group) {
 
 int32_t cKT_Players::PnP_Initialise(const char* folder) {
     if (folder == nullptr) return 0;
+    Forget_Injury_States();
     return Load_Records(KT_Data_Path(folder, "players.bin").c_str());
+}
+
+uint8_t cKT_Players::Injury_State_Of(const cKT_Player* player) {
+    if (player == nullptr || !player->Is_Injured()) return 0;
+    const bool absent = cKT_Injury::Get_Kind(player->Get_Injury().kind).grade == 'E';
+    return absent ? INJURY_STATE_INJURED | INJURY_STATE_ABSENT : INJURY_STATE_INJURED;
+}
+
+uint8_t cKT_Players::Work_Out_Injury_State(int32_t line) {
+    const uint8_t state = Injury_State_Of(Item_At(line));
+    if (line < 1 || line >= GetCapacity()) return state;
+    if (injury_states.size() != static_cast<size_t>(GetCapacity()))
+        injury_states.assign(static_cast<size_t>(GetCapacity()), INJURY_STATE_UNKNOWN);
+    injury_states[static_cast<size_t>(line)] = state;
+    return state;
+}
+
+void cKT_Player::Note_Injury_Change() const {
+    // Only the game's own players have states kept; an ID that is not a player's line changes none.
+    if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return;
+    KT_Game_Core->players.Note_Injury_Change(id.GetItemIndex());
 }
 
 int32_t cKT_Players::Load_Records(const char* path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cID.h"
 #include "cKT_Collection.h"
@@ -100,6 +101,25 @@ public:
     // Players the test takes: counted, and listed when a list is given.
     int32_t Find_All(cBPC_Filter<cID>* out, KT_Player_Test test) const;
 
+    // Each line's injury state, one byte a player beside the player objects: the squads' daily counts read these
+    // rather than fetch every player. A state is worked out from the player when first asked after a change to
+    // his injury (every writer of it notes the change); a line without a player reads 0.
+    static constexpr uint8_t INJURY_STATE_INJURED = 1;
+    static constexpr uint8_t INJURY_STATE_ABSENT = 2;  // injured by an absence of grade E
+    uint8_t Injury_State(int32_t line) {
+        if (line < 1 || line >= static_cast<int32_t>(injury_states.size())) return Work_Out_Injury_State(line);
+        const uint8_t state = injury_states[static_cast<size_t>(line)];
+        return state != INJURY_STATE_UNKNOWN ? state : Work_Out_Injury_State(line);
+    }
+    // The player's own state, for the states' test and the first look at a line.
+    static uint8_t Injury_State_Of(const cKT_Player* player);
+    void Note_Injury_Change(int32_t line) {
+        if (line >= 1 && line < static_cast<int32_t>(injury_states.size()))
+            injury_states[static_cast<size_t>(line)] = INJURY_STATE_UNKNOWN;
+    }
+    // Every line's state worked out afresh when next asked (a load, a new world).
+    void Forget_Injury_States() { injury_states.assign(injury_states.size(), INJURY_STATE_UNKNOWN); }
+
     int32_t Serialise_Out();
     int32_t Serialise_In();
     int32_t Library_Serialise_Out();
@@ -113,6 +133,10 @@ public:
     cKT_NG_Disclosers disclosers;  // the scouting-disclosure table
 
 private:
+    static constexpr uint8_t INJURY_STATE_UNKNOWN = 0xFF;
+    uint8_t Work_Out_Injury_State(int32_t line);
+    std::vector<uint8_t> injury_states;  // by line; empty until first asked
+
     void Count_Group(const cKT_Player& player);
     // Group 4 the goalkeepers, 1-3 defence, midfield and attack; any other group is not counted.
     void Count_Group_Of(uint8_t group);

@@ -101,6 +101,7 @@ int32_t cKT_Players::Serialise_In() {
         Count_Group_Of(position == GOALKEEPER_CODE ? 4 : Get_Position_Group(position));
         if (player->Is_Bot()) ++bot_count;
     }
+    Forget_Injury_States();
     return BPC_Error().GetCurrent();
 }
 

@@ -60,6 +60,14 @@ public:
         return Core_Player_Elsewhere(id);
     }
     static cKT_Club* Core_Club(cID id);
+    // Whether Core_Player resolves straight from the game's collection, so that what the collection keeps beside
+    // its players (their injury states) speaks for what Core_Player would give.
+    static bool Core_Players_Direct() {
+        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+        if (types == nullptr || KT_Game_Core == nullptr || KT_Game_Core != player_table.core) return false;
+        const cBPC_TypeID_Entry* entry = types->GetEntry(KTCORE_TYPEID_Player);
+        return entry != nullptr && entry->name[0] != '\0' && entry->resolver == player_table.own;
+    }
 
     // The filter fields of the game; once per program. Returns the current error.
     static int32_t Register_Filter_Fields();
