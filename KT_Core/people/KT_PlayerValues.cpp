@@ -199,10 +199,6 @@ float KT_Calc_Transfer_Interest(const KT_Interest_Inputs& in) {
     return f;
 }
 
-float KT_Scout_Reference(int32_t real_players) {
-    return static_cast<float>(std::max(real_players, 0)) / KT_PLAYERS_PER_SCOUT_REFERENCE;
-}
-
 int32_t KT_Scout_Knowledge_Level(float progress, float reference) {
     // Without real players there is nothing to divide by: nobody is known.
     if (!(reference > 0.0f)) return 0;

@@ -84,7 +84,9 @@ struct KT_Interest_Inputs {
 float KT_Calc_Transfer_Interest(const KT_Interest_Inputs& in);
 
 // Scouting: T from the count of non-bot players; the level 0..5 of a progress; one spend of a budget.
-float KT_Scout_Reference(int32_t real_players);
+inline float KT_Scout_Reference(int32_t real_players) {
+    return static_cast<float>(real_players > 0 ? real_players : 0) / KT_PLAYERS_PER_SCOUT_REFERENCE;
+}
 int32_t KT_Scout_Knowledge_Level(float progress, float reference);
 // Moves progress towards the next level out of the budget; returns 1 when the player is then fully known.
 int32_t KT_Spend_Scout_Budget(float* progress, float* budget, float reference);

@@ -30,7 +30,6 @@ constexpr int32_t CAREER_ROLE_FIRST = 14, CAREER_ROLE_BITS = 2;
 constexpr uint32_t CAREER_RESET_BITS = 0xFFFEu;  // bits 1-15
 // Wage word.
 constexpr int32_t WAGE_CACHE_BITS = 18;
-constexpr int32_t WAGE_FACTOR_FIRST = 22, WAGE_FACTOR_BITS = 8;
 constexpr int32_t WAGE_COUNTDOWN_FIRST = 30, WAGE_COUNTDOWN_BITS = 2;
 // Status word.
 constexpr int32_t STATUS_SEASON_BITS = 5;
@@ -102,10 +101,6 @@ const cDBString* cKT_Player::Get_Known_As_DBString() const { return &known_as; }
 
 // --- Packed words.
 
-int32_t cKT_Player::Get_Ability_Factor() const {
-    const int32_t stored = static_cast<int32_t>(BPC_Bits(wage_word, WAGE_FACTOR_FIRST, WAGE_FACTOR_BITS));
-    return stored < ABILITY_FACTOR_MIN ? ABILITY_FACTOR_MIN : stored;
-}
 void cKT_Player::Set_Ability_Factor(int32_t value) {
     const int32_t held = value < ABILITY_FACTOR_MIN ? ABILITY_FACTOR_MIN : (value > 255 ? 255 : value);
     wage_word = BPC_PutBits(wage_word, WAGE_FACTOR_FIRST, WAGE_FACTOR_BITS, static_cast<uint32_t>(held));

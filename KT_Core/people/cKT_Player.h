@@ -189,8 +189,13 @@ public:
     void Rescale_Attributes();
 
     // --- Packed words.
-    // The ability factor, at least 25 whatever was stored.
-    int32_t Get_Ability_Factor() const;
+    // The ability factor, at least 25 whatever was stored; inline, as every rating reads it.
+    static constexpr int32_t WAGE_FACTOR_FIRST = 22;
+    static constexpr int32_t WAGE_FACTOR_BITS = 8;
+    int32_t Get_Ability_Factor() const {
+        const int32_t stored = static_cast<int32_t>(BPC_Bits(wage_word, WAGE_FACTOR_FIRST, WAGE_FACTOR_BITS));
+        return stored < ABILITY_FACTOR_MIN ? ABILITY_FACTOR_MIN : stored;
+    }
     // Stored held to 25..255.
     void Set_Ability_Factor(int32_t value);
     int32_t Get_Personal_Seed() const;

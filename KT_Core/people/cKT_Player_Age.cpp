@@ -13,9 +13,24 @@ constexpr KT_GameTime EIGHTEEN_YEARS = 18 * KT_MINUTES_PER_YEAR;
 // Players whose retirement year lies before the first season retire at its end.
 constexpr int32_t FIRST_SEASON_END_YEAR = 2012;
 
-KT_GameTime Season_End(int32_t year) {
+KT_GameTime Season_End_Of(int32_t year) {
     const BPC_PackedTime date = Make_Packed_Time(20, 6, static_cast<uint32_t>(year));
     return Recompose_Time(&date);
+}
+
+// The retirement check asks this of every older player every day: the years that occur are worked out once.
+constexpr int32_t SEASON_END_FIRST_YEAR = 1900;
+constexpr int32_t SEASON_END_YEARS = 256;
+KT_GameTime Season_End(int32_t year) {
+    static KT_GameTime ends[SEASON_END_YEARS] = {};
+    static bool known[SEASON_END_YEARS] = {};
+    const int32_t slot = year - SEASON_END_FIRST_YEAR;
+    if (slot < 0 || slot >= SEASON_END_YEARS) return Season_End_Of(year);
+    if (!known[slot]) {
+        ends[slot] = Season_End_Of(year);
+        known[slot] = true;
+    }
+    return ends[slot];
 }
 
 int32_t Birth_Year(KT_GameTime dob) {

@@ -5,31 +5,6 @@
 
 #include "BPC_Bytes.h"
 
-namespace {
-constexpr int32_t FIELDS_PER_WORD = 4;
-}  // namespace
-
-int32_t cKT_Player_Attributes::Field_Max(int32_t field) {
-    if (field < 0 || field >= FIELD_COUNT) return 0;
-    return field == RECORDED_AGE ? (1 << AGE_BITS) - 1 : (1 << FIELD_BITS) - 1;
-}
-
-int32_t cKT_Player_Attributes::Get_Field(int32_t field) const {
-    if (field < 0 || field >= FIELD_COUNT) return 0;
-    const int32_t width = field == RECORDED_AGE ? AGE_BITS : FIELD_BITS;
-    return static_cast<int32_t>(
-        BPC_Bits(words[field / FIELDS_PER_WORD], FIELD_BITS * (field % FIELDS_PER_WORD), width));
-}
-
-void cKT_Player_Attributes::Set_Field(int32_t field, int32_t value) {
-    if (field < 0 || field >= FIELD_COUNT) return;
-    const int32_t max = Field_Max(field);
-    const int32_t held = value < 0 ? 0 : (value > max ? max : value);
-    const int32_t width = field == RECORDED_AGE ? AGE_BITS : FIELD_BITS;
-    uint32_t& word = words[field / FIELDS_PER_WORD];
-    word = BPC_PutBits(word, FIELD_BITS * (field % FIELDS_PER_WORD), width, static_cast<uint32_t>(held));
-}
-
 void cKT_Player_Attributes::Clear() { *this = cKT_Player_Attributes(); }
 
 void cKT_Player_Attributes::Write_Record(uint8_t* record) const {
