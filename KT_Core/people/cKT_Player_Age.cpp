@@ -2,6 +2,7 @@
 #include "cKT_Player.h"
 
 #include "BPC_Random.h"
+#include "BPC_Time.h"
 #include "KT_Core_Helpers.h"
 
 namespace {
@@ -26,11 +27,14 @@ KT_GameTime Season_End(int32_t year) {
     static bool known[SEASON_END_YEARS] = {};
     const int32_t slot = year - SEASON_END_FIRST_YEAR;
     if (slot < 0 || slot >= SEASON_END_YEARS) return Season_End_Of(year);
-    if (!known[slot]) {
-        ends[slot] = Season_End_Of(year);
-        known[slot] = true;
-    }
-    return ends[slot];
+    if (known[slot]) return ends[slot];
+    // Only a tabled year's answer is kept: without the calendar, or past its end, the answer (and its warning)
+    // belongs to this call alone, and a calendar made later has the year.
+    const KT_GameTime end = Season_End_Of(year);
+    if (Get_Year_Table() == nullptr || end == 0 || end == BPC_TIME_OUT_OF_RANGE) return end;
+    ends[slot] = end;
+    known[slot] = true;
+    return end;
 }
 
 int32_t Birth_Year(KT_GameTime dob) {

@@ -11,6 +11,7 @@
 #include "cKT_Injury.h"
 #include "cKT_Player.h"
 #include "cKT_Players.h"
+#include "cKT_TypeInfo.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -38,6 +39,8 @@ struct States_Log {
 // Every line's state and every club's absent count against the walk over the players themselves.
 void Check_Day(cKT_Core& core, States_Log& log) {
     const std::string day = std::to_string(core.clock.packed_now);
+    // The clubs' counts read the kept states only while players resolve from the running core directly.
+    ASSERT_TRUE(cKT_TypeInfo::Core_Players_Direct()) << day;
     cKT_Players& players = core.players;
     for (int32_t line = 1; line < players.GetCapacity(); ++line) {
         const uint8_t kept = players.Injury_State(line);
@@ -164,8 +167,12 @@ TEST_F(InjuryStateWriters, EveryWriterOfAnInjuryLeavesTheKeptStateTrue) {
     players.Remove_Item(line);
     EXPECT_EQ(players.Injury_State(line), 0);
     ASSERT_NE(players.Create_Item(line), cKT_Players::NO_LINE);
-    players.Item_At(line)->Set_ID(cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(line)));
     EXPECT_EQ(players.Injury_State(line), 0);
+    // Hurt before he has his ID, so that only taking the ID can tell the line.
+    cKT_Player& newcomer = *players.Item_At(line);
+    newcomer.Set_Injury(absence);
+    newcomer.Set_ID(cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(line)));
+    EXPECT_EQ(players.Injury_State(line), absent);
 }
 
 }  // namespace

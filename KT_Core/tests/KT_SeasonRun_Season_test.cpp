@@ -270,7 +270,12 @@ void Every_Message_Read_Has_A_Title_And_Text_Of_The_World() {
     };
     // A name the message's poster did not give leaves a gap where its token stood.
     const auto gap = [](const std::string& text) {
-        return text.empty() || text.front() == ' ' || text.find("  ") != std::string::npos;
+        if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos ||
+            text.find("()") != std::string::npos)
+            return true;
+        for (const char* before : {" .", " ,", " :", " ;", " )"})
+            if (text.find(before) != std::string::npos) return true;
+        return false;
     };
     std::map<std::string, int32_t> bare, gaps;  // the text -> the message type that showed it
     for (const Message_Note& message : first->inbox)

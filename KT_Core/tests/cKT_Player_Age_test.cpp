@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "BPC_Time.h"
 #include "KT_PeopleWorld.h"
 #include "cKT_Player.h"
 
@@ -219,6 +220,21 @@ TEST_F(PlayerAge, RetirementAgeByTheSeedAndTheFirstSeasonsEnd) {
     EXPECT_EQ(player.Get_Days_To_Retire(), 0);  // less than a day left
     world.Set_Now(Date(1, 1, 2020));
     EXPECT_EQ(player.Get_Days_To_Retire(), 0);
+}
+
+// A retirement year past a shorter calendar's end has no date: that answer is this call's alone, and once the full
+// calendar is made the player's day comes as for any other (2033 is no other case's year, so nothing kept it before).
+TEST_F(PlayerAge, ARetirementPastTheCalendarsEndIsNotKeptForLater) {
+    cKT_Player player;
+    player.Set_Personal_Seed(1);
+    player.Set_Position(5);
+    player.Set_DOB(Date(1, 3, 1995));
+    ASSERT_EQ(player.Get_Retirement_Age(), 38);
+    const int32_t days = static_cast<int32_t>((Date(20, 6, 2033) - Date(1, 7, 2011)) / KT_MINUTES_PER_DAY);
+    ASSERT_TRUE(Initialise_Year_Table(2030 - BPC_FIRST_YEAR));
+    player.Get_Days_To_Retire();
+    Initialise_Time();
+    EXPECT_EQ(player.Get_Days_To_Retire(), days);
 }
 
 TEST_F(PlayerAge, AgeInWholeYearsAndTheDefaultBirthDate) {
