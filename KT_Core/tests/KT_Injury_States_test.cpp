@@ -92,9 +92,7 @@ protected:
         if (log->loaded != BPC_ERR_OK) return;
         Check_Day(*game.core, *log);
         Play_Checked(game, STATES_LAST_DAY, *log);
-        for (const std::string& line : season_test::Game::Lines())
-            if (season_test::Is_Problem(line) && !season_test::Is_Missing_Template(line)) log->problems.push_back(line);
-        season_test::Game::Lines().clear();
+        season_test::Game::Take_Problems(log->problems);
     }
     static void TearDownTestSuite() {
         delete log;

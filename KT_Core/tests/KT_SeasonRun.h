@@ -283,6 +283,13 @@ public:
         }
     }
 
+    // The problems logged since the last look, the informer's missing templates left out; the log emptied.
+    static void Take_Problems(std::vector<std::string>& into) {
+        for (const std::string& line : Lines())
+            if (Is_Problem(line) && !Is_Missing_Template(line)) into.push_back(line);
+        Lines().clear();
+    }
+
     // A new game with its user, then its season; what it showed goes to the log.
     void Play_New_Game(int32_t seed, Season_Log& log) {
         log.started = Start(seed);

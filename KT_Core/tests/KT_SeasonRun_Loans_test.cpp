@@ -53,9 +53,7 @@ protected:
             ++log->days;
             Note_Loans(*game.core, user_club);
         }
-        for (const std::string& line : season_test::Game::Lines())
-            if (season_test::Is_Problem(line) && !season_test::Is_Missing_Template(line)) log->problems.push_back(line);
-        season_test::Game::Lines().clear();
+        season_test::Game::Take_Problems(log->problems);
     }
     static void TearDownTestSuite() {
         delete log;
