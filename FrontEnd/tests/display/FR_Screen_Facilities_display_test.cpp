@@ -37,6 +37,8 @@
 #include "MenuPictures.h"
 // After MenuPictures.h, which brings the GL names.
 #include "FR_DisplayFrame.h"
+// After both: the game whose desk the test leaves.
+#include "DeskRun.h"
 #include "ScreenSheets.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -61,20 +63,8 @@ std::vector<int32_t> BuyableTrainingCentres(int32_t own) {
 bool IsWhite(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 
 TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresChange) {
-    BPC_Error().ResetForTests();
-    Harness harness;
-    ASSERT_TRUE(harness.Start(KT_DATA_FOLDER, false)) << harness.failed;
-    cUI_System& ui = harness.UI();
-    ui.GetClock().SetAveraging(false);
-    UI_ClearScreenCallbacks();
-    ASSERT_TRUE(FR_Register_Screen_Callbacks());
-    const int32_t input_before = FE_FrameInputCode;
-    FE_FrameInputCode = 0;
-    FR_Frame_Input_Code = &FE_FrameInputCode;
-    {
-        season_test::Game game;
-        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
-        game.Take_Home_Club();
+    FR_Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
+                          cFR_Base*, cUI_Scene*) {
         cKT_NG_Training_Centre* centre = Get_User_Training_Centre();
         ASSERT_NE(centre, nullptr);
         ASSERT_FALSE(centre->Is_Change_Pending());
@@ -82,24 +72,10 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
         const std::vector<int32_t> buyable = BuyableTrainingCentres(centre->catalogue_index);
         ASSERT_GT(buyable.size(), 3u) << "training centres to choose from";
 
-        const FR_DisplayGamePrimers primers(ui);
-        ASSERT_TRUE(primers.ready);
-        cFR_Flow flow;
-        flow.Install(ui);
-        ASSERT_EQ(flow.Load_Project(), 1);
-        const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
-        ASSERT_NE(hub, nullptr);
-        cAPP_View view(nullptr);
-        cNDS_System& nds = *ui.GetNDS();
-        FR_DisplayFrames(ui, flow, nds, 80);
-        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
-
         // The middle button raises the hub; its club column, then the facilities entry.
         view.Middle_Up();
         FR_DisplayFrames(ui, flow, nds, 20);
         ASSERT_EQ(FR_Display_Hub_Word, 1);
-        cUI_Scene* hub_scene = hub->menu->GetScene();
-        ASSERT_NE(hub_scene, nullptr);
         cUI_Base* column = hub_scene->FindElementByName("mnu_tb_club");
         cUI_Base* entry = hub_scene->FindElementByName("nclub6_2");
         ASSERT_NE(column, nullptr);
@@ -176,17 +152,7 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
             opened.Save("club_facilities_opened.ppm");
             ordered.Save("club_facilities_ordered.ppm");
         }
-
-        ui.SetFocusedElement(nullptr);
-        flow.Clear();
-        ui.SetCurrentScene(nullptr);
-    }
-    FR_Frame_Input_Code = nullptr;
-    FR_Hub_Refresh_Mark = nullptr;
-    FE_FrameInputCode = input_before;
-    UI_ClearScreenCallbacks();
-    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    });
 }
 
 }  // namespace KT_UNITY_FILE
