@@ -1,5 +1,6 @@
 /** @file cKT_Club_Planning.cpp An AI club's squad review: its default line-up, what it buys, borrows and lists. */
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,9 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
     cKT_Club_Services& services = KT_Club_Services();
     if (services.Validate_Selection(*this) != 0 && services.Auto_Select(*this, services.Get_Tactic_ID(*this)) == 0) return;
 
-    std::vector<Lineup_Entry> entries;
+    // The rated starters, weakest first and equal scores in slot order, held without a list.
+    std::array<Lineup_Entry, cKT_Team_Selection::STARTERS> entries;
+    size_t held = 0;
     int32_t sum = 0, best = 0;
     for (int32_t slot = 0; slot < cKT_Team_Selection::STARTERS; ++slot) {
         uint8_t position = 0;
@@ -132,13 +135,14 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
         const int32_t score = static_cast<int32_t>(static_cast<float>(player->Calc_Current_Rating()) * fit + 0.5f);
         sum += score;
         best = std::max(best, score);
-        entries.push_back({id_of_player, position, score});
+        size_t at = held;
+        for (; at > 0 && entries[at - 1].score > score; --at) entries[at] = entries[at - 1];
+        entries[at] = {id_of_player, position, score};
+        ++held;
     }
     // Too few rated starters to tell the weak places (and nothing to average).
-    if (entries.size() <= SEARCH_ENTRIES) return;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Lineup_Entry& a, const Lineup_Entry& b) { return a.score < b.score; });
-    const int32_t average = sum / static_cast<int32_t>(entries.size());
+    if (held <= SEARCH_ENTRIES) return;
+    const int32_t average = sum / static_cast<int32_t>(held);
     const uint8_t wanted = entries[Club_Planning_Draw() % SEARCH_ENTRIES].position;
     if (allow_buy != 0) {
         Search_Transfer_Target(wanted, average, best + 2);
@@ -152,7 +156,10 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
 
 void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high) {
     cKT_Club_Services& services = KT_Club_Services();
-    if (services.Get_Transfer_Window_Status(*this, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED || services.Has_Offer_By_Club(*this)) return;
+    if (services.Get_Transfer_Window_Status(*this, 0, nullptr) == CLUB_PLANNING_WINDOWS_CLOSED) return;
+    // A club with an offer out looks no further. The walk only asks until a candidate's price is drawn, so the
+    // offers are looked through then, or never when nobody gets that far.
+    enum class Offer_Out : int8_t { UNKNOWN, NO, YES } offer_out = Offer_Out::UNKNOWN;
     Best best;
     if (low > high) std::swap(low, high);
     const cID home = KT_Club_Queries().Get_Club_Country(id);
@@ -165,14 +172,17 @@ void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high)
         for (const cID candidate : entry.players) {
             const cKT_Player* player = cKT_Player::Resolve(candidate);
             if (player == nullptr) continue;
-            const cKT_Club* his_club = player->Get_Club();
-            if (his_club != nullptr && his_club->Is_User_Club()) continue;
+            // The cheap tests that turn most players away come first; none of them draws or changes anything.
             const int32_t his_rating = player->Get_Rating();
             if (his_rating < low || his_rating > high) continue;
             const float fit = Get_Role_Suitability(wanted, player->Get_Position());
             if (fit < BUY_SUITABILITY) continue;
+            const cKT_Club* his_club = player->Get_Club();
+            if (his_club != nullptr && his_club->Is_User_Club()) continue;
             if (services.Calc_Player_Interest_In_Club(candidate, *this, 0) == 0) continue;
             if (services.Is_Noted_Target(*this, candidate)) continue;
+            if (offer_out == Offer_Out::UNKNOWN) offer_out = services.Has_Offer_By_Club(*this) ? Offer_Out::YES : Offer_Out::NO;
+            if (offer_out == Offer_Out::YES) return;
             if (player->Calc_Value(static_cast<int32_t>(id.GetValue()), 1) > spendable) continue;
 
             const uint16_t status = player->Get_Transfer_Status();

@@ -1,7 +1,10 @@
 /** @file cKT_Club_Selection.cpp A club's line-up: its tactic, the selection for a match, squad depth, group counts and bots. */
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
@@ -31,15 +34,132 @@ int32_t Count_Place(uint8_t group) {
     }
 }
 
+// Where each candidate of a chart stands in the squad, kept in step with the chart's candidates.
+struct Depth_Places {
+    uint16_t at[cKT_Depth_Chart::GROUPS][cKT_Depth_Group::CANDIDATES];
+};
+
 // Inserts before the first candidate scoring no more than him; a ninth falls off the end.
-void Add_Candidate(cKT_Depth_Group& group, cID player, float score) {
+void Add_Candidate(cKT_Depth_Group& group, uint16_t* places, cID player, uint16_t place, float score) {
     uint32_t at = 0;
     while (at < group.count && group.candidates[at].score > score) ++at;
     if (at >= static_cast<uint32_t>(cKT_Depth_Group::CANDIDATES)) return;
     const uint32_t last = std::min<uint32_t>(group.count, cKT_Depth_Group::CANDIDATES - 1);
-    for (uint32_t i = last; i > at; --i) group.candidates[i] = group.candidates[i - 1];
+    for (uint32_t i = last; i > at; --i) {
+        group.candidates[i] = group.candidates[i - 1];
+        places[i] = places[i - 1];
+    }
     group.candidates[at] = cKT_Depth_Candidate{score, player};
+    places[at] = place;
     group.count = std::min<uint32_t>(group.count + 1, cKT_Depth_Group::CANDIDATES);
+}
+
+// The groups a tactic's positions make and each position's best group: the same for every squad of that shape.
+// Every code beyond the table reads as no position, so codes 0..18 stand for all.
+struct Depth_Layout {
+    std::array<uint8_t, cKT_Tactic::SLOT_COUNT> shape{};
+    int32_t group_count = 0;
+    uint8_t position[cKT_Depth_Chart::GROUPS] = {};
+    uint32_t slots[cKT_Depth_Chart::GROUPS] = {};
+    int8_t group_of[KT_POSITION_COUNT + 1] = {};
+    float fit_of[KT_POSITION_COUNT + 1] = {};
+};
+
+Depth_Layout Make_Depth_Layout(const std::array<uint8_t, cKT_Tactic::SLOT_COUNT>& shape) {
+    Depth_Layout layout;
+    layout.shape = shape;
+    for (const uint8_t slot : shape) {
+        bool fits = false;
+        for (int32_t g = 0; g < layout.group_count; ++g) {
+            if (Get_Role_Suitability(slot, layout.position[g]) >= 1.0f) {
+                ++layout.slots[g];
+                fits = true;
+            }
+        }
+        if (!fits && layout.group_count < cKT_Depth_Chart::GROUPS) {
+            layout.position[layout.group_count] = slot;
+            layout.slots[layout.group_count++] = 1;
+        }
+    }
+    for (uint8_t position = 0; position <= KT_POSITION_COUNT; ++position) {
+        int32_t best_group = 0;
+        float best = 0.0f;
+        for (int32_t g = 0; g < layout.group_count; ++g) {
+            const float fit = Get_Role_Suitability(layout.position[g], position);
+            if (fit > best) {
+                best = fit;
+                best_group = g;
+            }
+        }
+        layout.group_of[position] = static_cast<int8_t>(best_group);
+        layout.fit_of[position] = std::min(best, DEPTH_SUITABILITY_CAP);
+    }
+    return layout;
+}
+
+// The world's clubs play a handful of shapes: the last few layouts are kept.
+const Depth_Layout& Layout_Of(const cKT_Tactic& tactic) {
+    constexpr size_t KEPT = 8;
+    thread_local std::array<Depth_Layout, KEPT> kept;
+    thread_local size_t held = 0, next = 0;
+    std::array<uint8_t, cKT_Tactic::SLOT_COUNT> shape;
+    for (size_t k = 0; k < shape.size(); ++k) shape[k] = tactic.slots[k].position;
+    for (size_t i = 0; i < held; ++i)
+        if (kept[i].shape == shape) return kept[i];
+    Depth_Layout& made = kept[next];
+    made = Make_Depth_Layout(shape);
+    next = (next + 1) % KEPT;
+    held = std::min(held + 1, KEPT);
+    return made;
+}
+
+void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include_unavailable, Depth_Places* places) {
+    *chart = cKT_Depth_Chart{};
+    const std::vector<cID>& squad = club.staff.squad;
+    chart->squad_size = static_cast<int32_t>(squad.size());
+    const cKT_Tactic* with = club.Get_Tactic();
+    const Depth_Layout* layout = with != nullptr ? &Layout_Of(*with) : nullptr;
+    if (layout != nullptr) {
+        chart->group_count = layout->group_count;
+        for (int32_t g = 0; g < layout->group_count; ++g) {
+            chart->groups[g].position = layout->position[g];
+            chart->groups[g].slots = layout->slots[g];
+        }
+    }
+    for (size_t i = 0; i < squad.size(); ++i) {
+        const cKT_Player* player = cKT_Player::Resolve(squad[i]);
+        if (player == nullptr) continue;
+        if ((player->Get_Transfer_Status() & TS_DEPTH_LISTED) != 0) ++chart->listed;
+        else ++chart->unlisted;
+        if (chart->group_count == 0 || (player->Is_Unavailable() && !include_unavailable)) continue;
+        const uint8_t position = player->Get_Position() <= KT_POSITION_COUNT ? player->Get_Position() : 0;
+        const int32_t g = layout->group_of[position];
+        const float score = static_cast<float>(player->Calc_Current_Rating()) * layout->fit_of[position];
+        Add_Candidate(chart->groups[g], places->at[g], squad[i], static_cast<uint16_t>(std::min<size_t>(i, UINT16_MAX)),
+                      score);
+    }
+}
+
+// The mean of the best eleven current ratings of the squad's players: the rating of a club that has none noted.
+int32_t Best_Eleven_Mean(const cKT_NG_Staff& staff) {
+    constexpr size_t ELEVEN = 11;
+    std::array<int32_t, ELEVEN> best{};  // highest first
+    size_t held = 0;
+    for (cID member : staff.squad) {
+        const cKT_Player* player = cKT_Player::Resolve(member);
+        if (player == nullptr) continue;
+        const int32_t value = player->Calc_Current_Rating();
+        size_t at = std::min(held, ELEVEN);
+        while (at > 0 && best[at - 1] < value) --at;
+        if (at >= ELEVEN) continue;
+        for (size_t i = std::min(held, ELEVEN - 1); i > at; --i) best[i] = best[i - 1];
+        best[at] = value;
+        held = std::min(held + 1, ELEVEN);
+    }
+    if (held == 0) return 0;
+    int32_t sum = 0;
+    for (size_t i = 0; i < held; ++i) sum += best[i];
+    return sum / static_cast<int32_t>(held);
 }
 }  // namespace
 
@@ -80,77 +200,38 @@ cKT_Team_Selection* cKT_Club::Get_Lineup(cID competition) {
 
 void cKT_Club::Build_Depth_Chart(cKT_Depth_Chart* chart, bool include_unavailable) const {
     if (chart == nullptr) return;
-    *chart = cKT_Depth_Chart{};
-    chart->squad_size = static_cast<int32_t>(staff.squad.size());
-    const cKT_Tactic* with = Get_Tactic();
-    if (with != nullptr) {
-        for (const KT_Tactic_Slot& slot : with->slots) {
-            bool fits = false;
-            for (int32_t g = 0; g < chart->group_count; ++g) {
-                cKT_Depth_Group& group = chart->groups[g];
-                if (Get_Role_Suitability(slot.position, group.position) >= 1.0f) {
-                    ++group.slots;
-                    fits = true;
-                }
-            }
-            if (!fits && chart->group_count < cKT_Depth_Chart::GROUPS) {
-                cKT_Depth_Group& group = chart->groups[chart->group_count++];
-                group.position = slot.position;
-                group.slots = 1;
-            }
-        }
-    }
-    // A squad holds few positions: each one's best group is found once, at its first player.
-    constexpr int32_t NOT_YET = -1;
-    std::array<int8_t, 256> group_of;
-    std::array<float, 256> fit_of;
-    group_of.fill(NOT_YET);
-    for (cID player_id : staff.squad) {
-        const cKT_Player* player = cKT_Player::Resolve(player_id);
-        if (player == nullptr) continue;
-        if ((player->Get_Transfer_Status() & TS_DEPTH_LISTED) != 0) ++chart->listed;
-        else ++chart->unlisted;
-        if (chart->group_count == 0 || (player->Is_Unavailable() && !include_unavailable)) continue;
-        const uint8_t position = player->Get_Position();
-        if (group_of[position] == NOT_YET) {
-            int32_t best_group = 0;
-            float best = 0.0f;
-            for (int32_t g = 0; g < chart->group_count; ++g) {
-                const float fit = Get_Role_Suitability(chart->groups[g].position, position);
-                if (fit > best) {
-                    best = fit;
-                    best_group = g;
-                }
-            }
-            group_of[position] = static_cast<int8_t>(best_group);
-            fit_of[position] = best;
-        }
-        const float score =
-            static_cast<float>(player->Calc_Current_Rating()) * std::min(fit_of[position], DEPTH_SUITABILITY_CAP);
-        Add_Candidate(chart->groups[group_of[position]], player_id, score);
-    }
+    Depth_Places places;
+    Fill_Depth_Chart(*this, chart, include_unavailable, &places);
 }
 
 void cKT_Club::Rebuild_Lineup() {
-    for (cID player_id : staff.squad)
-        if (cKT_Player* player = cKT_Player::Resolve(player_id)) player->Set_Squad_Role(DEEPEST);
     cKT_Depth_Chart chart;
-    Build_Depth_Chart(&chart, true);
+    Depth_Places places;
+    Fill_Depth_Chart(*this, &chart, true, &places);
+    // Everyone outside the chart is put outside the plans, then the chart's candidates get their places; a role
+    // is written only where it changes (an unchanged deep role is noted already).
+    constexpr size_t MARKED = 128;
+    std::bitset<MARKED> in_chart;
+    for (int32_t g = 0; g < chart.group_count; ++g)
+        for (uint32_t k = 0; k < chart.groups[g].count; ++k)
+            if (places.at[g][k] < MARKED) in_chart.set(places.at[g][k]);
+    const auto put = [](cKT_Player* player, int32_t role) {
+        if (player != nullptr && player->Get_Squad_Role() != role) player->Set_Squad_Role(role);
+    };
+    for (size_t i = 0; i < staff.squad.size(); ++i)
+        if (i >= MARKED || !in_chart.test(i)) put(cKT_Player::Resolve(staff.squad[i]), DEEPEST);
     for (int32_t g = 0; g < chart.group_count; ++g) {
         const cKT_Depth_Group& group = chart.groups[g];
-        for (uint32_t k = 0; k < group.count; ++k) {
-            cKT_Player* player = cKT_Player::Resolve(group.candidates[k].player);
-            if (player == nullptr) continue;
-            player->Set_Squad_Role(std::min(static_cast<int32_t>(k / group.slots), DEEPEST));
-        }
+        for (uint32_t k = 0; k < group.count; ++k)
+            put(cKT_Player::Resolve(group.candidates[k].player), std::min(static_cast<int32_t>(k / group.slots), DEEPEST));
     }
 }
 
 void cKT_Club::Refresh_Lineup_And_Rating() {
     if (KT_Game_Core == nullptr || (KT_Game_Core->clock.flags & KT_CLOCK_WEEK_MARK) == 0) return;
     KT_Club_Services().Rebuild_Lineup(*this);
-    rating = 0;
-    rating = static_cast<uint8_t>(std::clamp(Get_Rating(), 0, static_cast<int32_t>(MAX_RATING)));
+    // What Get_Rating works out once the noted rating is cleared, without its lists.
+    rating = static_cast<uint8_t>(std::clamp(Best_Eleven_Mean(staff), 0, static_cast<int32_t>(MAX_RATING)));
 }
 
 void cKT_Club::Count_Available_By_Group() {

@@ -347,10 +347,14 @@ int32_t cKT_NG_Staff::Search_People(cFS_Form* form) const {
 int32_t cKT_NG_Staff::Update() {
     if (KT_Game_Core == nullptr || (KT_Game_Core->clock.flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     last_update = KT_Game_Core->clock.now;
-    // The business manager has his own day stage.
+    // The business manager has his own day stage. Only an update can make the error fatal: empty posts ask once.
+    bool fatal = BPC_ISFATAL();
     for (cID staff : {scout, physio, coach}) {
-        if (cKT_Person* person = KT_Find_Person(staff)) person->Update();
-        if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        if (cKT_Person* person = KT_Find_Person(staff)) {
+            person->Update();
+            fatal = BPC_ISFATAL();
+        }
+        if (fatal) return BPC_Error().GetCurrent();
     }
     if (Is_Manager_Or_User_ID(manager))
         if (cKT_Person* boss = KT_Find_Person(manager)) boss->Update();

@@ -119,7 +119,16 @@ static_assert([] {
     return true;
 }());
 
-// The scripts may change the position table; the role table never changes.
+// The role table never changes, so each pair of codes has its fraction worked out once.
+constexpr KT_Role_Fits Make_Role_Fits() {
+    KT_Role_Fits fits{};
+    for (size_t a = 0; a <= KT_POSITION_COUNT; ++a)
+        for (size_t b = 0; b <= KT_POSITION_COUNT; ++b)
+            fits.at[a][b] = HUNDREDTHS[ROLE_TABLE.entries[POSITIONS[a].table_index][POSITIONS[b].table_index]];
+    return fits;
+}
+
+// The scripts may change the position table.
 SuitabilityTable& Position_Table() {
     static SuitabilityTable table = SHIPPED_POSITION_TABLE;
     return table;
@@ -134,6 +143,8 @@ bool Is_Table_Cell(int32_t row, int32_t column) {
 }
 
 }  // namespace
+
+constexpr KT_Role_Fits KT_ROLE_FITS = Make_Role_Fits();
 
 uint8_t Get_Position_Group(uint8_t position) { return Info(position).group; }
 bool Is_Defence_Position(uint8_t position) { return Get_Position_Group(position) == KT_POSITION_GROUP_DEFENCE; }
@@ -158,9 +169,6 @@ float Get_Position_Suitability(uint8_t a, uint8_t b) {
     return static_cast<float>(static_cast<double>(value) / 100.0);
 }
 
-float Get_Role_Suitability(uint8_t a, uint8_t b) {
-    return HUNDREDTHS[ROLE_TABLE.entries[Position_Table_Index(a)][Position_Table_Index(b)]];
-}
 
 uint8_t Get_Position_Suitability_Entry(int32_t row, int32_t column) {
     return Is_Table_Cell(row, column) ? Position_Table().entries[row][column] : 0;

@@ -37,7 +37,14 @@ bool Is_Position_12_Or_13(uint8_t position);
 int32_t Position_Table_Index(uint8_t position);
 // How well a player of position a fits position b, 0..1.
 float Get_Position_Suitability(uint8_t a, uint8_t b);
-float Get_Role_Suitability(uint8_t a, uint8_t b);
+// The role table by position code, read in the clubs' daily loops; any code beyond 18 reads as no position.
+struct KT_Role_Fits {
+    float at[KT_POSITION_COUNT + 1][KT_POSITION_COUNT + 1];
+};
+extern const KT_Role_Fits KT_ROLE_FITS;
+inline float Get_Role_Suitability(uint8_t a, uint8_t b) {
+    return KT_ROLE_FITS.at[a <= KT_POSITION_COUNT ? a : 0][b <= KT_POSITION_COUNT ? b : 0];
+}
 // The position table's raw entries, in table order; the scripts may change them (value 0..100).
 // Out-of-range rows, columns or values change nothing and answer false / 0.
 uint8_t Get_Position_Suitability_Entry(int32_t row, int32_t column);

@@ -7,7 +7,9 @@
 
 #include "BPC_Bytes.h"
 #include "DebugCapture.h"
+#include "KT_Deep_Reserves.h"
 #include "KT_Positions.h"
+#include "cKT_Clock.h"
 #include "KT_SelectionWorld.h"
 #include "TextFixtures.h"
 
@@ -288,6 +290,83 @@ TEST_F(Depth, CandidatesOfAGroupShareItsSlotsAndNinthPlayersStayOutsideThePlans)
     club->Build_Depth_Chart(&again, true);
     EXPECT_EQ(again.groups[0].count, 8u);
     EXPECT_EQ(again.groups[0].candidates[7].player, Player_ID(14));
+}
+
+TEST_F(Depth, ARebuildEndsTheSameWhateverRolesThePlayersHeldAndDeepPlayersStayWalked) {
+    // The shape of the test above: a group of two defenders' slots, nine goalkeepers, one attacker.
+    const uint8_t shape[] = {5, 1, 1, 2, 4, 14, 12, 13, 11, 6, 15};
+    for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) tactic->slots[k].position = shape[k];
+    Squad({{1, 80}, {1, 70}, {1, 60}, {1, 50}, {1, 40}});
+    Squad({{5, 90}, {5, 85}, {5, 80}, {5, 75}, {5, 70}, {5, 65}, {5, 60}, {5, 20}, {5, 20}}, 6);
+    Add_Player(*club, 20, 50).Set_Position(15);
+    const std::vector<uint16_t> lines = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20};
+    const std::vector<int32_t> depth = {0, 0, 1, 1, 2, 0, 1, 2, 3, 3, 3, 3, 3, 3, 0};
+
+    struct Case {
+        const char* what;
+        int32_t (*before)(size_t at);
+    } cases[] = {
+        {"none placed", [](size_t) { return 0; }},
+        {"all outside the plans", [](size_t) { return 3; }},
+        {"mixed", [](size_t at) { return static_cast<int32_t>(at % 4); }},
+        {"the reverse of their places", [](size_t at) { return static_cast<int32_t>(3 - at % 4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < lines.size(); ++i) P(lines[i]).Set_Squad_Role(c.before(i));
+        // A walk forgets the lines it finds shallow: from here on only a write may note them again.
+        const auto walked = [this] {
+            std::vector<uint16_t> out;
+            cKT_Deep_Reserves::Walk(&core().players, core().players.GetCapacity(), [&](int32_t line) {
+                const cKT_Player* player = core().players.Item_At(line);
+                if (player == nullptr || player->Get_Squad_Role() < cKT_Deep_Reserves::DEEP_ROLE) return false;
+                out.push_back(static_cast<uint16_t>(line));
+                return true;
+            });
+            return out;
+        };
+        walked();
+        club->Rebuild_Lineup();
+        std::vector<uint16_t> deep;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(P(lines[i]).Get_Squad_Role(), depth[i]) << lines[i];
+            if (depth[i] >= cKT_Deep_Reserves::DEEP_ROLE) deep.push_back(lines[i]);
+        }
+        EXPECT_EQ(walked(), deep);
+    }
+}
+
+TEST_F(Depth, AWeeksRatingIsTheMeanOfTheBestElevenAsTheClubWorksItOut) {
+    struct Case {
+        const char* what;
+        std::vector<Member> squad;
+        bool stray_ids;  // squad entries that are no player's
+    } cases[] = {
+        {"no squad", {}, false},
+        {"fewer than eleven", {{5, 61}, {1, 70}, {2, 44}}, false},
+        {"eighteen", SQUAD, false},
+        {"ties across the eleventh place and strays",
+         {{5, 90}, {1, 20}, {2, 55}, {3, 55}, {4, 55}, {6, 99}, {11, 55}, {12, 55}, {13, 7}, {14, 55}, {15, 55},
+          {16, 55}, {17, 55}, {18, 80}},
+         true},
+    };
+    core().clock.flags |= KT_CLOCK_WEEK_MARK;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core().players.Clear();
+        club->staff.squad.clear();
+        Squad(c.squad);
+        if (c.stray_ids) {
+            club->staff.squad.insert(club->staff.squad.begin() + 2, cID(KTCORE_TYPEID_Player, 900));
+            club->staff.squad.push_back(cID(KTCORE_TYPEID_Club, 1));
+        }
+        club->rating = 0;
+        const int32_t expected = club->Get_Rating();
+        if (!c.squad.empty()) EXPECT_GT(expected, 0);
+        club->rating = 1;  // a noted rating is measured afresh
+        club->Refresh_Lineup_And_Rating();
+        EXPECT_EQ(club->rating, expected);
+    }
 }
 
 TEST_F(Depth, GroupCountsFollowThePlayersAvailableInTheLeague) {
