@@ -9,6 +9,7 @@
 #include "BPC_TypeIDs.h"
 #include "KT_Deep_Reserves.h"
 #include "KT_Positions.h"
+#include "KT_Squad_Lookup.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Club_Services.h"
@@ -126,10 +127,11 @@ void cKT_Club::Plan_Purchase(int32_t allow_loan, int32_t allow_buy) {
     std::array<Lineup_Entry, cKT_Team_Selection::STARTERS> entries;
     size_t held = 0;
     int32_t sum = 0, best = 0;
+    const cKT_Squad_Lookup resolve;
     for (int32_t slot = 0; slot < cKT_Team_Selection::STARTERS; ++slot) {
         uint8_t position = 0;
         const cID id_of_player = Get_Starter(slot, &position);
-        const cKT_Player* player = cKT_Player::Resolve(id_of_player);
+        const cKT_Player* player = resolve(id_of_player);
         if (player == nullptr) continue;
         const float fit = std::clamp(Get_Role_Suitability(player->Get_Position(), position), 0.0f, 1.0f);
         const int32_t score = static_cast<int32_t>(static_cast<float>(player->Calc_Current_Rating()) * fit + 0.5f);
@@ -164,13 +166,14 @@ void cKT_Club::Search_Transfer_Target(uint8_t wanted, int32_t low, int32_t high)
     if (low > high) std::swap(low, high);
     const cID home = KT_Club_Queries().Get_Club_Country(id);
     const int32_t spendable = std::max(balance, 0);
+    const cKT_Squad_Lookup resolve;
 
     for (const cKT_Market_Entry& entry : services.Get_Market_List()) {
         if (entry.club == id || entry.high < low || entry.low > high) continue;
         const cKT_Club* seller = cKT_TypeInfo::Core_Club(entry.club);
         if (seller == nullptr) continue;
         for (const cID candidate : entry.players) {
-            const cKT_Player* player = cKT_Player::Resolve(candidate);
+            const cKT_Player* player = resolve(candidate);
             if (player == nullptr) continue;
             // The cheap tests that turn most players away come first; none of them draws or changes anything.
             const int32_t his_rating = player->Get_Rating();

@@ -9,6 +9,7 @@
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Positions.h"
+#include "KT_Squad_Lookup.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Clock.h"
@@ -97,20 +98,27 @@ Depth_Layout Make_Depth_Layout(const std::array<uint8_t, cKT_Tactic::SLOT_COUNT>
     return layout;
 }
 
-// The world's clubs play a handful of shapes: the last few layouts are kept.
+// The world's managers use a few dozen shapes: each shape's layout is kept in a slot chosen by the shape, and
+// made again only when another shape took the slot.
 const Depth_Layout& Layout_Of(const cKT_Tactic& tactic) {
-    constexpr size_t KEPT = 8;
-    thread_local std::array<Depth_Layout, KEPT> kept;
-    thread_local size_t held = 0, next = 0;
+    constexpr size_t KEPT = 256;
+    struct Kept {
+        bool made = false;
+        Depth_Layout layout;
+    };
+    thread_local std::array<Kept, KEPT> kept;
     std::array<uint8_t, cKT_Tactic::SLOT_COUNT> shape;
-    for (size_t k = 0; k < shape.size(); ++k) shape[k] = tactic.slots[k].position;
-    for (size_t i = 0; i < held; ++i)
-        if (kept[i].shape == shape) return kept[i];
-    Depth_Layout& made = kept[next];
-    made = Make_Depth_Layout(shape);
-    next = (next + 1) % KEPT;
-    held = std::min(held + 1, KEPT);
-    return made;
+    uint32_t hash = 2166136261u;
+    for (size_t k = 0; k < shape.size(); ++k) {
+        shape[k] = tactic.slots[k].position;
+        hash = (hash ^ shape[k]) * 16777619u;
+    }
+    Kept& slot = kept[(hash ^ (hash >> 16)) % KEPT];
+    if (!slot.made || slot.layout.shape != shape) {
+        slot.layout = Make_Depth_Layout(shape);
+        slot.made = true;
+    }
+    return slot.layout;
 }
 
 void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include_unavailable, Depth_Places* places) {
@@ -126,8 +134,9 @@ void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include
             chart->groups[g].slots = layout->slots[g];
         }
     }
+    const cKT_Squad_Lookup resolve;
     for (size_t i = 0; i < squad.size(); ++i) {
-        const cKT_Player* player = cKT_Player::Resolve(squad[i]);
+        const cKT_Player* player = resolve(squad[i]);
         if (player == nullptr) continue;
         if ((player->Get_Transfer_Status() & TS_DEPTH_LISTED) != 0) ++chart->listed;
         else ++chart->unlisted;
@@ -145,8 +154,9 @@ int32_t Best_Eleven_Mean(const cKT_NG_Staff& staff) {
     constexpr size_t ELEVEN = 11;
     std::array<int32_t, ELEVEN> best{};  // highest first
     size_t held = 0;
+    const cKT_Squad_Lookup resolve;
     for (cID member : staff.squad) {
-        const cKT_Player* player = cKT_Player::Resolve(member);
+        const cKT_Player* player = resolve(member);
         if (player == nullptr) continue;
         const int32_t value = player->Calc_Current_Rating();
         size_t at = std::min(held, ELEVEN);
@@ -218,12 +228,13 @@ void cKT_Club::Rebuild_Lineup() {
     const auto put = [](cKT_Player* player, int32_t role) {
         if (player != nullptr && player->Get_Squad_Role() != role) player->Set_Squad_Role(role);
     };
+    const cKT_Squad_Lookup resolve;
     for (size_t i = 0; i < staff.squad.size(); ++i)
-        if (i >= MARKED || !in_chart.test(i)) put(cKT_Player::Resolve(staff.squad[i]), DEEPEST);
+        if (i >= MARKED || !in_chart.test(i)) put(resolve(staff.squad[i]), DEEPEST);
     for (int32_t g = 0; g < chart.group_count; ++g) {
         const cKT_Depth_Group& group = chart.groups[g];
         for (uint32_t k = 0; k < group.count; ++k)
-            put(cKT_Player::Resolve(group.candidates[k].player), std::min(static_cast<int32_t>(k / group.slots), DEEPEST));
+            put(resolve(group.candidates[k].player), std::min(static_cast<int32_t>(k / group.slots), DEEPEST));
     }
 }
 
