@@ -1,6 +1,7 @@
 /** @file cKT_Team_Selection_test.cpp The team selector: picking starters and substitutes, checking, bots, its saved form, squad depth. */
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -334,6 +335,49 @@ TEST_F(Depth, ARebuildEndsTheSameWhateverRolesThePlayersHeldAndDeepPlayersStayWa
         }
         EXPECT_EQ(walked(), deep);
     }
+}
+
+// A chart as comparable numbers: its counts, then each group's place, slots and candidates.
+std::vector<int64_t> Chart_Numbers(const cKT_Depth_Chart& chart) {
+    std::vector<int64_t> out = {chart.squad_size, chart.listed, chart.unlisted, chart.group_count};
+    for (int32_t g = 0; g < chart.group_count; ++g) {
+        const cKT_Depth_Group& group = chart.groups[g];
+        out.insert(out.end(), {group.position, group.slots, group.count});
+        for (uint32_t k = 0; k < group.count; ++k)
+            out.insert(out.end(), {static_cast<int64_t>(group.candidates[k].score * 1000.0f), group.candidates[k].player.GetItemIndex()});
+    }
+    return out;
+}
+
+TEST_F(Depth, ChartsOfManyShapesInTurnAreEachTheSameEveryTime) {
+    Squad(SQUAD);
+    Add_Player(*club, 30, 65).Set_Position(200);  // no position code: read as none
+    std::mt19937 draw(186);
+    std::vector<std::array<uint8_t, cKT_Tactic::SLOT_COUNT>> shapes(600);
+    for (auto& shape : shapes)
+        for (uint8_t& position : shape) position = static_cast<uint8_t>(draw() % 4 == 0 ? draw() % 256 : draw() % 19);
+    const auto chart_of = [this](const std::array<uint8_t, cKT_Tactic::SLOT_COUNT>& shape) {
+        for (size_t k = 0; k < shape.size(); ++k) tactic->slots[k].position = shape[k];
+        cKT_Depth_Chart chart;
+        club->Build_Depth_Chart(&chart, true);
+        return Chart_Numbers(chart);
+    };
+    std::vector<std::vector<int64_t>> first;
+    for (const auto& shape : shapes) first.push_back(chart_of(shape));
+    size_t differing = 0;
+    for (size_t i = shapes.size(); i-- > 0;) {
+        EXPECT_EQ(chart_of(shapes[i]), first[i]) << "shape " << i;
+        if (first[i] != first[0]) ++differing;
+    }
+    EXPECT_GT(differing, shapes.size() / 2);
+    // The shape of the fixture still gives the chart it always had: a group for each place but one for the two
+    // attackers' places that fit each other, the stronger goalkeeper first.
+    for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) tactic->slots[k].position = SHAPE[k];
+    cKT_Depth_Chart chart;
+    club->Build_Depth_Chart(&chart, true);
+    ASSERT_EQ(chart.group_count, 10);
+    EXPECT_EQ(chart.groups[0].position, 5);
+    EXPECT_EQ(chart.groups[0].candidates[0].player, Player_ID(12));
 }
 
 TEST_F(Depth, AWeeksRatingIsTheMeanOfTheBestElevenAsTheClubWorksItOut) {
