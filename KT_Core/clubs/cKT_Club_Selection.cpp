@@ -121,7 +121,39 @@ const Depth_Layout& Layout_Of(const cKT_Tactic& tactic) {
     return slot.layout;
 }
 
-void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include_unavailable, Depth_Places* places) {
+// The best eleven current ratings seen, highest first, and their mean: the rating of a club that has none noted.
+class Best_Eleven {
+public:
+    void Add(int32_t value) {
+        size_t at = held;
+        while (at > 0 && best[at - 1] < value) --at;
+        if (at >= ELEVEN) return;
+        for (size_t i = std::min(held, ELEVEN - 1); i > at; --i) best[i] = best[i - 1];
+        best[at] = value;
+        held = std::min(held + 1, ELEVEN);
+    }
+    int32_t Mean() const {
+        if (held == 0) return 0;
+        int32_t sum = 0;
+        for (size_t i = 0; i < held; ++i) sum += best[i];
+        return sum / static_cast<int32_t>(held);
+    }
+
+private:
+    static constexpr size_t ELEVEN = 11;
+    std::array<int32_t, ELEVEN> best{};
+    size_t held = 0;
+};
+
+// What a rebuild keeps of its walk over the squad: the first places' players as resolved, and the ratings.
+struct Squad_Walk {
+    static constexpr size_t KEPT = 128;
+    cKT_Player* players[KEPT];
+    Best_Eleven best;
+};
+
+void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include_unavailable, Depth_Places* places,
+                      Squad_Walk* walk) {
     *chart = cKT_Depth_Chart{};
     const std::vector<cID>& squad = club.staff.squad;
     chart->squad_size = static_cast<int32_t>(squad.size());
@@ -136,41 +168,38 @@ void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include
     }
     const cKT_Squad_Lookup resolve;
     for (size_t i = 0; i < squad.size(); ++i) {
-        const cKT_Player* player = resolve(squad[i]);
+        cKT_Player* player = resolve(squad[i]);
+        if (walk != nullptr && i < Squad_Walk::KEPT) walk->players[i] = player;
         if (player == nullptr) continue;
         if ((player->Get_Transfer_Status() & TS_DEPTH_LISTED) != 0) ++chart->listed;
         else ++chart->unlisted;
-        if (chart->group_count == 0 || (player->Is_Unavailable() && !include_unavailable)) continue;
+        const bool placed = chart->group_count != 0 && (include_unavailable || !player->Is_Unavailable());
+        if (!placed && walk == nullptr) continue;
+        const int32_t current = player->Calc_Current_Rating();
+        if (walk != nullptr) walk->best.Add(current);
+        if (!placed) continue;
         const uint8_t position = player->Get_Position() <= KT_POSITION_COUNT ? player->Get_Position() : 0;
         const int32_t g = layout->group_of[position];
-        const float score = static_cast<float>(player->Calc_Current_Rating()) * layout->fit_of[position];
+        const float score = static_cast<float>(current) * layout->fit_of[position];
         Add_Candidate(chart->groups[g], places->at[g], squad[i], static_cast<uint16_t>(std::min<size_t>(i, UINT16_MAX)),
                       score);
     }
 }
 
-// The mean of the best eleven current ratings of the squad's players: the rating of a club that has none noted.
 int32_t Best_Eleven_Mean(const cKT_NG_Staff& staff) {
-    constexpr size_t ELEVEN = 11;
-    std::array<int32_t, ELEVEN> best{};  // highest first
-    size_t held = 0;
+    Best_Eleven best;
     const cKT_Squad_Lookup resolve;
-    for (cID member : staff.squad) {
-        const cKT_Player* player = resolve(member);
-        if (player == nullptr) continue;
-        const int32_t value = player->Calc_Current_Rating();
-        size_t at = std::min(held, ELEVEN);
-        while (at > 0 && best[at - 1] < value) --at;
-        if (at >= ELEVEN) continue;
-        for (size_t i = std::min(held, ELEVEN - 1); i > at; --i) best[i] = best[i - 1];
-        best[at] = value;
-        held = std::min(held + 1, ELEVEN);
-    }
-    if (held == 0) return 0;
-    int32_t sum = 0;
-    for (size_t i = 0; i < held; ++i) sum += best[i];
-    return sum / static_cast<int32_t>(held);
+    for (cID member : staff.squad)
+        if (const cKT_Player* player = resolve(member)) best.Add(player->Calc_Current_Rating());
+    return best.Mean();
 }
+
+// The rating the latest rebuild measured on its walk, for the week's refresh that asked for that rebuild.
+struct Rebuild_Rating {
+    const cKT_Club* club = nullptr;
+    int32_t mean = 0;
+};
+thread_local Rebuild_Rating last_rebuild;
 }  // namespace
 
 cID cKT_Club::Get_Tactic_ID() const {
@@ -211,38 +240,43 @@ cKT_Team_Selection* cKT_Club::Get_Lineup(cID competition) {
 void cKT_Club::Build_Depth_Chart(cKT_Depth_Chart* chart, bool include_unavailable) const {
     if (chart == nullptr) return;
     Depth_Places places;
-    Fill_Depth_Chart(*this, chart, include_unavailable, &places);
+    Fill_Depth_Chart(*this, chart, include_unavailable, &places, nullptr);
 }
 
 void cKT_Club::Rebuild_Lineup() {
     cKT_Depth_Chart chart;
     Depth_Places places;
-    Fill_Depth_Chart(*this, &chart, true, &places);
+    Squad_Walk walk;
+    Fill_Depth_Chart(*this, &chart, true, &places, &walk);
+    const cKT_Squad_Lookup resolve;
+    const auto player_at = [&](size_t place, cID id) { return place < Squad_Walk::KEPT ? walk.players[place] : resolve(id); };
     // Everyone outside the chart is put outside the plans, then the chart's candidates get their places; a role
     // is written only where it changes (an unchanged deep role is noted already).
-    constexpr size_t MARKED = 128;
-    std::bitset<MARKED> in_chart;
+    std::bitset<Squad_Walk::KEPT> in_chart;
     for (int32_t g = 0; g < chart.group_count; ++g)
         for (uint32_t k = 0; k < chart.groups[g].count; ++k)
-            if (places.at[g][k] < MARKED) in_chart.set(places.at[g][k]);
+            if (places.at[g][k] < Squad_Walk::KEPT) in_chart.set(places.at[g][k]);
     const auto put = [](cKT_Player* player, int32_t role) {
         if (player != nullptr && player->Get_Squad_Role() != role) player->Set_Squad_Role(role);
     };
-    const cKT_Squad_Lookup resolve;
     for (size_t i = 0; i < staff.squad.size(); ++i)
-        if (i >= MARKED || !in_chart.test(i)) put(resolve(staff.squad[i]), DEEPEST);
+        if (i >= Squad_Walk::KEPT || !in_chart.test(i)) put(player_at(i, staff.squad[i]), DEEPEST);
     for (int32_t g = 0; g < chart.group_count; ++g) {
         const cKT_Depth_Group& group = chart.groups[g];
         for (uint32_t k = 0; k < group.count; ++k)
-            put(resolve(group.candidates[k].player), std::min(static_cast<int32_t>(k / group.slots), DEEPEST));
+            put(player_at(places.at[g][k], group.candidates[k].player), std::min(static_cast<int32_t>(k / group.slots), DEEPEST));
     }
+    last_rebuild = {this, walk.best.Mean()};
 }
 
 void cKT_Club::Refresh_Lineup_And_Rating() {
     if (KT_Game_Core == nullptr || (KT_Game_Core->clock.flags & KT_CLOCK_WEEK_MARK) == 0) return;
+    last_rebuild = {};
     KT_Club_Services().Rebuild_Lineup(*this);
-    // What Get_Rating works out once the noted rating is cleared, without its lists.
-    rating = static_cast<uint8_t>(std::clamp(Best_Eleven_Mean(staff), 0, static_cast<int32_t>(MAX_RATING)));
+    // What Get_Rating works out once the noted rating is cleared, without its lists: the rebuild's walk has
+    // measured it when the rebuild was this club's own.
+    const int32_t mean = last_rebuild.club == this ? last_rebuild.mean : Best_Eleven_Mean(staff);
+    rating = static_cast<uint8_t>(std::clamp(mean, 0, static_cast<int32_t>(MAX_RATING)));
 }
 
 void cKT_Club::Count_Available_By_Group() {

@@ -350,7 +350,7 @@ int32_t cKT_NG_Staff::Update() {
     // The business manager has his own day stage. Only an update can make the error fatal: empty posts ask once.
     bool fatal = BPC_ISFATAL();
     for (cID staff : {scout, physio, coach}) {
-        if (cKT_Person* person = KT_Find_Person(staff)) {
+        if (cKT_Person* person = staff.GetItemIndex() != 0 ? KT_Find_Person(staff) : nullptr) {
             person->Update();
             fatal = BPC_ISFATAL();
         }

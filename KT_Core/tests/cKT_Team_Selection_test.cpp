@@ -11,6 +11,7 @@
 #include "KT_Deep_Reserves.h"
 #include "KT_Positions.h"
 #include "cKT_Clock.h"
+#include "cKT_Club_Services.h"
 #include "KT_SelectionWorld.h"
 #include "TextFixtures.h"
 
@@ -411,6 +412,30 @@ TEST_F(Depth, AWeeksRatingIsTheMeanOfTheBestElevenAsTheClubWorksItOut) {
         club->Refresh_Lineup_And_Rating();
         EXPECT_EQ(club->rating, expected);
     }
+}
+
+// Services whose squad-depth rebuild is another club's: the refresh measures the rating itself.
+class Rebuilds_Elsewhere : public cKT_Club_Services {
+public:
+    explicit Rebuilds_Elsewhere(cKT_Club& other) : other(other) {}
+    void Rebuild_Lineup(cKT_Club& /*club*/) override { other.Rebuild_Lineup(); }
+    cKT_Club& other;
+};
+
+TEST_F(Depth, AWeeksRatingIsTheClubsOwnWhenTheRebuildWasAnotherClubs) {
+    Squad(SQUAD);
+    cKT_Club& other = Add_Club(2);
+    other.tactic = club->tactic;
+    for (uint16_t line = 40; line < 52; ++line) Add_Player(other, line, 90).Set_Position(SHAPE[line % 11]);
+    club->rating = 0;
+    const int32_t expected = club->Get_Rating();
+    Rebuilds_Elsewhere services(other);
+    KT_Set_Club_Services(&services);
+    core().clock.flags |= KT_CLOCK_WEEK_MARK;
+    club->Refresh_Lineup_And_Rating();
+    KT_Set_Club_Services(nullptr);
+    EXPECT_EQ(club->rating, expected);
+    EXPECT_EQ(core().players.Item_At(40)->Get_Squad_Role(), 1);  // the other club's depth was built: 51 went first
 }
 
 TEST_F(Depth, GroupCountsFollowThePlayersAvailableInTheLeague) {
