@@ -255,16 +255,21 @@ TEST_F(Selection, SeededMutationsOfTheSavedFormAreRefusedOrWellFormed) {
     EXPECT_GT(refused, 0);
 }
 
-class Depth : public Selection {};
+class Depth : public Selection {
+public:
+    // Two slots of position 1 make one group of two; 6 and 15 fit each other and share one group. Five defenders
+    // of position 1 (players 1-5); nine goalkeepers (6-14), the last two of equal rating; an attacker (20).
+    void Shared_Slots_And_Crowded_Goal() {
+        const uint8_t shape[] = {5, 1, 1, 2, 4, 14, 12, 13, 11, 6, 15};
+        for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) tactic->slots[k].position = shape[k];
+        Squad({{1, 80}, {1, 70}, {1, 60}, {1, 50}, {1, 40}});
+        Squad({{5, 90}, {5, 85}, {5, 80}, {5, 75}, {5, 70}, {5, 65}, {5, 60}, {5, 20}, {5, 20}}, 6);
+        Add_Player(*club, 20, 50).Set_Position(15);
+    }
+};
 
 TEST_F(Depth, CandidatesOfAGroupShareItsSlotsAndNinthPlayersStayOutsideThePlans) {
-    // Two slots of position 1 make one group of two; 6 and 15 fit each other and share one group.
-    const uint8_t shape[] = {5, 1, 1, 2, 4, 14, 12, 13, 11, 6, 15};
-    for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) tactic->slots[k].position = shape[k];
-    // Five defenders of position 1; nine goalkeepers, the last two of equal rating.
-    Squad({{1, 80}, {1, 70}, {1, 60}, {1, 50}, {1, 40}});
-    Squad({{5, 90}, {5, 85}, {5, 80}, {5, 75}, {5, 70}, {5, 65}, {5, 60}, {5, 20}, {5, 20}}, 6);
-    Add_Player(*club, 20, 50).Set_Position(15);
+    Shared_Slots_And_Crowded_Goal();
     P(3).Get_Injury().remaining = 10.0f;  // the depth counts injured players too
     P(20).Set_Transfer_Status_Word(8);
 
@@ -295,12 +300,7 @@ TEST_F(Depth, CandidatesOfAGroupShareItsSlotsAndNinthPlayersStayOutsideThePlans)
 }
 
 TEST_F(Depth, ARebuildEndsTheSameWhateverRolesThePlayersHeldAndDeepPlayersStayWalked) {
-    // The shape of the test above: a group of two defenders' slots, nine goalkeepers, one attacker.
-    const uint8_t shape[] = {5, 1, 1, 2, 4, 14, 12, 13, 11, 6, 15};
-    for (int32_t k = 0; k < cKT_Team_Selection::STARTERS; ++k) tactic->slots[k].position = shape[k];
-    Squad({{1, 80}, {1, 70}, {1, 60}, {1, 50}, {1, 40}});
-    Squad({{5, 90}, {5, 85}, {5, 80}, {5, 75}, {5, 70}, {5, 65}, {5, 60}, {5, 20}, {5, 20}}, 6);
-    Add_Player(*club, 20, 50).Set_Position(15);
+    Shared_Slots_And_Crowded_Goal();
     const std::vector<uint16_t> lines = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20};
     const std::vector<int32_t> depth = {0, 0, 1, 1, 2, 0, 1, 2, 3, 3, 3, 3, 3, 3, 0};
 
