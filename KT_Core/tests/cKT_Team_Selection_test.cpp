@@ -407,7 +407,9 @@ TEST_F(Depth, AWeeksRatingIsTheMeanOfTheBestElevenAsTheClubWorksItOut) {
         }
         club->rating = 0;
         const int32_t expected = club->Get_Rating();
-        if (!c.squad.empty()) EXPECT_GT(expected, 0);
+        if (!c.squad.empty()) {
+            EXPECT_GT(expected, 0);
+        }
         club->rating = 1;  // a noted rating is measured afresh
         club->Refresh_Lineup_And_Rating();
         EXPECT_EQ(club->rating, expected);
