@@ -22,7 +22,8 @@ cKT_Manager_Match KT_Manager_Match_Of(const cKT_Fix& fixture) {
     match.european_fixture = fixture.Is_European_Fixture();
     cKT_Comp_Definition_Facts definition;
     const cID definition_id = fixture.Get_Definition_ID();
-    match.cup = definition_id.GetItemIndex() != 0 && KT_Comp_Services().Get_Definition(definition_id, &definition) &&
+    match.cup = definition_id.GetItemIndex() != 0 &&
+                KT_Comp_Services().Get_Definition_Flags(definition_id, &definition) &&
                 (definition.domestic_cup || definition.european_cup);
     const cKT_Save_Result& result = fixture.result;
     match.home_goals = result.Count_Goals(-1, 0, cKT_Save_Result::GOALS_ALL, -1);

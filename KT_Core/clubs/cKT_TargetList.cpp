@@ -16,8 +16,6 @@ using TargetList_Player = cKT_Player;
 
 constexpr float MOST_INJURY_MINUTES = 20160.0f;  // back within two weeks
 constexpr size_t SMALLEST_SELLING_SQUAD = 21;
-// How many players ahead the clubless walk asks for: each one costs little more than fetching him.
-constexpr int32_t CLUBLESS_AHEAD = 12;
 constexpr uint16_t NEVER_SOLD = TargetList_Player::TS_TEMPORARY | TargetList_Player::TS_ON_LOAN | TargetList_Player::TS_TRANSFER_0x2000;
 constexpr uint16_t UNHAPPY_OR_LISTED =
     TargetList_Player::TS_CONTRACT_2 | TargetList_Player::TS_CONTRACT_4 | TargetList_Player::TS_CONTRACT_0x1000 | TargetList_Player::TS_TRANSFER_8 | TargetList_Player::TS_TRANSFER_16 | TargetList_Player::TS_TRANSFER_32;
@@ -87,14 +85,10 @@ void cKT_TargetList::Build_Clubless() {
     clubless = 1;
     if (KT_Game_Core == nullptr) return;
     cKT_Players& all = KT_Game_Core->players;
-    for (int32_t line = 1; line < all.GetCapacity(); ++line) {
-        if (const cKT_Player* ahead = all.Item_At(line + CLUBLESS_AHEAD)) ahead->Prefetch_Club_Fields();
+    // Clubless means neither a contract club nor a loan club; the players keep the few lines without the first.
+    for (const int32_t line : all.Contract_Clubless_Lines()) {
         cKT_Player* player = all.Item_At(line);
-        // Clubless means neither a contract club nor a loan club: the contract club, the first field read, rules
-        // out most players without a virtual call or a second cache line.
-        if (player == nullptr || player->Get_Contract_Club_ID(nullptr).GetItemIndex() != 0 ||
-            player->Get_Loan_Club() != 0 || player->Is_Bot())
-            continue;
+        if (player == nullptr || player->Get_Loan_Club() != 0 || player->Is_Bot()) continue;
         if (player->Get_Injury().remaining <= MOST_INJURY_MINUTES) Add_Player(*player);
     }
 }

@@ -159,8 +159,9 @@ cKT_TransOffer* cKT_TransferList::Find_Offer_By_ID(cID offer_id) {
 }
 
 cKT_TransOffer* cKT_TransferList::Find_Club_Offer(cID bidding_club) {
-    for (cKT_TransOffer* offer = First_Used(); offer != nullptr; offer = Next_Used(offer))
-        if (offer->bidding_club == bidding_club) return offer;
+    // Asked by every club searching the market each day: one pass over the slots, the club compared first.
+    for (cKT_TransOffer& slot : slots)
+        if (slot.bidding_club == bidding_club && slot.Is_In_Use()) return &slot;
     return nullptr;
 }
 

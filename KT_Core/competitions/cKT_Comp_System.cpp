@@ -30,11 +30,6 @@ void cKT_Comp_System::Clear() {
     calendar.Reset();
 }
 
-cKT_Competition* cKT_Comp_System::Get_Competition(int32_t index) const {
-    cKT_Comp_Base* node = Item_At(index);
-    return node != nullptr && node->Is_Competition_Node() ? static_cast<cKT_Competition*>(node) : nullptr;
-}
-
 int32_t cKT_Comp_System::Kickstart_Competitions() {
     for (int32_t index = 1; index <= GetHighest(); ++index) {
         cKT_Competition* competition = Get_Competition(index);

@@ -10,6 +10,7 @@
 #include "cKT_Collection.h"
 #include "cKT_Comp_Base.h"
 #include "cKT_Comp_Calendar.h"
+#include "cKT_Competition.h"
 
 class cKT_Club;
 class cKT_Competition;
@@ -69,8 +70,11 @@ public:
     // table and raises BPC_ERR_SS_CORRUPT_LOAD. Returns the current error.
     int32_t Refuse_Unknown_Clubs();
 
-    // The competition at a node index; null for an empty slot.
-    cKT_Competition* Get_Competition(int32_t index) const;
+    // The competition at a node index; null for an empty slot. Inline: the stage queries walk every node.
+    cKT_Competition* Get_Competition(int32_t index) const {
+        cKT_Comp_Base* node = Item_At(index);
+        return node != nullptr && node->Is_Competition_Node() ? static_cast<cKT_Competition*>(node) : nullptr;
+    }
     // The European competitions; the list is sized for the highest node index plus 3.
     int32_t Get_European_Competitions(cBPC_Filter<cID>* list) const;
     // The competitions of the definition with the format code; 0 (the list untouched) for a definition id

@@ -94,8 +94,10 @@ int32_t cKT_Competition::Get_Priority() const {
 
 cKT_Comp_Table& cKT_Competition::Get_Active_Table() {
     cKT_Comp_Definition_Facts facts;
-    if (Get_Definition(&facts)) {
-        const bool ended_before_next_stage = !facts.table_stage_started && Has_State(ENDED);
+    // Whether a stage has started (a look over every stage) matters only once this one has ended.
+    const bool ended = Has_State(ENDED);
+    if (ended ? Get_Definition(&facts) : Get_Definition_Flags(&facts)) {
+        const bool ended_before_next_stage = ended && !facts.table_stage_started;
         const bool only_last_year = this_year.GetCount() == 0 && last_year.GetCount() != 0;
         if (ended_before_next_stage || only_last_year) return last_year;
     }

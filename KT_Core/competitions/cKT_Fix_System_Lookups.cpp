@@ -1,4 +1,5 @@
 /** @file cKT_Fix_System_Lookups.cpp The fixture system's lookups: by day, club, definition, competition, dates and leg, goal totals and date order. */
+#include <algorithm>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
@@ -52,10 +53,16 @@ int32_t cKT_Fix_System::Count_And_Fill(cBPC_Filter<cID>* list, Test test) const 
 template <typename Test>
 int32_t cKT_Fix_System::Count_And_Fill_Club(cBPC_Filter<cID>* list, cID club, Test test) const {
     if (slots == nullptr) return 0;
+    if (club.GetItemIndex() >= club_slots.size()) return Fill(list, {});
+    const std::vector<int32_t>& own = club_slots[club.GetItemIndex()];
+    // A count alone, asked before every fill, keeps no list.
+    if (list == nullptr) {
+        const auto matching = [&](int32_t slot) { return test(*slots[slot]); };
+        return static_cast<int32_t>(std::count_if(own.begin(), own.end(), matching));
+    }
     std::vector<const cKT_Fix*> found;
-    if (club.GetItemIndex() < club_slots.size())
-        for (const int32_t slot : club_slots[club.GetItemIndex()])
-            if (test(*slots[slot])) found.push_back(slots[slot]);
+    for (const int32_t slot : own)
+        if (test(*slots[slot])) found.push_back(slots[slot]);
     return Fill(list, found);
 }
 

@@ -243,6 +243,10 @@ void cKT_Save_Result::Set_Entry(int32_t side, int32_t n, const cKT_Result_Entry&
     Put_Word(at + 8, w2);
 }
 
+uint32_t cKT_Save_Result::Entry_Player(int32_t side, int32_t n) const {
+    return BPC_Bits(Word(LINEUP_AT[side] + n * SAVE_RESULT_ENTRY_SIZE), 0, 15);
+}
+
 cID cKT_Save_Result::Get_Lineup_Player(int32_t side, int32_t n) const {
     const uint32_t player = Get_Entry(side, n).player;
     return player != 0 ? cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(player)) : cID();
@@ -252,7 +256,7 @@ bool cKT_Save_Result::Find_Player_Entry(cID player, int32_t* side, int32_t* n) c
     if (player.GetTypeIndex() != KTCORE_TYPEID_Player || player.GetItemIndex() == 0) return false;
     for (int32_t s = 0; s < 2; ++s)
         for (int32_t i = 0; i < LINEUP; ++i)
-            if (Get_Entry(s, i).player == player.GetItemIndex()) {
+            if (Entry_Player(s, i) == player.GetItemIndex()) {
                 if (side != nullptr) *side = s;
                 if (n != nullptr) *n = i;
                 return true;
@@ -266,7 +270,10 @@ int32_t cKT_Save_Result::Get_Player_Team(cID player) const {
     if (resolved == nullptr || resolved->Is_Active() == 0) return -1;
     int32_t side = 1;
     for (int32_t i = 0; i < LINEUP; ++i)
-        if (Get_Entry(0, i).player == player.GetItemIndex()) side = 0;
+        if (Entry_Player(0, i) == player.GetItemIndex()) {
+            side = 0;
+            break;
+        }
     return side;
 }
 

@@ -157,6 +157,10 @@ private:
     void Put_Word(int32_t offset, uint32_t value);
     uint32_t Field(int32_t offset, int32_t first, int32_t width) const;
     void Put_Field(int32_t offset, int32_t first, int32_t width, uint32_t value);
+    // A statistic of the player on his team's side (Get_Player_Stat once the side is known).
+    int32_t Side_Stat(cID player, int32_t side, int32_t kind, const cKT_Result_Entry* entry) const;
+    // The player index of a lineup entry (side 0 or 1, n below LINEUP): all the searches for a player read.
+    uint32_t Entry_Player(int32_t side, int32_t n) const;
 
     uint8_t bytes[SIZE] = {};
 };

@@ -129,6 +129,10 @@ int32_t cKT_Save_Result::Get_Player_Stat(cID player, int32_t kind, const cKT_Res
         BPC_ErrorPrintf("Player cant be found in either team A or B");
         return 0;
     }
+    return Side_Stat(player, side, kind, entry);
+}
+
+int32_t cKT_Save_Result::Side_Stat(cID player, int32_t side, int32_t kind, const cKT_Result_Entry* entry) const {
     const uint32_t index = player.GetItemIndex();
     cKT_Result_Event event;
     switch (kind) {
@@ -209,13 +213,18 @@ float cKT_Save_Result::Get_Player_Rating(int32_t side, cID player) const {
     input.counter_g = static_cast<int32_t>(Counter_G(d));
     input.completion = static_cast<int32_t>(entry.completion);
     input.counter_j = static_cast<int32_t>(entry.counter_j);
-    input.goals = Get_Player_Stat(player, STAT_GOALS, &entry);
+    // His team looked up once for both of his statistics below, as each would look it up.
+    const int32_t team = Get_Player_Team(player);
+    const auto stat = [&](int32_t kind) {
+        return team < 0 ? Get_Player_Stat(player, kind, &entry) : Side_Stat(player, team, kind, &entry);
+    };
+    input.goals = stat(STAT_GOALS);
     input.counter_h = static_cast<int32_t>(Counter_H(d));
     input.counter_c = static_cast<int32_t>(Counter_C(d));
     input.counter_d = static_cast<int32_t>(Counter_F(d)) - static_cast<int32_t>(Counter_H(d));
 
     // Only the goals of his time on the pitch count: from when he came on until he was taken off.
-    const int32_t taken_off = Get_Player_Stat(player, STAT_SUBSTITUTED_MINUTE, &entry);
+    const int32_t taken_off = stat(STAT_SUBSTITUTED_MINUTE);
     const int32_t off = taken_off != 0 ? taken_off : -1;
     int32_t on = -1;
     for (int32_t i = 0; i < SUBS && on == -1; ++i) {

@@ -111,7 +111,10 @@ cKT_Club* cKT_Person::Get_Club() const {
     return dynamic_cast<cKT_Club*>(ESYS_ResolveEntity(club));
 }
 
-void cKT_Person::Set_Club_ID(cID new_club) { club = new_club; }
+void cKT_Person::Set_Club_ID(cID new_club) {
+    club = new_club;
+    Note_Club_Change();
+}
 
 void cKT_Person::Set_Club(cID new_club) {
     if (new_club == club) return;
@@ -121,11 +124,13 @@ void cKT_Person::Set_Club(cID new_club) {
     }
     joined = KT_Now();
     club = new_club;
+    Note_Club_Change();
 }
 
 void cKT_Person::Leave_Club() {
     if (Person_Is_Club_ID(club)) KT_Person_Services().Remove_Messages_Of(id);
     club.Clear();
+    Note_Club_Change();
 }
 
 void cKT_Person::Add_To_Club() {

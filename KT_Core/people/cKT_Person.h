@@ -142,6 +142,9 @@ public:
     int32_t Serialise_In(const uint8_t* part);
 
 protected:
+    // Tells the game's players that his club field may have changed (cKT_Players_Clubless.cpp).
+    void Note_Club_Change() const;
+
     uint32_t status = 0;
     cID id;
     cDBString firstname;

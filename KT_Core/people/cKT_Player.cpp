@@ -88,8 +88,9 @@ void cKT_Player::Set_ID(cID new_id) {
         Rescale_Attributes();
         Calc_Ability_Factor();
     }
-    // A line taken over by another player: its state is his.
+    // A line taken over by another player: its states are his.
     Note_Injury_Change();
+    Note_Club_Change();
 }
 
 int32_t cKT_Player::Is_Active() const {

@@ -233,7 +233,10 @@ public:
     cID Get_Loan_Club_ID(cID* out) const;
     cID Get_Contract_Club_ID(cID* out) const;
     // Only the field: joining and leaving squads is the moves' business.
-    void Set_Contract_Club_ID(cID club_id) { club = club_id; }
+    void Set_Contract_Club_ID(cID club_id) {
+        club = club_id;
+        Note_Club_Change();
+    }
     cID Get_Second_Club_ID(cID* out) const;
     uint16_t Get_Loan_Club() const { return loan_club; }
     void Set_Loan_Club(uint16_t index) { loan_club = index; }

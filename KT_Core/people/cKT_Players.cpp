@@ -45,6 +45,7 @@ int32_t cKT_Players::Create() { return Create_Fixed(NAME, ITEM_COUNT); }
 void cKT_Players::Reset() {
     Clear();
     injury_states.clear();
+    Forget_Clubless();
     bot_count = 0;
     for (int32_t& count : group_counts) count = 0;
     real_players = 0;
@@ -74,6 +75,7 @@ void cKT_Players::Count_Group_Of(uint8_t group) {
 int32_t cKT_Players::PnP_Initialise(const char* folder) {
     if (folder == nullptr) return 0;
     Forget_Injury_States();
+    Forget_Clubless();
     return Load_Records(KT_Data_Path(folder, "players.bin").c_str());
 }
 

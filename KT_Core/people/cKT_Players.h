@@ -120,6 +120,13 @@ public:
     // Every line's state worked out afresh when next asked (a load, a new world).
     void Forget_Injury_States() { injury_states.assign(injury_states.size(), INJURY_STATE_UNKNOWN); }
 
+    // The lines whose player has no contract club, in line order: the same as a walk over every player. Kept
+    // rather than walked: every writer of a player's club field notes his line, and a noted line stays while
+    // its player has no contract club. Worked out by a walk when first asked after a load or a new world.
+    const std::vector<int32_t>& Contract_Clubless_Lines();
+    void Note_Club_Change(int32_t line);
+    void Forget_Clubless() { clubless_known = false; }
+
     int32_t Serialise_Out();
     int32_t Serialise_In();
     int32_t Library_Serialise_Out();
@@ -136,6 +143,10 @@ private:
     static constexpr uint8_t INJURY_STATE_UNKNOWN = 0xFF;
     uint8_t Work_Out_Injury_State(int32_t line);
     std::vector<uint8_t> injury_states;  // by line; empty until first asked
+    std::vector<int32_t> clubless_lines;   // may hold lines whose player has a club since, until next asked
+    std::vector<uint8_t> clubless_marks;   // by line: 1 while the line is in clubless_lines
+    bool clubless_known = false;
+    bool clubless_sorted = true;
 
     void Count_Group(const cKT_Player& player);
     // Group 4 the goalkeepers, 1-3 defence, midfield and attack; any other group is not counted.
