@@ -141,8 +141,9 @@ int32_t cKT_TransferList::AddTransOffer(cKT_TransOffer* offer) {
 }
 
 cKT_TransOffer* cKT_TransferList::Find_Player_Offer(const cKT_TransOffer* start, cID player) {
-    for (cKT_TransOffer* offer = Next_Used(start); offer != nullptr; offer = Next_Used(offer))
-        if (offer->player == player) return offer;
+    // One pass over the slots after `start`, the player compared first (a slot in use has a player).
+    for (int32_t i = start == nullptr ? 0 : static_cast<int32_t>(start - slots) + 1; i < SLOTS; ++i)
+        if (slots[i].player == player && slots[i].Is_In_Use()) return &slots[i];
     return nullptr;
 }
 

@@ -248,7 +248,8 @@ uint32_t cKT_Save_Result::Entry_Player(int32_t side, int32_t n) const {
 }
 
 cID cKT_Save_Result::Get_Lineup_Player(int32_t side, int32_t n) const {
-    const uint32_t player = Get_Entry(side, n).player;
+    if (!Save_Result_Valid_Side(side) || n < 0 || n >= LINEUP) return cID();
+    const uint32_t player = Entry_Player(side, n);
     return player != 0 ? cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(player)) : cID();
 }
 
