@@ -102,15 +102,7 @@ std::vector<std::pair<cID, cID>> Release_Some(cKT_Players& players) {
 }
 
 bool Play_Checked(season_test::Game& game, BPC_PackedTime last, Clubless_Log& log) {
-    while (game.core->clock.packed_now != last) {
-        if (!game.Play_Day()) {
-            log.problems.push_back("a day did not run: " + std::string(BPC_Error().GetMessage().c_str()));
-            return false;
-        }
-        ++log.days;
-        Check_Day(*game.core, log);
-    }
-    return true;
+    return season_test::Play_Checked_Days(game, last, log.days, log.problems, [&] { Check_Day(*game.core, log); });
 }
 
 class ClublessList : public season_test::Season_Suite {

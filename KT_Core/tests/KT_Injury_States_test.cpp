@@ -63,15 +63,7 @@ void Check_Day(cKT_Core& core, States_Log& log) {
 }
 
 bool Play_Checked(season_test::Game& game, BPC_PackedTime last, States_Log& log) {
-    while (game.core->clock.packed_now != last) {
-        if (!game.Play_Day()) {
-            log.problems.push_back("a day did not run: " + std::string(BPC_Error().GetMessage().c_str()));
-            return false;
-        }
-        ++log.days;
-        Check_Day(*game.core, log);
-    }
-    return true;
+    return season_test::Play_Checked_Days(game, last, log.days, log.problems, [&] { Check_Day(*game.core, log); });
 }
 
 class InjuryStates : public season_test::Season_Suite {

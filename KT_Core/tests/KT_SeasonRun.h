@@ -696,6 +696,21 @@ public:
     }
 };
 
+// Plays the days up to `last`, the check after each; a day that did not run ends it with a problem noted.
+template <typename Check>
+bool Play_Checked_Days(Game& game, BPC_PackedTime last, int32_t& days, std::vector<std::string>& problems,
+                       Check check) {
+    while (game.core->clock.packed_now != last) {
+        if (!game.Play_Day()) {
+            problems.push_back("a day did not run: " + std::string(BPC_Error().GetMessage().c_str()));
+            return false;
+        }
+        ++days;
+        check();
+    }
+    return true;
+}
+
 // A suite's start over the built world: the error state, the type registry and the language as the game sets
 // them, and the game's paths kept in `folder`.
 inline void Start_Suite(const std::string& world_data, const TestFolder& folder) {
