@@ -1,6 +1,8 @@
 /** @file BPC_Time.cpp The calendar: year table, packing and unpacking of dates, day stepping and weekdays. */
 #include "BPC_Time.h"
 
+#include <array>
+#include <atomic>
 #include <cstdlib>
 
 #include "BPC_Debug.h"
@@ -10,16 +12,38 @@ BPC_YearEntry* g_year_table = nullptr;
 int32_t g_year_count = 0;
 KT_GameTime g_last_minute = 0;
 
-// Month starts in minutes from 1 January. The thirteenth entry is the length of the year: the month search
-// of Decompose_Time looks one month ahead, which in late December is the start of the next year.
+// Month starts in minutes from 1 January. The thirteenth entry is the length of the year.
 constexpr int32_t kMonthStartCommon[13] = {0,      44640,  84960,  129600, 172800, 217440, 260640,
                                            305280, 349920, 393120, 437760, 480960, 525600};
 constexpr int32_t kMonthStartLeap[13] = {0,      44640,  86400,  131040, 174240, 218880, 262080,
                                          306720, 351360, 394560, 439200, 482400, 527040};
 constexpr int32_t kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int32_t kWeekdayOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-// An estimate of the month that is never below the true one (no month is shorter than 29 days on average).
-constexpr uint32_t kMinutesPer29Days = 41760;
+
+// The packed day and month of each day of the year (0-365), common years first, then leap years.
+constexpr std::array<std::array<uint16_t, 366>, 2> Day_And_Month_Table() {
+    std::array<std::array<uint16_t, 366>, 2> table{};
+    for (int leap = 0; leap < 2; ++leap) {
+        const int32_t* starts = leap ? kMonthStartLeap : kMonthStartCommon;
+        int month = 0;
+        for (int day = 0; day < 366; ++day) {
+            const int32_t minute = day * static_cast<int32_t>(KT_MINUTES_PER_DAY);
+            while (month < 11 && minute >= starts[month + 1]) ++month;
+            const uint32_t day_of_month = static_cast<uint32_t>((minute - starts[month]) / 1440 + 1);
+            table[static_cast<size_t>(leap)][static_cast<size_t>(day)] =
+                static_cast<uint16_t>(Make_Packed_Time(day_of_month, static_cast<uint32_t>(month + 1), 0));
+        }
+    }
+    return table;
+}
+constexpr std::array<std::array<uint16_t, 366>, 2> kDayAndMonth = Day_And_Month_Table();
+
+// The last answer of Decompose_Time, the minute in the high half and its date in the low: the daily passes ask
+// for today's date over and over. One word, so that a reader never pairs a minute with another minute's date.
+// The key of kNoAnswer lies past the last minute of any table, so it is never looked up.
+constexpr uint64_t kNoAnswer = ~uint64_t{0};
+std::atomic<uint64_t> g_last_answer{kNoAnswer};
+
 // The packed year field has 12 bits: a longer table could not be reached from a packed date.
 constexpr int32_t kMaxYears = 0xFFF - BPC_FIRST_YEAR + 1;
 
@@ -57,6 +81,7 @@ bool Initialise_Year_Table(int32_t count) {
     g_year_table = table;
     g_year_count = count;
     g_last_minute = static_cast<KT_GameTime>(start) - 1;
+    g_last_answer.store(kNoAnswer, std::memory_order_relaxed);
     return true;
 }
 
@@ -73,6 +98,7 @@ void Free_Year_Table() {
     g_year_table = nullptr;
     g_year_count = 0;
     g_last_minute = 0;
+    g_last_answer.store(kNoAnswer, std::memory_order_relaxed);
 }
 
 const BPC_YearEntry* Get_Year_Table() { return g_year_table; }
@@ -96,20 +122,22 @@ KT_GameTime Recompose_Time(const BPC_PackedTime* p) {
 
 int32_t Decompose_Time(KT_GameTime t, BPC_PackedTime* p) {
     if (p == nullptr || g_year_table == nullptr || t > g_last_minute) return 0;
-    // The estimates overshoot by at most one; the closing entry (start -1) is never taken as a year.
+    const uint64_t last = g_last_answer.load(std::memory_order_relaxed);
+    if (static_cast<KT_GameTime>(last >> 32) == t) {
+        *p = static_cast<BPC_PackedTime>(last);
+        return 0;
+    }
+    // Leap days only add, so the estimate is never short of the year; the closing entry (start -1) is never
+    // taken as a year.
     int32_t y = static_cast<int32_t>(t / KT_MINUTES_PER_YEAR);
     while (y > 0 && (y >= g_year_count || t < static_cast<KT_GameTime>(g_year_table[y].start))) --y;
-    uint32_t r = t - static_cast<KT_GameTime>(g_year_table[y].start);
-    const int32_t* starts = g_year_table[y].leap ? kMonthStartLeap : kMonthStartCommon;
-    int32_t m = static_cast<int32_t>(r / kMinutesPer29Days);
-    if (m > 12) m = 12;
-    while (m > 0 && r < static_cast<uint32_t>(starts[m])) --m;
-    r -= static_cast<uint32_t>(starts[m]);
-    const uint32_t day = r / KT_MINUTES_PER_DAY + 1;
-    const uint32_t hour = (r % KT_MINUTES_PER_DAY) / 60;
-    const uint32_t minute = r % 60;
-    *p = Make_Packed_Time(day, static_cast<uint32_t>(m + 1), static_cast<uint32_t>(y + BPC_FIRST_YEAR), hour,
-                          minute);
+    const uint32_t r = t - static_cast<KT_GameTime>(g_year_table[y].start);
+    const uint32_t day_of_year = r / KT_MINUTES_PER_DAY;
+    const uint32_t in_day = r - day_of_year * KT_MINUTES_PER_DAY;
+    const uint32_t hour = in_day / 60;
+    *p = kDayAndMonth[g_year_table[y].leap != 0 ? 1 : 0][day_of_year] |
+         Make_Packed_Time(0, 0, static_cast<uint32_t>(y + BPC_FIRST_YEAR), hour, in_day - hour * 60);
+    g_last_answer.store(uint64_t{t} << 32 | *p, std::memory_order_relaxed);
     return 0;
 }
 

@@ -140,16 +140,12 @@ public:
         return line;
     }
 
+    // Inline and small: the daily passes index collections millions of times; the messages are out of line.
     T* operator[](int32_t line) const {
-        if (!Is_Line(line)) {
-            BPC_ErrorPrintf("COLLECTION ERROR: [%s] Indexing with Bad ID [%d]", name, line);
-            return nullptr;
-        }
-        if (slots[line] == nullptr) {
-            BPC_ErrorPrintf("COLLECTION ERROR: [%s] Indexing NULL item with [] operator at index [%d]", name, line);
-            return nullptr;
-        }
-        return slots[line];
+        if (Is_Line(line) && slots[line] != nullptr) [[likely]]
+            return slots[line];
+        Index_Message(line);
+        return nullptr;
     }
 
     int32_t Remove_Item(int32_t line) {
@@ -275,6 +271,13 @@ protected:
     bool Is_Line(int32_t line) const { return slots != nullptr && line >= 1 && line < GetCapacity(); }
 
 private:
+    [[gnu::cold, gnu::noinline]] void Index_Message(int32_t line) const {
+        if (!Is_Line(line))
+            BPC_ErrorPrintf("COLLECTION ERROR: [%s] Indexing with Bad ID [%d]", name, line);
+        else
+            BPC_ErrorPrintf("COLLECTION ERROR: [%s] Indexing NULL item with [] operator at index [%d]", name, line);
+    }
+
     int32_t Highest() const {
         const int32_t highest = static_cast<int32_t>(lines.GetHighest());
         return highest < GetCapacity() ? highest : GetCapacity() - 1;

@@ -120,11 +120,6 @@ constexpr BuiltInRow kBuiltIn[BPC_ERR_BUILTIN_COUNT] = {
 };
 }  // namespace
 
-cBPC_Error& BPC_Error() {
-    static cBPC_Error system;
-    return system;
-}
-
 // The table exists from construction, so an error raised before Initialise is still read from it.
 cBPC_Error::cBPC_Error() { DefineDefaultErrors(); }
 
@@ -154,6 +149,7 @@ int32_t cBPC_Error::DefineError(const char* text, int32_t* out_code, int32_t sev
     std::strncpy(entry.text, text, sizeof entry.text - 1);
     entry.severity = severity;
     table.push_back(entry);
+    Refresh_Fatal();
     return code;
 }
 
@@ -187,6 +183,7 @@ int32_t cBPC_Error::SetError(int32_t code, const char* source, int32_t source_li
     file.RemoveExtension();
     line = source_line;
     message.Set(entry->text);
+    Refresh_Fatal();
 
     if (entry->severity == BPC_SEVERITY_FATAL) {
         BPC_ErrorLog().Error("%s", entry->text);
@@ -202,6 +199,7 @@ int32_t cBPC_Error::SetError(int32_t code, const char* source, int32_t source_li
 void cBPC_Error::ClearError() {
     current = BPC_ERR_OK;
     message.Clear();
+    Refresh_Fatal();
 }
 
 void cBPC_Error::Recover() {
@@ -209,16 +207,12 @@ void cBPC_Error::Recover() {
     locked = 0;
 }
 
-bool cBPC_Error::IsFatal() const {
-    if (table.empty()) return false;
-    return GetSeverity(current) == BPC_SEVERITY_FATAL;
-}
-
 void cBPC_Error::Shutdown() {
     ClearError();
     table.clear();
     table.shrink_to_fit();
     file.Clear();
+    Refresh_Fatal();
 }
 
 void cBPC_Error::ReportLocked() const {
@@ -238,4 +232,5 @@ void cBPC_Error::ResetForTests() {
     next_code = 0;
     editor_logging = false;
     DefineDefaultErrors();
+    Refresh_Fatal();
 }

@@ -146,8 +146,9 @@ public:
     // The program goes on after a fatal error it has dealt with (told the user, dropped what it broke): the error
     // cleared and the lock lifted, or every later fault would go unrecorded and pass for success.
     void Recover();
-    bool IsFatal() const;
-    bool IsOK() const { return !IsFatal(); }
+    // Asked after nearly every call of the daily passes: kept beside the current code, not looked up.
+    bool IsFatal() const { return current_fatal; }
+    bool IsOK() const { return !current_fatal; }
     void Shutdown();
     void ReportLocked() const;
 
@@ -170,8 +171,12 @@ public:
     void ResetForTests();
 
 private:
+    // Every change of the current code or of the table ends here.
+    void Refresh_Fatal() { current_fatal = !table.empty() && GetSeverity(current) == BPC_SEVERITY_FATAL; }
+
     int32_t locked = 0;
     int32_t current = BPC_ERR_OK;
+    bool current_fatal = false;
     cBPC_String file;
     int32_t line = 0;
     int32_t next_code = 0;
@@ -180,8 +185,12 @@ private:
     bool editor_logging = false;
 };
 
-// The program's one error system; built on first use, so it exists before anything can raise.
-cBPC_Error& BPC_Error();
+// The program's one error system; built on first use, so it exists before anything can raise. Inline: the
+// passes ask it millions of times a season, and a call costs more than the first-use check.
+inline cBPC_Error& BPC_Error() {
+    static cBPC_Error system;
+    return system;
+}
 
 // Record an error with the reporting file and line; evaluates to the current code.
 #define BPC_SETERROR(code) (BPC_Error().SetError((code), __FILE_NAME__, __LINE__))

@@ -125,7 +125,7 @@ void cESYS_Base::ESYS_Reset() {
     morale = 100.0f;
 }
 
-int32_t cESYS_Base::ESYS_Process() {
+int32_t cESYS_Base::ESYS_Process_Services() {
     if (clear_request != 0) {
         ESYS_Clear();
         clear_request = 0;
@@ -306,9 +306,7 @@ float cESYS_Base::Memory_CalcMorale() const {
     return 100.0f + memory_system->SumUnconsidered();
 }
 
-void cESYS_Base::Memory_UpdateMorale() {
-    morale = 100.0f;
-    if (memory_system == nullptr) return;
+void cESYS_Base::Memory_UpdateMorale_From_Memories() {
     morale = std::clamp(100.0f + memory_system->SumAll(), 0.0f, 100.0f);
 }
 

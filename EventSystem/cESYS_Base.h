@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ESYS_Hooks.h"
+#include "cBPC_Error.h"
 #include "cFS_Searchable.h"
 #include "cID.h"
 
@@ -50,12 +51,28 @@ public:
     virtual float GetMorale() const;
     virtual void SetMorale(float value);
     virtual float Memory_CalcMorale() const;
-    virtual void Memory_UpdateMorale();
+    // Morale from the memories, clamped to 0..100; 100 without any. Not virtual: each entity's daily step
+    // makes it, and no entity makes it otherwise.
+    void Memory_UpdateMorale() {
+        if (memory_system == nullptr)
+            morale = 100.0f;
+        else
+            Memory_UpdateMorale_From_Memories();
+    }
 
     // Deletes every service through its registry and puts morale back to 100.
     void ESYS_Reset();
     // One step of the entity: pending clear, morale, Lua processes, state machine, memory expiry, events.
-    int32_t ESYS_Process();
+    // Most entities have none of these services, and their step is the morale update alone: inline, as every
+    // player and club takes a step each day.
+    int32_t ESYS_Process() {
+        if (clear_request == 0 && event_system == nullptr && fsm == nullptr && memory_system == nullptr &&
+            processes.empty()) {
+            Memory_UpdateMorale();
+            return BPC_Error().GetCurrent();
+        }
+        return ESYS_Process_Services();
+    }
 
     cESYS_System* event_system = nullptr;
     cESYS_FSM_Sys* fsm = nullptr;
@@ -65,6 +82,9 @@ public:
     int32_t clear_request = 0;
 
 private:
+    void Memory_UpdateMorale_From_Memories();
+    // The step of an entity with a service (or a pending clear).
+    int32_t ESYS_Process_Services();
     // Makes the memory system on first use; false when none could be made.
     bool EnsureMemorySystem();
     void ReleaseProcesses();

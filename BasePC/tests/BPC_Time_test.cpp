@@ -117,6 +117,57 @@ TEST_F(Calendar, EveryDayRoundTrips) {
     EXPECT_EQ(previous, Get_Last_Minute() - 1439);
 }
 
+// Every minute of the two days around each month's start, in common and leap years (1900 and 2100 are not).
+TEST_F(Calendar, MinutesAroundMonthStartsRoundTrip) {
+    for (const uint32_t year : {1900u, 2000u, 2011u, 2012u, 2100u}) {
+        for (uint32_t month = 1; month <= 12; ++month) {
+            const BPC_PackedTime first = Date(1, month, year);
+            const KT_GameTime start = Recompose_Time(&first);
+            for (KT_GameTime t = start - 1440; t < start + 1440; ++t) {
+                BPC_PackedTime back = 0;
+                Decompose_Time(t, &back);
+                ASSERT_EQ(Recompose_Time(&back), t) << year << "-" << month << " +" << static_cast<int64_t>(t) - start;
+                ASSERT_EQ(Packed_Month(back), t < start ? (month == 1 ? 12u : month - 1) : month);
+            }
+        }
+    }
+}
+
+// The same minute asked again, between others, and across changes of the table gets the table's answer.
+TEST_F(Calendar, RepeatedQuestionsAgreeWithTheTable) {
+    const BPC_PackedTime june = Date(20, 6, 2011, 13, 45);
+    const KT_GameTime t = Recompose_Time(&june);
+    const KT_GameTime others[] = {t, t + 1, t, t - 1, t + 1440, t, 0, t, Get_Last_Minute(), t};
+    for (const KT_GameTime asked : others) {
+        BPC_PackedTime back = 0;
+        Decompose_Time(asked, &back);
+        EXPECT_EQ(Recompose_Time(&back), asked);
+        if (asked == t) EXPECT_EQ(back, june);
+    }
+    BPC_PackedTime kept = 99;
+    Decompose_Time(t, &kept);
+    ASSERT_EQ(kept, june);
+
+    // Without the table nothing is answered, even the minute answered last.
+    Free_Year_Table();
+    kept = 99;
+    Decompose_Time(t, &kept);
+    EXPECT_EQ(kept, 99u);
+
+    // A table that ends before 2011 answers nothing for it, and its own minutes as before.
+    ASSERT_TRUE(Initialise_Year_Table(10));
+    Decompose_Time(Get_Last_Minute(), &kept);
+    EXPECT_EQ(kept, Date(31, 12, 1809, 23, 59));
+    kept = 99;
+    Decompose_Time(t, &kept);
+    EXPECT_EQ(kept, 99u);
+
+    ASSERT_EQ(Initialise_Time(), 1);
+    Decompose_Time(t, &kept);
+    EXPECT_EQ(kept, june);
+    Decompose_Time(t, nullptr);  // no answer to write: nothing happens
+}
+
 TEST_F(Calendar, LastMinuteAndBeyond) {
     BPC_PackedTime p = 0;
     Decompose_Time(Get_Last_Minute(), &p);

@@ -1,6 +1,7 @@
 /** @file cBPC_Error_test.cpp The error table, the most-severe latch, fatal logging and locking. */
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "TestFolder.h"
@@ -236,11 +237,76 @@ TEST_F(ErrorSystem, EditorLogsWarningsAndErrorsToo) {
               "Log(ZStatLog) ***WARNING*** [2] --> An Item does not exist\n");
 }
 
+// IsFatal answers from a flag kept beside the current code: after every change of the code or of the table it
+// must say what the table says of the current code.
+bool Table_Says_Fatal(const cBPC_Error& system) {
+    return system.GetCount() > 0 && system.GetSeverity(system.GetCurrent()) == BPC_SEVERITY_FATAL;
+}
+
+TEST_F(ErrorSystem, FatalityFollowsTheTableThroughEveryChangeOfTheCurrentCode) {
+    cBPC_Error& system = BPC_Error();
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        system.Recover();
+        EXPECT_FALSE(system.IsFatal());
+        system.SetError(row.code, "a.cpp", 1);
+        EXPECT_EQ(system.IsFatal(), row.severity == BPC_SEVERITY_FATAL);
+        EXPECT_EQ(system.IsFatal(), Table_Says_Fatal(system));
+        EXPECT_EQ(system.IsOK(), !system.IsFatal());
+        // A later, more severe error (or one that is ignored) leaves the flag with the code that stays.
+        for (const int32_t later : std::initializer_list<int32_t>{BPC_ERR_EOF, BPC_ERR_MODAL, BPC_ERR_NO_ITEM, BPC_ERR_GENERIC, -3, 5000}) {
+            system.SetError(later, "b.cpp", 2);
+            EXPECT_EQ(system.IsFatal(), Table_Says_Fatal(system)) << later;
+        }
+        system.ClearError();
+        EXPECT_FALSE(system.IsFatal());
+    }
+
+    // A fatal code, then each way of putting the system back.
+    struct Step {
+        const char* name;
+        void (*run)(cBPC_Error&);
+    };
+    const Step steps[] = {
+        {"ClearError", [](cBPC_Error& s) { s.ClearError(); }},
+        {"Recover", [](cBPC_Error& s) { s.Recover(); }},
+        {"ResetForTests", [](cBPC_Error& s) { s.ResetForTests(); }},
+        {"Shutdown", [](cBPC_Error& s) { s.Shutdown(); }},
+        {"Shutdown+Defaults", [](cBPC_Error& s) { s.Shutdown(); s.DefineDefaultErrors(); }},
+        {"Initialise", [](cBPC_Error& s) { s.Initialise(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        system.ResetForTests();
+        system.SetError(BPC_ERR_MEMORY, "c.cpp", 3);
+        ASSERT_TRUE(system.IsFatal());
+        step.run(system);
+        EXPECT_FALSE(system.IsFatal());
+        EXPECT_EQ(system.IsFatal(), Table_Says_Fatal(system));
+    }
+
+    // Rows defined later are read like the built-in ones.
+    system.ResetForTests();
+    int32_t warning = -1;
+    int32_t fatal = -1;
+    system.DefineError("a later warning", &warning, BPC_SEVERITY_WARNING);
+    system.DefineError("a later fatal error", &fatal, BPC_SEVERITY_FATAL);
+    system.SetError(warning, "d.cpp", 4);
+    EXPECT_FALSE(system.IsFatal());
+    system.SetError(fatal, "d.cpp", 5);
+    EXPECT_TRUE(system.IsFatal());
+    EXPECT_EQ(system.GetCurrent(), fatal);
+}
+
 TEST(ErrorSystemLifecycle, ShutdownThenInitialiseRestoresTheBuiltInCodes) {
     cBPC_Error system;
     system.Shutdown();
     EXPECT_TRUE(system.IsOK());
     EXPECT_EQ(system.GetCount(), 0);
+    // Without a table nothing is recorded.
+    system.Recover();
+    system.SetError(BPC_ERR_GENERIC, "x.cpp", 2);
+    EXPECT_TRUE(system.IsOK());
     system.DefineDefaultErrors();
     EXPECT_EQ(system.GetCount(), 103);
     EXPECT_STREQ(system.GetText(BPC_ERR_FILTER_NO_CRITERIA), "Filter is missing a Criteria from the registry");

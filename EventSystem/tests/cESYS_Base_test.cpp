@@ -210,6 +210,46 @@ TEST_F(StepTest, StepRunsServicesInOrderAndStopsAtFatal) {
     EXPECT_EQ(entity.memory_system->memories.size(), 1u);  // expiry not reached
 }
 
+// An entity with no service (the many players and clubs without one) takes the same step as the full one: its
+// morale put back to 100, the current code answered, fatal or not.
+TEST_F(StepTest, EntityWithoutServicesStepsLikeTheFullStep) {
+    const cID type = RegisterType("m", ESYS_MEMVALUE_FLOAT, 10);
+    struct Case {
+        const char* name;
+        void (*give)(cESYS_Base&, cID);
+        int32_t error;
+        std::vector<std::string> calls;
+        float morale;
+    };
+    const Case cases[] = {
+        {"none", [](cESYS_Base&, cID) {}, BPC_ERR_OK, {}, 100.0f},
+        {"none, a warning set", [](cESYS_Base&, cID) {}, BPC_ERR_SS_NO_DATA, {}, 100.0f},
+        {"none, a fatal error set", [](cESYS_Base&, cID) {}, BPC_ERR_GENERIC, {}, 100.0f},
+        {"memories", [](cESYS_Base& e, cID t) { e.Memory_AddFloat(t, 0.0f, -30.0f); }, BPC_ERR_OK, {}, 70.0f},
+        {"machine", [](cESYS_Base& e, cID) { e.FSM_Get(); }, BPC_ERR_OK, {"fsm"}, 100.0f},
+        {"processes", [](cESYS_Base& e, cID) { e.processes.push_back(nullptr); }, BPC_ERR_OK, {"processes"}, 100.0f},
+        {"events", [](cESYS_Base& e, cID) { e.Event_Add("E", 1, "", 0); }, BPC_ERR_OK, {}, 100.0f},
+        {"pending clear", [](cESYS_Base& e, cID) { e.clear_request = 1; }, BPC_ERR_OK, {}, 100.0f},
+        {"machine, a fatal error set", [](cESYS_Base& e, cID) { e.FSM_Get(); }, BPC_ERR_GENERIC, {}, 100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().Recover();
+        {
+            cTestEntity entity(1);
+            c.give(entity, type);
+            g_calls.clear();
+            entity.SetMorale(42.0f);
+            BPC_Error().SetError(c.error, "t.cpp", 1);
+            EXPECT_EQ(entity.ESYS_Process(), c.error);
+            EXPECT_FLOAT_EQ(entity.GetMorale(), c.morale);
+            EXPECT_EQ(entity.clear_request, 0);
+            EXPECT_EQ(g_calls, c.calls);
+            BPC_Error().Recover();
+        }
+    }
+}
+
 TEST_F(StepTest, PendingClearDropsMachineProcessesAndMemoriesButKeepsEvents) {
     const cID type = RegisterType("m", ESYS_MEMVALUE_FLOAT, 10);
     cTestEntity entity(1);

@@ -226,6 +226,41 @@ TEST_F(TypeInfoTest, PlayerLookupFollowsTheRunningCoreAndTheRegistry) {
     player = nullptr;
 }
 
+// The club look-up keeps the same rule, and a player finds its club through it.
+TEST_F(TypeInfoTest, ClubLookupFollowsTheRunningCoreAndTheRegistry) {
+    const cID id(KTCORE_TYPEID_Club, 2);
+    cKT_Club* const club = core->clubs.Item_At(2);
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), club);
+    EXPECT_EQ(player->Get_Club(), club);
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(cID(KTCORE_TYPEID_Club, 4)), nullptr) << "empty line";
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(cID(KTCORE_TYPEID_Club, 0)), nullptr);
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(cID(KTCORE_TYPEID_Player, 2)), nullptr);
+
+    static cKT_Club* other_club = nullptr;
+    cKT_Club other;
+    other_club = &other;
+    BPC_System().GetTypes().SetResolver(KTCORE_TYPEID_Club,
+                                        [](const cID*) -> void* { return static_cast<cESYS_Base*>(other_club); });
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), &other) << "another resolver";
+    ASSERT_EQ(cKT_TypeInfo::Register_Resolvers(), BPC_ERR_OK);
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), club);
+
+    cKT_Core* const running = KT_Game_Core;
+    KT_Game_Core = nullptr;
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), nullptr) << "no core";
+    KT_Game_Core = running;
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), club);
+
+    cKT_Core& next = Make_Core();
+    ASSERT_EQ(next.clubs.Create(cKT_Clubs::NAME), BPC_ERR_OK);
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), nullptr) << "empty line of the new core";
+    ASSERT_EQ(next.clubs.Create_Item(2), 2);
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(id), next.clubs.Item_At(2));
+    EXPECT_EQ(cKT_TypeInfo::Core_Club(cID(KTCORE_TYPEID_Club, 65000)), nullptr);
+    player = nullptr;
+}
+
 TEST_F(TypeInfoTest, ConvertersFindTheRelatedObject) {
     cKT_Core& c = *core;
     const struct {

@@ -88,8 +88,14 @@ bool cKT_Club_Queries::Add_User_To_Core(cID /*user*/) { return false; }
 void cKT_Club_Queries::Appoint_User(cID /*user*/, cID /*club*/, const cKT_Manager_Offer& /*offer*/) {}
 bool cKT_Club_Queries::Is_Home_Nation(cID /*country*/) { return false; }
 
-cKT_Club_Queries& KT_Club_Queries() { return g_club_queries_installed != nullptr ? *g_club_queries_installed : Club_Queries_Empty(); }
-void KT_Set_Club_Queries(cKT_Club_Queries* queries) { g_club_queries_installed = queries; }
+cKT_Club_Queries& KT_Club_Queries_First_Use() {
+    g_KT_Club_Queries_Answer = g_club_queries_installed != nullptr ? g_club_queries_installed : &Club_Queries_Empty();
+    return *g_KT_Club_Queries_Answer;
+}
+void KT_Set_Club_Queries(cKT_Club_Queries* queries) {
+    g_club_queries_installed = queries;
+    g_KT_Club_Queries_Answer = queries;  // none: the game's own, found again on the next question
+}
 void cKT_Club_Queries::Add_To_Squad(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Remove_From_Squad(cID /*club*/, cID /*player*/) {}
 void cKT_Club_Queries::Note_Loan_Player(cID /*club*/, cID /*player*/) {}

@@ -263,7 +263,15 @@ public:
     virtual void Add_To_Shortlist(cID player);
 };
 
-// The installed instance (never null).
-cKT_Club_Queries& KT_Club_Queries();
+// What KT_Club_Queries answers once known: the installed instance, or the game's own once first asked for.
+// Kept by the two functions below only.
+inline cKT_Club_Queries* g_KT_Club_Queries_Answer = nullptr;
+// The game's own instance, made on first use, when none is installed.
+cKT_Club_Queries& KT_Club_Queries_First_Use();
+// The installed instance (never null). Inline: each player asks it every day.
+inline cKT_Club_Queries& KT_Club_Queries() {
+    cKT_Club_Queries* answer = g_KT_Club_Queries_Answer;
+    return answer != nullptr ? *answer : KT_Club_Queries_First_Use();
+}
 // Installs an instance, or the empty answers again with null; the caller keeps ownership.
 void KT_Set_Club_Queries(cKT_Club_Queries* queries);

@@ -9,7 +9,6 @@ cKT_Comp_Queries& Comp_Queries_Empty() {
     static cKT_Comp_Queries none;
     return none;
 }
-cKT_Comp_Queries* g_comp_queries_installed = nullptr;
 }  // namespace
 
 int32_t cKT_Comp_Queries::Get_Leagues(cBPC_Filter<cID>* /*list*/, cID /*country*/, bool /*only_running*/) { return 0; }
@@ -48,8 +47,10 @@ cKT_Calendar_Entry* cKT_Comp_Queries::Find_Calendar_Entry(int32_t /*day_index*/,
 }
 
 // Without an installed instance the running core's competitions answer.
-cKT_Comp_Queries& KT_Comp_Queries() {
-    if (g_comp_queries_installed != nullptr) return *g_comp_queries_installed;
-    return KT_Game_Core != nullptr ? KT_Game_Comp_Queries() : Comp_Queries_Empty();
+cKT_Comp_Queries& KT_Comp_Queries_First_Use() {
+    if (g_KT_Comp_Queries_Installed != nullptr) return *g_KT_Comp_Queries_Installed;
+    if (KT_Game_Core == nullptr) return Comp_Queries_Empty();
+    g_KT_Comp_Queries_Game = &KT_Game_Comp_Queries();
+    return *g_KT_Comp_Queries_Game;
 }
-void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_comp_queries_installed = queries; }
+void KT_Set_Comp_Queries(cKT_Comp_Queries* queries) { g_KT_Comp_Queries_Installed = queries; }

@@ -114,7 +114,19 @@ public:
     virtual cKT_Calendar_Entry* Find_Calendar_Entry(int32_t day_index, cID competition);
 };
 
-// The installed instance (never null).
-cKT_Comp_Queries& KT_Comp_Queries();
+class cKT_Core;
+extern cKT_Core* KT_Game_Core;
+// The installed instance, and the game's own once first asked for; kept by the functions below only.
+inline cKT_Comp_Queries* g_KT_Comp_Queries_Installed = nullptr;
+inline cKT_Comp_Queries* g_KT_Comp_Queries_Game = nullptr;
+// The answer of KT_Comp_Queries when nothing installed is known: the game's (made now) or the empty one.
+cKT_Comp_Queries& KT_Comp_Queries_First_Use();
+// The installed instance (never null); without one, the running core's competitions, else the empty answers.
+// Inline: the fixtures ask it millions of times a season.
+inline cKT_Comp_Queries& KT_Comp_Queries() {
+    if (g_KT_Comp_Queries_Installed != nullptr) return *g_KT_Comp_Queries_Installed;
+    if (KT_Game_Core != nullptr && g_KT_Comp_Queries_Game != nullptr) return *g_KT_Comp_Queries_Game;
+    return KT_Comp_Queries_First_Use();
+}
 // Installs an instance, or the empty answers again with null; the caller keeps ownership.
 void KT_Set_Comp_Queries(cKT_Comp_Queries* queries);

@@ -384,7 +384,9 @@ cKT_Player* cKT_TypeInfo::Core_Player_Elsewhere(cID id) {
     return Resolve_Typed<cKT_Player>(id, KTCORE_TYPEID_Player, Resolve_Player, &cKT_Core::players);
 }
 
-cKT_Club* cKT_TypeInfo::Core_Club(cID id) {
+cKT_Club* cKT_TypeInfo::Core_Club_Elsewhere(cID id) {
+    if (id.GetItemIndex() != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Club && Resolves_By(KTCORE_TYPEID_Club, Resolve_Club))
+        club_table = {Core(), &Core()->clubs, Resolve_Club};
     return Resolve_Typed<cKT_Club>(id, KTCORE_TYPEID_Club, Resolve_Club, &cKT_Core::clubs);
 }
 

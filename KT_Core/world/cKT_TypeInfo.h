@@ -24,6 +24,13 @@ struct cKT_TypeInfo_Player_Table {
     BPC_TypeResolver own = nullptr;
 };
 
+// The same for clubs.
+struct cKT_TypeInfo_Club_Table {
+    const cKT_Core* core = nullptr;
+    const cKT_Collection<cKT_Club>* clubs = nullptr;
+    BPC_TypeResolver own = nullptr;
+};
+
 // One object per program; its services are the static functions.
 class cKT_TypeInfo {
 public:
@@ -59,7 +66,17 @@ public:
         }
         return Core_Player_Elsewhere(id);
     }
-    static cKT_Club* Core_Club(cID id);
+    // The same for clubs: every player asks for its club in the daily passes.
+    static cKT_Club* Core_Club(cID id) {
+        if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
+        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+        if (types != nullptr && KT_Game_Core != nullptr && KT_Game_Core == club_table.core) {
+            const cBPC_TypeID_Entry* entry = types->GetEntry(KTCORE_TYPEID_Club);
+            if (entry != nullptr && entry->name[0] != '\0' && entry->resolver == club_table.own)
+                return club_table.clubs->Item_At(id.GetItemIndex());
+        }
+        return Core_Club_Elsewhere(id);
+    }
     // Whether Core_Player resolves straight from the game's collection, so that what the collection keeps beside
     // its players (their injury states) speaks for what Core_Player would give.
     static bool Core_Players_Direct() {
@@ -78,9 +95,11 @@ public:
 
 private:
     static inline cKT_TypeInfo_Player_Table player_table;
+    static inline cKT_TypeInfo_Club_Table club_table;
 
     // Core_Player for a core it has not seen yet or a registry that resolves players otherwise.
     static cKT_Player* Core_Player_Elsewhere(cID id);
+    static cKT_Club* Core_Club_Elsewhere(cID id);
 };
 
 // The program's type information, made on first use.
