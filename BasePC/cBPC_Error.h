@@ -187,7 +187,7 @@ private:
 
 // The program's one error system; built on first use, so it exists before anything can raise. Inline: the
 // passes ask it millions of times a season, and a call costs more than the first-use check.
-inline cBPC_Error& BPC_Error() {
+[[gnu::always_inline]] inline cBPC_Error& BPC_Error() {
     static cBPC_Error system;
     return system;
 }

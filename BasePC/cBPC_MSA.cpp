@@ -93,39 +93,6 @@ bool BPC_MSA_LoadStrings(const char* path, cBPC_StringTable& strings) {
     return false;
 }
 
-cBPC_MSA_Countries& BPC_MSA_Countries() {
-    static cBPC_MSA_Countries table;
-    return table;
-}
-cBPC_MSA_Cities& BPC_MSA_Cities() {
-    static cBPC_MSA_Cities table;
-    return table;
-}
-cBPC_MSA_Clubs& BPC_MSA_Clubs() {
-    static cBPC_MSA_Clubs table;
-    return table;
-}
-cBPC_MSA_Persons& BPC_MSA_Players() {
-    static cBPC_MSA_Persons table;
-    return table;
-}
-cBPC_MSA_Persons& BPC_MSA_Managers() {
-    static cBPC_MSA_Persons table;
-    return table;
-}
-cBPC_MSA_Stadiums& BPC_MSA_Stadiums() {
-    static cBPC_MSA_Stadiums table;
-    return table;
-}
-cBPC_MSA_Tactics& BPC_MSA_Tactics() {
-    static cBPC_MSA_Tactics table;
-    return table;
-}
-cBPC_MSA_Competitions& BPC_MSA_Competitions() {
-    static cBPC_MSA_Competitions table;
-    return table;
-}
-
 bool BPC_MSA_HasBothNames(const cBPC_MSA_PersonRecord* record) {
     return record != nullptr && record->U32At(12) != 0 && record->U32At(16) != 0;
 }

@@ -146,14 +146,39 @@ using cBPC_MSA_Tactics = cBPC_MSA<cBPC_MSA_TacticRecord>;
 using cBPC_MSA_Competitions = cBPC_MSA<cBPC_MSA_CompetitionRecord>;
 
 // The eight name tables of the game, built on first use and destroyed at exit.
-cBPC_MSA_Countries& BPC_MSA_Countries();
-cBPC_MSA_Cities& BPC_MSA_Cities();
-cBPC_MSA_Clubs& BPC_MSA_Clubs();
-cBPC_MSA_Persons& BPC_MSA_Players();
-cBPC_MSA_Persons& BPC_MSA_Managers();
-cBPC_MSA_Stadiums& BPC_MSA_Stadiums();
-cBPC_MSA_Tactics& BPC_MSA_Tactics();
-cBPC_MSA_Competitions& BPC_MSA_Competitions();
+// Inline: the name generator reads them for every name it draws.
+inline cBPC_MSA_Countries& BPC_MSA_Countries() {
+    static cBPC_MSA_Countries table;
+    return table;
+}
+inline cBPC_MSA_Cities& BPC_MSA_Cities() {
+    static cBPC_MSA_Cities table;
+    return table;
+}
+inline cBPC_MSA_Clubs& BPC_MSA_Clubs() {
+    static cBPC_MSA_Clubs table;
+    return table;
+}
+inline cBPC_MSA_Persons& BPC_MSA_Players() {
+    static cBPC_MSA_Persons table;
+    return table;
+}
+inline cBPC_MSA_Persons& BPC_MSA_Managers() {
+    static cBPC_MSA_Persons table;
+    return table;
+}
+inline cBPC_MSA_Stadiums& BPC_MSA_Stadiums() {
+    static cBPC_MSA_Stadiums table;
+    return table;
+}
+inline cBPC_MSA_Tactics& BPC_MSA_Tactics() {
+    static cBPC_MSA_Tactics table;
+    return table;
+}
+inline cBPC_MSA_Competitions& BPC_MSA_Competitions() {
+    static cBPC_MSA_Competitions table;
+    return table;
+}
 
 // The players' and managers' record test: both name columns (bytes 12-15 and 16-19) set.
 bool BPC_MSA_HasBothNames(const cBPC_MSA_PersonRecord* record);

@@ -9,11 +9,6 @@
 #include "cBPC_Logger.h"
 #include "cBPC_MemorySystem.h"
 
-cBPC_System& BPC_System() {
-    static cBPC_System system;
-    return system;
-}
-
 cBPC_System::cBPC_System() {
     // Built first so that they outlive this object: its destructor still uses them.
     BPC_MemorySystem();

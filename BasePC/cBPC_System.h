@@ -51,4 +51,7 @@ private:
 };
 
 // The platform's one global state, built on first use (before anything that needs it).
-cBPC_System& BPC_System();
+inline cBPC_System& BPC_System() {
+    static cBPC_System system;
+    return system;
+}

@@ -275,7 +275,3 @@ bool cDBSystem::LastSaveFailed() const {
     return save_failed != 0;
 }
 
-cDBSystem& DB_System() {
-    static cDBSystem system;
-    return system;
-}

@@ -117,5 +117,8 @@ private:
     mutable std::recursive_mutex busy;
 };
 
-// The program's one overlay database.
-cDBSystem& DB_System();
+// The program's one overlay database; inline, as every shown name asks it for an overlay.
+inline cDBSystem& DB_System() {
+    static cDBSystem system;
+    return system;
+}

@@ -16,6 +16,7 @@
 #include "cFS_System.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Comp_Queries.h"
+#include "cKT_Game_Comp_Queries.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_TypeInfo_Lookups.h"
 #include "kt_core.h"
@@ -259,6 +260,52 @@ TEST_F(TypeInfoTest, ClubLookupFollowsTheRunningCoreAndTheRegistry) {
     EXPECT_EQ(cKT_TypeInfo::Core_Club(id), next.clubs.Item_At(2));
     EXPECT_EQ(cKT_TypeInfo::Core_Club(cID(KTCORE_TYPEID_Club, 65000)), nullptr);
     player = nullptr;
+}
+
+// The query accessors keep what they answer: the installed instance, else the game's own (the competitions'
+// only while a core runs), through every change of installation and core.
+TEST_F(TypeInfoTest, QueryAccessorsFollowInstallationAndTheRunningCore) {
+    EXPECT_EQ(&KT_Club_Queries(), &club_queries);
+    EXPECT_EQ(&KT_Comp_Queries(), &comp_queries);
+
+    KT_Set_Club_Queries(nullptr);
+    cKT_Club_Queries* const game_clubs = &KT_Club_Queries();
+    EXPECT_NE(game_clubs, &club_queries);
+    EXPECT_EQ(&KT_Club_Queries(), game_clubs);
+    KT_Set_Club_Queries(&club_queries);
+    EXPECT_EQ(&KT_Club_Queries(), &club_queries);
+    KT_Set_Club_Queries(nullptr);
+    EXPECT_EQ(&KT_Club_Queries(), game_clubs);
+
+    cKT_Core* const running = KT_Game_Core;
+    const struct {
+        const char* what;
+        cKT_Comp_Queries* installed;
+        bool core;
+        cKT_Comp_Queries* expected;  // null: the empty answers
+    } steps[] = {
+        {"installed", &comp_queries, true, &comp_queries},
+        {"installed, no core", &comp_queries, false, &comp_queries},
+        {"none, no core", nullptr, false, nullptr},
+        {"none", nullptr, true, &KT_Game_Comp_Queries()},
+        {"none, no core again", nullptr, false, nullptr},
+        {"none, the core back", nullptr, true, &KT_Game_Comp_Queries()},
+        {"installed again", &comp_queries, true, &comp_queries},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        KT_Set_Comp_Queries(step.installed);
+        KT_Game_Core = step.core ? running : nullptr;
+        cKT_Comp_Queries* answer = &KT_Comp_Queries();
+        if (step.expected != nullptr) {
+            EXPECT_EQ(answer, step.expected);
+        } else {
+            EXPECT_NE(answer, &comp_queries);
+            EXPECT_NE(answer, static_cast<cKT_Comp_Queries*>(&KT_Game_Comp_Queries()));
+            EXPECT_EQ(&KT_Comp_Queries(), answer);
+        }
+    }
+    KT_Game_Core = running;
 }
 
 TEST_F(TypeInfoTest, ConvertersFindTheRelatedObject) {

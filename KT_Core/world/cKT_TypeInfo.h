@@ -16,18 +16,12 @@ class cKT_Player;
 
 extern cKT_Core* KT_Game_Core;
 
-// The players of the last game core whose players the registry resolved from its collection; a core made at
-// the same address has its collection at the same place.
-struct cKT_TypeInfo_Player_Table {
+// The items of the last game core whose items of a type the registry resolved from its collection; a core made
+// at the same address has its collection at the same place.
+template <typename T>
+struct cKT_TypeInfo_Table {
     const cKT_Core* core = nullptr;
-    const cKT_Collection<cKT_Player>* players = nullptr;
-    BPC_TypeResolver own = nullptr;
-};
-
-// The same for clubs.
-struct cKT_TypeInfo_Club_Table {
-    const cKT_Core* core = nullptr;
-    const cKT_Collection<cKT_Club>* clubs = nullptr;
+    const cKT_Collection<T>* items = nullptr;
     BPC_TypeResolver own = nullptr;
 };
 
@@ -58,33 +52,18 @@ public:
     // Inline: the match engines and the daily passes resolve players in their inner loops.
     static cKT_Player* Core_Player(cID id) {
         if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
-        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-        if (types != nullptr && KT_Game_Core != nullptr && KT_Game_Core == player_table.core) {
-            const cBPC_TypeID_Entry* entry = types->GetEntry(KTCORE_TYPEID_Player);
-            if (entry != nullptr && entry->name[0] != '\0' && entry->resolver == player_table.own)
-                return player_table.players->Item_At(id.GetItemIndex());
-        }
-        return Core_Player_Elsewhere(id);
+        return Direct(KTCORE_TYPEID_Player, player_table) ? player_table.items->Item_At(id.GetItemIndex())
+                                                          : Core_Player_Elsewhere(id);
     }
     // The same for clubs: every player asks for its club in the daily passes.
     static cKT_Club* Core_Club(cID id) {
         if (id.GetItemIndex() == 0 || id.GetTypeIndex() != KTCORE_TYPEID_Club) return nullptr;
-        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-        if (types != nullptr && KT_Game_Core != nullptr && KT_Game_Core == club_table.core) {
-            const cBPC_TypeID_Entry* entry = types->GetEntry(KTCORE_TYPEID_Club);
-            if (entry != nullptr && entry->name[0] != '\0' && entry->resolver == club_table.own)
-                return club_table.clubs->Item_At(id.GetItemIndex());
-        }
-        return Core_Club_Elsewhere(id);
+        return Direct(KTCORE_TYPEID_Club, club_table) ? club_table.items->Item_At(id.GetItemIndex())
+                                                      : Core_Club_Elsewhere(id);
     }
     // Whether Core_Player resolves straight from the game's collection, so that what the collection keeps beside
     // its players (their injury states) speaks for what Core_Player would give.
-    static bool Core_Players_Direct() {
-        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-        if (types == nullptr || KT_Game_Core == nullptr || KT_Game_Core != player_table.core) return false;
-        const cBPC_TypeID_Entry* entry = types->GetEntry(KTCORE_TYPEID_Player);
-        return entry != nullptr && entry->name[0] != '\0' && entry->resolver == player_table.own;
-    }
+    static bool Core_Players_Direct() { return Direct(KTCORE_TYPEID_Player, player_table); }
 
     // The filter fields of the game; once per program. Returns the current error.
     static int32_t Register_Filter_Fields();
@@ -94,8 +73,17 @@ public:
     static bool Fields_Registered();
 
 private:
-    static inline cKT_TypeInfo_Player_Table player_table;
-    static inline cKT_TypeInfo_Club_Table club_table;
+    static inline cKT_TypeInfo_Table<cKT_Player> player_table;
+    static inline cKT_TypeInfo_Table<cKT_Club> club_table;
+
+    // Whether the registry resolves the type from the kept table's collection of the running core.
+    template <typename T>
+    static bool Direct(uint16_t type, const cKT_TypeInfo_Table<T>& table) {
+        const cBPC_TypeID_System* types = BPC_TypeIDSystem();
+        if (types == nullptr || KT_Game_Core == nullptr || KT_Game_Core != table.core) return false;
+        const cBPC_TypeID_Entry* entry = types->GetEntry(type);
+        return entry != nullptr && entry->name[0] != '\0' && entry->resolver == table.own;
+    }
 
     // Core_Player for a core it has not seen yet or a registry that resolves players otherwise.
     static cKT_Player* Core_Player_Elsewhere(cID id);
