@@ -142,7 +142,9 @@ TEST_F(Calendar, RepeatedQuestionsAgreeWithTheTable) {
         BPC_PackedTime back = 0;
         Decompose_Time(asked, &back);
         EXPECT_EQ(Recompose_Time(&back), asked);
-        if (asked == t) EXPECT_EQ(back, june);
+        if (asked == t) {
+            EXPECT_EQ(back, june);
+        }
     }
     BPC_PackedTime kept = 99;
     Decompose_Time(t, &kept);
