@@ -189,8 +189,9 @@ void cKT_Club::Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entr
         cKT_Player* player = cKT_Player::Resolve(member);
         if (player == nullptr) continue;
         cKT_Ban& ban = player->Get_Ban();
-        if (!player->Get_Injury().Is_Injured() && ban.Read(cKT_Ban::LOCAL_MATCHES) == 0 &&
-            ban.Read(cKT_Ban::EXTERNAL_MATCHES) == 0 && ban.Read(cKT_Ban::BAN_SERVED) == 0)
+        // The injury is only read here.
+        if (!player->Is_Injured() && ban.Read(cKT_Ban::LOCAL_MATCHES) == 0 && ban.Read(cKT_Ban::EXTERNAL_MATCHES) == 0 &&
+            ban.Read(cKT_Ban::BAN_SERVED) == 0)
             player->Record_Selection(std::find(played.begin(), played.end(), member) != played.end());
         ban.Write(cKT_Ban::BAN_SERVED, 0);
     }

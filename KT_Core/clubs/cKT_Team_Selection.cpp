@@ -42,13 +42,13 @@ bool Is_Banned_In(const cKT_Player& player, cID competition) {
 
 // The players a selection picks from, kept per call so that selections never share working storage.
 // What the picks read of each listed player, read once: a pick of eighteen looks at every one of them for each
-// place, and none of it changes while the selection is made.
+// place, and none of it changes while the selection is made. Only the listed entries are ever set or read.
 struct Work_Facts {
-    const cKT_Player* player = nullptr;
-    bool starts = false;  // may take a starting place
-    int32_t rating = 0;
-    uint8_t position = 0;
-    uint8_t group = 0;
+    const cKT_Player* player;
+    int32_t rating;
+    bool starts;  // may take a starting place
+    uint8_t position;
+    uint8_t group;
 };
 
 struct Work_List {
@@ -56,26 +56,36 @@ struct Work_List {
     Work_Facts facts[cKT_Team_Selection::WORK_LIST];
     cBPC_Filter<cID> list;
     Work_List() { list.Allocate(items, cKT_Team_Selection::WORK_LIST); }
-    void Take(int32_t index) {
-        const int32_t count = list.GetCount();
-        std::copy(items + index + 1, items + count, items + index);
-        std::copy(facts + index + 1, facts + count, facts + index);
-        items[count - 1] = cID();
-        list.SetCount(count - 1);
-    }
-    void Read_Facts() {
-        for (int32_t i = 0; i < list.GetCount(); ++i) {
-            Work_Facts& f = facts[i];
-            f = Work_Facts{};
-            f.player = cKT_Player::Resolve(items[i]);
-            if (f.player == nullptr) continue;
-            f.starts = f.player->Is_Active() != 0 && Team_Selection_Is_Set(f.player->Get_Club_ID(nullptr));
-            f.rating = f.player->Calc_Current_Rating();
-            f.position = f.player->Get_Position();
-            f.group = Get_Position_Group(f.position);
-        }
+    // The facts of entry i from its player, resolved or null.
+    void Read_Facts(int32_t i, const cKT_Player* player) {
+        Work_Facts& f = facts[i];
+        f = Work_Facts{player, 0, false, 0, 0};
+        if (player == nullptr) return;
+        f.starts = player->Is_Active() != 0 && Team_Selection_Is_Set(player->Get_Club_ID(nullptr));
+        f.rating = player->Calc_Current_Rating();
+        f.position = player->Get_Position();
+        f.group = Get_Position_Group(f.position);
     }
 };
+
+// Role suitability of every pair of positions, from the game's fixed role table: a pick weighs every listed
+// player for each of the eleven places.
+struct Suitability_Table {
+    float values[KT_POSITION_COUNT + 1][KT_POSITION_COUNT + 1];
+    Suitability_Table() {
+        for (uint8_t a = 0; a <= KT_POSITION_COUNT; ++a)
+            for (uint8_t b = 0; b <= KT_POSITION_COUNT; ++b) values[a][b] = Get_Role_Suitability(a, b);
+    }
+    float Of(uint8_t wanted, uint8_t position) const {
+        return wanted <= KT_POSITION_COUNT && position <= KT_POSITION_COUNT ? values[wanted][position]
+                                                                          : Get_Role_Suitability(wanted, position);
+    }
+};
+
+const Suitability_Table& Suitabilities() {
+    static const Suitability_Table table;
+    return table;
+}
 
 }  // namespace
 
@@ -200,44 +210,68 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         Count_Available(&list);
         if (list.GetCount() < SQUAD_WANTED) return false;
     }
-    if (competition.GetTypeIndex() != 0) {
-        for (int32_t i = list.GetCount() - 1; i >= 0; --i) {
-            const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
-            if (player == nullptr || player->Is_Active() == 0 || Is_Banned_In(*player, competition)) work.Take(i);
-        }
+    // Each listed player resolved once: his facts are read as he is kept, and without a competition every
+    // listed player is kept.
+    const bool filtered = competition.GetTypeIndex() != 0;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
+        if (filtered && (player == nullptr || player->Is_Active() == 0 || Is_Banned_In(*player, competition))) continue;
+        work.items[kept] = work.items[i];
+        work.Read_Facts(kept++, player);
     }
+    for (int32_t i = kept; i < list.GetCount(); ++i) work.items[i] = cID();
+    list.SetCount(kept);
 
-    work.Read_Facts();
+    // The players who may start, in list order, as every place weighs them; a player picked leaves the pool
+    // and is marked taken in the list, so the order among those left stays the list's.
+    const int32_t listed = list.GetCount();
+    bool taken[WORK_LIST] = {};
+    int32_t pool_index[WORK_LIST];
+    uint8_t pool_position[WORK_LIST];
+    double pool_rating[WORK_LIST];
+    int32_t pool = 0;
+    for (int32_t i = 0; i < listed; ++i) {
+        if (!work.facts[i].starts) continue;
+        pool_index[pool] = i;
+        pool_position[pool] = work.facts[i].position;
+        pool_rating[pool] = static_cast<double>(work.facts[i].rating);
+        ++pool;
+    }
+    const Suitability_Table& suitability = Suitabilities();
     for (int32_t k = 0; k < STARTERS; ++k) {
         const uint8_t position = with->slots[k].position;
         int32_t best = -1;
         float best_score = 0.0f;
-        for (int32_t i = 0; i < list.GetCount(); ++i) {
-            const Work_Facts& f = work.facts[i];
-            if (!f.starts) continue;
-            const float score = static_cast<float>(static_cast<double>(Get_Role_Suitability(position, f.position)) *
-                                                   static_cast<double>(f.rating));
+        for (int32_t c = 0; c < pool; ++c) {
+            const float score =
+                static_cast<float>(static_cast<double>(suitability.Of(position, pool_position[c])) * pool_rating[c]);
             if (score > best_score) {
                 best_score = score;
-                best = i;
+                best = c;
             }
         }
         if (best < 0) {
             BPC_ErrorPrintf("Cant find a suitable player for the new player lineup");
             return false;
         }
-        starters[k].player = work.items[best];
+        const int32_t i = pool_index[best];
+        starters[k].player = work.items[i];
         starters[k].position = position;
-        work.Take(best);
+        taken[i] = true;
+        std::copy(pool_index + best + 1, pool_index + pool, pool_index + best);
+        std::copy(pool_position + best + 1, pool_position + pool, pool_position + best);
+        std::copy(pool_rating + best + 1, pool_rating + pool, pool_rating + best);
+        --pool;
     }
 
     for (int32_t k = 0; k < BENCH_PICKED; ++k) {
         int32_t best = -1;
         for (uint8_t wanted : {BENCH_GROUPS[k], ANY_GROUP}) {
             int32_t best_score = 0;
-            for (int32_t i = 0; i < list.GetCount(); ++i) {
+            for (int32_t i = 0; i < listed; ++i) {
                 const Work_Facts& f = work.facts[i];
-                if (f.player == nullptr) continue;
+                if (taken[i] || f.player == nullptr) continue;
                 if (wanted != ANY_GROUP && f.group != wanted) continue;
                 const int32_t score = f.rating;
                 if (score > best_score) {
@@ -254,7 +288,7 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         }
         bench[k].player = work.items[best];
         bench[k].position = work.facts[best].position;
-        work.Take(best);
+        taken[best] = true;
     }
     changed = 0;
     if (!topped_up) ++plain_picks;

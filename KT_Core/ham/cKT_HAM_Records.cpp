@@ -8,6 +8,29 @@
 #include "cKT_Club.h"
 #include "cKT_Player.h"
 
+namespace {
+// Whether no item other than 0 appears twice. Each item marks a bit of a small map first: only a mark already
+// set sends the answer to the comparison of every pair.
+bool HAM_All_Distinct(const uint16_t* items, int32_t n) {
+    constexpr uint32_t BITS = 1024;
+    uint64_t seen[BITS / 64] = {};
+    for (int32_t i = 0; i < n; ++i) {
+        if (items[i] == 0) continue;
+        const uint32_t bit = items[i] & (BITS - 1);
+        uint64_t& word = seen[bit / 64];
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        if ((word & mask) != 0) {
+            for (int32_t a = 0; a < n; ++a)
+                for (int32_t b = a + 1; b < n; ++b)
+                    if (items[a] != 0 && items[a] == items[b]) return false;
+            return true;
+        }
+        word |= mask;
+    }
+    return true;
+}
+}  // namespace
+
 void cKT_HAM_SideRec::Clear_Counts() {
     const cID kept = club;
     *this = cKT_HAM_SideRec{};
@@ -52,10 +75,7 @@ bool cKT_HAM_Stats::Records_Unique() const {
         const int32_t count = player_count[side] < RECORDS ? player_count[side] : RECORDS;
         for (int32_t i = 0; i < count; ++i) items[n++] = players[side][i].player;
     }
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = i + 1; j < n; ++j)
-            if (items[i] != 0 && items[i] == items[j]) return false;
-    return true;
+    return HAM_All_Distinct(items, n);
 }
 
 cKT_HAM_PlayerRec* cKT_HAM_Stats::Find_Player_At(uint16_t player, int32_t side, int32_t n, bool unique) {
@@ -131,10 +151,7 @@ bool cKT_HAM_Lineup::Names_Unique() const {
     uint16_t items[NAMED];
     for (int32_t i = 0; i < STARTERS; ++i) items[i] = starters[i].record.player;
     for (int32_t i = 0; i < BENCH; ++i) items[STARTERS + i] = bench[i].record.player;
-    for (int32_t i = 0; i < NAMED; ++i)
-        for (int32_t j = i + 1; j < NAMED; ++j)
-            if (items[i] != 0 && items[i] == items[j]) return false;
-    return true;
+    return HAM_All_Distinct(items, NAMED);
 }
 
 const cKT_HAM_Entry* cKT_HAM_Lineup::Find_Entry_At(uint16_t player, const cKT_HAM_Entry& same, bool unique) const {

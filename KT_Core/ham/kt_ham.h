@@ -134,6 +134,14 @@ private:
         }
         return Is_On_Pitch(entry.Player_ID());
     }
+    // On_Pitch of starter k of the side's working line-up, found by its place rather than its address.
+    bool Starter_On_Pitch(int32_t side, int32_t k) {
+        const cKT_HAM_Entry& entry = Side(side).starters[k];
+        if (names_unique && pass_lineups[side] == &Side(side))
+            return entry_fit[side][k] && entry.record.Get(cKT_HAM_PlayerRec::SUB_MINUTE) == 0 &&
+                   entry.record.Get(cKT_HAM_PlayerRec::OFF_THE_PITCH) == 0;
+        return On_Pitch(entry);
+    }
     // At a pass's start: each working entry's player fit or not, and whether every player is named once.
     void Mark_Fit_Entries();
     // A shoot-out kick against a keeper's value: 1 scored, 0 missed, -1 not taken (the taker does not resolve).

@@ -182,8 +182,9 @@ void cKT_HAM::Set_Balance() {
 void cKT_HAM::Rate_Points(int32_t side) {
     if (!Has_Lineups()) return;
     S& team = working.Team(side);
-    for (cKT_HAM_Entry& entry : Side(side).starters) {
-        if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
+    for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+        cKT_HAM_Entry& entry = Side(side).starters[k];
+        if (Is_Keeper(entry) || !Starter_On_Pitch(side, k)) continue;
         const float r = Draw();
         const cKT_Player& player = *Pass_Player(entry.Player_ID());
         const float s = (Skill(player, 20) + Skill(player, 21) + Skill(player, 22)) / 300.0f;
@@ -203,8 +204,9 @@ void cKT_HAM::Discipline(int32_t side) {
     if (fixture == nullptr || !Club_Can_Foul(fixture->Get_Home_Club()) || !Club_Can_Foul(fixture->Get_Away_Club())) return;
     float aggression = 0.0f;
     int32_t outfield = 0;
-    for (const cKT_HAM_Entry& entry : Side(side).starters) {
-        if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
+    for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+        const cKT_HAM_Entry& entry = Side(side).starters[k];
+        if (Is_Keeper(entry) || !Starter_On_Pitch(side, k)) continue;
         aggression += Skill(*Pass_Player(entry.Player_ID()), 22) / 100.0f;
         ++outfield;
     }
@@ -342,8 +344,9 @@ float cKT_HAM::Outfield_Quality(int32_t side) {
     if (!Has_Lineups()) return 0.0f;
     float sum = 1.0f;
     int32_t count = 0;
-    for (const cKT_HAM_Entry& entry : Side(side).starters) {
-        if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
+    for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+        const cKT_HAM_Entry& entry = Side(side).starters[k];
+        if (Is_Keeper(entry) || !Starter_On_Pitch(side, k)) continue;
         const cKT_Player& player = *Pass_Player(entry.Player_ID());
         sum += 0.6f * Skill(player, 14) + 0.2f * Skill(player, 6) + 0.2f * Skill(player, 4);
         ++count;
@@ -383,8 +386,9 @@ void cKT_HAM::Share_Passes(int32_t side) {
         cKT_HAM_Entry* members[cKT_HAM_Lineup::STARTERS] = {};
         int32_t counts[cKT_HAM_Lineup::STARTERS] = {};
         int32_t n = 0;
-        for (cKT_HAM_Entry& entry : lineup.starters)
-            if (Pass_Group(entry.position) == group && On_Pitch(entry)) members[n++] = &entry;
+        for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k)
+            if (Pass_Group(lineup.starters[k].position) == group && Starter_On_Pitch(side, k))
+                members[n++] = &lineup.starters[k];
         if (n == 0) continue;
         for (int32_t i = 0; i < n; ++i) counts[i] = shares[group] / n;
         for (int32_t i = 1; i < n; ++i) {
@@ -400,8 +404,9 @@ void cKT_HAM::Set_Pass_Completion(int32_t side) {
     if (!Has_Lineups()) return;
     float sum = 0.0f;
     int32_t passers = 0;
-    for (cKT_HAM_Entry& entry : Side(side).starters) {
-        if (!On_Pitch(entry)) continue;
+    for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+        cKT_HAM_Entry& entry = Side(side).starters[k];
+        if (!Starter_On_Pitch(side, k)) continue;
         const float c = 60.0f + 21.0f * Skill(*Pass_Player(entry.Player_ID()), 14) / 100.0f + 4.0f * Draw();
         if (entry.record.Get(P::PASSES) == 0) {
             entry.record.Set(P::COMPLETION, 0);

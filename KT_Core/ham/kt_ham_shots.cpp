@@ -71,14 +71,16 @@ void cKT_HAM::Take_Penalties(int32_t conceding, int32_t count) {
     cKT_HAM_Lineup& lineup = Side(side);
     cKT_HAM_Entry* takers[cKT_HAM_Lineup::STARTERS] = {};
     uint32_t found = 0;
-    for (cKT_HAM_Entry& entry : lineup.starters) {
-        if (static_cast<int32_t>(found) >= count || Is_Keeper(entry) || !On_Pitch(entry)) continue;
+    for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+        cKT_HAM_Entry& entry = lineup.starters[k];
+        if (static_cast<int32_t>(found) >= count || Is_Keeper(entry) || !Starter_On_Pitch(side, k)) continue;
         if (Is_Penalty_Taker(*Pass_Player(entry.Player_ID()), entry.Player_ID())) takers[found++] = &entry;
     }
     if (found == 0) {
         float best = -1.0f;
-        for (cKT_HAM_Entry& entry : lineup.starters) {
-            if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
+        for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+            cKT_HAM_Entry& entry = lineup.starters[k];
+            if (Is_Keeper(entry) || !Starter_On_Pitch(side, k)) continue;
             const cKT_Player& player = *Pass_Player(entry.Player_ID());
             const float finishing = static_cast<float>((player.Get_Effective_Skill(17) + player.Get_Effective_Skill(10)) / 2);
             if (finishing > best) {
@@ -205,8 +207,9 @@ void cKT_HAM::Analyse_Goals() {
     for (int32_t side = 0; side < 2; ++side) {
         float sum = 0.0f;
         int32_t count = 0;
-        for (const cKT_HAM_Entry& entry : Side(side).starters) {
-            if (Get_Position_Group(entry.position) != KT_POSITION_GROUP_DEFENCE || !On_Pitch(entry)) continue;
+        for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+            const cKT_HAM_Entry& entry = Side(side).starters[k];
+            if (Get_Position_Group(entry.position) != KT_POSITION_GROUP_DEFENCE || !Starter_On_Pitch(side, k)) continue;
             const cKT_Player& player = *Pass_Player(entry.Player_ID());
             sum += 0.4f * Skill(player, 21) + 0.2f * Skill(player, 12) + 0.2f * Skill(player, 13) + 0.2f * Skill(player, 20);
             ++count;
@@ -233,8 +236,9 @@ void cKT_HAM::Analyse_Goals() {
     for (int32_t side = 0; side < 2; ++side) {
         S& team = working.Team(side);
         cKT_HAM_Entry* other_keeper = Side(1 - side).Find_Goalkeeper();
-        for (cKT_HAM_Entry& entry : Side(side).starters) {
-            if (Is_Keeper(entry) || !On_Pitch(entry)) continue;
+        for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+            cKT_HAM_Entry& entry = Side(side).starters[k];
+            if (Is_Keeper(entry) || !Starter_On_Pitch(side, k)) continue;
             const cKT_Player& player = *Pass_Player(entry.Player_ID());
             const float attack = 0.4f * Skill(player, 17) + 0.4f * Skill(player, 10) + 0.2f * Skill(player, 12);
             const float chance = static_cast<float>(Goal_Chance(attack, defence[1 - side])) / 100.0f;

@@ -65,12 +65,6 @@ int32_t cKT_Ban::Local_Or_External(cID competition) {
     return (flags & KT_PNP_FLAG_EUROPEAN) ? 1 : 0;
 }
 
-uint32_t cKT_Ban::Read(Field field) const { return KT_Read_Field(words, field); }
-
-void cKT_Ban::Write(Field field, uint32_t value) { KT_Write_Field(words, field, value); }
-
-void cKT_Ban::Add(Field field, uint32_t amount) { Write(field, Read(field) + amount); }
-
 uint32_t cKT_Ban::Is_Banned(cID competition) const {
     // Asked of every player at each selection and few are banned: skip the competition lookup for them.
     if (local_start == 0 && external_start == 0) return 0;

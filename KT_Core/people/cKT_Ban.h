@@ -68,10 +68,11 @@ public:
     // Sum of both starts and every field of words 2 and 3.
     uint32_t Calc_Checksum() const;
 
-    uint32_t Read(Field field) const;
-    void Write(Field field, uint32_t value);
+    // Inline: every squad member's ban is read and written after each match.
+    uint32_t Read(Field field) const { return KT_Read_Field(words, field); }
+    void Write(Field field, uint32_t value) { KT_Write_Field(words, field, value); }
     // Adds within the field's width.
-    void Add(Field field, uint32_t amount);
+    void Add(Field field, uint32_t amount) { Write(field, Read(field) + amount); }
 
     // The 16 bytes of the save record, little-endian.
     void Encode(uint8_t out[RECORD_SIZE]) const;

@@ -166,22 +166,27 @@ int32_t cKT_PlayerStats::Add_Quick_Result(const Quick_Fixture& fixture, cID play
                                           const KT_Quick_Result_Entry* entry) {
     if (entry == nullptr || player.GetItemIndex() == 0) return 0;
     const int32_t kind = fixture.kind;
-    if (kind < 0) return 0;
+    if (kind < 0 || kind >= KIND_COUNT) return 0;
     const uint32_t* w = entry->words;
     if (BPC_Bits(w[1], 0, 8) == 0) return 1;
 
-    Add(kind, APPEARANCES, 1);
-    Add(kind, POINTS, BPC_Bits(w[1], 8, 7));
-    Add(kind, RATING_SUM, BPC_Bits(w[0], 14, 7) / 10);
+    // Every match of every player is added here: the fields are added in place, each cut to its width.
+    uint32_t* const words = entries[kind].words;
+    const auto add = [words](Field field, uint32_t amount) {
+        KT_Write_Field(words, field, KT_Read_Field(words, field) + amount);
+    };
+    add(APPEARANCES, 1);
+    add(POINTS, BPC_Bits(w[1], 8, 7));
+    add(RATING_SUM, BPC_Bits(w[0], 14, 7) / 10);
     float performance = 0.0f;
     if (KT_Match_Queries().Get_Quick_Performance(player, club == fixture.home ? 1 : 0, &performance))
         entries[kind].performance += performance;
-    Add(kind, RED_CARDS, BPC_Bits(w[3], 3, 3));
-    Add(kind, YELLOW_CARDS, BPC_Bits(w[2], 29, 2));
-    Add(kind, GOALS, BPC_Bits(w[2], 22, 4));
+    add(RED_CARDS, BPC_Bits(w[3], 3, 3));
+    add(YELLOW_CARDS, BPC_Bits(w[2], 29, 2));
+    add(GOALS, BPC_Bits(w[2], 22, 4));
     const uint32_t on_target = BPC_Bits(w[1], 27, 5);
-    Add(kind, SHOTS_ON_TARGET, on_target);
-    Add(kind, SHOTS_OFF_TARGET, BPC_Bits(w[1], 22, 5) - on_target);
+    add(SHOTS_ON_TARGET, on_target);
+    add(SHOTS_OFF_TARGET, BPC_Bits(w[1], 22, 5) - on_target);
     return 1;
 }
 

@@ -25,7 +25,9 @@ int32_t cKT_Player::Get_Coaching_Key(int32_t field) {
 
 int32_t cKT_Player::Scale(int32_t stored, int32_t bonus) const {
     const float factor = static_cast<float>(Get_Ability_Factor()) / 255.0f;
-    const int32_t base = Trunc_To_I32(static_cast<double>(factor) * stored + 0.5);
+    const double scaled = static_cast<double>(factor) * stored + 0.5;
+    // A stored field (0..127) times a factor of at most 1 always fits, and every skill read comes here.
+    const int32_t base = stored >= 0 && stored <= 127 ? static_cast<int32_t>(scaled) : Trunc_To_I32(scaled);
     const int32_t result = base + bonus;
     return result < 1 ? 1 : (result >= 100 ? 99 : result);
 }
@@ -33,7 +35,8 @@ int32_t cKT_Player::Scale(int32_t stored, int32_t bonus) const {
 int32_t cKT_Player::Get_Effective_Skill(int32_t field) const {
     if (field < cKT_Player_Attributes::FIRST_SKILL || field > cKT_Player_Attributes::LAST_SKILL) return 1;
     const int32_t key = FIELD_KEYS[field];
-    return Scale(attributes.Get_Field(field), key != 0 ? Get_Coaching_Bonus(key) : 0);
+    // Without a CV there is no bonus: most players have none, and their skills are read all the time.
+    return Scale(attributes.Get_Field(field), key != 0 && cv != nullptr ? Get_Coaching_Bonus(key) : 0);
 }
 
 int32_t cKT_Player::Get_Coaching_Bonus(int32_t key) const {
