@@ -5,6 +5,7 @@
 
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Effective_Skills.h"
 #include "cKT_HAM_Records.h"
 #include "cKT_Player.h"
 
@@ -57,11 +58,22 @@ public:
     // How many players the running pass has looked up by id; 0 outside a pass.
     static int32_t Known_Count() { return current != nullptr ? current->count : 0; }
 
-    // The player's effective skill, asked of him once per field while the pass runs.
+    // The player's effective skill, his skills worked out once while the passes run. The steps ask a player
+    // for several skills in a row: those of the last one asked are read here, inline.
     static int32_t Skill(const cKT_Player& player, int32_t field) {
+        const cPass_Players* cache = current;
+        if (cache != nullptr && field >= 0 && field < SKILLS) {
+            const Known* known = cache->last;
+            if (known != nullptr && known->player == &player && (known->skills_known & (1u << field)) != 0)
+                return known->skills[field];
+        }
+        return Skill_Looked_Up(player, field);
+    }
+
+private:
+    [[gnu::noinline]] static int32_t Skill_Looked_Up(const cKT_Player& player, int32_t field) {
         cPass_Players* cache = current;
         if (cache == nullptr || field < 0 || field >= SKILLS) return player.Get_Effective_Skill(field);
-        // The steps ask a player for several skills in a row: the last one asked is tried first.
         Known* known = cache->last;
         if (known == nullptr || known->player != &player) {
             known = nullptr;
@@ -76,18 +88,18 @@ public:
             }
             cache->last = known;
         }
-        const uint32_t bit = 1u << field;
-        if ((known->skills_known & bit) == 0) {
-            known->skills[field] = static_cast<uint8_t>(player.Get_Effective_Skill(field));
-            known->skills_known |= bit;
+        // A player's skills are asked a few at a time and most of them in the end: all are worked out at once.
+        if (known->skills_known == 0) {
+            KT_Effective_Skills(player, known->skills);
+            known->skills_known = ALL_SKILLS;
         }
         return known->skills[field];
     }
 
-private:
     static constexpr int32_t SIZE = 2 * (cKT_HAM_Lineup::STARTERS + cKT_HAM_Lineup::BENCH);
     static constexpr uint32_t TABLE = 128;  // a power of two well above SIZE: probes stay short
     static constexpr int32_t SKILLS = cKT_Player_Attributes::LAST_SKILL + 1;
+    static constexpr uint32_t ALL_SKILLS = (1u << SKILLS) - 1u;
     static_assert(SIZE < 255 && static_cast<uint32_t>(SIZE) * 2 <= TABLE && SKILLS <= 32);
 
     // Filled when made: the pass makes the cache for a few dozen players, and each entry is set as it is made.
@@ -111,7 +123,14 @@ private:
     static Known* Find(cID id) {
         cPass_Players* cache = current;
         if (cache == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
+        // Most players sit at their first probe.
         const uint16_t item = id.GetItemIndex();
+        if (const uint8_t first = cache->by_item[item & (TABLE - 1)]; first != 0 && cache->known[first - 1].item == item)
+            return &cache->known[first - 1];
+        return Find_Probed(cache, item);
+    }
+    [[gnu::noinline]] static Known* Find_Probed(cPass_Players* cache, uint16_t item) {
+        const cID id(KTCORE_TYPEID_Player, item);
         uint32_t at = item & (TABLE - 1);
         for (;; at = (at + 1) & (TABLE - 1)) {
             const uint8_t slot = cache->by_item[at];

@@ -3,6 +3,7 @@
 
 #include "BPC_Random.h"
 #include "KT_Core_Helpers.h"
+#include "KT_Effective_Skills.h"
 #include "cKT_CV.h"
 #include "cKT_Club_Queries.h"
 
@@ -23,13 +24,22 @@ int32_t cKT_Player::Get_Coaching_Key(int32_t field) {
     return field >= 0 && field <= cKT_Player_Attributes::LAST_SKILL ? FIELD_KEYS[field] : 0;
 }
 
-int32_t cKT_Player::Scale(int32_t stored, int32_t bonus) const {
-    const float factor = static_cast<float>(Get_Ability_Factor()) / 255.0f;
+namespace {
+// The factor of a stored ability factor, 0..1.
+float Player_Skills_Factor(int32_t ability_factor) { return static_cast<float>(ability_factor) / 255.0f; }
+
+// A stored value scaled by the factor, plus the bonus, 1..99.
+int32_t Player_Skills_Scaled(float factor, int32_t stored, int32_t bonus) {
     const double scaled = static_cast<double>(factor) * stored + 0.5;
     // A stored field (0..127) times a factor of at most 1 always fits, and every skill read comes here.
     const int32_t base = stored >= 0 && stored <= 127 ? static_cast<int32_t>(scaled) : Trunc_To_I32(scaled);
     const int32_t result = base + bonus;
     return result < 1 ? 1 : (result >= 100 ? 99 : result);
+}
+}  // namespace
+
+int32_t cKT_Player::Scale(int32_t stored, int32_t bonus) const {
+    return Player_Skills_Scaled(Player_Skills_Factor(Get_Ability_Factor()), stored, bonus);
 }
 
 int32_t cKT_Player::Get_Effective_Skill(int32_t field) const {
@@ -37,6 +47,17 @@ int32_t cKT_Player::Get_Effective_Skill(int32_t field) const {
     const int32_t key = FIELD_KEYS[field];
     // Without a CV there is no bonus: most players have none, and their skills are read all the time.
     return Scale(attributes.Get_Field(field), key != 0 && cv != nullptr ? Get_Coaching_Bonus(key) : 0);
+}
+
+void KT_Effective_Skills(const cKT_Player& player, uint8_t* skills) {
+    for (int32_t field = 0; field < cKT_Player_Attributes::FIRST_SKILL; ++field) skills[field] = 1;
+    const float factor = Player_Skills_Factor(player.Get_Ability_Factor());
+    const bool coached = player.Get_CV() != nullptr;
+    for (int32_t field = cKT_Player_Attributes::FIRST_SKILL; field <= cKT_Player_Attributes::LAST_SKILL; ++field) {
+        const int32_t key = FIELD_KEYS[field];
+        skills[field] = static_cast<uint8_t>(Player_Skills_Scaled(
+            factor, player.Get_Skill_Field(field), key != 0 && coached ? player.Get_Coaching_Bonus(key) : 0));
+    }
 }
 
 int32_t cKT_Player::Get_Coaching_Bonus(int32_t key) const {
