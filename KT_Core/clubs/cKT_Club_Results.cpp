@@ -46,21 +46,15 @@ cID Fixture_ID(const cKT_Fix* fixture) {
     return id;
 }
 
-// Every id of the club's fixtures in the competition, in the fixture system's order.
-std::vector<cID> Club_Fixtures(cID club, cID competition, bool skip_friendlies) {
+// Every id of the club's fixtures in the competition, in the fixture system's order, in `list`: one search
+// both counts and lists them, as every booked league result asks for them.
+void Club_Fixtures(cID club, cID competition, bool skip_friendlies, cBPC_Filter<cID>& list) {
     cKT_Fix_Filter filter;
     filter.club = club;
     filter.competition = competition;
     filter.skip_friendlies = skip_friendlies ? 1 : 0;
-    const int32_t count = KT_Fixtures().Find_Fixtures(filter);
-    std::vector<cID> ids;
-    if (count <= 0) return ids;
-    cBPC_Filter<cID> list;
-    if (!list.Reallocate(count + 1)) return ids;
     filter.list = &list;
     KT_Fixtures().Find_Fixtures(filter);
-    for (int32_t i = 0; i < list.GetCount(); ++i) ids.push_back(list.GetAt(i));
-    return ids;
 }
 
 // The average current rating of the side's resolvable line-up players; 0 without any.
@@ -141,7 +135,10 @@ void cKT_Club_Form::Add(Outcome outcome, cID fixture) {
 
 void cKT_Club::Form_News() {
     cKT_Club_Form form;
-    for (cID fixture_id : Club_Fixtures(id, competition, false)) {
+    cBPC_Filter<cID> fixtures;
+    Club_Fixtures(id, competition, false, fixtures);
+    for (int32_t i = 0; i < fixtures.GetCount(); ++i) {
+        const cID fixture_id = fixtures.GetAt(i);
         const cKT_Fix* fixture = KT_Fixtures().Get_Fixture(fixture_id);
         if (fixture == nullptr || !fixture->Has_Been_Played() || fixture->Is_Friendly()) continue;
         const cID winner = fixture->Get_Winning_Team_ID();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "KT_Positions.h"
@@ -74,25 +75,30 @@ Picks Full_Picks(const cKT_Club& club, const cKT_Tactic& tactic) {
 
 // Seeded squads of 18 to 30 of any positions, ratings with many ties and some inactive players: the selector
 // picks exactly the full computation's starters and substitutes, in their order.
+// Then the same with any position a player may hold, the ends of the role table included.
 TEST_F(Selection, PicksFromFactsReadOnceAreThePicksOfTheFullComputation) {
-    std::mt19937 random(186);
-    std::uniform_int_distribution<int32_t> position(1, KT_POSITION_COUNT - 1), rating(30, 60), size(18, 30), chance(0, 9);
-    for (int32_t round = 0; round < 40; ++round) {
-        std::vector<Member> squad;
-        for (int32_t i = 0, n = size(random); i < n; ++i)
-            squad.push_back({static_cast<uint8_t>(position(random)), rating(random) / 5 * 5});
-        const uint16_t first = static_cast<uint16_t>(1 + round * 40);
-        Squad(squad, first);
-        for (uint16_t i = 0; i < squad.size(); ++i)
-            if (chance(random) == 0) P(static_cast<uint16_t>(first + i)).Set_Active(0);
+    int32_t base = 1;
+    for (const auto& [low, high] : {std::pair{1, KT_POSITION_COUNT - 1}, std::pair{0, static_cast<int32_t>(KT_POSITION_COUNT)}}) {
+        std::mt19937 random(186);
+        std::uniform_int_distribution<int32_t> position(low, high), rating(30, 60), size(18, 30), chance(0, 9);
+        for (int32_t round = 0; round < 40; ++round) {
+            std::vector<Member> squad;
+            for (int32_t i = 0, n = size(random); i < n; ++i)
+                squad.push_back({static_cast<uint8_t>(position(random)), rating(random) / 5 * 5});
+            const uint16_t first = static_cast<uint16_t>(base + round * 40);
+            Squad(squad, first);
+            for (uint16_t i = 0; i < squad.size(); ++i)
+                if (chance(random) == 0) P(static_cast<uint16_t>(first + i)).Set_Active(0);
 
-        const Picks expected = Full_Picks(*club, *tactic);
-        if (expected.starters.size() == static_cast<size_t>(cKT_Team_Selection::STARTERS)) {
-            ASSERT_TRUE(club->selection.Auto_Select(tactic, cID())) << "round " << round;
-            EXPECT_EQ(Starters(), expected.starters) << "round " << round;
-            EXPECT_EQ(Bench(), expected.bench) << "round " << round;
+            const Picks expected = Full_Picks(*club, *tactic);
+            if (expected.starters.size() == static_cast<size_t>(cKT_Team_Selection::STARTERS)) {
+                ASSERT_TRUE(club->selection.Auto_Select(tactic, cID())) << "round " << round;
+                EXPECT_EQ(Starters(), expected.starters) << "round " << round;
+                EXPECT_EQ(Bench(), expected.bench) << "round " << round;
+            }
+            for (uint16_t i = 0; i < squad.size(); ++i) club->Squad_Remove(Player_ID(static_cast<uint16_t>(first + i)));
         }
-        for (uint16_t i = 0; i < squad.size(); ++i) club->Squad_Remove(Player_ID(static_cast<uint16_t>(first + i)));
+        base += 40 * 40;
     }
 }
 

@@ -117,6 +117,33 @@ TEST(HAM_Match, LookUpsBySlotFindWhatTheSearchesFind) {
     }
 }
 
+// Players named once are told from a player named twice whatever their numbers: two players a multiple of
+// 1024 apart share a mark of the quick check, and only a true repeat counts.
+TEST(HAM_Match, PlayersNamedTwiceAreFoundWhateverTheirNumbers) {
+    const struct {
+        const char* name;
+        uint16_t first, second;  // put into starter slot 3 of side 0 and bench slot 2 of side 1
+        bool unique;
+    } cases[] = {{"apart", 1200, 1300, true},           {"same mark", 1200, 1200 + 1024, true},
+                 {"same mark, far", 700, 700 + 63 * 1024, true}, {"repeat", 1200, 1200, false},
+                 {"repeat past the map", 65535, 65535, false}, {"nobody twice", 0, 0, true}};
+    for (const auto& c : cases) {
+        cKT_HAM_Lineup team = *Lineup(1, 5);
+        team.starters[3].record.player = c.first;
+        team.bench[2].record.player = c.second;
+        EXPECT_EQ(team.Names_Unique(), c.unique) << c.name;
+
+        cKT_HAM_Match match;
+        match.Set_Lineup(0, Lineup(1));
+        match.Set_Lineup(1, Lineup(30));
+        match.Generate_Final_Lineup();
+        cKT_HAM_Stats stats = match.stats;
+        stats.players[0][3].player = c.first;
+        stats.players[1][2].player = c.second;
+        EXPECT_EQ(stats.Records_Unique(), c.unique) << c.name;
+    }
+}
+
 TEST(HAM_Match, ACopyOwnsItsEventsAndOutlivesTheClearedSource) {
     auto source = std::make_unique<cKT_HAM_Match>();
     source->Set_Lineup(0, Lineup(1));

@@ -1,6 +1,7 @@
 /** @file cKT_Player_Coaching_test.cpp Career histories at work: the coaching bonus of a user's club, and physios who treat. */
 #include <gtest/gtest.h>
 
+#include "KT_Effective_Skills.h"
 #include "KT_PeopleWorld.h"
 #include "KT_PersonWorld.h"
 #include "cKT_CV.h"
@@ -72,6 +73,34 @@ TEST_F(Coaching, TheBonusFollowsTheClubThePlayerIsAt) {
     clubs.clubs[CLUB].player_facts.user_club = false;
     EXPECT_EQ(player.Get_Coaching_Bonus_07(), 0);
     EXPECT_EQ(player.Get_Rating(), player.Calc_Current_Rating());  // the rating never takes a bonus
+}
+
+// Every skill worked out at once, as the match engine's passes ask for them, is each skill asked alone:
+// coached or not, at a user's club or another, at any factor and stored value.
+TEST_F(Coaching, AllSkillsAtOnceAreEachSkillAskedAlone) {
+    const struct {
+        float experience;  // < 0: no CV
+        bool user_club;
+        int32_t factor;
+    } cases[] = {{-1.0f, true, 255}, {-1.0f, false, 25}, {1000000.0f, true, 255}, {500000.0f, true, 128},
+                 {1000000.0f, false, 200}, {999999.0f, true, 64}, {0.0f, true, 255}};
+    for (const auto& c : cases) {
+        cKT_Player p;
+        p.Set_ID(Player(2));
+        p.Set_Contract_Club_ID(world_test::Club(CLUB));
+        clubs.clubs[CLUB].player_facts.user_club = c.user_club;
+        if (c.experience >= 0.0f) Give_CV(p, c.experience, 20.0f);
+        p.Set_Ability_Factor(c.factor);
+        for (int32_t stored : {0, 1, 37, 50, 98, 99, 127}) {
+            for (int32_t field = 0; field <= cKT_Player_Attributes::LAST_SKILL; ++field)
+                p.Set_Skill_Field(field, (stored + 11 * field) % 128);
+            uint8_t skills[cKT_Player_Attributes::LAST_SKILL + 1] = {};
+            KT_Effective_Skills(p, skills);
+            for (int32_t field = 0; field <= cKT_Player_Attributes::LAST_SKILL; ++field)
+                EXPECT_EQ(skills[field], p.Get_Effective_Skill(field))
+                    << c.experience << " " << c.factor << " " << stored << " field " << field;
+        }
+    }
 }
 
 namespace {
