@@ -87,6 +87,83 @@ const Suitability_Table& Suitabilities() {
     return table;
 }
 
+// The players who may start, grouped by position. A place scores a player by his position's suitability times
+// his rating, so within a position the best is the best rated, the first listed of equal ratings (the ratings,
+// 1..99, times a suitability above 0 never round to one score): a place weighs the best of each position
+// only, and of equal scores the first listed wins, as when it weighs every player in list order.
+class Starter_Groups {
+public:
+    // False when a position lies beyond the role table: the places then weigh every player.
+    bool Fill(const Work_Facts* all, const bool* marks, int32_t listed) {
+        facts = all;
+        taken = marks;
+        int32_t count[GROUPS + 1] = {};
+        for (int32_t i = 0; i < listed; ++i) {
+            if (!facts[i].starts) continue;
+            if (facts[i].position >= GROUPS) return false;
+            ++count[facts[i].position + 1];
+        }
+        for (int32_t g = 0; g < GROUPS; ++g) first[g + 1] = first[g] + count[g + 1];
+        int32_t at[GROUPS];
+        std::copy(first, first + GROUPS, at);
+        for (int32_t i = 0; i < listed; ++i)
+            if (facts[i].starts) members[at[facts[i].position]++] = i;
+        for (int32_t g = 0; g < GROUPS; ++g) Find_Head(g);
+        return true;
+    }
+    // The list index of the best player left for a place of the position; -1 when nobody scores above 0.
+    int32_t Best(uint8_t wanted, const Suitability_Table& table) const {
+        int32_t best = -1;
+        float best_score = 0.0f;
+        for (int32_t g = 0; g < GROUPS; ++g) {
+            const int32_t h = head[g];
+            if (h < 0) continue;
+            const float score = static_cast<float>(static_cast<double>(table.Of(wanted, static_cast<uint8_t>(g))) *
+                                                   static_cast<double>(facts[h].rating));
+            if (score > best_score || (best >= 0 && score == best_score && h < best)) {
+                best_score = score;
+                best = h;
+            }
+        }
+        return best;
+    }
+    // After the player of the list index was marked taken.
+    void Taken(int32_t index) { Find_Head(facts[index].position); }
+
+private:
+    static constexpr int32_t GROUPS = KT_POSITION_COUNT + 1;
+    void Find_Head(int32_t g) {
+        head[g] = -1;
+        for (int32_t m = first[g]; m < first[g + 1]; ++m) {
+            const int32_t i = members[m];
+            if (!taken[i] && (head[g] < 0 || facts[i].rating > facts[head[g]].rating)) head[g] = i;
+        }
+    }
+    const Work_Facts* facts = nullptr;
+    const bool* taken = nullptr;
+    int32_t first[GROUPS + 1] = {};
+    int32_t members[cKT_Team_Selection::WORK_LIST];
+    int32_t head[GROUPS];
+};
+
+// The best player left for a place, weighing every one who may start in list order: the first of the
+// highest score above 0; -1 for none.
+int32_t Best_Starter(const Work_Facts* facts, const bool* taken, int32_t listed, uint8_t wanted,
+                     const Suitability_Table& table) {
+    int32_t best = -1;
+    float best_score = 0.0f;
+    for (int32_t i = 0; i < listed; ++i) {
+        if (taken[i] || !facts[i].starts) continue;
+        const float score = static_cast<float>(static_cast<double>(table.Of(wanted, facts[i].position)) *
+                                               static_cast<double>(facts[i].rating));
+        if (score > best_score) {
+            best_score = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 cKT_Team_Selection::cKT_Team_Selection() {
@@ -223,46 +300,24 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
     for (int32_t i = kept; i < list.GetCount(); ++i) work.items[i] = cID();
     list.SetCount(kept);
 
-    // The players who may start, in list order, as every place weighs them; a player picked leaves the pool
-    // and is marked taken in the list, so the order among those left stays the list's.
+    // A player picked is marked taken in the list, so the order among those left stays the list's.
     const int32_t listed = list.GetCount();
     bool taken[WORK_LIST] = {};
-    int32_t pool_index[WORK_LIST];
-    uint8_t pool_position[WORK_LIST];
-    double pool_rating[WORK_LIST];
-    int32_t pool = 0;
-    for (int32_t i = 0; i < listed; ++i) {
-        if (!work.facts[i].starts) continue;
-        pool_index[pool] = i;
-        pool_position[pool] = work.facts[i].position;
-        pool_rating[pool] = static_cast<double>(work.facts[i].rating);
-        ++pool;
-    }
     const Suitability_Table& suitability = Suitabilities();
+    Starter_Groups groups;
+    const bool grouped = groups.Fill(work.facts, taken, listed);
     for (int32_t k = 0; k < STARTERS; ++k) {
         const uint8_t position = with->slots[k].position;
-        int32_t best = -1;
-        float best_score = 0.0f;
-        for (int32_t c = 0; c < pool; ++c) {
-            const float score =
-                static_cast<float>(static_cast<double>(suitability.Of(position, pool_position[c])) * pool_rating[c]);
-            if (score > best_score) {
-                best_score = score;
-                best = c;
-            }
-        }
+        const int32_t best = grouped ? groups.Best(position, suitability)
+                                     : Best_Starter(work.facts, taken, listed, position, suitability);
         if (best < 0) {
             BPC_ErrorPrintf("Cant find a suitable player for the new player lineup");
             return false;
         }
-        const int32_t i = pool_index[best];
-        starters[k].player = work.items[i];
+        starters[k].player = work.items[best];
         starters[k].position = position;
-        taken[i] = true;
-        std::copy(pool_index + best + 1, pool_index + pool, pool_index + best);
-        std::copy(pool_position + best + 1, pool_position + pool, pool_position + best);
-        std::copy(pool_rating + best + 1, pool_rating + pool, pool_rating + best);
-        --pool;
+        taken[best] = true;
+        if (grouped) groups.Taken(best);
     }
 
     for (int32_t k = 0; k < BENCH_PICKED; ++k) {

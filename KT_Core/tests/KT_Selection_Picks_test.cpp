@@ -75,10 +75,10 @@ Picks Full_Picks(const cKT_Club& club, const cKT_Tactic& tactic) {
 
 // Seeded squads of 18 to 30 of any positions, ratings with many ties and some inactive players: the selector
 // picks exactly the full computation's starters and substitutes, in their order.
-// Then the same with any position a player may hold, the ends of the role table included.
+// Then the same with any position a stored player may hold, the ends of the role table and beyond.
 TEST_F(Selection, PicksFromFactsReadOnceAreThePicksOfTheFullComputation) {
     int32_t base = 1;
-    for (const auto& [low, high] : {std::pair{1, KT_POSITION_COUNT - 1}, std::pair{0, static_cast<int32_t>(KT_POSITION_COUNT)}}) {
+    for (const auto& [low, high] : {std::pair{1, KT_POSITION_COUNT - 1}, std::pair{0, KT_POSITION_COUNT + 2}}) {
         std::mt19937 random(186);
         std::uniform_int_distribution<int32_t> position(low, high), rating(30, 60), size(18, 30), chance(0, 9);
         for (int32_t round = 0; round < 40; ++round) {
