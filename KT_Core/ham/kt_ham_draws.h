@@ -32,8 +32,12 @@ public:
     cPass_Players(const cPass_Players&) = delete;
     cPass_Players& operator=(const cPass_Players&) = delete;
 
+    // A player resolved is most often asked for his skills next: he becomes the last one asked.
     static cKT_Player* Resolve(cID id) {
-        if (Known* known = Find(id)) return known->player;
+        if (Known* known = Find(id)) {
+            current->last = known;
+            return known->player;
+        }
         return cKT_Player::Resolve(id);
     }
 
@@ -162,7 +166,7 @@ private:
     uint8_t by_player[TABLE] = {};  // entry + 1 by the player's address, 0 free
     Known known[SIZE];
     int32_t count = 0;
-    Known* last = nullptr;  // the entry Skill read last
+    Known* last = nullptr;  // the entry resolved or read last
 };
 
 inline float Skill(const cKT_Player& player, int32_t field) { return static_cast<float>(cPass_Players::Skill(player, field)); }

@@ -1,6 +1,8 @@
 /** @file cKT_Player_Skills.cpp A player's effective skills: peak values scaled by the ability factor, coaching bonus, rating. */
 #include "cKT_Player.h"
 
+#include <utility>
+
 #include "BPC_Random.h"
 #include "KT_Core_Helpers.h"
 #include "KT_Effective_Skills.h"
@@ -49,15 +51,24 @@ int32_t cKT_Player::Get_Effective_Skill(int32_t field) const {
     return Scale(attributes.Get_Field(field), key != 0 && cv != nullptr ? Get_Coaching_Bonus(key) : 0);
 }
 
+namespace {
+// Each skill field spelled out, so that its word, bits and coaching key are known where it is read.
+template <int32_t... OFFSET>
+void Player_Skills_Fill(const cKT_Player& player, float factor, bool coached, uint8_t* skills,
+                        std::integer_sequence<int32_t, OFFSET...>) {
+    constexpr int32_t FIRST = cKT_Player_Attributes::FIRST_SKILL;
+    ((skills[FIRST + OFFSET] = static_cast<uint8_t>(Player_Skills_Scaled(
+          factor, player.Get_Skill_Field(FIRST + OFFSET),
+          FIELD_KEYS[FIRST + OFFSET] != 0 && coached ? player.Get_Coaching_Bonus(FIELD_KEYS[FIRST + OFFSET]) : 0))),
+     ...);
+}
+}  // namespace
+
 void KT_Effective_Skills(const cKT_Player& player, uint8_t* skills) {
     for (int32_t field = 0; field < cKT_Player_Attributes::FIRST_SKILL; ++field) skills[field] = 1;
-    const float factor = Player_Skills_Factor(player.Get_Ability_Factor());
-    const bool coached = player.Get_CV() != nullptr;
-    for (int32_t field = cKT_Player_Attributes::FIRST_SKILL; field <= cKT_Player_Attributes::LAST_SKILL; ++field) {
-        const int32_t key = FIELD_KEYS[field];
-        skills[field] = static_cast<uint8_t>(Player_Skills_Scaled(
-            factor, player.Get_Skill_Field(field), key != 0 && coached ? player.Get_Coaching_Bonus(key) : 0));
-    }
+    Player_Skills_Fill(player, Player_Skills_Factor(player.Get_Ability_Factor()), player.Get_CV() != nullptr, skills,
+                       std::make_integer_sequence<int32_t, cKT_Player_Attributes::LAST_SKILL -
+                                                                cKT_Player_Attributes::FIRST_SKILL + 1>{});
 }
 
 int32_t cKT_Player::Get_Coaching_Bonus(int32_t key) const {
