@@ -231,6 +231,22 @@ TEST_F(PlayerStatsTest, QuickResultsThatChangeNothing) {
         stats.Encode(bytes);
         for (uint8_t b : bytes) ASSERT_EQ(b, 0);
     }
+    // A fixture looked up beforehand whose kind is no single entry's (a sum's, none, or beyond) adds nothing.
+    match.has_context = true;
+    match.home_performance = 6.5f;
+    KT_Quick_Result_Entry played;
+    played.words[1] = 0xFFFFFFFFu;
+    const int32_t kinds[] = {-1, KT_STATS_EUROPE_BOTH, KT_STATS_ALL, cKT_PlayerStats::KIND_COUNT, 1000};
+    for (const int32_t kind : kinds) {
+        cKT_PlayerStats stats;
+        cKT_PlayerStats::Quick_Fixture looked_up;
+        looked_up.kind = kind;
+        looked_up.home = Club(1);
+        EXPECT_EQ(stats.Add_Quick_Result(looked_up, Player(3), Club(1), &played), 0) << kind;
+        uint8_t bytes[cKT_PlayerStats::RECORD_SIZE];
+        stats.Encode(bytes);
+        for (uint8_t b : bytes) ASSERT_EQ(b, 0) << kind;
+    }
 }
 
 TEST_F(PlayerStatsTest, PlayedMatchesAddTheSavedResult) {
