@@ -22,6 +22,7 @@ class cBPC_Collection;
 class cFS_Criteria;
 class cFS_Form;
 class cKT_PlayerUnity;
+struct cKT_Player_Day_Pass;
 struct cKT_Club_Player_Facts;
 
 // The attribute seed: a second Park-Miller stream for skill and fitness draws; starts at 54321 and is
@@ -105,6 +106,9 @@ public:
     void Set_Club_ID(cID club) override;
     int32_t Get_Retirement_Age() const override;
     int32_t Get_Days_To_Retire() const override;
+    // The season's end on which he retires; `lasting` (when given) is cleared when the calendar's answer was
+    // not one to keep (no calendar, or a year past it).
+    KT_GameTime Get_Retirement_Date(bool* lasting) const;
 
     // --- The player's own operations.
     virtual cDBString* Get_Known_As_DBString();
@@ -427,6 +431,8 @@ public:
     void Process_Day();
     // Process_Day_Start, then Process_Day when he is active: what a day of the players' pass does to him.
     void Process_Full_Day();
+    // The same with what the pass keeps between players (null: everything worked out afresh).
+    void Process_Full_Day(cKT_Player_Day_Pass* pass);
     // --- Contracts (cKT_Player_Contract.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
     static int32_t Contract_Seasons_For_Age(uint32_t age);
@@ -448,8 +454,11 @@ public:
     void Set_Injury(const cKT_Injury& injury);
     // Ends the injury at the fitness given (-1: the injury's own fitness percent).
     void Heal_Injury(int32_t fitness);
-    // A rare absence (kinds 34-37) for a fit player at a club with more than 16 available players.
+    // A rare absence (kinds 34-37) for a fit player at a club with more than 16 available players: one draw
+    // in ABSENCE_ODDS.
     void Roll_Absence();
+    static constexpr int32_t ABSENCE_ODDS = 5000;
+    static constexpr int32_t ABSENCE_DRAWN = 999;
     // --- Injuries (cKT_Player_Injury.cpp).
     // An injured player's day away from a user's club with a physio: time heals; when it has run out the
     // injury clears, or now and then ends his career.
@@ -521,13 +530,17 @@ private:
     void Note_Deep_Role() const;
     // His club (the loan club while on loan) and what the clubs tell of it; false without one.
     bool Get_Club_Facts(cID* club_id, cKT_Club_Player_Facts* facts) const;
-    // One look-up of his club for the day's steps: the facts hold while he stays at club_id.
+    // One look-up of his club for the day's steps (kept by the pass when given): the facts hold while he stays
+    // at club_id.
     struct Club_Look;
-    Club_Look Look_Up_Club() const;
-    // The retirement age of a player born in the year (his birth year decomposed once by the caller).
-    int32_t Retirement_Age_Born(int32_t born) const;
-    void Start_Day(const Club_Look& look);
-    void Run_Day(Club_Look& look);
+    void Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass) const;
+    // The retirement age of a player born in the year (his birth year decomposed once by the caller);
+    // `lasting` as for Get_Retirement_Date.
+    int32_t Retirement_Age_Born(int32_t born, bool* lasting = nullptr) const;
+    void Start_Day(const Club_Look& look, uint32_t clock_flags);
+    void Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_Pass* pass);
+    // The absence drawn for him: taken when his club has players to spare.
+    void Take_Absence();
     // The same, with the squad's available and injured counts.
     bool Get_Club_Facts_Counted(cID* club_id, cKT_Club_Player_Facts* facts) const;
     // The day's steps on facts already looked up for his current club.

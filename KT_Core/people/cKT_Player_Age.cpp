@@ -22,16 +22,23 @@ KT_GameTime Season_End_Of(int32_t year) {
 // The retirement check asks this of every older player every day: the years that occur are worked out once.
 constexpr int32_t SEASON_END_FIRST_YEAR = 1900;
 constexpr int32_t SEASON_END_YEARS = 256;
-KT_GameTime Season_End(int32_t year) {
+// `lasting` (when given) is cleared when the answer may not be kept.
+KT_GameTime Season_End(int32_t year, bool* lasting) {
     static KT_GameTime ends[SEASON_END_YEARS] = {};
     static bool known[SEASON_END_YEARS] = {};
     const int32_t slot = year - SEASON_END_FIRST_YEAR;
-    if (slot < 0 || slot >= SEASON_END_YEARS) return Season_End_Of(year);
+    if (slot < 0 || slot >= SEASON_END_YEARS) {
+        if (lasting != nullptr) *lasting = false;
+        return Season_End_Of(year);
+    }
     if (known[slot]) return ends[slot];
     // Only a tabled year's answer is kept: without the calendar, or past its end, the answer (and its warning)
     // belongs to this call alone, and a calendar made later has the year.
     const KT_GameTime end = Season_End_Of(year);
-    if (Get_Year_Table() == nullptr || end == 0 || end == BPC_TIME_OUT_OF_RANGE) return end;
+    if (Get_Year_Table() == nullptr || end == 0 || end == BPC_TIME_OUT_OF_RANGE) {
+        if (lasting != nullptr) *lasting = false;
+        return end;
+    }
     ends[slot] = end;
     known[slot] = true;
     return end;
@@ -176,7 +183,7 @@ void cKT_Player::Rescale_Attributes() {
 
 int32_t cKT_Player::Get_Retirement_Age() const { return Retirement_Age_Born(Birth_Year(dob)); }
 
-int32_t cKT_Player::Retirement_Age_Born(int32_t born) const {
+int32_t cKT_Player::Retirement_Age_Born(int32_t born, bool* lasting) const {
     const int32_t r = ((Get_Personal_Seed() + 123) * 16807) % 100;
     int32_t age = 0;
     if (Is_Goalkeeper()) {
@@ -185,17 +192,21 @@ int32_t cKT_Player::Retirement_Age_Born(int32_t born) const {
         age = r < 5 ? 34 : (r < 20 ? 35 : (r < 50 ? 36 : (r < 75 ? 37 : 38)));
     }
     if (born + age < FIRST_SEASON_END_YEAR) {
-        const KT_GameTime from = Season_End(born);
-        const KT_GameTime to = Season_End(FIRST_SEASON_END_YEAR);
+        const KT_GameTime from = Season_End(born, lasting);
+        const KT_GameTime to = Season_End(FIRST_SEASON_END_YEAR, lasting);
         age = to > from ? static_cast<int32_t>((to - from) / KT_MINUTES_PER_YEAR) : 0;
     }
     return age;
 }
 
-int32_t cKT_Player::Get_Days_To_Retire() const {
+KT_GameTime cKT_Player::Get_Retirement_Date(bool* lasting) const {
     const int32_t born = Birth_Year(dob);
-    const int32_t year = born + Retirement_Age_Born(born);
-    KT_GameTime target = Season_End(year < FIRST_SEASON_END_YEAR ? FIRST_SEASON_END_YEAR : year);
+    const int32_t year = born + Retirement_Age_Born(born, lasting);
+    return Season_End(year < FIRST_SEASON_END_YEAR ? FIRST_SEASON_END_YEAR : year, lasting);
+}
+
+int32_t cKT_Player::Get_Days_To_Retire() const {
+    const KT_GameTime target = Get_Retirement_Date(nullptr);
     const KT_GameTime now = KT_Now();
     if (target <= now) return 0;
     const KT_GameTime days = (target - now) / KT_MINUTES_PER_DAY;

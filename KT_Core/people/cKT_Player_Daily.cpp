@@ -12,6 +12,7 @@
 #include "cKT_Club_Queries.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_Player.h"
+#include "cKT_Player_Day_Pass.h"
 #include "kt_core.h"
 
 namespace {
@@ -91,57 +92,90 @@ void cKT_Player::Post_News(int32_t type) const {
     KT_Informer_Queries().Post_Message(type, cID(KTCORE_TYPEID_News, 0), id, cID());
 }
 
+namespace {
+const cKT_Club_Player_Facts NO_CLUB_FACTS{};
+}  // namespace
+
+// The facts are the pass's kept ones for the club, or the look's own; unused while has_club is false.
 struct cKT_Player::Club_Look {
+    Club_Look() = default;
+    Club_Look(const Club_Look&) = delete;
+    Club_Look& operator=(const Club_Look&) = delete;
     cID club_id;
-    cKT_Club_Player_Facts facts;
     bool has_club = false;
+    const cKT_Club_Player_Facts* facts = &NO_CLUB_FACTS;
+    cKT_Club_Player_Facts own;
 };
 
-cKT_Player::Club_Look cKT_Player::Look_Up_Club() const {
-    Club_Look look;
-    look.has_club = Get_Club_Facts(&look.club_id, &look.facts);
-    return look;
+void cKT_Player::Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass) const {
+    Get_Club_ID(&look.club_id);
+    look.has_club = false;
+    if (look.club_id.GetItemIndex() == 0 || look.club_id.GetTypeIndex() != KTCORE_TYPEID_Club) return;
+    if (pass != nullptr) {
+        const cKT_Club_Player_Facts* kept = pass->clubs.Find(look.club_id);
+        if (kept == nullptr) return;
+        look.facts = kept;
+        look.has_club = true;
+        return;
+    }
+    look.own = cKT_Club_Player_Facts{};
+    look.has_club = KT_Club_Queries().Get_Player_Facts(look.club_id, &look.own);
+    look.facts = &look.own;
 }
 
-void cKT_Player::Process_Day_Start() { Start_Day(Look_Up_Club()); }
+void cKT_Player::Process_Day_Start() {
+    Club_Look look;
+    Look_Up_Club(look, nullptr);
+    Start_Day(look, Clock_Flags());
+}
 
 void cKT_Player::Process_Day() {
-    Club_Look look = Look_Up_Club();
-    Run_Day(look);
+    Club_Look look;
+    Look_Up_Club(look, nullptr);
+    Run_Day(look, Clock_Flags(), nullptr);
 }
 
-void cKT_Player::Process_Full_Day() {
+void cKT_Player::Process_Full_Day() { Process_Full_Day(nullptr); }
+
+void cKT_Player::Process_Full_Day(cKT_Player_Day_Pass* pass) {
+    // Nothing in his day moves the clock.
+    const uint32_t clock_flags = Clock_Flags();
     // The start of his day does not change his club's facts: one look-up serves both halves unless he moved.
-    Club_Look look = Look_Up_Club();
-    Start_Day(look);
+    Club_Look look;
+    Look_Up_Club(look, pass);
+    Start_Day(look, clock_flags);
     if (Is_Active() != 1) return;
-    if (Get_Club_ID(nullptr) != look.club_id) look = Look_Up_Club();
-    Run_Day(look);
+    if (Get_Club_ID(nullptr) != look.club_id) Look_Up_Club(look, pass);
+    Run_Day(look, clock_flags, pass);
 }
 
-void cKT_Player::Start_Day(const Club_Look& look) {
+void cKT_Player::Start_Day(const Club_Look& look, uint32_t clock_flags) {
     const bool has_club = look.has_club;
-    const cKT_Club_Player_Facts& facts = look.facts;
-    // One look-up of his club serves the unity step too: it does not move him.
-    Update_Unity(has_club && facts.user_club);
+    const cKT_Club_Player_Facts& facts = *look.facts;
+    const bool user_club = has_club && facts.user_club;
+    // One look-up of his club serves the unity step too: it does not move him. Only a user's players (or one
+    // who has just left a user's club) have a unity object to make, drop or update.
+    if (user_club || unity != nullptr) Update_Unity(user_club);
     if ((value_estimate_high == 0 && has_club) || scouting_progress == 0.0f) {
-        float budget = Scout_Reference_Now() * FIRST_KNOWLEDGE_SHARE;
-        Add_Scout_Knowledge(&budget);
+        const float reference = Scout_Reference_Now();
+        float budget = reference * FIRST_KNOWLEDGE_SHARE;
+        // A player known to the reference already (most of them) has nothing to learn: the spending answers
+        // at once, so it is asked only when it would spend.
+        if (budget > 0.0f && !(scouting_progress >= reference)) Add_Scout_Knowledge(&budget);
         status_word |= STATUS_SCOUTED_A | STATUS_SCOUTED_B;
     }
-    if (has_club && facts.user_club) {
+    if (user_club) {
         status_word |= STATUS_SCOUTED_A | STATUS_SCOUTED_B;
         scouting_progress = Scout_Reference_Now();
     }
-    if ((Clock_Flags() & KT_CLOCK_WEEK_MARK) != 0) Process_Week_Morale();
+    if ((clock_flags & KT_CLOCK_WEEK_MARK) != 0) Process_Week_Morale();
 }
 
-void cKT_Player::Run_Day(Club_Look& look) {
+void cKT_Player::Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_Pass* pass) {
     const KT_GameTime now = KT_Now();
-    cID& club_id = look.club_id;
-    cKT_Club_Player_Facts& facts = look.facts;
+    const cID& club_id = look.club_id;
     const bool has_club = look.has_club;
-    const bool user_club = has_club && facts.user_club;
+    const bool user_club = has_club && look.facts->user_club;
     bool has_club_now = has_club;
 
     if (cv != nullptr) {
@@ -152,13 +186,19 @@ void cKT_Player::Run_Day(Club_Look& look) {
     }
 
     ESYS_Process();
-    if (cv == nullptr || cv->Update_Overall(this) != 1) Process_Retirement();
+    // A person's retirement step leaves players alone (theirs comes at the season's end): it is not asked.
+    if ((cv == nullptr || cv->Update_Overall(this) != 1) && !Is_Player()) Process_Retirement();
 
     if (!user_club && (transfer_status & TS_FREE_LIST) == 0) {
         if (now > contract_end) {
             const bool listed = Is_Transfer_Listed();
-            if (listed && has_club) KT_Club_Queries().Fill_Squad_Counts(club_id, &facts);
-            if (!has_club || (listed && facts.available_players > 20))
+            if (listed && has_club) {
+                // The squad's counts go into his own copy: the kept facts are every player's.
+                look.own = *look.facts;
+                look.facts = &look.own;
+                KT_Club_Queries().Fill_Squad_Counts(club_id, &look.own);
+            }
+            if (!has_club || (listed && look.facts->available_players > 20))
                 Set_Transfer_Status(TS_FREE_LIST);
             else
                 Generate_Contract_By_Age(1);
@@ -170,11 +210,12 @@ void cKT_Player::Run_Day(Club_Look& look) {
     // His club's facts serve the later steps unless he has changed club since: they are about the club.
     auto refresh_club = [&] {
         if (Get_Club_ID(nullptr) == club_id) return;
-        has_club_now = Get_Club_Facts(&club_id, &facts);
+        Look_Up_Club(look, pass);
+        has_club_now = look.has_club;
     };
     refresh_club();
-    Fitness_Step(has_club_now, facts);
-    if (!Is_Injured()) Roll_Absence();
+    Fitness_Step(has_club_now, *look.facts);
+    if (!Is_Injured() && Random_Next() % ABSENCE_ODDS == ABSENCE_DRAWN) Take_Absence();
 
     if (!has_club) {
         career_word &= ~CAREER_BIT_1;
@@ -184,16 +225,19 @@ void cKT_Player::Run_Day(Club_Look& look) {
     const BPC_PackedTime today = Today(now);
     if (Packed_Day(today) == 1 && Packed_Month(today) == 7) Clear_Season_Flags();
 
-    if (!Is_Bot() && !user_club && Get_Age() >= YOUNGEST_AT_RETIREMENT_CHECK && Get_Days_To_Retire() < 1 &&
+    const auto retirement_due = [&] {
+        return pass != nullptr ? pass->retirements.Is_Due(*this, now) : Get_Days_To_Retire() < 1;
+    };
+    if (!Is_Bot() && !user_club && Get_Age() >= YOUNGEST_AT_RETIREMENT_CHECK && retirement_due() &&
         Can_Stay_Past_Retirement() == 0)
         Regenerate();
 
-    if ((Clock_Flags() & KT_CLOCK_NEW_MONTH) != 0) Process_Month_Countdowns();
+    if ((clock_flags & KT_CLOCK_NEW_MONTH) != 0) Process_Month_Countdowns();
 
     // Regeneration may have moved him: the news goes by his club of now.
     if (Get_Club_ID(nullptr).GetItemIndex() != 0 && Random_Next() % 14 == 0) Post_Listing_News();
     refresh_club();
-    Listing_Step(has_club_now, facts);
+    Listing_Step(has_club_now, *look.facts);
 }
 
 void cKT_Player::Process_Fitness_Day() {
@@ -222,7 +266,12 @@ void cKT_Player::Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts)
     // A busy season slows recovery.
     h -= h * Busy_Share(stats.Get_All_Appearances());
     const int32_t fitness = std::clamp(attributes.Get_Field(cKT_Player_Attributes::FITNESS), 1, 100);
-    Set_Skill_Field_1(fitness + static_cast<int32_t>(std::trunc(h + 0.5)));
+    const int32_t recovered = fitness + static_cast<int32_t>(std::trunc(h + 0.5));
+    // Stored as the fitness setter stores it; only a value of 0 or less takes its draw.
+    if (recovered > 0)
+        attributes.Set_Field(cKT_Player_Attributes::FITNESS, std::min(recovered, 100));
+    else
+        Set_Skill_Field_1(recovered);
 }
 
 void cKT_Player::Process_Month_Countdowns() {

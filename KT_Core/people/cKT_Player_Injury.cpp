@@ -39,7 +39,11 @@ void cKT_Player::Heal_Injury(int32_t fitness) {
 }
 
 void cKT_Player::Roll_Absence() {
-    if (Is_Injured() || Random_Next() % 5000 != 999) return;
+    if (Is_Injured() || Random_Next() % ABSENCE_ODDS != ABSENCE_DRAWN) return;
+    Take_Absence();
+}
+
+void cKT_Player::Take_Absence() {
     cID club_id;
     cKT_Club_Player_Facts facts;
     if (!Get_Club_Facts_Counted(&club_id, &facts) || facts.available_players <= 16) return;

@@ -7,6 +7,7 @@
 #include "cID.h"
 #include "cKT_Collection.h"
 #include "cKT_NG_Disclosers.h"
+#include "cKT_Player_Day_Pass.h"
 #include "cKT_Player.h"
 
 // Loads the scouting-disclosure table when the players are pre-initialised in place of the collection's own.
@@ -147,6 +148,7 @@ private:
     std::vector<uint8_t> clubless_marks;   // by line: 1 while the line is in clubless_lines
     bool clubless_known = false;
     bool clubless_sorted = true;
+    cKT_Player_Day_Pass day_pass;  // what the day's pass keeps between players
 
     void Count_Group(const cKT_Player& player);
     // Group 4 the goalkeepers, 1-3 defence, midfield and attack; any other group is not counted.

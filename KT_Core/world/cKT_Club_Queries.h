@@ -38,6 +38,8 @@ struct cKT_Club_Player_Facts {
     cID chairman;
     uint32_t home_league = 0;  // the league it belongs to at home
     int32_t club_state = 0;    // its two-bit state (club flags bits 21-22)
+
+    bool operator==(const cKT_Club_Player_Facts&) const = default;
 };
 
 struct cKT_User_Facts {
