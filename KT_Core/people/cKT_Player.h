@@ -482,6 +482,8 @@ public:
         const char* first = reinterpret_cast<const char*>(this);
         for (size_t offset = 0; offset < sizeof(cKT_Player); offset += PREFETCH_LINE) __builtin_prefetch(first + offset);
     }
+    // The status word that tells a bot.
+    void Prefetch_Status() const { __builtin_prefetch(&status_word); }
     // The attribute block (position, skills, injury) that the squad queries read.
     void Prefetch_Attributes() const {
         __builtin_prefetch(&attributes);
@@ -534,6 +536,8 @@ private:
     // at club_id.
     struct Club_Look;
     void Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass) const;
+    // The look-up asked of the club queries themselves.
+    void Ask_Club(Club_Look& look) const;
     // The retirement age of a player born in the year (his birth year decomposed once by the caller);
     // `lasting` as for Get_Retirement_Date.
     int32_t Retirement_Age_Born(int32_t born, bool* lasting = nullptr) const;

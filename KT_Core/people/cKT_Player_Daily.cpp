@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "BPC_Random.h"
 #include "BPC_Time.h"
@@ -96,7 +97,8 @@ namespace {
 const cKT_Club_Player_Facts NO_CLUB_FACTS{};
 }  // namespace
 
-// The facts are the pass's kept ones for the club, or the look's own; unused while has_club is false.
+// The facts are the pass's kept ones for the club, or the look's own (made only when needed); unused while
+// has_club is false.
 struct cKT_Player::Club_Look {
     Club_Look() = default;
     Club_Look(const Club_Look&) = delete;
@@ -104,23 +106,26 @@ struct cKT_Player::Club_Look {
     cID club_id;
     bool has_club = false;
     const cKT_Club_Player_Facts* facts = &NO_CLUB_FACTS;
-    cKT_Club_Player_Facts own;
+    std::optional<cKT_Club_Player_Facts> own;
 };
 
-void cKT_Player::Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass) const {
+inline void cKT_Player::Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass) const {
     Get_Club_ID(&look.club_id);
     look.has_club = false;
     if (look.club_id.GetItemIndex() == 0 || look.club_id.GetTypeIndex() != KTCORE_TYPEID_Club) return;
-    if (pass != nullptr) {
-        const cKT_Club_Player_Facts* kept = pass->clubs.Find(look.club_id);
-        if (kept == nullptr) return;
-        look.facts = kept;
-        look.has_club = true;
+    if (pass == nullptr) {
+        Ask_Club(look);
         return;
     }
-    look.own = cKT_Club_Player_Facts{};
-    look.has_club = KT_Club_Queries().Get_Player_Facts(look.club_id, &look.own);
-    look.facts = &look.own;
+    const cKT_Club_Player_Facts* kept = pass->clubs.Find(look.club_id);
+    look.has_club = kept != nullptr;
+    if (kept != nullptr) look.facts = kept;
+}
+
+void cKT_Player::Ask_Club(Club_Look& look) const {
+    look.own.emplace();
+    look.has_club = KT_Club_Queries().Get_Player_Facts(look.club_id, &*look.own);
+    look.facts = &*look.own;
 }
 
 void cKT_Player::Process_Day_Start() {
@@ -195,8 +200,8 @@ void cKT_Player::Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_P
             if (listed && has_club) {
                 // The squad's counts go into his own copy: the kept facts are every player's.
                 look.own = *look.facts;
-                look.facts = &look.own;
-                KT_Club_Queries().Fill_Squad_Counts(club_id, &look.own);
+                look.facts = &*look.own;
+                KT_Club_Queries().Fill_Squad_Counts(club_id, &*look.own);
             }
             if (!has_club || (listed && look.facts->available_players > 20))
                 Set_Transfer_Status(TS_FREE_LIST);
