@@ -482,8 +482,6 @@ public:
         const char* first = reinterpret_cast<const char*>(this);
         for (size_t offset = 0; offset < sizeof(cKT_Player); offset += PREFETCH_LINE) __builtin_prefetch(first + offset);
     }
-    // The status word that tells a bot.
-    void Prefetch_Status() const { __builtin_prefetch(&status_word); }
     // The attribute block (position, skills, injury) that the squad queries read.
     void Prefetch_Attributes() const {
         __builtin_prefetch(&attributes);

@@ -13,8 +13,7 @@ void cKT_Club_Facts_Cache::Fill(cID club, Entry& entry) {
 void cKT_Club_Facts_Cache::Check(cID club, const Entry& entry) {
     cKT_Club_Player_Facts fresh;
     const bool known = KT_Club_Queries().Get_Player_Facts(club, &fresh);
-    ++checked;
-    if (known != entry.known || (known && !(fresh == entry.facts))) ++disagreed;
+    check.Note(known == entry.known && (!known || fresh == entry.facts));
 }
 
 bool cKT_Retirement_Dates::Is_Due(const cKT_Player& player, KT_GameTime now) {
@@ -38,9 +37,6 @@ bool cKT_Retirement_Dates::Is_Due(const cKT_Player& player, KT_GameTime now) {
     }
     // Under a day left counts as none.
     const bool due = date <= now || date - now < KT_MINUTES_PER_DAY;
-    if (checking) {
-        ++checked;
-        if (due != (player.Get_Days_To_Retire() < 1)) ++disagreed;
-    }
+    if (check.on) check.Note(due == (player.Get_Days_To_Retire() < 1));
     return due;
 }

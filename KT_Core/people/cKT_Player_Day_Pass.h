@@ -10,6 +10,19 @@
 
 class cKT_Player;
 
+// A kept answer's check against the full computation, on while a test watches: answers given, and those
+// the full computation disagreed with.
+struct cKT_Kept_Check {
+    void Start() { *this = cKT_Kept_Check{true}; }
+    void Note(bool agrees) {
+        ++checked;
+        if (!agrees) ++disagreed;
+    }
+    bool on = false;
+    int64_t checked = 0;
+    int64_t disagreed = 0;
+};
+
 // Thousands of players a day ask the same few facts of their club (its rating, whether a user manages it).
 // Nothing a player's day does changes them: ratings move in the clubs' own weekly step, at the season's end
 // and on a load, and a club changes hands only when a user joins or leaves it. So within one pass the first
@@ -35,14 +48,12 @@ public:
             Fill(club, entry);
             entry.pass = pass;
         }
-        if (checking) Check(club, entry);
+        if (check.on) Check(club, entry);
         return entry.known ? &entry.facts : nullptr;
     }
 
-    // Checking: answers given, and those a fresh look-up disagreed with.
-    static inline bool checking = false;
-    static inline int64_t checked = 0;
-    static inline int64_t disagreed = 0;
+    // Every answer against a fresh look-up.
+    static inline cKT_Kept_Check check;
 
 private:
     struct Entry {
@@ -66,10 +77,8 @@ public:
     // Whether a player past the retirement check's age is due today: Get_Days_To_Retire() < 1.
     bool Is_Due(const cKT_Player& player, KT_GameTime now);
 
-    // Checking: answers given, and those the player's own count of days disagreed with.
-    static inline bool checking = false;
-    static inline int64_t checked = 0;
-    static inline int64_t disagreed = 0;
+    // Every answer against the player's own count of days.
+    static inline cKT_Kept_Check check;
 
 private:
     struct Entry {

@@ -20,8 +20,6 @@ constexpr const char* PLAYERS_SOURCE = "kt_playerlist";
 constexpr float SCOUT_REFERENCE_DIVISOR = 1095.0f;
 // How many players ahead the day's pass asks for: a player's day takes about as long as fetching the next one.
 constexpr int32_t PLAYERS_DAY_AHEAD = 2;
-// The count of real players reads one word of each: far more are asked for ahead than it has time to wait for.
-constexpr int32_t PLAYERS_COUNT_AHEAD = 16;
 
 KT_Disclosers_Hook g_disclosers_initialise = nullptr;
 
@@ -220,7 +218,6 @@ void cKT_Players::Delete_All_Bots() {
 int32_t cKT_Players::Count_Real_Players() {
     int32_t count = 0;
     for (int32_t line = 1; line <= GetHighest(); ++line) {
-        if (const cKT_Player* ahead = Item_At(line + PLAYERS_COUNT_AHEAD)) ahead->Prefetch_Status();
         const cKT_Player* player = Item_At(line);
         if (player != nullptr && !player->Is_Bot()) ++count;
     }

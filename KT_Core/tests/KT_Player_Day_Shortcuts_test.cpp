@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "KT_Positions.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
+#include "cKT_Player.h"
 #include "cKT_Player_Day_Pass.h"
 #include "cKT_Players.h"
 
@@ -38,12 +40,8 @@ protected:
         season_test::Game game;
         log->started = game.Start(SEED);
         if (log->started != BPC_ERR_OK || game.Take_Home_Club().GetItemIndex() == 0) return;
-        cKT_Club_Facts_Cache::checking = true;
-        cKT_Club_Facts_Cache::checked = 0;
-        cKT_Club_Facts_Cache::disagreed = 0;
-        cKT_Retirement_Dates::checking = true;
-        cKT_Retirement_Dates::checked = 0;
-        cKT_Retirement_Dates::disagreed = 0;
+        cKT_Club_Facts_Cache::check.Start();
+        cKT_Retirement_Dates::check.Start();
         while (game.core->clock.packed_now != LAST_DAY) {
             if (!game.Play_Day()) {
                 log->problems.push_back("a day did not run: " + std::string(BPC_Error().GetMessage().c_str()));
@@ -52,12 +50,12 @@ protected:
             ++log->days;
             log->player_days += game.core->players.GetCount();
         }
-        cKT_Club_Facts_Cache::checking = false;
-        cKT_Retirement_Dates::checking = false;
-        log->retirement_answers = cKT_Retirement_Dates::checked;
-        log->retirement_disagreements = cKT_Retirement_Dates::disagreed;
-        log->club_answers = cKT_Club_Facts_Cache::checked;
-        log->club_disagreements = cKT_Club_Facts_Cache::disagreed;
+        cKT_Club_Facts_Cache::check.on = false;
+        cKT_Retirement_Dates::check.on = false;
+        log->retirement_answers = cKT_Retirement_Dates::check.checked;
+        log->retirement_disagreements = cKT_Retirement_Dates::check.disagreed;
+        log->club_answers = cKT_Club_Facts_Cache::check.checked;
+        log->club_disagreements = cKT_Club_Facts_Cache::check.disagreed;
         season_test::Game::Take_Problems(log->problems);
     }
     static void TearDownTestSuite() {
@@ -83,6 +81,59 @@ TEST_F(PlayerDayShortcuts, EveryKeptRetirementDateAnswersAsThePlayersOwnCountOfD
     EXPECT_EQ(log->retirement_disagreements, 0) << "of " << log->retirement_answers;
     // The older players are asked every day.
     EXPECT_GT(log->retirement_answers, log->days * 10);
+}
+
+// One line's kept date through the changes that move a player's retirement: each answer is his own count's.
+class RetirementDates : public season_test::Season_Suite {};
+
+TEST_F(RetirementDates, AChangedPlayerOnTheSameLineHasHisDateWorkedOutAgain) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(SEED), BPC_ERR_OK);
+    cKT_Players& players = game.core->players;
+    int32_t line = 1;
+    while (line < players.GetCapacity() && players.Item_At(line) == nullptr) ++line;
+    ASSERT_LT(line, players.GetCapacity());
+    cKT_Player& player = *players.Item_At(line);
+    // Two seasons on, when players do retire.
+    const BPC_PackedTime later = Make_Packed_Time(1, 9, 2013);
+    game.core->clock.now = Recompose_Time(&later);
+    const KT_GameTime now = KT_Now();
+    const auto years_before = [&](int32_t years, int32_t days) {
+        return now - static_cast<KT_GameTime>(years) * KT_MINUTES_PER_YEAR - static_cast<KT_GameTime>(days) * KT_MINUTES_PER_DAY;
+    };
+    struct Change {
+        const char* what;
+        KT_GameTime dob;
+        int32_t seed;
+        uint8_t position;
+    };
+    const uint8_t outfield = player.Get_Position() == KT_POSITION_GOALKEEPER ? 6 : player.Get_Position();
+    const std::vector<Change> changes = {
+        {"young", years_before(25, 0), 1, outfield},
+        {"forty", years_before(40, 0), 1, outfield},
+        {"back to young", years_before(25, 0), 1, outfield},
+        {"near the end, seed 1", years_before(35, 120), 1, outfield},
+        {"the same, seed 2", years_before(35, 120), 2, outfield},
+        {"the same, seed 7", years_before(35, 120), 7, outfield},
+        {"the same, in goal", years_before(35, 120), 7, KT_POSITION_GOALKEEPER},
+        {"out of goal again", years_before(35, 120), 7, outfield},
+        {"a year older", years_before(36, 120), 7, outfield},
+    };
+    cKT_Retirement_Dates dates;
+    int32_t due = 0;
+    for (const Change& change : changes) {
+        player.Set_DOB(change.dob);
+        player.Set_Personal_Seed(change.seed);
+        player.Set_Position(change.position);
+        const bool expected = player.Get_Days_To_Retire() < 1;
+        EXPECT_EQ(dates.Is_Due(player, now), expected) << change.what;
+        // Asked again unchanged: the kept date answers the same.
+        EXPECT_EQ(dates.Is_Due(player, now), expected) << change.what << ", again";
+        if (expected) ++due;
+    }
+    // Not vacuous: some changes made him due and some did not.
+    EXPECT_GT(due, 0);
+    EXPECT_LT(due, static_cast<int32_t>(changes.size()));
 }
 
 }  // namespace
