@@ -15,13 +15,11 @@ inline uint32_t Step(uint32_t x) {
     // 0 and 2^31 - 1 (which is 0 modulo 2^31 - 1) would repeat forever: such a seed restarts at 1.
     x &= 0x7FFFFFFFu;
     if (x == 0 || x == 0x7FFFFFFFu) x = 1;
-    const uint32_t hi = 16807u * (x >> 16);
-    uint32_t lo = 16807u * (x & 0xFFFFu);
-    lo += (hi & 0x7FFFu) << 16;
-    if (lo > 0x7FFFFFFFu) lo = (lo & 0x7FFFFFFFu) + 1;
-    lo += hi >> 15;
-    if (lo >= 0x7FFFFFFFu) lo = (lo & 0x7FFFFFFFu) + 1;
-    return lo;
+    // 2^31 = 1 modulo 2^31 - 1: the product's high bits fold onto its low 31 bits, at most one subtraction left.
+    const uint64_t product = static_cast<uint64_t>(x) * 16807u;
+    uint32_t folded = static_cast<uint32_t>(product & 0x7FFFFFFFu) + static_cast<uint32_t>(product >> 31);
+    if (folded >= 0x7FFFFFFFu) folded -= 0x7FFFFFFFu;
+    return folded;
 }
 
 inline float Unit(uint32_t value) { return static_cast<float>((value >> 12) + 1) / 524288.0f; }

@@ -34,7 +34,7 @@ TEST_F(Random, FirstValuesFromTheStartSeed) {
     }
 }
 
-TEST_F(Random, CartaStepMatchesTheModulus) {
+TEST_F(Random, StepMatchesTheModulus) {
     const int32_t seeds[] = {1, 2, 16807, 0x7FFF, 0x8000, 0xFFFF, 0x10000, 127773, 2836, 1043618065,
                              kBeforeLargest, 2147483646, 2147483645, 1073741823, 1073741824};
     for (int32_t seed : seeds) {
