@@ -3,6 +3,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "cKT_Competition.h"
 #include "cKT_Fix_System.h"
 
 namespace {
@@ -29,9 +30,17 @@ cID cKT_Fix::Get_Winning_Team_ID() const {
     const int32_t away_here = away;
     int32_t home_first_leg = 0;  // the first-leg goals credited to this home club
 
+    // The competition's facts are fetched once, and only when a second leg or a level shoot-out can use them:
+    // the form news asks this of every played fixture of a club after each of its matches.
     cKT_Fix_Comp_Facts facts;
-    const bool has_comp = Get_Comp_Facts(&facts);
-    const bool second_leg = has_comp && Is_Multi_Leg_Tie() && Is_Second_Leg();
+    bool has_comp = false, fetched = false;
+    const auto fetch = [&] {
+        if (!fetched) has_comp = Get_Comp_Facts(&facts);
+        fetched = true;
+        return has_comp;
+    };
+    const bool second_leg = Is_Second_Leg() && fetch() && facts.round_type != cKT_Competition::FORMAT_LEAGUE &&
+                            facts.play_amount > 1;
     if (second_leg) {
         if (const cKT_Fix* first = Find_First_Leg(); first != nullptr) {
             const int32_t first_a = first->result.Count_Goals(-1, 0, cKT_Save_Result::GOALS_ALL, -1);
@@ -44,7 +53,7 @@ cID cKT_Fix::Get_Winning_Team_ID() const {
     }
     if (home > away) return Get_Home_Club_ID();
     if (away > home) return Get_Away_Club_ID();
-    if (has_comp && facts.penalties != 0 && result.Get_Shootout())
+    if (result.Get_Shootout() && fetch() && facts.penalties != 0)
         return result.Count_Shootout_Goals(1) < result.Count_Shootout_Goals(0) ? Get_Home_Club_ID() : Get_Away_Club_ID();
     if (second_leg) {
         // Away goals decide a level tie whatever the competition's away-goals rule says.

@@ -155,6 +155,45 @@ TEST_F(Ties, SingleMatchesAskForExtraTimeShootOutOrReplayOnALevelScore) {
     EXPECT_EQ(won->Get_Winning_Team_ID(), Club_ID(2));
 }
 
+TEST_F(Ties, ASingleMatchIsWonOnGoalsThenOnAShootOutItsCompetitionAllows) {
+    const struct {
+        const char* what;
+        uint16_t comp;
+        uint32_t penalties;
+        int32_t home, away;
+        int32_t shootout_home, shootout_away;  // -1: no shoot-out
+        uint16_t winner;                       // 0: none
+    } cases[] = {
+        {"shoot-out won at home", SINGLE, 1, 1, 1, 5, 4, 3},
+        {"shoot-out won away", SINGLE, 1, 2, 2, 3, 4, 4},
+        {"shoot-out level goes away", SINGLE, 1, 0, 0, 4, 4, 4},
+        {"shoot-out bit without penalties", SINGLE, 0, 1, 1, 5, 4, 0},
+        {"goals decide before a shoot-out", SINGLE, 1, 1, 2, 5, 4, 4},
+        {"shoot-out bit without a competition", 99, 1, 1, 1, 5, 4, 0},
+        {"no competition, goals decide", 99, 1, 3, 1, -1, -1, 3},
+        {"first leg of a tie: its own goals", TIE, 1, 0, 1, -1, -1, 4},
+        {"first leg of a tie with a shoot-out bit", TIE, 1, 1, 1, 2, 4, 4},
+    };
+    uint32_t day = 1;
+    for (const auto& c : cases) {
+        comps.competitions[SINGLE].penalties = c.penalties;
+        comps.competitions[TIE].penalties = c.penalties;
+        cKT_Fix standalone;  // of a competition that is not running
+        standalone.Set_Comp_Index(99);
+        standalone.Set_Home_Index(3);
+        standalone.Set_Away_Index(4);
+        cKT_Fix* f = c.comp == 99 ? &standalone : Add(c.comp, 3, 4, 0, day++);
+        ASSERT_NE(f, nullptr) << c.what;
+        Score(f, c.home, c.away);
+        if (c.shootout_home >= 0) {
+            f->result.Set_Shootout(true);
+            Shootout(f, 0, c.shootout_home);
+            Shootout(f, 1, c.shootout_away);
+        }
+        EXPECT_EQ(f->Get_Winning_Team_ID(), c.winner != 0 ? Club_ID(c.winner) : cID()) << c.what;
+    }
+}
+
 TEST_F(Ties, ASecondLegWithoutItsFirstLegIsDecidedOnItsOwn) {
     comps.competitions[TIE].extra_time = 1;
     comps.competitions[TIE].penalties = 1;
