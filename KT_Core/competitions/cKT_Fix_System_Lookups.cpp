@@ -186,10 +186,22 @@ int32_t cKT_Fix_System::Find_Fixtures(const cKT_Fix_Filter& filter) const {
     const bool by_definition = Is_Definition_ID(filter.competition);
     const bool by_competition =
         filter.competition.GetItemIndex() != 0 && filter.competition.GetTypeIndex() == KTCORE_TYPEID_PDQCompetition;
+    // Whether a competition index is the one asked for, looked up once per run of fixtures of one index: the
+    // answer depends on the index alone, and a search walks many fixtures of the same competition in a row.
+    uint16_t known_index = 0;
+    bool known = false, known_match = false;
+    const auto competition_matches = [&](const cKT_Fix& fixture) {
+        if (!known || fixture.Get_Comp_Index() != known_index) {
+            known_index = fixture.Get_Comp_Index();
+            known = true;
+            known_match = by_definition ? fixture.Get_Definition_ID() == filter.competition
+                                        : fixture.Get_Comp_ID() == filter.competition;
+        }
+        return known_match;
+    };
     auto matches = [&](const cKT_Fix& fixture) {
         if (by_club && !fixture.Has_Club(filter.club)) return false;
-        if (by_definition && fixture.Get_Definition_ID() != filter.competition) return false;
-        if (by_competition && fixture.Get_Comp_ID() != filter.competition) return false;
+        if ((by_definition || by_competition) && !competition_matches(fixture)) return false;
         if (filter.played_only && !fixture.Has_Been_Played()) return false;
         const KT_GameTime time = fixture.day != nullptr ? fixture.day->time : 0;
         if (filter.from != 0 && time < filter.from) return false;

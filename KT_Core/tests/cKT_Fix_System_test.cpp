@@ -333,6 +333,46 @@ TEST_F(FixSystem, FindFixturesAppliesEveryConditionOfTheFilter) {
     }
 }
 
+TEST_F(FixSystem, FindFixturesByCompetitionMatchesEachFixturesOwnCompetitionWhenTheyInterleave) {
+    // Fixtures of several competitions in index order A B A C A D B, so that a run of one competition is broken.
+    const uint16_t comps_in_order[] = {1, 2, 1, 3, 1, 4, 2};
+    std::vector<cKT_Fix*> made;
+    uint32_t day = 1;
+    for (const uint16_t comp : comps_in_order) {
+        const uint16_t home = static_cast<uint16_t>(day % 12 + 1), away = static_cast<uint16_t>((day + 5) % 12 + 1);
+        made.push_back(Add(comp, home, away, comps.Entry(comp, day, 9, 2002)));
+        ASSERT_NE(made.back(), nullptr);
+        ++day;
+    }
+    const cID asked[] = {Comp_ID(1), Comp_ID(2), Comp_ID(3), Comp_ID(4), Comp_ID(9),
+                         world_test::Cup(6), world_test::Cup(7), world_test::League(5), world_test::Cup(8)};
+    for (const cID competition : asked) {
+        for (const cID club : {cID(), Club_ID(3)}) {
+            // The full computation: each fixture's own competition or definition.
+            std::vector<cID> expected;
+            for (const cKT_Fix* f : made) {
+                const cID own = competition.GetTypeIndex() == KTCORE_TYPEID_PDQCompetition ? f->Get_Comp_ID()
+                                                                                             : f->Get_Definition_ID();
+                if (own != competition || (club.GetItemIndex() != 0 && !f->Has_Club(club))) continue;
+                cID id;
+                f->Get_ID(&id);
+                expected.push_back(id);
+            }
+            std::sort(expected.begin(), expected.end(),
+                      [](cID x, cID y) { return x.GetItemIndex() < y.GetItemIndex(); });
+            cBPC_Filter<cID> list;
+            cKT_Fix_Filter filter = Filter(club, competition);
+            filter.list = &list;
+            ASSERT_EQ(fixtures.Find_Fixtures(filter), static_cast<int32_t>(expected.size()))
+                << competition.GetValue() << " club " << club.GetItemIndex();
+            std::vector<cID> found;
+            for (int32_t i = 0; i < list.GetCount(); ++i) found.push_back(list.GetAt(i));
+            std::sort(found.begin(), found.end(), [](cID x, cID y) { return x.GetItemIndex() < y.GetItemIndex(); });
+            EXPECT_EQ(found, expected) << competition.GetValue() << " club " << club.GetItemIndex();
+        }
+    }
+}
+
 TEST_F(FixSystem, LookupsByClubDefinitionAndDay) {
     cKT_Fix* a = Add(1, 1, 2, comps.Entry(1, 10, 8, 2002));
     cKT_Fix* b = Add(1, 3, 1, comps.Entry(1, 17, 8, 2002));
