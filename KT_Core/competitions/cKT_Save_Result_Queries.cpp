@@ -213,8 +213,10 @@ float cKT_Save_Result::Get_Player_Rating(int32_t side, cID player) const {
     input.counter_g = static_cast<int32_t>(Counter_G(d));
     input.completion = static_cast<int32_t>(entry.completion);
     input.counter_j = static_cast<int32_t>(entry.counter_j);
-    // His team looked up once for both of his statistics below, as each would look it up.
-    const int32_t team = Get_Player_Team(player);
+    // His team looked up once for both of his statistics below, as each would look it up: the side his entry was
+    // found on, as Get_Player_Team also searches the home side first, for an active player.
+    const cKT_Player* resolved = cKT_Player::Resolve(player);
+    const int32_t team = resolved != nullptr && resolved->Is_Active() != 0 ? found_side : -1;
     const auto stat = [&](int32_t kind) {
         return team < 0 ? Get_Player_Stat(player, kind, &entry) : Side_Stat(player, team, kind, &entry);
     };

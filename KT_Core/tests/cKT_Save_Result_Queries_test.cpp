@@ -257,6 +257,36 @@ TEST_F(ResultQueries, RatingCountsTheGoalsWhilePlayerWasOnThePitch) {
     EXPECT_EQ(Calc_Player_Match_Rating(in), 0.0f);
 }
 
+TEST_F(ResultQueries, RatingOfEitherSideCountsHisOwnSidesGoalsAsHisTeamHas) {
+    R r;
+    r.Set_Entry(0, 0, Entry(10, 9, 90, 10, 80));
+    r.Set_Entry(1, 0, Entry(30, 9, 90, 10, 80));
+    r.Set_Entry(1, 1, Entry(31, 9, 90, 10, 80));
+    r.Result_Add_Goal(30, 0, 1, 20);
+    r.Result_Add_Goal(30, 0, 1, 40);
+    r.Result_Add_Goal(10, 0, 0, 70);
+    r.Mark_Played(100);
+    for (uint16_t p : {10, 30, 31}) core().players.Item_At(p)->Set_Position(9);
+    // The full computation: his statistics read through his team as Get_Player_Team gives it.
+    for (const uint16_t p : {10, 30, 31}) {
+        const int32_t side = p == 10 ? 0 : 1;
+        ASSERT_EQ(r.Get_Player_Team(Player(p)), side) << p;
+        cKT_Rating_Input in;
+        in.player = Player(p);
+        in.side = side;
+        in.completion = 80;
+        in.goals_a = 1;
+        in.goals_b = 2;
+        in.goals = r.Get_Player_Stat(Player(p), R::STAT_GOALS);
+        EXPECT_EQ(in.goals, p == 30 ? 2 : p == 10 ? 1 : 0) << p;
+        EXPECT_NEAR(r.Get_Player_Rating(side, Player(p)), Calc_Position_Match_Rating(9, in), 1e-4f) << p;
+    }
+    // An inactive player has no team and no rating.
+    core().players.Item_At(31)->Set_Active(0);
+    EXPECT_EQ(r.Get_Player_Team(Player(31)), -1);
+    EXPECT_EQ(r.Get_Player_Rating(1, Player(31)), 0.0f);
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
