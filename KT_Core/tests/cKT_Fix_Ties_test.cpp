@@ -46,14 +46,18 @@ protected:
         for (int32_t g = 0; g < away; ++g) f->result.Result_Add_Goal(200 + g, 0, 1, 20 + g);
         f->result.Mark_Played(1000);
     }
-    // Shoot-out goals: the first `scored` entries of the side scored theirs.
-    static void Shootout(cKT_Fix* f, int32_t side, int32_t scored) {
-        for (int32_t n = 0; n < scored; ++n) {
-            cKT_Result_Entry entry;
-            entry.player = static_cast<uint32_t>(300 + side * 20 + n);
-            entry.shootout = 2;
-            f->result.Set_Entry(side, n, entry);
-        }
+    // A shoot-out of the sides' goals, none for home < 0: the first entries of each side scored theirs.
+    static void Shootout(cKT_Fix* f, int32_t home, int32_t away) {
+        if (home < 0) return;
+        f->result.Set_Shootout(true);
+        const int32_t scored[2] = {home, away};
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t n = 0; n < scored[side]; ++n) {
+                cKT_Result_Entry entry;
+                entry.player = static_cast<uint32_t>(300 + side * 20 + n);
+                entry.shootout = 2;
+                f->result.Set_Entry(side, n, entry);
+            }
     }
 
     fix_test::cFakeFixComps comps;
@@ -109,11 +113,7 @@ TEST_F(Ties, TwoLeggedTiesTheirWinnerAndWhatIsDue) {
         EXPECT_FALSE(second->Need_Replay(c.second_x, c.second_y)) << c.what;
         EXPECT_FALSE(first->Need_Extra_Time(0, 0)) << c.what;
         Score(second, c.second_x, c.second_y);
-        if (c.shootout_x >= 0) {
-            second->result.Set_Shootout(true);
-            Shootout(second, 0, c.shootout_x);
-            Shootout(second, 1, c.shootout_y);
-        }
+        Shootout(second, c.shootout_x, c.shootout_y);
         EXPECT_EQ(second->Get_Winning_Team_ID(), c.winner != 0 ? Club_ID(c.winner) : cID()) << c.what;
     }
 }
@@ -185,11 +185,7 @@ TEST_F(Ties, ASingleMatchIsWonOnGoalsThenOnAShootOutItsCompetitionAllows) {
         cKT_Fix* f = c.comp == 99 ? &standalone : Add(c.comp, 3, 4, 0, day++);
         ASSERT_NE(f, nullptr) << c.what;
         Score(f, c.home, c.away);
-        if (c.shootout_home >= 0) {
-            f->result.Set_Shootout(true);
-            Shootout(f, 0, c.shootout_home);
-            Shootout(f, 1, c.shootout_away);
-        }
+        Shootout(f, c.shootout_home, c.shootout_away);
         EXPECT_EQ(f->Get_Winning_Team_ID(), c.winner != 0 ? Club_ID(c.winner) : cID()) << c.what;
     }
 }
