@@ -1,5 +1,6 @@
 /** @file cKT_NG_Staff_Queries.cpp What a squad answers about its players: lists, counts, averages and best players. */
 #include <algorithm>
+#include <span>
 
 #include "BPC_TypeIDs.h"
 #include "KT_Positions.h"
@@ -122,11 +123,21 @@ int32_t cKT_NG_Staff::Count_Injured_Players() const { return Get_Injured_Players
 int32_t cKT_NG_Staff::Count_Absent_Players() const {
     // Every club asks this daily: the players' injury states answer it without fetching each player.
     if (!cKT_TypeInfo::Core_Players_Direct()) return Count_Absent_Players_Walk();
+    // The kept bytes are read once; a line not worked out yet (or beyond them) is asked, which may move them.
+    constexpr uint8_t KNOWN_STATES = cKT_Players::INJURY_STATE_INJURED | cKT_Players::INJURY_STATE_ABSENT;
     cKT_Players& players = KT_Game_Core->players;
+    std::span<const uint8_t> kept = players.Kept_Injury_States();
     int32_t count = 0;
-    for (cID id : squad)
-        if (id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0)
-            count += (players.Injury_State(id.GetItemIndex()) & cKT_Players::INJURY_STATE_ABSENT) != 0 ? 1 : 0;
+    for (cID id : squad) {
+        if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) continue;
+        const auto line = static_cast<size_t>(id.GetItemIndex());
+        uint8_t state = line < kept.size() ? kept[line] : KNOWN_STATES + 1;
+        if (state > KNOWN_STATES) {
+            state = players.Injury_State(id.GetItemIndex());
+            kept = players.Kept_Injury_States();
+        }
+        count += (state & cKT_Players::INJURY_STATE_ABSENT) != 0 ? 1 : 0;
+    }
     return count;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cID.h"
@@ -112,6 +113,9 @@ public:
         const uint8_t state = injury_states[static_cast<size_t>(line)];
         return state != INJURY_STATE_UNKNOWN ? state : Work_Out_Injury_State(line);
     }
+    // The kept bytes by line, for a walk over many lines: a byte above INJURED | ABSENT is not worked out yet
+    // (Injury_State answers it, and may move the bytes).
+    std::span<const uint8_t> Kept_Injury_States() const { return injury_states; }
     // The player's own state, for the states' test and the first look at a line.
     static uint8_t Injury_State_Of(const cKT_Player* player);
     void Note_Injury_Change(int32_t line) {
