@@ -121,16 +121,19 @@ const Depth_Layout& Layout_Of(const cKT_Tactic& tactic) {
     return slot.layout;
 }
 
-// The best eleven current ratings seen, highest first, and their mean: the rating of a club that has none noted.
+// The best eleven current ratings seen and their mean: the rating of a club that has none noted. Only their sum
+// counts, so they are kept unordered and a rating better than the weakest kept one takes its place.
 class Best_Eleven {
 public:
     void Add(int32_t value) {
-        size_t at = held;
-        while (at > 0 && best[at - 1] < value) --at;
-        if (at >= ELEVEN) return;
-        for (size_t i = std::min(held, ELEVEN - 1); i > at; --i) best[i] = best[i - 1];
-        best[at] = value;
-        held = std::min(held + 1, ELEVEN);
+        if (held < ELEVEN) {
+            best[held++] = value;
+            if (held == ELEVEN) weakest = Weakest();
+            return;
+        }
+        if (value <= best[weakest]) return;
+        best[weakest] = value;
+        weakest = Weakest();
     }
     int32_t Mean() const {
         if (held == 0) return 0;
@@ -141,8 +144,15 @@ public:
 
 private:
     static constexpr size_t ELEVEN = 11;
+    size_t Weakest() const {
+        size_t at = 0;
+        for (size_t i = 1; i < ELEVEN; ++i)
+            if (best[i] < best[at]) at = i;
+        return at;
+    }
     std::array<int32_t, ELEVEN> best{};
     size_t held = 0;
+    size_t weakest = 0;  // the place of the lowest once eleven are held
 };
 
 // What a rebuild keeps of its walk over the squad: the first places' players as resolved, and the ratings.

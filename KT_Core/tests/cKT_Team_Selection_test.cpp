@@ -394,6 +394,14 @@ TEST_F(Depth, AWeeksRatingIsTheMeanOfTheBestElevenAsTheClubWorksItOut) {
          {{5, 90}, {1, 20}, {2, 55}, {3, 55}, {4, 55}, {6, 99}, {11, 55}, {12, 55}, {13, 7}, {14, 55}, {15, 55},
           {16, 55}, {17, 55}, {18, 80}},
          true},
+        {"each better than all before",
+         {{1, 10}, {2, 15}, {3, 20}, {4, 25}, {5, 30}, {6, 35}, {7, 40}, {8, 45}, {9, 50}, {10, 55}, {11, 60},
+          {12, 65}, {13, 70}, {14, 75}, {15, 80}},
+         false},
+        {"the best first, then weaker and one late best",
+         {{1, 95}, {2, 94}, {3, 90}, {4, 88}, {5, 80}, {6, 75}, {7, 70}, {8, 66}, {9, 60}, {10, 58}, {11, 52},
+          {12, 30}, {13, 58}, {14, 99}, {15, 12}},
+         false},
     };
     core().clock.flags |= KT_CLOCK_WEEK_MARK;
     for (const Case& c : cases) {
