@@ -42,6 +42,10 @@ struct Depth_Places {
 
 // Inserts before the first candidate scoring no more than him; a ninth falls off the end.
 void Add_Candidate(cKT_Depth_Group& group, uint16_t* places, cID player, uint16_t place, float score) {
+    // The candidates stay highest first: a full group whose last scores more keeps all eight.
+    if (group.count >= static_cast<uint32_t>(cKT_Depth_Group::CANDIDATES) &&
+        group.candidates[cKT_Depth_Group::CANDIDATES - 1].score > score)
+        return;
     uint32_t at = 0;
     while (at < group.count && group.candidates[at].score > score) ++at;
     if (at >= static_cast<uint32_t>(cKT_Depth_Group::CANDIDATES)) return;
@@ -177,8 +181,11 @@ void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include
         }
     }
     const cKT_Squad_Lookup resolve;
-    for (size_t i = 0; i < squad.size(); ++i) {
-        cKT_Player* player = resolve(squad[i]);
+    // Read once: the chart's writes would otherwise have the squad's size and place fetched again each turn.
+    const cID* const ids = squad.data();
+    const size_t size = squad.size();
+    for (size_t i = 0; i < size; ++i) {
+        cKT_Player* player = resolve(ids[i]);
         if (walk != nullptr && i < Squad_Walk::KEPT) walk->players[i] = player;
         if (player == nullptr) continue;
         if ((player->Get_Transfer_Status() & TS_DEPTH_LISTED) != 0) ++chart->listed;
@@ -191,7 +198,7 @@ void Fill_Depth_Chart(const cKT_Club& club, cKT_Depth_Chart* chart, bool include
         const uint8_t position = player->Get_Position() <= KT_POSITION_COUNT ? player->Get_Position() : 0;
         const int32_t g = layout->group_of[position];
         const float score = static_cast<float>(current) * layout->fit_of[position];
-        Add_Candidate(chart->groups[g], places->at[g], squad[i], static_cast<uint16_t>(std::min<size_t>(i, UINT16_MAX)),
+        Add_Candidate(chart->groups[g], places->at[g], ids[i], static_cast<uint16_t>(std::min<size_t>(i, UINT16_MAX)),
                       score);
     }
 }
