@@ -127,9 +127,10 @@ int32_t cKT_NG_Staff::Count_Absent_Players() const {
     constexpr uint8_t KNOWN_STATES = cKT_Players::INJURY_STATE_INJURED | cKT_Players::INJURY_STATE_ABSENT;
     cKT_Players& players = KT_Game_Core->players;
     std::span<const uint8_t> kept = players.Kept_Injury_States();
+    const auto player_type = KTCORE_TYPEID_Player;  // held: a line worked out would have it read again
     int32_t count = 0;
     for (cID id : squad) {
-        if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) continue;
+        if (id.GetTypeIndex() != player_type || id.GetItemIndex() == 0) continue;
         const auto line = static_cast<size_t>(id.GetItemIndex());
         uint8_t state = line < kept.size() ? kept[line] : KNOWN_STATES + 1;
         if (state > KNOWN_STATES) {
