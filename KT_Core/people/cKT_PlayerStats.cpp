@@ -54,6 +54,12 @@ int32_t cKT_PlayerStats::Resolve_Kind(int32_t kind, cID competition) const {
     return kind;
 }
 
+uint32_t cKT_PlayerStats::Sum_All_Appearances() const {
+    uint32_t total = 0;
+    for (int32_t k = KT_STATS_LEAGUE; k <= KT_STATS_EUROPE_32; ++k) total += KT_Read_Field(entries[k].words, APPEARANCES);
+    return total;
+}
+
 uint32_t cKT_PlayerStats::Read(int32_t kind, Field field) const {
     if (kind < 0 || kind >= KIND_COUNT) return 0;
     return KT_Read_Field(entries[kind].words, field);
@@ -63,6 +69,8 @@ void cKT_PlayerStats::Add(int32_t kind, Field field, uint32_t amount) {
     if (kind < 0 || kind >= KIND_COUNT) return;
     // The sum is cut to the field, so a carry never reaches the neighbour.
     KT_Write_Field(entries[kind].words, field, KT_Read_Field(entries[kind].words, field) + amount);
+    // Recounted rather than added: the field wraps within its width.
+    if (field.word == APPEARANCES.word) Recount_Appearances();
 }
 
 uint32_t cKT_PlayerStats::Sum(int32_t kind, cID competition, Field field) const {
@@ -128,10 +136,12 @@ void cKT_PlayerStats::Clear(int32_t kind, cID competition) {
     const uint32_t mask = Kind_Mask(Resolve_Kind(kind, competition));
     for (int32_t k = 0; k < KIND_COUNT; ++k)
         if (mask & (1u << k)) entries[k] = Entry{};
+    Recount_Appearances();
 }
 
 void cKT_PlayerStats::Clear_All() {
     for (Entry& entry : entries) entry = Entry{};
+    all_appearances = 0;
 }
 
 void cKT_PlayerStats::Reset_For_Move(cID old_club, cID new_club) {
@@ -176,6 +186,7 @@ int32_t cKT_PlayerStats::Add_Quick_Result(const Quick_Fixture& fixture, cID play
         KT_Write_Field(words, field, KT_Read_Field(words, field) + amount);
     };
     add(APPEARANCES, 1);
+    Recount_Appearances();
     add(POINTS, BPC_Bits(w[1], 8, 7));
     add(RATING_SUM, BPC_Bits(w[0], 14, 7) / 10);
     float performance = 0.0f;
@@ -243,4 +254,5 @@ void cKT_PlayerStats::Decode(const uint8_t in[RECORD_SIZE]) {
         entries[k].words[1] = BPC_GetU32(p + 4);
         entries[k].performance = BPC_GetF32(p + 8);
     }
+    Recount_Appearances();
 }

@@ -56,13 +56,11 @@ public:
     // Getters: a League or Cup ID that resolves to a competition selects that competition's kind, otherwise
     // `kind` is read; 6-9 sum their entries, any other kind reads 0.
     uint32_t Get_Appearances(int32_t kind, cID competition) const;
-    // Get_Appearances(KT_STATS_ALL, cID()) without resolving a kind: every player's day reads it.
-    uint32_t Get_All_Appearances() const {
-        uint32_t total = 0;
-        for (int32_t k = KT_STATS_LEAGUE; k <= KT_STATS_EUROPE_32; ++k)
-            total += KT_Read_Field(entries[k].words, APPEARANCES);
-        return total;
-    }
+    // Get_Appearances(KT_STATS_ALL, cID()) without resolving a kind: every player's day reads it, so the
+    // total is kept by every writer of the words rather than summed.
+    uint32_t Get_All_Appearances() const { return all_appearances; }
+    // The same total summed from the entries.
+    uint32_t Sum_All_Appearances() const;
     uint32_t Get_Stat_Total(int32_t kind, cID competition) const;
     uint32_t Get_Red_Cards(int32_t kind, cID competition) const;
     uint32_t Get_Yellow_Cards(int32_t kind, cID competition) const;
@@ -110,9 +108,12 @@ public:
     void Encode(uint8_t out[RECORD_SIZE]) const;
     void Decode(const uint8_t in[RECORD_SIZE]);
 
+    // The words are written only through the writers above (and Decode), which keep the appearances total.
     Entry entries[KIND_COUNT];
 
 private:
+    uint32_t all_appearances = 0;  // Sum_All_Appearances(), kept
+    void Recount_Appearances() { all_appearances = Sum_All_Appearances(); }
     int32_t Resolve_Kind(int32_t kind, cID competition) const;
     uint32_t Sum(int32_t kind, cID competition, Field field) const;
 };

@@ -100,10 +100,53 @@ TEST_F(PlayerStatsTest, CombinationsSumTheirKindsAndACompetitionPicksItsOwn) {
 TEST(PlayerStatsFields, AllAppearancesAreTheAllKindsSumOfAnyRecord) {
     std::mt19937 random(2012);
     for (int32_t round = 0; round < 500; ++round) {
+        uint8_t bytes[cKT_PlayerStats::RECORD_SIZE];
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
         cKT_PlayerStats stats;
-        for (auto& entry : stats.entries)
-            for (uint32_t& word : entry.words) word = random();
+        stats.Decode(bytes);
         ASSERT_EQ(stats.Get_All_Appearances(), stats.Get_Appearances(KT_STATS_ALL, cID())) << round;
+        ASSERT_EQ(stats.Sum_All_Appearances(), stats.Get_Appearances(KT_STATS_ALL, cID())) << round;
+    }
+}
+
+// The kept total against the sum after every kind of write, wrapping fields and copies included.
+TEST_F(PlayerStatsTest, EveryWriterKeepsTheAppearancesTotal) {
+    const cKT_PlayerStats::Field fields[] = {
+        cKT_PlayerStats::POINTS,     cKT_PlayerStats::APPEARANCES, cKT_PlayerStats::RED_CARDS,
+        cKT_PlayerStats::YELLOW_CARDS, cKT_PlayerStats::RATING_SUM, cKT_PlayerStats::GOALS,
+        cKT_PlayerStats::SHOTS_ON_TARGET, cKT_PlayerStats::SHOTS_OFF_TARGET};
+    comps.pnp_flags[7] = KT_PNP_FLAG_LEAGUE;
+    comps.pnp_flags[31] = KT_PNP_FLAG_EUROPEAN;
+    std::mt19937 random(186);
+    cKT_PlayerStats stats;
+    for (int32_t step = 0; step < 4000; ++step) {
+        const uint32_t op = random() % 100;
+        const int32_t kind = static_cast<int32_t>(random() % 12) - 1;
+        if (op < 50) {
+            const uint32_t amount = random() % 4 == 0 ? random() % 2048 : random() % 3;
+            stats.Add(kind, fields[random() % 8], amount);
+        } else if (op < 80) {
+            KT_Quick_Result_Entry entry;
+            for (uint32_t& word : entry.words) word = random();
+            if (random() % 4 == 0) entry.words[1] &= ~0xFFu;  // did not play
+            stats.Add_Quick_Result(cKT_PlayerStats::Quick_Fixture{kind, Club(1)}, Player(3), Club(2), &entry);
+        } else if (op < 92) {
+            stats.Clear(kind, random() % 2 == 0 ? cID() : random() % 2 == 0 ? League(7) : Cup(31));
+        } else if (op < 94) {
+            stats.Reset_For_Move(Club(1), cID());
+        } else if (op < 96) {
+            stats.Clear_All();
+        } else if (op < 98) {
+            uint8_t bytes[cKT_PlayerStats::RECORD_SIZE];
+            for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+            stats.Decode(bytes);
+        } else {
+            cKT_PlayerStats other;
+            other.Add(KT_STATS_CUP, cKT_PlayerStats::APPEARANCES, 5);
+            other = stats;
+            stats = other;
+        }
+        ASSERT_EQ(stats.Get_All_Appearances(), stats.Get_Appearances(KT_STATS_ALL, cID())) << step << " op " << op;
     }
 }
 
