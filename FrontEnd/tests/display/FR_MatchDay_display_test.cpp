@@ -25,6 +25,7 @@
 #include "NDS_Match_Changes_Primer.h"
 #include "NDS_Primers.h"
 #include "cBPC_Error.h"
+#include "cFE_GameLink.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
 #include "cFR_System.h"
@@ -36,7 +37,12 @@
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
 #include "cKT_InformerSystem.h"
+#include "cKT_Player.h"
+#include "cKT_Tactic.h"
+#include "cKT_User.h"
+#include "cNDS_Store.h"
 #include "cNDS_System.h"
+#include "cUIP_SpreadSheet.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
 #include "kt_core.h"
@@ -93,6 +99,56 @@ int32_t MatchDay_Open_File_Count(cFR_Flow& flow, const std::string& file) {
         if (menu != nullptr && menu->Get_File_Name() == file) ++count;
     }
     return count;
+}
+
+// A key pressed and released, as the window hands it to the UI.
+void MatchDay_Key(cUI_System& ui, int32_t code, int32_t times = 1) {
+    for (int32_t i = 0; i < times; ++i) {
+        ui.ProcessInput(1, code, 1.0f);
+        ui.ProcessInput(0, code, 1.0f);
+    }
+}
+
+// Whether the player may play in the competition: he is neither injured nor banned for it.
+bool MatchDay_Can_Play(cID id, cID competition) {
+    const cKT_Player* player = cKT_Player::Resolve(id);
+    return player != nullptr && !player->Is_Injured() && (player->Get_Ban().Is_Banned(competition) & 1u) == 0;
+}
+
+// On the tactics screen's line-up list, as the user does it: each starter or substitute of the user's tactic who
+// cannot play is picked up with the edit key and put down on the first reserve below the bench who can, and they
+// change places. How many were changed; -1 when the list is missing or no reserve could take a place.
+int32_t MatchDay_Mend_Line_Up(cUI_System& ui, cFR_Flow& flow, cID competition) {
+    const auto frames = [&] {
+        for (int frame = 0; frame < 2; ++frame) FR_DisplayFrame(ui, flow, true);
+    };
+    auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Get_Active_Menu());
+    cUI_Scene* scene = menu != nullptr ? menu->GetScene() : nullptr;
+    auto* sheet = scene != nullptr ? dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("LineUp")) : nullptr;
+    const cKT_Tactic* tactic = KT_Current_User() != nullptr ? KT_Current_User()->Get_Tactic() : nullptr;
+    if (sheet == nullptr || sheet->GetStore() == nullptr || tactic == nullptr) return -1;
+    const cNDS_Store& store = *sheet->GetStore();
+    constexpr int32_t kSheetPlaces = cKT_Tactic::SLOT_COUNT + cKT_Tactic::SUBSTITUTE_COUNT;
+    ui.SetFocusedElement(sheet);
+    int32_t mended = 0;
+    for (int32_t row = 0; row < kSheetPlaces && row < store.GetCount(); ++row) {
+        const cID player = cID::FromValue(store.GetAt(row));
+        if (player.GetItemIndex() == 0 || MatchDay_Can_Play(player, competition)) continue;
+        int32_t reserve = kSheetPlaces;
+        while (reserve < store.GetCount() && !MatchDay_Can_Play(cID::FromValue(store.GetAt(reserve)), competition))
+            ++reserve;
+        if (reserve >= store.GetCount()) return -1;
+        MatchDay_Key(ui, UI_INPUT_UP, sheet->GetSelectedRow());
+        MatchDay_Key(ui, UI_INPUT_DOWN, row);
+        MatchDay_Key(ui, UI_INPUT_EDIT);
+        frames();
+        MatchDay_Key(ui, UI_INPUT_DOWN, reserve - row);
+        MatchDay_Key(ui, UI_INPUT_EDIT);
+        frames();
+        ++mended;
+    }
+    ui.SetFocusedElement(nullptr);
+    return tactic->Check_Availability(KT_Current_User()->Get_Club_ID(nullptr), competition) == 1 ? mended : -1;
 }
 
 Rgb MatchDay_Kit(const cKT_Fix& fixture, int32_t side) {
@@ -152,6 +208,8 @@ protected:
         FR_Tactics_Pending = &Match_Screen_State.tactics_pending;
         FR_Open_Actions_Request = &Match_Screen_State.open_actions_request;
         FR_Frame_Input_Code = &input;
+        // The line-up list's swaps reach the user's selection and tactic through the game link, as in the game.
+        UI_SetGameLink(&game_link);
         kept_instant = KT_Preferences().instant_result;
         KT_Preferences().instant_result = 0;
         KT_Option_Match_Speed = 2;
@@ -162,6 +220,7 @@ protected:
         if (fake_stores != nullptr) harness.UI().SetDataStores(fake_stores);
         cNDS_System::Clear_Step_Registrars();
         FR_Frame_Input_Code = nullptr;
+        UI_SetGameLink(nullptr);
         FR_Tactics_Pending = nullptr;
         FR_Open_Actions_Request = nullptr;
         KT_Preferences().instant_result = kept_instant;
@@ -210,17 +269,37 @@ protected:
         EXPECT_TRUE(desk->FindElementByName("Match_Day")->IsActive()) << "the match day's button is offered";
         ui.SetFocusedElement(desk->FindElementByName("PCB_Match_Day"));
         input = UI_INPUT_ACCEPT;
-        const bool opened = MatchDay_Frames_Until(ui, flow, 120, [&] {
-            if (MatchDay_Active_File(flow) == "tactics" && input == 0) {
+        // A line-up that cannot play visits the tactics screen: left as it is, it stays there (the flow checks it
+        // again on the way out); mended there, the way on leads to the match.
+        const auto match_open = [&] {
+            return MatchDay_Active_File(flow) == "match" && Match_Screen_Get_Context().scene != nullptr;
+        };
+        bool left_unchanged = false;
+        int32_t frames_since = 0;
+        MatchDay_Frames_Until(ui, flow, 160, [&] {
+            const bool tactics = MatchDay_Active_File(flow) == "tactics" && input == 0;
+            if (tactics && !left_unchanged) {
                 ui.SetFocusedElement(nullptr);
                 input = FR_TACTICS_LEAVE_CODE;
+                left_unchanged = true;
+                return false;
             }
-            return MatchDay_Active_File(flow) == "match" && Match_Screen_Get_Context().scene != nullptr;
+            frames_since = tactics ? frames_since + 1 : 0;
+            return match_open() || frames_since >= 10;
         });
+        if (!match_open() && MatchDay_Active_File(flow) == "tactics") {
+            EXPECT_GT(MatchDay_Mend_Line_Up(ui, flow, fixture->Get_Definition_ID()), 0)
+                << "the line-up mended on the tactics screen";
+            input = FR_TACTICS_LEAVE_CODE;
+        }
+        const bool opened = match_open() || MatchDay_Frames_Until(ui, flow, 120, match_open);
         if (!opened) {
             ADD_FAILURE() << "the match screen opened; the active menu is \"" << MatchDay_Active_File(flow) << "\"";
             return nullptr;
         }
+        const cKT_Tactic* tactic = KT_Current_User()->Get_Tactic();
+        EXPECT_EQ(tactic->Check_Availability(KT_Current_User()->Get_Club_ID(nullptr), fixture->Get_Definition_ID()), 1)
+            << "the match opened with a line-up that can play";
         return desk;
     }
 
@@ -272,6 +351,11 @@ protected:
     // said) when a step did not come.
     cUI_Scene* Kick_Off(cKT_Fix* fixture, cKTME_Control& control, cFR_Flow& flow) {
         cUI_System& ui = harness.UI();
+        // The flow's line-up check sends a line-up that cannot play to the tactics screen first; the user's pick
+        // there stands in for it here.
+        cKT_User* user = KT_Current_User();
+        if (user->Get_Tactic()->Check_Availability(user->Get_Club_ID(nullptr), fixture->Get_Definition_ID()) != 1)
+            user->Apply_Tactic();
         auto* match = control.Setup_Match(fixture) ? dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(
                                                          flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kMatchNode)),
                                                          nullptr, cID()))
@@ -305,6 +389,7 @@ protected:
     cUI_DataStoreLink* fake_stores = nullptr;
     int32_t input = 0;
     int32_t kept_instant = 0;
+    cFE_GameLink game_link;
 };
 
 // The desk on the match day: "Match Day" pressed leads through the flow's questions (the fixture selected, the

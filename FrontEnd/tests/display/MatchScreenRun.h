@@ -1,7 +1,8 @@
 /** @file MatchScreenRun.h The set-up that the match screen's display test and its benchmark share: the screen's
  * callbacks, flags, input word and match options over the menu harness; the sample world's game played day by day
- * to the user's first match, the engine set up for its fixture as the flow's question does and the menu "match"
- * opened and drawn over it. Include it last: it brings in X11's headers. */
+ * to the user's first match, a line-up that cannot play picked anew (as the user does on the flow's way through the
+ * tactics screen), the engine set up for its fixture as the flow's question does and the menu "match" opened and
+ * drawn over it. Include it last: it brings in X11's headers. */
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include "cKTME_Control.h"
 #include "cKTME_Game_Engine.h"
 #include "cKT_Fix.h"
+#include "cKT_Tactic.h"
+#include "cKT_User.h"
 #include "cUI_Scene.h"
 #include "kt_core.h"
 
@@ -85,6 +88,12 @@ public:
         game.play_user_match = [&](cKT_Fix* fixture) {
             came = true;
             cKTME_Control& control = engine->control;
+            // The flow's line-up check sends a line-up that cannot play to the tactics screen first; the user's pick
+            // there stands in for it here.
+            cKT_User* user = KT_Current_User();
+            const cKT_Tactic* tactic = user != nullptr ? user->Get_Tactic() : nullptr;
+            if (tactic != nullptr && tactic->Check_Availability(user->Get_Club_ID(nullptr), fixture->Get_Definition_ID()) != 1)
+                user->Apply_Tactic();
             if (!control.Setup_Match(fixture) || !harness.Enter("match")) {
                 failed = "the match did not open";
                 return false;
