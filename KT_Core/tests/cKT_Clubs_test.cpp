@@ -555,6 +555,11 @@ TEST_F(Clubs, TheGameAnswersTheClubQueriesFromItsClubs) {
     EXPECT_EQ(facts.league_level, 2);
     EXPECT_TRUE(facts.user_club);
     EXPECT_EQ(facts.rating, 77);
+    // The ranking's top-club bit keeps a top club's players off the daily listing.
+    EXPECT_FALSE(facts.top_club);
+    core().clubs.Get(4)->flags2 |= cKT_Club::FLAG2_TOP_CLUB;
+    ASSERT_TRUE(queries.Get_Player_Facts(Club_ID(4), &facts));
+    EXPECT_TRUE(facts.top_club);
     EXPECT_FALSE(queries.Get_Player_Facts(Club_ID(5), &facts));
     queries.Add_To_Squad(Club_ID(4), Player_ID(3));
     queries.Add_To_Squad(Club_ID(4), Player_ID(3));

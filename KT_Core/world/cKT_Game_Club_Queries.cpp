@@ -72,6 +72,7 @@ bool cKT_Game_Club_Queries::Get_Player_Facts(cID id, cKT_Club_Player_Facts* fact
     facts->rating = club->rating;
     facts->home_league = club->home_league.GetValue();
     facts->club_state = static_cast<int32_t>((club->flags >> 21) & 0x3u);
+    facts->top_club = club->Is_Top_Club();
     return true;
 }
 

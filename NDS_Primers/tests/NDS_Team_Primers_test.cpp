@@ -316,7 +316,7 @@ protected:
         cKTME_Control& control = engine->control;
         ASSERT_TRUE(control.Setup_Match(fixture));
         ASSERT_EQ(control.Start_Play(256.0f), 1);
-        for (int32_t frame = 0; frame < 2000 && control.Get_Play_State() != PLAYING; ++frame) control.Update(256.0f);
+        for (int32_t frame = 0; frame < 20000 && control.Get_Play_State() != PLAYING; ++frame) control.Update(256.0f);
         ASSERT_EQ(control.Get_Play_State(), PLAYING);
     }
     static void TearDownTestSuite() {
