@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
+#include <type_traits>
 
 #include "BPC_Random.h"
 #include "BPC_Time.h"
@@ -97,16 +97,32 @@ namespace {
 const cKT_Club_Player_Facts NO_CLUB_FACTS{};
 }  // namespace
 
+static_assert(std::is_trivially_copyable_v<cKT_Club_Player_Facts> &&
+              std::is_trivially_destructible_v<cKT_Club_Player_Facts>);
+
 // The facts are the pass's kept ones for the club, or the look's own (made only when needed); unused while
 // has_club is false.
 struct cKT_Player::Club_Look {
     Club_Look() = default;
     Club_Look(const Club_Look&) = delete;
     Club_Look& operator=(const Club_Look&) = delete;
+    // The look's own copy of the facts, which the look then serves.
+    cKT_Club_Player_Facts& Own(const cKT_Club_Player_Facts& from) {
+        own.facts = from;
+        facts = &own.facts;
+        return own.facts;
+    }
     cID club_id;
     bool has_club = false;
     const cKT_Club_Player_Facts* facts = &NO_CLUB_FACTS;
-    std::optional<cKT_Club_Player_Facts> own;
+
+private:
+    // Left unset until Own writes it: every player of the day's pass makes a look, few need their own copy,
+    // and an empty std::optional here had its whole storage cleared each time.
+    union Own_Storage {
+        Own_Storage() {}
+        cKT_Club_Player_Facts facts;
+    } own;
 };
 
 inline void cKT_Player::Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass) const {
@@ -123,9 +139,7 @@ inline void cKT_Player::Look_Up_Club(Club_Look& look, cKT_Player_Day_Pass* pass)
 }
 
 void cKT_Player::Ask_Club(Club_Look& look) const {
-    look.own.emplace();
-    look.has_club = KT_Club_Queries().Get_Player_Facts(look.club_id, &*look.own);
-    look.facts = &*look.own;
+    look.has_club = KT_Club_Queries().Get_Player_Facts(look.club_id, &look.Own(cKT_Club_Player_Facts{}));
 }
 
 void cKT_Player::Process_Day_Start() {
@@ -199,9 +213,7 @@ void cKT_Player::Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_P
             const bool listed = Is_Transfer_Listed();
             if (listed && has_club) {
                 // The squad's counts go into his own copy: the kept facts are every player's.
-                look.own = *look.facts;
-                look.facts = &*look.own;
-                KT_Club_Queries().Fill_Squad_Counts(club_id, &*look.own);
+                KT_Club_Queries().Fill_Squad_Counts(club_id, &look.Own(*look.facts));
             }
             if (!has_club || (listed && look.facts->available_players > 20))
                 Set_Transfer_Status(TS_FREE_LIST);

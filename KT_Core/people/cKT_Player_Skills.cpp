@@ -1,6 +1,7 @@
 /** @file cKT_Player_Skills.cpp A player's effective skills: peak values scaled by the ability factor, coaching bonus, rating. */
 #include "cKT_Player.h"
 
+#include <array>
 #include <utility>
 
 #include "BPC_Random.h"
@@ -27,12 +28,24 @@ int32_t cKT_Player::Get_Coaching_Key(int32_t field) {
 }
 
 namespace {
-// The factor of a stored ability factor, 0..1.
-float Player_Skills_Factor(int32_t ability_factor) { return static_cast<float>(ability_factor) / 255.0f; }
+// The factor (0..1) of each stored ability factor, worked out once by the same float division and widened as
+// the scaling widens it: every skill and rating read scales by one, and the division cost more than the rest.
+constexpr int32_t ABILITY_FACTOR_VALUES = 256;  // the stored factor is a byte
+constexpr std::array<double, ABILITY_FACTOR_VALUES> ABILITY_FACTORS = [] {
+    std::array<double, ABILITY_FACTOR_VALUES> table{};
+    for (int32_t f = 0; f < ABILITY_FACTOR_VALUES; ++f) table[f] = static_cast<double>(static_cast<float>(f) / 255.0f);
+    return table;
+}();
+
+double Player_Skills_Factor(int32_t ability_factor) {
+    return ability_factor >= 0 && ability_factor < ABILITY_FACTOR_VALUES
+               ? ABILITY_FACTORS[ability_factor]
+               : static_cast<double>(static_cast<float>(ability_factor) / 255.0f);
+}
 
 // A stored value scaled by the factor, plus the bonus, 1..99.
-int32_t Player_Skills_Scaled(float factor, int32_t stored, int32_t bonus) {
-    const double scaled = static_cast<double>(factor) * stored + 0.5;
+int32_t Player_Skills_Scaled(double factor, int32_t stored, int32_t bonus) {
+    const double scaled = factor * stored + 0.5;
     // A stored field (0..127) times a factor of at most 1 always fits, and every skill read comes here.
     const int32_t base = stored >= 0 && stored <= 127 ? static_cast<int32_t>(scaled) : Trunc_To_I32(scaled);
     const int32_t result = base + bonus;
@@ -54,7 +67,7 @@ int32_t cKT_Player::Get_Effective_Skill(int32_t field) const {
 namespace {
 // Each skill field spelled out, so that its word, bits and coaching key are known where it is read.
 template <int32_t... OFFSET>
-void Player_Skills_Fill(const cKT_Player& player, float factor, bool coached, uint8_t* skills,
+void Player_Skills_Fill(const cKT_Player& player, double factor, bool coached, uint8_t* skills,
                         std::integer_sequence<int32_t, OFFSET...>) {
     constexpr int32_t FIRST = cKT_Player_Attributes::FIRST_SKILL;
     ((skills[FIRST + OFFSET] = static_cast<uint8_t>(Player_Skills_Scaled(
