@@ -1,6 +1,8 @@
 /** @file cKT_Player_Skills_test.cpp Effective skills, rating, skills set from shown values, fitness and potential draws. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KT_PeopleWorld.h"
 #include "cKT_Player.h"
 
@@ -34,6 +36,23 @@ TEST_F(PlayerSkills, EffectiveSkillsScaleThePeakByTheFactorAndStayWithin1To99) {
             EXPECT_EQ(player.Get_Effective_Skill(field), c.effective) << c.factor_bits << " " << c.stored;
         EXPECT_EQ(player.Get_Rating(), c.effective);
         EXPECT_EQ(player.Get_Shooting(), c.effective);
+    }
+}
+
+// The factors are kept worked out: each must be the float division the scaling was defined by, for every
+// stored factor (held to at least 25) and every stored value.
+TEST_F(PlayerSkills, EveryFactorAndStoredValueScalesByTheFloatFactor) {
+    cKT_Player player;
+    for (uint32_t bits = 0; bits <= 255; ++bits) {
+        player.Set_Wage_Word(bits << 22);
+        const float factor = static_cast<float>(std::max<uint32_t>(bits, 25)) / 255.0f;
+        for (int32_t stored = 0; stored <= 127; ++stored) {
+            player.Set_Skill_Field(2, stored);
+            player.Set_Skill_Field(3, stored);
+            const int32_t expected = std::clamp(static_cast<int32_t>(static_cast<double>(factor) * stored + 0.5), 1, 99);
+            ASSERT_EQ(player.Get_Rating(), expected) << bits << " " << stored;
+            ASSERT_EQ(player.Get_Effective_Skill(3), expected) << bits << " " << stored;
+        }
     }
 }
 
