@@ -248,7 +248,7 @@ cKT_Team_Selection* cKT_Club::Get_Lineup(cID competition) {
     cKT_Tactic* with = Get_Tactic();
     if (with == nullptr) return nullptr;
     if (selection.club != id) selection.Set_Club(id);
-    if (selection.Count_Starters() > 0 && !selection.Validate(competition)) return &selection;
+    if (selection.Stands_For(competition)) return &selection;
     if (selection.Auto_Select(with, competition)) return &selection;
     BPC_WarningPrintf("Cant get the lineup for this manager / Tactic");
     return nullptr;

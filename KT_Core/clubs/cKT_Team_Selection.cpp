@@ -36,6 +36,8 @@ constexpr uint8_t BENCH_GROUPS[cKT_Team_Selection::BENCH_PICKED] = {
 
 bool Team_Selection_Is_Set(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
+constexpr const char* NOT_SET_UP = "Club is not setup in the team selector";
+
 bool Is_Banned_In(const cKT_Player& player, cID competition) {
     return (player.Get_Ban().Is_Banned(competition) & 1u) != 0;
 }
@@ -238,13 +240,32 @@ void cKT_Team_Selection::Remove_Player(cID player) {
     changed = 1;
 }
 
+bool cKT_Team_Selection::Owner_Plugged_In() const {
+    const cKT_Club* owner = Find_Club();
+    return owner != nullptr && (owner->flags & cKT_Club::FLAG_PLUGGED_IN) != 0;
+}
+
 bool cKT_Team_Selection::Validate(cID competition) const {
     if (changed != 0) return true;
-    const cKT_Club* owner = Find_Club();
-    if (owner == nullptr || (owner->flags & cKT_Club::FLAG_PLUGGED_IN) == 0) {
-        BPC_ErrorPrintf("Club is not setup in the team selector");
+    if (!Owner_Plugged_In()) {
+        BPC_ErrorPrintf("%s", NOT_SET_UP);
         return true;
     }
+    return Players_Need_Rebuild(competition);
+}
+
+bool cKT_Team_Selection::Stands_For(cID competition) const {
+    if (changed != 0) return false;
+    if (!Owner_Plugged_In()) {
+        // Validate, and its report, only follow a starter counted.
+        if (Count_Starters() > 0) BPC_ErrorPrintf("%s", NOT_SET_UP);
+        return false;
+    }
+    // Every starter passing the walk is an active player, so the count of starters is above 0 then.
+    return !Players_Need_Rebuild(competition);
+}
+
+bool cKT_Team_Selection::Players_Need_Rebuild(cID competition) const {
     for (const cKT_Selection_Slot& slot : starters) {
         if (!Team_Selection_Is_Set(slot.player)) return true;
         const cKT_Player* player = cKT_Player::Resolve(slot.player);

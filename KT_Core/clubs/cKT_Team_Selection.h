@@ -51,6 +51,9 @@ public:
     // injured or banned, a listed substitute of another club, injured or banned, or fewer than seven
     // substitutes.
     bool Validate(cID competition) const;
+    // Count_Starters() > 0 && !Validate(competition), reported alike, in one walk over the places: the
+    // selection stands for a match of the competition as it is.
+    bool Stands_For(cID competition) const;
     // Picks the starters for the tactic's positions (role suitability x current rating; the first of equals
     // keeps the slot) and seven substitutes (a goalkeeper, a defender, a midfielder, an attacker, then any);
     // a squad short of 18 available players is topped up with bots once. False for a null tactic, a squad
@@ -92,4 +95,7 @@ public:
 
 private:
     cKT_Club* Find_Club() const;
+    bool Owner_Plugged_In() const;
+    // Validate's walk over the players, for a plugged-in club's unchanged selection.
+    bool Players_Need_Rebuild(cID competition) const;
 };

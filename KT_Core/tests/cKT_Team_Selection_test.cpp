@@ -87,6 +87,14 @@ TEST_F(Selection, ValidateAsksForARebuildWhenAPlaceNoLongerFits) {
              t.P(19).Set_Club_ID(Club_ID(2));
          }, true},
         {"club not set up", [](Selection& t) { t.club->flags &= ~cKT_Club::FLAG_PLUGGED_IN; }, true},
+        {"no starters", [](Selection& t) { t.club->selection.Clear(); }, true},
+        {"club not set up and no starters", [](Selection& t) {
+             t.club->selection.Clear();
+             t.club->flags &= ~cKT_Club::FLAG_PLUGGED_IN;
+         }, true},
+        {"starters inactive but one", [](Selection& t) {
+             for (uint16_t n = 2; n <= 11; ++n) t.P(n).Set_Active(0);
+         }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,10 +106,18 @@ TEST_F(Selection, ValidateAsksForARebuildWhenAPlaceNoLongerFits) {
         Add_Player(*club, 19, 20).Set_Position(9);
         ASSERT_TRUE(club->selection.Auto_Select(tactic, League_ID(1)));
         club->selection.bench[7].player = cID();
-        DebugCapture debug;
         c.spoil(*this);
-        EXPECT_EQ(club->selection.Validate(League_ID(1)), c.rebuild);
-        EXPECT_EQ(debug.Has("Club is not setup in the team selector"), (club->flags & cKT_Club::FLAG_PLUGGED_IN) == 0);
+        const bool unplugged = (club->flags & cKT_Club::FLAG_PLUGGED_IN) == 0;
+        const bool counted = club->selection.Count_Starters() > 0;
+        {
+            DebugCapture debug;
+            EXPECT_EQ(club->selection.Validate(League_ID(1)), c.rebuild);
+            EXPECT_EQ(debug.Has("Club is not setup in the team selector"), unplugged);
+        }
+        // Get_Lineup's single walk answers as the count of starters and the check together, reported alike.
+        DebugCapture debug;
+        EXPECT_EQ(club->selection.Stands_For(League_ID(1)), counted && !c.rebuild);
+        EXPECT_EQ(debug.Has("Club is not setup in the team selector"), unplugged && counted);
     }
 }
 
