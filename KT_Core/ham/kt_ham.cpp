@@ -66,9 +66,10 @@ int32_t cKT_HAM::Setup(cKT_Fix* fix) {
     if (BPC_ISFATAL()) return 0;
     working.Clear();
     result.Copy_To(working);
-    if (home->selection.Count_Starters() < STARTERS_NEEDED)
+    // A line-up picked for this fixture has its eleven: only the others are counted.
+    if (!eleven_picked[0] && home->selection.Count_Starters() < STARTERS_NEEDED)
         BPC_Error().SetError(BPC_ERR_GENERIC, HAM_SOURCE, LINE_HOME_SHORT);
-    else if (away->selection.Count_Starters() < STARTERS_NEEDED)
+    else if (!eleven_picked[1] && away->selection.Count_Starters() < STARTERS_NEEDED)
         BPC_Error().SetError(BPC_ERR_GENERIC, HAM_SOURCE, LINE_AWAY_SHORT);
     // The error system stays locked after its first fatal error, so the flag, not the error, guards the play.
     prepared = !BPC_ISFATAL();

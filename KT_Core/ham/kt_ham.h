@@ -98,7 +98,9 @@ protected:
 
 private:
     bool Get_Club_Info(cKT_Fix* fixture, cKT_HAM_Match& record);
-    int32_t Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fixture, bool picked);
+    // Picks the club's line-up for the fixture unless it was just picked; *eleven is set when the line-up was
+    // picked now or just before, so that its eleven starters are known to be active players.
+    int32_t Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fixture, bool picked, bool* eleven);
     void Fill_Lineup(int32_t side, cKT_Club& club, cKT_HAM_Match& record);
     void Commit_Team_Stats(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, float fraction);
     void Commit_Lineup_Stats(cKT_HAM_Lineup& into, const cKT_HAM_Lineup& from, float fraction);
@@ -158,6 +160,8 @@ private:
     bool prepared = false;  // Play_Match plays only after a Setup that succeeded
     // Per side, whether Setup's role choice has just picked the club's line-up for the fixture's competition.
     bool picked_for_fixture[2] = {false, false};
+    // Per side, whether the result record's line-up was picked for this fixture: Setup need not count its starters.
+    bool eleven_picked[2] = {false, false};
     int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
     bool names_unique = false;  // for the pass running: no player named twice in the working line-ups
     kt_ham::cPass_Players* match_players = nullptr;  // Play_Match's cache for its passes, while it plays

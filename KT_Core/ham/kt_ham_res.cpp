@@ -37,6 +37,7 @@ cID Resolve_Manager(const cKT_Club& club, bool* is_user) {
 }  // namespace
 
 int32_t cKT_HAM::Build_Result_Record(cKT_Fix* fix, cID fixture_id, cKT_HAM_Match& record) {
+    eleven_picked[0] = eleven_picked[1] = false;
     record.Free_Final_Lineups();
     const cKT_Competition* competition = fix != nullptr ? fix->Get_Competition() : nullptr;
     uint8_t bench = competition != nullptr ? static_cast<uint8_t>(competition->Get_Rule(cKT_Competition::BENCH_SUBS)) : 0;
@@ -62,8 +63,11 @@ int32_t cKT_HAM::Build_Result_Record(cKT_Fix* fix, cID fixture_id, cKT_HAM_Match
     for (int32_t side = 0; side < 2; ++side) {
         const bool picked = picked_for_fixture[side];
         picked_for_fixture[side] = false;
-        if (Prepare_Club_Lineup(*clubs[side], fix, picked) != BPC_ERR_OK && BPC_ISFATAL()) return BPC_Error().GetCurrent();
+        if (Prepare_Club_Lineup(*clubs[side], fix, picked, &eleven_picked[side]) != BPC_ERR_OK && BPC_ISFATAL())
+            return BPC_Error().GetCurrent();
     }
+    // A club against itself has one selection, which either side's pick may have left: both are counted.
+    if (clubs[0] == clubs[1]) eleven_picked[0] = eleven_picked[1] = false;
     for (int32_t side = 0; side < 2; ++side) Fill_Lineup(side, *clubs[side], record);
     return BPC_Error().GetCurrent();
 }
@@ -88,17 +92,23 @@ bool cKT_HAM::Get_Club_Info(cKT_Fix* fix, cKT_HAM_Match& record) {
     return true;
 }
 
-int32_t cKT_HAM::Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fix, bool picked) {
+int32_t cKT_HAM::Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fix, bool picked, bool* eleven) {
+    *eleven = false;
     bool is_user = false;
     Resolve_Manager(club, &is_user);
     const cID competition = fix->Get_Definition_ID();
-    // Just picked for this competition and tactic, nothing changed since: the same pick again is skipped.
-    if (picked && !is_user && club.selection.tactic == club.Get_Tactic()) return BPC_ERR_OK;
+    // A pick that succeeds fills every starting place with an active player. Just picked for this competition and tactic, nothing changed since: the same pick again is skipped.
+    if (picked && !is_user && club.selection.tactic == club.Get_Tactic()) {
+        *eleven = true;
+        return BPC_ERR_OK;
+    }
     const bool pick = !is_user || (complete_user_selections && club.selection.Validate(competition));
-    if (pick && !club.selection.Auto_Select(club.Get_Tactic(), competition)) {
+    if (!pick) return BPC_ERR_OK;
+    if (!club.selection.Auto_Select(club.Get_Tactic(), competition)) {
         BPC_WarningPrintf("Can't get the lineup for this club");
         return BPC_Error().SetError(BPC_ERR_GENERIC, HAM_RES_SOURCE, LINE_NO_LINEUP);
     }
+    *eleven = true;
     return BPC_ERR_OK;
 }
 

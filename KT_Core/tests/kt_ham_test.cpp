@@ -86,6 +86,14 @@ TEST_F(HAM, AnUnplayableFixtureRaisesTheFatalErrorItsCallerSkipsOn) {
              for (int32_t i = 0; i < 10; ++i) t.away->selection.Set_Starter(i, Player_ID(static_cast<uint16_t>(i + 21)));
          },
          "kt_ham", 211},
+        {"the user's club against itself with ten starters",
+         [](HAM& t) {
+             t.club->staff.manager = User_ID(1);
+             t.engine.complete_user_selections = false;
+             t.fixture.Set_Away_Index(1);
+             for (int32_t i = 0; i < 10; ++i) t.club->selection.Set_Starter(i, Player_ID(static_cast<uint16_t>(i + 1)));
+         },
+         "kt_ham", 205},
     };
     ASSERT_EQ(core().users.Create_Item(1), 1);
     for (const auto& c : cases) {
