@@ -6,6 +6,7 @@
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Core_Helpers.h"
+#include "KT_Squad_Lookup.h"
 #include "cBPC_Error.h"
 #include "cKT_Accounts.h"
 #include "cKT_Club.h"
@@ -177,13 +178,15 @@ void cKT_Club::Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entr
     // Both lists keep their room from match to match: a quick result's write-back allocates nothing.
     static thread_local std::vector<cID> played;
     played.clear();
+    // Nothing here changes how players resolve: the walks read the game's collection straight.
+    const cKT_Squad_Lookup resolve;
     for (int32_t i = 0; i < count; ++i) {
-        const cKT_Player* player = cKT_Player::Resolve(entries[i].player);
+        const cKT_Player* player = resolve(entries[i].player);
         if (entries[i].player.GetItemIndex() != 0 && player != nullptr && player->Is_Active() != 0)
             played.push_back(entries[i].player);
     }
     for (cID member : staff.squad) {
-        cKT_Player* player = cKT_Player::Resolve(member);
+        cKT_Player* player = resolve(member);
         if (player == nullptr) continue;
         cKT_Ban& ban = player->Get_Ban();
         // The injury is only read here.
@@ -199,7 +202,7 @@ void cKT_Club::Record_Appearances(int32_t count, const cKT_HAM_Final_Entry* entr
     static thread_local std::vector<cID> squad;
     squad.assign(staff.squad.begin(), staff.squad.end());
     for (cID member : squad) {
-        cKT_Player* player = cKT_Player::Resolve(member);
+        cKT_Player* player = resolve(member);
         if (player == nullptr || player->Get_Age() <= LISTING_AGE || player->Calc_Current_Rating() <= threshold) continue;
         const int32_t r = Random_Next() % 100;
         // A damaged save may count more matches than the history's bits.

@@ -4,6 +4,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Squad_Lookup.h"
 #include "cKT_Accounts.h"
 #include "cKT_Ban.h"
 #include "cKT_Club.h"
@@ -129,16 +130,19 @@ void cKT_HAM::Book_Discipline() {
             BPC_ErrorPrintf("Bad Club in squad");
             continue;
         }
+        // Serving a match changes no player's resolving: the walk reads the game's collection straight.
+        const cKT_Squad_Lookup resolve;
         for (const cID member : club->staff.squad)
-            if (cKT_Player* player = cKT_Player::Resolve(member); player != nullptr) player->Get_Ban().Serve_Match(competition);
+            if (cKT_Player* player = resolve(member); player != nullptr) player->Get_Ban().Serve_Match(competition);
     }
     const bool european = fixture->Is_European_Fixture();
     const bool friendly = fixture->Is_Friendly();
     for (int32_t side = 0; side < 2; ++side) {
         cKT_HAM_Lineup* lineup = result.Get_Lineup(side);
         if (lineup == nullptr) continue;
+        const cKT_Squad_Lookup resolve;
         For_Each_Named(*lineup, [&](cKT_HAM_Entry& entry) {
-            cKT_Player* player = cKT_Player::Resolve(entry.Player_ID());
+            cKT_Player* player = resolve(entry.Player_ID());
             if (player == nullptr) return;
             cKT_Ban& ban = player->Get_Ban();
             const P& record = entry.record;
