@@ -8,6 +8,7 @@
 #include "BPC_TypeIDs.h"
 #include "KT_PlayerValues.h"
 #include "KT_Positions.h"
+#include "KT_Squad_Lookup.h"
 #include "cKT_Club.h"
 #include "cKT_NG_Disclosers.h"
 #include "cKT_Player.h"
@@ -115,8 +116,9 @@ struct Role_Candidates {
 Role_Candidates Role_Candidates_Of(const cKT_Team_Selection* lineup) {
     Role_Candidates candidates;
     if (lineup == nullptr) return candidates;
+    const cKT_Squad_Lookup resolve;
     for (int32_t slot = 1; slot < cKT_Team_Selection::STARTERS; ++slot) {
-        const cKT_Player* player = cKT_Player::Resolve(lineup->starters[slot].player);
+        const cKT_Player* player = resolve(lineup->starters[slot].player);
         if (player != nullptr && player->Is_Active() != 0) candidates.slots[candidates.count++] = Role_Values(*player);
     }
     return candidates;

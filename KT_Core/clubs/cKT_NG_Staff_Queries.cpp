@@ -4,6 +4,7 @@
 
 #include "BPC_TypeIDs.h"
 #include "KT_Positions.h"
+#include "KT_Squad_Lookup.h"
 #include "cKT_Club.h"
 #include "cKT_Club_Queries.h"
 #include "cKT_Club_Services.h"
@@ -32,10 +33,11 @@ constexpr size_t STAFF_QUERIES_BATCH = 16;
 template <typename Visit>
 void For_Each_Player(const std::vector<cID>& squad, Visit visit) {
     const cKT_Player* batch[STAFF_QUERIES_BATCH];
+    const cKT_Squad_Lookup resolve;
     for (size_t first = 0; first < squad.size(); first += STAFF_QUERIES_BATCH) {
         const size_t count = std::min(STAFF_QUERIES_BATCH, squad.size() - first);
         for (size_t i = 0; i < count; ++i) {
-            batch[i] = cKT_Player::Resolve(squad[first + i]);
+            batch[i] = resolve(squad[first + i]);
             if (batch[i] != nullptr) batch[i]->Prefetch_Attributes();
         }
         for (size_t i = 0; i < count; ++i)

@@ -10,6 +10,7 @@
 #include "BPC_TypeIDs.h"
 #include "KT_Core_Helpers.h"
 #include "KT_Positions.h"
+#include "KT_Squad_Lookup.h"
 #include "cBPC_Error.h"
 #include "cBPC_Reader.h"
 #include "cKT_Club.h"
@@ -222,8 +223,9 @@ bool cKT_Team_Selection::Set_Bench(int32_t index, cID player) {
 
 int32_t cKT_Team_Selection::Count_Starters() const {
     int32_t count = 0;
+    const cKT_Squad_Lookup resolve;
     for (const cKT_Selection_Slot& slot : starters) {
-        const cKT_Player* player = Team_Selection_Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
+        const cKT_Player* player = Team_Selection_Is_Set(slot.player) ? resolve(slot.player) : nullptr;
         if (player != nullptr && player->Is_Active() != 0) ++count;
     }
     return count;
@@ -266,16 +268,17 @@ bool cKT_Team_Selection::Stands_For(cID competition) const {
 }
 
 bool cKT_Team_Selection::Players_Need_Rebuild(cID competition) const {
+    const cKT_Squad_Lookup resolve;
     for (const cKT_Selection_Slot& slot : starters) {
         if (!Team_Selection_Is_Set(slot.player)) return true;
-        const cKT_Player* player = cKT_Player::Resolve(slot.player);
+        const cKT_Player* player = resolve(slot.player);
         if (player == nullptr || player->Is_Active() == 0 || player->Get_Club_ID(nullptr) != club ||
             player->Is_Unavailable() || Is_Banned_In(*player, competition))
             return true;
     }
     int32_t substitutes = 0;
     for (const cKT_Selection_Slot& slot : bench) {
-        const cKT_Player* player = Team_Selection_Is_Set(slot.player) ? cKT_Player::Resolve(slot.player) : nullptr;
+        const cKT_Player* player = Team_Selection_Is_Set(slot.player) ? resolve(slot.player) : nullptr;
         if (player == nullptr || player->Is_Active() == 0) continue;
         ++substitutes;
         if (player->Get_Club_ID(nullptr) != club || player->Is_Unavailable() || Is_Banned_In(*player, competition))
@@ -312,8 +315,9 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
     // listed player is kept.
     const bool filtered = competition.GetTypeIndex() != 0;
     int32_t kept = 0;
+    const cKT_Squad_Lookup resolve;
     for (int32_t i = 0; i < list.GetCount(); ++i) {
-        const cKT_Player* player = cKT_Player::Resolve(work.items[i]);
+        const cKT_Player* player = resolve(work.items[i]);
         if (filtered && (player == nullptr || player->Is_Active() == 0 || Is_Banned_In(*player, competition))) continue;
         work.items[kept] = work.items[i];
         work.Read_Facts(kept++, player);

@@ -191,8 +191,9 @@ void cKT_HAM::Player_Statistics() {
         const cKT_HAM_Final_Entry* named = result.Get_Final_Lineup(side);
         if (named == nullptr) continue;
         const int32_t count = std::min(result.Get_Player_Count(side), result.Get_Final_Count(side));
+        const cKT_Squad_Lookup resolve;
         for (int32_t i = 0; i < count; ++i) {
-            cKT_Player* player = cKT_Player::Resolve(named[i].player);
+            cKT_Player* player = resolve(named[i].player);
             if (player == nullptr || player->Is_Active() == 0) continue;
             const cKT_HAM_PlayerRec* record = result.stats.Find_Player_At(named[i].player.GetItemIndex(), side, i, unique);
             if (record == nullptr || record->Get(P::MINUTES) == 0) continue;
