@@ -164,9 +164,13 @@ bool cKT_Fix::Is_PlayOff_Fixture() const {
     return Get_Comp_Facts(&facts) && facts.round_type > FORMAT_LEAGUE && facts.round_type <= FORMAT_PLAYOFF_LAST;
 }
 
+bool cKT_Fix::Is_Multi_Leg(const cKT_Fix_Comp_Facts& facts) {
+    return facts.round_type != FORMAT_LEAGUE && facts.play_amount > 1;
+}
+
 bool cKT_Fix::Is_Multi_Leg_Tie() const {
     cKT_Fix_Comp_Facts facts;
-    return Get_Comp_Facts(&facts) && facts.round_type != FORMAT_LEAGUE && facts.play_amount > 1;
+    return Get_Comp_Facts(&facts) && Is_Multi_Leg(facts);
 }
 
 bool cKT_Fix::Is_League_Fixture() const {

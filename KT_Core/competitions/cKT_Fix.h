@@ -120,6 +120,11 @@ public:
     bool Need_Extra_Time(int32_t home_goals, int32_t away_goals) const;
     bool Need_Penalties(int32_t home_goals, int32_t away_goals) const;
     bool Need_Replay(int32_t home_goals, int32_t away_goals) const;
+    // The same answers from the competition's facts as Get_Comp_Facts gave them (null when it gave none): a
+    // caller asking more than one question fetches the facts once rather than for each.
+    bool Need_Extra_Time(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals) const;
+    bool Need_Penalties(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals) const;
+    bool Need_Replay(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals) const;
 
     // The ground's stadium id: the home club's, or a neutral club's for some finals (the home club's when that
     // club is missing); none when the home club is missing.
@@ -149,7 +154,9 @@ public:
 
 private:
     // Extra time (`penalties` false) or a shoot-out is due with a level score or aggregate.
-    bool Need_Tie_Breaker(int32_t home_goals, int32_t away_goals, bool penalties) const;
+    bool Need_Tie_Breaker(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals, bool penalties) const;
+    // Is_Multi_Leg_Tie from facts already fetched.
+    static bool Is_Multi_Leg(const cKT_Fix_Comp_Facts& facts);
 
     uint32_t comp_word = 0;
     uint32_t club_word = 0;

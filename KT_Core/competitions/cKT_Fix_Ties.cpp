@@ -63,11 +63,11 @@ cID cKT_Fix::Get_Winning_Team_ID() const {
     return cID();
 }
 
-bool cKT_Fix::Need_Tie_Breaker(int32_t home_goals, int32_t away_goals, bool penalties) const {
-    cKT_Fix_Comp_Facts facts;
-    if (!Get_Comp_Facts(&facts)) return false;
-    const bool allowed = penalties ? facts.penalties != 0 : facts.extra_time != 0;
-    if (!Is_Multi_Leg_Tie()) return home_goals == away_goals && allowed;
+bool cKT_Fix::Need_Tie_Breaker(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals,
+                               bool penalties) const {
+    if (facts == nullptr) return false;
+    const bool allowed = penalties ? facts->penalties != 0 : facts->extra_time != 0;
+    if (!Is_Multi_Leg(*facts)) return home_goals == away_goals && allowed;
     if (!Is_Second_Leg()) return false;
     const cKT_Fix* first = Find_First_Leg();
     if (first == nullptr) {
@@ -78,22 +78,36 @@ bool cKT_Fix::Need_Tie_Breaker(int32_t home_goals, int32_t away_goals, bool pena
     const int32_t first_b = first->result.Count_Goals(-1, 1, cKT_Save_Result::GOALS_ALL, -1);
     if (home_goals + first_b != away_goals + first_a) return false;
     // This away club's goals here against the home club's goals away in the first leg.
-    const bool away_goals_decide = facts.away_goals == AWAY_GOALS_AFTER_NORMAL_TIME ||
-                                   (penalties && facts.away_goals == AWAY_GOALS_AFTER_EXTRA_TIME);
+    const bool away_goals_decide = facts->away_goals == AWAY_GOALS_AFTER_NORMAL_TIME ||
+                                   (penalties && facts->away_goals == AWAY_GOALS_AFTER_EXTRA_TIME);
     if (away_goals_decide && away_goals != first_b) return false;
     return allowed;
 }
 
 bool cKT_Fix::Need_Extra_Time(int32_t home_goals, int32_t away_goals) const {
-    return Need_Tie_Breaker(home_goals, away_goals, false);
+    cKT_Fix_Comp_Facts facts;
+    return Need_Extra_Time(Get_Comp_Facts(&facts) ? &facts : nullptr, home_goals, away_goals);
 }
 
 bool cKT_Fix::Need_Penalties(int32_t home_goals, int32_t away_goals) const {
-    return Need_Tie_Breaker(home_goals, away_goals, true);
+    cKT_Fix_Comp_Facts facts;
+    return Need_Penalties(Get_Comp_Facts(&facts) ? &facts : nullptr, home_goals, away_goals);
 }
 
 bool cKT_Fix::Need_Replay(int32_t home_goals, int32_t away_goals) const {
     cKT_Fix_Comp_Facts facts;
-    if (!Get_Comp_Facts(&facts) || Is_Multi_Leg_Tie()) return false;
-    return home_goals == away_goals && facts.replay_allowed != 0;
+    return Need_Replay(Get_Comp_Facts(&facts) ? &facts : nullptr, home_goals, away_goals);
+}
+
+bool cKT_Fix::Need_Extra_Time(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals) const {
+    return Need_Tie_Breaker(facts, home_goals, away_goals, false);
+}
+
+bool cKT_Fix::Need_Penalties(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals) const {
+    return Need_Tie_Breaker(facts, home_goals, away_goals, true);
+}
+
+bool cKT_Fix::Need_Replay(const cKT_Fix_Comp_Facts* facts, int32_t home_goals, int32_t away_goals) const {
+    if (facts == nullptr || Is_Multi_Leg(*facts)) return false;
+    return home_goals == away_goals && facts->replay_allowed != 0;
 }

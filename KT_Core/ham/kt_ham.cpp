@@ -151,11 +151,14 @@ int32_t cKT_HAM::Check_End() {
     if ((result.flags & cKT_HAM_Match::FLAG_FULL_TIME) == 0) return END_NOT_FULL_TIME;
     const int32_t home = static_cast<int32_t>(result.Team(0).Get(cKT_HAM_SideRec::GOALS));
     const int32_t away = static_cast<int32_t>(result.Team(1).Get(cKT_HAM_SideRec::GOALS));
+    // Every question below reads the competition's facts: fetched once for them all.
+    cKT_Fix_Comp_Facts facts;
+    const cKT_Fix_Comp_Facts* rules = fixture->Get_Comp_Facts(&facts) ? &facts : nullptr;
     if ((result.flags & cKT_HAM_Match::FLAG_EXTRA_TIME) != 0) {
-        if (fixture->Need_Penalties(home, away)) return END_SHOOTOUT;
+        if (fixture->Need_Penalties(rules, home, away)) return END_SHOOTOUT;
     } else {
-        if (fixture->Need_Extra_Time(home, away)) return END_EXTRA_TIME;
-        if (fixture->Need_Penalties(home, away)) return END_SHOOTOUT;
+        if (fixture->Need_Extra_Time(rules, home, away)) return END_EXTRA_TIME;
+        if (fixture->Need_Penalties(rules, home, away)) return END_SHOOTOUT;
     }
-    return fixture->Need_Replay(home, away) ? END_LEVEL_RULE : END_FINISHED;
+    return fixture->Need_Replay(rules, home, away) ? END_LEVEL_RULE : END_FINISHED;
 }

@@ -111,6 +111,13 @@ TEST_F(Ties, TwoLeggedTiesTheirWinnerAndWhatIsDue) {
         EXPECT_EQ(second->Need_Extra_Time(c.second_x, c.second_y), c.extra_time) << c.what;
         EXPECT_EQ(second->Need_Penalties(c.second_x, c.second_y), c.penalties_due) << c.what;
         EXPECT_FALSE(second->Need_Replay(c.second_x, c.second_y)) << c.what;
+        // The same answers from the facts fetched once, as the quick result's end of play asks them.
+        cKT_Fix_Comp_Facts facts;
+        const cKT_Fix_Comp_Facts* rules = second->Get_Comp_Facts(&facts) ? &facts : nullptr;
+        ASSERT_NE(rules, nullptr) << c.what;
+        EXPECT_EQ(second->Need_Extra_Time(rules, c.second_x, c.second_y), c.extra_time) << c.what;
+        EXPECT_EQ(second->Need_Penalties(rules, c.second_x, c.second_y), c.penalties_due) << c.what;
+        EXPECT_FALSE(second->Need_Replay(rules, c.second_x, c.second_y)) << c.what;
         EXPECT_FALSE(first->Need_Extra_Time(0, 0)) << c.what;
         Score(second, c.second_x, c.second_y);
         Shootout(second, c.shootout_x, c.shootout_y);
@@ -145,6 +152,12 @@ TEST_F(Ties, SingleMatchesAskForExtraTimeShootOutOrReplayOnALevelScore) {
         EXPECT_EQ(f.Need_Extra_Time(c.home, c.away), c.extra) << c.what;
         EXPECT_EQ(f.Need_Penalties(c.home, c.away), c.shootout) << c.what;
         EXPECT_EQ(f.Need_Replay(c.home, c.away), c.replay_due) << c.what;
+        cKT_Fix_Comp_Facts facts;
+        const cKT_Fix_Comp_Facts* rules = f.Get_Comp_Facts(&facts) ? &facts : nullptr;
+        EXPECT_EQ(rules == nullptr, c.comp == 99) << c.what;
+        EXPECT_EQ(f.Need_Extra_Time(rules, c.home, c.away), c.extra) << c.what;
+        EXPECT_EQ(f.Need_Penalties(rules, c.home, c.away), c.shootout) << c.what;
+        EXPECT_EQ(f.Need_Replay(rules, c.home, c.away), c.replay_due) << c.what;
     }
     // A drawn single match has no winner; a won one has.
     cKT_Fix* drawn = Add(SINGLE, 3, 4, 0, 1);
