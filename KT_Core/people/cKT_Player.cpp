@@ -91,6 +91,7 @@ void cKT_Player::Set_ID(cID new_id) {
     // A line taken over by another player: its states are his.
     Note_Injury_Change();
     Note_Club_Change();
+    if (Is_Bot()) Note_Bot();
 }
 
 int32_t cKT_Player::Is_Active() const {

@@ -223,7 +223,10 @@ public:
     void Set_Bot(bool on) { Set_Status_Bit(STATUS_BOT, on); }
     bool Is_Retirement_Warned() const { return (status_word & STATUS_RETIREMENT_WARNED) != 0; }
     bool Is_Under_Treatment() const { return (status_word & STATUS_UNDER_TREATMENT) != 0; }
-    void Set_Status_Bit(uint32_t bit, bool on) { status_word = on ? (status_word | bit) : (status_word & ~bit); }
+    void Set_Status_Bit(uint32_t bit, bool on) {
+        status_word = on ? (status_word | bit) : (status_word & ~bit);
+        if (on && (bit & STATUS_BOT) != 0) Note_Bot();
+    }
     uint32_t Get_Career_Word() const { return career_word; }
     uint32_t Get_Wage_Word() const { return wage_word; }
     uint32_t Get_Status_Word() const { return status_word; }
@@ -231,7 +234,10 @@ public:
     void Toggle_Mark() { status_word ^= STATUS_MARKED; }
     void Set_Career_Word(uint32_t word);
     void Set_Wage_Word(uint32_t word) { wage_word = word; }
-    void Set_Status_Word(uint32_t word) { status_word = word; }
+    void Set_Status_Word(uint32_t word) {
+        status_word = word;
+        if ((word & STATUS_BOT) != 0) Note_Bot();
+    }
 
     // --- Identity and club.
     cID Get_Loan_Club_ID(cID* out) const;
@@ -501,6 +507,8 @@ public:
     }
     // Tells the game's players that his injury may have changed (cKT_Players.cpp).
     void Note_Injury_Change() const;
+    // Tells the game's players that his line may hold a bot: every writer that can set the bot bit calls it.
+    void Note_Bot() const;
     const cKT_Player_Attributes& Get_Attributes() const { return attributes; }
 
 protected:

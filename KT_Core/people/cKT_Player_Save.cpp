@@ -134,6 +134,7 @@ int32_t cKT_Player::Serialise_In(const uint8_t* record) {
     const int32_t result = cKT_Person::Serialise_In(record + PERSON_PART_OFFSET);
     // The ID comes with the person part: the injury read above belongs to the line it names.
     Note_Injury_Change();
+    if (Is_Bot()) Note_Bot();
     return result;
 }
 

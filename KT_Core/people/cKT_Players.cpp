@@ -75,6 +75,7 @@ void cKT_Players::Count_Group_Of(uint8_t group) {
 int32_t cKT_Players::PnP_Initialise(const char* folder) {
     if (folder == nullptr) return 0;
     Forget_Injury_States();
+    Forget_Bots();
     Forget_Clubless();
     return Load_Records(KT_Data_Path(folder, "players.bin").c_str());
 }
@@ -215,11 +216,48 @@ void cKT_Players::Delete_All_Bots() {
     }
 }
 
+void cKT_Players::Clear() {
+    cKT_Collection<cKT_Player>::Clear();
+    Forget_Bots();
+}
+
+void cKT_Player::Note_Bot() const {
+    if (KT_Game_Core == nullptr) return;
+    // A bot whose line is not known yet (a new bot before his ID, a reset player) may be anywhere: every line
+    // is asked at the next count.
+    if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) KT_Game_Core->players.Forget_Bots();
+    else KT_Game_Core->players.Note_Bot_Line(id.GetItemIndex());
+}
+
 int32_t cKT_Players::Count_Real_Players() {
+    // Only the game's own players hear of new bots.
+    const bool kept = KT_Game_Core != nullptr && this == &KT_Game_Core->players && GetCapacity() > 0;
+    const size_t capacity = static_cast<size_t>(kept ? GetCapacity() : 0);
     int32_t count = 0;
-    for (int32_t line = 1; line <= GetHighest(); ++line) {
-        const cKT_Player* player = Item_At(line);
-        if (player != nullptr && !player->Is_Bot()) ++count;
+    if (!kept || !bots_known || bot_marks.size() != capacity) {
+        bot_marks.assign(capacity, 0);
+        for (int32_t line = 1; line <= GetHighest(); ++line) {
+            const cKT_Player* player = Item_At(line);
+            if (player == nullptr) continue;
+            if (!player->Is_Bot()) ++count;
+            else if (kept) bot_marks[static_cast<size_t>(line)] = 1;
+        }
+        bots_known = kept;
+    } else {
+        // Only the marked lines' players are read; a mark whose line holds no bot now is cleared.
+        uint8_t* const marks = bot_marks.data();
+        for (int32_t line = 1; line <= GetHighest(); ++line) {
+            const cKT_Player* player = Item_At(line);
+            if (player == nullptr) {
+                marks[line] = 0;
+                continue;
+            }
+            if (marks[line] != 0) {
+                if (player->Is_Bot()) continue;
+                marks[line] = 0;
+            }
+            ++count;
+        }
     }
     real_players = count;
     return count;

@@ -65,8 +65,19 @@ public:
     // Deletes one bot (or player) with his squad places; 0 for an ID that is no full player ID.
     int32_t Remove_From_Club_Squad(cID player);
     void Delete_All_Bots();
-    // Counts the players who are not bots into real_players and answers it.
+    // Counts the players who are not bots into real_players and answers it: the same as a walk that asks every
+    // player, but only the lines marked as maybe holding a bot are asked (the day's count would otherwise fetch
+    // every player). Every writer that can set a player's bot bit, and a bot taking a line's ID, marks his line;
+    // a bot without a line's ID yet forgets the marks. The marks are worked out by that walk when first counted
+    // after a load, a new collection or a forget, and are kept only for the game's own players.
     int32_t Count_Real_Players();
+    void Note_Bot_Line(int32_t line) {
+        if (bots_known && line >= 1 && line < static_cast<int32_t>(bot_marks.size()))
+            bot_marks[static_cast<size_t>(line)] = 1;
+    }
+    void Forget_Bots() { bots_known = false; }
+    bool Bots_Kept() const { return bots_known; }
+    void Clear() override;
     // Day stage 9: on a new day the real players are counted.
     int32_t Process_Day(int32_t argument, uint32_t clock_flags);
     // The number of players the form's search accepts.
@@ -151,6 +162,8 @@ private:
     std::vector<int32_t> clubless_lines;   // may hold lines whose player has a club since, until next asked
     std::vector<uint8_t> clubless_marks;   // by line: 1 while the line is in clubless_lines
     bool clubless_known = false;
+    std::vector<uint8_t> bot_marks;  // by line: 1 when the line may hold a bot (every bot's line is marked)
+    bool bots_known = false;
     bool clubless_sorted = true;
     cKT_Player_Day_Pass day_pass;  // what the day's pass keeps between players
 

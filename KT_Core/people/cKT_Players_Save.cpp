@@ -102,6 +102,7 @@ int32_t cKT_Players::Serialise_In() {
         if (player->Is_Bot()) ++bot_count;
     }
     Forget_Injury_States();
+    Forget_Bots();
     Forget_Clubless();
     return BPC_Error().GetCurrent();
 }
