@@ -175,14 +175,19 @@ cID cKT_Players::Create_Bot(cID club) {
         return cID();
     }
     cKT_Player* bot = Item_At(line);
+    // He is a bot before he has his ID: his line is marked without forgetting the others'.
+    bot_in_making = bot;
+    bot_in_making_line = line;
     bot->Set_Bot(true);
     if (cKT_Player::Create_Bot(bot, cID(), this) == 0) {
+        bot_in_making = nullptr;
         Remove_Item(line);
         BPC_ErrorPrintf("PLAYER COLLECTION ERROR: Cant Create Bot");
         return cID();
     }
     const cID id(KTCORE_TYPEID_Player, static_cast<uint16_t>(line));
     bot->Set_ID(id);
+    bot_in_making = nullptr;
     bot->Set_Scouting_Progress(static_cast<float>(real_players) / SCOUT_REFERENCE_DIVISOR);
     bot->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_A, true);
     bot->Set_Status_Bit(cKT_Player::STATUS_SCOUTED_B, true);
@@ -222,11 +227,14 @@ void cKT_Players::Clear() {
 }
 
 void cKT_Player::Note_Bot() const {
-    if (KT_Game_Core == nullptr) return;
-    // A bot whose line is not known yet (a new bot before his ID, a reset player) may be anywhere: every line
-    // is asked at the next count.
-    if (id.GetTypeIndex() != KTCORE_TYPEID_Player || id.GetItemIndex() == 0) KT_Game_Core->players.Forget_Bots();
-    else KT_Game_Core->players.Note_Bot_Line(id.GetItemIndex());
+    if (KT_Game_Core != nullptr) KT_Game_Core->players.Note_Bot_Of(this, id);
+}
+
+void cKT_Players::Note_Bot_Of(const cKT_Player* player, cID id) {
+    if (id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0) Note_Bot_Line(id.GetItemIndex());
+    else if (player != nullptr && player == bot_in_making) Note_Bot_Line(bot_in_making_line);
+    // Any other bot without a line's ID (a reset player) may be anywhere: every line is asked at the next count.
+    else Forget_Bots();
 }
 
 int32_t cKT_Players::Count_Real_Players() {

@@ -68,13 +68,15 @@ public:
     // Counts the players who are not bots into real_players and answers it: the same as a walk that asks every
     // player, but only the lines marked as maybe holding a bot are asked (the day's count would otherwise fetch
     // every player). Every writer that can set a player's bot bit, and a bot taking a line's ID, marks his line;
-    // a bot without a line's ID yet forgets the marks. The marks are worked out by that walk when first counted
+    // a bot without a line's ID (other than one Create_Bot is making) forgets the marks. The marks are worked out by that walk when first counted
     // after a load, a new collection or a forget, and are kept only for the game's own players.
     int32_t Count_Real_Players();
     void Note_Bot_Line(int32_t line) {
         if (bots_known && line >= 1 && line < static_cast<int32_t>(bot_marks.size()))
             bot_marks[static_cast<size_t>(line)] = 1;
     }
+    // A player's bot bit set: his ID's line marked (the line of a bot being made, before his ID), else forgotten.
+    void Note_Bot_Of(const cKT_Player* player, cID id);
     void Forget_Bots() { bots_known = false; }
     bool Bots_Kept() const { return bots_known; }
     void Clear() override;
@@ -164,6 +166,8 @@ private:
     bool clubless_known = false;
     std::vector<uint8_t> bot_marks;  // by line: 1 when the line may hold a bot (every bot's line is marked)
     bool bots_known = false;
+    const cKT_Player* bot_in_making = nullptr;  // Create_Bot's new bot until he has his ID, and his line
+    int32_t bot_in_making_line = 0;
     bool clubless_sorted = true;
     cKT_Player_Day_Pass day_pass;  // what the day's pass keeps between players
 

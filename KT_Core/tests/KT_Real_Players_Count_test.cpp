@@ -188,7 +188,7 @@ TEST_F(RealPlayersWriters, EveryWriterOfTheBotBitOrALineLeavesTheCountTrue) {
          },
          -1, false},
         {"the newcomer made real", [&] { player()->Set_Bot(false); }, 0, true},
-        {"a bot made for his club", [&] { bot = players.Create_Bot(club); }, 0, false},
+        {"a bot made for his club", [&] { bot = players.Create_Bot(club); }, 0, true},
         {"that bot removed", [&] { players.Remove_From_Club_Squad(bot); }, 0, true},
         {"every bot deleted", [&] {
              player()->Set_Bot(true);
