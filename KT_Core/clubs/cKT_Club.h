@@ -207,6 +207,7 @@ public:
     static constexpr int32_t MESSAGE_NOT_APPOINTED = 22;
     static constexpr int32_t MESSAGE_ABSENCE_SPREADS = 36;
     static constexpr int32_t ABSENCE_DRAWS = 200;  // squad draws for one day's spreading
+    static constexpr size_t DAY_PREFETCH_LINE = 64;
     // The day stage's per-club call: Process_Day, and a failed step recorded as a fatal generic error.
     // Returns the current error.
     static int32_t Process_Callback(cKT_Club* club, int32_t kind);
@@ -214,6 +215,19 @@ public:
     // error stands) the league history, the user club's noted position, squad planning and the day, week and
     // month steps the clock marks. Returns the current error.
     int32_t Process_Day(int32_t kind);
+    // Asks for the lines of the fields the daily step reads first (the staff and the club's own words, up to
+    // the last league match): the day's walk asks for the next club's while this one's step runs.
+    void Prefetch_Day_Fields() const {
+        const char* const first = reinterpret_cast<const char*>(this);
+        const char* const last = reinterpret_cast<const char*>(&last_fixture);
+        for (const char* at = first; at <= last; at += DAY_PREFETCH_LINE) __builtin_prefetch(at);
+    }
+    // Asks for the squad's IDs, which the daily step's counts walk; the club's own fields should be at hand.
+    void Prefetch_Squad() const {
+        const char* const first = reinterpret_cast<const char*>(staff.squad.data());
+        const char* const end = reinterpret_cast<const char*>(staff.squad.data() + staff.squad.size());
+        for (const char* at = first; at < end; at += DAY_PREFETCH_LINE) __builtin_prefetch(at);
+    }
     // A new day's checks: the failing computer manager sacked or the empty post filled, the record news, the
     // Christmas review and the spreading of an absence.
     void Daily_Management();

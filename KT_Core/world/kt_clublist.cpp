@@ -17,8 +17,20 @@
 #include "kt_core.h"
 
 namespace {
-int32_t Club_Day(cKT_Club* club, void* argument) {
-    return KT_Club_Services().Club_Day(*club, *static_cast<const int32_t*>(argument));
+struct Club_Day_Walk {
+    const cKT_Clubs* clubs;
+    int32_t argument;
+};
+
+int32_t Club_Day(cKT_Club* club, void* user) {
+    const auto* walk = static_cast<const Club_Day_Walk*>(user);
+    // The clubs and their squads lie apart in memory and each step starts with misses on them: the club after
+    // next (the walk goes by line, which is the club's item index) is asked for while this one's step runs,
+    // and the next one's squad, its own fields asked for during the step before.
+    const int32_t line = club->id.GetItemIndex();
+    if (const cKT_Club* after_next = walk->clubs->Item_At(line + 2)) after_next->Prefetch_Day_Fields();
+    if (const cKT_Club* next = walk->clubs->Item_At(line + 1)) next->Prefetch_Squad();
+    return KT_Club_Services().Club_Day(*club, walk->argument);
 }
 
 // The user's record keeps his club's selection.
@@ -155,7 +167,8 @@ int32_t cKT_Clubs::Load_Selections(bool take) {
 
 int32_t cKT_Clubs::Process_Day(int32_t argument) {
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
-    Process(Club_Day, &argument);
+    Club_Day_Walk walk{this, argument};
+    Process(Club_Day, &walk);
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("CLUBS ERROR: Error Processing Clubs");
         return BPC_SETERROR(BPC_ERR_GENERIC);
