@@ -126,14 +126,10 @@ protected:
             // As a completed transfer takes him on.
             if (club != nullptr && player != nullptr) club->staff.Add_Person(player, nullptr);
         }
-        if (!Play_Checked(game, SAVE_DAY, *log)) return;
-        const std::string path = folder->Path("clubless.sav");
-        if (game.Save_To(path) != BPC_ERR_OK) return;
         // The loaded game's list is its own, whatever the saving game had kept.
-        log->loaded = game.Load_Game(path);
-        if (log->loaded != BPC_ERR_OK) return;
-        Check_Day(*game.core, *log);
-        Play_Checked(game, LAST_DAY, *log);
+        season_test::Play_Checked_Across_Load(game, SAVE_DAY, LAST_DAY, folder->Path("clubless.sav"), log->days,
+                                              log->problems, log->loaded, [&] { Check_Day(*game.core, *log); },
+                                              [&] { Check_Day(*game.core, *log); });
         season_test::Game::Take_Problems(log->problems);
     }
     static void TearDownTestSuite() {

@@ -82,13 +82,6 @@ void Change_Bots(cKT_Core& core, Count_Log& log) {
     ++log.bots_made;
 }
 
-bool Play_Checked(season_test::Game& game, BPC_PackedTime last, Count_Log& log) {
-    return season_test::Play_Checked_Days(game, last, log.days, log.problems, [&] {
-        Check_Day(*game.core, log);
-        Change_Bots(*game.core, log);
-        Check_Day(*game.core, log);
-    });
-}
 
 class RealPlayersCount : public season_test::Season_Suite {
 protected:
@@ -99,15 +92,18 @@ protected:
         log->started = game.Start(SEED);
         if (log->started != BPC_ERR_OK || game.Take_Home_Club().GetItemIndex() == 0) return;
         Check_Day(*game.core, *log);
-        if (!Play_Checked(game, SAVE_DAY, *log)) return;
-        const std::string path = folder->Path("real_players.sav");
-        if (game.Save_To(path) != BPC_ERR_OK) return;
+        const auto day = [&] {
+            Check_Day(*game.core, *log);
+            Change_Bots(*game.core, *log);
+            Check_Day(*game.core, *log);
+        };
         // The loaded game's marks are its own, whatever the saving game had kept.
-        log->loaded = game.Load_Game(path);
-        if (log->loaded != BPC_ERR_OK) return;
-        log->bots.clear();
-        Check_Day(*game.core, *log);
-        Play_Checked(game, LAST_DAY, *log);
+        const auto loaded = [&] {
+            log->bots.clear();
+            Check_Day(*game.core, *log);
+        };
+        season_test::Play_Checked_Across_Load(game, SAVE_DAY, LAST_DAY, folder->Path("real_players.sav"), log->days,
+                                              log->problems, log->loaded, day, loaded);
         season_test::Game::Take_Problems(log->problems);
     }
     static void TearDownTestSuite() {

@@ -711,6 +711,21 @@ bool Play_Checked_Days(Game& game, BPC_PackedTime last, int32_t& days, std::vect
     return true;
 }
 
+// The check after each day up to `save_day`, the game saved to `path` and loaded into a fresh core, `on_load` on
+// the loaded game, then the check after each day up to `last`. The load's result goes to `loaded`; false where a
+// day, the save or the load failed.
+template <typename Check, typename On_Load>
+bool Play_Checked_Across_Load(Game& game, BPC_PackedTime save_day, BPC_PackedTime last, const std::string& path,
+                              int32_t& days, std::vector<std::string>& problems, int32_t& loaded, Check check,
+                              On_Load on_load) {
+    if (!Play_Checked_Days(game, save_day, days, problems, check)) return false;
+    if (game.Save_To(path) != BPC_ERR_OK) return false;
+    loaded = game.Load_Game(path);
+    if (loaded != BPC_ERR_OK) return false;
+    on_load();
+    return Play_Checked_Days(game, last, days, problems, check);
+}
+
 // A suite's start over the built world: the error state, the type registry and the language as the game sets
 // them, and the game's paths kept in `folder`.
 inline void Start_Suite(const std::string& world_data, const TestFolder& folder) {
