@@ -199,7 +199,9 @@ TEST_F(RealPlayersWriters, EveryWriterOfTheBotBitOrALineLeavesTheCountTrue) {
         EXPECT_EQ(Kept_Real(players), walked) << step.what;
         EXPECT_TRUE(players.Bots_Kept()) << step.what;
         // The steps did what they say, so the count had something to follow.
-        if (step.real_change != ANY_CHANGE) EXPECT_EQ(walked, all_real + step.real_change) << step.what;
+        if (step.real_change != ANY_CHANGE) {
+            EXPECT_EQ(walked, all_real + step.real_change) << step.what;
+        }
     }
 }
 
