@@ -29,7 +29,8 @@ uint64_t Fnv1a(const std::string& bytes) {
     return hash;
 }
 
-// The label names each date's digest of the file and its size: two builds that play alike give the same label.
+// The label names each date's digest of the unpacked save and its size: two builds that play alike give the same
+// label, however their saves are packed.
 void BM_LargeSeasonDigests(benchmark::State& state) {
     static large_season::World world;
     const std::string path = (std::filesystem::temp_directory_path() / "kt_season_digest_bench.sav").string();
@@ -57,10 +58,14 @@ void BM_LargeSeasonDigests(benchmark::State& state) {
                 state.SkipWithError("a save failed");
                 return;
             }
-            const std::string file = save_compare::Read_File(path);
+            const std::string stream = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+            if (stream.empty()) {
+                state.SkipWithError("a save did not unpack");
+                return;
+            }
             char line[64];
             std::snprintf(line, sizeof line, "%04d-%02d-%02d:%016" PRIx64 "/%zu ", static_cast<int>(Packed_Year(date)),
-                          static_cast<int>(Packed_Month(date)), static_cast<int>(Packed_Day(date)), Fnv1a(file), file.size());
+                          static_cast<int>(Packed_Month(date)), static_cast<int>(Packed_Day(date)), Fnv1a(stream), stream.size());
             label += line;
         }
         state.SetLabel(label);
