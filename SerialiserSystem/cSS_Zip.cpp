@@ -1,6 +1,8 @@
 /** @file cSS_Zip.cpp zlib packing and unpacking of save chunks. */
 #include "cSS_Zip.h"
 
+#include <libdeflate.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -122,24 +124,24 @@ uint8_t* cSS_ZipArea::Reserve(size_t n) {
     return bytes.get();
 }
 
+namespace {
+
+// Save chunks are whole in memory on both sides, so the packing goes through a whole-buffer codec: the same zlib
+// streams, packed tighter at level 1 and both ways in well under half of zlib's time.
+int Codec_Level(int level) { return level >= 0 && level <= 9 ? level : 6; }
+
+}  // namespace
+
 bool cSS_Zip::Pack_Chunk(const uint8_t* source, uint32_t length, int level, cSS_ZipArea& out, uint32_t* packed_length) {
     if (source == nullptr || length == 0 || packed_length == nullptr) return false;
-    z_stream packer{};
-    if (deflateInit(&packer, level) != Z_OK) return false;
-    // The bound fits the whole stream, so one call with Z_FINISH ends it.
-    const uLong bound = deflateBound(&packer, length);
+    libdeflate_compressor* packer = libdeflate_alloc_compressor(Codec_Level(level));
+    if (packer == nullptr) return false;
+    const size_t bound = libdeflate_zlib_compress_bound(packer, length);
     uint8_t* target = bound <= UINT32_MAX ? out.Reserve(bound) : nullptr;
-    int result = Z_MEM_ERROR;
-    if (target != nullptr) {
-        packer.next_in = const_cast<Bytef*>(source);
-        packer.avail_in = length;
-        packer.next_out = target;
-        packer.avail_out = static_cast<uInt>(bound);
-        result = deflate(&packer, Z_FINISH);
-    }
-    const uLong produced = packer.total_out;
-    deflateEnd(&packer);
-    if (result != Z_STREAM_END) return false;
+    // Nothing produced means the bound did not hold, which the codec promises never happens.
+    const size_t produced = target != nullptr ? libdeflate_zlib_compress(packer, source, length, target, bound) : 0;
+    libdeflate_free_compressor(packer);
+    if (produced == 0) return false;
     *packed_length = static_cast<uint32_t>(produced);
     return true;
 }
@@ -147,16 +149,11 @@ bool cSS_Zip::Pack_Chunk(const uint8_t* source, uint32_t length, int level, cSS_
 bool cSS_Zip::Unpack_Chunk(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
                            uint32_t expected) {
     if (source == nullptr || destination == nullptr || length == 0 || expected > capacity) return false;
-    z_stream unpacker{};
-    if (inflateInit(&unpacker) != Z_OK) return false;
-    unpacker.next_in = const_cast<Bytef*>(source);
-    unpacker.avail_in = length;
-    // The whole capacity is offered: a stream longer than announced shows as output past `expected`.
-    unpacker.next_out = destination;
-    unpacker.avail_out = capacity;
-    int result = Z_OK;
-    while (result == Z_OK) result = inflate(&unpacker, Z_FINISH);
-    const uLong produced = unpacker.total_out;
-    inflateEnd(&unpacker);
-    return result == Z_STREAM_END && produced == expected;
+    libdeflate_decompressor* unpacker = libdeflate_alloc_decompressor();
+    if (unpacker == nullptr) return false;
+    // Exactly `expected` bytes are offered and no count is asked back: a stream that ends short fails, and so does
+    // one that would write past them.
+    const libdeflate_result result = libdeflate_zlib_decompress(unpacker, source, length, destination, expected, nullptr);
+    libdeflate_free_decompressor(unpacker);
+    return result == LIBDEFLATE_SUCCESS;
 }

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReadBufferCase {
     const char* name;
-    bool random;  // incompressible: packed sizes above 50
+    bool random;  // incompressible: packed sizes above 100
     int32_t load_size;
     int32_t result;
 };
@@ -175,24 +175,25 @@ class ReadBuffers : public Serialiser, public ::testing::WithParamInterface<Read
 
 TEST_P(ReadBuffers, SmallerAndLargerThanTheWriters) {
     const ReadBufferCase& c = GetParam();
-    std::string sixty(60, 'x');
-    std::string fifty(50, 'y');
+    // Long enough that the packer finds the runs: its fastest level stores inputs of a few dozen bytes as they are.
+    std::string first(120, 'x');
+    std::string second(100, 'y');
     if (c.random) {
         uint32_t state = 7;
-        for (char& ch : sixty) ch = static_cast<char>(NextRandom(state));
-        for (char& ch : fifty) ch = static_cast<char>(NextRandom(state));
+        for (char& ch : first) ch = static_cast<char>(NextRandom(state));
+        for (char& ch : second) ch = static_cast<char>(NextRandom(state));
     }
-    g_writes = {sixty, fifty};
+    g_writes = {first, second};
     UseRawSection();
-    const std::vector<Chunk> chunks = ParseChunks(Save(100));
+    const std::vector<Chunk> chunks = ParseChunks(Save(200));
     ASSERT_EQ(chunks.size(), 2u);
     if (c.random) {
-        ASSERT_GT(chunks[0].packed, 64u);
+        ASSERT_GT(chunks[0].packed, 128u);
     } else {
-        ASSERT_LE(std::max(chunks[0].packed, chunks[1].packed), 50u);
+        ASSERT_LE(std::max(chunks[0].packed, chunks[1].packed), 100u);
     }
 
-    g_reads = {60, 50};
+    g_reads = {120, 100};
     EXPECT_EQ(Load(c.load_size), c.result);
     if (c.result == BPC_ERR_OK) {
         EXPECT_EQ(g_read_back, g_writes);
@@ -204,10 +205,10 @@ TEST_P(ReadBuffers, SmallerAndLargerThanTheWriters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadBuffers,
-                         ::testing::Values(ReadBufferCase{"Smaller64", false, 64, BPC_ERR_OK},
+                         ::testing::Values(ReadBufferCase{"Smaller128", false, 128, BPC_ERR_OK},
                                            ReadBufferCase{"Larger", false, 1 << 20, BPC_ERR_OK},
-                                           ReadBufferCase{"Fifty", false, 50, BPC_ERR_SS_ORIGINAL_TOO_BIG},
-                                           ReadBufferCase{"FiftyPacked", true, 50, BPC_ERR_SS_PACK_TOO_BIG}),
+                                           ReadBufferCase{"Hundred", false, 100, BPC_ERR_SS_ORIGINAL_TOO_BIG},
+                                           ReadBufferCase{"HundredPacked", true, 100, BPC_ERR_SS_PACK_TOO_BIG}),
                          [](const ::testing::TestParamInfo<ReadBufferCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -467,6 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptFiles,
     ::testing::Values(
         CorruptCase{"FlippedPackedByte", [](std::string& b) { b[20] = static_cast<char>(b[20] ^ 0x10); },
+                    BPC_ERR_FILE},
+        CorruptCase{"FlippedChecksumByte",
+                    [](std::string& b) { b[SecondChunk(b) - 1] = static_cast<char>(b[SecondChunk(b) - 1] ^ 0x01); },
                     BPC_ERR_FILE},
         CorruptCase{"TruncatedInsideAChunk", [](std::string& b) { b.resize(b.size() - 5); }, BPC_ERR_FILE},
         CorruptCase{"TruncatedInsideAHeader", [](std::string& b) { b.resize(SecondChunk(b) + 6); }, BPC_ERR_FILE},
