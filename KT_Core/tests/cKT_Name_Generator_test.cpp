@@ -26,8 +26,11 @@ cID Player(uint16_t i) { return cID(KTCORE_TYPEID_Player, i); }
 
 class cFakePlayers : public cKT_Name_Players {
 public:
-    void Get_Players_Of_Country(cID country, std::vector<cID>& out) override {
-        out = by_country[country.GetValue()];
+    void Get_Players_By_Country(std::vector<std::vector<cID>>& lists) override {
+        for (size_t i = 0; i < lists.size(); ++i) {
+            const auto it = by_country.find(Country(static_cast<uint16_t>(i)).GetValue());
+            lists[i] = it != by_country.end() ? it->second : std::vector<cID>{};
+        }
     }
     bool Get_Name_Source(cID player, sKT_Name_Source* out) override {
         auto it = sources.find(player.GetValue());
@@ -97,6 +100,27 @@ TEST_F(NameGenerator, PoolsHoldDistinctShortNamesOfTheirCountry) {
     EXPECT_FALSE(generator.Country_Has_Pools(Country(6)));
     EXPECT_FALSE(generator.Country_Has_Pools(Player(5)));
     EXPECT_EQ(generator.Get_Country_Count(), 2);
+}
+
+// Names of the longest length that differ only in their last byte are all distinct; a pool stops at its size.
+TEST_F(NameGenerator, LongestNamesDifferingAtTheEndAreDistinctUntilThePoolIsFull) {
+    std::vector<kt_test::NameRow> rows;
+    for (int32_t i = 1; i <= 120; ++i) {
+        const std::string tail = std::to_string(1000 + i).substr(1);  // 001 .. 120
+        rows.push_back({i, "Abcdefg" + tail, i <= 2 ? "Same" : "Zyxwvut" + tail});
+    }
+    kt_test::Load_Name_Table(BPC_MSA_Players(), folder, "players", rows);
+    for (uint16_t i = 1; i <= 120; ++i) players.Add(i, 9, i);
+    generator.Initialise();
+    EXPECT_EQ(generator.Get_First_Count(9), cKT_Name_Generator::POOL_SIZE);
+    EXPECT_EQ(generator.Get_Last_Count(9), cKT_Name_Generator::POOL_SIZE);
+    // The first hundred rows fill the first names; "Same" once, so the surnames reach row 101.
+    for (int32_t seed = 0; seed < 200; ++seed) {
+        EXPECT_LE(generator.Random_Firstname(Country(9), seed), 100);
+        const int32_t last = generator.Random_Lastname(Country(9), seed);
+        EXPECT_NE(last, 2);
+        EXPECT_LE(last, 101);
+    }
 }
 
 TEST_F(NameGenerator, SeededNamesRepeatAndStayInTheirCountry) {

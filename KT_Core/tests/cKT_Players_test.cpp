@@ -235,9 +235,14 @@ TEST_F(Players, TheNameGeneratorReadsTheGamesPlayers) {
     }
     game.Item_At(30)->Set_Bot(true);
     cKT_Name_Players source;
-    std::vector<cID> found;
-    source.Get_Players_Of_Country(country, found);
-    EXPECT_EQ(found, std::vector<cID>{Player_ID(10)});
+    std::vector<std::vector<cID>> found(6, std::vector<cID>{Player_ID(99)});
+    source.Get_Players_By_Country(found);
+    EXPECT_EQ(found[4], std::vector<cID>{Player_ID(10)});
+    EXPECT_EQ(found[5], std::vector<cID>{Player_ID(20)});
+    EXPECT_TRUE(found[3].empty()) << "lists are cleared first";
+    std::vector<std::vector<cID>> short_lists(5);
+    source.Get_Players_By_Country(short_lists);
+    EXPECT_EQ(short_lists[4], std::vector<cID>{Player_ID(10)}) << "nationalities past the lists are left out";
     sKT_Name_Source names;
     ASSERT_TRUE(source.Get_Name_Source(Player_ID(30), &names));
     EXPECT_EQ(names.nationality, country);

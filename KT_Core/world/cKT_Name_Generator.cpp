@@ -30,17 +30,23 @@ bool Marked(int32_t row) {
     return record != nullptr && record->U16At(MARK_COLUMN) != 0;
 }
 
+}  // namespace
+
 // Appends the row when the pool has room and holds no name of the same text.
-void Pool_Name(std::vector<uint32_t>& pool, int32_t& count, int32_t row, int32_t column) {
-    if (count >= cKT_Name_Generator::POOL_SIZE) return;
+void cKT_Name_Generator::Pool_Name(std::vector<uint32_t>& pool, std::vector<Name_Key>& keys, int32_t& count,
+                                   int32_t row, int32_t column) {
+    if (count >= POOL_SIZE) return;
     const char* text = Name_Generator_Name_Text(row, column);
     const size_t length = std::strlen(text);
-    if (length < 1 || length > static_cast<size_t>(cKT_Name_Generator::MAX_NAME_LENGTH)) return;
+    if (length < 1 || length > static_cast<size_t>(MAX_NAME_LENGTH)) return;
+    // The pool's texts are kept as keys: a country's thousands of players are each checked against its names.
+    Name_Key key;
+    std::memcpy(key.words, text, length);
     for (int32_t i = 0; i < count; ++i)
-        if (std::strcmp(Name_Generator_Name_Text(static_cast<int32_t>(pool[static_cast<size_t>(i)]), column), text) == 0) return;
+        if (keys[static_cast<size_t>(i)] == key) return;
+    keys[static_cast<size_t>(count)] = key;
     pool[static_cast<size_t>(count++)] = static_cast<uint32_t>(row);
 }
-}  // namespace
 
 cKT_Name_Players& KT_Name_Players() {
     static cKT_Name_Players none;
@@ -48,13 +54,18 @@ cKT_Name_Players& KT_Name_Players() {
 }
 void KT_Set_Name_Players(cKT_Name_Players* players) { Name_Generator_Installed = players; }
 
-void cKT_Name_Players::Get_Players_Of_Country(cID country, std::vector<cID>& out) {
-    out.clear();
+void cKT_Name_Players::Get_Players_By_Country(std::vector<std::vector<cID>>& lists) {
+    for (std::vector<cID>& list : lists) list.clear();
     if (KT_Game_Core == nullptr) return;
+    // One walk for every country: each player is of one nationality.
     const cKT_Players& players = KT_Game_Core->players;
     for (int32_t line = 1; line < players.GetCapacity(); ++line) {
         const cKT_Player* player = players.Item_At(line);
-        if (Is_Player_Of_Nationality(country, player) == 1) out.push_back(player->Get_Person_ID());
+        if (player == nullptr) continue;
+        const cID nationality = player->Get_Nationality_ID();
+        if (nationality.GetTypeIndex() != KTCORE_TYPEID_Country || nationality.GetItemIndex() >= lists.size()) continue;
+        if (Is_Player_Of_Nationality(nationality, player) == 1)
+            lists[nationality.GetItemIndex()].push_back(player->Get_Person_ID());
     }
 }
 bool cKT_Name_Players::Get_Name_Source(cID id, sKT_Name_Source* out) {
@@ -90,14 +101,17 @@ int32_t cKT_Name_Generator::Initialise() {
     groups.resize(GROUP_COUNT);
     for (Group& g : groups) {
         g.first_names.assign(POOL_SIZE, 0);
+        g.first_keys.assign(POOL_SIZE, Name_Key{});
         g.last_names.assign(POOL_SIZE, 0);
+        g.last_keys.assign(POOL_SIZE, Name_Key{});
     }
     cKT_Name_Players& players = KT_Name_Players();
-    std::vector<cID> list;
+    std::vector<std::vector<cID>> lists(GROUP_COUNT);
+    players.Get_Players_By_Country(lists);
     for (uint16_t i = 1; i < GROUP_COUNT; ++i) {
         const cID country(KTCORE_TYPEID_Country, i);
         if (!players.Country_Exists(country)) continue;
-        players.Get_Players_Of_Country(country, list);
+        std::vector<cID>& list = lists[i];
         if (list.size() > static_cast<size_t>(MAX_PLAYERS)) list.resize(MAX_PLAYERS);
         for (cID player : list) Add_Person(player);
     }
@@ -117,8 +131,8 @@ void cKT_Name_Generator::Add_Person(cID player) {
     if (group >= GROUP_COUNT) return;
     if (!source.keep_marked && Marked(source.first)) return;
     Group& g = groups[group];
-    Pool_Name(g.first_names, g.first_count, source.first, NAME_GENERATOR_FIRST_NAME_COLUMN);
-    Pool_Name(g.last_names, g.last_count, source.last, NAME_GENERATOR_LAST_NAME_COLUMN);
+    Pool_Name(g.first_names, g.first_keys, g.first_count, source.first, NAME_GENERATOR_FIRST_NAME_COLUMN);
+    Pool_Name(g.last_names, g.last_keys, g.last_count, source.last, NAME_GENERATOR_LAST_NAME_COLUMN);
 }
 
 cID cKT_Name_Generator::Random_Country() {

@@ -24,8 +24,9 @@ public:
     cKT_Name_Players(const cKT_Name_Players&) = delete;
     cKT_Name_Players& operator=(const cKT_Name_Players&) = delete;
 
-    // Players (not bots) whose nationality is the country.
-    virtual void Get_Players_Of_Country(cID country, std::vector<cID>& out);
+    // Players (not bots) by nationality: lists[i] gets those of country i in the collection's order, for every i
+    // below lists.size(); other nationalities are left out.
+    virtual void Get_Players_By_Country(std::vector<std::vector<cID>>& lists);
     // False when the ID is no player.
     virtual bool Get_Name_Source(cID player, sKT_Name_Source* out);
     // Whether the country exists in the country collection.
@@ -71,12 +72,23 @@ public:
     int32_t Get_Country_Count() const { return static_cast<int32_t>(countries.size()); }
 
 private:
+    // A pooled name's text, NUL-padded to two words: names are at most MAX_NAME_LENGTH bytes, so two texts are
+    // the same exactly when their keys are.
+    struct Name_Key {
+        uint64_t words[2] = {0, 0};
+        bool operator==(const Name_Key&) const = default;
+    };
     struct Group {
         int32_t first_count = 0;
         std::vector<uint32_t> first_names;
+        std::vector<Name_Key> first_keys;
         int32_t last_count = 0;
         std::vector<uint32_t> last_names;
+        std::vector<Name_Key> last_keys;
     };
+    static_assert(MAX_NAME_LENGTH <= static_cast<int32_t>(sizeof(Name_Key::words)));
+    static void Pool_Name(std::vector<uint32_t>& pool, std::vector<Name_Key>& keys, int32_t& count, int32_t row,
+                          int32_t column);
     const Group* Group_Of(cID country) const;
     // The country itself when it has pools, else a random one (null when there is none).
     const Group* Pools_For(cID country);
