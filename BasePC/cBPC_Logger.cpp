@@ -96,8 +96,20 @@ bool cBPC_Logger::Open(const char* name) {
     return true;
 }
 
+const char* cBPC_Logger::Label(int32_t level) const {
+    switch (level) {
+        case BPC_LOG_DEBUGGING: return debug ? "DEBUGGING" : nullptr;
+        case BPC_LOG_INFO: return debug ? "INFO" : nullptr;
+        case BPC_LOG_WARNING: return "***WARNING***";
+        case BPC_LOG_ERROR: return "***ERROR***";
+        default: return nullptr;
+    }
+}
+
 void cBPC_Logger::Log(int32_t level, const char* format, ...) {
     cBPC_ScopedLock lock;
+    // Debugging lines are dropped unless asked for: the game's many debug prints cost nothing then.
+    if (Label(level) == nullptr) return;
     char buffer[MESSAGE_LIMIT + 1] = {};
     if (format) {
         va_list args;
@@ -110,6 +122,8 @@ void cBPC_Logger::Log(int32_t level, const char* format, ...) {
 
 void cBPC_Logger::LogText(int32_t level, const char* message) {
     cBPC_ScopedLock lock;
+    const char* label = Label(level);
+    if (label == nullptr) return;
     // Messages may carry text from files and saves.
     const std::string text = BPC_EscapeControlBytes(message);
 
@@ -118,15 +132,6 @@ void cBPC_Logger::LogText(int32_t level, const char* message) {
     const int32_t dot = name.ReverseFindChar('.');
     if (dot >= 0) name = name.Left(dot);
 
-    const char* label = nullptr;
-    switch (level) {
-        case BPC_LOG_DEBUGGING: label = debug ? "DEBUGGING" : nullptr; break;
-        case BPC_LOG_INFO: label = debug ? "INFO" : nullptr; break;
-        case BPC_LOG_WARNING: label = "***WARNING***"; break;
-        case BPC_LOG_ERROR: label = "***ERROR***"; break;
-        default: break;
-    }
-    if (label == nullptr) return;
     ++line_count;
     cBPC_String line;
     line.Format("Log(%s) %s [%d] --> %s\n", name.c_str(), label, line_count, text.c_str());

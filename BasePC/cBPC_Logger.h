@@ -55,6 +55,8 @@ public:
 
 private:
     void LogText(int32_t level, const char* message);
+    // A level's tag in the line, or null when lines of that level are dropped.
+    const char* Label(int32_t level) const;
     void CloseStream();
 
     int32_t opened = 0;
