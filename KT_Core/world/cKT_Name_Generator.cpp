@@ -42,9 +42,9 @@ void cKT_Name_Generator::Pool_Name(std::vector<uint32_t>& pool, std::vector<Name
     // The pool's texts are kept as keys: a country's thousands of players are each checked against its names.
     Name_Key key;
     std::memcpy(key.words, text, length);
-    for (int32_t i = 0; i < count; ++i)
-        if (keys[static_cast<size_t>(i)] == key) return;
-    keys[static_cast<size_t>(count)] = key;
+    for (const Name_Key& pooled : keys)
+        if (pooled == key) return;
+    keys.push_back(key);
     pool[static_cast<size_t>(count++)] = static_cast<uint32_t>(row);
 }
 
@@ -101,9 +101,7 @@ int32_t cKT_Name_Generator::Initialise() {
     groups.resize(GROUP_COUNT);
     for (Group& g : groups) {
         g.first_names.assign(POOL_SIZE, 0);
-        g.first_keys.assign(POOL_SIZE, Name_Key{});
         g.last_names.assign(POOL_SIZE, 0);
-        g.last_keys.assign(POOL_SIZE, Name_Key{});
     }
     cKT_Name_Players& players = KT_Name_Players();
     std::vector<std::vector<cID>> lists(GROUP_COUNT);

@@ -81,7 +81,7 @@ private:
     struct Group {
         int32_t first_count = 0;
         std::vector<uint32_t> first_names;
-        std::vector<Name_Key> first_keys;
+        std::vector<Name_Key> first_keys;  // one per pooled name, grown as they come
         int32_t last_count = 0;
         std::vector<uint32_t> last_names;
         std::vector<Name_Key> last_keys;
