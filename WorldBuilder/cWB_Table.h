@@ -69,16 +69,6 @@ inline std::string WB_ReadFile(const std::filesystem::path& path, const WB_Value
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline WB_Value WB_Parse(const std::string& file) {
-    try {
-        return toml::parse<toml::discard_comments, std::map, std::vector>(file);
-    } catch (const toml::syntax_error& e) {
-        // toml11 puts its own location lines after the first; the first says what is wrong.
-        std::string what = e.what();
-        what = what.substr(0, what.find('\n'));
-        if (what.rfind("[error] ", 0) == 0) what = what.substr(8);
-        throw cWB_Fault(file, e.location().line(), what);
-    } catch (const std::runtime_error& e) {
-        throw cWB_Fault(file, 0, e.what());
-    }
-}
+// The file's TOML; a syntax fault is a cWB_Fault at its line. Defined in one source: the parser's templates are most
+// of a source's compile time wherever they are instantiated.
+WB_Value WB_Parse(const std::string& file);

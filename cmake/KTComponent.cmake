@@ -22,8 +22,12 @@ set(KT_STD_PCH <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib
   <iterator> <limits> <map> <memory> <random> <set> <string> <utility> <vector>)
 set(KT_TEST_PCH ${KT_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 set(KT_BENCH_PCH ${KT_STD_PCH} <benchmark/benchmark.h>)
-# Sources of a target compiled together in one batch (0: all of a target's at once).
+# Sources of a target compiled together in one batch (0: all of a target's at once). Test and benchmark programs
+# take larger batches: every batch compiles again the world builders, fakes and fixtures their files include, which
+# was most of a test batch's code (the core's tests took 45 % less CPU time in batches of 48 than of 16; a library's
+# sources share far less and gained 5 %).
 set(KT_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one batch")
+set(KT_TEST_UNITY_BATCH 48 CACHE STRING "Test and benchmark sources compiled together in one batch")
 # Below this many sources a header is cheaper to parse again than to precompile.
 set(KT_PCH_MIN_SOURCES 3)
 
@@ -78,7 +82,7 @@ function(kt_precompile TARGET)
     # which were parsed and compiled again for every file (most of a test file's cost). Each file keeps its own
     # names in the namespace KT_UNITY_FILE, which the build defines differently for every file of a batch
     # (inside an anonymous namespace, so nothing of a test file is seen outside it).
-    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KT_UNITY_BATCH}
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KT_TEST_UNITY_BATCH}
       UNITY_BUILD_UNIQUE_ID KT_UNITY_FILE)
     # The tests' own code only drives the game's and compiles at -O0 (the optimiser took most of a test batch's
     # compile time): under the sanitizers beside the game's code at -O1, in the optimised build beside its -O3 (a
