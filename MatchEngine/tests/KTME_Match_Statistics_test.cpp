@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "KTME_EventWorld.h"
@@ -105,10 +106,19 @@ protected:
             *count /= n;
         return f;
     }
+    // The equal squads' figures, played once for both tests: each test starts from the same world and seeds, so a
+    // second run would only repeat them.
+    Figures Play_Equal() {
+        static std::optional<Figures> equal;
+        if (equal) return *equal;
+        const Figures f = Play(0);
+        if (!HasFailure()) equal = f;
+        return f;
+    }
 };
 
 TEST_F(MatchStatistics, TheStrongerSideWinsMoreOftenAsTheGapGrows) {
-    const Figures equal = Play(0);
+    const Figures equal = Play_Equal();
     // Each way round: the stronger side at home, then away.
     for (const int32_t sign : {1, -1}) {
         double last = sign > 0 ? equal.home : equal.away;
@@ -131,7 +141,7 @@ TEST_F(MatchStatistics, TheStrongerSideWinsMoreOftenAsTheGapGrows) {
 // real leagues; the bands are wide enough for the few matches under the sanitizers, narrow enough that a rate
 // off by a factor of two or a card read the wrong way fails.
 TEST_F(MatchStatistics, AtEqualStrengthTheHomeSideLeadsAndTheCountsStayInARealRange) {
-    const Figures f = Play(0);
+    const Figures f = Play_Equal();
     EXPECT_GT(f.home, f.away);
     EXPECT_GT(f.shots[0], f.shots[1]);
     const struct {
