@@ -347,13 +347,14 @@ void SavePicture(const std::string& name) {
     WB_WritePNG(file.string().c_str(), rows.data(), kWidth, kHeight, 4);
 }
 
-// The screen opened by its node with `context` over an empty stack and drawn until its primers have answered.
+// The screen opened by its node with `context` over an empty stack and drawn until its primers have answered: every
+// screen's have within three frames; ten leave room (each frame is a full software-rendered picture).
 cFR_Menu* OpenScreen(cUI_System& ui, cFR_Flow& flow, uint16_t node, cID context) {
     auto* menu = dynamic_cast<cFR_Menu*>(
         flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, node)), nullptr, context));
     if (menu == nullptr) return nullptr;
     menu->Set_Active(1);
-    for (int frame = 0; frame < 40; ++frame) FR_DisplayFrame(ui, flow);
+    for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(ui, flow);
     return menu;
 }
 
