@@ -69,6 +69,6 @@ inline std::string WB_ReadFile(const std::filesystem::path& path, const WB_Value
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The file's TOML; a syntax fault is a cWB_Fault at its line. Defined in one source: the parser's templates are most
-// of a source's compile time wherever they are instantiated.
+// The file's TOML; a syntax fault is a cWB_Fault at its line. Defined in one source: the parser's templates cost a
+// large part of a batch's compile time wherever they were instantiated.
 WB_Value WB_Parse(const std::string& file);

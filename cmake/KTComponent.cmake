@@ -24,7 +24,7 @@ set(KT_TEST_PCH ${KT_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 set(KT_BENCH_PCH ${KT_STD_PCH} <benchmark/benchmark.h>)
 # Sources of a target compiled together in one batch (0: all of a target's at once). Test and benchmark programs
 # take larger batches: every batch compiles again the world builders, fakes and fixtures their files include, which
-# was most of a test batch's code (the core's tests took 45 % less CPU time in batches of 48 than of 16; a library's
+# was most of a test batch's code (the core's tests took 42 % less CPU time in batches of 48 than of 16; a library's
 # sources share far less and gained 5 %).
 set(KT_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one batch")
 set(KT_TEST_UNITY_BATCH 48 CACHE STRING "Test and benchmark sources compiled together in one batch")

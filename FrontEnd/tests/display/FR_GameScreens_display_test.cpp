@@ -348,7 +348,7 @@ void SavePicture(const std::string& name) {
 }
 
 // The screen opened by its node with `context` over an empty stack and drawn until its primers have answered: every
-// screen's have within three frames; ten leave room (each frame is a full software-rendered picture).
+// screen's primers answer within three frames; ten leave room (each frame is a full software-rendered picture).
 cFR_Menu* OpenScreen(cUI_System& ui, cFR_Flow& flow, uint16_t node, cID context) {
     auto* menu = dynamic_cast<cFR_Menu*>(
         flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, node)), nullptr, context));
