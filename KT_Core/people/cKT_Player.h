@@ -23,6 +23,7 @@ class cFS_Criteria;
 class cFS_Form;
 class cKT_PlayerUnity;
 struct cKT_Player_Day_Pass;
+struct cKT_Player_Day_Facts;
 struct cKT_Club_Player_Facts;
 
 // The attribute seed: a second Park-Miller stream for skill and fitness draws; starts at 54321 and is
@@ -439,6 +440,8 @@ public:
     void Process_Full_Day();
     // The same with what the pass keeps between players (null: everything worked out afresh).
     void Process_Full_Day(cKT_Player_Day_Pass* pass);
+    // What a player's day reads of the game, read now.
+    static cKT_Player_Day_Facts Day_Facts_Now();
     // --- Contracts (cKT_Player_Contract.cpp).
     // Seasons of a contract by age, 1..5: ages above 36 read 36, below 16 give 1.
     static int32_t Contract_Seasons_For_Age(uint32_t age);
@@ -547,8 +550,8 @@ private:
     // The retirement age of a player born in the year (his birth year decomposed once by the caller);
     // `lasting` as for Get_Retirement_Date.
     int32_t Retirement_Age_Born(int32_t born, bool* lasting = nullptr) const;
-    void Start_Day(const Club_Look& look, uint32_t clock_flags);
-    void Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_Pass* pass);
+    void Start_Day(const Club_Look& look, const cKT_Player_Day_Facts& day);
+    void Run_Day(Club_Look& look, const cKT_Player_Day_Facts& day, cKT_Player_Day_Pass* pass);
     // The absence drawn for him: taken when his club has players to spare.
     void Take_Absence();
     // The same, with the squad's available and injured counts.

@@ -23,11 +23,6 @@ constexpr uint32_t WAGE_BIT_20 = 1u << 20;
 constexpr uint32_t STATUS_SEASON_MASK = 0x1Fu;  // bits 0-4
 constexpr float FIRST_KNOWLEDGE_SHARE = 0.201f;
 
-uint32_t Clock_Flags() { return KT_Game_Core != nullptr ? KT_Game_Core->clock.flags : 0; }
-
-float Scout_Reference_Now() {
-    return KT_Game_Core != nullptr ? KT_Scout_Reference(KT_Game_Core->players.real_players) : 0.0f;
-}
 
 // Today's packed date, worked out once for a day's thousands of players.
 BPC_PackedTime Today(KT_GameTime now) {
@@ -142,33 +137,39 @@ void cKT_Player::Ask_Club(Club_Look& look) const {
     look.has_club = KT_Club_Queries().Get_Player_Facts(look.club_id, &look.Own(cKT_Club_Player_Facts{}));
 }
 
+cKT_Player_Day_Facts cKT_Player::Day_Facts_Now() {
+    if (KT_Game_Core == nullptr) return cKT_Player_Day_Facts{};
+    return {KT_Game_Core->clock.now, KT_Game_Core->clock.flags, KT_Scout_Reference(KT_Game_Core->players.real_players)};
+}
+
 void cKT_Player::Process_Day_Start() {
     Club_Look look;
     Look_Up_Club(look, nullptr);
-    Start_Day(look, Clock_Flags());
+    Start_Day(look, Day_Facts_Now());
 }
 
 void cKT_Player::Process_Day() {
     Club_Look look;
     Look_Up_Club(look, nullptr);
-    Run_Day(look, Clock_Flags(), nullptr);
+    Run_Day(look, Day_Facts_Now(), nullptr);
 }
 
 void cKT_Player::Process_Full_Day() { Process_Full_Day(nullptr); }
 
 void cKT_Player::Process_Full_Day(cKT_Player_Day_Pass* pass) {
-    // Nothing in his day moves the clock.
-    const uint32_t clock_flags = Clock_Flags();
+    // Nothing in his day moves the clock or counts the real players: the pass's reading serves.
+    const cKT_Player_Day_Facts day = pass != nullptr ? pass->day : Day_Facts_Now();
+    if (pass != nullptr && cKT_Player_Day_Pass::check.on) cKT_Player_Day_Pass::check.Note(day == Day_Facts_Now());
     // The start of his day does not change his club's facts: one look-up serves both halves unless he moved.
     Club_Look look;
     Look_Up_Club(look, pass);
-    Start_Day(look, clock_flags);
+    Start_Day(look, day);
     if (Is_Active() != 1) return;
     if (Get_Club_ID(nullptr) != look.club_id) Look_Up_Club(look, pass);
-    Run_Day(look, clock_flags, pass);
+    Run_Day(look, day, pass);
 }
 
-void cKT_Player::Start_Day(const Club_Look& look, uint32_t clock_flags) {
+void cKT_Player::Start_Day(const Club_Look& look, const cKT_Player_Day_Facts& day) {
     const bool has_club = look.has_club;
     const cKT_Club_Player_Facts& facts = *look.facts;
     const bool user_club = has_club && facts.user_club;
@@ -176,7 +177,7 @@ void cKT_Player::Start_Day(const Club_Look& look, uint32_t clock_flags) {
     // who has just left a user's club) have a unity object to make, drop or update.
     if (user_club || unity != nullptr) Update_Unity(user_club);
     if ((value_estimate_high == 0 && has_club) || scouting_progress == 0.0f) {
-        const float reference = Scout_Reference_Now();
+        const float reference = day.scout_reference;
         float budget = reference * FIRST_KNOWLEDGE_SHARE;
         // A player known to the reference already (most of them) has nothing to learn: the spending answers
         // at once, so it is asked only when it would spend.
@@ -185,13 +186,13 @@ void cKT_Player::Start_Day(const Club_Look& look, uint32_t clock_flags) {
     }
     if (user_club) {
         status_word |= STATUS_SCOUTED_A | STATUS_SCOUTED_B;
-        scouting_progress = Scout_Reference_Now();
+        scouting_progress = day.scout_reference;
     }
-    if ((clock_flags & KT_CLOCK_WEEK_MARK) != 0) Process_Week_Morale();
+    if ((day.clock_flags & KT_CLOCK_WEEK_MARK) != 0) Process_Week_Morale();
 }
 
-void cKT_Player::Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_Pass* pass) {
-    const KT_GameTime now = KT_Now();
+void cKT_Player::Run_Day(Club_Look& look, const cKT_Player_Day_Facts& day, cKT_Player_Day_Pass* pass) {
+    const KT_GameTime now = day.now;
     const cID& club_id = look.club_id;
     const bool has_club = look.has_club;
     const bool user_club = has_club && look.facts->user_club;
@@ -249,7 +250,7 @@ void cKT_Player::Run_Day(Club_Look& look, uint32_t clock_flags, cKT_Player_Day_P
         Can_Stay_Past_Retirement() == 0)
         Regenerate();
 
-    if ((clock_flags & KT_CLOCK_NEW_MONTH) != 0) Process_Month_Countdowns();
+    if ((day.clock_flags & KT_CLOCK_NEW_MONTH) != 0) Process_Month_Countdowns();
 
     // Regeneration may have moved him: the news goes by his club of now.
     if (Get_Club_ID(nullptr).GetItemIndex() != 0 && Random_Next() % 14 == 0) Post_Listing_News();

@@ -1,4 +1,4 @@
-/** @file cKT_Player_Day_Pass.h What the players' daily pass keeps between players: each club's facts, each player's retirement date. */
+/** @file cKT_Player_Day_Pass.h What the players' daily pass keeps between players: the day's facts, each club's facts, each player's retirement date. */
 #pragma once
 
 #include <cstdint>
@@ -89,9 +89,25 @@ private:
     std::vector<Entry> entries;  // by the player's line
 };
 
+// What every player's day reads of the game rather than of himself: the time, the clock's marks and the
+// scouting reference. Nothing in a player's day moves the clock or counts the real players again, so one
+// reading serves a whole pass.
+struct cKT_Player_Day_Facts {
+    KT_GameTime now = 0;
+    uint32_t clock_flags = 0;
+    float scout_reference = 0.0f;
+    bool operator==(const cKT_Player_Day_Facts&) const = default;
+};
+
 // One pass's keepings, handed to every player's day.
 struct cKT_Player_Day_Pass {
-    void Begin(size_t club_lines) { clubs.Begin(club_lines); }
+    void Begin(size_t club_lines, const cKT_Player_Day_Facts& facts) {
+        clubs.Begin(club_lines);
+        day = facts;
+    }
     cKT_Club_Facts_Cache clubs;
     cKT_Retirement_Dates retirements;
+    cKT_Player_Day_Facts day;
+    // Every player's day checks the pass's facts against a fresh reading.
+    static inline cKT_Kept_Check check;
 };

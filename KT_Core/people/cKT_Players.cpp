@@ -275,7 +275,8 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
     Count_Real_Players();
-    day_pass.Begin(KT_Game_Core != nullptr ? static_cast<size_t>(KT_Game_Core->clubs.GetHighest()) + 1 : 0);
+    day_pass.Begin(KT_Game_Core != nullptr ? static_cast<size_t>(KT_Game_Core->clubs.GetHighest()) + 1 : 0,
+                   cKT_Player::Day_Facts_Now());
     // The bound is read again each turn: a player made today (a regen) is processed today too.
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         if (const cKT_Player* ahead = Item_At(line + PLAYERS_DAY_AHEAD)) ahead->Prefetch_Whole();

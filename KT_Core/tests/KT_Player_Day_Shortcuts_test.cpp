@@ -28,6 +28,8 @@ struct Shortcuts_Log {
     int64_t club_disagreements = 0;
     int64_t retirement_answers = 0;
     int64_t retirement_disagreements = 0;
+    int64_t day_answers = 0;
+    int64_t day_disagreements = 0;
     int64_t player_days = 0;
     std::vector<std::string> problems;
 };
@@ -42,6 +44,7 @@ protected:
         if (log->started != BPC_ERR_OK || game.Take_Home_Club().GetItemIndex() == 0) return;
         cKT_Club_Facts_Cache::check.Start();
         cKT_Retirement_Dates::check.Start();
+        cKT_Player_Day_Pass::check.Start();
         while (game.core->clock.packed_now != LAST_DAY) {
             if (!game.Play_Day()) {
                 log->problems.push_back("a day did not run: " + std::string(BPC_Error().GetMessage().c_str()));
@@ -52,6 +55,9 @@ protected:
         }
         cKT_Club_Facts_Cache::check.on = false;
         cKT_Retirement_Dates::check.on = false;
+        cKT_Player_Day_Pass::check.on = false;
+        log->day_answers = cKT_Player_Day_Pass::check.checked;
+        log->day_disagreements = cKT_Player_Day_Pass::check.disagreed;
         log->retirement_answers = cKT_Retirement_Dates::check.checked;
         log->retirement_disagreements = cKT_Retirement_Dates::check.disagreed;
         log->club_answers = cKT_Club_Facts_Cache::check.checked;
@@ -81,6 +87,13 @@ TEST_F(PlayerDayShortcuts, EveryKeptRetirementDateAnswersAsThePlayersOwnCountOfD
     EXPECT_EQ(log->retirement_disagreements, 0) << "of " << log->retirement_answers;
     // The older players are asked every day.
     EXPECT_GT(log->retirement_answers, log->days * 10);
+}
+
+TEST_F(PlayerDayShortcuts, ThePassesReadingOfTheGameIsWhatEveryPlayersDayWouldReadItself) {
+    ASSERT_EQ(log->started, BPC_ERR_OK);
+    EXPECT_EQ(log->day_disagreements, 0) << "of " << log->day_answers;
+    // Every player of every day: weekly marks, a new month and new real-player counts among them.
+    EXPECT_GT(log->day_answers, log->player_days / 2);
 }
 
 // One line's kept date through the changes that move a player's retirement: each answer is his own count's.
