@@ -148,6 +148,13 @@ public:
         return nullptr;
     }
 
+    // The item at a line of a walk from 1 to GetHighest(), or null: what indexing answers for a used line
+    // with its item and what Item_At answers for any other, without the range checks the walk's bound makes.
+    // The daily walks ask it of every player.
+    T* Walk_At(int32_t line) const {
+        T* const item = slots[line];
+        return item != nullptr && lines.IsUsed(line) ? item : nullptr;
+    }
     int32_t Remove_Item(int32_t line) {
         if (!Is_Line(line) || slots[line] == nullptr) return BPC_SETERROR(BPC_ERR_NO_ITEM);
         T* item = slots[line];

@@ -203,6 +203,25 @@ TEST_F(Collection, RemovingAndDetaching) {
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
+TEST_F(Collection, AWalkSeesTheItemsThatIndexingFinds) {
+    cBPC_Collection<Item> col;
+    col.Create("Walked", 40);
+    for (const int32_t line : {1, 2, 5, 9, 33}) col.Create_Item(line);
+    col.Remove_Item(2);
+    // A line marked used without its item, and an item whose line is no longer marked.
+    col.GetLines().Reserve(7);
+    col.GetLines().Release(9);
+    int32_t seen = 0;
+    for (int32_t line = 1; line <= col.GetHighest(); ++line) {
+        Item* const expected = col.GetLines().IsUsed(line) && line != 7 ? col[line] : nullptr;
+        EXPECT_EQ(col.Walk_At(line), expected) << "line " << line;
+        if (expected != nullptr) ++seen;
+    }
+    EXPECT_EQ(seen, 3);  // lines 1, 5 and 33
+    col.GetLines().Reserve(9);
+    col.GetLines().Release(7);
+}
+
 TEST_F(Collection, DeleteAllAndDestructionFreeEverything) {
     {
         cBPC_Collection<Item> col;

@@ -255,7 +255,7 @@ int32_t cKT_Players::Count_Real_Players() {
         // Only the marked lines' players are read; a mark whose line holds no bot now is cleared.
         uint8_t* const marks = bot_marks.data();
         for (int32_t line = 1; line <= GetHighest(); ++line) {
-            const cKT_Player* player = Item_At(line);
+            const cKT_Player* player = Walk_At(line);
             if (player == nullptr) {
                 marks[line] = 0;
                 continue;
@@ -280,7 +280,7 @@ int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     // The bound is read again each turn: a player made today (a regen) is processed today too.
     for (int32_t line = 1; line <= GetHighest(); ++line) {
         if (const cKT_Player* ahead = Item_At(line + PLAYERS_DAY_AHEAD)) ahead->Prefetch_Whole();
-        cKT_Player* player = Item_At(line);
+        cKT_Player* player = Walk_At(line);
         if (player == nullptr) continue;
         player->Process_Full_Day(&day_pass);
     }
