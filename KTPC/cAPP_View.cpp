@@ -8,12 +8,14 @@
 #include "cBPC_System.h"
 #include "cNDS_Store.h"
 #include "cUIP_DragIcon.h"
+#include "cUIP_Tree.h"
 #include "cUI_Base.h"
 #include "cUI_FlowLink.h"
 #include "cUI_InputState.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
+#include "cUI_ToolTipLink.h"
 #include "cZE_Display.h"
 #include "cZE_System.h"
 
@@ -35,6 +37,18 @@ bool AppView_Shown(const cUI_Base* e) {
 bool AppView_Contains(cUI_Base* e, float x, float y) {
     return e != nullptr && AppView_Shown(e) && x >= e->GetLeft() && x <= e->GetRight() && y >= e->GetTop() &&
            y <= e->GetBottom();
+}
+
+// The open tip and the pop-ups opened from it lie in front of every menu but in no menu's list: the last of
+// them under the point (each opens over the one before), or null.
+cUI_Base* AppView_Tip_At(float x, float y) {
+    cUI_Base* hit = nullptr;
+    for (cUI_Base* tip = UI_OpenToolTip; tip != nullptr;) {
+        if (AppView_Contains(tip, x, y)) hit = tip;
+        const auto* tree = dynamic_cast<const cUIP_Tree*>(tip);
+        tip = tree != nullptr ? tree->GetChild() : nullptr;
+    }
+    return hit;
 }
 
 bool AppView_Is_Player(uint32_t value) {
@@ -198,6 +212,7 @@ cUI_Base* cAPP_View::Hit_Test(float x, float y) const {
             if (AppView_Contains(up, x, y)) return up;
         return nullptr;
     }
+    if (cUI_Base* tip = AppView_Tip_At(x, y)) return tip;
     // The menus list every element, their full-screen roots and backdrops first: an element that can take the
     // focus wins over the plain ones under it, which are hit only where no such element is.
     cUI_Base* plain = nullptr;
@@ -256,6 +271,12 @@ void cAPP_View::Left_Up(float x, float y) {
     }
     if (Ready_UI() == nullptr) return;
     cUI_Base* popup = UI_Input.popup;
+    if (cUI_Base* e = Hit_Test(x, y); e != nullptr && e == AppView_Tip_At(x, y)) {
+        // The press picked the row under the pointer; the release is the Enter that the element holding the
+        // tip passes on to it, so that the tip acts and closes as it does for the key. The focus stays.
+        Release_Accept(Ready_UI()->GetFocusedElement());
+        return;
+    }
     if (cUI_Base* e = Hit_Test(x, y)) {
         cUI_Base* target = e->GetKind() == UILIB_TYPEID::PCTree ? Panels().Tree_Focus_Target(e) : e;
         if (target != nullptr && target->GetScene() != nullptr) target->GetScene()->GetFocusSystem().SetFocus(target);
@@ -275,6 +296,12 @@ void cAPP_View::Left_Up(float x, float y) {
     } else if (popup != nullptr) {
         Close_Popup();
     }
+}
+
+void cAPP_View::Release_Accept(cUI_Base* focused) {
+    // The accept acts as a click on the focused element: the screens read the frame's input code.
+    if (focused != nullptr && focused != UI_Input.popup) FE_FrameInputCode = UI_INPUT_ACCEPT;
+    if (focused == nullptr || focused->OnAccept(0, 1.0f) == 0) Post_Focus(510);
 }
 
 void cAPP_View::Close_Popup() {
@@ -320,6 +347,9 @@ void cAPP_View::Mouse_Move(float x, float y, bool left_held) {
     if (target == nullptr) target = Hit_Test(x, y);
     if (target == nullptr) return;
     target->OnMouseHover();
+    // A tip's row under the pointer is the one selected, as the arrows would select it.
+    if (auto* tree = dynamic_cast<cUIP_Tree*>(target); tree != nullptr && target == AppView_Tip_At(x, y))
+        tree->HoverAt(x, y);
     if (cUI_Base* source = drag_source.Get()) {
         if (y < source->GetTop())
             Panels().Scroll_Line(source, true);
@@ -473,11 +503,7 @@ void cAPP_View::Key_Up(int32_t key) {
             else if (e == nullptr || e->OnBack(0) == 0)
                 Post_Focus(516);
             return;
-        case APP_KEY_ENTER:
-            // The accept acts as a click on the focused element: the screens read the frame's input code.
-            if (e != nullptr && e != UI_Input.popup) FE_FrameInputCode = UI_INPUT_ACCEPT;
-            if (e == nullptr || e->OnAccept(0, 1.0f) == 0) Post_Focus(510);
-            return;
+        case APP_KEY_ENTER: Release_Accept(e); return;
         case APP_KEY_SPACE: Middle_Up(); return;
         case APP_KEY_F:
             if (!covered) Bookmark();

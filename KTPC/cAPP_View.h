@@ -114,6 +114,8 @@ private:
     void Post(int32_t message, cUI_Base* to) const;
     void Post_Focus(int32_t message) const;
     void Close_Popup();
+    // The release of an accept on the focused element, as Enter's and a click on a tip's row give it.
+    void Release_Accept(cUI_Base* focused);
     void Release_Capture();
     void Bookmark();
     cAPP_Panels& Panels() const;

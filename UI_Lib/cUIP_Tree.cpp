@@ -395,8 +395,10 @@ int32_t cUIP_Tree::FollowLink(const UIP_InfoItem& entry) {
     return 1;
 }
 
-int32_t cUIP_Tree::OnClick(int32_t state, float, float y) {
+int32_t cUIP_Tree::OnClick(int32_t state, float x, float y) {
     CloseChild();
+    // A click on a row acts on that row, selected as the arrows would select it.
+    HoverAt(x, y);
     return OnAccept(state, y);
 }
 
@@ -405,8 +407,9 @@ int32_t cUIP_Tree::OnMouseHover() {
     return 1;
 }
 
-int32_t cUIP_Tree::HoverAt(float, float y) {
+int32_t cUIP_Tree::HoverAt(float x, float y) {
     OnMouseHover();
+    if (x < GetLeft() || x > GetRight()) return 0;
     // Rows of 32 pixels from 20 below the top edge.
     const float below = y - (GetTop() + 20.0f);
     if (below < 0) return 0;

@@ -23,6 +23,7 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
+#include "cUI_ToolTipLink.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -276,6 +277,37 @@ TEST_F(ViewInput, APressedElementDeletedBeforeTheReleaseIsForgotten) {
     EXPECT_EQ(view.Get_Pressed(), nullptr);
     view.Mouse_Move(600, 600, true);  // goes to what is under the pointer
     EXPECT_EQ(top->calls, (std::vector<std::string>{"hover"}));
+}
+
+TEST_F(ViewInput, AClickOnAnOpenTipIsTheEnterOfTheElementHoldingIt) {
+    // The tip lies over another element and in no menu's list, as a tip the info key opens.
+    Probe* holder = Make(6200, 100, 100);
+    Probe* beneath = Make(6200, 400, 400);
+    auto* tip = new Probe();
+    tip->SetElementID(cID(UILIB_TYPEID::PCTree, 1));
+    tip->SetScene(&scene);
+    tip->SetElementFlags(kShown);
+    tip->SetWidth(60);
+    tip->SetHeight(60);
+    tip->SetPositionF(400, 400, 0);
+    tip->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+    tip->answers["click1"] = 1;  // a tree takes every click itself
+    Focus(holder);
+    UI_OpenToolTip = tip;
+    EXPECT_EQ(view.Hit_Test(400, 400), tip);
+    EXPECT_EQ(view.Hit_Test(445, 400), beneath) << "past the tip's right edge (430)";
+
+    view.Left_Down(400, 400);
+    view.Left_Up(400, 400);
+    EXPECT_EQ(tip->calls, std::vector<std::string>{"click1"}) << "the press picks the row; the release is no click";
+    EXPECT_EQ(holder->calls, std::vector<std::string>{"accept0"});
+    EXPECT_TRUE(beneath->calls.empty()) << "nothing beneath the tip is pressed";
+    EXPECT_EQ(ui.GetFocusedElement(), holder) << "the focus stays with the holder";
+    EXPECT_EQ(FE_FrameInputCode, UI_INPUT_ACCEPT) << "as Enter gives it";
+    EXPECT_EQ(PostedIDs(), std::vector<int32_t>{510}) << "the holder did not take the accept: it goes on";
+
+    UI_OpenToolTip = nullptr;
+    delete tip;
 }
 
 TEST_F(ViewInput, ClickingEmptySpaceClosesThePopupAndTheFocusGoesBack) {

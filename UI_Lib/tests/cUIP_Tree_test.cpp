@@ -464,6 +464,15 @@ TEST_F(Trees, ThePointerSelectsTheRowUnderIt) {
         tree->HoverAt(300, c.y);
         EXPECT_EQ(tree->GetSelected(), c.selected) << c.y;
     }
+    // Beside the rows, left or right, nothing is selected: a click passed on from the element holding the tip
+    // may lie anywhere on that element.
+    for (const float x : {tree->GetLeft() - 1.0f, tree->GetRight() + 1.0f}) {
+        EXPECT_EQ(tree->HoverAt(x, top + 20 + 1), 0) << x;
+        EXPECT_EQ(tree->GetSelected(), 3) << x;
+    }
+    // A click acts on the row it falls on.
+    tree->OnClick(1, 300, top + 20 + 1);
+    EXPECT_EQ(tree->GetSelected(), 0);
 }
 
 }  // namespace

@@ -199,9 +199,10 @@ TEST(ToolTipDisplay, AnotherClubsPlayersPopUpShortlistsHim) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The user's pop-up opened by a right click on the desk, its link followed with the arrows and Enter: every menu
-// closes as the link asks, the desk is opened again beneath the screen, and Backspace or a right click on the screen
-// leads back to the desk, drawn again. The desk answers the hub afterwards, the screens it opens lying over it.
+// The user's pop-up opened by a right click on the desk, its link followed with the arrows and Enter, or with a
+// left click on its row: every menu closes as the link asks, the desk is opened again beneath the screen, and
+// Backspace or a right click on the screen leads back to the desk, drawn again. The desk answers the hub
+// afterwards, the screens it opens lying over it.
 TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
     FR_Run_On_The_Desk([](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene,
                        cFR_Base* desk, cUI_Scene* desk_scene) {
@@ -214,7 +215,7 @@ TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
         const auto day = KT_Game_Core->clock.now;
 
         for (const bool by_key : {true, false}) {
-            SCOPED_TRACE(by_key ? "Backspace" : "a right click");
+            SCOPED_TRACE(by_key ? "keys, then Backspace" : "clicks");
             // The keys reach a pop-up through the element that holds it.
             ui.SetFocusedElement(opener);
             view.Right_Up(x, y);
@@ -226,8 +227,20 @@ TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
             for (int32_t r = 0; r < tree->GetItemCount(); ++r)
                 if (tree->GetItem(r)->type == UIP_InfoItem::TYPE_FLOW_LINK) link = r;
             ASSERT_GE(link, 0) << "the user's pop-up links to his profile";
-            for (int32_t r = 0; r < link; ++r) FR_DisplayKey(view, ui, flow, nds, APP_KEY_DOWN);
-            FR_DisplayKey(view, ui, flow, nds, APP_KEY_ENTER);
+            if (by_key) {
+                for (int32_t r = 0; r < link; ++r) FR_DisplayKey(view, ui, flow, nds, APP_KEY_DOWN);
+                FR_DisplayKey(view, ui, flow, nds, APP_KEY_ENTER);
+            } else {
+                // The link's row, 32 pixels a row from 20 below the pop-up's top; the pointer passes over the
+                // rows above it on the way.
+                const float row_x = (tree->GetLeft() + tree->GetRight()) / 2;
+                const auto row_y = [&](int32_t row) { return tree->GetTop() + 20.0f + 32.0f * static_cast<float>(row) + 16.0f; };
+                for (int32_t r = 0; r <= link; ++r) view.Mouse_Move(row_x, row_y(r), false);
+                EXPECT_EQ(tree->GetSelected(), link) << "the row under the pointer is the one selected";
+                view.Left_Down(row_x, row_y(link));
+                view.Left_Up(row_x, row_y(link));
+                FR_DisplayFrames(ui, flow, nds, 6);
+            }
             EXPECT_EQ(UI_OpenToolTip, nullptr) << "the followed link closed the pop-up";
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "manager_profile")) << "at " << FR_DisplayActiveFile(flow);
             FR_DisplayFrames(ui, flow, nds, 20);
