@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +124,29 @@ struct Shared_Walk {
     }
 };
 
+// A fixture's goals as Get_Player_Stat counts a lineup player's, read once for the fixture: the scorers of the
+// first side whose lineup holds him.
+struct Shared_Fixture_Goals {
+    explicit Shared_Fixture_Goals(const cKT_Save_Result& result) {
+        for (int32_t side = 0; side < 2; ++side) {
+            for (int32_t n = 0; n < cKT_Save_Result::GOALS; ++n) {
+                cKT_Result_Event goal;
+                scorers[side][n] = result.Get_Goal(side, n, &goal) ? goal.player : 0;
+            }
+        }
+        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) home[n] = result.Get_Lineup_Player(0, n).GetItemIndex();
+    }
+    int32_t Of(const cKT_Save_Result& result, cID id, const cKT_Player& player, const cKT_Result_Entry& line) const {
+        // A player the type registry resolves otherwise is counted the long way, its error report included.
+        if (cKT_Player::Resolve(id) != &player) return result.Get_Player_Stat(id, cKT_Save_Result::STAT_GOALS, &line);
+        const uint32_t index = id.GetItemIndex();
+        const int32_t team = std::find(std::begin(home), std::end(home), index) != std::end(home) ? 0 : 1;
+        return static_cast<int32_t>(std::count(std::begin(scorers[team]), std::end(scorers[team]), index));
+    }
+    uint32_t scorers[2][cKT_Save_Result::GOALS];
+    uint32_t home[cKT_Save_Result::LINEUP];
+};
+
 // One played fixture into the wanted lists, as Accumulate counts it for each of their kinds.
 void Shared_Accumulate(Shared_Walk& walk, int32_t period, const cPnP_Competition& definition, const cKT_Fix& fixture) {
     const cKT_Save_Result& result = fixture.result;
@@ -138,6 +163,8 @@ void Shared_Accumulate(Shared_Walk& walk, int32_t period, const cPnP_Competition
     }
     const bool rates = walk.wanted[SHARED_RATED] || walk.wanted[SHARED_YOUNG];
     if (!rates && !walk.wanted[SHARED_GOALS]) return;
+    const std::optional<Shared_Fixture_Goals> goals =
+        walk.wanted[SHARED_GOALS] ? std::optional<Shared_Fixture_Goals>(result) : std::nullopt;
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
             const cID id = result.Get_Lineup_Player(side, n);
@@ -171,7 +198,7 @@ void Shared_Accumulate(Shared_Walk& walk, int32_t period, const cPnP_Competition
             if (!scores) continue;
             if (cKT_Stat_Entry* entry = walk.Entry(place, SHARED_GOALS, id)) {
                 ++entry->count;
-                entry->value_a += result.Get_Player_Stat(id, cKT_Save_Result::STAT_GOALS, &line);
+                entry->value_a += goals->Of(result, id, *player, line);
             }
         }
     }

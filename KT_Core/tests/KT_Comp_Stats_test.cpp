@@ -374,6 +374,9 @@ protected:
                 }
             }
         }
+        // A player listed for both sides, his goals booked to the away side: he counts for the home side.
+        cKT_Fix* twice = Fixture(Make_Packed_Time(16, 9, 2011), 11, 12, 20000, {{102, 0}, {102, 1}, {201, 1}});
+        for (uint32_t minute : {30u, 60u}) twice->result.Result_Add_Goal(102, 0, 1, minute);
         Fixture(Make_Packed_Time(10, 9, 2011), 11, 14, 20000, {{101, 0}, {401, 1}})->Set_Friendly(true);
         Fixture(Make_Packed_Time(10, 9, 2011), 12, 13, 20000, {{201, 0}, {301, 1}}, OTHER_NODE);
         Fixture(Make_Packed_Time(24, 9, 2011), 11, 12, 0);  // unplayed: the season's walk ends with its day
