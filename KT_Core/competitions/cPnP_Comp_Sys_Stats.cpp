@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -124,27 +124,39 @@ struct Shared_Walk {
     }
 };
 
-// A fixture's goals as Get_Player_Stat counts a lineup player's, read once for the fixture: the scorers of the
-// first side whose lineup holds him.
-struct Shared_Fixture_Goals {
-    explicit Shared_Fixture_Goals(const cKT_Save_Result& result) {
+// What the walk reads of a fixture for all its players, read once: both lineups, each side's scorers and the
+// match's goals as the ratings read them.
+struct Shared_Fixture {
+    explicit Shared_Fixture(const cKT_Save_Result& result) : goals(result.Get_Rating_Goals()) {
         for (int32_t side = 0; side < 2; ++side) {
             for (int32_t n = 0; n < cKT_Save_Result::GOALS; ++n) {
                 cKT_Result_Event goal;
                 scorers[side][n] = result.Get_Goal(side, n, &goal) ? goal.player : 0;
             }
+            for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n)
+                lineup[side * cKT_Save_Result::LINEUP + n] = result.Get_Lineup_Player(side, n).GetItemIndex();
         }
-        for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) home[n] = result.Get_Lineup_Player(0, n).GetItemIndex();
     }
-    int32_t Of(const cKT_Save_Result& result, cID id, const cKT_Player& player, const cKT_Result_Entry& line) const {
+    // His goals as Get_Player_Stat counts them: the scorers of the first side whose lineup holds him.
+    int32_t Goals(const cKT_Save_Result& result, cID id, const cKT_Player& player, const cKT_Result_Entry& line) const {
         // A player the type registry resolves otherwise is counted the long way, its error report included.
         if (cKT_Player::Resolve(id) != &player) return result.Get_Player_Stat(id, cKT_Save_Result::STAT_GOALS, &line);
         const uint32_t index = id.GetItemIndex();
-        const int32_t team = std::find(std::begin(home), std::end(home), index) != std::end(home) ? 0 : 1;
+        const uint32_t* home_end = lineup + cKT_Save_Result::LINEUP;
+        const int32_t team = std::find(lineup, home_end, index) != home_end ? 0 : 1;
         return static_cast<int32_t>(std::count(std::begin(scorers[team]), std::end(scorers[team]), index));
     }
+    // The rating of the player of entry (side, n) for that side; his first entry is the one rated, as
+    // Find_Player_Entry finds it.
+    float Rating(const cKT_Save_Result& result, int32_t side, int32_t n, cID id) const {
+        const uint32_t index = id.GetItemIndex();
+        const ptrdiff_t at = std::find(lineup, lineup + side * cKT_Save_Result::LINEUP + n, index) - lineup;
+        return result.Get_Player_Rating(side, id, static_cast<int32_t>(at / cKT_Save_Result::LINEUP),
+                                        static_cast<int32_t>(at % cKT_Save_Result::LINEUP), goals);
+    }
+    cKT_Save_Result::Rating_Goals goals;
     uint32_t scorers[2][cKT_Save_Result::GOALS];
-    uint32_t home[cKT_Save_Result::LINEUP];
+    uint32_t lineup[2 * cKT_Save_Result::LINEUP];  // the home side's entries, then the away side's
 };
 
 // One played fixture into the wanted lists, as Accumulate counts it for each of their kinds.
@@ -163,8 +175,7 @@ void Shared_Accumulate(Shared_Walk& walk, int32_t period, const cPnP_Competition
     }
     const bool rates = walk.wanted[SHARED_RATED] || walk.wanted[SHARED_YOUNG];
     if (!rates && !walk.wanted[SHARED_GOALS]) return;
-    const std::optional<Shared_Fixture_Goals> goals =
-        walk.wanted[SHARED_GOALS] ? std::optional<Shared_Fixture_Goals>(result) : std::nullopt;
+    const Shared_Fixture shared(result);
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
             const cID id = result.Get_Lineup_Player(side, n);
@@ -188,7 +199,7 @@ void Shared_Accumulate(Shared_Walk& walk, int32_t period, const cPnP_Competition
             cKT_Stat_Entry* young_entry = young ? walk.Entry(place, SHARED_YOUNG, id) : nullptr;
             if (rated_entry != nullptr || young_entry != nullptr) {
                 // Rated once for every list that counts him.
-                const int32_t rating = static_cast<int32_t>(result.Get_Player_Rating(side, id) * 100.0f);
+                const int32_t rating = static_cast<int32_t>(shared.Rating(result, side, n, id) * 100.0f);
                 for (cKT_Stat_Entry* entry : {rated_entry, young_entry}) {
                     if (entry == nullptr) continue;
                     ++entry->count;
@@ -198,7 +209,7 @@ void Shared_Accumulate(Shared_Walk& walk, int32_t period, const cPnP_Competition
             if (!scores) continue;
             if (cKT_Stat_Entry* entry = walk.Entry(place, SHARED_GOALS, id)) {
                 ++entry->count;
-                entry->value_a += goals->Of(result, id, *player, line);
+                entry->value_a += shared.Goals(result, id, *player, line);
             }
         }
     }
