@@ -140,6 +140,14 @@ public:
     int32_t Get_Player_Stat(cID player, int32_t kind, const cKT_Result_Entry* entry = nullptr) const;
     // His match rating, 4-10, over the goals while he was on the pitch; 0 when he played no minutes.
     float Get_Player_Rating(int32_t side, cID player) const;
+    // Each side's goals of the whole match, as the ratings read them: once for rating many of its players.
+    struct Rating_Goals {
+        int32_t home = 0;
+        int32_t away = 0;
+    };
+    Rating_Goals Get_Rating_Goals() const;
+    // Get_Player_Rating for a player whose entry Find_Player_Entry finds at (found_side, n), with the match's goals.
+    float Get_Player_Rating(int32_t side, cID player, int32_t found_side, int32_t n, const Rating_Goals& goals) const;
     // The position he played when he played any minutes, else 0.
     int32_t Get_Player_Position(cID player) const;
     // The number of the side's entries that scored in the shoot-out.
@@ -161,6 +169,8 @@ private:
     int32_t Side_Stat(cID player, int32_t side, int32_t kind, const cKT_Result_Entry* entry) const;
     // The player index of a lineup entry (side 0 or 1, n below LINEUP): all the searches for a player read.
     uint32_t Entry_Player(int32_t side, int32_t n) const;
+    // Get_Player_Rating past the search for his entry; the match's goals are read here when not given.
+    float Rating_At(int32_t side, cID player, int32_t found_side, int32_t n, const Rating_Goals* goals) const;
 
     uint8_t bytes[SIZE] = {};
 };

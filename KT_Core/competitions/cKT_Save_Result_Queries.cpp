@@ -201,6 +201,21 @@ int32_t cKT_Save_Result::Get_Player_Position(cID player) const {
 float cKT_Save_Result::Get_Player_Rating(int32_t side, cID player) const {
     int32_t found_side = 0, n = 0;
     if (!Save_Result_Queries_Valid_Side(side) || !Find_Player_Entry(player, &found_side, &n)) return 0.0f;
+    return Rating_At(side, player, found_side, n, nullptr);
+}
+
+cKT_Save_Result::Rating_Goals cKT_Save_Result::Get_Rating_Goals() const {
+    return {Count_Goals(-1, 0, GOALS_ALL, -1), Count_Goals(-1, 1, GOALS_ALL, -1)};
+}
+
+float cKT_Save_Result::Get_Player_Rating(int32_t side, cID player, int32_t found_side, int32_t n,
+                                         const Rating_Goals& goals) const {
+    if (!Save_Result_Queries_Valid_Side(side)) return 0.0f;
+    return Rating_At(side, player, found_side, n, &goals);
+}
+
+float cKT_Save_Result::Rating_At(int32_t side, cID player, int32_t found_side, int32_t n,
+                                 const Rating_Goals* goals) const {
     const cKT_Result_Entry entry = Get_Entry(found_side, n);
     if (entry.minutes == 0) return 0.0f;
     const uint32_t d = Descriptor(entry.descriptor);
@@ -208,8 +223,9 @@ float cKT_Save_Result::Get_Player_Rating(int32_t side, cID player) const {
     cKT_Rating_Input input;
     input.player = player;
     input.side = side;
-    input.goals_a = Count_Goals(-1, 0, GOALS_ALL, -1);
-    input.goals_b = Count_Goals(-1, 1, GOALS_ALL, -1);
+    const Rating_Goals match = goals != nullptr ? *goals : Get_Rating_Goals();
+    input.goals_a = match.home;
+    input.goals_b = match.away;
     input.counter_g = static_cast<int32_t>(Counter_G(d));
     input.completion = static_cast<int32_t>(entry.completion);
     input.counter_j = static_cast<int32_t>(entry.counter_j);

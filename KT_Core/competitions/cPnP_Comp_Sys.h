@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "KT_Comp_Stats.h"
@@ -98,6 +99,16 @@ public:
     // Kinds 3-7 over this month (KT_STAT_MONTH) or the season (KT_STAT_SEASON).
     int32_t Build_Period_Stat_Table(int32_t definition_index, int32_t kind, cBPC_Filter<cKT_Stat_Entry>* table,
                                     int32_t period);
+    // One kind of Build_Period_Stat_Tables: the table it fills and the entries copied.
+    struct Period_Request {
+        int32_t kind = 0;
+        cBPC_Filter<cKT_Stat_Entry>* table = nullptr;
+        int32_t rows = 0;
+    };
+    // Several kinds of one definition and period from a single walk of its fixtures, each table filled (and the
+    // season's players marked) as Build_Period_Stat_Table fills it for that kind alone: the awards ask for
+    // several kinds at once, and each walk re-rates every player of every fixture.
+    void Build_Period_Stat_Tables(int32_t definition_index, int32_t period, std::span<Period_Request> requests);
     // The form table of the definition, recent games first, sorted in league order; null when nothing was
     // played. The table stays the system's until the next call or Clear.
     cKT_Comp_Table* Make_Table(int32_t definition_index);

@@ -106,11 +106,18 @@ struct Stat_List {
     cBPC_Filter<cKT_Stat_Entry> list;
 };
 
-cKT_Stat_Entry Period_Leader(int32_t index, int32_t kind, int32_t period) {
-    Stat_List table;
-    if (KT_PnP_Comp_Sys != nullptr) KT_PnP_Comp_Sys->Build_Period_Stat_Table(index, kind, &table.list, period);
-    return table.First();
-}
+// The kinds' tables of the definition for the period, from one walk of its fixtures.
+template <size_t N>
+struct Period_Tables {
+    Period_Tables(int32_t index, int32_t period, const std::array<int32_t, N>& kinds) {
+        std::array<cPnP_Comp_Sys::Period_Request, N> requests;
+        for (size_t i = 0; i < N; ++i) requests[i] = {kinds[i], &tables[i].list, 0};
+        if (KT_PnP_Comp_Sys != nullptr) KT_PnP_Comp_Sys->Build_Period_Stat_Tables(index, period, requests);
+        for (size_t i = 0; i < N; ++i) rows[i] = requests[i].rows;
+    }
+    std::array<Stat_List, N> tables;
+    std::array<int32_t, N> rows{};
+};
 
 // One of the club's three best players, drawn at random; none without players.
 cID Random_Best_Player(cID club) {
@@ -179,12 +186,12 @@ int32_t cPnP_Competition::Stats_Get_Generic_Team_Stat(int32_t kind, cBPC_Filter<
 
 void cPnP_Competition::Give_Monthly_Awards() {
     if (Is_Cup_Type()) return;
-    const int32_t index = Get_Index();
-    const cKT_Stat_Entry player = Period_Leader(index, KT_STAT_RATING, KT_STAT_MONTH);
+    const Period_Tables<3> month(Get_Index(), KT_STAT_MONTH, {KT_STAT_RATING, KT_STAT_YOUNG_RATING, KT_STAT_MANAGER});
+    const cKT_Stat_Entry player = month.tables[0].First();
     if (Is_Type(player.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_PLAYER_OF_MONTH, Competition_Awards_News(), {player.id});
-    const cKT_Stat_Entry young = Period_Leader(index, KT_STAT_YOUNG_RATING, KT_STAT_MONTH);
+    const cKT_Stat_Entry young = month.tables[1].First();
     if (Is_Type(young.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_YOUNG_PLAYER_OF_MONTH, Competition_Awards_News(), {young.id});
-    const cKT_Stat_Entry manager = Period_Leader(index, KT_STAT_MANAGER, KT_STAT_MONTH);
+    const cKT_Stat_Entry manager = month.tables[2].First();
     if (!Competition_Awards_Is_Manager_Or_User(manager.id)) return;
     Competition_Awards_Post(MESSAGE_MANAGER_OF_MONTH, Competition_Awards_News(), {manager.id});
     const cID user_club = Competition_Awards_User_Club();
@@ -277,25 +284,25 @@ void cPnP_Competition::Award_Competition(cID stage) {
     }
     if (user_won) Competition_Awards_Post(MESSAGE_TITLE, Chairman(winner), {id});
 
-    const int32_t index = Get_Index();
-    const cKT_Stat_Entry best = Period_Leader(index, KT_STAT_RATING, KT_STAT_SEASON);
+    // The posts and the manager's award between the leaders below change nothing the tables read.
+    const Period_Tables<5> season(
+        Get_Index(), KT_STAT_SEASON,
+        {KT_STAT_RATING, KT_STAT_YOUNG_RATING, KT_STAT_MANAGER, KT_STAT_GOALS, KT_STAT_BEST_ELEVEN});
+    const cKT_Stat_Entry best = season.tables[0].First();
     if (Is_Type(best.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_PLAYER_OF_SEASON, Competition_Awards_News(), {best.id});
-    const cKT_Stat_Entry young = Period_Leader(index, KT_STAT_YOUNG_RATING, KT_STAT_SEASON);
+    const cKT_Stat_Entry young = season.tables[1].First();
     if (Is_Type(young.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_YOUNG_PLAYER_OF_SEASON, Competition_Awards_News(), {young.id});
-    const cKT_Stat_Entry manager = Period_Leader(index, KT_STAT_MANAGER, KT_STAT_SEASON);
+    const cKT_Stat_Entry manager = season.tables[2].First();
     if (Competition_Awards_Is_Manager_Or_User(manager.id)) {
         KT_PnP_Season_Services().Add_Manager_Award(manager.id);
         Competition_Awards_Post(MESSAGE_MANAGER_OF_SEASON, Competition_Awards_News(), {manager.id});
         if (Manages_User_Club(manager.id, user_club)) Competition_Awards_Post(MESSAGE_USER_MANAGER_OF_SEASON, Competition_Awards_News(), {user_club});
     }
-    const cKT_Stat_Entry scorer = Period_Leader(index, KT_STAT_GOALS, KT_STAT_SEASON);
+    const cKT_Stat_Entry scorer = season.tables[3].First();
     if (Is_Type(scorer.id, KTCORE_TYPEID_Player)) Competition_Awards_Post(MESSAGE_TOP_SCORER, Competition_Awards_News(), {scorer.id, Number(scorer.value_a)});
 
-    Stat_List eleven;
-    const int32_t count =
-        KT_PnP_Comp_Sys != nullptr
-            ? KT_PnP_Comp_Sys->Build_Period_Stat_Table(index, KT_STAT_BEST_ELEVEN, &eleven.list, KT_STAT_SEASON)
-            : 0;
+    const Stat_List& eleven = season.tables[4];
+    const int32_t count = season.rows[4];
     std::vector<cID> chosen;
     std::vector<cID> clubs;
     for (int32_t i = 0; i < count && i < KT_BEST_ELEVEN_SLOTS; ++i) {

@@ -1,6 +1,7 @@
 /** @file KT_Comp_Stats_test.cpp Statistics of a definition: orders, the best eleven, the season and period walks, the best clubs and the form table. */
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,181 @@ TEST_F(SeasonStats, TheFormTableWalksBackUntilEveryClubHasMoreThanTwentyGames) {
     ASSERT_EQ(KT_Fixtures().Initialise(), 1);
     Fixture(Make_Packed_Time(2, 8, 2011), 11, 12, 0);
     EXPECT_EQ(core().pnp_comp_sys.Make_Table(DEFINITION), nullptr);
+}
+
+
+// What one way of building the period tables left: each table's rows and entries, and the players marked as
+// the season's regulars.
+struct Built {
+    std::vector<int32_t> rows;
+    std::vector<std::vector<std::vector<int64_t>>> tables;  // id, count, values a-c
+    std::vector<uint16_t> marked;
+    bool operator==(const Built&) const = default;
+};
+
+constexpr uint32_t SEASON_MARK = 1u << 1;
+
+class SharedPeriodTables : public StatsWorld {
+protected:
+    // Four clubs of six players: regulars and not, young and not, a bot, one who did not play this month; the
+    // positions spread so that the best eleven has choices.
+    void SetUp() override {
+        StatsWorld::SetUp();
+        const uint32_t ages[] = {30, 19, 20, 18, 22, 21};
+        for (uint16_t club = 11; club <= 14; ++club) {
+            for (uint16_t k = 1; k <= 6; ++k) {
+                const uint16_t index = static_cast<uint16_t>((club - 10) * 100 + k);
+                cKT_Player& player = Squad_Player(club, index, static_cast<uint8_t>((index * 7) % 18 + 1), k == 4);
+                player.Set_DOB(core().clock.now - static_cast<KT_GameTime>(ages[k - 1]) * KT_MINUTES_PER_YEAR -
+                               100 * 1440);
+                if (k != 3)
+                    for (int32_t kind = 0; kind < cKT_PlayerStats::KIND_COUNT; ++kind)
+                        player.Get_Stats().Add(kind, cKT_PlayerStats::APPEARANCES, 16);
+                if (k == 5) player.Set_Wage_Word(player.Get_Wage_Word() & ~(1u << 20));
+                players.push_back(index);
+            }
+        }
+        Make_User(11);
+        Club(11).staff.manager = club_test::User_ID(1);
+        Club(12).staff.manager = cID(KTCORE_TYPEID_Manager, 2);
+        Club(13).staff.manager = cID(KTCORE_TYPEID_Manager, 3);
+        // Club 14 has no manager.
+
+        const uint16_t pairs[][2] = {{11, 12}, {13, 14}, {14, 11}, {12, 13}, {11, 13}, {14, 12}};
+        for (int32_t day = 0; day < 12; ++day) {
+            const BPC_PackedTime date =
+                day < 6 ? Make_Packed_Time(static_cast<uint32_t>(6 + 4 * day), 8, 2011)
+                        : Make_Packed_Time(static_cast<uint32_t>(1 + 3 * (day - 6)), 9, 2011);
+            for (int32_t game = 0; game < 2; ++game) {
+                const uint16_t* pair = pairs[(day * 2 + game) % 6];
+                std::vector<Place> places;
+                for (int32_t side = 0; side < 2; ++side) {
+                    for (uint16_t k = 1; k <= 6; ++k) {
+                        const uint32_t minutes = k == 6 && day % 2 == 1 ? 0u : k == 3 ? 45u : 90u;
+                        places.push_back({static_cast<uint16_t>((pair[side] - 10) * 100 + k), side, minutes});
+                    }
+                }
+                places.push_back({999, 1});  // no longer resolves
+                cKT_Fix* fixture = Fixture(date, pair[0], pair[1], 20000, places);
+                for (int32_t goal = 0; goal < (day + game) % 4; ++goal) {
+                    const int32_t side = (day + goal) % 2;
+                    const uint16_t scorer = static_cast<uint16_t>((pair[side] - 10) * 100 + 1 + (day + goal) % 6);
+                    fixture->result.Result_Add_Goal(scorer, 0, side, static_cast<uint32_t>(10 + 7 * goal));
+                }
+            }
+        }
+        // A player listed for both sides, his goals booked to the away side: he counts for the home side.
+        cKT_Fix* twice = Fixture(Make_Packed_Time(16, 9, 2011), 11, 12, 20000, {{102, 0}, {102, 1}, {201, 1}});
+        for (uint32_t minute : {30u, 60u}) twice->result.Result_Add_Goal(102, 0, 1, minute);
+        Fixture(Make_Packed_Time(10, 9, 2011), 11, 14, 20000, {{101, 0}, {401, 1}})->Set_Friendly(true);
+        Fixture(Make_Packed_Time(10, 9, 2011), 12, 13, 20000, {{201, 0}, {301, 1}}, OTHER_NODE);
+        Fixture(Make_Packed_Time(24, 9, 2011), 11, 12, 0);  // unplayed: the season's walk ends with its day
+        Fixture(Make_Packed_Time(24, 9, 2011), 13, 14, 20000, {{301, 0}, {401, 1}});
+        Fixture(Make_Packed_Time(27, 9, 2011), 12, 11, 20000, {{201, 0}, {101, 1}});
+    }
+
+    void Clear_Marks() {
+        for (uint16_t index : players) {
+            cKT_Player& player = *core().players.Item_At(index);
+            player.Set_Career_Word(player.Get_Career_Word() & ~SEASON_MARK);
+        }
+    }
+    Built Read(const std::deque<Stat_Table>& tables, std::vector<int32_t> rows) {
+        Built built;
+        built.rows = std::move(rows);
+        for (const Stat_Table& table : tables) {
+            std::vector<std::vector<int64_t>> entries;
+            for (const cKT_Stat_Entry& e : table.Entries())
+                entries.push_back({e.id.GetValue(), e.count, e.value_a, e.value_b, e.value_c});
+            built.tables.push_back(entries);
+        }
+        for (uint16_t index : players)
+            if ((core().players.Item_At(index)->Get_Career_Word() & SEASON_MARK) != 0) built.marked.push_back(index);
+        return built;
+    }
+    // Each kind by its own walk.
+    Built Each_Alone(int32_t definition_index, int32_t period, const std::vector<int32_t>& kinds, int32_t capacity) {
+        Clear_Marks();
+        std::deque<Stat_Table> tables;
+        for (size_t i = 0; i < kinds.size(); ++i) tables.emplace_back(capacity);
+        std::vector<int32_t> rows;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            rows.push_back(
+                core().pnp_comp_sys.Build_Period_Stat_Table(definition_index, kinds[i], &tables[i].list, period));
+        return Read(tables, rows);
+    }
+    // All kinds from one walk.
+    Built Shared(int32_t definition_index, int32_t period, const std::vector<int32_t>& kinds, int32_t capacity) {
+        Clear_Marks();
+        std::deque<Stat_Table> tables;
+        for (size_t i = 0; i < kinds.size(); ++i) tables.emplace_back(capacity);
+        std::vector<cPnP_Comp_Sys::Period_Request> requests;
+        for (size_t i = 0; i < kinds.size(); ++i) requests.push_back({kinds[i], &tables[i].list, -1});
+        core().pnp_comp_sys.Build_Period_Stat_Tables(definition_index, period, requests);
+        std::vector<int32_t> rows;
+        for (const cPnP_Comp_Sys::Period_Request& request : requests) rows.push_back(request.rows);
+        return Read(tables, rows);
+    }
+
+    std::vector<uint16_t> players;
+};
+
+TEST_F(SharedPeriodTables, OneWalkFillsEveryKindsTableAsItsOwnWalkDoesMarksIncluded) {
+    const std::vector<int32_t> awards = {KT_STAT_RATING, KT_STAT_YOUNG_RATING, KT_STAT_MANAGER, KT_STAT_GOALS,
+                                         KT_STAT_BEST_ELEVEN};
+    struct Case {
+        const char* what;
+        int32_t definition;
+        BPC_PackedTime today;
+        int32_t period;
+        std::vector<int32_t> kinds;
+        int32_t capacity;
+    };
+    const BPC_PackedTime sep20 = Make_Packed_Time(20, 9, 2011), sep30 = Make_Packed_Time(30, 9, 2011);
+    const Case cases[] = {
+        {"the season's awards", DEFINITION, sep30, KT_STAT_SEASON, awards, 50},
+        {"the month's awards", DEFINITION, sep20, KT_STAT_MONTH, {KT_STAT_RATING, KT_STAT_YOUNG_RATING, KT_STAT_MANAGER}, 50},
+        {"every kind over the month", DEFINITION, sep30, KT_STAT_MONTH, awards, 50},
+        {"tables shorter than the lists", DEFINITION, sep30, KT_STAT_SEASON, awards, 2},
+        {"the young alone mark only the young", DEFINITION, sep30, KT_STAT_SEASON, {KT_STAT_YOUNG_RATING}, 50},
+        {"the eleven before the ratings, twice", DEFINITION, sep30, KT_STAT_SEASON,
+         {KT_STAT_BEST_ELEVEN, KT_STAT_GOALS, KT_STAT_BEST_ELEVEN, KT_STAT_RATING}, 50},
+        {"a kind the period tables do not count among them", DEFINITION, sep30, KT_STAT_SEASON,
+         {KT_STAT_ATTENDANCE, KT_STAT_GOALS, KT_STAT_RECORDS}, 50},
+        {"no period", DEFINITION, sep30, 2, awards, 50},
+        {"no definition", 99, sep30, KT_STAT_SEASON, awards, 50},
+        {"another definition", OTHER_DEFINITION, sep30, KT_STAT_SEASON, awards, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Today(c.today);
+        const Built alone = Each_Alone(c.definition, c.period, c.kinds, c.capacity);
+        const Built shared = Shared(c.definition, c.period, c.kinds, c.capacity);
+        EXPECT_EQ(shared.rows, alone.rows);
+        ASSERT_EQ(shared.tables.size(), alone.tables.size());
+        for (size_t i = 0; i < alone.tables.size(); ++i) EXPECT_EQ(shared.tables[i], alone.tables[i]) << "table " << i;
+        EXPECT_EQ(shared.marked, alone.marked);
+    }
+
+    // The cases above compared full tables: each award kind lists several, and the marks leave some out.
+    Today(sep30);
+    const Built season = Shared(DEFINITION, KT_STAT_SEASON, awards, 50);
+    for (size_t i = 0; i < awards.size(); ++i) EXPECT_GE(season.rows[i], 2) << "kind " << awards[i];
+    EXPECT_GT(season.marked.size(), 4u);
+    EXPECT_LT(season.marked.size(), players.size());
+}
+
+TEST_F(SharedPeriodTables, ARequestWithoutATableIsPassedOverAndTheOthersStillFill) {
+    Today(Make_Packed_Time(30, 9, 2011));
+    Stat_Table goals;
+    std::vector<cPnP_Comp_Sys::Period_Request> requests = {{KT_STAT_RATING, nullptr, 7},
+                                                           {KT_STAT_GOALS, &goals.list, 0}};
+    core().pnp_comp_sys.Build_Period_Stat_Tables(DEFINITION, KT_STAT_SEASON, requests);
+    EXPECT_EQ(requests[0].rows, 0);
+    Stat_Table alone;
+    EXPECT_EQ(requests[1].rows,
+              core().pnp_comp_sys.Build_Period_Stat_Table(DEFINITION, KT_STAT_GOALS, &alone.list, KT_STAT_SEASON));
+    EXPECT_GT(requests[1].rows, 0);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "cKT_Interface_User.h"
 #include "cKT_NG_Club_Facilities.h"
 #include "cKT_UserList.h"
+#include "cPnP_Comp_Sys.h"
 #include "cSS_System.h"
 #include "kt_core.h"
 
@@ -144,6 +145,8 @@ struct Season_Log {
     int32_t inbox_peak = 0;                                   // the most messages it held after a day's stages
     int32_t inbox_carried = 0;                                // the most left on their way after his reading
     std::vector<std::string> problems;                        // errors logged or raised on the way
+    std::vector<std::string> award_table_faults;              // where the awards' shared tables part from each kind's
+    int32_t award_entries = 0;                                // the entries those tables compared
     std::vector<std::string> squad_faults;                    // a player in two squads, a squad too small
     std::map<uint16_t, int32_t> balance_start, balance_end;   // club -> its balance
     std::map<uint16_t, uint32_t> age_start, age_end;          // player -> his age
@@ -539,6 +542,7 @@ private:
 
     void Note_Tables(Season_Log& log) {
         Note_Leagues(log.league_before);
+        Compare_Award_Tables(log);
         if (const cKT_User* user = core->users.current_user) {
             log.user_gate = user->accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::GATE_RECEIPTS];
             log.user_player_wages = user->accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::PLAYER_WAGES];
@@ -555,6 +559,50 @@ private:
                 rows.push_back({static_cast<uint16_t>(entry->Get_Club_Index()), entry->Get_Points(), entry->Get_Won(),
                                 entry->Get_Drawn(), entry->Get_Lost(), entry->Get_Goals_For(),
                                 entry->Get_Goals_Against()});
+            }
+        }
+    }
+
+    // The awards' tables of each plugged league, month and season, built from one walk and by each kind's own
+    // walk: every entry where they part, and how many were compared. Both ways mark the same regulars.
+    void Compare_Award_Tables(Season_Log& log) {
+        constexpr int32_t KINDS[] = {KT_STAT_RATING, KT_STAT_YOUNG_RATING, KT_STAT_MANAGER, KT_STAT_GOALS,
+                                     KT_STAT_BEST_ELEVEN};
+        constexpr int32_t ROWS = 200;
+        const auto entries = [](const cBPC_Filter<cKT_Stat_Entry>& table) {
+            std::vector<std::vector<int64_t>> out;
+            for (int32_t i = 0; i < table.GetCount(); ++i) {
+                const cKT_Stat_Entry& e = table.GetItems()[i];
+                out.push_back({e.id.GetValue(), e.count, e.value_a, e.value_b, e.value_c});
+            }
+            return out;
+        };
+        for (uint16_t league : PLUGGED_LEAGUES) {
+            for (int32_t period : {KT_STAT_MONTH, KT_STAT_SEASON}) {
+                std::vector<std::unique_ptr<cBPC_Filter<cKT_Stat_Entry>>> tables;
+                std::vector<cPnP_Comp_Sys::Period_Request> requests;
+                for (int32_t kind : KINDS) {
+                    tables.push_back(std::make_unique<cBPC_Filter<cKT_Stat_Entry>>());
+                    tables.back()->Allocate(nullptr, ROWS);
+                    requests.push_back({kind, tables.back().get(), 0});
+                }
+                core->pnp_comp_sys.Build_Period_Stat_Tables(league, period, requests);
+                for (size_t k = 0; k < requests.size(); ++k) {
+                    cBPC_Filter<cKT_Stat_Entry> alone;
+                    alone.Allocate(nullptr, ROWS);
+                    const int32_t rows = core->pnp_comp_sys.Build_Period_Stat_Table(league, KINDS[k], &alone, period);
+                    const std::string where = "league " + std::to_string(league) + " period " +
+                                              std::to_string(period) + " kind " + std::to_string(KINDS[k]);
+                    if (rows != requests[k].rows)
+                        log.award_table_faults.push_back(where + ": " + std::to_string(requests[k].rows) +
+                                                         " rows, alone " + std::to_string(rows));
+                    const auto own = entries(alone);
+                    const auto shared = entries(*tables[k]);
+                    for (size_t i = 0; i < std::max(own.size(), shared.size()); ++i)
+                        if (i >= own.size() || i >= shared.size() || own[i] != shared[i])
+                            log.award_table_faults.push_back(where + ": entry " + std::to_string(i));
+                    log.award_entries += static_cast<int32_t>(own.size());
+                }
             }
         }
     }

@@ -371,6 +371,15 @@ void The_Users_Centres_Wear_Over_The_Season() {
 
 // The two seasons take minutes under the sanitizers: they are played once per process and every property
 // is checked against them in its own section, named in any failure.
+// Before the roll-over each award's table from the awards' one walk is the table of that kind's own walk.
+TEST_F(SeasonRun, TheAwardsTablesFromOneWalkAreEachKindsOwn) {
+    for (const Season_Log* log : {first, second}) {
+        EXPECT_TRUE(log->award_table_faults.empty())
+            << log->award_table_faults.size() << " faults, the first: " << log->award_table_faults.front();
+        EXPECT_GT(log->award_entries, 500);
+    }
+}
+
 TEST_F(SeasonRun, TwoNewGamesOnOneSeedPlaySoundAndEqualSeasons) {
     const struct {
         const char* property;

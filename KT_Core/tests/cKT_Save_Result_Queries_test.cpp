@@ -242,6 +242,19 @@ TEST_F(ResultQueries, RatingCountsTheGoalsWhilePlayerWasOnThePitch) {
     in.completion = 0;
     EXPECT_NEAR(r.Get_Player_Rating(0, Player(21)), expect(0, 1), 1e-4f);
     EXPECT_EQ(r.Get_Player_Stat(Player(20), R::STAT_RATING), Round_Match_Rating(r.Get_Player_Rating(0, Player(20))));
+    // Rated from his entry with the match's goals read once, each is rated alike, for either side.
+    const R::Rating_Goals goals = r.Get_Rating_Goals();
+    EXPECT_EQ((std::vector<int32_t>{goals.home, goals.away}), (std::vector<int32_t>{2, 3}));
+    const struct {
+        int32_t n;
+        uint16_t player;
+    } entries[] = {{0, 10}, {11, 20}, {12, 21}};
+    for (const auto& e : entries)
+        for (int32_t side : {0, 1})
+            EXPECT_EQ(r.Get_Player_Rating(side, Player(e.player), 0, e.n, goals),
+                      r.Get_Player_Rating(side, Player(e.player)))
+                << e.player << " side " << side;
+    EXPECT_EQ(r.Get_Player_Rating(2, Player(10), 0, 0, goals), 0.0f);
     // No minutes, no rating; an unrated position code rates 0 and marks 4.
     r.Set_Entry(0, 13, Entry(31, 9, 0));
     EXPECT_EQ(r.Get_Player_Rating(0, Player(31)), 0.0f);
