@@ -65,6 +65,31 @@ void Walk_Days(KT_GameTime from, KT_GameTime to, Visit visit) {
     }
 }
 
+// The definition's played fixtures of this month (to today) or of its season, day by day, up to the first day
+// with one of them unplayed.
+template <typename Visit>
+void Walk_Period_Fixtures(const cPnP_Competition& definition, int32_t period, Visit visit) {
+    const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
+    BPC_PackedTime start = 0;
+    Decompose_Time(definition.season_start, &start);
+    const KT_GameTime from = period == KT_STAT_MONTH
+                                 ? Day_Time(Make_Packed_Time(1, Packed_Month(today), Packed_Year(today)))
+                                 : Day_Time(start);
+    const KT_GameTime to = period == KT_STAT_MONTH ? Day_Time(today) : Day_Time(start) + SEASON_MINUTES;
+    Walk_Days(from, to, [&](const cKT_Fix_Day& day) {
+        bool unplayed = false;
+        for (const cKT_Fix* fixture : day.fixtures) {
+            if (fixture->Is_Friendly() || fixture->Get_Definition_ID() != definition.id) continue;
+            if (!fixture->Has_Been_Played()) {
+                unplayed = true;
+                continue;
+            }
+            visit(*fixture);
+        }
+        return !unplayed;
+    });
+}
+
 // Where each ID stands in a work list: a season's table meets the same few hundred players thousands of times.
 // The index follows one list while entries are only added to it; a list emptied, sorted or cut since, or
 // another system's, is indexed anew.
@@ -348,25 +373,8 @@ int32_t cPnP_Comp_Sys::Build_Period_Stat_Table(int32_t definition_index, int32_t
     const bool collects = kind >= KT_STAT_RATING && kind <= KT_STAT_GOALS &&
                           (period == KT_STAT_MONTH || period == KT_STAT_SEASON);
     if (definition != nullptr && collects && KT_Game_Core != nullptr && definition->Has_Table_Stage_Started()) {
-        const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
-        BPC_PackedTime start = 0;
-        Decompose_Time(definition->season_start, &start);
-        const KT_GameTime from = period == KT_STAT_MONTH
-                                     ? Day_Time(Make_Packed_Time(1, Packed_Month(today), Packed_Year(today)))
-                                     : Day_Time(start);
-        const KT_GameTime to = period == KT_STAT_MONTH ? Day_Time(today) : Day_Time(start) + SEASON_MINUTES;
-        Walk_Days(from, to, [&](const cKT_Fix_Day& day) {
-            bool unplayed = false;
-            for (const cKT_Fix* fixture : day.fixtures) {
-                if (fixture->Is_Friendly() || fixture->Get_Definition_ID() != definition->id) continue;
-                if (!fixture->Has_Been_Played()) {
-                    unplayed = true;
-                    continue;
-                }
-                Accumulate(kind, period, *definition, *fixture);
-            }
-            return !unplayed;
-        });
+        Walk_Period_Fixtures(*definition, period,
+                             [&](const cKT_Fix& fixture) { Accumulate(kind, period, *definition, fixture); });
         if (kind == KT_STAT_BEST_ELEVEN) {
             // The table is the chosen players only: the awards count the eleven from it.
             const int32_t picked =
@@ -394,25 +402,8 @@ void cPnP_Comp_Sys::Build_Period_Stat_Tables(int32_t definition_index, int32_t p
     const bool walks =
         definition != nullptr && collects && KT_Game_Core != nullptr && definition->Has_Table_Stage_Started();
     if (walks) {
-        const BPC_PackedTime today = KT_Game_Core->clock.packed_now;
-        BPC_PackedTime start = 0;
-        Decompose_Time(definition->season_start, &start);
-        const KT_GameTime from = period == KT_STAT_MONTH
-                                     ? Day_Time(Make_Packed_Time(1, Packed_Month(today), Packed_Year(today)))
-                                     : Day_Time(start);
-        const KT_GameTime to = period == KT_STAT_MONTH ? Day_Time(today) : Day_Time(start) + SEASON_MINUTES;
-        Walk_Days(from, to, [&](const cKT_Fix_Day& day) {
-            bool unplayed = false;
-            for (const cKT_Fix* fixture : day.fixtures) {
-                if (fixture->Is_Friendly() || fixture->Get_Definition_ID() != definition->id) continue;
-                if (!fixture->Has_Been_Played()) {
-                    unplayed = true;
-                    continue;
-                }
-                Shared_Accumulate(walk, period, *definition, *fixture);
-            }
-            return !unplayed;
-        });
+        Walk_Period_Fixtures(*definition, period,
+                             [&](const cKT_Fix& fixture) { Shared_Accumulate(walk, period, *definition, fixture); });
     }
     for (Period_Request& request : requests) {
         request.rows = 0;
