@@ -35,9 +35,14 @@ public:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
+    // Empty when the file cannot be read. In blocks: a character at a time through the stream's iterators (test
+    // code is unoptimised) took a third of a built world's comparison with another.
     static std::string Read(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string bytes;
+        char block[1 << 16];
+        while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+        return bytes;
     }
 
 private:

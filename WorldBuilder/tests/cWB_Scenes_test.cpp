@@ -130,6 +130,12 @@ protected:
         const cRM_Resource* r = rm->FindResourceInSet(cID(RESOURCE_ZSCENE, static_cast<uint16_t>(number)), 1);
         return r != nullptr ? static_cast<cZE_Scene*>(r->GetLoaded()) : nullptr;
     }
+    // The world's description, read once for the suite: the tests only read it, and a read took five seconds
+    // under the sanitizers.
+    static const WB_World& Described() {
+        static const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+        return world;
+    }
     cZE_Animation* Animation(int32_t number) const {
         const cRM_Resource* r = rm->FindResourceInSet(cID(RESOURCE_ZANIMATION, static_cast<uint16_t>(number)), 1);
         return r != nullptr ? static_cast<cZE_Animation*>(r->GetLoaded()) : nullptr;
@@ -595,7 +601,7 @@ TEST_F(SceneDescription, CrestBadgesTakeTheirClubsColoursAndCollideWithNothing) 
 // The club-selection map: one marker for each club of the world, named exactly, and the camera's intro pose at
 // time 0 on the camera's own place.
 TEST_F(BuiltScenes, TheCountriesMapMarksEveryClubOfTheWorld) {
-    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    const WB_World& world = Described();
     cZE_Scene* map = Scene(9850);
     ASSERT_NE(map, nullptr);
     ASSERT_FALSE(world.clubs.empty());
@@ -653,7 +659,7 @@ bool ScenesTestKeepColour(uint32_t resource_id, cZE_Material* material, int32_t&
 // Every crest the sample world's clubs wear has its shield on the icon's stage, and the kit colours it is drawn in
 // are materials of the library in the palette's colours.
 TEST_F(BuiltScenes, EveryCrestTheClubsWearHasAShieldInItsKitColours) {
-    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    const WB_World& world = Described();
     const std::string library = TestFolder::Read(Out() + "/system/matlib.mtl");
     g_scenes_test_library.clear();
     ZE_MaterialResources keep;

@@ -73,17 +73,19 @@ inline void FR_Run_On_The_Desk(const FR_On_The_Desk& body,
         const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
         ASSERT_NE(hub, nullptr);
         cAPP_View view(nullptr);
-        FR_DisplayFrames(ui, flow, nds, 60);
-        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 120,
+                                                 [&] { return FR_DisplayActiveFile(flow) == "frontend_title"; }))
+            << "the title settles: at " << FR_DisplayActiveFile(flow);
 
         // The hub's home column opens the desk.
         view.Middle_Up();
-        FR_DisplayFrames(ui, flow, nds, 20);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the hub settles";
         cUI_Scene* hub_scene = hub->menu->GetScene();
         ASSERT_NE(hub_scene, nullptr);
         FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_home"));
         ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home"));
-        FR_DisplayFrames(ui, flow, nds, 30);
+        // At most the thirty frames the desk was given before: one with a message waiting never holds still.
+        FR_DisplayFramesUntilSettled(ui, flow, nds, 30, [&] { return flow.Get_System().Count() == 1; });
         ASSERT_EQ(flow.Get_System().Count(), 1) << "the title closed";
         cUI_Scene* desk_scene = Home_State().scene;
         ASSERT_NE(desk_scene, nullptr);

@@ -3,6 +3,8 @@
  * MenuPictures.h, which brings the GL names. */
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "cBPC_Error.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
+#include "cFR_Overlay.h"
 #include "cFR_System.h"
 #include "cKT_IMBase.h"
 #include "cKT_ISMessageTemplate.h"
@@ -53,6 +56,43 @@ inline void FR_DisplayFrame(cUI_System& ui, cFR_Flow& flow, bool whole_stack = f
     }
     cZE_System::Get()->GetInterface().CheckMatrixStacks();
     glFinish();
+}
+
+// Whether no menu of the stack, nor one of its raised exceptions, is fading or turning.
+inline bool FR_DisplayStackStill(cFR_Flow& flow) {
+    const auto moving = [](const cFR_Base* node) {
+        const auto* menu = dynamic_cast<const cFR_Menu*>(node);
+        if (menu == nullptr) return false;
+        const cFR_Overlay& o = menu->Get_Overlay();
+        return o.flip_state != cFR_Overlay::FLIP_NONE || (o.Is_On() && o.level != o.target);
+    };
+    cFR_System& stack = flow.Get_System();
+    for (int32_t i = 0; i < stack.Count(); ++i)
+        if (moving(stack.Get(i))) return false;
+    for (int32_t i = 0; i < stack.Exception_Count(); ++i)
+        if (const FR_RT_Exception* e = stack.Get_Exception(i); e != nullptr && moving(e->menu)) return false;
+    return true;
+}
+
+// Frames (each drawn by `frame`) until the screens have settled: no menu fades or turns, the last two frames drew
+// the picture of the one before them, and `done` holds; at most `most`. Whether they settled. A fixed count drew
+// spare frames after most waits (a primer answers in a frame or two), and each frame is a whole picture drawn by
+// the software renderer.
+inline bool FR_DisplayUntilSettled(cFR_Flow& flow, const std::function<void()>& frame, int32_t most,
+                                   const std::function<bool()>& done = nullptr) {
+    constexpr size_t kBytes = static_cast<size_t>(menu_harness::kWidth) * menu_harness::kHeight * 4;
+    std::vector<uint8_t> last, now(kBytes);
+    int32_t alike = 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int32_t i = 0; i < most; ++i) {
+        frame();
+        glReadPixels(0, 0, menu_harness::kWidth, menu_harness::kHeight, GL_BGRA, GL_UNSIGNED_BYTE, now.data());
+        alike = !last.empty() && now == last ? alike + 1 : 0;
+        last.swap(now);
+        if (now.empty()) now.resize(kBytes);
+        if (alike >= 2 && FR_DisplayStackStill(flow) && (!done || done())) return true;
+    }
+    return false;
 }
 
 // The world's data stores with the game's primers, as the game's start-up registers them, in place of the UI's
@@ -122,6 +162,12 @@ inline void FR_DisplayFrames(cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, i
         nds.SetRefreshBudget(64);
         FR_DisplayFrame(ui, flow, true);
     }
+}
+
+// The whole stack's frames, the data stores' budget given back each frame, until the screens have settled.
+inline bool FR_DisplayFramesUntilSettled(cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, int32_t most,
+                                         const std::function<bool()>& done = nullptr) {
+    return FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrames(ui, flow, nds, 1); }, most, done);
 }
 
 // The menu file of the active menu; empty when there is none.

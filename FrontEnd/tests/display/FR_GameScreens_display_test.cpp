@@ -347,14 +347,17 @@ void SavePicture(const std::string& name) {
     WB_WritePNG(file.string().c_str(), rows.data(), kWidth, kHeight, 4);
 }
 
-// The screen opened by its node with `context` over an empty stack and drawn until its primers have answered: every
-// screen's primers answer within three frames; ten leave room (each frame is a full software-rendered picture).
+// The screen opened by its node with `context` over an empty stack and drawn until its primers have answered and it
+// holds still (every screen's primers answer within three frames); null when it does not.
 cFR_Menu* OpenScreen(cUI_System& ui, cFR_Flow& flow, uint16_t node, cID context) {
     auto* menu = dynamic_cast<cFR_Menu*>(
         flow.Get_System().Open_Menu(flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, node)), nullptr, context));
     if (menu == nullptr) return nullptr;
     menu->Set_Active(1);
-    for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(ui, flow);
+    if (!FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow); }, 40)) {
+        ADD_FAILURE() << "screen " << node << " does not settle";
+        return nullptr;
+    }
     return menu;
 }
 
@@ -455,7 +458,7 @@ protected:
         harness.UI().SetFocusedElement(back);
         harness.UI().ProcessInput(1, UI_INPUT_ACCEPT, 1.0f);
         harness.UI().ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
-        for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(harness.UI(), flow);
+        for (int frame = 0; frame < 10 && flow.Get_System().Count() > 1; ++frame) FR_DisplayFrame(harness.UI(), flow);
         EXPECT_NE(flow.Get_Active_Menu(), menu) << "the back button left the screen open";
         EXPECT_EQ(flow.Get_System().Count(), 1) << "the title alone";
     }
@@ -649,7 +652,7 @@ TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
         harness.UI().SetFocusedElement(scene->FindElementByName("StatTabs"));
         harness.UI().ProcessInput(1, UI_INPUT_RIGHT, 1.0f);
         harness.UI().ProcessInput(0, UI_INPUT_RIGHT, 1.0f);
-        for (int frame = 0; frame < 10; ++frame) FR_DisplayFrame(harness.UI(), flow);
+        EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(harness.UI(), flow); }, 40)) << "the tabs settle";
         {
             const Picture picture;
             EXPECT_FALSE(scene->FindElementByName("PageScorers")->IsActive());

@@ -78,12 +78,13 @@ TEST(HubOptionsDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         const FR_RT_Exception* hub = FR_DisplayArmHub(ui, flow);
         ASSERT_NE(hub, nullptr);
         cAPP_View view(nullptr);
-        FR_DisplayFrames(ui, flow, *nds, 80);
-        ASSERT_EQ(FR_DisplayActiveFile(flow), "frontend_title");
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, *nds, 160,
+                                                 [&] { return FR_DisplayActiveFile(flow) == "frontend_title"; }))
+            << "the title settles: at " << FR_DisplayActiveFile(flow);
 
         // The middle button raises the hub.
         view.Middle_Up();
-        FR_DisplayFrames(ui, flow, *nds, 20);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, *nds, 60)) << "the hub settles";
         ASSERT_EQ(FR_Display_Hub_Word, 1);
         cUI_Scene* scene = hub->menu->GetScene();
         ASSERT_NE(scene, nullptr);
@@ -105,7 +106,7 @@ TEST(HubOptionsDisplay, TheMatchOptionsAreSetByClicksAndKeysFromTheHub) {
         FR_DisplayClick(view, ui, flow, *nds, entry);
         ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, *nds, "options"));
         EXPECT_EQ(FR_Display_Hub_Word, 0);
-        FR_DisplayFrames(ui, flow, *nds, 20);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, *nds, 60)) << "the options settle";
         auto* options = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
         ASSERT_NE(options, nullptr);
         cUI_Scene* screen = options->GetScene();
@@ -171,7 +172,7 @@ TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePrefe
         const auto Next_Day = [&] {
             KT_Game_Core->informer.Remove_All_Messages();
             KT_Option_Instant_Result = 0;
-            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40)) << "the desk settles";
             ASSERT_TRUE(desk_scene->FindElementByName("Next_Day")->IsActive());
             const auto before = KT_Game_Core->clock.now;
             FR_DisplayClick(view, ui, flow, nds, desk_scene->FindElementByName("PCB_Next_Day"));
@@ -203,13 +204,13 @@ TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePrefe
             SCOPED_TRACE(w.way);
             // The hub over the desk, its options column and first entry clicked.
             view.Middle_Up();
-            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the hub settles";
             ASSERT_EQ(FR_Display_Hub_Word, 1);
             FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_options"));
             ASSERT_TRUE(hub_scene->FindElementByName("palette9")->IsActive()) << "the hub risen again answers its keys";
             FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("noption9_1"));
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "options"));
-            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the screen settles";
             ASSERT_EQ(flow.Get_System().Count(), 2);
             EXPECT_EQ(flow.Get_System().Get(0), desk) << "the desk stays beneath";
             cUI_Scene* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
@@ -223,7 +224,8 @@ TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePrefe
 
             w.leave(*screen);
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
-            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40, [&] { return flow.Get_System().Count() == 1; }))
+                << "the desk settles";
             EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
             EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
             const Picture back;
@@ -265,12 +267,12 @@ TEST(HubBackDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
         for (const auto& s : screens) {
             SCOPED_TRACE(s.file);
             view.Middle_Up();
-            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the hub settles";
             ASSERT_EQ(FR_Display_Hub_Word, 1);
             FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName(s.column));
             FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName(s.entry));
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, s.file)) << "at " << FR_DisplayActiveFile(flow);
-            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the screen settles";
             ASSERT_EQ(flow.Get_System().Count(), 2);
             EXPECT_EQ(flow.Get_System().Get(0), desk) << "the desk stays beneath";
             cUI_Scene* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
@@ -293,7 +295,8 @@ TEST(HubBackDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
                 FR_DisplayFrames(ui, flow, nds, 6);
             }
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
-            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40, [&] { return flow.Get_System().Count() == 1; }))
+                << "the desk settles";
             EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
             EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
             const Picture back;

@@ -93,7 +93,7 @@ TEST(InboxConversationDisplay, TheCoachsSeasonTalkIsAnsweredInTheWindow) {
             ASSERT_NE(module, nullptr);
             FR_DisplayClick(view, ui, flow, nds, module);
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "inbox")) << "at " << FR_DisplayActiveFile(flow);
-            FR_DisplayFrames(ui, flow, nds, 10);
+            ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40)) << "the inbox settles";
             cUI_Scene* scene = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
             ASSERT_NE(scene, nullptr);
             const auto find = [scene](const char* name) {
@@ -179,7 +179,7 @@ TEST(InboxConversationDisplay, TheCoachsSeasonTalkIsAnsweredInTheWindow) {
 
             // The reply read: the conversation is over, its message answered and gone from the inbox.
             FR_DisplayClick(view, ui, flow, nds, continue_your);
-            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40)) << "the inbox settles";
             EXPECT_TRUE(talk.Is_Idle());
             EXPECT_LT(inbox.Find_Message_By_Type(kCoachSeasonTalk), 1) << "the answered message removed";
             EXPECT_FALSE(find("Conversations")->IsActive());

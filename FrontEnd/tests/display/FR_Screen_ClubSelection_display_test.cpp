@@ -76,7 +76,8 @@ float Distance(const float* a, const float* b) {
 
 TEST(ClubSelectionDisplay, TheShownCompetitionsMarkersShowInTheirColoursAndTheCameraFliesToTheChosenClub) {
     BPC_Error().ResetForTests();
-    const WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    // The description the pictures' places come from, read once a process.
+    const WB_World& world = MenuDescription(KT_WORLD_FILE).world;
     WorldClubs clubs;
     const uint32_t red = Reddest();
     uint32_t league = 0;

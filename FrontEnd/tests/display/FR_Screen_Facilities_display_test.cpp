@@ -74,7 +74,7 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
 
         // The middle button raises the hub; its club column, then the facilities entry.
         view.Middle_Up();
-        FR_DisplayFrames(ui, flow, nds, 20);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the hub settles";
         ASSERT_EQ(FR_Display_Hub_Word, 1);
         cUI_Base* column = hub_scene->FindElementByName("mnu_tb_club");
         cUI_Base* entry = hub_scene->FindElementByName("nclub6_2");
@@ -83,7 +83,7 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
         FR_DisplayClick(view, ui, flow, nds, column);
         FR_DisplayClick(view, ui, flow, nds, entry);
         ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "club_facilities"));
-        FR_DisplayFrames(ui, flow, nds, 30);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the screen settles";
         cUI_Scene* screen = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(ui.GetCurrentScene(), screen);
@@ -139,7 +139,7 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
                              static_cast<int>(state->GetRight() - state->GetLeft()),
                              static_cast<int>(state->GetBottom() - state->GetTop())};
         FR_DisplayClick(view, ui, flow, nds, build);
-        FR_DisplayFrames(ui, flow, nds, 10);
+        EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 30)) << "the screen settles";
         EXPECT_TRUE(centre->Is_Change_Pending()) << "the change ordered";
         EXPECT_EQ(centre->target.GetItemIndex(), buyable[2]) << "to the entry under the cursor";
         EXPECT_FALSE(Get_User_Medical_Centre()->Is_Change_Pending()) << "the other centres left alone";

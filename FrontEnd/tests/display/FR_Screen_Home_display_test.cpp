@@ -194,7 +194,7 @@ TEST(HomeDisplay, TheNextDayButtonRunsTheDayThroughTheFlowAndTheHomeMenuComesBac
         auto* home = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(flow.Find_Node_By_ID(home_id), nullptr, cID()));
         ASSERT_NE(home, nullptr);
         home->Set_Active(1);
-        for (int frame = 0; frame < 30; ++frame) FR_DisplayFrame(ui, flow, true);
+        ASSERT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow, true); }, 60)) << "the desk settles";
         cUI_Scene* scene = home->GetScene();
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(Home_State().scene, scene) << "the screen entered the home menu";

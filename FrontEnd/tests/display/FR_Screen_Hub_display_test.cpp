@@ -62,13 +62,13 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
         ASSERT_GT(toolbar.w, 0);
         ASSERT_GT(panel.w, 0);
         // The title menu's entrance played out.
-        for (int frame = 0; frame < 80; ++frame) FR_DisplayFrame(ui, flow, true);
+        ASSERT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow, true); }, 160)) << "the title settles";
         const Picture live;
         ASSERT_GT(live.Count(entries, [](const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }), 30);
 
         // The hub key: the hub rises, the screen enters, the first toolbar column has the focus.
         FR_DisplayToggleHub();
-        for (int frame = 0; frame < 20; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow, true); }, 60)) << "the hub settles";
         cUI_Scene* scene = hub->menu->GetScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(Hub_Screen_Get_State().scene, scene) << "the screen entered the hub's scene";
@@ -79,7 +79,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
         ASSERT_NE(home, nullptr);
         ASSERT_NE(manager, nullptr);
         ui.SetFocusedElement(home);
-        for (int frame = 0; frame < 12; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow, true); }, 40)) << "the home panel settles";
         {
             const Picture raised;
             EXPECT_GT(raised.Differences(live, toolbar, 30), toolbar.w * toolbar.h / 2) << "the toolbar over the menu";
@@ -93,7 +93,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
 
         // The focus along the toolbar: the manager's panel replaces the home panel.
         ui.SetFocusedElement(manager);
-        for (int frame = 0; frame < 12; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow, true); }, 40)) << "the manager panel settles";
         {
             const Picture moved;
             EXPECT_GT(moved.Count(panel, Near({73, 40, 13})), panel.w * panel.h * 3 / 4) << "the manager panel";
@@ -102,7 +102,7 @@ TEST(HubDisplay, TheHubRisesOverTheFrozenMenuSwitchesPanelsWithTheFocusAndFallsO
 
         // Back: the hub falls, the menu below draws live again.
         input = UI_INPUT_BACK;
-        for (int frame = 0; frame < 40; ++frame) FR_DisplayFrame(ui, flow, true);
+        EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(ui, flow, true); }, 80)) << "the menu below settles";
         EXPECT_EQ(FR_Display_Hub_Word, 0);
         EXPECT_EQ(input, 0);
         {

@@ -104,7 +104,8 @@ protected:
         ASSERT_NE(node, nullptr);
         auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(node, nullptr, cID()));
         ASSERT_NE(menu, nullptr);
-        Frames(30);
+        ASSERT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(harness.UI(), flow, true); }, 60))
+            << "the screen settles";
         scene = menu->GetScene();
         ASSERT_NE(scene, nullptr);
         formation = dynamic_cast<cUIP_SelectBox*>(scene->FindElementByName("Formation"));

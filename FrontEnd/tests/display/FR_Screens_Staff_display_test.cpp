@@ -169,7 +169,7 @@ protected:
         return id;
     }
 
-    // The screen opened by its node over the title menu and drawn until its primers answered.
+    // The screen opened by its node over the title menu and drawn until its primers answered and it holds still.
     cFR_Menu* Open(const Screen& s) {
         cFR_Base* node = flow->Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, s.node));
         EXPECT_NE(node, nullptr) << "no flow node " << s.node;
@@ -178,7 +178,8 @@ protected:
         EXPECT_NE(menu, nullptr) << s.name;
         if (menu == nullptr) return nullptr;
         menu->Set_Active(1);
-        for (int32_t i = 0; i < 12; ++i) FR_DisplayFrame(harness.UI(), *flow, true);
+        EXPECT_TRUE(FR_DisplayUntilSettled(*flow, [&] { FR_DisplayFrame(harness.UI(), *flow, true); }, 40))
+            << s.name << " settles";
         EXPECT_NE(menu->GetScene(), nullptr) << s.name;
         return menu->GetScene() != nullptr ? menu : nullptr;
     }
@@ -237,7 +238,8 @@ protected:
         found.glyphs = {with.Differences(without, box, 40), with.Differences(without, Rect{0, 0, kWidth, kHeight}, 40)};
         // The cursor's bar slides back to its column.
         sheet.SetCursorColumn(cursor);
-        for (int32_t i = 0; i < 20; ++i) FR_DisplayFrame(harness.UI(), *flow, true);
+        EXPECT_TRUE(FR_DisplayUntilSettled(*flow, [&] { FR_DisplayFrame(harness.UI(), *flow, true); }, 40))
+            << "the cursor's bar settles";
         return found;
     }
 

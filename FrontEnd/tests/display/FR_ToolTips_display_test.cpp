@@ -243,7 +243,7 @@ TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
             }
             EXPECT_EQ(UI_OpenToolTip, nullptr) << "the followed link closed the pop-up";
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "manager_profile")) << "at " << FR_DisplayActiveFile(flow);
-            FR_DisplayFrames(ui, flow, nds, 20);
+            ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the screen settles";
             ASSERT_EQ(flow.Get_System().Count(), 2);
             EXPECT_EQ(flow.Get_System().Get(0), desk) << "the desk opened again beneath the screen";
             EXPECT_EQ(flow.Get_Active_Menu()->Get_Context_ID(), desk->Get_Context_ID()) << "the screen is the desk's user's";
@@ -259,7 +259,8 @@ TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
                 FR_DisplayFrames(ui, flow, nds, 6);
             }
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
-            FR_DisplayFrames(ui, flow, nds, 10);
+            EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40, [&] { return flow.Get_System().Count() == 1; }))
+                << "the desk settles";
             EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
             EXPECT_EQ(flow.Get_System().Get(0), desk);
             EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
@@ -270,7 +271,7 @@ TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
 
         // The desk is live: the hub rises over it, and the screen its entry opens lies over the desk.
         view.Middle_Up();
-        FR_DisplayFrames(ui, flow, nds, 20);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 60)) << "the hub settles";
         ASSERT_EQ(FR_Display_Hub_Word, 1);
         FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_manager"));
         FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("nmanager2_1"));

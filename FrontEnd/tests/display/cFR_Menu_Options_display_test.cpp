@@ -73,7 +73,7 @@ TEST(OptionsDisplay, ASettingChangedByTheKeysIsStoredWhenTheScreenIsLeft) {
         auto* options = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(node, nullptr, cID()));
         ASSERT_NE(options, nullptr);
         options->Set_Active(1);
-        FR_DisplayFrames(ui, flow, *nds, 30);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, *nds, 60)) << "the options settle";
         ASSERT_EQ(FR_DisplayActiveFile(flow), "options");
         cUI_Scene* scene = options->GetScene();
         ASSERT_NE(scene, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BuiltWorld3D.h"
 #include "UI_Fakes.h"
@@ -165,6 +166,23 @@ public:
     }
     void Frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) Frame();
+    }
+    // Frames until the last two repeat the picture before them, at most `most`: whether it came to rest. Animations
+    // that ease towards their targets end at different frames; each spare frame is a whole software-drawn picture.
+    bool FramesUntilStill(int32_t most) {
+        const size_t bytes = static_cast<size_t>(kWidth) * kHeight * 4;
+        std::vector<uint8_t> last, now(bytes);
+        int32_t alike = 0;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (int32_t i = 0; i < most; ++i) {
+            Frame();
+            glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, now.data());
+            alike = !last.empty() && now == last ? alike + 1 : 0;
+            last.swap(now);
+            if (now.empty()) now.resize(bytes);
+            if (alike >= 2) return true;
+        }
+        return false;
     }
 
     cUI_System& UI() { return *ui; }

@@ -196,7 +196,8 @@ TEST_F(MenusDisplay, TheChartScreenShowsThePrimersValuesAndTheEntry) {
         cUI_Base* spinner = harness->Scene()->FindElementByName("Spinner");
         ASSERT_NE(spinner, nullptr);
         spinner->SetLinkedField(cID(UI_KTCORE_TYPEID_CVEntry, 1));
-        harness->Frames(kEntryFrames * 2);
+        // The charts grow towards their values until they rest (some 90 frames).
+        EXPECT_TRUE(harness->FramesUntilStill(kEntryFrames * 3)) << "the charts come to rest";
     };
     run(1.0f, 100.0f);
     const Picture high;
