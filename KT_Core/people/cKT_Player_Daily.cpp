@@ -1,7 +1,6 @@
 /** @file cKT_Player_Daily.cpp A player's day: its start and its steps, fitness recovery, monthly countdowns, 1 July. */
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <type_traits>
 
 #include "BPC_Random.h"
@@ -284,7 +283,8 @@ void cKT_Player::Fitness_Step(bool has_club, const cKT_Club_Player_Facts& facts)
     // A busy season slows recovery.
     h -= h * Busy_Share(stats.Get_All_Appearances());
     const int32_t fitness = std::clamp(attributes.Get_Field(cKT_Player_Attributes::FITNESS), 1, 100);
-    const int32_t recovered = fitness + static_cast<int32_t>(std::trunc(h + 0.5));
+    // The conversion truncates as std::trunc would: the call's rounding was a long wait on every player's day.
+    const int32_t recovered = fitness + static_cast<int32_t>(h + 0.5);
     // Stored as the fitness setter stores it; only a value of 0 or less takes its draw.
     if (recovered > 0)
         attributes.Set_Field(cKT_Player_Attributes::FITNESS, std::min(recovered, 100));
