@@ -24,7 +24,6 @@ int32_t KT_Attribute_Seed = BPC_RANDOM_START_SEED;
 namespace {
 
 // Career word.
-constexpr int32_t CAREER_MOVE_FIRST = 2, CAREER_MOVE_BITS = 4;
 constexpr int32_t CAREER_SEED_FIRST = 6, CAREER_SEED_BITS = 8;
 constexpr int32_t CAREER_ROLE_FIRST = 14, CAREER_ROLE_BITS = 2;
 constexpr uint32_t CAREER_RESET_BITS = 0xFFFEu;  // bits 1-15
@@ -94,10 +93,6 @@ void cKT_Player::Set_ID(cID new_id) {
     if (Is_Bot()) Note_Bot();
 }
 
-int32_t cKT_Player::Is_Active() const {
-    return (status & STATUS_ACTIVE) != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Player ? 1 : 0;
-}
-
 cDBString* cKT_Player::Get_Known_As_DBString() { return &known_as; }
 const cDBString* cKT_Player::Get_Known_As_DBString() const { return &known_as; }
 
@@ -127,9 +122,6 @@ void cKT_Player::Set_Career_Word(uint32_t word) {
 void cKT_Player::Note_Deep_Role() const {
     if (Get_Squad_Role() < cKT_Deep_Reserves::DEEP_ROLE) return;
     cKT_Deep_Reserves::Note(id.GetTypeIndex() == KTCORE_TYPEID_Player ? id.GetItemIndex() : 0);
-}
-int32_t cKT_Player::Get_Months_Since_Move() const {
-    return static_cast<int32_t>(BPC_Bits(career_word, CAREER_MOVE_FIRST, CAREER_MOVE_BITS));
 }
 void cKT_Player::Set_Months_Since_Move(int32_t months) {
     career_word = Put(career_word, CAREER_MOVE_FIRST, CAREER_MOVE_BITS, months);

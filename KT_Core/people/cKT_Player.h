@@ -80,7 +80,10 @@ public:
     void Set_ID(cID new_id) override;
     void Reset_DB_Links() override;
     void Reset() override;
-    int32_t Is_Active() const override;
+    // Final and inline: every daily pass over players and squads asks it.
+    int32_t Is_Active() const final {
+        return (status & STATUS_ACTIVE) != 0 && id.GetTypeIndex() == KTCORE_TYPEID_Player ? 1 : 0;
+    }
     const char* Get_Firstname_Text() const override;
     const char* Get_Stored_Firstname_Text() const override;
     const char* Get_Lastname_Text() const override;
@@ -207,7 +210,11 @@ public:
     void Set_Personal_Seed(int32_t seed);
     int32_t Get_Squad_Role() const;
     void Set_Squad_Role(int32_t role);
-    int32_t Get_Months_Since_Move() const;
+    static constexpr int32_t CAREER_MOVE_FIRST = 2, CAREER_MOVE_BITS = 4;
+    // Inline: every player's daily listing step asks it first.
+    int32_t Get_Months_Since_Move() const {
+        return static_cast<int32_t>(BPC_Bits(career_word, CAREER_MOVE_FIRST, CAREER_MOVE_BITS));
+    }
     void Set_Months_Since_Move(int32_t months);
     uint32_t Get_Cached_Wage() const;
     // The low 18 bits of the value become the cached weekly wage.
