@@ -83,6 +83,8 @@ struct Suitability_Table {
         return wanted <= KT_POSITION_COUNT && position <= KT_POSITION_COUNT ? values[wanted][position]
                                                                           : Get_Role_Suitability(wanted, position);
     }
+    // The suitabilities of every position for the wanted one; null beyond the table.
+    const float* Row(uint8_t wanted) const { return wanted <= KT_POSITION_COUNT ? values[wanted] : nullptr; }
 };
 
 const Suitability_Table& Suitabilities() {
@@ -107,6 +109,9 @@ public:
             ++count[facts[i].position + 1];
         }
         for (int32_t g = 0; g < GROUPS; ++g) first[g + 1] = first[g] + count[g + 1];
+        present_count = 0;
+        for (int32_t g = 0; g < GROUPS; ++g)
+            if (count[g + 1] != 0) present[present_count++] = g;
         int32_t at[GROUPS];
         std::copy(first, first + GROUPS, at);
         for (int32_t i = 0; i < listed; ++i)
@@ -118,11 +123,14 @@ public:
     int32_t Best(uint8_t wanted, const Suitability_Table& table) const {
         int32_t best = -1;
         float best_score = 0.0f;
-        for (int32_t g = 0; g < GROUPS; ++g) {
+        // Only the positions somebody plays are weighed: eleven places over a squad's few positions.
+        const float* row = table.Row(wanted);
+        for (int32_t n = 0; n < present_count; ++n) {
+            const int32_t g = present[n];
             const int32_t h = head[g];
             if (h < 0) continue;
-            const float score = static_cast<float>(static_cast<double>(table.Of(wanted, static_cast<uint8_t>(g))) *
-                                                   static_cast<double>(facts[h].rating));
+            const float fit = row != nullptr ? row[g] : table.Of(wanted, static_cast<uint8_t>(g));
+            const float score = static_cast<float>(static_cast<double>(fit) * static_cast<double>(facts[h].rating));
             if (score > best_score || (best >= 0 && score == best_score && h < best)) {
                 best_score = score;
                 best = h;
@@ -145,6 +153,8 @@ private:
     const Work_Facts* facts = nullptr;
     const bool* taken = nullptr;
     int32_t first[GROUPS + 1] = {};
+    int32_t present[GROUPS];  // the positions with players, in order
+    int32_t present_count = 0;
     int32_t members[cKT_Team_Selection::WORK_LIST];
     int32_t head[GROUPS];
 };
@@ -345,19 +355,25 @@ bool cKT_Team_Selection::Auto_Select(cKT_Tactic* with, cID competition) {
         if (grouped) groups.Taken(best);
     }
 
+    // A substitute is the best rated player left (the first listed of equals, rated above 0), of the wanted group
+    // first: the players are ranked so once, and each pick takes the first of the ranking it may.
+    int32_t ranking[WORK_LIST];
+    int32_t ranked = 0;
+    for (int32_t i = 0; i < listed; ++i) {
+        const Work_Facts& f = work.facts[i];
+        if (taken[i] || f.player == nullptr || f.rating <= 0) continue;
+        int32_t at = ranked++;
+        for (; at > 0 && work.facts[ranking[at - 1]].rating < f.rating; --at) ranking[at] = ranking[at - 1];
+        ranking[at] = i;
+    }
     for (int32_t k = 0; k < BENCH_PICKED; ++k) {
         int32_t best = -1;
         for (uint8_t wanted : {BENCH_GROUPS[k], ANY_GROUP}) {
-            int32_t best_score = 0;
-            for (int32_t i = 0; i < listed; ++i) {
-                const Work_Facts& f = work.facts[i];
-                if (taken[i] || f.player == nullptr) continue;
-                if (wanted != ANY_GROUP && f.group != wanted) continue;
-                const int32_t score = f.rating;
-                if (score > best_score) {
-                    best_score = score;
-                    best = i;
-                }
+            for (int32_t r = 0; r < ranked; ++r) {
+                const int32_t i = ranking[r];
+                if (taken[i] || (wanted != ANY_GROUP && work.facts[i].group != wanted)) continue;
+                best = i;
+                break;
             }
             if (best >= 0 || wanted == ANY_GROUP) break;
         }

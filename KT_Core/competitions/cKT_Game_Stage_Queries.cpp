@@ -83,8 +83,9 @@ bool cKT_Game_Stage_Queries::Get_League_Standing(cID stage, cID club, int32_t* p
     // Every match's attendance asks both clubs' places: counted on the table, not on a sorted copy of it.
     const cKT_Comp_Table& table = competition->Get_Table();
     if (!table.League_Place(club, position, entries)) return false;
-    const cKT_Comp_Table_Entry* entry = table.Find_Club_Entry(club);
+    // The club's entry is looked up again only for its games: attendance asks the place alone.
     if (played != nullptr) {
+        const cKT_Comp_Table_Entry* entry = table.Find_Club_Entry(club);
         *played = static_cast<int32_t>(entry->Get_Won() + entry->Get_Drawn() + entry->Get_Lost());
     }
     return true;
