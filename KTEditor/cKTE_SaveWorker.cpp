@@ -50,18 +50,16 @@ void cKTE_SaveWorker::Pass() {
     DB_System().SaveOverlayIfDirty();
     const bool failed = DB_System().LastSaveFailed();
     last_failed.store(failed);
-    if (!failed) {
-        failing = false;
-        return;
-    }
-    if (!failing && on_failure) {
+    if (failed && !failing && on_failure) {
         const cBPC_String& folder = BPC_System().GetPaths().GetDbFolder();
         const std::string path = std::string(folder.c_str()) + "ktdb.db";
         const char* reason =
             BPC_Error().GetCurrent() != BPC_ERR_OK ? BPC_Error().GetMessage().c_str() : BPC_Error().GetText(BPC_ERR_FILE);
         on_failure(path, reason);
     }
-    failing = true;
+    failing = failed;
     // The failed write must not stop the editor's later work: the changes stay marked and the next pass tries again.
-    BPC_Error().ClearError();
+    if (failed) BPC_Error().ClearError();
+    // Counted once the pass is whole, its failure reported.
+    ++passes;
 }

@@ -35,6 +35,8 @@ public:
     bool IsStopRequested() const { return stop_request.load(); }
     // Whether the last pass failed to write the overlay (read after Stop).
     bool LastPassFailed() const { return last_failed.load(); }
+    // The save passes made so far.
+    uint64_t Passes() const { return passes.load(); }
 
 private:
     void Pass();
@@ -44,6 +46,7 @@ private:
     std::atomic<bool> running{false};
     std::atomic<bool> stop_request{false};
     std::atomic<bool> last_failed{false};
+    std::atomic<uint64_t> passes{0};
     bool failing = false;  // worker thread only
     std::mutex wake_lock;
     std::condition_variable wake;

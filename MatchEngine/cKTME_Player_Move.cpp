@@ -121,10 +121,11 @@ void cKTME_Player::Move_Default() {
         if (slot == 0) return keep_goal();
         formation_target(true);
     } else {
-        int32_t nearest[2][3];
-        ball->Nearest_Players(nearest[0], nearest[1], 3);
-        const int32_t own_side = side->Is_Team_A() ? 0 : 1;
-        bool chase = nearest[own_side][0] == slot;
+        // Only the own side's nearest decides, and every player of the side asks each step: the other side's
+        // list is left uncounted.
+        int32_t nearest = -1;
+        ball->Nearest_Players(side->Is_Team_A() ? &nearest : nullptr, side->Is_Team_A() ? nullptr : &nearest, 1);
+        bool chase = nearest == slot;
         if (chase && shown.current_play == KTME_PLAY_HOLD_UP_BALL) chase = Random_Next() % 4 == 0;
         if (chase) {
             const ZVec3f d = ball_at - start;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,12 +54,14 @@ protected:
         const int32_t index = read.FindOverlayEntry(kClub, DB_KIND_CLUB_NAME);
         return index < 0 ? "" : read.GetText(index);
     }
-    bool WaitForFile(const std::string& text) const {
+    bool WaitForFile(const std::string& text) const { return WaitFor([&] { return InFile() == text; }, milliseconds(5)); }
+    // Whether the condition held within 5 seconds, looked at every `poll`.
+    static bool WaitFor(const std::function<bool()>& condition, milliseconds poll = milliseconds(2)) {
         for (const auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until;) {
-            if (InFile() == text) return true;
-            std::this_thread::sleep_for(milliseconds(5));
+            if (condition()) return true;
+            std::this_thread::sleep_for(poll);
         }
-        return false;
+        return condition();
     }
 
     TestFolder folder;
@@ -127,14 +131,14 @@ TEST_F(SaveWorker, AFailingFolderIsReportedOnceAndRetried) {
         reports.push_back(path + " | " + reason);
     }));
     DB_System().SetOverlayEntry(kClub, DB_KIND_CLUB_NAME, "Blocked");
-    for (const auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until;) {
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            if (!reports.empty()) break;
-        }
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    std::this_thread::sleep_for(milliseconds(60));  // several more failing passes
+    uint64_t reported_by = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> guard(lock);
+        reported_by = worker.Passes();
+        return !reports.empty();
+    }));
+    // Three more failing passes after the one that reported (which may not have been counted yet).
+    EXPECT_TRUE(WaitFor([&] { return worker.Passes() >= reported_by + 4; }));
     {
         std::lock_guard<std::mutex> guard(lock);
         ASSERT_EQ(reports.size(), 1u);

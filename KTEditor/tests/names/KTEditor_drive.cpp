@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/propgrid/manager.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -46,40 +47,48 @@ bool DriveCheck(bool holds, const std::string& what) {
     return holds;
 }
 
-void DriveSettle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
+// Until `condition` holds, the toolkit handling its events between looks; whether it held within `limit`.
 bool DriveUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
     for (const auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
         if (condition()) return true;
-        DriveSettle(1);
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
 }
 
-// Types a UTF-8 text: ASCII through the simulator's keys; the virtual server's keyboard has no key for a letter
-// outside ASCII, so each of those is entered by its code, as the toolkit's text boxes take it.
-void TypeText(wxUIActionSimulator& input, const std::string& utf8) {
+// Gives the window the keyboard; whether it has it. The simulator's keys go where the X server's focus is: the
+// toolkit's focus counts only once its top window is active.
+bool DriveFocus(wxWindow* window) {
+    window->SetFocus();
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    return DriveUntil([&] { return top != nullptr && top->IsActive() && wxWindow::FindFocus() == window; });
+}
+
+// Types a UTF-8 text into the box, whose text it replaces; whether the box then holds it. ASCII through the
+// simulator's keys; the virtual server's keyboard has no key for a letter outside ASCII, so each of those is
+// entered by its code, as the toolkit's text boxes take it, once the box holds everything before it.
+bool TypeText(wxUIActionSimulator& input, wxTextCtrl* box, const std::string& utf8) {
     std::string ascii;
+    wxString typed;
+    const auto holds = [&] { return DriveUntil([&] { return box->GetValue() == typed; }, std::chrono::seconds(5)); };
     for (wxUniChar c : wxString::FromUTF8(utf8)) {
         if (c.GetValue() < 0x80) {
             ascii.push_back(static_cast<char>(c.GetValue()));
+            typed += c;
             continue;
         }
         if (!ascii.empty()) input.Text(ascii.c_str());
         ascii.clear();
+        if (!typed.empty() && !holds()) return false;
         // The toolkit's own entry of a character by its code: Ctrl+Shift+U, the hexadecimal digits, space.
         input.Char('u', wxMOD_CONTROL | wxMOD_SHIFT);
-        DriveSettle(2);
         input.Text(wxString::Format("%x", static_cast<unsigned>(c.GetValue())).utf8_string().c_str());
         input.Char(WXK_SPACE);
-        DriveSettle(2);
+        typed += c;
     }
     if (!ascii.empty()) input.Text(ascii.c_str());
+    return holds();
 }
 
 // The first four ASCII letters in a row of the name, lower-cased: what a user types to find it.
@@ -95,10 +104,20 @@ std::string SearchLetters(const std::string& name) {
     return name.substr(0, 3);
 }
 
+// A click once the X server has the pointer there.
 void ClickAt(wxUIActionSimulator& input, const wxPoint& point) {
     input.MouseMove(point);
-    DriveSettle();
+    DriveUntil([&] { return wxGetMousePosition() == point; }, std::chrono::seconds(5));
     input.MouseClick();
+}
+
+// Whether the rectangle (the window's own coordinates) lies inside what the window shows, once it has scrolled.
+bool DriveShown(wxWindow* window, const std::function<bool(wxRect*)>& place) {
+    return DriveUntil([&] {
+        wxRect r;
+        return place(&r) && window->GetClientRect().Contains(r.GetTopLeft()) &&
+               window->GetClientRect().Contains(r.GetTopLeft() + wxPoint(0, r.height - 1));
+    });
 }
 
 // Types the text into the grid's row `name` of the shown record and presses Enter; an empty text clears it.
@@ -108,19 +127,19 @@ void TypeIntoGrid(wxUIActionSimulator& input, const char* name, const std::strin
     wxPGProperty* property = grid->GetProperty(name);
     if (!DriveCheck(property != nullptr, std::string("the grid's row ") + name)) return;
     grid->SelectProperty(property, true);
-    DriveSettle();
-    auto* box = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    wxTextCtrl* box = nullptr;
+    DriveUntil([&] { return (box = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl())) != nullptr; });
     if (!DriveCheck(box != nullptr, "the grid's text box")) return;
-    box->SetFocus();
+    if (!DriveCheck(DriveFocus(box), "the grid's text box has the keyboard")) return;
     box->SelectAll();
-    DriveSettle();
-    if (text.empty())
+    if (text.empty()) {
         input.Char(WXK_DELETE);
-    else
-        TypeText(input, text);
-    DriveSettle(5);
+        DriveCheck(DriveUntil([&] { return box->IsEmpty(); }), "the grid's text box emptied");
+    } else {
+        const bool typed = TypeText(input, box, text);
+        DriveCheck(typed, "the grid's text box holds \"" + text + "\", not \"" + box->GetValue().utf8_string() + "\"");
+    }
     input.Char(WXK_RETURN);
-    DriveSettle();
 }
 
 void Drive(CMainFrame& frame) {
@@ -130,13 +149,11 @@ void Drive(CMainFrame& frame) {
     if (!DriveCheck(core != nullptr && KT_Names_Choose(*core, &club_id, &player_id), "a club with a player")) return;
     cKT_Club* club = core->clubs.Item_At(club_id.GetItemIndex());
     frame.Raise();
-    DriveSettle();
 
     // The search pane: part of the name the club shows now, then Enter.
     cFilterWnd* pane = frame.GetFilterWnd();
     cFilterList* list = pane->GetList();
-    pane->GetEdit()->SetFocus();
-    DriveSettle();
+    if (!DriveCheck(DriveFocus(pane->GetEdit()), "the search box has the keyboard")) return;
     input.Text(SearchLetters(club->Get_Short_Name()).c_str());
     input.Char(WXK_RETURN);
     int32_t row = -1;
@@ -148,9 +165,10 @@ void Drive(CMainFrame& frame) {
     if (!DriveCheck(row >= 0, "the club's row after the search for \"" + SearchLetters(club->Get_Short_Name()) + "\""))
         return;
     list->EnsureVisible(row);
-    DriveSettle();
     wxRect rect;
-    if (!DriveCheck(list->GetItemRect(row, rect), "the row's place")) return;
+    if (!DriveCheck(DriveShown(list, [&](wxRect* r) { return list->GetItemRect(row, *r); }), "the row in view") ||
+        !DriveCheck(list->GetItemRect(row, rect), "the row's place"))
+        return;
     CPropertiesWnd* properties = KTE_PropertiesPane();
     ClickAt(input, list->ClientToScreen(rect.GetPosition()) + wxPoint(20, rect.height / 2));
     if (!DriveCheck(DriveUntil([&] { return properties->GetShownRecord() == club_id; }), "the club shown after the click"))
@@ -174,9 +192,11 @@ void Drive(CMainFrame& frame) {
         const wxTreeItemId item = tree->FindItemByData(player_id);
         if (!DriveCheck(item.IsOk(), "the player in the browse tree")) return;
         tree->EnsureVisible(item);
-        DriveSettle();
         wxRect label;
-        if (!DriveCheck(tree->GetBoundingRect(item, label, true), "the player's label")) return;
+        if (!DriveCheck(DriveShown(tree, [&](wxRect* r) { return tree->GetBoundingRect(item, *r, true); }),
+                        "the player's label in view") ||
+            !DriveCheck(tree->GetBoundingRect(item, label, true), "the player's label"))
+            return;
         ClickAt(input, tree->ClientToScreen(label.GetPosition()) + wxPoint(label.width / 2, label.height / 2));
         if (!DriveCheck(DriveUntil([&] { return properties->GetShownRecord() == player_id; }),
                         "the player shown after the click"))
@@ -199,8 +219,8 @@ public:
         if (!CKTEditorApp::OnInit()) return false;
         CallAfter([this] {
             auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow());
-            if (DriveCheck(frame != nullptr, "the editor's window")) {
-                DriveSettle();
+            if (DriveCheck(frame != nullptr, "the editor's window") &&
+                DriveCheck(DriveUntil([&] { return frame->IsShownOnScreen(); }), "the editor's window shown")) {
                 Drive(*frame);
                 wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
                 frame->GetEventHandler()->ProcessEvent(exit);
