@@ -3,6 +3,8 @@
  * a click in the browse tree and names typed into the property grid. */
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -11,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/propgrid/manager.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -46,20 +49,84 @@ namespace KT_UNITY_FILE {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Lets the toolkit and the X server catch up with what was done.
-void Settle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
+// Until `condition` holds, the toolkit handling its events between looks; whether it held within `limit`.
 bool SettleUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(10)) {
     for (const auto until = Clock::now() + limit; Clock::now() < until;) {
         if (condition()) return true;
-        Settle(1);
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
+}
+
+// Paint events the toolkit delivers, to any window: a filter sees every event before its handlers.
+class PaintCount : public wxEventFilter {
+public:
+    PaintCount() { wxEvtHandler::AddFilter(this); }
+    ~PaintCount() override { wxEvtHandler::RemoveFilter(this); }
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT) ++paints;
+        return Event_Skip;
+    }
+    int paints = 0;
+};
+
+// Until the toolkit has done everything asked of it and drawn it: each round handles the events and the idle work
+// and paints the top window's invalid parts at once (Update); done when no round has painted anything or left
+// anything pending for longer than GTK's frame clock waits between frames (~17 ms: a resize is laid out and
+// painted on its beat, a theme's transition drawn frame by frame). Then a round trip to the X server (the pointer's
+// place), so it has drawn everything sent before a screenshot reads it. Whether it came to rest within the limit.
+bool Settle(const PaintCount& count, wxWindow* top) {
+    constexpr auto quiet_for = std::chrono::milliseconds(50);
+    const wxGUIEventLoop loop;
+    auto quiet_since = Clock::now();
+    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+        const int painted = count.paints;
+        wxYield();
+        bool busy = wxTheApp->ProcessIdle();
+        if (top != nullptr) top->Update();
+        busy = busy || count.paints != painted || loop.Pending() || wxTheApp->HasPendingEvents();
+        if (busy) {
+            quiet_since = Clock::now();
+        } else if (Clock::now() - quiet_since >= quiet_for) {
+            static_cast<void>(wxGetMousePosition());
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// Gives the window the keyboard; whether it has it. The simulator's keys go where the X server's focus is: the
+// toolkit's focus counts only once its top window is active.
+bool Focus(wxWindow* window) {
+    window->SetFocus();
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    return SettleUntil([&] { return top != nullptr && top->IsActive() && wxWindow::FindFocus() == window; });
+}
+
+// Whether the window (or a child it hands its focus to, as the list does its rows' window) has the keyboard.
+bool HasFocus(wxWindow* window) {
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus != nullptr && (focus == window || focus->GetParent() == window);
+}
+
+// Moves the pointer and waits until the X server has it there.
+bool PointAt(wxUIActionSimulator& input, const wxPoint& point) {
+    input.MouseMove(point);
+    return SettleUntil([&] { return wxGetMousePosition() == point; });
+}
+
+// Whether the rectangle's left edge (the window's own coordinates) comes to lie inside what the window shows, once
+// it has scrolled.
+bool Shown(wxWindow* window, const std::function<bool(wxRect*)>& place) {
+    return SettleUntil([&] {
+        wxRect r;
+        return place(&r) && window->GetClientRect().Contains(r.GetTopLeft()) &&
+               window->GetClientRect().Contains(r.GetBottomLeft());
+    });
 }
 
 // Answers every modal dialog with `reply`, keeping the message it asked.
@@ -142,15 +209,22 @@ protected:
         frame->SetSize(0, 0, 1200, 700);
         frame->Show();
         frame->Raise();
-        Settle();
+        EXPECT_TRUE(SettleUntil([&] { return frame->IsShownOnScreen(); }));
+        EXPECT_TRUE(Settled());
         return *frame;
     }
+    // Closes the frame and waits until it is gone: its panes are the editor's while it lives.
     void Close() {
         if (frame == nullptr) return;
+        wxWindow* closing = frame;
         frame->Close(true);
         frame = nullptr;
-        Settle(5);
+        // Only compared, never used: the window is deleted on the toolkit's idle time.
+        EXPECT_TRUE(SettleUntil([&] {
+            return !wxTheApp->IsScheduledForDestruction(closing) && wxTopLevelWindows.Find(closing) == nullptr;
+        }));
     }
+    bool Settled() { return Settle(painted, frame); }
     wxRect PaneRect(const char* name) { return frame->GetDockManager().GetPane(name).window->GetScreenRect(); }
 
     static inline TestFolder* world = nullptr;
@@ -158,6 +232,7 @@ protected:
     static inline fs::path saved_folder;
     static inline cKTE_Editor* editor = nullptr;
     static inline bool started = false;
+    PaintCount painted;
     TestFolder folder;
     std::unique_ptr<wxFileConfig> config;
     CMainFrame* frame = nullptr;
@@ -198,10 +273,8 @@ TEST_F(EditorFrame, TheSavedLayoutIsRestoredUnlessItIsDamaged) {
     wxAuiPaneInfo& moved = first.GetDockManager().GetPane(CMainFrame::SEARCH_PANE);
     moved.Bottom();
     first.GetDockManager().Update();
-    Settle();
-    first.Close(true);
-    frame = nullptr;
-    Settle(5);
+    ASSERT_TRUE(Settled());
+    Close();
     wxString saved;
     ASSERT_TRUE(config->Read(CMainFrame::LAYOUT_KEY, &saved));
     const std::string kept = saved.utf8_string();
@@ -242,10 +315,9 @@ TEST_F(EditorFrame, TypedTextAndEnterSearchAndOnlyAClickShowsARecord) {
     ASSERT_EQ(letters.size(), 3u);
 
     wxUIActionSimulator input;
-    pane->GetEdit()->SetFocus();
-    Settle();
+    ASSERT_TRUE(Focus(pane->GetEdit()));
     input.Text(letters.c_str());
-    Settle();
+    SettleUntil([&] { return pane->GetEdit()->GetValue().utf8_string() == letters; });
     EXPECT_EQ(pane->GetEdit()->GetValue().utf8_string(), letters);
     input.Char(WXK_RETURN);
     ASSERT_TRUE(SettleUntil([&] { return list->GetRowCount() > 0; }));
@@ -254,7 +326,7 @@ TEST_F(EditorFrame, TypedTextAndEnterSearchAndOnlyAClickShowsARecord) {
     EXPECT_EQ(list->GetItemText(0, 2).utf8_string(), list->GetRow(0).name);
 
     // The first row's text is drawn.
-    Settle();
+    ASSERT_TRUE(Settled());
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(0, row));
     row.SetPosition(list->ClientToScreen(row.GetPosition()));
@@ -266,20 +338,21 @@ TEST_F(EditorFrame, TypedTextAndEnterSearchAndOnlyAClickShowsARecord) {
     CPropertiesWnd* properties = KTE_PropertiesPane();
     ASSERT_NE(properties, nullptr);
     properties->ShowRecord(cID());
-    input.MouseMove(row.GetPosition() + wxPoint(20, row.height / 2));
-    Settle();
+    ASSERT_TRUE(PointAt(input, row.GetPosition() + wxPoint(20, row.height / 2)));
     input.MouseClick();
     ASSERT_TRUE(SettleUntil([&] { return properties->GetShownRecord() == list->GetRow(0).id; }));
     if (list->GetRowCount() > 1) {
+        ASSERT_TRUE(SettleUntil([&] { return HasFocus(list); }));
         input.Char(WXK_DOWN);
-        Settle();
+        EXPECT_TRUE(SettleUntil([&] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == 1; }));
+        ASSERT_TRUE(Settled());
         EXPECT_EQ(properties->GetShownRecord(), list->GetRow(0).id);
     }
 
     // Enter while the list has the focus searches again with the edit box's text.
     pane->GetEdit()->ChangeValue("");
     list->SetFocus();
-    Settle();
+    ASSERT_TRUE(SettleUntil([&] { return frame->IsActive() && HasFocus(list); }));
     input.Char(WXK_RETURN);
     EXPECT_TRUE(SettleUntil([&] { return list->GetRowCount() == 0; }));
 }
@@ -366,23 +439,27 @@ TEST_F(EditorFrame, AClickInTheTreeShowsARecordAndTypedNamesGoIntoTheOverlayTheT
     const wxTreeItemId item = tree->FindItemByData(player);
     ASSERT_TRUE(item.IsOk());
     tree->EnsureVisible(item);
-    Settle();
+    ASSERT_TRUE(Shown(tree, [&](wxRect* r) { return tree->GetBoundingRect(item, *r, true); }));
     wxRect label;
     ASSERT_TRUE(tree->GetBoundingRect(item, label, true));
     label.SetPosition(tree->ClientToScreen(label.GetPosition()));
-    const wxRect row(tree->GetScreenRect().x, label.y, tree->GetScreenRect().width, label.height);
+    // The tree's row across what it shows, its scroll bar left out.
+    const wxRect row(tree->ClientToScreen(wxPoint(0, 0)).x, label.y, tree->GetClientSize().x, label.height);
 
     CPropertiesWnd* properties = KTE_PropertiesPane();
     ASSERT_NE(properties, nullptr);
     ASSERT_EQ(properties->GetShownRecord(), cID());
     wxUIActionSimulator input;
-    input.MouseMove(label.GetPosition() + wxPoint(label.width / 2, label.height / 2));
-    Settle();
+    ASSERT_TRUE(PointAt(input, label.GetPosition() + wxPoint(label.width / 2, label.height / 2)));
     input.MouseClick();
     ASSERT_TRUE(SettleUntil([&] { return properties->GetShownRecord() == player; }));
     // Moving by keyboard only selects.
+    const wxTreeItemId next = tree->GetNextVisible(item);
+    ASSERT_TRUE(next.IsOk());
+    ASSERT_TRUE(SettleUntil([&] { return HasFocus(tree) && tree->GetSelection() == item; }));
     input.Char(WXK_DOWN);
-    Settle();
+    EXPECT_TRUE(SettleUntil([&] { return tree->GetSelection() == next; }));
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(properties->GetShownRecord(), player);
 
     // The edit group's caption row is drawn above the read-only group's.
@@ -393,7 +470,7 @@ TEST_F(EditorFrame, AClickInTheTreeShowsARecordAndTypedNamesGoIntoTheOverlayTheT
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(edit->GetLabel().utf8_string(), KTE_CoreText(538));
     EXPECT_EQ(stored->GetLabel().utf8_string(), KTE_CoreText(537));
-    Settle();
+    ASSERT_TRUE(Settled());
     const auto screen_rect = [&](wxPGProperty* property) {
         wxRect r = grid->GetPropertyRect(property, property);
         r.SetPosition(grid->ClientToScreen(grid->CalcScrolledPosition(r.GetPosition())));
@@ -411,24 +488,24 @@ TEST_F(EditorFrame, AClickInTheTreeShowsARecordAndTypedNamesGoIntoTheOverlayTheT
     // A last name typed into the grid: in the overlay, in the player and in the tree.
     wxPGProperty* last_name = grid->GetProperty("edit1");
     ASSERT_NE(last_name, nullptr);
+    // Types the text over the property's value and presses Enter once the box holds it.
     const auto type_into = [&](wxPGProperty* property, const char* text) {
         grid->SelectProperty(property, true);
-        Settle();
-        auto* box = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        wxTextCtrl* box = nullptr;
+        SettleUntil([&] { return (box = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl())) != nullptr; });
         ASSERT_NE(box, nullptr);
-        box->SetFocus();
+        ASSERT_TRUE(Focus(box));
         box->SelectAll();
-        Settle();
         input.Text(text);
+        ASSERT_TRUE(SettleUntil([&] { return box->GetValue() == text; })) << box->GetValue();
         input.Char(WXK_RETURN);
-        Settle();
     };
     type_into(last_name, "zedsonlongername");
     ASSERT_TRUE(SettleUntil([&] { return DB_System().FindOverlayEntry(player, DB_KIND_LAST_NAME) >= 0; }));
     EXPECT_STREQ(DB_System().GetText(DB_System().FindOverlayEntry(player, DB_KIND_LAST_NAME)), "zedsonlongername");
     EXPECT_EQ(tree->GetItemText(item).utf8_string(), KTE_LabelAfterEdit(player, DB_KIND_LAST_NAME));
     EXPECT_NE(tree->GetItemText(item).utf8_string().find("zedsonlongername"), std::string::npos);
-    Settle();
+    ASSERT_TRUE(Settled());
     const wxImage after = Screen(folder.Path("after.png"));
     ASSERT_TRUE(after.IsOk());
     EXPECT_GT(RightmostInk(after, row), ink_before) << "the relabelled item is drawn wider";
@@ -438,6 +515,8 @@ TEST_F(EditorFrame, AClickInTheTreeShowsARecordAndTypedNamesGoIntoTheOverlayTheT
     {
         Answer answer(wxID_OK);
         type_into(grid->GetProperty("edit0"), "abcdefghijk");
+        EXPECT_TRUE(SettleUntil([&] { return answer.asked > 0; }));
+        EXPECT_TRUE(Settled());
         EXPECT_EQ(answer.asked, 1);
         EXPECT_EQ(answer.message.utf8_string(), KTE_TooLongMessage(10));
     }

@@ -8,6 +8,10 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Scroll bars that stay put: GTK's overlaid ones fade in over the rows' right ends after every scroll and out
+    // a second or two later, so screenshots would differ by when they were taken, and waits for the drawing to
+    // finish would last as long as the fading.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) return 1;
     // A failed toolkit check would open a dialog and wait for a person: the run stops with the message instead.
