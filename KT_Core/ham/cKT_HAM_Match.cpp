@@ -177,7 +177,9 @@ void cKT_HAM_Match::Generate_Final_Lineup() {
     lineup[1] = nullptr;
 }
 
-void cKT_HAM_Match::Recount_Team_Totals() {
+void cKT_HAM_Match::Recount_Team_Totals() { Recount_Team_Totals(stats.Records_Unique()); }
+
+void cKT_HAM_Match::Recount_Team_Totals(bool unique) {
     using P = cKT_HAM_PlayerRec;
     using S = cKT_HAM_SideRec;
     struct Sum {
@@ -187,7 +189,6 @@ void cKT_HAM_Match::Recount_Team_Totals() {
                                    {S::SPOILED_SHOTS, P::SPOILED_SHOTS}, {S::FOLLOW_UPS, P::FOLLOW_UPS},
                                    {S::PASSES, P::PASSES},         {S::POINTS, P::POINTS}};
     // The final line-up lists the players in the order of their records.
-    const bool unique = stats.Records_Unique();
     for (int32_t side = 0; side < 2; ++side) {
         S& team = stats.team[side];
         for (const Sum& sum : SUMS) team.Set(sum.side, 0);

@@ -130,8 +130,11 @@ int32_t cKT_HAM::Play_Match() {
     cKT_HAM_Match::Assign(working, result);
     result.stats.attendance = static_cast<int32_t>(fixture->Calc_Attendance());
     result.Generate_Final_Lineup();
+    // The records name the same players from here on: whether any is named twice is asked once for both.
+    records_unique = result.stats.Records_Unique() ? 1 : 0;
     Player_Statistics();
-    result.Recount_Team_Totals();
+    result.Recount_Team_Totals(records_unique != 0);
+    records_unique = -1;
     cKT_Save_Result::Assign_Stat_Descriptors(&result);
     fixture->result.Build_From_Match(&result);
     cKT_Club* const clubs[2] = {fixture->Get_Home_Club(), fixture->Get_Away_Club()};

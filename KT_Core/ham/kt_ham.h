@@ -165,6 +165,7 @@ private:
     // Per side, whether the result record's line-up was picked for this fixture: Setup need not count its starters.
     bool eleven_picked[2] = {false, false};
     int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
+    int8_t records_unique = -1;  // the result's Records_Unique while Play_Match books its records; -1 otherwise
     bool names_unique = false;  // for the pass running: no player named twice in the working line-ups
     kt_ham::cPass_Players* match_players = nullptr;  // Play_Match's cache for its passes, while it plays
     const cKT_HAM_Lineup* pass_lineups[2] = {};  // the working line-ups the running pass marked
