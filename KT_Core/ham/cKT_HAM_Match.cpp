@@ -78,7 +78,8 @@ void cKT_HAM_Match::Copy_Final_Lineup(int32_t side, const cKT_HAM_Match& source)
 
 void cKT_HAM_Match::Assign(cKT_HAM_Match& target, const cKT_HAM_Match& source) {
     if (&target == &source) return;
-    target.Clear();
+    // Copy_To writes the balance and every figure Clear would zero: only the events are left to empty.
+    target.Clear_Events();
     source.Copy_To(target);
 }
 
