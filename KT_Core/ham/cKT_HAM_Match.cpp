@@ -1,6 +1,8 @@
 /** @file cKT_HAM_Match.cpp The quick-result match record: copying, events, final line-ups, team totals and ratings. */
 #include "cKT_HAM_Match.h"
 
+#include <iterator>
+
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Match_Rating.h"
@@ -192,12 +194,15 @@ void cKT_HAM_Match::Recount_Team_Totals(bool unique) {
     // The final line-up lists the players in the order of their records.
     for (int32_t side = 0; side < 2; ++side) {
         S& team = stats.team[side];
-        for (const Sum& sum : SUMS) team.Set(sum.side, 0);
         const cKT_HAM_Final_Entry* list = final_lineup[side];
         const int32_t count = list != nullptr ? final_count[side] : 0;
+        // Summed apart and stored once: a field cut to its width after every addition holds the same as the
+        // whole sum cut once.
+        uint32_t totals[std::size(SUMS)] = {};
         for (int32_t i = 0; i < count; ++i)
             if (const P* record = stats.Find_Player_At(list[i].player.GetItemIndex(), side, i, unique); record != nullptr)
-                for (const Sum& sum : SUMS) team.Add(sum.side, record->Get(sum.player));
+                for (size_t k = 0; k < std::size(SUMS); ++k) totals[k] += record->Get(SUMS[k].player);
+        for (size_t k = 0; k < std::size(SUMS); ++k) team.Set(SUMS[k].side, totals[k]);
         // Every goal was a shot on target: missing ones go to the last starters first.
         uint32_t missing = team.Get(S::GOALS) > team.Get(S::SHOTS_ON_TARGET) ? team.Get(S::GOALS) - team.Get(S::SHOTS_ON_TARGET) : 0;
         for (int32_t i = (count < 11 ? count : 11) - 1; i >= 1 && missing > 0; --i) {
