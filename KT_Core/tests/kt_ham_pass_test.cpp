@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cKT_Player.h"
 #include "cKT_Save_Result.h"
 #include "kt_ham.h"
+#include "kt_ham_draws.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -109,6 +111,38 @@ TEST_F(HAMPass, StepsWithoutLineUpsDoNothingAndDrawNothing) {
     EXPECT_FALSE(idle.Is_Penalty_Scored(0, Player_ID(1)));
     EXPECT_EQ(Game_Random_Seed, 17);
     EXPECT_EQ(idle.Working().Team(0).words[0] + idle.Working().Team(1).words[2], 0u);
+}
+
+// A run of draws held in a register gives the global stream's values and leaves its seed, from any seed the
+// stream may hold, those its clean-up changes included; a run that draws nothing leaves the seed alone.
+TEST(HAMDrawRun, DrawsAsTheGameStreamDoesFromEverySeed) {
+    const int32_t seeds[] = {0, 1, 2, 16807, 54321, 0x7FFFFFFE, 0x7FFFFFFF, -1, INT32_MIN, INT32_MIN + 1, -123456789};
+    const int32_t saved = Game_Random_Seed;
+    for (const int32_t seed : seeds) {
+        for (const int32_t draws : {0, 1, 2, 7, 300}) {
+            std::vector<float> expected_values;
+            std::vector<uint32_t> expected_raw;
+            Game_Random_Seed = seed;
+            for (int32_t i = 0; i < draws; ++i)
+                if (i % 3 == 2) expected_raw.push_back(kt_ham::Raw_Draw());
+                else expected_values.push_back(kt_ham::Draw());
+            const int32_t expected_seed = Game_Random_Seed;
+
+            std::vector<float> values;
+            std::vector<uint32_t> raw;
+            Game_Random_Seed = seed;
+            {
+                kt_ham::cDraw_Run run;
+                for (int32_t i = 0; i < draws; ++i)
+                    if (i % 3 == 2) raw.push_back(run.Raw_Draw());
+                    else values.push_back(run.Draw());
+            }
+            EXPECT_EQ(values, expected_values) << seed << " " << draws;
+            EXPECT_EQ(raw, expected_raw) << seed << " " << draws;
+            EXPECT_EQ(Game_Random_Seed, expected_seed) << seed << " " << draws;
+        }
+    }
+    Game_Random_Seed = saved;
 }
 
 TEST(HAMGoalChance, IsClampedBetweenTenAndFiftyPerCent) {
