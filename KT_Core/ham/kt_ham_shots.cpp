@@ -200,7 +200,11 @@ int32_t cKT_HAM::Goal_Chance(float attack, float defence) {
     const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
     const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
     const int32_t k = d < 0.0f ? -magnitude : magnitude;
-    return std::clamp(20 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 3.0f)), 10, 50);
+    // floor((k + 1) / 3) in whole numbers: for |k| below 100 the float quotient of a non-multiple of 3 lies
+    // at least a third from any whole number, so its floor is the integer one (towards minus infinity).
+    const int32_t n = k + 1;
+    const int32_t third = n >= 0 ? n / 3 : -((2 - n) / 3);
+    return std::clamp(20 + third, 10, 50);
 }
 
 void cKT_HAM::Analyse_Goals() {

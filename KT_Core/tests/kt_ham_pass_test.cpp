@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -153,6 +154,20 @@ TEST(HAMGoalChance, IsClampedBetweenTenAndFiftyPerCent) {
         {99, 1, 50}, {1, 99, 10}, {50, 50, 20}, {60, 50, 23}, {40, 50, 17}, {80, 20, 40}, {20, 80, 10}, {99, 99, 20},
     };
     for (const auto& c : cases) EXPECT_EQ(cKT_HAM::Goal_Chance(c.attack, c.defence), c.chance) << c.attack << " v " << c.defence;
+}
+
+// Across every attack and defence value the skills give, and past them, the chance is the float formula's:
+// 20 plus the floor of a third of the clamped gap's whole per cent plus one.
+TEST(HAMGoalChance, AgreesWithTheFloatFormulaEverywhere) {
+    const auto by_floats = [](float attack, float defence) {
+        const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
+        const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
+        const int32_t k = d < 0.0f ? -magnitude : magnitude;
+        return std::clamp(20 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 3.0f)), 10, 50);
+    };
+    for (float attack = -20.0f; attack <= 130.0f; attack += 0.25f)
+        for (float defence = -20.0f; defence <= 130.0f; defence += 0.75f)
+            ASSERT_EQ(cKT_HAM::Goal_Chance(attack, defence), by_floats(attack, defence)) << attack << " v " << defence;
 }
 
 TEST_F(HAMPass, PenaltiesStopAtThreePerSideAndFourPerPass) {
