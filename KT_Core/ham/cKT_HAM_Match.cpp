@@ -1,6 +1,8 @@
 /** @file cKT_HAM_Match.cpp The quick-result match record: copying, events, final line-ups, team totals and ratings. */
 #include "cKT_HAM_Match.h"
 
+#include <iterator>
+
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Match_Rating.h"
@@ -78,7 +80,8 @@ void cKT_HAM_Match::Copy_Final_Lineup(int32_t side, const cKT_HAM_Match& source)
 
 void cKT_HAM_Match::Assign(cKT_HAM_Match& target, const cKT_HAM_Match& source) {
     if (&target == &source) return;
-    target.Clear();
+    // Copy_To writes the balance and every figure Clear would zero: only the events are left to empty.
+    target.Clear_Events();
     source.Copy_To(target);
 }
 
@@ -177,7 +180,9 @@ void cKT_HAM_Match::Generate_Final_Lineup() {
     lineup[1] = nullptr;
 }
 
-void cKT_HAM_Match::Recount_Team_Totals() {
+void cKT_HAM_Match::Recount_Team_Totals() { Recount_Team_Totals(stats.Records_Unique()); }
+
+void cKT_HAM_Match::Recount_Team_Totals(bool unique) {
     using P = cKT_HAM_PlayerRec;
     using S = cKT_HAM_SideRec;
     struct Sum {
@@ -187,15 +192,17 @@ void cKT_HAM_Match::Recount_Team_Totals() {
                                    {S::SPOILED_SHOTS, P::SPOILED_SHOTS}, {S::FOLLOW_UPS, P::FOLLOW_UPS},
                                    {S::PASSES, P::PASSES},         {S::POINTS, P::POINTS}};
     // The final line-up lists the players in the order of their records.
-    const bool unique = stats.Records_Unique();
     for (int32_t side = 0; side < 2; ++side) {
         S& team = stats.team[side];
-        for (const Sum& sum : SUMS) team.Set(sum.side, 0);
         const cKT_HAM_Final_Entry* list = final_lineup[side];
         const int32_t count = list != nullptr ? final_count[side] : 0;
+        // Summed apart and stored once: a field cut to its width after every addition holds the same as the
+        // whole sum cut once.
+        uint32_t totals[std::size(SUMS)] = {};
         for (int32_t i = 0; i < count; ++i)
             if (const P* record = stats.Find_Player_At(list[i].player.GetItemIndex(), side, i, unique); record != nullptr)
-                for (const Sum& sum : SUMS) team.Add(sum.side, record->Get(sum.player));
+                for (size_t k = 0; k < std::size(SUMS); ++k) totals[k] += record->Get(SUMS[k].player);
+        for (size_t k = 0; k < std::size(SUMS); ++k) team.Set(SUMS[k].side, totals[k]);
         // Every goal was a shot on target: missing ones go to the last starters first.
         uint32_t missing = team.Get(S::GOALS) > team.Get(S::SHOTS_ON_TARGET) ? team.Get(S::GOALS) - team.Get(S::SHOTS_ON_TARGET) : 0;
         for (int32_t i = (count < 11 ? count : 11) - 1; i >= 1 && missing > 0; --i) {

@@ -72,6 +72,8 @@ public:
     // Side shot, pass, follow-up and points totals rebuilt from the players; missing shots on target for
     // goals scored are credited backwards from the eleventh final entry.
     void Recount_Team_Totals();
+    // The same with the stat block's Records_Unique already known.
+    void Recount_Team_Totals(bool records_unique);
     // The player's match rating through Calc_Player_Match_Rating; 0 for an unknown or inactive player.
     float Get_Player_Rating(cID player, int32_t side);
 

@@ -12,7 +12,7 @@ struct cKT_HAM_Field {
     uint8_t width;
 
     // Inline: the engine reads and writes these fields in every loop of a pass.
-    uint32_t Mask() const { return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1u; }
+    constexpr uint32_t Mask() const { return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1u; }
     uint32_t Read(const uint32_t* words) const { return (words[word] >> first) & Mask(); }
     void Write(uint32_t* words, uint32_t value) const {
         const uint32_t mask = Mask() << first;

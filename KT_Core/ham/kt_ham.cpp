@@ -64,7 +64,8 @@ int32_t cKT_HAM::Setup(cKT_Fix* fix) {
     fix->Get_ID(&fixture_id);
     Build_Result_Record(fix, fixture_id, result);
     if (BPC_ISFATAL()) return 0;
-    working.Clear();
+    // The copy writes every figure the working record has: only its events are emptied first.
+    working.Clear_Events();
     result.Copy_To(working);
     // A line-up picked for this fixture has its eleven: only the others are counted.
     if (!eleven_picked[0] && home->selection.Count_Starters() < STARTERS_NEEDED)
@@ -93,8 +94,8 @@ int32_t cKT_HAM::Play_Match() {
         if (cut != nullptr) end = cut->minute;
         // A cut at the last minute ends the match too: another pass would only replay its end (and its shoot-out).
         if (cut == nullptr || end >= Get_Match_Length()) done = true;
+        // The commit leaves the working record cleared for the next pass.
         Commit_Stretch(result, working, start, end);
-        working.Clear();
         if (end >= 90) {
             result.flags |= cKT_HAM_Match::FLAG_FULL_TIME;
             working.flags |= cKT_HAM_Match::FLAG_FULL_TIME;
@@ -130,8 +131,11 @@ int32_t cKT_HAM::Play_Match() {
     cKT_HAM_Match::Assign(working, result);
     result.stats.attendance = static_cast<int32_t>(fixture->Calc_Attendance());
     result.Generate_Final_Lineup();
+    // The records name the same players from here on: whether any is named twice is asked once for both.
+    records_unique = result.stats.Records_Unique() ? 1 : 0;
     Player_Statistics();
-    result.Recount_Team_Totals();
+    result.Recount_Team_Totals(records_unique != 0);
+    records_unique = -1;
     cKT_Save_Result::Assign_Stat_Descriptors(&result);
     fixture->result.Build_From_Match(&result);
     cKT_Club* const clubs[2] = {fixture->Get_Home_Club(), fixture->Get_Away_Club()};

@@ -103,10 +103,12 @@ private:
     int32_t Prepare_Club_Lineup(cKT_Club& club, cKT_Fix* fixture, bool picked, bool* eleven);
     void Fill_Lineup(int32_t side, cKT_Club& club, cKT_HAM_Match& record);
     void Commit_Team_Stats(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, float fraction);
-    void Commit_Lineup_Stats(cKT_HAM_Lineup& into, const cKT_HAM_Lineup& from, float fraction);
+    // unique: the working line-up names nobody twice (cKT_HAM_Lineup::Names_Unique).
+    void Commit_Lineup_Stats(cKT_HAM_Lineup& into, const cKT_HAM_Lineup& from, float fraction, bool unique);
     void Commit_Sending_Off(cKT_HAM_Match& result_record, cKT_HAM_Match& working_record, const cKT_HAM_Event& cut);
     void Commit_Injury(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, const cKT_HAM_Event& foul);
-    void Commit_Events(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, int32_t start, int32_t end);
+    void Commit_Events(cKT_HAM_Match& result_record, const cKT_HAM_Match& working_record, int32_t start, int32_t end,
+                       const bool unique[2]);
     void Count_Card();
     // The side (1 home, 2 away) that may not score in this fixture; 0 for none.
     int32_t Cup_Favourite() const;
@@ -163,6 +165,7 @@ private:
     // Per side, whether the result record's line-up was picked for this fixture: Setup need not count its starters.
     bool eleven_picked[2] = {false, false};
     int32_t favourite = 0;  // Cup_Favourite of the fixture, read once a pass
+    int8_t records_unique = -1;  // the result's Records_Unique while Play_Match books its records; -1 otherwise
     bool names_unique = false;  // for the pass running: no player named twice in the working line-ups
     kt_ham::cPass_Players* match_players = nullptr;  // Play_Match's cache for its passes, while it plays
     const cKT_HAM_Lineup* pass_lineups[2] = {};  // the working line-ups the running pass marked

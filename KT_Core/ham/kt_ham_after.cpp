@@ -186,7 +186,7 @@ void cKT_HAM::Player_Statistics() {
     if (fixture == nullptr) return;
     // Nothing below changes the fixture: one look-up serves every player.
     const cKT_PlayerStats::Quick_Fixture facts = cKT_PlayerStats::Find_Quick_Fixture(result.fixture);
-    const bool unique = result.stats.Records_Unique();
+    const bool unique = records_unique >= 0 ? records_unique != 0 : result.stats.Records_Unique();
     for (int32_t side = 0; side < 2; ++side) {
         const cKT_HAM_Final_Entry* named = result.Get_Final_Lineup(side);
         if (named == nullptr) continue;

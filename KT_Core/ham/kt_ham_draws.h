@@ -22,6 +22,39 @@ inline float Signed_Draw() { return Random_Signed_Unit(&Game_Random_Seed); }
 // One raw step: the generator's value itself.
 inline uint32_t Raw_Draw() { return static_cast<uint32_t>(Random_Next()); }
 
+// The game's generator stepped in a register through a run of draws with no other draw between them, the
+// seed written back when the run ends: the same steps and values as Draw and Raw_Draw.
+class cDraw_Run {
+public:
+    cDraw_Run() : seed(static_cast<uint32_t>(Game_Random_Seed) & 0x7FFFFFFFu) {
+        // Step's clean-up of a seed, done once: every value it returns is already clean (1 .. 2^31 - 2, and
+        // x * 16807 is never a multiple of 2^31 - 1), so the run's further steps go without it.
+        if (seed == 0 || seed == 0x7FFFFFFFu) seed = 1;
+    }
+    // A run that drew nothing leaves the seed as it was, uncleaned.
+    ~cDraw_Run() {
+        if (stepped) Game_Random_Seed = static_cast<int32_t>(seed);
+    }
+    cDraw_Run(const cDraw_Run&) = delete;
+    cDraw_Run& operator=(const cDraw_Run&) = delete;
+
+    float Draw() { return bpc_random::Unit(Next()); }
+    uint32_t Raw_Draw() { return Next(); }
+
+private:
+    uint32_t Next() {
+        const uint64_t product = static_cast<uint64_t>(seed) * 16807u;
+        uint32_t folded = static_cast<uint32_t>(product & 0x7FFFFFFFu) + static_cast<uint32_t>(product >> 31);
+        if (folded >= 0x7FFFFFFFu) folded -= 0x7FFFFFFFu;
+        seed = folded;
+        stepped = true;
+        return seed;
+    }
+
+    uint32_t seed;
+    bool stepped = false;
+};
+
 // Players resolved once while a pass runs: its steps look the same few players up again and again, and a
 // pass neither creates nor deletes players nor changes them, so an item index names the same player, with the
 // same skills and fitness, until the pass ends. Outside a pass every look-up asks afresh.
@@ -118,6 +151,10 @@ private:
     static bool Fit(const cKT_Player* player) {
         return player != nullptr && player->Is_Active() != 0 && !player->Is_Unavailable();
     }
+    // A club's players have neighbouring item indices, and the two clubs' runs may overlap in the low bits:
+    // the slot is taken from a product's top bits, so that the runs spread and probes stay short.
+    static uint32_t Item_Slot(uint16_t item) { return (static_cast<uint32_t>(item) * 0x9E3779B1u) >> 25; }
+    static_assert(TABLE == 128);
     static uint32_t Hash(uintptr_t key) {
         return static_cast<uint32_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 57) & (TABLE - 1);
     }
@@ -129,13 +166,13 @@ private:
         if (cache == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Player) return nullptr;
         // Most players sit at their first probe.
         const uint16_t item = id.GetItemIndex();
-        if (const uint8_t first = cache->by_item[item & (TABLE - 1)]; first != 0 && cache->known[first - 1].item == item)
+        if (const uint8_t first = cache->by_item[Item_Slot(item)]; first != 0 && cache->known[first - 1].item == item)
             return &cache->known[first - 1];
         return Find_Probed(cache, item);
     }
     [[gnu::noinline]] static Known* Find_Probed(cPass_Players* cache, uint16_t item) {
         const cID id(KTCORE_TYPEID_Player, item);
-        uint32_t at = item & (TABLE - 1);
+        uint32_t at = Item_Slot(item);
         for (;; at = (at + 1) & (TABLE - 1)) {
             const uint8_t slot = cache->by_item[at];
             if (slot == 0) break;

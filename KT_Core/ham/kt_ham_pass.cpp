@@ -235,26 +235,36 @@ void cKT_HAM::Hand_Out_Fouls(int32_t side, int32_t fouls) {
     // Resolved once: the scan below may run through the starters many times for one foul.
     const cKT_Player* players[cKT_HAM_Lineup::STARTERS] = {};
     // Each starter's chance of the foul, worked out once by the same steps: the scan asks for it again and again.
+    // The scan visits the resolved starters only, in slot order: they are listed once with their chances.
+    int32_t slots[cKT_HAM_Lineup::STARTERS] = {};
     float chances[cKT_HAM_Lineup::STARTERS] = {};
-    bool anyone = false;
+    int32_t listed = 0;
     for (int32_t slot = 0; slot < cKT_HAM_Lineup::STARTERS; ++slot) {
         if (lineup.starters[slot].Has_Player()) players[slot] = Pass_Player(lineup.starters[slot].Player_ID());
         if (players[slot] == nullptr) continue;
-        anyone = true;
         float p = Skill(*players[slot], 22) / 100.0f;
         p *= p < 0.3f ? 0.6f : p < 0.5f ? 0.55f : 0.5f;
-        chances[slot] = p;
+        slots[listed] = slot;
+        chances[listed] = p;
+        ++listed;
     }
-    if (!anyone) return;
+    if (listed == 0) return;
     const int32_t length = Get_Match_Length();
     for (int32_t left = fouls; left >= 1; --left) {
         cKT_HAM_Entry* offender = nullptr;
-        for (int32_t slot = 0; offender == nullptr; slot = (slot + 1) % cKT_HAM_Lineup::STARTERS) {
-            if (players[slot] == nullptr) continue;
-            if (Draw() <= chances[slot]) offender = &lineup.starters[slot];
+        uint32_t injury_draw = 0;
+        {
+            // Most fouls take several draws and nothing else: the generator stays in a register for them.
+            cDraw_Run run;
+            for (int32_t i = 0;; i = i + 1 == listed ? 0 : i + 1)
+                if (run.Draw() <= chances[i]) {
+                    offender = &lineup.starters[slots[i]];
+                    break;
+                }
+            injury_draw = run.Raw_Draw();
         }
         offender->record.Add(P::FOULS, 1);
-        if (Raw_Draw() % 100 != 0) continue;
+        if (injury_draw % 100 != 0) continue;
         const float t = Share_Of_Match(left, fouls);
         const int32_t other = 1 - side;
         const cKT_HAM_Entry* victim = Choose_Foul_Victim(offender->position, Side(other));
@@ -382,13 +392,18 @@ void cKT_HAM::Share_Passes(int32_t side) {
     const int32_t shares[4] = {front, middle, back, keeper};
 
     cKT_HAM_Lineup& lineup = Side(side);
+    // Each starter's group and presence, asked once for the four groups' walks.
+    int32_t groups[cKT_HAM_Lineup::STARTERS];
+    for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k) {
+        const int32_t group = Pass_Group(lineup.starters[k].position);
+        groups[k] = group >= 0 && Starter_On_Pitch(side, k) ? group : -1;
+    }
     for (int32_t group = 0; group < 4; ++group) {
         cKT_HAM_Entry* members[cKT_HAM_Lineup::STARTERS] = {};
         int32_t counts[cKT_HAM_Lineup::STARTERS] = {};
         int32_t n = 0;
         for (int32_t k = 0; k < cKT_HAM_Lineup::STARTERS; ++k)
-            if (Pass_Group(lineup.starters[k].position) == group && Starter_On_Pitch(side, k))
-                members[n++] = &lineup.starters[k];
+            if (groups[k] == group) members[n++] = &lineup.starters[k];
         if (n == 0) continue;
         for (int32_t i = 0; i < n; ++i) counts[i] = shares[group] / n;
         for (int32_t i = 1; i < n; ++i) {

@@ -48,7 +48,6 @@ int32_t cKT_HAM::Build_Result_Record(cKT_Fix* fix, cID fixture_id, cKT_HAM_Match
     record.Reset_Lineup(1, bench, allowed, 0);
     record.fixture = fixture_id;
     record.Clear_Events();
-    record.stats.Clear();
     record.stats.Clear_All();
     constexpr uint32_t match_flags = cKT_HAM_Match::FLAG_FULL_TIME | cKT_HAM_Match::FLAG_EXTRA_TIME | cKT_HAM_Match::FLAG_SHOOTOUT;
     record.flags = static_cast<uint8_t>(record.flags & ~match_flags);

@@ -148,11 +148,13 @@ void cKT_HAM::Share_Shots(int32_t side) {
         const float chance = Get_Position_Weight(entry.position);
         const float shooting = Skill(*player, 17);  // asked once, not at every shot
         cKT_HAM_PlayerRec& record = entry.record;
+        // Nothing else draws while a player's trials run: the generator stays in a register for them.
+        cDraw_Run run;
         for (int32_t trials = 0; trials < left;) {
             ++trials;
-            if (Draw() >= chance) continue;
-            const uint32_t x = Raw_Draw();
-            const float r = Draw();
+            if (run.Draw() >= chance) continue;
+            const uint32_t x = run.Raw_Draw();
+            const float r = run.Draw();
             if (r < (shooting + static_cast<float>(x % 5)) / 100.0f) {
                 if (r < 0.05f) {
                     record.Add(P::SPOILED_SHOTS, 1);
@@ -162,7 +164,7 @@ void cKT_HAM::Share_Shots(int32_t side) {
                 team.Add(S::SHOTS_ON_TARGET, 1);
             }
             record.Add(P::SHOTS, 1);
-            if (Raw_Draw() % 4 == 0 && record.Get(P::FOLLOW_UPS) < MAX_FOLLOW_UPS) record.Add(P::FOLLOW_UPS, 1);
+            if (run.Raw_Draw() % 4 == 0 && record.Get(P::FOLLOW_UPS) < MAX_FOLLOW_UPS) record.Add(P::FOLLOW_UPS, 1);
             if (record.Get(P::SHOTS) == SHOT_WARNING) {
                 char name[64] = {};
                 player->Get_Full_Name(name, sizeof name);
@@ -198,7 +200,11 @@ int32_t cKT_HAM::Goal_Chance(float attack, float defence) {
     const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
     const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
     const int32_t k = d < 0.0f ? -magnitude : magnitude;
-    return std::clamp(20 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 3.0f)), 10, 50);
+    // floor((k + 1) / 3) in whole numbers: for |k| below 100 the float quotient of a non-multiple of 3 lies
+    // at least a third from any whole number, so its floor is the integer one (towards minus infinity).
+    const int32_t n = k + 1;
+    const int32_t third = n >= 0 ? n / 3 : -((2 - n) / 3);
+    return std::clamp(20 + third, 10, 50);
 }
 
 void cKT_HAM::Analyse_Goals() {

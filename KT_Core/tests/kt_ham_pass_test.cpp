@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "cKT_Player.h"
 #include "cKT_Save_Result.h"
 #include "kt_ham.h"
+#include "kt_ham_draws.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -111,6 +114,38 @@ TEST_F(HAMPass, StepsWithoutLineUpsDoNothingAndDrawNothing) {
     EXPECT_EQ(idle.Working().Team(0).words[0] + idle.Working().Team(1).words[2], 0u);
 }
 
+// A run of draws held in a register gives the global stream's values and leaves its seed, from any seed the
+// stream may hold, those its clean-up changes included; a run that draws nothing leaves the seed alone.
+TEST(HAMDrawRun, DrawsAsTheGameStreamDoesFromEverySeed) {
+    const int32_t seeds[] = {0, 1, 2, 16807, 54321, 0x7FFFFFFE, 0x7FFFFFFF, -1, INT32_MIN, INT32_MIN + 1, -123456789};
+    const int32_t saved = Game_Random_Seed;
+    for (const int32_t seed : seeds) {
+        for (const int32_t draws : {0, 1, 2, 7, 300}) {
+            std::vector<float> expected_values;
+            std::vector<uint32_t> expected_raw;
+            Game_Random_Seed = seed;
+            for (int32_t i = 0; i < draws; ++i)
+                if (i % 3 == 2) expected_raw.push_back(kt_ham::Raw_Draw());
+                else expected_values.push_back(kt_ham::Draw());
+            const int32_t expected_seed = Game_Random_Seed;
+
+            std::vector<float> values;
+            std::vector<uint32_t> raw;
+            Game_Random_Seed = seed;
+            {
+                kt_ham::cDraw_Run run;
+                for (int32_t i = 0; i < draws; ++i)
+                    if (i % 3 == 2) raw.push_back(run.Raw_Draw());
+                    else values.push_back(run.Draw());
+            }
+            EXPECT_EQ(values, expected_values) << seed << " " << draws;
+            EXPECT_EQ(raw, expected_raw) << seed << " " << draws;
+            EXPECT_EQ(Game_Random_Seed, expected_seed) << seed << " " << draws;
+        }
+    }
+    Game_Random_Seed = saved;
+}
+
 TEST(HAMGoalChance, IsClampedBetweenTenAndFiftyPerCent) {
     const struct {
         float attack, defence;
@@ -119,6 +154,20 @@ TEST(HAMGoalChance, IsClampedBetweenTenAndFiftyPerCent) {
         {99, 1, 50}, {1, 99, 10}, {50, 50, 20}, {60, 50, 23}, {40, 50, 17}, {80, 20, 40}, {20, 80, 10}, {99, 99, 20},
     };
     for (const auto& c : cases) EXPECT_EQ(cKT_HAM::Goal_Chance(c.attack, c.defence), c.chance) << c.attack << " v " << c.defence;
+}
+
+// Across every attack and defence value the skills give, and past them, the chance is the float formula's:
+// 20 plus the floor of a third of the clamped gap's whole per cent plus one.
+TEST(HAMGoalChance, AgreesWithTheFloatFormulaEverywhere) {
+    const auto by_floats = [](float attack, float defence) {
+        const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
+        const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
+        const int32_t k = d < 0.0f ? -magnitude : magnitude;
+        return std::clamp(20 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 3.0f)), 10, 50);
+    };
+    for (float attack = -20.0f; attack <= 130.0f; attack += 0.25f)
+        for (float defence = -20.0f; defence <= 130.0f; defence += 0.75f)
+            ASSERT_EQ(cKT_HAM::Goal_Chance(attack, defence), by_floats(attack, defence)) << attack << " v " << defence;
 }
 
 TEST_F(HAMPass, PenaltiesStopAtThreePerSideAndFourPerPass) {
