@@ -130,7 +130,9 @@ public:
             const int32_t h = head[g];
             if (h < 0) continue;
             const float fit = row != nullptr ? row[g] : table.Of(wanted, static_cast<uint8_t>(g));
-            const float score = static_cast<float>(static_cast<double>(fit) * static_cast<double>(facts[h].rating));
+            // A rating (1..99) times a float suitability is exact in double, so the float product is the same
+            // one rounding of it.
+            const float score = fit * static_cast<float>(facts[h].rating);
             if (score > best_score || (best >= 0 && score == best_score && h < best)) {
                 best_score = score;
                 best = h;
