@@ -1,15 +1,24 @@
-/** @file BPC_Bytes.h Little-endian fields of files and save records, taken byte by byte whatever the host. */
+/** @file BPC_Bytes.h Little-endian fields of files and save records: the same values whatever the host. */
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 // Callers check that the bytes lie inside their data before reading or writing a field.
 inline uint16_t BPC_GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+// Little-endian words, read and written whole on a little-endian machine (the byte steps stayed four loads and four
+// stores where records are read field by field) and byte by byte elsewhere.
 inline uint32_t BPC_GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t value = 0;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    } else {
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+               (static_cast<uint32_t>(p[3]) << 24);
+    }
 }
 inline int32_t BPC_GetI32(const uint8_t* p) { return static_cast<int32_t>(BPC_GetU32(p)); }
 inline float BPC_GetF32(const uint8_t* p) {
@@ -29,10 +38,14 @@ inline void BPC_PutU16(uint8_t* p, uint16_t value) {
     p[1] = static_cast<uint8_t>(value >> 8);
 }
 inline void BPC_PutU32(uint8_t* p, uint32_t value) {
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &value, sizeof value);
+    } else {
+        p[0] = static_cast<uint8_t>(value);
+        p[1] = static_cast<uint8_t>(value >> 8);
+        p[2] = static_cast<uint8_t>(value >> 16);
+        p[3] = static_cast<uint8_t>(value >> 24);
+    }
 }
 inline void BPC_PutI32(uint8_t* p, int32_t value) { BPC_PutU32(p, static_cast<uint32_t>(value)); }
 inline void BPC_PutF32(uint8_t* p, float value) {

@@ -11,16 +11,22 @@ extern int32_t Game_Random_Seed;
 // The steps are drawn many times for every player every day: they are defined here, so that each walk steps
 // its seed without a call.
 namespace bpc_random {
-inline uint32_t Step(uint32_t x) {
-    // 0 and 2^31 - 1 (which is 0 modulo 2^31 - 1) would repeat forever: such a seed restarts at 1.
+// A seed as a step takes it: 0 and 2^31 - 1 (which is 0 modulo 2^31 - 1) would repeat forever, so such a seed
+// restarts at 1.
+inline uint32_t Clean(uint32_t x) {
     x &= 0x7FFFFFFFu;
-    if (x == 0 || x == 0x7FFFFFFFu) x = 1;
+    return x == 0 || x == 0x7FFFFFFFu ? 1u : x;
+}
+// One step of a clean seed; its value is clean again (1 .. 2^31 - 2: x * 16807 is never a multiple of 2^31 - 1),
+// so a run of steps needs the clean-up only before its first.
+inline uint32_t Step_Clean(uint32_t x) {
     // 2^31 = 1 modulo 2^31 - 1: the product's high bits fold onto its low 31 bits, at most one subtraction left.
     const uint64_t product = static_cast<uint64_t>(x) * 16807u;
     uint32_t folded = static_cast<uint32_t>(product & 0x7FFFFFFFu) + static_cast<uint32_t>(product >> 31);
     if (folded >= 0x7FFFFFFFu) folded -= 0x7FFFFFFFu;
     return folded;
 }
+inline uint32_t Step(uint32_t x) { return Step_Clean(Clean(x)); }
 
 inline float Unit(uint32_t value) { return static_cast<float>((value >> 12) + 1) / 524288.0f; }
 }  // namespace bpc_random

@@ -2,7 +2,6 @@
 #include "cKT_Save_Result.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "BPC_Bytes.h"
@@ -72,23 +71,8 @@ uint32_t Descriptor_Key(uint32_t packed) {
 
 }  // namespace
 
-// The bytes hold little-endian words: on such a machine a word is read and written whole, where the byte
-// steps were left as four loads and four stores for every field of every entry.
-uint32_t cKT_Save_Result::Word(int32_t offset) const {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint32_t value = 0;
-        std::memcpy(&value, bytes + offset, sizeof value);
-        return value;
-    } else {
-        return BPC_GetU32(bytes + offset);
-    }
-}
-void cKT_Save_Result::Put_Word(int32_t offset, uint32_t value) {
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(bytes + offset, &value, sizeof value);
-    else
-        BPC_PutU32(bytes + offset, value);
-}
+uint32_t cKT_Save_Result::Word(int32_t offset) const { return BPC_GetU32(bytes + offset); }
+void cKT_Save_Result::Put_Word(int32_t offset, uint32_t value) { BPC_PutU32(bytes + offset, value); }
 uint32_t cKT_Save_Result::Field(int32_t offset, int32_t first, int32_t width) const {
     return BPC_Bits(Word(offset), first, width);
 }

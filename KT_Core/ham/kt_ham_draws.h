@@ -26,11 +26,8 @@ inline uint32_t Raw_Draw() { return static_cast<uint32_t>(Random_Next()); }
 // seed written back when the run ends: the same steps and values as Draw and Raw_Draw.
 class cDraw_Run {
 public:
-    cDraw_Run() : seed(static_cast<uint32_t>(Game_Random_Seed) & 0x7FFFFFFFu) {
-        // Step's clean-up of a seed, done once: every value it returns is already clean (1 .. 2^31 - 2, and
-        // x * 16807 is never a multiple of 2^31 - 1), so the run's further steps go without it.
-        if (seed == 0 || seed == 0x7FFFFFFFu) seed = 1;
-    }
+    // The seed's clean-up, done once: every step's value is clean already.
+    cDraw_Run() : seed(bpc_random::Clean(static_cast<uint32_t>(Game_Random_Seed))) {}
     // A run that drew nothing leaves the seed as it was, uncleaned.
     ~cDraw_Run() {
         if (stepped) Game_Random_Seed = static_cast<int32_t>(seed);
@@ -43,10 +40,7 @@ public:
 
 private:
     uint32_t Next() {
-        const uint64_t product = static_cast<uint64_t>(seed) * 16807u;
-        uint32_t folded = static_cast<uint32_t>(product & 0x7FFFFFFFu) + static_cast<uint32_t>(product >> 31);
-        if (folded >= 0x7FFFFFFFu) folded -= 0x7FFFFFFFu;
-        seed = folded;
+        seed = bpc_random::Step_Clean(seed);
         stepped = true;
         return seed;
     }
