@@ -276,6 +276,11 @@ TEST_F(NdsTest, RegistrationChecksInOrderAndKeepsTheFirst) {
     // Bindings have room for contexts to 63 and fields to 2047: no primer, never a read past the table.
     EXPECT_EQ(nds().Get_Primer(63, 1277), nullptr);
     EXPECT_EQ(nds().Get_Primer(45, 2047), nullptr);
+    // The first field past the table: never the next context's first slot, nor one past the last context.
+    for (int32_t context = 0; context < cNDS_System::CONTEXTS; ++context)
+        nds().Register_Primer(context, 0, OtherPrimer);
+    for (int32_t context = 0; context < cNDS_System::CONTEXTS; ++context)
+        EXPECT_EQ(nds().Get_Primer(static_cast<uint32_t>(context), cNDS_System::FIELDS), nullptr) << context;
 }
 
 TEST_F(NdsTest, StepOrderWinsOverInstallationOrder) {

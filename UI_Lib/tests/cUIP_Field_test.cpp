@@ -269,10 +269,9 @@ TEST(FieldBands, ValuesPickTheirBandOnlyWhenTheChainUsesThem) {
         bool bands;
         uint8_t blue;
     };
-    const Case cases[] = {{-5, true, 250}, {60, true, 250},  {61, true, 200},     {70, true, 200},
-                          {71, true, 150}, {81, true, 100},  {90, true, 100},     {91, true, 50},
-                          {100, true, 50}, {250, true, 50},  {31268, true, 50},   {95, false, 255},
-                          {0, false, 255}};
+    const Case cases[] = {{-5, true, 250},  {60, true, 250},  {61, true, 200},  {70, true, 200},    {71, true, 150},
+                          {80, true, 150},  {81, true, 100},  {90, true, 100},  {91, true, 50},     {100, true, 50},
+                          {250, true, 50},  {31268, true, 50}, {95, false, 255}, {0, false, 255}};
     cUIP_Field_Level model;
     cUIP_Field_Level cell;
     cell.SetTemplate(&model);

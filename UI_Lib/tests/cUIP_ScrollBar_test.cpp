@@ -150,6 +150,7 @@ TEST_F(Bars, TheThumbShowsTheWindowsShareAndPlace) {
         {"at the last offset", 25, 10, 15, 200, true, 17, 68, 0xFFFFFFFFu},
         {"half way", 25, 10, 7, 200, true, -35, 68, 0xFFFFFFFFu},
         {"a list that fits its page", 25, 30, 0, 200, false, 0, 0, 0xFFFFFF7Fu},
+        {"a list that exactly fills its page", 25, 25, 0, 200, false, 0, 0, 0xFFFFFFFFu},
         {"a very long list: at least 3 pixels", 100000, 10, 0, 200, true, -82, 3, 0xFFFFFFFFu},
         {"a bar of 32 pixels", 25, 10, 0, 32, true, 0, 3, 0xFFFFFFFFu},
     };

@@ -193,6 +193,7 @@ TEST_F(SheetInput, RowMovesKeepTheCursorOnTheDataAndShiftTheWindow) {
         {"inside the page", 30, 3, 0, NavMove::DOWN, 1, 1, 4, 0},
         {"past the last visible row the window moves by one", 30, 9, 0, NavMove::DOWN, 1, 1, 9, 1},
         {"past the page by three", 30, 8, 4, NavMove::DOWN, 3, 1, 9, 7},
+        {"down by three near the end stops at the last full page", 30, 8, 18, NavMove::DOWN, 3, 1, 9, 20},
         {"at the end of the data the key falls through", 30, 9, 20, NavMove::DOWN, 1, 0, 9, 20},
         {"a short list's last row", 5, 4, 0, NavMove::DOWN, 1, 0, 4, 0},
         {"up inside the page", 30, 5, 0, NavMove::UP, 3, 1, 2, 0},
