@@ -515,6 +515,11 @@ TEST_F(ClubPrimers, AccountsOfTheUsersClubAndOfAnother) {
     const std::vector<std::pair<uint32_t, int32_t>> moved = {{127, 500}, {129, 500}, {128, 0}, {130, 0},
                                                              {123, 0},   {56, 500},  {59, 500}};
     for (const auto& [field, value] : moved) EXPECT_EQ(Prime(field, own->id).value, value) << field;
+    // Last month's totals apart from this month's: 55 and 57 read last month, 56 and 58 this month.
+    accounts.income[cKT_Accounts::LAST_MONTH] = 700;
+    accounts.expenditure[cKT_Accounts::LAST_MONTH] = 900;
+    const std::vector<std::pair<uint32_t, int32_t>> months = {{55, 700}, {56, 500}, {57, 900}, {58, 0}};
+    for (const auto& [field, value] : months) EXPECT_EQ(Prime(field, own->id).value, value) << field;
 
     // Euros: the value stays the base amount, the text shows it at the rate.
     KT_MoneyOptions euros;

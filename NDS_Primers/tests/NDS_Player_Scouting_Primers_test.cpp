@@ -29,7 +29,12 @@
 #include "cKT_NG_Scout.h"
 #include "cKT_Player.h"
 #include "cKT_PlayerUnity.h"
+#include "cKT_UnityLayer.h"
+#include "cKT_UnityRegistry.h"
+#include "cKT_User.h"
+#include "cKT_User_Team_Queries.h"
 #include "cWB_Table.h"
+#include "kt_core.h"
 #include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -427,6 +432,18 @@ TEST_F(ScoutingPrimers, ValueOrTheUsersEstimate) {
              player->Set_Value_Estimate(1500, 9000);
          },
          Stepped_Short(0) + "-" + Stepped_Short(9000), base, player_id},
+        {"a low end of exactly 2000 is shown",
+         [&] {
+             Scouted(5.0f);
+             player->Set_Value_Estimate(2000, 9000);
+         },
+         Stepped_Short(2000) + "-" + Stepped_Short(9000), base, player_id},
+        {"a low end of 1999 reads 0",
+         [&] {
+             Scouted(5.0f);
+             player->Set_Value_Estimate(1999, 9000);
+         },
+         Stepped_Short(0) + "-" + Stepped_Short(9000), base, player_id},
         {"one amount",
          [&] {
              Scouted(5.0f);
@@ -456,6 +473,7 @@ TEST_F(ScoutingPrimers, ValueOrTheUsersEstimate) {
         EXPECT_EQ(r.linked_id, c.linked) << c.name;
     }
     EXPECT_NE(Stepped_Short(1010000) + "-" + Stepped_Short(1020000), Short_Money(1000000)) << "still a range";
+    EXPECT_NE(Stepped_Short(2000), Stepped_Short(0)) << "the floor is shown apart from nothing";
     EXPECT_EQ(Prime(1063, own_id).text, Short_Money(own->Get_Base_Value())) << "the user's own player";
     for (uint32_t field : {434u, 110u}) {
         const NDS_HarnessResult r = Prime(field, player_id);
@@ -662,6 +680,72 @@ TEST_F(ScoutingPrimers, UnityRampAndFields) {
     EXPECT_EQ(r.colour[0], 200);
     EXPECT_EQ(r.colour[1], 0);
     unity->time_at_club = saved;
+}
+
+// The user's team as the unity values ask for it: a tactic of formation 1 with the one starter.
+class OneStarterTeam : public cKT_User_Team_Queries {
+public:
+    explicit OneStarterTeam(cID starter) {
+        team.has_tactic = true;
+        team.formation = 1;
+        team.starters[0] = starter;
+        KT_Set_User_Team_Queries(this);
+    }
+    ~OneStarterTeam() override { KT_Set_User_Team_Queries(nullptr); }
+    OneStarterTeam(const OneStarterTeam&) = delete;
+    OneStarterTeam& operator=(const OneStarterTeam&) = delete;
+    bool Get_User_Team(cKT_User_Team_Facts* facts) override {
+        if (facts != nullptr) *facts = team;
+        return true;
+    }
+    cKT_User_Team_Facts team;
+};
+
+// A starter rated 71 at a unity of exactly one half: the overall field rounds (35.5 to 36), the others truncate.
+TEST_F(ScoutingPrimers, TheOverallUnityRoundsAndTheTacticUnityTruncates) {
+    cKT_PlayerUnity* unity = own->Get_Unity();
+    ASSERT_NE(unity, nullptr);
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->tactics.Get_Tactic(1), nullptr);
+    const cID saved_tactic = user->Get_Tactic_ID();
+    user->Set_Tactic_ID(user->tactics.Get_Tactic(1)->id);
+    const OneStarterTeam team(own_id);
+    const int32_t potential = own->Get_Potential();
+    const int32_t ability = own->Get_Ability_Factor();
+    own->Set_Potential(71);
+    own->Set_Ability_Factor(255);
+    // The game's layers weigh nothing; one without a function (1.0) weighs one half.
+    cKT_UnityRegistry& layers = KT_UnityRegistry();
+    std::vector<std::pair<cKT_UnityLayer*, float>> weights;
+    for (int32_t index = 0; index < cKT_UnityRegistry::CAPACITY; ++index)
+        if (cKT_UnityLayer* layer = layers.GetByID(index)) {
+            weights.emplace_back(layer, layer->weight);
+            layer->weight = 0.0f;
+        }
+    cKT_UnityLayer* half = layers.Create_Layer(cID());
+    ASSERT_NE(half, nullptr);
+    half->weight = 0.5f;
+    const float tactic = unity->tactic[1];
+    unity->tactic[1] = 0.5f;
+
+    EXPECT_EQ(own->Calc_Current_Rating(), 71);
+    EXPECT_EQ(unity->Calc_Overall_Unity(), 0.5f);
+    const NDS_HarnessResult overall = Prime(1268, own_id);
+    EXPECT_EQ(overall.result, 1);
+    EXPECT_EQ(overall.value_2, 36);
+    EXPECT_EQ(overall.text, "36");
+    const NDS_HarnessResult tactic_field = Prime(1266, own_id);
+    EXPECT_EQ(tactic_field.result, 1);
+    EXPECT_EQ(tactic_field.value_2, 35);
+    EXPECT_EQ(tactic_field.text, "35 / 71");
+
+    unity->tactic[1] = tactic;
+    layers.Delete(half->id);
+    for (const auto& [layer, weight] : weights) layer->weight = weight;
+    own->Set_Ability_Factor(ability);
+    own->Set_Potential(potential);
+    user->Set_Tactic_ID(saved_tactic);
 }
 
 }  // namespace
