@@ -15,7 +15,14 @@
 #include "KT_Staff_Common.h"
 #include "cFR_Flow.h"
 #include "cKT_Club.h"
+#include "cKT_Comp_Queries.h"
 #include "cKT_Communicator.h"
+#include "cKT_Fix.h"
+#include "cKT_Fix_Day.h"
+#include "cKT_Fix_System.h"
+#include "cKT_IMBase.h"
+#include "cKT_ISMessageTemplate.h"
+#include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
 #include "cKT_NG_Facility.h"
 #include "cKT_NG_Physio.h"
@@ -35,7 +42,7 @@ enum Row : int32_t {
     FACILITY_BUILDING = 68, FACILITY_REPAIRING = 69, FACILITY_OK = 70, FACILITY_NEEDS_REPAIR = 84,
     PHYSIO_ACTIVE = 71, PHYSIO_PLAYER = 72, PHYSIO_TEAM = 73, SCOUT_HAS_TASKS = 60, SCOUT_TASK_USED = 61,
     SCOUT_TASK_EXISTS = 62, INJURED = 86, DISCLOSED = 88, HAS_CONTRACT = 89, LOANED = 90, USER_CLUB = 93, BOT = 97,
-    COUNTRY_PLUGGED = 81, UPGRADING_TRAINING = 52, DOMESTIC_CUP = 49,
+    COUNTRY_PLUGGED = 81, UPGRADING_TRAINING = 52, DOMESTIC_CUP = 49, NEXT_DAY = 19, USER_FIXTURE = 54,
 };
 
 bool Ask(int32_t row, cID id, cUI_Base* element = nullptr) { return FR_Call_Condition(row, id, element) != 0; }
@@ -264,6 +271,80 @@ TEST_F(GameConditions, TheConversationsSubjectIsAPersonOrNot) {
     talk.Request.Lines[0][0] = kept_line;
     talk.Subject = kept_subject;
     EXPECT_FALSE(Ask(45, cID(KTCORE_TYPEID_Message, 0))) << "no conversation and no message";
+}
+
+// A delivered message (delay 0) or one still on its way, from the source, in an emptied inbox.
+cKT_IMBase* Post_Only(cID source, uint8_t delay) {
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    inbox.Remove_All_Messages();
+    cKT_IMBase* message = KT_New_Message(KT_MESSAGE_TEXT);
+    message->Source_ID = source;
+    message->Delay = delay;
+    return inbox.Insert_At(message, inbox.Alloc_Line()) > 0 ? message : nullptr;
+}
+
+// A fixture of the game's first running competition, today, at the first free index; null when there is none.
+cKT_Fix* Lay_Fixture(cID home, cID away) {
+    uint16_t competition = 0;
+    cKT_Fix_Comp_Facts facts;
+    for (uint16_t i = 1; i < 256 && competition == 0; ++i)
+        if (KT_Comp_Queries().Get_Fix_Competition(i, &facts)) competition = i;
+    int32_t index = 1;
+    while (index < cKT_Fix_System::CAPACITY && KT_Fixtures().Get_Fixture_At(index) != nullptr) ++index;
+    if (competition == 0 || index == cKT_Fix_System::CAPACITY) return nullptr;
+    cKT_Fix_Day* day = KT_Fixtures().Get_Or_Create_Day(KT_Game_Core->clock.packed_now);
+    return KT_Fixtures().Create_Fixture(0, competition, day, cID(KTCORE_TYPEID_Fixture, static_cast<uint16_t>(index)),
+                                        home, away);
+}
+
+// The next day may come unless the due fixture's message has been delivered.
+TEST_F(GameConditions, TheNextDayWaitsForADeliveredFixtureMessage) {
+    const cID fixture_id(KTCORE_TYPEID_Fixture, 8000);
+    const struct {
+        const char* what;
+        bool posted;
+        uint8_t delay;
+        bool next_day;
+    } cases[] = {{"delivered", true, 0, false}, {"delayed", true, 2, true}, {"absent", false, 0, true}};
+    for (const auto& c : cases) {
+        if (c.posted) {
+            ASSERT_NE(Post_Only(fixture_id, c.delay), nullptr) << c.what;
+        } else {
+            KT_Game_Core->informer.Remove_All_Messages();
+        }
+        EXPECT_EQ(Ask(NEXT_DAY, cID()), c.next_day) << c.what;
+    }
+    KT_Game_Core->informer.Remove_All_Messages();
+}
+
+// The delivered fixture message's fixture is the user's when his club plays it, at home or away.
+TEST_F(GameConditions, TheDueFixtureIsTheUsersWhenHisClubPlaysIt) {
+    cID others[2];
+    int32_t found = 0;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && found < 2; ++line)
+        if (const cKT_Club* other = KT_Game_Core->clubs.Get(line); other != nullptr && other->id != club)
+            others[found++] = other->id;
+    ASSERT_EQ(found, 2);
+    const cKT_Fix* home = Lay_Fixture(club, others[0]);
+    const cKT_Fix* away = Lay_Fixture(others[1], club);
+    const cKT_Fix* between = Lay_Fixture(others[0], others[1]);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(away, nullptr);
+    ASSERT_NE(between, nullptr);
+    const struct {
+        const char* what;
+        const cKT_Fix* fixture;
+        bool users;
+    } cases[] = {{"at home", home, true}, {"away", away, true}, {"two other clubs", between, false}};
+    for (const auto& c : cases) {
+        cID id;
+        c.fixture->Get_ID(&id);
+        ASSERT_NE(Post_Only(id, 0), nullptr) << c.what;
+        cUI_Base element;
+        EXPECT_EQ(Ask(USER_FIXTURE, cID(), &element), c.users) << c.what;
+        EXPECT_EQ(element.GetLinkedField(), id) << c.what;
+    }
+    KT_Game_Core->informer.Remove_All_Messages();
 }
 
 TEST(ConditionsWithoutGame, GameRowsAnswerFalseOrTheirStatedTruth) {

@@ -412,6 +412,30 @@ TEST_F(HomeGame, TheInboxListsQuestionsFirstAndFillsTheModules) {
     EXPECT_FALSE(home.Active("menu_Module_2"));
 }
 
+// The selected last row removed: the selection moves to the new last row and the detail shows its message.
+TEST_F(HomeGame, AListShrinkingPastTheSelectionSelectsTheNewLastRow) {
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    cKT_IMBase* posted[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        posted[i] = Post(KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Scout, 1));
+        ASSERT_NE(posted[i], nullptr);
+        posted[i]->Text = "message " + std::to_string(i + 1);
+    }
+    Home_Screen_Rebuild_List();
+    ASSERT_EQ(Home_State().list.GetCount(), 3);
+    Home_State().selected_row = 2;
+    Home_Screen_Refresh_Modules();
+    EXPECT_EQ(scene->Text("txt_info")->GetText(), "message 3");
+
+    KT_Game_Core->informer.Remove_Message(posted[2]);
+    Home_Screen_Rebuild_List();
+    ASSERT_EQ(Home_State().list.GetCount(), 2);
+    EXPECT_EQ(Home_State().selected_row, 1);
+    EXPECT_EQ(Home_Screen_Selected_Message(), posted[1]);
+    EXPECT_EQ(scene->Text("txt_info")->GetText(), "message 2");
+}
+
 TEST_F(HomeGame, TheModuleTableFollowsTheSourceType) {
     Begin();
     ASSERT_FALSE(HasFatalFailure());

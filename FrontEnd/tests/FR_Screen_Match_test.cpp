@@ -15,6 +15,7 @@
 #include "FR_Screens.h"
 #include "KTME_ControlFakes.h"
 #include "KTME_TestTypes.h"
+#include "KT_Kit_Colours.h"
 #include "KT_Prefs.h"
 #include "UI_NameHash.h"
 #include "UI_Fakes.h"
@@ -568,8 +569,25 @@ TEST_F(MatchScreen, PlayersAreHiddenPlacedAndFaceTheBall) {
     Player(0, 5).Set_Flag(KTME_Stat::OUT_OF_MATCH, true);
     Player(0, 6).player = cID();
     Red_Card(1, 7, 2);  // two red entries: not "exactly one"
+    // Records among the first eleven whose slot is on the bench: the player who went off, and a later one.
+    Player(0, 8).slot = 11;
+    Player(0, 9).slot = 15;
+    for (const char* name : {"PLY_H_1-node", "PLY_H_2-node"}) menu.Node(name)->SetColour(0.5f, 0.5f, 0.5f, 0.5f);
     Match_Screen_Update_Players();
     const auto visible = [&](const char* name) { return menu.Node(name)->IsVisible(); };
+    EXPECT_FALSE(visible("PLY_H_9-node"));   // slot 11
+    EXPECT_FALSE(visible("PLY_H_10-node"));  // slot 15
+    // The goalkeeper (slot 0) wears the keeper's colour, slot 1 the kit.
+    const std::vector<float> keeper_tint = {1.0f, 40.0f / 255.0f, 140.0f / 255.0f, 0.0f};
+    uint8_t kit[4];
+    if (Get_Kit_Colours(fixture.Get_Team_Kit_Colour(0), &kit[0], &kit[1], &kit[2], &kit[3]) == 0)
+        Get_Kit_Colours(KT_KIT_COLOUR_BLACK, &kit[0], &kit[1], &kit[2], &kit[3]);
+    const std::vector<float> kit_tint = {kit[0] / 255.0f, kit[1] / 255.0f, kit[2] / 255.0f, kit[3] / 255.0f};
+    ASSERT_NE(kit_tint, keeper_tint);
+    const float* keeper = menu.Node("PLY_H_1-node")->GetColour();
+    const float* outfield = menu.Node("PLY_H_2-node")->GetColour();
+    EXPECT_EQ(std::vector<float>(keeper, keeper + 4), keeper_tint);
+    EXPECT_EQ(std::vector<float>(outfield, outfield + 4), kit_tint);
     EXPECT_TRUE(visible("PLY_H_4-node"));
     EXPECT_FALSE(visible("PLY_H_5-node"));   // sent off
     EXPECT_FALSE(visible("PLY_H_6-node"));   // out of the match

@@ -318,6 +318,9 @@ TEST(FlowSelection, BookmarksGoIntoAndComeBackFromTheSaveRecord) {
     EXPECT_EQ(link.SelectionAdd(cID(0, 5), cID(1, 1)), -1) << "a type half of 0";
     for (uint16_t i = 1; i <= 12; ++i) EXPECT_EQ(link.SelectionAdd(cID(kMenu, i), cID(3, i)), i - 1);
     EXPECT_EQ(link.SelectionAdd(cID(kMenu, 13), cID(3, 13)), -1) << "a 13th pair";
+    cFR_Selection_List::Record full;
+    link.StoreSelection(&full);
+    ASSERT_EQ(full.count, 12);
     EXPECT_EQ(link.SelectionRemove(cID(kMenu, 2), cID(3, 2)), 1);
     EXPECT_EQ(link.SelectionRemove(cID(kMenu, 2), cID(3, 2)), 0);
     EXPECT_EQ(link.SelectionFind(cID(kMenu, 3), cID(3, 3)), 1) << "later pairs move down";
@@ -338,6 +341,14 @@ TEST(FlowSelection, BookmarksGoIntoAndComeBackFromTheSaveRecord) {
         EXPECT_EQ(flow.Get_Selection().Get_Count(), 0) << count;
         EXPECT_FALSE(console.Get().empty()) << count;
     }
+    // A whole record loads every pair; one more than the list holds takes none.
+    link.LoadSelection(&full);
+    EXPECT_EQ(flow.Get_Selection().Get_Count(), 12);
+    EXPECT_EQ(link.SelectionFind(cID(kMenu, 12), cID(3, 12)), 11);
+    full.count = 13;
+    link.LoadSelection(&full);
+    EXPECT_EQ(flow.Get_Selection().Get_Count(), 0);
+    EXPECT_EQ(link.SelectionFind(cID(kMenu, 1), cID(3, 1)), -1);
     saved.count = 1;
     saved.pairs[5] = {cID(kMenu, 9), cID(1, 1)};
     link.LoadSelection(&saved);
