@@ -10,6 +10,7 @@
 #include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
 #include "KTME_Formations.h"
+#include "KT_PlayerValues.h"
 #include "LS_CoreWorld.h"
 #include "LS_ScriptTable.h"
 #include "cKT_Competition.h"
@@ -277,6 +278,26 @@ TEST_F(LSCorePlayer, PlayersAreReadAndChangedOnlyWhenThereAndTheValueIsOne) {
     const LS_ScriptRow ask[] = {{.call = wanted.c_str(), .results = "0, 0"}};
     RunTable(ask);
     EXPECT_EQ(Game_Random_Seed, 4321);
+}
+
+// Whole contract months of 30 days are left; part of one counts for nothing, an ended contract for none.
+TEST_F(LSCorePlayer, ContractMonthsLeftAreWholeMonths) {
+    const struct {
+        int64_t end_from_now;
+        const char* months;
+    } cases[] = {
+        {3 * KT_MINUTES_PER_MONTH + 10 * KT_MINUTES_PER_DAY, "3"},
+        {3 * KT_MINUTES_PER_MONTH, "3"},
+        {3 * KT_MINUTES_PER_MONTH - 1, "2"},
+        {20 * KT_MINUTES_PER_DAY, "0"},
+        {-40 * int64_t{KT_MINUTES_PER_DAY}, "0"},  // ended more than a month ago
+    };
+    const std::string call = Call("cKT_Player_GetContractMonthsLeft", Id(KTCORE_TYPEID_Player, 1));
+    for (const auto& c : cases) {
+        Player(1).Set_Contract_End(static_cast<KT_GameTime>(int64_t{core->clock.now} + c.end_from_now));
+        const LS_ScriptRow row[] = {{.call = call.c_str(), .results = c.months}};
+        RunTable(row);
+    }
 }
 
 TEST_F(LSCorePlayer, MoversByTheirIndexAlone) {

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 
+#include "BPC_Bytes.h"
 #include "BPC_Time.h"
 #include "LS_ScriptTable.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -88,6 +90,38 @@ TEST_F(LSCoreTime, WeekdaysAndNames) {
     core->clock.packed_now = Make_Packed_Time(1, 13, 2011);
     const LS_ScriptRow no_month[] = {{.call = "cKT_Time_GAS_Month()", .results = "nil"}};
     RunTable(no_month);
+}
+
+// Month m is core string 7 + m; weekday d (Monday 1) is string d, and Sunday string 7.
+TEST_F(LSCoreTime, MonthAndWeekdayNamesAreTheirCoreStrings) {
+    std::string text, offsets;
+    for (int32_t i = 0; i < 20; ++i) {
+        uint8_t word[4];
+        BPC_PutU32(word, static_cast<uint32_t>(text.size()));
+        offsets.append(reinterpret_cast<const char*>(word), 4);
+        text += "s" + std::to_string(i) + '\0';
+    }
+    const std::string sin = Write("core.sin", text);
+    Write("core.sof", offsets);
+    cKT_Strings strings;
+    ASSERT_EQ(strings.Initialise(sin.c_str()), 1);
+    cKT_Strings* const saved = KT_CoreStrings;
+    KT_CoreStrings = &strings;
+    const struct {
+        uint32_t day, month, year;
+        const char* names;
+    } dates[] = {
+        {26, 6, 2011, "\"s13\", \"s7\""},   // a Sunday in June
+        {31, 12, 2011, "\"s19\", \"s6\""},  // a Saturday in December
+        {1, 1, 2012, "\"s8\", \"s7\""},     // a Sunday in January
+        {20, 6, 2011, "\"s13\", \"s1\""},   // a Monday
+    };
+    for (const auto& d : dates) {
+        Today(d.day, d.month, d.year);
+        const LS_ScriptRow row[] = {{.call = "cKT_Time_GAS_Month(), cKT_Time_GAS_DayOfWeek()", .results = d.names}};
+        RunTable(row);
+    }
+    KT_CoreStrings = saved;
 }
 
 TEST_F(LSCoreTime, DatesAreCheckedWholeAndTheForcedClockKeepsThePreviousTime) {
