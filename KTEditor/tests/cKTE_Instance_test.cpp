@@ -134,6 +134,27 @@ TEST(InstanceRaise, AnsweredByARunningServerAndNotWaitedForOtherwise) {
     EXPECT_TRUE(KTE_RequestRaise(path, std::chrono::milliseconds(1000)));
 }
 
+// The address field holds the path and its terminating zero: a path of the field's whole size is refused.
+TEST(InstanceRaise, APathFillingTheWholeAddressFieldIsRefused) {
+    TestFolder folder;
+    const std::string base = folder.Path() + "/";
+    const size_t field = sizeof sockaddr_un{}.sun_path;
+    ASSERT_LT(base.size(), field - 1);
+    const std::string longest = base + std::string(field - 1 - base.size(), 's');
+    const std::string too_long = longest + "s";
+    ASSERT_EQ(too_long.size(), field);
+    std::atomic<int> raised{0};
+    {
+        cKTE_InstanceServer server;
+        EXPECT_FALSE(server.Start(too_long, [&] { ++raised; }));
+        EXPECT_FALSE(std::filesystem::exists(too_long));
+        EXPECT_FALSE(KTE_RequestRaise(too_long, std::chrono::milliseconds(200)));
+        ASSERT_TRUE(server.Start(longest, [&] { ++raised; }));
+        EXPECT_TRUE(KTE_RequestRaise(longest, std::chrono::milliseconds(1000)));
+    }
+    EXPECT_EQ(raised.load(), 1);
+}
+
 TEST(InstanceRaise, AHungEditorIsGivenUpOnInTime) {
     TestFolder folder;
     const std::string path = folder.Path("editor.sock");

@@ -381,6 +381,7 @@ TEST_F(EditorRecords, NamesAreStoredInTheLanguagesCodePage) {
         {6, cyrillic, cKTE_EditResult::ACCEPTED, "\xC8\xE2\xE0\xED"},
         {1, cyrillic, cKTE_EditResult::BAD_CHARACTER, "\xD0\x98"},
         {1, "Ab\xE5\x90\x8D", cKTE_EditResult::BAD_CHARACTER, "\xE5\x90\x8D"},
+        {1, "Ab\xE0\xA4\x85", cKTE_EditResult::BAD_CHARACTER, "\xE0\xA4\x85"},  // the lowest three-byte lead
         // Ten code-page characters fit a first name although they take twenty bytes of UTF-8.
         {1, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
          cKTE_EditResult::ACCEPTED, std::string(10, '\xE9')},

@@ -171,6 +171,19 @@ TEST_F(ViewInput, TheHitTestTakesTheFirstShownElementOfThePointerListAndOnlyTheP
     EXPECT_EQ(view.Hit_Test(120, 100), nullptr);
 }
 
+// Edges belong to the element: 100 x 50 centred at (300, 300) spans 250-350 across and 275-325 down.
+TEST_F(ViewInput, APointerOnAnEdgeHitsAndOneUnitOutsideMisses) {
+    Probe* e = Make(6200, 300, 300);
+    const struct {
+        float x, y;
+        bool hit;
+    } points[] = {
+        {250, 300, true},  {350, 300, true},  {300, 275, true},  {300, 325, true},
+        {249, 300, false}, {351, 300, false}, {300, 274, false}, {300, 326, false},
+    };
+    for (const auto& p : points) EXPECT_EQ(view.Hit_Test(p.x, p.y), p.hit ? e : nullptr) << p.x << ", " << p.y;
+}
+
 TEST_F(ViewInput, AnElementThatTakesTheFocusWinsOverThePlainOnesListedBeforeIt) {
     // A menu's root and backdrop come first in its list and cover the whole layout.
     Probe* root = Make(6200, 640, 360);
