@@ -229,8 +229,8 @@ int32_t FRC_Is_User_Fixture(cID, cUI_Base* element) {
     if (KT_Game_Core == nullptr) return 0;
     const cKT_InformerSystem& inbox = KT_Game_Core->informer;
     if (inbox.Find_Delivered_Accept_Reject_Message(KTCORE_TYPEID_Fixture) != cKT_Informer_Queries::NOT_FOUND) return 0;
-    const cKT_IMBase* message = inbox.Get_Message(inbox.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
-    if (message == nullptr || message->Delay != 0) return 0;
+    const cKT_IMBase* message = inbox.Get_Message(inbox.Find_Delivered_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
+    if (message == nullptr) return 0;
     const cKT_Fix* fixture = FRC_Fixture(message->Source_ID);
     if (fixture == nullptr) return 0;
     if (element != nullptr) element->SetLinkedField(cID(KTCORE_TYPEID_Fixture, message->Source_ID.GetItemIndex()));

@@ -100,20 +100,14 @@ int32_t Is_Staff(cID id, cUI_Base*) {
 int32_t Can_Fast_Forward(cID, cUI_Base*) {
     if (KT_Current_User() == nullptr || Cond_Accept_Reject_Waits(0)) return 0;
     const cKT_InformerSystem& inbox = KT_Game_Core->informer;
-    const cKT_IMBase* fixture_message = inbox.Get_Message(inbox.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
-    if (fixture_message == nullptr || fixture_message->Delay != 0)
+    if (inbox.Find_Delivered_Message_By_Source_Type(KTCORE_TYPEID_Fixture) == cKT_Informer_Queries::NOT_FOUND)
         if (cFR_Flow* flow = cFR_Flow::Get()) flow->Get_System().Set_Exception_Value("CoreBusy", 1);
     return 0;
 }
 int32_t Can_Goto_Next_Day(cID, cUI_Base*) {
     if (KT_Game_Core == nullptr) return 0;
     const cKT_InformerSystem& inbox = KT_Game_Core->informer;
-    for (int32_t line = 1; line <= inbox.GetHighest(); ++line) {
-        const cKT_IMBase* m = inbox.Get_Message(line);
-        if (m == nullptr || m->Source_ID.GetTypeIndex() != KTCORE_TYPEID_Fixture) continue;
-        if (m->Delay == 0) return 0;
-        break;
-    }
+    if (inbox.Find_Delivered_Message_By_Source_Type(KTCORE_TYPEID_Fixture) != cKT_Informer_Queries::NOT_FOUND) return 0;
     return Cond_Accept_Reject_Waits(0) ? 0 : 1;
 }
 int32_t Message_Is_Conversation(cID id, cUI_Base*) {

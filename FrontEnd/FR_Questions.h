@@ -35,6 +35,8 @@ FR_Question_State& FR_Questions();
 // The global save path: the name last chosen in the save or open dialog or set by the save-slot fields. A null name
 // or one that does not fit empties it (none chosen) rather than keep a cut one.
 void FR_Set_Save_Name(const char* name);
+// A new game's seed is drawn from the UI clock; a scripted run fixes it here (`fixed` false draws it again).
+void FR_Fix_New_Game_Seed(bool fixed, int32_t seed = 0);
 
 // Fills the flow's table: 69 slots, each function of the table in its slot. Registering into a smaller table (the
 // count given) warns for each function that does not fit. 0 without a flow, else 1.

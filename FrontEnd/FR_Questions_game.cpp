@@ -52,6 +52,15 @@ cKT_User* Questions_User() {
     return KT_Game_Core->users.Item_At(id.GetItemIndex());
 }
 
+struct Questions_Seed {
+    bool fixed = false;
+    int32_t seed = 0;
+};
+Questions_Seed& Questions_New_Game_Seed() {
+    static Questions_Seed seed;
+    return seed;
+}
+
 // Steps 1 to 8 of a new core: options, the old core gone, a new one built and started, countries and hooks.
 // False after a fatal start-up error (the new core stays, without countries or hooks).
 bool Questions_Build_Core(bool english) {
@@ -69,7 +78,8 @@ bool Questions_Build_Core(bool english) {
     KT_Game_Core = core;
     cUI_System* ui = cUI_System::Get();
     const float now = ui != nullptr ? ui->GetClock().GetTime() : 0.0f;
-    const int32_t seed = static_cast<int32_t>(static_cast<double>(now) * 54321.0);
+    const Questions_Seed& fixed = Questions_New_Game_Seed();
+    const int32_t seed = fixed.fixed ? fixed.seed : static_cast<int32_t>(static_cast<double>(now) * 54321.0);
     core->Initialise_Part1(&options, BPC_Paths().GetPath("<ROOT>", "[ROOT]"), Make_Packed_Time(20, 6, 2011), seed);
     if (BPC_ISFATAL()) {
         BPC_ErrorPrintf("Cant RECREATE core after Load Fail");
@@ -84,6 +94,8 @@ void Questions_Clear_Pauses() {
     for (int32_t& word : FR_Questions().transfer_pause) word = 0;
 }
 }  // namespace
+
+void FR_Fix_New_Game_Seed(bool fixed, int32_t seed) { Questions_New_Game_Seed() = {fixed, fixed ? seed : 0}; }
 
 int32_t Question_KickStart(void*, cFR_IF* node) {
     cLuaVM::Call(&LUA_VM(), "core.KickStart_NoLoad", "");
@@ -130,8 +142,9 @@ int32_t Question_Complete_Pending_Actions(void*, cFR_IF*) {
     cKT_Core* core = KT_Game_Core;
     if (core == nullptr || KT_Current_User() == nullptr) return 1;
     if (core->busy != 0) return 0;
-    core->informer.Run_Auto_Actions();
-    core->informer.Remove_All_Messages();
+    // The day's step takes only what the user has seen: messages on their way arrive on their own day.
+    core->informer.Run_Auto_Actions(true);
+    core->informer.Remove_Delivered_Messages();
     Questions_Clear_Pauses();
     core->clock.target = 0;
     return 1;
@@ -297,8 +310,8 @@ int32_t Question_Continue_Until_Event(void*, cFR_IF*) {
         state.waiting = 0;
         state.stop_request = 0;
         core->clock.target = 0;
-        core->informer.Run_Auto_Actions();
-        core->informer.Remove_All_Messages();
+        core->informer.Run_Auto_Actions(true);
+        core->informer.Remove_Delivered_Messages();
         return 1;
     }
     if (state.stop_request != 0) {

@@ -346,7 +346,7 @@ namespace {
 bool Home_Fixture_Delivered() {
     const cKT_Core* core = KT_Game_Core;
     if (core == nullptr) return false;
-    const cKT_IMBase* m = core->informer.Get_Message(core->informer.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
+    const cKT_IMBase* m = core->informer.Get_Message(core->informer.Find_Delivered_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
     return m != nullptr && m->Delay == 0;
 }
 
@@ -394,7 +394,7 @@ void Home_Screen_Day_Buttons(cUI_Base* element) {
         }
         core->Request_Deferred_Job();
         core->Tick(0);
-        const cKT_IMBase* m = core->informer.Get_Message(core->informer.Find_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
+        const cKT_IMBase* m = core->informer.Get_Message(core->informer.Find_Delivered_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
         // A fixture gone from the calendar (a save's stale message) starts no match.
         if (m == nullptr || KT_Fixtures().Get_Fixture(m->Source_ID) == nullptr) return;
         const cID fixture = m->Source_ID;

@@ -453,6 +453,9 @@ void Home_Screen_Rebuild_List() {
     Home_Screen_Sort_List(s.list);
     const int32_t count = s.list.GetCount();
     if (s.selected_row >= count) s.selected_row = std::max(count - 1, 0);
+    // A new day leaves no row selected: its first message is shown, so that the detail and the answer buttons
+    // speak of the same message.
+    if (s.selected_row < 0 && count > 0) s.selected_row = 0;
     if (s.scroll != nullptr) {
         s.scroll->SetPageRows(3);
         s.scroll->SetRange(count);
@@ -504,7 +507,12 @@ void Home_Screen_Fill_Module(cKT_IMBase* message, Home_Module& module) {
 
 void Home_Screen_Show_Detail(cKT_IMBase* message) {
     Home_Screen_State& s = Home_State();
-    if (message == nullptr) return;
+    if (message == nullptr) {
+        // No message is shown: none of an earlier day's text stays.
+        Home_Text(s.info, "");
+        Home_Text(s.info_shadow, "");
+        return;
+    }
     Home_Text(s.info, message->Text.c_str());
     Home_Text(s.info_shadow, message->Text.c_str());
     Home_Redraw(s.item_small);

@@ -2,6 +2,8 @@
  * pictures and the message list. */
 #include "FR_Screen_Inbox.h"
 
+#include "BPC_Debug.h"
+
 #include "BPC_TypeIDs.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
@@ -55,6 +57,14 @@ cKT_InformerSystem* Inbox_Informer() { return KT_Game_Core != nullptr ? &KT_Game
 cKT_Communicator* Inbox_Talk() {
     cKT_User* user = KT_Game_Core != nullptr ? KT_Current_User() : nullptr;
     return user != nullptr ? &user->communicator : nullptr;
+}
+
+// Back in a conversation leaves it: the script and its lines go, its message stays for later.
+void Inbox_Leave_Conversation() {
+    cKT_Communicator* talk = Inbox_Talk();
+    if (talk == nullptr || (talk->Current == 0 && talk->Request.Lines[0][0] == '\0')) return;
+    BPC_Printf("Inbox: the conversation is left; its message stays");
+    talk->Clear();
 }
 
 // No conversation runs and nothing waits to be said.
@@ -306,6 +316,7 @@ void Inbox_Screen_Frame(cUI_Base* element) {
     Inbox_Screen_State& s = Inbox_State();
     if (s.message_title != nullptr) Inbox_Screen_Update_Pictures();
     Inbox_Screen_Run_Animation(element);
+    if (Inbox_Input_Code() == UI_INPUT_BACK) Inbox_Leave_Conversation();
     if (Inbox_Screen_Conversation() == 0 && (Inbox_Input_Code() == UI_INPUT_BACK || s.animation_started != 0)) {
         if (cKT_InformerSystem* informer = Inbox_Informer()) informer->flags &= ~InboxS::INFORMER_HOLD;
         const cKT_Communicator* talk = Inbox_Talk();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "NDS_Inbox_Common.h"
 #include "NDS_Inbox_Primers.h"
@@ -275,8 +276,11 @@ int32_t NDS_Inbox_Continue(cNDS_Prime* p) {
     if (communicator == nullptr) return 1;
     cKT_Communicator_Request& request = communicator->Request;
     if (communicator->Current == 0) {
-        if (request.Line_Count == 0) request.Clear();
-        if (communicator->Current == 0 && request.Lines[0][0] == '\0') NDS_Inbox_Hub_Conversation_Over();
+        // No conversation runs behind what is shown: nothing could take an answer, so it ends here.
+        if (request.Line_Count != 0)
+            BPC_WarningPrintf("Inbox: a conversation that cannot go on ends: \"%s\"", request.Lines[0]);
+        request.Clear();
+        NDS_Inbox_Hub_Conversation_Over();
         return 1;
     }
     if (request.Pending_Event != 0) {

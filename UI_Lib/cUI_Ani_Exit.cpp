@@ -144,6 +144,9 @@ int32_t cUI_Ani_Exit::Run(float, float) {
         if (!exception) {
             PostReentry(*again, false);
             Reenter(*again, false);
+            // The menu stays: its events go on (a condition may have answered with it at once).
+            again->SetDispatchStopped(false);
+            scene->SetDispatchStopped(false);
         }
     } else {
         if (from->HasFlag(cUI_FlowNode::F_BIT6)) {

@@ -17,6 +17,7 @@
 #include "cKT_Contracts.h"
 #include "cKT_Fix_System.h"
 #include "cKT_IMBase.h"
+#include "cKT_ISMessageTemplate.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
 #include "cKT_User.h"
@@ -255,6 +256,20 @@ TEST_F(GameQuestions, ANewGameBuildsAFreshCoreAndTheCareerStartsAtTheChosenClub)
     EXPECT_EQ(Question_Is_User_Club(nullptr, &asks_club), 1);
 }
 
+// A scripted run fixes the new game's seed: every new game then starts from it, until it is drawn again.
+TEST_F(GameQuestions, AFixedSeedStartsEveryNewGameFromIt) {
+    owned = true;
+    FR_Fix_New_Game_Seed(true, 4242);
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Question_New_Game(nullptr, nullptr), 0);
+        ASSERT_NE(KT_Game_Core, nullptr);
+        EXPECT_EQ(KT_Game_Core->seed, 4242) << run;
+    }
+    FR_Fix_New_Game_Seed(false);
+    EXPECT_EQ(Question_New_Game(nullptr, nullptr), 0);
+    EXPECT_NE(KT_Game_Core->seed, 4242) << "drawn again";
+}
+
 TEST_F(GameQuestions, TheTestSetUpPlacesAUserAtTheFirstClub) {
     owned = true;
     EXPECT_EQ(Question_Mock_Setup(nullptr, nullptr), 0);
@@ -263,6 +278,54 @@ TEST_F(GameQuestions, TheTestSetUpPlacesAUserAtTheFirstClub) {
     const cKT_Club* club = KT_Game_Core->clubs.Find(cID(KTCORE_TYPEID_Club, 1));
     ASSERT_NE(club, nullptr);
     EXPECT_TRUE(club->Is_User_Club());
+}
+
+std::vector<int32_t>& Accepted() {
+    static std::vector<int32_t> lines;
+    return lines;
+}
+int32_t Note_Accepted(cKT_IMBase* message) {
+    Accepted().push_back(message->Get_ID().GetItemIndex());
+    return 0;
+}
+
+// The day's inbox step answers and clears only what has arrived: messages on their way keep their day.
+TEST_F(GameQuestions, TheDaysInboxStepLeavesMessagesOnTheirWay) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    cKT_Core& core = *KT_Game_Core;
+    core.informer.Remove_All_Messages();
+    cKT_ISMessageTemplate* offers = core.informer.Get_Template(25);
+    ASSERT_NE(offers, nullptr);
+    const KT_MessageActionFunction kept = offers->Accept_Action;
+    offers->Set_Accept_Action(Note_Accepted);
+    Accepted().clear();
+    const struct {
+        int32_t type;
+        uint8_t delay;
+        bool stays;
+    } cases[] = {{25, 0, false}, {25, 1, true}, {1670, 2, true}, {612, 0, false}, {612, 3, true}};
+    std::vector<int32_t> lines;
+    for (const auto& c : cases) {
+        cKT_IMBase* message = KT_New_Message(0);
+        message->Type = c.type;
+        message->Delay = c.delay;
+        const int32_t line = core.informer.Insert_At(message, core.informer.Alloc_Line());
+        ASSERT_GT(line, 0);
+        message->Set_ID(cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(line)));
+        lines.push_back(line);
+    }
+    EXPECT_EQ(Question_Complete_Pending_Actions(nullptr, nullptr), 1);
+    offers->Set_Accept_Action(kept);
+    EXPECT_EQ(Accepted(), std::vector<int32_t>{lines[0]}) << "only the offer the user has seen is answered";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const cKT_IMBase* message = core.informer.Get_Message(lines[i]);
+        EXPECT_EQ(message != nullptr, cases[i].stays) << cases[i].type << " delay " << int(cases[i].delay);
+        if (message != nullptr) {
+            EXPECT_EQ(message->Delay, cases[i].delay);
+        }
+    }
 }
 
 TEST_F(GameQuestions, WaitingForAnEventEndsAtOnceWhenAnOfferIsThere) {

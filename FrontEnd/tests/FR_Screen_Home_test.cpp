@@ -631,11 +631,13 @@ TEST_F(HomeGame, RepliesAndDayButtonsWaitForTheBlockingQuestion) {
     EXPECT_EQ(Home_State().selected_row, -1);
     EXPECT_EQ(input, 0);
 
-    // An answer-only question offers talk and dismiss, and "No" leaves it.
-    Post(KT_MESSAGE_ACCEPT_REJECT, user_club, 0x8000000u, type);
-    Home_State().selected_row = 0;
+    // The next day's first message is selected by itself, its text beside its buttons: an answer-only question
+    // offers talk and dismiss, and "No" leaves it.
+    Post(KT_MESSAGE_ACCEPT_REJECT, user_club, 0x8000000u, type)->Text = "the day's question";
     input = 0;
     Home_Screen(home.root, 1);
+    EXPECT_EQ(Home_State().selected_row, 0);
+    EXPECT_EQ(home.Text("txt_info")->GetText(), "the day's question");
     EXPECT_TRUE(home.Active("Talk_Dismiss"));
     EXPECT_FALSE(home.Active("Yes_No"));
     home.ui.SetFocusedElement(home.Get("PCB_No"));
@@ -644,6 +646,10 @@ TEST_F(HomeGame, RepliesAndDayButtonsWaitForTheBlockingQuestion) {
     EXPECT_EQ(g_accepted, 1);
     EXPECT_EQ(core.informer.Count_Delivered(), 1);
     type_template->Accept_Action = kept;
+    // With the inbox emptied no earlier message's text stays in the detail.
+    core.informer.Remove_All_Messages();
+    Home_Screen(home.root, 1);
+    EXPECT_EQ(home.Text("txt_info")->GetText().find_first_not_of(' '), std::string::npos) << "a blank detail";
 }
 
 TEST_F(HomeGame, TheBalanceRunsTowardsTheBankAndSnapsWithinTen) {

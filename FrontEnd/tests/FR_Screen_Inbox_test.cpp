@@ -412,6 +412,40 @@ TEST_F(InboxGame, AnswersFollowTheOtherLineAfterSixtyUnitsAndContinueWaitsForBot
     EXPECT_TRUE(their_line->IsRunning());
 }
 
+// Back in a conversation, at its first line or with its answers up, or with a line left and no conversation behind
+// it: the conversation is left and the screen closes, the message kept for later.
+TEST_F(InboxGame, BackLeavesAConversationAtEveryStepAndKeepsItsMessage) {
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    InboxScene& inbox = *scene;
+    RunCounter* close = inbox.Block("Master", 420);
+    const struct {
+        const char* what;
+        int32_t current;
+        int32_t answers;
+    } cases[] = {{"its first line", 1, 0}, {"its answers up", 1, 2}, {"no conversation behind the line", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cID message = Post(KT_MESSAGE_ACCEPT_REJECT, cID(KTCORE_TYPEID_Coach, 1));
+        KT_Game_Core->informer.current_message = message.GetItemIndex();
+        cKT_Communicator& talk = Talk();
+        talk.Current = c.current;
+        talk.Request.Set_Line(0, "Are you happy here?");
+        for (int32_t a = 1; a <= c.answers; ++a) talk.Request.Set_Line(a, "Yes");
+        talk.Request.Line_Count = c.answers;
+        Frame();
+        EXPECT_TRUE(inbox.Active("Conversations"));
+        EXPECT_FALSE(close->IsRunning());
+        input = UI_INPUT_BACK;
+        Frame();
+        EXPECT_TRUE(close->IsRunning()) << "the screen closes";
+        EXPECT_EQ(talk.Is_Idle(), 1);
+        EXPECT_NE(KT_Game_Core->informer.Get_Message(message.GetItemIndex()), nullptr) << "the message stays";
+        close->SetRunning(false);
+        input = 0;
+    }
+}
+
 // The coach's season message opens the world's conversation 15 from the game's language folder: the opening under
 // the message's title, the coach's line with the user's four answers, and the reply to the answer chosen.
 TEST_F(InboxGame, TheCoachsSeasonMessageOpensTheWorldsConversation) {

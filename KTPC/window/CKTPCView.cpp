@@ -9,7 +9,9 @@
 
 int32_t KTPC_Key_From_wx(int key_code) {
     switch (key_code) {
-        case WXK_BACK: return APP_KEY_BACK;
+        // Escape is the desktop's own way back: the game takes it as Backspace, the back key of every screen.
+        case WXK_BACK:
+        case WXK_ESCAPE: return APP_KEY_BACK;
         case WXK_RETURN:
         case WXK_NUMPAD_ENTER: return APP_KEY_ENTER;
         case WXK_CONTROL: return APP_KEY_CTRL;

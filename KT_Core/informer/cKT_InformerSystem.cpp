@@ -231,10 +231,10 @@ void cKT_InformerSystem::Run_Accept(cKT_IMBase* message) {
     type_template->Accept_Action(message);
 }
 
-void cKT_InformerSystem::Run_Auto_Actions() {
+void cKT_InformerSystem::Run_Auto_Actions(bool delivered_only) {
     for (int32_t line = 1; line <= static_cast<int32_t>(GetLines().GetHighest()); ++line) {
         cKT_IMBase* message = Item_At(line);
-        if (message == nullptr) continue;
+        if (message == nullptr || (delivered_only && message->Delay != 0)) continue;
         const int32_t type = message->Type;
         if (type == 19 || type == 25 || type == 28 || type == 248) Run_Accept(message);
     }

@@ -84,6 +84,8 @@ public:
     int32_t Find_Delivered_Accept_Reject_Message(uint16_t excluded_source_type) const;
     int32_t Find_Message_By_Value(int32_t type, uint32_t value) override;
     int32_t Find_Message_By_Source_Type(uint16_t type) const;
+    // The first delivered one: the match day's message may wait for its day behind another that has arrived.
+    int32_t Find_Delivered_Message_By_Source_Type(uint16_t type) const;
     int32_t Find_Message(int32_t type, cID source) override;
     int32_t Find_Message_By_Type(int32_t type) const;
     int32_t Find_Message_By_Template(int32_t template_index) override;
@@ -116,8 +118,9 @@ public:
     void Remove_Message_By_Template(int32_t template_index);
     void Move_To_Reserved_Line(cKT_IMBase* message) override;
 
-    // Actions.
-    void Run_Auto_Actions();
+    // Actions. The automatic ones accept the job offers; only the delivered ones when asked, as a message still on
+    // its way has not been seen.
+    void Run_Auto_Actions(bool delivered_only = false);
     void Resolve_Job_Offers() override;
     void Flush();
 

@@ -60,6 +60,9 @@ int32_t cKT_InformerSystem::Find_Message_By_Value(int32_t type, uint32_t value) 
 int32_t cKT_InformerSystem::Find_Message_By_Source_Type(uint16_t type) const {
     return First_Line([&](const cKT_IMBase& m) { return m.Source_ID.GetTypeIndex() == type; });
 }
+int32_t cKT_InformerSystem::Find_Delivered_Message_By_Source_Type(uint16_t type) const {
+    return First_Line([&](const cKT_IMBase& m) { return Delivered(m) && m.Source_ID.GetTypeIndex() == type; });
+}
 int32_t cKT_InformerSystem::Find_Message(int32_t type, cID source) {
     return First_Line([&](const cKT_IMBase& m) { return m.Type == type && m.Source_ID == source; });
 }

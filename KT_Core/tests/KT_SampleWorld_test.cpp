@@ -319,7 +319,7 @@ TEST_F(SampleWorld, InboxTemplatesCoverEveryLine) {
          "The board of %c1 would like you to take charge of the first team. Do you accept?", "Job offer from %c1"},
         {55, KT_MESSAGE_NEWS, 0, KT_TEMPLATE_SAME_LEAGUE | KT_TEMPLATE_SAME_COUNTRY,
          "%c1 lead %c2 by %b2 points with %b1 matches left: the %ln title is theirs.", "%c1 are champions"},
-        {1670, KT_MESSAGE_ALERT, 0, KT_TEMPLATE_USER_CLUB,
+        {1670, KT_MESSAGE_ALERT, 2, KT_TEMPLATE_USER_CLUB,
          "Today we play %c1 at %s in the %ln. The team sheet is waiting for you.", "Match day: %c1"},
         {19, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#19", "#19"},
         {21, KT_MESSAGE_ACCEPT_REJECT, 0, KT_TEMPLATE_ANY_USER_CLUB, "#21", "#21"},  // a wording of type 19

@@ -393,6 +393,40 @@ public:
         return BPC_Error().GetCurrent();
     }
 
+    // The fixture the inbox's match day message offers once it has arrived; null without one.
+    cKT_Fix* Offered_Match() const {
+        const cKT_InformerSystem& inbox = core->informer;
+        const cKT_IMBase* m = inbox.Get_Message(inbox.Find_Delivered_Message_By_Source_Type(KTCORE_TYPEID_Fixture));
+        return m != nullptr ? KT_Fixtures().Get_Fixture(m->Source_ID) : nullptr;
+    }
+
+    // One step as the desk takes it: the match day its inbox offers (the rest of his competition's day by the
+    // deferred job, then his match by the quick result, its message gone), else the day's inbox step and one day
+    // by the tick. The offered fixture goes to `played`, null on a plain day; false when a step did not run.
+    bool Desk_Step(cKT_Fix*& played) {
+        played = Offered_Match();
+        if (played != nullptr) {
+            if (core->Request_Deferred_Job() == 0) return false;
+            core->Tick(0);
+            if (core->request != KT_REQUEST_NONE) return false;
+            if (!played->Has_Been_Played()) played->Play();
+            cID id;
+            played->Get_ID(&id);
+            core->informer.Remove_Messages_Of_Type_From_Source(cKT_Fix_System::MESSAGE_MATCH_DAY, id);
+            ++user_matches;
+            Take_Lua_Lines();
+            return !BPC_ISFATAL();
+        }
+        core->informer.Run_Auto_Actions(true);
+        core->informer.Remove_Delivered_Messages();
+        const KT_GameTime before = core->clock.now;
+        core->clock.target = before + cKT_Core::DAY_MINUTES;
+        core->Tick(0);
+        core->clock.flags &= ~ACKNOWLEDGED;
+        Take_Lua_Lines();
+        return core->clock.now == before + cKT_Core::DAY_MINUTES && !BPC_ISFATAL();
+    }
+
     cKT_Fix* User_Match_Today() const {
         const cKT_User* user = core->users.current_user;
         cKT_Fix_Day* day = KT_Fixtures().Find_Day(core->clock.packed_now);

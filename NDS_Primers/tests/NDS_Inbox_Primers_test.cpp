@@ -340,14 +340,15 @@ TEST_F(InboxPrimers, AFinishedConversationClosesItsMessageAndTheHub) {
     const std::vector<std::pair<std::string, int32_t>> set{{"hubsystem", 1}, {"NoJobHub", 1}};
     EXPECT_EQ(flow.values, set);
 
-    // A prompt still waiting to be answered is no finished conversation.
+    // A prompt left with its answers and no conversation behind it cannot go on: it ends, its message with it.
     flow.values.clear();
     Plant(6, 3, other_club->id);
     Communicator().Request.Set_Line(0, "Well?");
     Communicator().Request.Line_Count = 2;
     EXPECT_EQ(Submit(848, cID()).result, 1);
-    EXPECT_NE(core->informer.Get_Message(6), nullptr);
-    EXPECT_TRUE(flow.values.empty());
+    EXPECT_EQ(core->informer.Get_Message(6), nullptr);
+    EXPECT_EQ(flow.values, set);
+    EXPECT_EQ(Communicator().Is_Idle(), 1);
 }
 
 TEST_F(InboxPrimers, InStateOneOneRandomAnswerIsOffered) {

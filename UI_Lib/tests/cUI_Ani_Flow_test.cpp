@@ -217,14 +217,15 @@ TEST_F(FlowCommands, ExitTable) {
         size_t opened;
         size_t queued;
         uint32_t here_after;
+        bool stopped;  // the scene's dispatch, left for the rest of the frame
     };
     const uint32_t shown = cUI_FlowNode::F_SHOWN;
     const Case cases[] = {
         {"no output, overlay bit: finished", 9, shown | cUI_FlowNode::F_BIT5, cUI_Ani::RESULT_GO_ON, false, 0, 0,
-         shown | cUI_FlowNode::F_BIT5 | cUI_FlowNode::F_FINISHED},
-        {"plug links to nothing", 5, shown, cUI_Ani::RESULT_REWIND, false, 0, 0, shown},
-        {"back to the same menu", 6, shown, cUI_Ani::RESULT_GO_ON, false, 0, 1, shown},
-        {"another menu", 4, shown, cUI_Ani::RESULT_GO_ON, false, 1, 0, shown | cUI_FlowNode::F_FINISHED},
+         shown | cUI_FlowNode::F_BIT5 | cUI_FlowNode::F_FINISHED, true},
+        {"plug links to nothing", 5, shown, cUI_Ani::RESULT_REWIND, false, 0, 0, shown, true},
+        {"back to the same menu: it goes on", 6, shown, cUI_Ani::RESULT_GO_ON, false, 0, 1, shown, false},
+        {"another menu", 4, shown, cUI_Ani::RESULT_GO_ON, false, 1, 0, shown | cUI_FlowNode::F_FINISHED, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,7 +240,7 @@ TEST_F(FlowCommands, ExitTable) {
         EXPECT_EQ(flow.opened.size(), c.opened);
         EXPECT_EQ(scene.GetMessages().GetQueueSize(), c.queued);
         EXPECT_EQ(here.flags, c.here_after);
-        EXPECT_TRUE(scene.IsDispatchStopped());
+        EXPECT_EQ(scene.IsDispatchStopped(), c.stopped);
         scene.SetDispatchStopped(false);
         if (c.opened != 0) {
             EXPECT_EQ(flow.opened[0].node, &next);
@@ -270,6 +271,27 @@ TEST_F(FlowCommands, ExitWaitsForAConditionsAnswer) {
     EXPECT_EQ(flow.opened[0].node, &next);
     EXPECT_EQ(flow.conditions_asked, (std::vector<cUI_FlowNode*>{&cond, &cond, &cond, &cond}));
     EXPECT_FALSE(block->IsRunning());
+}
+
+// A condition that answers at once with the menu being left: the menu is entered again and its events run on, so
+// its next exit (another day asked for) is taken up.
+TEST_F(FlowCommands, AConditionAnsweringAtOnceWithTheSameMenuLeavesItDispatching) {
+    here.outputs = {{4, cond.GetID()}};
+    flow.chosen = &here;
+    flow.answers = {0};
+    Own({At(0, 100, 5), At(10, 11, 20, WB_AniWordPayload(4))}, 10);
+    EXPECT_EQ(Step(), cUI_Ani::RESULT_GO_ON);
+    EXPECT_TRUE(flow.opened.empty());
+    EXPECT_EQ(scene.GetMessages().GetQueueSize(), 1u) << "the re-entry posted";
+    EXPECT_FALSE(scene.IsDispatchStopped());
+    EXPECT_FALSE(block->IsRunning());
+    // Asked again (the block restarted, as "Next Day" restarts it): the scene's next step runs it.
+    flow.answers = {0};
+    block->SetClock(10);
+    block->SetRunning(true);
+    scene.DispatchTimeStep(0, 1, 0);
+    EXPECT_EQ(flow.conditions_asked, (std::vector<cUI_FlowNode*>{&cond, &cond})) << "the exit asked again";
+    EXPECT_FALSE(scene.IsDispatchStopped());
 }
 
 // A chain of conditions whose later node waits: the exit asks that node from then on, not the first.

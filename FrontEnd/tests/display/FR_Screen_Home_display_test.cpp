@@ -84,11 +84,11 @@ TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
         inbox.Remove_All_Messages();
         const cID user_club = Get_User_Club_ID(nullptr);
         const char* const more = "More in the report";
-        ASSERT_TRUE(FR_DisplayPostMessages(
-            templates, {{KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1), "Rain stops play at the cup tie", more},
-                        {KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Scout, 1), "The scout is back from his trip", more},
-                        {KT_MESSAGE_ALERT, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), "The board meets",
-                         more}}));
+        const std::vector<FR_DisplayMessage> posted = {
+            {KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1), "Rain stops play at the cup tie", more},
+            {KT_MESSAGE_TEXT, cID(KTCORE_TYPEID_Scout, 1), "The scout is back from his trip", more},
+            {KT_MESSAGE_ALERT, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), "The board meets", more}};
+        ASSERT_TRUE(FR_DisplayPostMessages(templates, posted));
 
         ASSERT_TRUE(harness.Enter("home"));
         cUI_Scene* scene = harness.Scene();
@@ -115,6 +115,25 @@ TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
             EXPECT_GT(picture.Count(Box(detail), IsLight), 30) << "the detail's glyphs";
             EXPECT_GT(picture.Count(Box(finances), IsLight), 30) << "the balance's glyphs";
         }
+
+        // Each module's title is drawn; also once the modules were switched off by an empty inbox (a day gone by)
+        // and on again by the next day's messages.
+        const auto titles_drawn = [&](const char* when) {
+            const Picture picture;
+            for (const char* t : {"txt_Module1_Title", "txt_Module2_Title", "txt_Module3_Title"}) {
+                auto* title = dynamic_cast<cUI_Text*>(scene->FindElementByName(t));
+                ASSERT_NE(title, nullptr) << t;
+                EXPECT_FALSE(title->GetText().empty()) << t << " " << when;
+                EXPECT_GT(picture.Count(Box(title), IsLight), 20) << t << "'s glyphs " << when;
+            }
+        };
+        titles_drawn("at first");
+        inbox.Remove_All_Messages();
+        harness.Frames(3);
+        EXPECT_FALSE(scene->FindElementByName("menu_Module_1")->IsActive()) << "an empty inbox";
+        ASSERT_TRUE(FR_DisplayPostMessages(templates, posted));
+        harness.Frames(3);
+        titles_drawn("after the modules came back");
 
         // The alert waits: the next-day button is hidden until it is confirmed. Only the shown group's caption
         // is drawn: the hidden groups' buttons stay off the picture, frame after frame.

@@ -231,6 +231,29 @@ TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
     EXPECT_EQ(Posted(), expected);
 }
 
+// Escape goes back as Backspace does, on a screen with no focused element (the hub, the inbox's empty area); a key
+// the game does not take posts nothing.
+TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
+    CMainFrame* frame = Open(1);
+    StartEngine(frame);
+    wxWindow* input = frame->GetView()->GetInputWindow();
+    ui.SetFocusedElement(nullptr);
+    const struct {
+        const char* what;
+        int code;
+        std::vector<int32_t> posted;
+    } cases[] = {{"Escape", WXK_ESCAPE, {515, 516}}, {"Backspace", WXK_BACK, {515, 516}}, {"Q", 'Q', {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.GetMessages().Clear();
+        SendKey(input, wxEVT_KEY_DOWN, c.code);
+        SendKey(input, wxEVT_KEY_UP, c.code);
+        std::vector<int32_t> ids;
+        for (const auto& [id, target] : Posted()) ids.push_back(id);
+        EXPECT_EQ(ids, c.posted);
+    }
+}
+
 TEST_F(GameWindow, ClosingWhileAGameRunsAsksAndANoKeepsTheWindowOpen) {
     CMainFrame* frame = Open(1);
     const wxWeakRef<CMainFrame> alive(frame);
