@@ -113,6 +113,8 @@ void Match_Tint(cZE_Node* node, bool goalkeeper, const uint8_t kit[4]) {
 void Match_Open_Actions() {
     if (!Match_Active(Ctx().actions)) Match_Sounds->Play(MATCH_SOUND_ACTIONS, false, 1.0f, 1.0f);
     Match_Set_Active(Ctx().actions, 1);
+    // Its buttons show what they can do now: one primed while the menu was shut may be out of date.
+    if (cUI_Base* actions = Ctx().actions) actions->MarkForRefreshRecursive(true, true);
     Match_Screen_State.run = 0;
     Match_Screen_State.actions_open = 1;
 }

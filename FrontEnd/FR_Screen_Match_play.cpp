@@ -194,25 +194,19 @@ int32_t Match_Screen_Show_Popup(cUI_Base* menu, cID id) {
     return 1;
 }
 
-void Match_Screen_Show_Events() {
-    cKTME_Control* control = Match_Screen_Control();
-    cMatch_Screen_State& s = Match_Screen_State;
-    if (control == nullptr || MatchP_Screen_Busy() || KT_Option_Event_Popups == 0 || s.last_event == control->event_count)
-        return;
-    const KTME_Event* entry = control->Get_Event_Entry(s.last_event);
-    // Entries added meanwhile are not shown; a cursor outside the buffer is mended the same way.
-    s.last_event = control->event_count;
-    if (entry == nullptr) return;
-    const cID player(KTCORE_TYPEID_Player, entry->first);
+namespace {
+// The pop-up of a goal or a card, its minute filled; false for any other entry.
+bool MatchP_Show_Event(cKTME_Control& control, const KTME_Event& entry) {
+    const cID player(KTCORE_TYPEID_Player, entry.first);
     Match_Screen_Context& c = MatchP_Ctx();
     cUI_Base* popup = nullptr;
     cUI_Base* minute = nullptr;
-    switch (entry->Kind()) {
+    switch (entry.Kind()) {
     case MATCHP_EVENT_GOAL:
         popup = c.goal, minute = c.goal_time;
         break;
     case MATCHP_EVENT_YELLOW: {
-        const cKTME_Player* record = control->Get_Match_Player(player);
+        const cKTME_Player* record = control.Get_Match_Player(player);
         if (record != nullptr && record->Get_Red_Cards() > 0) {
             popup = c.red_card, minute = c.red_time;
         } else {
@@ -223,10 +217,34 @@ void Match_Screen_Show_Events() {
     case MATCHP_EVENT_RED:
         popup = c.red_card, minute = c.red_time;
         break;
-    default: return;
+    default: return false;
     }
-    MatchP_Number(minute, entry->Minute());
-    if (Match_Screen_Show_Popup(popup, player) != 0) s.run = 0;
+    MatchP_Number(minute, entry.Minute());
+    if (Match_Screen_Show_Popup(popup, player) == 0) return false;
+    Match_Screen_State.run = 0;
+    return true;
+}
+}  // namespace
+
+void Match_Screen_Show_Events() {
+    cKTME_Control* control = Match_Screen_Control();
+    cMatch_Screen_State& s = Match_Screen_State;
+    if (control == nullptr) return;
+    // A cursor outside the buffer is mended to its end; without pop-ups the entries are passed by.
+    if (s.last_event < 0 || s.last_event > control->event_count || KT_Option_Event_Popups == 0) {
+        s.last_event = control->event_count;
+        return;
+    }
+    // Every entry is read: the engine writes several a frame (kick-offs, whistles), and a goal or card among them
+    // shows its pop-up, which holds the entries after it until it closes.
+    while (!MatchP_Screen_Busy() && s.last_event < control->event_count) {
+        const KTME_Event* entry = control->Get_Event_Entry(s.last_event++);
+        if (entry == nullptr) {
+            s.last_event = control->event_count;
+            return;
+        }
+        if (MatchP_Show_Event(*control, *entry)) return;
+    }
 }
 
 void Match_Screen_Show_Substitutions() {

@@ -11,6 +11,7 @@
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "cUI_Text.h"
 #include "kt_strings.h"
 
 namespace {
@@ -29,6 +30,14 @@ void NameEntry_Clickable(cUI_Base* element, bool on) {
     if (element == nullptr) return;
     const uint32_t flags = element->GetElementFlags();
     element->SetElementFlags(on ? flags | cUI_Base::EF_CLICKABLE : flags & ~static_cast<uint32_t>(cUI_Base::EF_CLICKABLE));
+}
+
+// The notice of what became of the last typed letter.
+void NameEntry_Notices(const FR_NameEntry_State& s) {
+    const auto* field = dynamic_cast<const cUI_Text*>(s.field);
+    const int32_t notice = field != nullptr ? field->GetTypedNotice() : cUI_Text::TYPED_TAKEN;
+    if (s.unheld != nullptr) s.unheld->SetActive(notice == cUI_Text::TYPED_UNHELD ? 1 : 0);
+    if (s.full != nullptr) s.full->SetActive(notice == cUI_Text::TYPED_FULL ? 1 : 0);
 }
 
 void NameEntry_Forget() { NameEntry_Screen_State() = FR_NameEntry_State(); }
@@ -73,6 +82,9 @@ int32_t NameEntry_Screen(cUI_Base* element, int32_t kind) {
         s.act = s.scene->FindElementByName("MNU_Act");
         s.full_screen = s.scene->FindElementByName("Full_Screen_Poly");
         s.field = s.scene->FindElementByName("txt_EnterName");
+        s.unheld = s.scene->FindElementByName("txt_Unheld");
+        s.full = s.scene->FindElementByName("txt_Full");
+        NameEntry_Notices(s);
         NameEntry_Clickable(s.field, true);
         NameEntry_Clickable(s.continue_button, true);
         return 1;
@@ -82,6 +94,7 @@ int32_t NameEntry_Screen(cUI_Base* element, int32_t kind) {
         return 1;
     }
     if (!FR_Screen_Menu_Is_Active(element) || kind != 1) return 1;
+    NameEntry_Notices(s);
     if (s.submitted == 0) {
         s.invalid = NameEntry_Is_Invalid(NameEntry_Text(s.field)) ? 1 : 0;
         if (s.act != nullptr) s.act->SetActive(s.invalid == 0 ? 1 : 0);

@@ -13,6 +13,8 @@ struct FR_NameEntry_State {
     cUI_Base* act = nullptr;              // "MNU_Act", shown only while the name is valid
     cUI_Base* full_screen = nullptr;      // "Full_Screen_Poly", whose block 402 plays on submitting
     cUI_Base* field = nullptr;            // "txt_EnterName"
+    cUI_Base* unheld = nullptr;           // "txt_Unheld", shown while the last typed letter was refused
+    cUI_Base* full = nullptr;             // "txt_Full", shown while the field was full for it
     int32_t invalid = 1;
     int32_t submitted = 0;
 };

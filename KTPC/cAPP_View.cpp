@@ -8,6 +8,7 @@
 #include "cBPC_System.h"
 #include "cNDS_Store.h"
 #include "cUIP_DragIcon.h"
+#include "cUIP_SpreadSheet.h"
 #include "cUIP_Tree.h"
 #include "cUI_Base.h"
 #include "cUI_FlowLink.h"
@@ -329,6 +330,8 @@ void cAPP_View::Right_Up(float x, float y) {
     cUI_System* ui = Ready_UI();
     if (ui == nullptr) return;
     if (cUI_Base* e = Hit_Test(x, y)) {
+        // A list explains the row clicked, not the one selected before.
+        if (auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(e); sheet != nullptr && !dragging) sheet->PointInfoAt(x, y);
         if (e->OnInfo(0, y) != 0 || e->OnBack(0) != 0) return;
         Post(310, e);
     } else {
@@ -504,6 +507,10 @@ void cAPP_View::Key_Up(int32_t key) {
                 Post_Focus(516);
             return;
         case APP_KEY_ENTER: Release_Accept(e); return;
+        case APP_KEY_9:
+            // A list picks up and puts down its row on the release.
+            if (e == nullptr || e->OnEdit(0) == 0) Post_Focus(row->up_message);
+            return;
         case APP_KEY_SPACE: Middle_Up(); return;
         case APP_KEY_F:
             if (!covered) Bookmark();

@@ -24,7 +24,11 @@ cUI_FlowLink* MatchChanges_Flow() {
 }  // namespace
 
 bool NDS_Match_Changes_Offered(bool in_match, bool requested, int32_t phase, int32_t play_state) {
-    if (!in_match || requested || phase != KTME_PHASE_PLAYING) return false;
+    if (!in_match || requested) return false;
+    // Half time shown: the engine stands there or has run ahead into the second half's set-up; a change asked
+    // there is taken at once.
+    if (play_state == KTME_PERIOD_HALF_TIME) return phase == KTME_PHASE_HALF_TIME || phase == KTME_PHASE_PLAYING;
+    if (phase != KTME_PHASE_PLAYING) return false;
     return std::find(std::begin(MatchChanges_Dropping_States), std::end(MatchChanges_Dropping_States), play_state) ==
                std::end(MatchChanges_Dropping_States) &&
            play_state != KTME_PERIOD_HALF_TIME && play_state != KTME_PERIOD_NONE &&

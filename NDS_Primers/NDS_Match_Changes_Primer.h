@@ -12,6 +12,7 @@ class cNDS_System;
 void NDS_Register_Match_Changes_Primer(cNDS_System& nds);
 int32_t NDS_Match_Changes_Button(cNDS_Prime* p);
 
-// Whether a change can be asked: a match in play (the engine playing, the state not one that drops requests) that
-// has no change asked for yet (one asked for moves the engine towards its stoppage, phases 9 and 10).
+// Whether a change can be asked: a match in play (the engine playing, the state not one that drops requests) or
+// standing at half time, that has no change asked for yet (one asked for moves the engine towards its stoppage,
+// phases 9 and 10).
 bool NDS_Match_Changes_Offered(bool in_match, bool requested, int32_t phase, int32_t play_state);

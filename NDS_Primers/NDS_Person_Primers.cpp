@@ -182,11 +182,21 @@ void NDS_Person_Short_Name(cKT_Person& person, cNDS_Prime* p) {
 }
 
 void NDS_Person_Chairman_Age(const cKT_Club& club, cNDS_Prime* p) { NDS_Person_Number(p, club.Get_Chairman_Age()); }
+// A person without a birth date (0, as a game saved before he had one holds) has no age to show.
+bool NDS_Person_No_Birth_Date(cKT_Person& person, cNDS_Prime* p) {
+    if (person.Get_DOB() != 0) return false;
+    p->sort_value = 0;
+    p->text = "-";
+    return true;
+}
+
 void NDS_Person_Age(cKT_Person& person, cNDS_Prime* p) {
+    if (NDS_Person_No_Birth_Date(person, p)) return;
     NDS_Person_Number(p, static_cast<int32_t>(std::min<uint32_t>(person.Get_Age(), INT32_MAX)));
 }
 
 void NDS_Person_Birth_Date(cKT_Person& person, cNDS_Prime* p) {
+    if (NDS_Person_No_Birth_Date(person, p)) return;
     const KT_GameTime dob = person.Get_DOB();
     p->sort_value = static_cast<int32_t>(std::min<KT_GameTime>(dob, INT32_MAX));
     char text[128] = {};

@@ -203,6 +203,9 @@ public:
     int32_t DropHeldRow();
     int32_t OnBack(int32_t state) override;
     int32_t OnInfo(int32_t state, float) override;
+    // The pointer's info: the cursor moves to the row under (x, y) of the view first (to its column when that one is
+    // selectable), closing a pop-up open on another row; 1 when the cursor moved.
+    int32_t PointInfoAt(float x, float y);
     // The line-up sheet starts dragging its cursor row with the pointer at (x, y).
     int32_t OnMouseMoveRow(float x, float y);
     // The store exchanges two rows when it may; 0 when it cannot.

@@ -314,6 +314,19 @@ int32_t cUIP_SpreadSheet::OnClick(int32_t state, float x, float y) {
     return 1;
 }
 
+int32_t cUIP_SpreadSheet::PointInfoAt(float x, float y) {
+    int32_t column = -1, row = -1;
+    if (!CellAt(x, y, column, row)) return 0;
+    if (!SheetNav_Selectable(GetColumnAt(column))) column = cursor_column;
+    if (GetCell(column, row) == nullptr || (column == cursor_column && row == cursor_row)) return 0;
+    if (info_popup.Get() != nullptr) ClosePopup();
+    MarkCursorCells();
+    SetCursorColumn(static_cast<int16_t>(column));
+    SetCursorRow(static_cast<int16_t>(row));
+    PushSelectionToTarget();
+    return 1;
+}
+
 int32_t cUIP_SpreadSheet::OnDoubleClick() { return clicked ? DoubleClickAt(last_click_x, last_click_y) : 0; }
 
 int32_t cUIP_SpreadSheet::DoubleClickAt(float x, float y) {

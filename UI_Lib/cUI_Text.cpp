@@ -333,20 +333,22 @@ int32_t cUI_Text::OnFocusLost() {
 }
 
 char cUI_Text::FilterChar(int32_t code) {
-    const uint16_t low = static_cast<uint16_t>(code & 0xFF);
-    int32_t c = cBPC_CharMap::FindCode(low);
-    if (c < 0) {
-        const cBPC_CharPair* pair = cBPC_CharMap::FindPair(low);
-        c = pair != nullptr ? pair->byte : 0;
-    }
-    if (c == '?' || c <= 0 || c > 255) return 0;
-    return static_cast<char>(c);
+    if (code == 8 || code == 13) return static_cast<char>(code);
+    if (code < 32 || code > 255 || code == '?') return 0;
+    // The byte is the page's already: it is held when it reads back as itself through the page's character.
+    const char byte[2] = {static_cast<char>(code), '\0'};
+    const cBPC_String back = cBPC_CharMap::FromUTF8(cBPC_CharMap::ToUTF8(byte).c_str());
+    return static_cast<uint8_t>(back.c_str()[0]) == code ? static_cast<char>(code) : 0;
 }
 
 int32_t cUI_Text::OnChar(int32_t code) {
     if ((flags_text & TXF_EDITABLE) == 0) return 0;
     const char c = FilterChar(code);
-    if (c == 0) return 0;
+    if (c == 0) {
+        typed_notice = TYPED_UNHELD;
+        change_flags |= CH_REDRAW;
+        return 0;
+    }
     // A field showing its placeholder starts empty.
     const char* own = g_strings != nullptr ? g_strings(kPlaceholderString) : nullptr;
     const std::string placeholder = Upper(own != nullptr ? own : "***NOT LOCALISED***");
@@ -359,12 +361,16 @@ int32_t cUI_Text::OnChar(int32_t code) {
         }
         return 1;
     }
+    typed_notice = TYPED_TAKEN;
     if (c == 8) {
         if (!t.empty()) t.pop_back();
-    } else if (t.size() < TYPED_LIMIT) {
+    } else if (t.size() < GetTypedLimit()) {
         t += c;
+    } else {
+        typed_notice = TYPED_FULL;
     }
     SetText(t.c_str());
+    change_flags |= CH_REDRAW;
     return 1;
 }
 

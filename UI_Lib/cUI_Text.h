@@ -113,10 +113,15 @@ public:
     float GetScrollOffset() const { return scroll_offset; }
     size_t GetScrollStart() const { return scroll_start; }
     const std::string& GetTickerText() const { return ticker; }
-    // A typed character (editable texts only).
+    // A typed character (editable texts only): a byte of the language's code page; 0 stands for a character the
+    // page cannot hold, which is refused. The text takes up to its menu's maximum length (19 without one).
     int32_t OnChar(int32_t code);
-    // The key code as a character of the current map; 0 for none.
+    // The typed byte as a character of the current map; 0 for none (a byte the map does not hold, or "?").
     static char FilterChar(int32_t code);
+    // What the last typed character met: the field says so while it lasts.
+    enum TypedNotice : int32_t { TYPED_TAKEN = 0, TYPED_UNHELD = 1, TYPED_FULL = 2 };
+    int32_t GetTypedNotice() const { return typed_notice; }
+    size_t GetTypedLimit() const { return GetMaxLength() > 0 ? static_cast<size_t>(GetMaxLength()) : TYPED_LIMIT; }
 
     static cUI_Base* Create() { return new cUI_Text(); }
     static int32_t Load(cUI_Base* element, cUI_Scene* scene, const uint8_t* node, cBPC_Reader& file);
@@ -153,6 +158,7 @@ private:
     float scroll_offset = 0;
     float scroll_position = 0;
     size_t scroll_start = 0;
+    int32_t typed_notice = TYPED_TAKEN;
     std::string ticker;
 };
 

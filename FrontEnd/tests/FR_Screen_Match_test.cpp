@@ -14,6 +14,7 @@
 #include "FR_Screen_Match.h"
 #include "FR_Screens.h"
 #include "KTME_ControlFakes.h"
+#include "KTME_Plays.h"
 #include "KTME_TestTypes.h"
 #include "KT_Kit_Colours.h"
 #include "KT_Prefs.h"
@@ -617,24 +618,57 @@ TEST_F(MatchScreen, PlayersAreHiddenPlacedAndFaceTheBall) {
 
 // --- pop-ups ---
 
-TEST_F(MatchScreen, TwoGoalsInOneFrameGiveOnePopupAndOneSound) {
+TEST_F(MatchScreen, TwoGoalsInOneFrameGiveOneSoundAndTheirPopupsInTurn) {
     Enter();
     Engine(KTME_PHASE_PLAYING, 9);
     Match_Screen_Get_Context().seed = 54321;
     Match_Screen_State.run = 1;
     Add_Event(55, 5, 12);
-    Add_Event(55, 105, 12);
+    Add_Event(55, 105, 14);
     sounds.played.clear();
     EXPECT_EQ(Frame(), 0.0f);
     EXPECT_TRUE(menu.Active("MENU_GOAL_SCORED"));
     EXPECT_EQ(menu["val_goal_time"]->text, "12");
     EXPECT_EQ(menu["MENU_GOAL_SCORED"]->GetLinkedField(), Player(0, 4).player);
-    EXPECT_EQ(Match_Screen_State.last_event, 2);
+    EXPECT_EQ(Match_Screen_State.last_event, 1) << "the second goal waits for the first's pop-up";
     // One goal's sounds: r = 912973047 chooses 14067, then 14068.
     EXPECT_EQ(sounds.Indexes(), (std::vector<uint16_t>{14067, 14068}));
     EXPECT_EQ(Match_Screen_Get_Context().sound_cursor, 2);
     // The pop-up holds the engine until it closes.
     EXPECT_EQ(Frame(), 0.0f);
+    EXPECT_EQ(Match_Screen_State.last_event, 1);
+    // Closed, it gives way to the second goal's.
+    menu["MENU_GOAL_SCORED"]->SetActive(0);
+    Frame();
+    EXPECT_TRUE(menu.Active("MENU_GOAL_SCORED"));
+    EXPECT_EQ(menu["val_goal_time"]->text, "14");
+    EXPECT_EQ(menu["MENU_GOAL_SCORED"]->GetLinkedField(), cID(KTCORE_TYPEID_Player, 105));
+    EXPECT_EQ(Match_Screen_State.last_event, 2);
+}
+
+TEST_F(MatchScreen, AGoalOrCardAfterOtherEntriesOfTheSameFrameShowsItsPopup) {
+    const struct Case {
+        const char* what;
+        int32_t kind;
+        const char* popup;
+    } cases[] = {{"goal", 55, "MENU_GOAL_SCORED"}, {"yellow card", 64, "MENU_YELLOW_CARD"}, {"red card", 65, "MENU_RED_CARD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(control->Setup_Match(&fixture));
+        Enter();
+        Engine(KTME_PHASE_PLAYING, 9);
+        control->Clear_Events();
+        parts.teams[1].cards[0] = 0;
+        // A kick-off and a stand-still written in the same frame before it.
+        Add_Event(KTME_PLAY_KICK_OFF, 0, 20);
+        Add_Event(KTME_PLAY_STAND_STILL, 0, 20);
+        Add_Event(c.kind, 5, 21);
+        Frame();
+        for (const char* popup : kPopups) EXPECT_EQ(menu.Active(popup), std::string(popup) == c.popup) << popup;
+        EXPECT_EQ(Match_Screen_State.last_event, 3);
+        for (const char* popup : kPopups) menu[popup]->SetActive(0);
+        Match_Screen_Exit();
+    }
 }
 
 struct CardRow {

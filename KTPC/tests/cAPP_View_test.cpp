@@ -45,6 +45,7 @@ public:
     int32_t OnAccept(int32_t s, float) override { return Note("accept" + std::to_string(s)); }
     int32_t OnBack(int32_t s) override { return Note("back" + std::to_string(s)); }
     int32_t OnInfo(int32_t s, float) override { return Note("info" + std::to_string(s)); }
+    int32_t OnEdit(int32_t s) override { return Note("edit" + std::to_string(s)); }
     int32_t OnClick(int32_t s, float, float) override { return Note("click" + std::to_string(s)); }
     int32_t OnDoubleClick() override { return Note("double"); }
     int32_t OnMouseHover() override { return Note("hover"); }
@@ -474,6 +475,9 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
         {"left, taken", APP_KEY_LEFT, true, 1, {}, {502}},
         {"delete", APP_KEY_DELETE, false, 0, {511}, {512}},
         {"numpad 0", APP_KEY_NUMPAD_0, false, 0, {513}, {514}},
+        {"9, no focus", APP_KEY_9, false, 0, {513}, {514}},
+        {"9, not taken", APP_KEY_9, true, 0, {513}, {514}},
+        {"9, taken", APP_KEY_9, true, 1, {}, {}},
         {"S", APP_KEY_S, true, 1, {517}, {518}},
         {"equals, no focus", APP_KEY_EQUALS, false, 0, {521}, {522}},
         {"minus, focus", APP_KEY_MINUS, true, 0, {}, {524}},
@@ -498,6 +502,16 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
         EXPECT_EQ(FE_FrameInputCode, c.input_code);
         for (const auto& [id, target] : Posted()) EXPECT_EQ(target, kFocusTarget);
     }
+}
+
+TEST_F(ViewInput, TheEditKeyReachesTheFocusedElementGoingDownAndOnTheRelease) {
+    Probe* e = Make(UILIB_TYPEID::PCSpreadSheet, 100, 100);
+    e->answer = 1;
+    Focus(e);
+    view.Key_Down(APP_KEY_9, false);
+    view.Key_Up(APP_KEY_9);
+    // A list picks its row up on the release: a press alone would never pick.
+    EXPECT_EQ(e->calls, (std::vector<std::string>{"edit1", "edit0"}));
 }
 
 TEST_F(ViewInput, TheInputGateLetsAHeldKeyActOnceThenEveryRepeatDelay) {

@@ -173,10 +173,11 @@ void CKTPCView::On_Char(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    // Typed characters reach the game in the language's code page.
+    // Typed characters reach the game in the language's code page. One the page lacks comes back as "?": it
+    // reaches the field as none, which refuses it and says so.
     const wxString typed(wxUniChar(static_cast<wxUint32>(code)));
-    const cBPC_String byte = cBPC_CharMap::FromUTF8(typed.utf8_str());
-    if (byte.c_str()[0] != '\0') view.Char(static_cast<uint8_t>(byte.c_str()[0]));
+    const auto byte = static_cast<uint8_t>(cBPC_CharMap::FromUTF8(typed.utf8_str()).c_str()[0]);
+    view.Char(byte == '?' && code != '?' ? 0 : byte);
 }
 
 void CKTPCView::On_Focus_Lost(wxEvent& event) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,36 @@ TEST_F(Users, TakingAClubSwapsItsManagerAndRefusesASecondUser) {
     EXPECT_EQ(users().GetCount(), 1);
     EXPECT_EQ(users().current_user, users().Item_At(1));
     EXPECT_EQ(club.staff.manager, first);
+}
+
+TEST_F(Users, ANewUserIsBornThirtyToFortyFiveYearsBeforeHeStarts) {
+    // A calendar far from its start, as the game's is: an age counted from the start would read over 200.
+    const uint32_t start = 211u * KT_MINUTES_PER_YEAR + 100u * KT_MINUTES_PER_DAY;
+    std::set<uint32_t> ages;
+    const char* names[][2] = {{"Ann", "Lee"}, {"Bob", "Ray"}, {"Kim", "Lee"}, {"Jos\xe9", "M\xfcller"}, {" ", " "}, {"Al", "Bo"}};
+    for (uint32_t day = 0; day < 3; ++day) {
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(name[0]) + " " + name[1] + ", day " + std::to_string(day));
+            users().Delete_All();
+            users().current_user = nullptr;
+            core().clock.now = start + day * KT_MINUTES_PER_DAY;
+            ASSERT_NE(cKT_UserList::Add_User(users(), Details(name[0], name[1])), cID());
+            const cKT_User* user = users().current_user;
+            ASSERT_NE(user, nullptr);
+            EXPECT_NE(user->Get_DOB(), 0u) << "a birth date";
+            EXPECT_GE(user->Get_Age(), 30u);
+            EXPECT_LE(user->Get_Age(), 45u);
+            ages.insert(user->Get_Age());
+        }
+    }
+    EXPECT_GT(ages.size(), 3u) << "the ages are drawn, not one for all";
+
+    // A calendar younger than the youngest manager still gives a birth date, not none.
+    users().Delete_All();
+    users().current_user = nullptr;
+    core().clock.now = 5 * KT_MINUTES_PER_YEAR;
+    ASSERT_NE(cKT_UserList::Add_User(users(), Details("Ann", "Lee")), cID());
+    EXPECT_NE(users().current_user->Get_DOB(), 0u);
 }
 
 TEST_F(Users, NamesAreCutToTheirFieldAndAFullCollectionRefusesANewUser) {

@@ -2,10 +2,30 @@
 #include "cKT_UserList.h"
 
 #include "BPC_Debug.h"
+#include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
 #include "cKT_Club_Services.h"
 #include "cKT_Users.h"
 #include "kt_core.h"
+
+namespace {
+constexpr uint32_t USERLIST_YOUNGEST = 30, USERLIST_AGES = 16;
+
+// A new manager's birth date: 30 to 45 years before today, drawn from his name and the day he starts.
+KT_GameTime UserList_Birth_Date(const char* first, const char* last) {
+    uint32_t hash = 2166136261u;
+    for (const char* name : {first, last})
+        for (const char* c = name; *c != '\0'; ++c) hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    const KT_GameTime now = KT_Now();
+    int32_t seed = static_cast<int32_t>((hash ^ now) & 0x7FFFFFFFu);
+    if (seed == 0) seed = 1;
+    const uint32_t years = USERLIST_YOUNGEST + static_cast<uint32_t>(Random_Next_Seed(&seed)) % USERLIST_AGES;
+    const uint32_t days = static_cast<uint32_t>(Random_Next_Seed(&seed)) % 365;
+    const KT_GameTime back = years * KT_MINUTES_PER_YEAR + days * KT_MINUTES_PER_DAY;
+    // 0 is no birth date at all: a calendar that starts later than that gives its first minute.
+    return now > back ? now - back : 1;
+}
+}  // namespace
 
 cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
     cKT_Club* club = KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(details.club) : nullptr;
@@ -24,6 +44,7 @@ cID cKT_UserList::Add_User(cKT_Users& users, const cKT_New_User& details) {
     std::copy(details.first_name, details.first_name + cKT_User::NAME_SIZE - 1, first);
     std::copy(details.surname, details.surname + cKT_User::NAME_SIZE - 1, last);
     user->Set_Name(first, last);
+    user->Set_DOB(UserList_Birth_Date(first, last));
     user->Set_Active(1);
     const cID id(KTCORE_TYPEID_User, static_cast<uint16_t>(line));
     user->Set_User_ID(id);

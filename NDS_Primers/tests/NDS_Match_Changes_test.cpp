@@ -31,7 +31,7 @@ public:
     explicit ChangesElement(uint16_t kind) { SetElementID(cID(kind, 1)); }
 };
 
-TEST(MatchChangesButton, OfferedOnlyInPlayWithNoChangeAskedYet) {
+TEST(MatchChangesButton, OfferedOnlyInPlayOrAtHalfTimeWithNoChangeAskedYet) {
     const struct {
         bool in_match, requested;
         int32_t phase, play_state;
@@ -45,7 +45,11 @@ TEST(MatchChangesButton, OfferedOnlyInPlayWithNoChangeAskedYet) {
         {true, false, KTME_PHASE_PAUSED, 4, false},           // at the stoppage
         {true, false, KTME_PHASE_SET_UP, 1, false},           // before the kick-off
         {true, false, KTME_PHASE_PLAYING, KTME_PERIOD_BEFORE_KICK_OFF, false},
-        {true, false, KTME_PHASE_PLAYING, KTME_PERIOD_HALF_TIME, false},
+        {true, false, KTME_PHASE_PLAYING, KTME_PERIOD_HALF_TIME, true},     // half time shown, the engine ahead
+        {true, false, KTME_PHASE_HALF_TIME, KTME_PERIOD_HALF_TIME, true},   // half time shown, the engine at it
+        {true, false, KTME_PHASE_PAUSED, KTME_PERIOD_HALF_TIME, false},     // at half time's stoppage already
+        {true, true, KTME_PHASE_HALF_TIME, KTME_PERIOD_HALF_TIME, false},   // asked already at half time
+        {true, false, KTME_PHASE_HALF_TIME, KTME_PERIOD_HALF_TIME_WHISTLE, false},  // the whistle still shown
         {true, false, KTME_PHASE_PLAYING, KTME_PERIOD_FULL_TIME, false},  // drops requests
         {true, false, KTME_PHASE_PLAYING, KTME_PERIOD_FIRST_HALF_SETUP, false},
         {true, false, KTME_PHASE_PLAYING, KTME_PERIOD_NOT_IN_PLAY, false},

@@ -118,6 +118,24 @@ TEST_F(PersonPrimers, NamesAndIconsByKind) {
     EXPECT_EQ(Run(16, cID(KTCORE_TYPEID_Coach, 0)).result, 0);
 }
 
+TEST_F(PersonPrimers, TheUsersAgeAndBirthDateAndADashWithoutOne) {
+    const KT_GameTime born = user->Get_DOB();
+    ASSERT_NE(born, 0u) << "the new game's user has a birth date";
+    const NDS_HarnessResult age = Run(17, user_id);
+    EXPECT_EQ(age.text, std::to_string(user->Get_Age()));
+    EXPECT_GE(user->Get_Age(), 30u);
+    EXPECT_LE(user->Get_Age(), 45u);
+    EXPECT_NE(Run(219, user_id).text, "-");
+    // A game saved before the user had a birth date holds none: no age counted from the calendar's start.
+    user->Set_DOB(0);
+    for (uint32_t field : {17u, 219u}) {
+        const NDS_HarnessResult r = Run(field, user_id);
+        EXPECT_EQ(r.result, 1) << field;
+        EXPECT_EQ(r.text, "-") << field;
+    }
+    user->Set_DOB(born);
+}
+
 TEST_F(PersonPrimers, APlayersFactsAreShownOnlyWhenDisclosed) {
     cKT_Player* own = nullptr;
     for (cID id : user_club->staff.squad)

@@ -664,6 +664,48 @@ TEST_F(SheetInput, TheInformationKeyTogglesAPopUpThatTakesTheKeys) {
     UI_SetToolTipLink(nullptr);
 }
 
+TEST_F(SheetInput, ThePointersInfoExplainsTheRowUnderThePointer) {
+    NavTips tips;
+    UI_SetToolTipLink(&tips);
+    // The cursor on column 2, row 3 (item 5); the rows below the 20-pixel header strip.
+    const auto row_y = [](int32_t row) { return kTop + 20 + static_cast<float>(row) * 20 + 5; };
+    const float column_0 = kLeft + 10, column_1 = kLeft + kColumnWidth + kColumnGap + 10, column_2 = kLeft + 2 * (kColumnWidth + kColumnGap) + 10;
+    const struct Case {
+        const char* what;
+        bool open_before;  // a pop-up open on the cursor row before the click
+        float x, y;
+        int32_t moved;
+        std::vector<int32_t> place;  // column, row, list offset after the click
+        bool open_after;
+        std::vector<cID> shown;
+    } cases[] = {
+        {"another row", false, column_2, row_y(6), 1, {2, 6, 2}, true, {Item(8)}},
+        {"another row and column", false, column_1, row_y(0), 1, {1, 0, 2}, true, {Item(2)}},
+        {"a plain column keeps the cursor's column", false, column_0, row_y(7), 1, {2, 7, 2}, true, {Item(9)}},
+        {"the cursor row itself", false, column_2, row_y(3), 0, {2, 3, 2}, true, {Item(5)}},
+        {"another row while one is explained", true, column_2, row_y(8), 1, {2, 8, 2}, true, {Item(5), Item(10)}},
+        {"the explained row again closes it", true, column_2, row_y(3), 0, {2, 3, 2}, false, {Item(5)}},
+        {"below the rows", false, column_2, kTop + 20 + 10 * 20 + 5, 0, {2, 3, 2}, true, {Item(5)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cUIP_SpreadSheet* sheet = Fresh(30, 3, 2);
+        ASSERT_NE(sheet, nullptr);
+        sheet->SetCursorColumn(2);
+        tips.shown.clear();
+        if (c.open_before) {
+            ASSERT_EQ(sheet->OnInfo(0, 0), 1);
+        }
+        EXPECT_EQ(sheet->PointInfoAt(c.x, c.y), c.moved);
+        EXPECT_EQ(PlaceOf(*sheet), c.place);
+        EXPECT_EQ(sheet->OnInfo(0, c.y), 1);
+        EXPECT_EQ(sheet->GetInfoPopup() != nullptr, c.open_after);
+        EXPECT_EQ(tips.shown, c.shown);
+        sheet->ClosePopup();
+    }
+    UI_SetToolTipLink(nullptr);
+}
+
 TEST_F(SheetInput, DraggingHoldsTheCursorRowOnce) {
     cUIP_SpreadSheet* sheet = Fresh(30, 3, 4);
     ASSERT_NE(sheet, nullptr);

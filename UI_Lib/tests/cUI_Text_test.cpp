@@ -95,8 +95,8 @@ TEST_F(Text, TypedCharacters) {
         {"letters", "Ab", {'c', 'd'}, "Abcd"},
         {"backspace", "Abc", {8}, "Ab"},
         {"backspace on a blank", " ", {8, 8}, " "},
-        {"nineteen characters take no more", "abcdefghijklmnopqrs", {'t'}, "abcdefghijklmnopqrs"},
-        {"eighteen take one", "abcdefghijklmnopqr", {'s', 't'}, "abcdefghijklmnopqrs"},
+        {"a field of nineteen characters takes no more", "abcdefghijklmnopqrs", {'t'}, "abcdefghijklmnopqrs"},
+        {"a field of nineteen holding eighteen takes one", "abcdefghijklmnopqr", {'s', 't'}, "abcdefghijklmnopqrs"},
         {"the placeholder goes", "ENTER NAME", {'J'}, "J"},
         {"a question mark is ignored", "Ab", {'?'}, "Ab"},
         {"return leaves the text", "Ab", {13}, "Ab"},
@@ -106,6 +106,8 @@ TEST_F(Text, TypedCharacters) {
         SCOPED_TRACE(c.what);
         cUI_Text* e = Make(item++, c.before.c_str());
         e->SetTextFlags(e->GetTextFlags() | cUI_Text::TXF_EDITABLE);
+        // The field's menu allows nineteen characters.
+        e->SetTextOptions((e->GetTextOptions() & ~cUI_Text::TXO_MAX_MASK) | (19u << cUI_Text::TXO_MAX_SHIFT));
         for (int32_t k : c.keys) e->OnChar(k);
         EXPECT_EQ(e->GetText(), c.after);
     }
@@ -117,6 +119,54 @@ TEST_F(Text, TypedCharacters) {
     cUI_Text* fixed = Make(50, "Ab");
     EXPECT_EQ(fixed->OnChar('c'), 0);
     EXPECT_EQ(fixed->GetText(), "Ab");
+}
+
+TEST_F(Text, TypedNamesKeepWhatTheLanguagesCodePageHoldsAndRefuseTheRest) {
+    const std::string cyrillic = fixtures::CyrillicMap();
+    ASSERT_TRUE(cBPC_CharMap::LoadFromMemory(1251, reinterpret_cast<const uint8_t*>(cyrillic.data()), cyrillic.size()));
+    struct Case {
+        const char* what;
+        int32_t language;  // 1 English, 6 Russian
+        std::string typed;  // UTF-8, as the desktop sends it
+        std::string kept;   // UTF-8, as the field shows it
+        std::vector<int32_t> notices;  // after each typed character
+    };
+    const std::string seventy(70, 'a');
+    std::vector<int32_t> full(70, cUI_Text::TYPED_TAKEN);
+    for (size_t i = 63; i < 70; ++i) full[i] = cUI_Text::TYPED_FULL;
+    constexpr int32_t T = cUI_Text::TYPED_TAKEN, U = cUI_Text::TYPED_UNHELD;
+    const Case cases[] = {
+        {"accents in English", 1, "Jos\u00e9 M\u00fcller", "Jos\u00e9 M\u00fcller", std::vector<int32_t>(11, T)},
+        {"a slashed O in English", 1, "\u00d8resund", "\u00d8resund", std::vector<int32_t>(7, T)},
+        {"sharp s and the euro in English", 1, "\u00df\u20ac", "\u00df\u20ac", {T, T}},
+        {"Cyrillic in English", 1, "\u0416", "", {U}},
+        {"accents in Russian", 6, "Jos\u00e9 M\u00fcller", "Jos M" "ller", {T, T, T, U, T, T, U, T, T, T, T}},
+        {"a slashed O in Russian", 6, "\u00d8resund", "resund", {U, T, T, T, T, T, T}},
+        {"Cyrillic in Russian", 6, "\u0416", "\u0416", {T}},
+        {"seventy letters into a field of 63", 1, seventy, seventy.substr(0, 63), full},
+    };
+    uint16_t item = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPC_System().SetLanguage(c.language);
+        cUI_Text* e = Make(item++);
+        e->SetTextFlags(e->GetTextFlags() | cUI_Text::TXF_EDITABLE);
+        e->SetTextOptions((e->GetTextOptions() & ~cUI_Text::TXO_MAX_MASK) | (63u << cUI_Text::TXO_MAX_SHIFT));
+        ASSERT_EQ(e->GetTypedLimit(), 63u);
+        // Each character as the window hands it on: the page's byte, or none for one the page lacks.
+        std::vector<int32_t> notices;
+        for (size_t at = 0; at < c.typed.size();) {
+            const auto lead = static_cast<unsigned char>(c.typed[at]);
+            const size_t length = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+            const auto byte = static_cast<uint8_t>(cBPC_CharMap::FromUTF8(c.typed.substr(at, length).c_str()).c_str()[0]);
+            e->OnChar(byte == '?' ? 0 : byte);
+            notices.push_back(e->GetTypedNotice());
+            at += length;
+        }
+        EXPECT_EQ(cBPC_CharMap::ToUTF8(e->GetText().c_str()).c_str(), c.kept);
+        EXPECT_EQ(notices, c.notices);
+    }
+    BPC_System().SetLanguage(1);
 }
 
 TEST_F(Text, OnScreenKeyboard) {

@@ -124,7 +124,7 @@ int32_t MatchDay_Mend_Line_Up(cUI_System& ui, cFR_Flow& flow, cID competition) {
     };
     auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Get_Active_Menu());
     cUI_Scene* scene = menu != nullptr ? menu->GetScene() : nullptr;
-    auto* sheet = scene != nullptr ? dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("LineUp")) : nullptr;
+    auto* sheet = scene != nullptr ? dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("SS_LineUp_Drag")) : nullptr;
     const cKT_Tactic* tactic = KT_Current_User() != nullptr ? KT_Current_User()->Get_Tactic() : nullptr;
     if (sheet == nullptr || sheet->GetStore() == nullptr || tactic == nullptr) return -1;
     const cNDS_Store& store = *sheet->GetStore();

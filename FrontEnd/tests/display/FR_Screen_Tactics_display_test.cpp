@@ -109,7 +109,7 @@ protected:
         scene = menu->GetScene();
         ASSERT_NE(scene, nullptr);
         formation = dynamic_cast<cUIP_SelectBox*>(scene->FindElementByName("Formation"));
-        line_up = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("LineUp"));
+        line_up = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("SS_LineUp_Drag"));
         ASSERT_NE(formation, nullptr);
         ASSERT_NE(line_up, nullptr);
         ASSERT_TRUE(line_up->IsTeamLineUp()) << "the line-up panel swaps through the game link";

@@ -199,11 +199,11 @@ public:
         event.SetEventObject(Input());
         Input()->GetEventHandler()->ProcessEvent(event);
     }
-    void SendMouse(wxEventType type, int x, int y) {
+    void SendMouse(wxEventType type, int x, int y, bool left_held = false) {
         wxMouseEvent event(type);
         event.m_x = x;
         event.m_y = y;
-        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.m_leftDown = type == wxEVT_LEFT_DOWN || left_held;
         event.SetEventObject(Input());
         Input()->GetEventHandler()->ProcessEvent(event);
     }
@@ -221,6 +221,20 @@ public:
             SendKey(wxEVT_KEY_DOWN, key);
             SendKey(wxEVT_CHAR, c == ' ' ? key : c, c);
             SendKey(wxEVT_KEY_UP, key);
+            if (!Frames(1)) return false;
+        }
+        return Frames(2);
+    }
+    // UTF-8 text typed as the desktop sends it: a letter of the keyboard with its key down and up, any other
+    // character as the character event alone.
+    bool TypeUTF8(const std::string& text) {
+        for (const wxUniChar c : wxString::FromUTF8(text.c_str())) {
+            const int code = static_cast<int>(c.GetValue());
+            const bool ascii = code < 128;
+            const int key = code == ' ' ? static_cast<int>(WXK_SPACE) : ascii ? std::toupper(code) : static_cast<int>(WXK_NONE);
+            if (ascii) SendKey(wxEVT_KEY_DOWN, key);
+            SendKey(wxEVT_CHAR, ascii ? code : static_cast<int>(WXK_NONE), code);
+            if (ascii) SendKey(wxEVT_KEY_UP, key);
             if (!Frames(1)) return false;
         }
         return Frames(2);
@@ -266,11 +280,13 @@ public:
         const bool had = ::testing::Test::HasFailure();
         EXPECT_GT(DistinctColours(picture), 8) << "a drawn picture, not a blank window";
         checks(picture);
-        if (!had && ::testing::Test::HasFailure()) {
+        const bool failed = !had && ::testing::Test::HasFailure();
+        // KT_PLAY_PICTURES keeps every stage's picture for a look.
+        if (failed || std::getenv("KT_PLAY_PICTURES") != nullptr) {
             std::filesystem::create_directories(PlayFolder());
             const std::string png = (PlayFolder() / (std::string(suite) + "-" + stage + ".png")).string();
             SavePng(picture, png);
-            ADD_FAILURE() << "the picture of stage \"" << stage << "\" is in " << png;
+            if (failed) ADD_FAILURE() << "the picture of stage \"" << stage << "\" is in " << png;
         }
     }
     // The text element's text, and its glyphs in its box: pixels far from the box's own background.

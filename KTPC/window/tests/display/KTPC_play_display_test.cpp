@@ -40,6 +40,7 @@
 #include "PixelRegions.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
+#include "cBPC_CharMap.h"
 #include "cBPC_Error.h"
 #include "cBPC_System.h"
 #include "cFE_AppFrontEnd.h"
@@ -63,11 +64,14 @@
 #include "FR_Screen_Match.h"
 #include "KT_Prefs.h"
 #include "cKTME_Control.h"
+#include "cKTME_Player.h"
 #include "cKTME_Team.h"
 #include "cKT_Comp_Table_Entry.h"
 #include "cKT_Competition.h"
+#include "cKT_Club.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_System.h"
+#include "cKT_Team_Selection.h"
 #include "cKT_IMBase.h"
 #include "cKT_InformerSystem.h"
 #include "kt_core.h"
@@ -562,6 +566,295 @@ TEST(PlayQuickResult, TheInstantResultSetOnTheOptionsScreenGivesTheNextMatchDays
     });
     EXPECT_TRUE(OpenFromHub(game, "mnu_tb_home", nullptr, "home")) << "stage table left: at " << game.ActiveMenu();
     EXPECT_EQ(TablePlayed(*fixture, UserClub()), played_before + 1) << "still booked once";
+    EXPECT_TRUE(game.Quit());
+}
+
+// The user's club's starters and first five substitutes, as its selection holds them.
+std::vector<cID> SelectedPlayers() {
+    std::vector<cID> out;
+    const cKT_Club* club = KT_Game_Core->clubs.Find(UserClub());
+    if (club == nullptr) return out;
+    for (const cKT_Selection_Slot& slot : club->selection.starters) out.push_back(slot.player);
+    for (int32_t j = 0; j < 5; ++j) out.push_back(club->selection.bench[j].player);
+    return out;
+}
+
+// The players of the user's side in the match engine, by its records (starters, then the bench).
+std::vector<cID> SidePlayers() {
+    std::vector<cID> out;
+    cKTME_Team* side = KTME_Game_Control != nullptr ? KTME_Game_Control->Get_User_Team() : nullptr;
+    if (side == nullptr) return out;
+    for (int32_t i = 0; i < 16; ++i) out.push_back(side->players[i].player);
+    return out;
+}
+
+// The line-up sheet's rows a, b swapped three ways, as a user does it: a drag from one row onto the other; the
+// edit key on one, the arrows down, the edit key again; the edit key, the arrows, Enter. Each swap is checked in
+// the club's selection and, during a match, in the engine's side.
+void SwapRowsThreeWays(PlayedGame& game, const std::vector<std::pair<int32_t, int32_t>>& rows, bool in_match) {
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("SS_LineUp_Drag"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetDataIndex(), 0) << "the starters in view";
+    const auto centre = [&](int32_t row) {
+        const Rect cell = SheetCell(*sheet, 0, row);
+        return std::pair<int, int>{cell.x + 60, cell.CentreY()};
+    };
+    for (int way = 0; way < 3; ++way) {
+        const auto [a, b] = rows[static_cast<size_t>(way)];
+        SCOPED_TRACE(std::string(way == 0 ? "a drag" : way == 1 ? "9, 9" : "9, Enter") + " from row " + std::to_string(a) +
+                     " to row " + std::to_string(b));
+        std::vector<cID> expected = SelectedPlayers();
+        ASSERT_EQ(expected.size(), 16u);
+        std::swap(expected[static_cast<size_t>(a)], expected[static_cast<size_t>(b)]);
+        const auto [ax, ay] = centre(a);
+        const auto [bx, by] = centre(b);
+        if (way == 0) {
+            game.SendMouse(wxEVT_MOTION, ax, ay);
+            ASSERT_TRUE(game.Frames(1));
+            game.SendMouse(wxEVT_LEFT_DOWN, ax, ay);
+            ASSERT_TRUE(game.Frames(1));
+            for (int step = 1; step <= 4; ++step) {
+                game.SendMouse(wxEVT_MOTION, ax, ay + (by - ay) * step / 4, true);
+                ASSERT_TRUE(game.Frames(1));
+            }
+            game.SendMouse(wxEVT_LEFT_UP, bx, by);
+            ASSERT_TRUE(game.Frames(2));
+        } else {
+            game.SendMouse(wxEVT_MOTION, ax, ay);
+            ASSERT_TRUE(game.Frames(1));
+            game.SendMouse(wxEVT_LEFT_DOWN, ax, ay);
+            ASSERT_TRUE(game.Frames(1));
+            game.SendMouse(wxEVT_LEFT_UP, ax, ay);
+            ASSERT_TRUE(game.Frames(2));
+            ASSERT_EQ(sheet->GetCursorRow(), a) << "the click selected the row";
+            ASSERT_EQ(cUI_System::Get()->GetFocusedElement(), sheet);
+            ASSERT_TRUE(game.Key('9'));
+            for (int32_t r = a; r < b; ++r) ASSERT_TRUE(game.Key(WXK_DOWN));
+            ASSERT_EQ(sheet->GetCursorRow(), b);
+            ASSERT_TRUE(game.Key(way == 1 ? '9' : static_cast<int>(WXK_RETURN)));
+        }
+        EXPECT_EQ(SelectedPlayers(), expected) << "the club's selection";
+        if (in_match) {
+            const std::vector<cID> side = SidePlayers();
+            ASSERT_EQ(side.size(), 16u);
+            for (int32_t r : {a, b}) EXPECT_EQ(side[static_cast<size_t>(r)], expected[static_cast<size_t>(r)]) << "the side's record " << r;
+        }
+    }
+}
+
+// The line-up's row a selected, a right click on row b: b's information opens.
+void RightClickExplainsTheRowClicked(PlayedGame& game, int32_t a, int32_t b) {
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("SS_LineUp_Drag"));
+    ASSERT_NE(sheet, nullptr);
+    const Rect cell_a = SheetCell(*sheet, 0, a), cell_b = SheetCell(*sheet, 0, b);
+    game.SendMouse(wxEVT_MOTION, cell_a.x + 60, cell_a.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_DOWN, cell_a.x + 60, cell_a.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_UP, cell_a.x + 60, cell_a.CentreY());
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_EQ(sheet->GetCursorRow(), a);
+    const cID player_b = cID::FromValue(sheet->GetStore()->GetAt(b));
+    game.SendMouse(wxEVT_MOTION, cell_b.x + 60, cell_b.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_RIGHT_UP, cell_b.x + 60, cell_b.CentreY());
+    ASSERT_TRUE(game.Frames(4));
+    EXPECT_EQ(sheet->GetCursorRow(), b) << "the right click selected the row clicked";
+    EXPECT_NE(sheet->GetInfoPopup(), nullptr) << "its information opened";
+    EXPECT_EQ(sheet->GetLinkedField(), player_b) << "the information is the clicked row's player's";
+    game.CheckStage("tool tip of the row clicked", [&](const Pixels&) {});
+    // Backspace closes it.
+    ASSERT_TRUE(game.Key(WXK_BACK));
+    EXPECT_EQ(sheet->GetInfoPopup(), nullptr);
+}
+
+TEST(PlayLineUp, TheLineUpChangedInPlayAndAtHalfTimeByDragAndKeysPlaysAndIsKept) {
+    std::ifstream saved(PlayFolder() / kStateName);
+    std::string save;
+    if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
+    PlayedGame game("lineup");
+    game.user_folder = CopiedUserFolder("lineup-user");
+    LoadPlayedGame(game, save);
+    ASSERT_FALSE(HasFatalFailure());
+    SetMatchOptions();
+    int days = 0, answered = 0;
+    DaysToMatchDay(game, days, answered);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(GroupShown(game, "Match_Day"));
+    ASSERT_TRUE(game.Key(WXK_RETURN));
+    ASSERT_TRUE(game.ReachMenu("match", 200)) << "stage match: at " << game.ActiveMenu();
+    cKTME_Control* control = KTME_Game_Control;
+    ASSERT_NE(control, nullptr);
+    cKT_Fix* fixture = control->fixture;
+    ASSERT_NE(fixture, nullptr);
+
+    // Both clubs named beside the score, the clock below it, moving once the match runs.
+    const auto short_name = [](cID id) {
+        const cKT_Club* club = KT_Game_Core->clubs.Find(id);
+        return club != nullptr ? std::string(club->Get_Short_Name()) : std::string("<no club>");
+    };
+    ASSERT_TRUE(game.FramesUntil([&] { cUI_Base* a = game.Element("MENU_ACTIONS"); return a != nullptr && a->IsActive(); }, 60));
+    ASSERT_TRUE(game.Click("PCB_start"));
+    ASSERT_TRUE(game.FramesUntil([&] { return control->match_time > 0.0f && game.TextOf("TXT_Clock") != "0:00"; }, 200))
+        << "stage kick-off: clock " << game.TextOf("TXT_Clock");
+    const std::string early_clock = game.TextOf("TXT_Clock");
+    ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Clock") != early_clock; }, 200)) << "the clock moves";
+    game.CheckStage("names and clock", [&](const Pixels& p) {
+        game.ExpectText(p, "TXT_Home_Club", short_name(fixture->Get_Home_Club_ID()));
+        game.ExpectText(p, "TXT_Away_Club", short_name(fixture->Get_Away_Club_ID()));
+        game.ExpectText(p, "TXT_Clock", game.TextOf("TXT_Clock"));
+        EXPECT_NE(game.TextOf("TXT_Clock").find(':'), std::string::npos) << game.TextOf("TXT_Clock");
+    });
+    const auto actions_open = [&] { cUI_Base* a = game.Element("MENU_ACTIONS"); return a != nullptr && a->IsActive(); };
+    const auto changes_shown = [&] {
+        cUI_Base* b = game.Element("PCB_changes");
+        return b != nullptr && actions_open() && b->IsVisible() && b->IsFocusable();
+    };
+
+    // In play: the actions opened by their button, "Changes" clicked; at the next stoppage the tactics screen.
+    ASSERT_TRUE(game.Click("PCB_actions"));
+    ASSERT_TRUE(game.FramesUntil(changes_shown, 30)) << "stage changes in play: the button shows while it acts";
+    ASSERT_TRUE(game.Click("PCB_changes"));
+    // The button itself took the click, as Enter on it would.
+    EXPECT_EQ(Match_Screen_State.waiting_for_stoppage, 1) << "the change asked for";
+    for (int step = 0; step < 20000 && control->phase != KTME_PHASE_PAUSED && game.ActiveMenu() == "match"; ++step)
+        control->Update(128.0f);
+    ASSERT_TRUE(game.ReachMenu("tactics", 200)) << "stage changes in play: at " << game.ActiveMenu() << " phase " << control->phase
+        << " waiting " << Match_Screen_State.waiting_for_stoppage << " pending " << Match_Screen_State.tactics_pending;
+    ASSERT_TRUE(game.Frames(10));
+    SwapRowsThreeWays(game, {{1, 2}, {3, 4}, {5, 6}}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    game.CheckStage("line-up changed in play", [&](const Pixels&) {});
+    RightClickExplainsTheRowClicked(game, 7, 9);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<cID> after_play = SelectedPlayers();
+    ASSERT_TRUE(game.Click("Back_To_Match"));
+    ASSERT_TRUE(game.ReachMenu("match", 100)) << "stage back to the match: at " << game.ActiveMenu();
+    // Play resumes: by itself, or by the actions' play button.
+    const float resumed_at = control->match_time;
+    if (game.FramesUntil(actions_open, 10)) {
+        cUI_Base* play = game.Element("PCB_start");
+        ASSERT_TRUE(game.Click(play != nullptr && play->IsVisible() ? play : game.Element("PCB_continue")));
+    }
+    EXPECT_TRUE(game.FramesUntil([&] { return control->match_time > resumed_at + 1.0f; }, 200)) << "the match plays on";
+    EXPECT_EQ(SidePlayers().size(), 16u);
+
+    // Half time: "Changes" among the actions, clicked: the tactics screen at once.
+    for (int step = 0; step < 20000 && control->Get_Play_State() < KTME_PERIOD_HALF_TIME; ++step) control->Update(128.0f);
+    ASSERT_TRUE(game.FramesUntil([&] { return control->Get_Play_State() >= KTME_PERIOD_HALF_TIME && actions_open(); }, 300));
+    ASSERT_TRUE(game.FramesUntil(changes_shown, 30)) << "stage changes at half time: the button shows";
+    game.CheckStage("half time actions", [&](const Pixels& p) { game.ExpectCaption(p, "PCB_changes", "Changes"); });
+    ASSERT_TRUE(game.Click("PCB_changes"));
+    ASSERT_TRUE(game.ReachMenu("tactics", 200)) << "stage changes at half time: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    SwapRowsThreeWays(game, {{8, 9}, {2, 4}, {6, 10}}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<cID> after_half = SelectedPlayers();
+    EXPECT_NE(after_half, after_play);
+    ASSERT_TRUE(game.Click("Back_To_Match"));
+    ASSERT_TRUE(game.ReachMenu("match", 100)) << "stage back at half time: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil(actions_open, 60));
+    ASSERT_TRUE(game.Click("PCB_continue"));
+    ASSERT_TRUE(game.FramesUntil([&] { return control->Get_Play_State() > KTME_PERIOD_HALF_TIME && !actions_open(); }, 100))
+        << "stage second half: play state " << control->Get_Play_State();
+    const std::vector<cID> side = SidePlayers();
+    for (int32_t r = 0; r < 11; ++r) EXPECT_EQ(side[static_cast<size_t>(r)], after_half[static_cast<size_t>(r)]) << "starter " << r;
+
+    // Full time: the line-up as changed stays the club's, and its tactic's, for the next match.
+    for (int step = 0; step < 20000 && (control->flags & KTME_FLAG_FULL_TIME_SHOWN) == 0; ++step) control->Update(128.0f);
+    ASSERT_TRUE(game.FramesUntil([&] { return Match_Screen_State.full_time_done != 0 && actions_open(); }, 300));
+    ASSERT_TRUE(game.Click("PCB_continue"));
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "stage result: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_EQ(SelectedPlayers(), after_half) << "the selection after the match";
+    cKT_Team_Selection from_tactic;
+    from_tactic.Copy_From_Tactic(KT_Current_User()->Get_Tactic());
+    for (int32_t r = 0; r < 11; ++r)
+        EXPECT_EQ(from_tactic.starters[r].player, after_half[static_cast<size_t>(r)]) << "the tactic's starter " << r;
+    EXPECT_TRUE(game.Quit());
+}
+
+// The name entry's notice shown, by its element's name; "" for none.
+std::string NameNotice(PlayedGame& game) {
+    for (const char* name : {"txt_Unheld", "txt_Full"})
+        if (cUI_Base* e = game.Element(name); e != nullptr && e->IsActive() && e->IsVisible()) return name;
+    return "";
+}
+
+TEST(PlayNames, TypedNamesKeepTheLettersTheLanguageHoldsAndSayWhatTheyRefuse) {
+    PlayedGame game("names");
+    game.user_folder = PlayFolder() / "names-user";
+    std::filesystem::remove_all(game.user_folder);
+    std::filesystem::create_directories(game.user_folder);
+    ASSERT_TRUE(game.Start()) << game.failed;
+    ASSERT_TRUE(game.Click("NewGame"));
+    ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
+    auto* field = dynamic_cast<cUI_Text*>(game.Element("txt_EnterName"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(NameNotice(game), "") << "no notice before typing";
+    const std::string seventy = "Abcdefghij Klmnopqrst Uvwxyzabcd Efghijklmn Opqrstuvwx Yzabcdefgh Ijklmnopqr";
+    ASSERT_EQ(seventy.size(), 76u);
+    const struct Case {
+        const char* what;
+        int32_t language;  // 1 English, 6 Russian
+        std::string typed, kept;  // UTF-8
+        const char* notice;       // after the last character
+    } cases[] = {
+        {"76 letters into the field of 63", 1, seventy, seventy.substr(0, 63), "txt_Full"},
+        {"accents in English", 1, "Jos\u00e9 M\u00fcller", "Jos\u00e9 M\u00fcller", ""},
+        {"a slashed O in English", 1, "\u00d8resund", "\u00d8resund", ""},
+        {"Cyrillic in English", 1, "\u0416", "", "txt_Unheld"},
+        {"accents in Russian", 6, "Jos\u00e9 M\u00fcller", "Jos M" "ller", ""},
+        {"a slashed O in Russian, last", 6, "resund\u00d8", "resund", "txt_Unheld"},
+        {"Cyrillic in Russian", 6, "\u0416", "\u0416", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPC_System().SetLanguage(c.language);
+        ASSERT_TRUE(game.TypeUTF8(c.typed));
+        // A field emptied by Backspace keeps a blank, which the name loses at its ends.
+        std::string kept = cBPC_CharMap::ToUTF8(field->GetText().c_str()).c_str();
+        if (kept.size() > c.kept.size() && kept[0] == ' ') kept.erase(0, 1);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(NameNotice(game), c.notice);
+        if (std::string(c.notice) != "") {
+            game.CheckStage(std::string("notice ") + c.notice, [&](const Pixels& p) {
+                const Rect box = BoxOf(*game.Element(c.notice));
+                const Rgb background = p.At(box.x + 1, box.y + 1);
+                EXPECT_GT(p.Count(box, [&](const Rgb& q) { return !Near(q, background, 60); }), 100) << "the notice's glyphs";
+            });
+        }
+        // Emptied again with Backspace for the next case.
+        for (size_t i = 0; i < 80 && !field->GetText().empty() && field->GetText() != " "; ++i) {
+            game.SendKey(wxEVT_CHAR, WXK_BACK, WXK_BACK);
+            if (i % 16 == 15) {
+                ASSERT_TRUE(game.Frames(1));
+            }
+        }
+        ASSERT_TRUE(game.Frames(2));
+    }
+    BPC_System().SetLanguage(1);
+
+    // A name with accents taken as typed; the manager has an age.
+    ASSERT_TRUE(game.TypeUTF8("Jos\u00e9 M\u00fcller"));
+    game.CheckStage("accented name", [&](const Pixels& p) {
+        const Rect box = BoxOf(*field);
+        const Rgb background = p.At(box.x + 1, box.y + 1);
+        EXPECT_GT(p.Count(box, [&](const Rgb& q) { return !Near(q, background, 60); }), 11 * 6) << "the name's glyphs";
+    });
+    ASSERT_TRUE(game.Click("BTN_CONTINUE"));
+    ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
+    EXPECT_EQ(cBPC_CharMap::ToUTF8(KT_Interface_User().first_name).c_str(), std::string("Jos\u00e9"));
+    EXPECT_EQ(cBPC_CharMap::ToUTF8(KT_Interface_User().surname).c_str(), std::string("M\u00fcller"));
+    ASSERT_TRUE(game.Frames(5));
+    ASSERT_TRUE(game.Click("Confirm"));
+    ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
+    const cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    EXPECT_STREQ(cBPC_CharMap::ToUTF8(user->first_name).c_str(), "Jos\u00e9");
+    EXPECT_GE(user->Get_Age(), 30u);
+    EXPECT_LE(user->Get_Age(), 45u);
     EXPECT_TRUE(game.Quit());
 }
 
