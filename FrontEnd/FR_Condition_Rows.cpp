@@ -9,6 +9,8 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Questions.h"
 #include "KT_Staff_Common.h"
+#include "NDS_Save_Slot_Primers.h"
+#include "cBPC_File.h"
 #include "cBPC_CharMap.h"
 #include "cBPC_TypeID_System.h"
 #include "cFR_Flow.h"
@@ -415,7 +417,20 @@ int32_t FRC_Is_Bot(cID id, cUI_Base*) {
     return player != nullptr && player->Is_Bot();
 }
 
-int32_t FRC_Load_Slot_Unknown_To_Front_End(cID, cUI_Base*) { return 0; }
-int32_t FRC_Scout_Research_List_Not_Kept(cID, cUI_Base*) { return 0; }
-int32_t FRC_Person_Auto_Flag_Not_Kept(cID, cUI_Base*) { return 0; }
+int32_t FRC_Load_Slot_Valid(cID, cUI_Base*) {
+    cBPC_File file;
+    const std::string path = NDS_Slot_Info_Path(NDS_Save_Slots().current_slot);
+    return file.Open(path.c_str(), BPC_FILE_READ_BINARY) != nullptr;
+}
+
+int32_t FRC_Scout_Research_List_Full(cID, cUI_Base*) {
+    if (FRC_User_Club().GetItemIndex() == 0) return 1;
+    const cKT_NG_Scout* scout = Get_User_Scout();
+    return scout == nullptr || scout->Is_Task_List_Full();
+}
+
+int32_t FRC_Person_Auto(cID id, cUI_Base*) {
+    const cKT_Person* person = FRC_Resolve<cKT_Person>(KTCORE_TYPEID_Person, id);
+    return person == nullptr || person->Is_User_Hire();
+}
 int32_t FRC_Platform_Unknown_To_Front_End(cID, cUI_Base*) { return 0; }

@@ -44,13 +44,13 @@ int32_t FRC_Is_Bookmarkable(cID id, cUI_Base* element);
 int32_t FRC_Is_User_Club(cID id, cUI_Base* element);
 int32_t FRC_Is_Bot(cID id, cUI_Base* element);
 
-// Rows whose source the game does not keep where the front end can read it; each answers false and says why
+// The current save slot's information file opens: the slot has a game saved in it.
+int32_t FRC_Load_Slot_Valid(cID id, cUI_Base* element);
+// No user's club or no scout there, or his task slots are all taken: nothing more can be asked of him.
+int32_t FRC_Scout_Research_List_Full(cID id, cUI_Base* element);
+// The person's automatic flag (the one the tool-tip actions flip); true when the ID names no person.
+int32_t FRC_Person_Auto(cID id, cUI_Base* element);
+// A row whose source the game does not keep where the front end can read it; it answers false and says why
 // by its name.
-// The current save slot number is a word of the data stores, which the front end does not reach.
-int32_t FRC_Load_Slot_Unknown_To_Front_End(cID id, cUI_Base* element);
-// The scout keeps no research list or limit.
-int32_t FRC_Scout_Research_List_Not_Kept(cID id, cUI_Base* element);
-// The person record keeps no automatic-handling flag.
-int32_t FRC_Person_Auto_Flag_Not_Kept(cID id, cUI_Base* element);
 // The platform setting belongs to the program's shell, which the front end does not reach.
 int32_t FRC_Platform_Unknown_To_Front_End(cID id, cUI_Base* element);

@@ -4,6 +4,7 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Condition_Rows.h"
 #include "FR_Questions.h"
+#include "NDS_Scout_Primers.h"
 #include "cBPC_TypeID_System.h"
 #include "cFR_Flow.h"
 #include "cKTME_Control.h"
@@ -19,7 +20,6 @@
 #include "kt_core.h"
 
 int32_t FE_Toggle[10] = {};
-cID FE_Scout_Form[3];
 
 namespace {
 bool Cond_Has_Type(cID id, uint16_t type) { return id.GetItemIndex() != 0 && id.GetTypeIndex() == type; }
@@ -224,7 +224,7 @@ constexpr Cond_Row COND_ROWS[FLOWIF_CONDITIONS] = {
     {36, Toggle<8>},
     {37, Toggle<9>},
     {38, Message_Is_Yes_No},
-    {39, FRC_Load_Slot_Unknown_To_Front_End},
+    {39, FRC_Load_Slot_Valid},
     {40, Match_Playing},
     {41, Message_Is_Match},
     {42, Message_Is_Player},
@@ -259,13 +259,13 @@ constexpr Cond_Row COND_ROWS[FLOWIF_CONDITIONS] = {
     {71, FRC_Physio_Task_Active},
     {72, FRC_Physio_Task_Player},
     {73, FRC_Physio_Task_Team},
-    {74, FRC_Scout_Research_List_Not_Kept},
+    {74, FRC_Scout_Research_List_Full},
     {78, Form_International},
     {76, Form_Country_Only},
     {77, Form_Competition_Only},
     {78, Form_Club_Named},
     {79, FRC_Coach_Task_Used},
-    {80, FRC_Person_Auto_Flag_Not_Kept},
+    {80, FRC_Person_Auto},
     {81, FRC_Country_Plugged_In},
     {82, Conversation_Has_Option},
     {83, FRC_User_Name_Entry_Valid},

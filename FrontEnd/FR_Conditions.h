@@ -23,8 +23,6 @@ extern const std::array<FlowIf_Condition, FLOWIF_CONDITIONS> FlowIf_Condition_Ta
 
 // The ten toggle words the data stores' toggle fields flip, shared by everyone who reads them.
 extern int32_t FE_Toggle[10];
-// The scout search form's words: club, competition, country.
-extern cID FE_Scout_Form[3];
 
 // Whether the entry asks anything (0 and 99 or more ask nothing), and its answer (0 when it asks nothing).
 bool FR_Has_Condition(int32_t index);

@@ -24,6 +24,8 @@ void cFE_AppFrontEnd::Attach(cUI_System& system) {
     // The panels ask the live match through it.
     UI_SetGameLink(&game_link);
     UI_SetCoreLink(&core_link);
+    // The skill badges read their entries through it.
+    UI_SetCVEntryLink(&entry_link);
     UI_SetLocaleLink(&locale_link);
     UI_SetToolTipLink(&popups);
     Install_Tool_Tip_Fillers();
@@ -94,6 +96,7 @@ void cFE_AppFrontEnd::Detach() {
     flow.Clear();
     if (UI_GetGameLink() == &game_link) UI_SetGameLink(nullptr);
     if (UI_GetCoreLink() == &core_link) UI_SetCoreLink(nullptr);
+    if (UI_GetCVEntryLink() == &entry_link) UI_SetCVEntryLink(nullptr);
     if (UI_GetLocaleLink() == &locale_link) UI_SetLocaleLink(nullptr);
     if (UI_GetToolTipLink() == &popups) UI_SetToolTipLink(nullptr);
     flow.Get_System().Set_Hub_Open_Word(nullptr);

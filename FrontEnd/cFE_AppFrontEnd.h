@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cAPP_FrontEnd.h"
+#include "cFE_CVEntryLink.h"
 #include "cFE_CoreLink.h"
 #include "cFE_GameLink.h"
 #include "cFE_LocaleLink.h"
@@ -59,6 +60,7 @@ private:
     cFR_Flow flow;
     cFE_GameLink game_link;
     cFE_CoreLink core_link;
+    cFE_CVEntryLink entry_link;
     // The panels' texts and the pop-ups' title and footer come from the core's strings through it.
     cFE_LocaleLink locale_link;
     // The panel library's information pop-ups behind the elements' info key.

@@ -72,8 +72,10 @@ public:
     bool IsBusy() const override { return system.Is_Busy(); }
     cUI_FlowNode* GetOpenMenu(int32_t i) override;
     cUI_FlowNode* Get_Active_Menu() override;
-    bool HoldsUITime() const override { return false; }
-    bool IsInTransition() const override { return false; }
+    // While a menu turns the UI clock holds and input waits.
+    bool HoldsUITime() const override { return system.Is_Transition_Running(); }
+    bool IsInTransition() const override { return system.Is_Transition_Running(); }
+    // No part of the game keeps an alert record for hooks to fill or read: there is nothing to install.
     void InstallAlertHooks() override {}
     // The question definitions from "quest.r2", their IDs marked in the installed UI system's question pool. A
     // missing or damaged file leaves them empty and the start-up goes on. The current error index.

@@ -11,6 +11,7 @@
 #include "cFR_Menu.h"
 #include "cRM_Resource.h"
 #include "cRM_System.h"
+#include "cUIWGT_System.h"
 #include "cUI_Base.h"
 #include "cUI_EventSystem.h"
 #include "cUI_Message.h"
@@ -335,6 +336,10 @@ cFR_Base* cFR_System::Get_Top_Active_Menu() const {
 }
 
 cFR_Base* cFR_System::Get_Top_Menu() const { return !open.empty() && open.back()->Is_Menu() ? open.back() : nullptr; }
+
+void cFR_System::Broadcast_Event(int32_t id) {
+    if (cUIWGT_System* widgets = cUIWGT_System::Get()) widgets->Broadcast_Event(id);
+}
 
 bool cFR_System::Is_Transition_Running() const {
     return std::any_of(open.begin(), open.end(), [](cFR_Base* e) {

@@ -150,8 +150,8 @@ public:
     int32_t Get_Exception_Input() const { return exception_input; }
     void Set_Exception_Input(int32_t on) { exception_input = on; }
 
-    // The event to every widget scene; the widget system joins the stack later.
-    void Broadcast_Event(int32_t) {}
+    // The event to every widget scene (none at low quality, where the widget system holds none).
+    void Broadcast_Event(int32_t id);
     // The core's change callback: the UI's data refresh flag while the UI is ready; 1 when set.
     static int32_t Mark_Data_Changed();
     static void Mark_Data_Changed_Hook() { Mark_Data_Changed(); }

@@ -75,9 +75,9 @@ int LS_Message_Add(lua_State* L) {
             return LS_Message_Refuse(L, warning.c_str(), __LINE__);
         }
     }
+    // Without a running game the script still gets its handle back: a null one.
     cKT_InformerSystem* inbox = LS_Message_Inbox();
-    if (inbox == nullptr) return 0;
-    lua_pushlightuserdata(L, inbox->Add_Message(who, type, args, static_cast<int32_t>(params)));
+    lua_pushlightuserdata(L, inbox != nullptr ? inbox->Add_Message(who, type, args, static_cast<int32_t>(params)) : nullptr);
     return 1;
 }
 

@@ -55,8 +55,10 @@ int LS_Tactic_Zeros(lua_State* L, int count) {
 }
 
 // The slot's formation cell as the match engine's formation records place it, never mirrored; a formation the
-// records do not hold (none loaded, or an id above 25) leaves the cell at (-1, -1).
+// records do not hold (none loaded, or an id above 25) leaves the cell at (-1, -1). The goalkeeper's slot needs no
+// record: he always stands in the middle of his line.
 KTME_GridCell LS_Tactic_Cell(const cKT_Tactic& tactic, int32_t slot) {
+    if (slot == 0) return Formation_Cell(0, nullptr, false);
     const KTME_FormationTable* table = LS_TacticFormations();
     if (table == nullptr && KTME_Game_Control != nullptr) table = KTME_Game_Control->formations.get();
     const uint16_t formation = tactic.id.GetItemIndex();

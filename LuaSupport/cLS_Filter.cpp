@@ -123,6 +123,14 @@ int LS_Filter_To(lua_State* L) {
     return 0;
 }
 
+// Clears the request and lets go of its To table.
+void LS_Filter_Reset(lua_State* L) {
+    cFS_Form& form = cFS_System::GetGlobalForm();
+    const int32_t held = form.GetLuaTo();
+    form.Reset();
+    LS_Filter_Release(L, held);
+}
+
 // Runs the request into the table at `target` (a stack index), then resets the request and forgets its table.
 void LS_Filter_Run(lua_State* L, int target) {
     cFS_Form& form = cFS_System::GetGlobalForm();
@@ -133,13 +141,12 @@ void LS_Filter_Run(lua_State* L, int target) {
             lua_rawseti(L, target, i + 1);
         }
     }
-    const int32_t held = form.GetLuaTo();
-    form.Reset();
-    LS_Filter_Release(L, held);
+    LS_Filter_Reset(L);
 }
 
-// A search without a type to collect or a registered To table is the script's slip, not the game's end: the
-// request is left as it stands.
+// A search without a result table is the script's slip and leaves the request as it stands. One without a type
+// to collect or a registered To table is a slip too, not the game's end, but it is spent like a run: the next
+// search starts from a clean request and its table stays untouched.
 int LS_Filter_Execute(lua_State* L) {
     const int top = lua_gettop(L);
     cFS_Form& form = cFS_System::GetGlobalForm();
@@ -151,7 +158,10 @@ int LS_Filter_Execute(lua_State* L) {
         if (!lua_istable(L, -1)) return LS_Filter_Slip(L, __LINE__);
     }
     const int target = lua_gettop(L);
-    if (form.GetWhat() == 0 || form.GetLuaTo() == -1 || form.GetLuaTo() == 0) return LS_Filter_Slip(L, __LINE__);
+    if (form.GetWhat() == 0 || form.GetLuaTo() == -1 || form.GetLuaTo() == 0) {
+        LS_Filter_Reset(L);
+        return LS_Filter_Slip(L, __LINE__);
+    }
     LS_Filter_Run(L, target);
     return 0;
 }

@@ -113,11 +113,7 @@ int LS_Localisation_Format(lua_State* L) {
     }
     const int32_t index = LS_ToInteger(L, 1);
     const uint32_t count = LUA_VM().GetStringCount();
-    if (count == 0) {
-        LS_Warning("LUALOC_Format --> Cannot Get String by Index");
-        lua_pushstring(L, kLS_LocalisationNotDefined);
-        return 1;
-    }
+    // The range comes first: with no table loaded every index is outside it.
     const char* text = kLS_LocalisationNotDefined;
     if (index < 0 || static_cast<uint32_t>(index) >= count) LS_Report_Script_Slip(L, "cLS_Localisation", __LINE__);
     else text = LUA_VM().GetString(static_cast<uint32_t>(index));

@@ -71,18 +71,16 @@ int LS_UI_Send(lua_State* L) {
     cUI_Base* element = LS_UI_Element(L, 1);
     if (element == nullptr) return 0;
     const int32_t message = LS_CheckInteger(L, 2);
-    const int32_t scope_word = LS_CheckInteger(L, 4);
     if (message == 0) return 0;
+    const int32_t scope_word = LS_CheckInteger(L, 4);
     const cID sender = element->GetElementID();
     cID target = sender;
     const int kind = lua_type(L, 3);
     if (kind == LUA_TSTRING || kind == LUA_TNUMBER) {
         const char* name = lua_tostring(L, 3);
+        // A name no element bears quietly leaves the message with its sender.
         if (*name != '\0') {
-            if (cUI_Base* named = LS_UILinks_FindByName(*element, name))
-                target = named->GetElementID();
-            else
-                LS_UILinks_NameWarning("cUI_Send --> WARNING Cannot Find --> ", name);
+            if (cUI_Base* named = LS_UILinks_FindByName(*element, name)) target = named->GetElementID();
         }
     } else if (kind == LUA_TLIGHTUSERDATA) {
         if (cUI_Base* given = LS_UI_Element(L, 3)) target = given->GetElementID();

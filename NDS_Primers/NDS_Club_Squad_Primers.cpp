@@ -1,6 +1,8 @@
 /** @file NDS_Club_Squad_Primers.cpp The club's squad figures, transfers, noted-clubs toggle, lists and charts. */
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "BPC_TypeIDs.h"
@@ -274,6 +276,28 @@ int32_t NDS_Club_Squad_Fixtures(cNDS_Prime* p) {
     return 1;
 }
 
+// The squad's newcomers (by transfer or on loan since the last window opened), borrowed players left out, in
+// position order; players without a position last.
+int32_t NDS_Club_Squad_Arrivals(cNDS_Prime* p) {
+    const cKT_Club* club = NDS_Resolve_Club(p);
+    if (club == nullptr) return 0;
+    cBPC_Filter<cID>* list = NDS_Club_Squad_ID_List(p);
+    if (list == nullptr) return 0;
+    std::vector<std::pair<int32_t, cID>> found;
+    for (cID id : club->staff.squad) {
+        const cKT_Player* player = NDS_Club_Squad_Player(id);
+        if (player == nullptr || !player->Is_New_Arrival() || player->Get_Loan_Club() == club->id.GetItemIndex()) continue;
+        const int32_t position = player->Get_Position();
+        found.emplace_back(position >= 1 ? position : INT32_MAX, id);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<cID> players;
+    for (const auto& entry : found) players.push_back(entry.second);
+    NDS_Club_Squad_Fill(list, players, static_cast<int32_t>(players.size()));
+    p->linked_id = club->id;
+    return 1;
+}
+
 cKT_Country* NDS_Club_Squad_Country(cID id) {
     if (KT_Game_Core == nullptr || id.GetTypeIndex() != KTCORE_TYPEID_Country) return nullptr;
     return KT_Game_Core->countries.Item_At(id.GetItemIndex());
@@ -439,6 +463,7 @@ const NDS_Club_Entry kNDS_Club_Squad_Entries[] = {
     {52, NDS_Club_Squad_Attendance},
     {538, NDS_Club_Squad_Note},
     {532, NDS_Club_Squad_Fixtures},
+    {1243, NDS_Club_Squad_Arrivals},
     {88, NDS_Club_Squad_League_Clubs},
     {696, NDS_Club_Squad_Other_Clubs},
     {1189, NDS_Club_Squad_Chart},

@@ -28,9 +28,9 @@ T* NDS_Record_Object(void* object) {
     return object != nullptr ? dynamic_cast<T*>(static_cast<cESYS_Base*>(object)) : nullptr;
 }
 
-// The record's rows: 0 all matches, 1 league, 2 cup, 3 European and international; three counters each.
+// The record's rows: 0 all matches, 1 league, 2 cup, 3 European and international; won, drawn and lost each.
 int32_t NDS_Record_Counter(const cKT_NG_Manager& m, int32_t row, int32_t column) {
-    return m.Get_Result_Count(row * 3 + column);
+    return m.Get_Outcome_Count(row * 3 + column);
 }
 
 template <int32_t ROW, int32_t COLUMN>

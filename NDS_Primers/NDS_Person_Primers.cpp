@@ -99,7 +99,8 @@ constexpr uint32_t NDS_PERSON_ICON_COACH = 207546;
 constexpr uint32_t NDS_PERSON_ICON_SCOUT = 207548;
 constexpr int32_t NDS_PERSON_MINUTES_PER_YEAR = 525600;
 constexpr float NDS_PERSON_MAX_EXPERIENCE = 1000000.0f;
-constexpr char kNDS_Person_Not_Used[] = "DO NOT USE THIS PRIMER";
+// The core text for no text, shown by the fields no screen gives a meaning.
+constexpr int32_t NDS_PERSON_STRING_NO_TEXT = 0;
 // The band thresholds of experience, as fractions of the maximum.
 constexpr float kNDS_Person_Bands[] = {0.05f, 0.15f, 0.25f, 0.38f, 0.55f, 0.65f, 0.8f, 1.0f};
 
@@ -405,7 +406,7 @@ int32_t NDS_Person_Not_Used(cNDS_Prime* p) {
     if (person == nullptr) return 0;
     if (NEEDS_CV && person->Get_CV() == nullptr) return LINK_SOURCE ? 1 : 0;
     p->linked_id = LINK_SOURCE ? p->source_id : person->Get_Person_ID();
-    p->text = kNDS_Person_Not_Used;
+    p->text = NDS_Core_String(NDS_PERSON_STRING_NO_TEXT);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -21,10 +22,13 @@
 #include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Physio.h"
 #include "cKT_Player.h"
+#include "cKT_Skill.h"
+#include "cKT_Skill_System.h"
 #include "cNDS_Prime.h"
 #include "cNDS_Store.h"
 #include "cNDS_System.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 namespace {
 
@@ -241,7 +245,11 @@ int32_t NDS_Physio_Slot(cNDS_Prime* p) {
 int32_t NDS_Physio_Slot_Description(cNDS_Prime* p) {
     NDS_Physio_Task task;
     if (!NDS_Physio_Find_Task(p->source_id, &task)) return 1;
-    p->text = "GIVE ME A DESCRIPTION!!!";
+    // The task's skill says what the work is; a skill the world does not describe falls back to the task's name.
+    const cKT_Skill* skill = KT_Skills != nullptr ? KT_Skills->Get_Skill(task.physio->Get_Slot_Skill(task.index)) : nullptr;
+    const char* description = skill != nullptr ? skill->Get_Description() : nullptr;
+    const bool described = description != nullptr && *description != '\0' && std::strcmp(description, KT_NOT_LOCALISED) != 0;
+    p->text = described ? description : Get_Staff_Slot_Text(task.kind);
     p->linked_id = task.slot->id;
     return 1;
 }

@@ -495,9 +495,18 @@ int32_t NDS_Scout_Position_Option(cNDS_Prime* p) {
     return 1;
 }
 
+// The form's words from the edit record's chosen club, league or cup, and country.
+void NDS_Scout_Keep_Form() {
+    const NDS_Scout_Edit& edit = NDS_Scout_Task_Edit();
+    FE_Scout_Form[0] = cID::FromValue(edit.words[NDS_Scout_Edit::CLUB]);
+    FE_Scout_Form[1] = cID::FromValue(edit.words[NDS_Scout_Edit::LEAGUE]);
+    FE_Scout_Form[2] = cID::FromValue(edit.words[NDS_Scout_Edit::COUNTRY]);
+}
+
 int32_t NDS_Scout_Clear_Form(cNDS_Prime* p) {
     if (p->IsSubmission()) {
         NDS_Scout_Task_Edit().Clear();
+        NDS_Scout_Keep_Form();
         if (cKT_NG_Scout* scout = Get_User_Scout()) scout->Mark_Skills_In_Use();
     }
     p->text = NDS_Core_String(NDS_SCOUT_STRING_CLEAR);
@@ -768,6 +777,7 @@ int32_t NDS_Scout_Select(cNDS_Prime* p) {
     // A choice outside the list reads as its first item, the none item.
     const cID item = list->GetAt(choice);
     edit.words[BOX.chosen] = item.GetValue();
+    NDS_Scout_Keep_Form();
     return BOX.show(item, p) ? 1 : 0;
 }
 
@@ -932,6 +942,8 @@ const NDS_Scout_Entry kNDS_Scout_Entries[] = {
 };
 
 }  // namespace
+
+cID FE_Scout_Form[3];
 
 void NDS_Scout_Edit::Clear() { std::fill(std::begin(words), std::end(words), 0u); }
 

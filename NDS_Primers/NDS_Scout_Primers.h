@@ -36,6 +36,10 @@ struct NDS_Scout_Edit {
 };
 NDS_Scout_Edit& NDS_Scout_Task_Edit();
 
+// The scout search form the flow conditions read: the club, competition and country the search's boxes have
+// chosen so far (an empty ID for none), kept with every choice and cleared with the form.
+extern cID FE_Scout_Form[3];
+
 // How the scout-this button's caption reaches a button element; the button panel installs it (null: none).
 using NDS_Button_Caption = void (*)(cUI_Base* button, const char* text);
 void NDS_Set_Button_Caption(NDS_Button_Caption caption);

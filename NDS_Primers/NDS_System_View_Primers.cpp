@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "NDS_Player_Common.h"
 #include "NDS_System_Primers.h"
 #include "cNDS_ID.h"
 #include "cNDS_Prime.h"
@@ -16,7 +17,8 @@
 
 namespace {
 constexpr int32_t NDS_SYSTEM_VIEW_CONTEXT = 19;
-constexpr char NDS_SYSTEM_VIEW_UNKNOWN[] = "I DONT KNOW WHAT TO PUT HERE";
+// The core text for no text: the unnamed number field shows its value alone.
+constexpr int32_t NDS_SYSTEM_VIEW_STRING_NO_TEXT = 0;
 
 const cUIWGT_Widget* NDS_System_View_Widget(cID id) {
     const cUIWGT_System* widgets = cUIWGT_System::Get();
@@ -84,7 +86,7 @@ int32_t NDS_System_View_Linked_Number(cNDS_Prime* p) {
         std::snprintf(text, sizeof text, "%d", p->sort_value);
         p->text = text;
     } else {
-        p->text = NDS_SYSTEM_VIEW_UNKNOWN;
+        p->text = NDS_Core_String(NDS_SYSTEM_VIEW_STRING_NO_TEXT);
     }
     return 1;
 }

@@ -1,8 +1,11 @@
 /** @file NDS_User_Career_Primers.cpp The current user's career: name, club, terms, records, job offers and honours. */
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "BPC_TypeIDs.h"
+#include "KT_Badge_Scenes.h"
 #include "KT_Positions.h"
 #include "NDS_Career_Common.h"
 #include "NDS_Career_Primers.h"
@@ -55,12 +58,13 @@ cKT_Club* NDS_Career_Club(const cKT_User& user) {
     return KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(user.Get_Club_ID(nullptr)) : nullptr;
 }
 
-// The 3D scene word of a club's record in the clubs table, which the landed clubs do not keep: every club shows
-// the first scene.
-int32_t NDS_Career_Club_Scene_Word(const cKT_Club&) { return 1; }
+// The club's 3D scene word: its crest, whose badge scene the world makes at 1999 + crest. A club without a crest
+// the badges cover shows the first scene.
+int32_t NDS_Career_Club_Scene_Word(const cKT_Club& club) {
+    const uint32_t crest = club.Get_Badge_Number();
+    return crest >= 1 && crest <= KT_BADGE_LAST_CREST ? static_cast<int32_t>(crest) : 1;
+}
 
-// The user's total earnings, which the core does not keep yet.
-int64_t NDS_Career_Earnings(const cKT_User&) { return 0; }
 
 int32_t NDS_Career_Full_Name(cNDS_Prime* p) {
     cKT_User* user = KT_Current_User();
@@ -92,9 +96,9 @@ int32_t NDS_Career_Clubs_Managed(cNDS_Prime* p) {
 int32_t NDS_Career_Earnings_Field(cNDS_Prime* p) {
     cKT_User* user = KT_Current_User();
     if (user == nullptr) return 0;
-    const int64_t earnings = NDS_Career_Earnings(*user);
+    const int64_t earnings = user->earnings;
     p->text = NDS_Career_Money(earnings);
-    p->sort_value = static_cast<int32_t>(earnings);
+    p->sort_value = static_cast<int32_t>(std::clamp<int64_t>(earnings, 0, INT32_MAX));
     p->linked_id = NDS_ID_Of(*user);
     return 1;
 }

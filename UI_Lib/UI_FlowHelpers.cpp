@@ -69,24 +69,26 @@ int32_t UI_LeaveExceptionMenu(const cUI_Scene* scene) {
     return 1;
 }
 
+void UI_BroadcastSceneEvent(cUI_Scene& scene, int32_t id) {
+    // A copy: an activation may change the top level.
+    const std::vector<cUI_Base*> top = scene.GetElements();
+    for (cUI_Base* e : top) {
+        if (id == cUI_Message::MESSAGE_ON_CREATE) {
+            e->Activate();
+        } else if (id >= cUI_Message::FIRST_BLOCK_ID && id <= cUI_Message::LAST_BLOCK_ID && e->GetEventSystem() != nullptr &&
+                   e->FindEventBlock(id) != nullptr) {
+            e->GetEventSystem()->RestartBlock(id);
+        }
+        e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
+        cUI_Scene::BroadcastEvent(e->GetChildren(), id, true, false);
+    }
+}
+
 void UI_BroadcastEvent(cUI_FlowLink* flow, int32_t id) {
     if (flow == nullptr) return;
     for (int32_t i = 0; i < flow->OpenMenuCount(); ++i) {
         cUI_FlowNode* menu = flow->GetOpenMenu(i);
-        cUI_Scene* scene = menu != nullptr ? menu->GetScene() : nullptr;
-        if (scene == nullptr) continue;
-        // A copy: an activation may change the top level.
-        const std::vector<cUI_Base*> top = scene->GetElements();
-        for (cUI_Base* e : top) {
-            if (id == cUI_Message::MESSAGE_ON_CREATE) {
-                e->Activate();
-            } else if (id >= cUI_Message::FIRST_BLOCK_ID && id <= cUI_Message::LAST_BLOCK_ID && e->GetEventSystem() != nullptr &&
-                       e->FindEventBlock(id) != nullptr) {
-                e->GetEventSystem()->RestartBlock(id);
-            }
-            e->SetElementFlags(e->GetElementFlags() | cUI_Base::EF_NEEDS_REFRESH);
-            cUI_Scene::BroadcastEvent(e->GetChildren(), id, true, false);
-        }
+        if (cUI_Scene* scene = menu != nullptr ? menu->GetScene() : nullptr) UI_BroadcastSceneEvent(*scene, id);
     }
 }
 

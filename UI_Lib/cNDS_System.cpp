@@ -122,31 +122,29 @@ int32_t cNDS_System::Load_Field_Table(const char* folder) {
 }
 
 int32_t cNDS_System::Register_Primer(int32_t context, int32_t field, NDS_PrimerFunction function) {
-    if (context < 0 || context >= CONTEXTS) {
-        BPC_ErrorPrintf("Register: Bad Primer Context");
+    const char* refused = nullptr;
+    if (context < 0 || context >= CONTEXTS)
+        refused = "Register: Bad Primer Context";
+    else if (field < 0 || field >= FIELDS)
+        refused = "Register: Bad Primer Field";
+    else if (function == nullptr)
+        refused = "Register: Bad Primer Function";
+    else if (primers[static_cast<size_t>(context) * FIELDS + static_cast<size_t>(field)] != nullptr)
+        refused = "Register: Primer Function already exists";
+    if (refused != nullptr) {
+        BPC_ErrorPrintf("%s", refused);
+        ++refused_registrations;
         return 0;
     }
-    if (field < 0 || field >= FIELDS) {
-        BPC_ErrorPrintf("Register: Bad Primer Field");
-        return 0;
-    }
-    if (function == nullptr) {
-        BPC_ErrorPrintf("Register: Bad Primer Function");
-        return 0;
-    }
-    NDS_PrimerFunction& slot = primers[static_cast<size_t>(context) * FIELDS + static_cast<size_t>(field)];
-    if (slot != nullptr) {
-        BPC_ErrorPrintf("Register: Primer Function already exists");
-        return 0;
-    }
-    slot = function;
+    primers[static_cast<size_t>(context) * FIELDS + static_cast<size_t>(field)] = function;
     return 1;
 }
 
 int32_t cNDS_System::Register_Primers() {
+    const int32_t refused_before = refused_registrations;
     for (NDS_StepRegistrar registrar : g_nds_steps)
         if (registrar != nullptr) registrar(*this);
-    return 1;
+    return refused_registrations == refused_before ? 1 : 0;
 }
 
 void cNDS_System::Set_Step_Registrar(int32_t step, NDS_StepRegistrar registrar) {

@@ -62,7 +62,8 @@ public:
     int32_t Load_Contexts();
     // 1 when stored; 0 with a message for a bad context, field or function, or a slot already taken.
     int32_t Register_Primer(int32_t context, int32_t field, NDS_PrimerFunction function);
-    // Runs the 34 steps in order (empty steps register nothing); 1.
+    // Runs the 34 steps in order (empty steps register nothing); 1, or 0 when any registration of the run was
+    // refused (a slot taken twice among them), each refusal with its message.
     int32_t Register_Primers();
     // The registrar of step 1-34 (null empties it); other steps are ignored. Filled before the UI starts.
     static void Set_Step_Registrar(int32_t step, NDS_StepRegistrar registrar);
@@ -118,6 +119,7 @@ private:
     int32_t Load_Field_Table(const char* folder);
 
     std::vector<NDS_PrimerFunction> primers;  // CONTEXTS x FIELDS, flat: context x FIELDS + field
+    int32_t refused_registrations = 0;  // counted for Register_Primers' answer
     cNDS_Context_Entry contexts[CONTEXTS];
     std::vector<uint8_t> context_names;
     std::vector<uint8_t> context_offsets;

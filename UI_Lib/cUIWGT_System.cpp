@@ -10,6 +10,7 @@
 #include "cBPC_Reader.h"
 #include "cBPC_System.h"
 #include "cBPC_File.h"
+#include "cUI_FlowLink.h"
 #include "cRM_Resource.h"
 #include "cRM_System.h"
 #include "cUIWGT_CoreLink.h"
@@ -100,6 +101,12 @@ cUIWGT_System::~cUIWGT_System() {
 }
 
 cUIWGT_System* cUIWGT_System::Get() { return g_system; }
+
+void cUIWGT_System::Broadcast_Event(int32_t id) {
+    for (const std::unique_ptr<cUIWGT_Widget>& widget : table)
+        if (widget != nullptr && widget->GetScene() != nullptr && (widget->GetFlags() & cUIWGT_Widget::WF_STARTED) != 0)
+            UI_BroadcastSceneEvent(*widget->GetScene(), id);
+}
 void cUIWGT_System::SetCoreLink(cUIWGT_CoreLink* link) { g_system_core = link; }
 cUIWGT_CoreLink* cUIWGT_System::GetCoreLink() { return g_system_core; }
 

@@ -108,6 +108,10 @@ public:
     // At most one widget per call after the first call, which renders every widget; 1 when one was rendered then.
     int32_t RenderDirtyWidgets();
 
+    // The event to every started widget's scene, as a menu that comes back has it (101 on creation, 538 on
+    // re-entry): their blocks of that id play again from the start.
+    void Broadcast_Event(int32_t id);
+
     cUIWGT_Widget* FindWidget(cID id) const;
     // The ids of the widgets of the filter mode's category in number order; the count.
     int32_t ListWidgets(std::vector<cID>* list) const;

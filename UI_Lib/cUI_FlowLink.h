@@ -171,6 +171,8 @@ int32_t UI_LeaveExceptionMenu(const cUI_Scene* scene);
 // For every open menu's scene, every top-level element: 101 activates it, 1-999 restart its block with that id
 // (clock 0, one step of 1); it is marked for refresh and its children hear the event.
 void UI_BroadcastEvent(cUI_FlowLink* flow, int32_t id);
+// The same for one scene: every top-level element (101 activates it, a block id restarts its block) and its children.
+void UI_BroadcastSceneEvent(cUI_Scene& scene, int32_t id);
 
 // The active menu in or out of the selection list: 1 added (also when the list is full), 0 removed, 0 without an
 // active menu, -2 for the list's own menus (items 4066-4068), -1 for a menu that may not go in.

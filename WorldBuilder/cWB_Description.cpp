@@ -273,7 +273,7 @@ std::vector<WB_Facility> ReadFacilities(const Table& top) {
     for (const Value& item : top.Array("facilities")) {
         const Table t(item, "a facility",
                       {"index", "kind", "level", "name", "description", "text_3", "text_4", "cost", "capacity",
-                       "value_a", "value_b", "value_c", "rate_a", "raw_rate", "flag_f", "flag_g", "reference_a",
+                       "build_days", "value_b", "value_c", "rate_a", "raw_rate", "flag_f", "flag_g", "reference_a",
                        "reference_b", "percentages"});
         WB_Facility f;
         kt_clubs::FacilityDef& d = f.def;
@@ -290,7 +290,8 @@ std::vector<WB_Facility> ReadFacilities(const Table& top) {
         optional("text_4", 8, d.text_4);
         optional("cost", 27, d.cost);
         optional("capacity", 18, d.capacity);
-        optional("value_a", 10, d.value_a);
+        // Every build or change takes time: the catalogue shows it and the works last that many days.
+        d.value_a = static_cast<uint32_t>(t.Int("build_days", 1, 1023));
         optional("value_b", 7, d.value_b);
         optional("value_c", 4, d.value_c);
         optional("rate_a", 7, d.rate_a);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <cstdint>
 #include <limits>
 
@@ -13,6 +15,10 @@
 #include "KT_Prefs.h"
 #include "KT_SeasonRun.h"
 #include "KT_Staff_Common.h"
+#include "NDS_Save_Slot_Primers.h"
+#include "ScopedEnv.h"
+#include "TestFolder.h"
+#include "cBPC_Paths.h"
 #include "cFR_Flow.h"
 #include "cKT_Club.h"
 #include "cKT_Comp_Queries.h"
@@ -350,14 +356,68 @@ TEST_F(GameConditions, TheDueFixtureIsTheUsersWhenHisClubPlaysIt) {
 TEST(ConditionsWithoutGame, GameRowsAnswerFalseOrTheirStatedTruth) {
     BPC_System().GetTypes().Initialise();
     cUI_Base element;
-    const int32_t rows[] = {39, 43, 44, 45, 46, 48, 49, 52, 53, 54, 59, 60, 61, 62, 67, 68, 69, 70, 71, 72, 73,
+    const int32_t rows[] = {43, 44, 45, 46, 48, 49, 52, 53, 54, 59, 60, 61, 62, 67, 68, 69, 70, 71, 72, 73,
                             74, 79, 80, 81, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 96, 97};
     for (int32_t row : rows) {
-        const bool stated_true = row == 48 || row == 49 || row == 81;
+        const bool stated_true = row == 48 || row == 49 || row == 74 || row == 80 || row == 81;
         for (cID id : {cID(), cID(KTCORE_TYPEID_Player, 3), cID(KTCORE_TYPEID_TrainingCentre, 1)})
             EXPECT_EQ(Ask(row, id, &element), stated_true) << FlowIf_Condition_Table[row].name;
     }
     EXPECT_TRUE(Ask(48, cID(), nullptr)) << "no element: an empty list";
+}
+
+// Row 39 asks whether the save-slot spinner's slot has its information file in the save folder.
+TEST(ConditionsWithoutGame, TheLoadSlotRowLooksForTheSlotsInformationFile) {
+    TestFolder folder;
+    ScopedEnv xdg{"XDG_DATA_HOME", folder.Path("xdg").c_str()};
+    ASSERT_EQ(BPC_Paths().Initialise(folder.Write("paths.txt", "[DATA] <DATA> /Data/\n").c_str()), BPC_ERR_OK);
+    FILE* f = std::fopen(NDS_Slot_Info_Path(3).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("slot", f);
+    std::fclose(f);
+    std::filesystem::create_directory(NDS_Slot_Info_Path(4));  // a folder of the name is no slot file
+    const struct {
+        int32_t slot;
+        bool valid;
+    } cases[] = {{3, true}, {0, false}, {4, false}, {19, false}};
+    for (const auto& c : cases) {
+        NDS_Save_Slots().current_slot = c.slot;
+        EXPECT_EQ(Ask(39, cID()), c.valid) << c.slot;
+    }
+    NDS_Reset_Save_Slots();
+    BPC_Paths().Clear();
+}
+
+TEST_F(GameConditions, TheScoutListAndThePersonsAutomaticFlag) {
+    cKT_NG_Scout* scout = Get_User_Scout();
+    ASSERT_NE(scout, nullptr);
+    cKT_NG_Scout_Task kept[cKT_NG_Scout::TASK_SLOTS];
+    for (int32_t i = 0; i < cKT_NG_Scout::TASK_SLOTS; ++i) kept[i] = scout->Get_Slot(i);
+    // Every slot taken is full; the first slot free again makes room.
+    for (int32_t i = 0; i < cKT_NG_Scout::TASK_SLOTS; ++i) scout->Get_Slot(i).kind = KT_SCOUT_TASK_NONE;
+    EXPECT_FALSE(Ask(74, cID()));
+    for (int32_t i = 0; i < cKT_NG_Scout::TASK_SLOTS; ++i) scout->Get_Slot(i).kind = KT_SCOUT_TASK_CLUB;
+    EXPECT_TRUE(Ask(74, cID()));
+    scout->Get_Slot(0).kind = KT_SCOUT_TASK_NONE;
+    EXPECT_FALSE(Ask(74, cID()));
+    for (int32_t i = 0; i < cKT_NG_Scout::TASK_SLOTS; ++i) scout->Get_Slot(i) = kept[i];
+    // No scout at his club: nothing more can be asked.
+    cKT_Club* own = KT_Game_Core->clubs.Find(club);
+    ASSERT_NE(own, nullptr);
+    const cID kept_scout = own->staff.scout;
+    own->staff.scout = cID();
+    EXPECT_TRUE(Ask(74, cID()));
+    own->staff.scout = kept_scout;
+
+    cID scout_id;
+    scout->Get_ID(&scout_id);
+    const bool was = scout->Is_User_Hire();
+    for (bool on : {true, false}) {
+        scout->Set_User_Hire(on);
+        EXPECT_EQ(Ask(80, scout_id), on);
+    }
+    scout->Set_User_Hire(was);
+    EXPECT_TRUE(Ask(80, cID(KTCORE_TYPEID_Scout, 0))) << "no person: true";
 }
 
 // The data stores' fields reach the same words the conditions, the preferences and the questions read.

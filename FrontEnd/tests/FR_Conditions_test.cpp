@@ -10,6 +10,7 @@
 
 #include "BPC_TypeIDs.h"
 #include "FR_Conditions.h"
+#include "NDS_Scout_Primers.h"
 #include "FR_Screens.h"
 #include "UI_NameHash.h"
 #include "cBPC_System.h"

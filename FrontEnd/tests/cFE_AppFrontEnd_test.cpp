@@ -169,6 +169,7 @@ TEST_F(AppFrontEnd, TheUISystemAsksTheFlowUntilTheFrontEndDetaches) {
     EXPECT_EQ(ui.GetFlow(), &front_end.Get_Flow());
     // Without it the pop-ups' title and footer read "***NOT LOCALISED***".
     EXPECT_NE(dynamic_cast<cFE_LocaleLink*>(UI_GetLocaleLink()), nullptr) << "the core's strings reach the panels";
+    EXPECT_NE(dynamic_cast<cFE_CVEntryLink*>(UI_GetCVEntryLink()), nullptr) << "the skill badges read the core's entries";
     ASSERT_TRUE(Load(TitleAndHub()));
     // The UI is not ready (no engine): the core's notification waits for it.
     front_end.Mark_Data_Changed();
@@ -178,6 +179,7 @@ TEST_F(AppFrontEnd, TheUISystemAsksTheFlowUntilTheFrontEndDetaches) {
     front_end.Detach();
     EXPECT_EQ(ui.GetFlow(), nullptr);
     EXPECT_EQ(UI_GetLocaleLink(), nullptr) << "no link to a front end that has gone";
+    EXPECT_EQ(UI_GetCVEntryLink(), nullptr);
     EXPECT_TRUE(front_end.Get_Flow().Get_Nodes().empty());
     EXPECT_EQ(front_end.Get_Flow().Get_System().Count(), 0);
     EXPECT_EQ(front_end.Get_Flow().Get_System().Exception_Count(), 0);

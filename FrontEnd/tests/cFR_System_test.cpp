@@ -278,8 +278,13 @@ TEST_F(MenuStack, TheQueriesOfTheStack) {
     EXPECT_TRUE(system().Has_Show_Only_Me());
     EXPECT_TRUE(system().Has_Dialog());
     EXPECT_FALSE(system().Is_Transition_Running());
+    EXPECT_FALSE(flow.IsInTransition());
+    EXPECT_FALSE(flow.HoldsUITime());
     b->Get_Overlay().flip_state = 4;
     EXPECT_TRUE(system().Is_Transition_Running());
+    // While a menu turns the UI waits: no input, the clock held.
+    EXPECT_TRUE(flow.IsInTransition());
+    EXPECT_TRUE(flow.HoldsUITime());
     EXPECT_FALSE(system().Is_Overlay_Fading_In());
     a->Get_Overlay().state_bits = cFR_Overlay::ON;
     EXPECT_TRUE(system().Is_Overlay_Fading_In());

@@ -1,6 +1,9 @@
 /** @file cKT_Contract_Services.cpp The contracts' seam: offer terms from the transfer evaluation, and the current user's club. */
 #include "cKT_Contract_Services.h"
 
+#include <cstdint>
+
+#include "BPC_TypeIDs.h"
 #include "cKTT_Contract.h"
 #include "cKT_TransferList.h"
 #include "cKT_User.h"
@@ -15,7 +18,14 @@ cKT_Contract_Services* g_contract_services_installed = nullptr;
 }  // namespace
 
 bool cKT_Contract_Services::Option_Flag(int32_t /*number*/) { return false; }
-void cKT_Contract_Services::Add_User_Earnings(cID /*user*/, uint32_t /*amount*/) {}
+void cKT_Contract_Services::Add_User_Earnings(cID user, uint32_t amount) {
+    if (user.GetTypeIndex() != KTCORE_TYPEID_User) return;
+    auto* found = dynamic_cast<cKT_User*>(KT_Manager_Of(user));
+    if (found == nullptr) return;
+    // A damaged save's total cannot wrap.
+    constexpr int64_t most = INT64_MAX - UINT32_MAX;
+    found->earnings = found->earnings > most ? INT64_MAX : found->earnings + amount;
+}
 bool cKT_Contract_Services::Generate_Offer_Terms(cID player, cID club, int32_t mode, cKTT_Offer_Terms* terms) {
     if (terms == nullptr || KT_Find_Player(player) == nullptr) return false;
     cKT_TransOffer offer(player, club);

@@ -8,8 +8,8 @@
 class cKT_TransOffer;
 struct cKTT_Offer_Terms;
 
-// Until an instance is installed the options' three flags are clear, a user's earnings are not kept and no
-// offer terms can be generated (the transfer offers are not built yet).
+// Until an instance is installed the options' three flags are clear and the running game's user keeps his
+// earnings.
 class cKT_Contract_Services {
 public:
     cKT_Contract_Services() = default;

@@ -225,6 +225,7 @@ int32_t Step_Starts(Loan_Deal& d) {
     services.Remove_From_Selection(*d.lender, loan.player);
     if (d.lender->Is_User_Club()) services.Remove_From_User_Tactics(loan.player);
     d.borrower->Squad_Add(loan.player);
+    d.player->Mark_Arrival(true);
     d.player->Set_Contract_Club_ID(d.lender->id);
 
     const int32_t period = loan.Get_Period();
@@ -261,6 +262,8 @@ int32_t Step_Running(Loan_Deal& d) {
         at->Remove_Loan_Player(loan.player);
     }
     d.player->Set_Loan_Club(0);
+    // Back at the club that owns him he is no newcomer.
+    d.player->Clear_Arrival();
     if (cKT_Club* home = KT_Find_Club(d.player->Get_Contract_Club_ID(nullptr))) home->Squad_Add(loan.player);
     d.player->Check_Loan_Club();
     // Ended for good: a loan ended early (a sale) must not return the player a second time.

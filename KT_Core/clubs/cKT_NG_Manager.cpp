@@ -92,6 +92,7 @@ void cKT_NG_Manager::Reset() {
     spare_2 = 0;
     std::fill(std::begin(results), std::end(results), 0);
     spare_3 = 0;
+    std::fill(std::begin(outcomes), std::end(outcomes), 0);
 }
 
 void cKT_NG_Manager::Set_Club(cID new_club) {
@@ -176,6 +177,12 @@ int32_t cKT_NG_Manager::Count_Result(const cKT_Manager_Match& match) {
     const int32_t kind = match.european_fixture ? KIND_EUROPEAN : match.cup ? KIND_CUP : KIND_LEAGUE;
     ++results[venue];
     ++results[venue + 3 * kind];
+    const bool home = match.home == club;
+    const int32_t own_goals = home ? match.home_goals : match.away_goals;
+    const int32_t other_goals = home ? match.away_goals : match.home_goals;
+    const int32_t outcome = own_goals > other_goals ? OUTCOME_WON : own_goals == other_goals ? OUTCOME_DRAWN : OUTCOME_LOST;
+    ++outcomes[outcome];
+    ++outcomes[outcome + 3 * kind];
     return venue + 3 * kind;
 }
 

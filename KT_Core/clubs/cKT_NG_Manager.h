@@ -1,6 +1,7 @@
 /** @file cKT_NG_Manager.h A club manager: a person with a reputation, a tactic, result counters and the pay of his club. */
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "cID.h"
@@ -44,6 +45,10 @@ public:
     static constexpr int32_t VENUE_HOME = 0;
     static constexpr int32_t VENUE_NEUTRAL = 1;
     static constexpr int32_t VENUE_AWAY = 2;
+    // Outcome counters (index outcome + 3 x kind; kind 0 counts every match), kept beside the venue counters.
+    static constexpr int32_t OUTCOME_WON = 0;
+    static constexpr int32_t OUTCOME_DRAWN = 1;
+    static constexpr int32_t OUTCOME_LOST = 2;
     // Informer messages.
     static constexpr int32_t MESSAGE_JOB_AT_RISK = 319;
     static constexpr int32_t MESSAGE_SENT_OFF = 182;
@@ -91,7 +96,8 @@ public:
     // The reputation change for the club's manager from the match (table by result, venue and the clubs'
     // ratings); 0 for a friendly, no club or a match of other clubs.
     static int32_t Calc_Reputation_Change(cID club_id, const cKT_Manager_Match& match);
-    // The counter index (venue + 3 x kind) the match adds to; -1 without a club.
+    // The counter index (venue + 3 x kind) the match adds to; -1 without a club. The outcome counters (won,
+    // drawn or lost by the goals of the match) of the same kind and of every match move with them.
     int32_t Count_Result(const cKT_Manager_Match& match);
 
     // His standing in experience (cKT_NG_Manager_Standing.cpp): a score of (int)(100 x sin(experience /
@@ -113,6 +119,11 @@ public:
     int32_t Get_Result_Count(int32_t index) const {
         return index >= 0 && index < RESULT_COUNTERS ? results[index] : 0;
     }
+    int32_t Get_Outcome_Count(int32_t index) const {
+        return index >= 0 && index < RESULT_COUNTERS ? outcomes[index] : 0;
+    }
+    // The outcome counters as a save's career record holds them (RESULT_COUNTERS values, none negative).
+    void Set_Outcome_Counts(const int32_t* counts) { std::copy(counts, counts + RESULT_COUNTERS, outcomes); }
     // The copy of his club's rating (1-100, 0 before his club is known).
     int32_t Get_Club_Rating() const { return club_rating; }
     void Set_Club_Rating(int32_t value) { club_rating = value; }
@@ -159,6 +170,8 @@ protected:
     int32_t spare_2 = 0;
     int32_t results[RESULT_COUNTERS] = {};
     int32_t spare_3 = 0;
+    // Kept outside the manager record: a save's career block (see KT_Career_Save.h) carries them.
+    int32_t outcomes[RESULT_COUNTERS] = {};
 };
 
 // The running game's computer manager of a Manager ID or its user of a User ID; null without a game, for an

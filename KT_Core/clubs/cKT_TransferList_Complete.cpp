@@ -197,6 +197,7 @@ int32_t Complete(Deal& d) {
     if (seller != nullptr && !KT_Is_User_Club(seller)) seller->Schedule_Squad_Planning(PLANNING_DAYS_AFTER_SALE);
     Make_Contract(d);
     buyer.staff.Add_Person(&player, nullptr);
+    player.Mark_Arrival(false);
     player.Set_Second_Club(0);
     d.list.Remove_Player_Offers(player_id, &offer);
     ++d.list.completed_count;

@@ -71,6 +71,7 @@ void cKT_User::Reset() {
     transfer_mark = 0;
     reserved_word = 0;
     clubs_joined = 0;
+    earnings = 0;
     std::memset(first_name, 0, sizeof first_name);
     std::memset(surname, 0, sizeof surname);
     accounts.Reset();

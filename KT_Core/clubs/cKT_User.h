@@ -204,6 +204,8 @@ public:
     char surname[NAME_SIZE] = {};
     uint8_t name_mark = 0;
     uint32_t clubs_joined = 0;
+    // Every salary month and bonus paid to him; kept in a save's career block, none before it existed.
+    int64_t earnings = 0;
     cID offer_players[OFFERS];
     uint8_t offer_replies[OFFERS] = {};
     uint8_t offer_day_marks[OFFERS] = {};

@@ -64,6 +64,9 @@ public:
     static constexpr uint32_t STATUS_UNDER_TREATMENT = 1u << 11;
     static constexpr uint32_t STATUS_RETIREMENT_WARNED = 1u << 19;
     static constexpr uint32_t STATUS_MARKED = 1u << 20;  // the user's mark on the player's screens
+    // Newly arrived: by transfer, or on loan; both cleared when the next transfer window opens.
+    static constexpr uint32_t STATUS_ARRIVED_TRANSFER = 1u << 21;
+    static constexpr uint32_t STATUS_ARRIVED_LOAN = 1u << 22;
 
     cKT_Player();
     ~cKT_Player() override;
@@ -240,6 +243,13 @@ public:
     uint32_t Get_Status_Word() const { return status_word; }
     bool Is_Marked() const { return (status_word & STATUS_MARKED) != 0; }
     void Toggle_Mark() { status_word ^= STATUS_MARKED; }
+    bool Is_New_Arrival() const { return (status_word & (STATUS_ARRIVED_TRANSFER | STATUS_ARRIVED_LOAN)) != 0; }
+    // The arrival that made him new: one mark at a time, the latest move's.
+    void Mark_Arrival(bool on_loan) {
+        status_word &= ~(STATUS_ARRIVED_TRANSFER | STATUS_ARRIVED_LOAN);
+        status_word |= on_loan ? STATUS_ARRIVED_LOAN : STATUS_ARRIVED_TRANSFER;
+    }
+    void Clear_Arrival() { status_word &= ~(STATUS_ARRIVED_TRANSFER | STATUS_ARRIVED_LOAN); }
     void Set_Career_Word(uint32_t word);
     void Set_Wage_Word(uint32_t word) { wage_word = word; }
     void Set_Status_Word(uint32_t word) {

@@ -63,6 +63,7 @@ constexpr sKT_Packed_Field PACKED_FIELDS[] = {
     {STATUS, 12, 7, 2, 0},   // scout's estimate
     {STATUS, 19, 1, 2, 7},   // retirement warned
     {STATUS, 20, 1, 2, 8},   // marked; a record from before the mark holds 0 here
+    {STATUS, 21, 2, 2, 9},   // arrival marks; likewise 0 in a record from before them
 };
 
 }  // namespace

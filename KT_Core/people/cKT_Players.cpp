@@ -271,9 +271,24 @@ int32_t cKT_Players::Count_Real_Players() {
     return count;
 }
 
+bool cKT_Players::Window_Opens_Today() {
+    if (KT_Game_Core == nullptr) return false;
+    const cKT_Clock& clock = KT_Game_Core->clock;
+    const KT_GameTime today = clock.now / KT_MINUTES_PER_DAY;
+    return (clock.june_first != 0 && today == clock.june_first / KT_MINUTES_PER_DAY) ||
+           (clock.january_start != 0 && today == clock.january_start / KT_MINUTES_PER_DAY);
+}
+
+void cKT_Players::Clear_Arrivals() {
+    for (int32_t line = 1; line <= GetHighest(); ++line)
+        if (cKT_Player* player = Item_At(line)) player->Clear_Arrival();
+}
+
 int32_t cKT_Players::Process_Day(int32_t argument, uint32_t clock_flags) {
     if ((clock_flags & KT_CLOCK_NEW_DAY) == 0) return BPC_Error().GetCurrent();
     if (argument == 1 && (GetFlags() & COLLECTION_ALLOCATED) == 0) return BPC_Error().GetCurrent();
+    // A transfer window opens: last window's newcomers are part of the squad now.
+    if (Window_Opens_Today()) Clear_Arrivals();
     Count_Real_Players();
     day_pass.Begin(KT_Game_Core != nullptr ? static_cast<size_t>(KT_Game_Core->clubs.GetHighest()) + 1 : 0,
                    cKT_Player::Day_Facts_Now());

@@ -82,6 +82,10 @@ public:
     void Clear() override;
     // Day stage 9: on a new day the real players are counted.
     int32_t Process_Day(int32_t argument, uint32_t clock_flags);
+    // Whether today is the first day of a transfer window (1 June or 1 January); false without a game.
+    static bool Window_Opens_Today();
+    // Every player's arrival marks cleared.
+    void Clear_Arrivals();
     // The number of players the form's search accepts.
     int32_t FS_Count(cFS_Form* form);
     // The season's end for every player whose club's league has finished its season.

@@ -324,6 +324,7 @@ TEST_F(LoanList, AnAiClubBorrowsDayByDayAndThePlayerComesBack) {
     EXPECT_EQ(Player(1).Get_Transfer_Status(), P::TS_ON_LOAN);
     EXPECT_TRUE(Club(BORROWER).Squad_Has(Player_ID(1)));
     EXPECT_FALSE(Club(LENDER).Squad_Has(Player_ID(1)));
+    EXPECT_EQ(Player(1).Get_Status_Word() & P::STATUS_ARRIVED_LOAN, P::STATUS_ARRIVED_LOAN) << "a newcomer on loan";
     EXPECT_EQ(Club(BORROWER).loan_players[0], Player_ID(1));
     EXPECT_EQ(KT_Club_Services().Count_Active_Loans(Club_ID(BORROWER), true, false), 1);
     EXPECT_EQ(KT_Club_Services().Count_Active_Loans(Club_ID(LENDER), false, false), 1);
@@ -338,6 +339,7 @@ TEST_F(LoanList, AnAiClubBorrowsDayByDayAndThePlayerComesBack) {
     EXPECT_TRUE(Club(LENDER).Squad_Has(Player_ID(1)));
     EXPECT_FALSE(Club(BORROWER).Squad_Has(Player_ID(1)));
     EXPECT_EQ(Player(1).Get_Transfer_Status(), P::TS_NOT_LISTED);
+    EXPECT_FALSE(Player(1).Is_New_Arrival()) << "home again, no newcomer";
     EXPECT_EQ(Club(BORROWER).loan_players[0], cID()) << "the club's loan entry is free again";
     EXPECT_EQ(List().Count_Entries(), 0);
     EXPECT_TRUE(inbox.Made(1852).empty()) << "no user's club was part of it";

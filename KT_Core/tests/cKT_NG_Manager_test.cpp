@@ -185,6 +185,41 @@ TEST_F(ManagerWorld, MatchResultsCountByVenueAndKind) {
     EXPECT_EQ(free_man.Get_Reputation(), 0);
 }
 
+// Won, drawn and lost follow the goals from his side, wherever the match was played.
+TEST_F(ManagerWorld, MatchOutcomesCountWonDrawnLostByKind) {
+    struct Case {
+        const char* what;
+        bool at_home;
+        int32_t own, other;
+        bool cup, european;
+        int32_t outcome, kind;
+    };
+    const Case cases[] = {
+        {"home league win", true, 2, 1, false, false, cKT_NG_Manager::OUTCOME_WON, cKT_NG_Manager::KIND_LEAGUE},
+        {"away league win", false, 3, 0, false, false, cKT_NG_Manager::OUTCOME_WON, cKT_NG_Manager::KIND_LEAGUE},
+        {"away cup loss", false, 0, 1, true, false, cKT_NG_Manager::OUTCOME_LOST, cKT_NG_Manager::KIND_CUP},
+        {"home cup draw", true, 1, 1, true, false, cKT_NG_Manager::OUTCOME_DRAWN, cKT_NG_Manager::KIND_CUP},
+        {"European home loss", true, 0, 2, true, true, cKT_NG_Manager::OUTCOME_LOST, cKT_NG_Manager::KIND_EUROPEAN},
+    };
+    int32_t want[cKT_NG_Manager::RESULT_COUNTERS] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cKT_Manager_Match m = Match(c.at_home, c.own, c.other);
+        m.cup = c.cup;
+        m.european_fixture = c.european;
+        Game_Random_Seed = Seed_For_Draw(false);
+        ASSERT_EQ(boss.Process_Match_Result(m), BPC_ERR_OK);
+        ++want[c.outcome];
+        ++want[c.outcome + 3 * c.kind];
+        for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) EXPECT_EQ(boss.Get_Outcome_Count(i), want[i]) << i;
+    }
+    // The venue counters go on beside them.
+    EXPECT_EQ(boss.Get_Result_Count(cKT_NG_Manager::VENUE_HOME), 3);
+    EXPECT_EQ(boss.Get_Result_Count(cKT_NG_Manager::VENUE_AWAY), 2);
+    boss.Reset();
+    for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) EXPECT_EQ(boss.Get_Outcome_Count(i), 0) << i;
+}
+
 TEST_F(ManagerWorld, MatchResultNews) {
     struct Case {
         const char* what;

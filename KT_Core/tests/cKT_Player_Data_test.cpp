@@ -361,6 +361,39 @@ TEST_F(PlayerSave, TheMarkComesBackAndAnOlderRecordReadsUnmarked) {
     EXPECT_FALSE(loaded.Is_Marked());
 }
 
+// The arrival marks take two more such bits: each comes back alone, and an older record reads no arrival.
+TEST_F(PlayerSave, ArrivalMarksComeBackAndAnOlderRecordReadsNone) {
+    const struct {
+        int32_t mark;  // 0 none, 1 transfer, 2 loan
+        uint32_t bits;
+    } cases[] = {{0, 0u}, {1, cKT_Player::STATUS_ARRIVED_TRANSFER}, {2, cKT_Player::STATUS_ARRIVED_LOAN}};
+    for (const auto& c : cases) {
+        cKT_Player saved;
+        Fill(saved);
+        if (c.mark != 0) saved.Mark_Arrival(c.mark == 2);
+        cKT_Player loaded;
+        ASSERT_EQ(loaded.Serialise_In(Record_Of(saved).data()), BPC_ERR_OK);
+        EXPECT_EQ(loaded.Get_Status_Word() & (cKT_Player::STATUS_ARRIVED_TRANSFER | cKT_Player::STATUS_ARRIVED_LOAN), c.bits)
+            << c.mark;
+        EXPECT_EQ(loaded.Is_New_Arrival(), c.mark != 0);
+        EXPECT_EQ(loaded.Get_Status_Word() & 0xFFFFFu, 0x000A5B6Du) << c.mark;
+    }
+    cKT_Player saved;
+    Fill(saved);
+    saved.Mark_Arrival(true);
+    std::vector<uint8_t> older = Record_Of(saved);
+    older[208 + 8 + 1] &= static_cast<uint8_t>(~6u);  // bits 9 and 10 of the third packed word
+    cKT_Player loaded;
+    ASSERT_EQ(loaded.Serialise_In(older.data()), BPC_ERR_OK);
+    EXPECT_FALSE(loaded.Is_New_Arrival());
+    // A later move replaces the mark; clearing takes both.
+    loaded.Mark_Arrival(true);
+    loaded.Mark_Arrival(false);
+    EXPECT_EQ(loaded.Get_Status_Word() & cKT_Player::STATUS_ARRIVED_LOAN, 0u);
+    loaded.Clear_Arrival();
+    EXPECT_FALSE(loaded.Is_New_Arrival());
+}
+
 TEST_F(PlayerSave, TheChecksumMovesWithEverySavedField) {
     struct Case {
         const char* name;

@@ -190,6 +190,29 @@ TEST_F(Players, TheDayStageRunsOnlyOnANewDay) {
     EXPECT_EQ(players.real_players, 2);
 }
 
+// The first day of either transfer window clears last window's newcomers; any other day keeps them.
+TEST_F(Players, AWindowOpeningClearsTheArrivals) {
+    ASSERT_EQ(players.PnP_Initialise(Folder("w", {Record(100, CLUB), Record(101, CLUB)}).c_str()), BPC_ERR_OK);
+    cKT_Clock& clock = world.core.clock;
+    const KT_GameTime june = 150 * KT_MINUTES_PER_DAY, january = 364 * KT_MINUTES_PER_DAY;
+    clock.june_first = june;
+    clock.january_start = january;
+    const struct {
+        KT_GameTime now;
+        bool cleared;
+    } days[] = {{june - KT_MINUTES_PER_DAY + 600, false}, {june + 600, true}, {june + KT_MINUTES_PER_DAY, false},
+                {january + 1439, true}, {january + KT_MINUTES_PER_DAY + 5, false}};
+    for (const auto& d : days) {
+        players.Item_At(100)->Mark_Arrival(false);
+        players.Item_At(101)->Mark_Arrival(true);
+        clock.now = d.now;
+        EXPECT_EQ(cKT_Players::Window_Opens_Today(), d.cleared) << d.now;
+        players.Process_Day(0, KT_CLOCK_NEW_DAY);
+        EXPECT_EQ(players.Item_At(100)->Is_New_Arrival(), !d.cleared) << d.now;
+        EXPECT_EQ(players.Item_At(101)->Is_New_Arrival(), !d.cleared) << d.now;
+    }
+}
+
 TEST_F(Players, NationalityTestAndSearchCount) {
     ASSERT_EQ(players.PnP_Initialise(Folder("w", {Record(100, CLUB), Record(101, CLUB), Record(102, OTHER_CLUB)}).c_str()),
               BPC_ERR_OK);

@@ -137,6 +137,8 @@ TEST_F(TransferDeal, AnAIDealRunsThroughTheDayStageToTheMove) {
     EXPECT_EQ(player.Get_Club_ID(nullptr), Club_ID(BUYER));
     EXPECT_TRUE(Club(BUYER).Squad_Has(Player_ID(SOLD)));
     EXPECT_EQ(Squads_Holding(SOLD), 1) << "in one squad only";
+    EXPECT_EQ(player.Get_Status_Word() & cKT_Player::STATUS_ARRIVED_TRANSFER, cKT_Player::STATUS_ARRIVED_TRANSFER)
+        << "a newcomer by transfer";
     EXPECT_EQ(Club(SELLER).balance, MONEY + static_cast<int32_t>(WORTH));
     EXPECT_EQ(Club(BUYER).balance, MONEY - static_cast<int32_t>(WORTH));
     const cKT_Completed_Transfer& record = List().Get_Completed()[0];

@@ -11,6 +11,7 @@
 #include "BPC_Bytes.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Career_Save.h"
 #include "KT_CoreWorld.h"
 #include "KT_Name_Overlay.h"
 #include "KT_SaveHarness.h"
@@ -824,6 +825,100 @@ TEST_F(WholeSave, ALoadedGameShowsTheOverlayOfNowNotTheSavedLinks) {
         }
     }
     DB_System().Clear();
+}
+
+// The user's record as saves wrote it before the career block followed it.
+int32_t Save_Users_Before_Careers() { return KT_Game_Core->users.Save_Block(); }
+int32_t Load_Careers() { return KT_Load_Career_Records(*KT_Game_Core); }
+
+TEST_F(WholeSave, CareerCountersAndEarningsComeBackAndAnOlderSaveStartsThemAtZero) {
+    Small_World();
+    const int32_t counts[cKT_NG_Manager::RESULT_COUNTERS] = {5, 2, 3, 4, 1, 1, 1, 1, 2, 0, 0, 0};
+    core->managers.Get_Manager(4)->Set_Outcome_Counts(counts);
+    core->users.current_user->Set_Outcome_Counts(counts);
+    core->users.current_user->earnings = 5000000000LL;  // past 32 bits
+    ASSERT_EQ(Save_To("career.sav"), BPC_ERR_OK);
+
+    // The same game saved as before: the users' section without the career block.
+    SS_System().Clear_Sections();
+    int32_t count = 0;
+    const cKT_Save_Section* sections = KT_Save_Sections(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        const bool users = std::string(sections[i].tags) == "USER";
+        SS_System().Register(sections[i].load, users ? Save_Users_Before_Careers : sections[i].save);
+    }
+    ASSERT_EQ(Save_To("older.sav"), BPC_ERR_OK);
+    SS_System().Clear_Sections();
+    ASSERT_EQ(cKT_Core::Register_Save_Sections(), BPC_ERR_OK);
+
+    Fresh_Core();
+    ASSERT_EQ(Load_From("career.sav"), BPC_ERR_OK);
+    for (const cKT_NG_Manager* m : {static_cast<const cKT_NG_Manager*>(core->managers.Get_Manager(4)),
+                                    static_cast<const cKT_NG_Manager*>(core->users.current_user)}) {
+        ASSERT_NE(m, nullptr);
+        for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) EXPECT_EQ(m->Get_Outcome_Count(i), counts[i]) << i;
+    }
+    EXPECT_EQ(core->users.current_user->earnings, 5000000000LL);
+
+    // Loaded over the game that has them, the older save leaves none of them behind.
+    ASSERT_EQ(Load_From("older.sav"), BPC_ERR_OK);
+    ASSERT_NE(core->managers.Get_Manager(4), nullptr);
+    ASSERT_NE(core->users.current_user, nullptr);
+    for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) {
+        EXPECT_EQ(core->managers.Get_Manager(4)->Get_Outcome_Count(i), 0) << i;
+        EXPECT_EQ(core->users.current_user->Get_Outcome_Count(i), 0) << i;
+    }
+    EXPECT_EQ(core->users.current_user->earnings, 0);
+}
+
+// A career record of manager 4 (or of the ID given), its counters and its earnings as the block holds them.
+std::vector<uint8_t> Career_Record(cID owner, int32_t counter, uint32_t low, uint32_t high) {
+    std::vector<uint8_t> record(KT_CAREER_RECORD_SIZE, 0);
+    BPC_PutU32(record.data(), owner.GetValue());
+    for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) BPC_PutI32(record.data() + 4 + 4 * i, counter);
+    BPC_PutU32(record.data() + 52, low);
+    BPC_PutU32(record.data() + 56, high);
+    return record;
+}
+
+TEST_F(WholeSave, DamagedCareerBlocksAreRefusedWhole) {
+    Small_World();
+    const cID boss(KTCORE_TYPEID_Manager, 4), user(KTCORE_TYPEID_User, 1);
+    const std::vector<uint8_t> good = Career_Record(boss, 2, 0, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> records;
+        int32_t record_size = KT_CAREER_RECORD_SIZE;
+        int32_t want = BPC_ERR_SS_CORRUPT_LOAD;
+    };
+    const Case cases[] = {
+        {"both owners", {good, Career_Record(user, 1, 7, 1)}, KT_CAREER_RECORD_SIZE, BPC_ERR_OK},
+        {"no such manager", {good, Career_Record(cID(KTCORE_TYPEID_Manager, 5), 1, 0, 0)}},
+        {"a player's ID", {good, Career_Record(cID(KTCORE_TYPEID_Player, 3), 1, 0, 0)}},
+        {"the user twice", {Career_Record(user, 1, 0, 0), good, Career_Record(user, 1, 0, 0)}},
+        {"a negative counter", {good, Career_Record(user, -1, 0, 0)}},
+        {"negative earnings", {good, Career_Record(user, 1, 0, 0x80000000u)}},
+        {"a computer manager's earnings", {Career_Record(boss, 1, 9, 0)}},
+        {"a shorter record", {good}, KT_CAREER_RECORD_SIZE - 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = kt_test::Join(c.records);
+        if (c.record_size != KT_CAREER_RECORD_SIZE) bytes.resize(static_cast<size_t>(c.record_size));
+        const int32_t records = c.record_size != KT_CAREER_RECORD_SIZE ? 1 : static_cast<int32_t>(c.records.size());
+        const std::string stream = kt_test::StreamOf({{KT_CAREER_TAG, c.record_size, records, bytes}});
+        ASSERT_EQ(Save_Stream("career.sav", stream), BPC_ERR_OK);
+        core->managers.Get_Manager(4)->Set_Outcome_Counts(std::vector<int32_t>(12, 9).data());
+        core->users.current_user->earnings = 3;
+        BPC_Error().ResetForTests();
+        Load_Section("career.sav", Load_Careers);
+        EXPECT_EQ(g_result, c.want);
+        const bool taken = c.want == BPC_ERR_OK;
+        EXPECT_EQ(core->managers.Get_Manager(4)->Get_Outcome_Count(0), taken ? 2 : 0);
+        EXPECT_EQ(core->users.current_user->Get_Outcome_Count(11), taken ? 1 : 0);
+        EXPECT_EQ(core->users.current_user->earnings, taken ? (int64_t{1} << 32) + 7 : 0);
+        BPC_Error().ResetForTests();
+    }
 }
 
 }  // namespace

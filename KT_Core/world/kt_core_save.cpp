@@ -6,6 +6,7 @@
 #include "BPC_Debug.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Career_Save.h"
 #include "cBPC_Error.h"
 #include "cBPC_Reader.h"
 #include "cBPC_System.h"
@@ -124,8 +125,15 @@ int32_t Load_Clubs(cKT_Core& core) {
 }
 int32_t Save_Managers(cKT_Core& core) { return core.managers.Save_Block(); }
 int32_t Load_Managers(cKT_Core& core) { return core.managers.Load_Block(); }
-int32_t Save_Users(cKT_Core& core) { return core.users.Save_Block(); }
-int32_t Load_Users(cKT_Core& core) { return core.users.Load_Block(); }
+// The career block follows the user's record: the managers' block is read by then.
+int32_t Save_Users(cKT_Core& core) {
+    core.users.Save_Block();
+    return BPC_ISFATAL() ? Save_Current() : KT_Save_Career_Records(core);
+}
+int32_t Load_Users(cKT_Core& core) {
+    core.users.Load_Block();
+    return BPC_ISFATAL() ? Save_Current() : KT_Load_Career_Records(core);
+}
 int32_t Save_Scouts(cKT_Core& core) { return core.scouts.Save_Block(); }
 int32_t Load_Scouts(cKT_Core& core) { return core.scouts.Load_Block(); }
 int32_t Save_Coaches(cKT_Core& core) { return core.coaches.Save_Block(); }

@@ -119,6 +119,15 @@ TEST_F(LSCoreMessage, MessagesAreMadeOnlyFromAFormatThatFitsItsParameters) {
     EXPECT_EQ(HandedIDs()[2].GetValue(), 7u);
 }
 
+TEST_F(LSCoreMessage, WithoutAGameAMessageGivesANullHandle) {
+    core.reset();
+    const LS_ScriptRow rows[] = {
+        {.call = "cKT_Message_Add(who, 40)", .results = "null handle"},
+        {.call = "cKT_Message_Add(who, 40, 'i', 1) == nil", .results = "false"},
+    };
+    RunTable(rows);
+}
+
 TEST_F(LSCoreMessage, HandlesDieWithTheirMessages) {
     const std::string who = std::to_string(kWho.GetValue());
     const LS_ScriptRow rows[] = {

@@ -102,13 +102,14 @@ TEST_F(LSCorePlayer, TacticSlotsArePlacedAndColouredByTheirPositions) {
         Call("cKT_Tactic_GetRoleColour", t + ", 5"), Call("cKT_Tactic_GetRoleColour", t + ", 6"),
         Call("cKT_Tactic_GetRoleColour", t + ", 1"), Call("cKT_Tactic_GetRoleColour", nowhere + ", 1"),
         Call("cKT_Tactic_UnityOverall", t),          Call("cKT_Tactic_UnityOverallTimeAtClub", nowhere),
-        Call("cKT_Tactic_GetXY", untyped + ", \"cKT_User_Sack\""),
+        Call("cKT_Tactic_GetXY", untyped + ", \"cKT_User_Sack\""), Call("cKT_Tactic_GetXY", wide + ", 1"),
     };
     const LS_ScriptRow rows[] = {
         {.call = rows_text[0].c_str(), .results = "0.45454546809196, 1"},
         {.call = rows_text[1].c_str(), .results = "0.18181818723679, 0.82352942228317"},
-        // Formation 26 has no record: the cell stays (-1, -1).
-        {.call = rows_text[2].c_str(), .results = "-0.090909093618393, 1.0588235855103"},
+        // The goalkeeper needs no record; formation 26 has none, so its other slots stay at (-1, -1).
+        {.call = rows_text[2].c_str(), .results = "0.45454546809196, 1"},
+        {.call = rows_text[13].c_str(), .results = "-0.090909093618393, 1.0588235855103"},
         {.call = rows_text[3].c_str(), .results = "0, 0", .prints = "cKT_Tactic_GetXY --> Invalid Tactic Index"},
         {.call = rows_text[4].c_str(), .results = "0, 0", .prints = "cKT_Tactic_GetXY --> Invalid Tactic Index"},
         {.call = rows_text[5].c_str(), .results = "0, 0", .prints = "cKT_Tactic_GetXY --> Invalid Tactic ID"},
@@ -122,6 +123,14 @@ TEST_F(LSCorePlayer, TacticSlotsArePlacedAndColouredByTheirPositions) {
         {.call = rows_text[12].c_str(), .results = "0, 0", .prints = "Invalid Tactic ID"},
     };
     RunTable(rows);
+
+    // Without any formation records the goalkeeper still stands at (5/11, 1).
+    LS_Tactic_Use_Formations(nullptr);
+    const LS_ScriptRow unloaded[] = {
+        {.call = rows_text[0].c_str(), .results = "0.45454546809196, 1"},
+        {.call = rows_text[1].c_str(), .results = "-0.090909093618393, 1.0588235855103"},
+    };
+    RunTable(unloaded);
 }
 
 TEST_F(LSCorePlayer, FixturesThatDoNotResolveGiveZerosAndFalse) {

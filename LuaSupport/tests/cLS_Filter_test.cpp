@@ -170,13 +170,10 @@ TEST_F(LSFilter, CriteriaTakeTheirKindFromTheValues) {
     EXPECT_FALSE(value2);
 }
 
-// A run without a type or a registered To table is the script's slip: the game goes on, the table and the
-// request stay as they were.
-TEST_F(LSFilter, RunsWithoutTypeOrToTableAreRefusedAndChangeNothing) {
+// A run without a result table is the script's slip: the game goes on and the request stays as it was.
+TEST_F(LSFilter, RunsWithoutResultTableAreRefusedAndKeepTheRequest) {
     const LS_ScriptRow rows[] = {
         {.call = "(function() FS_Filter_What(T) FS_Filter_From(P) end)()"},
-        {.call = "(function() local t = {5} FS_Filter_Execute(t) return #t, t[1] end)()", .results = "1, 5",
-         .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = "FS_Filter_Execute()", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = "FS_Filter_Execute(3)", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = "FS_Filter_To(3)", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
@@ -185,17 +182,41 @@ TEST_F(LSFilter, RunsWithoutTypeOrToTableAreRefusedAndChangeNothing) {
     RunTable(rows);
     EXPECT_EQ(Form().GetWhat(), static_cast<int32_t>(KTCORE_TYPEID_Player));
     EXPECT_EQ(Form().GetFromID(), cID(KTCORE_TYPEID_Player, 0));
+}
 
-    // A To table but no type: refused the same way, the table untouched.
-    Form().Reset();
+// A run without a type or a registered To table is a slip too, but it spends the request: the table is untouched
+// and the next search starts clean, its To table released.
+TEST_F(LSFilter, RunsWithoutTypeOrToTableAreRefusedAndResetTheRequest) {
+    const LS_ScriptRow no_to[] = {
+        {.call = "(function() FS_Filter_What(T) FS_Filter_From(P) end)()"},
+        {.call = "(function() local t = {5} FS_Filter_Execute(t) return #t, t[1] end)()", .results = "1, 5",
+         .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+    };
+    RunTable(no_to);
+    EXPECT_EQ(Form().GetWhat(), 0);
+    EXPECT_EQ(Form().GetFromID(), cID());
+    EXPECT_EQ(Form().GetCriteriaCount(), 0);
+
     const LS_ScriptRow untyped[] = {
-        {.call = "(function() gT = {} FS_Filter_To(gT) FS_Filter_From(P) end)()"},
+        {.call = "(function() gT = {} FS_Filter_To(gT) FS_Filter_From(P) FS_Filter_Criteria(\"CHARACTER_EXPERIENCE\", \"GREATER\", 100) end)()"},
         {.call = "(function() gT[1] = 4 FS_Filter_Execute() return #gT end)()", .results = "1", .prints = "row at line 1",
          .error = BPC_ERR_LUA_SYNTAX},
-        // What the run lacked given, the same request runs.
-        {.call = "(function() FS_Filter_What(T) FS_Filter_Execute() return #gT end)()", .results = "4"},
     };
     RunTable(untyped);
+    // The To table's reference went with the request.
+    EXPECT_EQ(Form().GetLuaTo(), -1);
+    EXPECT_EQ(Form().GetCriteriaCount(), 0);
+    const int settled = RegistrySize();
+    const LS_ScriptRow again[] = {
+        // The spent request has no To table left: only a whole new request runs.
+        {.call = "(function() FS_Filter_What(T) FS_Filter_Execute() return #gT end)()", .results = "1",
+         .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+        {.call = "(function() FS_Filter_What(T) FS_Filter_From(P) FS_Filter_To(gT) FS_Filter_Execute() return #gT end)()",
+         .results = "4"},
+    };
+    RunTable(again);
+    EXPECT_EQ(Form().GetLuaTo(), -1);
+    EXPECT_EQ(RegistrySize(), settled);
 }
 
 TEST_F(LSFilter, ReferencesAreReleasedWhenReplacedAndAfterEachRun) {

@@ -139,7 +139,8 @@ TEST_F(LSLocalisation, AnIndexOutsideTheTableIsTheScriptsSlip) {
     EXPECT_NE(Log().find("cLS_Localisation --> Script slip in row at line 1"), std::string::npos) << Log();
 }
 
-TEST_F(LSLocalisation, WithoutAStringTableNothingIsFormatted) {
+// With no table every index is outside it: the slip of a bad index, then "Not Defined" formatted.
+TEST_F(LSLocalisation, WithoutAStringTableEveryIndexIsOutOfRange) {
     Write("english/l_string.sin", "");
     Write("english/l_string.sof", "");
     LUA_VM().Reset();
@@ -147,7 +148,8 @@ TEST_F(LSLocalisation, WithoutAStringTableNothingIsFormatted) {
     Initialise();
     ASSERT_EQ(LUA_VM().GetStringCount(), 0u);
     const LS_ScriptRow rows[] = {
-        {.call = "LUALOC_Format(0)", .results = "\"Not Defined\"", .prints = "LUALOC_Format --> Cannot Get String by Index"},
+        {.call = "LUALOC_Format(0)", .results = "\" \"", .prints = "Script slip", .error = BPC_ERR_LUA_SYNTAX},
+        {.call = "LUALOC_Format(-1)", .results = "\" \"", .prints = "Script slip", .error = BPC_ERR_LUA_SYNTAX},
     };
     RunTable(rows);
 }

@@ -241,15 +241,18 @@ TEST_F(LSUIBase, MessagesReachTheirTargetAtOnce) {
     const std::string long_name(200, 'n');
     lua_pushstring(State(), long_name.c_str());
     lua_setglobal(State(), "gLong");
-    const std::string long_warning = "cUI_Send --> WARNING Cannot Find --> " + long_name;
+    // A name that no element bears sends to the sender without a word.
     const LS_ScriptRow rows[] = {
-        {.call = "cUI_Send(kid_a, 305, 'nobody', 0)", .prints = "cUI_Send --> WARNING Cannot Find --> nobody"},
-        {.call = "cUI_Send(kid_b, 305, gLong, 0)", .prints = long_warning.c_str()},
-        {.call = "cUI_Send(kid_b, 305, '%s%s%n', 0)", .prints = "cUI_Send --> WARNING Cannot Find --> %s%s%n"},
+        {.call = "cUI_Send(kid_a, 305, 'nobody', 0)"},
+        {.call = "cUI_Send(kid_b, 305, gLong, 0)"},
+        {.call = "cUI_Send(kid_b, 305, '%s%s%n', 0)"},
         {.call = "cUI_Send(kid_a, 305, 'label', 0)"},
         {.call = "cUI_Send(parent, 305, nil, gID.type_UILIB_MessAllChildren)"},
         {.call = "cUI_Send(parent, 305, kid_b, 0)"},
         {.call = "cUI_Send(parent, 0, 'label', 0)"},
+        // Message 0 sends nothing before its scope is read: no argument error.
+        {.call = "cUI_Send(parent, 0, 'label', 'no scope')"},
+        {.call = "cUI_Send(parent, 305, 'label', 'no scope')", .raises = "number expected"},
         {.call = "cUI_Send(parent, 305, 'label')"},
         {.call = "cUI_Send(parent, 305, 'label', 0, 1)"},
     };

@@ -17,6 +17,7 @@
 #include "cKT_Club.h"
 #include "cKT_NG_Manager.h"
 #include "cKT_Stadium.h"
+#include "cKT_Contract_Services.h"
 #include "cKT_User.h"
 #include "cPnP_Comp_Sys.h"
 #include "cPnP_Competition.h"
@@ -42,12 +43,20 @@ protected:
         ASSERT_NE(manager, nullptr);
         manager->Fill_Manager_Part(saved_manager);
         user->Fill_Manager_Part(saved_user);
+        for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) {
+            saved_manager_outcomes[i] = manager->Get_Outcome_Count(i);
+            saved_user_outcomes[i] = user->Get_Outcome_Count(i);
+        }
+        saved_earnings = user->earnings;
         std::copy(std::begin(user->competitions_won), std::end(user->competitions_won), saved_wins);
         NDS_InstallPrimers();
     }
     void TearDown() override {
         if (manager != nullptr) manager->Take_Manager_Part(saved_manager);
         if (user != nullptr) user->Take_Manager_Part(saved_user);
+        if (manager != nullptr) manager->Set_Outcome_Counts(saved_manager_outcomes);
+        if (user != nullptr) user->Set_Outcome_Counts(saved_user_outcomes);
+        if (user != nullptr) user->earnings = saved_earnings;
         if (user != nullptr) std::copy(std::begin(saved_wins), std::end(saved_wins), user->competitions_won);
         cNDS_System::Clear_Step_Registrars();
     }
@@ -66,11 +75,16 @@ protected:
         if (submit) c.mode = NDS_HarnessMode::Submission;
         return harness.Run(c);
     }
-    // The counters through the manager's save part: bytes 44 on, one word each.
+    // One won, drawn or lost counter (row x 3 + column); the venue counters are set to other values, which the
+    // record must not show.
     static void Set_Counter(cKT_NG_Manager& m, int32_t index, int32_t value) {
+        int32_t counts[cKT_NG_Manager::RESULT_COUNTERS];
+        for (int32_t i = 0; i < cKT_NG_Manager::RESULT_COUNTERS; ++i) counts[i] = m.Get_Outcome_Count(i);
+        counts[index] = value;
+        m.Set_Outcome_Counts(counts);
         uint8_t part[PART_SIZE] = {};
         m.Fill_Manager_Part(part);
-        BPC_PutI32(part + 44 + 4 * index, value);
+        BPC_PutI32(part + 44 + 4 * index, value + 1000);
         m.Take_Manager_Part(part);
     }
     void Set_Row(int32_t row, int32_t won, int32_t drawn, int32_t lost) {
@@ -93,6 +107,9 @@ protected:
     uint8_t saved_manager[PART_SIZE] = {};
     uint8_t saved_user[PART_SIZE] = {};
     uint8_t saved_wins[sizeof(cKT_User::competitions_won)] = {};
+    int32_t saved_manager_outcomes[cKT_NG_Manager::RESULT_COUNTERS] = {};
+    int32_t saved_user_outcomes[cKT_NG_Manager::RESULT_COUNTERS] = {};
+    int64_t saved_earnings = 0;
 };
 
 TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
@@ -102,13 +119,18 @@ TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
         int32_t context;
         size_t count;
     } cases[] = {{NDS_Register_Manager_Record_Primers, 21, 2, 31},
-                 {NDS_Register_Context_17_Primers, -1, 17, 23},  // the career's 22 and the chosen club
+                 {NDS_Register_Context_17_Primers, -1, 17, 22},  // the career's 22 and the chosen club (context 4)
                  {NDS_Register_Stadium_Primers, 22, 22, 2},
                  {NDS_Register_Chairman_Primers, 23, 3, 9}};
     for (const auto& c : cases) {
         const NDS_PrimerHarness::RegistrarReport report = harness.CheckRegistrar(c.registrar);
-        EXPECT_EQ(report.slots.size(), c.count) << c.context;
-        for (const auto& slot : report.slots) EXPECT_EQ(slot.first, c.context) << slot.second;
+        size_t own = 0;
+        for (const auto& slot : report.slots) {
+            if (slot == std::make_pair(4, 164) && c.context == 17) continue;
+            EXPECT_EQ(slot.first, c.context) << slot.second;
+            ++own;
+        }
+        EXPECT_EQ(own, c.count) << c.context;
         EXPECT_TRUE(report.messages.empty()) << c.context;
         if (c.step >= 0) {
             EXPECT_EQ(cNDS_System::Get_Step_Registrar(c.step), c.registrar) << c.step;
@@ -202,6 +224,10 @@ TEST_F(CareerPrimers, ClubSceneAndSeasonWithAndWithoutAClub) {
     const NDS_HarnessResult with = Prime(17, 735, cID());
     EXPECT_EQ(with.text, club->Get_Short_Name());
     EXPECT_EQ(with.linked_id, club->id);
+    // The club's scene is its crest's badge, which the world makes for every crest its clubs wear.
+    const uint32_t crest = club->Get_Badge_Number();
+    ASSERT_GE(crest, 1u);
+    EXPECT_EQ(with.picture.SceneID(), cID(1, static_cast<uint16_t>(1999 + crest)));
     EXPECT_EQ(Prime(17, 539, cID()).value, 1);
     const cID own = user->Get_Club_ID(nullptr);
     user->Set_Club_ID(cID());
@@ -215,6 +241,29 @@ TEST_F(CareerPrimers, ClubSceneAndSeasonWithAndWithoutAClub) {
     const NDS_HarnessResult chairman = Prime(17, 541, cID());
     EXPECT_EQ(chairman.value, 100);
     EXPECT_EQ(chairman.linked_id, cID(KTCORE_TYPEID_Chairman, club->id.GetItemIndex()));
+}
+
+TEST_F(CareerPrimers, EarningsShowTheKeptTotal) {
+    const struct {
+        int64_t earnings;
+        int32_t value;
+    } cases[] = {{0, 0}, {125000, 125000}, {int64_t{INT32_MAX} + 5, INT32_MAX}};
+    for (const auto& c : cases) {
+        user->earnings = c.earnings;
+        const NDS_HarnessResult r = Prime(17, 580, cID());
+        EXPECT_EQ(r.result, 1) << c.earnings;
+        EXPECT_EQ(r.value, c.value) << c.earnings;
+        EXPECT_EQ(r.linked_id, Id_Of(*user)) << c.earnings;
+        EXPECT_NE(r.text, "") << c.earnings;
+    }
+    // Paid through the contracts' seam: a month's salary and a bonus add up; another ID adds nothing.
+    user->earnings = 0;
+    KT_Contract_Services().Add_User_Earnings(Id_Of(*user), 10000);
+    KT_Contract_Services().Add_User_Earnings(Id_Of(*user), 2500);
+    KT_Contract_Services().Add_User_Earnings(Id_Of(*manager), 99);
+    KT_Contract_Services().Add_User_Earnings(cID(KTCORE_TYPEID_User, 900), 99);
+    EXPECT_EQ(user->earnings, 12500);
+    EXPECT_EQ(Prime(17, 580, cID()).value, 12500);
 }
 
 TEST_F(CareerPrimers, ChairmanFigures) {

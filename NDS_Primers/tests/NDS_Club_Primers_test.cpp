@@ -149,23 +149,23 @@ TEST_F(ClubPrimers, TheRegistrarsFillTheirSlots) {
         EXPECT_EQ(context, 4);
         fields.push_back(field);
     }
-    // Every field but the chosen club's own entry; 1243 waits for the players' arrival flags.
-    EXPECT_EQ(fields.size(), 165u);
+    // Every field but the chosen club's own entry.
+    EXPECT_EQ(fields.size(), 166u);
     for (int32_t field : {25, 27, 31, 52, 61, 68, 88, 113, 114, 115, 118, 126, 130, 146, 147, 166, 214, 217, 329, 532,
                           538, 583, 605, 610, 649, 655, 660, 680, 683, 696, 698, 901, 1027, 1028, 1033, 1052, 1149,
-                          1159, 1173, 1180, 1181, 1189, 1219, 1223, 1231, 1238, 1241, 1264})
+                          1159, 1173, 1180, 1181, 1189, 1219, 1223, 1231, 1238, 1241, 1243, 1264})
         EXPECT_TRUE(std::find(fields.begin(), fields.end(), field) != fields.end()) << field;
-    for (int32_t field : {50, 215, 216, 1243})
+    for (int32_t field : {50, 215, 216})
         EXPECT_TRUE(std::find(fields.begin(), fields.end(), field) == fields.end()) << field;
     EXPECT_EQ(harness.CheckRegistrar(NDS_Register_Club_Choice_Primers).slots,
-              (std::vector<std::pair<int32_t, int32_t>>{{17, 164}}));
+              (std::vector<std::pair<int32_t, int32_t>>{{4, 164}}));
     const auto own_entries = harness.CheckRegistrar(NDS_Register_Own_Primers).slots;
     EXPECT_TRUE(std::find(own_entries.begin(), own_entries.end(), std::make_pair(4, 50)) != own_entries.end());
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(24), &NDS_Register_Club_Primers);
     // Step 5 registers the chosen club with the other choices of the interface user.
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(5), &NDS_Register_Step_5_Primers);
     const auto step_5 = harness.CheckRegistrar(NDS_Register_Step_5_Primers).slots;
-    EXPECT_TRUE(std::find(step_5.begin(), step_5.end(), std::make_pair(17, 164)) != step_5.end());
+    EXPECT_TRUE(std::find(step_5.begin(), step_5.end(), std::make_pair(4, 164)) != step_5.end());
 }
 
 TEST_F(ClubPrimers, NamesBadgesAndTheRecordedClubs) {
@@ -228,9 +228,9 @@ TEST_F(ClubPrimers, NamesBadgesAndTheRecordedClubs) {
 
     // The chosen club of a new game is stored only on a submission.
     KT_Interface_User().club = cID();
-    EXPECT_EQ(Prime(164, other->id, NDS_HarnessMode::Display, 0, 17).text, other_name);
+    EXPECT_EQ(Prime(164, other->id, NDS_HarnessMode::Display, 0, 4).text, other_name);
     EXPECT_EQ(KT_Interface_User().club, cID());
-    Prime(164, other->id, NDS_HarnessMode::Submission, 0, 17);
+    Prime(164, other->id, NDS_HarnessMode::Submission, 0, 4);
     EXPECT_EQ(KT_Interface_User().club, other->id);
     KT_Interface_User().club = cID();
 }
@@ -577,6 +577,59 @@ TEST_F(ClubPrimers, TheUnusedFieldsWarnOnEveryCall) {
         for (const std::string& line : capture.Get()) seen += line.find(text) != std::string::npos ? 1 : 0;
         EXPECT_EQ(seen, 2) << field;
     }
+}
+
+// Newcomers by transfer or on loan since the window opened, in position order; borrowed players left out.
+TEST_F(ClubPrimers, NewlyArrivedPlayersInPositionOrder) {
+    std::vector<cKT_Player*> squad;
+    for (cID id : own->staff.squad)
+        if (cKT_Player* player = game->core->players.Item_At(id.GetItemIndex())) squad.push_back(player);
+    ASSERT_GE(squad.size(), 3u);
+    std::vector<std::pair<cKT_Player*, uint32_t>> kept;
+    for (cKT_Player* player : squad) kept.emplace_back(player, player->Get_Status_Word());
+    std::vector<std::pair<cKT_Player*, uint16_t>> kept_loans;
+    for (cKT_Player* player : squad) kept_loans.emplace_back(player, player->Get_Loan_Club());
+    for (cKT_Player* player : squad) player->Clear_Arrival();
+    EXPECT_TRUE(List(1243, own->id).store_items.empty());
+
+    // A later position arrived by transfer, an earlier one on loan, and a borrowed one who is left out.
+    cKT_Player* a = squad[0];
+    cKT_Player* b = squad[1];
+    cKT_Player* borrowed = squad[2];
+    if (a->Get_Position() < b->Get_Position()) std::swap(a, b);
+    a->Mark_Arrival(false);
+    b->Mark_Arrival(true);
+    borrowed->Mark_Arrival(true);
+    borrowed->Set_Loan_Club(own->id.GetItemIndex());
+    const NDS_HarnessResult r = List(1243, own->id);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.linked_id, own->id);
+    cID ia, ib;
+    a->Get_ID(&ia);
+    b->Get_ID(&ib);
+    const std::vector<uint32_t> want = a->Get_Position() == b->Get_Position()
+                                           ? std::vector<uint32_t>{ia.GetValue(), ib.GetValue()}
+                                           : std::vector<uint32_t>{ib.GetValue(), ia.GetValue()};
+    EXPECT_EQ(r.store_items, want);
+    // The next window clears them.
+    game->core->players.Clear_Arrivals();
+    EXPECT_TRUE(List(1243, own->id).store_items.empty());
+    EXPECT_EQ(Prime(1243, cID(KTCORE_TYPEID_Club, 0), NDS_HarnessMode::Display, 1).result, 0);
+    for (const auto& [player, word] : kept) player->Set_Status_Word(word);
+    for (const auto& [player, loan] : kept_loans) player->Set_Loan_Club(loan);
+}
+
+// The game's start-up registers every slot once: no collision, the chosen club among the club's fields.
+TEST_F(ClubPrimers, StartUpTakesEverySlotOnce) {
+    NDS_InstallPrimers();
+    harness.System().Clear();
+    DebugCapture capture;
+    EXPECT_EQ(harness.System().Register_Primers(), 1);
+    for (const std::string& line : capture.Get()) EXPECT_EQ(line.find("Register:"), std::string::npos) << line;
+    EXPECT_NE(harness.System().Get_Primer(4, 164), nullptr);
+    EXPECT_EQ(harness.System().Get_Primer(17, 164), nullptr);
+    // A second run finds every slot taken and says so.
+    EXPECT_EQ(harness.System().Register_Primers(), 0);
 }
 
 // The profile chart and the position graph are written through the element itself.

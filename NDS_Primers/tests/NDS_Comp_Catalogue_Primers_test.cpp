@@ -229,6 +229,12 @@ TEST_F(CompCataloguePrimers, CatalogueFiguresAndTexts) {
     EXPECT_EQ(duration.value, static_cast<int32_t>(e->value_a) * 1440);
     EXPECT_EQ(duration.text, "");
     EXPECT_EQ(Field(kCatalogueContext, 744, id).value, static_cast<int32_t>(e->value_a));
+    // The world gives every entry its build time.
+    for (int32_t i = 1; i <= KT_Fac_Sys->GetHighest(); ++i) {
+        if (const cKT_NG_Cat_Facility* entry = KT_Fac_Sys->Get(i)) {
+            EXPECT_GT(entry->value_a, 0u) << i;
+        }
+    }
     for (int32_t q = 0; q < 5; ++q)
         EXPECT_EQ(Field(kCatalogueContext, 802u + static_cast<uint32_t>(q), id).value,
                   static_cast<int32_t>(e->percentages[q] * 100.0f))

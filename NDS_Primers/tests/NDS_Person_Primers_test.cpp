@@ -237,12 +237,21 @@ TEST_F(PersonPrimers, CVFiguresAndTheTraitList) {
     if (!had_cv) coach->Release_CV();
 }
 
-TEST_F(PersonPrimers, OldFieldsKeepTheirMarker) {
+// The fields no screen gives a meaning show the core's text for no text, never a developer's note.
+TEST_F(PersonPrimers, UnusedFieldsShowTheTextForNoText) {
     cKT_Person* coach = game->core->coaches.Item_At(1);
     ASSERT_NE(coach, nullptr);
-    const NDS_HarnessResult r = Run(911, coach->Get_Person_ID());
-    EXPECT_EQ(r.text, "DO NOT USE THIS PRIMER");
-    EXPECT_EQ(r.linked_id, coach->Get_Person_ID());
+    const bool had_cv = coach->Get_CV() != nullptr;
+    if (!had_cv) {
+        ASSERT_EQ(coach->Assign_CV(), 1);
+    }
+    for (int32_t field : {911, 913, 914, 916, 922, 924}) {
+        const NDS_HarnessResult r = Run(field, coach->Get_Person_ID());
+        EXPECT_EQ(r.result, 1) << field;
+        EXPECT_EQ(r.text, KT_Get_Core_String(0)) << field;
+        EXPECT_EQ(r.linked_id, coach->Get_Person_ID()) << field;
+    }
+    if (!had_cv) coach->Release_CV();
     EXPECT_EQ(Run(925, cID()).result, 1);
     EXPECT_EQ(Run(911, cID()).result, 0);
 }

@@ -21,6 +21,8 @@
 #include "cKT_Locale.h"
 #include "cKT_NG_Physio.h"
 #include "cKT_Player.h"
+#include "cKT_Skill.h"
+#include "cKT_Skill_System.h"
 #include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -299,8 +301,12 @@ TEST_F(PhysioPrimers, TheSlotRows) {
         EXPECT_EQ(r.text, c.text) << c.task.GetItemIndex();
         EXPECT_EQ(r.linked_id, c.task);
     }
+    // The task's skill describes it.
     r = Run(856, Task(2));
-    EXPECT_EQ(r.text, "GIVE ME A DESCRIPTION!!!");
+    const cKT_Skill* skill = KT_Skills != nullptr ? KT_Skills->Get_Skill(physio->Get_Slot_Skill(1)) : nullptr;
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(r.text, skill->Get_Description());
+    EXPECT_NE(r.text, Get_Staff_Slot_Text(3));
     EXPECT_EQ(r.linked_id, Task(2));
     r = Run(1046, Task(2));
     EXPECT_EQ(r.value, 37);

@@ -289,10 +289,15 @@ TEST_F(NdsTest, StepOrderWinsOverInstallationOrder) {
     cNDS_System::Set_Step_Registrar(0, [](cNDS_System& n) { n.Register_Primer(1, 1, OtherPrimer); });
     cNDS_System::Set_Step_Registrar(35, [](cNDS_System& n) { n.Register_Primer(1, 1, OtherPrimer); });
     DebugCapture capture;
-    EXPECT_EQ(nds().Register_Primers(), 1);
+    // The slot taken twice is reported: the run answers 0.
+    EXPECT_EQ(nds().Register_Primers(), 0);
     EXPECT_EQ(nds().Get_Primer(18, 37), RecordingPrimer);
     EXPECT_EQ(nds().Get_Primer(1, 1), nullptr);
     EXPECT_EQ(capture.Get(), std::vector<std::string>{"Register: Primer Function already exists"});
+    // Every step registering a slot of its own answers 1.
+    cNDS_System::Set_Step_Registrar(34, [](cNDS_System& n) { n.Register_Primer(18, 38, OtherPrimer); });
+    nds().Clear();
+    EXPECT_EQ(nds().Register_Primers(), 1);
     // The UI system's start-up registers through the same steps, and a reset empties the table.
     ui.Reset();
     EXPECT_EQ(nds().Get_Primer(18, 37), nullptr);

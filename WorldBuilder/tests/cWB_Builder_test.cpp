@@ -72,6 +72,7 @@ name = 255
 cost = 134217727
 capacity = 262143
 raw_rate = 1
+build_days = 1023
 
 [[facilities]]
 index = 1
@@ -80,6 +81,7 @@ level = 0
 name = 1
 raw_rate = 127
 percentages = [127, 0, 0, 0, 1]
+build_days = 1
 )";
 
 const char* const PATHS = "[ROOT] <ROOT> /\n[DATA] <DATA> /data/\n[ASSETS] <ASSETS> /assets/\n";
@@ -529,16 +531,18 @@ TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
         {"short = \"NOR\"\n", "", 4, "missing key \"short\""},
         {"paths = \"paths.txt\"", "paths = \"nowhere.txt\"", 2, "cannot read nowhere.txt"},
         {"index = 127", "index = 128", 31, "\"index\" is 128, outside 1-127"},
-        {"index = 1\n", "index = 127\n", 40, "facility 127 twice"},
+        {"index = 1\n", "index = 127\n", 41, "facility 127 twice"},
         {"kind = 3", "kind = 5", 32, "\"kind\" is 5, outside 1-4"},
         {"level = 8", "level = 9", 33, "\"level\" is 9, outside 1-8"},
         {"level = 8", "level = 0", 33, "\"level\" is 0, outside 1-8"},
         {"cost = 134217727", "cost = 134217728", 35, "\"cost\" is 134217728, outside 0-134217727"},
         {"capacity = 262143", "capacity = 262144", 36, "\"capacity\" is 262144, outside 0-262143"},
-        {"raw_rate = 127", "raw_rate = 0", 39, "a facility needs a raw_rate above 0"},
+        {"raw_rate = 127", "raw_rate = 0", 40, "a facility needs a raw_rate above 0"},
         {"raw_rate = 1\n", "", 30, "a facility needs a raw_rate above 0"},  // a centre, which would never wear
         {"raw_rate = 1\n", "raw_rate = 128\n", 37, "\"raw_rate\" is 128, outside 0-127"},
-        {"[127, 0, 0, 0, 1]", "[128, 0, 0, 0, 1]", 45, "\"percentages\" of column 0 is 128, outside 0-127"},
+        {"[127, 0, 0, 0, 1]", "[128, 0, 0, 0, 1]", 46, "\"percentages\" of column 0 is 128, outside 0-127"},
+        {"build_days = 1\n", "build_days = 0\n", 47, "\"build_days\" is 0, outside 1-1023"},
+        {"build_days = 1023\n", "", 30, "missing key \"build_days\""},
     };
     for (const Edit& c : cases) {
         const std::string world = Apply(TINY_WORLD, c);
@@ -854,7 +858,7 @@ TEST_F(WorldBuilder, R2FilesReadBackInBothVersions) {
 TEST_F(WorldBuilder, BadR2DescriptionsAreRefusedWithTheirLine) {
     const std::string r2 = "[[r2]]\ndescription = \"q.toml\"\nfile = \"ui/quest.r2\"\nversion = 2\n";
     const std::string world = std::string(TINY_WORLD) + "\n" + r2;
-    const int64_t at = 47;  // the line of "[[r2]]"
+    const int64_t at = 49;  // the line of "[[r2]]"
     struct Case {
         const char* from;
         const char* to;

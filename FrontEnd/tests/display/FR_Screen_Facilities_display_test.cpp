@@ -112,6 +112,9 @@ TEST(FacilitiesDisplay, TheCatalogueSheetChosenByKeysOrdersTheTrainingCentresCha
             EXPECT_EQ(text(0), KT_Fac_Sys->Get_Facility_Name(index));
             EXPECT_EQ(text(1), std::to_string(item->level));
             EXPECT_NE(text(2).find_first_of("0123456789"), std::string::npos) << "a cost: " << text(2);
+            // Every entry takes days to build, shown in the last column.
+            EXPECT_GT(item->value_a, 0u);
+            EXPECT_EQ(text(3), std::to_string(item->value_a));
         }
         const Picture opened;
         // The names' glyphs in their cells, the headers readable on the panel.
