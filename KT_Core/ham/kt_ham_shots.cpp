@@ -24,6 +24,35 @@ constexpr uint8_t PENALTY_TAKER_ROLE = 7;
 constexpr uint8_t PENALTY_GOAL = 1;
 constexpr int32_t SHOTS_REACHED_SLOTS_END = 10;
 
+// Measured on the large world's second half-season (seed 2012, 2,560 league quick results) and on 10,000 matches
+// between equal squads moved apart by a squad gap (that gap is also their clubs' rating gap).
+
+// A shot is on target for r < ON_TARGET_BASE + ON_TARGET_SLOPE x (S17 + x mod 5) / 100 (was base 0, slope 1:
+// r < (S17 + x mod 5) / 100). Taken whole, 65 % of shots were on target, 13.3 a game; now 36.5 %, 7.3 a game. The
+// flatter line also narrows the finishing gap between a strong and a weak side, which left the weaker side no
+// goal at the widest gaps.
+constexpr float ON_TARGET_BASE = 0.2f;
+constexpr float ON_TARGET_SLOPE = 0.25f;
+// A leftover shot is on target for r below this (was 0.5, which put half of them on target), spoiled in the
+// tenth above it.
+constexpr float LEFTOVER_ON_TARGET = 0.35f;
+constexpr float LEFTOVER_SPOILED = LEFTOVER_ON_TARGET + 0.1f;
+// The goal chance per attempt is GOAL_CHANCE_BASE + floor((k + 1) / GOAL_CHANCE_STEP) per cent (was 20 and 3).
+// With a third as many shots on target, a base of 20 gave 1.5 goals a game; 36 gives 2.60 (2.70 before the
+// on-target change). A step of 5 instead of 3 keeps an upset possible: with 3, the side 40 skill points down
+// won or drew 8.9 % of its games, with 5 13.1 %.
+constexpr int32_t GOAL_CHANCE_BASE = 36;
+constexpr int32_t GOAL_CHANCE_STEP = 5;
+// The better side's share s of both sides' shots becomes 0.5 + SHOT_SHARE_SPREAD x (s - 0.5), at most
+// MAX_SHOT_SHARE, and both sides together take at most MAX_MATCH_SHOTS (none of these held the shots before).
+// Zone duels and territory multiply into the shot index, so the better side's share ran away with the gap: at a
+// squad gap of 10 it took 85 % of the shots and won 86 % at home, at 20 98.5 %, and at 40 the other side took no
+// shot (37.6 to 0). Now: 79 % and 75.7 % at home (53.5 % away) at 10, 80.6 % at 20, and at 40 the favourite
+// wins 86.9 %, the other side taking 4.6 shots to 17.6.
+constexpr float SHOT_SHARE_SPREAD = 0.8f;
+constexpr float MAX_SHOT_SHARE = 0.78f;
+constexpr float MAX_MATCH_SHOTS = 24.0f;
+
 float Shot_Multiplier(float gap) {
     if (gap <= 0.5f) return 3.0f;
     if (gap <= 1.0f) return 3.375f;
@@ -132,8 +161,15 @@ void cKT_HAM::Set_Shots() {
     // The widest gaps keep the top multiplier alone: halving the better side's index and quadrupling the
     // other's gave the weaker side the more shots the clearer it was outplayed.
     multiplier[better] = Shot_Multiplier(gap);
+    float made[2] = {std::max(0.0f, multiplier[0] * index[0]), std::max(0.0f, multiplier[1] * index[1])};
+    if (const float both = made[0] + made[1]; both > 0.0f) {
+        const float kept = std::min(MAX_SHOT_SHARE, 0.5f + SHOT_SHARE_SPREAD * (made[better] / both - 0.5f));
+        const float total = std::min(MAX_MATCH_SHOTS, both);
+        made[better] = total * kept;
+        made[1 - better] = total - made[better];
+    }
     for (int32_t side = 0; side < 2; ++side)
-        working.Team(side).Set(S::SHOTS, std::min(MAX_SHOTS, Count(static_cast<int32_t>(multiplier[side] * index[side]))));
+        working.Team(side).Set(S::SHOTS, std::min(MAX_SHOTS, Count(static_cast<int32_t>(made[side]))));
 }
 
 void cKT_HAM::Share_Shots(int32_t side) {
@@ -155,7 +191,7 @@ void cKT_HAM::Share_Shots(int32_t side) {
             if (run.Draw() >= chance) continue;
             const uint32_t x = run.Raw_Draw();
             const float r = run.Draw();
-            if (r < (shooting + static_cast<float>(x % 5)) / 100.0f) {
+            if (r < ON_TARGET_BASE + ON_TARGET_SLOPE * (shooting + static_cast<float>(x % 5)) / 100.0f) {
                 if (r < 0.05f) {
                     record.Add(P::SPOILED_SHOTS, 1);
                     team.Add(S::SPOILED_SHOTS, 1);
@@ -190,8 +226,8 @@ void cKT_HAM::Share_Leftover_Shots(int32_t side, int32_t left) {
         if (!can_shoot(*entry)) continue;
         entry->record.Add(P::SHOTS, 1);
         const float r = Draw();
-        if (r < 0.5f) entry->record.Add(P::SHOTS_ON_TARGET, 1);
-        else if (r < 0.6f) entry->record.Add(P::SPOILED_SHOTS, 1);
+        if (r < LEFTOVER_ON_TARGET) entry->record.Add(P::SHOTS_ON_TARGET, 1);
+        else if (r < LEFTOVER_SPOILED) entry->record.Add(P::SPOILED_SHOTS, 1);
         --left;
     }
 }
@@ -200,11 +236,10 @@ int32_t cKT_HAM::Goal_Chance(float attack, float defence) {
     const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
     const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
     const int32_t k = d < 0.0f ? -magnitude : magnitude;
-    // floor((k + 1) / 3) in whole numbers: for |k| below 100 the float quotient of a non-multiple of 3 lies
-    // at least a third from any whole number, so its floor is the integer one (towards minus infinity).
+    // floor((k + 1) / GOAL_CHANCE_STEP) in whole numbers, towards minus infinity.
     const int32_t n = k + 1;
-    const int32_t third = n >= 0 ? n / 3 : -((2 - n) / 3);
-    return std::clamp(20 + third, 10, 50);
+    const int32_t steps = n >= 0 ? n / GOAL_CHANCE_STEP : -((GOAL_CHANCE_STEP - 1 - n) / GOAL_CHANCE_STEP);
+    return std::clamp(GOAL_CHANCE_BASE + steps, 10, 50);
 }
 
 void cKT_HAM::Analyse_Goals() {

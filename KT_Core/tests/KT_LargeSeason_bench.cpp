@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "cBPC_Error.h"
 #include "cKT_Fix.h"
 #include "cKT_HAM_Engine.h"
+#include "kt_ham.h"
 #include "cKT_Save_Result.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -232,9 +235,25 @@ void BM_LargeQuickResult(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeQuickResult)->Iterations(QUICK_MATCHES)->Unit(benchmark::kMicrosecond);
 
+// The quick-result engine keeping each finished match's side totals, which the saved result does not hold.
+class cCounting_HAM : public cKT_HAM {
+public:
+    using cKT_HAM::cKT_HAM;
+    cKT_HAM_SideRec sides[2];
+
+protected:
+    void Player_Statistics() override {
+        cKT_HAM::Player_Statistics();
+        // The totals as the result keeps them: recounted from the players' records.
+        Result().Recount_Team_Totals();
+        for (int32_t side = 0; side < 2; ++side) sides[side] = Result().Team(side);
+    }
+};
+
 // Every league fixture of the second half of the season given a quick result once, from mid-season (no day
-// is played between them): home, draw and away shares, goals, bookings and sendings-off per game, as the
-// world's clubs give them.
+// is played between them): home, draw and away shares; goals, shots, shots on target, fouls, bookings,
+// sendings-off, penalties awarded, penalty goals and injuries per game; the away side's share of the shots; and
+// the favourite's results by the clubs' rating gap, as the world's clubs give them, each beside its real band.
 void BM_LargeQuickShares(benchmark::State& state) {
     std::unique_ptr<season_test::Game> game = New_Game(state);
     if (!game || !Play_To(*game, MID_SEASON, state)) return;
@@ -242,26 +261,67 @@ void BM_LargeQuickShares(benchmark::State& state) {
     for (const auto& day : KT_Fixtures().Get_Days())
         for (cKT_Fix* fixture : day->fixtures)
             if (day->date > MID_SEASON && fixture->Is_League_Fixture() && !fixture->Has_Been_Played()) fixtures.push_back(fixture);
-    cKT_HAM_Engine& engine = KT_HAM_Engine();
-    int64_t results[3] = {}, goals = 0, bookings = 0, sendings_off = 0, played = 0;
+    cCounting_HAM counting(game->core.get());
+    cKT_HAM* const engine = &counting;
+    using S = cKT_HAM_SideRec;
+    // The favourite's wins, draws and losses by rating gap: 1-2, 3-5, 6-9, 10-15 and wider.
+    constexpr int32_t GAP_ENDS[] = {2, 5, 9, 15, 99};
+    constexpr const char* GAP_NAMES[] = {"1_2", "3_5", "6_9", "10_15", "16_up"};
+    int64_t by_gap[std::size(GAP_ENDS)][3] = {};
+    int64_t results[3] = {}, goals = 0, shots[2] = {}, on_target = 0, fouls = 0, bookings = 0, sendings_off = 0,
+            penalties = 0, penalty_goals = 0, injuries = 0, played = 0;
     for (auto _ : state) {
         for (cKT_Fix* fixture : fixtures) {
-            if (engine.Setup(fixture) == 0 || engine.Play_Match() == 0) {
+            const cKT_Club* clubs[2] = {fixture->Get_Home_Club(), fixture->Get_Away_Club()};
+            if (engine->Setup(fixture) == 0 || engine->Play_Match() == 0) {
                 BPC_Error().ResetForTests();
                 continue;
             }
-            const int32_t scored[2] = {fixture->result.Count_Goals(0), fixture->result.Count_Goals(1)};
-            ++results[bench_world::Result_Index(scored[0], scored[1])];
+            const cKT_Save_Result& r = fixture->result;
+            const int32_t scored[2] = {r.Count_Goals(0), r.Count_Goals(1)};
+            const int32_t result = bench_world::Result_Index(scored[0], scored[1]);
+            ++results[result];
             goals += scored[0] + scored[1];
             for (int32_t side = 0; side < 2; ++side) {
-                bookings += fixture->result.Count_Bookings(0, side);
-                sendings_off += fixture->result.Count_Bookings(1, side);
+                const S& team = counting.sides[side];
+                shots[side] += team.Get(S::SHOTS);
+                on_target += team.Get(S::SHOTS_ON_TARGET);
+                fouls += team.Get(S::FOULS);
+                penalties += counting.sides[1 - side].Get(S::PENALTIES_CONCEDED);
+                bookings += r.Count_Bookings(0, side);
+                sendings_off += r.Count_Bookings(1, side);
+                cKT_Result_Event goal;
+                for (int32_t g = 0; g < scored[side]; ++g) penalty_goals += r.Get_Goal(side, g, &goal) && goal.flag == 1 ? 1 : 0;
+                cKT_Result_Injury injury;
+                for (int32_t n = 0; n < cKT_Save_Result::INJURIES; ++n)
+                    injuries += r.Get_Injury(side, n, &injury) && injury.player != 0 ? 1 : 0;
+            }
+            if (clubs[0] != nullptr && clubs[1] != nullptr) {
+                const int32_t gap = clubs[0]->Get_Rating() - clubs[1]->Get_Rating();
+                if (gap != 0) {
+                    size_t row = 0;
+                    while (std::abs(gap) > GAP_ENDS[row]) ++row;
+                    // The favourite's own result: a home win is his win when he is at home.
+                    ++by_gap[row][gap > 0 ? result : 2 - result];
+                }
             }
             ++played;
         }
     }
     bench_world::Set_Match_Counters(state, played, results,
-                                    {{"goals", goals}, {"bookings", bookings}, {"sendings_off", sendings_off}});
+                                    {{"goals", goals}, {"shots", shots[0] + shots[1]}, {"on_target", on_target},
+                                     {"fouls", fouls}, {"bookings", bookings}, {"sendings_off", sendings_off},
+                                     {"penalties", penalties}, {"penalty_goals", penalty_goals}, {"injuries_per_game", injuries}});
+    state.counters["on_target_share"] = bench_world::Share(on_target, shots[0] + shots[1]);
+    state.counters["away_shot_share"] = bench_world::Share(shots[1], shots[0] + shots[1]);
+    for (size_t row = 0; row < std::size(GAP_ENDS); ++row) {
+        const int64_t games = by_gap[row][0] + by_gap[row][1] + by_gap[row][2];
+        const std::string name = GAP_NAMES[row];
+        state.counters["favourite_games_" + name] = static_cast<double>(games);
+        state.counters["favourite_wins_" + name] = bench_world::Share(by_gap[row][0], games);
+        state.counters["favourite_draws_" + name] = bench_world::Share(by_gap[row][1], games);
+    }
+    bench_world::Print_Bands(state, "BM_LargeQuickShares");
 }
 BENCHMARK(BM_LargeQuickShares)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -154,6 +154,7 @@ struct Season_Log {
     int32_t injuries = 0, healed = 0;                         // players falling injured, and getting over it
     int32_t days = 0;
     int32_t user_matches = 0;  // played on his match days after the rest of his competition
+    int32_t user_fit_least = -1;  // the fewest fit players his squad had on a match day, -1 before the first
     int32_t templates = 0;     // the inbox's message templates in the world
     int32_t saved = -1;        // the mid-season save's result
     int32_t user_gate = 0, user_player_wages = 0;  // his club's season, booked in his accounts
@@ -345,6 +346,8 @@ public:
             if (core->Request_Deferred_Job() == 0) return false;
             core->Tick(cKT_Core::DAY_MINUTES);
             if (core->request != KT_REQUEST_NONE || core->clock.now != before + cKT_Core::DAY_MINUTES) return false;
+            const int32_t fit = Count_User_Fit(*match);
+            user_fit_least = user_fit_least < 0 ? fit : std::min(user_fit_least, fit);
             // The quick-result engine plays his match unless the front end's own way is given.
             if (play_user_match) {
                 if (!play_user_match(match)) return false;
@@ -427,6 +430,23 @@ public:
         return core->clock.now == before + cKT_Core::DAY_MINUTES && !BPC_ISFATAL();
     }
 
+
+    // The user's squad players who could play the match: active, not injured and not banned in its competition.
+    int32_t Count_User_Fit(const cKT_Fix& match) const {
+        const cKT_User* user = core->users.current_user;
+        const cKT_Club* club = user != nullptr ? core->clubs.Find(user->Get_Club_ID(nullptr)) : nullptr;
+        if (club == nullptr) return 0;
+        const cID competition = match.Get_Comp_ID();
+        int32_t fit = 0;
+        for (cID id : club->staff.squad) {
+            const cKT_Player* player = core->players.Item_At(id.GetItemIndex());
+            fit += player != nullptr && player->Is_Active() != 0 && !player->Is_Unavailable() &&
+                           (player->Get_Ban().Is_Banned(competition) & 1u) == 0
+                       ? 1
+                       : 0;
+        }
+        return fit;
+    }
     cKT_Fix* User_Match_Today() const {
         const cKT_User* user = core->users.current_user;
         cKT_Fix_Day* day = KT_Fixtures().Find_Day(core->clock.packed_now);
@@ -434,6 +454,7 @@ public:
         return day->Find_Club_Fixture(user->Get_Club_ID(nullptr), cID(), false);
     }
     int32_t user_matches = 0;
+    int32_t user_fit_least = -1;
     BPC_PackedTime save_day = 0;  // the day after which Play_Season saves the game to save_path
     std::string save_path;
     BPC_PackedTime last_day = LAST_DAY;  // where Play_Season stops
@@ -467,6 +488,7 @@ public:
             if (core->clock.packed_now == save_day) log.saved = Save_To(save_path);
         }
         log.user_matches = user_matches;
+        log.user_fit_least = user_fit_least;
         Note_Leagues(log.league_after);
         Note_Club_People(log.balance_end, log.age_end, log.club_end);
         Note_Contracts(log);

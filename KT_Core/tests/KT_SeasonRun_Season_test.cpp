@@ -108,6 +108,8 @@ void The_Users_Matches_Are_Played_On_His_Match_Days() {
     for (const Result& r : League_Results(1)) league_games += r.home == club || r.away == club ? 1 : 0;
     EXPECT_EQ(league_games, 22u);
     EXPECT_GE(first->user_matches, 22);
+    // Injuries and bans of the quick results never leave him short of a side and its bench.
+    EXPECT_GE(first->user_fit_least, static_cast<int32_t>(season_test::SQUAD_MINIMUM));
 }
 
 // The final tables as the results make them: games, wins, draws, losses, goals and three points a win.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "BPC_Random.h"
@@ -54,6 +55,9 @@ public:
     int64_t pass_allocations = 0;
     int32_t goals[2] = {};
     int32_t shots[2] = {};
+    int32_t on_target[2] = {};
+    int32_t fouls[2] = {};
+    int32_t injuries[2] = {};  // suffered by the side
     int32_t bookings[2] = {};
     int32_t sendings_off[2] = {};
     int32_t penalties[2] = {};  // awarded to the side
@@ -73,6 +77,10 @@ protected:
         for (int32_t side = 0; side < 2; ++side) {
             goals[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::GOALS));
             shots[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::SHOTS));
+            on_target[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::SHOTS_ON_TARGET));
+            fouls[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::FOULS));
+            injuries[side] = 0;
+            for (const cKT_HAM_SideRec::Injury& injury : Result().Team(side).injuries) injuries[side] += injury.kind != 0 ? 1 : 0;
             bookings[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::YELLOW_CARDS));
             sendings_off[side] = static_cast<int32_t>(Result().Team(side).Get(cKT_HAM_SideRec::RED_CARDS));
             penalties[side] = static_cast<int32_t>(Result().Team(1 - side).Get(cKT_HAM_SideRec::PENALTIES_CONCEDED));
@@ -202,15 +210,17 @@ void BM_HAM_Season(benchmark::State& state) {
 BENCHMARK(BM_HAM_Season)->Unit(benchmark::kMillisecond);
 
 // 10,000 seeded matches between a home side gap/2 skill points above 60 and an away side gap/2 below (a
-// negative gap: the away side the stronger): result shares and, per game, goals, shots, bookings, sendings-off,
-// penalties awarded and penalty goals. Both squads share one pattern of skill draws, so the gap alone tells them
-// apart and a level gap measures the venue.
+// negative gap: the away side the stronger): result shares and, per game, goals, each side's shots and shots on
+// target, fouls, bookings, sendings-off, penalties awarded, penalty goals and injuries, printed beside the real
+// bands. Both squads share one pattern of skill draws, so the gap alone tells them apart and a level gap
+// measures the venue; the clubs' rating gap (home minus away) is printed beside the squads' gap.
 void BM_HAM_Statistics(benchmark::State& state) {
     const int32_t gap = static_cast<int32_t>(state.range(0));
     League_World world({60 - gap / 2, 60 + gap / 2}, true);
     cKT_Fix& fixture = world.Fixture(2, 1);
     int64_t results[3] = {}, played = 0;
-    int64_t goals = 0, shots[2] = {}, bookings = 0, sendings_off = 0, penalties = 0, penalty_goals = 0;
+    int64_t goals = 0, shots[2] = {}, on_target[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0,
+            penalty_goals = 0, injuries = 0;
     for (auto _ : state) {
         for (int32_t m = 0; m < 10000; ++m) {
             Game_Random_Seed = 1 + m;
@@ -224,18 +234,29 @@ void BM_HAM_Statistics(benchmark::State& state) {
             for (int32_t side = 0; side < 2; ++side) {
                 goals += e.goals[side];
                 shots[side] += e.shots[side];
+                on_target[side] += e.on_target[side];
+                fouls += e.fouls[side];
                 bookings += e.bookings[side];
                 sendings_off += e.sendings_off[side];
                 penalties += e.penalties[side];
                 penalty_goals += e.penalty_goals[side];
+                injuries += e.injuries[side];
             }
             ++played;
             world.Heal();
         }
     }
     bench_world::Set_Match_Counters(state, played, results,
-                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]}, {"bookings", bookings},
-                                     {"sendings_off", sendings_off}, {"penalties", penalties}, {"penalty_goals", penalty_goals}});
+                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]},
+                                     {"shots", shots[0] + shots[1]}, {"home_on_target", on_target[0]},
+                                     {"away_on_target", on_target[1]}, {"on_target", on_target[0] + on_target[1]},
+                                     {"fouls", fouls}, {"bookings", bookings}, {"sendings_off", sendings_off},
+                                     {"penalties", penalties}, {"penalty_goals", penalty_goals}, {"injuries", injuries}});
+    state.counters["on_target_share"] = bench_world::Share(on_target[0] + on_target[1], shots[0] + shots[1]);
+    state.counters["away_shot_share"] = bench_world::Share(shots[1], shots[0] + shots[1]);
+    state.counters["rating_gap"] = world.core->clubs.Find(cID(KTCORE_TYPEID_Club, 2))->Get_Rating() -
+                                   world.core->clubs.Find(cID(KTCORE_TYPEID_Club, 1))->Get_Rating();
+    bench_world::Print_Bands(state, ("BM_HAM_Statistics/" + std::to_string(gap)).c_str());
 }
 BENCHMARK(BM_HAM_Statistics)->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Arg(-10)->Arg(-40)->Iterations(1)->Unit(benchmark::kMillisecond);
 

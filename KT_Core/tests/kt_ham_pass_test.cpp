@@ -82,17 +82,17 @@ TEST_F(HAMPass, EqualLineUpsGiveTheHomeSideItsEdgeInEveryDuelAndOnlyTheMiddleThi
         people_test::SeededGame seeded(seed);
         engine.Set_Balance();
         const int8_t* v = engine.Working().balance.values;
-        // Three duel points to the home side in each duel, and so overall.
+        // Two and a half duel points to the home side in each duel, truncated to two, and so overall.
         for (const int32_t duel : {B::OVERALL_HOME, B::HOME_DEFENCE, B::HOME_MIDFIELD, B::HOME_ATTACK})
-            EXPECT_EQ(v[duel], 53) << seed << " " << duel;
+            EXPECT_EQ(v[duel], 52) << seed << " " << duel;
         for (const int32_t duel : {B::OVERALL_AWAY, B::AWAY_ATTACK, B::AWAY_MIDFIELD, B::AWAY_DEFENCE})
-            EXPECT_EQ(v[duel], 47) << seed << " " << duel;
+            EXPECT_EQ(v[duel], 48) << seed << " " << duel;
         int32_t check = seed;
         const int32_t middle = static_cast<int32_t>(10.0f * Random_Float(&check) + 45.0f);
         EXPECT_EQ(v[B::MIDDLE_THIRD], middle) << seed;
-        // The rest is split evenly, the odd one to the front; the midfield duel of 53 pushes trunc(47 x 3 / 50)
-        // = 2 of it forward.
-        EXPECT_EQ(v[B::BACK_THIRD], (100 - middle) / 2 - 2) << seed;
+        // The rest is split evenly, the odd one to the front; the midfield duel of 52 pushes trunc(48 x 2 / 50)
+        // = 1 of it forward.
+        EXPECT_EQ(v[B::BACK_THIRD], (100 - middle) / 2 - 1) << seed;
         EXPECT_EQ(v[B::BACK_THIRD] + v[B::MIDDLE_THIRD] + v[B::FRONT_THIRD], 100) << seed;
     }
 }
@@ -146,24 +146,25 @@ TEST(HAMDrawRun, DrawsAsTheGameStreamDoesFromEverySeed) {
     Game_Random_Seed = saved;
 }
 
-TEST(HAMGoalChance, IsClampedBetweenTenAndFiftyPerCent) {
+TEST(HAMGoalChance, RisesOneStepInFiveFromItsBaseUpToFiftyPerCent) {
     const struct {
         float attack, defence;
         int32_t chance;
     } cases[] = {
-        {99, 1, 50}, {1, 99, 10}, {50, 50, 20}, {60, 50, 23}, {40, 50, 17}, {80, 20, 40}, {20, 80, 10}, {99, 99, 20},
+        {99, 1, 50}, {1, 99, 16}, {50, 50, 36}, {60, 50, 38}, {40, 50, 34}, {80, 20, 48}, {20, 80, 24}, {99, 99, 36},
+        {90, 20, 50}, {54, 50, 37}, {53, 50, 36}, {46, 50, 35}, {45, 50, 35}, {41, 50, 34},
     };
     for (const auto& c : cases) EXPECT_EQ(cKT_HAM::Goal_Chance(c.attack, c.defence), c.chance) << c.attack << " v " << c.defence;
 }
 
 // Across every attack and defence value the skills give, and past them, the chance is the float formula's:
-// 20 plus the floor of a third of the clamped gap's whole per cent plus one.
+// 36 plus the floor of a fifth of the clamped gap's whole per cent plus one, at most 50.
 TEST(HAMGoalChance, AgreesWithTheFloatFormulaEverywhere) {
     const auto by_floats = [](float attack, float defence) {
         const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
         const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
         const int32_t k = d < 0.0f ? -magnitude : magnitude;
-        return std::clamp(20 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 3.0f)), 10, 50);
+        return std::clamp(36 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 5.0f)), 10, 50);
     };
     for (float attack = -20.0f; attack <= 130.0f; attack += 0.25f)
         for (float defence = -20.0f; defence <= 130.0f; defence += 0.75f)
@@ -535,13 +536,12 @@ TEST_F(HAMPass, ASeededMatchGivesItsRecordedResult) {
     ASSERT_EQ(engine.Setup(&fixture), 1);
     people_test::SeededGame seeded(4711);
     ASSERT_EQ(engine.Play_Match(), 1);
-    // Recorded from this seed with the home edge and the booking and penalty shares: 5-1; six home bookings;
-    // three away bookings, two of
-    // them followed by a second (players 22 and 24 sent off at 19 and 25, each a cut and a new pass).
-    const std::vector<uint32_t> expected = {3060,    3160,    8220,    4840,    11250,   5002230, 5003260, 5004130, 5006280,
-                                            5007210, 5008110, 1025610, 6022170, 6022191, 6024170, 6024251, 6028060};
+    // Recorded from this seed with the home edge, the booking and penalty shares and the shot, on-target and
+    // goal-chance rules: 1-0; three home bookings; three away bookings, two of them followed by a second
+    // (players 22 and 29 sent off at 19 and 22, each a cut and a new pass).
+    const std::vector<uint32_t> expected = {6690, 5004130, 5007190, 5008110, 6022110, 6022191, 6028060, 6029160, 6029221};
     EXPECT_EQ(Goals_And_Cards(fixture.result), expected);
-    EXPECT_EQ(Game_Random_Seed, 798659562);
+    EXPECT_EQ(Game_Random_Seed, 447426425);
     int32_t side = -1, n = -1;
     ASSERT_TRUE(fixture.result.Find_Player_Entry(Player_ID(8), &side, &n));
     EXPECT_EQ(fixture.result.Get_Entry(side, n).minutes, 90u);
@@ -555,12 +555,17 @@ public:
     class cCountingHAM : public cKT_HAM {
     public:
         using cKT_HAM::cKT_HAM;
-        uint32_t shots[2] = {};
+        uint32_t shots[2] = {}, on_target[2] = {};
 
     protected:
         void Player_Statistics() override {
             cKT_HAM::Player_Statistics();
-            for (int32_t side = 0; side < 2; ++side) shots[side] = Result().Team(side).Get(S::SHOTS);
+            // As the result keeps them: recounted from the players' records.
+            Result().Recount_Team_Totals();
+            for (int32_t side = 0; side < 2; ++side) {
+                shots[side] = Result().Team(side).Get(S::SHOTS);
+                on_target[side] = Result().Team(side).Get(S::SHOTS_ON_TARGET);
+            }
         }
     };
     void SetUp() override {
@@ -569,7 +574,9 @@ public:
     }
     struct Figures {
         double home = 0, draw = 0, away = 0;  // per cent of the matches
-        double goals = 0, shots[2] = {}, bookings = 0, sendings_off = 0, penalty_goals = 0;  // per game
+        double goals = 0, shots[2] = {}, on_target = 0, bookings = 0, sendings_off = 0, penalty_goals = 0,
+               injuries = 0;  // per game
+        double Shots() const { return shots[0] + shots[1]; }
     };
     // Under the sanitizers fewer matches run; the optimised build plays the full set.
 #ifdef NDEBUG
@@ -613,6 +620,10 @@ public:
             cKT_Result_Event goal;
             for (int32_t side = 0; side < 2; ++side) {
                 f.shots[side] += counting.shots[side];
+                f.on_target += counting.on_target[side];
+                cKT_Result_Injury injury;
+                for (int32_t n = 0; n < cKT_Save_Result::INJURIES; ++n)
+                    f.injuries += r.Get_Injury(side, n, &injury) && injury.player != 0 ? 1 : 0;
                 for (int32_t g = 0; g < r.Count_Goals(side); ++g)
                     if (r.Get_Goal(side, g, &goal) && goal.flag == 1) f.penalty_goals += 1;
                 f.bookings += r.Count_Bookings(0, side);
@@ -622,35 +633,55 @@ public:
         }
         const double n = played;
         for (double* share : {&f.home, &f.draw, &f.away}) *share *= 100.0 / n;
-        for (double* count : {&f.goals, &f.shots[0], &f.shots[1], &f.bookings, &f.sendings_off, &f.penalty_goals}) *count /= n;
+        for (double* count : {&f.goals, &f.shots[0], &f.shots[1], &f.on_target, &f.bookings, &f.sendings_off, &f.penalty_goals,
+                              &f.injuries})
+            *count /= n;
         return f;
     }
 
     cCountingHAM counting{&world.core};
 };
 
-TEST_F(HAMSeason, TheStrongerSideWinsAndShootsMoreAsTheGapGrows) {
+// The stronger side wins and shoots more as the gap grows, but even at the widest gap the weaker side still takes
+// its shots and now and then a point.
+TEST_F(HAMSeason, TheStrongerSideWinsAndShootsMoreAsTheGapGrowsButUpsetsRemain) {
     // Each way round: the stronger side at home, then away.
     for (const int32_t sign : {1, -1}) {
         double wins = -1.0, shots = -1.0;
+        Figures widest;
         for (const int32_t gap : {0, 4, 8, 12, 16, 20, 30, 40}) {
             const Figures f = Play(sign * gap);
             const double stronger_wins = sign > 0 ? f.home : f.away;
-            const double stronger_shots = (sign > 0 ? f.shots[0] : f.shots[1]) / (f.shots[0] + f.shots[1]);
+            const double stronger_shots = (sign > 0 ? f.shots[0] : f.shots[1]) / f.Shots();
             // A little slack for the draws of the seeds where the shares are near their ends.
             EXPECT_GE(stronger_wins, wins - 1.0) << "gap " << sign * gap;
             EXPECT_GE(stronger_shots, shots - 0.01) << "gap " << sign * gap;
             wins = std::max(wins, stronger_wins);
             shots = std::max(shots, stronger_shots);
+            widest = f;
         }
-        EXPECT_GT(wins, 95.0);
+        const double weaker_shots = sign > 0 ? widest.shots[1] : widest.shots[0];
+        EXPECT_GT(wins, 75.0) << "sign " << sign;
+        EXPECT_GE(100.0 - wins, 8.0) << "the weaker side never won or drew, sign " << sign;
+        EXPECT_GE(weaker_shots, 2.5) << "sign " << sign;
     }
+}
+
+// Between the wider gaps inside a league the favourite wins about two games in three, at home more, away less.
+TEST_F(HAMSeason, AtTheWidestGapsInsideALeagueTheFavouriteWinsAboutTwoGamesInThree) {
+    const double home_favourite = Play(12).home, away_favourite = Play(-12).away;
+    EXPECT_GE(home_favourite, away_favourite);
+    EXPECT_GE((home_favourite + away_favourite) / 2.0, 58.0);
+    EXPECT_LE((home_favourite + away_favourite) / 2.0, 80.0);
 }
 
 TEST_F(HAMSeason, AtEqualStrengthTheHomeSideWinsMoreOftenThanTheAwaySide) {
     const Figures f = Play(0);
     EXPECT_GT(f.home, f.away + 10.0);
     EXPECT_GT(f.shots[0], f.shots[1]);
+    // The away side still takes a fair part of the shots.
+    EXPECT_GE(f.shots[1] / f.Shots(), 0.39);
+    EXPECT_LE(f.shots[1] / f.Shots(), 0.5);
 }
 
 // Wide bands around what real leagues show, for matches between sides of equal and of nearly equal strength.
@@ -676,6 +707,8 @@ TEST_F(HAMSeason, SharesGoalsCardsAndPenaltiesStayInTheRealRanges) {
             {"bookings", f.bookings, 2.5, 6.0},
             {"sendings-off", f.sendings_off, 0.03, 0.4},
             {"penalty goals", f.penalty_goals, 0.08, 0.32},
+            {"shots on target of the shots", f.on_target / f.Shots(), 0.25, 0.45},
+            {"injuries", f.injuries, 0.15, 0.6},
         };
         for (const auto& b : bands) {
             EXPECT_GE(b.value, b.low) << b.what << " at gap " << c.gap;

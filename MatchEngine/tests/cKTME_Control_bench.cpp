@@ -181,14 +181,15 @@ void BM_Live_Match(benchmark::State& state) {
 BENCHMARK(BM_Live_Match)->Unit(benchmark::kMillisecond);
 
 // Seeded live matches between a home side gap/2 skill points above 60 and an away side gap/2 below: result
-// shares and, per game, goals, each side's shots, fouls, bookings, sendings-off, penalties awarded and injuries.
-// A negative gap makes the away side the stronger.
+// shares and, per game, goals, each side's shots and shots on target, fouls, bookings, sendings-off, penalties
+// awarded and injuries, printed beside the real bands; the clubs' rating gap (home minus away) beside the
+// squads' gap. A negative gap makes the away side the stronger.
 void BM_Live_Statistics(benchmark::State& state) {
     const int32_t gap = static_cast<int32_t>(state.range(0));
     const int32_t matches = static_cast<int32_t>(state.range(1));
     Match_World world(gap, true);
     int64_t results[3] = {}, played = 0;
-    int64_t goals = 0, shots[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0, injuries = 0;
+    int64_t goals = 0, shots[2] = {}, on_target[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0, injuries = 0;
     for (auto _ : state) {
         for (int32_t m = 0; m < matches; ++m) {
             world.Refresh();
@@ -206,7 +207,10 @@ void BM_Live_Statistics(benchmark::State& state) {
             const cKTME_Team* sides[2] = {world.control->Get_Team(0), world.control->Get_Team(1)};
             const int32_t scored[2] = {sides[0]->Count_Goals_Scored(), sides[1]->Count_Goals_Scored()};
             ++results[bench_world::Result_Index(scored[0], scored[1])];
-            for (int32_t s = 0; s < 2; ++s) shots[s] += sides[s]->Total_Shots();
+            for (int32_t s = 0; s < 2; ++s) {
+                shots[s] += sides[s]->Total_Shots();
+                on_target[s] += sides[s]->Total_Shots_On_Target();
+            }
             for (const cKTME_Team* side : sides) {
                 goals += side->Count_Goals_Scored();
                 injuries += side->Count_Injuries();
@@ -218,9 +222,16 @@ void BM_Live_Statistics(benchmark::State& state) {
         }
     }
     bench_world::Set_Match_Counters(state, played, results,
-                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]}, {"fouls", fouls},
-                                     {"bookings", bookings}, {"sendings_off", sendings_off}, {"penalties", penalties},
-                                     {"injuries", injuries}});
+                                    {{"goals", goals}, {"home_shots", shots[0]}, {"away_shots", shots[1]},
+                                     {"shots", shots[0] + shots[1]}, {"home_on_target", on_target[0]},
+                                     {"away_on_target", on_target[1]}, {"on_target", on_target[0] + on_target[1]},
+                                     {"fouls", fouls}, {"bookings", bookings}, {"sendings_off", sendings_off},
+                                     {"penalties", penalties}, {"injuries", injuries}});
+    state.counters["on_target_share"] = bench_world::Share(on_target[0] + on_target[1], shots[0] + shots[1]);
+    state.counters["away_shot_share"] = bench_world::Share(shots[1], shots[0] + shots[1]);
+    state.counters["rating_gap"] = world.core->clubs.Find(cID(KTCORE_TYPEID_Club, HOME))->Get_Rating() -
+                                   world.core->clubs.Find(cID(KTCORE_TYPEID_Club, AWAY))->Get_Rating();
+    bench_world::Print_Bands(state, ("BM_Live_Statistics/" + std::to_string(gap)).c_str());
 }
 BENCHMARK(BM_Live_Statistics)
     ->Args({0, 400})
