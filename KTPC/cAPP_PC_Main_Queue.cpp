@@ -8,6 +8,7 @@
 #include "BPC_Debug.h"
 #include "FR_Questions.h"
 #include "FR_Screen_Tactics.h"
+#include "NDS_Save_Slot_Primers.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_FrontEnd.h"
 #include "cAPP_PC_Main.h"
@@ -31,7 +32,11 @@ public:
         // them, and a new 20 MB block cleared for each save cost more than the save itself.
         if (save_buffer.empty()) save_buffer.resize(cKT_Core::LOAD_LIMIT);
         cBPC_File file;
-        return SS_System().Save(&file, path, save_buffer.data(), static_cast<int32_t>(save_buffer.size()));
+        const int32_t result = SS_System().Save(&file, path, save_buffer.data(), static_cast<int32_t>(save_buffer.size()));
+        // The slot screens show what a slot holds from its information file.
+        if (result == BPC_ERR_OK && !NDS_Note_Saved_Slot(path))
+            BPC_WarningPrintf("The save slot information beside %s could not be written", path);
+        return result;
     }
     bool Load(const char* path) override {
         if (KT_Game_Core == nullptr) return false;

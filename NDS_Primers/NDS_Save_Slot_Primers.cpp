@@ -1,13 +1,21 @@
 /** @file NDS_Save_Slot_Primers.cpp The save-slot spinner, the slot information texts and the match clock. */
 #include "NDS_Save_Slot_Primers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "BPC_Debug.h"
 #include "NDS_Player_Common.h"
 #include "cBPC_File.h"
 #include "cBPC_Paths.h"
 #include "cBPC_Reader.h"
+#include "cKT_Club.h"
+#include "cKT_Interface_User.h"
+#include "cKT_Locale.h"
+#include "cKT_User.h"
+#include "kt_core.h"
 #include "cKTME_Control.h"
 #include "cNDS_Prime.h"
 #include "cNDS_System.h"
@@ -118,6 +126,68 @@ std::string NDS_Slot_Info_Path(int32_t slot) {
     char name[32];
     std::snprintf(name, sizeof name, "KT09_%d.svi", slot);
     return std::string(BPC_Paths().GetSaveFolder().c_str()) + name;
+}
+
+int32_t NDS_Slot_Of_Save_Path(const std::string& save_path) {
+    const size_t slash = save_path.find_last_of("/\\");
+    std::string name = save_path.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    int32_t slot = -1;
+    int consumed = 0;
+    if (std::sscanf(name.c_str(), "KT09_%d.SAV%n", &slot, &consumed) != 1 || consumed != static_cast<int>(name.size()))
+        return -1;
+    // Only the spinner's own spelling: "KT09_07.SAV" names no slot.
+    char own[32];
+    std::snprintf(own, sizeof own, "KT09_%d.SAV", slot);
+    return slot >= 0 && slot < NDS_SAVE_SLOT_COUNT && name == own ? slot : -1;
+}
+
+NDS_Slot_Info NDS_Slot_Info_Of_Game() {
+    NDS_Slot_Info info;
+    const cKT_User* user = KT_Game_Core != nullptr ? KT_Game_Core->users.current_user : nullptr;
+    if (user == nullptr) return info;
+    char name[128] = {};
+    user->Get_Full_Name(name, sizeof name);
+    info.name = name;
+    char date[128] = {};
+    KT_Locale().Format_Date(18, KT_Game_Core->clock.now, nullptr, date, sizeof date);
+    info.details = date;
+    const cKT_Club* club = Get_User_Club();
+    const char* club_name = club != nullptr ? club->Get_Short_Name() : nullptr;
+    info.description = club_name != nullptr && club_name[0] != '\0' ? std::string(club_name) + ", " + date : date;
+    return info;
+}
+
+void NDS_Slot_Info_To(const NDS_Slot_Info& info, uint8_t* block) {
+    std::memset(block, 0, NDS_Slot_Info::BLOCK);
+    const auto put = [block](const std::string& text, size_t offset, size_t span) {
+        std::memcpy(block + offset, text.data(), std::min(text.size(), span - 1));
+    };
+    put(info.description, 8, 1024);
+    put(info.name, 1032, 128);
+    put(info.details, 1160, 148);
+}
+
+bool NDS_Write_Slot_Info(const char* path, const NDS_Slot_Info& info) {
+    uint8_t block[NDS_Slot_Info::BLOCK];
+    NDS_Slot_Info_To(info, block);
+    if (path == nullptr || path[0] == '\0') return false;
+    const cBPC_String target(path);
+    cBPC_String temp;
+    FILE* stream = BPC_OpenTempBeside(target, "wb", temp);
+    if (stream == nullptr) return false;
+    const bool written = std::fwrite(block, 1, sizeof block, stream) == sizeof block;
+    return BPC_FinishTemp(stream, temp, target, written) && written;
+}
+
+bool NDS_Note_Saved_Slot(const std::string& save_path) {
+    const int32_t slot = NDS_Slot_Of_Save_Path(save_path);
+    if (slot < 0) return true;
+    const size_t slash = save_path.find_last_of("/\\");
+    char name[32];
+    std::snprintf(name, sizeof name, "KT09_%d.svi", slot);
+    const std::string path = (slash == std::string::npos ? std::string() : save_path.substr(0, slash + 1)) + name;
+    return NDS_Write_Slot_Info(path.c_str(), NDS_Slot_Info_Of_Game());
 }
 
 void NDS_Register_Save_Slot_Primers(cNDS_System& nds) {

@@ -27,6 +27,18 @@ bool NDS_Read_Slot_Info(const char* path, NDS_Slot_Info* info, bool* damaged);
 NDS_Slot_Info NDS_Slot_Info_From(const uint8_t* block);
 // "<save folder>KT09_<slot>.svi".
 std::string NDS_Slot_Info_Path(int32_t slot);
+// The slot (0-19) of a save whose file is named "KT09_<slot>.SAV" (any case), or -1.
+int32_t NDS_Slot_Of_Save_Path(const std::string& save_path);
+// The running game's texts for its slot: the manager (name), his club and the game's date (description), the date
+// alone (details). Empty texts without a game or a manager.
+NDS_Slot_Info NDS_Slot_Info_Of_Game();
+// The block of BLOCK bytes: eight zero bytes, then each text NUL-terminated within its span (cut to fit).
+void NDS_Slot_Info_To(const NDS_Slot_Info& info, uint8_t* block);
+// Written whole through a temporary file; false when it could not be.
+bool NDS_Write_Slot_Info(const char* path, const NDS_Slot_Info& info);
+// After a save to `save_path`: a slot save gets its information file "KT09_<slot>.svi" beside it. False when the
+// save is a slot's and its information could not be written.
+bool NDS_Note_Saved_Slot(const std::string& save_path);
 
 // Context 26 (step 15 of the registration order).
 void NDS_Register_Save_Slot_Primers(cNDS_System& nds);

@@ -13,6 +13,15 @@
 #include "cSS_ChunkHeader.h"
 #include "cSS_Zip.h"
 
+namespace {
+// FNV-1a over a chunk's unpacked bytes: enough to tell the bytes read back from those written.
+uint64_t Chunk_Hash(const uint8_t* bytes, uint32_t length) {
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+}  // namespace
+
 cSS_System& SS_System() {
     static cSS_System system;
     return system;
@@ -83,7 +92,7 @@ int32_t cSS_System::End() {
             }
             if (BPC_ISFATAL()) BPC_WarningPrintf("File Write Error in Core Serialise\n");
         }
-        if (active && last_result == BPC_ERR_OK && !BPC_ISFATAL() && !transfer_failed)
+        if (active && last_result == BPC_ERR_OK && !BPC_ISFATAL() && !transfer_failed && VerifyTemporary())
             CommitTemporary();
         else
             DiscardTemporary();
@@ -255,6 +264,7 @@ int32_t cSS_System::FlushChunk() {
         return BPC_SETERROR(BPC_ERR_SS_CORRUPT_SAVE);
     }
     chunk.original_size = static_cast<uint32_t>(position);
+    written_chunks.emplace_back(chunk.original_size, Chunk_Hash(buffer, chunk.original_size));
     uint8_t raw[cSS_ChunkHeader::SIZE];
     chunk.Encode(raw);
     if (std::fwrite(raw, 1, sizeof raw, save_stream) != sizeof raw ||
@@ -408,13 +418,43 @@ bool cSS_System::ReadChunk() {
 
 bool cSS_System::OpenTemporary() {
     DiscardTemporary();
+    written_chunks.clear();
     cBPC_String target(path);
     target.ToForwardSlashes();
     if (target.IsEmpty()) return false;
     if (BPC_FileWriteHook) BPC_FileWriteHook(target.c_str());
     // Made as every file of the game is written: never through a file or link planted under a fixed name.
-    save_stream = BPC_OpenTempBeside(target, "wb", temp_path);
+    save_stream = BPC_OpenTempBeside(target, "w+b", temp_path);
     return save_stream != nullptr;
+}
+
+bool cSS_System::VerifyTemporary() {
+    if (save_stream == nullptr) return true;  // reported by the commit
+    bool same = std::fflush(save_stream) == 0 && std::fseek(save_stream, 0, SEEK_SET) == 0;
+    std::vector<uint8_t> packed_bytes, unpacked;
+    for (const auto& [length, hash] : written_chunks) {
+        if (!same) break;
+        uint8_t raw[cSS_ChunkHeader::SIZE];
+        same = std::fread(raw, 1, sizeof raw, save_stream) == sizeof raw;
+        if (!same) break;
+        const cSS_ChunkHeader chunk = cSS_ChunkHeader::Decode(raw);
+        same = chunk.original_size == length && chunk.packed_size <= length + (length >> 3) + 1024;
+        if (!same) break;
+        packed_bytes.resize(chunk.packed_size);
+        unpacked.resize(length);
+        same = std::fread(packed_bytes.data(), 1, chunk.packed_size, save_stream) == chunk.packed_size &&
+               cSS_Zip::Unpack_Chunk(packed_bytes.data(), chunk.packed_size, unpacked.data(), length, length) &&
+               Chunk_Hash(unpacked.data(), length) == hash;
+    }
+    // Nothing may follow the last chunk.
+    if (same) same = std::fgetc(save_stream) == EOF && std::feof(save_stream) != 0;
+    if (same) same = std::fseek(save_stream, 0, SEEK_END) == 0;
+    if (same) return true;
+    BPC_ErrorPrintf("Save not written: %s read back differs from what was saved", path.c_str());
+    transfer_failed = true;
+    DiscardTemporary();
+    BPC_SETERROR(BPC_ERR_SS_CORRUPT_SAVE);
+    return false;
 }
 
 bool cSS_System::CommitTemporary() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "cBPC_String.h"
@@ -94,6 +95,8 @@ private:
     // Moves past n bytes that WriteBytes has just copied in.
     int32_t Move(int32_t n);
     bool OpenTemporary();
+    // The temporary file read back chunk by chunk: each unpacks to the bytes that were written.
+    bool VerifyTemporary();
     bool CommitTemporary();
     void DiscardTemporary();
     void Fill();
@@ -125,6 +128,8 @@ private:
     // The save goes to temp_path and is renamed over `path` only when nothing failed.
     FILE* save_stream = nullptr;
     cBPC_String temp_path;
+    // Each chunk written so far: its unpacked length and a hash of its bytes, for the read-back.
+    std::vector<std::pair<uint32_t, uint64_t>> written_chunks;
     bool transfer_failed = false;  // a write or read was refused: the save or load is incomplete
     bool header_read = false;     // the last ReadBlockHeader got its 84 bytes
 };

@@ -10,6 +10,7 @@
 #include "APP_QueueRig.h"
 #include "KT_SaveCompare.h"
 #include "KT_SeasonRun.h"
+#include "NDS_Save_Slot_Primers.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
 #include "cBPC_Error.h"
@@ -114,6 +115,28 @@ TEST_F(QueueGame, ASaveAndALoadThroughTheQueueGiveTheSameGameAndADamagedSaveIsRe
     EXPECT_EQ(dialogs.shown[0].question, 0);
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the game goes on";
     EXPECT_EQ(rig.app.queue.Count(), 0);
+}
+
+// A save to a slot's file leaves the slot's information beside it, read back as the slot screens read it: the
+// manager, his club and the date. A save under another name leaves none.
+TEST_F(QueueGame, ASlotSaveLeavesTheSlotsInformation) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(4711), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    game.Take_Home_Club();
+    ASSERT_EQ(Run(Request::SAVE, "KT09_3.SAV"), 0);
+    ASSERT_EQ(request.done, 1);
+    NDS_Slot_Info info;
+    bool damaged = true;
+    ASSERT_TRUE(NDS_Read_Slot_Info((saves + "KT09_3.svi").c_str(), &info, &damaged));
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(info.name, "Sam Hale");
+    const cKT_Club* club = game.core->clubs.Find(game.First_Club_Of(season_test::HOME_FIRST_LEAGUE));
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(info.description.rfind(club->Get_Short_Name(), 0), 0u) << info.description;
+    EXPECT_FALSE(info.details.empty());
+    EXPECT_NE(info.description.find(info.details), std::string::npos) << "the date after the club";
+    ASSERT_EQ(Run(Request::SAVE, "career.sav"), 0);
+    EXPECT_FALSE(NDS_Read_Slot_Info((saves + "career.svi").c_str(), &info, &damaged));
 }
 
 }  // namespace KT_UNITY_FILE

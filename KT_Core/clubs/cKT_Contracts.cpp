@@ -49,8 +49,25 @@ std::unique_ptr<cKT_Contract> cKT_Contracts::Create_Contract(int32_t kind) {
     }
 }
 
+std::pair<uint32_t, uint32_t> KT_Contract_Deal_Key(const cKT_Contract& contract) {
+    switch (contract.Get_Kind()) {
+        case cKT_Contract::KIND_TV: return {0, 0};
+        case cKT_Contract::KIND_SPONSOR:
+            return {static_cast<const cKT_Sponsor_Contract&>(contract).Get_Club_ID().GetValue(), 0};
+        default: return {contract.person.GetValue(), contract.club.GetValue()};
+    }
+}
+
 int32_t cKT_Contracts::Add_Contract(std::unique_ptr<cKT_Contract>& contract) {
     if (contract == nullptr) return 0;
+    if (contract->Get_Kind() != cKT_Contract::KIND_TRANSFER && !contract->Is_Ended()) {
+        const std::pair<uint32_t, uint32_t> key = KT_Contract_Deal_Key(*contract);
+        for (const auto& held : contracts)
+            if (held->Get_Kind() == contract->Get_Kind() && !held->Is_Ended() && KT_Contract_Deal_Key(*held) == key) {
+                BPC_WarningPrintf("Adding a second live contract of kind %d\n", contract->Get_Kind());
+                return 0;
+            }
+    }
     if (contract->Is_Player_Contract() && Find_Contract(contract->club, contract->person) != nullptr) {
         char name[128] = "KTCORE_TYPEID_Player";
         if (const cKT_Player* player = Contracts_Player_Of(contract->person)) player->Get_Full_Name(name, sizeof name);

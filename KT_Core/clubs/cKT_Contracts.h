@@ -27,7 +27,9 @@ public:
 
     // Takes the contract over at the end of its kind's run: 1. The list keeps the kinds in the order a save writes
     // them (user, staff, sponsor, TV, transfer), so a loaded list runs its contracts in the saved game's order. A
-    // player's second live contract with a club is refused with a warning (0) and stays the caller's.
+    // player's second live contract with a club, and a second live deal of the other kinds (one TV deal, one sponsor
+    // per club, one contract per person and club), are refused with a warning (0) and stay the caller's: the save
+    // could not be loaded with them.
     int32_t Add_Contract(std::unique_ptr<cKT_Contract>& contract);
     // The live contract between the club and the person; of duplicates (each reported) the last.
     cKT_Contract* Find_Contract(cID club_id, cID person_id) const;
@@ -73,7 +75,14 @@ private:
     int32_t Remove_If(Test test, ClearBits clear_bits);
     // The pairs of player and club with a live contract among those loaded so far.
     using Player_Pairs = std::set<std::pair<uint32_t, uint32_t>>;
-    int32_t Load_Kind(int32_t kind, const char* tag, Player_Pairs* player_pairs);
+    // What a save and its load hold against the contracts met so far: a kind's live deals, every kind's players.
+    struct Saved_Checks {
+        std::set<std::pair<uint32_t, uint32_t>> live_deals;  // of the kind in hand
+        Player_Pairs player_pairs;
+    };
+    // Why the contract cannot follow those met so far in a save (noted in `checks` when it can): null when it can.
+    static const char* Saved_Refusal(const cKT_Contract& contract, Saved_Checks& checks);
+    int32_t Load_Kind(int32_t kind, const char* tag, Saved_Checks* checks);
     // Links the contract in at the end of its kind's run, unchecked.
     void Insert(std::unique_ptr<cKT_Contract> contract);
     using Place = std::list<std::unique_ptr<cKT_Contract>>::iterator;
@@ -88,5 +97,8 @@ private:
 
 // The game's contract list.
 cKT_Contracts& KT_Contracts();
+// What makes a live deal of a non-player kind one of a kind: one TV deal, one sponsor deal per club, one
+// contract per person and club. A second copy would pay twice.
+std::pair<uint32_t, uint32_t> KT_Contract_Deal_Key(const cKT_Contract& contract);
 // The player's contract-state bits (18-19 of his wage word) are cleared; nothing for another id.
 void KT_Clear_Player_Contract_State(cID player);

@@ -154,8 +154,7 @@ int32_t cKT_NG_Base::Write_Record(uint8_t* record) const {
     return BPC_Error().GetCurrent();
 }
 
-int32_t cKT_NG_Base::Read_Record(const uint8_t* record) {
-    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, BASE_WHO, BASE_LINE_READ);
+bool cKT_NG_Base::Is_Sound_Record(const uint8_t* record) {
     // The days, prices and rates divide and multiply in the day's step: nothing a facility cannot hold.
     bool sound = Unit(BPC_GetF32(record + 48)) && Unit(BPC_GetF32(record + 52)) &&
                  std::isfinite(BPC_GetF32(record + 56)) && BPC_GetI32(record + 44) >= 0 &&
@@ -165,7 +164,13 @@ int32_t cKT_NG_Base::Read_Record(const uint8_t* record) {
     if (raw_target != 0 && Saved_ID_Of_Type(raw_target, KTCORE_TYPEID_CatalogueFacility).GetValue() == 0) sound = false;
     const uint32_t raw_id = BPC_GetU32(record + 12);
     if (cID::FromValue(raw_id).GetTypeIndex() != 0 && !Is_Facility_Type_ID(cID::FromValue(raw_id))) sound = false;
-    if (!sound) {
+    return sound;
+}
+
+int32_t cKT_NG_Base::Read_Record(const uint8_t* record) {
+    if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, BASE_WHO, BASE_LINE_READ);
+    const uint32_t raw_target = BPC_GetU32(record + 76);
+    if (!Is_Sound_Record(record)) {
         BPC_ErrorPrintf("cKT_NG_Base::Read_Record - a facility record out of range");
         return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, BASE_WHO, BASE_LINE_READ);
     }

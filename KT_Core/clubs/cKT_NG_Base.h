@@ -76,6 +76,8 @@ public:
     int32_t Write_Record(uint8_t* record) const;
     // Refuses (BPC_ERR_SS_CORRUPT_LOAD, nothing taken) a record whose numbers no facility could hold.
     int32_t Read_Record(const uint8_t* record);
+    // Bytes 0-79 hold what a facility can: the one test of both the load and the save.
+    static bool Is_Sound_Record(const uint8_t* record);
 
     uint16_t name_string = 0;
     uint16_t second_string = 0;

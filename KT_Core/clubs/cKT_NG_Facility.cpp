@@ -146,7 +146,22 @@ int32_t cKT_NG_Facility::Write_Record(uint8_t* record) const {
     BPC_PutU32(record + 88, owner.GetValue());
     BPC_PutU32(record + 92, world_stadium.GetValue());
     BPC_PutI32(record + 96, capacity);
+    // Nothing the load would refuse is written.
+    if (!Is_Sound_Record(record)) {
+        BPC_ErrorPrintf("Save block of facilities: a facility record out of range");
+        return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, FACILITY_WHO, FACILITY_LINE_WRITE);
+    }
     return BPC_Error().GetCurrent();
+}
+
+bool cKT_NG_Facility::Is_Sound_Record(const uint8_t* record) {
+    const uint32_t raw_owner = BPC_GetU32(record + 88);
+    const uint32_t raw_stadium = BPC_GetU32(record + 92);
+    // The owner is a club and the link a world stadium, or nothing: what the day's step looks up.
+    return BPC_GetI32(record + 96) >= 0 && std::isfinite(BPC_GetF32(record + 84)) &&
+           (raw_owner == 0 || cID::FromValue(raw_owner).GetTypeIndex() == KTCORE_TYPEID_Club) &&
+           (raw_stadium == 0 || cID::FromValue(raw_stadium).GetTypeIndex() == KTCORE_TYPEID_Stadium) &&
+           cKT_NG_Base::Is_Sound_Record(record);
 }
 
 int32_t cKT_NG_Facility::Read_Record(const uint8_t* record) {
@@ -154,11 +169,7 @@ int32_t cKT_NG_Facility::Read_Record(const uint8_t* record) {
     if (record == nullptr) return BPC_Error().SetError(BPC_ERR_GENERIC, FACILITY_WHO, FACILITY_LINE_READ);
     const uint32_t raw_owner = BPC_GetU32(record + 88);
     const uint32_t raw_stadium = BPC_GetU32(record + 92);
-    // The owner is a club and the link a world stadium, or nothing: what the day's step looks up.
-    const bool sound = BPC_GetI32(record + 96) >= 0 && std::isfinite(BPC_GetF32(record + 84)) &&
-                       (raw_owner == 0 || cID::FromValue(raw_owner).GetTypeIndex() == KTCORE_TYPEID_Club) &&
-                       (raw_stadium == 0 || cID::FromValue(raw_stadium).GetTypeIndex() == KTCORE_TYPEID_Stadium);
-    if (!sound) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, FACILITY_WHO, FACILITY_LINE_READ);
+    if (!Is_Sound_Record(record)) return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, FACILITY_WHO, FACILITY_LINE_READ);
     if (cKT_NG_Base::Read_Record(record) != BPC_ERR_OK && BPC_ISFATAL()) {
         Clear();
         return BPC_Error().GetCurrent();

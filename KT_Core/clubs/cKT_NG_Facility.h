@@ -61,10 +61,13 @@ public:
     // is pending.
     virtual int32_t Apply_Pending_Change();
 
-    // The whole 100-byte record; a null record is refused with an error.
+    // The whole 100-byte record; a null record is refused with an error, a record the load would refuse with
+    // BPC_ERR_SS_CORRUPT_SAVE (the bytes are written, the save is not kept).
     int32_t Write_Record(uint8_t* record) const;
     // Clears first; a refused record (null, or numbers no facility could hold) leaves the facility cleared.
     int32_t Read_Record(const uint8_t* record);
+    // The whole record holds what a facility can: the one test of both the load and the save.
+    static bool Is_Sound_Record(const uint8_t* record);
 
     // The catalogue entry of an index; null without the catalogue or an entry.
     static const cKT_NG_Cat_Facility* Catalogue_Entry(int32_t k);

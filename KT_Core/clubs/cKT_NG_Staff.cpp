@@ -175,6 +175,8 @@ int32_t cKT_NG_Staff::Move_Person_In(cKT_Person* person) {
     cID id;
     person->Get_ID(&id);
     if (id.GetTypeIndex() == 0 || id.GetItemIndex() == 0) return 0;
+    // The post's holder taking it again changes nothing: no second contract, no new start.
+    if (manager == id) return 0;
     if (Is_Manager_Or_User_ID(manager)) Remove_Person(manager, 0);
     const cID old_club = person->Get_Club_ID(nullptr);
     if (cKT_Club* from = KT_Game_Core != nullptr ? KT_Game_Core->clubs.Find(old_club) : nullptr)

@@ -50,7 +50,8 @@ public:
     int32_t Add_Person(cKT_Person* person, const cKT_Staff_Contract* contract);
     // Appoints the person here: the present manager goes, he leaves his old club, his contracts end, the user
     // gets a three-year manager's contract, he joins, the users' job lists drop the club, message 38 tells
-    // the news and the club takes his tactic. 1, or 0 for a null person or one without a set ID.
+    // the news and the club takes his tactic. 1, or 0 for a null person, one without a set ID or the manager
+    // already here (nothing changes).
     int32_t Move_Person_In(cKT_Person* person);
     // Takes a person out of the record; with keep 0 he also leaves the club altogether (CV, contracts, club,
     // a staff member's identity, the game's lists). 0 for an ID that is no person's.
@@ -81,7 +82,8 @@ public:
     // CVs released, the club no longer his and refusing him for 90 days, the nearest free manager appointed,
     // the old job's messages gone and his contract marked ended. 1.
     int32_t Hand_Over_Club();
-    // The user hires the person into the post of his kind (a holder goes first); 0 when the ID is no such person.
+    // The user hires the person into the post of his kind (a holder goes first); 0 when the ID is no such person
+    // or the post's holder (nothing changes).
     int32_t Hire_Scout(cID id);
     int32_t Hire_Coach(cID id);
     int32_t Hire_Physio(cID id);

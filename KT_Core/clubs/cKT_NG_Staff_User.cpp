@@ -166,7 +166,9 @@ int32_t cKT_NG_Staff::Hire_Person(cKT_Person* person, uint16_t type) {
     person->Get_ID(&person_id);
     if (!Is_ID_Of_Type(person_id, type)) return 0;
     cID* post = Post_Of(type);
-    if (Is_ID_Of_Type(*post, type) && *post != person_id) Remove_Person(*post, 0);
+    // Appointing the post's holder again changes nothing: no second contract, no new start.
+    if (*post == person_id) return 0;
+    if (Is_ID_Of_Type(*post, type)) Remove_Person(*post, 0);
     *post = person_id;
     const cID club_id = club != nullptr ? club->id : cID();
     person->Set_Club_ID(club_id);

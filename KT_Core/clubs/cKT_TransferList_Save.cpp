@@ -38,16 +38,36 @@ const char* Refusal(const cKT_TransOffer& offer) {
         return "an offer's shares above the whole fee";
     return nullptr;
 }
+
+// Why the offer in slot `i` cannot stand beside the slots before it, or null.
+const char* Slot_Refusal(const cKT_TransOffer* slots, int32_t i) {
+    if (const char* why = Refusal(slots[i])) return why;
+    // The messages name their offer by id: a repeated one would answer for the wrong offer.
+    for (int32_t j = 0; j < i; ++j)
+        if (slots[j].Is_In_Use() && slots[j].offer_id == slots[i].offer_id) return "two offers with one id";
+    return nullptr;
+}
 }  // namespace
 
 int32_t cKT_TransferList::Save_Offers() const {
+    // Every slot up to the last in use, an empty one as a record of zeros: a loaded list keeps each offer in its
+    // slot, so new offers take the same free slots and the day walks them in the same order.
+    int32_t count = 0;
+    for (int32_t i = 0; i < SLOTS; ++i) {
+        if (!slots[i].Is_In_Use()) continue;
+        count = i + 1;
+        // Nothing the load would refuse is written.
+        if (const char* why = Slot_Refusal(slots, i)) {
+            BPC_ErrorPrintf("Save block %s: %s\n", OFFERS_TAG, why);
+            return BPC_Error().SetError(BPC_ERR_SS_CORRUPT_SAVE, TRANSFERLIST_SAVE_SOURCE, LINE_OFFERS);
+        }
+    }
     cSS_System& ss = SS_System();
-    ss.WriteBlockHeader(cKT_TransOffer::RECORD_SIZE, OFFERS_TAG, Count_Used());
+    ss.WriteBlockHeader(cKT_TransOffer::RECORD_SIZE, OFFERS_TAG, count);
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    for (const cKT_TransOffer& slot : slots) {
-        if (!slot.Is_In_Use()) continue;
+    for (int32_t i = 0; i < count; ++i) {
         uint8_t record[cKT_TransOffer::RECORD_SIZE] = {};
-        slot.Write_Record(record);
+        if (slots[i].Is_In_Use()) slots[i].Write_Record(record);
         ss.WriteBytes(record, cKT_TransOffer::RECORD_SIZE);
         if (BPC_ISFATAL()) break;
     }
@@ -67,6 +87,7 @@ int32_t cKT_TransferList::Load_Offers() {
         return Corrupt(OFFERS_TAG, "bad record size", LINE_OFFERS);
     uint32_t largest = 0;
     bool any = false;
+    static constexpr uint8_t EMPTY[cKT_TransOffer::RECORD_SIZE] = {};
     for (int32_t i = 0; i < count; ++i) {
         uint8_t record[cKT_TransOffer::RECORD_SIZE] = {};
         ss.ReadBytes(record, cKT_TransOffer::RECORD_SIZE);
@@ -74,17 +95,21 @@ int32_t cKT_TransferList::Load_Offers() {
             Clear_Slots();
             return BPC_Error().GetCurrent();
         }
+        // A free slot between offers; saves made before slots were kept hold none.
+        if (std::memcmp(record, EMPTY, sizeof record) == 0) continue;
         cKT_TransOffer& slot = slots[i];
-        const char* why = slot.Read_Record(record) ? Refusal(slot) : "an offer in an unknown state";
-        // The messages name their offer by id: a repeated one would answer for the wrong offer.
-        for (int32_t j = 0; why == nullptr && j < i; ++j)
-            if (slots[j].offer_id == slot.offer_id) why = "two offers with one id";
+        const char* why = slot.Read_Record(record) ? Slot_Refusal(slots, i) : "an offer in an unknown state";
         if (why != nullptr) {
             Clear_Slots();
             return Corrupt(OFFERS_TAG, why, LINE_OFFERS);
         }
         if (!any || slot.offer_id.GetItemIndex() > largest) largest = slot.offer_id.GetItemIndex();
         any = true;
+    }
+    // The list ends at its last offer.
+    if (count > 0 && !slots[count - 1].Is_In_Use()) {
+        Clear_Slots();
+        return Corrupt(OFFERS_TAG, "an empty last slot", LINE_OFFERS);
     }
     const uint32_t next = any ? largest + 1 : 1;
     next_offer_number = next > LAST_OFFER_NUMBER ? 0 : static_cast<uint16_t>(next);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "KT_ClubWorld.h"
 #include "KT_SaveHarness.h"
 #include "cKTT_Contract.h"
@@ -152,12 +153,75 @@ TEST_F(ContractsTest, APlayersSecondLiveContractIsRefusedAndTheLastDuplicateIsFo
     EXPECT_EQ(List().Find_Contract(Club_ID(3), Player_ID(1)), nullptr) << "an ended contract is no live one";
     EXPECT_EQ(List().Add_Contract(second), 1);
 
-    // Only players are tested for duplicates.
-    cKT_StaffContract* a = Add<cKT_StaffContract>(cID(KTCORE_TYPEID_Scout, 4), Club_ID(3));
-    cKT_StaffContract* b = Add<cKT_StaffContract>(cID(KTCORE_TYPEID_Scout, 4), Club_ID(3));
-    EXPECT_NE(a, b);
-    EXPECT_EQ(List().Find_Contract(Club_ID(3), cID(KTCORE_TYPEID_Scout, 4)), b);
     EXPECT_EQ(List().Find_Person_Contract(Player_ID(1))->Get_Kind(), cKT_Contract::KIND_TRANSFER);
+}
+
+// Every kind takes one live deal per key, as its block's load does: a second would make a save that cannot load.
+TEST_F(ContractsTest, ASecondLiveDealOfAnyKindIsRefusedAndAnEndedOneMakesRoom) {
+    Add_Club(4);
+    const cID scout(KTCORE_TYPEID_Scout, 4), user(KTCORE_TYPEID_User, 1);
+    const struct {
+        int32_t kind;
+        cID person, club, other_person, other_club;  // the second pair holds another key
+    } cases[] = {
+        {cKT_Contract::KIND_STAFF, scout, Club_ID(3), cID(KTCORE_TYPEID_Scout, 5), Club_ID(3)},
+        {cKT_Contract::KIND_USER, user, Club_ID(3), user, Club_ID(4)},
+        {cKT_Contract::KIND_SPONSOR, Club_ID(3), cID(), Club_ID(4), cID()},
+        {cKT_Contract::KIND_TV, cID(), cID(), cID(), cID()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        List().Clear();
+        const auto make = [&](cID person, cID club) {
+            std::unique_ptr<cKT_Contract> contract = cKT_Contracts::Create_Contract(c.kind);
+            contract->person = person;
+            contract->club = club;
+            return contract;
+        };
+        auto first = make(c.person, c.club);
+        cKT_Contract* held = first.get();
+        ASSERT_EQ(List().Add_Contract(first), 1);
+        auto twice = make(c.person, c.club);
+        EXPECT_EQ(List().Add_Contract(twice), 0);
+        EXPECT_NE(twice, nullptr) << "a refused contract stays the caller's";
+        if (c.kind != cKT_Contract::KIND_TV) {
+            auto other = make(c.other_person, c.other_club);
+            EXPECT_EQ(List().Add_Contract(other), 1) << "another key";
+        }
+        held->flags |= cKT_Contract::FLAG_ENDED;
+        EXPECT_EQ(List().Add_Contract(twice), 1) << "the first one ended";
+        ASSERT_EQ(save.Save([] { return KT_Contracts().Save(); }), BPC_ERR_OK);
+        EXPECT_EQ(Load_List(), BPC_ERR_OK);
+    }
+}
+
+// A list holding what a load would refuse is not written: the save fails naming the block and the reason.
+TEST_F(ContractsTest, ASaveTheLoadWouldRefuseIsNotWritten) {
+    const struct {
+        const char* block;
+        const char* reason;
+        bool player;
+    } cases[] = {{"CONSTAFF", "a contract twice", false}, {"CONTRANS", "a player's contract twice", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        List().Clear();
+        BPC_Error().ResetForTests();
+        const cID person = c.player ? Player_ID(1) : cID(KTCORE_TYPEID_Scout, 4);
+        cKT_Contract* first = c.player ? static_cast<cKT_Contract*>(Add<cKTT_Contract>(person, Club_ID(3)))
+                                       : Add<cKT_StaffContract>(person, Club_ID(3));
+        first->flags |= cKT_Contract::FLAG_ENDED;
+        cKT_Contract* second = c.player ? static_cast<cKT_Contract*>(Add<cKTT_Contract>(person, Club_ID(3)))
+                                        : Add<cKT_StaffContract>(person, Club_ID(3));
+        // Only a state reached around Add_Contract: both live, or a player's live one before an ended one.
+        first->flags &= ~cKT_Contract::FLAG_ENDED;
+        if (c.player) second->flags |= cKT_Contract::FLAG_ENDED;
+        DebugCapture log;
+        EXPECT_EQ(save.Save([] { return KT_Contracts().Save(); }), BPC_ERR_SS_CORRUPT_SAVE);
+        std::string said;
+        for (const std::string& line : log.Get()) said += line;
+        EXPECT_NE(said.find(std::string("Save block ") + c.block + ": " + c.reason), std::string::npos) << said;
+    }
+    BPC_Error().ResetForTests();
 }
 
 TEST_F(ContractsTest, ExtendingByPersonOrClubLengthensTheFirstContractOfThatPartyOnly) {

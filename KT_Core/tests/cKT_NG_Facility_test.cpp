@@ -194,6 +194,30 @@ TEST_F(FacilityDay, ARecordNoFacilityCouldHoldIsRefusedAndLeavesItCleared) {
     }
 }
 
+// A facility holding what its load would refuse is not written: the save fails, as the load would.
+TEST_F(FacilityDay, AFacilityTheLoadWouldRefuseIsNotSaved) {
+    const struct {
+        const char* what;
+        void (*spoil)(cKT_NG_Facility&);
+    } cases[] = {
+        {"wear above 1", [](cKT_NG_Facility& f) { f.wear = 1.5f; }},
+        {"negative price", [](cKT_NG_Facility& f) { f.price = -1; }},
+        {"owner not a club", [](cKT_NG_Facility& f) { f.owner = cID(KTCORE_TYPEID_Player, 3); }},
+        {"display value NaN", [](cKT_NG_Facility& f) { f.display_value = std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    DebugCapture quiet;
+    for (const auto& c : cases) {
+        BPC_Error().ResetForTests();
+        cKT_NG_Training_Centre centre;
+        ASSERT_EQ(centre.Set_Up_From_Catalogue(2, club().id), 1);
+        std::vector<uint8_t> record(cKT_NG_Facility::RECORD_SIZE, 0);
+        ASSERT_EQ(centre.Write_Record(record.data()), BPC_ERR_OK) << c.what;
+        c.spoil(centre);
+        EXPECT_EQ(centre.Write_Record(record.data()), BPC_ERR_SS_CORRUPT_SAVE) << c.what;
+    }
+    BPC_Error().ResetForTests();
+}
+
 TEST_F(FacilityDay, ANullRecordIsReportedWithItsSource) {
     struct Case {
         bool read;

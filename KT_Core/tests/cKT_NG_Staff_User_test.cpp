@@ -236,6 +236,43 @@ TEST_F(UserStaff, HiringReplacesTheHolderAndRefusesAnIdOfAnotherKind) {
     EXPECT_TRUE(coach.Is_User_Hire());
 }
 
+// Appointing the post's holder, or pressing appoint twice, changes nothing beyond the first: no second contract,
+// no new start, no second arrival; taking the job at the club he manages likewise.
+TEST_F(UserStaff, AppointingTheHolderAgainChangesNothing) {
+    cKT_Club& club = Add_Club(3);
+    club.staff.club = &club;
+    Person_In(core().physios, KTCORE_TYPEID_Physio, 2);
+    Person_In(core().coaches, KTCORE_TYPEID_Coach, 4);
+    Person_In(core().scouts, KTCORE_TYPEID_Scout, 5);
+    const struct {
+        const char* post;
+        cID id;
+        int32_t (cKT_NG_Staff::*hire)(cID);
+    } cases[] = {{"physio", cID(KTCORE_TYPEID_Physio, 2), &cKT_NG_Staff::Hire_Physio},
+                 {"coach", cID(KTCORE_TYPEID_Coach, 4), &cKT_NG_Staff::Hire_Coach},
+                 {"scout", cID(KTCORE_TYPEID_Scout, 5), &cKT_NG_Staff::Hire_Scout}};
+    for (const auto& c : cases) {
+        core().clock.now = 9000;
+        ASSERT_EQ((club.staff.*c.hire)(c.id), 1) << c.post;
+        const size_t contracts = services.contracts.size();
+        core().clock.now = 9000 + KT_MINUTES_PER_DAY;
+        EXPECT_EQ((club.staff.*c.hire)(c.id), 0) << c.post;
+        EXPECT_EQ(services.contracts.size(), contracts) << c.post;
+        EXPECT_EQ(Person(c.id)->Get_Joined(), 9000u) << c.post;
+        EXPECT_EQ(Person(c.id)->Get_Club_ID(nullptr), club.id) << c.post;
+    }
+    cKT_User& manager = user();
+    ASSERT_EQ(club.staff.Move_Person_In(&manager), 1);
+    const size_t contracts = services.contracts.size();
+    const size_t messages = inbox.calls.size();
+    EXPECT_EQ(club.staff.Move_Person_In(&manager), 0);
+    EXPECT_EQ(services.contracts.size(), contracts);
+    EXPECT_EQ(inbox.calls.size(), messages) << "no second appointment news";
+    cID user_id;
+    manager.Get_ID(&user_id);
+    EXPECT_EQ(club.staff.manager, user_id);
+}
+
 TEST_F(UserStaff, CandidatesLieNearTheUsersExperienceAndAreAtMostFifteen) {
     const struct {
         float experience;

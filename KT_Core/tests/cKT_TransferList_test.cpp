@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "KT_Positions.h"
 #include "KT_TransferWorld.h"
 #include "cKT_Player.h"
@@ -393,16 +394,45 @@ TEST_F(TransferList, BothBlocksComeBackAsSaved) {
     ASSERT_EQ(kt_test::g_load_result, BPC_ERR_OK);
     ASSERT_EQ(List().Count_Used(), 2);
     uint8_t after[cKT_TransOffer::RECORD_SIZE];
-    for (int32_t slot = 0; slot < 2; ++slot) {
-        List().Slot(slot).Write_Record(after);
+    // Each offer in its own slot: the next offer takes the same free slot as in the saved game.
+    const int32_t slots[] = {0, 5};
+    for (int32_t i = 0; i < 2; ++i) {
+        List().Slot(slots[i]).Write_Record(after);
         EXPECT_EQ(std::vector<uint8_t>(after, after + sizeof after),
-                  std::vector<uint8_t>(before[slot], before[slot] + sizeof after))
-            << "packed into slot " << slot;
+                  std::vector<uint8_t>(before[i], before[i] + sizeof after))
+            << "kept in slot " << slots[i];
     }
     EXPECT_EQ(BPC_GetU32(after + 76), 987u);
     EXPECT_EQ(List().next_offer_number, 901);
+    ASSERT_NE(Add(4, BUYER), nullptr);
+    EXPECT_EQ(List().Slot(1).player, Player_ID(4)) << "the first free slot, as before the save";
     EXPECT_EQ(List().Get_Completed()[0].player, Player_ID(3));
     EXPECT_EQ(List().Get_Completed()[0].fee, 4000u);
+}
+
+// The writer holds the offers to the load's rules: a list the load would refuse is not saved.
+TEST_F(TransferList, OffersTheLoadWouldRefuseAreNotSaved) {
+    const struct {
+        const char* why;
+        uint16_t player, bidder;
+        cID offer_id;
+    } cases[] = {{"an offer for an unknown player", 60, BUYER, cID(KTCORE_TYPEID_TransOffer, 9)},
+                 {"an offer by an unknown club", 2, 60, cID(KTCORE_TYPEID_TransOffer, 9)},
+                 {"two offers with one id", 2, BUYER, cID()}};
+    for (const auto& c : cases) {
+        List().Reset();
+        BPC_Error().ResetForTests();
+        cKT_TransOffer* first = Add(1, BUYER);
+        ASSERT_NE(first, nullptr);
+        List().Slot(7) = cKT_TransOffer(Player_ID(c.player), Club_ID(c.bidder));
+        List().Slot(7).offer_id = c.offer_id.GetValue() != 0 ? c.offer_id : first->offer_id;
+        DebugCapture log;
+        EXPECT_EQ(save.Save([] { return List().Save_Offers(); }), BPC_ERR_SS_CORRUPT_SAVE) << c.why;
+        std::string said;
+        for (const std::string& line : log.Get()) said += line;
+        EXPECT_NE(said.find(std::string("Save block TRANSFERS: ") + c.why), std::string::npos) << said;
+    }
+    BPC_Error().ResetForTests();
 }
 
 std::vector<uint8_t> Offer_Record(cID offer_id, cID player, cID bidder, cID seller, int32_t state,
@@ -460,6 +490,8 @@ TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
          Join({Offer_Record(third, Player_ID(1), Club_ID(BUYER), Club_ID(SELLER), 7),
                Offer_Record(third, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7)}),
          80},
+        {"an empty last slot", 2, Join({good, std::vector<uint8_t>(80, 0)}), 80},
+        {"only empty slots", 1, std::vector<uint8_t>(80, 0), 80},
         {"an id repeated after another", 3,
          Join({good, Offer_Record(second, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7),
                Offer_Record(first, Player_ID(3), Club_ID(BUYER), Club_ID(SELLER), 7)}),
@@ -479,6 +511,16 @@ TEST_F(TransferList, ADamagedOffersBlockLeavesTheListEmpty) {
               BPC_ERR_OK);
     EXPECT_EQ(Load(&cKT_TransferList::Load_Offers), BPC_ERR_OK);
     EXPECT_EQ(List().Count_Used(), 2);
+    // A free slot between offers keeps the next one in its place; a save of packed offers loads from slot 0.
+    ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
+                  {{"TRANSFERS", 80, 3,
+                    Join({good, std::vector<uint8_t>(80, 0),
+                          Offer_Record(second, Player_ID(2), Club_ID(BUYER), Club_ID(SELLER), 7)})}})),
+              BPC_ERR_OK);
+    EXPECT_EQ(Load(&cKT_TransferList::Load_Offers), BPC_ERR_OK);
+    EXPECT_EQ(List().Count_Used(), 2);
+    EXPECT_FALSE(List().Slot(1).Is_In_Use());
+    EXPECT_EQ(List().Slot(2).offer_id, second);
     // Shares that make up exactly the whole fee stand.
     ASSERT_EQ(save.SaveStream(kt_test::StreamOf(
                   {{"TRANSFERS", 80, 1,

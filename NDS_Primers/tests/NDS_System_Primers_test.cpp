@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -306,6 +307,33 @@ TEST_F(SaveSlotPrimers, TheInformationTextsOfTheChosenSlot) {
         const std::string warning = "Save slot information " + NDS_Slot_Info_Path(slot) + " is damaged";
         EXPECT_EQ(capture.Has(warning), c.warned) << c.name;
     }
+}
+
+// A save named for a slot writes the slot's information beside it; the slot fields read it back, long texts cut
+// inside their spans. Any other save name is no slot's.
+TEST_F(SaveSlotPrimers, ASlotSaveWritesTheInformationTheSlotFieldsShow) {
+    const struct {
+        const char* file;
+        int32_t slot;
+    } names[] = {{"KT09_0.SAV", 0}, {"kt09_19.sav", 19}, {"KT09_20.SAV", -1}, {"KT09_-1.SAV", -1},
+                 {"KT09_07.SAV", -1}, {"KT09_3.SAV.bak", -1}, {"career.sav", -1}, {"KT09_.SAV", -1}};
+    for (const auto& n : names) {
+        EXPECT_EQ(NDS_Slot_Of_Save_Path(folder.Path(n.file)), n.slot) << n.file;
+        EXPECT_EQ(NDS_Slot_Of_Save_Path(n.file), n.slot) << n.file;
+    }
+    NDS_Slot_Info info;
+    info.name = "Sam Hale";
+    info.description = std::string(2000, 'C');
+    info.details = "9 December 2011";
+    const std::string path = NDS_Slot_Info_Path(4);
+    ASSERT_TRUE(NDS_Write_Slot_Info(path.c_str(), info));
+    Prime(26, 355, NDS_HarnessMode::Display, 0, 4);
+    EXPECT_EQ(Prime(26, 356).text, "Sam Hale");
+    EXPECT_EQ(Prime(26, 357).text, std::string(1023, 'C').substr(0, cNDS_Prime::TEXT_LIMIT));
+    EXPECT_EQ(Prime(26, 358).text, "9 December 2011");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<int64_t>(in.tellg()), NDS_Slot_Info::BLOCK);
+    EXPECT_FALSE(NDS_Write_Slot_Info(folder.Path("missing/KT09_1.svi").c_str(), info));
 }
 
 // Generated information files, truncated, stripped of their NULs and bit-flipped: a refusal or three texts
