@@ -2,6 +2,7 @@
 #include "cBPC_Paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "BPC_Identifiers.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
+#include "cBPC_Logger.h"
 #include "cBPC_System.h"
 
 namespace {
@@ -30,10 +32,13 @@ std::string NormaliseFolder(std::string text) {
     return out;
 }
 
-std::string MakeFolder(const std::string& path) {
-    std::error_code ignored;  // failures to create folders are not reported
-    std::filesystem::create_directories(path, ignored);
-    return path + "/";
+// Creates the folder if it is missing; true when it is then a folder of this user's, not a link to one (a link
+// would have every save and log written wherever it points).
+bool MakeOwnFolder(const std::string& path) {
+    std::error_code ignored;  // a failure shows in the check below
+    std::filesystem::create_directory(path, ignored);
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
 bool IsLineStart(char c) {
@@ -76,10 +81,19 @@ void cBPC_Paths::CreateUserFolders() {
     std::error_code ignored;
     std::filesystem::create_directories(base, ignored);
     const std::string user = NormaliseFolder(base + "/KT2012");
-    user_folder.Set(MakeFolder(user).c_str());
-    save_folder.Set(MakeFolder(NormaliseFolder(user + "/save")).c_str());
-    logs_folder.Set(MakeFolder(NormaliseFolder(user + "/logs")).c_str());
-    db_folder.Set(MakeFolder(NormaliseFolder(user + "/db")).c_str());
+    const std::string folders[] = {user, NormaliseFolder(user + "/save"), NormaliseFolder(user + "/logs"),
+                                   NormaliseFolder(user + "/db")};
+    for (const std::string& folder : folders) {
+        if (MakeOwnFolder(folder)) continue;
+        refused_folder.Set(folder.c_str());
+        BPC_ErrorPrintf("User folder %s is a link, not a folder or not the user's own: nothing is written there",
+                        BPC_EscapeControlBytes(folder.c_str()).c_str());
+        return;
+    }
+    user_folder.Set((folders[0] + "/").c_str());
+    save_folder.Set((folders[1] + "/").c_str());
+    logs_folder.Set((folders[2] + "/").c_str());
+    db_folder.Set((folders[3] + "/").c_str());
 }
 
 int32_t cBPC_Paths::Initialise(const char* file_name) {
@@ -89,6 +103,7 @@ int32_t cBPC_Paths::Initialise(const char* file_name) {
     root.Set(ec ? "" : cwd.string().c_str());
     root.ToForwardSlashes();
     CreateUserFolders();
+    if (!refused_folder.IsEmpty()) return BPC_SETERROR(BPC_ERR_FILE);
     sections.reserve(MAX_SECTIONS);
     if (!BPC_ISFATAL()) Load(file_name);
     initialised = BPC_Error().GetCurrent() == BPC_ERR_OK ? 1 : 0;
@@ -227,6 +242,7 @@ void cBPC_Paths::Clear() {
     save_folder.Clear();
     logs_folder.Clear();
     db_folder.Clear();
+    refused_folder.Clear();
     initialised = 0;
 }
 

@@ -52,6 +52,9 @@ public:
     const cBPC_String& GetSaveFolder() const { return save_folder; }
     const cBPC_String& GetLogsFolder() const { return logs_folder; }
     const cBPC_String& GetDbFolder() const { return db_folder; }
+    // The user folder (KT2012, save, logs or db) that Initialise refused: a link, not a folder, or a folder of
+    // another user. Nothing is written through it: the four folders are then empty and Initialise fails.
+    const cBPC_String& GetRefusedFolder() const { return refused_folder; }
 
 private:
     void CreateUserFolders();
@@ -62,6 +65,7 @@ private:
     cBPC_String save_folder;
     cBPC_String logs_folder;
     cBPC_String db_folder;
+    cBPC_String refused_folder;
     int32_t initialised = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
@@ -160,12 +161,17 @@ std::vector<uint8_t> cDBSystem::BuildImage() const {
     return image;
 }
 
+namespace {
+// Repeated entries named one by one in the log before only their total is.
+constexpr uint32_t MAX_DUPLICATES_LOGGED = 8;
+}  // namespace
+
 int32_t cDBSystem::LoadImage(const uint8_t* data, size_t size) {
     std::lock_guard<std::recursive_mutex> lock(busy);
     return LoadImageUnlocked(data, size);
 }
 
-int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size) {
+int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size, const char* label) {
     cBPC_Reader file(data, size);
     const uint8_t* magic = file.Bytes("magic", 4);
     const float version = file.F32("version");
@@ -181,18 +187,32 @@ int32_t cDBSystem::LoadImageUnlocked(const uint8_t* data, size_t size) {
                           static_cast<unsigned long long>(file.Remaining() / cDBEntryRecord::SIZE));
         return BPC_SETERROR(BPC_ERR_FILE_LOAD);
     }
+    // One entry per (id, kind) in a file: a later one replaces the text of the first in place, so that the text
+    // the game shows (the last applied) is the one the editor finds and renames. A later file's entry stays its
+    // own (the user's overlay over the base).
+    const auto key = [](cID id, uint32_t kind) { return (uint64_t{id.GetValue()} << 32) | kind; };
+    std::unordered_map<uint64_t, int32_t> first;
+    uint32_t dropped = 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (BPC_ISFATAL()) break;
         cDBEntryRecord record;
         record.Decode(file);
         if (!Is_Valid_ID(record.id) || !IsValidKind(record.kind)) continue;
-        cDBEntry entry;
-        entry.kind = static_cast<int32_t>(record.kind);
-        entry.id = record.id;
-        entry.text.Set(record.text);
-        entries.push_back(entry);
-        if (apply) apply(&record, static_cast<int32_t>(entries.size()) - 1);
+        const auto [at, added] = first.emplace(key(record.id, record.kind), static_cast<int32_t>(entries.size()));
+        if (added) {
+            cDBEntry entry;
+            entry.kind = static_cast<int32_t>(record.kind);
+            entry.id = record.id;
+            entries.push_back(entry);
+        } else if (++dropped <= MAX_DUPLICATES_LOGGED) {
+            BPC_WarningPrintf("DBSystem overlay %s: entry %u repeats ID %08X kind %u; the last is kept", label, i,
+                              record.id.GetValue(), record.kind);
+        }
+        entries[static_cast<size_t>(at->second)].text.Set(record.text);
+        if (apply) apply(&record, at->second);
     }
+    if (dropped > MAX_DUPLICATES_LOGGED)
+        BPC_WarningPrintf("DBSystem overlay %s: %u repeated entries in all; the last of each is kept", label, dropped);
     return BPC_Error().GetCurrent();
 }
 
@@ -214,7 +234,7 @@ int32_t cDBSystem::LoadOverlay(const char* path, bool clear_first) {
         BPC_WarningPrintf("DBSystem Cannot Load file %s", p.c_str());
         return BPC_SETERROR(BPC_ERR_FILE);
     }
-    return LoadImageUnlocked(bytes.data(), bytes.size());
+    return LoadImageUnlocked(bytes.data(), bytes.size(), p.c_str());
 }
 
 int32_t cDBSystem::SaveOverlay(const char* path) {

@@ -105,7 +105,7 @@ private:
     int32_t FindUnlocked(cID id, int32_t kind) const;
     bool RemoveUnlocked(cID id, int32_t kind);
     void RemoveAllUnlocked();
-    int32_t LoadImageUnlocked(const uint8_t* data, size_t size);
+    int32_t LoadImageUnlocked(const uint8_t* data, size_t size, const char* label = "(memory)");
     bool SaveUnlocked(const char* path);
 
     std::vector<cDBEntry> entries;

@@ -6,11 +6,17 @@
 #include "cBPC_Error.h"
 #include "cLuaVM.h"
 
+namespace {
+int64_t g_live_subscribers = 0;
+}  // namespace
+
+int64_t cESYS_Event::GetLiveSubscribers() { return g_live_subscribers; }
+
 cESYS_Event::cESYS_Event() {
     Reset();
 }
 
-cESYS_Event::~cESYS_Event() = default;
+cESYS_Event::~cESYS_Event() { g_live_subscribers -= static_cast<int64_t>(subscribers.size()); }
 
 void cESYS_Event::Reset() {
     name.Clear();
@@ -27,12 +33,21 @@ int32_t cESYS_Event::Subscribe(const char* function_name, cID subscriber) {
     if (!Is_Valid_ID(subscriber)) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     if (function_name == nullptr) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     subscribers.emplace_back(subscriber, function_name);
+    ++g_live_subscribers;
     return BPC_Error().GetCurrent();
+}
+
+bool cESYS_Event::HasSubscription(cID subscriber, const char* function_name) const {
+    if (function_name == nullptr) return false;
+    for (const cESYS_Subscriber& s : subscribers)
+        if (s.id == subscriber && s.function == function_name) return true;
+    return false;
 }
 
 int32_t cESYS_Event::Unsubscribe(cID subscriber) {
     if (!Is_Valid_ID(subscriber)) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
-    std::erase_if(subscribers, [subscriber](const cESYS_Subscriber& s) { return s.id == subscriber; });
+    g_live_subscribers -= static_cast<int64_t>(
+        std::erase_if(subscribers, [subscriber](const cESYS_Subscriber& s) { return s.id == subscriber; }));
     return BPC_Error().GetCurrent();
 }
 

@@ -10,6 +10,13 @@
 
 class cESYS_Event {
 public:
+    // Subscribers one event holds, from a script or a save: a notification walks all of them each time.
+    static constexpr int32_t MAX_SUBSCRIBERS = 65536;
+    // Subscribers all events hold together, which a save must load back: far more than the game makes.
+    static constexpr int64_t MAX_LIVE_SUBSCRIBERS = int64_t{1} << 18;
+    // Subscribers all events hold now.
+    static int64_t GetLiveSubscribers();
+
     cESYS_Event();
     virtual ~cESYS_Event();
     cESYS_Event(const cESYS_Event&) = delete;
@@ -18,6 +25,8 @@ public:
     // Back to a fresh event; the owner and the subscribers are kept.
     void Reset();
     int32_t Subscribe(const char* function_name, cID subscriber);
+    // The subscriber already has this function on the event.
+    bool HasSubscription(cID subscriber, const char* function_name) const;
     // Removes every subscription of the subscriber.
     int32_t Unsubscribe(cID subscriber);
     // The Lua condition "ii>b" with (owner, extra ID); false when the call fails.

@@ -78,6 +78,7 @@ int32_t cESYS_Master::Serialise_In() {
 
     ESYS_Master().Clear();
     const int32_t count = ss.GetCount();
+    int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t bytes[ESYS_EVENT_RECORD_SIZE];
         ss.ReadBytes(bytes, ESYS_EVENT_RECORD_SIZE);
@@ -88,6 +89,12 @@ int32_t cESYS_Master::Serialise_In() {
         if (record.subscriber_count < 0 || record.subscriber_count > MAX_SAVED_SUBSCRIBERS) {
             BPC_ErrorPrintf("ESYSFAC refused: an event with %d subscribers (at most %d)", record.subscriber_count,
                             MAX_SAVED_SUBSCRIBERS);
+            return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
+        }
+        total += record.subscriber_count;
+        if (total > MAX_SAVED_SUBSCRIBERS_TOTAL) {
+            BPC_ErrorPrintf("ESYSFAC refused: more than %lld subscribers in all",
+                            static_cast<long long>(MAX_SAVED_SUBSCRIBERS_TOTAL));
             return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
         }
         cESYS_Base* entity = ESYS_ResolveEntity(record.owner);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cBPC_Registry.h"
+#include "cESYS_Event.h"
 #include "cESYS_System.h"
 
 class cESYS_Master : public cBPC_Registry<cESYS_System> {
@@ -21,7 +22,9 @@ public:
     // Loading expects every entity to have been reset first. A saved event with more subscribers than
     // MAX_SAVED_SUBSCRIBERS (far more than a game makes) is refused as a damaged save.
     static int32_t Serialise_In();
-    static constexpr int32_t MAX_SAVED_SUBSCRIBERS = 1 << 16;
+    static constexpr int32_t MAX_SAVED_SUBSCRIBERS = cESYS_Event::MAX_SUBSCRIBERS;
+    // The whole block's subscribers: a save of many full events would build hundreds of megabytes.
+    static constexpr int64_t MAX_SAVED_SUBSCRIBERS_TOTAL = cESYS_Event::MAX_LIVE_SUBSCRIBERS;
 
     // Reads past the subscriber records of an event that is not loaded, keeping the stream in step.
     static int32_t SkipSubscribers(int32_t count);

@@ -8,6 +8,7 @@
 #include "KT_Prefs.h"
 #include "UI_Questions.h"
 #include "UI_TypeIDs.h"
+#include "cBPC_File.h"
 #include "cFR_IF.h"
 #include "cFR_Menu.h"
 #include "cIPES_System.h"
@@ -49,10 +50,8 @@ cKT_Fix* Small_Fixture(const cFR_IF* node) {
 bool Small_Save_Unreadable() {
     const char* name = FR_Questions().save_name;
     if (name[0] == '\0') return false;
-    FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return true;
-    std::fclose(file);
-    return false;
+    // Only a regular file counts: a FIFO under the save's name would hold the question for ever.
+    return !BPC_FileExists(name);
 }
 
 // Every open menu, or only the menu nodes whose file holds the text, finished without a return.

@@ -74,6 +74,12 @@ cKTE_InstanceLock::Result cKTE_InstanceLock::Acquire(const std::string& path) {
         Release();
         return Result::FAILED;
     }
+    // A second name is another file of the user's hard-linked here: it is never locked or written, as logs are not.
+    if (info.st_nlink > 1) {
+        error = path + ": has more than one name (a hard link)";
+        Release();
+        return Result::FAILED;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         error = held ? "" : path + ": " + std::strerror(errno);

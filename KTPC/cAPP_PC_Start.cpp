@@ -4,6 +4,7 @@
 #include "cAPP_PC_Main.h"
 #include "cAPP_Window.h"
 #include "cBPC_Error.h"
+#include "cBPC_Logger.h"
 #include "cBPC_String.h"
 #include "cBPC_System.h"
 #include "cCMD_Parser.h"
@@ -14,6 +15,13 @@ int32_t AppStart_Fail(cAPP_Window& window) {
     cBPC_String text;
     text.Format("%s\n(%s, line %d)", BPC_Error().GetMessage().c_str(), BPC_Error().GetFile().c_str(),
                 BPC_Error().GetLine());
+    // A user folder refused at start-up is named, so that the player can see what to put right.
+    if (const cBPC_String& refused = BPC_System().GetPaths().GetRefusedFolder(); !refused.IsEmpty()) {
+        cBPC_String named;
+        named.Format("The folder %s is a link or not your own: the game writes nothing through it.\n%s",
+                     BPC_EscapeControlBytes(refused.c_str()).c_str(), text.c_str());
+        text = named;
+    }
     window.Alert(text.c_str());
     cAPP_PC_Main::Shutdown();
     return 1;

@@ -19,6 +19,7 @@
 #include "cKT_Club_Services.h"
 #include "cKT_Person.h"
 #include "cKT_StaffContract.h"
+#include "cKT_User.h"
 #include "cPnP_Comp_Sys.h"
 #include "cPnP_Competition.h"
 #include "kt_core.h"
@@ -161,8 +162,14 @@ cKT_Person* LS_Club_Person(cID id) { return LS_Resolve_As<cKT_Person>(KTCORE_TYP
 int LS_Club_EmployeeDelete(lua_State* L) {
     cKT_Club* club = LS_Club_At(L, 1);
     const cID person = LS_CheckID(L, 2);
-    if (club == nullptr || LS_Club_Person(person) == nullptr) {
+    const cKT_Person* employee = LS_Club_Person(person);
+    if (club == nullptr || employee == nullptr) {
         LS_Warning("LS_cKT_Club_EmployeeDelete --> Cannot find club and or person");
+        return 0;
+    }
+    // A user leaves his club only by resigning or being sacked, which settle his career and his inbox.
+    if (person.GetTypeIndex() == KTCORE_TYPEID_User || employee == KT_Current_User()) {
+        LS_Report_Script_Slip(L, kLS_ClubSource, __LINE__);
         return 0;
     }
     club->staff.Remove_Person(person, 0);

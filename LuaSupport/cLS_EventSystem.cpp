@@ -15,6 +15,7 @@
 #include "cESYS_FSM_Registry.h"
 #include "cESYS_System.h"
 #include "cLuaProcessor.h"
+#include "cLuaVM.h"
 #include "lauxlib.h"
 
 namespace {
@@ -67,6 +68,8 @@ int LS_Event_Add(lua_State* L) {
     const char* condition = nullptr;
     if (!LS_Event_Name(L, 2, &name)) return LS_Event_SlipZero(L, __LINE__);
     if (!LS_Event_Name(L, 3, &condition)) return LS_Event_SlipZero(L, __LINE__);
+    // The condition is called by name each step and saved: only a (dotted) function name loads back.
+    if (!cLuaVM::IsDottedName(condition)) return LS_Event_SlipZero(L, __LINE__);
     // NaN fails the range test too.
     const double period = std::trunc(luaL_checknumber(L, 4));
     if (!(period >= 0.0 && period <= kLS_EventLongestPeriod)) return LS_Event_SlipZero(L, __LINE__);
@@ -90,6 +93,13 @@ int LS_Event_Subscribe(lua_State* L) {
         return LS_Event_Slip(L, __LINE__);
     }
     if (!LS_Event_Name(L, 4, &function)) return LS_Event_Slip(L, __LINE__);
+    // Past the cap the event could not be saved and loaded; a repeat would call the function twice.
+    if (const cESYS_Event* event = LS_Event_Find(*entity, name)) {
+        if (event->subscribers.size() >= static_cast<size_t>(cESYS_Event::MAX_SUBSCRIBERS) ||
+            cESYS_Event::GetLiveSubscribers() >= cESYS_Event::MAX_LIVE_SUBSCRIBERS ||
+            event->HasSubscription(subscriber, function))
+            return LS_Event_Slip(L, __LINE__);
+    }
     entity->Event_Subscribe(name, subscriber, function);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "cBPC_Error.h"
 #include "cBPC_Logger.h"
 #include "cBPC_ThreadLock.h"
+#include "cLuaBudget.h"
 #include "cLuaVM.h"
 
 namespace {
@@ -38,6 +39,12 @@ int32_t cLuaDebugger::Report(cLuaDebugger* debugger, int32_t code) {
             BPC_SETERROR(BPC_ERR_LUA_SYNTAX);
             break;
         case LUA_ERRMEM:
+            // A script that outgrew the scripts' heap fails alone; the machine running out stops the game.
+            if (cLuaBudget::TakeCapRefusal()) {
+                LUA_Log().Info("LUA --> Script over the scripts' heap cap --> %s", message);
+                BPC_SETERROR(BPC_ERR_LUA_GENERAL);
+                break;
+            }
             LUA_Log().Info("LUA --> Memory Error --> %s", message);
             BPC_SETERROR(BPC_ERR_LUA_MEMORY);
             break;

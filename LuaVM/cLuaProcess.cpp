@@ -213,6 +213,7 @@ namespace {
 // The resume shared by Resume and ResumeWithArgs, on a runnable process.
 int32_t ResumeThread(cLuaProcess* process, lua_State* T, int32_t nargs, int32_t& status, int32_t& last_error) {
     int r = LUA_ERRRUN;
+    const cLuaBudget::Entry entry;
     const bool ran = LUA_Guarded(T, -1, [&] {
         // A coroutine that ended has nothing left to call: Lua would run whatever lies below its stack.
         if (lua_status(T) == 0 && lua_gettop(T) == 0) {
@@ -234,6 +235,7 @@ int32_t ResumeThread(cLuaProcess* process, lua_State* T, int32_t nargs, int32_t&
         lua_settop(T, 0);  // the yielded values (the first kept above); the next resume passes its own
     } else {
         if (ran) LUA_Guarded(T, -1, [&] { cLuaDebugger::Report(process->GetVM().GetDebugger(), r); });
+        if (r == LUA_ERRMEM) lua_gc(T, LUA_GCCOLLECT, 0);
         last_error = r;
         status = cLuaProcess::STATUS_FAILED;
     }

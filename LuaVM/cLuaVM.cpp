@@ -120,6 +120,8 @@ int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature
     const int status = lua_pcall(L, nargs, nresults, 0);
     if (status != 0) {
         cLuaDebugger::Report(vm->GetDebugger(), status);
+        LUA_Log().Warning("cLuaVM::CallFunction --> [%s] failed", name);
+        if (status == LUA_ERRMEM) lua_gc(L, LUA_GCCOLLECT, 0);
         return 0;
     }
 
@@ -193,7 +195,7 @@ cBPC_Logger& LUA_Log() {
 
 void LS_Add_Permanent_Name(const char* name) { LUA_VM().AddPermanentName(name); }
 
-cLuaVM::cLuaVM() : strings(std::make_unique<cBPC_StringTable>()) { Reset(); }
+cLuaVM::cLuaVM() : strings(std::make_unique<cBPC_StringTable>()), heap(std::make_unique<cLuaBudget::Heap>()) { Reset(); }
 
 cLuaVM::~cLuaVM() {
     Reset();
@@ -220,11 +222,13 @@ int32_t cLuaVM::Initialise() {
     cBPC_ScopedLock lock;
     if (open) Close();
     is_thread = 0;
-    state = luaL_newstate();
+    *heap = cLuaBudget::Heap();
+    state = lua_newstate(cLuaBudget::Allocate, heap.get());
     if (state == nullptr) return BPC_SETERROR(BPC_ERR_LUA_GENERAL);
     lua_atpanic(state, Panic);
     open = 1;
     debugger = std::make_unique<cLuaDebugger>(this);
+    cLuaBudget::InstallHook(state);
     RegisterFunctionList(state);
     return BPC_Error().GetCurrent();
 }
@@ -246,6 +250,8 @@ int32_t cLuaVM::Open(lua_State* given, cLuaVM* parent) {
     lua_atpanic(state, Panic);
     open = 1;
     debugger = std::make_unique<cLuaDebugger>(this);
+    // The debugger leaves a new thread without hooks: the budget holds for processes too.
+    cLuaBudget::InstallHook(state);
     return BPC_Error().GetCurrent();
 }
 
@@ -274,6 +280,7 @@ int32_t cLuaVM::RunFile(const char* path) {
     lua_State* L = state;
     const int top = lua_gettop(L);
     int status = 0;
+    const cLuaBudget::Entry entry;
     const bool ran = LUA_Guarded(L, top, [&] {
         status = LoadScriptFile(L, file.c_str());
         if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
@@ -287,8 +294,11 @@ int32_t cLuaVM::RunFile(const char* path) {
     }
 
     BPC_Printf("cLuaVM::RunFile --> Error Running File: %s", file.c_str());
+    LUA_Log().Warning("cLuaVM::RunFile --> [%s] failed", file.c_str());
     if (ran) LUA_Guarded(L, top, [&] { cLuaDebugger::Report(debugger.get(), status); });
     lua_settop(L, top);
+    // What a failed script left behind is garbage now: freed before the next entry needs the room.
+    if (status == LUA_ERRMEM) lua_gc(L, LUA_GCCOLLECT, 0);
     return BPC_SETERROR(BPC_ERR_LUA_GENERAL);
 }
 
@@ -348,6 +358,7 @@ int32_t cLuaVM::CallNamed(const char* name, const char* signature, va_list args,
     int32_t result = 0;
     va_list copy;
     va_copy(copy, args);
+    const cLuaBudget::Entry entry;
     LUA_Guarded(L, top, [&] { result = CallOn(vm, L, name ? name : "", signature ? signature : "", copy, scriptOnly);
     });
     va_end(copy);

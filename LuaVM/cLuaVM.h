@@ -9,6 +9,8 @@
 #include "cBPC_String.h"
 #include "lua.h"
 
+#include "cLuaBudget.h"
+
 class cLuaDebugger;
 class cBPC_Logger;
 class cBPC_StringTable;
@@ -87,6 +89,8 @@ public:
     bool IsOpen() const { return open != 0; }
     bool IsThread() const { return is_thread != 0; }
     cLuaDebugger* GetDebugger() const { return debugger.get(); }
+    // The main state's heap (what it holds, its peak and its cap); unused by a thread.
+    cLuaBudget::Heap& GetHeap() { return *heap; }
 
 private:
     int32_t CallNamed(const char* name, const char* signature, va_list args, bool scriptOnly);
@@ -97,6 +101,7 @@ private:
     int32_t is_thread = 0;
     std::unique_ptr<cBPC_StringTable> strings;
     std::vector<cBPC_String> names;
+    std::unique_ptr<cLuaBudget::Heap> heap;
 };
 
 // The program's Lua virtual machine (built on first use) and its main state (null until initialised).

@@ -125,13 +125,13 @@ int32_t NDS_Coaching_Figure_Field(cNDS_Prime* p) {
     return 1;
 }
 
-// The coach's best skill of a category, the coach through his ID's own type's second resolver.
+// The coach's best skill of a category, the source resolved as a coach (a coach's ID, or the coach of the club
+// it leads to). Resolved by its own type, a tactic's or a club's ID would give an object of another class.
 template <int32_t CATEGORY>
 int32_t NDS_Coaching_Top_Skill(cNDS_Prime* p) {
     const cBPC_TypeID_System* types = BPC_TypeIDSystem();
-    const uint16_t type = p->source_id.GetTypeIndex();
-    if (types == nullptr || type == 0) return 0;
-    void* object = types->GetObject2(type, &p->source_id);
+    if (types == nullptr || p->source_id.GetTypeIndex() == 0) return 0;
+    void* object = types->GetObject2(KTCORE_TYPEID_Coach, &p->source_id);
     cKT_NG_Coach* coach = object != nullptr ? dynamic_cast<cKT_NG_Coach*>(static_cast<cESYS_Base*>(object)) : nullptr;
     if (coach == nullptr) return 0;
     const cID top = coach->Get_Top_Skill_Of_Kind(CATEGORY);

@@ -178,6 +178,7 @@ int32_t NDS_Comp_Def_Week_Selector(cNDS_Prime* p, cPnP_Competition& d) {
         p->selection_index = g_nds_comp_def_week;
         return weeks + 1;
     }
+    if (p->selection_index < 0 || p->selection_index > weeks) return 0;
     p->sort_value = p->selection_index;
     char text[96];
     std::snprintf(text, sizeof text, "%s %d", KT_Get_Core_String(NDS_COMP_DEF_STRING_WEEK), p->selection_index + 1);

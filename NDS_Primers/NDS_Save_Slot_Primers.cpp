@@ -50,15 +50,16 @@ int32_t NDS_Save_Slot_Size(cNDS_Prime* p) {
 int32_t NDS_Save_Slot_Spinner(cNDS_Prime* p) {
     if (NDS_Save_Slot_Range_Query(p)) return NDS_SAVE_SLOT_COUNT;
     const int32_t slot = p->selection_index;
+    if (slot < 0 || slot >= NDS_SAVE_SLOT_COUNT) return 0;
     p->sort_value = slot;
     char text[16];
     std::snprintf(text, sizeof text, "%d", slot + 1);
     p->text = text;
     g_nds_save_slots.current_slot = slot;
-    char name[32];
-    std::snprintf(name, sizeof name, "KT09_%d.SAV", slot);
+    // A path in the save folder: a bare name would be looked up wherever the game was started.
+    const std::string path = NDS_Slot_File_Path(slot, "SAV");
     const cUI_System* ui = cUI_System::Get();
-    if (cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr) flow->Set_Save_Game_Name(name);
+    if (cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr) flow->Set_Save_Game_Name(path.c_str());
     return 1;
 }
 
@@ -122,9 +123,9 @@ bool NDS_Read_Slot_Info(const char* path, NDS_Slot_Info* info, bool* damaged) {
     return true;
 }
 
-std::string NDS_Slot_Info_Path(int32_t slot) {
+std::string NDS_Slot_File_Path(int32_t slot, const char* extension) {
     char name[32];
-    std::snprintf(name, sizeof name, "KT09_%d.svi", slot);
+    std::snprintf(name, sizeof name, "KT09_%d.%s", slot, extension);
     return std::string(BPC_Paths().GetSaveFolder().c_str()) + name;
 }
 
@@ -189,6 +190,8 @@ bool NDS_Note_Saved_Slot(const std::string& save_path) {
     const std::string path = (slash == std::string::npos ? std::string() : save_path.substr(0, slash + 1)) + name;
     return NDS_Write_Slot_Info(path.c_str(), NDS_Slot_Info_Of_Game());
 }
+
+std::string NDS_Slot_Info_Path(int32_t slot) { return NDS_Slot_File_Path(slot, "svi"); }
 
 void NDS_Register_Save_Slot_Primers(cNDS_System& nds) {
     nds.Register_Primer(NDS_SAVE_SLOT_CONTEXT, 353, NDS_Save_Slot_Title);

@@ -25,6 +25,8 @@ struct NDS_Slot_Info {
 bool NDS_Read_Slot_Info(const char* path, NDS_Slot_Info* info, bool* damaged);
 // The texts of a block of BLOCK bytes.
 NDS_Slot_Info NDS_Slot_Info_From(const uint8_t* block);
+// "<save folder>KT09_<slot>.<extension>": the slot's save ("SAV") or its information file.
+std::string NDS_Slot_File_Path(int32_t slot, const char* extension);
 // "<save folder>KT09_<slot>.svi".
 std::string NDS_Slot_Info_Path(int32_t slot);
 // The slot (0-19) of a save whose file is named "KT09_<slot>.SAV" (any case), or -1.

@@ -224,8 +224,9 @@ int32_t NDS_System_Widget_Category(cNDS_Prime* p) {
         return static_cast<int32_t>(std::size(kNDS_System_Categories));
     }
     const int32_t row = p->selection_index;
-    UIWGT_FilterMode = row + 1;
     const bool known = row >= 0 && row < static_cast<int32_t>(std::size(kNDS_System_Categories));
+    // A row past the list (a script's or menu's offset) filters by no category it could name.
+    UIWGT_FilterMode = known ? row + 1 : 0;
     p->text = NDS_Core_String(known ? kNDS_System_Categories[row].string : 224);
     p->sort_value = known ? kNDS_System_Categories[row].value : 0;
     return 1;

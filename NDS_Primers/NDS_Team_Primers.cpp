@@ -89,6 +89,7 @@ int32_t NDS_Team_Shape(cNDS_Prime* p) {
         p->selection_index = Get_Formation_Shape(NDS_Team_Formation(*tactic)) - 1;
         return NDS_TEAM_SHAPES;
     }
+    if (p->selection_index < 0 || p->selection_index >= NDS_TEAM_SHAPES) return 0;
     p->sort_value = p->selection_index;
     const int32_t formation = NDS_Team_Formation_For(0, p->selection_index + 1);
     const cKT_Tactic* standard =

@@ -79,6 +79,7 @@ NDS_HarnessResult NDS_PrimerHarness::Run(const NDS_HarnessCase& c) {
     }
     uint8_t block[48] = {};
     BPC_PutU32(block, (context & 0x3Fu) | ((field & 0x7FFu) << 6) | ((static_cast<uint32_t>(c.row) & 0x3FFu) << 17));
+    BPC_PutI32(block + 36, c.row_offset);
     block[40] = kHarnessChannel;
     block[41] = 255;
     cNDS_ID binding;

@@ -32,6 +32,7 @@ struct NDS_HarnessCase {
     uint16_t element_type = 6005;
     int32_t kind = 0;           // the display kind
     int32_t row = 0, step = 0;
+    int32_t row_offset = -1;    // the binding's extra row offset; -1 is none
     uint32_t flags = 0;         // bit 0 is set in submission mode
     NDS_HarnessMode mode = NDS_HarnessMode::Display;
     bool primed = false;            // the element's binding was primed before (not its first priming)

@@ -75,9 +75,9 @@ public:
     int32_t End();
 
     static constexpr uint8_t FILL_BYTE = 0xEF;
-    // All the chunks of one load unpack to at most this many bytes, far more than a game saves: a small file
-    // of well-packed chunks cannot make a load read and build gigabytes.
-    static constexpr uint64_t MAX_UNPACKED_TOTAL = uint64_t{256} << 20;
+    // All the chunks of one load unpack to at most this many bytes, over three times the one work buffer
+    // (20 MB) a game saves through: a small file of well-packed chunks cannot make a load build gigabytes.
+    static constexpr uint64_t MAX_UNPACKED_TOTAL = uint64_t{64} << 20;
     // The zlib level of the chunks written; a load reads a stream of any level.
     static constexpr int SAVE_LEVEL = 1;
 

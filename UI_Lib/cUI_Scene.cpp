@@ -222,6 +222,13 @@ cUI_Base* cUI_Scene::CreateElement(std::vector<cUI_Base*>& list, cBPC_Reader& fi
     }
     const uint8_t* header = file.Bytes("node header", cUI_Base::NODE_HEADER_SIZE);
     if (header == nullptr) return nullptr;
+    // A binding's row offset moves its row within the list's 0-1023; -1 is none.
+    const int32_t extra_offset = BPC_GetI32(header + 36);
+    const int64_t row = static_cast<int64_t>(BPC_Bits(BPC_GetU32(header), 17, 10)) + extra_offset;
+    if (extra_offset != -1 && (row < 0 || row > 1023)) {
+        file.Fail("binding row offset", "puts the row outside 0-1023");
+        return nullptr;
+    }
     table_needs_rebuild = true;
     const cID id = cID::FromValue(BPC_GetU32(header + 52));
     const cUI_ElementKind* kind = UI_FindElementKind(id.GetTypeIndex());

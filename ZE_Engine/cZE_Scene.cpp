@@ -26,9 +26,9 @@ cZE_Scene::cZE_Scene()
     : view(std::make_unique<cZE_SceneView>(*this)),
       top_level(MAX_NODES, nullptr),
       node_table(MAX_NODES, nullptr),
-      light_index(0, std::hash<uint32_t>(), cZE_SceneKeyEqual{&key_comparisons}),
-      camera_index(0, std::hash<uint32_t>(), cZE_SceneKeyEqual{&key_comparisons}),
-      mesh_index(0, std::hash<uint32_t>(), cZE_SceneKeyEqual{&key_comparisons}) {
+      light_index(0, cZE_SceneKeyHash(), cZE_SceneKeyEqual{&key_comparisons}),
+      camera_index(0, cZE_SceneKeyHash(), cZE_SceneKeyEqual{&key_comparisons}),
+      mesh_index(0, cZE_SceneKeyHash(), cZE_SceneKeyEqual{&key_comparisons}) {
     node_ids.Initialise(MAX_NODES, false);
     environment.Reset();
     Clear();

@@ -36,8 +36,20 @@ struct cZE_SceneKeyEqual {
         return a == b;
     }
 };
+// A file's keys are its maker's choice: the standard hash of an integer is the integer, so keys spaced by the
+// table's bucket count would share one chain. The key is mixed (a 32-bit finaliser) before it picks a bucket.
+struct cZE_SceneKeyHash {
+    size_t operator()(uint32_t key) const {
+        key ^= key >> 16;
+        key *= 0x7FEB352Du;
+        key ^= key >> 15;
+        key *= 0x846CA68Bu;
+        key ^= key >> 16;
+        return key;
+    }
+};
 // Key to the position of the first record of the list that has it.
-using cZE_SceneKeyIndex = std::unordered_map<uint32_t, size_t, std::hash<uint32_t>, cZE_SceneKeyEqual>;
+using cZE_SceneKeyIndex = std::unordered_map<uint32_t, size_t, cZE_SceneKeyHash, cZE_SceneKeyEqual>;
 
 // What a scene needs of the animation it plays.
 class cZE_SceneAnimation {

@@ -3,7 +3,8 @@
 # destructors. The game wants LUA_MINSTACK 100 (a new state then has 205 stack slots), so the
 # sources are copied into the build folder with a patched lua.h: a quoted include looks beside the
 # including file first, so patching only a header copy placed earlier on the include path would
-# leave the library's own sources seeing the stock value. ldo.c is patched to refuse precompiled chunks.
+# leave the library's own sources seeing the stock value. ldo.c is patched to refuse precompiled chunks, ltable.c
+# to take the key -2^31 without overflow.
 set(KT_LUA_CACHE "$ENV{KT_LUA_CACHE}" CACHE PATH "Unpacked lua5.1 source package (from scripts/setup)")
 if(NOT KT_LUA_CACHE)
   if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
@@ -27,10 +28,16 @@ foreach(_f IN LISTS _kt_lua_files)
   if(_name STREQUAL "lua.c" OR _name STREQUAL "luac.c")
     continue()
   endif()
-  if(_name STREQUAL "lua.h" OR _name STREQUAL "ldo.c")
+  if(_name STREQUAL "lua.h" OR _name STREQUAL "ldo.c" OR _name STREQUAL "ltable.c")
     file(READ "${_f}" _original)
     if(_name STREQUAL "lua.h")
       string(REGEX REPLACE "#define[ \t]+LUA_MINSTACK[ \t]+[0-9]+" "#define LUA_MINSTACK\t100" _patched "${_original}")
+    elseif(_name STREQUAL "ltable.c")
+      # The array test subtracts 1 from the key as a signed int: the key -2^31 (t[-2147483648]) overflows.
+      # Subtracted as unsigned, it wraps to a large index that fails the same test.
+      string(REPLACE "if (cast(unsigned int, key-1) < cast(unsigned int, t->sizearray))"
+        "if (cast(unsigned int, key) - 1u < cast(unsigned int, t->sizearray))"
+        _patched "${_original}")
     else()
       # Precompiled chunks are bytecode that Lua 5.1 runs unchecked: crafted bytecode reaches native
       # code. The game's scripts are source, so every loader (load, loadstring, loadfile, dofile,

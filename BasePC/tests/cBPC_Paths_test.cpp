@@ -1,6 +1,9 @@
 /** @file cBPC_Paths_test.cpp The paths.txt grammar, token look-ups and the per-user folders. */
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -156,6 +159,62 @@ TEST_F(Paths, CreatesTheUserFoldersUnderXdgDataHome) {
     paths.Clear();
     EXPECT_FALSE(paths.IsInitialised());
     EXPECT_TRUE(paths.GetUserFolder().IsEmpty());
+}
+
+// A shared or planted user folder that is a link (or a file, or another user's folder) is never written through:
+// start-up fails naming it, and the place it points to gets nothing.
+TEST_F(Paths, AUserFolderThatIsALinkOrNotTheUsersIsRefusedByName) {
+    folder.Write("work/paths.txt", "[DATA] <DATA> /Data/\n");
+    const std::string user = folder.Path("xdg/KT2012");
+    const std::string elsewhere = folder.Path("elsewhere");
+    const struct {
+        const char* what;
+        std::string refused;
+        bool (*plant)(const std::string& user, const std::string& elsewhere);  // false: cannot be planted here
+    } cases[] = {
+        {"KT2012 a link", user,
+         [](const std::string& u, const std::string& e) {
+             std::filesystem::create_directory_symlink(e, u);
+             return true;
+         }},
+        {"save a link", user + "/save",
+         [](const std::string& u, const std::string& e) {
+             std::filesystem::create_directories(u);
+             std::filesystem::create_directory_symlink(e, u + "/save");
+             return true;
+         }},
+        {"logs a file", user + "/logs",
+         [](const std::string& u, const std::string&) {
+             std::filesystem::create_directories(u);
+             std::FILE* file = std::fopen((u + "/logs").c_str(), "w");
+             if (file != nullptr) std::fclose(file);
+             return file != nullptr;
+         }},
+        {"db another user's", user + "/db",
+         [](const std::string& u, const std::string&) {
+             std::filesystem::create_directories(u + "/db");
+             // Only the superuser can give a folder away.
+             return chown((u + "/db").c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder.Path("xdg"));
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::create_directories(folder.Path("xdg"));
+        std::filesystem::create_directories(elsewhere);
+        if (!c.plant(user, elsewhere)) continue;
+        BPC_Error().ResetForTests();
+        g_out.clear();
+        cBPC_Paths paths;
+        EXPECT_EQ(paths.Initialise("paths.txt"), BPC_ERR_FILE) << c.what;
+        EXPECT_EQ(std::string(paths.GetRefusedFolder().c_str()), c.refused) << c.what;
+        EXPECT_TRUE(paths.GetSaveFolder().IsEmpty() && paths.GetLogsFolder().IsEmpty()) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << c.what;
+        bool named = false;
+        for (const auto& line : g_out) named = named || line.find(c.refused) != std::string::npos;
+        EXPECT_TRUE(named) << c.what;
+    }
+    BPC_Error().ResetForTests();
 }
 
 TEST_F(Paths, UserDataFolderFallsBackToHome) {

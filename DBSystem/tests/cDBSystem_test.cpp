@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "TestFolder.h"
 #include "TextFixtures.h"
 #include "cBPC_Error.h"
@@ -97,6 +98,35 @@ TEST_F(DBSystem, BaseThenUserOverlayTheLaterWins) {
     // Loading the base again with clear first starts over.
     ASSERT_EQ(db.LoadOverlay(base.c_str(), true), BPC_ERR_OK);
     EXPECT_EQ(db.GetCount(), 2);
+}
+
+TEST_F(DBSystem, ARepeatedEntryKeepsTheLastTextWhereTheEditorFindsIt) {
+    const std::string path = folder.Write("ktdb.db", fixtures::Overlay({{kClub, 1, "First"},
+                                                                          {kPlayer, 5, "Smith"},
+                                                                          {kClub, 1, "Second"},
+                                                                          {kClub, 1, "Shown"}}));
+    DebugCapture console;
+    ASSERT_EQ(db.LoadOverlay(path.c_str(), true), BPC_ERR_OK);
+    ASSERT_EQ(db.GetCount(), 2);
+    const int32_t club = db.FindOverlayEntry(kClubID, 1);
+    EXPECT_STREQ(db.GetText(club), "Shown");
+    // Each repeat is applied at the one entry's index, so the game shows that entry's text.
+    ASSERT_EQ(g_applied.size(), 4u);
+    EXPECT_EQ(g_applied.back().index, club);
+    int32_t named = 0;
+    for (const std::string& line : console.Get())
+        named += line.find("ktdb.db") != std::string::npos && line.find("the last is kept") != std::string::npos;
+    EXPECT_EQ(named, 2);
+    // The editor's rename is the entry the game shows, and it is saved alone.
+    db.SetOverlayEntry(kClubID, 1, "Renamed");
+    EXPECT_STREQ(db.GetText(club), "Renamed");
+    ASSERT_EQ(db.SaveOverlay(path.c_str()), BPC_ERR_OK);
+    cDBSystem again;
+    g_applied.clear();
+    again.SetApplyFunction(Record);
+    ASSERT_EQ(again.LoadOverlay(path.c_str(), true), BPC_ERR_OK);
+    EXPECT_EQ(again.GetCount(), 2);
+    EXPECT_STREQ(again.GetText(again.FindOverlayEntry(kClubID, 1)), "Renamed");
 }
 
 TEST_F(DBSystem, FilesThatLoadNothingWithoutError) {

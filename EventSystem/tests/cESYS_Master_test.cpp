@@ -196,6 +196,28 @@ TEST_F(EsysFacTest, AnEventWithMoreSubscribersThanAGameMakesIsRefused) {
     }
 }
 
+TEST_F(EsysFacTest, ABlockOfFullEventsPastTheTotalIsRefused) {
+    // Each event is within its own cap; together they pass the block's (owners lost, so only counted).
+    const int32_t events = static_cast<int32_t>(cESYS_Master::MAX_SAVED_SUBSCRIBERS_TOTAL / cESYS_Master::MAX_SAVED_SUBSCRIBERS) + 1;
+    ASSERT_EQ(Save([&] {
+                  SS_System().WriteBlockHeader(296, "ESYSFAC", events);
+                  const uint8_t subscriber[ESYS_SUBSCRIBER_RECORD_SIZE] = {};
+                  for (int32_t i = 0; i < events; ++i) {
+                      std::vector<uint8_t> event;
+                      AppendEvent(event, cID(ESYS_TYPEID_System, static_cast<uint16_t>(5 + i)), cID(ENTITY_TYPE, 44), "BOMB", {});
+                      BPC_PutI32(event.data() + 292, cESYS_Master::MAX_SAVED_SUBSCRIBERS);
+                      SS_System().WriteBytes(event.data(), static_cast<int32_t>(event.size()));
+                      for (int32_t s = 0; s < cESYS_Master::MAX_SAVED_SUBSCRIBERS; ++s)
+                          SS_System().WriteBytes(subscriber, ESYS_SUBSCRIBER_RECORD_SIZE);
+                  }
+                  return BPC_Error().GetCurrent();
+              }),
+              BPC_ERR_OK);
+    DebugCapture console;
+    EXPECT_EQ(Load(cESYS_Master::Serialise_In), BPC_ERR_SS_CORRUPT_LOAD);
+    EXPECT_TRUE(console.Has("ESYSFAC refused: more than 262144 subscribers in all"));
+}
+
 TEST_F(EsysFacTest, SavedSystemIdOfAnotherTypeTakesANewIndex) {
     cTestEntity a(1);
     std::vector<uint8_t> bytes;

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "BPC_Debug.h"
+#include "TestFolder.h"
 #include "FR_Questions.h"
 #include "KT_SeasonRun.h"
 #include "UI_TypeIDs.h"
@@ -71,6 +76,30 @@ TEST(QuestionTable, EverySlotHoldsItsQuestionAndThreeStayEmpty) {
     for (int32_t slot : zero_slots) EXPECT_EQ(flow.Get_Question(slot), Question_Answer_Zero) << "slot " << slot;
     EXPECT_EQ(std::size(expected) + std::size(zero_slots), 69u);
     EXPECT_EQ(Register_Questions(nullptr), 0);
+}
+
+// Questions 10 and 14 ask whether the chosen save can be read: only a regular file can, and a FIFO under its
+// name is answered at once rather than waited on.
+TEST(QuestionTable, TheSaveFileQuestionsCountOnlyARegularFile) {
+    TestFolder folder;
+    ASSERT_EQ(mkfifo(folder.Path("fifo.SAV").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path("folder.SAV"));
+    const struct {
+        std::string name;
+        int32_t q10, q14;
+    } cases[] = {
+        {"", 2, 0},
+        {folder.Write("saved.SAV", "bytes"), 2, 0},
+        {folder.Path("missing.SAV"), 1, 5},
+        {folder.Path("fifo.SAV"), 1, 5},
+        {folder.Path("folder.SAV"), 1, 5},
+    };
+    for (const auto& c : cases) {
+        FR_Set_Save_Name(c.name.c_str());
+        EXPECT_EQ(Question_Save_File_Exists(nullptr, nullptr), c.q10) << c.name;
+        EXPECT_EQ(Question_Save_File_Missing(nullptr, nullptr), c.q14) << c.name;
+    }
+    FR_Set_Save_Name("");
 }
 
 TEST(QuestionTable, ASmallerTableWarnsForEachQuestionPastItsEnd) {

@@ -99,6 +99,16 @@ TEST(InstanceLock, LeftOversAtTheLockPlace) {
     }
     std::filesystem::remove(path);
 
+    // A hard link to another file of the user's is refused by name, and the file keeps its bytes.
+    std::filesystem::create_hard_link(target, path);
+    {
+        cKTE_InstanceLock lock;
+        EXPECT_EQ(lock.Acquire(path), Result::FAILED);
+        EXPECT_NE(lock.Error().find(path), std::string::npos);
+    }
+    EXPECT_EQ(TestFolder::Read(target), "keep me");
+    std::filesystem::remove(path);
+
     // A folder is not removed: the editor reports it.
     std::filesystem::create_directories(path + "/inner");
     cKTE_InstanceLock lock;

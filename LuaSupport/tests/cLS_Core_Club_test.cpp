@@ -265,13 +265,17 @@ TEST_F(LSCoreClub, EmployeesLeaveAndRenewOnlyAtTheirOwnClub) {
                                    Call("cKT_Club_EmployeeRenewContract", own + ", " + coach_id + ", 5000, 256")};
     const std::string renewed = Call("cKT_Club_EmployeeRenewContract", own + ", " + coach_id + ", 5000.9, 3.9");
     const std::string gone = Call("cKT_Club_EmployeeDelete", own + ", " + scout_id);
+    // The user leaves only by resigning or being sacked.
+    const std::string the_user = Call("cKT_Club_EmployeeDelete", own + ", " + Id(KTCORE_TYPEID_User, 1));
     const LS_ScriptRow rows[] = {
+        {.call = the_user.c_str(), .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = unresolved.c_str(), .prints = "LS_cKT_Club_EmployeeRenewContract --> Cannot find club"},
         {.call = refused[0].c_str(), .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = refused[1].c_str(), .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
     };
     RunTable(rows);
     EXPECT_EQ(KT_Contracts().Find_Contract(club, coach)->end, end);
+    EXPECT_EQ(user->Get_Club_ID(nullptr), club);
 
     const LS_ScriptRow change[] = {{.call = renewed.c_str()}, {.call = gone.c_str()}};
     RunTable(change);

@@ -136,6 +136,11 @@ TEST_F(LSEventSystem, EventsAreAddedOnlyWithNamesAndAPeriodUpTo5000) {
         {.call = "cEvent_Add(e, \"nan\", \"Yes\", 0/0)", .results = "0", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = "cEvent_Add(e, \"\", \"Yes\", 1)", .results = "0", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
         {.call = "cEvent_Add(e, \"x\", \"\", 1)", .results = "0", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+        // The condition is called and saved by name: nothing else loads back.
+        {.call = "cEvent_Add(e, \"x\", 42, 1)", .results = "0", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+        {.call = "cEvent_Add(e, \"x\", \"Yes()\", 1)", .results = "0", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+        {.call = "cEvent_Add(e, \"x\", \"a..b\", 1)", .results = "0", .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+        {.call = "cEvent_Add(e, \"dotted\", \"string.len\", 0)"},
         // A name the entity has already: the runtime's own refusal stands.
         {.call = "cEvent_Add(e, \"long\", \"Yes\", 1)", .results = "0", .prints = "row at line 1",
          .error = BPC_ERR_ALREADY_INITIALISED},
@@ -186,6 +191,8 @@ TEST_F(LSEventSystem, SubscribersHearAnEventWhenDueOrForced) {
         {.call = no_function.c_str(), .prints = "row at line 1",
          .error = BPC_ERR_LUA_SYNTAX},
         {.call = "cEvent_Subscribe(nobody, \"tick\", 5, \"\")"},
+        // The same function again would be called twice.
+        {.call = subscribe.c_str(), .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
     };
     RunTable(rows);
     ASSERT_EQ(Event(1, "tick")->subscribers.size(), 1u);
@@ -211,6 +218,23 @@ TEST_F(LSEventSystem, SubscribersHearAnEventWhenDueOrForced) {
     RunTable(leave);
     EXPECT_TRUE(Event(1, "tick")->subscribers.empty());
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(LSEventSystem, AnEventHoldsAtMost65536Subscribers) {
+    const LS_ScriptRow add[] = {{.call = "cEvent_Add(e, \"crowd\", \"Yes\", 1)"}};
+    RunTable(add);
+    cESYS_Event* event = Event(1, "crowd");
+    ASSERT_NE(event, nullptr);
+    for (uint32_t i = 1; i < static_cast<uint32_t>(cESYS_Event::MAX_SUBSCRIBERS); ++i)
+        event->Subscribe("Heard", cID(KTCORE_TYPEID_Player, static_cast<uint16_t>(i)));
+    const std::string last = "cEvent_Subscribe(e, \"crowd\", " + std::to_string(cID(KTCORE_TYPEID_Club, 1).GetValue()) + ", \"Heard\")";
+    const std::string past = "cEvent_Subscribe(e, \"crowd\", " + std::to_string(cID(KTCORE_TYPEID_Club, 2).GetValue()) + ", \"Heard\")";
+    const LS_ScriptRow rows[] = {
+        {.call = last.c_str()},
+        {.call = past.c_str(), .prints = "row at line 1", .error = BPC_ERR_LUA_SYNTAX},
+    };
+    RunTable(rows);
+    EXPECT_EQ(event->subscribers.size(), static_cast<size_t>(cESYS_Event::MAX_SUBSCRIBERS));
 }
 
 TEST_F(LSEventSystem, ProcessesStartWithTheEntityAndTheirExtra) {

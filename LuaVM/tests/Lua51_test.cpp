@@ -74,6 +74,27 @@ TEST(Lua51Test, LuaErrorUnwindsCppDestructors) {
     EXPECT_NE(std::string(lua_tostring(s.L, -1)).find("raised from C"), std::string::npos);
 }
 
+// The array part's test once subtracted 1 from the key in signed arithmetic: the lowest int overflowed.
+TEST(Lua51Test, TheLowestIntIsAnOrdinaryTableKey) {
+    LuaState s;
+    luaL_openlibs(s.L);
+    const char* script =
+        "local t = {1, 2, 3}\n"
+        "t[-2147483648] = 'low'; t[2147483647] = 'high'\n"
+        "rawset(t, -2147483648, rawget(t, -2147483648) .. '!')\n"
+        "return t[-2147483648], t[2147483647], #t, t[-2147483647]";
+    ASSERT_EQ(luaL_dostring(s.L, script), 0) << lua_tostring(s.L, -1);
+    EXPECT_STREQ(lua_tostring(s.L, -4), "low!");
+    EXPECT_STREQ(lua_tostring(s.L, -3), "high");
+    EXPECT_EQ(lua_tointeger(s.L, -2), 3);
+    EXPECT_TRUE(lua_isnil(s.L, -1));
+    lua_newtable(s.L);
+    lua_pushstring(s.L, "from C");
+    lua_rawseti(s.L, -2, INT32_MIN);
+    lua_rawgeti(s.L, -1, INT32_MIN);
+    EXPECT_STREQ(lua_tostring(s.L, -1), "from C");
+}
+
 TEST(Lua51Test, PrecompiledChunksAreRefusedByEveryLoader) {
     TestFolder folder;
     lua_State* L = luaL_newstate();

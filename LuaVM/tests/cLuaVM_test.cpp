@@ -19,6 +19,7 @@
 #include "cBPC_Logger.h"
 #include "cBPC_Paths.h"
 #include "cBPC_ThreadLock.h"
+#include "cLuaBudget.h"
 #include "cLuaDebugger.h"
 #include "cLuaPersist.h"
 #include "lauxlib.h"
@@ -144,7 +145,10 @@ TEST_F(LuaVMTest, InitialiseOpensTheMainStateWithTheLibrariesAndLocaleStrings) {
     EXPECT_TRUE(LUA_VM().IsOpen());
     EXPECT_FALSE(LUA_VM().IsThread());
     ASSERT_NE(LUA_VM().GetDebugger(), nullptr);
-    EXPECT_EQ(lua_gethook(L), nullptr);
+    // The only hook is the instruction budget's count.
+    EXPECT_NE(lua_gethook(L), nullptr);
+    EXPECT_EQ(lua_gethookmask(L), LUA_MASKCOUNT);
+    EXPECT_EQ(lua_gethookcount(L), cLuaBudget::HOOK_STEP);
     EXPECT_NE(g_Printed.find("Initialising LUA Virual Machine"), std::string::npos);
     EXPECT_EQ(LUA_VM().GetNames().size(), 47u);
     for (const char* lib : {"coroutine", "table", "os", "string", "math"}) {
@@ -581,6 +585,50 @@ TEST_F(LuaVMTest, RunFileReportsFailuresAndTheVMStaysUsable) {
         EXPECT_EQ(cLuaVM::Call(&LUA_VM(), "a.b.c.add", "ii>i", 2, 2, &sum), 1) << c.file;
         EXPECT_EQ(sum, 4) << c.file;
     }
+}
+
+// A runaway script ends as a script error naming it, whether it loops or grows, run as a file or called by name;
+// the game's budget is lowered here so that the runaway stays short.
+TEST_F(LuaVMTest, RunawayScriptsStopAtTheBudgetAndTheVMStaysUsable) {
+    Start(kScript);
+    LUA_Log().SetDebug(true);
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(2'000'000);
+    LUA_VM().GetHeap().cap = LUA_VM().GetHeap().used + (size_t{16} << 20);
+    const struct {
+        const char* file;
+        const char* contents;
+        const char* logged;
+    } cases[] = {
+        {"spin.lua", "while true do end", "over its budget of 2000000 instructions"},
+        {"spin_pcall.lua", "while true do pcall(function() while true do end end) end", "over its budget"},
+        {"grow.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 65536) .. #t end", "heap cap"},
+        {"grow_global.lua", "grown = {} for i = 1, 1e9 do grown[i] = i end", "over"},
+    };
+    for (const auto& c : cases) {
+        BPC_Error().ClearError();
+        const std::string path = folder.Write(c.file, c.contents);
+        EXPECT_EQ(LUA_VM().RunFile(path.c_str()), BPC_ERR_LUA_GENERAL) << c.file;
+        EXPECT_FALSE(BPC_ISFATAL()) << c.file;
+        const std::string log = Log();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.file << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+        EXPECT_NE(log.find(c.file), std::string::npos) << c.file;
+        // The same functions, called by name, stop too, and the log names the function.
+        folder.Write("fn.lua", std::string("function Runaway() ") + c.contents + " end");
+        EXPECT_EQ(LUA_VM().RunFile(folder.Path("fn.lua").c_str()), BPC_ERR_OK) << c.file;
+        EXPECT_EQ(cLuaVM::Call(&LUA_VM(), "Runaway", ""), 0) << c.file;
+        EXPECT_NE(Log().find("[Runaway] failed"), std::string::npos) << c.file;
+        lua_State* L = LUA_MainState();
+        lua_pushnil(L);
+        lua_setglobal(L, "grown");
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        int32_t sum = 0;
+        EXPECT_EQ(cLuaVM::Call(&LUA_VM(), "a.b.c.add", "ii>i", 2, 2, &sum), 1) << c.file;
+        EXPECT_EQ(sum, 4) << c.file;
+        EXPECT_EQ(lua_gettop(L), 0) << c.file;
+    }
+    EXPECT_LE(LUA_VM().GetHeap().peak, LUA_VM().GetHeap().cap);
+    cLuaBudget::SetInstructionLimit(limit);
 }
 
 // Menu scripts and main.lua open as every other file does: one that is not a regular file fails the load at once,

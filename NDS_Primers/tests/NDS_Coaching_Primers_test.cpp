@@ -19,6 +19,7 @@
 #include "cKT_Interface_User.h"
 #include "cKT_NG_Club_Facilities.h"
 #include "cKT_NG_Coach.h"
+#include "cKT_Tactic.h"
 #include "cKT_User.h"
 #include "kt_strings.h"
 
@@ -236,6 +237,14 @@ TEST_F(CoachingPrimers, CoachFiguresAndPresence) {
         }
     }
     EXPECT_EQ(Prime(COACHING, 968, cID()).result, 0);
+    // A source of another class never passes for a coach: a tactic's ID shows at most a coach's skill.
+    const cKT_Tactic* tactic = KT_Current_User() != nullptr ? KT_Current_User()->Get_Tactic() : nullptr;
+    ASSERT_NE(tactic, nullptr);
+    for (uint32_t field : {965u, 966u, 967u}) {
+        const NDS_HarnessResult r = Prime(COACHING, field, tactic->id);
+        if (r.result == 1 && r.linked_id.GetValue() != 0)
+            EXPECT_EQ(r.linked_id.GetTypeIndex(), KTCORE_TYPEID_CVEntry) << field;
+    }
     EXPECT_EQ(Prime(COACHING, 226, coach_id).result, 1);
     EXPECT_EQ(Prime(COACHING, 237, cID(KTCORE_TYPEID_Club, 1)).result, 0);
     const cID busman = Get_User_Club()->staff.business_manager;

@@ -191,6 +191,20 @@ TEST_F(CompCataloguePrimers, TheWeekSelectorCountsWholeWeeks) {
     d->season_start = start;
     d->season_end = end;
     running->flags = flags;
+
+    // A row an offset pushed past the weeks (up to the largest word) shows nothing.
+    const int32_t weeks = Field(kDefinitionContext, 419, d->id, 0, NDS_HarnessMode::Range).result;
+    for (int32_t offset : {weeks, INT32_MAX}) {
+        NDS_HarnessCase c;
+        c.context = kDefinitionContext;
+        c.field = 419;
+        c.source = d->id;
+        c.store_kind = cNDS_Base_Store::ID;
+        c.row_offset = offset;
+        const NDS_HarnessResult r = harness.Run(c);
+        EXPECT_EQ(r.result, 0) << offset;
+        EXPECT_EQ(r.text, "-") << offset;
+    }
 }
 
 TEST_F(CompCataloguePrimers, CupMonthsAndALeaguesStages) {

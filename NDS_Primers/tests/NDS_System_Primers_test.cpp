@@ -184,13 +184,15 @@ TEST_F(SystemPrimers, TheWidgetCategoryPicker) {
         int32_t row;
         int32_t string;
         int32_t value;
+        int32_t filter;
     };
-    const Case cases[] = {{0, 485, 1}, {3, 334, 4}, {7, 320, 8}, {8, 224, 0}};
+    // Rows past the list (an offset a script set) filter by nothing.
+    const Case cases[] = {{0, 485, 1, 1}, {3, 334, 4, 4}, {7, 320, 8, 8}, {8, 224, 0, 0}, {INT32_MAX, 224, 0, 0}, {-1, 224, 0, 0}};
     for (const Case& c : cases) {
         const NDS_HarnessResult r = Prime(19, 1196, NDS_HarnessMode::Display, 0, c.row);
         EXPECT_EQ(r.text, KT_Get_Core_String(c.string)) << c.row;
         EXPECT_EQ(r.value, c.value) << c.row;
-        EXPECT_EQ(UIWGT_FilterMode, c.row + 1) << c.row;
+        EXPECT_EQ(UIWGT_FilterMode, c.filter) << c.row;
     }
     UIWGT_FilterMode = saved;
 }
@@ -268,12 +270,33 @@ TEST_F(SaveSlotPrimers, TheSpinnerChoosesTheSlot) {
     const NDS_HarnessResult first = Prime(26, 355, NDS_HarnessMode::Display, 0, 0);
     EXPECT_EQ(first.text, "1");
     EXPECT_EQ(first.value, 0);
-    EXPECT_EQ(flow.save_name, "KT09_0.SAV");
+    EXPECT_EQ(flow.save_name, std::string(BPC_Paths().GetSaveFolder().c_str()) + "KT09_0.SAV");
     EXPECT_EQ(Prime(26, 355, NDS_HarnessMode::Display, 0, 19).text, "20");
     EXPECT_EQ(NDS_Save_Slots().current_slot, 19);
-    EXPECT_EQ(flow.save_name, "KT09_19.SAV");
+    EXPECT_EQ(flow.save_name, std::string(BPC_Paths().GetSaveFolder().c_str()) + "KT09_19.SAV");
     EXPECT_EQ(Prime(26, 353).text, KT_Get_Core_String(294));
     EXPECT_EQ(Prime(26, 354).text, "0 KB");
+}
+
+TEST_F(SaveSlotPrimers, ARowOffsetPastTheListShowsNothing) {
+    // A script may set any offset: the row saturates at the largest word and each primer checks it first.
+    const struct {
+        uint32_t context, field;
+    } cases[] = {{26, 355}, {19, 1196}};
+    for (const auto& c : cases) {
+        for (int32_t offset : {INT32_MAX, 1024}) {
+            NDS_HarnessCase run;
+            run.context = c.context;
+            run.field = c.field;
+            run.store_kind = cNDS_Base_Store::INT;
+            run.row_offset = offset;
+            const NDS_HarnessResult r = harness.Run(run);
+            EXPECT_EQ(r.row, offset) << c.field;
+            EXPECT_TRUE(r.result == 0 || r.value == 0) << c.field;
+        }
+    }
+    EXPECT_EQ(NDS_Save_Slots().current_slot, 0);
+    EXPECT_TRUE(flow.save_name.empty());
 }
 
 TEST_F(SaveSlotPrimers, TheInformationTextsOfTheChosenSlot) {

@@ -159,6 +159,19 @@ TEST_F(TeamPrimers, ShapeAndVariantPickers) {
     EXPECT_EQ(Formation(), 11);
     Submit(527, 5, cID(), 2);
     EXPECT_EQ(Formation(), Get_Formation_ID(0, 5));
+
+    // A row an offset pushed past the shapes (up to the largest word) shows and takes nothing.
+    for (int32_t offset : {7, INT32_MAX}) {
+        NDS_HarnessCase c;
+        c.context = TEAM;
+        c.field = 527;
+        c.store_kind = 1;
+        c.row_offset = offset;
+        c.step = 2;
+        c.mode = NDS_HarnessMode::Submission;
+        EXPECT_EQ(harness.Run(c).result, 0) << offset;
+        EXPECT_EQ(Formation(), Get_Formation_ID(0, 5)) << offset;
+    }
 }
 
 TEST_F(TeamPrimers, TacticNames) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "BPC_Bytes.h"
+#include "DebugCapture.h"
 #include "TestFolder.h"
 #include "UI_Fakes.h"
 #include "UI_NameHash.h"
@@ -284,6 +285,14 @@ TEST_F(MenuFile, DamageIsRefusedAndLeavesTheSceneEmpty) {
         {"a position that is no number", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU32(f.data() + at + 64, 0x7FC00000u); }, first_node},
         {"an infinite scale", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU32(f.data() + at + 88, 0xFF800000u); }, first_node},
         {"a frame factor that is no number", [](std::vector<uint8_t>& f, size_t at) { BPC_PutU32(f.data() + at + 112, 0xFFC00000u); }, first_node},
+        {"a row offset of the largest word", [](std::vector<uint8_t>& f, size_t at) { BPC_PutI32(f.data() + at + 36, INT32_MAX); }, first_node},
+        {"a row offset before row 0", [](std::vector<uint8_t>& f, size_t at) { BPC_PutI32(f.data() + at + 36, -2); }, first_node},
+        {"a row offset past row 1023 from the binding's row",
+         [](std::vector<uint8_t>& f, size_t at) {
+             BPC_PutU32(f.data() + at, BPC_GetU32(f.data() + at) | (1000u << 17));
+             BPC_PutI32(f.data() + at + 36, 24);
+         },
+         first_node},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,6 +310,28 @@ TEST_F(MenuFile, DamageIsRefusedAndLeavesTheSceneEmpty) {
     }
     BPC_Error().ResetForTests();
     EXPECT_EQ(Load(good), 1);
+}
+
+TEST_F(MenuFile, ARowOffsetIsRefusedByNameUnlessItsRowStaysInTheList) {
+    const struct {
+        uint32_t row;
+        int32_t offset;
+        bool loads;
+    } cases[] = {{1000, 23, true}, {0, -1, true}, {5, -5, true}, {1000, 24, false}, {0, INT32_MAX, false}, {3, INT32_MIN, false}};
+    for (const auto& c : cases) {
+        WB_Menu menu = Sample();
+        menu.nodes[0].binding.key |= c.row << 17;
+        menu.nodes[0].binding.extra_offset = c.offset;
+        const std::vector<uint8_t> image = WB_BuildMenuFile(menu);
+        DebugCapture capture;
+        BPC_Error().ResetForTests();
+        EXPECT_EQ(Load(image), c.loads ? 1 : 0) << c.row << " + " << c.offset;
+        if (c.loads) continue;
+        bool named = false;
+        for (const std::string& line : capture.Get())
+            named = named || (line.find("test.mnb") != std::string::npos && line.find("binding row offset") != std::string::npos);
+        EXPECT_TRUE(named) << c.row << " + " << c.offset;
+    }
 }
 
 TEST_F(MenuFile, AStringOffsetAtOrPastTheBlocksEndGivesNoText) {

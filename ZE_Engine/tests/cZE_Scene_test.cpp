@@ -387,6 +387,25 @@ TEST_F(SceneTest, KeysAreMatchedInLinearTime) {
     EXPECT_LE(comparisons[1], comparisons[0] * 5 / 2) << comparisons[0] << " then " << comparisons[1];
 }
 
+// Keys a file spaces by the index's bucket count (all in one chain under the identity hash) spread out: the
+// longest chain stays short at n and at 2n keys.
+TEST(SceneKeyHash, KeysSpacedByTheBucketCountDoNotShareAChain) {
+    for (const size_t n : {2000u, 4000u}) {
+        uint64_t comparisons = 0;
+        cZE_SceneKeyIndex index(0, cZE_SceneKeyHash(), cZE_SceneKeyEqual{&comparisons});
+        index.reserve(n);
+        const size_t buckets = index.bucket_count();
+        for (size_t k = 1; k <= n; ++k) index.emplace(static_cast<uint32_t>(k * buckets), k);
+        ASSERT_EQ(index.bucket_count(), buckets);
+        size_t longest = 0;
+        for (size_t b = 0; b < buckets; ++b) longest = std::max(longest, index.bucket_size(b));
+        EXPECT_LE(longest, 12u) << n << " keys in " << buckets << " buckets";
+        comparisons = 0;
+        for (size_t k = 1; k <= n; ++k) EXPECT_EQ(index.count(static_cast<uint32_t>(k * buckets)), 1u);
+        EXPECT_LE(comparisons, 4 * n) << n;
+    }
+}
+
 TEST_F(SceneTest, SetActiveCameraPicksByIDAndFallsBackToTheDefault) {
     cZE_Scene scene;
     ASSERT_EQ(Load(scene, WB_BuildScene(SampleScene())), BPC_ERR_OK);
