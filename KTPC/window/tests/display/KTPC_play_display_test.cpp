@@ -55,6 +55,7 @@
 #include "cUIP_Button.h"
 #include "cUIP_Column.h"
 #include "cUIP_Field_Text.h"
+#include "cUIP_SelectBox.h"
 #include "cUIP_SpreadSheet.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
@@ -67,6 +68,7 @@
 #include "cKTME_Control.h"
 #include "cKTME_Team.h"
 #include "cKT_Comp_Table_Entry.h"
+#include "cKT_Country.h"
 #include "cKT_Competition.h"
 #include "cKT_Fix.h"
 #include "cKT_Fix_System.h"
@@ -304,6 +306,8 @@ public:
         const bool had = ::testing::Test::HasFailure();
         EXPECT_GT(DistinctColours(picture), 8) << "a drawn picture, not a blank window";
         checks(picture);
+        // Every stage's picture on request (a developer's look).
+        if (const char* folder = std::getenv("KT_PLAY_PICTURES")) SavePng(picture, std::string(folder) + "/" + suite + "-" + stage + ".png");
         if (!had && ::testing::Test::HasFailure()) {
             std::filesystem::create_directories(PlayFolder());
             const std::string png = (PlayFolder() / (std::string(suite) + "-" + stage + ".png")).string();
@@ -926,6 +930,23 @@ void NewGameToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Click("BTN_CONTINUE"));
     ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(5));
+    // The country's list names the country it shows, and its flag flies beside the lists.
+    auto* country = dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Country"));
+    ASSERT_NE(country, nullptr);
+    const cID shown = ShownItem(country);
+    ASSERT_EQ(shown.GetTypeIndex(), KTCORE_TYPEID_Country);
+    EXPECT_EQ(country->GetText(), KT_Game_Core->countries.Item_At(shown.GetItemIndex())->Get_Name());
+    game.CheckStage("club selection country", [&](const Pixels& p) {
+        // The name's white glyphs: the bar's lightest shade is cream, not white.
+        const Rect box = BoxOf(*country);
+        EXPECT_GE(p.Count(box, [](const Rgb& q) { return q.r > 240 && q.g > 240 && q.b > 240; }),
+                  6 * static_cast<int>(country->GetText().size()))
+            << "the country's name in its box";
+        const Rect flag = BoxOf(*game.Element("VP_Flag"));
+        EXPECT_GT(DistinctColours(p), 8);
+        EXPECT_GT(p.Count(flag, [&](const Rgb& q) { return !Near(q, p.At(flag.x, flag.y), 40); }), flag.w * flag.h / 8)
+            << "the flag";
+    });
     ASSERT_TRUE(game.Click("Confirm"));
     ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(10));
