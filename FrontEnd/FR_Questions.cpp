@@ -12,7 +12,7 @@ struct FR_Question_Slot {
     FR_QuestionFunction function;
 };
 
-// Every filled slot; 17, 67 and 68 stay empty.
+// Every filled slot; 17 and 68 stay empty.
 const FR_Question_Slot kQuestionSlots[] = {
     {0, Missing_Question},
     {1, Question_KickStart},
@@ -80,6 +80,7 @@ const FR_Question_Slot kQuestionSlots[] = {
     {64, Question_Play_Music_3},
     {65, Question_Stop_Music_3},
     {66, Question_Clear_Inbox},
+    {67, Question_Quit_Game},
 };
 }  // namespace
 

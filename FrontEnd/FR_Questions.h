@@ -70,6 +70,10 @@ int32_t Question_Close_Tactics_Menu(void*, cFR_IF* node);
 int32_t Question_Lock_Input(void*, cFR_IF* node);
 int32_t Question_User_Has_Club(void*, cFR_IF* node);
 int32_t Question_Close_All_Menus(void*, cFR_IF* node);
+// Asks the application to quit the way its window's close box does (the quit question first); answers 0.
+int32_t Question_Quit_Game(void*, cFR_IF* node);
+// The application's quit request, set by the program; null: nothing to quit.
+extern void (*FR_Quit_Request)();
 int32_t Question_Start_Part2(void*, cFR_IF* node);
 int32_t Question_Inbox_Empty(void*, cFR_IF* node);
 int32_t Question_Option_Flag(void*, cFR_IF* node);

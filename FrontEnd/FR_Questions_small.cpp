@@ -135,6 +135,13 @@ int32_t Question_Close_All_Menus(void*, cFR_IF*) {
     return 0;
 }
 
+void (*FR_Quit_Request)() = nullptr;
+
+int32_t Question_Quit_Game(void*, cFR_IF*) {
+    if (FR_Quit_Request != nullptr) FR_Quit_Request();
+    return 0;
+}
+
 int32_t Question_Start_Part2(void*, cFR_IF*) {
     if (KT_Game_Core != nullptr) KT_Game_Core->Initialise_Part2(0);
     return 0;

@@ -7,6 +7,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "FR_Hub_Table.h"
 #include "FR_Screens.h"
 #include "UI_TypeIDs.h"
 #include "cBPC_CharMap.h"
@@ -37,52 +38,9 @@ using HubS = Hub_Screen_State;
 const char* const kHubColumnNames[HubS::COLUMNS] = {"home",  "manager",     "coach",      "scout",  "physio",
                                                     "club",  "competition", "favourites", "options"};
 
-// Which context an entry of the table takes.
-enum class Hub_Ctx { USER, COACH, SCOUT, PHYSIO, COUNTRY };
-
-struct Hub_Entry {
-    int32_t column;
-    const char* element;
-    uint16_t node;
-    Hub_Ctx context;
-    int32_t country;  // the country collection's index for COUNTRY
-};
-
-// Every entry but the favourites, in the order they are built.
-const Hub_Entry kHubEntries[] = {
-    {HubS::HOME, "nhome1_1", 6, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_1", 110, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_2", 1447, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_3", 754, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_4", 175, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_5", 7310, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_6", 1201, Hub_Ctx::USER, 0},
-    {HubS::MANAGER, "nmanager2_7", 1444, Hub_Ctx::USER, 0},
-    {HubS::COACH, "ncoach3_1", 807, Hub_Ctx::COACH, 0},
-    {HubS::COACH, "ncoach3_2", 245, Hub_Ctx::COACH, 0},
-    {HubS::COACH, "ncoach3_3", 177, Hub_Ctx::COACH, 0},
-    {HubS::SCOUT, "nscout4_1", 1203, Hub_Ctx::SCOUT, 0},
-    {HubS::SCOUT, "nscout4_2", 247, Hub_Ctx::SCOUT, 0},
-    {HubS::SCOUT, "nscout4_3", 1202, Hub_Ctx::SCOUT, 0},
-    {HubS::PHYSIO, "nphysio5_1", 1382, Hub_Ctx::PHYSIO, 0},
-    {HubS::PHYSIO, "nphysio5_2", 246, Hub_Ctx::PHYSIO, 0},
-    {HubS::PHYSIO, "nphysio5_3", 176, Hub_Ctx::PHYSIO, 0},
-    {HubS::PHYSIO, "nphysio5_4", 1442, Hub_Ctx::PHYSIO, 0},
-    {HubS::CLUB, "nclub6_1", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 29},
-    {HubS::CLUB, "nclub6_2", 5668, Hub_Ctx::USER, 0},
-    {HubS::CLUB, "nclub6_3", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 34},
-    {HubS::CLUB, "nclub6_4", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 45},
-    {HubS::CLUB, "nclub6_5", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 36},
-    {HubS::CLUB, "nclub6_6", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 82},
-    {HubS::CLUB, "nclub6_7", HubS::COUNTRY_NODE, Hub_Ctx::COUNTRY, 76},
-    {HubS::COMPETITION, "ncomp7_1", 174, Hub_Ctx::USER, 0},
-    {HubS::COMPETITION, "ncomp7_2", 172, Hub_Ctx::USER, 0},
-    {HubS::COMPETITION, "ncomp7_3", 173, Hub_Ctx::USER, 0},
-    {HubS::OPTIONS, "noption9_1", 2229, Hub_Ctx::USER, 0},
-    {HubS::OPTIONS, "noption9_2", 2227, Hub_Ctx::USER, 0},
-    {HubS::OPTIONS, "noption9_3", 2230, Hub_Ctx::USER, 0},
-    {HubS::OPTIONS, "noption9_4", 2228, Hub_Ctx::USER, 0},
-};
+// The table's columns are the screen's.
+static_assert(int32_t{HUB_COLUMNS} == int32_t{HubS::COLUMNS} && int32_t{HUB_OPTIONS} == int32_t{HubS::OPTIONS} &&
+              HUB_COUNTRY_NODE == HubS::COUNTRY_NODE && HUB_HOME_NODE == HubS::HOME_NODE);
 
 bool Hub_Complete(cID id) { return id.GetTypeIndex() != 0 && id.GetItemIndex() != 0; }
 
@@ -281,14 +239,24 @@ void Hub_Screen_Build_Items() {
     for (const Hub_Entry& e : kHubEntries) {
         Hub_Item item;
         item.element = Hub_Find(e.element);
+        // The arrow keys reach an entry though it shows no object's data.
+        if (item.element != nullptr) item.element->SetOption24(1);
         item.node = Hub_Node(e.node);
         item.context = Hub_Context(e);
+        // A country's entry names the country its screen shows.
+        cBPC_String country;
+        if (e.context == Hub_Ctx::COUNTRY && Hub_Complete(item.context) &&
+            cKT_TypeInfo::Get_Display_Name(item.context, &country) != 0 && country.c_str()[0] != '\0') {
+            item.text = item.element;
+            Hub_Show(item, country.c_str());
+        }
         s.columns[e.column].items.push_back(item);
     }
     for (int32_t n = 1; n <= HubS::FAVOURITE_ENTRIES; ++n) {
         Hub_Item favourite;
         std::snprintf(name, sizeof name, "nfav%d_%d", HubS::FAVOURITES + 1, n);
         favourite.element = Hub_Find(name);
+        if (favourite.element != nullptr) favourite.element->SetOption24(1);
         std::snprintf(name, sizeof name, "txt_Favourites%d", n);
         favourite.text = Hub_Find(name);
         s.columns[HubS::FAVOURITES].items.push_back(favourite);
@@ -402,6 +370,8 @@ void Hub_Screen_Input() {
     cFR_Flow* flow = cFR_Flow::Get();
     if (!Hub_Complete(node) || !Hub_Complete(context) || flow == nullptr) return;
     cFR_Base* target = flow->Find_Node_By_ID(node);
+    // An entry may ask a question rather than show a menu (the exit's quit question).
+    if (target == nullptr) target = flow->Find_Node_By_ID(cID(UILIB_TYPEID::FlowIf, node.GetItemIndex()));
     if (target == nullptr) return;
     cFR_System& system = flow->Get_System();
     // The menu under the hub: the hub itself is the raised exception while its entries are chosen.

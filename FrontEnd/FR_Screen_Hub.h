@@ -14,7 +14,7 @@ class cUI_Base;
 class cUI_Scene;
 
 // One entry of a column: its element, the flow node it opens (a FlowBox ID), the context it opens it with, and for
-// the favourites the text that names it.
+// the favourites and the countries the text that names it.
 struct Hub_Item {
     cUI_Base* element = nullptr;
     cID node;

@@ -591,12 +591,10 @@ void cUIP_SelectBox::DrawBar(cZE_ZPlane_Texture* batch, cZE_Font* f) {
 
     const int32_t align = GetTextAlign();
     float icon_w = 0;
-    if (GetIconPage() != 0) {
-        cZE_Texture* picture = IconPage();
-        if (picture == nullptr) {
-            icon_missing = true;
-            return;
-        }
+    cZE_Texture* picture = GetIconPage() != 0 ? IconPage() : nullptr;
+    // A page not (yet) loaded leaves the icon out, not the text: the box is drawn again until the page is there.
+    if (GetIconPage() != 0 && picture == nullptr) icon_missing = true;
+    if (picture != nullptr) {
         icon_w = std::trunc((icon_uv[2] - icon_uv[0]) * static_cast<float>(picture->GetWidth()) + 1.0f);
         const float icon_h = std::trunc((icon_uv[3] - icon_uv[1]) * static_cast<float>(picture->GetHeight()) + 1.0f);
         const float x = align == 0 ? style.edge

@@ -14,6 +14,7 @@
 #include "KT_PlayerFiles.h"
 #include "KT_ScriptFiles.h"
 #include "KT_WorldFiles.h"
+#include "cWB_Menus.h"
 #include "cWB_Text.h"
 
 namespace fs = std::filesystem;
@@ -285,6 +286,7 @@ std::vector<std::string> cWB_Builder::Warnings(const WB_World& world) {
             out.push_back(language.folder + "/" + table.name + ": no text for " + list);
         }
     }
+    for (std::string& wide : cWB_Menus::Wide_Texts(world.menus, world.fonts)) out.push_back(std::move(wide));
     return out;
 }
 

@@ -8,9 +8,11 @@
 #include <set>
 #include <vector>
 
+#include "FR_Hub_Table.h"
 #include "R2Writer.h"
 #include "cWB_Menus.h"
 #include "cWB_Table.h"
+#include "cWB_UiContentCommon.h"
 
 namespace {
 // The node kinds' type indexes, as the game's type registry fixes them.
@@ -94,7 +96,7 @@ WBFlow_Node WBFlow_ReadNode(const WB_Value& item) {
     only("menu", menu, "menu nodes");
     only("title_string", menu, "menu nodes");
     only("bookmark", menu, "menu nodes");
-    only("title", menu || exception, "menu and exception nodes");
+    only("title", menu || exception || question, "menu, if and exception nodes");
     only("question", question, "if nodes");
     if (menu) node.menu = WBFlow_Text(t, "menu");
     if (t.Has("title")) node.title = WBFlow_Text(t, "title");
@@ -132,6 +134,49 @@ std::set<std::string> WBFlow_BuiltMenus(const WB_Menus& menus) {
     return out;
 }
 
+// The first language's text of a menu element's key; empty when it has none.
+std::string WBFlow_Label(const WB_Menus& menus, const WB_MenuElement& e) {
+    if (e.text_key.empty() || menus.context.languages.empty()) return {};
+    const auto& texts = menus.context.languages.front().texts;
+    const auto at = texts.find(e.text_key);
+    return at != texts.end() ? at->second : std::string();
+}
+
+const WB_MenuDef* WBFlow_MenuOf(const WB_Menus& menus, const std::string& file) {
+    for (const WB_MenuDef& def : menus.menus)
+        for (const WB_UiResource& r : menus.context.resources.entries)
+            if (r.name == def.resource && WBFlow_Stem(r.file) == WBFlow_Stem(file)) return &def;
+    return nullptr;
+}
+
+// Every hub entry reads the title of the node it opens, and a menu node's screen shows that title: a label that
+// names another screen than the one it opens is refused. The country entries show their country's name instead, and
+// the desk, which the home entry returns to, has no title to show.
+void WBFlow_Check_Hub(const WB_Menus& menus, const std::vector<WBFlow_Node>& nodes) {
+    const auto hub = std::find_if(menus.menus.begin(), menus.menus.end(), [](const WB_MenuDef& m) { return m.name == "hub"; });
+    if (hub == menus.menus.end()) return;
+    for (const Hub_Entry& entry : kHubEntries) {
+        if (entry.context == Hub_Ctx::COUNTRY) continue;
+        const auto element = std::find_if(hub->elements.begin(), hub->elements.end(),
+                                          [&](const WB_MenuElement& e) { return e.name == entry.element; });
+        if (element == hub->elements.end()) WB_FailAt(hub->where, std::string("the hub has no entry \"") + entry.element + "\"");
+        const std::string label = WBFlow_Label(menus, *element);
+        const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const WBFlow_Node& n) { return n.number == entry.node; });
+        const std::string number = std::to_string(entry.node);
+        if (node == nodes.end()) WB_FailAt(element->where, std::string("hub entry \"") + entry.element + "\" opens node " + number + ", which is no node");
+        if (label.empty() || label != node->title)
+            WB_FailAt(element->where, std::string("hub entry \"") + entry.element + "\" reads \"" + label + "\", but node " + number +
+                                          " it opens is titled \"" + node->title + "\"");
+        if (node->type != 6023 || entry.node == HUB_HOME_NODE) continue;
+        const WB_MenuDef* screen = WBFlow_MenuOf(menus, node->menu);
+        const bool shown = screen != nullptr && std::any_of(screen->elements.begin(), screen->elements.end(),
+                                                            [&](const WB_MenuElement& e) { return WBFlow_Label(menus, e) == label; });
+        if (!shown)
+            WB_FailAt(element->where, std::string("hub entry \"") + entry.element + "\" reads \"" + label + "\", which menu \"" +
+                                          node->menu + "\" of node " + number + " shows nowhere");
+    }
+}
+
 }  // namespace
 
 std::string cWB_Flow::Make(const std::filesystem::path& description, const WB_Menus& menus,
@@ -166,10 +211,12 @@ std::string cWB_Flow::Make(const std::filesystem::path& description, const WB_Me
             WB_Fail(n.where, "menu \"" + n.menu + "\" is built by no menu of menus/");
     }
     for (const Required& r : required) {
-        const auto menu_node = [&](const WBFlow_Node& n) { return n.number == r.number && n.type == 6023; };
+        const auto menu_node = [&](const WBFlow_Node& n) { return n.number == r.number && (n.type == 6023 || !r.menu); };
         if (std::none_of(nodes.begin(), nodes.end(), menu_node))
-            WB_Fail(root, "no menu node number " + std::to_string(r.number) + " (" + r.screen + ")");
+            WB_Fail(root, std::string(r.menu ? "no menu node number " : "no node number ") + std::to_string(r.number) + " (" +
+                              r.screen + ")");
     }
+    WBFlow_Check_Hub(menus, nodes);
     // Nodes without a number take the lowest free ones in file order.
     int32_t next = 1;
     for (WBFlow_Node& n : nodes) {

@@ -18,9 +18,10 @@ public:
     struct Required {
         int32_t number;
         const char* screen;
+        bool menu = true;  // false: a node of any kind (the hub's exit asks a question)
     };
     // The project's R2 image from the description; every menu node's file must be built by a menu of `menus`, and
-    // every number of `required` must be a menu node's. A fault throws cWB_Fault naming the file and line.
+    // every number of `required` must be a menu node's (any node's where it says so). A fault throws cWB_Fault naming the file and line.
     static std::string Make(const std::filesystem::path& description, const WB_Menus& menus,
                             std::span<const Required> required = {});
     // The menu nodes the hub, the tool tips and the favourites open (cWB_FlowScreens.cpp).

@@ -5,10 +5,10 @@ namespace {
 constexpr cWB_Flow::Required kWBFlowScreens_Numbers[] = {
     // The manager, club, competition and options columns of the hub, the tool tips' links and the favourites.
     {1447, "the manager's profile"},
-    {110, "the manager's record"},
+    {110, "the manager's contract"},
     {754, "the manager's career"},
-    {175, "the manager's job offers"},
-    {7310, "the manager's contract"},
+    {175, "the squad"},
+    {7310, "the tactics"},
     {1201, "the board"},
     {1444, "the club's finances"},
     {1510, "a country"},
@@ -19,7 +19,7 @@ constexpr cWB_Flow::Required kWBFlowScreens_Numbers[] = {
     {174, "the league table"},
     {172, "the league's fixtures"},
     {173, "the league's statistics"},
-    {2228, "the rank"},
+    {2228, "the exit", false},
     {4066, "the favourites' removal notice"},
     {4067, "the favourites' addition notice"},
     {4068, "the favourites' full notice"},

@@ -13,6 +13,7 @@
 #include "cWB_UiContentResources.h"
 
 struct WB_World;
+struct WB_Fonts;
 
 // The texts menus name by key, in one language's code page.
 struct WB_MenuLanguage {
@@ -132,5 +133,8 @@ public:
     static WB_Menu Compile(const WB_MenuDef& menu, const WB_MenuLanguage& language);
     // Every menu in every set and language it is listed for, and the widget files per language.
     static void Add(std::map<std::string, std::string>& files, const WB_Menus& menus);
+    // One warning for each one-line text (mode 3) whose text in the first language is wider than its element's box,
+    // measured with the element's font as it is made (cWB_MenusWidths.cpp).
+    static std::vector<std::string> Wide_Texts(const WB_Menus& menus, const WB_Fonts& fonts);
 };
 

@@ -65,8 +65,8 @@ TEST(QuestionTable, EverySlotHoldsItsQuestionAndThreeStayEmpty) {
         {53, Question_Is_League}, {55, Question_Select_Fixture}, {56, Question_Flip_Menu},
         {59, Question_Release_Resources}, {60, Question_Play_Music_1}, {61, Question_Stop_Music_1},
         {62, Question_Play_Music_2}, {63, Question_Stop_Music_2}, {64, Question_Play_Music_3},
-        {65, Question_Stop_Music_3}, {66, Question_Clear_Inbox},
-        {17, nullptr}, {67, nullptr}, {68, nullptr},
+        {65, Question_Stop_Music_3}, {66, Question_Clear_Inbox}, {67, Question_Quit_Game},
+        {17, nullptr}, {68, nullptr},
     };
     const int32_t zero_slots[] = {4, 7, 8, 9, 11, 12, 13, 15, 18, 19, 20, 21, 24, 25, 28, 29, 54, 57, 58};
     cFR_Flow flow;
@@ -111,8 +111,8 @@ TEST(QuestionTable, ASmallerTableWarnsForEachQuestionPastItsEnd) {
     EXPECT_EQ(flow.Get_Question_Slots(), 40);
     EXPECT_EQ(flow.Get_Question(39), Question_Mock_Setup);
     EXPECT_EQ(flow.Get_Question(36), Question_New_Game);
-    // Slots 40 to 66: 27 questions that do not fit.
-    EXPECT_EQ(CountPrinted("Trying to register Function with bad QUESTION_TYPE"), 27);
+    // Slots 40 to 67: 28 questions that do not fit.
+    EXPECT_EQ(CountPrinted("Trying to register Function with bad QUESTION_TYPE"), 28);
     EXPECT_EQ(CountPrinted("already taken slot"), 0);
 }
 

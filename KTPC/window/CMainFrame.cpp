@@ -2,8 +2,10 @@
 #include "CMainFrame.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 
 #include "CKTPCView.h"
+#include "FR_Questions.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
 
@@ -31,6 +33,11 @@ CMainFrame::CMainFrame(int32_t quality, cAPP_Panels* panels)
     Bind(wxEVT_MENU, [](wxCommandEvent&) { cAPP_PC_Main::Shell_Save(); }, ID_SAVE);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { cAPP_PC_Main::Shell_Load(); }, ID_OPEN);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::On_Close, this);
+    // The game's own exit closes the frame as its close box does, once the frame's step is over.
+    FR_Quit_Request = [] {
+        auto* frame = wxTheApp != nullptr ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+        if (frame != nullptr) frame->CallAfter([frame] { frame->Close(); });
+    };
 }
 
 void CMainFrame::On_Close(wxCloseEvent& event) {
@@ -38,6 +45,7 @@ void CMainFrame::On_Close(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    FR_Quit_Request = nullptr;
     // The engine draws into the view's canvas: it ends while they still exist, not after the frame has gone.
     Hide();
     if (cAPP_PC_Main::GetCurrent() != nullptr) cAPP_PC_Main::Shutdown();

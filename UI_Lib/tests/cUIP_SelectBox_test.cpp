@@ -456,7 +456,8 @@ TEST_F(SelectBox, TheBarsPiecesIconAndTextByLook) {
         EXPECT_EQ(b->GetTextLine().GetColour(), 255u | (128u << 8) | (100u << 16) | (255u << 24));
         EXPECT_EQ(b->Draw(), 0) << "drawn once";
     }
-    // An icon of a quarter of page 5 (256 pixels): 65 wide, the text after it; a missing page ends the draw.
+    // An icon of a quarter of page 5 (256 pixels): 65 wide, the text after it; a missing page leaves the icon out
+    // and the text where no icon stands, and the box is drawn again.
     cUIP_SelectBox* b = Placed(1);
     cUI_Picture picture;
     picture.SetViewMode(5);
@@ -479,6 +480,8 @@ TEST_F(SelectBox, TheBarsPiecesIconAndTextByLook) {
     ASSERT_EQ(b->OnSetBitmap(picture), 1);
     b->RefreshLook();
     EXPECT_EQ(b->Draw(), 0) << "no such page";
+    EXPECT_FLOAT_EQ(b->GetIcon().GetPlace()[2], 0) << "no icon";
+    EXPECT_FLOAT_EQ(b->GetTextLine().GetX(), 27) << "the text shown, 3 in from the edge";
 }
 
 TEST_F(SelectBox, TheArrowStyleDrawsTwoArrows) {

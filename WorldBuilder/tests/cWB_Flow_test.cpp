@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FR_Hub_Table.h"
 #include "TestFolder.h"
 #include "cR2_Section.h"
 #include "cR2_System.h"
@@ -161,6 +163,7 @@ TEST_F(Flow, EveryRequiredNumberHasItsMenuNode) {
     } cases[] = {
         {{7310, "the contract"}, "no menu node number 7310 (the contract)"},
         {{2, "the question"}, "no menu node number 2 (the question)"},
+        {{3, "the exit", false}, "no node number 3 (the exit)"},
     };
     for (const auto& c : cases) {
         const cWB_Flow::Required required[] = {{6, "the home screen"}, c.required};
@@ -171,6 +174,102 @@ TEST_F(Flow, EveryRequiredNumberHasItsMenuNode) {
             EXPECT_EQ(fault.Message(), c.message);
             EXPECT_EQ(fault.Line(), 1);
         }
+    }
+}
+
+// A world whose hub opens every entry's node: each entry's label, the node's title and a text of the node's menu
+// given apart, so that a case can make one of them differ.
+class HubFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        menus.context.languages.push_back({"english", 1252, {}});
+        flow = "[[nodes]]\nname = \"start\"\nkind = \"start\"\nnumber = 1\noutputs = [{ to = \"n6\" }]\n";
+        Menu("hub");
+        std::set<uint16_t> numbers;
+        for (const Hub_Entry& e : kHubEntries) {
+            WB_MenuElement element;
+            element.name = e.element;
+            element.text_key = std::string("k_") + e.element;
+            menus.menus.front().elements.push_back(element);
+            Text(element.text_key) = Title(e.node);
+            if (!numbers.insert(e.node).second) continue;
+            const std::string n = std::to_string(e.node);
+            if (e.node == 2228) {
+                flow += "[[nodes]]\nname = \"n2228\"\nkind = \"if\"\nnumber = 2228\ntitle = \"" + Title(e.node) +
+                        "\"\nquestion = 67\noutputs = [{ to = \"n6\" }]\n";
+                continue;
+            }
+            flow += "[[nodes]]\nname = \"n" + n + "\"\nkind = \"menu\"\nnumber = " + n + "\nmenu = \"s" + n +
+                    "\"\ntitle = \"" + Title(e.node) + "\"\n";
+            WB_MenuElement heading;
+            heading.name = "Title";
+            heading.text_key = "title_" + n;
+            Menu("s" + n).elements.push_back(heading);
+            Text(heading.text_key) = Title(e.node);
+        }
+    }
+    static std::string Title(uint16_t node) { return "Screen " + std::to_string(node); }
+    std::string& Text(const std::string& key) { return menus.context.languages.front().texts[key]; }
+    WB_MenuDef& Menu(const std::string& name) {
+        WB_MenuDef def;
+        def.name = name;
+        def.resource = "menu_" + name;
+        WB_UiResource r;
+        r.name = def.resource;
+        r.file = name + ".mnb";
+        menus.context.resources.entries.push_back(r);
+        menus.menus.push_back(def);
+        return menus.menus.back();
+    }
+    std::string Make(const std::string& text) { return cWB_Flow::Make(folder.Write("flow.toml", text), menus); }
+
+    TestFolder folder;
+    WB_Menus menus;
+    std::string flow;
+};
+
+// A hub label that names another screen than its entry opens is refused, and so is a screen that does not show the
+// title its label promises; the country entries, named at run time, are left alone.
+TEST_F(HubFlow, EveryEntryReadsTheTitleOfTheScreenItOpens) {
+    EXPECT_FALSE(Make(flow).empty());
+    Text("k_nclub6_1") = "Clubs at Home";
+    EXPECT_FALSE(Make(flow).empty()) << "a country entry";
+    const struct {
+        const char* key;   // a text changed to "Job Offers"; empty: none
+        const char* from;  // the flow's text replaced by `to`; empty: none
+        const char* to;
+        std::string message;
+    } cases[] = {
+        {"k_nmanager2_4", "", "", "hub entry \"nmanager2_4\" reads \"Job Offers\", but node 175 it opens is titled \"Screen 175\""},
+        {"title_175", "", "", "hub entry \"nmanager2_4\" reads \"Screen 175\", which menu \"s175\" of node 175 shows nowhere"},
+        {"k_noption9_4", "", "", "hub entry \"noption9_4\" reads \"Job Offers\", but node 2228 it opens is titled \"Screen 2228\""},
+        {"", "number = 2228", "number = 2231", "hub entry \"noption9_4\" opens node 2228, which is no node"},
+        {"", "title = \"Screen 7310\"\n", "", "hub entry \"nmanager2_5\" reads \"Screen 7310\", but node 7310 it opens is titled \"\""},
+    };
+    for (const auto& c : cases) {
+        const std::map<std::string, std::string> texts = menus.context.languages.front().texts;
+        if (c.key[0] != '\0') Text(c.key) = "Job Offers";
+        std::string text = flow;
+        if (c.from[0] != '\0') {
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            text.replace(at, std::string(c.from).size(), c.to);
+        }
+        try {
+            Make(text);
+            ADD_FAILURE() << c.message << ": compiled";
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Message(), c.message);
+        }
+        menus.context.languages.front().texts = texts;
+    }
+    // Without the entry the hub's table names, the hub cannot be built.
+    menus.menus.front().elements.pop_back();
+    try {
+        Make(flow);
+        ADD_FAILURE() << "compiled without the last entry";
+    } catch (const cWB_Fault& fault) {
+        EXPECT_EQ(fault.Message(), "the hub has no entry \"noption9_4\"");
     }
 }
 

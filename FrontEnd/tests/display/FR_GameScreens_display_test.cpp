@@ -156,10 +156,11 @@ cID ContextOf(Given given, int32_t country) {
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
         {1447, "manager_profile", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
-        {110, "manager_record", Given::USER, {{"Name", UserName}}},
+        {1448, "manager_record", Given::USER, {{"Name", UserName}}},
         {754, "manager_cv", Given::USER, {{"Name", UserName}}},
-        {175, "manager_jobs", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
-        {7310, "manager_contract", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
+        {1445, "manager_jobs", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
+        {110, "manager_contract", Given::USER, {{"Name", UserName}, {"Club", UserClubName}}},
+        {175, "squad", Given::USER, {{"Club", UserClubName}}},
         {1201, "board", Given::USER, {{"Club", UserClubName}}},
         {1444, "club_finances", Given::USER, {{"Club", UserClubName}, {"Balance", UserBalance}}},
         {1510, "country", Given::COUNTRY, {{"Name", CountryName}}},
@@ -173,7 +174,7 @@ const std::vector<Screen>& Screens() {
         {174, "competition_table", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
         {172, "competition_fixtures", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
         {173, "competition_stats", Given::USER, {{"Club", UserClubName}, {"League", UserLeague}}},
-        {2228, "rank", Given::USER, {{"Name", UserName}}},
+        {2231, "rank", Given::USER, {{"Name", UserName}}},
         {4066, "bookmark_removed", Given::USER, {}},
         {4067, "bookmark_added", Given::USER, {}},
         {4068, "bookmark_full", Given::USER, {}},
@@ -234,6 +235,9 @@ std::vector<std::string> SquadNames(cID club_id, cUIP_SpreadSheet& sheet) {
     EXPECT_EQ(shown, squad) << "the sheet's rows are the club's squad";
     return names;
 }
+
+// The user's squad, the user being the screen's object.
+std::vector<std::string> UserSquadNames(cID, cUIP_SpreadSheet& sheet) { return SquadNames(UserClub()->id, sheet); }
 
 // The week the fixtures' selector shows: the sheet's rows are the core's fixtures of the user's league in that week,
 // the earlier kick-off first, each shown by a club's name (the home club's, or the away club's).
@@ -297,6 +301,7 @@ const std::vector<SheetProbe>& SheetProbes() {
         {"club_user", "SquadList", 0, SquadNames},
         {"club_other", "SquadList", 0, SquadNames},
         {"club_league", "SquadList", 0, SquadNames},
+        {"squad", "List", 0, UserSquadNames},
         {"country", "Table", 1, ChosenLeagueClubs},
         {"competition_fixtures", "Fixtures", 0, WeekHomeClubs},
         {"competition_fixtures", "Fixtures", 3, WeekAwayClubs},
@@ -754,7 +759,7 @@ TEST_F(GameScreensDisplay, AUserBetweenJobsSeesTheClubsHeNotedOffered) {
     flow.Install(harness.UI());
     ASSERT_EQ(flow.Load_Project(), 1);
     const cID user = Get_User_ID(nullptr);
-    cFR_Menu* menu = OpenScreen(harness.UI(), flow, 175, user);
+    cFR_Menu* menu = OpenScreen(harness.UI(), flow, 1445, user);
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->GetScene(), nullptr);
     const Picture picture;

@@ -258,11 +258,12 @@ TEST(HubBackDisplay, BackspaceAndARightClickLeaveTheHubsScreensForTheDesk) {
             Way way;
             const char* element;  // the one right-clicked
         } screens[] = {
-            {"mnu_tb_manager", "nmanager2_1", "manager_record", Way::BACKSPACE, nullptr},
+            {"mnu_tb_manager", "nmanager2_1", "manager_contract", Way::BACKSPACE, nullptr},
+            {"mnu_tb_manager", "nmanager2_4", "squad", Way::BACKSPACE, nullptr},
             {"mnu_tb_manager", "nmanager2_6", "board", Way::RIGHT_ON_ELEMENT, "Title"},
             {"mnu_tb_club", "nclub6_2", "club_facilities", Way::RIGHT_ON_EMPTY, nullptr},
             {"mnu_tb_competition", "ncomp7_1", "competition_table", Way::BACKSPACE, nullptr},
-            {"mnu_tb_options", "noption9_4", "rank", Way::BACKSPACE, nullptr},
+            {"mnu_tb_competition", "ncomp7_3", "competition_stats", Way::BACKSPACE, nullptr},
         };
         for (const auto& s : screens) {
             SCOPED_TRACE(s.file);

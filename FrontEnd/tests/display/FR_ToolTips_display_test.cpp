@@ -275,7 +275,7 @@ TEST(ToolTipLinkDisplay, TheScreenATipsLinkOpensGoesBackToTheDesk) {
         ASSERT_EQ(FR_Display_Hub_Word, 1);
         FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("mnu_tb_manager"));
         FR_DisplayClick(view, ui, flow, nds, hub_scene->FindElementByName("nmanager2_1"));
-        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "manager_record")) << "at " << FR_DisplayActiveFile(flow);
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "manager_contract")) << "at " << FR_DisplayActiveFile(flow);
         ASSERT_EQ(flow.Get_System().Count(), 2);
         EXPECT_EQ(flow.Get_System().Get(0), desk) << "the same desk beneath";
     });

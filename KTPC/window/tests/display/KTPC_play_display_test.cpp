@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,8 @@
 #include "KTPC_FrameCapture.h"
 #include "KTPC_PlayedGame.h"
 #include "KTPC_Program.h"
+#include "FR_Hub_Table.h"
+#include "UI_TypeIDs.h"
 #include "FR_Screen_Home.h"
 #include "KT_DayState.h"
 #include "PixelRegions.h"
@@ -54,6 +57,7 @@
 #include "cUIP_Button.h"
 #include "cUIP_Column.h"
 #include "cUIP_Field_Text.h"
+#include "cUIP_SelectBox.h"
 #include "cUIP_SpreadSheet.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
@@ -67,6 +71,7 @@
 #include "cKTME_Player.h"
 #include "cKTME_Team.h"
 #include "cKT_Comp_Table_Entry.h"
+#include "cKT_Country.h"
 #include "cKT_Competition.h"
 #include "cKT_Club.h"
 #include "cKT_Fix.h"
@@ -75,6 +80,7 @@
 #include "cKT_IMBase.h"
 #include "cKT_InformerSystem.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -914,6 +920,204 @@ TEST(DamagedSave, ADamagedSaveChosenForLoadingIsToldInAnAlertAndTheGameGoesOn) {
     }
     EXPECT_EQ(KTPC_Exit_Status, 0);
     EXPECT_TRUE(game.Quit(false));
+}
+
+
+// A new game from the title menu to the desk: the name typed, the first club confirmed.
+void NewGameToDesk(PlayedGame& game) {
+    ASSERT_TRUE(game.Click("NewGame"));
+    ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
+    ASSERT_TRUE(game.Type(kTypedName));
+    ASSERT_TRUE(game.Click("BTN_CONTINUE"));
+    ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    // The country's list names the country it shows, and its flag flies beside the lists.
+    auto* country = dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Country"));
+    ASSERT_NE(country, nullptr);
+    const cID shown = ShownItem(country);
+    ASSERT_EQ(shown.GetTypeIndex(), KTCORE_TYPEID_Country);
+    EXPECT_EQ(country->GetText(), KT_Game_Core->countries.Item_At(shown.GetItemIndex())->Get_Name());
+    game.CheckStage("club selection country", [&](const Pixels& p) {
+        // The name's white glyphs: the bar's lightest shade is cream, not white.
+        const Rect box = BoxOf(*country);
+        EXPECT_GE(p.Count(box, [](const Rgb& q) { return q.r > 240 && q.g > 240 && q.b > 240; }),
+                  6 * static_cast<int>(country->GetText().size()))
+            << "the country's name in its box";
+        const Rect flag = BoxOf(*game.Element("VP_Flag"));
+        EXPECT_GT(DistinctColours(p), 8);
+        EXPECT_GT(p.Count(flag, [&](const Rgb& q) { return !Near(q, p.At(flag.x, flag.y), 40); }), flag.w * flag.h / 8)
+            << "the flag";
+    });
+    ASSERT_TRUE(game.Click("Confirm"));
+    ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+}
+
+// The menu file of the flow's menu node `number`; empty when the node is no menu.
+std::string NodeMenu(PlayedGame& game, uint16_t number) {
+    const auto* menu = dynamic_cast<const cFR_Menu*>(game.front_end.Get_Flow().Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, number)));
+    return menu != nullptr ? menu->Get_File_Name() : std::string();
+}
+
+// A text element below `element` that reads `text`, shown with its glyphs; null when none does.
+cUI_Base* ShownText(cUI_Base* element, const Pixels& picture, const std::string& text) {
+    if (element == nullptr) return nullptr;
+    auto* t = dynamic_cast<cUI_Text*>(element);
+    if (t != nullptr && t->GetText() == text && t->IsVisible()) {
+        const Rect box = BoxOf(*t);
+        const Rgb background = picture.At(box.x + 1, box.y + 1);
+        if (picture.Count(box, [&](const Rgb& p) { return !Near(p, background, 60); }) >= 6 * static_cast<int>(text.size()))
+            return t;
+    }
+    for (cUI_Base* child : element->GetChildren())
+        if (cUI_Base* found = ShownText(child, picture, text)) return found;
+    return nullptr;
+}
+
+// The active scene's text element that reads `text` with its glyphs shown; null when none does.
+cUI_Base* ShownTitle(PlayedGame& game, const Pixels& picture, const std::string& text) {
+    cUI_Scene* scene = game.Scene();
+    if (scene == nullptr) return nullptr;
+    for (cUI_Base* e : scene->GetElements())
+        if (cUI_Base* found = ShownText(e, picture, text)) return found;
+    return nullptr;
+}
+
+// The desk's parts a screen over it must hide: a module, the staff's picture, the modules' scroll bar, the message
+// line and the day button; each by its ink, the pixels of the desk's picture that stand out from its backdrop.
+struct DeskPart {
+    std::string name;
+    std::vector<std::pair<int, int>> ink;
+};
+std::vector<DeskPart> DeskParts(PlayedGame& game, const Pixels& desk) {
+    std::vector<DeskPart> parts;
+    const Rgb backdrop = desk.At(8, 8);
+    for (const char* name : {"menu_Module_1", "tex_staff_Large", "sb_modulescroll", "txt_info", "PCB_Next_Day"}) {
+        cUI_Base* e = game.Element(name);
+        EXPECT_NE(e, nullptr) << name;
+        if (e == nullptr) continue;
+        const Rect box = BoxOf(*e);
+        DeskPart part{name, {}};
+        for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, 720); ++y)
+            for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, 1280); ++x)
+                if (!Near(desk.At(x, y), backdrop, 30)) part.ink.emplace_back(x, y);
+        // The staff's picture shows only with a message that has one.
+        if (part.ink.size() > 20) parts.push_back(std::move(part));
+    }
+    EXPECT_GE(parts.size(), 4u) << "the desk's parts drawn";
+    return parts;
+}
+
+// The hub's entries `chosen` picks, each from the desk in the real window, by a click (the column, then the entry) or
+// by the keys (Left and Right along the toolbar, Down to the entry, Enter): the screen it opens wears the entry's
+// label as its title, the desk kept below for the way back shows nowhere in it, and Backspace returns to the desk.
+// The exit asks the quit question (answered no, the game goes on); saving and loading ask for their file.
+void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(const Hub_Entry&)>& chosen) {
+    PlayedGame game(suite);
+    game.user_folder = PlayFolder() / (std::string(suite) + "-user");
+    std::filesystem::remove_all(game.user_folder);
+    std::filesystem::create_directories(game.user_folder);
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const char* const columns[HUB_COLUMNS] = {"home", "manager", "coach", "scout", "physio", "club", "competition", "favourites", "options"};
+    const auto toolbar_of = [&](int32_t column) { return game.InputElement((std::string("mnu_tb_") + columns[column]).c_str()); };
+    const auto focused = [] { return cUI_System::Get()->GetFocusedElement(); };
+    for (const Hub_Entry& entry : kHubEntries) {
+        if (!chosen(entry)) continue;
+        SCOPED_TRACE(std::string(entry.element) + (by_keys ? " by the keys" : " by a click"));
+        const Pixels desk = game.Shot();
+        const std::vector<DeskPart> parts = DeskParts(game, desk);
+        ASSERT_TRUE(game.Key(WXK_SPACE));
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "the hub rises";
+        ASSERT_TRUE(game.Frames(4));
+        cUI_Base* toolbar = toolbar_of(entry.column);
+        auto* item = dynamic_cast<cUI_Text*>(game.InputElement(entry.element));
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_NE(item, nullptr);
+        const std::string label = item->GetText();
+        EXPECT_FALSE(label.empty());
+        const size_t asked = game.dialogs.shown.size();
+        game.dialogs.save_names = {""};
+        game.dialogs.open_names = {""};
+        if (by_keys) {
+            for (int step = 0; step < 2 * HUB_COLUMNS && focused() != toolbar; ++step) {
+                int32_t at = -1;
+                for (int32_t c = 0; c < HUB_COLUMNS; ++c)
+                    if (focused() == toolbar_of(c)) at = c;
+                ASSERT_TRUE(game.Key(at > entry.column ? WXK_LEFT : WXK_RIGHT));
+            }
+            ASSERT_EQ(focused(), toolbar) << "the column reached by Left and Right";
+            for (int step = 0; step < 10 && focused() != item; ++step) ASSERT_TRUE(game.Key(WXK_DOWN));
+            ASSERT_EQ(focused(), item) << "the entry reached by Down";
+            ASSERT_TRUE(game.Key(WXK_RETURN));
+        } else {
+            ASSERT_TRUE(game.Click(toolbar));
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(item));
+        }
+        if (entry.node == 2228) {
+            ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.shown.size() > asked; }, 60)) << "the quit question";
+            EXPECT_EQ(game.dialogs.shown.back().text, KT_Get_Core_String(295));
+            ASSERT_TRUE(game.ReachMenu("home", 60)) << "answered no: at " << game.ActiveMenu();
+            continue;
+        }
+        if (entry.node == 2227 || entry.node == 2230) {
+            std::deque<std::string>& names = entry.node == 2227 ? game.dialogs.save_names : game.dialogs.open_names;
+            ASSERT_TRUE(game.FramesUntil([&] { return names.empty(); }, 100)) << "the file dialog";
+            ASSERT_TRUE(game.ReachMenu("home", 200)) << "cancelled: at " << game.ActiveMenu();
+            continue;
+        }
+        const std::string menu = NodeMenu(game, entry.node);
+        ASSERT_FALSE(menu.empty());
+        ASSERT_TRUE(game.ReachMenu(menu, 200)) << "at " << game.ActiveMenu();
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 0; }, 60));
+        ASSERT_TRUE(game.Frames(8));
+        game.CheckStage(std::string(suite) + " " + entry.element, [&](const Pixels& p) {
+            for (const DeskPart& part : parts) {
+                size_t same = 0;
+                for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
+                if (entry.node == HUB_HOME_NODE) {
+                    EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk itself";
+                } else {
+                    EXPECT_LT(same, part.ink.size() / 10 + 5) << part.name << ": the desk shows through " << menu;
+                }
+            }
+            if (entry.node != HUB_HOME_NODE) {
+                EXPECT_NE(ShownTitle(game, p, label), nullptr) << "the title reads \"" << label << "\"";
+            }
+        });
+        if (entry.node == HUB_HOME_NODE) continue;
+        ASSERT_TRUE(game.Key(WXK_BACK));
+        ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(2));
+    }
+    EXPECT_TRUE(game.Quit());
+}
+
+TEST(PlayHub, TheHomeAndManagerEntriesOpenTheScreensTheirLabelsName) {
+    CheckHubEntries("hub-manager", false, [](const Hub_Entry& e) { return e.column == HUB_HOME || e.column == HUB_MANAGER; });
+}
+
+TEST(PlayHub, TheStaffEntriesOpenTheScreensTheirLabelsName) {
+    CheckHubEntries("hub-staff", false, [](const Hub_Entry& e) {
+        return e.column == HUB_COACH || e.column == HUB_SCOUT || e.column == HUB_PHYSIO;
+    });
+}
+
+TEST(PlayHub, TheClubCompetitionAndOptionsEntriesOpenTheScreensTheirLabelsName) {
+    CheckHubEntries("hub-club", false, [](const Hub_Entry& e) {
+        return e.column == HUB_CLUB || e.column == HUB_COMPETITION || e.column == HUB_OPTIONS;
+    });
+}
+
+// By the keys, each column's last entry: the furthest along the toolbar and down its panel.
+TEST(PlayHub, EachColumnsLastEntryIsReachedAndOpenedByTheKeys) {
+    CheckHubEntries("hub-keys", true, [](const Hub_Entry& e) {
+        const Hub_Entry* next = &e + 1;
+        return next == std::end(kHubEntries) || next->column != e.column;
+    });
 }
 
 }  // namespace KT_UNITY_FILE
