@@ -240,9 +240,11 @@ public:
         CheckDesk("after the match", KT_Game_Core->clock.now);
     }
 
-    // Ctrl+S then Ctrl+O on the same file: the game goes on from the loaded one on the same day.
+    // Ctrl+S then Ctrl+O on the same file, a new one each time (an existing file would ask first): the game goes
+    // on from the loaded one on the same day.
     void SaveAndLoad() {
-        const std::string save = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/season.sav";
+        const std::string save = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/season" +
+                                 std::to_string(played.saves + 1) + ".sav";
         const KT_GameTime now = KT_Game_Core->clock.now;
         game.dialogs.save_names = {save};
         ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
