@@ -119,8 +119,8 @@ int32_t CallOn(cLuaVM* vm, lua_State* L, const char* name, const char* signature
 
     const int status = lua_pcall(L, nargs, nresults, 0);
     if (status != 0) {
+        LUA_Log().Warning("cLuaVM::CallFunction --> [%s] failed: %s", name, lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
         cLuaDebugger::Report(vm->GetDebugger(), status);
-        LUA_Log().Warning("cLuaVM::CallFunction --> [%s] failed", name);
         if (status == LUA_ERRMEM) lua_gc(L, LUA_GCCOLLECT, 0);
         return 0;
     }
@@ -262,6 +262,11 @@ void cLuaVM::Close() {
     open = 0;
     debugger.reset();
     if (state != nullptr) {
+        // What the scripts used, against their budget: the figures that tell whether the caps leave room.
+        if (!is_thread && LUA_Log().IsOpened())
+            LUA_Log().Info("Scripts used at most %lld instructions in one entry and %llu KiB of heap",
+                           static_cast<long long>(cLuaBudget::GetLargestEntry()),
+                           static_cast<unsigned long long>(heap->peak >> 10));
         if (!is_thread) lua_close(state);
         state = nullptr;
     }
@@ -294,8 +299,14 @@ int32_t cLuaVM::RunFile(const char* path) {
     }
 
     BPC_Printf("cLuaVM::RunFile --> Error Running File: %s", file.c_str());
-    LUA_Log().Warning("cLuaVM::RunFile --> [%s] failed", file.c_str());
-    if (ran) LUA_Guarded(L, top, [&] { cLuaDebugger::Report(debugger.get(), status); });
+    if (ran) {
+        LUA_Guarded(L, top, [&] {
+            // The script and why, in the log a player sends: a mod's own error names its file and line.
+            const char* why = lua_gettop(L) > top && lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+            LUA_Log().Warning("cLuaVM::RunFile --> [%s] failed: %s", file.c_str(), why);
+        });
+        LUA_Guarded(L, top, [&] { cLuaDebugger::Report(debugger.get(), status); });
+    }
     lua_settop(L, top);
     // What a failed script left behind is garbage now: freed before the next entry needs the room.
     if (status == LUA_ERRMEM) lua_gc(L, LUA_GCCOLLECT, 0);

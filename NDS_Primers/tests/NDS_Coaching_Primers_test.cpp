@@ -242,8 +242,9 @@ TEST_F(CoachingPrimers, CoachFiguresAndPresence) {
     ASSERT_NE(tactic, nullptr);
     for (uint32_t field : {965u, 966u, 967u}) {
         const NDS_HarnessResult r = Prime(COACHING, field, tactic->id);
-        if (r.result == 1 && r.linked_id.GetValue() != 0)
+        if (r.result == 1 && r.linked_id.GetValue() != 0) {
             EXPECT_EQ(r.linked_id.GetTypeIndex(), KTCORE_TYPEID_CVEntry) << field;
+        }
     }
     EXPECT_EQ(Prime(COACHING, 226, coach_id).result, 1);
     EXPECT_EQ(Prime(COACHING, 237, cID(KTCORE_TYPEID_Club, 1)).result, 0);

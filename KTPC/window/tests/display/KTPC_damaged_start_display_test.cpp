@@ -22,6 +22,7 @@
 #include "cBPC_System.h"
 #include "cFE_AppFrontEnd.h"
 #include "cKTPC_GameWindow.h"
+#include "cLuaBudget.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -96,6 +97,50 @@ TEST(DamagedPrefs, APreferencesFileOfRandomBytesIsHeldToItsRangesAndTheTitleMenu
     EXPECT_TRUE(frame->Close());
     EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
     EXPECT_EQ(KTPC_Exit_Status, 0);
+}
+
+// A mod's main.lua that never ends (a loop, or a table that grows without end) is stopped as a script error: the
+// log names the script, and the title menu shows in the window as after a clean start.
+void Runaway_Main_Script(const char* tail, const char* logged) {
+    DamagedStart start;
+    std::ofstream(start.data / "lua" / "main.lua", std::ios::app) << tail;
+    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(5'000'000);
+    ASSERT_EQ(start.Open(), 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
+    cLuaBudget::SetInstructionLimit(limit);
+    cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
+    ASSERT_NE(app, nullptr);
+    CMainFrame* frame = start.window.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxWeakRef<CMainFrame> alive(frame);
+    ktpc_display::CapturingDisplay display;
+    app->display = &display;
+    ASSERT_TRUE(ktpc_display::RunUntil([&] { return frame->GetView()->GetFrameCount() >= 5 || !start.alerts.texts.empty(); }, 500));
+    EXPECT_TRUE(start.alerts.texts.empty()) << start.alerts.texts.front();
+    EXPECT_EQ(start.front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
+    display.wanted = 1;
+    ASSERT_TRUE(ktpc_display::RunUntil([&] { return display.taken; }, 500));
+    int title = 0;
+    for (int y = 80; y < 140; ++y)
+        for (int x = 80; x < 580; ++x) {
+            const ktpc_display::Rgb c = display.shot.At(x, y);
+            title += c.r > 200 && c.g > 180 && c.b < 120;
+        }
+    EXPECT_GE(title, 500) << "the title in its yellow";
+    const std::string log = TestFolder::Read(start.folder.Path("user/KT2012/logs/LuaVMLog.txt"));
+    EXPECT_NE(log.find("main.lua"), std::string::npos) << log;
+    EXPECT_NE(log.find(logged), std::string::npos) << log;
+    EXPECT_TRUE(frame->Close());
+    EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
+    EXPECT_EQ(KTPC_Exit_Status, 0);
+}
+
+TEST(RunawayMainLoop, IsStoppedAndTheTitleShows) { Runaway_Main_Script("\nwhile true do end\n", "over its budget"); }
+
+TEST(RunawayMainHeap, AGrowingTableIsStoppedAndTheTitleShows) {
+    Runaway_Main_Script("\nlocal grown = {}\nwhile true do grown[#grown + 1] = string.rep('x', 1048576) .. #grown end\n",
+                        "not enough memory");
 }
 
 }  // namespace KT_UNITY_FILE
