@@ -1402,6 +1402,27 @@ TEST_F(Menus, MutatedSheetDescriptionsAreReadOrRefusedWithAFault) {
     EXPECT_GT(read, 0);
 }
 
+
+// The world's one-line texts fit their boxes as their fonts draw them; a box narrowed under its text, or a text
+// lengthened past its box, is warned of by its file, line and key, and a text that wraps (mode 0) is not.
+TEST(MenuWidths, AOneLineTextWiderThanItsBoxIsWarnedOf) {
+    WB_World world = cWB_Description::Load(KT_WORLD_FILE);
+    EXPECT_EQ(cWB_Menus::Wide_Texts(world.menus, world.fonts), std::vector<std::string>{}) << "the world's texts fit";
+    WB_MenuDef& home = *std::find_if(world.menus.menus.begin(), world.menus.menus.end(),
+                                     [](const WB_MenuDef& m) { return m.name == "home"; });
+    WB_MenuElement& day = *std::find_if(home.elements.begin(), home.elements.end(),
+                                        [](const WB_MenuElement& e) { return e.name == "PCB_Next_Day"; });
+    day.node.width = 40;
+    std::vector<std::string> warned = cWB_Menus::Wide_Texts(world.menus, world.fonts);
+    ASSERT_EQ(warned.size(), 1u);
+    const std::string where = day.text_where.file + ":" + std::to_string(day.text_where.line) + ": text \"home_next_day\"";
+    EXPECT_EQ(warned[0].rfind(where, 0), 0u) << warned[0];
+    EXPECT_NE(warned[0].find("more than its one-line box's 40"), std::string::npos) << warned[0];
+    // Wrapping, the same text fits.
+    day.text.flags &= ~(7u << 10);
+    EXPECT_TRUE(cWB_Menus::Wide_Texts(world.menus, world.fonts).empty());
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE
