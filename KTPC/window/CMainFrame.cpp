@@ -27,8 +27,8 @@ CMainFrame::CMainFrame(int32_t quality, cAPP_Panels* panels)
 
     // No menu bar: the save and load commands are reached by their keys alone.
     wxAcceleratorEntry keys[2];
-    keys[0].Set(wxACCEL_CTRL, 'S', ID_SAVE);
-    keys[1].Set(wxACCEL_CTRL, 'O', ID_OPEN);
+    keys[0].Set(wxACCEL_CTRL, SAVE_LETTER, ID_SAVE);
+    keys[1].Set(wxACCEL_CTRL, OPEN_LETTER, ID_OPEN);
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
     Bind(wxEVT_MENU, [](wxCommandEvent&) { cAPP_PC_Main::Shell_Save(); }, ID_SAVE);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { cAPP_PC_Main::Shell_Load(); }, ID_OPEN);

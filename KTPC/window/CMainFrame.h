@@ -12,6 +12,8 @@ class cAPP_Panels;
 class CMainFrame : public wxFrame {
 public:
     enum : int { ID_SAVE = wxID_HIGHEST + 1, ID_OPEN };
+    // The letters that Ctrl turns into the frame's commands: save, then load.
+    static constexpr char SAVE_LETTER = 'S', OPEN_LETTER = 'O';
 
     // At qualities 0 and 1 the view gets its client size and the frame neither resizes nor maximises.
     explicit CMainFrame(int32_t quality, cAPP_Panels* panels = nullptr);
