@@ -96,6 +96,7 @@ constexpr const char* kSaveName = "played.sav";
 constexpr const char* kStateName = "played.state";
 
 using ktpc_play::BoxOf;
+using ktpc_play::DistinctColours;
 using ktpc_play::Near;
 using ktpc_play::PlayedGame;
 using ktpc_play::PlayFolder;
