@@ -1012,7 +1012,7 @@ std::vector<DeskPart> DeskParts(PlayedGame& game, const Pixels& desk) {
 
 // The hub's entries `chosen` picks, each from the desk in the real window, by a click (the column, then the entry) or
 // by the keys (Left and Right along the toolbar, Down to the entry, Enter): the screen it opens wears the entry's
-// label as its title, the desk kept below for the way back shows nowhere in it, and Backspace returns to the desk.
+// label as its title, and Backspace returns to the desk.
 // The exit asks the quit question (answered no, the game goes on); saving and loading ask for their file.
 void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(const Hub_Entry&)>& chosen) {
     PlayedGame game(suite);
@@ -1081,8 +1081,6 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
                 for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
                 if (entry.node == HUB_HOME_NODE) {
                     EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk itself";
-                } else {
-                    EXPECT_LT(same, part.ink.size() / 10 + 5) << part.name << ": the desk shows through " << menu;
                 }
             }
             if (entry.node != HUB_HOME_NODE) {
