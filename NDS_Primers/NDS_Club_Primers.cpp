@@ -28,6 +28,7 @@ cID g_nds_club_reference_a;
 cID g_nds_club_reference_b;
 
 constexpr int32_t NDS_CLUB_CONTEXT = 4;
+constexpr int32_t NDS_CLUB_USER_CONTEXT = 17;
 constexpr int32_t NDS_CLUB_STRING_CUP_ROUND = 203;
 constexpr int32_t NDS_CLUB_STRING_LEAGUE = 188;
 constexpr int32_t NDS_CLUB_STRING_PLAY_OFFS = 289;
@@ -388,7 +389,7 @@ void NDS_Register_Club_Primers(cNDS_System& nds) {
     NDS_Register_Club_Finance_Primers(nds);
 }
 
-// A club field, registered with the user career's fields of a new game.
-void NDS_Register_Club_Choice_Primers(cNDS_System& nds) { nds.Register_Primer(NDS_CLUB_CONTEXT, 164, NDS_Club_Choice); }
+// The club chosen for a new game: a field of the user career's context, where the club selection binds it.
+void NDS_Register_Club_Choice_Primers(cNDS_System& nds) { nds.Register_Primer(NDS_CLUB_USER_CONTEXT, 164, NDS_Club_Choice); }
 
 void NDS_Register_Club_Own_Primers(cNDS_System& nds) { nds.Register_Primer(NDS_CLUB_CONTEXT, 50, NDS_Club_Chosen_Name); }

@@ -119,14 +119,13 @@ TEST_F(CareerPrimers, RegistrarsFillTheirContexts) {
         int32_t context;
         size_t count;
     } cases[] = {{NDS_Register_Manager_Record_Primers, 21, 2, 31},
-                 {NDS_Register_Context_17_Primers, -1, 17, 22},  // the career's 22 and the chosen club (context 4)
+                 {NDS_Register_Context_17_Primers, -1, 17, 23},  // the career's 22 and the chosen club
                  {NDS_Register_Stadium_Primers, 22, 22, 2},
                  {NDS_Register_Chairman_Primers, 23, 3, 9}};
     for (const auto& c : cases) {
         const NDS_PrimerHarness::RegistrarReport report = harness.CheckRegistrar(c.registrar);
         size_t own = 0;
         for (const auto& slot : report.slots) {
-            if (slot == std::make_pair(4, 164) && c.context == 17) continue;
             EXPECT_EQ(slot.first, c.context) << slot.second;
             ++own;
         }

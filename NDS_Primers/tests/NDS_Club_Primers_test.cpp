@@ -158,14 +158,14 @@ TEST_F(ClubPrimers, TheRegistrarsFillTheirSlots) {
     for (int32_t field : {50, 215, 216})
         EXPECT_TRUE(std::find(fields.begin(), fields.end(), field) == fields.end()) << field;
     EXPECT_EQ(harness.CheckRegistrar(NDS_Register_Club_Choice_Primers).slots,
-              (std::vector<std::pair<int32_t, int32_t>>{{4, 164}}));
+              (std::vector<std::pair<int32_t, int32_t>>{{17, 164}}));
     const auto own_entries = harness.CheckRegistrar(NDS_Register_Own_Primers).slots;
     EXPECT_TRUE(std::find(own_entries.begin(), own_entries.end(), std::make_pair(4, 50)) != own_entries.end());
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(24), &NDS_Register_Club_Primers);
     // Step 5 registers the chosen club with the other choices of the interface user.
     EXPECT_EQ(cNDS_System::Get_Step_Registrar(5), &NDS_Register_Step_5_Primers);
     const auto step_5 = harness.CheckRegistrar(NDS_Register_Step_5_Primers).slots;
-    EXPECT_TRUE(std::find(step_5.begin(), step_5.end(), std::make_pair(4, 164)) != step_5.end());
+    EXPECT_TRUE(std::find(step_5.begin(), step_5.end(), std::make_pair(17, 164)) != step_5.end());
 }
 
 TEST_F(ClubPrimers, NamesBadgesAndTheRecordedClubs) {
@@ -228,9 +228,9 @@ TEST_F(ClubPrimers, NamesBadgesAndTheRecordedClubs) {
 
     // The chosen club of a new game is stored only on a submission.
     KT_Interface_User().club = cID();
-    EXPECT_EQ(Prime(164, other->id, NDS_HarnessMode::Display, 0, 4).text, other_name);
+    EXPECT_EQ(Prime(164, other->id, NDS_HarnessMode::Display, 0, 17).text, other_name);
     EXPECT_EQ(KT_Interface_User().club, cID());
-    Prime(164, other->id, NDS_HarnessMode::Submission, 0, 4);
+    Prime(164, other->id, NDS_HarnessMode::Submission, 0, 17);
     EXPECT_EQ(KT_Interface_User().club, other->id);
     KT_Interface_User().club = cID();
 }
@@ -626,8 +626,8 @@ TEST_F(ClubPrimers, StartUpTakesEverySlotOnce) {
     DebugCapture capture;
     EXPECT_EQ(harness.System().Register_Primers(), 1);
     for (const std::string& line : capture.Get()) EXPECT_EQ(line.find("Register:"), std::string::npos) << line;
-    EXPECT_NE(harness.System().Get_Primer(4, 164), nullptr);
-    EXPECT_EQ(harness.System().Get_Primer(17, 164), nullptr);
+    EXPECT_NE(harness.System().Get_Primer(17, 164), nullptr);
+    EXPECT_EQ(harness.System().Get_Primer(4, 164), nullptr);
     // A second run finds every slot taken and says so.
     EXPECT_EQ(harness.System().Register_Primers(), 0);
 }

@@ -293,7 +293,7 @@ TEST(FlowDisplay, TheConfirmButtonHandsTheChosenClubToTheKickStartAndThePathReac
         cNDS_System* nds = harness.UI().GetNDS();
         ASSERT_NE(nds, nullptr);
         ASSERT_EQ(nds->Load_Contexts(), BPC_ERR_OK);
-        ASSERT_EQ(nds->Register_Primer(4, 164, FlowDisplayChosenClub), 1);
+        ASSERT_EQ(nds->Register_Primer(17, 164, FlowDisplayChosenClub), 1);
         cUI_DataStoreLink* fake_stores = harness.UI().GetDataStores();
         harness.UI().SetDataStores(nds);
         const cID club(kFlowDisplayClubType, 7);

@@ -59,6 +59,8 @@ int32_t KeysValue(cNDS_Prime* p) {
 }
 
 bool IsLight(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+// The see-through cursor bar over the band: the band's magenta lightened, so the row's white names still read.
+bool IsBar(const Rgb& p) { return p.r > 200 && p.b > 200 && p.g >= 60 && p.g <= 140; }
 bool IsThumb(const Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 // The held-row marker's red.
 bool IsMarker(const Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
@@ -217,10 +219,10 @@ TEST_F(SheetKeysDisplay, KeysAndAClickMoveTheCursorBarTheRowsAndTheThumb) {
             const Rect cell{r.x + 4, r.y + kHeader + row * kRowHeight, kNameWidth - 8, kRowHeight};
             const int light = picture.Count(cell, IsLight);
             if (row == step.cursor) {
-                EXPECT_GT(light, cell.w * cell.h / 2) << "the bar on row " << row;
+                EXPECT_GT(picture.Count(cell, IsBar), cell.w * cell.h / 2) << "the bar on row " << row;
                 continue;
             }
-            EXPECT_LT(light, cell.w * cell.h / 3) << "no bar on row " << row;
+            EXPECT_LT(picture.Count(cell, IsBar), cell.w * cell.h / 3) << "no bar on row " << row;
             EXPECT_GT(light, 10) << "row " << row << "'s name";
             const auto shown = static_cast<size_t>(step.first_row + row);
             auto* text = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(0, row));
@@ -357,14 +359,13 @@ TEST_F(SheetKeysDisplay, APickedRowIsMarkedWhileHeldAndSwapsWithTheRowItIsDroppe
                 EXPECT_LT(red, beside.w * beside.h / 20) << "no marker on row " << row;
             }
             const Rect cell{r.x + 4, top, kNameWidth - 8, kRowHeight};
-            const int light = picture.Count(cell, IsLight);
             // On the held row the marker, drawn after the bar, covers it.
             if (row == step.cursor && list_row == step.held) continue;
             if (row == step.cursor) {
-                EXPECT_GT(light, cell.w * cell.h / 2) << "the bar on row " << row;
+                EXPECT_GT(picture.Count(cell, IsBar), cell.w * cell.h / 2) << "the bar on row " << row;
                 continue;
             }
-            EXPECT_LT(light, cell.w * cell.h / 3) << "no bar on row " << row;
+            EXPECT_LT(picture.Count(cell, IsBar), cell.w * cell.h / 3) << "no bar on row " << row;
             auto* text = dynamic_cast<cUIP_Field_Text*>(sheet->GetCell(0, row));
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->GetText(), KeysItemName(item)) << "row " << row;

@@ -95,6 +95,8 @@ protected:
 };
 
 bool IsLight(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+// The see-through cursor bar over the band: the band's magenta lightened, so the row's white names still read.
+bool IsBar(const Rgb& p) { return p.r > 200 && p.b > 200 && p.g >= 60 && p.g <= 140; }
 
 }  // namespace
 
@@ -131,12 +133,12 @@ TEST_F(SheetDisplay, ThePanelScreensSheetShowsItsHeaderRowsCursorAndScrollBar) {
     EXPECT_EQ(picture.Count(band_rows, is_band), band_rows.w * band_rows.h)
         << "the band behind the rows: " << picture.At(r.x + 370, r.y + 118).Text();
     const Rect cursor_row{r.x + 4, r.y + 28, 152, 20};
-    EXPECT_GT(picture.Count(cursor_row, IsLight), 152 * 20 / 2) << "the cursor bar: " << picture.At(r.x + 150, r.y + 38).Text();
+    EXPECT_GT(picture.Count(cursor_row, IsBar), 152 * 20 / 2) << "the cursor bar: " << picture.At(r.x + 150, r.y + 38).Text();
     // The sheet's height holds five whole rows below the header: the last one, flush with its foot, is drawn too.
     for (int row = 1; row < 5; ++row) {
         const Rect cell{r.x + 4, r.y + 28 + 20 * row, 152, 20};
         EXPECT_GT(picture.Count(cell, IsLight), 10) << "row " << row << "'s name";
-        EXPECT_LT(picture.Count(cell, IsLight), 152 * 20 / 3) << "row " << row << " has no bar";
+        EXPECT_LT(picture.Count(cell, IsBar), 152 * 20 / 3) << "row " << row << " has no bar";
     }
     // The bar's track runs down from below the header: its thumb (5 of 25 rows in view) white at the top.
     const int bar_x = r.x + r.w + 12;
