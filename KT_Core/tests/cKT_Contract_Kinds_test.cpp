@@ -53,11 +53,12 @@ protected:
     }
     void Set_Day(KT_GameTime day_start) { money_test::Start_Day(core().clock, day_start); }
     void Run_Days(KT_GameTime from, KT_GameTime to) { money_test::Run_Contract_Days(core().clock, from, to); }
+    // The contract added to the list; `taken` says whether the list keeps it.
     template <typename T>
-    T* Adopt(std::unique_ptr<T> contract) {
+    T* Adopt(std::unique_ptr<T> contract, int32_t taken = 1) {
         T* raw = contract.get();
         std::unique_ptr<cKT_Contract> owned = std::move(contract);
-        EXPECT_EQ(KT_Contracts().Add_Contract(owned), 1);
+        EXPECT_EQ(KT_Contracts().Add_Contract(owned), taken);
         return raw;
     }
     int32_t Count_Messages(int32_t type) const {
@@ -339,7 +340,9 @@ TEST_F(ContractKinds, TheDayTheDealRenewsItsMoneyIsStillDue) {
     }
 }
 
-TEST_F(ContractKinds, ASaveHoldingADealThatMayRunOnceTwiceIsRefused) {
+// A deal that may run once is refused at its second add, so the list never holds what its loader refuses: what
+// it keeps saves and loads back whole.
+TEST_F(ContractKinds, ADealThatMayRunOnceIsRefusedAtItsSecondAddAndTheListSavesAndLoads) {
     const cID user(KTCORE_TYPEID_User, 1);
     const auto user_contract = [&](uint16_t club, cID person) {
         auto contract = std::make_unique<cKT_User_Contract>();
@@ -358,22 +361,22 @@ TEST_F(ContractKinds, ASaveHoldingADealThatMayRunOnceTwiceIsRefused) {
     } cases[] = {
         {"two TV deals",
          [&] {
-             for (int copy = 0; copy < 2; ++copy) Adopt(std::make_unique<cKT_TV_Deal_Contract>());
+             for (int copy = 0; copy < 2; ++copy) Adopt(std::make_unique<cKT_TV_Deal_Contract>(), copy == 0 ? 1 : 0);
          },
          true},
         {"two sponsor deals of one club",
          [&] {
-             for (int copy = 0; copy < 2; ++copy) Adopt(std::make_unique<cKT_Sponsor_Contract>(Club_ID(USER_CLUB)));
+             for (int copy = 0; copy < 2; ++copy) Adopt(std::make_unique<cKT_Sponsor_Contract>(Club_ID(USER_CLUB)), copy == 0 ? 1 : 0);
          },
          true},
         {"the user's contract twice",
          [&] {
-             for (int copy = 0; copy < 2; ++copy) Adopt(user_contract(USER_CLUB, user));
+             for (int copy = 0; copy < 2; ++copy) Adopt(user_contract(USER_CLUB, user), copy == 0 ? 1 : 0);
          },
          true},
         {"a scout's contract twice",
          [&] {
-             for (int copy = 0; copy < 2; ++copy) Adopt(staff_contract(USER_CLUB, cID(KTCORE_TYPEID_Scout, 8)));
+             for (int copy = 0; copy < 2; ++copy) Adopt(staff_contract(USER_CLUB, cID(KTCORE_TYPEID_Scout, 8)), copy == 0 ? 1 : 0);
          },
          true},
         {"one of each for other clubs and people",
@@ -403,8 +406,9 @@ TEST_F(ContractKinds, ASaveHoldingADealThatMayRunOnceTwiceIsRefused) {
         ASSERT_EQ(save.Save([] { return KT_Contracts().Save(); }), BPC_ERR_OK) << c.what;
         KT_Contracts().Clear();
         save.Load([] { return KT_Contracts().Load(); });
-        EXPECT_EQ(kt_test::g_load_result, c.refused ? BPC_ERR_SS_CORRUPT_LOAD : BPC_ERR_OK) << c.what;
-        EXPECT_EQ(KT_Contracts().Get_Count(), c.refused ? 0 : count) << c.what;
+        EXPECT_EQ(count, c.refused ? 1 : count) << c.what << ": the second add refused";
+        EXPECT_EQ(kt_test::g_load_result, BPC_ERR_OK) << c.what;
+        EXPECT_EQ(KT_Contracts().Get_Count(), count) << c.what;
         BPC_Error().ResetForTests();
     }
 }
