@@ -1098,24 +1098,27 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
     EXPECT_TRUE(game.Quit());
 }
 
-TEST(PlayHub, TheHomeAndManagerEntriesOpenTheScreensTheirLabelsName) {
+TEST(PlayHubManager, TheHomeAndManagerEntriesOpenTheScreensTheirLabelsName) {
     CheckHubEntries("hub-manager", false, [](const Hub_Entry& e) { return e.column == HUB_HOME || e.column == HUB_MANAGER; });
 }
 
-TEST(PlayHub, TheStaffEntriesOpenTheScreensTheirLabelsName) {
+TEST(PlayHubStaff, TheStaffEntriesOpenTheScreensTheirLabelsName) {
     CheckHubEntries("hub-staff", false, [](const Hub_Entry& e) {
         return e.column == HUB_COACH || e.column == HUB_SCOUT || e.column == HUB_PHYSIO;
     });
 }
 
-TEST(PlayHub, TheClubCompetitionAndOptionsEntriesOpenTheScreensTheirLabelsName) {
-    CheckHubEntries("hub-club", false, [](const Hub_Entry& e) {
-        return e.column == HUB_CLUB || e.column == HUB_COMPETITION || e.column == HUB_OPTIONS;
-    });
+TEST(PlayHubClub, TheClubEntriesOpenTheScreensTheirLabelsName) {
+    CheckHubEntries("hub-club", false, [](const Hub_Entry& e) { return e.column == HUB_CLUB; });
+}
+
+TEST(PlayHubCompetition, TheCompetitionAndOptionsEntriesOpenTheScreensTheirLabelsName) {
+    CheckHubEntries("hub-competition", false,
+                    [](const Hub_Entry& e) { return e.column == HUB_COMPETITION || e.column == HUB_OPTIONS; });
 }
 
 // By the keys, each column's last entry: the furthest along the toolbar and down its panel.
-TEST(PlayHub, EachColumnsLastEntryIsReachedAndOpenedByTheKeys) {
+TEST(PlayHubKeys, EachColumnsLastEntryIsReachedAndOpenedByTheKeys) {
     CheckHubEntries("hub-keys", true, [](const Hub_Entry& e) {
         const Hub_Entry* next = &e + 1;
         return next == std::end(kHubEntries) || next->column != e.column;
