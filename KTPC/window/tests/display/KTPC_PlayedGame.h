@@ -129,6 +129,13 @@ public:
         return Frames(5);
     }
 
+    // The user folder `name` under the played one, emptied: a game of its own, started on it by Start.
+    void Fresh_Folder(const std::string& name) {
+        user_folder = PlayFolder() / name;
+        std::filesystem::remove_all(user_folder);
+        std::filesystem::create_directories(user_folder);
+    }
+
     // The window's close box, the quit question answered yes; true once the window and the game are gone.
     bool Quit(bool expect_question = true) {
         if (!started) return true;

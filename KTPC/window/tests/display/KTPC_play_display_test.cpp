@@ -790,9 +790,7 @@ std::string NameNotice(PlayedGame& game) {
 
 TEST(PlayNames, TypedNamesKeepTheLettersTheLanguageHoldsAndSayWhatTheyRefuse) {
     PlayedGame game("names");
-    game.user_folder = PlayFolder() / "names-user";
-    std::filesystem::remove_all(game.user_folder);
-    std::filesystem::create_directories(game.user_folder);
+    game.Fresh_Folder("names-user");
     ASSERT_TRUE(game.Start()) << game.failed;
     ASSERT_TRUE(game.Click("NewGame"));
     ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
@@ -873,9 +871,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 
 TEST(DamagedSave, ADamagedSaveChosenForLoadingIsToldInAnAlertAndTheGameGoesOn) {
     PlayedGame game("damaged");
-    game.user_folder = PlayFolder() / "damaged-user";
-    std::filesystem::remove_all(game.user_folder);
-    std::filesystem::create_directories(game.user_folder);
+    game.Fresh_Folder("damaged-user");
     game.dialogs.window_alerts = true;
     ASSERT_TRUE(game.Start()) << game.failed;
     ASSERT_EQ(game.ActiveMenu(), "frontend_title");
@@ -1016,9 +1012,7 @@ std::vector<DeskPart> DeskParts(PlayedGame& game, const Pixels& desk) {
 // The exit asks the quit question (answered no, the game goes on); saving and loading ask for their file.
 void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(const Hub_Entry&)>& chosen) {
     PlayedGame game(suite);
-    game.user_folder = PlayFolder() / (std::string(suite) + "-user");
-    std::filesystem::remove_all(game.user_folder);
-    std::filesystem::create_directories(game.user_folder);
+    game.Fresh_Folder(std::string(suite) + "-user");
     ASSERT_TRUE(game.Start()) << game.failed;
     NewGameToDesk(game);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());

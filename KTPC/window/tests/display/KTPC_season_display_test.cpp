@@ -285,9 +285,7 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
     const auto started = std::chrono::steady_clock::now();
     FR_Fix_New_Game_Seed(true, kSeasonSeed);
     PlayedGame game("season");
-    game.user_folder = PlayFolder() / "season-user";
-    std::filesystem::remove_all(game.user_folder);
-    std::filesystem::create_directories(game.user_folder);
+    game.Fresh_Folder("season-user");
     ASSERT_TRUE(game.Start()) << game.failed;
 
     // A new game: the typed name, the first club of the first league shown.
