@@ -15,10 +15,18 @@
 namespace {
 
 constexpr float BEHIND_LINE = 100.0f;
-// An open-play shot on target scores with the success table's entry over this. In hundredths the sample world's
-// sides, with the fouls and free kicks of a real league, scored nearly four goals a game; a tenth less per shot
-// on target gives about three, and equal ratings still beat the goalkeeper with two shots on target in eleven.
-constexpr float SHOT_SUCCESS_SCALE = 110.0f;
+// An open-play shot misses the target when a draw mod 100 is at most its range's figure: from beyond the box's
+// width, from beyond its depth, and from inside the box (was 70 / 50 / 20). With those 63 % of the shots of two
+// equal sides were on target, 14.5 a game; with these 36 %, 9.4 a game.
+constexpr int32_t MISS_FROM_AFAR = 85;
+constexpr int32_t MISS_FROM_OUTSIDE_THE_BOX = 70;
+constexpr int32_t MISS_FROM_INSIDE_THE_BOX = 50;
+// An open-play shot on target scores with the success table's entry over this (was 100, hundredths). At 100 the
+// sample world's sides, with the fouls and free kicks of a real league, scored nearly four goals a game, and 110
+// gave about three (2.35 for two equal sides) while 63 % of the shots were on target. With a third of the shots on
+// target 110 would give about 1.3; at 60 equal ratings beat the goalkeeper with one shot on target in three, and
+// two equal sides score 2.7 a game.
+constexpr float SHOT_SUCCESS_SCALE = 60.0f;
 
 // The goal a side attacks: its posts' x, its line and the point 100 behind it.
 struct Goal {
@@ -102,7 +110,9 @@ int32_t Play_Shot(cKTME_Player* player) {
     ZVec3f aim = Aim_At_Goal(pitch, goal);
     const ZVec3f from = player->State().end;
     const float range = KTME_Flat_Distance(from, aim);
-    const int32_t miss = range > pitch.Box_Half_Width ? 70 : range > pitch.Box_Depth ? 50 : 20;
+    const int32_t miss = range > pitch.Box_Half_Width ? MISS_FROM_AFAR
+                         : range > pitch.Box_Depth    ? MISS_FROM_OUTSIDE_THE_BOX
+                                                      : MISS_FROM_INSIDE_THE_BOX;
     const bool on_target = Random_Next() % 100 > miss;
     bool saved = false;
     if (on_target) {

@@ -23,8 +23,10 @@ constexpr int32_t NEXT_PLAY_SECOND_BOOKING = 15;
 // now send a player off every five.
 constexpr int32_t NEXT_PLAY_STRAIGHT_RED = 60;
 // A foul, or the card after it, leaves the fouled player injured one time in this many: one in thirty was set for
-// two fouls a game; with ten times the fouls a squad of twenty ran short of fit players within a season.
-constexpr int32_t NEXT_PLAY_INJURY_CHANCE = 250;
+// two fouls a game; with ten times the fouls a squad of twenty ran short of fit players within a season. One in
+// 250 then gave 0.08 injuries a game against the quick results' 0.33, so that an injury hung on whether the
+// match was watched; one in 70 gives 0.30.
+constexpr int32_t NEXT_PLAY_INJURY_CHANCE = 70;
 // The home side's edge in a challenge: its holder keeps the ball this much more often, the away holder this much
 // less. Nothing else in the play favours the home side, and equal sides won as often away as at home.
 constexpr float NEXT_PLAY_HOME_EDGE = 0.08f;

@@ -13,7 +13,10 @@
 #include "KTME_Plays.h"
 #include "KT_FormationFiles.h"
 #include "KT_PeopleWorld.h"
+#include "cKT_Fix.h"
 #include "cKT_Player.h"
+#include "cKT_Save_Result.h"
+#include "kt_ham.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -30,7 +33,9 @@ class MatchStatistics : public EventWorld {
 protected:
     struct Figures {
         double home = 0, draw = 0, away = 0;  // per cent of the matches
-        double goals = 0, shots[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0;  // per game
+        double goals = 0, shots[2] = {}, on_target = 0, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0,
+               injuries = 0;  // per game
+        double Shots() const { return shots[0] + shots[1]; }
     };
     // Under the sanitizers a match costs some thirty times as much: fewer matches, and only the widest gap.
 #ifdef NDEBUG
@@ -94,6 +99,8 @@ protected:
                 const cKTME_Team& team = real.teams[side];
                 f.goals += scored[side];
                 f.shots[side] += team.Total_Shots();
+                f.on_target += team.Total_Shots_On_Target();
+                f.injuries += team.Count_Injuries();
                 f.fouls += team.Total_Fouls();
                 for (const uint32_t card : team.cards)
                     if (cKTME_Team::Entry_Player(card) != 0) (cKTME_Team::Entry_Flag(card) ? f.sendings_off : f.bookings) += 1;
@@ -102,9 +109,37 @@ protected:
         }
         const double n = played;
         for (double* share : {&f.home, &f.draw, &f.away}) *share *= 100.0 / n;
-        for (double* count : {&f.goals, &f.shots[0], &f.shots[1], &f.fouls, &f.bookings, &f.sendings_off, &f.penalties})
+        for (double* count : {&f.goals, &f.shots[0], &f.shots[1], &f.on_target, &f.fouls, &f.bookings, &f.sendings_off,
+                              &f.penalties, &f.injuries})
             *count /= n;
         return f;
+    }
+    // Injuries per game when the quick-result engine plays the same squads on the same seeds, many more times.
+    double Quick_Injuries(int32_t gap, int32_t matches) {
+        Squads(gap);
+        cKT_HAM quick(&core());
+        core().ham = &quick;
+        cKT_Fix fixture;
+        fixture.Set_ID(cID(KTCORE_TYPEID_Fixture, 5));
+        fixture.Set_Home_Index(HOME);
+        fixture.Set_Away_Index(AWAY);
+        int32_t injuries = 0, played = 0;
+        for (int32_t m = 0; m < matches; ++m) {
+            Refresh();
+            people_test::SeededGame seed(1 + m);
+            if (quick.Setup(&fixture) != 1 || quick.Play_Match() != 1) {
+                ADD_FAILURE() << "quick result " << m << " was not played";
+                break;
+            }
+            for (int32_t side = 0; side < 2; ++side)
+                for (int32_t n = 0; n < cKT_Save_Result::INJURIES; ++n) {
+                    cKT_Result_Injury injury;
+                    injuries += fixture.result.Get_Injury(side, n, &injury) && injury.player != 0 ? 1 : 0;
+                }
+            ++played;
+        }
+        core().ham = nullptr;
+        return played == 0 ? 0.0 : static_cast<double>(injuries) / played;
     }
     // The equal squads' figures, played once for both tests: each test starts from the same world and seeds, so a
     // second run would only repeat them.
@@ -150,11 +185,29 @@ TEST_F(MatchStatistics, AtEqualStrengthTheHomeSideLeadsAndTheCountsStayInARealRa
     } bands[] = {
         {"draws", f.draw, 10, 45},          {"goals", f.goals, 1.8, 3.8},       {"fouls", f.fouls, 12, 32},
         {"bookings", f.bookings, 2.5, 6.5}, {"sendings-off", f.sendings_off, 0, 0.6}, {"penalties", f.penalties, 0.05, 0.7},
+        {"shots on target of the shots", f.on_target / f.Shots(), 0.25, 0.45},
+        {"away shots of the shots", f.shots[1] / f.Shots(), 0.38, 0.5},
     };
     for (const auto& b : bands) {
         EXPECT_GE(b.value, b.low) << b.what;
         EXPECT_LE(b.value, b.high) << b.what;
     }
+}
+
+// A fouled player is hurt about as often in a watched match as in a quick result: whether a match was watched
+// must not decide a squad's injuries. Few live matches run under the sanitizers, so the ratio has more room there.
+TEST_F(MatchStatistics, InjuriesComeAtAboutTheQuickResultsRate) {
+    const Figures live = Play_Equal();
+    const double quick = Quick_Injuries(0, 1000);
+#ifdef NDEBUG
+    constexpr double RATIO = 1.6;
+#else
+    constexpr double RATIO = 2.5;
+#endif
+    EXPECT_GE(quick, 0.2);
+    EXPECT_LE(quick, 0.5);
+    EXPECT_GE(live.injuries, quick / RATIO) << "quick results " << quick;
+    EXPECT_LE(live.injuries, quick * RATIO) << "quick results " << quick;
 }
 
 }  // namespace
