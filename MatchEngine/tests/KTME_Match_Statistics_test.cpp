@@ -169,6 +169,8 @@ TEST_F(MatchStatistics, TheStrongerSideWinsMoreOftenAsTheGapGrows) {
             last = stronger;
         }
         EXPECT_GT(last, 60.0) << "the stronger side at " << (sign > 0 ? "home" : "away");
+        // Even at the widest gap the weaker side now and then wins or draws.
+        EXPECT_GE(100.0 - last, 3.0) << "the stronger side at " << (sign > 0 ? "home" : "away");
     }
 }
 

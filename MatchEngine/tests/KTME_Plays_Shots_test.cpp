@@ -40,12 +40,12 @@ protected:
 TEST_F(Shots, AShotIsOnTargetByRangeAndBeatsTheGoalkeeperByTheTable) {
     holder->Set_Flag(KTME_Stat::FULL_ABILITY, true);
     keeper->Set_Flag(KTME_Stat::FULL_ABILITY, true);
-    // Equal ratings read entry 100 (20), taken in 110ths: two shots on target in eleven beat the goalkeeper.
-    const float chance = static_cast<float>(KTME_Success(100)) / 110.0f;
+    // Equal ratings read entry 100 (20), taken in 60ths: one shot on target in three beats the goalkeeper.
+    const float chance = static_cast<float>(KTME_Success(100)) / 60.0f;
     const struct {
         float distance;
         int32_t miss;
-    } cases[] = {{1500.0f, 20}, {3300.0f, 50}, {4000.0f, 70}};
+    } cases[] = {{1500.0f, 50}, {3300.0f, 70}, {4000.0f, 85}};
     for (const auto& c : cases) {
         int32_t goals = 0, saves = 0, misses = 0;
         for (int32_t n = 1; n <= 300; ++n) {

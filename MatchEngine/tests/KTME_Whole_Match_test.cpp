@@ -190,17 +190,18 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
         Digest digest;
         const Headless_Result played = Play_Headless(*control, Fixture(0), MAX_FRAMES, [&](cKTME_Control&) { Fold(digest); });
         ASSERT_TRUE(played.finished);
-        EXPECT_EQ(played.frames, 3101);
+        EXPECT_EQ(played.frames, 3060);
         EXPECT_TRUE(digest.finite);
-        EXPECT_EQ(digest.hash, 15084984281633998507ull);
+        EXPECT_EQ(digest.hash, 194983867228212841ull);
 
-        EXPECT_EQ(results.saved.Count_Goals(0), 0);
+        EXPECT_EQ(results.saved.Count_Goals(0), 1);
         EXPECT_EQ(results.saved.Count_Goals(1), 1);
         const std::vector<Event_Row> expected = {
             {3, 1, 0, 0},     {64, 1, 10, 0},   {55, 4, 111, 1},  {3, 4, 0, 0},     {66, 9, 6, 0},    {64, 16, 111, 1},
             {57, 24, 10, 0},  {18, 25, 2, 0},   {56, 29, 10, 0},  {57, 30, 110, 1}, {18, 31, 102, 1}, {64, 39, 108, 1},
-            {3, 46, 0, 0},    {57, 47, 10, 0},  {56, 48, 11, 0},  {57, 52, 11, 0},  {56, 61, 11, 0},  {64, 64, 7, 0},
-            {56, 65, 10, 0},  {56, 67, 110, 1}, {56, 69, 110, 1}, {57, 90, 11, 0},
+            {3, 46, 0, 0},    {57, 47, 10, 0},  {57, 48, 11, 0},  {18, 49, 2, 0},   {56, 49, 10, 0},  {64, 52, 8, 0},
+            {64, 58, 102, 1}, {56, 65, 10, 0},  {55, 67, 11, 0},  {3, 68, 0, 0},    {64, 68, 7, 0},   {57, 86, 10, 0},
+            {57, 87, 11, 0},
         };
         EXPECT_EQ(Events(), expected);
         cKT_Result_Event goal;
@@ -210,18 +211,18 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
         // The computer's substitutions: the players who went off keep their lines in the bench records.
         uint32_t off = 0, on = 0, minute = 0;
         ASSERT_TRUE(results.saved.Get_Sub(1, 0, &off, &on, &minute));
-        EXPECT_EQ(off, 112u);
-        EXPECT_EQ(on, 101u);
-        EXPECT_EQ(minute, 61u);
+        EXPECT_EQ(off, 102u);
+        EXPECT_EQ(on, 113u);
+        EXPECT_EQ(minute, 83u);
         struct Line {
             int32_t side, n;
             uint32_t player, play_50, counter_a, minutes, completion;
             int32_t position;
         };
         const Line lines[] = {
-            {0, 9, 10, 2, 14, 95, 71, 6},
-            {0, 12, 2, 0, 1, 51, 0, 1},
-            {1, 8, 109, 0, 11, 95, 90, 17},
+            {0, 9, 10, 3, 19, 94, 94, 6},
+            {0, 12, 2, 0, 2, 59, 0, 1},
+            {1, 8, 109, 0, 13, 94, 84, 17},
             {1, 13, 114, 0, 0, 0, 0, 14},
         };
         for (const Line& l : lines) {
@@ -239,13 +240,13 @@ TEST_F(WholeMatch, APinnedSeededMatchPlaysOutTheSameStateForState) {
             int32_t side, n;
             uint32_t player, minutes;
         };
-        for (const Minutes& m : {Minutes{0, 2, 3, 95}, Minutes{1, 1, 113, 22}, Minutes{1, 12, 102, 72}, Minutes{1, 17, 117, 0}}) {
+        for (const Minutes& m : {Minutes{0, 9, 10, 94}, Minutes{1, 1, 113, 9}, Minutes{1, 12, 102, 84}, Minutes{1, 17, 117, 0}}) {
             const cKT_Result_Entry e = results.saved.Get_Entry(m.side, m.n);
             EXPECT_EQ(e.player, m.player);
             EXPECT_EQ(e.minutes, m.minutes) << "player " << m.player;
         }
-        EXPECT_EQ(Home().Total_Shots(), 8);
-        EXPECT_EQ(Away().Total_Shots_On_Target(), 3);
+        EXPECT_EQ(Home().Total_Shots(), 9);
+        EXPECT_EQ(Away().Total_Shots_On_Target(), 1);
     }
 }
 
