@@ -407,6 +407,12 @@ void Match_Screen_Build_Player_Nodes() {
             if (found) continue;
             if (std::strstr(name, "ball-node") != nullptr) {
                 c.ball = node;
+                // The scene lifts the ball by its radius to rest on the ground; the screen's placement overwrites
+                // the node's matrices, so the lift goes to the offset the placement keeps. Without it a ball on the
+                // ground was drawn with its centre at ground level, hidden under the pitch. A node already moved
+                // keeps the offset it was given.
+                if (node->GetPositionOffset().y == 0.0f)
+                    node->SetPositionOffset(ZVec3f{0.0f, node->GetBindMatrix().m[13], 0.0f});
             } else if (std::strstr(name, "ball_shad-node") != nullptr) {
                 c.ball_shadow = node;
                 node->SetFlag(cZE_Node::FLAG_INHERIT, false);
