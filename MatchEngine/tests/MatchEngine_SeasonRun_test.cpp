@@ -15,7 +15,9 @@
 #include "cKTME_Game_Engine.h"
 #include "cKT_Comp_Table.h"
 #include "cKT_Comp_Table_Entry.h"
+#include "cKT_NG_Staff.h"
 #include "cKT_Player.h"
+#include "cKT_Team_Selection.h"
 #include "cKT_User.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -214,6 +216,19 @@ protected:
         const uint32_t games_before = entry ? entry->Get_Played() : 0;
         const uint32_t for_before = entry ? entry->Get_Goals_For() : 0;
 
+        // His available players and stand-ins before the match: the engine may add stand-ins only to a squad
+        // short of what a selection needs.
+        int32_t available = 0;
+        std::set<uint16_t> stand_ins;
+        if (const cKT_Club* own = game->core->clubs.Find(club)) {
+            cID items[cKT_NG_Staff::SQUAD_CAPACITY];
+            cBPC_Filter<cID> list;
+            list.Allocate(items, cKT_NG_Staff::SQUAD_CAPACITY);
+            available = own->staff.Get_Available_Players(&list, fixture->Get_Comp_ID());
+            for (cID id : own->staff.squad)
+                if (const cKT_Player* p = cKT_Player::Resolve(id); p != nullptr && p->Is_Bot()) stand_ins.insert(id.GetItemIndex());
+        }
+
         Played match;
         const ktme_test::Headless_Result run = ktme_test::Play_Headless(control, fixture, MAX_FRAMES);
         match.frames = run.frames;
@@ -262,7 +277,7 @@ protected:
                 if (e.minutes > max_minutes) match.faults.push_back("player " + std::to_string(e.player) + " played " + std::to_string(e.minutes));
             }
         if (lines < 22) match.faults.push_back(std::to_string(lines) + " result lines");
-        // His side is the one picked from his own squad, which needed no stand-ins.
+        // His side is the one picked from his own squad, which took stand-ins only when it was short.
         if (const cKT_Club* own = game->core->clubs.Find(club)) {
             for (int32_t n = 0; n < cKT_Save_Result::LINEUP; ++n) {
                 const uint32_t player = fixture->result.Get_Entry(user_side, n).player;
@@ -271,8 +286,11 @@ protected:
                     match.faults.push_back("player " + std::to_string(player) + " is not of his squad");
             }
             for (cID id : own->staff.squad)
-                if (const cKT_Player* p = cKT_Player::Resolve(id); p != nullptr && p->Is_Bot())
-                    match.faults.push_back("a stand-in " + std::to_string(id.GetItemIndex()) + " in his squad");
+                if (const cKT_Player* p = cKT_Player::Resolve(id); p != nullptr && p->Is_Bot() &&
+                                                                   stand_ins.count(id.GetItemIndex()) == 0 &&
+                                                                   available >= cKT_Team_Selection::SQUAD_WANTED)
+                    match.faults.push_back("a stand-in " + std::to_string(id.GetItemIndex()) + " joined his squad of " +
+                                           std::to_string(available) + " available players");
         }
 
         cID id;
