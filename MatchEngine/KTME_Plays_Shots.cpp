@@ -21,11 +21,10 @@ constexpr float BEHIND_LINE = 100.0f;
 constexpr int32_t MISS_FROM_AFAR = 85;
 constexpr int32_t MISS_FROM_OUTSIDE_THE_BOX = 70;
 constexpr int32_t MISS_FROM_INSIDE_THE_BOX = 50;
-// An open-play shot on target scores with the success table's entry over this (was 100, hundredths). At 100 the
-// sample world's sides, with the fouls and free kicks of a real league, scored nearly four goals a game, and 110
-// gave about three (2.35 for two equal sides) while 63 % of the shots were on target. With a third of the shots on
-// target 110 would give about 1.3; at 60 equal ratings beat the goalkeeper with one shot on target in three, and
-// two equal sides score 2.7 a game.
+// An open-play shot on target scores with the success table's entry over this, in hundredths (was 110). At 100
+// the sample world's sides scored nearly four goals a game, at 110 two equal sides scored 2.35 while 63 % of the
+// shots were on target. With a third of the shots on target 110 would give about 1.3; at 60 equal ratings beat the
+// goalkeeper with one shot on target in three, and two equal sides score 2.74 a game.
 constexpr float SHOT_SUCCESS_SCALE = 60.0f;
 
 // The goal a side attacks: its posts' x, its line and the point 100 behind it.

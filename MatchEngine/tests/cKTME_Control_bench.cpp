@@ -182,25 +182,30 @@ BENCHMARK(BM_Live_Match)->Unit(benchmark::kMillisecond);
 
 // Seeded live matches between a home side gap/2 skill points above 60 and an away side gap/2 below: result
 // shares and, per game, goals, each side's shots and shots on target, fouls, bookings, sendings-off, penalties
-// awarded and injuries, printed beside the real bands; the clubs' rating gap (home minus away) beside the
+// awarded, penalty goals and injuries, printed beside the real bands; the clubs' rating gap (home minus away) beside the
 // squads' gap. A negative gap makes the away side the stronger.
 void BM_Live_Statistics(benchmark::State& state) {
     const int32_t gap = static_cast<int32_t>(state.range(0));
     const int32_t matches = static_cast<int32_t>(state.range(1));
     Match_World world(gap, true);
     int64_t results[3] = {}, played = 0;
-    int64_t goals = 0, shots[2] = {}, on_target[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0, injuries = 0;
+    int64_t goals = 0, shots[2] = {}, on_target[2] = {}, fouls = 0, bookings = 0, sendings_off = 0, penalties = 0,
+            penalty_goals = 0, injuries = 0;
     for (auto _ : state) {
         for (int32_t m = 0; m < matches; ++m) {
             world.Refresh();
             Game_Random_Seed = 1 + m;
-            int32_t last_play = -1;
+            int32_t last_play = -1, last_goals = 0;
             const ktme_test::Headless_Result run =
                 ktme_test::Play_Headless(*world.control, world.Fixture(), 20000, [&](cKTME_Control& control) {
                     const int32_t play = control.cache.Displayed().current_play;
                     // A penalty's steps last seconds each, so a frame never passes over the whole chain.
                     const auto in_chain = [](int32_t q) { return q >= KTME_PLAY_PENALTY_SETUP && q <= KTME_PLAY_PENALTY_KICK; };
                     if (in_chain(play) && !in_chain(last_play)) ++penalties;
+                    // A goal that comes in the frame after the kick is the penalty's.
+                    const int32_t scored = control.Get_Team(0)->Count_Goals_Scored() + control.Get_Team(1)->Count_Goals_Scored();
+                    if (scored > last_goals && in_chain(last_play)) penalty_goals += scored - last_goals;
+                    last_goals = scored;
                     last_play = play;
                 });
             if (!run.finished) continue;
@@ -226,7 +231,7 @@ void BM_Live_Statistics(benchmark::State& state) {
                                      {"shots", shots[0] + shots[1]}, {"home_on_target", on_target[0]},
                                      {"away_on_target", on_target[1]}, {"on_target", on_target[0] + on_target[1]},
                                      {"fouls", fouls}, {"bookings", bookings}, {"sendings_off", sendings_off},
-                                     {"penalties", penalties}, {"injuries", injuries}});
+                                     {"penalties", penalties}, {"penalty_goals", penalty_goals}, {"injuries", injuries}});
     state.counters["on_target_share"] = bench_world::Share(on_target[0] + on_target[1], shots[0] + shots[1]);
     state.counters["away_shot_share"] = bench_world::Share(shots[1], shots[0] + shots[1]);
     state.counters["rating_gap"] = world.core->clubs.Find(cID(KTCORE_TYPEID_Club, HOME))->Get_Rating() -
