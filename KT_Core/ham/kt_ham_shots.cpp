@@ -40,12 +40,9 @@ constexpr float LEFTOVER_SPOILED = LEFTOVER_ON_TARGET + 0.1f;
 // The goal chance per attempt is GOAL_CHANCE_BASE + floor((k + 1) / GOAL_CHANCE_STEP) per cent (was 20 and 3).
 // With a third as many shots on target, a base of 20 gave 1.5 goals a game; 36 gives 2.60 (2.70 before the
 // on-target change). A step of 5 instead of 3 keeps an upset possible: with 3, the side 40 skill points down
-// won or drew 8.9 % of its games, with 5 13.1 %. A step of 4 (was 5) gives the favourite a little more of the
-// small gaps: the large world's favourites by 1-2 rating points won 39.2 % and now 40.8 %; by a squad gap of 10
-// they won 75.7 % at home and 53.5 % away, now 76.0 and 54.4 %; the side 40 down still wins or draws 11.3 % at
-// home, 10.8 % away (13.1 and 12.3 % with 5).
+// won or drew 8.9 % of its games, with 5 13.1 %.
 constexpr int32_t GOAL_CHANCE_BASE = 36;
-constexpr int32_t GOAL_CHANCE_STEP = 4;
+constexpr int32_t GOAL_CHANCE_STEP = 5;
 // The better side's share s of both sides' shots becomes 0.5 + SHOT_SHARE_SPREAD x (s - 0.5), at most
 // MAX_SHOT_SHARE, and both sides together take at most MAX_MATCH_SHOTS (none of these held the shots before).
 // Zone duels and territory multiply into the shot index, so the better side's share ran away with the gap: at a

@@ -146,25 +146,25 @@ TEST(HAMDrawRun, DrawsAsTheGameStreamDoesFromEverySeed) {
     Game_Random_Seed = saved;
 }
 
-TEST(HAMGoalChance, RisesOneStepInFourFromItsBaseUpToFiftyPerCent) {
+TEST(HAMGoalChance, RisesOneStepInFiveFromItsBaseUpToFiftyPerCent) {
     const struct {
         float attack, defence;
         int32_t chance;
     } cases[] = {
-        {99, 1, 50}, {2, 99, 12}, {50, 50, 36}, {60, 50, 38}, {39, 50, 33}, {80, 20, 50}, {70, 20, 48}, {20, 80, 21},
-        {99, 99, 36}, {90, 20, 50}, {54, 50, 37}, {52, 50, 36}, {46, 50, 35}, {45, 50, 35}, {41, 50, 34},
+        {99, 1, 50}, {1, 99, 16}, {50, 50, 36}, {60, 50, 38}, {40, 50, 34}, {80, 20, 48}, {20, 80, 24}, {99, 99, 36},
+        {90, 20, 50}, {54, 50, 37}, {53, 50, 36}, {46, 50, 35}, {45, 50, 35}, {41, 50, 34},
     };
     for (const auto& c : cases) EXPECT_EQ(cKT_HAM::Goal_Chance(c.attack, c.defence), c.chance) << c.attack << " v " << c.defence;
 }
 
 // Across every attack and defence value the skills give, and past them, the chance is the float formula's:
-// 36 plus the floor of a quarter of the clamped gap's whole per cent plus one, at most 50.
+// 36 plus the floor of a fifth of the clamped gap's whole per cent plus one, at most 50.
 TEST(HAMGoalChance, AgreesWithTheFloatFormulaEverywhere) {
     const auto by_floats = [](float attack, float defence) {
         const float d = std::clamp((attack - defence) / 100.0f, -0.99f, 0.99f);
         const int32_t magnitude = static_cast<int32_t>(std::fabs(d) * 100.0f);
         const int32_t k = d < 0.0f ? -magnitude : magnitude;
-        return std::clamp(36 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 4.0f)), 10, 50);
+        return std::clamp(36 + static_cast<int32_t>(std::floor(static_cast<float>(k + 1) / 5.0f)), 10, 50);
     };
     for (float attack = -20.0f; attack <= 130.0f; attack += 0.25f)
         for (float defence = -20.0f; defence <= 130.0f; defence += 0.75f)
