@@ -17,7 +17,8 @@ inline int32_t Result_Index(int32_t home_goals, int32_t away_goals) {
 }
 
 // What a season of a real league shows, per game or as a share: the bands the figures are read against.
-// Results and shots are for a league's mix of sides; for two equal sides goals run 2.2-3.0.
+// Results and shots are for a league's mix of sides; for two equal sides goals run 2.2-3.0. A side's shots and
+// shots on target are the totals' ends split by the away side's share, 42-48 %.
 struct Real_Band {
     const char* name;
     double low, high;
@@ -25,7 +26,9 @@ struct Real_Band {
 inline constexpr Real_Band REAL_BANDS[] = {
     {"home_pct", 43, 51},        {"draw_pct", 22, 30},          {"away_pct", 24, 32},
     {"goals", 2.5, 3.0},         {"shots", 18, 32},             {"away_shot_share", 0.42, 0.48},
+    {"home_shots", 9.4, 18.6},   {"away_shots", 7.6, 15.4},
     {"on_target", 7, 10},        {"on_target_share", 0.28, 0.42}, {"fouls", 18, 32},
+    {"home_on_target", 3.6, 5.8}, {"away_on_target", 2.9, 4.8},
     {"bookings", 3.5, 5},        {"sendings_off", 0.1, 0.3},    {"penalties", 0.19, 0.41},
     {"penalty_goals", 0.15, 0.32}, {"injuries", 0.2, 0.5},      {"injuries_per_game", 0.2, 0.5},
     {"favourite_wins_1_2", 0.45, 0.50}, {"favourite_wins_10_15", 0.65, 0.75},
