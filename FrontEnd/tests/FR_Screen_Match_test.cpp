@@ -616,6 +616,27 @@ TEST_F(MatchScreen, PlayersAreHiddenPlacedAndFaceTheBall) {
     EXPECT_NEAR(ball.m[0], 1.0f, 1e-6);
 }
 
+// The scene lifts the ball by its radius so that it rests on the ground; the placement keeps that lift, also when
+// the screen is entered again over the same, already moved node.
+TEST_F(MatchScreen, TheBallKeepsItsSceneLiftAboveThePitch) {
+    constexpr float LIFT = 0.006f;
+    cZE_Node* ball = menu.Node("ball-node");
+    ball->GetLocalMatrix().m[13] = LIFT;
+    ball->GetBindMatrix().m[13] = LIFT;
+    for (int entry = 0; entry < 2; ++entry) {
+        Enter();
+        parts.ball.display = ZVec3f{5500, 0, 8500};
+        Match_Screen_Update_Players();
+        ball->UpdateWorldMatrix();
+        EXPECT_NEAR(ball->GetLocalMatrix().m[13], 0.0f, 1e-6) << "entry " << entry;
+        EXPECT_NEAR(ball->GetWorldMatrix().m[13], LIFT, 1e-6) << "a ball on the ground, entry " << entry;
+        parts.ball.display = ZVec3f{5500, 2000, 8500};
+        Match_Screen_Update_Players();
+        ball->UpdateWorldMatrix();
+        EXPECT_NEAR(ball->GetWorldMatrix().m[13], 2.0f + LIFT, 1e-6) << "a ball in the air, entry " << entry;
+    }
+}
+
 // --- pop-ups ---
 
 TEST_F(MatchScreen, TwoGoalsInOneFrameGiveOneSoundAndTheirPopupsInTurn) {
