@@ -23,6 +23,7 @@
 #include "cFE_AppFrontEnd.h"
 #include "cKTPC_GameWindow.h"
 #include "cLuaBudget.h"
+#include "cWB_Builder.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -140,6 +141,78 @@ TEST(RunawayMainLoop, IsStoppedAndTheTitleShows) { Runaway_Main_Script("\nwhile 
 
 TEST(RunawayMainHeap, AGrowingTableIsStoppedAndTheTitleShows) {
     Runaway_Main_Script("\nlocal grown = {}\nwhile true do grown[#grown + 1] = string.rep('x', 1048576) .. #grown end\n",
+                        "not enough memory");
+}
+
+// A mod's menu script that never ends (a loop, or a table that grows without end), on the title menu: the world is
+// built again from a copy of its description whose title menu names the script. The script is stopped as a script
+// error naming it, and the title menu shows as after a clean start.
+void Runaway_Menu_Script(const char* script, const char* logged) {
+    TestFolder folder;
+    const std::filesystem::path source = std::filesystem::path(KT_WORLD_FILE).parent_path();
+    const std::filesystem::path world = folder.Path("World"), data = folder.Path("Data");
+    std::filesystem::copy(source, world, std::filesystem::copy_options::recursive);
+    // The description finds its path tokens and the shaders beside the world's folder.
+    std::filesystem::copy(source.parent_path() / "Data", data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path title = world / "ui" / "menus" / "frontend_title.toml";
+    std::string text = TestFolder::Read(title.string());
+    const std::string root = "name = \"Root\"\nkind = \"menu\"\n";
+    ASSERT_NE(text.find(root), std::string::npos);
+    text.insert(text.find(root) + root.size(), "script = \"runaway.lua\"\n");
+    std::ofstream(title) << text;
+    std::ofstream(world / "lua" / "runaway.lua") << script;
+    const std::filesystem::path built = folder.Path("Built");
+    ASSERT_NO_THROW(cWB_Builder::Build((world / "world.toml").string(), built.string(), WB_Size::Sample));
+    std::filesystem::copy(std::filesystem::path(KT_DATA_FOLDER) / "shaders", built / "shaders",
+                          std::filesystem::copy_options::recursive);
+
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    setenv("XDG_DATA_HOME", folder.Path("user").c_str(), 1);
+    std::filesystem::current_path(built);
+    BPC_Error().ResetForTests();
+    KTPC_Prepare_Program();
+    AlertWatch alerts;
+    cKTPC_GameWindow window;
+    cFE_AppFrontEnd front_end;
+    const char* argv[] = {"KTPC", "nosound"};
+    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(5'000'000);
+    const int32_t opened = KTPC_Open_Game(window, &front_end, 2, argv);
+    cLuaBudget::SetInstructionLimit(limit);
+    ASSERT_EQ(opened, 0) << (alerts.texts.empty() ? "" : alerts.texts.front());
+    cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
+    ASSERT_NE(app, nullptr);
+    CMainFrame* frame = window.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxWeakRef<CMainFrame> alive(frame);
+    ktpc_display::CapturingDisplay display;
+    app->display = &display;
+    ASSERT_TRUE(ktpc_display::RunUntil([&] { return frame->GetView()->GetFrameCount() >= 5 || !alerts.texts.empty(); }, 500));
+    EXPECT_TRUE(alerts.texts.empty()) << alerts.texts.front();
+    EXPECT_EQ(front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
+    display.wanted = 1;
+    ASSERT_TRUE(ktpc_display::RunUntil([&] { return display.taken; }, 500));
+    int yellow = 0;
+    for (int y = 80; y < 140; ++y)
+        for (int x = 80; x < 580; ++x) {
+            const ktpc_display::Rgb c = display.shot.At(x, y);
+            yellow += c.r > 200 && c.g > 180 && c.b < 120;
+        }
+    EXPECT_GE(yellow, 500) << "the title in its yellow";
+    const std::string log = TestFolder::Read(folder.Path("user/KT2012/logs/LuaVMLog.txt"));
+    EXPECT_NE(log.find("runaway.lua"), std::string::npos) << log;
+    EXPECT_NE(log.find(logged), std::string::npos) << log;
+    EXPECT_TRUE(frame->Close());
+    EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
+    EXPECT_EQ(KTPC_Exit_Status, 0);
+    std::filesystem::current_path(old_cwd);
+}
+
+TEST(RunawayMenuLoop, IsStoppedAndTheTitleShows) { Runaway_Menu_Script("while true do end\n", "over its budget"); }
+
+TEST(RunawayMenuHeap, AGrowingTableIsStoppedAndTheTitleShows) {
+    Runaway_Menu_Script("local grown = {}\nwhile true do grown[#grown + 1] = string.rep('x', 1048576) .. #grown end\n",
                         "not enough memory");
 }
 
