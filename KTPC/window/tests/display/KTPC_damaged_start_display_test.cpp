@@ -34,8 +34,8 @@ using ktpc_display::AlertWatch;
 // The built world copied into the test's folder, where the start runs, so that its files can be damaged.
 class DamagedStart {
 public:
-    DamagedStart() : data(folder.Path("Data")) {
-        std::filesystem::copy(KT_DATA_FOLDER, data, std::filesystem::copy_options::recursive);
+    explicit DamagedStart(const std::filesystem::path& from = KT_DATA_FOLDER) : data(folder.Path("Data")) {
+        std::filesystem::copy(from, data, std::filesystem::copy_options::recursive);
         old_cwd = std::filesystem::current_path();
     }
     ~DamagedStart() { std::filesystem::current_path(old_cwd); }
@@ -100,16 +100,9 @@ TEST(DamagedPrefs, APreferencesFileOfRandomBytesIsHeldToItsRangesAndTheTitleMenu
     EXPECT_EQ(KTPC_Exit_Status, 0);
 }
 
-// A mod's main.lua that never ends (a loop, or a table that grows without end) is stopped as a script error: the
-// log names the script, and the title menu shows in the window as after a clean start.
-void Runaway_Main_Script(const char* tail, const char* logged) {
-    DamagedStart start;
-    std::ofstream(start.data / "lua" / "main.lua", std::ios::app) << tail;
-    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
-    const int64_t limit = cLuaBudget::GetInstructionLimit();
-    cLuaBudget::SetInstructionLimit(5'000'000);
-    ASSERT_EQ(start.Open(), 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
-    cLuaBudget::SetInstructionLimit(limit);
+// The game started after a script was stopped: the title menu shows in its yellow in the window, the Lua log names
+// the script and why it stopped, and the window closes cleanly.
+void Expect_Title_After_Stopped_Script(DamagedStart& start, const char* script, const char* logged) {
     cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
     ASSERT_NE(app, nullptr);
     CMainFrame* frame = start.window.GetFrame();
@@ -130,11 +123,24 @@ void Runaway_Main_Script(const char* tail, const char* logged) {
         }
     EXPECT_GE(title, 500) << "the title in its yellow";
     const std::string log = TestFolder::Read(start.folder.Path("user/KT2012/logs/LuaVMLog.txt"));
-    EXPECT_NE(log.find("main.lua"), std::string::npos) << log;
+    EXPECT_NE(log.find(script), std::string::npos) << log;
     EXPECT_NE(log.find(logged), std::string::npos) << log;
     EXPECT_TRUE(frame->Close());
     EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
     EXPECT_EQ(KTPC_Exit_Status, 0);
+}
+
+// A mod's main.lua that never ends (a loop, or a table that grows without end) is stopped as a script error: the
+// log names the script, and the title menu shows in the window as after a clean start.
+void Runaway_Main_Script(const char* tail, const char* logged) {
+    DamagedStart start;
+    std::ofstream(start.data / "lua" / "main.lua", std::ios::app) << tail;
+    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(5'000'000);
+    ASSERT_EQ(start.Open(), 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
+    cLuaBudget::SetInstructionLimit(limit);
+    Expect_Title_After_Stopped_Script(start, "main.lua", logged);
 }
 
 TEST(RunawayMainLoop, IsStoppedAndTheTitleShows) { Runaway_Main_Script("\nwhile true do end\n", "over its budget"); }
@@ -166,47 +172,14 @@ void Runaway_Menu_Script(const char* script, const char* logged) {
     std::filesystem::copy(std::filesystem::path(KT_DATA_FOLDER) / "shaders", built / "shaders",
                           std::filesystem::copy_options::recursive);
 
-    const std::filesystem::path old_cwd = std::filesystem::current_path();
-    setenv("XDG_DATA_HOME", folder.Path("user").c_str(), 1);
-    std::filesystem::current_path(built);
-    BPC_Error().ResetForTests();
-    KTPC_Prepare_Program();
-    AlertWatch alerts;
-    cKTPC_GameWindow window;
-    cFE_AppFrontEnd front_end;
-    const char* argv[] = {"KTPC", "nosound"};
+    DamagedStart start(built);
     // The game's budget, lowered so that the loop ends soon under the sanitizers too.
     const int64_t limit = cLuaBudget::GetInstructionLimit();
     cLuaBudget::SetInstructionLimit(5'000'000);
-    const int32_t opened = KTPC_Open_Game(window, &front_end, 2, argv);
+    const int32_t opened = start.Open();
     cLuaBudget::SetInstructionLimit(limit);
-    ASSERT_EQ(opened, 0) << (alerts.texts.empty() ? "" : alerts.texts.front());
-    cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
-    ASSERT_NE(app, nullptr);
-    CMainFrame* frame = window.GetFrame();
-    ASSERT_NE(frame, nullptr);
-    const wxWeakRef<CMainFrame> alive(frame);
-    ktpc_display::CapturingDisplay display;
-    app->display = &display;
-    ASSERT_TRUE(ktpc_display::RunUntil([&] { return frame->GetView()->GetFrameCount() >= 5 || !alerts.texts.empty(); }, 500));
-    EXPECT_TRUE(alerts.texts.empty()) << alerts.texts.front();
-    EXPECT_EQ(front_end.Open_Menu_Files(), std::vector<std::string>{"frontend_title"});
-    display.wanted = 1;
-    ASSERT_TRUE(ktpc_display::RunUntil([&] { return display.taken; }, 500));
-    int yellow = 0;
-    for (int y = 80; y < 140; ++y)
-        for (int x = 80; x < 580; ++x) {
-            const ktpc_display::Rgb c = display.shot.At(x, y);
-            yellow += c.r > 200 && c.g > 180 && c.b < 120;
-        }
-    EXPECT_GE(yellow, 500) << "the title in its yellow";
-    const std::string log = TestFolder::Read(folder.Path("user/KT2012/logs/LuaVMLog.txt"));
-    EXPECT_NE(log.find("runaway.lua"), std::string::npos) << log;
-    EXPECT_NE(log.find(logged), std::string::npos) << log;
-    EXPECT_TRUE(frame->Close());
-    EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
-    EXPECT_EQ(KTPC_Exit_Status, 0);
-    std::filesystem::current_path(old_cwd);
+    ASSERT_EQ(opened, 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
+    Expect_Title_After_Stopped_Script(start, "runaway.lua", logged);
 }
 
 TEST(RunawayMenuLoop, IsStoppedAndTheTitleShows) { Runaway_Menu_Script("while true do end\n", "over its budget"); }
