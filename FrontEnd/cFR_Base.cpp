@@ -1,6 +1,10 @@
 /** @file cFR_Base.cpp The common node: flags, copies, outputs and the keys every kind reads. */
 #include "cFR_Base.h"
 
+#include <strings.h>
+
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "BPC_Debug.h"
@@ -28,6 +32,21 @@ int32_t FR_ReadInt(cR2_Section& section, const char* name, int32_t default_value
     int32_t value = default_value;
     key.GetInt(default_value, &value);  // leaves the default for a key of another type
     return value;
+}
+
+int32_t FR_NumberedName(const char* name, const char* prefix, const char* suffix) {
+    if (name == nullptr) return 0;
+    const size_t lead = std::strlen(prefix), tail = std::strlen(suffix), length = std::strlen(name);
+    if (length <= lead + tail || strncasecmp(name, prefix, lead) != 0 || strcasecmp(name + length - tail, suffix) != 0)
+        return 0;
+    int64_t n = 0;
+    for (size_t i = lead; i < length - tail; ++i) {
+        const char c = name[i];
+        if (c < '0' || c > '9' || (i == lead && c == '0')) return 0;
+        n = n * 10 + (c - '0');
+        if (n > INT32_MAX) return 0;
+    }
+    return static_cast<int32_t>(n);
 }
 
 std::string FR_ReadString(cR2_Section& section, const char* name) {

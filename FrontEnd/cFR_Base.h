@@ -180,3 +180,6 @@ private:
 int32_t FR_ReadInt(cR2_Section& section, const char* name, int32_t default_value);
 // The string key's text; empty when missing or not a string.
 std::string FR_ReadString(cR2_Section& section, const char* name);
+// n when `name` is `prefix`, n in decimal (1 or more, no leading zero) and `suffix`, letter case aside, as a search
+// for that exact name would match it; 0 for any other name.
+int32_t FR_NumberedName(const char* name, const char* prefix, const char* suffix);

@@ -1,5 +1,6 @@
 /** @file cFR_Flow_project.cpp The flow project file read into nodes, its start node found and its exceptions linked. */
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,14 @@ int32_t cFR_Flow::Read_Project(const char* path) {
         BPC_WarningPrintf("The Flow Project [%s] counts %d objects, more than it can hold", path, amount);
         return 0;
     }
-    for (int32_t i = 1; i <= amount; ++i) {
+    // One walk of the objects: each object's first section, numbered within the count.
+    std::map<int32_t, cR2_Section> numbered;
+    objects.Walk([&](cR2_Section& at, bool is_section) {
+        const int32_t i = is_section ? FR_NumberedName(at.GetName(), "object_", "") : 0;
+        if (i >= 1 && i <= amount) numbered.emplace(i, at);
+    });
+    for (auto& [i, section] : numbered) {
         const std::string name = "object_" + std::to_string(i);
-        cR2_Section section(&r2);
-        objects.FindSection(section, name.c_str());
-        if (section.IsNotFound() || !section.IsFound()) continue;
         const int32_t type = FR_ReadInt(section, "o_type", 0);
         cFR_Base* node = Create_Node(type);
         if (node == nullptr) continue;

@@ -3,7 +3,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "UI_TypeIDs.h"
 #include "cBPC_File.h"
@@ -49,14 +52,29 @@ int32_t cUI_Question::Read(cR2_Section& section) {
     cR2_Section list(section.GetSystem());
     section.FindSection(list, "results");
     if (list.IsNotFound() || !list.IsFound()) return 1;
-    const int32_t room = Question_Room(section.GetSystem());
-    for (int32_t d = 1; d <= amount && d <= room; ++d) {
-        const std::string value_key = "r" + std::to_string(d) + "_value";
-        const std::string name_key = "r" + std::to_string(d) + "_name";
-        const std::string text = FR_ReadString(list, name_key.c_str());
-        if (text.empty()) continue;
+    // One walk of the list: each result's first name and value keys, numbered within the count and the file.
+    const int64_t last = std::min<int64_t>(amount, Question_Room(section.GetSystem()));
+    struct Keys {
+        cR2_Key name, value;
+    };
+    std::map<int32_t, Keys> numbered;
+    list.Walk([&](cR2_Section& at, bool) {
+        const char* key = at.GetName();
+        const int32_t by_name = FR_NumberedName(key, "r", "_name");
+        const int32_t d = by_name != 0 ? by_name : FR_NumberedName(key, "r", "_value");
+        if (d < 1 || d > last) return;
+        // A key's name matches in its own letter case, as a search by name would.
+        const std::string exact = "r" + std::to_string(d) + (by_name != 0 ? "_name" : "_value");
+        if (!at.IsNamed(exact.c_str())) return;
+        cR2_Key& slot = by_name != 0 ? numbered[d].name : numbered[d].value;
+        if (!slot.IsFound()) slot.Assign(at);
+    });
+    for (const auto& [d, keys] : numbered) {
+        cBPC_String text;
+        if (keys.name.GetString(text) == nullptr || text.c_str()[0] == '\0') continue;
         Result result;
-        result.value = FR_ReadInt(list, value_key.c_str(), 0);
+        // A value key of another type leaves the value 0, as a missing one does.
+        keys.value.GetInt(0, &result.value);
         std::strncpy(result.name, text.c_str(), NAME_SIZE - 1);
         Add_Result(result);
     }
@@ -103,12 +121,14 @@ int32_t Load_Question_Definitions_From(cUI_Question_Store& store, const char* pa
     root.FindSection(info, "info");
     if (info.IsNotFound() || !info.IsFound()) return 0;
     const int32_t amount = FR_ReadInt(info, "amount", 0);
-    const int32_t room = Question_Room(&r2);
-    for (int32_t i = 1; i <= amount && i <= room; ++i) {
-        const std::string key = "q_" + std::to_string(i);
-        cR2_Section section(&r2);
-        root.FindSection(section, key.c_str());
-        if (section.IsNotFound() || !section.IsFound()) continue;
+    // One walk of the file: each question's first section, numbered within the count and the file.
+    const int64_t last = std::min<int64_t>(amount, Question_Room(&r2));
+    std::map<int32_t, cR2_Section> numbered;
+    root.Walk([&](cR2_Section& at, bool is_section) {
+        const int32_t i = is_section ? FR_NumberedName(at.GetName(), "q_", "") : 0;
+        if (i >= 1 && i <= last) numbered.emplace(i, at);
+    });
+    for (auto& [i, section] : numbered) {
         auto question = std::make_unique<cUI_Question>();
         question->Read(section);
         if (store.pool != nullptr) store.pool->Reserve(question->Get_ID().GetItemIndex());

@@ -29,3 +29,19 @@ public:
     // The pop-up element leaves its scene and is deleted.
     virtual void Delete_Popup(cUI_Base* popup);
 };
+
+// The game's panel kinds: the tab lists, select boxes and spreadsheets of the UI library. The one dragged-row
+// element is the program's drag icon, which follows the pointer; the view's drag flag keeps a second drag from
+// starting, so a sheet is never asked to hold another.
+class cAPP_Game_Panels : public cAPP_Panels {
+public:
+    // With its sound, unless the list is at its last (first) tab.
+    void Next_Tab(cUI_Base* tab_list) override;
+    void Prev_Tab(cUI_Base* tab_list) override;
+    // The box is marked as changed and recorded in its scene's press slot while it has a row to select.
+    void Select_Box_Wheel(cUI_Base* box) override;
+    // The drag icon leaves the sheet it drags and the sheet's held row is let go: no row moves.
+    void Cancel_Row_Drag(cUI_Base* sheet) override;
+    // The sheet's window moves one row towards the list's start (`up`) or end while there is more that way.
+    void Scroll_Line(cUI_Base* sheet, bool up) override;
+};

@@ -8,6 +8,7 @@
 #include "cBPC_System.h"
 #include "cNDS_Store.h"
 #include "cUIP_DragIcon.h"
+#include "cUIP_ScrollBar.h"
 #include "cUIP_SpreadSheet.h"
 #include "cUIP_Tree.h"
 #include "cUI_Base.h"
@@ -350,6 +351,8 @@ void cAPP_View::Mouse_Move(float x, float y, bool left_held) {
     if (target == nullptr) target = Hit_Test(x, y);
     if (target == nullptr) return;
     target->OnMouseHover();
+    // A scroll bar held by the button moves its list with the pointer.
+    if (auto* bar = dynamic_cast<cUIP_ScrollBar*>(target)) bar->OnPointerMove(x, y, left_held && captured);
     // A tip's row under the pointer is the one selected, as the arrows would select it.
     if (auto* tree = dynamic_cast<cUIP_Tree*>(target); tree != nullptr && target == AppView_Tip_At(x, y))
         tree->HoverAt(x, y);

@@ -72,6 +72,26 @@ bool PersistLoad_IsYieldSite(const Proto* p, int pc) {
            PersistLoad_IsConstant(p, GETARG_Bx(p->code[table]), "coroutine");
 }
 
+// False when the call at `pc` could not have called `callee`: a function made there is the callee's own, and a
+// global that holds a library function now never called a script function. Other fetches cannot be told apart.
+bool PersistLoad_MayHaveCalled(lua_State* L, const Proto* p, int pc, const TValue* callee) {
+    const int set = PersistLoad_Setter(p, pc, GETARG_A(p->code[pc]));
+    if (set < 0) return true;
+    const Instruction ins = p->code[set];
+    const bool script_callee = ttisfunction(callee) && !clvalue(callee)->c.isC;
+    if (GET_OPCODE(ins) == OP_CLOSURE) {
+        const int k = GETARG_Bx(ins);
+        return script_callee && k < p->sizep && clvalue(callee)->l.p == p->p[k];
+    }
+    if (GET_OPCODE(ins) == OP_GETGLOBAL && script_callee) {
+        const int k = GETARG_Bx(ins);
+        if (k >= p->sizek || !ttisstring(&p->k[k]) || !ttistable(gt(L))) return true;
+        const TValue* now = luaH_getstr(hvalue(gt(L)), rawtsvalue(&p->k[k]));
+        return !(ttisfunction(now) && clvalue(now)->c.isC);
+    }
+    return true;
+}
+
 class cImageReader {
 public:
     cImageReader(lua_State* L, int permanents, std::string root, const uint8_t* data, size_t size)
@@ -721,8 +741,12 @@ private:
                 Fail(which + " is not stopped at a call");
             }
             if (next.func != f.base + uint32_t(GETARG_A(call))) Fail(which + " called a different stack slot");
-            // Below the yield, the script resumes after its own call of coroutine.yield, never after another call.
+            // Below the yield, the script resumes after its own call of coroutine.yield, never after another call;
+            // further down, each frame after the call that made the frame above it.
             if (i + 1 == n && !PersistLoad_IsYieldSite(p, int(f.pc) - 1)) Fail(which + " is not stopped at a yield");
+            if (i + 1 < n && !PersistLoad_MayHaveCalled(L, p, int(f.pc) - 1, T->stack + next.func)) {
+                Fail(which + " is not stopped at the call that made call frame " + std::to_string(i + 1));
+            }
             if (next.nresults != expected) Fail(which + " expects a different result count");
             CheckForLoops(T, p, f, which);
         }

@@ -1,6 +1,7 @@
 /** @file cR2_Data.cpp The R2 node store. */
 #include "cR2_Data.h"
 
+#include <atomic>
 #include <cstddef>
 
 #include "BPC_Bytes.h"
@@ -43,7 +44,14 @@ bool cR2_Data::SetData(int32_t n, const uint8_t* data) {
     return true;
 }
 
+namespace {
+std::atomic<uint64_t> R2Data_HeaderReads{0};
+}  // namespace
+
+uint64_t cR2_Data::HeaderReads() { return R2Data_HeaderReads.load(std::memory_order_relaxed); }
+
 bool cR2_Data::ReadHeader(int64_t node, cR2_NodeHeader& out) const {
+    R2Data_HeaderReads.fetch_add(1, std::memory_order_relaxed);
     if (node < 0 || node + R2_NODE_HEADER_SIZE > used) return false;
     const uint8_t* p = &bytes[static_cast<size_t>(node)];
     out.size = BPC_GetU32(p);

@@ -37,6 +37,8 @@ public:
     bool SetData(int32_t n, const uint8_t* data);
     // False when the node's header does not lie wholly inside the store.
     bool ReadHeader(int64_t node, cR2_NodeHeader& out) const;
+    // Headers read so far by every store: the work of the searches and walks, as the tests count it.
+    static uint64_t HeaderReads();
     // False when the node is too small to carry a value.
     bool ReadValue(int64_t node, int32_t& out) const;
 

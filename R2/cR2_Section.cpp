@@ -125,3 +125,22 @@ bool cR2_Section::FindKey(const char* name, cR2_Key& out) {
     last_key_node = result;
     return true;
 }
+
+void cR2_Section::Walk(const std::function<void(cR2_Section& at, bool section)>& visit) {
+    const cR2_Data* store = StoreOf(system);
+    if (system == nullptr || !system->HasData() || store == nullptr || node < 0) return;
+    const char* own_name = GetName();
+    cR2_Section at(system);
+    for (int64_t next = static_cast<int64_t>(node) + R2_NODE_HEADER_SIZE; next >= 0;) {
+        cR2_NodeHeader header;
+        if (!store->ReadHeader(next, header)) break;
+        at.Reset();
+        at.StandOn(static_cast<int32_t>(next));
+        if (header.Kind() == R2_NODE_SECTION_END) {
+            if (at.IsNamed(own_name)) break;
+        } else {
+            visit(at, header.Kind() == R2_NODE_SECTION_BEGIN);
+        }
+        next = NextNode(next, header);
+    }
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "cR2_Key.h"
 
@@ -20,6 +21,11 @@ public:
     void FindSection(cR2_Section& out, const char* name);
     // The first key or nested section named `name`; reading keys in file order costs one step each.
     bool FindKey(const char* name, cR2_Key& out);
+
+    // Every key and section below this one (at any depth) once, in file order, up to this section's end, as
+    // FindSection and FindKey walk them: `visit` gets a cursor on the node and whether it opens a section. A
+    // numbered run of names is read in one walk instead of one search from the start per name.
+    void Walk(const std::function<void(cR2_Section& at, bool section)>& visit);
 
     bool IsNotFound() const { return not_found != 0; }
     const cR2_Key& GetLastKey() const { return last_key; }

@@ -179,6 +179,9 @@ public:
     int32_t PageDown(int32_t, int32_t) override;
     int32_t MoveToFirstRow();
     int32_t MoveToLastRow();
+    // The window one row towards the list's start (`up`) or end, the cursor staying on its place in the page; 0 when
+    // there is nothing more that way or a scroll is under way.
+    int32_t ScrollLine(bool up);
     int32_t OnUp(int32_t state, float amount) override;
     int32_t OnDown(int32_t state, float amount) override;
     int32_t OnLeft(int32_t state, float amount) override;

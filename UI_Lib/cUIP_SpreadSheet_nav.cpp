@@ -138,6 +138,17 @@ int32_t cUIP_SpreadSheet::MoveUp(int32_t, float amount) {
     return 1;
 }
 
+int32_t cUIP_SpreadSheet::ScrollLine(bool up) {
+    if (scroll_target != -1) return 0;
+    const int32_t step = up ? (data_index > 0 ? -1 : 0) : (data_index < data_result - rows ? 1 : 0);
+    if (step == 0) return 0;
+    MarkCursorCells();
+    ScrollPage(step);
+    SetListData(data_index + step);
+    PushSelectionToTarget();
+    return 1;
+}
+
 int32_t cUIP_SpreadSheet::StepSideways(bool right) {
     MarkCursorCells();
     if (scroll_target != -1) return 1;

@@ -313,6 +313,8 @@ int32_t cUIP_TabList::MoveLeft(int32_t count, float down) {
     if (down == 0.0f) return 1;
     if (current <= 0) return 0;
     flags |= FLAG_REBUILD;
+    // Another bar is the light one: a menu drawn through its own target draws again only on a redraw request.
+    change_flags |= CH_REDRAW;
     MarkTab(current);
     const int32_t old = current;
     current = old - count;
@@ -334,6 +336,8 @@ int32_t cUIP_TabList::MoveRight(int32_t count, float down) {
     if (down == 0.0f) return 1;
     if (current >= tab_count) return 0;
     flags |= FLAG_REBUILD;
+    // Another bar is the light one: a menu drawn through its own target draws again only on a redraw request.
+    change_flags |= CH_REDRAW;
     MarkTab(current);
     const int32_t old = current;
     current = old + count;

@@ -19,6 +19,7 @@
 #include "cFR_Flow.h"
 #include "cFR_IF.h"
 #include "cFR_Menu.h"
+#include "cR2_Data.h"
 #include "cRM_Resource.h"
 #include "cRM_System.h"
 #include "cUI_Scene.h"
@@ -76,6 +77,28 @@ std::vector<FR_TestNode> Graph() {
     FR_TestNode title = FR_Node(kMenu, 6);
     title.texts = {{"menu_filename", "frontend_title"}};
     return {start, question, home, title};
+}
+
+// The work of a project's load grows in step with its objects: twice the nodes cost about twice the node headers
+// read (a search from the objects' start for each would cost four times).
+TEST_F(FlowProject, ALoadsWorkGrowsInStepWithItsObjects) {
+    const auto work = [&](int32_t menus) {
+        std::vector<FR_TestNode> nodes = Graph();
+        for (int32_t i = 0; i < menus; ++i) {
+            FR_TestNode menu = FR_Node(kMenu, static_cast<uint16_t>(1000 + i));
+            menu.texts = {{"menu_filename", "menu" + std::to_string(i)}};
+            nodes.push_back(menu);
+        }
+        const std::string bytes = FR_WriteProject(nodes);
+        const uint64_t before = cR2_Data::HeaderReads();
+        EXPECT_EQ(Load(bytes), 1);
+        const uint64_t spent = cR2_Data::HeaderReads() - before;
+        EXPECT_EQ(flow.Get_Nodes().size(), nodes.size());
+        return static_cast<double>(spent);
+    };
+    const double ratio = work(800) / work(400);
+    EXPECT_GT(ratio, 1.5);
+    EXPECT_LT(ratio, 2.5);
 }
 
 TEST_F(FlowProject, TheGraphLoadsItsKeysAndOpensTheStartNodesTarget) {

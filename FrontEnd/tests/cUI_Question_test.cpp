@@ -14,6 +14,7 @@
 #include "UI_TypeIDs.h"
 #include "cBPC_Error.h"
 #include "cBPC_UIDSystem.h"
+#include "cR2_Data.h"
 #include "cUI_Question.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -120,6 +121,67 @@ TEST_F(QuestionDefinitions, ResultsCountOnlyInsideTheirSection) {
     ASSERT_EQ(Question(1).Get_Results().size(), 1u);
     EXPECT_EQ(Question(1).Find_Result_By_Name(""), nullptr);
     EXPECT_EQ(Question(1).Find_Result_By_Name(nullptr), nullptr);
+}
+
+// The work of a load grows in step with the file: twice the questions, or twice a question's results, cost about
+// twice the node headers read (a search from the section's start for each would cost four times).
+TEST_F(QuestionDefinitions, ALoadsWorkGrowsInStepWithItsQuestionsAndResults) {
+    const auto work = [&](int32_t questions, int32_t results) {
+        std::vector<TestQuestion> written;
+        for (int32_t i = 1; i <= questions; ++i) {
+            TestQuestion q{i, i, "Q" + std::to_string(i), 0, results, true, {}};
+            for (int32_t d = 1; d <= results; ++d) q.results.push_back({d, "R" + std::to_string(d)});
+            written.push_back(q);
+        }
+        const std::string bytes = WriteQuestions(questions, written);
+        const uint64_t before = cR2_Data::HeaderReads();
+        EXPECT_EQ(Load(bytes), 1);
+        const uint64_t spent = cR2_Data::HeaderReads() - before;
+        EXPECT_EQ(store.questions.size(), static_cast<size_t>(questions));
+        EXPECT_EQ(Question(store.questions.size() - 1).Get_Results().size(), static_cast<size_t>(results));
+        return static_cast<double>(spent);
+    };
+    const struct {
+        const char* what;
+        int32_t questions, results;
+        bool more_questions;
+    } cases[] = {{"questions", 300, 3, true}, {"results", 1, 600, false}};
+    for (const auto& c : cases) {
+        const double doubled = c.more_questions ? work(2 * c.questions, c.results) : work(c.questions, 2 * c.results);
+        const double ratio = doubled / work(c.questions, c.results);
+        EXPECT_GT(ratio, 1.5) << c.what;
+        EXPECT_LT(ratio, 2.5) << c.what;
+    }
+}
+
+// Sections are matched by their exact numbered names, letter case aside, results' keys in their own letter case,
+// and the first of two with one name is the one read; numbers past the count are not read.
+TEST_F(QuestionDefinitions, NumberedNamesMatchAsTheyAreWrittenAndTheFirstOfTwoIsRead) {
+    R2Writer w;
+    w.Begin("root").Begin("info").Int("amount", 4).End("info");
+    const auto question = [&](const std::string& section, int32_t id, const std::string& result) {
+        w.Begin(section).Int("id", id).Str("name", section).Int("r_amount", 2);
+        w.Begin("results").Int("r1_value", 1).Str("r1_name", result).Int("R02_value", 2).Str("R02_name", "zero led");
+        w.Int("R2_VALUE", 3).Str("R2_Name", result + " two").Int("r2_value", 4).Str("r2_name", result + " 2");
+        w.End("results");
+        w.End(section);
+    };
+    question("q_01", 1, "led by zero");
+    question("Q_2", 2, "upper");
+    question("q_3", 3, "first");
+    question("q_3", 4, "second");
+    question("q_5", 5, "past the count");
+    question("q_x", 6, "no number");
+    w.End("root");
+    ASSERT_EQ(Load(w.Build()), 1);
+    std::vector<std::pair<uint16_t, std::string>> read;
+    for (const auto& q : store.questions) {
+        std::string results;
+        for (const cUI_Question::Result& r : q->Get_Results()) results += std::to_string(r.value) + ":" + r.name + ";";
+        read.emplace_back(q->Get_ID().GetItemIndex(), results);
+    }
+    const std::vector<std::pair<uint16_t, std::string>> expected{{2, "1:upper;4:upper 2;"}, {3, "1:first;4:first 2;"}};
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(QuestionDefinitions, AFileThatCannotBeHadLeavesTheStoreEmpty) {

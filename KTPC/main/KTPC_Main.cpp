@@ -9,6 +9,7 @@
 #include "KTPC_Program.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
+#include "cAPP_Panels.h"
 #include "cFE_AppFrontEnd.h"
 #include "cKTPC_GameWindow.h"
 
@@ -19,7 +20,9 @@ public:
     int OnExit() override;
 
 private:
-    cKTPC_GameWindow window;
+    // The tab lists, select boxes and sheets the view's keys, wheel and drags act on.
+    cAPP_Game_Panels panels;
+    cKTPC_GameWindow window{&panels};
     cKTPC_Dialogs dialogs;
     // Outlives the application object, whose shut-down empties it.
     cFE_AppFrontEnd front_end;

@@ -2,6 +2,7 @@
  * carried through the game view from the press to the release. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -235,6 +236,68 @@ TEST_F(RowDrag, ADraggedSwapSelectsTheRowTheEditKeysSwapWould) {
         sheet->OnEdit(0);
         ASSERT_EQ(Order(), Swapped(0, 0));
     }
+}
+
+// The game's panel kinds under the view: a row dragged past the sheet's bottom edge scrolls it a line at each move
+// until its last row shows, past its top edge back again; dropped where nothing is, no row moves and the window
+// stays where the drag left it.
+TEST_F(RowDrag, ARowDraggedPastAnEdgeScrollsTheSheetALineAndDroppedOnNothingStays) {
+    cAPP_Game_Panels panels;
+    cAPP_View view(&panels);
+    const int32_t last = kDragPlayers - sheet->GetRows();
+    ASSERT_GT(last, 1) << "a list longer than its page";
+    view.Left_Down(kDragX, RowY(2));
+    view.Mouse_Move(kDragX, RowY(2), true);
+    ASSERT_TRUE(view.Is_Dragging());
+    const float above = sheet->GetTop() - 10, below = sheet->GetBottom() + 10;
+    view.Mouse_Move(kDragX, above, true);
+    EXPECT_EQ(sheet->GetDataIndex(), 0) << "nothing above the first row";
+    for (int32_t step = 1; step <= last + 2; ++step) {
+        view.Mouse_Move(kDragX, below, true);
+        EXPECT_EQ(sheet->GetDataIndex(), std::min(step, last)) << "one line a move, to the last page";
+    }
+    view.Mouse_Move(kDragX, RowY(3), true);
+    EXPECT_EQ(sheet->GetDataIndex(), last) << "inside the sheet nothing scrolls";
+    view.Mouse_Move(kDragX, above, true);
+    view.Mouse_Move(kDragX, above, true);
+    EXPECT_EQ(sheet->GetDataIndex(), last - 2);
+    EXPECT_EQ(sheet->GetHeldRow(), 2) << "the row picked is still held";
+    EXPECT_EQ(UI_DragIcon().GetTransform()[13], above) << "the icon follows the pointer";
+
+    view.Left_Up(900, 650);
+    EXPECT_FALSE(view.Is_Dragging());
+    EXPECT_EQ(UI_DragIcon().IsShown(), 0);
+    EXPECT_EQ(sheet->GetHeldRow(), -1);
+    EXPECT_EQ(Order(), Swapped(0, 0)) << "no row moved";
+    EXPECT_EQ(sheet->GetDataIndex(), last - 2);
+}
+
+// The drag icon shown on a sheet without a drag of the view, released over nothing: the icon leaves the sheet and
+// the sheet lets its row go. Elements of other kinds, and none, are left alone by every operation.
+TEST_F(RowDrag, AnIconReleasedOverNothingLeavesTheSheetAndItsRowsAsTheyWere) {
+    cAPP_Game_Panels panels;
+    cAPP_View view(&panels);
+    sheet->SetCursorRow(4);
+    panels.Start_Row_Drag(sheet, 300, 300);
+    ASSERT_EQ(sheet->GetHeldRow(), 4);
+    ASSERT_FALSE(view.Is_Dragging());
+    view.Left_Up(900, 650);
+    EXPECT_EQ(UI_DragIcon().IsShown(), 0);
+    EXPECT_EQ(UI_DragIcon().GetDragged(), nullptr);
+    EXPECT_EQ(sheet->GetHeldRow(), -1);
+    EXPECT_EQ(Order(), Swapped(0, 0));
+
+    cUI_Base plain;
+    const uint32_t flags = plain.GetElementFlags();
+    for (cUI_Base* e : {&plain, static_cast<cUI_Base*>(nullptr)}) {
+        panels.Cancel_Row_Drag(e);
+        panels.Scroll_Line(e, true);
+        panels.Scroll_Line(e, false);
+        panels.Next_Tab(e);
+        panels.Prev_Tab(e);
+        panels.Select_Box_Wheel(e);
+    }
+    EXPECT_EQ(plain.GetElementFlags(), flags);
 }
 
 }  // namespace KT_UNITY_FILE

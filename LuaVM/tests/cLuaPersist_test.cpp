@@ -744,6 +744,63 @@ end
     EXPECT_NE(std::string::npos, error.find("call frame 1 is not stopped at a yield")) << error;
 }
 
+TEST_F(cLuaPersistTest, AnOuterFrameResumesOnlyAtTheCallThatMadeTheFrameAboveIt) {
+    // Calls alike in slot and result count: a library function's, a script function's that yields, and a function
+    // made in place that yields.
+    Script("game.lua", std::string(kGameScript) + R"(
+function inner_yield(x)
+    local r = coroutine.yield(x)
+    return r
+end
+function two_outer(x)
+    do local r = tostring(x) end
+    do local r = inner_yield(x) end
+    return x
+end
+function made_in_place(x)
+    do local r = (function(y) return y end)(x) end
+    do local r = (function(y) local z = coroutine.yield(y) return z end)(x) end
+    return x
+end
+)");
+    const struct {
+        const char* body;
+        const char* refusal;
+    } cases[] = {
+        {"two_outer", "call frame 1 is not stopped at the call that made call frame 2"},
+        {"made_in_place", "call frame 1 is not stopped at the call that made call frame 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        lua_State* a = NewState();
+        ASSERT_EQ(0, luaL_dostring(a, (std::string("CO = coroutine.create(") + c.body + "); assert(coroutine.resume(CO, 5))").c_str()));
+        lua_getglobal(a, c.body);
+        const Proto* p = static_cast<const Closure*>(lua_topointer(a, -1))->l.p;
+        lua_pop(a, 1);
+        std::vector<uint32_t> after_calls;
+        for (int q = 0; q < p->sizecode; ++q)
+            if (GET_OPCODE(p->code[q]) == OP_CALL) after_calls.push_back(uint32_t(q + 1));
+        ASSERT_EQ(after_calls.size(), 2u);
+        ASSERT_EQ(GETARG_A(p->code[after_calls[0] - 1]), GETARG_A(p->code[after_calls[1] - 1]));
+        ASSERT_EQ(GETARG_C(p->code[after_calls[0] - 1]), GETARG_C(p->code[after_calls[1] - 1]));
+
+        // The outer frame's saved position: after the second call, which made the frame that yields.
+        const std::string image = Save(a, "CO");
+        uint32_t saved_pc = 0;
+        std::memcpy(&saved_pc, &image[19 + 12], 4);
+        ASSERT_EQ(saved_pc, after_calls[1]);
+        lua_State* b = NewState();
+        std::string error;
+        ASSERT_TRUE(Load(b, image, error)) << error;
+        EXPECT_TRUE(Holds(b, "select(2, coroutine.resume(R, 1)) == 5"));
+
+        std::string crafted = image;
+        std::memcpy(&crafted[19 + 12], &after_calls[0], 4);
+        EXPECT_FALSE(Load(b, crafted, error));
+        EXPECT_NE(std::string::npos, error.find(c.refusal)) << error;
+    }
+}
+
 TEST_F(cLuaPersistTest, OpenUpvaluesOutsideTheSuspendedLuaFramesAreRefused) {
     lua_State* a = NewState();
     ASSERT_EQ(0, luaL_dostring(a, "S = {}; CO = coroutine.create(watcher); assert(coroutine.resume(CO, S))"));

@@ -27,6 +27,7 @@
 #include "PixelRegions.h"
 #include "cAPP_Dialogs.h"
 #include "cAPP_PC_Main.h"
+#include "cAPP_Panels.h"
 #include "cBPC_Error.h"
 #include "cFE_AppFrontEnd.h"
 #include "cFR_Flow.h"
@@ -328,7 +329,8 @@ public:
     std::filesystem::path old_cwd;
     AlertWatch alerts;
     WindowAlertDialogs dialogs;
-    cKTPC_GameWindow window;
+    cAPP_Game_Panels panels;
+    cKTPC_GameWindow window{&panels};
     cFE_AppFrontEnd front_end;
     CapturingDisplay display;
     CMainFrame* frame = nullptr;

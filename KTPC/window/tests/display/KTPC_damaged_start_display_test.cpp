@@ -23,6 +23,7 @@
 #include "cFE_AppFrontEnd.h"
 #include "cKTPC_GameWindow.h"
 #include "cLuaBudget.h"
+#include "cWB_Builder.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -33,8 +34,8 @@ using ktpc_display::AlertWatch;
 // The built world copied into the test's folder, where the start runs, so that its files can be damaged.
 class DamagedStart {
 public:
-    DamagedStart() : data(folder.Path("Data")) {
-        std::filesystem::copy(KT_DATA_FOLDER, data, std::filesystem::copy_options::recursive);
+    explicit DamagedStart(const std::filesystem::path& from = KT_DATA_FOLDER) : data(folder.Path("Data")) {
+        std::filesystem::copy(from, data, std::filesystem::copy_options::recursive);
         old_cwd = std::filesystem::current_path();
     }
     ~DamagedStart() { std::filesystem::current_path(old_cwd); }
@@ -99,16 +100,9 @@ TEST(DamagedPrefs, APreferencesFileOfRandomBytesIsHeldToItsRangesAndTheTitleMenu
     EXPECT_EQ(KTPC_Exit_Status, 0);
 }
 
-// A mod's main.lua that never ends (a loop, or a table that grows without end) is stopped as a script error: the
-// log names the script, and the title menu shows in the window as after a clean start.
-void Runaway_Main_Script(const char* tail, const char* logged) {
-    DamagedStart start;
-    std::ofstream(start.data / "lua" / "main.lua", std::ios::app) << tail;
-    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
-    const int64_t limit = cLuaBudget::GetInstructionLimit();
-    cLuaBudget::SetInstructionLimit(5'000'000);
-    ASSERT_EQ(start.Open(), 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
-    cLuaBudget::SetInstructionLimit(limit);
+// The game started after a script was stopped: the title menu shows in its yellow in the window, the Lua log names
+// the script and why it stopped, and the window closes cleanly.
+void Expect_Title_After_Stopped_Script(DamagedStart& start, const char* script, const char* logged) {
     cAPP_PC_Main* app = cAPP_PC_Main::GetCurrent();
     ASSERT_NE(app, nullptr);
     CMainFrame* frame = start.window.GetFrame();
@@ -129,17 +123,69 @@ void Runaway_Main_Script(const char* tail, const char* logged) {
         }
     EXPECT_GE(title, 500) << "the title in its yellow";
     const std::string log = TestFolder::Read(start.folder.Path("user/KT2012/logs/LuaVMLog.txt"));
-    EXPECT_NE(log.find("main.lua"), std::string::npos) << log;
+    EXPECT_NE(log.find(script), std::string::npos) << log;
     EXPECT_NE(log.find(logged), std::string::npos) << log;
     EXPECT_TRUE(frame->Close());
     EXPECT_TRUE(ktpc_display::RunUntil([&] { return !alive; }, 500));
     EXPECT_EQ(KTPC_Exit_Status, 0);
 }
 
+// A mod's main.lua that never ends (a loop, or a table that grows without end) is stopped as a script error: the
+// log names the script, and the title menu shows in the window as after a clean start.
+void Runaway_Main_Script(const char* tail, const char* logged) {
+    DamagedStart start;
+    std::ofstream(start.data / "lua" / "main.lua", std::ios::app) << tail;
+    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(5'000'000);
+    ASSERT_EQ(start.Open(), 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
+    cLuaBudget::SetInstructionLimit(limit);
+    Expect_Title_After_Stopped_Script(start, "main.lua", logged);
+}
+
 TEST(RunawayMainLoop, IsStoppedAndTheTitleShows) { Runaway_Main_Script("\nwhile true do end\n", "over its budget"); }
 
 TEST(RunawayMainHeap, AGrowingTableIsStoppedAndTheTitleShows) {
     Runaway_Main_Script("\nlocal grown = {}\nwhile true do grown[#grown + 1] = string.rep('x', 1048576) .. #grown end\n",
+                        "not enough memory");
+}
+
+// A mod's menu script that never ends (a loop, or a table that grows without end), on the title menu: the world is
+// built again from a copy of its description whose title menu names the script. The script is stopped as a script
+// error naming it, and the title menu shows as after a clean start.
+void Runaway_Menu_Script(const char* script, const char* logged) {
+    TestFolder folder;
+    const std::filesystem::path source = std::filesystem::path(KT_WORLD_FILE).parent_path();
+    const std::filesystem::path world = folder.Path("World"), data = folder.Path("Data");
+    std::filesystem::copy(source, world, std::filesystem::copy_options::recursive);
+    // The description finds its path tokens and the shaders beside the world's folder.
+    std::filesystem::copy(source.parent_path() / "Data", data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path title = world / "ui" / "menus" / "frontend_title.toml";
+    std::string text = TestFolder::Read(title.string());
+    const std::string root = "name = \"Root\"\nkind = \"menu\"\n";
+    ASSERT_NE(text.find(root), std::string::npos);
+    text.insert(text.find(root) + root.size(), "script = \"runaway.lua\"\n");
+    std::ofstream(title) << text;
+    std::ofstream(world / "lua" / "runaway.lua") << script;
+    const std::filesystem::path built = folder.Path("Built");
+    ASSERT_NO_THROW(cWB_Builder::Build((world / "world.toml").string(), built.string(), WB_Size::Sample));
+    std::filesystem::copy(std::filesystem::path(KT_DATA_FOLDER) / "shaders", built / "shaders",
+                          std::filesystem::copy_options::recursive);
+
+    DamagedStart start(built);
+    // The game's budget, lowered so that the loop ends soon under the sanitizers too.
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(5'000'000);
+    const int32_t opened = start.Open();
+    cLuaBudget::SetInstructionLimit(limit);
+    ASSERT_EQ(opened, 0) << (start.alerts.texts.empty() ? "" : start.alerts.texts.front());
+    Expect_Title_After_Stopped_Script(start, "runaway.lua", logged);
+}
+
+TEST(RunawayMenuLoop, IsStoppedAndTheTitleShows) { Runaway_Menu_Script("while true do end\n", "over its budget"); }
+
+TEST(RunawayMenuHeap, AGrowingTableIsStoppedAndTheTitleShows) {
+    Runaway_Menu_Script("local grown = {}\nwhile true do grown[#grown + 1] = string.rep('x', 1048576) .. #grown end\n",
                         "not enough memory");
 }
 

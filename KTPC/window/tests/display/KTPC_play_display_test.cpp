@@ -59,6 +59,7 @@
 #include "cUIP_Field_Text.h"
 #include "cUIP_SelectBox.h"
 #include "cUIP_SpreadSheet.h"
+#include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
@@ -786,6 +787,180 @@ std::string NameNotice(PlayedGame& game) {
     for (const char* name : {"txt_Unheld", "txt_Full"})
         if (cUI_Base* e = game.Element(name); e != nullptr && e->IsActive() && e->IsVisible()) return name;
     return "";
+}
+
+// A wheel turn over (x, y) as the desktop sends it: positive away from the user.
+void SendWheel(PlayedGame& game, int x, int y, int rotation) {
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_x = x;
+    event.m_y = y;
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    event.SetEventObject(game.Input());
+    game.Input()->GetEventHandler()->ProcessEvent(event);
+}
+
+// The first column's texts of a sheet's rows in view.
+std::vector<std::string> RowsInView(cUIP_SpreadSheet& sheet) {
+    std::vector<std::string> out;
+    for (int32_t r = 0; r < sheet.GetRows(); ++r) {
+        auto* cell = dynamic_cast<cUIP_Field_Text*>(sheet.GetCell(0, r));
+        out.push_back(cell != nullptr ? cell->GetText() : std::string());
+    }
+    return out;
+}
+
+// The view's panel operations as a player meets them: a line-up row dragged past the sheet's edges scrolls it a line
+// at a move and, dropped on empty space, moves nothing; the wheel turns the formation's select box; X and Z step
+// the player screen's tabs.
+TEST(PlayPanels, RowsDraggedPastTheSheetTheWheelOnASelectBoxAndTabsByKeys) {
+    std::ifstream saved(PlayFolder() / kStateName);
+    std::string save;
+    if (!std::getline(saved, save)) GTEST_SKIP() << "the new game's run left no saved game to load";
+    PlayedGame game("panels");
+    game.user_folder = CopiedUserFolder("panels-user");
+    LoadPlayedGame(game, save);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(OpenFromHub(game, "mnu_tb_manager", "nmanager2_5", "tactics")) << "stage tactics: at " << game.ActiveMenu();
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("SS_LineUp_Drag"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetDataIndex(), 0);
+    const int32_t last = sheet->GetStore()->GetCount() - sheet->GetRows();
+    ASSERT_GT(last, 1) << "a squad longer than the rows in view";
+    const std::vector<cID> selected = SelectedPlayers();
+    const std::vector<std::string> first_rows = RowsInView(*sheet);
+    const Rect sheet_box = BoxOf(*sheet);
+    const Pixels at_top = game.Shot();
+
+    // Row 2 picked up and dragged below the sheet: a line at each move down to the last rows, then above it two
+    // lines back.
+    const Rect row2 = SheetCell(*sheet, 0, 2);
+    const int x = row2.x + 60;
+    game.SendMouse(wxEVT_MOTION, x, row2.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_DOWN, x, row2.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_MOTION, x, row2.CentreY() + 4, true);
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(sheet->GetHeldRow(), 2) << "the drag holds the row pressed";
+    const int below = sheet_box.y + sheet_box.h + 8, above = sheet_box.y - 8;
+    for (int32_t move = 1; move <= last + 1; ++move) {
+        game.SendMouse(wxEVT_MOTION, x, below, true);
+        ASSERT_TRUE(game.Frames(1));
+        EXPECT_EQ(sheet->GetDataIndex(), std::min(move, last)) << "a line a move below the sheet";
+    }
+    for (int move = 0; move < 2; ++move) {
+        game.SendMouse(wxEVT_MOTION, x, above, true);
+        ASSERT_TRUE(game.Frames(1));
+    }
+    EXPECT_EQ(sheet->GetDataIndex(), last - 2) << "two lines back above it";
+    EXPECT_EQ(sheet->GetHeldRow(), 2);
+    ASSERT_TRUE(game.Frames(3));
+    const std::vector<std::string> scrolled = RowsInView(*sheet);
+    EXPECT_NE(scrolled, first_rows) << "other players in view";
+    game.CheckStage("row dragged above the sheet", [&](const Pixels& p) {
+        EXPECT_GT(p.Differences(at_top, sheet_box.Inset(4), 40), 500) << "the sheet drawn scrolled";
+    });
+
+    // Dropped on the empty space left of the panel, beside the sheet's rows: no row moved, the window stays where
+    // the drag left it.
+    const int beside = sheet_box.CentreY();
+    game.SendMouse(wxEVT_MOTION, 30, beside, true);
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_UP, 30, beside);
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_EQ(sheet->GetHeldRow(), -1) << "nothing held";
+    EXPECT_EQ(SelectedPlayers(), selected) << "the club's selection as it was";
+    EXPECT_EQ(sheet->GetDataIndex(), last - 2);
+    EXPECT_EQ(RowsInView(*sheet), scrolled) << "the rows stay where they were";
+    const Pixels dropped = game.Shot();
+    game.CheckStage("row dropped on empty space", [&](const Pixels& p) {
+        EXPECT_LT(p.Differences(dropped, sheet_box.Inset(4), 40), 50) << "the sheet drawn as before the drop";
+    });
+
+    // The wheel over the focused formation box turns it one entry on, and back.
+    auto* formation = dynamic_cast<cUIP_SelectBox*>(game.Element("Formation"));
+    ASSERT_NE(formation, nullptr);
+    const Rect formation_box = BoxOf(*formation);
+    game.SendMouse(wxEVT_MOTION, formation_box.CentreX(), formation_box.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_DOWN, formation_box.CentreX(), formation_box.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_UP, formation_box.CentreX(), formation_box.CentreY());
+    ASSERT_TRUE(game.Frames(3));
+    ASSERT_EQ(cUI_System::Get()->GetFocusedElement(), formation) << "the click focused the box";
+    const int32_t entry = formation->GetDataIndex();
+    const std::string text = formation->GetTextPtr();
+    const Pixels before_wheel = game.Shot();
+    SendWheel(game, formation_box.CentreX(), formation_box.CentreY(), 120);
+    ASSERT_TRUE(game.Frames(4));
+    EXPECT_NE(formation->GetDataIndex(), entry) << "turned on";
+    EXPECT_NE(std::string(formation->GetTextPtr()), text);
+    game.CheckStage("formation turned by the wheel", [&](const Pixels& p) {
+        EXPECT_GT(p.Differences(before_wheel, formation_box, 40), 20) << "the box shows another formation";
+    });
+    SendWheel(game, formation_box.CentreX(), formation_box.CentreY(), -120);
+    ASSERT_TRUE(game.Frames(4));
+    EXPECT_EQ(formation->GetDataIndex(), entry) << "turned back";
+    EXPECT_EQ(std::string(formation->GetTextPtr()), text);
+
+    // A player of the squad, opened by a double click: X steps his screen's tabs on, Z back, neither past the ends.
+    ASSERT_TRUE(OpenFromHub(game, "mnu_tb_manager", "nmanager2_4", "squad")) << "stage squad: at " << game.ActiveMenu();
+    auto* squad = dynamic_cast<cUIP_SpreadSheet*>(game.Element("List"));
+    ASSERT_NE(squad, nullptr);
+    const Rect squad_row = SheetCell(*squad, 0, 0);
+    game.SendMouse(wxEVT_MOTION, squad_row.x + 40, squad_row.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_DOWN, squad_row.x + 40, squad_row.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    game.SendMouse(wxEVT_LEFT_UP, squad_row.x + 40, squad_row.CentreY());
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_EQ(cUI_System::Get()->GetFocusedElement(), squad);
+    game.SendMouse(wxEVT_LEFT_DCLICK, squad_row.x + 40, squad_row.CentreY());
+    ASSERT_TRUE(game.ReachMenu("player_own", 100)) << "stage player: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    auto* tabs = dynamic_cast<cUIP_TabList*>(game.Scene()->GetTabList());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->GetTabCount(), 3);
+    const Rect strip = BoxOf(*tabs);
+    const Rect page = {strip.x, strip.y + 30, strip.w, 300};
+    struct Step {
+        int key;
+        int32_t tab;
+    };
+    const Step steps[] = {{'Z', 0}, {'X', 1}, {'X', 2}, {'Z', 1}, {'Z', 0}, {'Z', 0}};
+    Pixels shown = game.Shot();
+    int32_t was = tabs->GetCurrent();
+    ASSERT_EQ(was, 0);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << static_cast<char>(s.key) << " to tab " << s.tab);
+        ASSERT_TRUE(game.Key(s.key));
+        ASSERT_TRUE(game.Frames(4));
+        EXPECT_EQ(tabs->GetCurrent(), s.tab);
+        game.CheckStage(std::string("tab ") + std::to_string(s.tab), [&](const Pixels& p) {
+            if (s.tab != was) {
+                EXPECT_GT(p.Differences(shown, page, 40), 200) << "another page shows";
+            } else {
+                EXPECT_LT(p.Differences(shown, page, 40), 50) << "the same page stays";
+            }
+            // The current tab's bar is the light one.
+            const auto light = [&](int32_t i) {
+                const cUIP_Tab* tab = tabs->GetTab(i);
+                const Rect bar = {strip.x + tab->strip_x + 2, strip.y + 4, tab->width - 4, 12};
+                return p.Count(bar, [](const Rgb& c) { return c.r > 150 && c.g > 150 && c.b > 150; });
+            };
+            for (int32_t i = 0; i < tabs->GetTabCount(); ++i) {
+                if (i != s.tab) {
+                    EXPECT_GT(light(s.tab), light(i) + 100) << "tab " << i << " drawn darker";
+                }
+            }
+            shown = p;
+        });
+        was = tabs->GetCurrent();
+    }
+    EXPECT_TRUE(game.Quit());
 }
 
 TEST(PlayNames, TypedNamesKeepTheLettersTheLanguageHoldsAndSayWhatTheyRefuse) {

@@ -25,6 +25,7 @@
 #include "cDLG_Alert.h"
 #include "cKT_User.h"
 #include "cKTPC_GameWindow.h"
+#include "cUIP_ScrollBar.h"
 #include "cUI_Base.h"
 #include "cUI_InputState.h"
 #include "cUI_Message.h"
@@ -54,11 +55,11 @@ void SendKey(wxWindow* window, wxEventType type, int code) {
     window->GetEventHandler()->ProcessEvent(event);
 }
 
-void SendMouse(wxWindow* window, wxEventType type, int x, int y) {
+void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool left_held = false) {
     wxMouseEvent event(type);
     event.m_x = x;
     event.m_y = y;
-    event.m_leftDown = type == wxEVT_LEFT_DOWN;
+    event.m_leftDown = type == wxEVT_LEFT_DOWN || left_held;
     event.SetEventObject(window);
     window->GetEventHandler()->ProcessEvent(event);
 }
@@ -229,6 +230,46 @@ TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
     EXPECT_EQ(FE_FrameInputCode, UI_INPUT_ACCEPT);
     const std::vector<std::pair<int32_t, cID>> expected{{510, target->GetElementID()}, {307, target->GetElementID()}};
     EXPECT_EQ(Posted(), expected);
+}
+
+// A scroll bar of a long list of its own, held in its track and dragged down it: its window follows the pointer to
+// the list's last page and stays there once the button is up; the pointer without the button moves nothing.
+TEST_F(GameWindow, AScrollBarHeldByTheButtonMovesItsListWithThePointer) {
+    CMainFrame* frame = Open(1);
+    StartEngine(frame);
+    auto* bar = new cUIP_ScrollBar();
+    bar->SetElementID(cID(UILIB_TYPEID::PCScrollBar, 1));
+    bar->SetScene(&scene);
+    bar->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
+    bar->SetRange(1000);
+    bar->SetPageRows(10);
+    bar->SetHeight(400);
+    scene.GetElements().push_back(bar);
+    bar->SetPositionF(640, 360, 0);
+    bar->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+    scene.AddToPointerList(bar);
+    scene.MarkChanged();
+    // The track runs 16 pixels below the bar's top (160) for its height less 32: to y 544.
+    const int top = 176, end = 544;
+    wxWindow* input = frame->GetView()->GetInputWindow();
+    SendMouse(input, wxEVT_MOTION, 640, top);
+    SendMouse(input, wxEVT_LEFT_DOWN, 640, top);
+    EXPECT_EQ(bar->GetDataIndex(), 0);
+    int32_t was = 0;
+    for (int step = 1; step <= 4; ++step) {
+        const int y = top + (end - top) * step / 4;
+        SendMouse(input, wxEVT_MOTION, 643, y, true);
+        EXPECT_GT(bar->GetDataIndex(), was) << "the window moves on with the pointer to " << y;
+        EXPECT_NEAR(bar->GetDataIndex(), 990 * (y - top) / (end - top), 1);
+        was = bar->GetDataIndex();
+    }
+    EXPECT_EQ(bar->GetDataIndex(), 990) << "the last page at the track's end";
+    // Off the bar's column the pointer no longer drags it.
+    SendMouse(input, wxEVT_MOTION, 700, top, true);
+    EXPECT_EQ(bar->GetDataIndex(), 990);
+    SendMouse(input, wxEVT_LEFT_UP, 700, top);
+    SendMouse(input, wxEVT_MOTION, 640, top);
+    EXPECT_EQ(bar->GetDataIndex(), 990) << "without the button nothing moves";
 }
 
 // Escape goes back as Backspace does, on a screen with no focused element (the hub, the inbox's empty area); a key
