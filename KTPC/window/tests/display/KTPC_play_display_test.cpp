@@ -1008,8 +1008,9 @@ std::vector<DeskPart> DeskParts(PlayedGame& game, const Pixels& desk) {
 
 // The hub's entries `chosen` picks, each from the desk in the real window, by a click (the column, then the entry) or
 // by the keys (Left and Right along the toolbar, Down to the entry, Enter): the screen it opens wears the entry's
-// label as its title, and Backspace returns to the desk.
-// The exit asks the quit question (answered no, the game goes on); saving and loading ask for their file.
+// label as its title, the desk kept below for the way back shows nowhere in it, and Backspace returns to the desk,
+// where "Next Day" still moves the date at the end. The exit asks the quit question (answered no, the game goes on);
+// saving and loading ask for their file.
 void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(const Hub_Entry&)>& chosen) {
     PlayedGame game(suite);
     game.Fresh_Folder(std::string(suite) + "-user");
@@ -1078,6 +1079,8 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
                 for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
                 if (entry.node == HUB_HOME_NODE) {
                     EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk itself";
+                } else {
+                    EXPECT_LT(same, part.ink.size() / 10 + 5) << part.name << ": the desk shows through " << menu;
                 }
             }
             if (entry.node != HUB_HOME_NODE) {
@@ -1089,6 +1092,14 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
         ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
         ASSERT_TRUE(game.Frames(2));
     }
+    // The desk the screens lay over works on: "Next Day" moves the date.
+    ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
+    const int64_t before = KT_Game_Core->clock.now;
+    const std::string date_before = game.TextOf("TXT_Date");
+    ASSERT_TRUE(game.Click("PCB_Next_Day"));
+    EXPECT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+        << "the next day: at " << game.ActiveMenu();
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
     EXPECT_TRUE(game.Quit());
 }
 
