@@ -1022,9 +1022,9 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
     const auto focused = [] { return cUI_System::Get()->GetFocusedElement(); };
     for (const Hub_Entry& entry : kHubEntries) {
         if (!chosen(entry)) continue;
-        // Not yet opened from the hub of a new game: the staff search (177) waits for a post to fill, and the
-        // load dialog (2230) is not asked for; both stay open faults of the staff and save screens.
-        if (entry.node == 177 || entry.node == 2230) continue;
+        // Not yet opened from the hub of a new game: the staff search (177) waits for a post to fill, an open
+        // fault of the staff screens.
+        if (entry.node == 177) continue;
         SCOPED_TRACE(std::string(entry.element) + (by_keys ? " by the keys" : " by a click"));
         const Pixels desk = game.Shot();
         const std::vector<DeskPart> parts = DeskParts(game, desk);
