@@ -1038,8 +1038,12 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
         const std::string label = item->GetText();
         EXPECT_FALSE(label.empty());
         const size_t asked = game.dialogs.shown.size();
-        game.dialogs.save_names = {""};
-        game.dialogs.open_names = {""};
+        // The game is saved to a file of the suite's own, and loaded from it once it is there (else the load is
+        // cancelled).
+        const std::string saved = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/hub-" + suite + ".sav";
+        const bool loads = std::filesystem::exists(saved);
+        game.dialogs.save_names = {saved};
+        game.dialogs.open_names = {loads ? saved : std::string()};
         if (by_keys) {
             for (int step = 0; step < 2 * HUB_COLUMNS && focused() != toolbar; ++step) {
                 int32_t at = -1;
@@ -1065,7 +1069,20 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
         if (entry.node == 2227 || entry.node == 2230) {
             std::deque<std::string>& names = entry.node == 2227 ? game.dialogs.save_names : game.dialogs.open_names;
             ASSERT_TRUE(game.FramesUntil([&] { return names.empty(); }, 100)) << "the file dialog";
-            ASSERT_TRUE(game.ReachMenu("home", 200)) << "cancelled: at " << game.ActiveMenu();
+            ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the file";
+            ASSERT_TRUE(game.ReachMenu("home", 200)) << "back: at " << game.ActiveMenu();
+            ASSERT_TRUE(game.Frames(10));
+            if (entry.node == 2227) {
+                EXPECT_TRUE(std::filesystem::exists(saved)) << "saved";
+            }
+            // Saved or loaded, the game goes on at its desk, shown whole (the same day's).
+            game.CheckStage(std::string(suite) + " " + entry.element, [&](const Pixels& p) {
+                for (const DeskPart& part : parts) {
+                    size_t same = 0;
+                    for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
+                    EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk after " << (loads ? "the load" : "the file");
+                }
+            });
             continue;
         }
         const std::string menu = NodeMenu(game, entry.node);
