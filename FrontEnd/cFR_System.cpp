@@ -260,20 +260,26 @@ void cFR_System::Close_Entry(cFR_Base* entry) {
 }
 
 int32_t cFR_System::Draw() {
-    const bool only_me = Has_Show_Only_Me();
+    // Only a shown menu that hides the others hides them: one left inactive in the stack (the load screen under
+    // the desk it opened) hides nothing.
+    const cFR_Menu* only = Find_Show_Only_Me_Menu();
+    const bool only_me = only != nullptr;
     cUI_System* ui = cUI_System::Get();
     if (!Has_Dialog() && BPC_System().GetQuality() != BPC_QUALITY_LOW && widgets_rendered == 0 && ui != nullptr) {
         if (ui->GetWidgets().RenderDirtyWidgets() != 0) widgets_rendered = 1;
     }
     int32_t counter = 0;
     const cFR_Menu* active = Get_Active_Menu();
-    const cFR_Menu* only = only_me ? Find_Show_Only_Me_Menu() : nullptr;
     if (run != 0) {
         const std::vector<cFR_Base*> entries = open;
         for (cFR_Base* e : entries) {
             if (only_me && e != active && e != only) {
                 auto* menu = dynamic_cast<cFR_Menu*>(e);
                 if (menu != nullptr && !menu->Needs_Restart()) menu->Set_Needs_Restart(1);
+                // A hidden menu keeps no still picture (the blur under the hub that opened the screen over it): shown
+                // again, it is live at once, or it would stand still and drop the clicks of its first frames.
+                if (menu != nullptr && menu->Get_Overlay().Is_On() && menu->Get_Overlay().flip_state == cFR_Overlay::FLIP_NONE)
+                    menu->Get_Overlay().Reset();
                 continue;
             }
             e->Draw(counter);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
@@ -74,6 +75,16 @@ int32_t NDS_Value_Base(cNDS_Prime* p) {
     const int32_t value = player->Get_Base_Value();
     p->sort_value = value;
     NDS_Value_Short_Money(p, value);
+    p->linked_id = NDS_Player_ID(*player);
+    return 1;
+}
+
+// The player's rating (1-99), as the squad's lists show and sort it.
+int32_t NDS_Value_Rating(cNDS_Prime* p) {
+    cKT_Player* player = NDS_Resolve_Player(p);
+    if (player == nullptr) return 0;
+    p->sort_value = player->Get_Rating() & 0xFF;
+    p->text = std::to_string(p->sort_value);
     p->linked_id = NDS_Player_ID(*player);
     return 1;
 }
@@ -315,6 +326,7 @@ const NDS_Value_Entry kNDS_Value_Entries[] = {
     {434, NDS_Value_Base},
     {110, NDS_Value_Base},
     {1063, NDS_Value_Estimate},
+    {1069, NDS_Value_Rating},
     {645, NDS_Value_Offer},
     {647, NDS_Value_Offer_Store},
     {646, NDS_Value_Offer_Reset},

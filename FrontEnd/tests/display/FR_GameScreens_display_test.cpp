@@ -239,6 +239,17 @@ std::vector<std::string> SquadNames(cID club_id, cUIP_SpreadSheet& sheet) {
 // The user's squad, the user being the screen's object.
 std::vector<std::string> UserSquadNames(cID, cUIP_SpreadSheet& sheet) { return SquadNames(UserClub()->id, sheet); }
 
+// Each row's player's rating as the core holds it (1-99).
+std::vector<std::string> UserSquadRatings(cID, cUIP_SpreadSheet& sheet) {
+    std::vector<std::string> ratings;
+    const cNDS_Store& rows = *sheet.GetStore();
+    for (int32_t row = 0; row < rows.GetCount(); ++row) {
+        const cKT_Player* player = KT_Game_Core->players.Item_At(cID::FromValue(rows.GetAt(row)).GetItemIndex());
+        ratings.emplace_back(player != nullptr ? std::to_string(player->Get_Rating() & 0xFF) : "(no player)");
+    }
+    return ratings;
+}
+
 // The week the fixtures' selector shows: the sheet's rows are the core's fixtures of the user's league in that week,
 // the earlier kick-off first, each shown by a club's name (the home club's, or the away club's).
 std::vector<std::string> WeekFixtureClubs(cUIP_SpreadSheet& sheet, bool home) {
@@ -302,6 +313,7 @@ const std::vector<SheetProbe>& SheetProbes() {
         {"club_other", "SquadList", 0, SquadNames},
         {"club_league", "SquadList", 0, SquadNames},
         {"squad", "List", 0, UserSquadNames},
+        {"squad", "List", 4, UserSquadRatings},
         {"country", "Table", 1, ChosenLeagueClubs},
         {"competition_fixtures", "Fixtures", 0, WeekHomeClubs},
         {"competition_fixtures", "Fixtures", 3, WeekAwayClubs},
@@ -698,6 +710,68 @@ TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
     ASSERT_GT(top.GetCount(), 0) << "a goal in the league";
     screen(true);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The squad: Enter on a row opens that player's own screen (node 113), which shows his name, age, rating and skills
+// as the core holds them.
+TEST_F(GameScreensDisplay, EnterOnASquadRowOpensThatPlayer) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+    game.Take_Home_Club();
+    const FR_DisplayGamePrimers primers(harness.UI());
+    ASSERT_TRUE(primers.ready);
+    cFR_Flow flow;
+    flow.Install(harness.UI());
+    ASSERT_EQ(flow.Load_Project(), 1);
+    cFR_Menu* squad = OpenScreen(harness.UI(), flow, 175, Get_User_ID(nullptr));
+    ASSERT_NE(squad, nullptr);
+    auto* list = dynamic_cast<cUIP_SpreadSheet*>(squad->GetScene()->FindElementByName("List"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetStore()->GetCount(), 2);
+    // The third row, reached by the keys.
+    harness.UI().SetFocusedElement(list);
+    for (int i = 0; i < 2; ++i) {
+        harness.UI().ProcessInput(1, UI_INPUT_DOWN, 1.0f);
+        harness.UI().ProcessInput(0, UI_INPUT_DOWN, 1.0f);
+        FR_DisplayFrame(harness.UI(), flow);
+    }
+    ASSERT_EQ(list->GetSelectedRow(), 2) << "the cursor moved down";
+    const cID chosen = cID::FromValue(list->GetStore()->GetAt(list->GetSelectedRow()));
+    const cKT_Player* player = KT_Game_Core->players.Item_At(chosen.GetItemIndex());
+    ASSERT_NE(player, nullptr);
+    harness.UI().ProcessInput(1, UI_INPUT_ACCEPT, 1.0f);
+    harness.UI().ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
+    auto* shown = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+    for (int frame = 0; frame < 60 && (shown == nullptr || shown->Get_File_Name() != "player_own"); ++frame) {
+        FR_DisplayFrame(harness.UI(), flow);
+        shown = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->Get_File_Name(), "player_own") << "Enter on the row";
+    EXPECT_EQ(shown->Get_Context_ID(), chosen) << "the row's player";
+    EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(harness.UI(), flow); }, 40));
+    cUI_Scene* scene = shown->GetScene();
+    ASSERT_NE(scene, nullptr);
+    const auto text_of = [&](const std::string& name) {
+        auto* t = dynamic_cast<cUI_Text*>(scene->FindElementByName(name.c_str()));
+        EXPECT_NE(t, nullptr) << name;
+        return t != nullptr ? t->GetText() : std::string();
+    };
+    char name[256] = {};
+    player->Get_Short_Name(name, sizeof name);
+    EXPECT_EQ(text_of("Value_name"), name);
+    EXPECT_EQ(text_of("Value_age"), std::to_string(player->Get_Age()));
+    EXPECT_EQ(text_of("Value_rating"), std::to_string(player->Get_Rating() & 0xFF));
+    // His own player's skills are all known: each a number.
+    for (int field = 90; field <= 109; ++field) {
+        const std::string skill = text_of("Value_skill_" + std::to_string(field));
+        EXPECT_FALSE(skill.empty()) << field;
+        EXPECT_EQ(skill.find_first_not_of("0123456789"), std::string::npos) << field << ": " << skill;
+    }
+    if (HasFailure()) SavePicture("player_own_from_squad");
+    flow.Clear();
+    harness.UI().SetCurrentScene(nullptr);
+    harness.UI().SetFocusedElement(nullptr);
 }
 
 // A context of another type (a country for the user's screens, the user for the others), as a save or a bookmark may

@@ -1183,8 +1183,9 @@ std::vector<DeskPart> DeskParts(PlayedGame& game, const Pixels& desk) {
 
 // The hub's entries `chosen` picks, each from the desk in the real window, by a click (the column, then the entry) or
 // by the keys (Left and Right along the toolbar, Down to the entry, Enter): the screen it opens wears the entry's
-// label as its title, and Backspace returns to the desk.
-// The exit asks the quit question (answered no, the game goes on); saving and loading ask for their file.
+// label as its title, the desk kept below for the way back shows nowhere in it, and Backspace returns to the desk,
+// where "Next Day" still moves the date at the end. The exit asks the quit question (answered no, the game goes on);
+// saving and loading ask for their file.
 void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(const Hub_Entry&)>& chosen) {
     PlayedGame game(suite);
     game.Fresh_Folder(std::string(suite) + "-user");
@@ -1196,9 +1197,9 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
     const auto focused = [] { return cUI_System::Get()->GetFocusedElement(); };
     for (const Hub_Entry& entry : kHubEntries) {
         if (!chosen(entry)) continue;
-        // Not yet opened from the hub of a new game: the staff search (177) waits for a post to fill, and the
-        // load dialog (2230) is not asked for; both stay open faults of the staff and save screens.
-        if (entry.node == 177 || entry.node == 2230) continue;
+        // Not yet opened from the hub of a new game: the staff search (177) waits for a post to fill, an open
+        // fault of the staff screens.
+        if (entry.node == 177) continue;
         SCOPED_TRACE(std::string(entry.element) + (by_keys ? " by the keys" : " by a click"));
         const Pixels desk = game.Shot();
         const std::vector<DeskPart> parts = DeskParts(game, desk);
@@ -1212,8 +1213,12 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
         const std::string label = item->GetText();
         EXPECT_FALSE(label.empty());
         const size_t asked = game.dialogs.shown.size();
-        game.dialogs.save_names = {""};
-        game.dialogs.open_names = {""};
+        // The game is saved to a file of the suite's own, and loaded from it once it is there (else the load is
+        // cancelled).
+        const std::string saved = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/hub-" + suite + ".sav";
+        const bool loads = std::filesystem::exists(saved);
+        game.dialogs.save_names = {saved};
+        game.dialogs.open_names = {loads ? saved : std::string()};
         if (by_keys) {
             for (int step = 0; step < 2 * HUB_COLUMNS && focused() != toolbar; ++step) {
                 int32_t at = -1;
@@ -1239,7 +1244,20 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
         if (entry.node == 2227 || entry.node == 2230) {
             std::deque<std::string>& names = entry.node == 2227 ? game.dialogs.save_names : game.dialogs.open_names;
             ASSERT_TRUE(game.FramesUntil([&] { return names.empty(); }, 100)) << "the file dialog";
-            ASSERT_TRUE(game.ReachMenu("home", 200)) << "cancelled: at " << game.ActiveMenu();
+            ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the file";
+            ASSERT_TRUE(game.ReachMenu("home", 200)) << "back: at " << game.ActiveMenu();
+            ASSERT_TRUE(game.Frames(10));
+            if (entry.node == 2227) {
+                EXPECT_TRUE(std::filesystem::exists(saved)) << "saved";
+            }
+            // Saved or loaded, the game goes on at its desk, shown whole (the same day's).
+            game.CheckStage(std::string(suite) + " " + entry.element, [&](const Pixels& p) {
+                for (const DeskPart& part : parts) {
+                    size_t same = 0;
+                    for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
+                    EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk after " << (loads ? "the load" : "the file");
+                }
+            });
             continue;
         }
         const std::string menu = NodeMenu(game, entry.node);
@@ -1253,6 +1271,8 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
                 for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
                 if (entry.node == HUB_HOME_NODE) {
                     EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk itself";
+                } else {
+                    EXPECT_LT(same, part.ink.size() / 10 + 5) << part.name << ": the desk shows through " << menu;
                 }
             }
             if (entry.node != HUB_HOME_NODE) {
@@ -1264,6 +1284,14 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
         ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
         ASSERT_TRUE(game.Frames(2));
     }
+    // The desk the screens lay over works on: "Next Day" moves the date.
+    ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
+    const int64_t before = KT_Game_Core->clock.now;
+    const std::string date_before = game.TextOf("TXT_Date");
+    ASSERT_TRUE(game.Click("PCB_Next_Day"));
+    EXPECT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+        << "the next day: at " << game.ActiveMenu();
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown moves on";
     EXPECT_TRUE(game.Quit());
 }
 
