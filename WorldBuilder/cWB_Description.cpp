@@ -482,7 +482,9 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
         language.folder = def.folder;
         language.code_page = def.code_page;
         for (const TableDef& table : STRING_TABLES) language.tables.push_back(ReadStrings(folder, def, table));
-        language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page);
+        // English is the language the game is written in: its file words every line the game sends.
+        language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page,
+                                               std::string(def.folder) == "english");
         language.script_extension = def.script_extension;
         language.conversations =
             cWB_Conversations::Read(folder / "text" / def.folder / "conversations.toml", def.code_page);

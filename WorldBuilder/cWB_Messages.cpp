@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "KT_MessageFiles.h"
+#include "KT_Sent_Messages.h"
 #include "TextFixtures.h"
+#include "cWB_Fault.h"
 #include "cWB_Table.h"
 
 namespace {
@@ -83,6 +87,20 @@ uint32_t Filters(const cWB_Table& t, int32_t line) {
     return flags;
 }
 
+// "a, b-c, ..." for ascending line numbers.
+std::string Runs_Text(const std::vector<int32_t>& lines) {
+    std::string list;
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+        if (!list.empty()) list += ", ";
+        list += std::to_string(lines[i]);
+        if (j > i) list += "-" + std::to_string(lines[j]);
+        i = j + 1;
+    }
+    return list;
+}
+
 }  // namespace
 
 int32_t cWB_Messages::Accept_Type_Of(int32_t line) {
@@ -134,7 +152,16 @@ size_t cWB_Messages::Token_Length(const std::string& text, size_t at) {
     }
 }
 
-std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file, int32_t code_page) {
+std::vector<int32_t> cWB_Messages::Sent_Lines() {
+    std::vector<int32_t> lines;
+    for (const KT_Sent_Run& run : KT_SENT_MESSAGES)
+        for (int32_t line = run.first; line <= run.last; ++line) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file, int32_t code_page, bool complete) {
     std::vector<WB_MessageLine> lines(LINES + 1);
     std::vector<bool> described(LINES + 1, false);
     if (std::filesystem::exists(file)) {
@@ -163,6 +190,14 @@ std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file
             m.text = Text(t, "text", code_page);
             m.short_text = Text(t, "short", code_page);
             if (t.Has("extra")) m.extra = Text(t, "extra", code_page);
+        }
+        // The game would show "#line" for a line it sends that the file leaves out.
+        if (complete) {
+            std::vector<int32_t> bare;
+            for (int32_t line : Sent_Lines())
+                if (!described[static_cast<size_t>(line)]) bare.push_back(line);
+            if (!bare.empty())
+                throw cWB_Fault(file.string(), 1, "the game sends lines that have no text here: " + Runs_Text(bare));
         }
     }
     for (int32_t line = 1; line <= LINES; ++line) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
 #include "cWB_Fault.h"
+#include "cWB_Messages.h"
 #include "cWB_Population.h"
 #include "cWB_Text.h"
 #include "cR2_Key.h"
@@ -348,6 +350,45 @@ filters = ["no_user_club"]
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("text/german/messages.toml", Apply(messages, c)), c.line, c.message, c.to);
+}
+
+// text/english/messages.toml, the game's own language, words every line the game sends: a file that leaves one out
+// is refused with the lines it lacks, and nothing is built.
+TEST_F(WorldBuilder, EnglishMessagesWordEveryLineTheGameSends) {
+    const std::vector<int32_t> sent = cWB_Messages::Sent_Lines();
+    // The market's, the staff's and the board's messages are among them.
+    for (int32_t line : {31, 266, 379, 399, 558, 561, 572, 662, 1671, 1673, 1675, 1702, 1714, 1789, 3049, 3066, 3088,
+                         3092, 3095, 3104, 3110, 3116, 3119, 3120, 3121, 3122})
+        EXPECT_TRUE(std::binary_search(sent.begin(), sent.end(), line)) << line;
+    const auto file_without = [&](const std::set<int32_t>& left_out) {
+        std::string text;
+        for (int32_t line : sent)
+            if (left_out.count(line) == 0)
+                text += "[[messages]]\nline = " + std::to_string(line) + "\ntext = \"Words\"\nshort = \"Title\"\n\n";
+        return text;
+    };
+    const struct {
+        std::set<int32_t> left_out;
+        const char* named;
+    } cases[] = {
+        {{3095}, "3095"},
+        {{1789, 3104, 3105, 3106}, "1789, 3104-3106"},
+        {{379, 380, 381, 382, 383, 3119, 3120}, "379-383, 3119-3120"},
+    };
+    for (const auto& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("text/english/messages.toml", file_without(c.left_out)), 1,
+                    std::string("the game sends lines that have no text here: ") + c.named, c.named);
+    // Another language may leave lines to the placeholders.
+    std::filesystem::remove(folder.Path("text/english/messages.toml"));
+    folder.Write("text/german/messages.toml", file_without({3095}));
+    EXPECT_NO_THROW(Build(TINY_WORLD));
+    std::filesystem::remove_all(folder.Path("out"));
+    std::filesystem::remove(folder.Path("text/german/messages.toml"));
+    folder.Write("text/english/messages.toml", file_without({}));
+    const std::string out = Build(TINY_WORLD);
+    const std::string sin = Read(out, "assets/english/messages.sin");
+    EXPECT_NE(sin.find("Words"), std::string::npos);
+    EXPECT_EQ(sin.find("#3095"), std::string::npos);
 }
 
 // tactics.toml beside world.toml: one edit each of a valid pair of tactics.
