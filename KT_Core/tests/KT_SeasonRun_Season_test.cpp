@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KT_SeasonRun.h"
+#include "KT_Sent_Messages.h"
 #include "TestFolder.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -292,6 +293,17 @@ void Every_Message_Read_Has_A_Title_And_Text_Of_The_World() {
     };
     EXPECT_TRUE(bare.empty()) << "template lines without words:" << list(bare);
     EXPECT_TRUE(gaps.empty()) << "texts with a name missing:" << list(gaps);
+    // The world builder holds the English file to the table of sent lines: every message a season shows is in it.
+    std::set<std::pair<int32_t, int32_t>> unlisted;  // type, template line
+    for (const Message_Note& message : first->inbox) {
+        bool listed = false;
+        for (const KT_Sent_Run& row : KT_SENT_MESSAGES)
+            listed = listed || (row.type == message.type && message.template_index >= row.first && message.template_index <= row.last);
+        if (!listed) unlisted.emplace(message.type, message.template_index);
+    }
+    std::string named;
+    for (const auto& [type, line] : unlisted) named += " type " + std::to_string(type) + " line " + std::to_string(line);
+    EXPECT_EQ(named, "") << "messages the sent table does not know";
 }
 
 // He arrives through his club change: the club is staffed for him, his squad is put on contracts with his club
