@@ -87,20 +87,6 @@ uint32_t Filters(const cWB_Table& t, int32_t line) {
     return flags;
 }
 
-// "a, b-c, ..." for ascending line numbers.
-std::string Runs_Text(const std::vector<int32_t>& lines) {
-    std::string list;
-    for (size_t i = 0; i < lines.size();) {
-        size_t j = i;
-        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
-        if (!list.empty()) list += ", ";
-        list += std::to_string(lines[i]);
-        if (j > i) list += "-" + std::to_string(lines[j]);
-        i = j + 1;
-    }
-    return list;
-}
-
 }  // namespace
 
 int32_t cWB_Messages::Accept_Type_Of(int32_t line) {
@@ -197,7 +183,7 @@ std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file
             for (int32_t line : Sent_Lines())
                 if (!described[static_cast<size_t>(line)]) bare.push_back(line);
             if (!bare.empty())
-                throw cWB_Fault(file.string(), 1, "the game sends lines that have no text here: " + Runs_Text(bare));
+                throw cWB_Fault(file.string(), 1, "the game sends lines that have no text here: " + WB_Runs(bare));
         }
     }
     for (int32_t line = 1; line <= LINES; ++line) {

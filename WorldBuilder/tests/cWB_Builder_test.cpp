@@ -21,6 +21,7 @@
 #include "cBPC_MSA.h"
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
+#include "KT_Used_Core_Strings.h"
 #include "cWB_Fault.h"
 #include "cWB_Messages.h"
 #include "cWB_Population.h"
@@ -162,17 +163,37 @@ TEST_F(WorldBuilder, NameTablesReadBackThroughTheirLoaders) {
         EXPECT_STREQ(BPC_MSA_Cities().GetString(BPC_MSA_Cities().GetRecord(i + 1)->U32At(8)), cities[i]) << i;
 }
 
+// English words every core string the game shows.
+std::string English_Core_Strings(const std::set<int32_t>& left_out, const std::map<int32_t, std::string>& texts = {}) {
+    std::string file = "# texts\n";
+    std::set<int32_t> indexes(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS));
+    for (const auto& [index, text] : texts) indexes.insert(index);
+    for (int32_t index : indexes) {
+        if (left_out.count(index) != 0) continue;
+        const auto given = texts.find(index);
+        file += std::to_string(index) + " = \"" + (given != texts.end() ? given->second : "Text") + "\"\n";
+    }
+    return file;
+}
+
 // Each language's texts in its code page; indexes without a text read "#index" and are listed in a warning.
 TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
-    folder.Write("text/english/p_string.toml", "# texts\n3 = \"Caf\u00e9\"\n559 = \"Last\"\n");
+    folder.Write("text/english/p_string.toml", English_Core_Strings({}, {{3, "Caf\u00e9"}, {559, "Last"}}));
     folder.Write("text/russian/p_string.toml", "0 = \"\u0416\u0451\"\n");
+    std::vector<int32_t> bare;  // the English entries the game does not show, left without a text
+    for (int32_t index = 0; index < 559; ++index)
+        if (std::find(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS), index) ==
+                std::end(KT_USED_CORE_STRINGS) && index != 3)
+            bare.push_back(index);
+    ASSERT_FALSE(bare.empty());
+    const std::string first_bare = "#" + std::to_string(bare.front());
     const std::string out = Build(TINY_WORLD);
     struct Row {
         const char* language;
         int32_t index;
         const char* text;
     };
-    const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", 0, "#0"},
+    const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", bare.front(), first_bare.c_str()},
                         {"russian", 0, "\xC6\xB8"}, {"russian", 3, "#3"},     {"dutch", 558, "#558"}};
     for (const Row& row : rows) {
         for (const char* offsets : {"sof", "mso"}) {
@@ -186,12 +207,34 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
     }
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
     ASSERT_EQ(warnings.size(), 35u);  // the five tables of the seven languages
-    EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
+    EXPECT_EQ(warnings[0], "english/p_string: no text for " + WB_Runs(bare));
     EXPECT_EQ(warnings[1], "english/l_string: no text for 0-798");
     EXPECT_EQ(warnings[2], "english/characteristics: no text for 0-15");
     EXPECT_EQ(warnings[3], "english/character_skills: no text for 0-127");
     EXPECT_EQ(warnings[4], "english/ng_facilities: no text for 0-255");
     EXPECT_EQ(warnings[25], "russian/p_string: no text for 1-559");
+}
+
+// An English core string file that leaves out a string the game shows is refused with the strings it lacks; another
+// language may leave them to "#index".
+TEST_F(WorldBuilder, EnglishCoreStringsWordEveryStringTheGameShows) {
+    for (int32_t index : {204, 205, 206, 263, 290, 382, 386})
+        EXPECT_NE(std::find(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS), index),
+                  std::end(KT_USED_CORE_STRINGS))
+            << index;
+    const struct {
+        std::set<int32_t> left_out;
+        const char* named;
+    } cases[] = {
+        {{263}, "263"},
+        {{204, 205, 206, 382, 383, 384, 385, 386}, "204-206, 382-386"},
+    };
+    for (const auto& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("text/english/p_string.toml", English_Core_Strings(c.left_out)), 1,
+                    std::string("the game shows entries that have no text here: ") + c.named, c.named);
+    std::filesystem::remove(folder.Path("text/english/p_string.toml"));
+    folder.Write("text/german/p_string.toml", "263 = \"Erste Runde\"\n");
+    EXPECT_NO_THROW(Build(TINY_WORLD));
 }
 
 TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
