@@ -15,6 +15,7 @@
 #include "KT_ScriptFiles.h"
 #include "KT_WorldFiles.h"
 #include "cWB_Menus.h"
+#include "cWB_Fault.h"
 #include "cWB_Text.h"
 
 namespace fs = std::filesystem;
@@ -273,17 +274,7 @@ std::vector<std::string> cWB_Builder::Warnings(const WB_World& world) {
     for (const WB_Language& language : world.languages) {
         for (const WB_StringTable& table : language.tables) {
             if (table.missing.empty()) continue;
-            // Runs of indexes as "a-b".
-            std::string list;
-            for (size_t i = 0; i < table.missing.size();) {
-                size_t j = i;
-                while (j + 1 < table.missing.size() && table.missing[j + 1] == table.missing[j] + 1) ++j;
-                if (!list.empty()) list += ", ";
-                list += std::to_string(table.missing[i]);
-                if (j > i) list += "-" + std::to_string(table.missing[j]);
-                i = j + 1;
-            }
-            out.push_back(language.folder + "/" + table.name + ": no text for " + list);
+            out.push_back(language.folder + "/" + table.name + ": no text for " + WB_Runs(table.missing));
         }
     }
     for (std::string& wide : cWB_Menus::Wide_Texts(world.menus, world.fonts)) out.push_back(std::move(wide));

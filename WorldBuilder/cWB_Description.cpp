@@ -7,11 +7,14 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 
 #include "cWB_Table.h"
 #include "BPC_LuaStrings.h"
+#include "KT_Used_Core_Strings.h"
 #include "KT_FormationFiles.h"
 #include "cWB_Competitions.h"
+#include "cWB_Fault.h"
 #include "cWB_Flow.h"
 #include "cWB_Messages.h"
 #include "cWB_Names.h"
@@ -49,8 +52,10 @@ struct TableDef {
     int32_t (*index_of)(const std::string& name) = nullptr;
     // Texts the scripts format: each percent sign starts a placeholder the game's formatter knows.
     bool formatted = false;
+    // The entries the program shows, which the game's own language must word.
+    std::span<const int32_t> used = {};
 };
-const TableDef STRING_TABLES[] = {{"p_string", 560},
+const TableDef STRING_TABLES[] = {{"p_string", 560, nullptr, false, KT_USED_CORE_STRINGS},
                                   {"l_string", BPC_LUA_STRING_COUNT, BPC_LuaString_Index, true},
                                   {"characteristics", 16},
                                   {"character_skills", 128},
@@ -94,6 +99,15 @@ WB_StringTable ReadStrings(const std::filesystem::path& folder, const LanguageDe
         if (given[static_cast<size_t>(i)]) continue;
         table.texts[static_cast<size_t>(i)] = "#" + std::to_string(i);
         table.missing.push_back(i);
+    }
+    // English is the language the game is written in: a file of it words every entry the program shows, which would
+    // read "#index" otherwise.
+    if (std::string(language.folder) == "english" && std::filesystem::exists(file)) {
+        std::vector<int32_t> bare;
+        for (int32_t index : def.used)
+            if (index >= 0 && index < def.count && !given[static_cast<size_t>(index)]) bare.push_back(index);
+        if (!bare.empty())
+            throw cWB_Fault(file.string(), 1, "the game shows entries that have no text here: " + WB_Runs(bare));
     }
     return table;
 }
@@ -482,7 +496,9 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
         language.folder = def.folder;
         language.code_page = def.code_page;
         for (const TableDef& table : STRING_TABLES) language.tables.push_back(ReadStrings(folder, def, table));
-        language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page);
+        // English is the language the game is written in: its file words every line the game sends.
+        language.messages = cWB_Messages::Read(folder / "text" / def.folder / "messages.toml", def.code_page,
+                                               std::string(def.folder) == "english");
         language.script_extension = def.script_extension;
         language.conversations =
             cWB_Conversations::Read(folder / "text" / def.folder / "conversations.toml", def.code_page);

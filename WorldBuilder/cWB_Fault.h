@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class cWB_Fault : public std::runtime_error {
 public:
@@ -16,3 +17,17 @@ private:
     int64_t line_;
     std::string message_;
 };
+
+// Ascending numbers as runs, "1, 4-7, 9", for the messages that list them.
+inline std::string WB_Runs(const std::vector<int32_t>& numbers) {
+    std::string list;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        if (!list.empty()) list += ", ";
+        list += std::to_string(numbers[i]);
+        if (j > i) list += "-" + std::to_string(numbers[j]);
+        i = j + 1;
+    }
+    return list;
+}

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "KT_MessageFiles.h"
+#include "KT_Sent_Messages.h"
 #include "TextFixtures.h"
+#include "cWB_Fault.h"
 #include "cWB_Table.h"
 
 namespace {
@@ -134,7 +138,16 @@ size_t cWB_Messages::Token_Length(const std::string& text, size_t at) {
     }
 }
 
-std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file, int32_t code_page) {
+std::vector<int32_t> cWB_Messages::Sent_Lines() {
+    std::vector<int32_t> lines;
+    for (const KT_Sent_Run& run : KT_SENT_MESSAGES)
+        for (int32_t line = run.first; line <= run.last; ++line) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file, int32_t code_page, bool complete) {
     std::vector<WB_MessageLine> lines(LINES + 1);
     std::vector<bool> described(LINES + 1, false);
     if (std::filesystem::exists(file)) {
@@ -163,6 +176,14 @@ std::vector<WB_MessageLine> cWB_Messages::Read(const std::filesystem::path& file
             m.text = Text(t, "text", code_page);
             m.short_text = Text(t, "short", code_page);
             if (t.Has("extra")) m.extra = Text(t, "extra", code_page);
+        }
+        // The game would show "#line" for a line it sends that the file leaves out.
+        if (complete) {
+            std::vector<int32_t> bare;
+            for (int32_t line : Sent_Lines())
+                if (!described[static_cast<size_t>(line)]) bare.push_back(line);
+            if (!bare.empty())
+                throw cWB_Fault(file.string(), 1, "the game sends lines that have no text here: " + WB_Runs(bare));
         }
     }
     for (int32_t line = 1; line <= LINES; ++line) {

@@ -25,7 +25,11 @@ public:
     // Lines 1-3294 (index 0 unused): those the file describes, every other a generic text wanted whenever the
     // user has a club (a job offer also when he has none). Types whose messages the user accepts or rejects are of
     // kind 3 in every wording; a job offer's filters hold "no_user_club". A missing file gives only generic lines.
-    static std::vector<WB_MessageLine> Read(const std::filesystem::path& file, int32_t code_page);
+    // A complete file (the game's own language) describes every line the game sends, or is refused naming them.
+    static std::vector<WB_MessageLine> Read(const std::filesystem::path& file, int32_t code_page,
+                                            bool complete = false);
+    // The lines the game's own code can send, ascending, each once.
+    static std::vector<int32_t> Sent_Lines();
     // The accept type a line is a wording of (its own line included); 0 for none.
     static int32_t Accept_Type_Of(int32_t line);
     // The length of the text expander's token at `at` (a '%'); 0 for one it does not know.

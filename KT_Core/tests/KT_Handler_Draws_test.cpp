@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "KT_Handler_Blocks.h"
+#include "KT_Sent_Messages.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKT_TransOffer.h"
@@ -139,6 +141,7 @@ TEST_F(HandlerDraws, EveryDrawnTemplateLiesInTheTable) {
         return pool[(pick >> 8) % pool.size()];
     };
     std::string outside;
+    std::map<int32_t, std::set<int32_t>> drawn_by;
     int32_t never_drawn = 0;
     int32_t handlers = 0;
     for (int32_t type = 0; type < cKT_InformerSystem::TYPE_COUNT; ++type) {
@@ -155,6 +158,7 @@ TEST_F(HandlerDraws, EveryDrawnTemplateLiesInTheTable) {
                 handler(args, &drawn);
                 for (int32_t line : Draws::Current().lines) {
                     drew = true;
+                    drawn_by[type].insert(line);
                     if (!On_Table(line) && outside.size() < 2000)
                         outside += "type " + std::to_string(type) + " drew line " + std::to_string(line) + "\n";
                 }
@@ -166,6 +170,25 @@ TEST_F(HandlerDraws, EveryDrawnTemplateLiesInTheTable) {
     EXPECT_GT(handlers, 400);
     EXPECT_EQ(outside, "");
     EXPECT_LT(never_drawn * 5, handlers) << "the pool reaches the draws of too few handlers";
+
+    // The table of the types the game posts holds every line their handlers drew, so the world words them all.
+    std::string unlisted;
+    for (const KT_Sent_Run& row : KT_SENT_MESSAGES) {
+        EXPECT_NE(cKT_InformerSystem::Get_Handler(row.type), nullptr) << "type " << row.type << " has no handler";
+        EXPECT_LE(row.first, row.last) << row.type;
+    }
+    for (const auto& [type, lines] : drawn_by) {
+        bool sent = false;
+        for (const KT_Sent_Run& row : KT_SENT_MESSAGES) sent = sent || row.type == type;
+        if (!sent) continue;
+        for (int32_t line : lines) {
+            bool listed = false;
+            for (const KT_Sent_Run& row : KT_SENT_MESSAGES)
+                listed = listed || (row.type == type && line >= row.first && line <= row.last);
+            if (!listed) unlisted += " type " + std::to_string(type) + " line " + std::to_string(line);
+        }
+    }
+    EXPECT_EQ(unlisted, "") << "drawn lines the sent table leaves out";
 }
 
 }  // namespace

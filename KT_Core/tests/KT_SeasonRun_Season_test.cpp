@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "KT_SeasonRun.h"
+#include "KT_Sent_Messages.h"
+#include "KT_Used_Core_Strings.h"
+#include "kt_strings.h"
 #include "TestFolder.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -31,6 +34,13 @@ constexpr int32_t SEED = 4711;
 Season_Log* first = nullptr;
 Season_Log* second = nullptr;
 
+// The core strings the first game looked up.
+std::set<int32_t>& Core_Strings_Looked_Up() {
+    static std::set<int32_t> looked_up;
+    return looked_up;
+}
+void Note_Core_String(int32_t index) { Core_Strings_Looked_Up().insert(index); }
+
 // The same new game played twice over one built world.
 class SeasonRun : public season_test::Season_Suite {
 protected:
@@ -41,8 +51,11 @@ protected:
         for (Season_Log* log : {first, second}) {
             BPC_Error().ResetForTests();
             season_test::Game game;
+            if (log == first) KT_Set_Core_String_Observer(&Note_Core_String);
             game.Play_New_Game(SEED, *log);
+            KT_Set_Core_String_Observer(nullptr);
         }
+
     }
     static void TearDownTestSuite() {
         delete first;
@@ -292,6 +305,25 @@ void Every_Message_Read_Has_A_Title_And_Text_Of_The_World() {
     };
     EXPECT_TRUE(bare.empty()) << "template lines without words:" << list(bare);
     EXPECT_TRUE(gaps.empty()) << "texts with a name missing:" << list(gaps);
+    // The world builder holds the English file to the table of sent lines: every message a season shows is in it.
+    std::set<std::pair<int32_t, int32_t>> unlisted;  // type, template line
+    for (const Message_Note& message : first->inbox) {
+        bool listed = false;
+        for (const KT_Sent_Run& row : KT_SENT_MESSAGES)
+            listed = listed || (row.type == message.type && message.template_index >= row.first && message.template_index <= row.last);
+        if (!listed) unlisted.emplace(message.type, message.template_index);
+    }
+    std::string named;
+    for (const auto& [type, line] : unlisted) named += " type " + std::to_string(type) + " line " + std::to_string(line);
+    EXPECT_EQ(named, "") << "messages the sent table does not know";
+    // The core strings the season looked up are on the list the world builder holds the English file to.
+    ASSERT_FALSE(Core_Strings_Looked_Up().empty());
+    std::string unlisted_strings;
+    for (int32_t index : Core_Strings_Looked_Up())
+        if (std::find(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS), index) ==
+            std::end(KT_USED_CORE_STRINGS))
+            unlisted_strings += " " + std::to_string(index);
+    EXPECT_EQ(unlisted_strings, "") << "core strings the used list does not know";
 }
 
 // He arrives through his club change: the club is staffed for him, his squad is put on contracts with his club

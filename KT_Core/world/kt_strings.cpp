@@ -14,7 +14,14 @@
 
 cKT_Strings* KT_CoreStrings = nullptr;
 
+namespace {
+KT_Core_String_Observer g_core_string_observer = nullptr;
+}  // namespace
+
+void KT_Set_Core_String_Observer(KT_Core_String_Observer observer) { g_core_string_observer = observer; }
+
 const char* KT_Get_Core_String(int32_t index) {
+    if (g_core_string_observer != nullptr) g_core_string_observer(index);
     return KT_CoreStrings != nullptr ? KT_CoreStrings->Get_String(index) : KT_NOT_LOCALISED;
 }
 

@@ -57,6 +57,9 @@ private:
 extern cKT_Strings* KT_CoreStrings;
 // Core string `index` by the lookup rule; KT_NOT_LOCALISED without a table.
 const char* KT_Get_Core_String(int32_t index);
+// Told every index KT_Get_Core_String looks up: checks over a played season watch it.
+using KT_Core_String_Observer = void (*)(int32_t index);
+void KT_Set_Core_String_Observer(KT_Core_String_Observer observer);
 
 // Section functions for the core's table (through KT_CoreStrings). PSTRINGS is written and read;
 // CORESTRINGS, the earlier program's table, is only read and thrown away.

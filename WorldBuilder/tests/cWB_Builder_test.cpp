@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,7 +21,9 @@
 #include "cBPC_MSA.h"
 #include "cBPC_Paths.h"
 #include "cBPC_StringTable.h"
+#include "KT_Used_Core_Strings.h"
 #include "cWB_Fault.h"
+#include "cWB_Messages.h"
 #include "cWB_Population.h"
 #include "cWB_Text.h"
 #include "cR2_Key.h"
@@ -160,17 +163,37 @@ TEST_F(WorldBuilder, NameTablesReadBackThroughTheirLoaders) {
         EXPECT_STREQ(BPC_MSA_Cities().GetString(BPC_MSA_Cities().GetRecord(i + 1)->U32At(8)), cities[i]) << i;
 }
 
+// English words every core string the game shows.
+std::string English_Core_Strings(const std::set<int32_t>& left_out, const std::map<int32_t, std::string>& texts = {}) {
+    std::string file = "# texts\n";
+    std::set<int32_t> indexes(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS));
+    for (const auto& [index, text] : texts) indexes.insert(index);
+    for (int32_t index : indexes) {
+        if (left_out.count(index) != 0) continue;
+        const auto given = texts.find(index);
+        file += std::to_string(index) + " = \"" + (given != texts.end() ? given->second : "Text") + "\"\n";
+    }
+    return file;
+}
+
 // Each language's texts in its code page; indexes without a text read "#index" and are listed in a warning.
 TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
-    folder.Write("text/english/p_string.toml", "# texts\n3 = \"Caf\u00e9\"\n559 = \"Last\"\n");
+    folder.Write("text/english/p_string.toml", English_Core_Strings({}, {{3, "Caf\u00e9"}, {559, "Last"}}));
     folder.Write("text/russian/p_string.toml", "0 = \"\u0416\u0451\"\n");
+    std::vector<int32_t> bare;  // the English entries the game does not show, left without a text
+    for (int32_t index = 0; index < 559; ++index)
+        if (std::find(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS), index) ==
+                std::end(KT_USED_CORE_STRINGS) && index != 3)
+            bare.push_back(index);
+    ASSERT_FALSE(bare.empty());
+    const std::string first_bare = "#" + std::to_string(bare.front());
     const std::string out = Build(TINY_WORLD);
     struct Row {
         const char* language;
         int32_t index;
         const char* text;
     };
-    const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", 0, "#0"},
+    const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", bare.front(), first_bare.c_str()},
                         {"russian", 0, "\xC6\xB8"}, {"russian", 3, "#3"},     {"dutch", 558, "#558"}};
     for (const Row& row : rows) {
         for (const char* offsets : {"sof", "mso"}) {
@@ -184,12 +207,34 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
     }
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
     ASSERT_EQ(warnings.size(), 35u);  // the five tables of the seven languages
-    EXPECT_EQ(warnings[0], "english/p_string: no text for 0-2, 4-558");
+    EXPECT_EQ(warnings[0], "english/p_string: no text for " + WB_Runs(bare));
     EXPECT_EQ(warnings[1], "english/l_string: no text for 0-798");
     EXPECT_EQ(warnings[2], "english/characteristics: no text for 0-15");
     EXPECT_EQ(warnings[3], "english/character_skills: no text for 0-127");
     EXPECT_EQ(warnings[4], "english/ng_facilities: no text for 0-255");
     EXPECT_EQ(warnings[25], "russian/p_string: no text for 1-559");
+}
+
+// An English core string file that leaves out a string the game shows is refused with the strings it lacks; another
+// language may leave them to "#index".
+TEST_F(WorldBuilder, EnglishCoreStringsWordEveryStringTheGameShows) {
+    for (int32_t index : {204, 205, 206, 263, 290, 382, 386})
+        EXPECT_NE(std::find(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS), index),
+                  std::end(KT_USED_CORE_STRINGS))
+            << index;
+    const struct {
+        std::set<int32_t> left_out;
+        const char* named;
+    } cases[] = {
+        {{263}, "263"},
+        {{204, 205, 206, 382, 383, 384, 385, 386}, "204-206, 382-386"},
+    };
+    for (const auto& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("text/english/p_string.toml", English_Core_Strings(c.left_out)), 1,
+                    std::string("the game shows entries that have no text here: ") + c.named, c.named);
+    std::filesystem::remove(folder.Path("text/english/p_string.toml"));
+    folder.Write("text/german/p_string.toml", "263 = \"Erste Runde\"\n");
+    EXPECT_NO_THROW(Build(TINY_WORLD));
 }
 
 TEST_F(WorldBuilder, BadTextsAreRefusedWithTheirLine) {
@@ -348,6 +393,45 @@ filters = ["no_user_club"]
     };
     for (const Edit& c : cases)
         ExpectFault(TINY_WORLD, folder.Write("text/german/messages.toml", Apply(messages, c)), c.line, c.message, c.to);
+}
+
+// text/english/messages.toml, the game's own language, words every line the game sends: a file that leaves one out
+// is refused with the lines it lacks, and nothing is built.
+TEST_F(WorldBuilder, EnglishMessagesWordEveryLineTheGameSends) {
+    const std::vector<int32_t> sent = cWB_Messages::Sent_Lines();
+    // The market's, the staff's and the board's messages are among them.
+    for (int32_t line : {31, 266, 379, 399, 558, 561, 572, 662, 1671, 1673, 1675, 1702, 1714, 1789, 3049, 3066, 3088,
+                         3092, 3095, 3104, 3110, 3116, 3119, 3120, 3121, 3122})
+        EXPECT_TRUE(std::binary_search(sent.begin(), sent.end(), line)) << line;
+    const auto file_without = [&](const std::set<int32_t>& left_out) {
+        std::string text;
+        for (int32_t line : sent)
+            if (left_out.count(line) == 0)
+                text += "[[messages]]\nline = " + std::to_string(line) + "\ntext = \"Words\"\nshort = \"Title\"\n\n";
+        return text;
+    };
+    const struct {
+        std::set<int32_t> left_out;
+        const char* named;
+    } cases[] = {
+        {{3095}, "3095"},
+        {{1789, 3104, 3105, 3106}, "1789, 3104-3106"},
+        {{379, 380, 381, 382, 383, 3119, 3120}, "379-383, 3119-3120"},
+    };
+    for (const auto& c : cases)
+        ExpectFault(TINY_WORLD, folder.Write("text/english/messages.toml", file_without(c.left_out)), 1,
+                    std::string("the game sends lines that have no text here: ") + c.named, c.named);
+    // Another language may leave lines to the placeholders.
+    std::filesystem::remove(folder.Path("text/english/messages.toml"));
+    folder.Write("text/german/messages.toml", file_without({3095}));
+    EXPECT_NO_THROW(Build(TINY_WORLD));
+    std::filesystem::remove_all(folder.Path("out"));
+    std::filesystem::remove(folder.Path("text/german/messages.toml"));
+    folder.Write("text/english/messages.toml", file_without({}));
+    const std::string out = Build(TINY_WORLD);
+    const std::string sin = Read(out, "assets/english/messages.sin");
+    EXPECT_NE(sin.find("Words"), std::string::npos);
+    EXPECT_EQ(sin.find("#3095"), std::string::npos);
 }
 
 // tactics.toml beside world.toml: one edit each of a valid pair of tactics.
