@@ -81,6 +81,7 @@ TEST_F(QueueGame, ASaveAndALoadThroughTheQueueGiveTheSameGameAndADamagedSaveIsRe
     season_test::Game game;
     ASSERT_EQ(game.Start(4711), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
     ASSERT_EQ(KT_Game_Core, game.core.get());
+    game.Take_Home_Club();
 
     ASSERT_EQ(Run(Request::SAVE, "first.sav"), 0);
     ASSERT_EQ(request.done, 1);
