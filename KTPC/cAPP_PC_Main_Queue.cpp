@@ -307,6 +307,7 @@ int32_t cAPP_PC_Main_Queue::Run_Request() {
         BPC_Error().Recover();
         // Nothing was read, or the kept game is back whole: the user is told and plays on where he was.
         if (!read || (kept && work.Restore_Running())) {
+            work.Drop_Kept();
             request->cancelled = 1;
             AppQueue_Show_And_Clear();
             return BPC_Error().GetCurrent();
