@@ -37,6 +37,12 @@ public:
     // nothing was read (no core, the file does not open, the core refused the request); else true, the load's
     // outcome in the error system.
     virtual bool Load(const char* path) = 0;
+    // The running game written aside before a load, and read back after a refused one: true when it was kept, or
+    // put back whole. Without them a refused load leaves no game to go on with.
+    virtual bool Keep_Running() { return false; }
+    virtual bool Restore_Running() { return false; }
+    // The game kept aside is no longer needed.
+    virtual void Drop_Kept() {}
 };
 cAPP_Game_Files& APP_Core_Game_Files();
 

@@ -1,6 +1,8 @@
 /** @file cAPP_PC_Main_Queue.cpp The save/load queue: one request a frame through the dialogs, the serialiser and the
  * core; the shell's own requests; the screens' seams into it. */
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,6 +16,7 @@
 #include "cAPP_PC_Main.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
+#include "cKT_Interface_User.h"
 #include "cSS_System.h"
 #include "cUI_System.h"
 #include "kt_core.h"
@@ -27,12 +30,9 @@ constexpr int32_t APPQUEUE_WRONG_LOCALE_STRING = 551;
 
 class cAPPQueue_CoreFiles : public cAPP_Game_Files {
 public:
+    ~cAPPQueue_CoreFiles() override { Drop_Kept(); }
     int32_t Save(const char* path) override {
-        // One work buffer for every save, made at the first: a save writes the bytes it uses before reading
-        // them, and a new 20 MB block cleared for each save cost more than the save itself.
-        if (save_buffer.empty()) save_buffer.resize(cKT_Core::LOAD_LIMIT);
-        cBPC_File file;
-        const int32_t result = SS_System().Save(&file, path, save_buffer.data(), static_cast<int32_t>(save_buffer.size()));
+        const int32_t result = Write(path);
         // The slot screens show what a slot holds from its information file.
         if (result == BPC_ERR_OK && !NDS_Note_Saved_Slot(path))
             BPC_WarningPrintf("The save slot information beside %s could not be written", path);
@@ -48,15 +48,107 @@ public:
         KT_Game_Core->Tick(0);
         return true;
     }
+    bool Keep_Running() override {
+        Drop_Kept();
+        if (KT_Game_Core == nullptr || KT_Game_Core->initialised == 0 || BPC_ISFATAL()) return false;
+        // Only a game the user plays: at the title (where the flow asks the same) a refused load leaves a new core.
+        if (Get_User_Club() == nullptr) return false;
+        // A folder of its own: nobody else's file is read back as the game.
+        std::error_code error;
+        std::string folder = (std::filesystem::temp_directory_path(error) / "ktpc-running-XXXXXX").string();
+        if (error || mkdtemp(folder.data()) == nullptr) return false;
+        kept_folder = folder;
+        const std::string kept = Kept_Path();
+        if (Write(kept.c_str()) != BPC_ERR_OK || BPC_ISFATAL() || !std::filesystem::exists(kept, error)) {
+            if (BPC_ISFATAL()) BPC_Error().Recover();
+            Drop_Kept();
+            return false;
+        }
+        return true;
+    }
+    bool Restore_Running() override {
+        if (kept_folder.empty() || KT_Game_Core == nullptr || BPC_ISFATAL()) return false;
+        // The refused load marked the core unusable; the kept game is read over it whole.
+        KT_Game_Core->initialised = 1;
+        const bool restored = Load(Kept_Path().c_str()) && !BPC_ISFATAL() && KT_Game_Core->initialised != 0;
+        Drop_Kept();
+        return restored;
+    }
+    void Drop_Kept() override {
+        if (kept_folder.empty()) return;
+        std::error_code error;
+        std::filesystem::remove_all(kept_folder, error);
+        kept_folder.clear();
+    }
 
 private:
+    int32_t Write(const char* path) {
+        // One work buffer for every save, made at the first: a save writes the bytes it uses before reading
+        // them, and a new 20 MB block cleared for each save cost more than the save itself.
+        if (save_buffer.empty()) save_buffer.resize(cKT_Core::LOAD_LIMIT);
+        cBPC_File file;
+        return SS_System().Save(&file, path, save_buffer.data(), static_cast<int32_t>(save_buffer.size()));
+    }
+    std::string Kept_Path() const { return kept_folder + "/running.sav"; }
+
     std::vector<uint8_t> save_buffer;
+    std::string kept_folder;
 };
+
+// The last framed print while it watches: the loader's sections print why they refuse a block.
+class cAPPQueue_PrintWatch {
+public:
+    cAPPQueue_PrintWatch() : previous(BPC_DebugOutput) {
+        watching = this;
+        BPC_DebugOutput = Hook;
+    }
+    ~cAPPQueue_PrintWatch() {
+        BPC_DebugOutput = previous;
+        watching = nullptr;
+    }
+    cAPPQueue_PrintWatch(const cAPPQueue_PrintWatch&) = delete;
+    cAPPQueue_PrintWatch& operator=(const cAPPQueue_PrintWatch&) = delete;
+    std::string last;
+
+private:
+    static void Hook(const char* text) {
+        cAPPQueue_PrintWatch* watch = watching;
+        if (watch == nullptr) return;
+        if (watch->previous != nullptr) watch->previous(text);
+        if (text == nullptr) return;
+        std::string line = text;
+        if (!line.empty() && line.find_first_not_of('-') == std::string::npos) {
+            watch->framed = !watch->framed;
+            return;
+        }
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        if (watch->framed && !line.empty()) watch->last = line;
+    }
+    static inline cAPPQueue_PrintWatch* watching = nullptr;
+    BPC_OutputFunction previous;
+    bool framed = false;
+};
+
+// What the alert says of a refused load: the file, the block being read and why.
+std::string g_appqueue_refusal;
+
+std::string AppQueue_Refusal(const std::string& path, const std::string& printed) {
+    std::string why = SS_System().Refusal();
+    if (why.empty()) why = printed;
+    if (why.empty()) why = BPC_Error().GetMessage().c_str();
+    const std::string block = SS_System().Refused_Block();
+    std::string text = "The saved game " + std::filesystem::path(path).filename().string() + " could not be loaded";
+    if (!block.empty()) text += ": block " + block;
+    if (!why.empty()) text += (block.empty() ? ": " : ", ") + why;
+    return text + ".";
+}
 
 // The error's message in the alert, and the error cleared: the game goes on, so the error system records again (a
 // damaged save read next must be refused, not half-loaded).
 void AppQueue_Show_And_Clear() {
-    const std::string message = BPC_Error().GetMessage().c_str();
+    std::string message = BPC_Error().GetMessage().c_str();
+    if (!g_appqueue_refusal.empty()) message = g_appqueue_refusal;
+    g_appqueue_refusal.clear();
     BPC_Error().Recover();
     APP_Ask(message.empty() ? "The saved game could not be written or read." : message.c_str(), 0);
 }
@@ -192,13 +284,38 @@ int32_t cAPP_PC_Main_Queue::Run_Request() {
         return BPC_Error().GetCurrent();
     }
     FR_Set_Save_Name(path.c_str());
+    // The running game is put aside first: a save refused part-way through leaves it as it was.
+    const bool kept = work.Keep_Running();
+    bool read = false;
+    std::string printed;
+    {
+        cAPPQueue_PrintWatch watch;
+        read = work.Load(path.c_str());
+        printed = watch.last;
+    }
+    // The core keeps no game read in part, whether or not the error system could still say why.
+    const bool refused = BPC_ISFATAL() || (read && KT_Game_Core != nullptr && KT_Game_Core->initialised == 0);
+    if (!refused) work.Drop_Kept();
     // Nothing read is no load: the screen ends as for a cancelled one, not as for a loaded game.
-    if (!work.Load(path.c_str())) {
+    if (!read && !refused) {
         request->cancelled = 1;
         return BPC_Error().GetCurrent();
     }
-    // The core keeps no game read in part, whether or not the error system could still say why.
-    if (!BPC_ISFATAL() && KT_Game_Core != nullptr && KT_Game_Core->initialised == 0) return BPC_ERR_SS_CORRUPT_LOAD;
+    if (refused) {
+        g_appqueue_refusal = AppQueue_Refusal(path, printed);
+        BPC_Printf("Load refused: %s", g_appqueue_refusal.c_str());
+        BPC_Error().Recover();
+        // Nothing was read, or the kept game is back whole: the user is told and plays on where he was.
+        if (!read || (kept && work.Restore_Running())) {
+            work.Drop_Kept();
+            request->cancelled = 1;
+            AppQueue_Show_And_Clear();
+            return BPC_Error().GetCurrent();
+        }
+        work.Drop_Kept();
+        if (!BPC_ISFATAL()) BPC_Error().SetError(BPC_ERR_SS_CORRUPT_LOAD, "cAPP_PC_Main_Queue", __LINE__);
+        return BPC_ERR_SS_CORRUPT_LOAD;
+    }
     if (BPC_Error().GetCurrent() == BPC_ERR_WRONG_LOCALE) {
         request->cancelled = 1;
         APP_Ask(KT_Get_Core_String(APPQUEUE_WRONG_LOCALE_STRING), 0);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "BPC_Debug.h"
 #include "cBPC_Error.h"
@@ -63,6 +64,8 @@ int32_t cSS_System::Begin(const char* new_path, uint8_t* work_buffer, int32_t si
     unpacked_total = 0;
     transfer_failed = false;
     header = cSS_BlockHeader{};
+    reading_tag.Clear();
+    refusal.Clear();
     const bool write_mode = mode != nullptr && std::strcmp(mode, "wb") == 0;
     // A save's gaps must hold the fill, never the caller's old bytes: they are filled as they are skipped, or
     // the whole buffer at once when a section asks for it. A load unpacks each chunk over the buffer and reads
@@ -280,6 +283,11 @@ int32_t cSS_System::ReadBlockHeader(const char* tag) {
     header_read = false;
     if (tag == nullptr) return BPC_SETERROR(BPC_ERR_SS_NO_BLOCK_NAME);
     header = cSS_BlockHeader{};
+    {
+        cSS_BlockHeader asked;
+        asked.SetTag(tag);
+        reading_tag.Set(asked.tag);
+    }
     uint8_t raw[cSS_BlockHeader::SIZE];
     // Decoded only when the bytes really arrived; a failed read leaves the header zeroed.
     if (!ReadInto(raw, cSS_BlockHeader::SIZE) || BPC_ISFATAL()) return BPC_Error().GetCurrent();
@@ -308,7 +316,7 @@ int32_t cSS_System::ReadBlock(const char* tag, int32_t record_size, int32_t max_
              static_cast<int64_t>(header.count) * header.record_size > INT32_MAX)
         wrong = "count";
     if (wrong == nullptr) return BPC_Error().GetCurrent();
-    transfer_failed = true;
+    Refuse_Load((std::string("bad ") + wrong).c_str());
     BPC_ErrorPrintf("Save block %s: bad %s (tag %s, record size %d, count %d)\n", expected.tag, wrong, header.tag,
                     header.record_size, header.count);
     // The refused count is never handed on (a locked error system would not stop the caller reading by it).
@@ -354,7 +362,7 @@ bool cSS_System::MakeReadable(int32_t n) {
     }
     // Writes never span chunks, so a read that does is out of step with what was saved.
     if (static_cast<uint64_t>(position) + static_cast<uint64_t>(n) > unpacked_size) {
-        transfer_failed = true;
+        Refuse_Load("its records run past the end of their chunk");
         BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
         return false;
     }
@@ -378,8 +386,8 @@ int32_t cSS_System::ReadFromFile(void* out, int32_t n) {
 // Every failure here raises a fatal code, and marks the transfer failed: once an earlier fatal error has locked the
 // error system, the code is not recorded, and the mark alone keeps the load from passing for a good one.
 bool cSS_System::ReadChunk() {
-    const auto Refuse = [this](int32_t code) {
-        transfer_failed = true;
+    const auto Refuse = [this](int32_t code, const char* why) {
+        Refuse_Load(why);
         BPC_SETERROR(code);
         return false;
     };
@@ -389,31 +397,37 @@ bool cSS_System::ReadChunk() {
 
     uint8_t raw[4];
     // A file that ends early is a chunk that cannot be unpacked.
-    if (ReadFromFile(raw, 4) != 4) return Refuse(BPC_ERR_FILE);
+    const int32_t got = ReadFromFile(raw, 4);
+    if (got != 4) return Refuse(BPC_ERR_FILE, got == 0 && unpacked_total == 0 ? "the file is empty" : "the file ends early");
     packed_size = BPC_GetU32(raw);
-    if (packed_size > static_cast<uint32_t>(buffer_size)) return Refuse(BPC_ERR_SS_PACK_TOO_BIG);
-    if (ReadFromFile(raw, 4) != 4) return Refuse(BPC_ERR_FILE);
+    if (packed_size > static_cast<uint32_t>(buffer_size)) return Refuse(BPC_ERR_SS_PACK_TOO_BIG, "a chunk is too large");
+    if (ReadFromFile(raw, 4) != 4) return Refuse(BPC_ERR_FILE, "the file ends early");
     const uint32_t original = BPC_GetU32(raw);
-    if (original > static_cast<uint32_t>(buffer_size)) return Refuse(BPC_ERR_SS_ORIGINAL_TOO_BIG);
+    if (original > static_cast<uint32_t>(buffer_size)) return Refuse(BPC_ERR_SS_ORIGINAL_TOO_BIG, "a chunk is too large");
     if (original > MAX_UNPACKED_TOTAL - unpacked_total) {
         BPC_ErrorPrintf("Load refused: the save unpacks to more than %llu bytes",
                         static_cast<unsigned long long>(MAX_UNPACKED_TOTAL));
-        return Refuse(BPC_ERR_SS_ORIGINAL_TOO_BIG);
+        return Refuse(BPC_ERR_SS_ORIGINAL_TOO_BIG, "the save unpacks to too much");
     }
     unpacked_total += original;
     uint8_t* stream = packed.Reserve(packed_size);
-    if (stream == nullptr) return Refuse(BPC_ERR_MEMORY);
+    if (stream == nullptr) return Refuse(BPC_ERR_MEMORY, "no memory for a chunk");
     if (ReadFromFile(stream, static_cast<int32_t>(packed_size)) != static_cast<int32_t>(packed_size))
-        return Refuse(BPC_ERR_FILE);
+        return Refuse(BPC_ERR_FILE, "the file ends early");
 
     // Unpacked in place; a stream that fails may have left any bytes up to the buffer's end.
     dirty = buffer_size;
     if (!cSS_Zip::Unpack_Chunk(stream, packed_size, buffer, static_cast<uint32_t>(buffer_size), original))
-        return Refuse(BPC_ERR_FILE);
+        return Refuse(BPC_ERR_FILE, "a chunk is damaged");
     dirty = static_cast<int32_t>(original);
     unpacked_size = original;
     chunk_loaded = 1;
     return true;
+}
+
+void cSS_System::Refuse_Load(const char* why) {
+    transfer_failed = true;
+    if (refusal.IsEmpty() && why != nullptr) refusal.Set(why);
 }
 
 bool cSS_System::OpenTemporary() {

@@ -60,6 +60,10 @@ public:
     const cSS_BlockHeader& GetHeader() const { return header; }
     int32_t GetVersionA() const { return version_a; }
     int32_t GetVersionB() const { return version_b; }
+    // After a refused load: the tag of the block being read, and what was wrong when the serialiser itself found it
+    // (empty when a section's own check refused the block).
+    const char* Refused_Block() const { return reading_tag.c_str(); }
+    const char* Refusal() const { return refusal.c_str(); }
 
     // For sections that append to the work buffer themselves: they write at GetBuffer() + GetPosition(),
     // call Advance, and call FlushChunk first whenever the next record would reach GetBufferSize(). A save
@@ -132,6 +136,9 @@ private:
     std::vector<std::pair<uint32_t, uint64_t>> written_chunks;
     bool transfer_failed = false;  // a write or read was refused: the save or load is incomplete
     bool header_read = false;     // the last ReadBlockHeader got its 84 bytes
+    cBPC_String reading_tag;      // the block the load asked for last
+    cBPC_String refusal;          // the serialiser's own reason for ending the load, first found
+    void Refuse_Load(const char* why);
 };
 
 // The game's one serialiser.

@@ -1,11 +1,14 @@
 /** @file cAPP_PC_Main_Queue_game_test.cpp The save/load queue over the sample world's running game: a save and a load
- * through the queue give the same game, and a damaged save chosen for loading reaches the user as an alert, with
- * the half-read core refused and its rebuild asked for. */
+ * through the queue give the same game, and a damaged save chosen for loading reaches the user as an alert that names
+ * it, the running game going on as it was. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "BPC_Bytes.h"
 
 #include "APP_QueueRig.h"
 #include "KT_SaveCompare.h"
@@ -78,6 +81,7 @@ TEST_F(QueueGame, ASaveAndALoadThroughTheQueueGiveTheSameGameAndADamagedSaveIsRe
     season_test::Game game;
     ASSERT_EQ(game.Start(4711), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
     ASSERT_EQ(KT_Game_Core, game.core.get());
+    game.Take_Home_Club();
 
     ASSERT_EQ(Run(Request::SAVE, "first.sav"), 0);
     ASSERT_EQ(request.done, 1);
@@ -100,21 +104,58 @@ TEST_F(QueueGame, ASaveAndALoadThroughTheQueueGiveTheSameGameAndADamagedSaveIsRe
     const std::string again = Unpacked("again.sav");
     EXPECT_TRUE(first == again) << save_compare::Differences(first, again);
 
-    // The same save cut at a seeded point: the loader refuses it, the user is told, the game is not kept.
+    // Refused saves: cut at a seeded point, empty, and one whose inbox a check of its own refuses. Each is told in
+    // the alert with its name and the block it ended in, and the running game goes on as it was: it saves the
+    // same bytes as before the refused load.
     std::mt19937 random(171);
     const std::string bytes = save_compare::Read_File(saves + "first.sav");
     const size_t cut = std::uniform_int_distribution<size_t>(1, bytes.size() - 1)(random);
-    ASSERT_TRUE(save_compare::Write_File(saves + "cut.sav", bytes.substr(0, cut)));
-    EXPECT_EQ(Run(Request::LOAD, "cut.sav"), -1) << "cut at " << cut;
-    EXPECT_EQ(request.cancelled, 1);
-    EXPECT_EQ(request.dropped, 1) << "the load screen rebuilds a clean core for a dropped load";
-    EXPECT_EQ(request.done, 0);
-    EXPECT_EQ(KT_Game_Core->initialised, 0) << "no day runs on a game read in part";
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_FALSE(dialogs.shown[0].text.empty());
-    EXPECT_EQ(dialogs.shown[0].question, 0);
-    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the game goes on";
-    EXPECT_EQ(rig.app.queue.Count(), 0);
+    const std::vector<std::string> chunks = save_compare::Unpack_Chunks(bytes);
+    std::string stream = save_compare::Joined(chunks);
+    for (const save_compare::Block& block : save_compare::Blocks_Of(stream))
+        if (block.tag == "INFORMER") BPC_PutI32(reinterpret_cast<uint8_t*>(stream.data() + block.body + 8), 5000);
+    std::vector<std::string> damaged;
+    for (size_t at = 0; const std::string& chunk : chunks) {
+        damaged.push_back(stream.substr(at, chunk.size()));
+        at += chunk.size();
+    }
+    const struct {
+        std::string name, bytes, block, why;
+    } refused[] = {
+        {"cut.sav", bytes.substr(0, cut), "", "the file ends early"},
+        {"empty.sav", "", "block VERSION_V1_0", "the file is empty"},
+        {"inbox.sav", save_compare::Pack_Chunks(damaged), "block INFORMER", "stored number"},
+    };
+    ASSERT_EQ(Run(Request::LOAD, "first.sav"), 0);
+    ASSERT_TRUE(dialogs.shown.empty());
+    const KT_GameTime now = KT_Game_Core->clock.now;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        dialogs.shown.clear();
+        ASSERT_TRUE(save_compare::Write_File(saves + c.name, c.bytes));
+        EXPECT_EQ(Run(Request::LOAD, c.name), 0) << "cut at " << cut;
+        EXPECT_EQ(request.cancelled, 1);
+        EXPECT_EQ(request.dropped, 0) << "no rebuilt core: the game goes on";
+        EXPECT_EQ(KT_Game_Core, game.core.get());
+        EXPECT_EQ(KT_Game_Core->initialised, 1);
+        EXPECT_EQ(KT_Game_Core->clock.now, now);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const std::string told = dialogs.shown[0].text;
+        EXPECT_EQ(dialogs.shown[0].question, 0);
+        EXPECT_NE(told.find(c.name), std::string::npos) << told;
+        EXPECT_NE(told.find(c.block), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the error cleared";
+        EXPECT_EQ(rig.app.queue.Count(), 0);
+        ASSERT_EQ(Run(Request::SAVE, "kept.sav"), 0);
+        const std::string kept = Unpacked("kept.sav");
+        EXPECT_TRUE(first == kept) << save_compare::Differences(first, kept);
+    }
+    // The game kept plays its next day as the game loaded from its save does.
+    ASSERT_TRUE(game.Play_Day());
+    ASSERT_EQ(Run(Request::SAVE, "kept_next.sav"), 0);
+    EXPECT_TRUE(Unpacked("later.sav") == Unpacked("kept_next.sav"))
+        << save_compare::Differences(Unpacked("later.sav"), Unpacked("kept_next.sav"));
 }
 
 // A save to a slot's file leaves the slot's information beside it, read back as the slot screens read it: the

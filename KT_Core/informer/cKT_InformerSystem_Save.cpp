@@ -15,14 +15,17 @@ constexpr int32_t LINE_NO_COLLECTION = 2919;
 constexpr int32_t LINE_NO_LINE = 2937;
 constexpr int32_t INFORMERSYSTEM_SAVE_LINE_CORRUPT = 2900;
 constexpr int32_t WORDS_SIZE = 12;
+// A message's line in the top bits of its record's template word, above the template and its flag.
+constexpr uint32_t LINE_SHIFT = 16;
 }  // namespace
 
 int32_t cKT_InformerSystem::Serialise_Out() const {
     cSS_System& ss = SS_System();
     ss.WriteBlockHeader(cKT_IMBase::RECORD_SIZE, TAG, GetLines().GetUsed());
     if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
-    // The messages come back on lines 1, 2 ... in the order written: the current one is stored as its place
-    // in that order, so it names the same message after a load whatever gaps the lines had.
+    // Each message comes back on its own line, kept in its record's template word: the inbox lists by line and a
+    // new message takes the lowest free one, so a loaded game orders its inbox as the saved one. The current one
+    // is stored as its place in the order written.
     int32_t current_place = -1;
     for (int32_t line = 1, place = 0; line <= static_cast<int32_t>(GetLines().GetHighest()); ++line) {
         if (Item_At(line) == nullptr) continue;
@@ -40,6 +43,8 @@ int32_t cKT_InformerSystem::Serialise_Out() const {
         const cKT_IMBase* message = Item_At(line);
         if (message == nullptr) continue;
         message->Serialise_Out(record);
+        BPC_PutU32(record + cKT_IMBase::TEMPLATE_OFFSET, BPC_GetU32(record + cKT_IMBase::TEMPLATE_OFFSET) |
+                                                            static_cast<uint32_t>(line) << LINE_SHIFT);
         ss.WriteBytes(record, cKT_IMBase::RECORD_SIZE);
         if (BPC_ISFATAL()) break;
     }
@@ -87,7 +92,10 @@ int32_t cKT_InformerSystem::Serialise_In() {
             BPC_WarningPrintf("INFORMER: message %d dropped: type %d, template %d", i, type, index);
             continue;
         }
-        const int32_t line = Alloc_Line();
+        // A save without lines, or with a line taken or out of range, puts the message on the lowest free one.
+        const int32_t saved_line = static_cast<int32_t>(BPC_GetU32(record + cKT_IMBase::TEMPLATE_OFFSET) >> LINE_SHIFT);
+        const int32_t line = saved_line > 0 && Is_Line(saved_line) && Item_At(saved_line) == nullptr ? saved_line
+                                                                                                   : Alloc_Line();
         if (line <= 0) return BPC_Error().SetError(BPC_ERR_GENERIC, SOURCE, LINE_NO_LINE);
         cKT_ISMessageTemplate* drawn = templates[index];
         auto message = std::unique_ptr<cKT_IMBase>(KT_New_Message(drawn != nullptr ? drawn->Get_Kind() : KT_MESSAGE_TEXT));

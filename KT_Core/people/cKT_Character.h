@@ -25,6 +25,9 @@ public:
     virtual float Add_Skill_Experience(int32_t skill, float amount);
     virtual int32_t Assign_CV();
     virtual int32_t Release_CV();
+    // Before a load: the save brings every CV and the skill pool anew, and a CV let go later would hand back
+    // entries of the loaded pool.
+    void Drop_CV_For_Load() { Destroy_CV(); }
 
     // Traits, character type and experience from a value 0..100 and a seed (same seed, same traits).
     void Roll_Traits(int32_t value, uint32_t seed);

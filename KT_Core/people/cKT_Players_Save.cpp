@@ -96,7 +96,10 @@ int32_t cKT_Players::Serialise_In() {
         player->Serialise_In(record);
         if (BPC_ISFATAL()) return BPC_Error().GetCurrent();
         // A free agent keeps his club word and the day he left as saved: joining no club would stamp today on him.
-        if (player->Get_Club_ID(nullptr).GetItemIndex() != 0) player->Join_Data_Club(nullptr);
+        // A player released to the free list still names the club that let him go, out of its squad.
+        if (player->Get_Club_ID(nullptr).GetItemIndex() != 0 &&
+            (player->Get_Transfer_Status() & cKT_Player::TS_FREE_LIST) == 0)
+            player->Join_Data_Club(nullptr);
         const uint8_t position = player->Get_Position();
         Count_Group_Of(position == GOALKEEPER_CODE ? 4 : Get_Position_Group(position));
         if (player->Is_Bot()) ++bot_count;

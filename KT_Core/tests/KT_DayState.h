@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BPC_Random.h"
+#include "BPC_Time.h"
 #include "BPC_TypeIDs.h"
 #include "cKT_Club.h"
 #include "cKT_Comp_Table.h"
@@ -24,6 +25,7 @@
 #include "cKT_Player.h"
 #include "cKT_Tactic.h"
 #include "cKT_TransferList.h"
+#include "KT_SaveCompare.h"
 #include "KT_SeasonRun.h"
 #include "kt_core.h"
 
@@ -78,8 +80,8 @@ inline int64_t Float_Bits(float value) {
 }
 
 // The game as it stands: the clock and the random streams, every played fixture, the league tables, the
-// clubs with their selections, the main leagues' players, the completed transfers and the messages in the informer (in a
-// fixed order: a loaded game holds them on other lines).
+// clubs with their selections, the main leagues' players, the completed transfers and the messages in the informer, by
+// their lines (a loaded game keeps them).
 inline State Read(cKT_Core& core) {
     State state;
     state.push_back({GAME, 0, {core.clock.now, Game_Random_Seed, KT_Attribute_Seed, KT_TransferList().next_offer_number,
@@ -144,15 +146,13 @@ inline State Read(cKT_Core& core) {
                          {done.player.GetValue(), done.buying_club.GetValue(), done.selling_club.GetValue(), done.time,
                           done.fee, 0, 0, 0}});
     }
-    std::vector<std::array<int64_t, FIELDS>> messages;
     for (int32_t line = 1; line <= static_cast<int32_t>(core.informer.GetLines().GetHighest()); ++line) {
         const cKT_IMBase* message = core.informer.Item_At(line);
         if (message == nullptr) continue;
-        messages.push_back({message->Type, message->Template_Index, message->Source_ID.GetValue(), message->Extra_ID,
-                            Hash_Text(message->Text), 0, 0, 0});
+        state.push_back({MESSAGE, static_cast<uint32_t>(line),
+                         {message->Type, message->Template_Index, message->Source_ID.GetValue(), message->Extra_ID,
+                          Hash_Text(message->Text), 0, 0, 0}});
     }
-    std::sort(messages.begin(), messages.end());
-    for (size_t i = 0; i < messages.size(); ++i) state.push_back({MESSAGE, static_cast<uint32_t>(i), messages[i]});
     return state;
 }
 
@@ -176,6 +176,82 @@ inline std::string First_Difference(const State& a, const State& b) {
     const State& longer = a.size() > b.size() ? a : b;
     return std::to_string(a.size()) + " records against " + std::to_string(b.size()) + ", first extra " +
            Name_Of(longer[std::min(a.size(), b.size())]);
+}
+
+
+inline std::string Date_Text(BPC_PackedTime day) {
+    return std::to_string(Packed_Day(day)) + "/" + std::to_string(Packed_Month(day)) + "/" + std::to_string(Packed_Year(day));
+}
+
+// A game played on from its save beside the game that never stopped.
+struct Resumed {
+    int32_t loaded = -1;           // the load's result
+    int played = 0;                // days the loaded game played the same as the unbroken one
+    std::string first_difference;  // "date: section, record, field: a against b"; empty while the same
+    std::string bytes_difference;  // where the loaded game's save at once parts from the save it came from
+    std::string inbox_difference;  // where the messages the user read after the save part
+};
+
+// The game of `seed` played to the end of `save_day` (the user reading his inbox each evening), saved to `path`
+// and played `days` days on, each day's state kept; then the save loaded into a fresh core, saved again to `again`
+// at once, and played the same days, each compared with the unbroken game's. Days played on up to `last` when it is
+// given, instead of `days`.
+inline Resumed Play_Resumed(int32_t seed, BPC_PackedTime save_day, int days, const std::string& path,
+                            const std::string& again, BPC_PackedTime last = 0) {
+    Resumed out;
+    std::vector<State> states;
+    season_test::Season_Log unbroken, resumed;
+    {
+        season_test::Game game;
+        if (game.Start(seed) != BPC_ERR_OK) {
+            out.first_difference = "the game did not start";
+            return out;
+        }
+        game.Take_Home_Club();
+        while (game.core->clock.packed_now != save_day) {
+            if (!game.Play_Day()) {
+                out.first_difference = Date_Text(game.core->clock.packed_now) + ": a day before the save did not run";
+                return out;
+            }
+            game.Read_Inbox(unbroken);
+        }
+        if (game.Save_To(path) != BPC_ERR_OK) {
+            out.first_difference = "the save did not write";
+            return out;
+        }
+        unbroken.inbox.clear();
+        for (int day = 0; last != 0 ? game.core->clock.packed_now != last : day < days; ++day) {
+            if (!game.Play_Day()) break;
+            game.Read_Inbox(unbroken);
+            states.push_back(Read(*game.core));
+        }
+    }
+    BPC_Error().ResetForTests();
+    season_test::Game game;
+    out.loaded = game.Load_Game(path);
+    if (out.loaded != BPC_ERR_OK) return out;
+    if (game.Save_To(again) != BPC_ERR_OK) {
+        out.bytes_difference = "the loaded game did not save";
+    } else {
+        const std::string a = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+        const std::string b = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(again)));
+        if (a.empty() || a != b) out.bytes_difference = a.empty() ? "the save does not unpack" : save_compare::Differences(a, b, 5);
+    }
+    for (const State& theirs : states) {
+        if (!game.Play_Day()) {
+            out.first_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
+            break;
+        }
+        game.Read_Inbox(resumed);
+        const std::string difference = First_Difference(theirs, Read(*game.core));
+        if (!difference.empty()) {
+            out.first_difference = Date_Text(game.core->clock.packed_now) + ": " + difference;
+            break;
+        }
+        ++out.played;
+    }
+    if (out.first_difference.empty()) out.inbox_difference = season_test::First_Difference(resumed.inbox, unbroken.inbox);
+    return out;
 }
 
 }  // namespace day_state

@@ -1,12 +1,15 @@
 /** @file KT_LargeSeason_test.cpp A new game on the large world: its start and first days, and in optimised builds its whole season. */
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "KT_DayState.h"
 #include "KT_LargeSeason.h"
 #include "KT_WorldTest.h"
 
@@ -58,6 +61,48 @@ TEST_F(LargeSeason, StartsCleanAndRunsItsDaysToTheDraw) {
 
 // A whole season and the roll-over: too long for the checked builds, so built only where it takes seconds.
 #ifdef NDEBUG
+// The large world's game saved on 30 July and on 9 December, loaded into a fresh core and played on three weeks
+// beside the game that never stopped: the same each day, record by record, and saved at once the same bytes.
+TEST_F(LargeSeason, AGameLoadedOnItsSaveDayPlaysOnAsTheUnbrokenOne) {
+    constexpr int DAYS = 21;
+    for (const BPC_PackedTime day : {Make_Packed_Time(30, 7, 2011), Make_Packed_Time(9, 12, 2011)}) {
+        SCOPED_TRACE(day_state::Date_Text(day));
+        BPC_Error().ResetForTests();
+        const day_state::Resumed r =
+            day_state::Play_Resumed(SEED, day, DAYS, folder.Path("resumed.sav"), folder.Path("resumed_again.sav"));
+        ASSERT_EQ(r.loaded, BPC_ERR_OK) << r.first_difference << " " << BPC_Error().GetMessage().c_str();
+        EXPECT_EQ(r.bytes_difference, "");
+        EXPECT_EQ(r.first_difference, "");
+        EXPECT_EQ(r.played, DAYS);
+        EXPECT_EQ(r.inbox_difference, "");
+    }
+}
+
+// Month by month through the season: the game saved on each month's first day, loaded and played to the next
+// month's first day beside the unbroken game. Long: run by name with KT_LARGE_MONTHS=1.
+TEST_F(LargeSeason, EachMonthLoadedFromItsFirstDayPlaysAsTheUnbrokenGame) {
+    if (std::getenv("KT_LARGE_MONTHS") == nullptr) GTEST_SKIP() << "set KT_LARGE_MONTHS=1 to run it";
+    std::string report;
+    for (int month = 0; month < 10; ++month) {
+        const uint32_t m = (7 + month) % 12 + 1, next = (8 + month) % 12 + 1;
+        const BPC_PackedTime first = Make_Packed_Time(1, m, m >= 8 ? 2011 : 2012);
+        const BPC_PackedTime last = Make_Packed_Time(1, next, next >= 8 ? 2011 : 2012);
+        BPC_Error().ResetForTests();
+        const day_state::Resumed r =
+            day_state::Play_Resumed(SEED, first, 0, folder.Path("month.sav"), folder.Path("month_again.sav"), last);
+        const std::string line = day_state::Date_Text(first) + ": loaded " + std::to_string(r.loaded) + ", " +
+                                 std::to_string(r.played) + " days the same" +
+                                 (r.first_difference.empty() ? "" : ", then " + r.first_difference) +
+                                 (r.bytes_difference.empty() ? "" : "; saved again: " + r.bytes_difference) +
+                                 (r.inbox_difference.empty() ? "" : "; inbox: " + r.inbox_difference);
+        std::printf("%s\n", line.c_str());
+        if (r.loaded != BPC_ERR_OK || !r.first_difference.empty() || !r.bytes_difference.empty() ||
+            !r.inbox_difference.empty())
+            report += line + "\n";
+    }
+    EXPECT_EQ(report, "");
+}
+
 using season_test::Result;
 using season_test::Season_Log;
 

@@ -537,6 +537,21 @@ public:
                 log.squad_faults.push_back(day + ": club " + std::to_string(index) + " has " +
                                            std::to_string(club->staff.squad.size()) + " players");
         }
+        // Each player of a club is in its squad, and in no other, unless it released him to the free list: a loaded
+        // game puts him where his club word and his status say.
+        for (int32_t line = 1; line <= core->players.GetHighest(); ++line) {
+            const cKT_Player* player = core->players.Item_At(line);
+            if (player == nullptr || player->Get_Club() == nullptr) continue;
+            const bool released = (player->Get_Transfer_Status() & cKT_Player::TS_FREE_LIST) != 0;
+            const uint16_t named = released ? uint16_t{0} : player->Get_Club_ID(nullptr).GetItemIndex();
+            const auto found = owner.find(static_cast<uint16_t>(line));
+            const uint16_t in = found != owner.end() ? found->second : uint16_t{0};
+            if (in != named)
+                log.squad_faults.push_back(day + ": player " + std::to_string(line) + " of club " +
+                                           std::to_string(player->Get_Club_ID(nullptr).GetItemIndex()) + ", status " +
+                                           std::to_string(player->Get_Transfer_Status()) + ", is in the squad of " +
+                                           std::to_string(in));
+        }
     }
 
     // Every line up to the highest in use, and any line above it that held an injured player (gone since, he
@@ -762,8 +777,8 @@ public:
     }
 
     // As the front end at the end of the day: the user reads every delivered message, and the flow's clear-inbox
-    // step then removes the read ones; those still on their way stay. A day's messages are noted in a fixed
-    // order: the home screen keeps none within a kind, and a loaded game holds its messages on other lines.
+    // step then removes the read ones; those still on their way stay. A day's messages are noted in the inbox's
+    // order, which a loaded game keeps.
     void Read_Inbox(Season_Log& log) const {
         cKT_InformerSystem& inbox = core->informer;
         cBPC_Filter<cID> delivered;
@@ -776,7 +791,6 @@ public:
             today.push_back({core->clock.packed_now, message->Type, message->Template_Index,
                              message->Source_ID.GetValue(), message->Extra_ID, message->Text, message->Short_Text});
         }
-        std::sort(today.begin(), today.end());
         log.inbox.insert(log.inbox.end(), today.begin(), today.end());
         inbox.Remove_Delivered_Messages();
         log.inbox_carried = std::max(log.inbox_carried, inbox.GetCount());

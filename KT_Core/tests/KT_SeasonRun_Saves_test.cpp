@@ -142,6 +142,28 @@ TEST_F(SeasonRunSaves, TheLoadedGameEndsItsSeasonAsTheUnbrokenOne) {
     EXPECT_EQ(resumed_end->saved, BPC_ERR_OK);
 }
 
+// A game saved on a day, loaded into a fresh core and played on three weeks: each day the same as the game that
+// never stopped, fixture by fixture and record by record; its save made at once is the save it came from, and the
+// user reads the same messages in the same order. 30 July: the summer's transfers before the first match; 9 December:
+// the middle of the season.
+class SeasonRunResumed : public season_test::Season_Suite {};
+
+TEST_F(SeasonRunResumed, AGameLoadedOnItsSaveDayPlaysOnAsTheUnbrokenOne) {
+    constexpr int DAYS = 21;
+    for (const BPC_PackedTime day : {Make_Packed_Time(30, 7, 2011), SAVE_DAY}) {
+        SCOPED_TRACE(day_state::Date_Text(day));
+        BPC_Error().ResetForTests();
+        const day_state::Resumed r =
+            day_state::Play_Resumed(SEED, day, DAYS, folder->Path("resumed.sav"), folder->Path("resumed_again.sav"));
+        ASSERT_EQ(r.loaded, BPC_ERR_OK) << r.first_difference << " " << BPC_Error().GetMessage().c_str();
+        EXPECT_EQ(r.bytes_difference, "");
+        EXPECT_EQ(r.first_difference, "");
+        EXPECT_EQ(r.played, DAYS);
+        EXPECT_EQ(r.inbox_difference, "");
+    }
+    BPC_Error().ResetForTests();
+}
+
 // The same game three ways: played through without a save; played through with saves on several days; and
 // loaded from each of those saves and played on. Each day's state is compared with the unsaved game's. Two
 // seasons' play: too long for the checked builds, so built only where it takes seconds.

@@ -69,7 +69,7 @@ protected:
     cKT_InformerSystem loaded;
 };
 
-TEST_F(InformerSave, MessagesComeBackOnLinesOneToNInSaveOrderWithEveryField) {
+TEST_F(InformerSave, MessagesComeBackOnTheirOwnLinesWithEveryField) {
     const std::string long_text(348, 'L');
     const std::string short_text(126, 's');
     const std::string extra_text(126, 'e');
@@ -93,7 +93,7 @@ TEST_F(InformerSave, MessagesComeBackOnLinesOneToNInSaveOrderWithEveryField) {
     ASSERT_EQ(Load_Inbox(), BPC_ERR_OK);
     EXPECT_EQ(loaded.GetLines().GetUsed(), 3);
     ASSERT_NE(loaded.Get_Template(3294), nullptr) << "a load keeps the templates";
-    const cKT_IMBase* a = loaded.Get_Message(1);
+    const cKT_IMBase* a = loaded.Get_Message(3);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->Is_Accept_Reject());
     EXPECT_EQ(a->Type, 3293);
@@ -106,18 +106,20 @@ TEST_F(InformerSave, MessagesComeBackOnLinesOneToNInSaveOrderWithEveryField) {
     EXPECT_EQ(a->Extra_ID, 0xDEADBEEFu);
     EXPECT_EQ(a->Delay, 255);
     EXPECT_EQ(a->Flags, 1u);
-    const cKT_IMBase* b = loaded.Get_Message(2);
+    const cKT_IMBase* b = loaded.Get_Message(7);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->Is_News());
     EXPECT_EQ(b->Text, "News");
     EXPECT_TRUE(b->Short_Text.empty());
     EXPECT_EQ(b->Flags, 0u);
-    const cKT_IMBase* c = loaded.Get_Message(3);
+    const cKT_IMBase* c = loaded.Get_Message(40);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->Is_News() || c->Is_Alert() || c->Is_Accept_Reject());
     EXPECT_EQ(c->Short_Text, "only short");
-    // The message read when the game was saved (line 40 then) is the one read after the load.
-    EXPECT_EQ(loaded.current_message, 3);
+    // The message read when the game was saved is the one read after the load.
+    EXPECT_EQ(loaded.current_message, 40);
+    // A new message takes the lowest free line, as it would have in the saved game.
+    EXPECT_EQ(loaded.Get_Message(1), nullptr);
     EXPECT_NE(loaded.flags & KT_INFORMER_RESET_REQUEST, 0u);
     EXPECT_EQ(loaded.Get_Stored_Number(), 1023);
 }

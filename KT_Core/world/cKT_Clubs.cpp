@@ -74,7 +74,8 @@ void cKT_Clubs::Rebuild_Squads() {
     const cKT_Players& players = KT_Game_Core->players;
     for (int32_t line = 1; line <= players.GetHighest(); ++line) {
         const cKT_Player* player = players.Item_At(line);
-        if (player == nullptr) continue;
+        // A player released to the free list names the club that let him go, out of its squad.
+        if (player == nullptr || (player->Get_Transfer_Status() & cKT_Player::TS_FREE_LIST) != 0) continue;
         if (cKT_Club* club = Find(player->Get_Club_ID(nullptr))) {
             cID id;
             player->Get_ID(&id);

@@ -218,9 +218,21 @@ void Reset_Items(Collection& collection) {
     }
 }
 
+template <typename Collection>
+void Drop_CVs(Collection& collection) {
+    for (int32_t line = 1; line < collection.GetCapacity(); ++line)
+        if (auto* person = collection.Item_At(line)) person->Drop_CV_For_Load();
+}
+
 // Every entity lets go of its events, memories, state machine and processes before the runtime's sections are
-// read; the collections keep their items.
+// read; the collections keep their items. The people's CVs go before the skill pool is read.
 void Reset_Entities(cKT_Core& core) {
+    Drop_CVs(core.players);
+    Drop_CVs(core.managers);
+    Drop_CVs(core.scouts);
+    Drop_CVs(core.coaches);
+    Drop_CVs(core.physios);
+    Drop_CVs(core.busmen);
     core.ESYS_Reset();
     Reset_Items(core.countries);
     Reset_Items(core.cities);

@@ -38,6 +38,10 @@ int32_t cKT_Core::Tick(int32_t minutes) {
         Initialise_Part2(1);
         if (BPC_ISFATAL()) {
             initialised = 0;
+            // The request is over: a game kept aside can still be read back over this one.
+            io_file = nullptr;
+            request = KT_REQUEST_NONE;
+            busy = KT_CORE_IDLE;
             BPC_ErrorPrintf("Problem initialise Core in Part 2 - After Load");
             return BPC_Error().SetError(BPC_ERR_GENERIC, TICK_SOURCE, LINE_PART2_AFTER_LOAD);
         }

@@ -1044,57 +1044,6 @@ std::string FileBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST(DamagedSave, ADamagedSaveChosenForLoadingIsToldInAnAlertAndTheGameGoesOn) {
-    PlayedGame game("damaged");
-    game.Fresh_Folder("damaged-user");
-    game.dialogs.window_alerts = true;
-    ASSERT_TRUE(game.Start()) << game.failed;
-    ASSERT_EQ(game.ActiveMenu(), "frontend_title");
-    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
-    std::filesystem::create_directories(saves);
-
-    // Saves the test writes: noise, nothing at all, and the played game's save cut short when its run left one.
-    std::mt19937 random(4711);
-    std::string noise(4096, '\0');
-    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
-    std::vector<std::pair<std::string, std::string>> cases = {{"empty.sav", ""}, {"noise.sav", noise}};
-    std::ifstream state(PlayFolder() / kStateName);
-    std::string played;
-    if (std::getline(state, played) && std::filesystem::exists(played)) {
-        const std::string bytes = FileBytes(played);
-        cases.emplace_back("cut.sav", bytes.substr(0, bytes.size() / 2));
-    }
-    for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
-        const std::filesystem::path path = saves / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        const size_t asked = game.dialogs.shown.size();
-        game.dialogs.open_names = {path.string()};
-        // The load runs within the click's frames: its alert may rise before they are done.
-        game.Click("LoadGame");
-        // The alert rises in the window; the watch reads its text and closes it.
-        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
-        ASSERT_TRUE(game.alive) << "the game goes on";
-        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert for the damaged save; at " << game.ActiveMenu() << ", "
-                                                << game.dialogs.shown.size() - asked << " asked, error "
-                                                << BPC_Error().GetMessage().c_str();
-        const std::string told = game.alerts.texts.front();
-        game.alerts.texts.clear();
-        EXPECT_TRUE(game.dialogs.open_names.empty()) << "the open dialog was asked";
-        ASSERT_EQ(game.dialogs.shown.size(), asked + 1);
-        EXPECT_EQ(told, game.dialogs.shown.back().text) << "the alert shows the game's message";
-        EXPECT_GT(told.size(), 10u) << told;
-        // Back at the title, the game running on.
-        ASSERT_TRUE(game.ReachMenu("frontend_title", 300)) << "after the alert: at " << game.ActiveMenu();
-        ASSERT_TRUE(game.Frames(5));
-        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the error cleared";
-        game.CheckStage("after " + name, [&](const Pixels& p) { game.ExpectText(p, "LoadGame", "Load Game"); });
-    }
-    EXPECT_EQ(KTPC_Exit_Status, 0);
-    EXPECT_TRUE(game.Quit(false));
-}
-
-
 // A new game from the title menu to the desk: the name typed, the first club confirmed.
 void NewGameToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Click("NewGame"));
@@ -1124,6 +1073,103 @@ void NewGameToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Click("Confirm"));
     ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(10));
+}
+
+// A refused load, by the load screen from the title or by Ctrl+O on the desk: the alert names the file and the
+// block it ended in, and the window stays where it was. On the desk the game goes on as it was: the same date,
+// screen and inbox, and "Next Day" plays the next day. Afterwards the title's New Game reaches the desk and a good
+// save loads, in the same process.
+TEST(DamagedSave, ARefusedLoadIsToldByNameAndTheGameGoesOnAsItWas) {
+    PlayedGame game("damaged");
+    game.Fresh_Folder("damaged-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    ASSERT_EQ(game.ActiveMenu(), "frontend_title");
+    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
+    std::filesystem::create_directories(saves);
+    std::mt19937 random(4711);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+
+    // The alert of one refused load: one, naming the file and a block; the error cleared.
+    const auto refused = [&](const std::filesystem::path& path, const std::function<bool()>& ask) {
+        const size_t asked = game.dialogs.shown.size();
+        game.dialogs.open_names = {path.string()};
+        // The load runs within the click's or the key's frames: its alert may rise before they are done.
+        ask();
+        // The alert rises in the window; the watch reads its text and closes it.
+        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
+        ASSERT_TRUE(game.alive) << "the game goes on";
+        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert; at " << game.ActiveMenu() << ", "
+                                                << game.dialogs.shown.size() - asked << " asked";
+        const std::string told = game.alerts.texts.front();
+        game.alerts.texts.clear();
+        EXPECT_TRUE(game.dialogs.open_names.empty()) << "the open dialog was asked";
+        ASSERT_EQ(game.dialogs.shown.size(), asked + 1);
+        EXPECT_EQ(told, game.dialogs.shown.back().text) << "the alert shows the game's message";
+        EXPECT_NE(told.find(path.filename().string()), std::string::npos) << told;
+        EXPECT_NE(told.find("block "), std::string::npos) << told;
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
+        ASSERT_TRUE(game.Frames(5));
+        EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK) << "the error cleared";
+    };
+
+    // From the title, by the load screen: the title stays.
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{{"empty.sav", ""}, {"noise.sav", noise}}) {
+        SCOPED_TRACE(name);
+        std::ofstream(saves / name, std::ios::binary) << bytes;
+        refused(saves / name, [&] { return game.Click("LoadGame"); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(game.ReachMenu("frontend_title", 300)) << "after the alert: at " << game.ActiveMenu();
+        game.CheckStage("title after " + name, [&](const Pixels& p) { game.ExpectText(p, "LoadGame", "Load Game"); });
+    }
+
+    // New Game reaches the desk; the game saved there, and that save cut, damaged and emptied.
+    NewGameToDesk(game);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::filesystem::path good = saves / "good.sav";
+    game.dialogs.save_names = {good.string()};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
+    ASSERT_TRUE(std::filesystem::exists(good));
+    const day_state::State saved = day_state::Read(*KT_Game_Core);
+    const std::string saved_date = game.TextOf("TXT_Date");
+    const std::string bytes = FileBytes(good);
+    std::string damaged = bytes;
+    for (size_t at = damaged.size() / 3; at < damaged.size() / 3 + 64; ++at) damaged[at] = static_cast<char>(~damaged[at]);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"cut.sav", bytes.substr(0, bytes.size() / 2)}, {"damaged.sav", damaged}, {"empty.sav", ""}};
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        std::ofstream(saves / name, std::ios::binary) << content;
+        const day_state::State before = day_state::Read(*KT_Game_Core);
+        const int64_t now = KT_Game_Core->clock.now;
+        const std::string date = game.TextOf("TXT_Date");
+        const int32_t inbox = InboxCount();
+        refused(saves / name, [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(game.ActiveMenu(), "home") << "the desk stays";
+        EXPECT_EQ(KT_Game_Core->clock.now, now);
+        EXPECT_EQ(InboxCount(), inbox);
+        EXPECT_EQ(day_state::First_Difference(before, day_state::Read(*KT_Game_Core)), "") << "the game as it was";
+        game.CheckStage("desk after " + name, [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+        // "Next Day" plays the next day.
+        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > now && game.ActiveMenu() == "home"; }, 100))
+            << "next day: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date; }, 60)) << "the date shown moves on";
+    }
+
+    // The good save loads over the running game.
+    game.dialogs.open_names = {good.string()};
+    ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty() && cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
+    ASSERT_TRUE(game.Frames(10));
+    EXPECT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+    EXPECT_EQ(day_state::First_Difference(saved, day_state::Read(*KT_Game_Core)), "") << "the good save loaded";
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") == saved_date; }, 60)) << game.TextOf("TXT_Date");
+    EXPECT_EQ(KTPC_Exit_Status, 0);
+    EXPECT_TRUE(game.Quit());
 }
 
 // The menu file of the flow's menu node `number`; empty when the node is no menu.
