@@ -36,15 +36,15 @@ constexpr uint32_t MAX_CITY = 1023;
 std::string ReadFile(const std::filesystem::path& path, const Value& where) { return WB_ReadFile(path, where); }
 Value Parse(const std::string& file) { return WB_Parse(file); }
 
-// The languages in their folders' names, and the string tables each has with their text counts.
+// The languages in their folders' names, and the string tables each has with their text counts. Only the
+// languages a player can start the game in: the options' Dutch slot names a folder nothing reads.
 struct LanguageDef {
     const char* folder;
     int32_t code_page;
     const char* script_extension;
 };
 const LanguageDef LANGUAGES[] = {{"english", 1252, ".esc"}, {"french", 1252, ".fsc"},  {"german", 1252, ".gsc"},
-                                 {"italian", 1252, ".isc"}, {"spanish", 1252, ".ssc"}, {"russian", 1251, ".rsc"},
-                                 {"dutch", 1252, ".isc"}};
+                                 {"italian", 1252, ".isc"}, {"spanish", 1252, ".ssc"}, {"russian", 1251, ".rsc"}};
 struct TableDef {
     const char* name;
     int32_t count;

@@ -9,6 +9,8 @@
 #include "BPC_Time.h"
 #include "KT_StringFixtures.h"
 #include "cBPC_Error.h"
+#include "cKT_Communicator.h"
+#include "cKT_Core_Options.h"
 #include "cKT_Locale.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -350,6 +352,74 @@ TEST_F(Locale, DurationsInTheLargestFittingUnit) {
         char buffer[32];
         locale.Format_Duration(c.minutes, buffer, sizeof buffer);
         EXPECT_STREQ(buffer, c.expected) << c.minutes;
+    }
+}
+
+// Each language the game starts in, through the options start-up hands over: its money, dates, lengths of time
+// and conversation files. The names are the table's, tagged by language, as the world's text tables give them.
+TEST_F(Locale, EachRunningLanguageFollowsTheCoresOptions) {
+    const BPC_PackedTime date = Make_Packed_Time(20, 6, 2011, 14, 5);  // a Monday
+    const KT_GameTime time = Recompose_Time(&date);
+    const KT_GameTime day = KT_MINUTES_PER_DAY;
+    const struct {
+        int32_t language;
+        const char* tag;
+        const char* style_1;
+        const char* style_14;
+        const char* style_15;
+        const char* style_17;
+        const char* full;       // 1,234,567 in full
+        const char* abridged;   // 2,500,000 abbreviated
+        const char* short_form; // 1,000 pounds in a list, in euros at 1.5 outside English
+        const char* negative;   // -50 in full
+        const char* script;
+    } cases[] = {
+        {1, "en", "W1en 20th M6en", "20/06/2011", "w1en. 20.s6en.2011", "s6en 20th", " \xA3" "1,234,567",
+         " \xA3" "2.5 Men", "\xA3" "1K", "-\xA3" "50", "/w/scripts/00000008.esc"},
+        {2, "fr", "W1fr 20 M6fr", "20/06/2011", "w1fr. 20.s6fr.2011", "s6fr 20", " 1.234.567\x80", " 2.5 M de \x80",
+         "1K\x80", "-50\x80", "/w/scripts/00000008.fsc"},
+        {3, "de", "W1de 20th M6de", "20/06/2011", "w1de. 20.s6de.2011", "s6de 20th", " 1.234.567\x80",
+         " 2.5\x80 Mde", "1K\x80", "-50\x80", "/w/scripts/00000008.gsc"},
+        {4, "it", "W1it 20th M6it", "20/06/2011", "w1it. 20.s6it.2011", "s6it 20th", " \x80" "1.234.567",
+         " \x80" "2.5 Mit", "\x80" "1K", "-\x80" "50", "/w/scripts/00000008.isc"},
+        {5, "es", "W1es 20th M6es", "20/06/2011", "w1es. 20.s6es.2011", "s6es 20th", " 1.234.567\x80",
+         " 2.5\x80 Mes", "1K\x80", "-50\x80", "/w/scripts/00000008.ssc"},
+        {6, "ru", "W1ru 20th M6ru", "20-06-2011", "w1ru. 20.s6ru.2011", "s6ru 20", " \x88 1.234.567",
+         " \x88 2.5 Mru", "\x88 1.5K", "-\x88 50", "/w/scripts/00000008.rsc"},
+    };
+    for (const auto& c : cases) {
+        const std::string t = c.tag;
+        CoreStrings core({{1, "W1" + t}, {20, "w1" + t}, {13, "M6" + t}, {31, "s6" + t}, {39, "th"},
+                          {151, "d" + t}, {152, "w" + t}, {196, "M" + t}, {299, "K"}, {300, "M"}});
+        ASSERT_TRUE(core.loaded);
+        cKT_Core_Options given;
+        given.language = c.language;
+        given.currency = c.language == KT_LANGUAGE_ENGLISH ? KT_CURRENCY_POUNDS : KT_CURRENCY_EUROS;
+        cKT_Locale running;
+        running.Follow(given);
+        ASSERT_NE(running.money, nullptr);
+        EXPECT_EQ(running.language, c.language);
+
+        const struct {
+            int32_t style;
+            const char* expected;
+        } dates[] = {{1, c.style_1}, {14, c.style_14}, {15, c.style_15}, {17, c.style_17}};
+        for (const auto& d : dates) {
+            char text[64];
+            running.Format_Date(d.style, time, nullptr, text, sizeof text);
+            EXPECT_STREQ(text, d.expected) << c.tag << " style " << d.style;
+        }
+        EXPECT_STREQ(running.Format_Money(1234567, *running.money, 1).c_str(), c.full) << c.tag;
+        EXPECT_STREQ(running.Format_Money(2500000, *running.money, 0).c_str(), c.abridged) << c.tag;
+        EXPECT_STREQ(running.Format_Money(-50, *running.money, 1).c_str(), c.negative) << c.tag;
+        char text[64];
+        running.Format_Money_Short(text, sizeof text, 1000);
+        EXPECT_STREQ(text, c.short_form) << c.tag;
+        running.Format_Duration(day, text, sizeof text);
+        EXPECT_EQ(std::string(text), "1 d" + t);
+        running.Format_Duration(14 * day, text, sizeof text);
+        EXPECT_EQ(std::string(text), "2 w" + t);
+        EXPECT_EQ(cKT_Communicator::Script_Path("/w", running.language, 7), c.script) << c.tag;
     }
 }
 

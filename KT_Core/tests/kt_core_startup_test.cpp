@@ -11,6 +11,8 @@
 #include "KT_CoreWorld.h"
 #include "cBPC_File.h"
 #include "cBPC_MSA.h"
+#include "cKT_Communicator.h"
+#include "cKT_Locale.h"
 #include "cLuaProcessFactory.h"
 #include "kt_strings.h"
 
@@ -182,6 +184,49 @@ TEST_F(CoreWorld, OptionsAndSeedRules) {
     EXPECT_STREQ(core->options.Get_Language_Folder(-1), "");
     EXPECT_STREQ(french.Get_Language_Folder(3), "/assets/german");
     BPC_System().SetLanguage(BPC_LANGUAGE_ENGLISH);
+}
+
+// The running language and its money display are the options': the panels, dates and conversations read them.
+TEST_F(CoreWorld, PartOneSetsTheLocaleFromItsOptions) {
+    const cKT_Locale saved = KT_Locale();
+    const struct {
+        int32_t language;
+        int32_t currency_given;
+        float euro_factor;
+        int32_t currency;
+        const char* extension;
+    } cases[] = {
+        {KT_LANGUAGE_FRENCH, KT_CURRENCY_POUNDS, 2.0f, KT_CURRENCY_EUROS, ".fsc"},
+        {KT_LANGUAGE_GERMAN, KT_CURRENCY_POUNDS, 1.5f, KT_CURRENCY_EUROS, ".gsc"},
+        {KT_LANGUAGE_ITALIAN, KT_CURRENCY_EUROS, 1.25f, KT_CURRENCY_EUROS, ".isc"},
+        {KT_LANGUAGE_SPANISH, KT_CURRENCY_POUNDS, 1.5f, KT_CURRENCY_EUROS, ".ssc"},
+        {KT_LANGUAGE_RUSSIAN, KT_CURRENCY_POUNDS, 3.0f, KT_CURRENCY_EUROS, ".rsc"},
+        {KT_LANGUAGE_ENGLISH, KT_CURRENCY_EUROS, 2.0f, KT_CURRENCY_POUNDS, ".esc"},
+    };
+    for (const auto& k : cases) {
+        BPC_Error().ResetForTests();
+        cKT_Core_Options given;
+        given.language = k.language;
+        given.currency = k.currency_given;
+        given.salary_period = KT_SALARY_PER_MONTH;
+        given.floats[cKT_Core_Options::EURO_FACTOR] = k.euro_factor;
+        cKT_Core& c = Make_Core();
+        c.Initialise_Part1(&given, nullptr, START_DATE, 1);
+        EXPECT_EQ(KT_Locale().language, k.language);
+        ASSERT_NE(KT_Locale().money, nullptr) << k.language;
+        EXPECT_EQ(KT_Locale().money->language, k.language);
+        EXPECT_EQ(KT_Locale().money->currency, k.currency) << k.language;
+        EXPECT_EQ(KT_Locale().money->euro_factor, k.euro_factor) << k.language;
+        EXPECT_EQ(KT_Locale().money->salary_period, KT_SALARY_PER_MONTH) << k.language;
+        char text[64];
+        KT_Locale().Format_Money_Short(text, sizeof text, 300);
+        const int shown = k.currency == KT_CURRENCY_EUROS ? static_cast<int>(300 * k.euro_factor) : 300;
+        EXPECT_NE(std::string(text).find(std::to_string(shown)), std::string::npos) << k.language << " " << text;
+        const std::string script = cKT_Communicator::Script_Path("/x", KT_Locale().language, 0);
+        EXPECT_EQ(script, std::string("/x/scripts/00000001") + k.extension);
+    }
+    BPC_System().SetLanguage(BPC_LANGUAGE_ENGLISH);
+    KT_Locale() = saved;
 }
 
 TEST_F(CoreWorld, PartTwoRunsOnlyWhenIdleOrLoading) {

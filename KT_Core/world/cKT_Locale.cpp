@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BPC_Debug.h"
+#include "cKT_Core_Options.h"
 #include "kt_strings.h"
 
 namespace {
@@ -77,6 +78,15 @@ cKT_Locale& KT_Locale() {
 const KT_MoneyOptions& cKT_Locale::Options() const {
     static const KT_MoneyOptions defaults;
     return money != nullptr ? *money : defaults;
+}
+
+void cKT_Locale::Follow(const cKT_Core_Options& options) {
+    core_money.language = options.language;
+    core_money.euro_factor = options.floats[cKT_Core_Options::EURO_FACTOR];
+    core_money.currency = options.currency;
+    core_money.salary_period = options.salary_period;
+    language = options.language;
+    money = &core_money;
 }
 
 KT_FormattedText cKT_Locale::Format_Money(KT_Money amount, const KT_MoneyOptions& options, int32_t full) const {

@@ -8,6 +8,7 @@
 #include "cID.h"
 
 struct cKT_Text_Context;
+class cKT_Core_Options;
 
 // Whole pounds.
 using KT_Money = int32_t;
@@ -31,6 +32,10 @@ public:
     int32_t language = 1;                    // the running language, 1 English .. 7 Dutch
     const KT_MoneyOptions* money = nullptr;  // the core's options; defaults without a core
 
+    // Start-up points the locale at the core's options: their language becomes the running one and the money
+    // texts take their currency, euro factor and salary period (copied: the options do not change after).
+    void Follow(const cKT_Core_Options& options);
+
     // Sign, symbol and digit groups; `full` 0 gives the abbreviated form with the millions word.
     // The amount is shown as given: callers convert to euros.
     KT_FormattedText Format_Money(KT_Money amount, const KT_MoneyOptions& options, int32_t full) const;
@@ -53,6 +58,8 @@ public:
 
 private:
     const KT_MoneyOptions& Options() const;
+
+    KT_MoneyOptions core_money;
 };
 
 // The game's one locale.

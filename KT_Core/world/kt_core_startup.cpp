@@ -10,6 +10,7 @@
 #include "cBPC_System.h"
 #include "cESYS_FSM_Registry.h"
 #include "cESYS_MemoryRegistry.h"
+#include "cKT_Locale.h"
 #include "cKT_Player.h"
 #include "cLuaProcessFactory.h"
 #include "kt_core.h"
@@ -92,6 +93,7 @@ int32_t cKT_Core::Initialise_Part1(const cKT_Core_Options* given, const char* su
     }
     KT_Option_Floats = options.floats;
     BPC_System().SetLanguage(options.language);
+    KT_Locale().Follow(options);
 
     // A new game starts the players' attribute stream afresh: no game may follow on from the last one played.
     KT_Attribute_Seed = BPC_RANDOM_START_SEED;

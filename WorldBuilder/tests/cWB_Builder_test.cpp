@@ -194,7 +194,7 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         const char* text;
     };
     const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", bare.front(), first_bare.c_str()},
-                        {"russian", 0, "\xC6\xB8"}, {"russian", 3, "#3"},     {"dutch", 558, "#558"}};
+                        {"russian", 0, "\xC6\xB8"}, {"russian", 3, "#3"},     {"spanish", 558, "#558"}};
     for (const Row& row : rows) {
         for (const char* offsets : {"sof", "mso"}) {
             cBPC_StringTable table;
@@ -205,8 +205,10 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
             EXPECT_STREQ(table.GetString(static_cast<uint32_t>(row.index)), row.text) << row.language << row.index;
         }
     }
+    // No command word starts the game in Dutch: nothing of it is built.
+    EXPECT_FALSE(std::filesystem::exists(out + "/assets/dutch"));
     const std::vector<std::string> warnings = cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
-    ASSERT_EQ(warnings.size(), 35u);  // the five tables of the seven languages
+    ASSERT_EQ(warnings.size(), 30u);  // the five tables of the six languages
     EXPECT_EQ(warnings[0], "english/p_string: no text for " + WB_Runs(bare));
     EXPECT_EQ(warnings[1], "english/l_string: no text for 0-798");
     EXPECT_EQ(warnings[2], "english/characteristics: no text for 0-15");

@@ -34,7 +34,7 @@ namespace KT_UNITY_FILE {
 
 namespace {
 
-// A quality and a language of the game (1 English ... 7 Dutch, the world's language order).
+// A quality and a language of the game (1 English ... 6 Russian, the world's language order).
 class Settings : public cRM_Settings {
 public:
     Settings(int32_t quality, int32_t language) : quality(quality), language(language) {}
