@@ -635,6 +635,21 @@ TEST_F(UserPurchase, ATalkWhoseOfferHasGoneEndsAndChangesNothing) {
     EXPECT_EQ(KT_Get_Event_Function(KT_EVENT_WALK_AWAY)->condition(nullptr), 2);
 }
 
+TEST_F(UserPurchase, ATalkActsOnItsOwnOfferAfterItsMessageHasGone) {
+    Next_Purchase();
+    Offer* offer = Bid();
+    ASSERT_NE(offer, nullptr);
+    inbox.lines.clear();  // the desk took the message away as the talk began
+    inbox.current_line = 0;
+    KT_Conversation talk;
+    talk.deal = offer->offer_id;
+    EXPECT_EQ(KT_Get_Event_Function(KT_EVENT_ACCEPT_CLUB_TERMS)->condition(&talk), 1);
+    EXPECT_EQ(offer->state, Offer::STATE_AWAITING_USER);
+    EXPECT_TRUE(Held(3049, *offer));
+    EXPECT_EQ(KT_Get_Event_Function(KT_EVENT_ACCEPT_PLAYER_TERMS)->condition(&talk), 1);
+    EXPECT_EQ(offer->state, Offer::STATE_MEDICAL);
+}
+
 TEST_F(UserPurchase, AnAgreedPurchaseMovesThePlayerAndTheFeeOnce) {
     const struct {
         int32_t balance;

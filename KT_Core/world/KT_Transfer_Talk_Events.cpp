@@ -2,16 +2,25 @@
  * selling club's demands (message 3095) and the player's demands (message 3049) move the offer on. The inbox
  * removes the answered message when the talk is over; the offer's next message takes a line of its own. */
 #include "BPC_Debug.h"
+#include "BPC_TypeIDs.h"
 #include "KT_Offer_Talks.h"
 #include "cKT_Event_Functions.h"
 #include "cKT_TransOffer.h"
+#include "cKT_TransferList.h"
 
 namespace {
 
 constexpr int32_t kTalkNoOffer = 3;
 
-int32_t Talk_Accept_Club_Terms(KT_Conversation*) {
-    cKT_TransOffer* offer = KT_Offer_Of_Current_Message();
+// The talk's own offer; a talk that names none acts on the inbox's selected message.
+cKT_TransOffer* Talk_Offer(const KT_Conversation* conversation) {
+    if (conversation != nullptr && conversation->deal.GetTypeIndex() == KTCORE_TYPEID_TransOffer)
+        return KT_TransferList().Find_Offer_By_ID(conversation->deal);
+    return KT_Offer_Of_Current_Message();
+}
+
+int32_t Talk_Accept_Club_Terms(KT_Conversation* conversation) {
+    cKT_TransOffer* offer = Talk_Offer(conversation);
     if (offer == nullptr) {
         BPC_Printf("Event - Accept_Club_Terms - cannot find transfer offer");
         return kTalkNoOffer;
@@ -20,15 +29,15 @@ int32_t Talk_Accept_Club_Terms(KT_Conversation*) {
     return offer->state == cKT_TransOffer::STATE_CLOSED ? 2 : 1;
 }
 
-int32_t Talk_Walk_Away(KT_Conversation*) {
-    cKT_TransOffer* offer = KT_Offer_Of_Current_Message();
+int32_t Talk_Walk_Away(KT_Conversation* conversation) {
+    cKT_TransOffer* offer = Talk_Offer(conversation);
     if (offer == nullptr) return 2;
     KT_Offer_Terminate(*offer);
     return 1;
 }
 
-int32_t Talk_Accept_Player_Terms(KT_Conversation*) {
-    cKT_TransOffer* offer = KT_Offer_Of_Current_Message();
+int32_t Talk_Accept_Player_Terms(KT_Conversation* conversation) {
+    cKT_TransOffer* offer = Talk_Offer(conversation);
     if (offer == nullptr) {
         BPC_Printf("Event - Accept_Player_Terms - cannot find transfer offer");
         return kTalkNoOffer;

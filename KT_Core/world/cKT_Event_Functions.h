@@ -16,6 +16,7 @@ struct KT_Conversation {
     cID user;              // the conversation's user (a User ID)
     uint32_t subject = 0;  // its subject club's item index
     KT_Negotiation_Record* negotiation = nullptr;
+    cID deal;  // the transfer offer or loan the talk is about; empty for none
 };
 
 using KT_Event_Condition = int32_t (*)(KT_Conversation* conversation);
