@@ -10,6 +10,7 @@
 #include "KT_Person_Lookup.h"
 #include "KT_Staff_Common.h"
 #include "cKT_Comp_Queries.h"
+#include "cKT_Contract_Services.h"
 #include "cKT_Contracts.h"
 #include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
@@ -379,13 +380,27 @@ int32_t Tips_Flip_Automatic(cID id, uint16_t type) {
     return 1;
 }
 
+// The notice that the bid went to the player's club; nothing opens when the list did not take it.
+constexpr uint16_t FE_TIP_OFFER_MADE_NOTICE = 4069;
+int32_t Tips_Make_Offer(cKT_Player* player, cID id) {
+    cKT_Player::User_Offer(player);
+    const cID club = KT_Current_User_Club();
+    if (club.GetValue() == 0 || KT_TransferList().Find_Offer(id, club) == nullptr) return 0;
+    cUI_System* ui = cUI_System::Get();
+    cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
+    cUI_FlowNode* notice =
+        flow != nullptr ? flow->Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, FE_TIP_OFFER_MADE_NOTICE)) : nullptr;
+    if (notice != nullptr) flow->Open_Menu(nullptr, id, notice);
+    return 1;
+}
+
 int32_t Tips_Player_Action(int32_t action, cID id) {
     cKT_Player* player = Tips_Player(id);
     if (player == nullptr) return 0;
     switch (action) {
         case 3: cKT_Player::Prepare_User_Offer(player); return 1;
         case 4: cKT_Player::User_Approach(player); return 1;
-        case 5: cKT_Player::User_Offer(player); return 1;
+        case 5: return Tips_Make_Offer(player, id);
         case 6: return Tips_Transfer_List(*player, id);
         case 7: player->Set_Transfer_Status((player->Get_Transfer_Status() & (0x40u | 0x80u)) != 0 ? 1 : 64); return 1;
         case 8: KT_Game_Core->informer.Add_Message(id, 289, &id, 1); return 1;

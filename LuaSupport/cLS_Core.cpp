@@ -5,6 +5,7 @@
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
 #include "KT_Money_Steps.h"
+#include "KT_Offer_Talks.h"
 #include "LS_Arguments.h"
 #include "LS_Groups.h"
 #include "LS_Report.h"
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr const char* kLS_CoreSource = "cLS_Core";
-constexpr int32_t kLS_CoreFeeTable = 1;   // fees step in the large-scale table
-constexpr int32_t kLS_CoreWageTable = 0;  // wages in the small-scale one
-constexpr uint32_t kLS_CoreSmallestFee = 500;
-constexpr uint32_t kLS_CoreSmallestWage = 250;
-constexpr int32_t kLS_CoreMsgCompletesLater = 561;
-constexpr int32_t kLS_CoreMsgNewsCompletion = 1740;
-constexpr KT_GameTime kLS_CoreDay = 1440;
 
 // The inbox's selected message, null when none is selected or its line is empty.
 const cKT_IMBase* LS_Core_Current_Message() {
@@ -68,12 +62,6 @@ cKT_LoanOffer* LS_Core_Find_Loan(const LS_Core_Texts& texts) {
     return LS_Core_Find(texts, KT_LoanList(), &cKT_LoanList::Find_By_ID);
 }
 
-// A truncated amount as the offer stores it: 0 counts as the table's smallest step, then the nearest step.
-uint32_t LS_Core_Stepped(lua_State* L, int n, int32_t table, uint32_t smallest) {
-    const uint32_t amount = static_cast<uint32_t>(LS_CheckTruncated(L, n));
-    return Round_To_Step(table, amount == 0 ? smallest : amount);
-}
-
 int LS_Core_GetIsInConversation(lua_State* L) {
     lua_pushboolean(L, KT_Game_Core != nullptr && KT_Game_Core->in_conversation != 0);
     return 1;
@@ -106,10 +94,7 @@ int LS_Core_Sell_Offer_Accepted(lua_State* L) {
     const uint32_t fee = static_cast<uint32_t>(LS_CheckTruncated(L, 2));
     cKT_TransOffer* offer = LS_Core_Find_Offer(texts);
     if (offer == nullptr) return 0;
-    offer->Set_Agreed_Sale_Terms(fee);
-    offer->Set_State(cKT_TransOffer::STATE_CLUB_REPLY);
-    offer->offer_flags |= cKT_TransOffer::OFFER_USER_FEE_ACCEPTED;
-    offer->Set_Stamp_From_Now(0);
+    KT_Offer_Sale_Accepted(*offer, fee);
     return 0;
 }
 
@@ -118,9 +103,7 @@ int LS_Core_Terminate_Transfer_Deal(lua_State*) {
                                             "LS_cKT_Core_Event_Terminate_Transfer_Deal - can't find offer", false};
     cKT_TransOffer* offer = LS_Core_Find_Offer(texts);
     if (offer == nullptr) return 0;
-    offer->Set_State(cKT_TransOffer::STATE_CLOSED);
-    offer->Set_Stamp_From_Now(0);
-    KT_Game_Core->informer.Remove_Messages_Attached_To(offer->offer_id);
+    KT_Offer_Terminate(*offer);
     return 0;
 }
 
@@ -133,9 +116,7 @@ int LS_Core_Arrange_Meeting(lua_State* L) {
     cKT_TransOffer* offer = LS_Core_Find_Offer(texts);
     if (offer == nullptr) return 0;
     offer->Set_Agreed_Sale_Terms(fee);
-    offer->Set_State(cKT_TransOffer::STATE_PLAYER_TALKS);
-    offer->Set_Stamp_From_Now(0);
-    KT_TransferList().Process_Offers(offer, true);
+    KT_Offer_To_Player_Talks(*offer);
     return 0;
 }
 
@@ -144,30 +125,13 @@ int LS_Core_Arrange_Medical(lua_State* L) {
         "LS_cKT_Core_Event_Arrange_None_User_Player_Medical_Examination - invalid current message",
         "LS_cKT_Core_Event_Arrange_None_User_Player_Medical_Examination - can't find offer", false};
     LS_CheckInteger(L, 1);
-    const uint32_t wage = LS_Core_Stepped(L, 2, kLS_CoreWageTable, kLS_CoreSmallestWage);
+    const uint32_t wage = static_cast<uint32_t>(LS_CheckTruncated(L, 2));
     const int32_t years = LS_CheckTruncated(L, 3);
     const uint32_t term = static_cast<uint32_t>(LS_CheckTruncated(L, 4));
     const uint32_t bonus = static_cast<uint32_t>(LS_CheckTruncated(L, 5));
     cKT_TransOffer* offer = LS_Core_Find_Offer(texts);
     if (offer == nullptr) return 0;
-    offer->salary = wage;
-    offer->goal_bonus = offer->clean_sheet_bonus = bonus;
-    offer->signing_fee = term;
-    offer->contract_years = static_cast<uint16_t>(years);
-    offer->Set_State(cKT_TransOffer::STATE_MEDICAL);
-    const KT_GameTime opens = offer->Get_Window_Open_Time();
-    if (opens == 0) {
-        offer->Set_Stamp_From_Now(kLS_CoreDay);
-        return 0;
-    }
-    // The move waits for the window: the buyer's chairman and the news say so.
-    cKT_InformerSystem& inbox = KT_Game_Core->informer;
-    const cID about[] = {offer->offer_id};
-    const cID chairman(KTCORE_TYPEID_Chairman, offer->bidding_club.GetItemIndex());
-    if (cKT_IMBase* told = inbox.Add_Message(chairman, kLS_CoreMsgCompletesLater, about, 1); told != nullptr)
-        told->Extra_ID = offer->offer_id.GetValue();
-    inbox.Add_Message(cID(KTCORE_TYPEID_News, 0), kLS_CoreMsgNewsCompletion, about, 1);
-    offer->stamp = opens;
+    KT_Offer_Arrange_Medical(*offer, wage, years, term, bonus);
     return 0;
 }
 

@@ -60,6 +60,9 @@ public:
     int32_t Node_Count = 0;
     int32_t Current = 0;  // 0: no conversation runs
     cID Subject;
+    // The transfer offer or loan of the message that started the talk (empty for none): its events act on it
+    // even when the message has gone from the inbox meanwhile.
+    cID Deal;
     int32_t Script_Number = 0;
     uint8_t Result = 0;
     uint8_t Nothing_To_Show = 0;

@@ -67,6 +67,7 @@ KT_Conversation cKT_Communicator::Hook_Conversation() {
     cKT_TypeInfo::To_Club_ID(Subject, &club);
     conversation.subject = club.GetTypeIndex() == KTCORE_TYPEID_Club ? club.GetItemIndex() : 0u;
     conversation.negotiation = Event_Buffer.get();
+    conversation.deal = Deal;
     return conversation;
 }
 

@@ -94,6 +94,16 @@ public:
         Remove_If([](const cKT_IMBase& m) { return m.Type == 19 || (m.Type >= 248 && m.Type <= 250); });
     }
 
+    // The inbox screen's selected line (0 for none), as the talks read it.
+    bool Get_Current_Message(cKT_Message_Facts* message) override {
+        const cKT_IMBase* at = At(current_line);
+        if (at == nullptr || message == nullptr) return at != nullptr;
+        message->first = at->Source_ID;
+        message->linked = static_cast<int32_t>(at->Extra_ID);
+        message->reference = at->Extra_ID;
+        return true;
+    }
+
     // The message on a line (1-based), else null.
     cKT_IMBase* At(int32_t line) const {
         return line >= 1 && line <= static_cast<int32_t>(lines.size()) ? lines[line - 1].get() : nullptr;
@@ -113,6 +123,7 @@ public:
     std::vector<Call> calls;        // every Add_Message, made or refused
     std::vector<std::string> log;   // every removal and reserved-line request
     std::vector<std::unique_ptr<cKT_IMBase>> lines;
+    int32_t current_line = 0;
 
 private:
     static bool Always_Kept(const cKT_IMBase& m) { return m.Type >= 31 && m.Type <= 33; }

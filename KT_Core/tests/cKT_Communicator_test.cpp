@@ -680,8 +680,10 @@ TEST_F(Communicator, StartMarksTheOfferOrLoanOfTheCurrentMessage) {
         ASSERT_EQ(Start({Root(), Script_Node{.text = "a", .start_key = SCRIPT}}), 1);
         if (c.marked == nullptr) {
             EXPECT_TRUE(deals.marked.empty());
+            EXPECT_EQ(comm.Deal, cID()) << "no deal of the talk";
         } else {
             EXPECT_EQ(deals.marked, std::vector<std::string>{c.marked});
+            EXPECT_EQ(comm.Deal, c.attached) << "the talk keeps its deal";
         }
     }
     deals.known = false;  // a missing offer is only reported

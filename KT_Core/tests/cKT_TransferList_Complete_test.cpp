@@ -9,6 +9,8 @@
 #include "cKTT_Contract.h"
 #include "cKT_Communicator_Deals.h"
 #include "cKT_Contracts.h"
+#include "KT_Offer_Talks.h"
+#include "cKT_Event_Functions.h"
 #include "cKT_Core_Steps.h"
 #include "cKT_Game_Club_Queries.h"
 #include "cKT_LoanList.h"
@@ -528,6 +530,166 @@ TEST_F(TransferDeal, AConversationMarksTheOfferItIsAbout) {
     EXPECT_TRUE(KT_Communicator_Deals().Mark_Offer_Talked_About(offer->offer_id));
     EXPECT_NE(offer->offer_flags & Offer::OFFER_USER_BIDDER, 0);
     EXPECT_FALSE(KT_Communicator_Deals().Mark_Offer_Talked_About(cID(KTCORE_TYPEID_TransOffer, 999)));
+}
+
+
+// The user's bid through its talks: the selling club's terms (3095) and the player's (3049) answered as the inbox's
+// talks answer them, with the offer's message selected.
+class UserPurchase : public TransferDeal {
+protected:
+    void SetUp() override {
+        TransferDeal::SetUp();
+        Register_Transfer_Talk_Event_Functions();
+        // Talks go on without the player's interest draw.
+        Player(SOLD).Set_Status_Word(Player(SOLD).Get_Status_Word() | (1u << 6));
+    }
+    int32_t Answer(const Offer& offer, int32_t type, int32_t row) {
+        inbox.current_line = inbox.Find_Message_By_Value(type, offer.offer_id.GetValue());
+        if (inbox.current_line < 1) return -1;
+        KT_Conversation talk;
+        return KT_Get_Event_Function(row)->condition(&talk);
+    }
+    bool Held(int32_t type, const Offer& offer) {
+        return inbox.Find_Message_By_Value(type, offer.offer_id.GetValue()) >= 1;
+    }
+    // The bid made and the selling club's terms in the inbox.
+    Offer* Bid() {
+        Offer* offer = Add_Offer(SOLD, USER_CLUB, Offer::STATE_NEW, core().clock.now);
+        if (offer == nullptr || List().Process_Day() != BPC_ERR_OK) return nullptr;
+        return offer;
+    }
+    void Next_Purchase() {
+        Next_Case();
+        inbox.lines.clear();
+    }
+    KT_Money Fees_Paid() {
+        return User().accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_PAID];
+    }
+};
+
+TEST_F(UserPurchase, TheSellersTermsAnsweredMoveTheBid) {
+    enum Answer_Kind { ACCEPT, COUNTER_HIGH, COUNTER_LOW, WALK_AWAY, SILENCE };
+    const struct {
+        Answer_Kind answer;
+        int32_t state;  // after the answer (a counter: after the seller's reply)
+        bool player_terms, seller_terms;
+    } cases[] = {{ACCEPT, Offer::STATE_AWAITING_USER, true, true},
+                 {COUNTER_HIGH, Offer::STATE_PLAYER_TALKS, false, true},
+                 {COUNTER_LOW, Offer::STATE_CLOSED, false, true},
+                 {WALK_AWAY, Offer::STATE_CLOSED, false, false},
+                 {SILENCE, Offer::STATE_CLOSED, false, true}};
+    for (const auto& c : cases) {
+        Next_Purchase();
+        Offer* offer = Bid();
+        ASSERT_NE(offer, nullptr);
+        ASSERT_EQ(offer->state, Offer::STATE_AWAITING_USER);
+        ASSERT_TRUE(Held(3095, *offer));
+        const cID id = offer->offer_id;
+        switch (c.answer) {
+            case ACCEPT: EXPECT_EQ(Answer(*offer, 3095, KT_EVENT_ACCEPT_CLUB_TERMS), 1); break;
+            case COUNTER_HIGH:
+            case COUNTER_LOW:
+                inbox.current_line = inbox.Find_Message_By_Value(3095, id.GetValue());
+                ASSERT_EQ(KT_Offer_Of_Current_Message(), offer);
+                KT_Offer_Sale_Accepted(*offer, c.answer == COUNTER_HIGH ? offer->fee * 2 : offer->fee / 3);
+                EXPECT_EQ(offer->state, Offer::STATE_CLUB_REPLY) << "the seller replies on the next day";
+                EXPECT_EQ(List().Process_Offer_Now(id), List_Type::RESULT_NOTHING);
+                break;
+            case WALK_AWAY: EXPECT_EQ(Answer(*offer, 3095, KT_EVENT_WALK_AWAY), 1); break;
+            case SILENCE:
+                Set_Time(offer->stamp + 14 * DAY);
+                List().Process_Offers(offer, true);
+                break;
+        }
+        EXPECT_EQ(offer->state, c.state) << c.answer;
+        EXPECT_EQ(Held(3049, *offer), c.player_terms) << c.answer;
+        EXPECT_EQ(Held(3095, *offer), c.seller_terms) << c.answer << ": walking away takes the offer's messages";
+        Next_Day();
+        ASSERT_EQ(List().Process_Day(), BPC_ERR_OK);
+        if (c.state == Offer::STATE_CLOSED) {
+            EXPECT_EQ(List().Find_Offer_By_ID(id), nullptr) << c.answer << ": freed with its messages";
+            EXPECT_EQ(inbox.Find_Message_By_Value(3095, id.GetValue()), cKT_Informer_Queries::NOT_FOUND);
+        }
+        if (c.answer == COUNTER_HIGH) {
+            EXPECT_TRUE(Held(3049, *offer)) << "the player's demands follow the seller's yes";
+        }
+        EXPECT_EQ(Fees_Paid(), 0) << c.answer;
+        EXPECT_EQ(Squads_Holding(SOLD), 1);
+        EXPECT_TRUE(Club(SELLER).Squad_Has(Player_ID(SOLD)));
+    }
+}
+
+TEST_F(UserPurchase, ATalkWhoseOfferHasGoneEndsAndChangesNothing) {
+    const int32_t rows[] = {KT_EVENT_ACCEPT_CLUB_TERMS, KT_EVENT_ACCEPT_PLAYER_TERMS};
+    for (int32_t row : rows) {
+        Next_Purchase();
+        Offer* offer = Bid();
+        ASSERT_NE(offer, nullptr);
+        inbox.current_line = inbox.Find_Message_By_Value(3095, offer->offer_id.GetValue());
+        inbox.At(inbox.current_line)->Extra_ID = 0;
+        KT_Conversation talk;
+        EXPECT_EQ(KT_Get_Event_Function(row)->condition(&talk), 3) << row;
+        EXPECT_EQ(offer->state, Offer::STATE_AWAITING_USER) << row;
+        EXPECT_NE(inbox.At(inbox.current_line), nullptr) << "the message is kept";
+    }
+    EXPECT_EQ(KT_Get_Event_Function(KT_EVENT_WALK_AWAY)->condition(nullptr), 2);
+}
+
+TEST_F(UserPurchase, ATalkActsOnItsOwnOfferAfterItsMessageHasGone) {
+    Next_Purchase();
+    Offer* offer = Bid();
+    ASSERT_NE(offer, nullptr);
+    inbox.lines.clear();  // the desk took the message away as the talk began
+    inbox.current_line = 0;
+    KT_Conversation talk;
+    talk.deal = offer->offer_id;
+    EXPECT_EQ(KT_Get_Event_Function(KT_EVENT_ACCEPT_CLUB_TERMS)->condition(&talk), 1);
+    EXPECT_EQ(offer->state, Offer::STATE_AWAITING_USER);
+    EXPECT_TRUE(Held(3049, *offer));
+    EXPECT_EQ(KT_Get_Event_Function(KT_EVENT_ACCEPT_PLAYER_TERMS)->condition(&talk), 1);
+    EXPECT_EQ(offer->state, Offer::STATE_MEDICAL);
+}
+
+TEST_F(UserPurchase, AnAgreedPurchaseMovesThePlayerAndTheFeeOnce) {
+    const struct {
+        int32_t balance;
+        bool moves;
+    } cases[] = {{static_cast<int32_t>(WORTH / 2), false}, {MONEY, true}};
+    for (const auto& c : cases) {
+        Next_Purchase();
+        Offer* offer = Bid();
+        ASSERT_NE(offer, nullptr);
+        const uint32_t fee = offer->fee;
+        ASSERT_GT(fee, 0u);
+        ASSERT_EQ(Answer(*offer, 3095, KT_EVENT_ACCEPT_CLUB_TERMS), 1);
+        ASSERT_GT(offer->salary, 0u) << "the player's demands";
+        ASSERT_EQ(Answer(*offer, 3049, KT_EVENT_ACCEPT_PLAYER_TERMS), 1);
+        EXPECT_EQ(offer->state, Offer::STATE_MEDICAL);
+        // The medical, the agreed deal (379) and its opening, which completes the move.
+        for (int32_t day = 0; day < 5 && !Held(379, *offer); ++day) {
+            Next_Day();
+            ASSERT_EQ(List().Process_Day(), BPC_ERR_OK);
+        }
+        ASSERT_TRUE(Held(379, *offer));
+        EXPECT_EQ(offer->state, Offer::STATE_AWAITING_USER);
+        User().accounts.current_balance = c.balance;
+        offer->Set_State(Offer::STATE_COMPLETION);
+        List().Process_Offers(offer, true);
+        EXPECT_EQ(offer->state, Offer::STATE_CLOSED);
+        EXPECT_EQ(Posted(3116), !c.moves) << "a user who cannot pay is told";
+        EXPECT_EQ(Club(USER_CLUB).Squad_Has(Player_ID(SOLD)), c.moves);
+        EXPECT_EQ(Club(SELLER).Squad_Has(Player_ID(SOLD)), !c.moves);
+        EXPECT_EQ(Squads_Holding(SOLD), 1);
+        EXPECT_EQ(Fees_Paid(), c.moves ? static_cast<KT_Money>(fee) : 0);
+        const auto balance = User().accounts.current_balance;
+        for (int32_t day = 0; day < 3; ++day) {
+            Next_Day();
+            ASSERT_EQ(List().Process_Day(), BPC_ERR_OK);
+        }
+        EXPECT_EQ(List().Count_Used(), 0);
+        EXPECT_EQ(Fees_Paid(), c.moves ? static_cast<KT_Money>(fee) : 0) << "booked once";
+        EXPECT_EQ(User().accounts.current_balance, balance);
+    }
 }
 
 }  // namespace

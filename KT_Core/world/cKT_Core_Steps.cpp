@@ -115,6 +115,7 @@ cKT_Core_Steps KT_Core_Default_Steps() {
     };
     steps.event_functions_register = [](cKT_Core*) {
         Register_Core_Event_Functions();
+        Register_Transfer_Talk_Event_Functions();
         return BPC_Error().GetCurrent();
     };
     steps.name_generator_reset = [](cKT_Core* core) {

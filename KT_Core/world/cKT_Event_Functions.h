@@ -16,6 +16,7 @@ struct KT_Conversation {
     cID user;              // the conversation's user (a User ID)
     uint32_t subject = 0;  // its subject club's item index
     KT_Negotiation_Record* negotiation = nullptr;
+    cID deal;  // the transfer offer or loan the talk is about; empty for none
 };
 
 using KT_Event_Condition = int32_t (*)(KT_Conversation* conversation);
@@ -38,6 +39,13 @@ inline constexpr int32_t KT_CORE_CONDITION_ROWS[] = {1,  2,  3,  4,  5,  6,   7,
                                                      70, 79, 80, 81, 82, 83,  84,  85,  96,  98,  109, 110, 111, 112,
                                                      113, 114, 115, 116, 119, 123, 125, 126, 130, 131, 132, 133};
 inline constexpr int32_t KT_CORE_DEFERRED_ROWS[] = {124};
+// The transfer talks' rows, filled by Register_Transfer_Talk_Event_Functions: each a condition that acts on the
+// offer of the inbox's selected message and answers what came of it.
+inline constexpr int32_t KT_EVENT_ACCEPT_CLUB_TERMS = 150;    // 1 player's talks begun, 2 he refused, 3 no offer
+inline constexpr int32_t KT_EVENT_WALK_AWAY = 151;            // 1 offer closed, 2 no offer
+inline constexpr int32_t KT_EVENT_ACCEPT_PLAYER_TERMS = 152;  // 1 medical arranged, 3 no offer
+inline constexpr int32_t KT_TRANSFER_TALK_ROWS[] = {KT_EVENT_ACCEPT_CLUB_TERMS, KT_EVENT_WALK_AWAY,
+                                                    KT_EVENT_ACCEPT_PLAYER_TERMS};
 
 // The one table, shared with the conversation engine, which fills rows of its own.
 KT_Event_Function_Row* KT_Event_Function_Table();
@@ -46,6 +54,8 @@ const KT_Event_Function_Row* KT_Get_Event_Function(int32_t row);
 
 // Stores the core's hooks in their rows and leaves every other cell as it was; answers 1.
 int32_t Register_Core_Event_Functions();
+// Stores the transfer talks' hooks in their rows; answers 1.
+int32_t Register_Transfer_Talk_Event_Functions();
 
 // The front end's setting that keeps a user agreed to join another club in his present job.
 extern bool KT_Event_Keep_Pending_User;

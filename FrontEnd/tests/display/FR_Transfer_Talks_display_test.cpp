@@ -1,0 +1,227 @@
+/** @file FR_Transfer_Talks_display_test.cpp The user's bid for another club's player, answered in the window by
+ * clicks and keys: a bid walked away from in the selling club's talk leaves no offer, no message and no money
+ * moved. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "FR_Screen_Inbox.h"
+#include "cAPP_View.h"
+#include "cFR_Flow.h"
+#include "cFR_Menu.h"
+#include "cKT_Accounts.h"
+#include "cKT_Club.h"
+#include "cKT_Contract_Services.h"
+#include "cKT_Communicator.h"
+#include "cKT_IMBase.h"
+#include "cKT_InformerSystem.h"
+#include "cKT_Interface_User.h"
+#include "cKT_Player.h"
+#include "cKT_TransOffer.h"
+#include "cKT_TransferList.h"
+#include "cKT_User.h"
+#include "cNDS_Store.h"
+#include "cNDS_System.h"
+#include "cUIP_SpreadSheet.h"
+#include "cUI_Base.h"
+#include "cUI_Scene.h"
+#include "cUI_System.h"
+#include "kt_core.h"
+
+// Last: it brings in X11's headers.
+#include "MenuPictures.h"
+// After it: the frame draws with GL.
+#include "FR_DisplayFrame.h"
+#include "DeskRun.h"
+
+// This file's own names: a unity build compiles it with others, and names each file's namespace apart.
+namespace {
+namespace KT_UNITY_FILE {
+
+using namespace menu_harness;
+
+constexpr int32_t kSellerTerms = 3095;
+
+cID g_player;  // the player bid for
+cID g_seller;  // his club
+
+cID User_Club() { return KT_Current_User_Club(); }
+
+// The user's bid (his only one); null once it is gone.
+cKT_TransOffer* Bid_Offer() {
+    cKT_TransferList& list = KT_TransferList();
+    for (cKT_TransOffer* o = list.First_Used(); o != nullptr; o = list.Next_Used(o))
+        if (o->bidding_club == User_Club() && o->player == g_player) return o;
+    return nullptr;
+}
+
+// The delivered message of the type about the bid, else null.
+cKT_IMBase* Bid_Message(int32_t type, cID offer) {
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    for (int32_t line = 1; line <= inbox.GetCapacity(); ++line)
+        if (cKT_IMBase* m = inbox.Get_Message(line);
+            m != nullptr && m->Type == type && m->Extra_ID == offer.GetValue() && m->Delay == 0)
+            return m;
+    return nullptr;
+}
+
+// Every message but those about the bid removed: the inbox shows the talk's message alone.
+void Keep_Only_Bid_Messages(cID offer) {
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    for (int32_t line = 1; line <= inbox.GetCapacity(); ++line)
+        if (cKT_IMBase* m = inbox.Get_Message(line); m != nullptr && m->Extra_ID != offer.GetValue())
+            inbox.Remove_Object(m);
+}
+
+// One day as "Next Day" runs it: the core's tick, acknowledged; the day's other messages cleared.
+void One_Day(cID offer) {
+    cKT_Core& core = *KT_Game_Core;
+    const KT_GameTime before = core.clock.now;
+    core.Tick(cKT_Core::DAY_MINUTES);
+    ASSERT_GT(core.clock.now, before) << "the day ran";
+    core.clock.flags &= ~season_test::ACKNOWLEDGED;
+    Keep_Only_Bid_Messages(offer);
+}
+
+// The user at the home club bids, as "Make an offer" bids, for a player of another club of his league;
+// the days run until the selling club's terms are in, the inbox holding them alone.
+void Bid_Answered(season_test::Game& game) {
+    game.Take_Home_Club();
+    const cID home = User_Club();
+    const cKT_Club* seller = nullptr;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && seller == nullptr; ++line) {
+        const cKT_Club* club = KT_Game_Core->clubs.Item_At(line);
+        if (club != nullptr && club->id != home && club->competition == KT_Game_Core->clubs.Find(home)->competition &&
+            club->staff.squad.size() > 18)
+            seller = club;
+    }
+    ASSERT_NE(seller, nullptr) << "another club of the league";
+    g_seller = seller->id;
+    // A squad player of his, the last listed.
+    const cKT_Player* bought = nullptr;
+    for (const cID id : seller->staff.squad)
+        if (const cKT_Player* p = KT_Find_Player(id)) bought = p;
+    ASSERT_NE(bought, nullptr);
+    bought->Get_ID(&g_player);
+    ASSERT_EQ(cKT_Player::User_Offer(KT_Find_Player(g_player)), 1);
+    cKT_TransOffer* offer = Bid_Offer();
+    ASSERT_NE(offer, nullptr) << "the bid is listed";
+    const cID id = offer->offer_id;
+    KT_Game_Core->informer.Remove_All_Messages();
+    for (int32_t day = 0; day < 3 && Bid_Message(kSellerTerms, id) == nullptr; ++day) {
+        ASSERT_TRUE(game.Play_Day());
+        Keep_Only_Bid_Messages(id);
+    }
+    ASSERT_NE(Bid_Message(kSellerTerms, id), nullptr) << "the selling club's terms";
+    ASSERT_EQ(KT_Game_Core->informer.Count_Delivered(), 1);
+}
+
+// The inbox screen in the window, its parts and the user's talk.
+struct Inbox_Window {
+    cUI_System& ui;
+    cFR_Flow& flow;
+    cNDS_System& nds;
+    cAPP_View& view;
+    cUI_Scene* scene = nullptr;
+
+    cUI_Base* Find(const char* name) {
+        cUI_Base* e = scene != nullptr ? scene->FindElementByName(name) : nullptr;
+        EXPECT_NE(e, nullptr) << name;
+        return e;
+    }
+    // The desk's first message module accepted: the inbox screen opens on the message.
+    void Open(cUI_Scene* desk_scene) {
+        FR_DisplayClick(view, ui, flow, nds, desk_scene->FindElementByName("tex_Module1"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "inbox")) << "at " << FR_DisplayActiveFile(flow);
+        ASSERT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40)) << "the inbox settles";
+        scene = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu())->GetScene();
+        ASSERT_NE(scene, nullptr);
+    }
+    // The message under the sheet's cursor.
+    cID Selected() {
+        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(Find("SEL_Messages"));
+        const cNDS_Store* store = sheet != nullptr ? sheet->GetStore() : nullptr;
+        if (store == nullptr || store->Get_ID_List() == nullptr || store->GetCount() < 1) return cID();
+        return store->Get_ID_List()->GetAt(sheet->GetSelectedRow());
+    }
+    // Frames until the lines have entered and the user may answer.
+    void Settle() {
+        cKT_Communicator& talk = KT_Current_User()->communicator;
+        cUI_Base* theirs = Find("Conversation(TheirText)");
+        cUI_Base* yours = Find("Conversation(YourText)");
+        const auto ready = [&] {
+            const bool answers = talk.Request.Line_Count == 0 || yours->IsActive();
+            return theirs->IsActive() && answers && theirs->IsEvent401Running() == 0 && yours->IsEvent401Running() == 0;
+        };
+        for (int32_t i = 0; i < 200 && !ready(); ++i) FR_DisplayFrames(ui, flow, nds, 1);
+        EXPECT_TRUE(ready()) << "the lines entered";
+        FR_DisplayFrames(ui, flow, nds, 4);
+    }
+    // The selected message's talk held to its end: opened by "Yes", the opening said, the answer `choice` (0 the
+    // first) taken by the keys, the reply read. Answers the reply.
+    std::string Talk(int32_t script, int32_t choice) {
+        cKT_Communicator& talk = KT_Current_User()->communicator;
+        EXPECT_TRUE(talk.Is_Idle());
+        FR_DisplayClick(view, ui, flow, nds, Find("BUT_Accept"));
+        EXPECT_EQ(talk.Script_Number, script) << "the message's talk";
+        Settle();
+        FR_DisplayClick(view, ui, flow, nds, Find("BUT_Continue_Your"));
+        Settle();
+        EXPECT_EQ(talk.Request.Line_Count, 2) << "the two answers";
+        cUI_Base* options = Find("SEL_Options");
+        for (int32_t i = 0; i < 3 && ui.GetFocusedElement() != options; ++i) FR_DisplayKey(view, ui, flow, nds, APP_KEY_UP);
+        EXPECT_EQ(ui.GetFocusedElement(), options) << "the answers take the keys";
+        for (int32_t i = 0; i < choice; ++i) FR_DisplayKey(view, ui, flow, nds, APP_KEY_RIGHT);
+        FR_DisplayKey(view, ui, flow, nds, APP_KEY_ENTER);
+        Settle();
+        const std::string reply = talk.Request.Lines[0];
+        EXPECT_EQ(talk.Current, 0) << "the reply ends the talk";
+        FR_DisplayClick(view, ui, flow, nds, Find("BUT_Continue_Your"));
+        EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40)) << "the inbox settles";
+        EXPECT_TRUE(talk.Is_Idle()) << "no talk left for the next visit";
+        return reply;
+    }
+    // The list made anew, as a visit of the inbox makes it, its cursor on the first message.
+    void Relist() {
+        Inbox_Screen_Rebuild_List();
+        FR_DisplayFrames(ui, flow, nds, 4);
+    }
+};
+
+// The desk with the selling club's terms waiting, the inbox opened on them; `body` holds the talks.
+void On_The_Bid(const std::function<void(Inbox_Window&, cKT_TransOffer&)>& body) {
+    FR_Run_On_The_Desk(
+        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
+            cUI_Scene* desk_scene) {
+            cKT_TransOffer* offer = Bid_Offer();
+            ASSERT_NE(offer, nullptr);
+            Inbox_Window inbox{ui, flow, nds, view};
+            inbox.Open(desk_scene);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            body(inbox, *offer);
+        },
+        Bid_Answered);
+}
+
+TEST(TransferTalksDisplay, ABidWalkedAwayFromMovesNothingAndLeavesNoQuestion) {
+    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer) {
+        const cID id = offer.offer_id;
+        cKT_Accounts& accounts = KT_Current_User()->accounts;
+        const auto paid_before = accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_PAID];
+        const std::string reply = inbox.Talk(11, 1);
+        EXPECT_EQ(reply, "As you wish. The offer is withdrawn.");
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_CLOSED);
+        EXPECT_EQ(KT_Game_Core->informer.Count_Delivered(), 0) << "no question left";
+        One_Day(id);
+        EXPECT_EQ(Bid_Offer(), nullptr) << "the offer gone";
+        EXPECT_EQ(KT_Game_Core->informer.Count_Delivered(), 0);
+        EXPECT_EQ(accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_PAID], paid_before)
+            << "no fee paid";
+        EXPECT_TRUE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "the player stays";
+    });
+}
+
+}  // namespace KT_UNITY_FILE
+}  // namespace

@@ -1,0 +1,64 @@
+/** @file KT_Offer_Talks.cpp What the user's talks decide about a transfer offer. */
+#include "KT_Offer_Talks.h"
+
+#include "BPC_TypeIDs.h"
+#include "KT_Money_Steps.h"
+#include "cKT_IMBase.h"
+#include "cKT_Informer_Queries.h"
+#include "cKT_TransOffer.h"
+#include "cKT_TransferList.h"
+
+namespace {
+constexpr int32_t kOfferWageTable = 0;  // wages step in the small-scale table
+constexpr uint32_t kOfferSmallestWage = 250;
+constexpr int32_t kOfferMsgCompletesLater = 561;
+constexpr int32_t kOfferMsgNewsCompletion = 1740;
+constexpr KT_GameTime kOfferDay = 1440;
+}  // namespace
+
+cKT_TransOffer* KT_Offer_Of_Current_Message() {
+    cKT_Message_Facts message;
+    if (!KT_Informer_Queries().Get_Current_Message(&message)) return nullptr;
+    return KT_TransferList().Find_Offer_By_ID(cID::FromValue(message.reference));
+}
+
+void KT_Offer_Sale_Accepted(cKT_TransOffer& offer, uint32_t fee) {
+    offer.Set_Agreed_Sale_Terms(fee);
+    offer.Set_State(cKT_TransOffer::STATE_CLUB_REPLY);
+    offer.offer_flags |= cKT_TransOffer::OFFER_USER_FEE_ACCEPTED;
+    offer.Set_Stamp_From_Now(0);
+}
+
+void KT_Offer_Terminate(cKT_TransOffer& offer) {
+    offer.Set_State(cKT_TransOffer::STATE_CLOSED);
+    offer.Set_Stamp_From_Now(0);
+    KT_Informer_Queries().Remove_Messages_Attached_To(offer.offer_id);
+}
+
+void KT_Offer_To_Player_Talks(cKT_TransOffer& offer) {
+    offer.Set_State(cKT_TransOffer::STATE_PLAYER_TALKS);
+    offer.Set_Stamp_From_Now(0);
+    KT_TransferList().Process_Offers(&offer, true);
+}
+
+void KT_Offer_Arrange_Medical(cKT_TransOffer& offer, uint32_t wage, int32_t years, uint32_t signing_fee,
+                              uint32_t bonus) {
+    offer.salary = Round_To_Step(kOfferWageTable, wage == 0 ? kOfferSmallestWage : wage);
+    offer.goal_bonus = offer.clean_sheet_bonus = bonus;
+    offer.signing_fee = signing_fee;
+    offer.contract_years = static_cast<uint16_t>(years);
+    offer.Set_State(cKT_TransOffer::STATE_MEDICAL);
+    const KT_GameTime opens = offer.Get_Window_Open_Time();
+    if (opens == 0) {
+        offer.Set_Stamp_From_Now(kOfferDay);
+        return;
+    }
+    // The move waits for the window: the buyer's chairman and the news say so.
+    cKT_Informer_Queries& inbox = KT_Informer_Queries();
+    const cID about[] = {offer.offer_id};
+    const cID chairman(KTCORE_TYPEID_Chairman, offer.bidding_club.GetItemIndex());
+    if (cKT_IMBase* told = inbox.Add_Message(chairman, kOfferMsgCompletesLater, about, 1); told != nullptr)
+        told->Extra_ID = offer.offer_id.GetValue();
+    inbox.Add_Message(cID(KTCORE_TYPEID_News, 0), kOfferMsgNewsCompletion, about, 1);
+    offer.stamp = opens;
+}
