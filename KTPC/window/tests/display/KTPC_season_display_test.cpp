@@ -40,6 +40,7 @@
 #include "cKT_Fix_System.h"
 #include "cKT_IMBase.h"
 #include "cKT_InformerSystem.h"
+#include "cKT_Injury.h"
 #include "cKT_Player.h"
 #include "cKT_Tactic.h"
 #include "cNDS_Store.h"
@@ -424,8 +425,17 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
             break;
         }
         if (Shown(game, "Match_Day") && OfferedMatch() != nullptr) {
-            // Every tenth match watched live in the whole form; the first in the short one.
+            // Every tenth match watched live in the whole form; the first in the short one, its first starter
+            // knocked so that the line-up is mended on the tactics screen on the way.
             const bool live = whole ? match_days % 10 == 0 : match_days == 0;
+            if (!whole && match_days == 0) {
+                cKT_Player* starter = cKT_Player::Resolve(KT_Current_User()->Get_Tactic()->slots[0].player);
+                ASSERT_NE(starter, nullptr);
+                cKT_Injury knock;
+                knock.Create(1);
+                starter->Set_Injury(knock);
+                ASSERT_TRUE(starter->Is_Injured());
+            }
             player.MatchDay(live);
             ++match_days;
             if (whole ? match_days % 4 == 0 : match_days == 1) {
@@ -459,6 +469,9 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
     }
     if (const char* results = std::getenv("KT_PLAY_RESULTS")) WriteResults(results);
     EXPECT_EQ(match_days, whole ? match_days : short_match_days);
+    if (!whole) {
+        EXPECT_EQ(player.played.mended, 1) << "the knocked starter's line-up mended";
+    }
     EXPECT_TRUE(game.Quit());
     FR_Fix_New_Game_Seed(false);
 }
