@@ -279,8 +279,12 @@ public:
         } else {
             ++played.instant;
         }
-        ASSERT_TRUE(game.FramesUntil([&] { return fixture->Has_Been_Played() && game.ActiveMenu() == "home"; }, 300))
-            << "the result: at " << game.ActiveMenu();
+        if (!game.FramesUntil([&] { return fixture->Has_Been_Played() && game.ActiveMenu() == "home"; }, 300)) {
+            // What the window shows then is kept for a look.
+            ktpc_play::SavePng(game.Shot(), (PlayFolder() / "season-result.png").string());
+            FAIL() << "the result: at " << game.ActiveMenu() << ", played " << fixture->Has_Been_Played() << ", match day "
+                   << played.live + played.instant + 1 << "; the picture is season-result.png";
+        }
         ASSERT_TRUE(game.FramesUntil([&] { return Shown(game, "Next_Day") || !Shown(game, "Match_Day"); }, 60));
         EXPECT_EQ(OfferedMatch(), nullptr) << "no second match";
         ASSERT_TRUE(game.Frames(2));
