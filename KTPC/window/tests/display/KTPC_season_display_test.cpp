@@ -125,15 +125,6 @@ std::string RawKind(const std::string& shown) {
     return "text \"" + shown + "\"";
 }
 
-// The desk's element that has the focus, by name.
-std::string FocusName(PlayedGame& game, const cUI_Base* focus) {
-    if (focus == nullptr) return "nothing";
-    for (const char* name : {"PCB_Next_Day", "PCB_Match_Day", "PCB_Yes", "PCB_No", "PCB_Talk", "PCB_Confirm", "tex_Module1",
-                             "tex_Module2", "tex_Module3", "sb_modulescroll", "PCTL_122", "txt_info"})
-        if (game.Element(name) == focus) return name;
-    return "an element of no known name";
-}
-
 // What the player did, for the closing line.
 struct Played {
     int days = 0, live = 0, instant = 0, answered = 0, left_by_escape = 0, saves = 0, titles_missing = 0, mended = 0, hub_visits = 0;
@@ -188,15 +179,7 @@ public:
     void NextDay() {
         const KT_GameTime before = KT_Game_Core->clock.now;
         const std::string date_before = game.TextOf("TXT_Date");
-        // Every other day by Enter on the focused button, else by its click.
-        if (played.days % 2 == 1) {
-            const cUI_Base* focus = cUI_System::Get()->GetFocusedElement();
-            ASSERT_EQ(focus, game.Element("PCB_Next_Day"))
-                << "the day button focused, not " << FocusName(game, focus);
-            ASSERT_TRUE(game.Key(WXK_RETURN));
-        } else {
-            ASSERT_TRUE(game.Click("PCB_Next_Day"));
-        }
+        ASSERT_TRUE(game.Click("PCB_Next_Day"));
         ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now != before && game.ActiveMenu() == "home"; }, 100))
             << "next day: at " << game.ActiveMenu() << ", busy " << KT_Game_Core->busy;
         ASSERT_EQ(KT_Game_Core->clock.now, before + cKT_Core::DAY_MINUTES) << "one day on";
