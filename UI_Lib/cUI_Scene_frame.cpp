@@ -120,7 +120,7 @@ void cUI_Scene::SubmitLayers() {
         if ((e->GetStateFlags() & cUI_Base::SF_KEEP_OUT_OF_PLANES) != 0 || e->GetKind() == UILIB_TYPEID::Menu) continue;
         link.AssignToLayer(*this, *e);
         // Everything redrawn, and a switched-off element keeps its mark.
-        e->SetChangeFlags(cUI_Base::CH_EVERYTHING | (e->GetChangeFlags() & cUI_Base::CH_INACTIVE));
+        e->SetChangeFlags(cUI_Base::CH_EVERYTHING | cUI_Base::CH_MATRIX | (e->GetChangeFlags() & cUI_Base::CH_INACTIVE));
     }
     layers_submitted = 1;
 }

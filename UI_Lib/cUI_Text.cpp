@@ -199,7 +199,15 @@ int32_t cUI_Text::SetText(const char* t) {
     // A ticker's text enters from the right.
     if (font != nullptr && GetTextMode() == MODE_TICKER) scroll_offset = GetScaledWidth();
     change_flags |= CH_REDRAW;
-    AllocQuads(static_cast<uint32_t>(GetQuadCount()));
+    // A new count of glyphs has new slots with no place in a batch yet: the layers lay the text out again first
+    // (else its glyphs go nowhere, or over another element's).
+    if (AllocQuads(static_cast<uint32_t>(GetQuadCount())) != 0 && IsDynamic() == 0 && scene != nullptr) {
+        if ((state_flags & SF_KEEP_OUT_OF_PLANES) != 0) {
+            scene->MarkStaticLayersForRebuild();
+        } else {
+            scene->MarkLayersForSubmission();
+        }
+    }
     return 1;
 }
 

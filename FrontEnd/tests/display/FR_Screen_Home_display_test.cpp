@@ -134,6 +134,32 @@ TEST(HomeDisplay, ThreeMessagesDrawTheirModulesTheDetailAndTheBalance) {
         ASSERT_TRUE(FR_DisplayPostMessages(templates, posted));
         harness.Frames(3);
         titles_drawn("after the modules came back");
+        const int detail_ink = Picture().Count(Box(detail), IsLight);
+
+        // The next day's messages with texts of other lengths, as the day button leaves the desk (no row
+        // selected): the titles drawn anew, the question first and its text beside its Yes and No.
+        inbox.Remove_All_Messages();
+        Home_State().selected_row = -1;
+        const char* const question = "Will you let the young striker go out on loan for the rest of the season?";
+        ASSERT_TRUE(FR_DisplayPostMessages(
+            templates, {{KT_MESSAGE_ACCEPT_REJECT, cID(KTCORE_TYPEID_Chairman, user_club.GetItemIndex()), question, more},
+                        {KT_MESSAGE_NEWS, cID(KTCORE_TYPEID_News, 1), "Floodlights fail", more},
+                        {KT_MESSAGE_TEXT, user_club, "The kit man wants new boots", more}}));
+        harness.Frames(3);
+        titles_drawn("on the next day");
+        EXPECT_EQ(Home_State().selected_row, 0);
+        EXPECT_EQ(detail->GetText(), question);
+        EXPECT_TRUE(scene->FindElementByName("Yes_No")->IsActive());
+        EXPECT_FALSE(scene->FindElementByName("Next_Day")->IsActive());
+        {
+            const Picture picture;
+            EXPECT_GT(picture.Count(Box(detail), IsLight), 3 * detail_ink) << "the question's glyphs, not the old text's";
+            EXPECT_GT(picture.Count(Box(scene->FindElementByName("PCB_Yes")), IsLight), 10) << "the Yes caption";
+        }
+        inbox.Remove_All_Messages();
+        ASSERT_TRUE(FR_DisplayPostMessages(templates, posted));
+        harness.Frames(3);
+        titles_drawn("on the day after");
 
         // The alert waits: the next-day button is hidden until it is confirmed. Only the shown group's caption
         // is drawn: the hidden groups' buttons stay off the picture, frame after frame.

@@ -354,6 +354,17 @@ inline const char* ShownReply(PlayedGame& game) {
                                               : nullptr;
 }
 
+// The hub raised with Space, its column clicked and then its entry, if it has one (the home column opens the desk
+// itself); true once `menu` shows.
+inline bool OpenFromHub(PlayedGame& game, const char* column, const char* entry, const std::string& menu) {
+    if (!game.Key(WXK_SPACE)) return false;
+    if (!game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1 && game.InputElement(column) != nullptr; }, 60))
+        return false;
+    if (!game.Frames(10) || !game.Click(game.InputElement(column))) return false;
+    if (entry != nullptr && !game.Click(game.InputElement(entry))) return false;
+    return game.ReachMenu(menu, 100) && game.Frames(10);
+}
+
 // The user's club in the running game.
 inline cID UserClub() { return Get_User_Club_ID(nullptr); }
 

@@ -100,6 +100,7 @@ using ktpc_play::BoxOf;
 using ktpc_play::DistinctColours;
 using ktpc_play::Near;
 using ktpc_play::PlayedGame;
+using ktpc_play::OpenFromHub;
 using ktpc_play::PlayFolder;
 
 // The core's side: the game as the save would have it, written and read as rows of numbers.
@@ -472,17 +473,6 @@ std::filesystem::path CopiedUserFolder(const char* name) {
     std::filesystem::remove_all(to);
     std::filesystem::copy(PlayFolder() / "user", to, std::filesystem::copy_options::recursive);
     return to;
-}
-
-// The hub raised with Space, its column clicked and then its entry, if it has one (the home column opens the desk
-// itself); true once `menu` shows.
-bool OpenFromHub(PlayedGame& game, const char* column, const char* entry, const std::string& menu) {
-    if (!game.Key(WXK_SPACE)) return false;
-    if (!game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1 && game.InputElement(column) != nullptr; }, 60))
-        return false;
-    if (!game.Frames(10) || !game.Click(game.InputElement(column))) return false;
-    if (entry != nullptr && !game.Click(game.InputElement(entry))) return false;
-    return game.ReachMenu(menu, 100) && game.Frames(10);
 }
 
 // The fixture of the match day's message on the desk, or null.
