@@ -8,6 +8,7 @@
 #include "FR_Screen_Hub.h"
 #include "KT_Core_Helpers.h"
 #include "KT_Person_Lookup.h"
+#include "NDS_Board_Primers.h"
 #include "KT_Staff_Common.h"
 #include "cKT_Comp_Queries.h"
 #include "cKT_Contract_Services.h"
@@ -236,17 +237,11 @@ bool Tips_Message(int32_t type, cID about) {
     return KT_Informer_Queries().Find_Message(type, about) != cKT_Informer_Queries::NOT_FOUND;
 }
 
-// The board's three requests (actions 14-16) about `id`, the chairman being `chairman`.
-int32_t Tips_Board_Items(UIP_InfoItem* entries, cKT_User& user, cID id, cID chairman) {
-    const bool meeting = user.Is_Negotiation_Pending(user.Get_Person_ID(), cKT_User::MESSAGE_MEETING) != 0;
-    const bool contract = KT_Contracts().Find_Person_Contract(user.Get_Person_ID()) != nullptr;
-    Tips_Action(entries[0], 303, id, 14,
-                !user.Asked_For_Funds_Recently() &&
-                    user.Is_Negotiation_Pending(chairman, cKT_User::MESSAGE_FUNDS_GRANTED) == 0 && !meeting);
-    Tips_Action(entries[1], 304, id, 15,
-                !user.Asked_Chairman_Recently() &&
-                    user.Is_Negotiation_Pending(chairman, cKT_User::MESSAGE_JOB_BACKED) == 0 && !meeting);
-    Tips_Action(entries[2], 305, id, 16, !meeting && contract);
+// The board's three requests (actions 14-16) about `id`, each enabled unless the user's rule refuses it.
+int32_t Tips_Board_Items(UIP_InfoItem* entries, cKT_User& user, cID id) {
+    const int32_t texts[] = {303, 304, 305};
+    for (int32_t r = cKT_User::REQUEST_FUNDS; r <= cKT_User::REQUEST_MEETING; ++r)
+        Tips_Action(entries[r], texts[r], id, 14 + r, user.Board_Request_Refusal(r) == 0);
     return 3;
 }
 
@@ -264,9 +259,8 @@ const cKT_Club* Tips_User_Club(cKT_User& user) {
 int32_t ToolTip_User(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
     cKT_User* user = KT_Game_Core != nullptr ? KT_Current_User() : nullptr;
     if (user == nullptr || !Tips_Is(item.linked_id, KTCORE_TYPEID_User)) return 0;
-    const cKT_Club* club = Tips_User_Club(*user);
     UIP_InfoItem entries[4] = {};
-    int32_t n = Tips_Board_Items(entries, *user, item.linked_id, club != nullptr ? Get_Chairman_ID_Of(club) : cID());
+    int32_t n = Tips_Board_Items(entries, *user, item.linked_id);
     if (!Tips_Active_Screen_In({FE_TIP_USER_SCREEN})) Tips_Link(entries[n++], FE_TIP_TEXT_DETAILS, user->Get_Person_ID(), FE_TIP_USER_SCREEN);
     return Tips_Fill(tree, entries, n);
 }
@@ -285,7 +279,7 @@ int32_t ToolTip_Person(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
     if (club == nullptr || (!chairman && person == nullptr)) return 0;
     UIP_InfoItem entries[4] = {};
     int32_t n = 0;
-    if (chairman) return Tips_Fill(tree, entries, Tips_Board_Items(entries, *user, id, Get_Chairman_ID_Of(club)));
+    if (chairman) return Tips_Fill(tree, entries, Tips_Board_Items(entries, *user, id));
     if (person->Get_Club_ID(nullptr) != club->id) {
         Tips_Action(entries[n++], 302, id, 20, !Tips_Message(346, id) && !Tips_Message(298, id) && !Tips_Message(310, id));
         return Tips_Fill(tree, entries, n);
@@ -306,7 +300,7 @@ int32_t ToolTip_Person(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
     }
     const bool talk = !Tips_Message(status_message, id) && !Tips_Message(1714, id);
     Tips_Action(entries[n++], 301, id, 21, talk);
-    Tips_Action(entries[n++], 495, id, 22, talk);
+    Tips_Action(entries[n++], FE_TIP_TEXT_RELEASE, id, 22, talk);
     const bool automatic = person->Is_User_Hire();
     if (screen == FE_TIP_PHYSIO_SCREEN) Tips_Action(entries[n++], automatic ? 405 : 406, id, 31, true);
     if (screen == FE_TIP_COACH_SCREEN) Tips_Action(entries[n++], automatic ? 405 : 407, id, 26, true);
@@ -326,7 +320,7 @@ int32_t ToolTip_Club(cUIP_Tree& tree, cUI_Base*, const UIP_InfoItem& item) {
     int32_t n = 0;
     if (club->Is_User_Club()) {
         if (with_link) Tips_Link(entries[n++], FE_TIP_TEXT_DETAILS, id, FE_TIP_OWN_CLUB_SCREEN);
-        if (user != nullptr) n += Tips_Board_Items(entries + n, *user, id, Get_Chairman_ID_Of(club));
+        if (user != nullptr) n += Tips_Board_Items(entries + n, *user, id);
         return Tips_Fill(tree, entries, n);
     }
     cKT_NG_Scout* scout = user != nullptr ? Get_User_Scout() : nullptr;
@@ -427,10 +421,7 @@ int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
         case 15:
         case 16: {
             if (!Tips_Board_Target(item.linked_id)) return 0;
-            cKT_User* user = KT_Current_User();
-            if (action == 14) user->Ask_Board_For_Funds();
-            if (action == 15) user->Ask_Chairman();
-            if (action == 16) user->Request_Chairman_Meeting();
+            KT_Current_User()->Make_Board_Request(action - 14);
             return 1;
         }
         case 21:
@@ -438,7 +429,8 @@ int32_t ToolTip_Run_Action(int32_t action, UIP_InfoItem& item) {
             cKT_Person* person = Tips_Staff(item.linked_id);
             if (person == nullptr) return 0;
             if (action == 21) person->Post_Status_Message();
-            if (action == 22) person->Announce_Contract();
+            // The release asks first, naming him and his pay-off.
+            if (action == 22) NDS_Release_Staff(item.linked_id);
             return 1;
         }
         case 26: return Tips_Flip_Automatic(item.linked_id, KTCORE_TYPEID_Coach);

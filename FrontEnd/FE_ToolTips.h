@@ -22,6 +22,8 @@ inline constexpr int32_t FE_TIP_TEXT_RESULT = 191;
 inline constexpr int32_t FE_TIP_TEXT_DETAILS = 426;
 inline constexpr int32_t FE_TIP_TEXT_SHORTLIST = 496;
 inline constexpr int32_t FE_TIP_TEXT_UNSHORTLIST = 497;
+// The staff member's release item (action 22): its message asks before he goes.
+inline constexpr int32_t FE_TIP_TEXT_RELEASE = 552;
 
 // The filler table and the action dispatcher, set once as the UI starts.
 void Install_Tool_Tip_Fillers();

@@ -33,6 +33,8 @@ struct Hub_Entry {
 inline constexpr uint16_t HUB_HOME_NODE = 6;
 // The flow node every club entry but the user's opens, each for its country (the entry shows the country's name).
 inline constexpr uint16_t HUB_COUNTRY_NODE = 1510;
+// The staff search: each staff column's entry opens it for that column's post, filled or empty.
+inline constexpr uint16_t HUB_STAFF_SEARCH_NODE = 177;
 
 // Every entry but the favourites, in the order they are built.
 inline constexpr Hub_Entry kHubEntries[] = {
@@ -46,14 +48,16 @@ inline constexpr Hub_Entry kHubEntries[] = {
     {HUB_MANAGER, "nmanager2_7", 1444, Hub_Ctx::USER, 0},
     {HUB_COACH, "ncoach3_1", 807, Hub_Ctx::COACH, 0},
     {HUB_COACH, "ncoach3_2", 245, Hub_Ctx::COACH, 0},
-    {HUB_COACH, "ncoach3_3", 177, Hub_Ctx::COACH, 0},
+    {HUB_COACH, "ncoach3_3", HUB_STAFF_SEARCH_NODE, Hub_Ctx::COACH, 0},
     {HUB_SCOUT, "nscout4_1", 1203, Hub_Ctx::SCOUT, 0},
     {HUB_SCOUT, "nscout4_2", 247, Hub_Ctx::SCOUT, 0},
     {HUB_SCOUT, "nscout4_3", 1202, Hub_Ctx::SCOUT, 0},
+    {HUB_SCOUT, "nscout4_4", HUB_STAFF_SEARCH_NODE, Hub_Ctx::SCOUT, 0},
     {HUB_PHYSIO, "nphysio5_1", 1382, Hub_Ctx::PHYSIO, 0},
     {HUB_PHYSIO, "nphysio5_2", 246, Hub_Ctx::PHYSIO, 0},
     {HUB_PHYSIO, "nphysio5_3", 176, Hub_Ctx::PHYSIO, 0},
     {HUB_PHYSIO, "nphysio5_4", 1442, Hub_Ctx::PHYSIO, 0},
+    {HUB_PHYSIO, "nphysio5_5", HUB_STAFF_SEARCH_NODE, Hub_Ctx::PHYSIO, 0},
     {HUB_CLUB, "nclub6_1", HUB_COUNTRY_NODE, Hub_Ctx::COUNTRY, 29},
     {HUB_CLUB, "nclub6_2", 5668, Hub_Ctx::USER, 0},
     {HUB_CLUB, "nclub6_3", HUB_COUNTRY_NODE, Hub_Ctx::COUNTRY, 34},

@@ -85,11 +85,16 @@ cID Hub_Country(int32_t index) {
     return id;
 }
 
+// The staff search opens for an empty post too: the user's club stands in for the missing holder.
+cID Hub_Post_Context(cID holder, uint16_t post) {
+    return post != 0 && !Hub_Complete(holder) ? Get_User_Club_ID(nullptr) : holder;
+}
+
 cID Hub_Context(const Hub_Entry& e) {
     switch (e.context) {
     case Hub_Ctx::USER: return Hub_User();
     case Hub_Ctx::COUNTRY: return Hub_Country(e.country);
-    default: return Hub_Staff(e.context);
+    default: return Hub_Post_Context(Hub_Staff(e.context), Hub_Entry_Post(e));
     }
 }
 
@@ -168,6 +173,17 @@ void Hub_Default_Sound(cID resource) { cIPES_System::Get().PlaySound(resource, f
 
 int32_t* FR_Hub_Refresh_Mark = nullptr;
 void (*FR_Hub_Play_Sound)(cID resource) = Hub_Default_Sound;
+void (*FR_Hub_Choose_Post)(uint16_t type) = nullptr;
+
+uint16_t Hub_Entry_Post(const Hub_Entry& entry) {
+    if (entry.node != HUB_STAFF_SEARCH_NODE) return 0;
+    switch (entry.context) {
+    case Hub_Ctx::COACH: return KTCORE_TYPEID_Coach;
+    case Hub_Ctx::SCOUT: return KTCORE_TYPEID_Scout;
+    case Hub_Ctx::PHYSIO: return KTCORE_TYPEID_Physio;
+    default: return 0;
+    }
+}
 
 Hub_Screen_State& Hub_Screen_Get_State() {
     static Hub_Screen_State state;
@@ -243,6 +259,7 @@ void Hub_Screen_Build_Items() {
         if (item.element != nullptr) item.element->SetOption24(1);
         item.node = Hub_Node(e.node);
         item.context = Hub_Context(e);
+        item.post = Hub_Entry_Post(e);
         // A country's entry names the country its screen shows.
         cBPC_String country;
         if (e.context == Hub_Ctx::COUNTRY && Hub_Complete(item.context) &&
@@ -273,7 +290,7 @@ void Hub_Screen_Update() {
     } staff[] = {{HubS::COACH, Hub_Ctx::COACH}, {HubS::SCOUT, Hub_Ctx::SCOUT}, {HubS::PHYSIO, Hub_Ctx::PHYSIO}};
     for (const auto& st : staff) {
         const cID person = Hub_Staff(st.kind);
-        for (Hub_Item& item : s.columns[st.column].items) item.context = person;
+        for (Hub_Item& item : s.columns[st.column].items) item.context = Hub_Post_Context(person, item.post);
     }
 
     cFR_Flow* flow = cFR_Flow::Get();
@@ -351,6 +368,7 @@ void Hub_Screen_Input() {
     if (focus == nullptr) return;
     cID node;
     cID context;
+    uint16_t post = 0;
     if (focus == s.columns[HubS::HOME].toolbar) {
         node = Hub_Node(HubS::HOME_NODE);
         context = Hub_User();
@@ -361,6 +379,7 @@ void Hub_Screen_Input() {
                 if (item.element != focus) continue;
                 node = item.node;
                 context = item.context;
+                post = item.post;
                 found = true;
                 break;
             }
@@ -380,6 +399,7 @@ void Hub_Screen_Input() {
         Hub_Toggle();
         return;
     }
+    if (post != 0 && FR_Hub_Choose_Post != nullptr) FR_Hub_Choose_Post(post);
     // The step reached from here may change the screen's state: keep what the opening needs.
     cUI_Scene* hub_scene = s.scene;
     Hub_Toggle();

@@ -8,6 +8,8 @@
 
 #include "cID.h"
 
+struct Hub_Entry;
+
 class cFR_Base;
 class cFR_System;
 class cUI_Base;
@@ -21,6 +23,7 @@ struct Hub_Item {
     cID context;
     cUI_Base* text = nullptr;
     std::string shown;  // the text last given to `text`, so that an unchanged one is not set every frame
+    uint16_t post = 0;  // the staff post (its type index) the entry's screen hires for; 0 for none
 };
 
 // A toolbar column: its toolbar menu, viewport and colour texture, its panel, its entries.
@@ -89,6 +92,12 @@ void Hub_Screen_Highlight();
 // it was left, so that the new screen's way back leads to it; with `desk_closes_too` the desk closes with the others
 // and is opened again at once as it was. The opened menu, or null.
 cFR_Base* Hub_Open_Over_Desk(cFR_System& system, cFR_Base* target, cUI_Base* parent, cID context, bool desk_closes_too);
+
+// The staff post an entry's screen hires for: the staff search's entry in each staff column names that column's
+// post (its type index); 0 for every other entry.
+uint16_t Hub_Entry_Post(const Hub_Entry& entry);
+// Told the entry's post as the entry opens; set by the program, null: nobody is told.
+extern void (*FR_Hub_Choose_Post)(uint16_t type);
 
 // Set when the hub opens or closes: the next step refills the favourites and clears it. Null: never set.
 extern int32_t* FR_Hub_Refresh_Mark;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NDS_Board_Primers.h"
 #include "NDS_Career_Entry_Primers.h"
 #include "NDS_Career_Primers.h"
 #include "NDS_Core_Busy_Primers.h"
@@ -89,6 +90,8 @@ void NDS_Register_Own_Primers(cNDS_System& nds) {
     // The conversation event's choices and the transfer market's search.
     NDS_Register_Event_Choice_Primers(nds);
     NDS_Register_Market_Search_Primers(nds);
+    // The board's requests and a staff member's release, as buttons.
+    NDS_Register_Board_Primers(nds);
 }
 
 // Step 4, context 33: the completed-transfer browser and the club finder.

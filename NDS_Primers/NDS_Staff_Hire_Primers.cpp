@@ -2,6 +2,7 @@
 #include "NDS_Staff_Hire_Primers.h"
 
 #include "BPC_TypeIDs.h"
+#include "NDS_Person_Primers.h"
 #include "NDS_Player_Common.h"
 #include "NDS_System_Primers.h"
 #include "cBPC_Filter.h"
@@ -30,13 +31,14 @@ int32_t NDS_Staff_Hire_Kind(cNDS_Prime* p) {
     return 1;
 }
 
-// Field 1060: up to 15 candidates of the kind for the user's club.
+// Field 1060: up to 15 candidates of the kind for the user's club that the staff search form lets through.
 int32_t NDS_Staff_Hire_Candidates(cNDS_Prime* p) {
     if (p->store == nullptr || KT_Game_Core == nullptr || Get_User_Club() == nullptr) return 0;
     if (p->store->Create_Store(cNDS_Base_Store::ID) == 0) return 0;
     cBPC_Filter<cID>* list = p->store->Get_ID_List();
     if (list == nullptr) return 0;
-    cKT_NG_Staff::Get_Staff_Candidates(list, NDS_System_Fields().staff_type);
+    // The staff search form's rules narrow the candidates as they do the staff lists.
+    cKT_NG_Staff::Get_Staff_Candidates(list, NDS_System_Fields().staff_type, NDS_Staff_Search_Filter);
     p->linked_id = p->source_id;
     return 1;
 }

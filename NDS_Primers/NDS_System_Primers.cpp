@@ -329,7 +329,7 @@ int32_t NDS_System_Selection_Remove(cNDS_Prime* p) {
 
 constexpr int32_t NDS_SYSTEM_STRING_APPOINT = 302;
 
-// Field 1061: the chosen candidate (the source) goes into the post of his kind at the user's club.
+// Field 1061: the chosen candidate (the source) goes into the post being filled, of his kind, at the user's club.
 int32_t NDS_System_Appoint_Staff(cNDS_Prime* p) {
     cKT_Club* club = KT_Game_Core != nullptr ? Get_User_Club() : nullptr;
     if (club == nullptr) return 0;
@@ -338,7 +338,9 @@ int32_t NDS_System_Appoint_Staff(cNDS_Prime* p) {
     if (!p->IsSubmission()) return 1;
     const cID id = p->source_id;
     int32_t hired = 0;
-    if (id.GetTypeIndex() == KTCORE_TYPEID_Scout) {
+    // Only a candidate for the post being filled: once the choice has ended a second press hires nobody.
+    if (g_nds_system.staff_type == 0 || id.GetTypeIndex() != g_nds_system.staff_type) {
+    } else if (id.GetTypeIndex() == KTCORE_TYPEID_Scout) {
         hired = club->staff.Hire_Scout(id);
     } else if (id.GetTypeIndex() == KTCORE_TYPEID_Coach) {
         hired = club->staff.Hire_Coach(id);

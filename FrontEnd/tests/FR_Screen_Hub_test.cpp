@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "BPC_TypeIDs.h"
 #include "DebugCapture.h"
+#include "FR_Hub_Table.h"
 #include "FR_MenuResources.h"
 #include "FR_Screen_Hub.h"
 #include "FR_Screens.h"
@@ -30,6 +32,7 @@
 #include "cESYS_Base.h"
 #include "cKT_Character.h"
 #include "cKT_Club.h"
+#include "cKT_Interface_User.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_User.h"
 #include "cRM_Resource.h"
@@ -93,7 +96,7 @@ public:
         const struct {
             const char* stem;
             int count;
-        } entries[] = {{"nhome1_", 1},  {"nmanager2_", 7}, {"ncoach3_", 3}, {"nscout4_", 3},  {"nphysio5_", 4},
+        } entries[] = {{"nhome1_", 1},  {"nmanager2_", 7}, {"ncoach3_", 3}, {"nscout4_", 4},  {"nphysio5_", 5},
                        {"nclub6_", 7},  {"ncomp7_", 3},    {"nfav8_", 12},  {"noption9_", 4}};
         for (const auto& e : entries)
             for (int n = 1; n <= e.count; ++n) Make(e.stem + std::to_string(n), root, new cUI_Base());
@@ -246,6 +249,20 @@ TEST_F(HubScreen, IsTheScreenTableEntryAndAnswersEachKind) {
     EXPECT_EQ(g_toggles, 0) << "accept with nothing focused opens nothing";
 }
 
+// Each staff column's staff search chooses that column's post; no other entry chooses one.
+TEST(HubPost, EachStaffSearchEntryChoosesItsColumnsPost) {
+    const std::map<int32_t, uint16_t> posts = {
+        {HUB_COACH, KTCORE_TYPEID_Coach}, {HUB_SCOUT, KTCORE_TYPEID_Scout}, {HUB_PHYSIO, KTCORE_TYPEID_Physio}};
+    int32_t searches = 0;
+    for (const Hub_Entry& e : kHubEntries) {
+        SCOPED_TRACE(e.element);
+        const bool search = e.node == HUB_STAFF_SEARCH_NODE;
+        searches += search ? 1 : 0;
+        EXPECT_EQ(Hub_Entry_Post(e), search ? posts.at(e.column) : 0);
+    }
+    EXPECT_EQ(searches, 3) << "one in each staff column";
+}
+
 TEST_F(HubScreen, EnteringBindsTheToolbarAndBuildsEveryColumnsEntries) {
     Enter();
     const Hub_Screen_State& s = Hub_Screen_Get_State();
@@ -254,8 +271,8 @@ TEST_F(HubScreen, EnteringBindsTheToolbarAndBuildsEveryColumnsEntries) {
         {6},
         {110, 1447, 754, 175, 7310, 1201, 1444},
         {807, 245, 177},
-        {1203, 247, 1202},
-        {1382, 246, 176, 1442},
+        {1203, 247, 1202, 177},
+        {1382, 246, 176, 1442, 177},
         {1510, 5668, 1510, 1510, 1510, 1510, 1510},
         {174, 172, 173},
         std::vector<uint16_t>(12, 0),
@@ -463,8 +480,12 @@ TEST_F(HubGame, ContextsFollowTheUserAndHisClubsStaff) {
                        {Hub_Screen_State::SCOUT, c.scout ? scout : cID()},
                        {Hub_Screen_State::PHYSIO, c.club ? physio : cID()}};
         for (const auto& col : columns)
-            for (const Hub_Item& item : Column(col.column).items)
-                EXPECT_EQ(item.context, col.expected) << c.situation << ", " << kColumns[col.column];
+            for (const Hub_Item& item : Column(col.column).items) {
+                // The staff search opens for an empty post with the user's club in the missing holder's place.
+                const bool stand_in = item.post != 0 && col.expected.GetItemIndex() == 0;
+                EXPECT_EQ(item.context, stand_in ? Get_User_Club_ID(nullptr) : col.expected)
+                    << c.situation << ", " << kColumns[col.column];
+            }
     }
     // Built with his club: the home, club, competition and options entries take the user and the countries.
     const std::vector<cID> club_contexts = {cID(KTCORE_TYPEID_Country, 29), user, cID(KTCORE_TYPEID_Country, 34),

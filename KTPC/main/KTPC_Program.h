@@ -4,8 +4,11 @@
 #pragma once
 
 #include "FR_Screen_Home.h"
+#include "FR_Screen_Hub.h"
 #include "FR_Screen_Inbox.h"
 #include "KTPC_Globals.h"
+#include "cAPP_Dialogs.h"
+#include "NDS_Board_Primers.h"
 #include "NDS_Inbox_Primers.h"
 #include "NDS_Match_Buttons_Primers.h"
 #include "NDS_Person_Primers.h"
@@ -29,6 +32,8 @@ inline void KTPC_Prepare_Program() {
     FR_Inbox_Action_Mode = &NDS_Inbox().open_state;
     // A missing post the home screen finds is the kind the staff-hiring fields list.
     Home_Missing_Staff_Hook = NDS_Choose_Staff_Type;
+    // So does the post of the hub's staff-search entry the user opens.
+    FR_Hub_Choose_Post = NDS_Choose_Staff_Type;
     // The captions the primers choose are the UI library's buttons' own.
     NDS_Set_Button_Caption([](cUI_Base* button, const char* text) {
         if (button->GetKind() == UILIB_TYPEID::PCButton) static_cast<cUIP_Button*>(button)->SetCaption(text);
@@ -37,4 +42,6 @@ inline void KTPC_Prepare_Program() {
     NDS_Set_Button_Enable([](cUI_Base* button, bool enabled) { button->SetFocusable(enabled ? 1 : 0); });
     // The staff lists keep the people the staff search form's rules pass.
     NDS_Staff_Search_Filter = [](const cKT_Person& person) { return Staff_Search_Filter(&person) != 0; };
+    // A staff member's release asks the user through the game's alert.
+    NDS_Ask_Question = APP_Ask;
 }

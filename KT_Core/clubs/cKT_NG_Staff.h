@@ -87,9 +87,10 @@ public:
     int32_t Hire_Scout(cID id);
     int32_t Hire_Coach(cID id);
     int32_t Hire_Physio(cID id);
-    // Up to 15 people of the browsed kind (Scout, Coach or Physio) near the user's experience, into a list made
-    // for 15; the count (0 for another kind).
-    static int32_t Get_Staff_Candidates(cBPC_Filter<cID>* list, uint16_t browsed_type);
+    // Up to 15 people of the browsed kind (Scout, Coach or Physio) near the user's experience and kept by `keep`
+    // (every one without it), into a list made for 15; the count (0 for another kind).
+    static int32_t Get_Staff_Candidates(cBPC_Filter<cID>* list, uint16_t browsed_type,
+                                        bool (*keep)(const cKT_Person&) = nullptr);
 
     // Squad list: false when the player is already in it, is no set ID or the list is full.
     bool Squad_Add(cID player);

@@ -201,10 +201,10 @@ int32_t cKT_NG_Staff::Hire_Physio(cID id) {
 
 namespace {
 template <typename Collection>
-void Add_Candidates(const Collection& collection, float r, cBPC_Filter<cID>* list) {
+void Add_Candidates(const Collection& collection, float r, cBPC_Filter<cID>* list, bool (*keep)(const cKT_Person&)) {
     for (int32_t line = 1; line <= collection.GetHighest() && list->GetCount() < CANDIDATES; ++line) {
         const auto* member = collection.Item_At(line);
-        if (member == nullptr) continue;
+        if (member == nullptr || (keep != nullptr && !keep(*member))) continue;
         const float m = member->Get_Experience();
         bool qualifies = r <= 0.0f;
         if (!qualifies) {
@@ -219,13 +219,14 @@ void Add_Candidates(const Collection& collection, float r, cBPC_Filter<cID>* lis
 }
 }  // namespace
 
-int32_t cKT_NG_Staff::Get_Staff_Candidates(cBPC_Filter<cID>* list, uint16_t browsed_type) {
+int32_t cKT_NG_Staff::Get_Staff_Candidates(cBPC_Filter<cID>* list, uint16_t browsed_type,
+                                           bool (*keep)(const cKT_Person&)) {
     if (list == nullptr) return 0;
     list->Allocate(nullptr, CANDIDATES);
     if (KT_Game_Core == nullptr || KT_Game_Core->users.current_user == nullptr) return 0;
     const float r = KT_Game_Core->users.current_user->Get_Experience();
-    if (browsed_type == KTCORE_TYPEID_Scout) Add_Candidates(KT_Game_Core->scouts, r, list);
-    if (browsed_type == KTCORE_TYPEID_Coach) Add_Candidates(KT_Game_Core->coaches, r, list);
-    if (browsed_type == KTCORE_TYPEID_Physio) Add_Candidates(KT_Game_Core->physios, r, list);
+    if (browsed_type == KTCORE_TYPEID_Scout) Add_Candidates(KT_Game_Core->scouts, r, list, keep);
+    if (browsed_type == KTCORE_TYPEID_Coach) Add_Candidates(KT_Game_Core->coaches, r, list, keep);
+    if (browsed_type == KTCORE_TYPEID_Physio) Add_Candidates(KT_Game_Core->physios, r, list, keep);
     return list->GetCount();
 }

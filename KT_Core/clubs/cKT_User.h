@@ -174,6 +174,14 @@ public:
     // The board's funds band for his club; unchanged without a club.
     void Calc_Board_Funds();
     void Request_Chairman_Meeting();
+    // The board's three requests: funds, a word with the chairman, a meeting.
+    enum Board_Request : int32_t { REQUEST_FUNDS = 0, REQUEST_CHAIRMAN, REQUEST_MEETING };
+    static constexpr int32_t REFUSED_FUNDS_RECENTLY = 553, REFUSED_CHAIRMAN_RECENTLY = 554,
+                             REFUSED_ANSWER_PENDING = 555, REFUSED_MEETING_CALLED = 556, REFUSED_NO_CONTRACT = 557;
+    // Why the request may not be made now, as a core string (REFUSED_*); 0 when it may.
+    int32_t Board_Request_Refusal(int32_t request);
+    // Makes the request unless it is refused; answers the refusal, 0 when it was made.
+    int32_t Make_Board_Request(int32_t request);
     // Once a season, when the league tables are filled, his coach sums up the season so far.
     void Coach_Season_Message();
     // 1 when an action of the message type on the person must wait (something like it is under way or

@@ -110,6 +110,31 @@ void cKT_User::Request_Chairman_Meeting() {
     if (message != nullptr && meeting_called) message->Flags = 1;
 }
 
+int32_t cKT_User::Board_Request_Refusal(int32_t request) {
+    const cID chairman(KTCORE_TYPEID_Chairman, club.GetItemIndex());
+    if (Is_Negotiation_Pending(id, MESSAGE_MEETING) != 0) return REFUSED_MEETING_CALLED;
+    if (request == REQUEST_FUNDS) {
+        if (Asked_For_Funds_Recently()) return REFUSED_FUNDS_RECENTLY;
+        if (Is_Negotiation_Pending(chairman, MESSAGE_FUNDS_GRANTED) != 0) return REFUSED_ANSWER_PENDING;
+        return 0;
+    }
+    if (request == REQUEST_CHAIRMAN) {
+        if (Asked_Chairman_Recently()) return REFUSED_CHAIRMAN_RECENTLY;
+        if (Is_Negotiation_Pending(chairman, MESSAGE_JOB_BACKED) != 0) return REFUSED_ANSWER_PENDING;
+        return 0;
+    }
+    return KT_Contracts().Find_Person_Contract(id) != nullptr ? 0 : REFUSED_NO_CONTRACT;
+}
+
+int32_t cKT_User::Make_Board_Request(int32_t request) {
+    const int32_t refusal = Board_Request_Refusal(request);
+    if (refusal != 0) return refusal;
+    if (request == REQUEST_FUNDS) Ask_Board_For_Funds();
+    if (request == REQUEST_CHAIRMAN) Ask_Chairman();
+    if (request == REQUEST_MEETING) Request_Chairman_Meeting();
+    return 0;
+}
+
 void cKT_User::Coach_Season_Message() {
     const cKT_Club* own = KT_Find_Club(club);
     if (own == nullptr || !own->Is_User_Club() || KT_Game_Core == nullptr) return;

@@ -225,6 +225,7 @@ int32_t Transfer_Listing(cKT_IMBase* message) {
     return DONE;
 }
 
+// The release is the user's to confirm: only accepting it lets the person go.
 int32_t Staff_Leaves(cKT_IMBase* message) {
     cKT_User* user = KT_Current_User();
     if (user == nullptr || message == nullptr) return MISSING;
@@ -341,7 +342,7 @@ const Action_Row ACTIONS[] = {
     {706, Pending_Payment, Pending_Payment_Accepted},
     {1194, Conversation<67>, Dismissal<KTCORE_TYPEID_Coach, 10, 420>},
     {1702, Offer_Withdrawn, Offer_State<OFFER_CLOSED>},
-    {1714, Staff_Leaves, Nothing},
+    {1714, Nothing, Staff_Leaves},
     {1813, Score_Staff_Levelup, nullptr},
     {1816, Score_Staff_Levelup, nullptr},
     {1819, Score_Staff_Levelup, nullptr},

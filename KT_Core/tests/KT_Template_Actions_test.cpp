@@ -466,7 +466,8 @@ TEST_F(TemplateActions, ListingAndRegenerationNeedAPlayer) {
     EXPECT_EQ(Open(Message(3134, Club_ID(SELLER), 0)), 3);
     EXPECT_EQ(Open(Message(3134, Player_ID(77), 0)), 3);
     EXPECT_EQ(Open(Message(3236, Player_ID(77), 0)), 0) << "nobody to regenerate";
-    EXPECT_EQ(Open(Message(1714, cID(KTCORE_TYPEID_Coach, 2), 0)), 1) << "no current user";
+    EXPECT_EQ(Open(Message(1714, cID(KTCORE_TYPEID_Coach, 2), 0)), 0) << "opening the release fires no one";
+    EXPECT_EQ(Accept(Message(1714, cID(KTCORE_TYPEID_Coach, 2), 0)), 1) << "no current user";
     EXPECT_EQ(Open(Message(3291, cID(), 0)), 0) << "no current user";
     cKT_User& user = Add_User(1);
     core().users.current_user = &user;

@@ -120,8 +120,30 @@ TEST_F(StaffAppointPrimer, WithoutAHandlerTheAppointmentStillHappens) {
     NDS_Staff_Appointed_Hook = nullptr;
     const cID coach = Outsider(game->core->coaches);
     ASSERT_NE(coach.GetItemIndex(), 0);
+    NDS_System_Fields().staff_type = KTCORE_TYPEID_Coach;
     Run(coach, NDS_HarnessMode::Submission);
     EXPECT_EQ(club->staff.coach, coach);
+}
+
+// A candidate of another kind than the post being filled, or any once the choice has ended, takes no post.
+TEST_F(StaffAppointPrimer, OnlyACandidateForThePostBeingFilledIsHired) {
+    const cID coach = Outsider(game->core->coaches);
+    const cID scout = Outsider(game->core->scouts);
+    const struct {
+        uint16_t chosen;
+        cID source;
+    } cases[] = {{KTCORE_TYPEID_Scout, coach}, {KTCORE_TYPEID_Physio, scout}, {0, coach}, {0, scout}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.GetValue());
+        const cID held_coach = club->staff.coach, held_scout = club->staff.scout, held_physio = club->staff.physio;
+        g_appointed = 0;
+        NDS_System_Fields().staff_type = c.chosen;
+        EXPECT_EQ(Run(c.source, NDS_HarnessMode::Submission).result, 1);
+        EXPECT_EQ(club->staff.coach, held_coach);
+        EXPECT_EQ(club->staff.scout, held_scout);
+        EXPECT_EQ(club->staff.physio, held_physio);
+        EXPECT_EQ(g_appointed, 0);
+    }
 }
 
 }  // namespace

@@ -80,6 +80,9 @@
 #include "cKT_Team_Selection.h"
 #include "cKT_IMBase.h"
 #include "cKT_InformerSystem.h"
+#include "KT_Person_Lookup.h"
+#include "cKT_Contracts.h"
+#include "cKT_Person_Services.h"
 #include "kt_core.h"
 #include "kt_strings.h"
 
@@ -1217,6 +1220,9 @@ std::vector<DeskPart> DeskParts(PlayedGame& game, const Pixels& desk) {
     return parts;
 }
 
+// The toolbar's columns by their elements' names.
+const char* const kHubColumns[HUB_COLUMNS] = {"home", "manager", "coach", "scout", "physio", "club", "competition", "favourites", "options"};
+
 // The hub's entries `chosen` picks, each from the desk in the real window, by a click (the column, then the entry) or
 // by the keys (Left and Right along the toolbar, Down to the entry, Enter): the screen it opens wears the entry's
 // label as its title, the desk kept below for the way back shows nowhere in it, and Backspace returns to the desk,
@@ -1228,14 +1234,10 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
     ASSERT_TRUE(game.Start()) << game.failed;
     NewGameToDesk(game);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    const char* const columns[HUB_COLUMNS] = {"home", "manager", "coach", "scout", "physio", "club", "competition", "favourites", "options"};
-    const auto toolbar_of = [&](int32_t column) { return game.InputElement((std::string("mnu_tb_") + columns[column]).c_str()); };
+    const auto toolbar_of = [&](int32_t column) { return game.InputElement((std::string("mnu_tb_") + kHubColumns[column]).c_str()); };
     const auto focused = [] { return cUI_System::Get()->GetFocusedElement(); };
     for (const Hub_Entry& entry : kHubEntries) {
         if (!chosen(entry)) continue;
-        // Not yet opened from the hub of a new game: the staff search (177) waits for a post to fill, an open
-        // fault of the staff screens.
-        if (entry.node == 177) continue;
         SCOPED_TRACE(std::string(entry.element) + (by_keys ? " by the keys" : " by a click"));
         const Pixels desk = game.Shot();
         const std::vector<DeskPart> parts = DeskParts(game, desk);
@@ -1356,6 +1358,203 @@ TEST(PlayHubKeys, EachColumnsLastEntryIsReachedAndOpenedByTheKeys) {
         const Hub_Entry* next = &e + 1;
         return next == std::end(kHubEntries) || next->column != e.column;
     });
+}
+
+// The hub raised from the desk and the entry clicked (its column, then the entry): its screen shown, the hub gone.
+void OpenHubEntry(PlayedGame& game, const Hub_Entry& entry) {
+    SCOPED_TRACE(entry.element);
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Key(WXK_SPACE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "the hub rises";
+    ASSERT_TRUE(game.Frames(4));
+    ASSERT_TRUE(game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[entry.column]).c_str())));
+    ASSERT_TRUE(game.Frames(4));
+    ASSERT_TRUE(game.Click(game.InputElement(entry.element)));
+    ASSERT_TRUE(game.ReachMenu(NodeMenu(game, entry.node), 200)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 0; }, 60));
+    ASSERT_TRUE(game.Frames(8));
+}
+
+// The column's entry that opens the flow node.
+const Hub_Entry& HubEntryOf(int32_t column, uint16_t node) {
+    for (const Hub_Entry& e : kHubEntries)
+        if (e.column == column && e.node == node) return e;
+    ADD_FAILURE() << "no entry for node " << node << " in column " << column;
+    return kHubEntries[0];
+}
+
+// The holder of the user's club's post of the type.
+cID PostHolder(uint16_t type) {
+    const cKT_Club* club = KT_Game_Core->clubs.Find(UserClub());
+    if (club == nullptr) return cID();
+    return type == KTCORE_TYPEID_Coach ? club->staff.coach : type == KTCORE_TYPEID_Scout ? club->staff.scout : club->staff.physio;
+}
+
+void BackToDesk(PlayedGame& game) {
+    ASSERT_TRUE(game.Key(WXK_BACK));
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(4));
+}
+
+// The coach's search lists candidates for his post and "Hire" puts the chosen one in it, once; the hired coach is
+// then released from his profile (the question answered no, then yes, his pay-off booked) and the desk
+// offers his post for hire.
+TEST(PlayStaff, TheStaffSearchHiresForItsPostAndAReleasedCoachLeavesItEmpty) {
+    PlayedGame game("staff");
+    game.Fresh_Folder("staff-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const struct {
+        int32_t column;
+        uint16_t type, profile;
+        const char* post;
+        bool release_after;
+    } cases[] = {{HUB_COACH, KTCORE_TYPEID_Coach, 807, "Coach", true}};
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.post);
+        const cID before = PostHolder(c.type);
+        OpenHubEntry(game, HubEntryOf(c.column, HUB_STAFF_SEARCH_NODE));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Candidates"));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(game.FramesUntil([&] { return sheet->GetStore() != nullptr && sheet->GetStore()->GetCount() > 0; }, 60))
+            << "candidates for the " << c.post;
+        for (int32_t row = 0; row < sheet->GetStore()->GetCount(); ++row) {
+            const cID id = cID::FromValue(sheet->GetStore()->GetAt(row));
+            EXPECT_EQ(id.GetTypeIndex(), c.type);
+            EXPECT_NE(KT_Find_Person(id)->Get_Club_ID(nullptr), UserClub()) << "not of his own club";
+        }
+        // The first row clicked: the one under the cursor is hired.
+        const Rect rows = BoxOf(*sheet);
+        for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            game.SendMouse(type, rows.x + 60, rows.y + 38);
+            ASSERT_TRUE(game.Frames(1));
+        }
+        ASSERT_TRUE(game.Frames(2));
+        const cID chosen = cID::FromValue(sheet->GetStore()->GetSelectedAt(0));
+        ASSERT_EQ(chosen.GetTypeIndex(), c.type);
+        EXPECT_EQ(game.TextOf("Label_name"), c.post) << "the post being filled";
+        game.CheckStage(std::string("staff search ") + c.post, [&](const Pixels& p) {
+            EXPECT_NE(ShownTitle(game, p, game.TextOf("Heading")), nullptr) << "the staff search's heading";
+        });
+        const KT_Money balance = user->accounts.current_balance;
+        for (int press = 0; press < 2; ++press) {
+            ASSERT_TRUE(game.Click("Hire"));
+            ASSERT_TRUE(game.Frames(6));
+            EXPECT_EQ(PostHolder(c.type), chosen) << "press " << press;
+        }
+        EXPECT_NE(before, chosen);
+        EXPECT_EQ(user->accounts.current_balance, balance) << "hiring moves no money at once";
+        const cKT_Contract* contract = KT_Contracts().Find_Contract(UserClub(), chosen);
+        ASSERT_NE(contract, nullptr) << "his wages come from his contract";
+        EXPECT_GT(KT_Contract_Facts_Of(*contract).salary, 0);
+        EXPECT_EQ(Home_State().missing_staff_type, 0) << "no post left empty";
+        BackToDesk(game);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // His profile names him.
+        OpenHubEntry(game, HubEntryOf(c.column, c.profile));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        char name[64] = {};
+        KT_Find_Person(chosen)->Get_Short_Name(name, sizeof name);
+        EXPECT_EQ(game.TextOf("Value_name"), name) << "his name on his screen";
+        game.CheckStage(std::string("profile ") + c.post, [&](const Pixels& p) {
+            const Rect box = BoxOf(*game.Element("Value_name"));
+            EXPECT_GE(p.Count(box, [](const Rgb& q) { return q.r > 235 && q.g > 235 && q.b > 235; }), 12) << "his name's glyphs";
+        });
+        BackToDesk(game);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        if (c.release_after) {
+            const cID held = PostHolder(c.type);
+            ASSERT_NE(held.GetItemIndex(), 0) << "a new game's club has its " << c.post;
+            const int32_t pay_off = KT_Find_Person(held)->Get_Release_Cost();
+            char name[64] = {};
+            KT_Find_Person(held)->Get_Short_Name(name, sizeof name);
+            const KT_Money balance = user->accounts.current_balance;
+            OpenHubEntry(game, HubEntryOf(c.column, c.profile));
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            // Answered no, he stays; answered yes, he goes.
+            const size_t asked = game.dialogs.shown.size();
+            for (const auto answer : {cAPP_ScriptedDialogs::PRESS_CANCEL, cAPP_ScriptedDialogs::PRESS_OK}) {
+                game.dialogs.actions = {answer};
+                ASSERT_TRUE(game.Click("Release"));
+                ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.actions.empty(); }, 60)) << "the question";
+                ASSERT_TRUE(game.Frames(2));
+                EXPECT_EQ(PostHolder(c.type) == held, answer == cAPP_ScriptedDialogs::PRESS_CANCEL);
+            }
+            ASSERT_EQ(game.dialogs.shown.size(), asked + 2);
+            EXPECT_NE(game.dialogs.shown.back().text.find(name), std::string::npos) << game.dialogs.shown.back().text;
+            EXPECT_EQ(PostHolder(c.type).GetItemIndex(), 0) << "the post is empty";
+            EXPECT_EQ(user->accounts.current_balance, balance - pay_off) << "his pay-off booked once";
+            BackToDesk(game);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            // The desk offers the empty post for hire.
+            EXPECT_TRUE(game.FramesUntil([&] { return Home_State().missing_staff_type == c.type; }, 100));
+        }
+    }
+    EXPECT_TRUE(game.Quit());
+}
+
+// The board's request for funds: the answer comes to the inbox, granted money shows in the balance and the accounts'
+// other income once; asked again within the month, the button is off and says why, days on by "Next Day" too.
+TEST(PlayBoard, FundsAskedOnceAreGrantedAndASecondAskIsRefusedAsTooSoon) {
+    PlayedGame game("board");
+    game.Fresh_Folder("board-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    const Hub_Entry& board = HubEntryOf(HUB_MANAGER, 1201);
+    OpenHubEntry(game, board);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(user->Board_Request_Refusal(cKT_User::REQUEST_FUNDS), 0);
+    EXPECT_EQ(game.TextOf("FundsRefused").find_first_not_of(' '), std::string::npos) << "no reason while it may be asked";
+    EXPECT_TRUE(game.Element("AskFunds")->IsFocusable());
+    const KT_Money balance = user->accounts.current_balance;
+    const KT_Money other = user->accounts.tallies[0][cKT_User::INCOME_OTHER];
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(game.Click("AskFunds"));
+        ASSERT_TRUE(game.Frames(12));
+    }
+    const int32_t granted = inbox.Find_Message_By_Type(cKT_User::MESSAGE_FUNDS_GRANTED);
+    const int32_t refused = inbox.Find_Message_By_Type(cKT_User::MESSAGE_FUNDS_REFUSED);
+    ASSERT_NE(granted, cKT_InformerSystem::NOT_FOUND) << "the board grants a new club's manager funds";
+    EXPECT_EQ(refused, cKT_InformerSystem::NOT_FOUND);
+    const KT_Money amount = user->accounts.current_balance - balance;
+    EXPECT_GT(amount, 0) << "granted funds in the balance";
+    EXPECT_EQ(user->accounts.tallies[0][cKT_User::INCOME_OTHER] - other, amount) << "booked once as other income";
+    const std::string too_soon = KT_Get_Core_String(cKT_User::REFUSED_FUNDS_RECENTLY);
+    game.CheckStage("board asked", [&](const Pixels& p) { game.ExpectText(p, "FundsRefused", too_soon); });
+    EXPECT_FALSE(game.Element("AskFunds")->IsFocusable()) << "the button is off";
+    BackToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Days on, the answer read on the desk, and the board still says it is too soon.
+    for (int day = 0; day < 2; ++day) {
+        const int64_t before = KT_Game_Core->clock.now;
+        if (!GroupShown(game, "Next_Day")) {
+            const char* reply = ktpc_play::ShownReply(game);
+            ASSERT_NE(reply, nullptr) << "the desk waits for an answer it does not offer";
+            ASSERT_TRUE(game.Click(reply));
+            ASSERT_TRUE(game.Frames(10));
+            --day;
+            continue;
+        }
+        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100));
+    }
+    OpenHubEntry(game, board);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(user->Board_Request_Refusal(cKT_User::REQUEST_FUNDS), cKT_User::REFUSED_FUNDS_RECENTLY);
+    const KT_Money later = user->accounts.current_balance;
+    ASSERT_TRUE(game.Click("AskFunds"));
+    ASSERT_TRUE(game.Frames(12));
+    EXPECT_EQ(user->accounts.current_balance, later) << "refused, no money moves";
+    game.CheckStage("board asked again", [&](const Pixels& p) { game.ExpectText(p, "FundsRefused", too_soon); });
+    EXPECT_TRUE(game.Quit());
 }
 
 }  // namespace KT_UNITY_FILE
