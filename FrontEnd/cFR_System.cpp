@@ -272,8 +272,12 @@ int32_t cFR_System::Draw() {
     const cFR_Menu* active = Get_Active_Menu();
     if (run != 0) {
         const std::vector<cFR_Base*> entries = open;
+        // It hides only what lies beneath it: a menu above (the screen it replaced, still playing its way out) is
+        // drawn, or it would never finish leaving.
+        bool beneath = only_me && std::find(entries.begin(), entries.end(), only) != entries.end();
         for (cFR_Base* e : entries) {
-            if (only_me && e != active && e != only) {
+            if (e == only) beneath = false;
+            if (beneath && e != active) {
                 auto* menu = dynamic_cast<cFR_Menu*>(e);
                 if (menu != nullptr && !menu->Needs_Restart()) menu->Set_Needs_Restart(1);
                 // A hidden menu keeps no still picture (the blur under the hub that opened the screen over it): shown

@@ -812,6 +812,10 @@ TEST_F(Communicator, EverySampleWorldConversationRunsToItsEnd) {
         const std::string bytes = TestFolder::Read(std::string(KT_BUILT_WORLD) + "/assets/english/" + name);
         ASSERT_EQ(bytes, kt_scripts::Script_File(c.nodes)) << name;
         Write_Script(bytes, c.script);
+        // An event's result picks the reply: the talk takes the way its first trigger gives.
+        g_condition = 1;
+        for (const kt_scripts::Script_Node& node : c.nodes)
+            if (node.type == 6) cKT_Communicator::Register_Event_Function(static_cast<int32_t>(node.event), Fake_Condition, nullptr, nullptr);
         for (int32_t answer = 0;; ++answer) {
             comm.Clear();
             ASSERT_EQ(comm.Start_Conversation(c.script, &comm.Request, PERSON), 1) << name;
@@ -825,6 +829,13 @@ TEST_F(Communicator, EverySampleWorldConversationRunsToItsEnd) {
             EXPECT_FALSE(Line(answer + 1).empty()) << name << " answer " << answer;
             ASSERT_EQ(Answer(answer), 1) << name << " answer " << answer;
             EXPECT_FALSE(Line(0).empty()) << name << " answer " << answer << ": the reply";
+            // A talk of several steps goes on by its first answer until it ends.
+            for (int32_t step = 0; comm.Current != 0 && step < 8; ++step) {
+                ASSERT_GE(comm.Request.Line_Count, 1) << name << " answer " << answer << " step " << step;
+                EXPECT_FALSE(Line(1).empty()) << name << " answer " << answer << " step " << step;
+                ASSERT_EQ(Answer(0), 1) << name << " answer " << answer << " step " << step;
+                EXPECT_FALSE(Line(0).empty()) << name << " answer " << answer << " step " << step << ": the reply";
+            }
             EXPECT_EQ(comm.Request.Line_Count, 0) << name << " answer " << answer;
             EXPECT_EQ(comm.Current, 0) << name << " answer " << answer << ": ended";
         }

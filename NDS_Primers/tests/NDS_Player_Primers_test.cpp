@@ -472,7 +472,7 @@ TEST_F(PlayerPrimers, TheRegistrarFillsItsSlotsAndThePlaceholdersWarn) {
     std::vector<std::pair<int32_t, int32_t>> expected;
     std::set<int32_t> fields = {1,    22,   47,   70,   71,   325,  326,  436,  621,  622,  630,  632,  633,
                                 690,  692,  693,  694,  695,  699,  700,  1045, 1088, 1090, 1091, 1092, 1093,
-                                1094, 1095, 1096, 1097, 1098, 1099, 1100, 1102, 1106, 1139, 1256};
+                                1094, 1095, 1096, 1097, 1098, 1099, 1100, 1102, 1106, 1139, 1256, 1069};
     // Scouting knowledge, the report, the watch list and the disclosed facts.
     for (int32_t field : {872, 871, 870, 869, 995, 996, 992, 991, 990, 989, 988, 987, 875, 876, 877, 89, 93, 99, 100,
                           411, 487, 497, 498, 689, 335, 469, 479, 489, 327, 328, 90, 91, 92, 94, 95, 96, 97, 98, 101,
@@ -488,7 +488,7 @@ TEST_F(PlayerPrimers, TheRegistrarFillsItsSlotsAndThePlaceholdersWarn) {
         fields.insert(field);
     // The player lists and the player graph.
     for (int32_t field : {1252, 10, 1138, 873, 81, 620, 536, 1038}) fields.insert(field);
-    ASSERT_EQ(fields.size(), 37u + 79u + 22u + 8u);
+    ASSERT_EQ(fields.size(), 38u + 79u + 22u + 8u);
     for (int32_t field : fields) expected.emplace_back(1, field);
     EXPECT_EQ(report.slots, expected);
     EXPECT_TRUE(report.messages.empty());

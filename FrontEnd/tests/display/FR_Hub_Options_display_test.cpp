@@ -224,8 +224,12 @@ TEST(HubOptionsDisplay, EachWayBackFromTheOptionsLeadsToTheDeskAndStoresThePrefe
 
             w.leave(*screen);
             ASSERT_TRUE(FR_DisplayFramesUntilActive(ui, flow, nds, "home")) << "at " << FR_DisplayActiveFile(flow);
-            EXPECT_TRUE(FR_DisplayFramesUntilSettled(ui, flow, nds, 40, [&] { return flow.Get_System().Count() == 1; }))
-                << "the desk settles";
+            // The desk comes back restarted, its focused element glowing: the stack stills, the picture never does.
+            int32_t frames = 0;
+            for (; frames < 40 && !(flow.Get_System().Count() == 1 && FR_DisplayStackStill(flow)); ++frames)
+                FR_DisplayFrames(ui, flow, nds, 1);
+            EXPECT_LT(frames, 40) << "the desk settles";
+            FR_DisplayFrames(ui, flow, nds, 2);
             EXPECT_EQ(flow.Get_System().Count(), 1) << "the screen closed";
             EXPECT_EQ(ui.GetCurrentScene(), desk_scene);
             const Picture back;
