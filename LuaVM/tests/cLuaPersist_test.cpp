@@ -707,47 +707,15 @@ TEST_F(cLuaPersistTest, CraftedCoroutineFieldsAreRefused) {
     }
 }
 
-TEST_F(cLuaPersistTest, ACoroutineResumesOnlyAfterACallOfYield) {
-    // Two calls alike in slot and result count: only the second yields.
+TEST_F(cLuaPersistTest, AFrameResumesOnlyAtTheCallThatYieldedOrMadeTheFrameAboveIt) {
+    // Calls alike in slot and result count: a library function's, then yield itself, a script function's that
+    // yields, or a function made in place that yields.
     Script("game.lua", std::string(kGameScript) + R"(
 function two_calls(x)
     do local r = tostring(x) end
     do local r = coroutine.yield(x) end
     return x
 end
-)");
-    lua_State* a = NewState();
-    ASSERT_EQ(0, luaL_dostring(a, "CO = coroutine.create(two_calls); assert(coroutine.resume(CO, 5))"));
-    lua_getglobal(a, "two_calls");
-    const Proto* p = static_cast<const Closure*>(lua_topointer(a, -1))->l.p;
-    lua_pop(a, 1);
-    std::vector<uint32_t> after_calls;
-    for (int q = 0; q < p->sizecode; ++q)
-        if (GET_OPCODE(p->code[q]) == OP_CALL) after_calls.push_back(uint32_t(q + 1));
-    ASSERT_EQ(after_calls.size(), 2u);
-    ASSERT_EQ(GETARG_A(p->code[after_calls[0] - 1]), GETARG_A(p->code[after_calls[1] - 1]));
-    ASSERT_EQ(GETARG_C(p->code[after_calls[0] - 1]), GETARG_C(p->code[after_calls[1] - 1]));
-
-    // Frames as in the image of a suspended coroutine: two_calls, then the yield; two_calls' saved position at 31.
-    const std::string image = Save(a, "CO");
-    uint32_t saved_pc = 0;
-    std::memcpy(&saved_pc, &image[19 + 12], 4);
-    ASSERT_EQ(saved_pc, after_calls[1]);
-    lua_State* b = NewState();
-    std::string error;
-    ASSERT_TRUE(Load(b, image, error)) << error;
-    EXPECT_TRUE(Holds(b, "select(2, coroutine.resume(R, 1)) == 5"));
-
-    std::string crafted = image;
-    std::memcpy(&crafted[19 + 12], &after_calls[0], 4);
-    EXPECT_FALSE(Load(b, crafted, error));
-    EXPECT_NE(std::string::npos, error.find("call frame 1 is not stopped at a yield")) << error;
-}
-
-TEST_F(cLuaPersistTest, AnOuterFrameResumesOnlyAtTheCallThatMadeTheFrameAboveIt) {
-    // Calls alike in slot and result count: a library function's, a script function's that yields, and a function
-    // made in place that yields.
-    Script("game.lua", std::string(kGameScript) + R"(
 function inner_yield(x)
     local r = coroutine.yield(x)
     return r
@@ -767,6 +735,7 @@ end
         const char* body;
         const char* refusal;
     } cases[] = {
+        {"two_calls", "call frame 1 is not stopped at a yield"},
         {"two_outer", "call frame 1 is not stopped at the call that made call frame 2"},
         {"made_in_place", "call frame 1 is not stopped at the call that made call frame 2"},
     };
@@ -784,7 +753,7 @@ end
         ASSERT_EQ(GETARG_A(p->code[after_calls[0] - 1]), GETARG_A(p->code[after_calls[1] - 1]));
         ASSERT_EQ(GETARG_C(p->code[after_calls[0] - 1]), GETARG_C(p->code[after_calls[1] - 1]));
 
-        // The outer frame's saved position: after the second call, which made the frame that yields.
+        // The outer frame's saved position: after the second call, which yielded or made the frame that yields.
         const std::string image = Save(a, "CO");
         uint32_t saved_pc = 0;
         std::memcpy(&saved_pc, &image[19 + 12], 4);
