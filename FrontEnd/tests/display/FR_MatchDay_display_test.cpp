@@ -269,14 +269,27 @@ protected:
         EXPECT_TRUE(desk->FindElementByName("Match_Day")->IsActive()) << "the match day's button is offered";
         ui.SetFocusedElement(desk->FindElementByName("PCB_Match_Day"));
         input = UI_INPUT_ACCEPT;
-        // A line-up that cannot play visits the tactics screen: left as it is, it stays there (the flow checks it
-        // again on the way out); mended there, the way on leads to the match.
+        // A line-up that cannot play visits the tactics screen: left as it is, the flow checks it again on the way
+        // out and a notice says why, whose button leads back to the screen; mended there, the way on leads to the
+        // match.
         const auto match_open = [&] {
             return MatchDay_Active_File(flow) == "match" && Match_Screen_Get_Context().scene != nullptr;
         };
         bool left_unchanged = false;
+        bool notice_closed = false;
         int32_t frames_since = 0;
-        MatchDay_Frames_Until(ui, flow, 160, [&] {
+        MatchDay_Frames_Until(ui, flow, 200, [&] {
+            if (MatchDay_Active_File(flow) == "line_up_notice" && input == 0 && !notice_closed) {
+                auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Get_Active_Menu());
+                cUI_Scene* notice = menu != nullptr ? menu->GetScene() : nullptr;
+                cUI_Base* close = notice != nullptr ? notice->FindElementByName("Back") : nullptr;
+                if (close != nullptr && close->IsActive()) {
+                    ui.SetFocusedElement(close);
+                    MatchDay_Key(ui, UI_INPUT_ACCEPT);
+                    notice_closed = true;
+                }
+                return false;
+            }
             const bool tactics = MatchDay_Active_File(flow) == "tactics" && input == 0;
             if (tactics && !left_unchanged) {
                 ui.SetFocusedElement(nullptr);
@@ -287,6 +300,9 @@ protected:
             frames_since = tactics ? frames_since + 1 : 0;
             return match_open() || frames_since >= 10;
         });
+        if (left_unchanged && !match_open()) {
+            EXPECT_TRUE(notice_closed) << "the notice of a line-up that cannot play";
+        }
         if (!match_open() && MatchDay_Active_File(flow) == "tactics") {
             EXPECT_GT(MatchDay_Mend_Line_Up(ui, flow, fixture->Get_Definition_ID()), 0)
                 << "the line-up mended on the tactics screen";
