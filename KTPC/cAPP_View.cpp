@@ -416,8 +416,9 @@ void cAPP_View::Char(int32_t byte) {
 bool cAPP_View::Keys_Blocked(cUI_System& ui) const {
     const cUI_Base* focused = ui.GetFocusedElement();
     const cUI_FlowLink* flow = ui.GetFlow();
+    // The UI's own gate also waits while a menu turns: every key goes through it, not the arrows alone.
     return UI_GlobalClickable == 0 || (focused != nullptr && (focused->GetElementFlags() & cUI_Base::EF_CLICKABLE) == 0) ||
-           (flow != nullptr && (flow->IsBusy() || flow->IsModal()));
+           (flow != nullptr && (flow->IsBusy() || flow->IsModal() || flow->IsInTransition()));
 }
 
 void cAPP_View::Clear_Gate() {

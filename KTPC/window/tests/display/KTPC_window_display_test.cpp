@@ -295,6 +295,29 @@ TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
     }
 }
 
+// While a menu turns every key is dropped, Enter and Backspace as the arrows; once it faces they act again.
+TEST_F(GameWindow, KeysSentWhileAMenuTurnsDoNothing) {
+    CMainFrame* frame = Open(1);
+    StartEngine(frame);
+    wxWindow* input = frame->GetView()->GetInputWindow();
+    ui.SetFocusedElement(nullptr);
+    const struct {
+        const char* what;
+        int code;
+    } keys[] = {{"Escape", WXK_ESCAPE}, {"Backspace", WXK_BACK}, {"Enter", WXK_RETURN}, {"Down", WXK_DOWN}};
+    for (const bool turning : {true, false}) {
+        flow.transition = turning;
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(k.what) + (turning ? " while the menu turns" : " with the menu facing"));
+            scene.GetMessages().Clear();
+            SendKey(input, wxEVT_KEY_DOWN, k.code);
+            SendKey(input, wxEVT_KEY_UP, k.code);
+            EXPECT_EQ(Posted().empty(), turning);
+        }
+    }
+    flow.transition = false;
+}
+
 TEST_F(GameWindow, ClosingWhileAGameRunsAsksAndANoKeepsTheWindowOpen) {
     CMainFrame* frame = Open(1);
     const wxWeakRef<CMainFrame> alive(frame);
