@@ -440,10 +440,7 @@ TEST_F(Widgets, PlacingAWidgetInAFirstGroupSlot) {
 // The menu-entry and re-entry broadcasts reach the scenes of the started widgets only, whose top level they mark
 // to be primed again (entry also replays its event blocks).
 TEST_F(Widgets, TheEntryAndReentryBroadcastsReachStartedWidgetsScenesOnly) {
-    ui.SetWindowSize(1280, 720);
     cUI_Scene scene;
-    cUI_Scene other;
-    ui.SetCurrentScene(&other);
     MasterWidget(scene, 0, 0);
     if (HasFatalFailure()) return;
     cUI_Base* master = scene.FindElementByID(cID(K::Poly, 1));
