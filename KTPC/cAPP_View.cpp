@@ -216,11 +216,12 @@ cUI_Base* cAPP_View::Hit_Test(float x, float y) const {
     }
     if (cUI_Base* tip = AppView_Tip_At(x, y)) return tip;
     // The menus list every element, their full-screen roots and backdrops first: an element that can take the
-    // focus wins over the plain ones under it, which are hit only where no such element is.
+    // focus wins over the plain ones under it, which are hit only where no such element is. A scroll bar is held
+    // by the pointer whether or not the keys can reach it (the desk's cannot).
     cUI_Base* plain = nullptr;
     for (cUI_Base* e : scene->GetPointerList()) {
         if (!AppView_Contains(e, x, y)) continue;
-        if (e->IsFocusable()) return e;
+        if (e->IsFocusable() || e->GetKind() == UILIB_TYPEID::PCScrollBar) return e;
         if (plain == nullptr) plain = e;
     }
     return plain;
@@ -280,6 +281,11 @@ void cAPP_View::Left_Up(float x, float y) {
         return;
     }
     if (cUI_Base* e = Hit_Test(x, y)) {
+        // Letting go of a scroll bar accepts nothing: the focused element would take it as its Enter.
+        if (e->GetKind() == UILIB_TYPEID::PCScrollBar) {
+            e->OnClick(0, x, y);
+            return;
+        }
         cUI_Base* target = e->GetKind() == UILIB_TYPEID::PCTree ? Panels().Tree_Focus_Target(e) : e;
         if (target != nullptr && target->GetScene() != nullptr) target->GetScene()->GetFocusSystem().SetFocus(target);
         if (e != popup) FE_FrameInputCode = UI_INPUT_ACCEPT;
@@ -410,8 +416,9 @@ void cAPP_View::Char(int32_t byte) {
 bool cAPP_View::Keys_Blocked(cUI_System& ui) const {
     const cUI_Base* focused = ui.GetFocusedElement();
     const cUI_FlowLink* flow = ui.GetFlow();
+    // The UI's own gate also waits while a menu turns: every key goes through it, not the arrows alone.
     return UI_GlobalClickable == 0 || (focused != nullptr && (focused->GetElementFlags() & cUI_Base::EF_CLICKABLE) == 0) ||
-           (flow != nullptr && (flow->IsBusy() || flow->IsModal()));
+           (flow != nullptr && (flow->IsBusy() || flow->IsModal() || flow->IsInTransition()));
 }
 
 void cAPP_View::Clear_Gate() {

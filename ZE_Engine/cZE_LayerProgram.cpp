@@ -1,6 +1,7 @@
-/** @file cZE_LayerProgram.cpp The layer program: compiled once per context, used by every layer technique. */
+/** @file cZE_LayerProgram.cpp The layer programs: compiled once per context, one chosen per layer technique. */
 #include "cZE_LayerProgram.h"
 
+#include <cstring>
 #include <utility>
 
 #include "BPC_Debug.h"
@@ -33,7 +34,43 @@ const char* const cZE_LayerProgram::kStandardFragment =
     "void main() { gl_FragColor = gl_TexCoord[2].x > 0.5 ? texture2D(page, gl_TexCoord[0].xy) * gl_Color : "
     "gl_Color; }\n";
 
+const char* const cZE_LayerProgram::kSepiaFragment =
+    "#version 120\n"
+    "uniform sampler2D page;\n"
+    "uniform float fx1;\n"
+    "uniform vec4 colour1, colour2;\n"
+    "void main() {\n"
+    "  vec4 c = gl_TexCoord[2].x > 0.5 ? texture2D(page, gl_TexCoord[0].xy) * gl_Color : gl_Color;\n"
+    "  float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
+    "  vec3 tone = mix(colour2.rgb, colour1.rgb, grey);\n"
+    "  gl_FragColor = vec4(mix(c.rgb, tone, clamp(fx1, 0.0, 1.0)), c.a);\n"
+    "}\n";
+
+const char* const cZE_LayerProgram::kHubFragment =
+    "#version 120\n"
+    "uniform sampler2D page;\n"
+    "uniform float zonefade;\n"
+    "uniform vec4 zone_inner;\n"
+    "void main() {\n"
+    "  vec4 c = gl_TexCoord[2].x > 0.5 ? texture2D(page, gl_TexCoord[0].xy) * gl_Color : gl_Color;\n"
+    "  vec2 p = gl_FragCoord.xy;\n"
+    "  vec2 in_zone = step(zone_inner.xy, p) * step(p, zone_inner.zw);\n"
+    "  gl_FragColor = vec4(c.rgb, c.a * mix(1.0, in_zone.x * in_zone.y, clamp(zonefade, 0.0, 1.0)));\n"
+    "}\n";
+
 cZE_LayerProgram::cZE_LayerProgram(const char* fragment) {
+    use = LayerProgram_Proc<UseProgram>("glUseProgram");
+    delete_program = LayerProgram_Proc<DeleteProgram>("glDeleteProgram");
+    uniform_location = LayerProgram_Proc<UniformLocation>("glGetUniformLocation");
+    uniform1f = LayerProgram_Proc<Uniform1f>("glUniform1f");
+    uniform4fv = LayerProgram_Proc<Uniform4fv>("glUniform4fv");
+    if (!use || !delete_program || !uniform_location || !uniform1f || !uniform4fv) return;
+    plain = Build(fragment);
+    sepia = Build(kSepiaFragment);
+    hub = Build(kHubFragment);
+}
+
+GLuint cZE_LayerProgram::Build(const char* fragment) const {
     auto create_shader = LayerProgram_Proc<PFNGLCREATESHADERPROC>("glCreateShader");
     auto source = LayerProgram_Proc<PFNGLSHADERSOURCEPROC>("glShaderSource");
     auto compile = LayerProgram_Proc<PFNGLCOMPILESHADERPROC>("glCompileShader");
@@ -42,12 +79,10 @@ cZE_LayerProgram::cZE_LayerProgram(const char* fragment) {
     auto attach = LayerProgram_Proc<PFNGLATTACHSHADERPROC>("glAttachShader");
     auto link = LayerProgram_Proc<PFNGLLINKPROGRAMPROC>("glLinkProgram");
     auto get_program = LayerProgram_Proc<PFNGLGETPROGRAMIVPROC>("glGetProgramiv");
-    use = LayerProgram_Proc<UseProgram>("glUseProgram");
-    delete_program = LayerProgram_Proc<DeleteProgram>("glDeleteProgram");
     if (!create_shader || !source || !compile || !delete_shader || !create_program || !attach || !link ||
-        !get_program || !use || !delete_program || fragment == nullptr)
-        return;
-    program = create_program();
+        !get_program || fragment == nullptr)
+        return 0;
+    GLuint program = create_program();
     for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, kLayerProgramVertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
         const GLuint shader = create_shader(kind);
         source(shader, 1, &text, nullptr);
@@ -64,15 +99,39 @@ cZE_LayerProgram::cZE_LayerProgram(const char* fragment) {
         delete_program(program);
         program = 0;
     }
+    return program;
 }
 
 cZE_LayerProgram::~cZE_LayerProgram() {
-    if (program != 0 && delete_program != nullptr) delete_program(program);
+    if (delete_program == nullptr) return;
+    for (GLuint program : {plain, sepia, hub})
+        if (program != 0) delete_program(program);
 }
 
-bool cZE_LayerProgram::BeginTechnique(const char*) {
+void cZE_LayerProgram::SetEffectValues(float fx1, float, const float* colour1, const float* colour2) {
+    amount = fx1;
+    for (int i = 0; i < 4; ++i) {
+        colours[0][i] = colour1 != nullptr ? colour1[i] : 1.0f;
+        colours[1][i] = colour2 != nullptr ? colour2[i] : 1.0f;
+    }
+}
+
+GLuint cZE_LayerProgram::ProgramFor(const char* technique) const {
+    if (technique != nullptr && std::strcmp(technique, "ZPLANE_MFX_SEPIA") == 0) return sepia;
+    if (technique != nullptr && std::strcmp(technique, "ZPLANEHUB") == 0) return hub;
+    return plain;
+}
+
+bool cZE_LayerProgram::BeginTechnique(const char* technique) {
+    const GLuint program = ProgramFor(technique);
     if (program == 0) return false;
     use(program);
+    if (program == sepia) {
+        // The values of the primitive being drawn, set just before its technique begins.
+        uniform1f(uniform_location(sepia, "fx1"), amount);
+        uniform4fv(uniform_location(sepia, "colour1"), 1, colours[0]);
+        uniform4fv(uniform_location(sepia, "colour2"), 1, colours[1]);
+    }
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "cUIWGT_System.h"
 #include "cUI_Base.h"
 #include "cUI_ElementKinds.h"
+#include "cUI_Message.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cZE_Display.h"
@@ -434,6 +435,28 @@ TEST_F(Widgets, PlacingAWidgetInAFirstGroupSlot) {
     std::vector<cID> group;
     EXPECT_EQ(system->ListWidgetsOfGroup(&group), 4);
     EXPECT_EQ(group, (std::vector<cID>{first, second, cID(), third}));
+}
+
+// The menu-entry and re-entry broadcasts reach the scenes of the started widgets only, whose top level they mark
+// to be primed again (entry also replays its event blocks).
+TEST_F(Widgets, TheEntryAndReentryBroadcastsReachStartedWidgetsScenesOnly) {
+    cUI_Scene scene;
+    MasterWidget(scene, 0, 0);
+    if (HasFatalFailure()) return;
+    cUI_Base* master = scene.FindElementByID(cID(K::Poly, 1));
+    ASSERT_NE(master, nullptr);
+    const auto marked = [&](int32_t event) {
+        master->SetElementFlags(master->GetElementFlags() & ~cUI_Base::EF_NEEDS_REFRESH);
+        system->Broadcast_Event(event);
+        return (master->GetElementFlags() & cUI_Base::EF_NEEDS_REFRESH) != 0;
+    };
+    for (const int32_t event : {cUI_Message::MESSAGE_ON_CREATE, cUI_Message::MESSAGE_ON_REENTRY})
+        EXPECT_FALSE(marked(event)) << event << ": a widget not yet started is left alone";
+    system->RenderDirtyWidgets();
+    ASSERT_NE(Widget(1)->GetFlags() & cUIWGT_Widget::WF_STARTED, 0u);
+    for (const int32_t event : {cUI_Message::MESSAGE_ON_CREATE, cUI_Message::MESSAGE_ON_REENTRY})
+        EXPECT_TRUE(marked(event)) << event;
+    system.reset();
 }
 
 }  // namespace

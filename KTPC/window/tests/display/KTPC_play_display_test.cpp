@@ -57,6 +57,7 @@
 #include "cUIP_Button.h"
 #include "cUIP_Column.h"
 #include "cUIP_Field_Text.h"
+#include "cUIP_ScrollBar.h"
 #include "cUIP_SelectBox.h"
 #include "cUIP_SpreadSheet.h"
 #include "cUIP_TabList.h"
@@ -1554,6 +1555,65 @@ TEST(PlayBoard, FundsAskedOnceAreGrantedAndASecondAskIsRefusedAsTooSoon) {
     ASSERT_TRUE(game.Frames(12));
     EXPECT_EQ(user->accounts.current_balance, later) << "refused, no money moves";
     game.CheckStage("board asked again", [&](const Pixels& p) { game.ExpectText(p, "FundsRefused", too_soon); });
+    EXPECT_TRUE(game.Quit());
+}
+
+// The desk's message list scrolled by its bar held by the button: days on until the list is five longer than its
+// three modules, the bar held at its track's top and dragged to its end moves the modules to the list's last page (the
+// thumb with it), and letting go answers no message and leaves the focus where it was.
+TEST(PlayDeskScroll, TheMessageListFollowsItsBarDraggedWithTheButtonHeld) {
+    PlayedGame game("desk-scroll");
+    game.Fresh_Folder("desk-scroll-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (int day = 0; day < 12 && Home_State().list.GetCount() < 8; ++day) {
+        const int64_t before = KT_Game_Core->clock.now;
+        if (!GroupShown(game, "Next_Day")) break;
+        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100));
+        ASSERT_TRUE(game.Frames(4));
+    }
+    const int32_t count = Home_State().list.GetCount();
+    // Five rows past the modules: each quarter of the track moves the list on.
+    ASSERT_GE(count, 8) << "a list longer than the modules";
+    auto* bar = dynamic_cast<cUIP_ScrollBar*>(game.Element("sb_modulescroll"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsFocusable()) << "the keys never reach the bar";
+    ASSERT_EQ(bar->GetDataIndex(), 0);
+    const cUI_Base* focused = cUI_System::Get()->GetFocusedElement();
+    const cKT_IMBase* first_shown = Home_Screen_Selected_Message();
+    const Rect box = BoxOf(*bar);
+    // White thumb pixels in the bar's upper and lower halves.
+    const auto thumb = [&](const Pixels& p, bool upper) {
+        const Rect half{box.x, upper ? box.y : box.y + box.h / 2, box.w, box.h / 2};
+        return p.Count(half, [](const Rgb& q) { return q.r > 230 && q.g > 230 && q.b > 230; });
+    };
+    const Pixels before = game.Shot();
+    EXPECT_GT(thumb(before, true), 20 * thumb(before, false) + 20) << "the thumb at the top";
+    // The track runs 16 pixels inside the bar's ends; 32 pixels short of its length.
+    const int x = box.CentreX(), top = box.y + 17, end = box.y + box.h - 16;
+
+    game.SendMouse(wxEVT_MOTION, x, top);
+    game.SendMouse(wxEVT_LEFT_DOWN, x, top);
+    ASSERT_TRUE(game.Frames(2));
+    int32_t was = 0;
+    for (int step = 1; step <= 4; ++step) {
+        game.SendMouse(wxEVT_MOTION, x + 1, top + (end - top) * step / 4, true);
+        ASSERT_TRUE(game.Frames(2));
+        EXPECT_GT(bar->GetDataIndex(), was) << "step " << step;
+        was = bar->GetDataIndex();
+    }
+    game.SendMouse(wxEVT_LEFT_UP, x + 1, end);
+    ASSERT_TRUE(game.Frames(4));
+    EXPECT_EQ(bar->GetDataIndex(), count - 3) << "the list's last page";
+    EXPECT_EQ(Home_State().list.GetCount(), count) << "no message answered by letting go";
+    EXPECT_EQ(cUI_System::Get()->GetFocusedElement(), focused);
+    const cKT_IMBase* shown = Home_Screen_Selected_Message();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, first_shown) << "the modules show the later messages";
+    const Pixels after = game.Shot();
+    EXPECT_GT(thumb(after, false), 20 * thumb(after, true) + 20) << "the thumb at the bottom";
     EXPECT_TRUE(game.Quit());
 }
 

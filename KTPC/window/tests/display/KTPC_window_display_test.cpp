@@ -273,7 +273,7 @@ TEST_F(GameWindow, AScrollBarHeldByTheButtonMovesItsListWithThePointer) {
 }
 
 // Escape goes back as Backspace does, on a screen with no focused element (the hub, the inbox's empty area); a key
-// the game does not take posts nothing.
+// the game does not take posts nothing, and while a menu turns no key posts anything, Enter and Down as the others.
 TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
@@ -282,10 +282,15 @@ TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
     const struct {
         const char* what;
         int code;
+        bool turning;
         std::vector<int32_t> posted;
-    } cases[] = {{"Escape", WXK_ESCAPE, {515, 516}}, {"Backspace", WXK_BACK, {515, 516}}, {"Q", 'Q', {}}};
+    } cases[] = {{"Escape", WXK_ESCAPE, false, {515, 516}}, {"Backspace", WXK_BACK, false, {515, 516}},
+                 {"Q", 'Q', false, {}},
+                 {"Escape while a menu turns", WXK_ESCAPE, true, {}}, {"Backspace while a menu turns", WXK_BACK, true, {}},
+                 {"Enter while a menu turns", WXK_RETURN, true, {}}, {"Down while a menu turns", WXK_DOWN, true, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        flow.transition = c.turning;
         scene.GetMessages().Clear();
         SendKey(input, wxEVT_KEY_DOWN, c.code);
         SendKey(input, wxEVT_KEY_UP, c.code);
@@ -293,6 +298,7 @@ TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
         for (const auto& [id, target] : Posted()) ids.push_back(id);
         EXPECT_EQ(ids, c.posted);
     }
+    flow.transition = false;
 }
 
 TEST_F(GameWindow, ClosingWhileAGameRunsAsksAndANoKeepsTheWindowOpen) {
