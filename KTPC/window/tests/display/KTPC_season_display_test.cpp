@@ -179,7 +179,12 @@ public:
     void NextDay() {
         const KT_GameTime before = KT_Game_Core->clock.now;
         const std::string date_before = game.TextOf("TXT_Date");
-        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        // Every other day by Enter alone, the focus where the desk left it: no element Enter acts on holds it.
+        if (played.days % 2 == 1) {
+            ASSERT_TRUE(game.Key(WXK_RETURN));
+        } else {
+            ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        }
         ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now != before && game.ActiveMenu() == "home"; }, 100))
             << "next day: at " << game.ActiveMenu() << ", busy " << KT_Game_Core->busy;
         ASSERT_EQ(KT_Game_Core->clock.now, before + cKT_Core::DAY_MINUTES) << "one day on";
