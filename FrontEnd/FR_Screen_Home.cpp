@@ -25,6 +25,7 @@
 #include "cUI_Scene.h"
 #include "cUI_System.h"
 #include "cUI_Text.h"
+#include "cUI_ToolTipLink.h"
 #include "cZE_Display.h"
 #include "kt_core.h"
 
@@ -352,6 +353,21 @@ bool Home_Fixture_Delivered() {
 
 bool Home_Blocking() { return KT_Game_Core != nullptr && KT_Game_Core->informer.Has_Blocking_Message() != 0; }
 
+// Whether the Enter of this frame went to something other than the day: a tool tip (open now, or in the frame
+// before, closed by the Enter that followed its link), an element of another menu, a message's module, which opens
+// it, or a reply or match button. Nothing focused, the tab list or the day button itself leave it to the day.
+bool Home_Enter_Taken(const cUI_Base* focus, bool tip_was_open) {
+    const Home_Screen_State& s = Home_State();
+    if (UI_OpenToolTip != nullptr || tip_was_open) return true;
+    if (focus == nullptr || focus == s.button_next_day) return false;
+    if (focus->GetScene() != s.scene) return true;
+    for (const cUI_Base* button : {s.button_yes, s.button_no, s.button_talk, s.button_confirm, s.button_match_day})
+        if (focus == button) return true;
+    for (const Home_Module& module : s.modules)
+        if (focus == module.frame) return true;
+    return false;
+}
+
 void Home_Apply(cUI_Base* element, int32_t on) {
     if (on >= 0) Home_Set_Active(element, on);
 }
@@ -381,6 +397,8 @@ void Home_Screen_Update_Buttons() {
 void Home_Screen_Day_Buttons(cUI_Base* element) {
     Home_Screen_State& s = Home_State();
     cKT_Core* core = KT_Game_Core;
+    const bool tip_was_open = s.tip_open;
+    s.tip_open = UI_OpenToolTip != nullptr;
     if (Home_Input_Code() != UI_INPUT_ACCEPT) return;
     const cUI_Base* focus = Home_Focus();
     if (Home_Blocking()) {
@@ -405,7 +423,7 @@ void Home_Screen_Day_Buttons(cUI_Base* element) {
         if (element != nullptr) element->SetLinkedField(fixture);
         if (s.listener != nullptr) s.listener->RestartEventBlock(418, 1);
     } else {
-        if (focus == nullptr || focus != s.button_next_day) {
+        if (Home_Enter_Taken(focus, tip_was_open)) {
             Home_Clear_Input_Code();
             return;
         }

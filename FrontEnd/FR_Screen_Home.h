@@ -43,6 +43,8 @@ struct Home_Screen_State {
     double balance = 0.0;
     // The type index of the first staff post found empty; the primer that appoints staff clears it.
     uint16_t missing_staff_type = 0;
+    // A tool tip was open at the last frame: the Enter that closed it is not the day's.
+    bool tip_open = false;
 
     cUI_Base* listener = nullptr;
     cUI_Base* master_spawner = nullptr;

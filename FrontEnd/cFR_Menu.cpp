@@ -172,6 +172,9 @@ int32_t cFR_Menu::Load_Menu() {
     cUI_Scene* found = Find_Scene(Menu_Path());
     if (found == nullptr) return 0;
     scene = found;
+    // The scene outlives the menu that showed it last, whose exit stopped its dispatch as it left: opened anew,
+    // its event blocks (its exits and its pop-ups' own closing among them) run again.
+    scene->SetDispatchStopped(false);
     cUI_System* ui = cUI_System::Get();
     if (ui != nullptr) {
         ui->SetState(cUI_System::STATE_MENUS);

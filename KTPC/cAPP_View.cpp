@@ -307,8 +307,9 @@ void cAPP_View::Left_Up(float x, float y) {
 }
 
 void cAPP_View::Release_Accept(cUI_Base* focused) {
-    // The accept acts as a click on the focused element: the screens read the frame's input code.
-    if (focused != nullptr && focused != UI_Input.popup) FE_FrameInputCode = UI_INPUT_ACCEPT;
+    // The accept acts as a click on the focused element: the screens read the frame's input code, also with
+    // nothing focused (the desk's day goes on by it).
+    if (UI_Input.popup == nullptr || (focused != nullptr && focused != UI_Input.popup)) FE_FrameInputCode = UI_INPUT_ACCEPT;
     if (focused == nullptr || focused->OnAccept(0, 1.0f) == 0) Post_Focus(510);
 }
 

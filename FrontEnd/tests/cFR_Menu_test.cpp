@@ -115,6 +115,19 @@ TEST_F(FlowMenuScene, OpeningLoadsTheSceneAndTheFirstStepEntersIt) {
     EXPECT_EQ(menu->Process(out), 2);
 }
 
+// The menu's scene is the resource's and outlives the menu: the exit that closed the menu last stopped its dispatch,
+// and the menu opened anew (a second live match) runs its event blocks again.
+TEST_F(FlowMenuScene, AMenuOpenedAnewDispatchesTheSceneItsLastExitStopped) {
+    scene->SetDispatchStopped(true);  // as the exit of the menu that showed it last left it
+    const std::unique_ptr<cFR_Base> fresh(template_node.Clone());
+    auto* menu = dynamic_cast<cFR_Menu*>(fresh.get());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Load_Menu(), 1);
+    EXPECT_EQ(menu->GetScene(), scene);
+    EXPECT_FALSE(scene->IsDispatchStopped());
+    scene->SetFlowNode(nullptr);
+}
+
 TEST_F(FlowMenuScene, ATransitionBringsTheCurrentSceneBack) {
     auto* menu = dynamic_cast<cFR_Menu*>(flow.Get_System().Open_Menu(&template_node, nullptr, cID()));
     ASSERT_NE(menu, nullptr);

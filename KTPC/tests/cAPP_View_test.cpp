@@ -460,7 +460,8 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
         int32_t answer;
         std::vector<int32_t> down;
         std::vector<int32_t> up;
-        // The frame's input code after the release: the accept acts as a click on the focused element.
+        // The frame's input code after the release: the accept acts as a click on the focused element, and with
+        // nothing focused it still reaches the screens (the desk's day goes on by it).
         int32_t input_code = 0;
     };
     const Case cases[] = {
@@ -468,7 +469,7 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
         {"backspace, taken", APP_KEY_BACK, true, 1, {}, {}},
         {"enter, not taken", APP_KEY_ENTER, true, 0, {509}, {510}, UI_INPUT_ACCEPT},
         {"enter, taken", APP_KEY_ENTER, true, 1, {}, {}, UI_INPUT_ACCEPT},
-        {"enter, no focus", APP_KEY_ENTER, false, 0, {509}, {510}},
+        {"enter, no focus", APP_KEY_ENTER, false, 0, {509}, {510}, UI_INPUT_ACCEPT},
         {"page up, no focus", APP_KEY_PAGE_UP, false, 0, {531}, {532}},
         {"page up, focus not taking it", APP_KEY_PAGE_UP, true, 0, {}, {532}},
         {"left, no focus", APP_KEY_LEFT, false, 0, {501}, {502}},

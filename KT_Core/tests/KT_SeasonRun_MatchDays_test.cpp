@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KT_SeasonResults.h"
 #include "KT_SeasonRun.h"
 #include "cKT_Comp_Table.h"
 #include "cKT_Comp_Table_Entry.h"
@@ -106,8 +107,8 @@ TEST_F(SeasonRunMatchDays, EachMatchDayComesOnItsDateAndLeavesEveryClubOfHisLeag
 }
 
 // A season the game's window played (its results written by the scripted player to the file KT_PLAY_RESULTS names)
-// against the same season played here from the same seed, with the same club, to the same day: the first result
-// that differs is named.
+// against the same season played here from the same seed, with the same club, to the same day: the first result or
+// table line that differs is named.
 TEST_F(SeasonRunMatchDays, TheWindowsSeasonIsTheHeadlessOne) {
     const char* path = std::getenv("KT_PLAY_RESULTS");
     if (path == nullptr) GTEST_SKIP() << "no window's season to compare (KT_PLAY_RESULTS)";
@@ -127,22 +128,20 @@ TEST_F(SeasonRunMatchDays, TheWindowsSeasonIsTheHeadlessOne) {
     details.nationality = cID(KTCORE_TYPEID_Country, 29);
     details.club = cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(club));
     cKT_UserList::Add_User(game.core->users, details);
+    season_results::Season_Results results;
     for (int day = 0; day < 800 && (game.core->clock.packed_now & 0x1FFFFFu) != last; ++day) {
         cKT_Fix* match = nullptr;
         ASSERT_TRUE(game.Desk_Step(match)) << "on " << game.core->clock.packed_now;
+        results.Note();
     }
-    std::vector<std::string> here;
-    for (const auto& day : KT_Fixtures().Get_Days())
-        for (const cKT_Fix* f : day->fixtures)
-            if (f->Has_Been_Played())
-                here.push_back(std::to_string(day->date) + " " + std::to_string(f->Get_Comp_Index()) + " " +
-                               std::to_string(f->Get_Home_Index()) + " " + std::to_string(f->Get_Away_Index()) + " " +
-                               std::to_string(f->result.Count_Goals(0)) + " " + std::to_string(f->result.Count_Goals(1)));
+    const std::vector<std::string> here = results.Lines();
     for (size_t i = 0; i < std::max(here.size(), window.size()); ++i) {
         const std::string a = i < window.size() ? window[i] : "nothing";
         const std::string b = i < here.size() ? here[i] : "nothing";
         if (a == b) continue;
-        ADD_FAILURE() << "the first difference, result " << i << " (date competition home away goals): the window "
+        ADD_FAILURE() << "the first difference, line " << i
+                      << " (date competition home away goals, or table competition position club played points for "
+                         "against): the window "
                       << a << ", headless " << b;
         break;
     }

@@ -1,4 +1,5 @@
 /** @file KT_SeasonRun_Season_test.cpp A whole season of a new game on the sample world, played by the tick, and what it must show. */
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,13 +276,14 @@ void The_Contract_Messages_Reach_The_Users_Inbox() {
     EXPECT_GT(called, 0u);
 }
 
-// A template line the world leaves undescribed reads "#line"; every message of the season has the world's own
-// title and text.
+// A template line the world leaves undescribed reads "#line", and so does a string a token expands to; every
+// message of the season has the world's own title and text, its tokens' words too.
 void Every_Message_Read_Has_A_Title_And_Text_Of_The_World() {
     ASSERT_GT(first->templates, 0) << "the sample world holds the inbox's templates";
     const auto placeholder = [](const std::string& text) {
-        return text.size() > 1 && text[0] == '#' &&
-               text.find_first_not_of("0123456789", 1) == std::string::npos;
+        for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1))
+            if (at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1])) != 0) return true;
+        return false;
     };
     // A name the message's poster did not give leaves a gap where its token stood.
     const auto gap = [](const std::string& text) {

@@ -446,8 +446,18 @@ TEST(PlayMatchDay, DaysRunOnFromTheSavedGameToTheUsersMatchWatchedLive) {
     const std::string score = std::to_string(goals[0]) + " - " + std::to_string(goals[1]);
     EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Score") == score; }, 40)) << game.TextOf("TXT_Score");
     game.CheckStage("full time", [&](const Pixels& p) { game.ExpectText(p, "TXT_Score", score); });
+    // The opponent's change made as the whistle went, not shown yet: its pop-up does not hold the match screen
+    // once the fixture is handed back.
+    cKTME_Team* opponent = control->Get_Team(fixture->Get_Home_Index() == UserClub().GetItemIndex() ? 1 : 0);
+    ASSERT_NE(opponent, nullptr);
+    KTME_Substitution* late = std::find_if(std::begin(opponent->substitutions), std::end(opponent->substitutions),
+                                           [](const KTME_Substitution& entry) { return entry.off == 0; });
+    ASSERT_NE(late, std::end(opponent->substitutions));
+    *late = {90, opponent->players[10].player.GetItemIndex(), opponent->players[11].player.GetItemIndex()};
     ASSERT_TRUE(game.Click("PCB_continue"));
-    ASSERT_TRUE(game.ReachMenu("home", 200)) << "stage result: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "stage result: at " << game.ActiveMenu() << ", the change's pop-up "
+                                             << (game.Element("MENU_SUBSTITUTION") != nullptr &&
+                                                 game.Element("MENU_SUBSTITUTION")->IsActive() ? "open" : "shut");
     ASSERT_TRUE(game.Frames(5));
     EXPECT_TRUE(fixture->Has_Been_Played()) << "the result booked";
     EXPECT_EQ(fixture->result.Count_Goals(0), goals[0]);

@@ -28,8 +28,11 @@
 #include "FR_Screen_Home.h"
 #include "FR_Screen_Match.h"
 #include "KTPC_PlayedGame.h"
+#include "KT_SeasonResults.h"
 #include "KT_Prefs.h"
 #include "cAPP_PC_Main.h"
+#include "cFR_Menu.h"
+#include "cFR_Flow.h"
 #include "cBPC_System.h"
 #include "cKTME_Control.h"
 #include "cKT_Comp_Table.h"
@@ -125,6 +128,19 @@ std::string RawKind(const std::string& shown) {
     return "text \"" + shown + "\"";
 }
 
+// The flow's open menus (file and flags, the active one last), whether it is busy or in a transition.
+std::string FlowState(PlayedGame& game) {
+    cFR_Flow& flow = game.front_end.Get_Flow();
+    std::string state;
+    for (int32_t i = 0; i < flow.Get_System().Count(); ++i) {
+        const cFR_Base* node = flow.Get_System().Get(i);
+        const auto* menu = dynamic_cast<const cFR_Menu*>(node);
+        state += (menu != nullptr ? menu->Get_File_Name() : std::string("a node")) + "/" +
+                 std::to_string(node != nullptr ? node->Get_Flags() : 0) + " ";
+    }
+    return state + (flow.IsBusy() ? "busy" : "idle") + (flow.IsInTransition() ? ", in transition" : "");
+}
+
 // What the player did, for the closing line.
 struct Played {
     int days = 0, live = 0, instant = 0, answered = 0, left_by_escape = 0, saves = 0, titles_missing = 0, mended = 0, hub_visits = 0;
@@ -179,12 +195,18 @@ public:
     void NextDay() {
         const KT_GameTime before = KT_Game_Core->clock.now;
         const std::string date_before = game.TextOf("TXT_Date");
-        ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        // Every other day by Enter alone, the focus where the desk left it: no element Enter acts on holds it.
+        if (played.days % 2 == 1) {
+            ASSERT_TRUE(game.Key(WXK_RETURN));
+        } else {
+            ASSERT_TRUE(game.Click("PCB_Next_Day"));
+        }
         ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now != before && game.ActiveMenu() == "home"; }, 100))
             << "next day: at " << game.ActiveMenu() << ", busy " << KT_Game_Core->busy;
         ASSERT_EQ(KT_Game_Core->clock.now, before + cKT_Core::DAY_MINUTES) << "one day on";
         ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date_before; }, 60)) << "the date shown";
         ++played.days;
+        results.Note();
         ASSERT_TRUE(game.Frames(2));
         CheckDesk("after the day to " + game.TextOf("TXT_Date"), KT_Game_Core->clock.now - cKT_Core::DAY_MINUTES);
     }
@@ -266,10 +288,12 @@ public:
             // What the window shows then is kept for a look.
             ktpc_play::SavePng(game.Shot(), (PlayFolder() / "season-result.png").string());
             FAIL() << "the result: at " << game.ActiveMenu() << ", played " << fixture->Has_Been_Played() << ", match day "
-                   << played.live + played.instant + 1 << "; the picture is season-result.png";
+                   << played.live + played.instant + 1 << "; the flow " << FlowState(game)
+                   << "; the picture is season-result.png";
         }
         ASSERT_TRUE(game.FramesUntil([&] { return Shown(game, "Next_Day") || !Shown(game, "Match_Day"); }, 60));
         EXPECT_EQ(OfferedMatch(), nullptr) << "no second match";
+        results.Note();
         ASSERT_TRUE(game.Frames(2));
         CheckDesk("after the match", KT_Game_Core->clock.now);
     }
@@ -353,19 +377,16 @@ public:
     bool whole;
     Played played;
     std::set<std::string> raw_kinds;
+    // Noted after every day and match: the roll-over clears the calendar.
+    season_results::Season_Results results;
 };
 
-// The seed, the user's club and the day, then every played fixture as "date competition home away goals goals", in
-// the fixture system's order.
-void WriteResults(const std::string& path) {
+// The seed, the user's club and the day, then the season's results and tables (KT_SeasonResults.h).
+void WriteResults(const std::string& path, const season_results::Season_Results& results) {
     std::ofstream out(path);
     out << "season " << KT_Game_Core->seed << ' ' << ktpc_play::UserClub().GetItemIndex() << ' '
         << (KT_Game_Core->clock.packed_now & 0x1FFFFFu) << '\n';
-    for (const auto& day : KT_Fixtures().Get_Days())
-        for (const cKT_Fix* f : day->fixtures)
-            if (f->Has_Been_Played())
-                out << day->date << ' ' << f->Get_Comp_Index() << ' ' << f->Get_Home_Index() << ' ' << f->Get_Away_Index()
-                    << ' ' << f->result.Count_Goals(0) << ' ' << f->result.Count_Goals(1) << '\n';
+    for (const std::string& line : results.Lines()) out << line << '\n';
 }
 
 TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
@@ -401,7 +422,8 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
         ASSERT_FALSE(HasFatalFailure());
     }
     SeasonPlayer player(game, whole);
-    // The short form: three match days (the first live, then two instant), a save and load after the first.
+    // The short form: three match days (the second live, the others instant), a save, load and hub visit after the
+    // first, so that the live match follows them.
     int32_t match_days = 0;
     const int32_t short_match_days = 3;
     for (int step = 0; step < 2000; ++step) {
@@ -412,10 +434,10 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
             break;
         }
         if (Shown(game, "Match_Day") && OfferedMatch() != nullptr) {
-            // Every tenth match watched live in the whole form; the first in the short one, its first starter
+            // Every tenth match watched live in the whole form; the second in the short one, its first starter
             // knocked so that the line-up is mended on the tactics screen on the way.
-            const bool live = whole ? match_days % 10 == 0 : match_days == 0;
-            if (!whole && match_days == 0) {
+            const bool live = whole ? match_days % 10 == 0 : match_days == 1;
+            if (!whole && match_days == 1) {
                 cKT_Player* starter = cKT_Player::Resolve(KT_Current_User()->Get_Tactic()->slots[0].player);
                 ASSERT_NE(starter, nullptr);
                 cKT_Injury knock;
@@ -454,7 +476,10 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
     if (!whole) {
         EXPECT_TRUE(player.raw_kinds.empty()) << "a raw string number shown";
     }
-    if (const char* results = std::getenv("KT_PLAY_RESULTS")) WriteResults(results);
+    if (const char* path = std::getenv("KT_PLAY_RESULTS")) {
+        player.results.Note();
+        WriteResults(path, player.results);
+    }
     EXPECT_EQ(match_days, whole ? match_days : short_match_days);
     if (!whole) {
         EXPECT_EQ(player.played.mended, 1) << "the knocked starter's line-up mended";
