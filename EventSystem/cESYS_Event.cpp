@@ -33,21 +33,21 @@ int32_t cESYS_Event::Subscribe(const char* function_name, cID subscriber) {
     if (!Is_Valid_ID(subscriber)) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     if (function_name == nullptr) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     subscribers.emplace_back(subscriber, function_name);
+    subscribed.emplace(subscriber.GetValue(), function_name);
     ++g_live_subscribers;
     return BPC_Error().GetCurrent();
 }
 
 bool cESYS_Event::HasSubscription(cID subscriber, const char* function_name) const {
-    if (function_name == nullptr) return false;
-    for (const cESYS_Subscriber& s : subscribers)
-        if (s.id == subscriber && s.function == function_name) return true;
-    return false;
+    if (function_name == nullptr || function_name[0] == '\0') return false;
+    return subscribed.contains({subscriber.GetValue(), function_name});
 }
 
 int32_t cESYS_Event::Unsubscribe(cID subscriber) {
     if (!Is_Valid_ID(subscriber)) return BPC_SETERROR(BPC_ERR_BAD_PARAMS);
     g_live_subscribers -= static_cast<int64_t>(
         std::erase_if(subscribers, [subscriber](const cESYS_Subscriber& s) { return s.id == subscriber; }));
+    std::erase_if(subscribed, [subscriber](const auto& s) { return s.first == subscriber.GetValue(); });
     return BPC_Error().GetCurrent();
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cBPC_String.h"
@@ -55,4 +58,6 @@ public:
 private:
     int32_t held = 0;
     int32_t destroy_requested = 0;
+    // Each (subscriber, function) held, so that a script's 65,536th subscription is checked as fast as its first.
+    std::set<std::pair<uint32_t, std::string>> subscribed;
 };

@@ -8,7 +8,8 @@
 
 // A mod's script that loops or grows without end must fail as a script error, never hang or exhaust the game.
 // Every call from the game into Lua (a file run, a named call, a process resumed) is an entry; entries made
-// from inside one (a binding that calls back into Lua) share the outermost entry's budget.
+// from inside one (a binding that calls back into Lua) share the outermost entry's budget. The work of a library
+// call (a pattern's steps, a table's moved elements, a heap's growth) counts as instructions too.
 class cLuaBudget {
 public:
     // Instructions one entry may run: far over the game's own largest entry on either world.
@@ -17,6 +18,9 @@ public:
     static constexpr size_t HEAP_BYTES = size_t{256} << 20;
     // The hook counts in steps of this many instructions.
     static constexpr int32_t HOOK_STEP = 1000;
+    // A heap's growth is charged as one instruction for this many bytes: a script growing without end meets the
+    // heap's cap (a memory error) long before this charge ends it.
+    static constexpr size_t BYTES_PER_INSTRUCTION = 512;
 
     // One state's heap: what it holds now and at most, and the cap its allocator keeps to.
     struct Heap {

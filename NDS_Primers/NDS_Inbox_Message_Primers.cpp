@@ -1,8 +1,10 @@
 /** @file NDS_Inbox_Message_Primers.cpp One message's sender line, date, marker, body and title; opening and
  * accepting it; the conversation it opens. */
-#include <initializer_list>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "BPC_Debug.h"
@@ -227,10 +229,12 @@ int32_t NDS_Inbox_Msg_Answers(cNDS_Prime* p) {
         state.answer_offset = 0;
         return answers;
     }
-    const int32_t i = p->selection_index + state.answer_offset;
-    p->sort_value = i;
+    // A menu's row offset may leave the row at INT32_MAX: the offered answer's offset is added in 64 bits.
+    const int64_t row = static_cast<int64_t>(p->selection_index) + state.answer_offset;
+    p->sort_value = static_cast<int32_t>(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX));
     p->text = " ";
-    if (i < 0 || i >= answers) return 1;
+    if (row < 0 || row >= answers) return 1;
+    const auto i = static_cast<int32_t>(row);
     const char* answer = request.Lines[i + 1];
     const size_t length = NDS_Inbox_Msg_Line_Length(answer);
     if (length > 0) p->text.assign(answer, length);

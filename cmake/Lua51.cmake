@@ -4,7 +4,9 @@
 # sources are copied into the build folder with a patched lua.h: a quoted include looks beside the
 # including file first, so patching only a header copy placed earlier on the include path would
 # leave the library's own sources seeing the stock value. ldo.c is patched to refuse precompiled chunks, ltable.c
-# to take the key -2^31 without overflow.
+# to take the key -2^31 without overflow. The string, table and base libraries charge the work a call does past its
+# one instruction (pattern steps, searched places, moved elements, comparisons, collections) through lua_ktcharge,
+# which the game points at its scripts' instruction budget: one call could otherwise run for hours.
 set(KT_LUA_CACHE "$ENV{KT_LUA_CACHE}" CACHE PATH "Unpacked lua5.1 source package (from scripts/setup)")
 if(NOT KT_LUA_CACHE)
   if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
@@ -20,6 +22,22 @@ if(NOT EXISTS "${_kt_lua_src}/lapi.c" OR NOT EXISTS "${_kt_lua_src}/lua.h")
   message(FATAL_ERROR "Lua 5.1 source not found in ${KT_LUA_CACHE}: run scripts/setup (or set KT_LUA_CACHE)")
 endif()
 
+# Replaces `old` by `new` in the text held by the variable `var` (set from `from` when given); fails the
+# configure when `old` is not there, so that a changed source is never built unpatched.
+function(kt_lua_patch var old new)
+  if(ARGC GREATER 3)
+    set(_text "${ARGV3}")
+  else()
+    set(_text "${${var}}")
+  endif()
+  string(FIND "${_text}" "${old}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "Lua 5.1: the text to patch was not found: ${old}")
+  endif()
+  string(REPLACE "${old}" "${new}" _text "${_text}")
+  set(${var} "${_text}" PARENT_SCOPE)
+endfunction()
+
 set(KT_LUA_BUILD_SRC "${CMAKE_BINARY_DIR}/lua51/src")
 file(GLOB _kt_lua_files CONFIGURE_DEPENDS "${_kt_lua_src}/*.c" "${_kt_lua_src}/*.h")
 set(_kt_lua_sources)
@@ -28,10 +46,45 @@ foreach(_f IN LISTS _kt_lua_files)
   if(_name STREQUAL "lua.c" OR _name STREQUAL "luac.c")
     continue()
   endif()
-  if(_name STREQUAL "lua.h" OR _name STREQUAL "ldo.c" OR _name STREQUAL "ltable.c")
+  if(_name MATCHES "^(lua\\.h|ldo\\.c|ltable\\.c|lstrlib\\.c|ltablib\\.c|lbaselib\\.c)$")
     file(READ "${_f}" _original)
     if(_name STREQUAL "lua.h")
       string(REGEX REPLACE "#define[ \t]+LUA_MINSTACK[ \t]+[0-9]+" "#define LUA_MINSTACK\t100" _patched "${_original}")
+      kt_lua_patch(_patched "typedef struct lua_State lua_State;\n"
+        "typedef struct lua_State lua_State;\n\n/* Work a library call does past its own instruction, charged to the running script's budget (may raise\n   an error); none while null. */\nextern void (*lua_ktcharge) (lua_State *L, size_t units);\n")
+    elseif(_name STREQUAL "lstrlib.c")
+      kt_lua_patch(_patched "#include \"lualib.h\"\n"
+        "#include \"lualib.h\"\n\nvoid (*lua_ktcharge) (lua_State *L, size_t units) = NULL;\n#define KT_CHARGE(L, n) do { if (lua_ktcharge != NULL) lua_ktcharge((L), (size_t)(n)); } while (0)\n" "${_original}")
+      # A pattern's steps: backtracking makes them grow as a power of the subject's length.
+      kt_lua_patch(_patched "  init: /* using goto's to optimize tail recursion */\n"
+        "  init: /* using goto's to optimize tail recursion */\n  KT_CHARGE(ms->L, 1);\n")
+      # A plain search compares up to the whole needle at each place its first character is found.
+      kt_lua_patch(_patched "static const char *lmemfind (const char *s1, size_t l1,"
+        "static const char *lmemfind (lua_State *L, const char *s1, size_t l1,")
+      kt_lua_patch(_patched "      init++;   /* 1st char is already checked */\n"
+        "      KT_CHARGE(L, l2 / 64 + 1);\n      init++;   /* 1st char is already checked */\n")
+      kt_lua_patch(_patched "lmemfind(s+init, l1-init, p, l2)" "lmemfind(L, s+init, l1-init, p, l2)")
+      # Repeating the empty string gives it at once; a short one loops once a piece besides the bytes the heap's
+      # growth charges.
+      kt_lua_patch(_patched "  while (n-- > 0)\n    luaL_addlstring(&b, s, l);"
+        "  if (l == 0) n = 0;\n  if (n > 0) KT_CHARGE(L, n / 128);\n  while (n-- > 0)\n    luaL_addlstring(&b, s, l);")
+    elseif(_name STREQUAL "ltablib.c")
+      set(_patched "${_original}")
+      kt_lua_patch(_patched "#include \"lualib.h\"\n"
+        "#include \"lualib.h\"\n\n#define KT_CHARGE(L, n) do { if (lua_ktcharge != NULL) lua_ktcharge((L), (size_t)(n)); } while (0)\n")
+      kt_lua_patch(_patched "      for (i = e; i > pos; i--) {  /* move up elements */"
+        "      if (e > pos) KT_CHARGE(L, (long long)e - pos);\n      for (i = e; i > pos; i--) {  /* move up elements */")
+      kt_lua_patch(_patched "  for ( ;pos<e; pos++) {" "  if (e > pos) KT_CHARGE(L, (long long)e - pos);\n  for ( ;pos<e; pos++) {")
+      kt_lua_patch(_patched "  luaL_buffinit(L, &b);\n  for (; i < last; i++) {"
+        "  luaL_buffinit(L, &b);\n  if (last > i) KT_CHARGE(L, (long long)last - i);\n  for (; i < last; i++) {")
+      kt_lua_patch(_patched "static int sort_comp (lua_State *L, int a, int b) {\n"
+        "static int sort_comp (lua_State *L, int a, int b) {\n  KT_CHARGE(L, 1);\n")
+      kt_lua_patch(_patched "    lua_pop(L, 1);  /* remove value */\n" "    lua_pop(L, 1);  /* remove value */\n    KT_CHARGE(L, 1);\n")
+    elseif(_name STREQUAL "lbaselib.c")
+      set(_patched "${_original}")
+      # A full collection walks the whole heap.
+      kt_lua_patch(_patched "  int ex = luaL_optint(L, 2, 0);\n  int res = lua_gc(L, optsnum[o], ex);"
+        "  int ex = luaL_optint(L, 2, 0);\n  int res;\n  if ((optsnum[o] == LUA_GCCOLLECT || optsnum[o] == LUA_GCSTEP) && lua_ktcharge != NULL)\n    lua_ktcharge(L, (size_t)lua_gc(L, LUA_GCCOUNT, 0) * 16);\n  res = lua_gc(L, optsnum[o], ex);")
     elseif(_name STREQUAL "ltable.c")
       # The array test subtracts 1 from the key as a signed int: the key -2^31 (t[-2147483648]) overflows.
       # Subtracted as unsigned, it wraps to a large index that fails the same test.

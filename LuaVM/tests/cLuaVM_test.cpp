@@ -604,6 +604,18 @@ TEST_F(LuaVMTest, RunawayScriptsStopAtTheBudgetAndTheVMStaysUsable) {
         {"spin_pcall.lua", "while true do pcall(function() while true do end end) end", "over its budget"},
         {"grow.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 65536) .. #t end", "heap cap"},
         {"grow_global.lua", "grown = {} for i = 1, 1e9 do grown[i] = i end", "over"},
+        // One library call, or a few instructions each calling one, that would run for hours: the call's own work
+        // counts against the budget.
+        {"pattern.lua", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", "over its budget"},
+        {"plain_find.lua", "string.find(string.rep('a', 1e6), string.rep('a', 2e5) .. 'b', 1, true)", "over its budget"},
+        {"rep_empty.lua", "while true do string.rep('', 2^31 - 1) end", "over its budget"},
+        {"shift.lua", "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+         "over its budget"},
+        {"sort.lua", "local t = {} for i = 1, 1e5 do t[i] = -i end while true do table.sort(t) end", "over its budget"},
+        {"maxn.lua", "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.maxn(t) end", "over its budget"},
+        {"concat.lua", "local t = {} for i = 1, 1e5 do t[i] = 'x' end while true do table.concat(t) end", "over its budget"},
+        {"collect.lua", "local t = {} for i = 1, 1e5 do t[i] = {} end while true do collectgarbage() end", "over its budget"},
+        {"upper.lua", "local s = string.rep('x', 1e6) while true do local u = s:upper() end", "over its budget"},
     };
     for (const auto& c : cases) {
         BPC_Error().ClearError();

@@ -381,6 +381,12 @@ TEST_F(InboxPrimers, InStateOneOneRandomAnswerIsOffered) {
     const NDS_HarnessResult past = Prime(45, cID(), NDS_HarnessMode::Display, cNDS_Base_Store::ID, 4);
     EXPECT_EQ(past.text, " ");
     EXPECT_EQ(c.Request.Chosen_Answer, cKT_Communicator_Request::NO_ANSWER);
+    // So is the last row a menu's offset can give, moved on by an answer offered at random.
+    NDS_Inbox().answer_offset = 3;
+    const NDS_HarnessResult last = Prime(45, cID(), NDS_HarnessMode::Display, cNDS_Base_Store::ID, INT32_MAX);
+    EXPECT_EQ(last.result, 1);
+    EXPECT_EQ(last.text, " ");
+    EXPECT_EQ(c.Request.Chosen_Answer, cKT_Communicator_Request::NO_ANSWER);
 }
 
 TEST_F(InboxPrimers, CountersAndTabsCountTheDeliveredMessagesBySender) {

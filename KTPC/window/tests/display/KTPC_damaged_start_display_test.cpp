@@ -70,6 +70,25 @@ TEST(DamagedProject, AFlowProjectCutShortEndsTheStartWithAnAlertAndStatusOne) {
     EXPECT_FALSE(start.alerts.texts.front().empty());
 }
 
+// A user folder that a shared world planted as a link is never written through: the start ends with an alert
+// that names it, and the place it points to stays empty.
+TEST(LinkedUserFolder, EndsTheStartWithAnAlertNamingItAndNothingWrittenThroughIt) {
+    DamagedStart start;
+    const std::filesystem::path user = std::filesystem::path(start.folder.Path("user")) / "KT2012";
+    const std::filesystem::path elsewhere = start.folder.Path("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(user.parent_path());
+    std::filesystem::create_directory_symlink(elsewhere, user);
+    EXPECT_NE(start.Open(), 0) << "the start goes no further";
+    EXPECT_EQ(KTPC_Exit_Status, 1);
+    ktpc_display::RunUntil([&] { return !start.alerts.texts.empty(); }, 300);
+    ASSERT_FALSE(start.alerts.texts.empty()) << "an alert tells the user";
+    const std::string& told = start.alerts.texts.front();
+    EXPECT_NE(told.find(user.string()), std::string::npos) << told;
+    EXPECT_NE(told.find("is a link or not your own"), std::string::npos) << told;
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
 TEST(DamagedPrefs, APreferencesFileOfRandomBytesIsHeldToItsRangesAndTheTitleMenuShows) {
     DamagedStart start;
     // Where the game keeps it: the user folder under the test's own data home.
