@@ -12,6 +12,7 @@
 #include "cKT_Communicator.h"
 #include "cKT_Core_Options.h"
 #include "cKT_Locale.h"
+#include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -421,6 +422,62 @@ TEST_F(Locale, EachRunningLanguageFollowsTheCoresOptions) {
         EXPECT_EQ(std::string(text), "2 w" + t);
         EXPECT_EQ(cKT_Communicator::Script_Path("/w", running.language, 7), c.script) << c.tag;
     }
+}
+
+// The French world's own core texts, as the build wrote them: the dates of each style, money and lengths of time read
+// as a French game shows them.
+TEST_F(Locale, TheFrenchWorldsTextsWordDatesMoneyAndLengthsOfTime) {
+    cKT_Strings french;
+    ASSERT_EQ(french.Initialise((std::string(KT_BUILT_WORLD) + "/assets/french/p_string.sin").c_str()), 1);
+    cKT_Strings* const previous = KT_CoreStrings;
+    KT_CoreStrings = &french;
+    cKT_Core_Options given;
+    given.language = KT_LANGUAGE_FRENCH;
+    given.currency = KT_CURRENCY_EUROS;
+    cKT_Locale running;
+    running.Follow(given);
+    ASSERT_NE(running.money, nullptr);
+    const KT_GameTime day = KT_MINUTES_PER_DAY;
+    const struct {
+        BPC_PackedTime date;
+        int32_t style;
+        const char* expected;
+    } dates[] = {
+        {Make_Packed_Time(20, 6, 2011, 14, 5), 1, "Lundi 20 juin"},
+        {Make_Packed_Time(1, 8, 2011, 9, 0), 1, "Lundi 1 ao\xFBt"},
+        {Make_Packed_Time(20, 6, 2011, 14, 5), 14, "20/06/2011"},
+        {Make_Packed_Time(20, 6, 2011, 14, 5), 15, "Lun. 20.juin.2011"},
+        {Make_Packed_Time(25, 12, 2011, 9, 0), 15, "Dim. 25.d\xE9" "c.2011"},
+        {Make_Packed_Time(20, 6, 2011, 14, 5), 17, "juin 20"},
+        {Make_Packed_Time(3, 2, 2012, 9, 0), 17, "f\xE9vr 3"},
+    };
+    for (const auto& d : dates) {
+        char text[64];
+        running.Format_Date(d.style, Recompose_Time(&d.date), nullptr, text, sizeof text);
+        EXPECT_STREQ(text, d.expected) << "style " << d.style;
+    }
+    const struct {
+        KT_Money amount;
+        int32_t full;
+        const char* expected;
+    } amounts[] = {
+        {1234567, 1, " 1.234.567\x80"}, {2500000, 0, " 2.5 M de \x80"}, {-50, 1, "-50\x80"}, {-1234567, 1, "-1.234.567\x80"},
+    };
+    for (const auto& a : amounts)
+        EXPECT_STREQ(running.Format_Money(a.amount, *running.money, a.full).c_str(), a.expected) << a.amount;
+    char text[64];
+    running.Format_Money_Short(text, sizeof text, 1000);
+    EXPECT_STREQ(text, "1K\x80") << "K and M are the first letters of the French words";
+    running.Format_Money_Short(text, sizeof text, 2000000);
+    EXPECT_STREQ(text, "3M\x80") << "two million pounds at the options' rate";
+    // The days' word is always the plural one, as in every language.
+    running.Format_Duration(day, text, sizeof text);
+    EXPECT_STREQ(text, "1 jours");
+    running.Format_Duration(14 * day, text, sizeof text);
+    EXPECT_STREQ(text, "2 semaines");
+    running.Format_Duration(60 * day, text, sizeof text);
+    EXPECT_STREQ(text, "2 mois");
+    KT_CoreStrings = previous;
 }
 
 }  // namespace KT_UNITY_FILE
