@@ -452,39 +452,12 @@ TEST_F(WorldBuilder, ALanguageFolderWordsWhatEnglishDoes) {
     for (int32_t line : cWB_Messages::Sent_Lines())
         messages += "[[messages]]\nline = " + std::to_string(line) + "\ntext = \"" +
                     (std::to_string(line) == first ? "Bid of%x from %c1" : "Words") + "\"\nshort = \"Title\"\n\n";
-    const std::string conversation = R"([[conversations]]
-script = 15
-
-[[conversations.nodes]]
-id = "open"
-type = 1
-text = "A word?"
-
-[[conversations.nodes]]
-id = "line"
-parent = "open"
-text = "Of course."
-
-[[conversations.nodes]]
-id = "answer"
-parent = "line"
-text = "Aim high."
-
-[[conversations.nodes]]
-id = "end"
-parent = "answer"
-type = 7
-
-[[conversations.nodes]]
-id = "answer2"
-parent = "line"
-text = "Stay up."
-
-[[conversations.nodes]]
-id = "end2"
-parent = "answer2"
-type = 7
-)";
+    // The coach's talk: his opening, his line, two answers each ended.
+    std::string conversation = "[[conversations]]\nscript = 15\n";
+    for (const char* node : {"id = \"open\"\ntype = 1\ntext = \"A word?\"", "id = \"line\"\nparent = \"open\"\ntext = \"Of course.\"",
+                             "id = \"answer\"\nparent = \"line\"\ntext = \"Aim high.\"", "id = \"end\"\nparent = \"answer\"\ntype = 7",
+                             "id = \"answer2\"\nparent = \"line\"\ntext = \"Stay up.\"", "id = \"end2\"\nparent = \"answer2\"\ntype = 7"})
+        conversation += std::string("\n[[conversations.nodes]]\n") + node + "\n";
     const std::map<std::string, std::string> english = {
         {"characteristics", "1 = \"Temper\"\n2 = \"Ambition\"\n"},
         {"p_string", English_Core_Strings({}, {{558, "Release %s? His pay-off is %s."}})},
