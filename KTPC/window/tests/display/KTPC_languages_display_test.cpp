@@ -1,4 +1,4 @@
-/** @file KTPC_french_display_test.cpp The game started in French by its command word and played as a new user plays. */
+/** @file KTPC_languages_display_test.cpp The game started in another language by its command word and played as a new user plays. */
 #include <gtest/gtest.h>
 #include <wx/event.h>
 
@@ -59,18 +59,33 @@ void ExpectWorded(const std::string& stage) {
     for (const std::string& text : texts) EXPECT_FALSE(Unworded(text)) << stage << ": \"" << text << "\"";
 }
 
-// A new French game from the title through the desk, a talk answered in the inbox, and a hub screen.
-TEST(PlayFrench, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
-    PlayedGame game("french");
-    game.language = "french";
-    game.Fresh_Folder("french-user");
+// A language the game starts in, and the words its world shows along a new game's first days (code page 1252).
+struct Language {
+    const char* word;  // the command word, also the run's name
+    const char* new_game;
+    const char* load_game;
+    const char* first_date;   // the desk's date on the new game's first day, then on the next
+    const char* second_date;
+    const char* next_day;     // the desk's day button
+    const char* coach_asks;   // the coach's message asking for the season's talk
+    const char* coach_line[2];  // the beginnings of the coach's line, in either wording
+    const char* steady;       // the user's second answer
+    const char* reply;        // the coach's reply to it
+    const char* balance;      // the finances' label of the balance
+};
+
+// A new game from the title through the desk, a talk answered in the inbox, and a hub screen, in the language.
+void PlayNewGameIn(const Language& language) {
+    PlayedGame game(language.word);
+    game.language = language.word;
+    game.Fresh_Folder(std::string(language.word) + "-user");
     ASSERT_TRUE(game.Start()) << game.failed;
 
     // The title menu.
     ASSERT_EQ(game.ActiveMenu(), "frontend_title");
-    game.CheckStage("french title", [&](const Pixels& p) {
-        game.ExpectText(p, "NewGame", "Nouvelle partie");
-        game.ExpectText(p, "LoadGame", "Charger une partie");
+    game.CheckStage("title", [&](const Pixels& p) {
+        game.ExpectText(p, "NewGame", language.new_game);
+        game.ExpectText(p, "LoadGame", language.load_game);
     });
     ExpectWorded("the title");
 
@@ -88,12 +103,12 @@ TEST(PlayFrench, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
     ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(10));
 
-    // The desk: the French date of the first day, the balance in euros, the day button's French caption.
+    // The desk: the date of the first day, the balance in euros, the day button's caption.
     const std::string balance = game.TextOf("TXT_Finances");
-    game.CheckStage("french desk", [&](const Pixels& p) {
-        game.ExpectText(p, "TXT_Date", "Lun. 20.juin.2011");
+    game.CheckStage("desk", [&](const Pixels& p) {
+        game.ExpectText(p, "TXT_Date", language.first_date);
         game.ExpectText(p, "TXT_Finances", balance);
-        game.ExpectText(p, "PCB_Next_Day", "Jour suivant");
+        game.ExpectText(p, "PCB_Next_Day", language.next_day);
     });
     EXPECT_TRUE(std::regex_match(balance, std::regex("-?[0-9][0-9 .]*\x80"))) << balance << ": euros, the symbol after";
     ExpectWorded("the desk");
@@ -106,7 +121,7 @@ TEST(PlayFrench, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
     ASSERT_NE(asked, nullptr) << "the coach's message posted";
     asked->Delay = 1;
     ASSERT_TRUE(game.Click("PCB_Next_Day"));
-    ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") == "Mar. 21.juin.2011"; }, 100)) << game.TextOf("TXT_Date");
+    ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") == language.second_date; }, 100)) << game.TextOf("TXT_Date");
     const int32_t line = inbox.Find_Message_By_Type(cKT_User::MESSAGE_COACH_SEASON);
     ASSERT_GT(line, 0);
     ASSERT_EQ(inbox.Get_Message(line)->Delay, 0) << "the talk delivered";
@@ -130,10 +145,10 @@ TEST(PlayFrench, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
     const int32_t height = sheet->GetRowHeightPixels();
     ASSERT_TRUE(game.ClickAt(box.x + 20, box.y + sheet->GetHeaderHeightPixels() + row * height + height / 2));
     ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Message_Title") == title; }, 30)) << game.TextOf("TXT_Message_Title");
-    game.CheckStage("french inbox", [&](const Pixels& p) { game.ExpectText(p, "TXT_Message_Title", title); });
-    EXPECT_EQ(title, "Le pr\xE9parateur veut vous parler") << "the coach's message in French";
+    game.CheckStage("inbox", [&](const Pixels& p) { game.ExpectText(p, "TXT_Message_Title", title); });
+    EXPECT_EQ(title, language.coach_asks) << "the coach's message in the language";
 
-    // The talk: accepted, the opening said, the second answer chosen with the keys; the coach answers in French.
+    // The talk: accepted, the opening said, the second answer chosen with the keys; the coach answers.
     cKT_Communicator& talk = KT_Current_User()->communicator;
     ASSERT_TRUE(game.Click("BUT_Accept"));
     ASSERT_TRUE(game.FramesUntil([&] { return talk.Script_Number == 15 && !talk.Is_Idle(); }, 60)) << "the talk starts";
@@ -154,17 +169,17 @@ TEST(PlayFrench, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
         << game.TextOf("Conversation(TheirText)") << "\", active " << theirs->IsActive();
     ASSERT_TRUE(game.Frames(4));
     const std::string coach = game.TextOf("Conversation(TheirText)");
-    EXPECT_TRUE(coach.rfind("Bien s\xFBr, coach.", 0) == 0 || coach.rfind("Pas de souci, coach.", 0) == 0) << coach;
+    EXPECT_TRUE(coach.rfind(language.coach_line[0], 0) == 0 || coach.rfind(language.coach_line[1], 0) == 0) << coach;
     for (int step = 0; step < 3 && cUI_System::Get()->GetFocusedElement() != options; ++step) ASSERT_TRUE(game.Key(WXK_UP));
     ASSERT_EQ(cUI_System::Get()->GetFocusedElement(), options) << "the answers take the keys";
     ASSERT_TRUE(game.Key(WXK_RIGHT));
-    EXPECT_EQ(dynamic_cast<cUIP_SelectBox*>(options)->GetText(), "Restons sages : finir bien \xE0 l'abri de la zone rouge.");
+    EXPECT_EQ(dynamic_cast<cUIP_SelectBox*>(options)->GetText(), language.steady);
     ExpectWorded("the talk");
     ASSERT_TRUE(game.Key(WXK_RETURN));
-    const std::string reply = "C'est raisonnable. Un d\xE9" "but tranquille fera du bien aux jeunes, et on construira \xE0 partir de l\xE0.";
+    const std::string reply = language.reply;
     ASSERT_TRUE(game.FramesUntil([&] { return talk.Current == 0 && game.TextOf("Conversation(TheirText)") == reply && settled(); }, 200))
         << "the coach's reply: " << game.TextOf("Conversation(TheirText)");
-    game.CheckStage("french talk", [&](const Pixels& p) { game.ExpectText(p, "Conversation(TheirText)", reply); });
+    game.CheckStage("talk", [&](const Pixels& p) { game.ExpectText(p, "Conversation(TheirText)", reply); });
     ASSERT_TRUE(game.Click("BUT_Continue_Your"));
     ASSERT_TRUE(game.FramesUntil([&] { return talk.Is_Idle() != 0; }, 100)) << "the talk over";
     EXPECT_LT(inbox.Find_Message_By_Type(cKT_User::MESSAGE_COACH_SEASON), 1) << "the answered message gone";
@@ -183,15 +198,30 @@ TEST(PlayFrench, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
     ExpectWorded("the finances");
     std::vector<std::string> texts;
     for (cUI_Base* e : game.Scene()->GetElements()) ShownTexts(e, texts);
-    bool solde = false, euros = false;
+    bool label = false, euros = false;
     for (const std::string& text : texts) {
-        solde = solde || text == "Solde";
+        label = label || text == language.balance;
         euros = euros || (text.find('\x80') != std::string::npos && text.find('\xA3') == std::string::npos);
     }
-    EXPECT_TRUE(solde) << "the balance's French label";
+    EXPECT_TRUE(label) << "the balance's label";
     EXPECT_TRUE(euros) << "an amount in euros";
-    game.CheckStage("french finances", [](const Pixels&) {});
+    game.CheckStage("finances", [](const Pixels&) {});
     EXPECT_TRUE(game.Quit());
+}
+
+TEST(PlayLanguages, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
+    PlayNewGameIn({"french", "Nouvelle partie", "Charger une partie", "Lun. 20.juin.2011", "Mar. 21.juin.2011", "Jour suivant",
+                   "Le pr\xE9parateur veut vous parler", {"Bien s\xFBr, coach.", "Pas de souci, coach."},
+                   "Restons sages : finir bien \xE0 l'abri de la zone rouge.",
+                   "C'est raisonnable. Un d\xE9" "but tranquille fera du bien aux jeunes, et on construira \xE0 partir de l\xE0.",
+                   "Solde"});
+}
+
+TEST(PlayLanguages, ANewGameInGermanShowsGermanTextsDatesMoneyAndTalks) {
+    PlayNewGameIn({"german", "Neues Spiel", "Spiel laden", "Mo. 20.Jun.2011", "Di. 21.Jun.2011", "N\xE4" "chster Tag",
+                   "Der Co-Trainer bittet um ein Gespr\xE4" "ch", {"Nat\xFCrlich, Chef.", "Klar, Chef."},
+                   "Bleiben wir auf dem Teppich: sicher weg von den Abstiegspl\xE4tzen.",
+                   "Vern\xFCnftig. Ein ruhiger Start tut den Jungen gut, und darauf k\xF6nnen wir aufbauen.", "Kontostand"});
 }
 
 }  // namespace KT_UNITY_FILE
