@@ -23,6 +23,7 @@
 #include "cWB_Random.h"
 #include "cWB_Scouting.h"
 #include "cWB_Text.h"
+#include "cWB_Translations.h"
 
 namespace {
 
@@ -504,6 +505,10 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
             cWB_Conversations::Read(folder / "text" / def.folder / "conversations.toml", def.code_page);
         world.languages.push_back(std::move(language));
     }
+    // Each language's folder words what English's does, with the same placeholders.
+    std::vector<std::string> folders;
+    for (const LanguageDef& def : LANGUAGES) folders.push_back(def.folder);
+    cWB_Translations::Check(folder / "text", folders);
     world.fonts = cWB_Fonts::Read(folder / "ui" / "fonts.toml", world.paths_text, world.languages);
 
     const Value& squad = top.Has("squad") ? top.At("squad") : top.value;

@@ -12,6 +12,7 @@
 #include "cKT_Communicator.h"
 #include "cKT_Core_Options.h"
 #include "cKT_Locale.h"
+#include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -420,6 +421,78 @@ TEST_F(Locale, EachRunningLanguageFollowsTheCoresOptions) {
         running.Format_Duration(14 * day, text, sizeof text);
         EXPECT_EQ(std::string(text), "2 w" + t);
         EXPECT_EQ(cKT_Communicator::Script_Path("/w", running.language, 7), c.script) << c.tag;
+    }
+}
+
+// The French and German worlds' own core texts, as the build wrote them: the dates of each style, money and lengths
+// of time read as each language's game shows them.
+TEST_F(Locale, EachWorldsOwnTextsWordDatesMoneyAndLengthsOfTime) {
+    const BPC_PackedTime monday = Make_Packed_Time(20, 6, 2011, 14, 5);
+    const BPC_PackedTime august = Make_Packed_Time(1, 8, 2011, 9, 0);     // a Monday
+    const BPC_PackedTime christmas = Make_Packed_Time(25, 12, 2011, 9, 0);  // a Sunday
+    const BPC_PackedTime february = Make_Packed_Time(3, 2, 2012, 9, 0);
+    const struct {
+        int32_t language;
+        const char* folder;
+        struct {
+            BPC_PackedTime date;
+            int32_t style;
+            const char* expected;
+        } dates[7];
+        const char* full;         // 1,234,567 in full
+        const char* abridged;     // 2,500,000 abbreviated
+        const char* negative;     // -1,234,567 in full
+        const char* thousand;     // 1,000 pounds in a list, in euros at the options' rate
+        const char* two_million;  // 2,000,000 pounds in a list
+        const char* day;          // the lengths of a day, two weeks and sixty days
+        const char* two_weeks;
+        const char* sixty_days;
+    } cases[] = {
+        {KT_LANGUAGE_FRENCH, "french",
+         {{monday, 1, "Lundi 20 juin"}, {august, 1, "Lundi 1 ao\xFBt"}, {monday, 14, "20/06/2011"},
+          {monday, 15, "Lun. 20.juin.2011"}, {christmas, 15, "Dim. 25.d\xE9" "c.2011"}, {monday, 17, "juin 20"},
+          {february, 17, "f\xE9vr 3"}},
+         " 1.234.567\x80", " 2.5 M de \x80", "-1.234.567\x80", "1K\x80", "3M\x80", "1 jours", "2 semaines", "2 mois"},
+        {KT_LANGUAGE_GERMAN, "german",
+         {{monday, 1, "Montag 20. Juni"}, {august, 1, "Montag 1. August"}, {monday, 14, "20/06/2011"},
+          {monday, 15, "Mo. 20.Jun.2011"}, {christmas, 15, "So. 25.Dez.2011"}, {monday, 17, "Jun 20."},
+          {february, 17, "Feb 3."}},
+         " 1.234.567\x80", " 2.5\x80 Millionen", "-1.234.567\x80", "1T\x80", "3M\x80", "1 Tage", "2 Wochen", "2 Monate"},
+    };
+    cKT_Strings* const previous = KT_CoreStrings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        cKT_Strings texts;
+        ASSERT_EQ(texts.Initialise((std::string(KT_BUILT_WORLD) + "/assets/" + c.folder + "/p_string.sin").c_str()), 1);
+        KT_CoreStrings = &texts;
+        cKT_Core_Options given;
+        given.language = c.language;
+        given.currency = KT_CURRENCY_EUROS;
+        cKT_Locale running;
+        running.Follow(given);
+        ASSERT_NE(running.money, nullptr);
+        for (const auto& d : c.dates) {
+            char text[64];
+            running.Format_Date(d.style, Recompose_Time(&d.date), nullptr, text, sizeof text);
+            EXPECT_STREQ(text, d.expected) << "style " << d.style;
+        }
+        EXPECT_STREQ(running.Format_Money(1234567, *running.money, 1).c_str(), c.full);
+        EXPECT_STREQ(running.Format_Money(2500000, *running.money, 0).c_str(), c.abridged);
+        EXPECT_STREQ(running.Format_Money(-1234567, *running.money, 1).c_str(), c.negative);
+        char text[64];
+        running.Format_Money_Short(text, sizeof text, 1000);
+        EXPECT_STREQ(text, c.thousand) << "the letter is the first of the language's word";
+        running.Format_Money_Short(text, sizeof text, 2000000);
+        EXPECT_STREQ(text, c.two_million) << "two million pounds at the options' rate";
+        // The days' word is always the plural one, as in every language.
+        const KT_GameTime day = KT_MINUTES_PER_DAY;
+        running.Format_Duration(day, text, sizeof text);
+        EXPECT_STREQ(text, c.day);
+        running.Format_Duration(14 * day, text, sizeof text);
+        EXPECT_STREQ(text, c.two_weeks);
+        running.Format_Duration(60 * day, text, sizeof text);
+        EXPECT_STREQ(text, c.sixty_days);
+        KT_CoreStrings = previous;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "cWB_Messages.h"
 #include "cWB_Population.h"
 #include "cWB_Text.h"
+#include "cWB_Translations.h"
 #include "cR2_Key.h"
 #include "cR2_Section.h"
 #include "cR2_System.h"
@@ -179,14 +180,19 @@ std::string English_Core_Strings(const std::set<int32_t>& left_out, const std::m
 // Each language's texts in its code page; indexes without a text read "#index" and are listed in a warning.
 TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
     folder.Write("text/english/p_string.toml", English_Core_Strings({}, {{3, "Caf\u00e9"}, {559, "Last"}}));
-    folder.Write("text/russian/p_string.toml", "0 = \"\u0416\u0451\"\n");
+    // Russian words what English does, and the first entry besides.
+    folder.Write("text/russian/p_string.toml",
+                 English_Core_Strings({}, {{0, "\u0416\u0451"}, {3, "\u0416"}, {559, "\u0416"}}));
     std::vector<int32_t> bare;  // the English entries the game does not show, left without a text
     for (int32_t index = 0; index < 559; ++index)
         if (std::find(std::begin(KT_USED_CORE_STRINGS), std::end(KT_USED_CORE_STRINGS), index) ==
                 std::end(KT_USED_CORE_STRINGS) && index != 3)
             bare.push_back(index);
     ASSERT_FALSE(bare.empty());
+    std::vector<int32_t> bare_russian = bare;
+    std::erase(bare_russian, 0);
     const std::string first_bare = "#" + std::to_string(bare.front());
+    const std::string first_bare_russian = "#" + std::to_string(bare_russian.front());
     const std::string out = Build(TINY_WORLD);
     struct Row {
         const char* language;
@@ -194,7 +200,8 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
         const char* text;
     };
     const Row rows[] = {{"english", 3, "Caf\xE9"},  {"english", 559, "Last"}, {"english", bare.front(), first_bare.c_str()},
-                        {"russian", 0, "\xC6\xB8"}, {"russian", 3, "#3"},     {"spanish", 558, "#558"}};
+                        {"russian", 0, "\xC6\xB8"}, {"russian", 3, "\xC6"},
+                        {"russian", bare_russian.front(), first_bare_russian.c_str()}, {"spanish", 558, "#558"}};
     for (const Row& row : rows) {
         for (const char* offsets : {"sof", "mso"}) {
             cBPC_StringTable table;
@@ -214,7 +221,7 @@ TEST_F(WorldBuilder, StringTablesHoldTheDescribedTexts) {
     EXPECT_EQ(warnings[2], "english/characteristics: no text for 0-15");
     EXPECT_EQ(warnings[3], "english/character_skills: no text for 0-127");
     EXPECT_EQ(warnings[4], "english/ng_facilities: no text for 0-255");
-    EXPECT_EQ(warnings[25], "russian/p_string: no text for 1-559");
+    EXPECT_EQ(warnings[25], "russian/p_string: no text for " + WB_Runs(bare_russian));
 }
 
 // An English core string file that leaves out a string the game shows is refused with the strings it lacks; another
@@ -434,6 +441,89 @@ TEST_F(WorldBuilder, EnglishMessagesWordEveryLineTheGameSends) {
     const std::string sin = Read(out, "assets/english/messages.sin");
     EXPECT_NE(sin.find("Words"), std::string::npos);
     EXPECT_EQ(sin.find("#3095"), std::string::npos);
+}
+
+// A language's folder words every entry English's files have, with the placeholders of English's line; a folder that
+// falls short is refused naming the file and the entries, and nothing is built. Entries English lacks stay warnings.
+TEST_F(WorldBuilder, ALanguageFolderWordsWhatEnglishDoes) {
+    // The first line the game sends names a club and an amount.
+    const std::string first = std::to_string(cWB_Messages::Sent_Lines().front());
+    std::string messages;
+    for (int32_t line : cWB_Messages::Sent_Lines())
+        messages += "[[messages]]\nline = " + std::to_string(line) + "\ntext = \"" +
+                    (std::to_string(line) == first ? "Bid of%x from %c1" : "Words") + "\"\nshort = \"Title\"\n\n";
+    // The coach's talk: his opening, his line, two answers each ended.
+    std::string conversation = "[[conversations]]\nscript = 15\n";
+    for (const char* node : {"id = \"open\"\ntype = 1\ntext = \"A word?\"", "id = \"line\"\nparent = \"open\"\ntext = \"Of course.\"",
+                             "id = \"answer\"\nparent = \"line\"\ntext = \"Aim high.\"", "id = \"end\"\nparent = \"answer\"\ntype = 7",
+                             "id = \"answer2\"\nparent = \"line\"\ntext = \"Stay up.\"", "id = \"end2\"\nparent = \"answer2\"\ntype = 7"})
+        conversation += std::string("\n[[conversations.nodes]]\n") + node + "\n";
+    const std::map<std::string, std::string> english = {
+        {"characteristics", "1 = \"Temper\"\n2 = \"Ambition\"\n"},
+        {"p_string", English_Core_Strings({}, {{558, "Release %s? His pay-off is %s."}})},
+        {"messages", messages},
+        {"menus", "title = \"Touchline\"\nwon_pc = \"Won %\"\n"},
+        {"conversations", conversation},
+    };
+    // French: the same entries in its own words.
+    std::map<std::string, std::string> french = english;
+    french["characteristics"] = "1 = \"Temp\u00e9rament\"\n2 = \"Ambition\"\n";
+    french["p_string"] = English_Core_Strings({}, {{558, "R\u00e9silier %s ? Son indemnit\u00e9 : %s."}});
+    french["messages"] = Apply(messages, {"Bid of%x from %c1", "Offre de%x de %c1", 0, ""});
+    french["menus"] = "title = \"Touchline\"\nwon_pc = \"Victoires %\"\n";
+    french["conversations"] = Apply(conversation, {"Aim high.", "Visons haut.", 0, ""});
+    const auto write = [&](const std::map<std::string, std::string>& files, const char* language) {
+        for (const auto& [stem, text] : files) folder.Write(std::string("text/") + language + "/" + stem + ".toml", text);
+    };
+    write(english, "english");
+    const auto line_of = [](const std::string& text, const std::string& what) {
+        return static_cast<int64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(what)), '\n')) + 1;
+    };
+    const std::string bid = Apply(french["messages"], {"Offre de%x de %c1", "Offre de%x de %c2", 0, ""});
+    const std::string first_block = "[[messages]]\nline = " + first + "\ntext = \"Offre de%x de %c1\"\nshort = \"Title\"\n";
+    const std::string released = English_Core_Strings({}, {{558, "Indemnit\u00e9 de %d pour %s."}});
+    const struct {
+        const char* stem;
+        std::string text;  // "" removes the file
+        int64_t line;
+        std::string message;
+    } cases[] = {
+        {"characteristics", "1 = \"Temp\u00e9rament\"\n", 1, "lacks what english/characteristics.toml has: 2"},
+        {"menus", "won_pc = \"Victoires %\"\n", 1, "lacks what english/menus.toml has: title"},
+        {"messages", Apply(french["messages"], {first_block.c_str(), "", 0, ""}), 1,
+         "lacks what english/messages.toml has: line " + first + " short, line " + first + " text"},
+        {"conversations", french["conversations"].substr(0, french["conversations"].find("\n[[conversations.nodes]]\nid = \"answer2\"")), 1,
+         "lacks what english/conversations.toml has: script 15 node \"answer2\", script 15 node \"answer2\" text, "
+         "script 15 node \"end2\""},
+        {"messages", bid, line_of(bid, "%c2"), "line " + first + " text has the placeholders %c2 %x where english/messages.toml has %c1 %x"},
+        {"p_string", released, line_of(released, "558 ="), "558 has the placeholders %d %s where english/p_string.toml has %s %s"},
+        {"menus", "title = \"Touchline\"\nwon_pc = \"Victoires\"\n", 2, "won_pc has the placeholders none where english/menus.toml has %"},
+        {"conversations", Apply(french["conversations"], {"id = \"line\"\n", "id = \"line\"\nblank = true\n", 0, ""}),
+         line_of(conversation, "[[conversations.nodes]]\nid = \"line\""),
+         "script 15 node \"line\" is shaped \"blank=true parent=\"open\"\" where english/conversations.toml has "
+         "\"parent=\"open\"\""},
+        {"menus", "", 0, "missing: english/menus.toml has 2 entries to word"},
+    };
+    for (const auto& c : cases) {
+        write(french, "french");
+        const std::string file = folder.Path(std::string("text/french/") + c.stem + ".toml");
+        if (c.text.empty())
+            std::filesystem::remove(file);
+        else
+            folder.Write(std::string("text/french/") + c.stem + ".toml", c.text);
+        ExpectFault(TINY_WORLD, file, c.line, c.message, c.stem + (": " + c.message));
+    }
+
+    // Complete, it builds; the entries English lacks are left to the warnings.
+    write(french, "french");
+    const std::vector<std::string> warnings = cWB_Builder::Build(folder.Write("world.toml", TINY_WORLD), folder.Path("out"));
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "french/characteristics: no text for 0, 3-15"), warnings.end());
+    const std::string out = folder.Path("out");
+    EXPECT_NE(Read(out, "assets/french/characteristics.sin").find("Temp\xE9rament"), std::string::npos);
+    EXPECT_NE(Read(out, "assets/french/messages.sin").find("Offre de%x de %c1"), std::string::npos);
+    // Until every language is written, a world without one of them builds.
+    static_assert(!cWB_Translations::EVERY_LANGUAGE_REQUIRED);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("text/german")));
 }
 
 // tactics.toml beside world.toml: one edit each of a valid pair of tactics.

@@ -118,8 +118,8 @@ public:
         std::filesystem::current_path(KT_DATA_FOLDER);
         KTPC_Prepare_Program();
         APP_SetDialogs(&dialogs);
-        const char* argv[] = {"KTPC", "nosound"};
-        if (KTPC_Open_Game(window, &front_end, 2, argv) != 0) {
+        const char* argv[] = {"KTPC", "nosound", language};
+        if (KTPC_Open_Game(window, &front_end, language != nullptr ? 3 : 2, argv) != 0) {
             failed = "the start: " + (alerts.texts.empty() ? std::string(BPC_Error().GetMessage().c_str()) : alerts.texts.front());
             return false;
         }
@@ -251,11 +251,15 @@ public:
     bool Click(cUI_Base* element) {
         if (element == nullptr) return false;
         const Rect box = BoxOf(*element);
-        SendMouse(wxEVT_MOTION, box.CentreX(), box.CentreY());
+        return ClickAt(box.CentreX(), box.CentreY());
+    }
+    // The pointer moved onto (x, y) in window pixels and the left button clicked there.
+    bool ClickAt(int x, int y) {
+        SendMouse(wxEVT_MOTION, x, y);
         if (!Frames(1)) return false;
-        SendMouse(wxEVT_LEFT_DOWN, box.CentreX(), box.CentreY());
+        SendMouse(wxEVT_LEFT_DOWN, x, y);
         if (!Frames(1)) return false;
-        SendMouse(wxEVT_LEFT_UP, box.CentreX(), box.CentreY());
+        SendMouse(wxEVT_LEFT_UP, x, y);
         return Frames(2);
     }
     bool Click(const char* name) { return Click(Element(name)); }
@@ -324,6 +328,8 @@ public:
     }
 
     const char* suite;
+    // The command word of the language the game starts in; none for the preferences' own.
+    const char* language = nullptr;
     // The user folder (the preferences, the saves): the one the played game's runs share unless told otherwise.
     std::filesystem::path user_folder = PlayFolder() / "user";
     std::filesystem::path old_cwd;
