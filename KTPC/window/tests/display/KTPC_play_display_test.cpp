@@ -1396,6 +1396,73 @@ void BackToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Frames(4));
 }
 
+// The desk after a load of the game saved on it: it shows whole, as when saved, and no screen but the desk is left in
+// the stack (the load screen gone, not kept hidden to come back in the desk's place).
+void ExpectDeskAlone(PlayedGame& game, const std::vector<DeskPart>& parts, const Pixels& desk, const std::string& stage) {
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << stage << ": at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    const std::vector<std::string> open = game.front_end.Open_Menu_Files();
+    EXPECT_EQ(std::count(open.begin(), open.end(), "load"), 0) << stage << ": the load screen left the stack";
+    game.CheckStage(stage, [&](const Pixels& p) {
+        for (const DeskPart& part : parts) {
+            size_t same = 0;
+            for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
+            EXPECT_GT(same, part.ink.size() * 9 / 10) << part.name << ": the desk alone";
+        }
+        int changed = 0;
+        for (int y = 0; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) changed += Near(p.At(x, y), desk.At(x, y), 24) ? 0 : 1;
+        EXPECT_LT(changed, 1280 * 720 / 4 / 50) << "pixels other than the desk's";
+    });
+}
+
+// Loads in a row, of the game saved on the desk: twice from the hub's "Load Game", then by Ctrl+O, then from the
+// hub again. Each ends on the desk alone, as saved, and "Next Day" then moves the date.
+TEST(HubLoads, LoadsInARowFromTheHubEachEndOnTheDeskAlone) {
+    PlayedGame game("hub-loads");
+    game.Fresh_Folder("hub-loads-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string saved = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/hub-loads.sav";
+    game.dialogs.save_names = {saved};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_TRUE(game.Frames(10));
+    const Pixels desk = game.Shot();
+    const std::vector<DeskPart> parts = DeskParts(game, desk);
+    const std::string date = game.TextOf("TXT_Date");
+    const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
+    for (const char* way : {"hub", "hub again", "Ctrl+O", "hub after Ctrl+O"}) {
+        SCOPED_TRACE(way);
+        game.dialogs.open_names = {saved};
+        if (std::string(way) == "Ctrl+O") {
+            ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+        } else {
+            ASSERT_TRUE(game.Key(WXK_SPACE));
+            ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "the hub rises";
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())));
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(game.InputElement(load.element)));
+        }
+        ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty(); }, 100)) << "the open dialog";
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the load";
+        EXPECT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+        ExpectDeskAlone(game, parts, desk, std::string("desk after load by ") + way);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(game.TextOf("TXT_Date"), date);
+    }
+    ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
+    const int64_t before = KT_Game_Core->clock.now;
+    ASSERT_TRUE(game.Click("PCB_Next_Day"));
+    EXPECT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
+        << "the next day: at " << game.ActiveMenu();
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date; }, 60)) << "the date shown moves on";
+    EXPECT_TRUE(game.Quit());
+}
+
 // The coach's search lists candidates for his post and "Hire" puts the chosen one in it, once; the hired coach is
 // then released from his profile (the question answered no, then yes, his pay-off booked) and the desk
 // offers his post for hire.
