@@ -16,7 +16,6 @@
 #include "cAPP_PC_Main.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
-#include "cKT_Interface_User.h"
 #include "cSS_System.h"
 #include "cUI_System.h"
 #include "kt_core.h"
@@ -51,8 +50,9 @@ public:
     bool Keep_Running() override {
         Drop_Kept();
         if (KT_Game_Core == nullptr || KT_Game_Core->initialised == 0 || BPC_ISFATAL()) return false;
-        // Only a game the user plays: at the title (where the flow asks the same) a refused load leaves a new core.
-        if (Get_User_Club() == nullptr) return false;
+        // A game that runs, with or without the user's club (sacked, resigned), or is being started (the club choice
+        // lists the clubs read): at the title, whose core holds no clubs yet, a refused load leaves a new core.
+        if (KT_Current_User() == nullptr && KT_Game_Core->clubs.GetCount() == 0) return false;
         // A folder of its own: nobody else's file is read back as the game.
         std::error_code error;
         std::string folder = (std::filesystem::temp_directory_path(error) / "ktpc-running-XXXXXX").string();

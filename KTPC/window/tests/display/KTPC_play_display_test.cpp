@@ -1463,6 +1463,87 @@ TEST(HubLoads, LoadsInARowFromTheHubEachEndOnTheDeskAlone) {
     EXPECT_TRUE(game.Quit());
 }
 
+// A refused load while the user has no club: at the club choice of a new game, and on the desk after he resigned,
+// by Ctrl+O and by the hub's load screen. The alert names the file; the screen, the date, the inbox and the game
+// stay as they were, and the game goes on from there.
+TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
+    PlayedGame game("clubless");
+    game.Fresh_Folder("clubless-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path noise = saves / "noise.sav";
+    {
+        std::mt19937 random(911);
+        std::string bytes(4096, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        std::ofstream(noise, std::ios::binary) << bytes;
+    }
+    // The refused load asked by `ask`: one alert naming the file, and the game as it was on the same screen.
+    const auto refused = [&](const std::string& menu, const std::function<bool()>& ask) {
+        const day_state::State before = day_state::Read(*KT_Game_Core);
+        const int64_t now = KT_Game_Core->clock.now;
+        game.dialogs.open_names = {noise.string()};
+        ask();
+        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
+        ASSERT_TRUE(game.alive) << "the game goes on";
+        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert; at " << game.ActiveMenu();
+        EXPECT_NE(game.alerts.texts.front().find(noise.filename().string()), std::string::npos) << game.alerts.texts.front();
+        game.alerts.texts.clear();
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
+        ASSERT_TRUE(game.ReachMenu(menu, 200)) << "the screen stays: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(10));
+        EXPECT_EQ(KT_Game_Core->clock.now, now);
+        EXPECT_EQ(day_state::First_Difference(before, day_state::Read(*KT_Game_Core)), "") << "the game as it was";
+    };
+
+    // The club choice of a new game: the refusal leaves it there, and the chosen club's desk follows.
+    ASSERT_TRUE(game.Click("NewGame"));
+    ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
+    ASSERT_TRUE(game.Type(kTypedName));
+    ASSERT_TRUE(game.Click("BTN_CONTINUE"));
+    ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    {
+        SCOPED_TRACE("the club choice");
+        refused("club_selection", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(game.Click("Confirm"));
+    ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    ASSERT_NE(Get_User_Club(), nullptr);
+
+    // He resigns: on the desk without a club, by Ctrl+O and by the hub's load screen.
+    ASSERT_EQ(KT_Current_User()->Resign(), 1);
+    ASSERT_TRUE(game.Frames(10));
+    ASSERT_EQ(Get_User_Club(), nullptr);
+    const std::string date = game.TextOf("TXT_Date");
+    const int32_t inbox = InboxCount();
+    {
+        SCOPED_TRACE("Ctrl+O without a club");
+        refused("home", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    {
+        SCOPED_TRACE("the hub's load screen without a club");
+        const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
+        refused("home", [&] {
+            return game.Key(WXK_SPACE) &&
+                   game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60) && game.Frames(4) &&
+                   game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())) &&
+                   game.Frames(4) && game.Click(game.InputElement(load.element));
+        });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(Get_User_Club(), nullptr);
+    EXPECT_EQ(InboxCount(), inbox);
+    game.CheckStage("clubless desk after the refusals", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+    EXPECT_TRUE(game.Quit());
+}
+
 // The coach's search lists candidates for his post and "Hire" puts the chosen one in it, once; the hired coach is
 // then released from his profile (the question answered no, then yes, his pay-off booked) and the desk
 // offers his post for hire.
