@@ -1489,7 +1489,11 @@ TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
         ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
         ASSERT_TRUE(game.alive) << "the game goes on";
         ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert; at " << game.ActiveMenu();
-        EXPECT_NE(game.alerts.texts.front().find(noise.filename().string()), std::string::npos) << game.alerts.texts.front();
+        // The core string's words, the file's name in its first place.
+        const std::string told = game.alerts.texts.front();
+        const std::string words = KT_Get_Core_String(483);
+        const std::string lead = words.substr(0, words.find("%s"));
+        EXPECT_EQ(told.rfind(lead + noise.filename().string(), 0), 0u) << told;
         game.alerts.texts.clear();
         ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
         ASSERT_TRUE(game.ReachMenu(menu, 200)) << "the screen stays: at " << game.ActiveMenu();
