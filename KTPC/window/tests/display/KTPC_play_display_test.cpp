@@ -1548,6 +1548,171 @@ TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
     EXPECT_TRUE(game.Quit());
 }
 
+// The waiting message on the desk answered: Yes or No, Confirm, or Talk with its conversation moved on by Enter
+// (`other_way`: Down first, to another answer where it has one) until the message is gone.
+void AnswerWaiting(PlayedGame& game, bool other_way) {
+    const char* reply = ktpc_play::ShownReply(game);
+    ASSERT_NE(reply, nullptr) << "neither a day button nor a reply shows";
+    if (other_way && std::string(reply) == "PCB_Yes") reply = "PCB_No";
+    SCOPED_TRACE(reply);
+    const int32_t before = KT_Game_Core->informer.Count_Delivered();
+    ASSERT_TRUE(game.Click(reply));
+    const auto back_home = [&] {
+        return game.ActiveMenu() == "home" && cAPP_PC_Main::GetCurrent()->hub_open == 0 &&
+               KT_Game_Core->informer.Count_Delivered() < before;
+    };
+    for (int step = 0; step < 20 && !game.FramesUntil(back_home, 10); ++step) {
+        if (other_way && game.ActiveMenu() != "home") {
+            ASSERT_TRUE(game.Key(WXK_DOWN));
+        }
+        ASSERT_TRUE(game.Key(WXK_RETURN));
+    }
+    ASSERT_TRUE(back_home()) << "the message answered: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(2));
+}
+
+// One day on the desk: the match by its instant result on a match day, else "Next Day".
+void PlayDay(PlayedGame& game) {
+    const int64_t before = KT_Game_Core->clock.now;
+    if (GroupShown(game, "Match_Day")) {
+        KT_Preferences().instant_result = 1;
+        ASSERT_TRUE(game.Click("PCB_Match_Day"));
+        ASSERT_TRUE(game.FramesUntil([&] { return game.ActiveMenu() == "home" && !GroupShown(game, "Match_Day"); }, 300))
+            << "the result: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(4));
+        return;
+    }
+    ASSERT_TRUE(GroupShown(game, "Next_Day"));
+    const std::string date = game.TextOf("TXT_Date");
+    ASSERT_TRUE(game.Click("PCB_Next_Day"));
+    ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 150))
+        << "the next day: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date; }, 60)) << "the date shown moves on";
+    ASSERT_TRUE(game.Frames(4));
+}
+
+// Ctrl+S to a new file, then Ctrl+O of it: no alert, and the game loaded is the one saved, its date and inbox shown.
+void SaveAndLoadBack(PlayedGame& game, const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string save = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/" + name;
+    game.dialogs.save_names = {save};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
+    ASSERT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+    ASSERT_TRUE(std::filesystem::exists(save));
+    const day_state::State saved = day_state::Read(*KT_Game_Core);
+    const int64_t now = KT_Game_Core->clock.now;
+    const int32_t inbox = InboxCount();
+    const std::string date = game.TextOf("TXT_Date");
+    game.dialogs.open_names = {save};
+    ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty() && cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300))
+        << "the load";
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(6));
+    ASSERT_TRUE(game.alerts.texts.empty()) << "loaded without an alert: " << game.alerts.texts.front();
+    EXPECT_EQ(KT_Game_Core->clock.now, now);
+    EXPECT_EQ(InboxCount(), inbox);
+    EXPECT_EQ(day_state::First_Difference(saved, day_state::Read(*KT_Game_Core)), "") << "the game loaded is the one saved";
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") == date; }, 60)) << game.TextOf("TXT_Date");
+}
+
+// A training centre ordered on the first day from the club's facilities: days on until the chairman says it is
+// built, his message talked over, and the game saved then loads as it was.
+TEST(BuiltCentre, AGameWithABuiltTrainingCentreSavesAndLoadsOnceTheChairmanSaysSo) {
+    constexpr int32_t kBuildingFinished = 1789;
+    // The first row of the catalogue: the lowest training ground, built in a fortnight.
+    constexpr int kBuildDays = 14;
+    PlayedGame game("built-centre");
+    game.Fresh_Folder("built-centre-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    OpenHubEntry(game, HubEntryOf(HUB_CLUB, 5668));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Catalogue"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(game.FramesUntil([&] { return sheet->GetStore() != nullptr && sheet->GetStore()->GetCount() > 0; }, 60))
+        << "training centres on sale";
+    const Rect rows = BoxOf(*sheet);
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        game.SendMouse(type, rows.x + 60, rows.y + 38);
+        ASSERT_TRUE(game.Frames(1));
+    }
+    ASSERT_TRUE(game.Frames(2));
+    const std::string state_before = game.TextOf("TrainingState");
+    ASSERT_TRUE(game.Click("Build"));
+    ASSERT_TRUE(game.Frames(6));
+    EXPECT_NE(game.TextOf("TrainingState"), state_before) << "the order shows in the centre's state";
+    BackToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // Days on until the chairman says it is built, the building's days but the last by the core alone; the messages
+    // before it answered.
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    for (int day = 1; day < kBuildDays && inbox.Find_Message_By_Type(kBuildingFinished) == cKT_InformerSystem::NOT_FOUND; ++day) {
+        ktpc_play::AdvanceCoreDay();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    ASSERT_EQ(inbox.Find_Message_By_Type(kBuildingFinished), cKT_InformerSystem::NOT_FOUND) << "built before its days";
+    ASSERT_TRUE(game.Frames(10));
+    for (int step = 0; step < 40 && inbox.Find_Message_By_Type(kBuildingFinished) == cKT_InformerSystem::NOT_FOUND; ++step) {
+        if (ktpc_play::ShownReply(game) != nullptr) {
+            AnswerWaiting(game, false);
+        } else {
+            PlayDay(game);
+        }
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    ASSERT_NE(inbox.Find_Message_By_Type(kBuildingFinished), cKT_InformerSystem::NOT_FOUND) << "the chairman's message";
+    // Talked over: every waiting message answered, his among them.
+    for (int step = 0; step < 20 && ktpc_play::ShownReply(game) != nullptr; ++step) {
+        AnswerWaiting(game, false);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    SaveAndLoadBack(game, "built-centre.sav");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    EXPECT_TRUE(game.Quit());
+}
+
+// The first days of a new game, each waiting message answered one way and the next the other (Yes and No; a talk's
+// first answer and another), the game saved and loaded by Ctrl+S and Ctrl+O every other day: every save loads as it
+// was, its date and inbox shown.
+TEST(AnsweredDays, TheFirstDaysMessagesAnsweredEachWaySaveAndLoad) {
+    constexpr int64_t kDays = 6;
+    PlayedGame game("answered");
+    game.Fresh_Folder("answered-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    bool other_way = false;
+    const int64_t start = KT_Game_Core->clock.now;
+    int saves = 0;
+    int64_t saved_day = 0;
+    for (int step = 0; step < 200 && KT_Game_Core->clock.now < start + kDays * cKT_Core::DAY_MINUTES; ++step) {
+        if (ktpc_play::ShownReply(game) != nullptr) {
+            AnswerWaiting(game, other_way);
+            other_way = !other_way;
+        } else {
+            PlayDay(game);
+        }
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Saved on a desk that waits for nothing but the next day.
+        const int64_t day = (KT_Game_Core->clock.now - start) / cKT_Core::DAY_MINUTES;
+        if (day - saved_day >= 2 && ktpc_play::ShownReply(game) == nullptr && GroupShown(game, "Next_Day")) {
+            saved_day = day;
+            SaveAndLoadBack(game, "answered-" + std::to_string(++saves) + ".sav");
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        }
+    }
+    EXPECT_GE(KT_Game_Core->clock.now, start + kDays * cKT_Core::DAY_MINUTES) << "the days played";
+    EXPECT_GE(saves, kDays / 2 - 1);
+    EXPECT_TRUE(game.Quit());
+}
+
 // The coach's search lists candidates for his post and "Hire" puts the chosen one in it, once; the hired coach is
 // then released from his profile (the question answered no, then yes, his pay-off booked) and the desk
 // offers his post for hire.
