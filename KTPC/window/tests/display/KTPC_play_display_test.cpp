@@ -1037,8 +1037,8 @@ std::string FileBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A new game from the title menu to the desk: the name typed, the first club confirmed.
-void NewGameToDesk(PlayedGame& game) {
+// A new game from the title menu to the club choice: the name typed.
+void NewGameToClubChoice(PlayedGame& game) {
     ASSERT_TRUE(game.Click("NewGame"));
     ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
@@ -1046,6 +1046,12 @@ void NewGameToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Click("BTN_CONTINUE"));
     ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(5));
+}
+
+// A new game from the title menu to the desk: the name typed, the first club confirmed.
+void NewGameToDesk(PlayedGame& game) {
+    NewGameToClubChoice(game);
+    if (::testing::Test::HasFatalFailure()) return;
     // The country's list names the country it shows, and its flag flies beside the lists.
     auto* country = dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Country"));
     ASSERT_NE(country, nullptr);
@@ -1396,158 +1402,6 @@ void BackToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Frames(4));
 }
 
-// The desk after a load of the game saved on it: it shows whole, as when saved, and no screen but the desk is left in
-// the stack (the load screen gone, not kept hidden to come back in the desk's place).
-void ExpectDeskAlone(PlayedGame& game, const std::vector<DeskPart>& parts, const Pixels& desk, const std::string& stage) {
-    ASSERT_TRUE(game.ReachMenu("home", 200)) << stage << ": at " << game.ActiveMenu();
-    ASSERT_TRUE(game.Frames(10));
-    const std::vector<std::string> open = game.front_end.Open_Menu_Files();
-    EXPECT_EQ(std::count(open.begin(), open.end(), "load"), 0) << stage << ": the load screen left the stack";
-    game.CheckStage(stage, [&](const Pixels& p) {
-        for (const DeskPart& part : parts) {
-            size_t same = 0;
-            for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
-            EXPECT_GT(same, part.ink.size() * 9 / 10) << part.name << ": the desk alone";
-        }
-        int changed = 0;
-        for (int y = 0; y < 720; y += 2)
-            for (int x = 0; x < 1280; x += 2) changed += Near(p.At(x, y), desk.At(x, y), 24) ? 0 : 1;
-        EXPECT_LT(changed, 1280 * 720 / 4 / 50) << "pixels other than the desk's";
-    });
-}
-
-// Loads in a row, of the game saved on the desk: twice from the hub's "Load Game", then by Ctrl+O, then from the
-// hub again. Each ends on the desk alone, as saved, and "Next Day" then moves the date.
-TEST(HubLoads, LoadsInARowFromTheHubEachEndOnTheDeskAlone) {
-    PlayedGame game("hub-loads");
-    game.Fresh_Folder("hub-loads-user");
-    ASSERT_TRUE(game.Start()) << game.failed;
-    NewGameToDesk(game);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    const std::string saved = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/hub-loads.sav";
-    game.dialogs.save_names = {saved};
-    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
-    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    ASSERT_TRUE(game.Frames(10));
-    const Pixels desk = game.Shot();
-    const std::vector<DeskPart> parts = DeskParts(game, desk);
-    const std::string date = game.TextOf("TXT_Date");
-    const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
-    for (const char* way : {"hub", "hub again", "Ctrl+O", "hub after Ctrl+O"}) {
-        SCOPED_TRACE(way);
-        game.dialogs.open_names = {saved};
-        if (std::string(way) == "Ctrl+O") {
-            ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
-        } else {
-            ASSERT_TRUE(game.Key(WXK_SPACE));
-            ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "the hub rises";
-            ASSERT_TRUE(game.Frames(4));
-            ASSERT_TRUE(game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())));
-            ASSERT_TRUE(game.Frames(4));
-            ASSERT_TRUE(game.Click(game.InputElement(load.element)));
-        }
-        ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty(); }, 100)) << "the open dialog";
-        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the load";
-        EXPECT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
-        ExpectDeskAlone(game, parts, desk, std::string("desk after load by ") + way);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        EXPECT_EQ(game.TextOf("TXT_Date"), date);
-    }
-    ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
-    const int64_t before = KT_Game_Core->clock.now;
-    ASSERT_TRUE(game.Click("PCB_Next_Day"));
-    EXPECT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100))
-        << "the next day: at " << game.ActiveMenu();
-    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date; }, 60)) << "the date shown moves on";
-    EXPECT_TRUE(game.Quit());
-}
-
-// A refused load while the user has no club: at the club choice of a new game, and on the desk after he resigned,
-// by Ctrl+O and by the hub's load screen. The alert names the file; the screen, the date, the inbox and the game
-// stay as they were, and the game goes on from there.
-TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
-    PlayedGame game("clubless");
-    game.Fresh_Folder("clubless-user");
-    game.dialogs.window_alerts = true;
-    ASSERT_TRUE(game.Start()) << game.failed;
-    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
-    std::filesystem::create_directories(saves);
-    const std::filesystem::path noise = saves / "noise.sav";
-    {
-        std::mt19937 random(911);
-        std::string bytes(4096, '\0');
-        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
-        std::ofstream(noise, std::ios::binary) << bytes;
-    }
-    // The refused load asked by `ask`: one alert naming the file, and the game as it was on the same screen.
-    const auto refused = [&](const std::string& menu, const std::function<bool()>& ask) {
-        const day_state::State before = day_state::Read(*KT_Game_Core);
-        const int64_t now = KT_Game_Core->clock.now;
-        game.dialogs.open_names = {noise.string()};
-        ask();
-        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
-        ASSERT_TRUE(game.alive) << "the game goes on";
-        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert; at " << game.ActiveMenu();
-        // The core string's words, the file's name in its first place.
-        const std::string told = game.alerts.texts.front();
-        const std::string words = KT_Get_Core_String(483);
-        const std::string lead = words.substr(0, words.find("%s"));
-        EXPECT_EQ(told.rfind(lead + noise.filename().string(), 0), 0u) << told;
-        game.alerts.texts.clear();
-        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
-        ASSERT_TRUE(game.ReachMenu(menu, 200)) << "the screen stays: at " << game.ActiveMenu();
-        ASSERT_TRUE(game.Frames(10));
-        EXPECT_EQ(KT_Game_Core->clock.now, now);
-        EXPECT_EQ(day_state::First_Difference(before, day_state::Read(*KT_Game_Core)), "") << "the game as it was";
-    };
-
-    // The club choice of a new game: the refusal leaves it there, and the chosen club's desk follows.
-    ASSERT_TRUE(game.Click("NewGame"));
-    ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
-    ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
-    ASSERT_TRUE(game.Type(kTypedName));
-    ASSERT_TRUE(game.Click("BTN_CONTINUE"));
-    ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
-    ASSERT_TRUE(game.Frames(5));
-    {
-        SCOPED_TRACE("the club choice");
-        refused("club_selection", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    ASSERT_TRUE(game.Click("Confirm"));
-    ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
-    ASSERT_TRUE(game.Frames(10));
-    ASSERT_NE(Get_User_Club(), nullptr);
-
-    // He resigns: on the desk without a club, by Ctrl+O and by the hub's load screen.
-    ASSERT_EQ(KT_Current_User()->Resign(), 1);
-    ASSERT_TRUE(game.Frames(10));
-    ASSERT_EQ(Get_User_Club(), nullptr);
-    const std::string date = game.TextOf("TXT_Date");
-    const int32_t inbox = InboxCount();
-    {
-        SCOPED_TRACE("Ctrl+O without a club");
-        refused("home", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    {
-        SCOPED_TRACE("the hub's load screen without a club");
-        const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
-        refused("home", [&] {
-            return game.Key(WXK_SPACE) &&
-                   game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60) && game.Frames(4) &&
-                   game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())) &&
-                   game.Frames(4) && game.Click(game.InputElement(load.element));
-        });
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    EXPECT_EQ(Get_User_Club(), nullptr);
-    EXPECT_EQ(InboxCount(), inbox);
-    game.CheckStage("clubless desk after the refusals", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
-    EXPECT_TRUE(game.Quit());
-}
-
 // The waiting message on the desk answered: Yes or No, Confirm, or Talk with its conversation moved on by Enter
 // (`other_way`: Down first, to another answer where it has one) until the message is gone.
 void AnswerWaiting(PlayedGame& game, bool other_way) {
@@ -1615,6 +1469,150 @@ void SaveAndLoadBack(PlayedGame& game, const std::string& name) {
     EXPECT_EQ(InboxCount(), inbox);
     EXPECT_EQ(day_state::First_Difference(saved, day_state::Read(*KT_Game_Core)), "") << "the game loaded is the one saved";
     EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") == date; }, 60)) << game.TextOf("TXT_Date");
+}
+
+// The desk after a load of the game saved on it: it shows whole, as when saved, and no screen but the desk is left in
+// the stack (the load screen gone, not kept hidden to come back in the desk's place).
+void ExpectDeskAlone(PlayedGame& game, const std::vector<DeskPart>& parts, const Pixels& desk, const std::string& stage) {
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << stage << ": at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    const std::vector<std::string> open = game.front_end.Open_Menu_Files();
+    EXPECT_EQ(std::count(open.begin(), open.end(), "load"), 0) << stage << ": the load screen left the stack";
+    game.CheckStage(stage, [&](const Pixels& p) {
+        for (const DeskPart& part : parts) {
+            size_t same = 0;
+            for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
+            EXPECT_GT(same, part.ink.size() * 9 / 10) << part.name << ": the desk alone";
+        }
+        int changed = 0;
+        for (int y = 0; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) changed += Near(p.At(x, y), desk.At(x, y), 24) ? 0 : 1;
+        EXPECT_LT(changed, 1280 * 720 / 4 / 50) << "pixels other than the desk's";
+    });
+}
+
+// Loads in a row, of the game saved on the desk: twice from the hub's "Load Game", then by Ctrl+O, then from the
+// hub again. Each ends on the desk alone, as saved, and "Next Day" then moves the date.
+TEST(HubLoads, LoadsInARowFromTheHubEachEndOnTheDeskAlone) {
+    PlayedGame game("hub-loads");
+    game.Fresh_Folder("hub-loads-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string saved = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/hub-loads.sav";
+    game.dialogs.save_names = {saved};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_TRUE(game.Frames(10));
+    const Pixels desk = game.Shot();
+    const std::vector<DeskPart> parts = DeskParts(game, desk);
+    const std::string date = game.TextOf("TXT_Date");
+    const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
+    for (const char* way : {"hub", "hub again", "Ctrl+O", "hub after Ctrl+O"}) {
+        SCOPED_TRACE(way);
+        game.dialogs.open_names = {saved};
+        if (std::string(way) == "Ctrl+O") {
+            ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+        } else {
+            ASSERT_TRUE(game.Key(WXK_SPACE));
+            ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "the hub rises";
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())));
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(game.InputElement(load.element)));
+        }
+        ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty(); }, 100)) << "the open dialog";
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the load";
+        EXPECT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+        ExpectDeskAlone(game, parts, desk, std::string("desk after load by ") + way);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(game.TextOf("TXT_Date"), date);
+    }
+    ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
+    PlayDay(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(game.Quit());
+}
+
+// A refused load while the user has no club: at the club choice of a new game, and on the desk after he resigned,
+// by Ctrl+O and by the hub's load screen. The alert names the file; the screen, the date, the inbox and the game
+// stay as they were, and the game goes on from there.
+TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
+    PlayedGame game("clubless");
+    game.Fresh_Folder("clubless-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path noise = saves / "noise.sav";
+    {
+        std::mt19937 random(911);
+        std::string bytes(4096, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        std::ofstream(noise, std::ios::binary) << bytes;
+    }
+    // The refused load asked by `ask`: one alert naming the file, and the game as it was on the same screen.
+    const auto refused = [&](const std::string& menu, const std::function<bool()>& ask) {
+        const day_state::State before = day_state::Read(*KT_Game_Core);
+        const int64_t now = KT_Game_Core->clock.now;
+        game.dialogs.open_names = {noise.string()};
+        ask();
+        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
+        ASSERT_TRUE(game.alive) << "the game goes on";
+        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert; at " << game.ActiveMenu();
+        // The core string's words, the file's name in its first place.
+        const std::string told = game.alerts.texts.front();
+        const std::string words = KT_Get_Core_String(483);
+        const std::string lead = words.substr(0, words.find("%s"));
+        EXPECT_EQ(told.rfind(lead + noise.filename().string(), 0), 0u) << told;
+        game.alerts.texts.clear();
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
+        ASSERT_TRUE(game.ReachMenu(menu, 200)) << "the screen stays: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(10));
+        EXPECT_EQ(KT_Game_Core->clock.now, now);
+        EXPECT_EQ(day_state::First_Difference(before, day_state::Read(*KT_Game_Core)), "") << "the game as it was";
+    };
+
+    // The club choice of a new game: the refusal leaves it there, and the chosen club's desk follows.
+    NewGameToClubChoice(game);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        SCOPED_TRACE("the club choice");
+        refused("club_selection", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(game.Click("Confirm"));
+    ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    ASSERT_NE(Get_User_Club(), nullptr);
+
+    // He resigns: on the desk without a club, by Ctrl+O and by the hub's load screen.
+    ASSERT_EQ(KT_Current_User()->Resign(), 1);
+    ASSERT_TRUE(game.Frames(10));
+    ASSERT_EQ(Get_User_Club(), nullptr);
+    const std::string date = game.TextOf("TXT_Date");
+    const int32_t inbox = InboxCount();
+    {
+        SCOPED_TRACE("Ctrl+O without a club");
+        refused("home", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    {
+        SCOPED_TRACE("the hub's load screen without a club");
+        const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
+        refused("home", [&] {
+            return game.Key(WXK_SPACE) &&
+                   game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60) && game.Frames(4) &&
+                   game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())) &&
+                   game.Frames(4) && game.Click(game.InputElement(load.element));
+        });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(Get_User_Club(), nullptr);
+    EXPECT_EQ(InboxCount(), inbox);
+    game.CheckStage("clubless desk after the refusals", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+    EXPECT_TRUE(game.Quit());
 }
 
 // A training centre ordered on the first day from the club's facilities: days on until the chairman says it is
