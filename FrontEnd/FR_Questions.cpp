@@ -50,7 +50,7 @@ const FR_Question_Slot kQuestionSlots[] = {
     {34, Question_Answer_One},
     {35, Question_Lock_Input},
     {36, Question_New_Game},
-    {37, Question_User_Has_Club},
+    {37, Question_User_Plays},
     {38, Question_Close_All_Menus},
     {39, Question_Mock_Setup},
     {40, Question_Start_Part2},

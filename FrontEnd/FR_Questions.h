@@ -68,7 +68,8 @@ int32_t Question_Raise_Hub(void*, cFR_IF* node);
 int32_t Question_Lower_Hub(void*, cFR_IF* node);
 int32_t Question_Close_Tactics_Menu(void*, cFR_IF* node);
 int32_t Question_Lock_Input(void*, cFR_IF* node);
-int32_t Question_User_Has_Club(void*, cFR_IF* node);
+// 1 while a game runs: it has its user, with or without a club.
+int32_t Question_User_Plays(void*, cFR_IF* node);
 int32_t Question_Close_All_Menus(void*, cFR_IF* node);
 // Asks the application to quit the way its window's close box does (the quit question first); answers 0.
 int32_t Question_Quit_Game(void*, cFR_IF* node);

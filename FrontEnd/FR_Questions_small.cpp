@@ -128,7 +128,8 @@ int32_t Question_Close_Tactics_Menu(void*, cFR_IF*) {
 
 int32_t Question_Lock_Input(void*, cFR_IF* node) { return UI_Question_BeginDrag(node); }
 
-int32_t Question_User_Has_Club(void*, cFR_IF*) { return KT_Game_Core != nullptr && Get_User_Club() != nullptr ? 1 : 0; }
+// A game runs while it has its user, with or without a club (sacked or resigned, he stays at his desk).
+int32_t Question_User_Plays(void*, cFR_IF*) { return KT_Game_Core != nullptr && KT_Current_User() != nullptr ? 1 : 0; }
 
 int32_t Question_Close_All_Menus(void*, cFR_IF*) {
     Small_Close_Menus(nullptr);

@@ -213,6 +213,9 @@ int32_t cFR_Menu::Transition(int32_t enter) {
         scene->MarkChanged();
         scene->GetFocusSystem().FocusFirst();
         scene->SetInputLock(0);
+        // The scene's last exit stopped its dispatch as its node left the stack; entered anew, its blocks run again
+        // (else the menu shows and its own exit never runs).
+        scene->SetDispatchStopped(false);
         scene->GetMessages().PostMessage(kMenuEnterEvent, cID(UILIB_TYPEID::User, 1), cID(UILIB_TYPEID::Global, 1), cID(),
                                          0, 0, 0, -1);
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,7 +18,6 @@
 #include "cAPP_PC_Main.h"
 #include "cBPC_Error.h"
 #include "cBPC_File.h"
-#include "cKT_Interface_User.h"
 #include "cSS_System.h"
 #include "cUI_System.h"
 #include "kt_core.h"
@@ -51,8 +52,9 @@ public:
     bool Keep_Running() override {
         Drop_Kept();
         if (KT_Game_Core == nullptr || KT_Game_Core->initialised == 0 || BPC_ISFATAL()) return false;
-        // Only a game the user plays: at the title (where the flow asks the same) a refused load leaves a new core.
-        if (Get_User_Club() == nullptr) return false;
+        // A game that runs, with or without the user's club (sacked, resigned), or is being started (the club choice
+        // lists the clubs read): at the title, whose core holds no clubs yet, a refused load leaves a new core.
+        if (KT_Current_User() == nullptr && KT_Game_Core->clubs.GetCount() == 0) return false;
         // A folder of its own: nobody else's file is read back as the game.
         std::error_code error;
         std::string folder = (std::filesystem::temp_directory_path(error) / "ktpc-running-XXXXXX").string();
@@ -129,26 +131,37 @@ private:
     bool framed = false;
 };
 
-// What the alert says of a refused load: the file, the block being read and why.
-std::string g_appqueue_refusal;
+// What the alert says of a refused load: the file, the block being read and why. Worded when shown, by the table
+// of the game then running (the refused file's own may have been read in part).
+constexpr int32_t APPQUEUE_REFUSED_LOAD_STRING = 483;
+struct AppQueue_Refused {
+    std::string file, block, why;
+};
+std::optional<AppQueue_Refused> g_appqueue_refusal;
 
-std::string AppQueue_Refusal(const std::string& path, const std::string& printed) {
-    std::string why = SS_System().Refusal();
-    if (why.empty()) why = printed;
-    if (why.empty()) why = BPC_Error().GetMessage().c_str();
-    const std::string block = SS_System().Refused_Block();
-    std::string text = "The saved game " + std::filesystem::path(path).filename().string() + " could not be loaded";
-    if (!block.empty()) text += ": block " + block;
-    if (!why.empty()) text += (block.empty() ? ": " : ", ") + why;
-    return text + ".";
+AppQueue_Refused AppQueue_Refusal(const std::string& path, const std::string& printed) {
+    AppQueue_Refused refused{std::filesystem::path(path).filename().string(), SS_System().Refused_Block(),
+                             SS_System().Refusal()};
+    if (refused.why.empty()) refused.why = printed;
+    if (refused.why.empty()) refused.why = BPC_Error().GetMessage().c_str();
+    return refused;
+}
+
+std::string AppQueue_Refusal_Text(const AppQueue_Refused& refused) {
+    // A block not reached (an empty or foreign file) is named by the table's "no text".
+    const std::string block = refused.block.empty() ? KT_Get_Core_String(0) : refused.block;
+    const char* text = KT_Get_Core_String(APPQUEUE_REFUSED_LOAD_STRING);
+    // A game loaded from an older save runs on its own table, which may not word it.
+    if (std::strstr(text, "%s") == nullptr) return refused.file + ": " + block + ", " + refused.why;
+    return KT_Fill_Text(text, {refused.file, block, refused.why});
 }
 
 // The error's message in the alert, and the error cleared: the game goes on, so the error system records again (a
 // damaged save read next must be refused, not half-loaded).
 void AppQueue_Show_And_Clear() {
     std::string message = BPC_Error().GetMessage().c_str();
-    if (!g_appqueue_refusal.empty()) message = g_appqueue_refusal;
-    g_appqueue_refusal.clear();
+    if (g_appqueue_refusal) message = AppQueue_Refusal_Text(*g_appqueue_refusal);
+    g_appqueue_refusal.reset();
     BPC_Error().Recover();
     APP_Ask(message.empty() ? "The saved game could not be written or read." : message.c_str(), 0);
 }
@@ -303,7 +316,8 @@ int32_t cAPP_PC_Main_Queue::Run_Request() {
     }
     if (refused) {
         g_appqueue_refusal = AppQueue_Refusal(path, printed);
-        BPC_Printf("Load refused: %s", g_appqueue_refusal.c_str());
+        BPC_Printf("Load refused: %s, block %s: %s", g_appqueue_refusal->file.c_str(), g_appqueue_refusal->block.c_str(),
+                   g_appqueue_refusal->why.c_str());
         BPC_Error().Recover();
         // Nothing was read, or the kept game is back whole: the user is told and plays on where he was.
         if (!read || (kept && work.Restore_Running())) {

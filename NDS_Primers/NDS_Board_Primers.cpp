@@ -15,6 +15,7 @@
 #include "cNDS_Prime.h"
 #include "cNDS_System.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 namespace {
 
@@ -60,19 +61,6 @@ cKT_Person* Release_Subject(cID id) {
     return person != nullptr && club.GetItemIndex() != 0 && person->Get_Club_ID(nullptr) == club ? person : nullptr;
 }
 
-// The text with its "%s" marks replaced in order by `words`; a text without enough marks keeps the rest unused.
-std::string Release_Fill(const char* text, std::initializer_list<std::string> words) {
-    std::string out = text;
-    size_t at = 0;
-    for (const std::string& w : words) {
-        at = out.find("%s", at);
-        if (at == std::string::npos) break;
-        out.replace(at, 2, w);
-        at += w.size();
-    }
-    return out;
-}
-
 int32_t Staff_Release_Button(cNDS_Prime* p) {
     p->text = NDS_Core_String(RELEASE_TEXT);
     p->linked_id = p->source_id;
@@ -96,10 +84,10 @@ bool NDS_Release_Staff(cID id) {
     NDS_Club_Money_Text(&shown, pay_off, 1);
     const std::string money = shown.text;
     if (pay_off > 0 && user->accounts.current_balance < pay_off) {
-        NDS_Ask_Question(Release_Fill(NDS_Core_String(RELEASE_UNPAID), {name, money}).c_str(), 0);
+        NDS_Ask_Question(KT_Fill_Text(NDS_Core_String(RELEASE_UNPAID), {name, money}).c_str(), 0);
         return false;
     }
-    if (NDS_Ask_Question(Release_Fill(NDS_Core_String(RELEASE_QUESTION), {name, money}).c_str(), 1) == 0) return false;
+    if (NDS_Ask_Question(KT_Fill_Text(NDS_Core_String(RELEASE_QUESTION), {name, money}).c_str(), 1) == 0) return false;
     return user->Fire(id) != 0;
 }
 

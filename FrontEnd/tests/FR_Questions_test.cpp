@@ -56,7 +56,7 @@ TEST(QuestionTable, EverySlotHoldsItsQuestionAndThreeStayEmpty) {
         {14, Question_Save_File_Missing}, {16, Question_Raise_NoControl}, {22, Question_Raise_Hub},
         {23, Question_Lower_Hub}, {30, Question_Close_Tactics_Menu}, {31, Question_Lock_Input},
         {35, Question_Lock_Input}, {32, Question_Answer_One}, {34, Question_Answer_One},
-        {33, Question_Other_Competitions_Playing}, {36, Question_New_Game}, {37, Question_User_Has_Club},
+        {33, Question_Other_Competitions_Playing}, {36, Question_New_Game}, {37, Question_User_Plays},
         {38, Question_Close_All_Menus}, {39, Question_Mock_Setup}, {40, Question_Start_Part2},
         {41, Question_Inbox_Empty}, {42, Question_Option_Flag}, {43, Question_Is_Team_Line_Up_Valid},
         {44, Question_Setup_Match}, {45, Question_Continue_Until_Event}, {46, Question_User_Unemployed},
@@ -278,11 +278,15 @@ TEST_F(GameQuestions, ANewGameBuildsAFreshCoreAndTheCareerStartsAtTheChosenClub)
     node.Set_Context_ID(club);
     EXPECT_EQ(Question_KickStart(nullptr, &node), 0);
     EXPECT_EQ(Get_User_Club_ID(nullptr), club);
-    EXPECT_EQ(Question_User_Has_Club(nullptr, nullptr), 1);
+    EXPECT_EQ(Question_User_Plays(nullptr, nullptr), 1);
     EXPECT_EQ(Question_User_Unemployed(nullptr, nullptr), 0);
     cFR_IF asks_club;
     asks_club.Set_Context_ID(club);
     EXPECT_EQ(Question_Is_User_Club(nullptr, &asks_club), 1);
+    // Without his club, once he resigned, his game still runs.
+    ASSERT_EQ(KT_Current_User()->Resign(), 1);
+    EXPECT_EQ(Question_User_Plays(nullptr, nullptr), 1);
+    EXPECT_EQ(Question_User_Unemployed(nullptr, nullptr), 1);
 }
 
 // A scripted run fixes the new game's seed: every new game then starts from it, until it is drawn again.

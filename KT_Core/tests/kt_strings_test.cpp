@@ -194,5 +194,33 @@ TEST(StringsSeededMutations, DamagedFilesAreRefusedOrGiveWellFormedTexts) {
     EXPECT_GT(loaded, 100);
 }
 
+// A text's marks take the words in order; marks left over stay, words left over go, and a word's own "%s" is kept.
+TEST(FillText, EachMarkTakesTheNextWord) {
+    const struct {
+        const char* text;
+        std::vector<std::string> words;
+        std::string expected;
+    } cases[] = {
+        {"The saved game %s could not be loaded: block %s, %s.", {"a.sav", "USER", "a contract twice"},
+         "The saved game a.sav could not be loaded: block USER, a contract twice."},
+        {"%s and %s", {"one"}, "one and %s"},
+        {"only %s", {"one", "two"}, "only one"},
+        {"%s|%s", {"50%s", "b"}, "50%s|b"},
+        {"no marks", {"x"}, "no marks"},
+        {"", {}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        switch (c.words.size()) {
+            case 0: out = KT_Fill_Text(c.text, {}); break;
+            case 1: out = KT_Fill_Text(c.text, {c.words[0]}); break;
+            case 2: out = KT_Fill_Text(c.text, {c.words[0], c.words[1]}); break;
+            default: out = KT_Fill_Text(c.text, {c.words[0], c.words[1], c.words[2]}); break;
+        }
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+    EXPECT_EQ(KT_Fill_Text(nullptr, {"x"}), "");
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace

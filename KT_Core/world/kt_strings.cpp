@@ -25,6 +25,18 @@ const char* KT_Get_Core_String(int32_t index) {
     return KT_CoreStrings != nullptr ? KT_CoreStrings->Get_String(index) : KT_NOT_LOCALISED;
 }
 
+std::string KT_Fill_Text(const char* text, std::initializer_list<std::string> words) {
+    std::string out = text != nullptr ? text : "";
+    size_t at = 0;
+    for (const std::string& w : words) {
+        at = out.find("%s", at);
+        if (at == std::string::npos) break;
+        out.replace(at, 2, w);
+        at += w.size();
+    }
+    return out;
+}
+
 bool cKT_Strings::Decode_Offsets(const uint8_t* bytes, size_t size, size_t text_bytes, std::vector<uint32_t>& out,
                                  const char* source) {
     out.clear();

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 // What every core-string lookup gives for an index without a text.
@@ -57,6 +59,9 @@ private:
 extern cKT_Strings* KT_CoreStrings;
 // Core string `index` by the lookup rule; KT_NOT_LOCALISED without a table.
 const char* KT_Get_Core_String(int32_t index);
+// The text with its "%s" marks replaced in order by `words`; marks beyond the words stay, words beyond the marks go.
+// The words are not read for marks: a name holding "%s" is shown as it is.
+std::string KT_Fill_Text(const char* text, std::initializer_list<std::string> words);
 // Told every index KT_Get_Core_String looks up: checks over a played season watch it.
 using KT_Core_String_Observer = void (*)(int32_t index);
 void KT_Set_Core_String_Observer(KT_Core_String_Observer observer);

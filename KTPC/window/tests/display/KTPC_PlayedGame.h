@@ -395,21 +395,27 @@ inline int64_t DaysToUsersFixture() {
     return next != nullptr ? (next->Get_Time() - KT_Game_Core->clock.now) / 1440 : -1;
 }
 
-// The game carried on by the core alone until the user's first fixture is `ahead` days off, each day as the day
-// button's questions run it (the inbox's automatic actions, its delivered messages removed, one day's tick): a day in
-// the window costs far more, and the runs that load this game start near its match day.
-inline void AdvanceCoreUntilFixtureIn(int64_t ahead) {
+// One day carried on by the core alone, as the day button's questions run it (the inbox's automatic actions, its
+// delivered messages removed, one day's tick): a day in the window costs far more.
+inline void AdvanceCoreDay() {
     cKT_Core* core = KT_Game_Core;
     constexpr uint32_t kDayFlags = 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800;
+    core->informer.Run_Auto_Actions(true);
+    core->informer.Remove_Delivered_Messages();
+    core->clock.target = core->clock.now + 1440;
+    core->Tick(0);
+    core->clock.flags &= ~kDayFlags;
+    ASSERT_EQ(core->busy, 0) << "the day ran within its tick";
+}
+
+// The game carried on by the core alone until the user's first fixture is `ahead` days off: the runs that load this
+// game start near its match day.
+inline void AdvanceCoreUntilFixtureIn(int64_t ahead) {
     for (int day = 0; day < 120; ++day) {
         const int64_t left = DaysToUsersFixture();
         if (left >= 0 && left <= ahead) return;
-        core->informer.Run_Auto_Actions(true);
-        core->informer.Remove_Delivered_Messages();
-        core->clock.target = core->clock.now + 1440;
-        core->Tick(0);
-        core->clock.flags &= ~kDayFlags;
-        ASSERT_EQ(core->busy, 0) << "the day ran within its tick";
+        AdvanceCoreDay();
+        if (::testing::Test::HasFatalFailure()) return;
     }
     ADD_FAILURE() << "no fixture of the user's club within 120 days";
 }

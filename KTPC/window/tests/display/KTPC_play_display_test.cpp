@@ -1048,8 +1048,8 @@ std::string FileBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A new game from the title menu to the desk: the name typed, the first club confirmed.
-void NewGameToDesk(PlayedGame& game) {
+// A new game from the title menu to the club choice: the name typed.
+void NewGameToClubChoice(PlayedGame& game) {
     ASSERT_TRUE(game.Click("NewGame"));
     ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
@@ -1057,6 +1057,12 @@ void NewGameToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Click("BTN_CONTINUE"));
     ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(5));
+}
+
+// A new game from the title menu to the desk: the name typed, the first club confirmed.
+void NewGameToDesk(PlayedGame& game) {
+    NewGameToClubChoice(game);
+    if (::testing::Test::HasFatalFailure()) return;
     // The country's list names the country it shows, and its flag flies beside the lists.
     auto* country = dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Country"));
     ASSERT_NE(country, nullptr);
@@ -1405,6 +1411,315 @@ void BackToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Key(WXK_BACK));
     ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(4));
+}
+
+// The waiting message on the desk answered: Yes or No, Confirm, or Talk with its conversation moved on by Enter
+// (`other_way`: Down first, to another answer where it has one) until the message is gone.
+void AnswerWaiting(PlayedGame& game, bool other_way) {
+    const char* reply = ktpc_play::ShownReply(game);
+    ASSERT_NE(reply, nullptr) << "neither a day button nor a reply shows";
+    if (other_way && std::string(reply) == "PCB_Yes") reply = "PCB_No";
+    SCOPED_TRACE(reply);
+    const int32_t before = KT_Game_Core->informer.Count_Delivered();
+    ASSERT_TRUE(game.Click(reply));
+    const auto back_home = [&] {
+        return game.ActiveMenu() == "home" && cAPP_PC_Main::GetCurrent()->hub_open == 0 &&
+               KT_Game_Core->informer.Count_Delivered() < before;
+    };
+    for (int step = 0; step < 20 && !game.FramesUntil(back_home, 10); ++step) {
+        if (other_way && game.ActiveMenu() != "home") {
+            ASSERT_TRUE(game.Key(WXK_DOWN));
+        }
+        ASSERT_TRUE(game.Key(WXK_RETURN));
+    }
+    ASSERT_TRUE(back_home()) << "the message answered: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(2));
+}
+
+// One day on the desk: the match by its instant result on a match day, else "Next Day".
+void PlayDay(PlayedGame& game) {
+    const int64_t before = KT_Game_Core->clock.now;
+    if (GroupShown(game, "Match_Day")) {
+        KT_Preferences().instant_result = 1;
+        ASSERT_TRUE(game.Click("PCB_Match_Day"));
+        ASSERT_TRUE(game.FramesUntil([&] { return game.ActiveMenu() == "home" && !GroupShown(game, "Match_Day"); }, 300))
+            << "the result: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(4));
+        return;
+    }
+    ASSERT_TRUE(GroupShown(game, "Next_Day"));
+    const std::string date = game.TextOf("TXT_Date");
+    ASSERT_TRUE(game.Click("PCB_Next_Day"));
+    ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 150))
+        << "the next day: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") != date; }, 60)) << "the date shown moves on";
+    ASSERT_TRUE(game.Frames(4));
+}
+
+// Ctrl+S to a new file, then Ctrl+O of it: no alert, and the game loaded is the one saved, its date and inbox shown.
+void SaveAndLoadBack(PlayedGame& game, const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string save = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/" + name;
+    game.dialogs.save_names = {save};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
+    ASSERT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+    ASSERT_TRUE(std::filesystem::exists(save));
+    const day_state::State saved = day_state::Read(*KT_Game_Core);
+    const int64_t now = KT_Game_Core->clock.now;
+    const int32_t inbox = InboxCount();
+    const std::string date = game.TextOf("TXT_Date");
+    game.dialogs.open_names = {save};
+    ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+    ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty() && cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300))
+        << "the load";
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(6));
+    ASSERT_TRUE(game.alerts.texts.empty()) << "loaded without an alert: " << game.alerts.texts.front();
+    EXPECT_EQ(KT_Game_Core->clock.now, now);
+    EXPECT_EQ(InboxCount(), inbox);
+    EXPECT_EQ(day_state::First_Difference(saved, day_state::Read(*KT_Game_Core)), "") << "the game loaded is the one saved";
+    EXPECT_TRUE(game.FramesUntil([&] { return game.TextOf("TXT_Date") == date; }, 60)) << game.TextOf("TXT_Date");
+}
+
+// The desk after a load of the game saved on it: it shows whole, as when saved, and no screen but the desk is left in
+// the stack (the load screen gone, not kept hidden to come back in the desk's place).
+void ExpectDeskAlone(PlayedGame& game, const std::vector<DeskPart>& parts, const Pixels& desk, const std::string& stage) {
+    ASSERT_TRUE(game.ReachMenu("home", 200)) << stage << ": at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    const std::vector<std::string> open = game.front_end.Open_Menu_Files();
+    EXPECT_EQ(std::count(open.begin(), open.end(), "load"), 0) << stage << ": the load screen left the stack";
+    game.CheckStage(stage, [&](const Pixels& p) {
+        for (const DeskPart& part : parts) {
+            size_t same = 0;
+            for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
+            EXPECT_GT(same, part.ink.size() * 9 / 10) << part.name << ": the desk alone";
+        }
+        int changed = 0;
+        for (int y = 0; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) changed += Near(p.At(x, y), desk.At(x, y), 24) ? 0 : 1;
+        EXPECT_LT(changed, 1280 * 720 / 4 / 50) << "pixels other than the desk's";
+    });
+}
+
+// Loads in a row, of the game saved on the desk: twice from the hub's "Load Game", then by Ctrl+O, then from the
+// hub again. Each ends on the desk alone, as saved, and "Next Day" then moves the date.
+TEST(HubLoads, LoadsInARowFromTheHubEachEndOnTheDeskAlone) {
+    PlayedGame game("hub-loads");
+    game.Fresh_Folder("hub-loads-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string saved = std::string(BPC_System().GetPaths().GetSaveFolder().c_str()) + "/hub-loads.sav";
+    game.dialogs.save_names = {saved};
+    ASSERT_TRUE(game.Command('S', CMainFrame::ID_SAVE));
+    ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the save";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_TRUE(game.Frames(10));
+    const Pixels desk = game.Shot();
+    const std::vector<DeskPart> parts = DeskParts(game, desk);
+    const std::string date = game.TextOf("TXT_Date");
+    const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
+    for (const char* way : {"hub", "hub again", "Ctrl+O", "hub after Ctrl+O"}) {
+        SCOPED_TRACE(way);
+        game.dialogs.open_names = {saved};
+        if (std::string(way) == "Ctrl+O") {
+            ASSERT_TRUE(game.Command('O', CMainFrame::ID_OPEN));
+        } else {
+            ASSERT_TRUE(game.Key(WXK_SPACE));
+            ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60)) << "the hub rises";
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())));
+            ASSERT_TRUE(game.Frames(4));
+            ASSERT_TRUE(game.Click(game.InputElement(load.element)));
+        }
+        ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.open_names.empty(); }, 100)) << "the open dialog";
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300)) << "the load";
+        EXPECT_TRUE(game.alerts.texts.empty()) << game.alerts.texts.front();
+        ExpectDeskAlone(game, parts, desk, std::string("desk after load by ") + way);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(game.TextOf("TXT_Date"), date);
+    }
+    ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
+    PlayDay(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(game.Quit());
+}
+
+// A refused load while the user has no club: at the club choice of a new game, and on the desk after he resigned,
+// by Ctrl+O and by the hub's load screen. The alert names the file; the screen, the date, the inbox and the game
+// stay as they were, and the game goes on from there.
+TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
+    PlayedGame game("clubless");
+    game.Fresh_Folder("clubless-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    const std::filesystem::path saves = BPC_System().GetPaths().GetSaveFolder().c_str();
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path noise = saves / "noise.sav";
+    {
+        std::mt19937 random(911);
+        std::string bytes(4096, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        std::ofstream(noise, std::ios::binary) << bytes;
+    }
+    // The refused load asked by `ask`: one alert naming the file, and the game as it was on the same screen.
+    const auto refused = [&](const std::string& menu, const std::function<bool()>& ask) {
+        const day_state::State before = day_state::Read(*KT_Game_Core);
+        const int64_t now = KT_Game_Core->clock.now;
+        game.dialogs.open_names = {noise.string()};
+        ask();
+        ktpc_display::RunUntil([&] { return !game.alerts.texts.empty() || !game.alive; }, 500);
+        ASSERT_TRUE(game.alive) << "the game goes on";
+        ASSERT_EQ(game.alerts.texts.size(), 1u) << "one alert; at " << game.ActiveMenu();
+        // The core string's words, the file's name in its first place.
+        const std::string told = game.alerts.texts.front();
+        const std::string words = KT_Get_Core_String(483);
+        const std::string lead = words.substr(0, words.find("%s"));
+        EXPECT_EQ(told.rfind(lead + noise.filename().string(), 0), 0u) << told;
+        game.alerts.texts.clear();
+        ASSERT_TRUE(game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->queue.Count() == 0; }, 300));
+        ASSERT_TRUE(game.ReachMenu(menu, 200)) << "the screen stays: at " << game.ActiveMenu();
+        ASSERT_TRUE(game.Frames(10));
+        EXPECT_EQ(KT_Game_Core->clock.now, now);
+        EXPECT_EQ(day_state::First_Difference(before, day_state::Read(*KT_Game_Core)), "") << "the game as it was";
+    };
+
+    // The club choice of a new game: the refusal leaves it there, and the chosen club's desk follows.
+    NewGameToClubChoice(game);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        SCOPED_TRACE("the club choice");
+        refused("club_selection", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(game.Click("Confirm"));
+    ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(10));
+    ASSERT_NE(Get_User_Club(), nullptr);
+
+    // He resigns: on the desk without a club, by Ctrl+O and by the hub's load screen.
+    ASSERT_EQ(KT_Current_User()->Resign(), 1);
+    ASSERT_TRUE(game.Frames(10));
+    ASSERT_EQ(Get_User_Club(), nullptr);
+    const std::string date = game.TextOf("TXT_Date");
+    const int32_t inbox = InboxCount();
+    {
+        SCOPED_TRACE("Ctrl+O without a club");
+        refused("home", [&] { return game.Command('O', CMainFrame::ID_OPEN); });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    {
+        SCOPED_TRACE("the hub's load screen without a club");
+        const Hub_Entry& load = HubEntryOf(HUB_OPTIONS, 2230);
+        refused("home", [&] {
+            return game.Key(WXK_SPACE) &&
+                   game.FramesUntil([&] { return cAPP_PC_Main::GetCurrent()->hub_open == 1; }, 60) && game.Frames(4) &&
+                   game.Click(game.InputElement((std::string("mnu_tb_") + kHubColumns[load.column]).c_str())) &&
+                   game.Frames(4) && game.Click(game.InputElement(load.element));
+        });
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(Get_User_Club(), nullptr);
+    EXPECT_EQ(InboxCount(), inbox);
+    game.CheckStage("clubless desk after the refusals", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+    EXPECT_TRUE(game.Quit());
+}
+
+// A training centre ordered on the first day from the club's facilities: days on until the chairman says it is
+// built, his message talked over, and the game saved then loads as it was.
+TEST(BuiltCentre, AGameWithABuiltTrainingCentreSavesAndLoadsOnceTheChairmanSaysSo) {
+    constexpr int32_t kBuildingFinished = 1789;
+    // The first row of the catalogue: the lowest training ground, built in a fortnight.
+    constexpr int kBuildDays = 14;
+    PlayedGame game("built-centre");
+    game.Fresh_Folder("built-centre-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    OpenHubEntry(game, HubEntryOf(HUB_CLUB, 5668));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Catalogue"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(game.FramesUntil([&] { return sheet->GetStore() != nullptr && sheet->GetStore()->GetCount() > 0; }, 60))
+        << "training centres on sale";
+    const Rect rows = BoxOf(*sheet);
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        game.SendMouse(type, rows.x + 60, rows.y + 38);
+        ASSERT_TRUE(game.Frames(1));
+    }
+    ASSERT_TRUE(game.Frames(2));
+    const std::string state_before = game.TextOf("TrainingState");
+    ASSERT_TRUE(game.Click("Build"));
+    ASSERT_TRUE(game.Frames(6));
+    EXPECT_NE(game.TextOf("TrainingState"), state_before) << "the order shows in the centre's state";
+    BackToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // Days on until the chairman says it is built, the building's days but the last by the core alone; the messages
+    // before it answered.
+    cKT_InformerSystem& inbox = KT_Game_Core->informer;
+    for (int day = 1; day < kBuildDays && inbox.Find_Message_By_Type(kBuildingFinished) == cKT_InformerSystem::NOT_FOUND; ++day) {
+        ktpc_play::AdvanceCoreDay();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    ASSERT_EQ(inbox.Find_Message_By_Type(kBuildingFinished), cKT_InformerSystem::NOT_FOUND) << "built before its days";
+    ASSERT_TRUE(game.Frames(10));
+    for (int step = 0; step < 40 && inbox.Find_Message_By_Type(kBuildingFinished) == cKT_InformerSystem::NOT_FOUND; ++step) {
+        if (ktpc_play::ShownReply(game) != nullptr) {
+            AnswerWaiting(game, false);
+        } else {
+            PlayDay(game);
+        }
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    ASSERT_NE(inbox.Find_Message_By_Type(kBuildingFinished), cKT_InformerSystem::NOT_FOUND) << "the chairman's message";
+    // Talked over: every waiting message answered, his among them.
+    for (int step = 0; step < 20 && ktpc_play::ShownReply(game) != nullptr; ++step) {
+        AnswerWaiting(game, false);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    SaveAndLoadBack(game, "built-centre.sav");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    EXPECT_TRUE(game.Quit());
+}
+
+// The first days of a new game, each waiting message answered one way and the next the other (Yes and No; a talk's
+// first answer and another), the game saved and loaded by Ctrl+S and Ctrl+O every other day: every save loads as it
+// was, its date and inbox shown.
+TEST(AnsweredDays, TheFirstDaysMessagesAnsweredEachWaySaveAndLoad) {
+    constexpr int64_t kDays = 6;
+    PlayedGame game("answered");
+    game.Fresh_Folder("answered-user");
+    game.dialogs.window_alerts = true;
+    ASSERT_TRUE(game.Start()) << game.failed;
+    NewGameToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    bool other_way = false;
+    const int64_t start = KT_Game_Core->clock.now;
+    int saves = 0;
+    int64_t saved_day = 0;
+    for (int step = 0; step < 200 && KT_Game_Core->clock.now < start + kDays * cKT_Core::DAY_MINUTES; ++step) {
+        if (ktpc_play::ShownReply(game) != nullptr) {
+            AnswerWaiting(game, other_way);
+            other_way = !other_way;
+        } else {
+            PlayDay(game);
+        }
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Saved on a desk that waits for nothing but the next day.
+        const int64_t day = (KT_Game_Core->clock.now - start) / cKT_Core::DAY_MINUTES;
+        if (day - saved_day >= 2 && ktpc_play::ShownReply(game) == nullptr && GroupShown(game, "Next_Day")) {
+            saved_day = day;
+            SaveAndLoadBack(game, "answered-" + std::to_string(++saves) + ".sav");
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        }
+    }
+    EXPECT_GE(KT_Game_Core->clock.now, start + kDays * cKT_Core::DAY_MINUTES) << "the days played";
+    EXPECT_GE(saves, kDays / 2 - 1);
+    EXPECT_TRUE(game.Quit());
 }
 
 // The coach's search lists candidates for his post and "Hire" puts the chosen one in it, once; the hired coach is
