@@ -220,7 +220,7 @@ TEST(PlayLanguages, ANewGameInFrenchShowsFrenchTextsDatesMoneyAndTalks) {
 TEST(PlayLanguages, ANewGameInGermanShowsGermanTextsDatesMoneyAndTalks) {
     PlayNewGameIn({"german", "Neues Spiel", "Spiel laden", "Mo. 20.Jun.2011", "Di. 21.Jun.2011", "N\xE4" "chster Tag",
                    "Der Co-Trainer bittet um ein Gespr\xE4" "ch", {"Nat\xFCrlich, Chef.", "Klar, Chef."},
-                   "Bleiben wir auf dem Teppich: sicher weg von den Abstiegspl\xE4tzen.",
+                   "Ruhig angehen lassen: sicher weg von den Abstiegspl\xE4tzen.",
                    "Vern\xFCnftig. Ein ruhiger Start tut den Jungen gut, und darauf k\xF6nnen wir aufbauen.", "Kontostand"});
 }
 
