@@ -192,8 +192,8 @@ int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& ite
         const bool completing = Tips_Offer_Completing(id);
         const bool listable = status != 512 && (status & (0x2000u | 0x10u | 0x20u)) == 0 && !bot && !completing &&
                               !player->Is_On_Loan() && !retiring;
-        Tips_Action(entries[n++], player->Is_Transfer_Listed() ? 312 : 311, id, 6, listable);
-        Tips_Action(entries[n++], player->Is_Loan_Listed() ? 314 : 172, id, 7, listable);
+        Tips_Action(entries[n++], player->Is_Transfer_Listed() ? FE_TIP_TEXT_UNLIST : 311, id, 6, listable);
+        Tips_Action(entries[n++], player->Is_Loan_Listed() ? 314 : FE_TIP_TEXT_LOAN_LIST, id, 7, listable);
         Tips_Action(entries[n++], 315, id, 8, user->Is_Negotiation_Pending(id, 289) == 0 && !completing && !retiring);
         Tips_Action(entries[n++], 301, id, 9,
                     user->Is_Negotiation_Pending(id, 3046) == 0 && !completing && !player->Is_On_Loan() && !retiring);
@@ -206,7 +206,8 @@ int32_t ToolTip_Player(cUIP_Tree& tree, cUI_Base* owner, const UIP_InfoItem& ite
         Tips_Action(entries[n++], 318, id, 5,
                     user->Is_Negotiation_Pending(id, 3049) == 0 && player->Get_Transfer_Status() != 512 &&
                         !player->Is_On_Loan() && !retiring);
-        Tips_Action(entries[n++], 172, id, 3, user->Is_Negotiation_Pending(id, 3110) == 0 && !player->Is_On_Loan() && !retiring);
+        Tips_Action(entries[n++], FE_TIP_TEXT_ASK_LOAN, id, 3,
+                    user->Is_Negotiation_Pending(id, 3110) == 0 && !player->Is_On_Loan() && !retiring);
         if (cKT_NG_Scout* scout = bot ? nullptr : Get_User_Scout()) {
             const bool covered = scout->Find_Task(id) != nullptr;
             Tips_Action(entries[n++], covered ? 369 : 368, id, 30,

@@ -24,6 +24,11 @@ inline constexpr int32_t FE_TIP_TEXT_SHORTLIST = 496;
 inline constexpr int32_t FE_TIP_TEXT_UNSHORTLIST = 497;
 // The staff member's release item (action 22): its message asks before he goes.
 inline constexpr int32_t FE_TIP_TEXT_RELEASE = 552;
+// The player items: his own club takes him off the transfer list or offers him on loan; another club's player
+// is asked for on loan.
+inline constexpr int32_t FE_TIP_TEXT_UNLIST = 470;
+inline constexpr int32_t FE_TIP_TEXT_LOAN_LIST = 471;
+inline constexpr int32_t FE_TIP_TEXT_ASK_LOAN = 472;
 
 // The filler table and the action dispatcher, set once as the UI starts.
 void Install_Tool_Tip_Fillers();

@@ -1,6 +1,7 @@
 /** @file NDS_Person_Primers.cpp Any person of the game, and a club's chairman, who has no object of his own and is
  * shown through his club. A player's values are facts the user may not have been told. */
 #include "NDS_Person_Primers.h"
+#include "NDS_Club_Common.h"
 #include "NDS_Person_Common.h"
 
 #include <algorithm>
@@ -286,8 +287,11 @@ int32_t NDS_Person_Salary(cNDS_Prime* p) {
     p->linked_id = person->Get_Person_ID();
     if (const cKT_Player* player = NDS_Person_As_Player(*person))
         NDS_Person_Player_Salary(*player, DIVISOR, p);
-    else
+    else {
         p->sort_value = person->Get_Salary() / DIVISOR;
+        // A staff member's wage from his contract, written as money; without one the field stays empty.
+        if (p->sort_value > 0) NDS_Club_Money_Text(p, p->sort_value, 1);
+    }
     return 1;
 }
 

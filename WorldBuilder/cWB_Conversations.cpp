@@ -71,7 +71,9 @@ uint32_t Conv_Event(const cWB_Table& t, bool deferred) {
         deferred ? std::span<const int32_t>(KT_CORE_DEFERRED_ROWS) : std::span<const int32_t>(KT_CORE_CONDITION_ROWS);
     const bool talk_row = !deferred && std::find(std::begin(KT_TRANSFER_TALK_ROWS), std::end(KT_TRANSFER_TALK_ROWS),
                                                  event) != std::end(KT_TRANSFER_TALK_ROWS);
-    if (!talk_row && std::find(rows.begin(), rows.end(), event) == rows.end())
+    const bool sale_row = !deferred && std::find(std::begin(KT_SALE_TALK_ROWS), std::end(KT_SALE_TALK_ROWS), event) !=
+                                           std::end(KT_SALE_TALK_ROWS);
+    if (!talk_row && !sale_row && std::find(rows.begin(), rows.end(), event) == rows.end())
         WB_Fail(t.At("event"), "event " + std::to_string(event) +
                                    (deferred ? " is no deferred event of the game" : " has no condition in the game"));
     return static_cast<uint32_t>(event);

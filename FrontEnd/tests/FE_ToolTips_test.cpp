@@ -178,7 +178,7 @@ TEST_F(ToolTipGame, APlayersMenuDependsOnWhoseClubHeIsAt) {
     const struct {
         int32_t action;
         const char* text;
-    } first[] = {{1, "Add to shortlist"}, {5, "Make an offer"}, {3, "Available for loan"}};
+    } first[] = {{1, "Add to shortlist"}, {5, "Make an offer"}, {3, "Ask to take on loan"}};
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(tree->GetItem(i)->type, UIP_InfoItem::TYPE_ACTION) << i;
         EXPECT_EQ(tree->GetItem(i)->action, first[i].action) << i;
@@ -209,6 +209,20 @@ TEST_F(ToolTipGame, APlayersMenuDependsOnWhoseClubHeIsAt) {
     const int32_t actions[] = {6, 7, 8, 9};
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(mine->GetItem(i)->action, actions[i]) << i;
     EXPECT_EQ(mine->GetItem(4)->flow_node, static_cast<int32_t>(cID(UILIB_TYPEID::FlowBox, FE_TIP_PLAYER_SCREEN).GetValue()));
+    // Each listing item names what it does; the transfer list's next menu offers to undo it.
+    const cID own_player = own->staff.squad[1];
+    cKT_Player* player = cKT_Player::Resolve(own_player);
+    ASSERT_NE(player, nullptr);
+    auto shown = menu(own_player);
+    EXPECT_STREQ(shown->GetItem(0)->text, "Transfer list");
+    EXPECT_STREQ(shown->GetItem(1)->text, "Put on the loan list");
+    EXPECT_EQ(shown->OnAccept(0, 1.0f), 1);
+    EXPECT_TRUE(player->Is_Transfer_Listed());
+    auto listed = menu(own_player);
+    EXPECT_STREQ(listed->GetItem(0)->text, "Remove from the transfer list");
+    EXPECT_EQ(listed->OnAccept(0, 1.0f), 1);
+    EXPECT_FALSE(player->Is_Transfer_Listed());
+    EXPECT_STREQ(menu(own_player)->GetItem(0)->text, "Transfer list");
     // During the user's match: only the link.
     FR_Questions().selected_fixture = cID(KTCORE_TYPEID_Fixture, 1);
     auto during = menu(other);

@@ -29,6 +29,11 @@ void KT_Offer_Sale_Accepted(cKT_TransOffer& offer, uint32_t fee) {
     offer.Set_Stamp_From_Now(0);
 }
 
+void KT_Offer_Bid_Accepted(cKT_TransOffer& offer) {
+    KT_Offer_Sale_Accepted(offer, offer.fee);
+    KT_TransferList().Process_Offers(&offer, true);
+}
+
 void KT_Offer_Terminate(cKT_TransOffer& offer) {
     offer.Set_State(cKT_TransOffer::STATE_CLOSED);
     offer.Set_Stamp_From_Now(0);

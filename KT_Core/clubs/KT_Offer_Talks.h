@@ -11,6 +11,9 @@ cKT_TransOffer* KT_Offer_Of_Current_Message();
 
 // The selling club's answer stands at the offer's terms: the club replies on the next day's processing.
 void KT_Offer_Sale_Accepted(cKT_TransOffer& offer, uint32_t fee);
+// The user takes a computer club's bid for his player as it stands: his club's reply follows at once, and the
+// player's talks with the bidder on the next day.
+void KT_Offer_Bid_Accepted(cKT_TransOffer& offer);
 // Walked away from: closed, and every message about it removed.
 void KT_Offer_Terminate(cKT_TransOffer& offer);
 // The clubs are agreed: the player's talks start at once (his demands or his refusal reach the inbox now).

@@ -227,8 +227,9 @@ void cKT_TransferList::Remind_User(cID player) {
          offer = Find_Player_Offer(offer, player)) {
         const int32_t type =
             (offer->offer_flags & cKT_TransOffer::OFFER_REMINDER_3092) != 0 ? MSG_REMINDER_ALT : MSG_REMINDER;
-        const cID args[2] = {offer->offer_id, offer->bidding_club};
-        if (cKT_IMBase* message = KT_Informer_Queries().Add_Message(offer->bidding_club, type, args, 2))
+        // The messages name the player, the bidding club and its fee; the offer rides on the message's extra.
+        const cID args[3] = {offer->player, offer->bidding_club, cID::FromValue(offer->fee)};
+        if (cKT_IMBase* message = KT_Informer_Queries().Add_Message(offer->bidding_club, type, args, 3))
             message->Extra_ID = offer->offer_id.GetValue();
         offer->Set_Stamp_From_Now(REMINDER_MINUTES);
         offer->Set_State(cKT_TransOffer::STATE_AWAITING_USER);

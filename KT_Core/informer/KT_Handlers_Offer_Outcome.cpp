@@ -52,6 +52,17 @@ int32_t Player_Club_Run(const KT_MessageArgs& args, cKT_ISMessageTemplate** out)
     return Accept(Draw_Run(FIRST, 3), out);
 }
 
+// A computer club's bid for the user's player waiting for his answer: the player, the bidding club and its fee.
+int32_t Bid_Reminder(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
+    cKT_Text_Context& tokens = KT_Text_Context();
+    tokens.players[0] = Argument(args, 1);
+    if (!Is_Player(tokens.players[0])) return REFUSE_PLAYER;
+    tokens.clubs[0] = Argument(args, 2);
+    if (!Is_Club(tokens.clubs[0])) return REFUSE_CLUB;
+    tokens.money = Argument_Value(args, 3);
+    return Accept(Draw_Run(3092, 3), out);
+}
+
 int32_t Loan_Chairman_Answer(const KT_MessageArgs& args, cKT_ISMessageTemplate** out) {
     cKT_Text_Context& tokens = KT_Text_Context();
     tokens.players[0] = Argument(args, 1);
@@ -445,7 +456,7 @@ void KT_Register_Offer_Outcome_Handlers() {
     cKT_InformerSystem::Set_Handler(370, Player_Club_Run<370, false>);
     cKT_InformerSystem::Set_Handler(569, Player_Club_Run<569, true>);
     cKT_InformerSystem::Set_Handler(1711, Player_Club_Run<1711, false>);
-    cKT_InformerSystem::Set_Handler(3092, Player_Club_Run<3092, false>);
+    cKT_InformerSystem::Set_Handler(3092, Bid_Reminder);
     cKT_InformerSystem::Set_Handler(3110, Loan_Chairman_Answer);
     cKT_InformerSystem::Set_Handler(670, Player_Sought);
     cKT_InformerSystem::Set_Handler(1705, Offer_Withdrawn);

@@ -68,9 +68,11 @@ int32_t Not_Interested(const KT_MessageArgs& args, Out out) {  // 3066
     return Accept(Draw_Run_Ladder(Person_Status(), ROWS), out);
 }
 
+// A computer club's bid for the user's player: the player, the bidding club and its fee.
 int32_t Chairman_Buys(const KT_MessageArgs& args, Out out) {  // 3088
     if (const int32_t refused = Take_Person_And_Club(args)) return refused;
     KT_Text_Context().stadium = Club_Stadium(KT_Text_Context().clubs[0]);
+    KT_Text_Context().money = Argument_Value(args, 3);
     constexpr Run_Row ROWS[] = {
         {LISTED, 3084, 4}, {BIGGER_CLUB, 949, 4}, {APPEARANCES, 945, 4}, {LOAN_LISTED, 953, 4}, {0, 3088, 4}};
     return Accept(Draw_Run_Ladder(Person_Status(), ROWS), out);

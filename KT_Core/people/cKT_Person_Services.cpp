@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cKT_Contracts.h"
+#include "cKT_Informer_Queries.h"
 #include "cKT_StaffContract.h"
 #include "cKT_User_Contract.h"
 
@@ -53,5 +54,6 @@ bool cKT_Person_Services::Remove_Staff(cID, cID) { return false; }
 void cKT_Person_Services::Notify_Staff_Person_Removed(cID, cID) {}
 void cKT_Person_Services::Remove_From_User_Shortlist(cID) {}
 void cKT_Person_Services::Reset_Player_Stats_For_Move(cID, cID, cID) {}
-void cKT_Person_Services::Post_Message(int32_t, cID) {}
+// The message is about the person and comes from him, as the staff's own notices do.
+void cKT_Person_Services::Post_Message(int32_t type, cID person) { KT_Informer_Queries().Add_Message(person, type, &person, 1); }
 void cKT_Person_Services::Remove_Messages_Of(cID) {}

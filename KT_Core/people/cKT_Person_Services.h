@@ -19,7 +19,7 @@ class cKT_Contract;
 sKT_Contract_Facts KT_Contract_Facts_Of(const cKT_Contract& contract);
 
 // The clubs, contracts and inbox answer through the installed instance; until one is installed this base
-// answers from the game's contract list and as a world without clubs or messages.
+// answers from the game's contract list and inbox, and as a world without clubs.
 class cKT_Person_Services {
 public:
     cKT_Person_Services() = default;

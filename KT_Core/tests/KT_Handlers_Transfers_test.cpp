@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KT_HandlerWorld.h"
@@ -133,9 +134,23 @@ TEST_F(TransferHandlers, EachTypeChecksInOrderFillsItsSlotsAndDrawsItsWording) {
     }
 }
 
+TEST_F(TransferHandlers, TheReminderOfABidReachesTheInboxWithItsOffer) {
+    for (const auto& [type, flags] : {std::pair{3088, uint8_t{0}}, std::pair{3092, cKT_TransOffer::OFFER_REMINDER_3092}}) {
+        SCOPED_TRACE(type);
+        KT_TransferList().Reset();
+        cKT_TransOffer* offer = Offer(PLAYER, Club_ID(SELLER), Club_ID(BUYER), flags);
+        ASSERT_NE(offer, nullptr);
+        KT_TransferList().Remind_User(Player_ID(PLAYER));
+        EXPECT_NE(inbox.Find_Message_By_Value(type, offer->offer_id.GetValue()), cKT_Informer_Queries::NOT_FOUND)
+            << "the handler takes the player and the club the reminder names";
+        EXPECT_EQ(offer->state, cKT_TransOffer::STATE_AWAITING_USER);
+    }
+}
+
 TEST_F(TransferHandlers, StadiumAndAmountComeFromTheClubAndTheArgument) {
-    EXPECT_EQ(Call(3088, {Player_ID(PLAYER), Club_ID(SELLER)}).result, 0);
+    EXPECT_EQ(Call(3088, {Player_ID(PLAYER), Club_ID(SELLER), cID::FromValue(400'000)}).result, 0);
     EXPECT_EQ(Tokens().stadium, Stadium_ID(SELLER));
+    EXPECT_EQ(Tokens().money, 400'000) << "the bid's fee";
     EXPECT_EQ(Call(592, {Player_ID(PLAYER), Club_ID(BUYER)}).result, 0);
     EXPECT_EQ(Tokens().stadium, Stadium_ID(BUYER));
     EXPECT_EQ(Call(3242, {Player_ID(PLAYER), Club_ID(SELLER), cID::FromValue(0xFFFFFFF6u)}).result, 0);

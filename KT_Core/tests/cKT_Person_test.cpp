@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KT_InformerFake.h"
 #include "KT_PersonWorld.h"
 #include "KT_SaveHarness.h"
 #include "cBPC_MSA.h"
@@ -272,6 +273,22 @@ TEST_F(Salary, ContractsGivenReleasedAndTold) {
     p.Announce_Contract();
     player.Announce_Contract();
     EXPECT_EQ(services.calls.back(), "message 1714 5");
+}
+
+TEST_F(Salary, WithoutInstalledServicesAPersonsMessagesReachTheInbox) {
+    informer_test::cRecordingInformer inbox;
+    KT_Set_Informer_Queries(&inbox);
+    cKT_Person_Services base;
+    for (const int32_t type : {1714, 3196}) base.Post_Message(type, Coach(5));
+    KT_Set_Informer_Queries(nullptr);
+    ASSERT_EQ(inbox.calls.size(), 2u);
+    for (const auto& call : inbox.calls) {
+        EXPECT_NE(call.message, nullptr) << call.type;
+        EXPECT_EQ(call.source, Coach(5));
+        EXPECT_EQ(call.args, std::vector<cID>{Coach(5)});
+    }
+    EXPECT_EQ(inbox.calls[0].type, 1714);
+    EXPECT_EQ(inbox.calls[1].type, 3196);
 }
 
 TEST_F(Salary, SalaryTextsFollowTheMoneySettings) {

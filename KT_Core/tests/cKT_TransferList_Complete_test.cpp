@@ -692,6 +692,108 @@ TEST_F(UserPurchase, AnAgreedPurchaseMovesThePlayerAndTheFeeOnce) {
     }
 }
 
+// A computer club's bid for the user's player, asked of the user by a reminder (3088) and answered in its talk.
+class UserSale : public UserPurchase {
+protected:
+    // The bid for the user's player made, and the days run until the user is asked.
+    Offer* Bid_Asked(uint16_t listed) {
+        Player(listed).Set_Status_Word(Player(listed).Get_Status_Word() | (1u << 6));
+        Player(listed).Set_Transfer_Status(cKT_Player::TS_TRANSFER_8);
+        Offer* offer = Add_Offer(listed, BUYER, Offer::STATE_NEW, core().clock.now);
+        if (offer == nullptr) return nullptr;
+        offer->fee = WORTH;
+        for (int32_t day = 0; day < 8 && !Held(3088, *offer); ++day) {
+            Next_Day();
+            if (List().Process_Day() != BPC_ERR_OK) return nullptr;
+        }
+        return Held(3088, *offer) ? offer : nullptr;
+    }
+    KT_Money Fees_Received() {
+        return User().accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_RECEIVED];
+    }
+};
+
+TEST_F(UserSale, TheUsersAnswerToABidSellsHisPlayerOnceOrKeepsHim) {
+    enum Answer_Kind { ACCEPT, REFUSE, SILENCE };
+    // A sale leaves the user's squad at its smallest, so it comes last.
+    const struct {
+        Answer_Kind answer;
+        uint16_t listed;
+        int32_t state;  // just after the answer
+        bool sold;
+    } cases[] = {{REFUSE, USERS, Offer::STATE_CLOSED, false},
+                 {SILENCE, USERS + 1, Offer::STATE_CLOSED, false},
+                 {ACCEPT, USERS + 2, Offer::STATE_PLAYER_TALKS, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Next_Purchase();
+        Offer* offer = Bid_Asked(c.listed);
+        ASSERT_NE(offer, nullptr) << "the user is asked";
+        ASSERT_EQ(offer->state, Offer::STATE_AWAITING_USER);
+        const cID id = offer->offer_id;
+        const std::vector<cID> named = {Player_ID(c.listed), Club_ID(BUYER), cID::FromValue(WORTH)};
+        EXPECT_EQ(inbox.Made(3088).back().args, named) << "the player, the bidder and the fee";
+        switch (c.answer) {
+            case ACCEPT: EXPECT_EQ(Answer(*offer, 3088, KT_EVENT_ACCEPT_BID), 1); break;
+            case REFUSE: EXPECT_EQ(Answer(*offer, 3088, KT_EVENT_WALK_AWAY), 1); break;
+            case SILENCE:
+                Set_Time(offer->stamp + 14 * DAY);
+                List().Process_Offers(offer, true);
+                break;
+        }
+        EXPECT_EQ(offer->state, c.state);
+        const KT_Money upfront = c.sold ? static_cast<KT_Money>(offer->Split_Fee().upfront) : 0;
+        EXPECT_EQ(upfront > 0, c.sold);
+        for (int32_t day = 0; day < 10 && List().Find_Offer_By_ID(id) != nullptr; ++day) {
+            Next_Day();
+            ASSERT_EQ(List().Process_Day(), BPC_ERR_OK);
+        }
+        EXPECT_EQ(List().Find_Offer_By_ID(id), nullptr) << "the bid is done with";
+        EXPECT_EQ(Club(BUYER).Squad_Has(Player_ID(c.listed)), c.sold);
+        EXPECT_EQ(Club(USER_CLUB).Squad_Has(Player_ID(c.listed)), !c.sold);
+        EXPECT_EQ(Squads_Holding(c.listed), 1);
+        EXPECT_EQ(Fees_Received(), upfront) << "the fee credited";
+        const KT_Money balance = User().accounts.current_balance;
+        for (int32_t day = 0; day < 3; ++day) {
+            Next_Day();
+            ASSERT_EQ(List().Process_Day(), BPC_ERR_OK);
+        }
+        EXPECT_EQ(Fees_Received(), upfront) << "booked once";
+        EXPECT_EQ(User().accounts.current_balance, balance);
+    }
+}
+
+TEST_F(UserSale, ALoanRequestIsAnsweredOnlyWhileItWaitsForTheUser) {
+    const struct {
+        int32_t status;
+        int32_t row;
+        int32_t result;
+        int32_t after;
+    } cases[] = {
+        {cKT_LoanOffer::STATUS_WAITING_USER, KT_EVENT_ACCEPT_LOAN_REQUEST, 1, cKT_LoanOffer::STATUS_TERMS},
+        {cKT_LoanOffer::STATUS_WAITING_USER, KT_EVENT_REFUSE_LOAN_REQUEST, 1, cKT_LoanOffer::STATUS_ENDED},
+        {cKT_LoanOffer::STATUS_ENDED, KT_EVENT_ACCEPT_LOAN_REQUEST, 3, cKT_LoanOffer::STATUS_ENDED},
+        {cKT_LoanOffer::STATUS_RUNNING, KT_EVENT_REFUSE_LOAN_REQUEST, 2, cKT_LoanOffer::STATUS_RUNNING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Next_Purchase();
+        KT_LoanList().Reset();
+        cKT_LoanOffer request;
+        request.Setup(Player_ID(USERS), Club_ID(BUYER), 0, 10);
+        ASSERT_NE(KT_LoanList().AddLoanOffer(request), 0);
+        cKT_LoanOffer* loan = KT_LoanList().Find_Next_Player_Entry(Player_ID(USERS), nullptr);
+        ASSERT_NE(loan, nullptr);
+        loan->status = c.status;
+        loan->stamp = core().clock.now;
+        KT_Conversation talk;
+        talk.deal = loan->loan_id;
+        EXPECT_EQ(KT_Get_Event_Function(c.row)->condition(&talk), c.result);
+        EXPECT_EQ(loan->status, c.after);
+    }
+    KT_LoanList().Reset();
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE

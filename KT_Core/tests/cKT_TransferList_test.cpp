@@ -155,6 +155,8 @@ TEST_F(TransferList, TheReminderAsksTheUserAgainForTwoWeeks) {
     ASSERT_EQ(inbox.Made(3088).size(), 1u);
     ASSERT_EQ(inbox.Made(3092).size(), 1u);
     EXPECT_EQ(inbox.Made(3088)[0].message->Extra_ID, plain->offer_id.GetValue());
+    EXPECT_EQ(inbox.Made(3088)[0].args, (std::vector<cID>{Player_ID(1), Club_ID(BUYER), cID::FromValue(plain->fee)}));
+    EXPECT_EQ(inbox.Made(3092)[0].args, (std::vector<cID>{Player_ID(1), Club_ID(USER_CLUB), cID::FromValue(alt->fee)}));
     EXPECT_EQ(plain->state, cKT_TransOffer::STATE_AWAITING_USER);
     EXPECT_EQ(alt->stamp, core().clock.now + 20160);
 }

@@ -5,6 +5,9 @@
 #include "BPC_TypeIDs.h"
 #include "KT_Offer_Talks.h"
 #include "cKT_Event_Functions.h"
+#include "cKT_IMBase.h"
+#include "cKT_Informer_Queries.h"
+#include "cKT_LoanList.h"
 #include "cKT_TransOffer.h"
 #include "cKT_TransferList.h"
 
@@ -46,6 +49,45 @@ int32_t Talk_Accept_Player_Terms(KT_Conversation* conversation) {
     return 1;
 }
 
+int32_t Talk_Accept_Bid(KT_Conversation* conversation) {
+    cKT_TransOffer* offer = Talk_Offer(conversation);
+    if (offer == nullptr) return kTalkNoOffer;
+    KT_Offer_Bid_Accepted(*offer);
+    return 1;
+}
+
+// The talk's own loan; a talk that names none acts on the loan of the inbox's selected message.
+cKT_LoanOffer* Talk_Loan(const KT_Conversation* conversation) {
+    if (conversation != nullptr && conversation->deal.GetTypeIndex() == KTCORE_TYPEID_LoanOffer)
+        return KT_LoanList().Find_By_ID(conversation->deal);
+    cKT_Message_Facts message;
+    if (!KT_Informer_Queries().Get_Current_Message(&message)) return nullptr;
+    return KT_LoanList().Find_By_ID(cID::FromValue(message.reference));
+}
+
+// Only a request still waiting for the user's word is his to answer.
+cKT_LoanOffer* Talk_Waiting_Loan(const KT_Conversation* conversation) {
+    cKT_LoanOffer* loan = Talk_Loan(conversation);
+    return loan != nullptr && loan->status == cKT_LoanOffer::STATUS_WAITING_USER ? loan : nullptr;
+}
+
+// Agreed, the request goes on to the borrower's means and the terms.
+int32_t Talk_Accept_Loan_Request(KT_Conversation* conversation) {
+    cKT_LoanOffer* loan = Talk_Waiting_Loan(conversation);
+    if (loan == nullptr) return kTalkNoOffer;
+    loan->Set_Status(cKT_LoanOffer::STATUS_MEANS, 0);
+    KT_LoanList().Complete_Loan_Deal(*loan, cKT_LoanList::MODE_NOW);
+    return 1;
+}
+
+int32_t Talk_Refuse_Loan_Request(KT_Conversation* conversation) {
+    cKT_LoanOffer* loan = Talk_Waiting_Loan(conversation);
+    if (loan == nullptr) return 2;
+    loan->Set_Status(cKT_LoanOffer::STATUS_ENDED, 0);
+    KT_Informer_Queries().Remove_Messages_Attached_To(loan->loan_id);
+    return 1;
+}
+
 }  // namespace
 
 int32_t Register_Transfer_Talk_Event_Functions() {
@@ -53,5 +95,8 @@ int32_t Register_Transfer_Talk_Event_Functions() {
     rows[KT_EVENT_ACCEPT_CLUB_TERMS].condition = Talk_Accept_Club_Terms;
     rows[KT_EVENT_WALK_AWAY].condition = Talk_Walk_Away;
     rows[KT_EVENT_ACCEPT_PLAYER_TERMS].condition = Talk_Accept_Player_Terms;
+    rows[KT_EVENT_ACCEPT_BID].condition = Talk_Accept_Bid;
+    rows[KT_EVENT_ACCEPT_LOAN_REQUEST].condition = Talk_Accept_Loan_Request;
+    rows[KT_EVENT_REFUSE_LOAN_REQUEST].condition = Talk_Refuse_Loan_Request;
     return 1;
 }

@@ -47,6 +47,14 @@ inline constexpr int32_t KT_EVENT_ACCEPT_PLAYER_TERMS = 152;  // 1 medical arran
 inline constexpr int32_t KT_TRANSFER_TALK_ROWS[] = {KT_EVENT_ACCEPT_CLUB_TERMS, KT_EVENT_WALK_AWAY,
                                                     KT_EVENT_ACCEPT_PLAYER_TERMS};
 
+// The user's answers to a computer club's bid for his player (3088, 3092; refused by walking away) and to its
+// loan request (3110), filled by Register_Transfer_Talk_Event_Functions too, each acting on the talk's own deal.
+inline constexpr int32_t KT_EVENT_ACCEPT_BID = 160;           // 1 the bid accepted, 3 no offer
+inline constexpr int32_t KT_EVENT_ACCEPT_LOAN_REQUEST = 161;  // 1 the loan agreed, 3 no loan
+inline constexpr int32_t KT_EVENT_REFUSE_LOAN_REQUEST = 162;  // 1 the request refused, 2 no loan
+inline constexpr int32_t KT_SALE_TALK_ROWS[] = {KT_EVENT_ACCEPT_BID, KT_EVENT_ACCEPT_LOAN_REQUEST,
+                                                KT_EVENT_REFUSE_LOAN_REQUEST};
+
 // The one table, shared with the conversation engine, which fills rows of its own.
 KT_Event_Function_Row* KT_Event_Function_Table();
 // The row, or null outside the table.

@@ -7,12 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "FE_ToolTips.h"
 #include "FR_Screen_Inbox.h"
 #include "cAPP_View.h"
 #include "cFR_Flow.h"
 #include "cFR_Menu.h"
 #include "cKT_Accounts.h"
 #include "cKT_Club.h"
+#include "cKT_Club_Services.h"
 #include "cKT_Contract_Services.h"
 #include "cKT_Communicator.h"
 #include "cKT_IMBase.h"
@@ -75,6 +77,17 @@ void Keep_Only_Bid_Messages(cID offer) {
             inbox.Remove_Object(m);
 }
 
+// The inbox emptied, then the days run (at most `most`) until the offer's question of the type is in, alone.
+void Days_Until_Asked(season_test::Game& game, cID offer, int32_t type, int32_t most) {
+    KT_Game_Core->informer.Remove_All_Messages();
+    for (int32_t day = 0; day < most && Bid_Message(type, offer) == nullptr; ++day) {
+        ASSERT_TRUE(game.Play_Day());
+        Keep_Only_Bid_Messages(offer);
+    }
+    ASSERT_NE(Bid_Message(type, offer), nullptr) << "the question " << type;
+    ASSERT_EQ(KT_Game_Core->informer.Count_Delivered(), 1);
+}
+
 // One day as "Next Day" runs it: the core's tick, acknowledged; the day's other messages cleared.
 void One_Day(cID offer) {
     cKT_Core& core = *KT_Game_Core;
@@ -108,14 +121,7 @@ void Bid_Answered(season_test::Game& game) {
     ASSERT_EQ(cKT_Player::User_Offer(KT_Find_Player(g_player)), 1);
     cKT_TransOffer* offer = Bid_Offer();
     ASSERT_NE(offer, nullptr) << "the bid is listed";
-    const cID id = offer->offer_id;
-    KT_Game_Core->informer.Remove_All_Messages();
-    for (int32_t day = 0; day < 3 && Bid_Message(kSellerTerms, id) == nullptr; ++day) {
-        ASSERT_TRUE(game.Play_Day());
-        Keep_Only_Bid_Messages(id);
-    }
-    ASSERT_NE(Bid_Message(kSellerTerms, id), nullptr) << "the selling club's terms";
-    ASSERT_EQ(KT_Game_Core->informer.Count_Delivered(), 1);
+    Days_Until_Asked(game, offer->offer_id, kSellerTerms, 3);
 }
 
 // The inbox screen in the window, its parts and the user's talk.
@@ -221,6 +227,82 @@ TEST(TransferTalksDisplay, ABidWalkedAwayFromMovesNothingAndLeavesNoQuestion) {
             << "no fee paid";
         EXPECT_TRUE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "the player stays";
     });
+}
+
+// --- Selling: a computer club's bid for the user's listed player, accepted in its talk.
+constexpr int32_t kBidForUsersPlayer = 3088;
+
+cID g_listed;  // the user's player on the transfer list
+cID g_bidder;  // the computer club bidding for him
+
+// The bid for the listed player; null once it is gone.
+cKT_TransOffer* Sale_Offer() { return KT_TransferList().Find_Offer(g_listed, g_bidder); }
+
+// The user at the home club lists his last squad player by his pop-up's item; another club of the league bids
+// for him on the first day, as its market search would, and the days run until the user is asked.
+void Listed_Player_Bid_For(season_test::Game& game) {
+    game.Take_Home_Club();
+    const cKT_Club* home = KT_Game_Core->clubs.Find(User_Club());
+    ASSERT_NE(home, nullptr);
+    ASSERT_GT(home->staff.squad.size(), 17u) << "a squad that may sell";
+    g_listed = home->staff.squad.back();
+    UIP_InfoItem item{};
+    item.linked_id = g_listed;
+    ASSERT_EQ(ToolTip_Run_Action(6, item), 1) << "Transfer list";
+    cKT_Player* player = KT_Find_Player(g_listed);
+    ASSERT_TRUE(player->Is_Transfer_Listed());
+    // The player's talks go on without his interest draw (his monthly countdown running).
+    player->Set_Status_Word(player->Get_Status_Word() | (1u << 6));
+    // The best rated other club of the league: a bigger club, whose terms the player weighs well.
+    cKT_Club* bidder = nullptr;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest(); ++line) {
+        cKT_Club* club = KT_Game_Core->clubs.Item_At(line);
+        if (club != nullptr && club->id != home->id && club->competition == home->competition &&
+            club->staff.squad.size() < 24 && (bidder == nullptr || club->rating > bidder->rating))
+            bidder = club;
+    }
+    ASSERT_NE(bidder, nullptr) << "another club of the league";
+    g_bidder = bidder->id;
+    KT_Club_Services().Make_Transfer_Offer(*bidder, g_listed);
+    cKT_TransOffer* offer = Sale_Offer();
+    ASSERT_NE(offer, nullptr) << "the bid is listed";
+    // The test's seam: the bidder's wage is one the player will not turn down.
+    offer->salary *= 3;
+    Days_Until_Asked(game, offer->offer_id, kBidForUsersPlayer, 8);
+}
+
+TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBookedOnce) {
+    FR_Run_On_The_Desk(
+        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
+            cUI_Scene* desk_scene) {
+            cKT_TransOffer* offer = Sale_Offer();
+            ASSERT_NE(offer, nullptr);
+            const cID id = offer->offer_id;
+            Inbox_Window inbox{ui, flow, nds, view};
+            inbox.Open(desk_scene);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            // The question names the bidder and the fee.
+            const cKT_IMBase* asked = Bid_Message(kBidForUsersPlayer, id);
+            ASSERT_NE(asked, nullptr);
+            cKT_Accounts& accounts = KT_Current_User()->accounts;
+            const auto received = [&] {
+                return accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_RECEIVED];
+            };
+            const KT_Money before = received();
+            const std::string reply = inbox.Talk(13, 0);
+            EXPECT_EQ(reply, "Thank you. We'll speak to him about his terms, and you'll hear when it's done.");
+            EXPECT_EQ(offer->state, cKT_TransOffer::STATE_PLAYER_TALKS) << "the bid accepted";
+            const KT_Money upfront = static_cast<KT_Money>(offer->Split_Fee().upfront);
+            ASSERT_GT(upfront, 0);
+            for (int32_t day = 0; day < 10 && Sale_Offer() != nullptr; ++day) One_Day(id);
+            EXPECT_EQ(Sale_Offer(), nullptr) << "the deal done";
+            EXPECT_TRUE(KT_Game_Core->clubs.Find(g_bidder)->Squad_Has(g_listed)) << "he plays for the bidder";
+            EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_listed)) << "he left the user's squad";
+            EXPECT_EQ(received() - before, upfront) << "the fee credited";
+            for (int32_t day = 0; day < 2; ++day) One_Day(id);
+            EXPECT_EQ(received() - before, upfront) << "once";
+        },
+        Listed_Player_Bid_For);
 }
 
 }  // namespace KT_UNITY_FILE

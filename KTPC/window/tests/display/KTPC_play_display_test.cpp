@@ -1722,105 +1722,163 @@ TEST(AnsweredDays, TheFirstDaysMessagesAnsweredEachWaySaveAndLoad) {
     EXPECT_TRUE(game.Quit());
 }
 
-// The coach's search lists candidates for his post and "Hire" puts the chosen one in it, once; the hired coach is
-// then released from his profile (the question answered no, then yes, his pay-off booked) and the desk
-// offers his post for hire.
-TEST(PlayStaff, TheStaffSearchHiresForItsPostAndAReleasedCoachLeavesItEmpty) {
-    PlayedGame game("staff");
-    game.Fresh_Folder("staff-user");
-    ASSERT_TRUE(game.Start()) << game.failed;
-    NewGameToDesk(game);
+// One step on the desk: a question it waits on answered by its shown reply (0), else "Next Day" played until the
+// date moves (1); -1 when neither could be done.
+int DeskStep(PlayedGame& game) {
+    const int64_t before = KT_Game_Core->clock.now;
+    if (!GroupShown(game, "Next_Day")) {
+        const char* reply = ktpc_play::ShownReply(game);
+        EXPECT_NE(reply, nullptr) << "the desk waits for an answer it does not offer";
+        if (reply == nullptr || !game.Click(reply) || !game.Frames(10)) return -1;
+        return 0;
+    }
+    if (!game.Click("PCB_Next_Day")) return -1;
+    const bool moved = game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100);
+    EXPECT_TRUE(moved) << "the next day";
+    return moved ? 1 : -1;
+}
+
+// Days on by "Next Day" past the month's pay day: the finances show the staff's wages paid.
+void Staff_Wages_Paid(PlayedGame& game, cKT_User& user) {
+    cKT_Accounts& accounts = user.accounts;
+    const auto wages = [&] { return accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::STAFF_WAGES]; };
+    for (int step = 0; step < 24 && wages() == 0; ++step) ASSERT_GE(DeskStep(game), 0);
+    int64_t monthly = 0;
+    for (const cID holder : {PostHolder(KTCORE_TYPEID_Coach), PostHolder(KTCORE_TYPEID_Scout), PostHolder(KTCORE_TYPEID_Physio)})
+        if (const cKT_Contract* contract = KT_Contracts().Find_Contract(UserClub(), holder))
+            monthly += KT_Contract_Facts_Of(*contract).salary / 12;
+    ASSERT_GT(monthly, 0);
+    EXPECT_GE(wages(), monthly) << "the hired staff's wages paid";
+    OpenHubEntry(game, HubEntryOf(HUB_MANAGER, 1444));
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string shown = game.TextOf("StaffWages");
+    EXPECT_NE(shown.find_first_of("123456789"), std::string::npos) << "the staff's wages on the finances: " << shown;
+    game.CheckStage("finances staff wages", [&](const Pixels& p) {
+        const Rect box = BoxOf(*game.Element("StaffWages"));
+        EXPECT_GE(p.Count(box, [](const Rgb& q) { return q.r > 235 && q.g > 235 && q.b > 235; }), 12) << "its glyphs";
+    });
+}
+
+// Each staff post's search lists candidates for it and "Hire" puts the chosen one in it, once, replacing the
+// holder under contract, his wage on his profile; the hired coach and scout are then released from their profiles
+// (the question answered no, then yes, the pay-off booked) and the desk offers the post for hire. On the month's
+// pay day the finances show the staff's wages paid.
+TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
     const struct {
         int32_t column;
-        uint16_t type, profile;
+        const uint16_t* type;  // set as the game starts
+        uint16_t profile;
         const char* post;
         bool release_after;
-    } cases[] = {{HUB_COACH, KTCORE_TYPEID_Coach, 807, "Coach", true}};
-    cKT_User* user = KT_Current_User();
-    ASSERT_NE(user, nullptr);
+    } cases[] = {{HUB_COACH, &KTCORE_TYPEID_Coach, 807, "Coach", true},
+                 {HUB_SCOUT, &KTCORE_TYPEID_Scout, 1203, "Scout", true},
+                 {HUB_PHYSIO, &KTCORE_TYPEID_Physio, 1382, "Physio", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.post);
-        const cID before = PostHolder(c.type);
-        OpenHubEntry(game, HubEntryOf(c.column, HUB_STAFF_SEARCH_NODE));
+        // Each post in a new game of its own.
+        PlayedGame game("staff");
+        game.Fresh_Folder(std::string("staff-user-") + c.post);
+        ASSERT_TRUE(game.Start()) << game.failed;
+        NewGameToDesk(game);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Candidates"));
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(game.FramesUntil([&] { return sheet->GetStore() != nullptr && sheet->GetStore()->GetCount() > 0; }, 60))
-            << "candidates for the " << c.post;
-        for (int32_t row = 0; row < sheet->GetStore()->GetCount(); ++row) {
-            const cID id = cID::FromValue(sheet->GetStore()->GetAt(row));
-            EXPECT_EQ(id.GetTypeIndex(), c.type);
-            EXPECT_NE(KT_Find_Person(id)->Get_Club_ID(nullptr), UserClub()) << "not of his own club";
-        }
-        // The first row clicked: the one under the cursor is hired.
-        const Rect rows = BoxOf(*sheet);
-        for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            game.SendMouse(type, rows.x + 60, rows.y + 38);
-            ASSERT_TRUE(game.Frames(1));
-        }
-        ASSERT_TRUE(game.Frames(2));
-        const cID chosen = cID::FromValue(sheet->GetStore()->GetSelectedAt(0));
-        ASSERT_EQ(chosen.GetTypeIndex(), c.type);
-        EXPECT_EQ(game.TextOf("Label_name"), c.post) << "the post being filled";
-        game.CheckStage(std::string("staff search ") + c.post, [&](const Pixels& p) {
-            EXPECT_NE(ShownTitle(game, p, game.TextOf("Heading")), nullptr) << "the staff search's heading";
-        });
-        const KT_Money balance = user->accounts.current_balance;
-        for (int press = 0; press < 2; ++press) {
-            ASSERT_TRUE(game.Click("Hire"));
-            ASSERT_TRUE(game.Frames(6));
-            EXPECT_EQ(PostHolder(c.type), chosen) << "press " << press;
-        }
-        EXPECT_NE(before, chosen);
-        EXPECT_EQ(user->accounts.current_balance, balance) << "hiring moves no money at once";
-        const cKT_Contract* contract = KT_Contracts().Find_Contract(UserClub(), chosen);
-        ASSERT_NE(contract, nullptr) << "his wages come from his contract";
-        EXPECT_GT(KT_Contract_Facts_Of(*contract).salary, 0);
-        EXPECT_EQ(Home_State().missing_staff_type, 0) << "no post left empty";
-        BackToDesk(game);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        // His profile names him.
-        OpenHubEntry(game, HubEntryOf(c.column, c.profile));
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        char name[64] = {};
-        KT_Find_Person(chosen)->Get_Short_Name(name, sizeof name);
-        EXPECT_EQ(game.TextOf("Value_name"), name) << "his name on his screen";
-        game.CheckStage(std::string("profile ") + c.post, [&](const Pixels& p) {
-            const Rect box = BoxOf(*game.Element("Value_name"));
-            EXPECT_GE(p.Count(box, [](const Rgb& q) { return q.r > 235 && q.g > 235 && q.b > 235; }), 12) << "his name's glyphs";
-        });
-        BackToDesk(game);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        if (c.release_after) {
-            const cID held = PostHolder(c.type);
-            ASSERT_NE(held.GetItemIndex(), 0) << "a new game's club has its " << c.post;
-            const int32_t pay_off = KT_Find_Person(held)->Get_Release_Cost();
-            char name[64] = {};
-            KT_Find_Person(held)->Get_Short_Name(name, sizeof name);
-            const KT_Money balance = user->accounts.current_balance;
-            OpenHubEntry(game, HubEntryOf(c.column, c.profile));
+        cKT_User* user = KT_Current_User();
+        ASSERT_NE(user, nullptr);
+        // The search's first candidate hired into the post; his profile names him and shows his wage.
+        const auto hire = [&] {
+            const cID before = PostHolder(*c.type);
+            OpenHubEntry(game, HubEntryOf(c.column, HUB_STAFF_SEARCH_NODE));
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            // Answered no, he stays; answered yes, he goes.
-            const size_t asked = game.dialogs.shown.size();
-            for (const auto answer : {cAPP_ScriptedDialogs::PRESS_CANCEL, cAPP_ScriptedDialogs::PRESS_OK}) {
-                game.dialogs.actions = {answer};
-                ASSERT_TRUE(game.Click("Release"));
-                ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.actions.empty(); }, 60)) << "the question";
-                ASSERT_TRUE(game.Frames(2));
-                EXPECT_EQ(PostHolder(c.type) == held, answer == cAPP_ScriptedDialogs::PRESS_CANCEL);
+            auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Candidates"));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(game.FramesUntil([&] { return sheet->GetStore() != nullptr && sheet->GetStore()->GetCount() > 0; }, 60))
+                << "candidates for the " << c.post;
+            for (int32_t row = 0; row < sheet->GetStore()->GetCount(); ++row) {
+                const cID id = cID::FromValue(sheet->GetStore()->GetAt(row));
+                EXPECT_EQ(id.GetTypeIndex(), *c.type);
+                EXPECT_NE(KT_Find_Person(id)->Get_Club_ID(nullptr), UserClub()) << "not of his own club";
             }
-            ASSERT_EQ(game.dialogs.shown.size(), asked + 2);
-            EXPECT_NE(game.dialogs.shown.back().text.find(name), std::string::npos) << game.dialogs.shown.back().text;
-            EXPECT_EQ(PostHolder(c.type).GetItemIndex(), 0) << "the post is empty";
-            EXPECT_EQ(user->accounts.current_balance, balance - pay_off) << "his pay-off booked once";
+            // The first row clicked once the list has settled: the one under the cursor is hired.
+            ASSERT_TRUE(game.Frames(10));
+            const Rect rows = BoxOf(*sheet);
+            for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                game.SendMouse(type, rows.x + 60, rows.y + 38);
+                ASSERT_TRUE(game.Frames(1));
+            }
+            ASSERT_TRUE(game.Frames(2));
+            const cID chosen = cID::FromValue(sheet->GetStore()->GetSelectedAt(0));
+            ASSERT_EQ(chosen.GetTypeIndex(), *c.type);
+            EXPECT_EQ(game.TextOf("Label_name"), c.post) << "the post being filled";
+            game.CheckStage(std::string("staff search ") + c.post, [&](const Pixels& p) {
+                EXPECT_NE(ShownTitle(game, p, game.TextOf("Heading")), nullptr) << "the staff search's heading";
+            });
+            const KT_Money balance = user->accounts.current_balance;
+            for (int press = 0; press < 2; ++press) {
+                ASSERT_TRUE(game.Click("Hire"));
+                ASSERT_TRUE(game.Frames(6));
+                EXPECT_EQ(PostHolder(*c.type), chosen) << "press " << press;
+            }
+            EXPECT_NE(before, chosen);
+            EXPECT_EQ(user->accounts.current_balance, balance) << "hiring moves no money at once";
+            const cKT_Contract* contract = KT_Contracts().Find_Contract(UserClub(), chosen);
+            ASSERT_NE(contract, nullptr) << "his wages come from his contract";
+            const int32_t wage = KT_Contract_Facts_Of(*contract).salary;
+            EXPECT_GT(wage, 0);
+            EXPECT_EQ(Home_State().missing_staff_type, 0) << "no post left empty";
             BackToDesk(game);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            // The desk offers the empty post for hire.
-            EXPECT_TRUE(game.FramesUntil([&] { return Home_State().missing_staff_type == c.type; }, 100));
+            OpenHubEntry(game, HubEntryOf(c.column, c.profile));
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            char name[64] = {};
+            KT_Find_Person(chosen)->Get_Short_Name(name, sizeof name);
+            EXPECT_EQ(game.TextOf("Value_name"), name) << "his name on his screen";
+            EXPECT_NE(game.TextOf("Value_wages").find_first_of("0123456789"), std::string::npos)
+                << "his wage on his screen: " << game.TextOf("Value_wages");
+            game.CheckStage(std::string("profile ") + c.post, [&](const Pixels& p) {
+                for (const char* field : {"Value_name", "Value_wages"}) {
+                    const Rect box = BoxOf(*game.Element(field));
+                    EXPECT_GE(p.Count(box, [](const Rgb& q) { return q.r > 235 && q.g > 235 && q.b > 235; }), 12) << field;
+                }
+            });
+            BackToDesk(game);
+        };
+        const cID starting = PostHolder(*c.type);
+        ASSERT_NE(starting.GetItemIndex(), 0) << "a new game's club has its " << c.post;
+        EXPECT_NE(KT_Contracts().Find_Contract(UserClub(), starting), nullptr) << "the starting one is under contract";
+        EXPECT_GT(KT_Find_Person(starting)->Get_Release_Cost(), 0) << "and would cost a pay-off";
+        hire();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        if (!c.release_after) {
+            Staff_Wages_Paid(game, *user);
+            EXPECT_TRUE(game.Quit());
+            continue;
         }
+        const cID held = PostHolder(*c.type);
+        const int32_t pay_off = KT_Find_Person(held)->Get_Release_Cost();
+        EXPECT_GT(pay_off, 0) << "a contract of a year or more costs a pay-off";
+        char name[64] = {};
+        KT_Find_Person(held)->Get_Short_Name(name, sizeof name);
+        const KT_Money balance = user->accounts.current_balance;
+        OpenHubEntry(game, HubEntryOf(c.column, c.profile));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Answered no, he stays; answered yes, he goes.
+        const size_t asked = game.dialogs.shown.size();
+        for (const auto answer : {cAPP_ScriptedDialogs::PRESS_CANCEL, cAPP_ScriptedDialogs::PRESS_OK}) {
+            game.dialogs.actions = {answer};
+            ASSERT_TRUE(game.Click("Release"));
+            ASSERT_TRUE(game.FramesUntil([&] { return game.dialogs.actions.empty(); }, 60)) << "the question";
+            ASSERT_TRUE(game.Frames(2));
+            EXPECT_EQ(PostHolder(*c.type) == held, answer == cAPP_ScriptedDialogs::PRESS_CANCEL);
+        }
+        ASSERT_EQ(game.dialogs.shown.size(), asked + 2);
+        EXPECT_NE(game.dialogs.shown.back().text.find(name), std::string::npos) << game.dialogs.shown.back().text;
+        EXPECT_EQ(PostHolder(*c.type).GetItemIndex(), 0) << "the post is empty";
+        EXPECT_EQ(user->accounts.current_balance, balance - pay_off) << "his pay-off booked once";
+        BackToDesk(game);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // The desk offers the empty post for hire.
+        EXPECT_TRUE(game.FramesUntil([&] { return Home_State().missing_staff_type == *c.type; }, 100));
+        EXPECT_TRUE(game.Quit());
     }
-    EXPECT_TRUE(game.Quit());
 }
 
 // The board's request for funds: the answer comes to the inbox, granted money shows in the balance and the accounts'
@@ -1859,18 +1917,10 @@ TEST(PlayBoard, FundsAskedOnceAreGrantedAndASecondAskIsRefusedAsTooSoon) {
     BackToDesk(game);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // Days on, the answer read on the desk, and the board still says it is too soon.
-    for (int day = 0; day < 2; ++day) {
-        const int64_t before = KT_Game_Core->clock.now;
-        if (!GroupShown(game, "Next_Day")) {
-            const char* reply = ktpc_play::ShownReply(game);
-            ASSERT_NE(reply, nullptr) << "the desk waits for an answer it does not offer";
-            ASSERT_TRUE(game.Click(reply));
-            ASSERT_TRUE(game.Frames(10));
-            --day;
-            continue;
-        }
-        ASSERT_TRUE(game.Click("PCB_Next_Day"));
-        ASSERT_TRUE(game.FramesUntil([&] { return KT_Game_Core->clock.now > before && game.ActiveMenu() == "home"; }, 100));
+    for (int day = 0, steps = 0; day < 2 && steps < 20; ++steps) {
+        const int step = DeskStep(game);
+        ASSERT_GE(step, 0);
+        day += step;
     }
     OpenHubEntry(game, board);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
