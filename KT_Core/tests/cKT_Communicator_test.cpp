@@ -830,6 +830,10 @@ TEST_F(Communicator, EverySampleWorldConversationRunsToItsEnd) {
             if (answer >= answers) break;
             EXPECT_FALSE(Line(answer + 1).empty()) << name << " answer " << answer;
             ASSERT_EQ(Answer(answer), 1) << name << " answer " << answer;
+            // A deferred event waits for its screen: answered without one, the talk takes its first way.
+            if (comm.Request.Pending_Event != 0) {
+                ASSERT_EQ(comm.Continue_After_Event(&comm.Request), 1) << name;
+            }
             EXPECT_FALSE(Line(0).empty()) << name << " answer " << answer << ": the reply";
             // A talk of several steps goes on by its first answer until it ends.
             for (int32_t step = 0; comm.Current != 0 && step < 8; ++step) {
