@@ -7,10 +7,13 @@
 #include "BPC_TypeIDs.h"
 #include "FR_Screen_Home.h"
 #include "FR_Screens.h"
+#include "KT_Offer_Talks.h"
+#include "UI_TypeIDs.h"
 #include "cBPC_Filter.h"
 #include "cFR_Flow.h"
 #include "cFR_System.h"
 #include "cKT_Communicator.h"
+#include "cKT_Event_Functions.h"
 #include "cKT_IMBase.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
@@ -39,6 +42,8 @@ constexpr uint32_t INBOX_SHIRT_CONTEXT = 1, INBOX_SHIRT_FIELD = 47;
 constexpr uint32_t INBOX_BADGE_CONTEXT = 4, INBOX_BADGE_FIELD = 31;
 constexpr uint32_t INBOX_STAFF_CONTEXT = 14, INBOX_STAFF_FIELD = 16;
 constexpr float INBOX_OFF_SCREEN_X = 1800.0f;
+// The counter-offer screen's flow node.
+constexpr uint16_t INBOX_COUNTER_OFFER_SCREEN = 4070;
 
 int32_t g_inbox_own_mode = 0;
 
@@ -63,6 +68,11 @@ cKT_Communicator* Inbox_Talk() {
 void Inbox_Leave_Conversation() {
     cKT_Communicator* talk = Inbox_Talk();
     if (talk == nullptr || (talk->Current == 0 && talk->Request.Lines[0][0] == '\0')) return;
+    // A counter-offer not made puts the club's terms back before the talk goes.
+    if (talk->Request.Pending_Event == KT_EVENT_COUNTER_OFFER && talk->Event_Buffer) {
+        talk->Event_Buffer->words[KT_COUNTER_MADE] = 0;
+        talk->Continue_After_Event(&talk->Request);
+    }
     BPC_Printf("Inbox: the conversation is left; its message stays");
     talk->Clear();
 }
@@ -225,6 +235,26 @@ void Inbox_Enter_Line(cUI_Base* text) {
 
 bool Inbox_Line_Running(cUI_Base* text) { return text != nullptr && text->IsEvent401Running() != 0; }
 
+// The flow node opened over the inbox for the object; false when the flow has no such node.
+bool Inbox_Open_Over(uint16_t number, cID object) {
+    cUI_System* ui = cUI_System::Get();
+    cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
+    cUI_FlowNode* node = flow != nullptr ? flow->Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, number)) : nullptr;
+    return node != nullptr && flow->Open_Menu(nullptr, object, node) != nullptr;
+}
+
+// The list's primer makes its store anew with no row selected, and the answer buttons read the selected row (an
+// empty one reads the screen's object, which a talk leaves on the user): the row the list shows counts as selected.
+void Inbox_Keep_Selection() {
+    cUI_Base* box = Inbox_State().messages;
+    cNDS_Store* store = Inbox_Store();
+    if (box == nullptr || store == nullptr || store->GetTyped() == nullptr || store->GetCount() == 0) return;
+    const int32_t row = store->GetTyped()->Get_Cursor(0);
+    if (row >= 0 && row < store->GetCount()) return;
+    const int32_t shown = box->GetDataIndex();
+    store->GetTyped()->Set_Cursor(0, shown >= 0 && shown < store->GetCount() ? shown : 0);
+}
+
 }  // namespace
 
 const uint16_t* FR_Inbox_Source_Filter = nullptr;
@@ -259,6 +289,7 @@ void Inbox_Screen_ResetState() {
     s.message_title = s.message_text = nullptr;
     s.talk = s.accept = s.dismiss = s.reject = s.dis_ok = nullptr;
     s.messages = s.hinge = nullptr;
+    s.counter_offer = 0;
     for (Inbox_Picture_Group& g : s.pictures) g = Inbox_Picture_Group();
     s.rebuild_due = false;
 }
@@ -314,6 +345,7 @@ int32_t Inbox_Screen_Enter(cUI_Base* element) {
 
 void Inbox_Screen_Frame(cUI_Base* element) {
     Inbox_Screen_State& s = Inbox_State();
+    Inbox_Keep_Selection();
     if (s.message_title != nullptr) Inbox_Screen_Update_Pictures();
     Inbox_Screen_Run_Animation(element);
     if (Inbox_Input_Code() == UI_INPUT_BACK) Inbox_Leave_Conversation();
@@ -371,10 +403,29 @@ void Inbox_Screen_Set_Animation_Category() {
     if (category != 0) informer->front_end_request = static_cast<uint32_t>(category);
 }
 
+bool Inbox_Screen_Counter_Offer() {
+    Inbox_Screen_State& s = Inbox_State();
+    cKT_Communicator* talk = Inbox_Talk();
+    if (talk == nullptr || Inbox_Idle(*talk) || talk->Request.Pending_Event != KT_EVENT_COUNTER_OFFER) {
+        s.counter_offer = 0;
+        return false;
+    }
+    if (s.counter_offer == 0) {
+        s.counter_offer = 1;
+        Inbox_Show(s.conversations, 0);
+        Inbox_Show(s.messages_dialog, 0);
+        if (Inbox_Open_Over(INBOX_COUNTER_OFFER_SCREEN, talk->Deal)) return true;
+    }
+    if (!Inbox_Top_Menu(s.scene)) return true;
+    s.counter_offer = 0;
+    talk->Continue_After_Event(&talk->Request);
+    return true;
+}
+
 void Inbox_Screen_Run_Animation(cUI_Base*) {
     Inbox_Screen_State& s = Inbox_State();
     cKT_InformerSystem* informer = Inbox_Informer();
-    if (informer == nullptr) return;
+    if (informer == nullptr || Inbox_Screen_Counter_Offer()) return;
     if (s.animation_started == 0) Inbox_Screen_Set_Animation_Category();
     const int32_t category = static_cast<int32_t>(informer->front_end_request);
     if (category == 0 && Inbox_Top_Menu(s.scene)) {

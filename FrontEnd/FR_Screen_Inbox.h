@@ -56,6 +56,7 @@ struct Inbox_Screen_State {
     int32_t animation_started = 0;
     float answer_timer = 0.0f;
     int32_t panel = 0;  // 1 while the conversation panel was put up by this screen
+    int32_t counter_offer = 0;  // 1 while the counter-offer screen stands over the talk
     // Set when the conversation panel goes; cleared by the next rebuild of the list.
     bool rebuild_due = false;
 };
@@ -72,6 +73,9 @@ void Inbox_Screen_Frame(cUI_Base* element);
 void Inbox_Screen_Update_Pictures();
 void Inbox_Screen_Set_Animation_Category();
 void Inbox_Screen_Run_Animation(cUI_Base* element);
+// A talk waiting for the counter-offer screen: it is opened once for the talk's offer, and when it has closed
+// (at once without a flow) the talk takes its answer. False when no talk waits for it.
+bool Inbox_Screen_Counter_Offer();
 // 0 when no conversation is to be shown.
 int32_t Inbox_Screen_Conversation();
 void Inbox_Screen_Messages_Dialog();

@@ -8,6 +8,7 @@
 
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
+#include "KT_Offer_Talks.h"
 #include "KT_Positions.h"
 #include "NDS_Club_Common.h"
 #include "NDS_Inbox_Common.h"
@@ -35,6 +36,8 @@ constexpr int32_t NDS_NEGOTIATION_YES = 199, NDS_NEGOTIATION_NO = 200;
 constexpr int64_t NDS_NEGOTIATION_LEAST_MONEY = 500;
 constexpr int32_t NDS_NEGOTIATION_CHOICES = 3;
 constexpr int32_t NDS_NEGOTIATION_PERCENT_ROWS = 6;  // 50, 60, ..., 100
+// The selling club's talk about the user's bid: its counter-offer screen edits the deal.
+constexpr int32_t NDS_NEGOTIATION_SELLER_TALK = 11;
 
 // --- What every field finds first.
 
@@ -54,12 +57,23 @@ bool NDS_Negotiation_Topic_Is(int32_t a, int32_t b, int32_t c = -1) {
     return topic == a || topic == b || topic == c;
 }
 
-// The transfer deal the subject names; null when it names none.
+// The selling club's talk waits for the counter-offer screen: only then may it change the terms, which the talk
+// puts back when no offer is made.
+bool NDS_Negotiation_Countering() {
+    const cKT_Communicator* communicator = NDS_Inbox_Communicator();
+    return communicator != nullptr && communicator->Script_Number == NDS_NEGOTIATION_SELLER_TALK &&
+           communicator->Request.Pending_Event == KT_EVENT_COUNTER_OFFER && communicator->Event_Buffer != nullptr;
+}
+
+// The transfer deal the subject names, else the offer of the message that started the talk; null for none.
 cKT_TransOffer* NDS_Negotiation_Transfer() {
-    const cID subject = NDS_Negotiation_Subject();
+    const cKT_Communicator* communicator = NDS_Inbox_Communicator();
+    if (communicator == nullptr) return nullptr;
+    cID deal = communicator->Subject;
+    if (deal.GetTypeIndex() != KTCORE_TYPEID_TransOffer) deal = communicator->Deal;
     // Offer numbers start at 0: the type alone names a deal.
-    if (subject.GetTypeIndex() != KTCORE_TYPEID_TransOffer) return nullptr;
-    cKT_TransOffer* offer = KT_TransferList().Find_Offer_By_ID(subject);
+    if (deal.GetTypeIndex() != KTCORE_TYPEID_TransOffer) return nullptr;
+    cKT_TransOffer* offer = KT_TransferList().Find_Offer_By_ID(deal);
     return offer != nullptr && offer->Is_In_Use() ? offer : nullptr;
 }
 
@@ -194,7 +208,14 @@ cKT_TransOffer* NDS_Negotiation_Editable(const cNDS_Prime* p, int32_t* answer) {
         *answer = 1;
         return nullptr;
     }
-    return NDS_Negotiation_Topic_Is(28, 30, 38) ? offer : nullptr;
+    return NDS_Negotiation_Topic_Is(28, 30, 38) || NDS_Negotiation_Countering() ? offer : nullptr;
+}
+
+// The screen's "Make the offer": the talk's waiting event finds it made when the screen closes.
+int32_t NDS_Negotiation_Make_Offer(cNDS_Prime* p) {
+    if (NDS_Negotiation_Transfer() == nullptr || !NDS_Negotiation_Countering()) return 0;
+    if (p->IsSubmission()) NDS_Inbox_Communicator()->Event_Buffer->words[KT_COUNTER_MADE] = 1;
+    return 1;
 }
 
 int32_t NDS_Negotiation_Edit_Fee(cNDS_Prime* p) {
@@ -385,6 +406,7 @@ const NDS_Negotiation_Entry kNDS_Negotiation_Deal_Entries[] = {
     {637, NDS_Negotiation_Deal_Term<NDS_Negotiation_A_Count, NDS_NEGOTIATION_COUNT>},
     {636, NDS_Negotiation_Deal_Term<NDS_Negotiation_Months, NDS_NEGOTIATION_MONTH_COUNT>},
     {643, NDS_Negotiation_Deal_Player},
+    {644, NDS_Negotiation_Make_Offer},
     {375, NDS_Negotiation_Edit_Fee},
     {383, NDS_Negotiation_Edit_Term<&NDS_Negotiation_TransOffer::Sell_On_Up, &NDS_Negotiation_TransOffer::Sell_On_Down,
                                     NDS_Negotiation_Sell_On, NDS_NEGOTIATION_PERCENT>},

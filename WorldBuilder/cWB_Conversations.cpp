@@ -69,8 +69,9 @@ uint32_t Conv_Event(const cWB_Table& t, bool deferred) {
     const int64_t event = t.Int("event", 1, 511);
     const std::span<const int32_t> rows =
         deferred ? std::span<const int32_t>(KT_CORE_DEFERRED_ROWS) : std::span<const int32_t>(KT_CORE_CONDITION_ROWS);
-    const bool talk_row = !deferred && std::find(std::begin(KT_TRANSFER_TALK_ROWS), std::end(KT_TRANSFER_TALK_ROWS),
-                                                 event) != std::end(KT_TRANSFER_TALK_ROWS);
+    const std::span<const int32_t> talk_rows = deferred ? std::span<const int32_t>(KT_TRANSFER_TALK_DEFERRED_ROWS)
+                                                        : std::span<const int32_t>(KT_TRANSFER_TALK_ROWS);
+    const bool talk_row = std::find(talk_rows.begin(), talk_rows.end(), event) != talk_rows.end();
     const bool sale_row = !deferred && std::find(std::begin(KT_SALE_TALK_ROWS), std::end(KT_SALE_TALK_ROWS), event) !=
                                            std::end(KT_SALE_TALK_ROWS);
     if (!talk_row && !sale_row && std::find(rows.begin(), rows.end(), event) == rows.end())

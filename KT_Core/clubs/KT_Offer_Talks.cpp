@@ -3,6 +3,7 @@
 
 #include "BPC_TypeIDs.h"
 #include "KT_Money_Steps.h"
+#include "cKT_Event_Functions.h"
 #include "cKT_IMBase.h"
 #include "cKT_Informer_Queries.h"
 #include "cKT_TransOffer.h"
@@ -66,4 +67,37 @@ void KT_Offer_Arrange_Medical(cKT_TransOffer& offer, uint32_t wage, int32_t year
         told->Extra_ID = offer.offer_id.GetValue();
     inbox.Add_Message(cID(KTCORE_TYPEID_News, 0), kOfferMsgNewsCompletion, about, 1);
     offer.stamp = opens;
+}
+
+void KT_Offer_Keep_Terms(const cKT_TransOffer& offer, KT_Negotiation_Record& record) {
+    int32_t* w = record.words;
+    w[KT_COUNTER_MADE] = 0;
+    w[KT_COUNTER_FEE] = static_cast<int32_t>(offer.fee);
+    w[KT_COUNTER_UPFRONT] = offer.upfront_percent;
+    w[KT_COUNTER_INSTALMENTS] = offer.instalments;
+    w[KT_COUNTER_SELL_ON] = offer.sell_on_percent;
+    w[KT_COUNTER_A_SHARE] = offer.clause_a_share;
+    w[KT_COUNTER_A_COUNT] = offer.clause_a_condition;
+    w[KT_COUNTER_B_SHARE] = offer.clause_b_share;
+    w[KT_COUNTER_B_COUNT] = offer.clause_b_condition;
+}
+
+bool KT_Offer_Counter(cKT_TransOffer& offer, const KT_Negotiation_Record& record) {
+    const int32_t* w = record.words;
+    if (w[KT_COUNTER_MADE] != 0) {
+        offer.Set_State(cKT_TransOffer::STATE_CLUB_REPLY);
+        offer.offer_flags &= static_cast<uint8_t>(~cKT_TransOffer::OFFER_USER_FEE_ACCEPTED);
+        offer.Set_Stamp_From_Now(0);
+        return true;
+    }
+    const auto byte = [](int32_t v) { return static_cast<uint8_t>(v); };
+    offer.fee = static_cast<uint32_t>(w[KT_COUNTER_FEE]);
+    offer.upfront_percent = byte(w[KT_COUNTER_UPFRONT]);
+    offer.instalments = byte(w[KT_COUNTER_INSTALMENTS]);
+    offer.sell_on_percent = byte(w[KT_COUNTER_SELL_ON]);
+    offer.clause_a_share = byte(w[KT_COUNTER_A_SHARE]);
+    offer.clause_a_condition = byte(w[KT_COUNTER_A_COUNT]);
+    offer.clause_b_share = byte(w[KT_COUNTER_B_SHARE]);
+    offer.clause_b_condition = byte(w[KT_COUNTER_B_COUNT]);
+    return false;
 }

@@ -5,6 +5,21 @@
 #include <cstdint>
 
 class cKT_TransOffer;
+struct KT_Negotiation_Record;
+
+// The negotiation record's words while the user's counter-offer is on the screen: whether he made it (the screen
+// sets the first word) and the selling club's terms, put back when he leaves the screen without an offer.
+enum KT_Counter_Word : int32_t {
+    KT_COUNTER_MADE = 0,
+    KT_COUNTER_FEE,
+    KT_COUNTER_UPFRONT,
+    KT_COUNTER_INSTALMENTS,
+    KT_COUNTER_SELL_ON,
+    KT_COUNTER_A_SHARE,
+    KT_COUNTER_A_COUNT,
+    KT_COUNTER_B_SHARE,
+    KT_COUNTER_B_COUNT,
+};
 
 // The offer the inbox's selected message carries; null when no message is selected or no offer has its id.
 cKT_TransOffer* KT_Offer_Of_Current_Message();
@@ -22,3 +37,8 @@ void KT_Offer_To_Player_Talks(cKT_TransOffer& offer);
 // later, or when a transfer window is shut, on the day the later one opens (the chairman and the news say so).
 void KT_Offer_Arrange_Medical(cKT_TransOffer& offer, uint32_t wage, int32_t years, uint32_t signing_fee,
                               uint32_t bonus);
+// The selling club's terms kept in the record, the offer not yet made.
+void KT_Offer_Keep_Terms(const cKT_TransOffer& offer, KT_Negotiation_Record& record);
+// The screen's answer: a counter made goes to the selling club's reply on the next day's processing (true);
+// otherwise the kept terms stand again (false).
+bool KT_Offer_Counter(cKT_TransOffer& offer, const KT_Negotiation_Record& record);

@@ -238,7 +238,8 @@ int32_t cKT_Communicator::Start_Conversation(int32_t script_number, cKT_Communic
     if (KT_Informer_Queries().Get_Current_Message(&message)) {
         const cID deal = cID::FromValue(message.reference);
         const uint16_t kind = deal.GetTypeIndex();
-        if ((kind == KTCORE_TYPEID_TransOffer || kind == KTCORE_TYPEID_LoanOffer) && deal.GetItemIndex() != 0) Deal = deal;
+        // Offer numbers start at 0: the type alone names a transfer offer.
+        if (kind == KTCORE_TYPEID_TransOffer || (kind == KTCORE_TYPEID_LoanOffer && deal.GetItemIndex() != 0)) Deal = deal;
         if (deal.GetTypeIndex() == KTCORE_TYPEID_TransOffer && deal.GetItemIndex() != 0) {
             if (!KT_Communicator_Deals().Mark_Offer_Talked_About(deal))
                 BPC_ErrorPrintf("Start Conversation - can't find transfer id");

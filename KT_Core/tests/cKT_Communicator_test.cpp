@@ -667,11 +667,14 @@ TEST_F(Communicator, StartMarksTheOfferOrLoanOfTheCurrentMessage) {
     const struct {
         cID attached;
         const char* marked;
+        bool kept;  // the talk keeps it as its deal
     } cases[] = {
-        {cID(KTCORE_TYPEID_TransOffer, 12), "offer 12"},
-        {cID(KTCORE_TYPEID_LoanOffer, 4), "loan 4"},
-        {cID(KTCORE_TYPEID_Player, 4), nullptr},
-        {cID(), nullptr},
+        {cID(KTCORE_TYPEID_TransOffer, 12), "offer 12", true},
+        {cID(KTCORE_TYPEID_LoanOffer, 4), "loan 4", true},
+        // The first transfer offer is number 0: kept, though not marked.
+        {cID(KTCORE_TYPEID_TransOffer, 0), nullptr, true},
+        {cID(KTCORE_TYPEID_Player, 4), nullptr, false},
+        {cID(), nullptr, false},
     };
     for (const auto& c : cases) {
         deals.marked.clear();
@@ -680,11 +683,10 @@ TEST_F(Communicator, StartMarksTheOfferOrLoanOfTheCurrentMessage) {
         ASSERT_EQ(Start({Root(), Script_Node{.text = "a", .start_key = SCRIPT}}), 1);
         if (c.marked == nullptr) {
             EXPECT_TRUE(deals.marked.empty());
-            EXPECT_EQ(comm.Deal, cID()) << "no deal of the talk";
         } else {
             EXPECT_EQ(deals.marked, std::vector<std::string>{c.marked});
-            EXPECT_EQ(comm.Deal, c.attached) << "the talk keeps its deal";
         }
+        EXPECT_EQ(comm.Deal, c.kept ? c.attached : cID()) << "the talk's deal";
     }
     deals.known = false;  // a missing offer is only reported
     inbox.reference = cID(KTCORE_TYPEID_TransOffer, 12).GetValue();
@@ -828,6 +830,10 @@ TEST_F(Communicator, EverySampleWorldConversationRunsToItsEnd) {
             if (answer >= answers) break;
             EXPECT_FALSE(Line(answer + 1).empty()) << name << " answer " << answer;
             ASSERT_EQ(Answer(answer), 1) << name << " answer " << answer;
+            // A deferred event waits for its screen: answered without one, the talk takes its first way.
+            if (comm.Request.Pending_Event != 0) {
+                ASSERT_EQ(comm.Continue_After_Event(&comm.Request), 1) << name;
+            }
             EXPECT_FALSE(Line(0).empty()) << name << " answer " << answer << ": the reply";
             // A talk of several steps goes on by its first answer until it ends.
             for (int32_t step = 0; comm.Current != 0 && step < 8; ++step) {

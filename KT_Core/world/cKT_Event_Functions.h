@@ -46,6 +46,10 @@ inline constexpr int32_t KT_EVENT_WALK_AWAY = 151;            // 1 offer closed,
 inline constexpr int32_t KT_EVENT_ACCEPT_PLAYER_TERMS = 152;  // 1 medical arranged, 3 no offer
 inline constexpr int32_t KT_TRANSFER_TALK_ROWS[] = {KT_EVENT_ACCEPT_CLUB_TERMS, KT_EVENT_WALK_AWAY,
                                                     KT_EVENT_ACCEPT_PLAYER_TERMS};
+// Deferred: the front end opens the counter-offer screen (an action keeps the selling club's terms) and answers
+// when it closes: 1 the counter went to the selling club, 2 none made (their terms stand), 3 no offer.
+inline constexpr int32_t KT_EVENT_COUNTER_OFFER = 153;
+inline constexpr int32_t KT_TRANSFER_TALK_DEFERRED_ROWS[] = {KT_EVENT_COUNTER_OFFER};
 
 // The user's answers to a computer club's bid for his player (3088, 3092; refused by walking away) and to its
 // loan request (3110), filled by Register_Transfer_Talk_Event_Functions too, each acting on the talk's own deal.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "BPC_TypeIDs.h"
 #include "DebugCapture.h"
 #include "KT_Positions.h"
+#include "KT_Offer_Talks.h"
 #include "KT_SeasonRun.h"
 #include "NDS_Negotiation_Primers.h"
 #include "NDS_PrimerHarness.h"
@@ -165,7 +167,8 @@ TEST_F(NegotiationPrimers, EachContextIsRegisteredAtItsStep) {
         std::vector<int32_t> fields;
     } groups[] = {
         {NDS_Register_Negotiation_Deal_Primers, 13, 27,
-         {634, 635, 1178, 705, 641, 642, 640, 638, 639, 637, 636, 643, 375, 383, 376, 382, 379, 378, 381, 380, 377}},
+         {634, 635, 1178, 705, 641, 642, 640, 638, 639, 637, 636, 643, 644, 375, 383, 376, 382, 379, 378, 381, 380,
+          377}},
         {NDS_Register_Negotiation_Offer_Primers, 12, 28, {629, 628, 627, 626, 386, 385, 384}},
         {NDS_Register_Staff_Contract_Primers, 11, 29, {387, 701, 388}},
         {NDS_Register_Negotiation_Terms_Primers, 10, 30, {390, 389, 391, 392, 393}},
@@ -187,7 +190,39 @@ TEST_F(NegotiationPrimers, EachContextIsRegisteredAtItsStep) {
         EXPECT_EQ(cNDS_System::Get_Step_Registrar(g.step), g.registrar) << g.step;
         total += fields.size();
     }
-    EXPECT_EQ(total, 42u);
+    EXPECT_EQ(total, 43u);
+}
+
+// The selling club's talk (script 11) names the club; its offer is the talk's deal. Its terms change, and the
+// offer is made (644), only while the talk waits for the counter-offer screen.
+TEST_F(NegotiationPrimers, TheSellersTalkChangesTheDealOnlyWhileItsCounterOfferWaits) {
+    cKT_Communicator& talk = Communicator();
+    const cID seller = offer->selling_club;
+    Talk(seller, 11);
+    talk.Deal = offer->offer_id;
+    const uint32_t fee = offer->fee = 1000000;
+    EXPECT_EQ(Prime(DEAL, 634).result, 1) << "the deal shown through the talk's offer";
+    EXPECT_EQ(Prime(DEAL, 643).linked_id, player_id);
+    EXPECT_EQ(Prime(DEAL, 375, DOWN).result, 0) << "no counter-offer waits";
+    EXPECT_EQ(Prime(DEAL, 644, 0, 1, NDS_HarnessMode::Submission).result, 0);
+    EXPECT_EQ(offer->fee, fee);
+
+    talk.Request.Pending_Event = KT_EVENT_COUNTER_OFFER;
+    talk.Event_Buffer = std::make_unique<KT_Negotiation_Record>();
+    EXPECT_EQ(Prime(DEAL, 375, DOWN).result, 1);
+    EXPECT_LT(offer->fee, fee);
+    EXPECT_EQ(Prime(DEAL, 644).result, 1);
+    EXPECT_EQ(talk.Event_Buffer->words[KT_COUNTER_MADE], 0) << "shown, not made";
+    EXPECT_EQ(Prime(DEAL, 644, 0, 1, NDS_HarnessMode::Submission).result, 1);
+    EXPECT_EQ(talk.Event_Buffer->words[KT_COUNTER_MADE], 1) << "made";
+
+    Talk(seller, 7);  // another talk waiting for the same event changes nothing
+    const uint32_t lowered = offer->fee;
+    EXPECT_EQ(Prime(DEAL, 375, DOWN).result, 0);
+    EXPECT_EQ(offer->fee, lowered);
+    talk.Request.Pending_Event = 0;
+    talk.Event_Buffer.reset();
+    talk.Deal = cID();
 }
 
 TEST_F(NegotiationPrimers, WithoutAConversationSubjectNoFieldAnswers) {

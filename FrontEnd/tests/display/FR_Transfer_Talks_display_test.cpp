@@ -1,6 +1,7 @@
 /** @file FR_Transfer_Talks_display_test.cpp The user's bid for another club's player, answered in the window by
  * clicks and keys: a bid walked away from in the selling club's talk leaves no offer, no message and no money
- * moved. */
+ * moved; a counter-offer made on its screen goes to the selling club, which refuses a poor one; a bid taken on the
+ * club's and the player's terms brings him into the squad on the completion date, the fee paid once. */
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_System.h"
+#include "UI_TypeIDs.h"
 #include "kt_core.h"
 
 // Last: it brings in X11's headers.
@@ -44,7 +46,8 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
-constexpr int32_t kSellerTerms = 3095;
+constexpr int32_t kSellerTerms = 3095, kPlayerTerms = 3049, kSignNow = 379;
+constexpr uint16_t kSquadScreen = 175;
 
 cID g_player;  // the player bid for
 cID g_seller;  // his club
@@ -165,22 +168,31 @@ struct Inbox_Window {
         EXPECT_TRUE(ready()) << "the lines entered";
         FR_DisplayFrames(ui, flow, nds, 4);
     }
-    // The selected message's talk held to its end: opened by "Yes", the opening said, the answer `choice` (0 the
-    // first) taken by the keys, the reply read. Answers the reply.
-    std::string Talk(int32_t script, int32_t choice) {
+    // The selected message's talk opened by the button ("Yes" or "Talk"), the opening said: its `answers` shown,
+    // the answer `choice` (0 the first) taken by the keys.
+    void Answer(const char* button, int32_t script, int32_t answers, int32_t choice) {
         cKT_Communicator& talk = KT_Current_User()->communicator;
         EXPECT_TRUE(talk.Is_Idle());
-        FR_DisplayClick(view, ui, flow, nds, Find("BUT_Accept"));
+        FR_DisplayClick(view, ui, flow, nds, Find(button));
         EXPECT_EQ(talk.Script_Number, script) << "the message's talk";
         Settle();
         FR_DisplayClick(view, ui, flow, nds, Find("BUT_Continue_Your"));
         Settle();
-        EXPECT_EQ(talk.Request.Line_Count, 2) << "the two answers";
+        EXPECT_EQ(talk.Request.Line_Count, answers) << "the answers";
         cUI_Base* options = Find("SEL_Options");
         for (int32_t i = 0; i < 3 && ui.GetFocusedElement() != options; ++i) FR_DisplayKey(view, ui, flow, nds, APP_KEY_UP);
         EXPECT_EQ(ui.GetFocusedElement(), options) << "the answers take the keys";
         for (int32_t i = 0; i < choice; ++i) FR_DisplayKey(view, ui, flow, nds, APP_KEY_RIGHT);
         FR_DisplayKey(view, ui, flow, nds, APP_KEY_ENTER);
+    }
+    // The selected message's talk held to its end (see Answer), the reply read. Answers the reply.
+    std::string Talk(int32_t script, int32_t answers, int32_t choice, const char* button = "BUT_Accept") {
+        Answer(button, script, answers, choice);
+        return Reply();
+    }
+    // The reply read and the talk's end seen. Answers the reply.
+    std::string Reply() {
+        cKT_Communicator& talk = KT_Current_User()->communicator;
         Settle();
         const std::string reply = talk.Request.Lines[0];
         EXPECT_EQ(talk.Current, 0) << "the reply ends the talk";
@@ -196,27 +208,87 @@ struct Inbox_Window {
     }
 };
 
+// The desk and the hub over it, reached again from the inbox or the hub, and its "Next Day".
+struct Desk_Window {
+    Inbox_Window& inbox;
+    cUI_Scene* hub;
+    cUI_Scene* desk;
+
+    // Back at the desk by the hub's home column, the hub opened by the middle button.
+    void Back() {
+        for (int32_t i = 0; i < 3 && FR_DisplayActiveFile(inbox.flow) != "home"; ++i) {
+            inbox.view.Middle_Up();
+            FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 60);
+            FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, hub->FindElementByName("mnu_tb_home"));
+            FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 60);
+        }
+        ASSERT_EQ(FR_DisplayActiveFile(inbox.flow), "home");
+    }
+    // "Next Day" clicked on the desk, every message but the bid's of type `kept` gone first (the desk asks the
+    // others before the day); the day runs and the desk is taken up again.
+    void Next_Day(cID offer, int32_t kept) {
+        Back();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        cKT_InformerSystem& messages = KT_Game_Core->informer;
+        for (int32_t line = 1; line <= messages.GetCapacity(); ++line)
+            if (cKT_IMBase* m = messages.Get_Message(line);
+                m != nullptr && (m->Type != kept || m->Extra_ID != offer.GetValue()))
+                messages.Remove_Object(m);
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+        const auto before = KT_Game_Core->clock.now;
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, desk->FindElementByName("PCB_Next_Day"));
+        const auto waiting = [&] {
+            return KT_Game_Core->clock.now == before || FR_DisplayActiveFile(inbox.flow) != "home";
+        };
+        for (int32_t i = 0; i < 300 && waiting(); ++i) FR_DisplayFrames(inbox.ui, inbox.flow, inbox.nds, 1);
+        ASSERT_NE(KT_Game_Core->clock.now, before) << "the day ran";
+        ASSERT_EQ(FR_DisplayActiveFile(inbox.flow), "home");
+    }
+};
+
 // The desk with the selling club's terms waiting, the inbox opened on them; `body` holds the talks.
-void On_The_Bid(const std::function<void(Inbox_Window&, cKT_TransOffer&)>& body) {
+void On_The_Bid(const std::function<void(Inbox_Window&, cKT_TransOffer&, Desk_Window&)>& body) {
     FR_Run_On_The_Desk(
-        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
+        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene* hub_scene, cFR_Base*,
             cUI_Scene* desk_scene) {
             cKT_TransOffer* offer = Bid_Offer();
             ASSERT_NE(offer, nullptr);
             Inbox_Window inbox{ui, flow, nds, view};
             inbox.Open(desk_scene);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            body(inbox, *offer);
+            Desk_Window desk{inbox, hub_scene, desk_scene};
+            body(inbox, *offer, desk);
         },
         Bid_Answered);
 }
 
+// The selling club's valuation of the offer's terms as they stand (100 and more: accepted; under 75: refused).
+int32_t Valuation(const cKT_TransOffer& offer) {
+    cKT_TransOffer terms = offer;
+    return terms.Calc_Club_Valuation();
+}
+
+std::string Text_Of(cUI_Base* element) {
+    const char* text = element != nullptr ? element->GetTextPtr() : nullptr;
+    return text != nullptr ? text : "";
+}
+
+std::string Player_Name() {
+    char name[256] = {};
+    KT_Find_Player(g_player)->Get_Short_Name(name, sizeof name);
+    return name;
+}
+
+KT_Money Fees_Paid() {
+    return KT_Current_User()->accounts.tallies[cKT_Accounts::THIS_SEASON][cKT_Accounts::TRANSFER_FEES_PAID];
+}
+
 TEST(TransferTalksDisplay, ABidWalkedAwayFromMovesNothingAndLeavesNoQuestion) {
-    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer) {
+    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window&) {
         const cID id = offer.offer_id;
         cKT_Accounts& accounts = KT_Current_User()->accounts;
         const auto paid_before = accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_PAID];
-        const std::string reply = inbox.Talk(11, 1);
+        const std::string reply = inbox.Talk(11, 3, 1);
         EXPECT_EQ(reply, "As you wish. The offer is withdrawn.");
         EXPECT_EQ(offer.state, cKT_TransOffer::STATE_CLOSED);
         EXPECT_EQ(KT_Game_Core->informer.Count_Delivered(), 0) << "no question left";
@@ -303,6 +375,118 @@ TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBoo
             EXPECT_EQ(received() - before, upfront) << "once";
         },
         Listed_Player_Bid_For);
+}
+
+// "Talk" opens the selling club's talk; its counter-offer opens the negotiation screen on the player and the
+// club's terms, the fee is lowered by the keys and the offer made: the talk says it went, and the next day the
+// club refuses a bid it values under 75: the offer is closed, nothing paid, the player stays.
+TEST(TransferTalksDisplay, ACounterOfferGoesToTheSellingClubWhichRefusesAPoorOne) {
+    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
+        const cID id = offer.offer_id;
+        const uint32_t asked = offer.fee;
+        const KT_Money paid_before = Fees_Paid();
+        inbox.Answer("BUT_Talk", 11, 3, 2);
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(inbox.ui, inbox.flow, inbox.nds, "transfer_negotiation"))
+            << "at " << FR_DisplayActiveFile(inbox.flow);
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+        cUI_Scene* screen = dynamic_cast<cFR_Menu*>(inbox.flow.Get_Active_Menu())->GetScene();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(Text_Of(screen->FindElementByName("Player")), Player_Name());
+        const std::string shown_fee = Text_Of(screen->FindElementByName("Shown_fee"));
+        EXPECT_NE(shown_fee.find_first_of("0123456789"), std::string::npos) << "the club's fee: " << shown_fee;
+
+        // The fee stepped down by the left key until the club would refuse it.
+        cUI_Base* fee = screen->FindElementByName("Edit_fee");
+        ASSERT_NE(fee, nullptr);
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, fee);
+        EXPECT_EQ(inbox.ui.GetFocusedElement(), fee);
+        for (int32_t i = 0; i < 80 && Valuation(offer) >= 75; ++i)
+            FR_DisplayKey(inbox.view, inbox.ui, inbox.flow, inbox.nds, APP_KEY_LEFT);
+        EXPECT_LT(offer.fee, asked);
+        ASSERT_LT(Valuation(offer), 75) << "a bid the club refuses";
+        EXPECT_NE(Text_Of(screen->FindElementByName("Shown_fee")), shown_fee) << "the fee shown follows the steps";
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_AWAITING_USER) << "nothing goes before the offer is made";
+
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, screen->FindElementByName("Make_Offer"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(inbox.ui, inbox.flow, inbox.nds, "inbox"))
+            << "at " << FR_DisplayActiveFile(inbox.flow);
+        EXPECT_EQ(inbox.Reply(), "We'll consider your offer. You'll have our answer tomorrow.");
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_CLUB_REPLY) << "the seller's reply";
+        EXPECT_EQ(KT_Game_Core->informer.Count_Delivered(), 0) << "no question left";
+
+        desk.Next_Day(id, 0);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const cKT_TransOffer* left = Bid_Offer();
+        EXPECT_TRUE(left == nullptr || left->state == cKT_TransOffer::STATE_CLOSED) << "refused";
+        EXPECT_EQ(Fees_Paid(), paid_before) << "no fee paid";
+        EXPECT_TRUE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "the player stays";
+        EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player));
+    });
+}
+
+// "Talk" on the club's terms, accepted; "Talk" on the player's, accepted; "Next Day" until the agreed deal asks
+// for the signature, and "Yes" to it: the player is in the user's squad (the core's and the squad sheet's rows),
+// out of the seller's, and the fee left the balance once.
+TEST(TransferTalksDisplay, ABidTakenOnTheirTermsBringsThePlayerOnTheCompletionDateAndPaysOnce) {
+    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
+        const cID id = offer.offer_id;
+        EXPECT_EQ(inbox.Talk(11, 3, 0, "BUT_Talk"),
+                  "Then we have a deal. You have our permission to talk to him; his demands will reach you.");
+        ASSERT_NE(Bid_Message(kPlayerTerms, id), nullptr) << "the player's demands";
+        Keep_Only_Bid_Messages(id);
+        // The player's demands, from the desk's inbox again.
+        desk.Back();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        inbox.Open(desk.desk);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(inbox.Selected().GetValue(), cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(KT_Game_Core->informer.Find_Message_By_Value(kPlayerTerms, id.GetValue()))).GetValue());
+        EXPECT_EQ(inbox.Talk(7, 2, 0, "BUT_Talk"), "Great! I'll be there for the medical.");
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_MEDICAL);
+        const uint32_t fee = offer.fee;
+        ASSERT_GT(fee, 0u);
+        cKT_Accounts& accounts = KT_Current_User()->accounts;
+        if (accounts.current_balance < static_cast<KT_Money>(fee) * 2) accounts.current_balance = fee * 2;
+
+        for (int32_t day = 0; day < 20 && Bid_Message(kSignNow, id) == nullptr; ++day) {
+            desk.Next_Day(id, kSignNow);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "not before the signature";
+        }
+        ASSERT_NE(Bid_Message(kSignNow, id), nullptr) << "the agreed deal";
+        const KT_Money paid_before = Fees_Paid();
+        const KT_Money balance_before = accounts.current_balance;
+        inbox.Open(desk.desk);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, inbox.Find("BUT_Accept"));
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+
+        EXPECT_TRUE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "in the user's squad";
+        EXPECT_FALSE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "out of the seller's";
+        EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "the fee booked";
+        EXPECT_EQ(balance_before - accounts.current_balance, static_cast<KT_Money>(fee)) << "and paid";
+
+        // The squad sheet lists him.
+        desk.Back();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        cUI_FlowNode* node = inbox.flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, kSquadScreen));
+        auto* squad = dynamic_cast<cFR_Menu*>(inbox.flow.Get_System().Open_Menu(dynamic_cast<cFR_Base*>(node), nullptr,
+                                                                               Get_User_ID(nullptr)));
+        ASSERT_NE(squad, nullptr);
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+        auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(squad->GetScene()->FindElementByName("List"));
+        ASSERT_NE(sheet, nullptr);
+        bool listed = false;
+        for (int32_t row = 0; row < sheet->GetStore()->GetCount(); ++row)
+            listed = listed || cID::FromValue(sheet->GetStore()->GetAt(row)) == g_player;
+        EXPECT_TRUE(listed) << "the squad sheet's rows";
+        FR_DisplayKey(inbox.view, inbox.ui, inbox.flow, inbox.nds, APP_KEY_BACK);
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+
+        desk.Next_Day(id, 0);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "booked once";
+        EXPECT_EQ(Bid_Offer(), nullptr) << "the deal done with";
+    });
 }
 
 }  // namespace KT_UNITY_FILE
