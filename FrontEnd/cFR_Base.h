@@ -124,6 +124,7 @@ public:
     uint32_t GetFlags() const override { return flags; }
     void SetFlags(uint32_t value) override { flags = value; }
     bool IsMenuNode() const override { return Is_Menu(); }
+    cUI_Base* GetSourceElement() const override { return source; }
     void SetContextID(cID value) override { context = value; }
     bool Find_Output(int32_t plug, cID& target) const override;
     int32_t Process() override;

@@ -24,6 +24,25 @@ cUI_FlowNode* UI_Get_Menu_Below_Top(cUI_FlowLink* flow) {
     return below;
 }
 
+cUI_FlowNode* UI_Get_Kept_Opener(cUI_FlowLink* flow) {
+    if (flow == nullptr) return nullptr;
+    cUI_FlowNode* top = nullptr;
+    for (int32_t i = 0; i < flow->OpenMenuCount(); ++i) {
+        cUI_FlowNode* node = flow->GetOpenMenu(i);
+        if (node != nullptr && node->IsActive()) top = node;
+    }
+    const cUI_Base* source = top != nullptr ? top->GetSourceElement() : nullptr;
+    const cUI_Scene* scene = source != nullptr ? source->GetScene() : nullptr;
+    if (scene == nullptr) return nullptr;
+    for (int32_t i = 0; i < flow->OpenMenuCount(); ++i) {
+        cUI_FlowNode* node = flow->GetOpenMenu(i);
+        if (node == nullptr || node == top || node->GetScene() != scene) continue;
+        const bool kept = node->HasFlag(cUI_FlowNode::F_BIT1) && !node->HasFlag(cUI_FlowNode::F_FINISHED);
+        return kept && !node->IsActive() ? node : nullptr;
+    }
+    return nullptr;
+}
+
 int32_t UI_ToggleSelection(cUI_FlowLink* flow) {
     cUI_FlowNode* menu = flow != nullptr ? flow->Get_Active_Menu() : nullptr;
     if (menu == nullptr) return 0;

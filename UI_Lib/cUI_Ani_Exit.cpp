@@ -205,7 +205,9 @@ int32_t cUI_Ani_Nav_Back::Run(float, float) {
         ApplyInstant();
         return RESULT_GO_ON;
     }
-    cUI_FlowNode* below = UI_Get_Menu_Below_Top(flow);
+    // A screen opened from a list kept beneath it (the squad under its player) goes back to that list.
+    cUI_FlowNode* below = UI_Get_Kept_Opener(flow);
+    if (below == nullptr) below = UI_Get_Menu_Below_Top(flow);
     // The menus change below: this command's own fields are read before anything can delete it.
     const bool broadcast = reentry != 0;
     if (below != nullptr) {

@@ -50,6 +50,8 @@ public:
     // Opened from an information pop-up, the node wants the information sound rather than the open menus
     // deactivated.
     virtual bool AsksInfoSound() const { return false; }
+    // The element the node was opened from; null when it was opened from none.
+    virtual cUI_Base* GetSourceElement() const { return nullptr; }
 
     bool HasFlag(uint32_t bit) const { return (GetFlags() & bit) != 0; }
     void SetFlag(uint32_t bit, bool on) { SetFlags(on ? (GetFlags() | bit) : (GetFlags() & ~bit)); }
@@ -163,6 +165,9 @@ public:
 // The active and visible menu before the last active and visible one among the open menus; null when fewer than
 // two are.
 cUI_FlowNode* UI_Get_Menu_Below_Top(cUI_FlowLink* flow);
+// The menu the top one was opened from when it stays open beneath it, hidden but kept for the way back (its return
+// bit set, not finished); null otherwise.
+cUI_FlowNode* UI_Get_Kept_Opener(cUI_FlowLink* flow);
 // An open menu node with the ID becomes shown again and is processed; every menu opened after it finishes. False
 // when none is open.
 bool UI_ReturnToOpenMenu(cUI_FlowLink* flow, cID id);

@@ -38,7 +38,9 @@ WB_UiContent cWB_UiContent::Load(const WB_World& world) {
     for (const WB_Language& language : world.languages) languages.push_back(language.folder);
     ui.seed = world.seed;
     ui.resources = cWB_UiContentResources::Read(resources, folders, languages);
-    ui.textures = cWB_UiContentTextures::Read(world.ui_folder.string(), ui.resources);
+    std::vector<uint32_t> countries;
+    for (const WB_Country& country : world.countries) countries.push_back(country.index);
+    ui.textures = cWB_UiContentTextures::Read(world.ui_folder.string(), ui.resources, countries);
     ui.sounds = cWB_UiContentSounds::Read(world.ui_folder.string(), ui.resources);
     ui.materials = cWB_UiContentMaterials::Read(world.ui_folder.string(), ui.resources);
     return ui;

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int32_t MAX_SIZE = 1024;
 constexpr int32_t PAGE_SIZE = 512;
+// The flag page (the countries' flag cells) and its 17 rows of ten cells.
+constexpr int32_t FLAG_PAGE = 3;
+constexpr int64_t FLAG_CELLS = 170;
 
 struct LayerKind {
     const char* name;
@@ -227,9 +230,52 @@ void ReadPage(const std::string& file, const WB_UiResources& resources, WB_UiTex
     }
 }
 
+// flags.toml: the flag page, one flag for each country of the world in the cell the game reads it from.
+void ReadFlags(const std::string& file, const WB_UiResources& resources, const std::vector<uint32_t>& countries,
+               WB_UiTextures& out, std::set<std::string>& made) {
+    const WB_Value root = WB_Parse(file);
+    const cWB_Table top(root, "flags.toml", {"resource", "flags"});
+    const WB_Value& resource = top.At("resource");
+    if (!resource.is_string()) WB_Fail(resource, "\"resource\" must be a string");
+    const WB_UiResource& e = cWB_UiContentResources::Find(resources, resource.as_string().str, WB_WhereOf(resource),
+                                                          "a texture page", {WB_KIND_PAGE});
+    if (e.number != FLAG_PAGE)
+        WB_Fail(resource, "the flags are read from texture page " + std::to_string(FLAG_PAGE) + ", not " +
+                              std::to_string(e.number));
+    if (!made.insert(e.name).second) WB_Fail(resource, "resource \"" + e.name + "\" is made twice");
+    WB_UiSpritePage& page = out.pages.emplace_back();
+    page.number = e.number;
+    BuiltFiles(resources, e, WB_WhereOf(resource), page.built);
+    page.size = PAGE_SIZE;
+    std::set<uint32_t> drawn;
+    for (const WB_Value& item : top.Array("flags")) {
+        const cWB_Table t(item, "a flag", {"country", "layers"});
+        const uint32_t country = static_cast<uint32_t>(t.Int("country", 1, FLAG_CELLS));
+        if (!drawn.insert(country).second) WB_Fail(t.At("country"), "country " + std::to_string(country) + " has two flags");
+        if (std::find(countries.begin(), countries.end(), country) == countries.end())
+            WB_Fail(t.At("country"), "the world has no country " + std::to_string(country));
+        WB_UiSprite sprite;
+        sprite.name = "flag_" + std::to_string(country);
+        cWB_UiContentTextures::FlagCell(country, sprite.rect);
+        sprite.layers = ReadLayers(t);
+        page.sprites.push_back(std::move(sprite));
+    }
+    for (uint32_t country : countries)
+        if (!drawn.count(country)) WB_Fail(top.At("flags"), "country " + std::to_string(country) + " has no flag");
+}
+
 }  // namespace
 
-WB_UiTextures cWB_UiContentTextures::Read(const std::string& folder, const WB_UiResources& resources) {
+void cWB_UiContentTextures::FlagCell(uint32_t country, int32_t rect[4]) {
+    const int32_t n = country > 0 ? static_cast<int32_t>(country) - 1 : 0;
+    rect[0] = 50 * (n % 10);
+    rect[1] = 30 * (n / 10);
+    rect[2] = rect[0] + 49;
+    rect[3] = rect[1] + 29;
+}
+
+WB_UiTextures cWB_UiContentTextures::Read(const std::string& folder, const WB_UiResources& resources,
+                                          const std::vector<uint32_t>& countries) {
     WB_UiTextures out;
     std::set<std::string> made;
     const std::filesystem::path textures = std::filesystem::path(folder) / "textures.toml";
@@ -255,6 +301,8 @@ WB_UiTextures cWB_UiContentTextures::Read(const std::string& folder, const WB_Ui
         const std::filesystem::path sprites = std::filesystem::path(folder) / sheet;
         if (std::filesystem::exists(sprites)) ReadPage(sprites.string(), resources, out, made);
     }
+    const std::filesystem::path flags = std::filesystem::path(folder) / "flags.toml";
+    if (std::filesystem::exists(flags)) ReadFlags(flags.string(), resources, countries, out, made);
     return out;
 }
 

@@ -53,9 +53,11 @@ struct WB_UiTextures {
 
 class cWB_UiContentTextures {
 public:
-    // Reads textures.toml and the sprite sheets beside resources.toml (each may be absent); a page's sprites
-    // must sit where the game's panels and cells read them.
-    static WB_UiTextures Read(const std::string& folder, const WB_UiResources& resources);
+    // Reads textures.toml, the sprite sheets and the flag sheet beside resources.toml (each may be absent); a
+    // page's sprites must sit where the game's panels and cells read them. The flag sheet holds a flag for each of
+    // the world's countries (their indexes), each in the cell the game cuts it from.
+    static WB_UiTextures Read(const std::string& folder, const WB_UiResources& resources,
+                              const std::vector<uint32_t>& countries = {});
     // The PNG files, drawn in description order with the world's random stream.
     static void Add(std::map<std::string, std::string>& files, const WB_UiTextures& textures, cWB_Random& random);
     // The rectangles the game's panels read from texture page 2, in texels of a 512-texel page.
@@ -68,4 +70,7 @@ public:
     static const std::vector<FixedSprite>& CellSprites();
     // The sprite sheets, by file name beside resources.toml.
     static const std::vector<const char*>& SheetFiles();
+    // A country's flag cell on the flag page in texels of a 512-texel page, both ends drawn: ten 50 x 30 cells a
+    // row, the country of index 1 first.
+    static void FlagCell(uint32_t country, int32_t rect[4]);
 };

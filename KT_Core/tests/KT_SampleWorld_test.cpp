@@ -18,6 +18,7 @@
 #include "cBPC_StringTable.h"
 #include "cKT_Characteristics_System.h"
 #include "cKT_Cities.h"
+#include "cKT_Competition.h"
 #include "cKT_Countries.h"
 #include "cKT_ISMessageTemplate.h"
 #include "cKT_InformerSystem.h"
@@ -36,6 +37,7 @@
 #include "cBPC_Paths.h"
 #include "cWB_Population.h"
 #include "kt_core.h"
+#include "kt_strings.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -725,6 +727,28 @@ TEST_F(SampleWorld, CoreTextsNameWhatTheCorePointsAt) {
     for (uint32_t i = 77; i <= 119; ++i)
         if (i != 84 && i != 86 && i != 97 && i != 101 && i != 113) used.push_back(i);
     for (uint32_t i : used) EXPECT_NE(texts.GetString(i)[0], '#') << i;
+}
+
+// Each stage format is named by its own English text, not by a screen's title that shares its number.
+TEST_F(SampleWorld, StageFormatsAreNamedByTheirEnglishTexts) {
+    cBPC_StringTable texts;
+    ASSERT_EQ(texts.Initialise(File("assets/english/p_string.sin").c_str(), "p_string", "sin", "sof"), BPC_ERR_OK);
+    static int32_t asked = -1;
+    KT_Set_Core_String_Observer([](int32_t index) { asked = index; });
+    const std::pair<uint32_t, const char*> names[] = {
+        {1, "League"},        {2, "Play-offs"},      {4, "Play-offs"},     {5, "First round"},
+        {6, "Second round"},  {7, "Third round"},    {8, "Fourth round"},  {9, "Fifth round"},
+        {10, "Sixth round"},  {11, "Seventh round"}, {12, "Eighth round"}, {13, "Last sixteen"},
+        {14, "Quarter-final"}, {15, "Semi-final"},   {16, "Final"},        {17, "Group stage"},
+        {0, "Unknown"},
+    };
+    for (const auto& [format, name] : names) {
+        asked = -1;
+        cKT_Competition::Get_Format_Name(format);
+        ASSERT_GE(asked, 0) << format;
+        EXPECT_STREQ(texts.GetString(static_cast<uint32_t>(asked)), name) << "format " << format;
+    }
+    KT_Set_Core_String_Observer(nullptr);
 }
 
 // A build takes as long as the rest of the read-back: a suite of its own.

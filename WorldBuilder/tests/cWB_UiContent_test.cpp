@@ -559,6 +559,46 @@ TEST_F(UiContent, TheCellsPageKeepsItsBonusIconsWhereTheCellsReadThem) {
     ExpectFaultIn("ui/sprites_1.toml", resources, moved);
 }
 
+// The flag page holds one flag for each of the world's countries, in the cell the game cuts it from; a flag
+// missing, doubled or for a country the world lacks is refused.
+TEST_F(UiContent, TheFlagPageHoldsAFlagForEachCountry) {
+    WriteMadeDescriptions();
+    const std::string sheet = "resource = \"flags\"\n\n[[flags]]\ncountry = 29\n"
+                              "layers = [{ kind = \"solid\", colour = [1, 2, 3] }]\n";
+    folder.Write("ui/flags.toml", sheet);
+    const std::string resources = std::string(MADE_RESOURCES) +
+                                  "\n[[resources]]\nname = \"flags\"\nnumber = 3\nkind = \"texture page\"\n"
+                                  "file = \"../textures/{set}/texpage_3.png\"\nsets = [\"medium\"]\n";
+    EXPECT_TRUE(fs::exists(Build(resources) + "/textures/medium/texpage_3.png"));
+    fs::remove_all(folder.Path("out"));
+    const Edit cases[] = {
+        {"country = 29", "country = 30", 4, "the world has no country 30"},
+        {"[[flags]]", "[[flags]]\ncountry = 29\nlayers = [{ kind = \"solid\", colour = [1, 2, 3] }]\n[[flags]]", 7,
+         "country 29 has two flags"},
+        {"number = 3", "number = 4", 0, "the flags are read from texture page 3, not 4"},
+    };
+    for (const Edit& edit : cases) {
+        if (edit.line == 0) {
+            try {
+                Build(Apply(resources, edit));
+                ADD_FAILURE() << "accepted: " << edit.to;
+            } catch (const cWB_Fault& fault) {
+                EXPECT_EQ(fault.Message(), edit.message);
+            }
+            continue;
+        }
+        folder.Write("ui/flags.toml", Apply(sheet, edit));
+        ExpectFaultIn("ui/flags.toml", resources, edit);
+    }
+    folder.Write("ui/flags.toml", "resource = \"flags\"\nflags = []\n");
+    try {
+        Build(resources);
+        ADD_FAILURE() << "a world country without a flag accepted";
+    } catch (const cWB_Fault& fault) {
+        EXPECT_EQ(fault.Message(), "country 29 has no flag");
+    }
+}
+
 // Damaged descriptions, a fixed seed's changes of a few bytes to one file at a time: each is read whole or
 // refused with a located fault; nothing else escapes.
 TEST_F(UiContent, MutatedDescriptionsAreReadOrRefusedWithAFault) {
@@ -742,6 +782,29 @@ TEST_F(BuiltWorld, PanelSpritesSitAtTheirTextureRectangles) {
         const cRM_Resource* icon = rm->FindResourceInSet(cID(RESOURCE_ZTEXTURE, 10424), set);
         ASSERT_NE(icon, nullptr) << set;
         EXPECT_EQ(Image(icon)->GetFace(0).GetWidth(), set == 1 ? 32 : 16);
+    }
+}
+
+// Every country's flag cell, as the game's rectangle cuts it, is drawn on the flag page in both sets.
+TEST_F(BuiltWorld, EachCountrysFlagIsDrawnInItsCell) {
+    const WB_World& world = *described;
+    ASSERT_FALSE(world.countries.empty());
+    for (int32_t set : {0, 1}) {
+        const cRM_Resource* page = rm->FindResourceInSet(cID(RESOURCE_TEXPAGE, 3), set);
+        ASSERT_NE(page, nullptr) << set;
+        const cZE_ImageSurface& face = Image(page)->GetFace(0);
+        const int32_t size = face.GetWidth();
+        for (const WB_Country& country : world.countries) {
+            // The game's rectangle: ten cells of 25 x 15 a row on a 256 x 256 sheet.
+            const int32_t n = static_cast<int32_t>(country.index) - 1;
+            const float uv[4] = {25.0f * (n % 10) / 256, 15.0f * (n / 10) / 256, (25.0f * (n % 10) + 25) / 256,
+                                 (15.0f * (n / 10) + 15) / 256};
+            int32_t opaque = 0, cells = 0;
+            for (int32_t y = static_cast<int32_t>(uv[1] * size); y < static_cast<int32_t>(uv[3] * size); ++y)
+                for (int32_t x = static_cast<int32_t>(uv[0] * size); x < static_cast<int32_t>(uv[2] * size); ++x, ++cells)
+                    opaque += face.GetPixels()[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] > 200;
+            EXPECT_EQ(opaque, cells) << "country " << country.index << " in set " << set;
+        }
     }
 }
 

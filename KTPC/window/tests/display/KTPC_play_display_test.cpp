@@ -964,6 +964,11 @@ TEST(PlayPanels, RowsDraggedPastTheSheetTheWheelOnASelectBoxAndTabsByKeys) {
         });
         was = tabs->GetCurrent();
     }
+    // Back leads to the squad that opened the player, and from there to the desk.
+    ASSERT_TRUE(game.Key(WXK_BACK));
+    EXPECT_TRUE(game.ReachMenu("squad", 100)) << "back from the player: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Key(WXK_ESCAPE));
+    EXPECT_TRUE(game.ReachMenu("home", 100)) << "back from the squad: at " << game.ActiveMenu();
     EXPECT_TRUE(game.Quit());
 }
 
@@ -1080,6 +1085,31 @@ void NewGameToDesk(PlayedGame& game) {
         EXPECT_GT(p.Count(flag, [&](const Rgb& q) { return !Near(q, p.At(flag.x, flag.y), 40); }), flag.w * flag.h / 8)
             << "the flag";
     });
+    // Each country in turn by the keys: its name and its flag, a patch of colour, in the box.
+    const std::string club = dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Club"))->GetText();
+    std::vector<cID> seen = {shown};
+    for (int32_t step = 0; step < 20; ++step) {
+        const cID now = ShownItem(country);
+        const std::string name = KT_Game_Core->countries.Item_At(now.GetItemIndex())->Get_Name();
+        EXPECT_EQ(country->GetText(), name);
+        game.CheckStage("club selection: " + name, [&](const Pixels& p) {
+            EXPECT_GT(p.Count(BoxOf(*country), [](const Rgb& q) {
+                return std::max({q.r, q.g, q.b}) - std::min({q.r, q.g, q.b}) > 80;
+            }), 150) << "the flag of " << name;
+        });
+        ASSERT_TRUE(game.Key(WXK_RIGHT));
+        ASSERT_TRUE(game.Frames(4));
+        const cID next = ShownItem(country);
+        if (next == seen.front() || next == seen.back()) break;
+        seen.push_back(next);
+    }
+    EXPECT_GE(seen.size(), 6u) << "the six main countries";
+    for (size_t back = 0; ShownItem(country) != shown && back < seen.size(); ++back) {
+        ASSERT_TRUE(game.Key(WXK_LEFT));
+        ASSERT_TRUE(game.Frames(4));
+    }
+    ASSERT_EQ(ShownItem(country), shown);
+    ASSERT_EQ(dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Club"))->GetText(), club);
     ASSERT_TRUE(game.Click("Confirm"));
     ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(10));
