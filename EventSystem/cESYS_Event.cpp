@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cBPC_Error.h"
+#include "cBPC_Logger.h"
 #include "cLuaVM.h"
 
 namespace {
@@ -65,9 +66,18 @@ int32_t cESYS_Event::Notify() const {
     const std::vector<cESYS_Subscriber> snapshot = subscribers;
     const cID event_owner = owner;
     const cID event_extra = extra_id;
-    for (const cESYS_Subscriber& subscriber : snapshot) {
-        if (Is_Valid_ID(subscriber.id) && subscriber.function.IsNotEmpty()) {
-            subscriber.NotifyWith(event_owner, event_extra);
+    const cBPC_String event_name = name;
+    // One firing shares one script budget: a subscriber that spends it ends the firing, so that many runaway
+    // subscribers cost one budget, not one each.
+    const cLuaBudget::Entry firing;
+    for (size_t k = 0; k < snapshot.size(); ++k) {
+        const cESYS_Subscriber& subscriber = snapshot[k];
+        if (!Is_Valid_ID(subscriber.id) || subscriber.function.IsEmpty()) continue;
+        subscriber.NotifyWith(event_owner, event_extra);
+        if (cLuaBudget::IsSpent()) {
+            LUA_Log().Warning("Event [%s] --> [%s] ran over the script budget; %zu later subscribers not called",
+                              event_name.c_str(), subscriber.function.c_str(), snapshot.size() - k - 1);
+            break;
         }
     }
     return BPC_Error().GetCurrent();
@@ -75,6 +85,8 @@ int32_t cESYS_Event::Notify() const {
 
 int32_t cESYS_Event::Force() {
     Hold();
+    // The condition and the subscribers share one budget.
+    const cLuaBudget::Entry firing;
     countdown = period;
     if (locked == 0 || condition.IsEmpty() || forced != 0 || CheckCondition()) Notify();
     Release();

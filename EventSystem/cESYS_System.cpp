@@ -92,6 +92,8 @@ int32_t cESYS_System::Process() {
         }
         // The condition's or a subscriber's script may delete the event: it lives until Release.
         event->Hold();
+        // The condition and the subscribers share one script budget.
+        const cLuaBudget::Entry firing;
         bool fires = false;
         if (event->condition.IsNotEmpty()) {
             fires = event->forced != 0 || event->CheckCondition();

@@ -12,6 +12,7 @@ struct EntryCount {
     int32_t depth = 0;
     int64_t used = 0;
     int64_t largest = 0;
+    int64_t total = 0;
     int64_t limit = cLuaBudget::INSTRUCTIONS;
 };
 
@@ -105,9 +106,17 @@ cLuaBudget::Entry::Entry() {
 
 cLuaBudget::Entry::~Entry() {
     EntryCount& count = Count();
-    if (--count.depth == 0 && count.used > count.largest) count.largest = count.used;
+    if (--count.depth != 0) return;
+    count.total += count.used;
+    if (count.used > count.largest) count.largest = count.used;
+}
+
+bool cLuaBudget::IsSpent() {
+    const EntryCount& count = Count();
+    return count.depth > 0 && count.used > count.limit;
 }
 
 int64_t cLuaBudget::GetLargestEntry() { return Count().largest; }
+int64_t cLuaBudget::GetTotalRun() { return Count().total; }
 int64_t cLuaBudget::GetInstructionLimit() { return Count().limit; }
 void cLuaBudget::SetInstructionLimit(int64_t instructions) { Count().limit = instructions; }

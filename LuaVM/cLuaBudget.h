@@ -45,8 +45,13 @@ public:
         Entry& operator=(const Entry&) = delete;
     };
 
+    // The running outermost entry has spent its budget: what it would call next fails at once, so a caller that
+    // runs many scripts in one entry (an event's subscribers) stops calling them.
+    static bool IsSpent();
     // The most instructions one outermost entry has run (to HOOK_STEP) since the program started.
     static int64_t GetLargestEntry();
+    // Instructions all outermost entries have run since the program started.
+    static int64_t GetTotalRun();
     // The instruction budget in force; tests lower it to keep a runaway script short.
     static int64_t GetInstructionLimit();
     static void SetInstructionLimit(int64_t instructions);

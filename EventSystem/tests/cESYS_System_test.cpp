@@ -1,9 +1,11 @@
 /** @file cESYS_System_test.cpp Events: countdown and period, Lua conditions, forcing, locks and subscribers. */
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ESYS_LuaWorld.h"
+#include "cLuaBudget.h"
 #include "cESYS_System.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
@@ -235,6 +237,64 @@ TEST_F(EventTest, ConditionMayDeleteItsOwnEvent) {
         owner.Event_PeekSystem()->Clear();
     }
     g_owner = nullptr;
+}
+
+// Subscribers that each loop for ever share the firing's one budget: the first spends it, the rest are not
+// called, and the log names that function; the event fires normally once they are gone. Work is counted in
+// instructions, with the budget lowered to keep the runaway short.
+TEST_F(EventTest, RunawaySubscribersShareOneBudgetPerFiring) {
+    const int64_t limit = cLuaBudget::GetInstructionLimit();
+    cLuaBudget::SetInstructionLimit(100'000);
+    constexpr int32_t SPINNERS = 2000;
+    std::string spinners = "mods = {}\n";
+    for (int32_t k = 1; k <= SPINNERS; ++k)
+        spinners += "function mods.spin" + std::to_string(k) + "(o, s, e) while true do end end\n";
+    Run(spinners);
+    Run("function spin_condition(o, e) while true do end end");
+    const struct {
+        const char* condition;
+        bool forced;
+        const char* blamed;
+    } cases[] = {
+        {"", true, "mods.spin1"},
+        {"always", false, "mods.spin1"},
+        {"always", true, "mods.spin1"},
+        {"spin_condition", false, "spin_condition"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.condition) + (c.forced ? " forced" : " stepped"));
+        cTestEntity owner(1);
+        cTestEntity listener(2);
+        ASSERT_NE(owner.Event_Add("E", 0, c.condition, 0), nullptr);
+        for (int32_t k = 1; k <= SPINNERS; ++k)
+            owner.Event_Subscribe("E", listener.own_id, ("mods.spin" + std::to_string(k)).c_str());
+        owner.Event_Subscribe("E", listener.own_id, "game.events.record");
+        const int32_t calls = Global("calls");
+        const int64_t before = cLuaBudget::GetTotalRun();
+        // A stopped script is the script's error, not the game's: nothing fatal is left.
+        c.forced ? owner.Event_Force("E", cID()) : owner.ESYS_Process();
+        EXPECT_FALSE(BPC_ISFATAL());
+        EXPECT_LE(cLuaBudget::GetTotalRun() - before, 100'000 + 2 * cLuaBudget::HOOK_STEP);
+        EXPECT_EQ(Global("calls"), calls);  // after the spender, nobody was called
+        const std::string log = TestFolder::Read(folder.Path("LuaVMLog.txt"));
+        EXPECT_NE(log.find(std::string("[") + c.blamed + "] failed"), std::string::npos);
+        EXPECT_NE(log.find("over its budget"), std::string::npos);
+        EXPECT_EQ(log.find("[mods.spin2]"), std::string::npos);
+        if (c.condition != std::string("spin_condition")) {
+            EXPECT_NE(log.find("Event [E] --> [mods.spin1] ran over the script budget; 2000 later subscribers"),
+                      std::string::npos);
+        }
+
+        // Once the runaways are gone, the next firing reaches a normal subscriber.
+        owner.Event_Unsubscribe("E", listener.own_id);
+        owner.Event_Subscribe("E", listener.own_id, "game.events.record");
+        if (c.condition == std::string("spin_condition")) owner.Event_PeekSystem()->FindEvent("E")->condition = "always";
+        BPC_Error().ClearError();
+        EXPECT_EQ(owner.Event_Force("E", cID()), BPC_ERR_OK);
+        EXPECT_EQ(Global("calls"), calls + 1);
+        owner.Event_PeekSystem()->Clear();
+    }
+    cLuaBudget::SetInstructionLimit(limit);
 }
 
 }  // namespace
