@@ -412,7 +412,14 @@ public:
             if (core->Request_Deferred_Job() == 0) return false;
             core->Tick(0);
             if (core->request != KT_REQUEST_NONE) return false;
-            if (!played->Has_Been_Played()) played->Play();
+            if (!played->Has_Been_Played()) {
+                // A match day the window watches live is played as its match screen plays it.
+                if (play_user_match && watched_live && watched_live(user_matches)) {
+                    if (!play_user_match(played)) return false;
+                } else {
+                    played->Play();
+                }
+            }
             cID id;
             played->Get_ID(&id);
             core->informer.Remove_Messages_Of_Type_From_Source(cKT_Fix_System::MESSAGE_MATCH_DAY, id);
@@ -686,6 +693,9 @@ public:
     cKT_Core_Steps steps = KT_Core_Default_Steps();
     // How the user's match is played on his match day, as the front end will; false stops the day.
     std::function<bool(cKT_Fix*)> play_user_match;
+    // For the desk's steps: which of his match days (counted from 0) are watched live, by play_user_match; none
+    // without it.
+    std::function<bool(int32_t)> watched_live;
 
     // A club of a main league that the computer runs.
     bool Is_Computer_League_Club(const cKT_Club& club) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BPC_Random.h"
 #include "KTME_Headless.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
@@ -363,6 +364,105 @@ TEST_F(SeasonRunPositional, ThePositionalMatchesLookLikeFootball) {
             EXPECT_GE(f.shots[side], f.on_target[side]);
         }
     }
+}
+
+// The user's first match played live from a new game of the same seed, as the match screen plays it: set up on
+// entering the screen and again at kick-off, then a frame at a time with the frame's step until full time is
+// shown, paused and resumed at half time; the result booked as the screen's exit books it.
+struct Live_Run {
+    bool played = false;
+    uint32_t date = 0;
+    int32_t goals[2] = {-1, -1};
+    int32_t frames = 0;
+    int32_t seed_after = 0;
+    int32_t clubs[2] = {};
+    std::string stopped;  // where it stopped short
+};
+
+// The window's scripted season: its seed and club; its first match day is watched live.
+constexpr int32_t WINDOW_SEED = 20110620;
+constexpr uint16_t WINDOW_CLUB = 8;
+
+template <typename Step>
+Live_Run Play_First_Match_Live(Step step) {
+    Live_Run run;
+    // The engine built before the core, as the game builds it.
+    auto built = std::make_unique<cKTME_Game_Engine>();
+    cKTME_Game_Engine& engine = *built;
+    season_test::Game game;
+    game.steps = KTME_Game_Steps();
+    if (game.Start(WINDOW_SEED) != BPC_ERR_OK) {
+        run.stopped = std::string("start: ") + BPC_Error().GetMessage().c_str();
+        return run;
+    }
+    cKT_New_User details;
+    std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
+    std::string("Hale").copy(details.surname, sizeof details.surname - 1);
+    details.nationality = cID(KTCORE_TYPEID_Country, 29);
+    details.club = cID(KTCORE_TYPEID_Club, WINDOW_CLUB);
+    cKT_UserList::Add_User(game.core->users, details);
+    game.watched_live = [](int32_t match_day) { return match_day == 0; };
+    game.play_user_match = [&](cKT_Fix* fixture) {
+        cKTME_Control& control = engine.control;
+        if (!control.Setup_Match(fixture) || !control.Setup_Match(fixture) || control.Start_Play(256.0f) != 1) {
+            run.stopped = "set-up";
+            return false;
+        }
+        int32_t last = control.Get_Play_State();
+        for (; run.frames < 3 * MAX_FRAMES && (control.flags & KTME_FLAG_FULL_TIME_SHOWN) == 0; ++run.frames) {
+            control.Update(step(run.frames));
+            const int32_t period = control.Get_Play_State();
+            if (period != last && period == KTME_PERIOD_HALF_TIME) {
+                control.Request_Pause();
+                control.Update(step(run.frames));
+                control.Resume_Play();
+            }
+            last = period;
+        }
+        if (!control.Finish_Match() || !control.written_back) {
+            run.stopped = "full time after " + std::to_string(run.frames) + " frames";
+            return false;
+        }
+        fixture->Book_Result();
+        control.Reset();
+        run.date = fixture->day != nullptr ? fixture->day->date : 0;
+        for (int32_t side = 0; side < 2; ++side) run.goals[side] = fixture->result.Count_Goals(side);
+        run.seed_after = Game_Random_Seed;
+        run.clubs[0] = fixture->Get_Home_Club_ID().GetItemIndex();
+        run.clubs[1] = fixture->Get_Away_Club_ID().GetItemIndex();
+        run.played = true;
+        return true;
+    };
+    for (int32_t day = 0; day < 90 && !run.played; ++day) {
+        cKT_Fix* match = nullptr;
+        if (!game.Desk_Step(match)) {
+            if (run.stopped.empty()) run.stopped = "day " + std::to_string(game.core->clock.packed_now);
+            break;
+        }
+    }
+    if (!run.played && run.stopped.empty())
+        run.stopped = "no match day by " + std::to_string(game.core->clock.packed_now) + ", matches " +
+                      std::to_string(game.user_matches);
+    return run;
+}
+
+TEST_F(MatchEngineGame, ALiveMatchFromTheSameStateEndsTheSameWhateverTheFrameSteps) {
+    // The window's steps at match speed 2; again; and at the slow speed with a fast frame now and then.
+    const Live_Run window = Play_First_Match_Live([](int32_t) { return 128.0f; });
+    const Live_Run again = Play_First_Match_Live([](int32_t) { return 128.0f; });
+    const Live_Run slow = Play_First_Match_Live([](int32_t frame) { return frame % 3 == 0 ? 256.0f : 1.0f; });
+    ASSERT_TRUE(window.played && again.played && slow.played)
+        << window.stopped << " / " << again.stopped << " / " << slow.stopped;
+    std::printf("first live match on %06x, club %d v club %d: %d-%d in %d frames (slow steps: %d-%d in %d frames)\n",
+                window.date, window.clubs[0], window.clubs[1], window.goals[0], window.goals[1], window.frames,
+                slow.goals[0], slow.goals[1], slow.frames);
+    EXPECT_EQ(again.date, window.date);
+    EXPECT_EQ(again.goals[0], window.goals[0]);
+    EXPECT_EQ(again.goals[1], window.goals[1]);
+    EXPECT_EQ(again.seed_after, window.seed_after);
+    EXPECT_EQ(slow.goals[0], window.goals[0]);
+    EXPECT_EQ(slow.goals[1], window.goals[1]);
+    EXPECT_EQ(slow.seed_after, window.seed_after) << "the game's random stream is the engine's steps' alone";
 }
 
 }  // namespace
