@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "BPC_Bytes.h"
 #include "BPC_Random.h"
 #include "BPC_TypeIDs.h"
+#include "DebugCapture.h"
 #include "KT_Career_Save.h"
 #include "KT_CoreWorld.h"
 #include "KT_Name_Overlay.h"
@@ -23,6 +26,7 @@
 #include "cDBSystem.h"
 #include "cESYS_System.h"
 #include "cKT_Contracts.h"
+#include "cKT_StaffContract.h"
 #include "cKT_TransferList.h"
 #include "cKT_TypeInfo.h"
 #include "cKT_Interface_User.h"
@@ -341,6 +345,48 @@ TEST_F(WholeSave, ASmallWorldLoadsIntoAFreshCoreAndSavesTheSameBytes) {
 
     ASSERT_EQ(Save_To("second.sav"), BPC_ERR_OK);
     EXPECT_EQ(Read_File(folder.Path("first.sav")), Read_File(folder.Path("second.sav")));
+}
+
+// A game the loader would refuse, reached around Add_Contract's check, is not committed: the save fails naming the
+// block and the slot keeps the previous save byte for byte, which still loads.
+TEST_F(WholeSave, ARefusedSaveLeavesThePreviousSaveInTheSlotAsItWas) {
+    Small_World();
+    ASSERT_EQ(Save_To("slot.sav"), BPC_ERR_OK);
+    const std::string previous = Read_File(folder.Path("slot.sav"));
+    ASSERT_FALSE(previous.empty());
+    const auto Files = [this] {
+        return std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator());
+    };
+    const auto files = Files();
+
+    const auto add = [] {
+        std::unique_ptr<cKT_Contract> contract = std::make_unique<cKT_StaffContract>();
+        contract->person = cID(KTCORE_TYPEID_Coach, 6);
+        contract->club = cID(KTCORE_TYPEID_Club, 9);
+        cKT_Contract* held = contract.get();
+        EXPECT_EQ(KT_Contracts().Add_Contract(contract), 1);
+        return held;
+    };
+    cKT_Contract* first = add();
+    first->flags |= cKT_Contract::FLAG_ENDED;
+    add();
+    first->flags &= ~cKT_Contract::FLAG_ENDED;  // two live contracts of one coach at one club
+
+    {
+        DebugCapture log;
+        EXPECT_EQ(Save_To("slot.sav"), BPC_ERR_SS_CORRUPT_SAVE);
+        std::string said;
+        for (const std::string& line : log.Get()) said += line;
+        EXPECT_NE(said.find("Save block CONSTAFF: a contract twice"), std::string::npos) << said;
+    }
+    BPC_Error().ResetForTests();
+    EXPECT_TRUE(Read_File(folder.Path("slot.sav")) == previous) << "the slot was replaced";
+    EXPECT_EQ(Files(), files) << "a temporary file was left beside the slot";
+
+    Fresh_Core();
+    ASSERT_EQ(Load_From("slot.sav"), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    ASSERT_EQ(Save_To("again.sav"), BPC_ERR_OK);
+    EXPECT_TRUE(Read_File(folder.Path("again.sav")) == previous);
 }
 
 // A training centre at each of levels 2 and 5, and two catalogue stadiums.

@@ -14,6 +14,8 @@
 #include "NDS_PrimerHarness.h"
 #include "NDS_UserGame.h"
 #include "NDS_Primers.h"
+#include "TestFolder.h"
+#include "cKT_Contracts.h"
 #include "cKT_Club.h"
 #include "cKT_NG_Manager.h"
 #include "cKT_Stadium.h"
@@ -315,9 +317,30 @@ TEST_F(CareerPrimers, TakingAJobClearsTheNotedClubsOnlyWhenTaken) {
     const NDS_HarnessResult shown = Prime(17, 1053, other->id);
     EXPECT_EQ(shown.text, other->Get_Short_Name());
     EXPECT_EQ(user->noted_clubs.size(), 1u);
+    // His own club first: nothing changes.
+    const int32_t contracts = KT_Contracts().Get_Count();
+    EXPECT_EQ(Prime(17, 1053, club->id, 0, true).result, 1);
+    EXPECT_EQ(user->Get_Club_ID(nullptr), club->id);
+    EXPECT_EQ(user->noted_clubs.size(), 1u);
+    EXPECT_EQ(KT_Contracts().Get_Count(), contracts);
     EXPECT_EQ(Prime(17, 1053, other->id, 0, true).result, 1);
     EXPECT_EQ(user->Get_Club_ID(nullptr), other->id);
     EXPECT_TRUE(user->noted_clubs.empty());
+    // Taken again before the screen closes: his new club is his own now.
+    const int32_t taken = KT_Contracts().Get_Count();
+    EXPECT_EQ(Prime(17, 1053, other->id, 0, true).result, 1);
+    EXPECT_EQ(user->Get_Club_ID(nullptr), other->id);
+    EXPECT_EQ(other->staff.manager, Id_Of(*user));
+    EXPECT_EQ(KT_Contracts().Get_Count(), taken);
+
+    const cID taken_club = other->id;
+    TestFolder folder;
+    ASSERT_EQ(game->Save_To(folder.Path("job.sav")), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    ASSERT_EQ(game->Load_Game(folder.Path("job.sav")), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    manager = nullptr;  // of the core the load replaced
+    user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->Get_Club_ID(nullptr), taken_club);
 }
 
 }  // namespace KT_UNITY_FILE

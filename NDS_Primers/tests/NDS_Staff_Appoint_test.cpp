@@ -10,6 +10,8 @@
 #include "NDS_PrimerHarness.h"
 #include "NDS_Primers.h"
 #include "NDS_System_Primers.h"
+#include "TestFolder.h"
+#include "cKT_Contracts.h"
 #include "cKT_Club.h"
 #include "cKT_Interface_User.h"
 #include "kt_strings.h"
@@ -81,23 +83,43 @@ TEST_F(StaffAppointPrimer, ShownItNamesTheActionAndTheClubAndAppointsNobody) {
     EXPECT_EQ(g_appointed, 0);
 }
 
-TEST_F(StaffAppointPrimer, SubmittedTheCandidateTakesThePostOfHisKind) {
+// Each candidate submitted twice, then the coach he already has: only the first submission changes the staff and
+// the contracts, and the game saves and loads after them.
+TEST_F(StaffAppointPrimer, SubmittedTheCandidateTakesThePostOfHisKindOnceAndTheGameStillLoads) {
     const struct {
         uint16_t type;
-        cID candidate;
-    } cases[] = {{KTCORE_TYPEID_Scout, Outsider(game->core->scouts)},
-                 {KTCORE_TYPEID_Coach, Outsider(game->core->coaches)},
-                 {KTCORE_TYPEID_Physio, Outsider(game->core->physios)}};
+        cID candidate;  // none: the holder of the post
+        int32_t appointed;
+    } cases[] = {{KTCORE_TYPEID_Scout, Outsider(game->core->scouts), 1},
+                 {KTCORE_TYPEID_Coach, Outsider(game->core->coaches), 1},
+                 {KTCORE_TYPEID_Physio, Outsider(game->core->physios), 1},
+                 {KTCORE_TYPEID_Coach, cID(), 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
-        ASSERT_EQ(c.candidate.GetTypeIndex(), c.type);
+        const cID candidate = c.candidate.GetItemIndex() != 0 ? c.candidate : Post(c.type);
+        SCOPED_TRACE(candidate.GetValue());
+        ASSERT_EQ(candidate.GetTypeIndex(), c.type);
         g_appointed = 0;
         NDS_System_Fields().staff_type = c.type;
-        EXPECT_EQ(Run(c.candidate, NDS_HarnessMode::Submission).result, 1);
-        EXPECT_EQ(Post(c.type), c.candidate);
-        EXPECT_EQ(g_appointed, 1);
+        EXPECT_EQ(Run(candidate, NDS_HarnessMode::Submission).result, 1);
+        EXPECT_EQ(Post(c.type), candidate);
+        EXPECT_EQ(g_appointed, c.appointed);
         EXPECT_EQ(NDS_System_Fields().staff_type, 0);
+        // Pressed again before the screen closes.
+        const int32_t contracts = KT_Contracts().Get_Count();
+        const cID scout = club->staff.scout, coach = club->staff.coach, physio = club->staff.physio;
+        NDS_System_Fields().staff_type = c.type;
+        EXPECT_EQ(Run(candidate, NDS_HarnessMode::Submission).result, 1);
+        EXPECT_EQ(KT_Contracts().Get_Count(), contracts);
+        EXPECT_EQ(club->staff.scout, scout);
+        EXPECT_EQ(club->staff.coach, coach);
+        EXPECT_EQ(club->staff.physio, physio);
     }
+    TestFolder folder;
+    ASSERT_EQ(game->Save_To(folder.Path("appointed.sav")), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    ASSERT_EQ(game->Load_Game(folder.Path("appointed.sav")), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
+    club = Get_User_Club();
+    ASSERT_NE(club, nullptr);
+    EXPECT_EQ(Post(KTCORE_TYPEID_Coach), cases[1].candidate);
 }
 
 TEST_F(StaffAppointPrimer, ASourceThatIsNoStaffAppointsNobodyButTheChoiceEnds) {
