@@ -1,7 +1,9 @@
 /** @file KT_Start_Staff_test.cpp The staff a new user finds in his club's posts are under contract: a wage, his club and a pay-off. */
 #include <gtest/gtest.h>
 
+#include "KT_Person_Lookup.h"
 #include "KT_SeasonRun.h"
+#include "cKT_Contract_Services.h"
 #include "cKT_Club.h"
 #include "cKT_Contracts.h"
 #include "cKT_Person.h"

@@ -361,7 +361,7 @@ TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBoo
                 return accounts.tallies[cKT_Accounts::THIS_MONTH][cKT_Accounts::TRANSFER_FEES_RECEIVED];
             };
             const KT_Money before = received();
-            const std::string reply = inbox.Talk(13, 0);
+            const std::string reply = inbox.Talk(13, 2, 0);
             EXPECT_EQ(reply, "Thank you. We'll speak to him about his terms, and you'll hear when it's done.");
             EXPECT_EQ(offer->state, cKT_TransOffer::STATE_PLAYER_TALKS) << "the bid accepted";
             const KT_Money upfront = static_cast<KT_Money>(offer->Split_Fee().upfront);
