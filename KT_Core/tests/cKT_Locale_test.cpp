@@ -457,7 +457,7 @@ TEST_F(Locale, EachWorldsOwnTextsWordDatesMoneyAndLengthsOfTime) {
          {{monday, 1, "Montag 20. Juni"}, {august, 1, "Montag 1. August"}, {monday, 14, "20/06/2011"},
           {monday, 15, "Mo. 20.Jun.2011"}, {christmas, 15, "So. 25.Dez.2011"}, {monday, 17, "Jun 20."},
           {february, 17, "Feb 3."}},
-         " 1.234.567\x80", " 2.5\x80 Millionen", "-1.234.567\x80", "1T\x80", "3M\x80", "1 Tage", "2 Wochen", "2 Monate"},
+         " 1.234.567\x80", " 2.5\x80 Mio.", "-1.234.567\x80", "1T\x80", "3M\x80", "1 Tage", "2 Wochen", "2 Monate"},
     };
     cKT_Strings* const previous = KT_CoreStrings;
     for (const auto& c : cases) {

@@ -1355,6 +1355,9 @@ void CheckHubEntries(const char* suite, bool by_keys, const std::function<bool(c
                 size_t same = 0;
                 for (const auto& [x, y] : part.ink) same += Near(p.At(x, y), desk.At(x, y), 10) ? 1 : 0;
                 if (entry.node == HUB_HOME_NODE) {
+                    // The desk laid out anew lists the messages the new game's first moments posted since, the
+                    // newest selected: its message text may be another one's.
+                    if (part.name == "txt_info") continue;
                     EXPECT_GT(same, part.ink.size() / 2) << part.name << ": the desk itself";
                 } else {
                     EXPECT_LT(same, part.ink.size() / 10 + 5) << part.name << ": the desk shows through " << menu;
