@@ -21,6 +21,19 @@
 
 namespace season_results {
 
+// Each line of every league's table as it stands, by the competition's node and the line's position.
+template <typename Visit>
+void For_Each_League_Line(Visit visit) {
+    cKT_Comp_System& comps = KT_Game_Core->comp_system;
+    for (int32_t node = 1; node <= comps.GetHighest(); ++node) {
+        cKT_Competition* competition = comps.Get_Competition(node);
+        if (competition == nullptr || competition->Get_PnP_ID().GetTypeIndex() != KTCORE_TYPEID_League) continue;
+        const cKT_Comp_Table& table = competition->Get_Table();
+        for (int32_t position = 1; position <= table.GetHighest(); ++position)
+            if (const cKT_Comp_Table_Entry* e = table.Find_Club_Entry(table.Get_Club_At(position))) visit(node, position, *e);
+    }
+}
+
 class Season_Results {
 public:
     // The calendar's played fixtures added to those noted before.
@@ -41,20 +54,12 @@ public:
             lines.push_back(std::to_string(date) + " " + std::to_string(competition) + " " + std::to_string(home) + " " +
                             std::to_string(away) + " " + std::to_string(goals.first) + " " + std::to_string(goals.second));
         }
-        cKT_Comp_System& comps = KT_Game_Core->comp_system;
-        for (int32_t node = 1; node <= comps.GetHighest(); ++node) {
-            cKT_Competition* competition = comps.Get_Competition(node);
-            if (competition == nullptr || competition->Get_PnP_ID().GetTypeIndex() != KTCORE_TYPEID_League) continue;
-            const cKT_Comp_Table& table = competition->Get_Table();
-            for (int32_t position = 1; position <= table.GetHighest(); ++position) {
-                const cKT_Comp_Table_Entry* e = table.Find_Club_Entry(table.Get_Club_At(position));
-                if (e == nullptr) continue;
-                lines.push_back("table " + std::to_string(node) + " " + std::to_string(position) + " " +
-                                std::to_string(e->Get_Club_Index()) + " " + std::to_string(e->Get_Played()) + " " +
-                                std::to_string(e->Get_Points()) + " " + std::to_string(e->Get_Goals_For()) + " " +
-                                std::to_string(e->Get_Goals_Against()));
-            }
-        }
+        For_Each_League_Line([&](int32_t node, int32_t position, const cKT_Comp_Table_Entry& e) {
+            lines.push_back("table " + std::to_string(node) + " " + std::to_string(position) + " " +
+                            std::to_string(e.Get_Club_Index()) + " " + std::to_string(e.Get_Played()) + " " +
+                            std::to_string(e.Get_Points()) + " " + std::to_string(e.Get_Goals_For()) + " " +
+                            std::to_string(e.Get_Goals_Against()));
+        });
         return lines;
     }
 

@@ -371,9 +371,8 @@ inline bool OpenFromHub(PlayedGame& game, const char* column, const char* entry,
     return game.ReachMenu(menu, 100) && game.Frames(10);
 }
 
-// A new game from the title: the typed name, the first club of the first league shown confirmed; the desk.
-// `at_club_selection` looks at the club selection before it is confirmed.
-inline void NewGameAtFirstClub(PlayedGame& game, const std::string& name, const std::function<void()>& at_club_selection = {}) {
+// A new game from the title to the club choice: the name typed.
+inline void NewGameToClubChoice(PlayedGame& game, const std::string& name) {
     ASSERT_TRUE(game.Click("NewGame"));
     ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
@@ -381,6 +380,13 @@ inline void NewGameAtFirstClub(PlayedGame& game, const std::string& name, const 
     ASSERT_TRUE(game.Click("BTN_CONTINUE"));
     ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(5));
+}
+
+// A new game from the title: the typed name, the first club of the first league shown confirmed; the desk.
+// `at_club_selection` looks at the club selection before it is confirmed.
+inline void NewGameAtFirstClub(PlayedGame& game, const std::string& name, const std::function<void()>& at_club_selection = {}) {
+    NewGameToClubChoice(game, name);
+    if (::testing::Test::HasFatalFailure()) return;
     if (at_club_selection) at_club_selection();
     ASSERT_TRUE(game.Click("Confirm"));
     ASSERT_TRUE(game.ReachMenu("home", 400)) << "at " << game.ActiveMenu();

@@ -1053,20 +1053,9 @@ std::string FileBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A new game from the title menu to the club choice: the name typed.
-void NewGameToClubChoice(PlayedGame& game) {
-    ASSERT_TRUE(game.Click("NewGame"));
-    ASSERT_TRUE(game.ReachMenu("name_entry", 400)) << "at " << game.ActiveMenu();
-    ASSERT_TRUE(game.FramesUntil([&] { return cUI_System::Get()->GetFocusedElement() == game.Element("txt_EnterName"); }, 60));
-    ASSERT_TRUE(game.Type(kTypedName));
-    ASSERT_TRUE(game.Click("BTN_CONTINUE"));
-    ASSERT_TRUE(game.ReachMenu("club_selection", 200)) << "at " << game.ActiveMenu();
-    ASSERT_TRUE(game.Frames(5));
-}
-
 // A new game from the title menu to the desk: the name typed, the first club confirmed.
 void NewGameToDesk(PlayedGame& game) {
-    NewGameToClubChoice(game);
+    ktpc_play::NewGameToClubChoice(game, kTypedName);
     if (::testing::Test::HasFatalFailure()) return;
     // The country's list names the country it shows, and its flag flies beside the lists.
     auto* country = dynamic_cast<cUIP_SelectBox*>(game.Element("SEL_Country"));
@@ -1619,7 +1608,7 @@ TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
     };
 
     // The club choice of a new game: the refusal leaves it there, and the chosen club's desk follows.
-    NewGameToClubChoice(game);
+    ktpc_play::NewGameToClubChoice(game, kTypedName);
     ASSERT_FALSE(HasFatalFailure());
     {
         SCOPED_TRACE("the club choice");

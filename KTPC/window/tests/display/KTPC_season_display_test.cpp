@@ -90,20 +90,12 @@ std::vector<std::string> FixtureFaults(KT_GameTime last) {
                                  std::to_string(f->Get_Home_Index()) + "-" + std::to_string(f->Get_Away_Index()));
         }
     }
-    cKT_Comp_System& comps = KT_Game_Core->comp_system;
-    for (int32_t node = 1; node <= comps.GetHighest(); ++node) {
-        cKT_Competition* competition = comps.Get_Competition(node);
-        if (competition == nullptr || competition->Get_PnP_ID().GetTypeIndex() != KTCORE_TYPEID_League) continue;
-        const cKT_Comp_Table& table = competition->Get_Table();
-        for (int32_t position = 1; position <= table.GetHighest(); ++position) {
-            const cKT_Comp_Table_Entry* e = table.Find_Club_Entry(table.Get_Club_At(position));
-            if (e == nullptr) continue;
-            const uint32_t key = uint32_t(node) << 16 | uint32_t(e->Get_Club_Index());
-            if (e->Get_Played() != played[key])
-                faults.push_back("table " + std::to_string(node) + " club " + std::to_string(e->Get_Club_Index()) + " counts " +
-                                 std::to_string(e->Get_Played()) + " of " + std::to_string(played[key]));
-        }
-    }
+    season_results::For_Each_League_Line([&](int32_t node, int32_t, const cKT_Comp_Table_Entry& e) {
+        const uint32_t key = uint32_t(node) << 16 | uint32_t(e.Get_Club_Index());
+        if (e.Get_Played() != played[key])
+            faults.push_back("table " + std::to_string(node) + " club " + std::to_string(e.Get_Club_Index()) + " counts " +
+                             std::to_string(e.Get_Played()) + " of " + std::to_string(played[key]));
+    });
     return faults;
 }
 
