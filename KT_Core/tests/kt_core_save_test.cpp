@@ -485,6 +485,37 @@ TEST_F(WholeSave, ASaveWithTheFormerCoreStringsBlockStillLoads) {
     EXPECT_STREQ(KT_Get_Core_String(1), "One");
 }
 
+// The language files are the texts' authority: a game saved before lines were added shows them once loaded, and a
+// game saved with lines the files lack keeps those.
+TEST_F(WholeSave, ALoadedGameShowsTheLanguageFilesTextsAndTheSavedOnesOnlyWhereTheFilesEnd) {
+    const auto rewrite_strings = [this](const std::vector<std::string>& texts) {
+        const auto [text, offsets] = fixtures::StringTable(texts);
+        folder.Write("work/english/p_string.sin", text);
+        folder.Write("work/english/p_string.sof", offsets);
+    };
+    Small_World();
+    ASSERT_EQ(Save_To("before.sav"), BPC_ERR_OK);  // {"Zero", "One"}
+
+    rewrite_strings({"Zero", "One, reworded", "Added"});
+    Fresh_Core();
+    ASSERT_EQ(Load_From("before.sav"), BPC_ERR_OK);
+    EXPECT_STREQ(KT_Get_Core_String(1), "One, reworded");
+    EXPECT_STREQ(KT_Get_Core_String(2), "Added");
+    ASSERT_EQ(Save_To("after.sav"), BPC_ERR_OK);
+    Fresh_Core();
+    ASSERT_EQ(Load_From("after.sav"), BPC_ERR_OK);
+    ASSERT_EQ(Save_To("again.sav"), BPC_ERR_OK);
+    EXPECT_TRUE(Read_File(folder.Path("after.sav")) == Read_File(folder.Path("again.sav")));
+
+    rewrite_strings({"Zero"});
+    Fresh_Core();
+    ASSERT_EQ(Load_From("after.sav"), BPC_ERR_OK);
+    EXPECT_STREQ(KT_Get_Core_String(0), "Zero");
+    EXPECT_STREQ(KT_Get_Core_String(1), "One, reworded");
+    EXPECT_STREQ(KT_Get_Core_String(2), "Added");
+    EXPECT_STREQ(KT_Get_Core_String(3), "***NOT LOCALISED***");
+}
+
 TEST_F(WholeSave, AYieldedLuaProcessAndAStateMachineResumeAfterTheLoad) {
     folder.Write("work/english/l_string.sin", std::string("x\0", 2));
     folder.Write("work/english/l_string.sof", std::string(4, '\0'));

@@ -1,7 +1,9 @@
-/** @file kt_strings_save_test.cpp The string table in saves: PSTRINGS round trips, old CORESTRINGS blocks, refusals. */
+/** @file kt_strings_save_test.cpp The string table in saves: the language files' texts kept over a load, old CORESTRINGS blocks, refusals. */
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,27 +76,68 @@ protected:
 
 }  // namespace
 
-TEST_F(StringsSave, ASavedGameKeepsItsTextsWhenTheLanguageFilesChange) {
-    LoadLanguage({"Monday", "", "June", "third text"});
-    table.flags2 = 0x5A;
-    ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
+TEST_F(StringsSave, TheLanguageFilesTextsStayAndASaveGivesOnlyTheLinesTheyLack) {
+    struct Case {
+        const char* name;
+        bool files_read;
+        std::vector<std::string> files;
+        std::vector<std::string> saved;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"saved before texts were added", true, {"Monday", "June", "added later", "and this"}, {"Monday", "June"},
+         {"Monday", "June", "added later", "and this"}},
+        {"saved with other texts", true, {"Monday", "June, reworded", ""}, {"Monday", "June", "old third"},
+         {"Monday", "June, reworded", ""}},
+        {"saved with lines the files lack", true, {"Monday", "Juni"}, {"Monday", "June", "third", "", "e"},
+         {"Monday", "Juni", "third", "", "e"}},
+        {"the same lines", true, {"Monday", "June"}, {"Monday", "June"}, {"Monday", "June"}},
+        {"an empty saved table", true, {"kept"}, {}, {"kept"}},
+        {"no language files read", false, {}, {"saved one", "", "saved three"}, {"saved one", "", "saved three"}},
+        {"nothing read, nothing saved", false, {}, {}, {}},
+    };
+    const auto file_bytes = [this] {
+        std::ifstream in(save.Path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BPC_Error().ResetForTests();
+        table.Free_Table();
+        if (!c.saved.empty()) LoadLanguage(c.saved);
+        table.flags2 = 0x5A;
+        ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
 
-    LoadLanguage({"lundi", "juin"});
-    table.flags2 = 0;
-    ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
-    EXPECT_EQ(g_load_result, BPC_ERR_OK);
-    EXPECT_EQ(Texts(table), (std::vector<std::string>{"Monday", "", "June", "third text"}));
-    EXPECT_EQ(table.flags2, 0x5A);
-    EXPECT_TRUE(table.Is_Loaded());
-    EXPECT_STREQ(table.Get_String(4), "***NOT LOCALISED***");
+        table.Free_Table();
+        if (c.files_read) LoadLanguage(c.files);
+        table.flags2 = 0;
+        ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
+        EXPECT_EQ(g_load_result, BPC_ERR_OK);
+        EXPECT_EQ(Texts(table), c.expected);
+        EXPECT_EQ(table.flags2, 0x5A);
+        EXPECT_EQ(table.Is_Loaded(), !c.expected.empty());
+        EXPECT_STREQ(table.Get_String(static_cast<int32_t>(c.expected.size())), "***NOT LOCALISED***");
+
+        // What the loaded game saves loads to the same table and saves the same bytes, however often it is loaded.
+        ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
+        const std::string resaved = file_bytes();
+        ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
+        ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
+        EXPECT_EQ(Texts(table), c.expected);
+        ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
+        EXPECT_TRUE(file_bytes() == resaved);
+    }
 }
 
-TEST_F(StringsSave, AnEmptyTableSavesAndLoadsEmpty) {
+TEST_F(StringsSave, ASavedLineAfterAnUnendedLastTextOfTheFilesStaysApart) {
+    LoadLanguage({"one", "two", "three"});
     ASSERT_EQ(save.Save([] { return KT_Save_PStrings(); }), BPC_ERR_OK);
-    LoadLanguage({"kept until the load"});
+    table.Free_Table();
+    // The files' text stops at the last letter: only the table's own terminator ends "zwei".
+    save.folder.Write("lang/short.sof", std::string("\0\0\0\0\5\0\0\0", 8));
+    ASSERT_EQ(table.Initialise(save.folder.Write("lang/short.sin", std::string("eins\0zwei", 9)).c_str()), 1);
     ASSERT_EQ(save.Load([] { return KT_Load_PStrings(); }), BPC_ERR_OK);
-    EXPECT_EQ(table.Get_Count(), 0);
-    EXPECT_FALSE(table.Is_Loaded());
+    EXPECT_EQ(Texts(table), (std::vector<std::string>{"eins", "zwei", "three"}));
 }
 
 TEST_F(StringsSave, SectionsLookAtTheNextBlockWithoutTakingIt) {
@@ -114,8 +157,8 @@ TEST_F(StringsSave, SectionsLookAtTheNextBlockWithoutTakingIt) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"as saved today", false, true, {"saved one", "saved two"}},
-        {"with an old CORESTRINGS block", true, true, {"saved one", "saved two"}},
+        {"as saved today", false, true, {"from the language files", "saved two"}},
+        {"with an old CORESTRINGS block", true, true, {"from the language files", "saved two"}},
         {"without string blocks", false, false, {"from the language files"}},
         {"only an old CORESTRINGS block", true, false, {"from the language files"}},
     };

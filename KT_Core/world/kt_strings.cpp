@@ -68,6 +68,8 @@ void cKT_Strings::Free_Table() {
     offsets = std::vector<uint32_t>();
     text_size = 0;
     loaded = 0;
+    file_count = 0;
+    file_text_size = 0;
 }
 
 int32_t cKT_Strings::Initialise(const char* path) {
@@ -99,6 +101,8 @@ int32_t cKT_Strings::Initialise(const char* path) {
     }
     std::vector<char> new_text(text_bytes.begin(), text_bytes.end());
     Take(1, new_text, decoded);
+    file_count = static_cast<uint32_t>(offsets.size());
+    file_text_size = text_size;
     return 1;
 }
 

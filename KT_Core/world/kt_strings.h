@@ -34,7 +34,9 @@ public:
 
     // The table as section `tag` (PSTRINGS for the core's): a 24-byte record, then the blocks
     // "<tag>_OFFSETS" and "<tag>_STRINGS". The load reads nothing when the next block has another tag,
-    // and replaces the table only by a whole, consistent one. Both return the current error.
+    // and takes nothing from a section that is not whole and consistent. The texts the language files
+    // gave stay: a save made before a text was added must still show it, so the saved copy only gives
+    // the lines beyond those files' (the whole table when none were loaded). Both return the current error.
     int32_t Serialise_Out(const char* tag) const;
     int32_t Serialise_In(const char* tag);
 
@@ -50,6 +52,9 @@ private:
     void Take(uint8_t new_loaded, std::vector<char>& new_text, std::vector<uint32_t>& new_offsets);
 
     uint8_t loaded = 0;
+    // How much of the table the language files gave; the lines after them came from a save.
+    uint32_t file_count = 0;
+    uint32_t file_text_size = 0;
     std::vector<char> text;  // text_size bytes and a terminator of our own, so the last text always ends
     std::vector<uint32_t> offsets;
     uint32_t text_size = 0;

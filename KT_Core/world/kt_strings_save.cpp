@@ -133,9 +133,24 @@ int32_t cKT_Strings::Serialise_In(const char* tag) {
     if (!Decode_Offsets(saved.offset_bytes.data(), saved.offset_bytes.size(), saved.text_bytes.size(), new_offsets,
                         tag))
         return BPC_SETERROR(BPC_ERR_SS_CORRUPT_LOAD);
-    std::vector<char> new_text(saved.text_bytes.begin(), saved.text_bytes.end());
     flags2 = saved.flags2;
-    Take(saved.loaded, new_text, new_offsets);
+    if (file_count == 0) {
+        std::vector<char> new_text(saved.text_bytes.begin(), saved.text_bytes.end());
+        Take(saved.loaded, new_text, new_offsets);
+        return BPC_Error().GetCurrent();
+    }
+    // The language files' lines as they were read, then each saved line past them, ended where the text ends.
+    std::vector<char> merged(text.begin(), text.begin() + file_text_size);
+    std::vector<uint32_t> merged_offsets(offsets.begin(), offsets.begin() + file_count);
+    // The files' last text may end only at the table's own terminator: a saved line must not run on from it.
+    if (new_offsets.size() > file_count && !merged.empty() && merged.back() != '\0') merged.push_back('\0');
+    for (size_t i = file_count; i < new_offsets.size(); ++i) {
+        merged_offsets.push_back(static_cast<uint32_t>(merged.size()));
+        for (size_t at = new_offsets[i]; at < saved.text_bytes.size() && saved.text_bytes[at] != 0; ++at)
+            merged.push_back(static_cast<char>(saved.text_bytes[at]));
+        merged.push_back('\0');
+    }
+    Take(loaded, merged, merged_offsets);
     return BPC_Error().GetCurrent();
 }
 
