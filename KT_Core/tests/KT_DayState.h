@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,6 +185,16 @@ inline std::string Date_Text(BPC_PackedTime day) {
     return std::to_string(Packed_Day(day)) + "/" + std::to_string(Packed_Month(day)) + "/" + std::to_string(Packed_Year(day));
 }
 
+// The loaded game saved at once to `again`: where its save parts from the save at `path` it came from; empty when
+// they are the same.
+inline std::string Resaved_Difference(season_test::Game& game, const std::string& path, const std::string& again) {
+    if (game.Save_To(again) != BPC_ERR_OK) return "the loaded game did not save";
+    const std::string a = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
+    const std::string b = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(again)));
+    if (a.empty()) return "the save does not unpack";
+    return a == b ? "" : save_compare::Differences(a, b, 5);
+}
+
 // A game played on from its save beside the game that never stopped.
 struct Resumed {
     int32_t loaded = -1;           // the load's result
@@ -230,13 +242,7 @@ inline Resumed Play_Resumed(int32_t seed, BPC_PackedTime save_day, int days, con
     season_test::Game game;
     out.loaded = game.Load_Game(path);
     if (out.loaded != BPC_ERR_OK) return out;
-    if (game.Save_To(again) != BPC_ERR_OK) {
-        out.bytes_difference = "the loaded game did not save";
-    } else {
-        const std::string a = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(path)));
-        const std::string b = save_compare::Joined(save_compare::Unpack_Chunks(save_compare::Read_File(again)));
-        if (a.empty() || a != b) out.bytes_difference = a.empty() ? "the save does not unpack" : save_compare::Differences(a, b, 5);
-    }
+    out.bytes_difference = Resaved_Difference(game, path, again);
     for (const State& theirs : states) {
         if (!game.Play_Day()) {
             out.first_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
@@ -251,6 +257,106 @@ inline Resumed Play_Resumed(int32_t seed, BPC_PackedTime save_day, int days, con
         ++out.played;
     }
     if (out.first_difference.empty()) out.inbox_difference = season_test::First_Difference(resumed.inbox, unbroken.inbox);
+    return out;
+}
+
+// Saves of every day of a stretch, each played on from a fresh core: what each did, and the unbroken game's
+// later dates the first day's game was held to.
+struct Days_Of_Saves {
+    std::string failed;  // where the unbroken game stopped short; empty when it ran
+    std::vector<std::pair<BPC_PackedTime, Resumed>> days;
+    int later_dates = 0;  // dates after the stretch the first day's game played the same as the unbroken one
+    std::string later_difference;
+};
+
+// The game of `seed` played to the start of `first`, then saved on every day to `last`, each at `path_of(day)`;
+// played on one date a month to `end` (none when 0). Then each save loaded into a fresh core, saved again at once
+// and played to `last` beside the unbroken game's days, the inbox read each evening; the first day's game is played
+// on to `end` too, compared on the first of each month and on `end`. A save is removed once it has been played.
+inline Days_Of_Saves Play_Each_Days_Save(int32_t seed, BPC_PackedTime first, BPC_PackedTime last, BPC_PackedTime end,
+                                         const std::function<std::string(BPC_PackedTime)>& path_of) {
+    Days_Of_Saves out;
+    std::vector<State> states;  // after each day from the first save on
+    std::vector<size_t> read_before;  // messages the user had read before each save
+    std::vector<std::pair<BPC_PackedTime, State>> later;
+    season_test::Season_Log unbroken;
+    size_t read_by_last = 0;
+    {
+        season_test::Game game;
+        if (game.Start(seed) != BPC_ERR_OK) {
+            out.failed = "the game did not start";
+            return out;
+        }
+        game.Take_Home_Club();
+        const auto play = [&](const char* when) {
+            const bool ran = game.Play_Day();
+            if (!ran) out.failed = Date_Text(game.core->clock.packed_now) + ": a day " + when + " did not run";
+            game.Read_Inbox(unbroken);
+            return ran;
+        };
+        while (game.core->clock.packed_now != first)
+            if (!play("before the saves")) return out;
+        for (;;) {
+            const BPC_PackedTime today = game.core->clock.packed_now;
+            read_before.push_back(unbroken.inbox.size());
+            out.days.push_back({today, Resumed{}});
+            if (game.Save_To(path_of(today)) != BPC_ERR_OK) {
+                out.failed = Date_Text(today) + ": the save did not write";
+                return out;
+            }
+            if (today == last) break;
+            if (!play("of the saves")) return out;
+            states.push_back(Read(*game.core));
+        }
+        read_by_last = unbroken.inbox.size();
+        while (end != 0 && game.core->clock.packed_now != end) {
+            if (!play("after the saves")) return out;
+            const BPC_PackedTime today = game.core->clock.packed_now;
+            if (Packed_Day(today) == 1 || today == end) later.push_back({today, Read(*game.core)});
+        }
+    }
+    for (size_t i = 0; i < out.days.size(); ++i) {
+        const std::string path = path_of(out.days[i].first);
+        Resumed& r = out.days[i].second;
+        BPC_Error().ResetForTests();
+        season_test::Game game;
+        season_test::Season_Log resumed;
+        r.loaded = game.Load_Game(path);
+        if (r.loaded == BPC_ERR_OK) {
+            r.bytes_difference = Resaved_Difference(game, path, path + ".again");
+            for (size_t day = i; day < states.size() && r.first_difference.empty(); ++day) {
+                if (!game.Play_Day()) {
+                    r.first_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
+                    break;
+                }
+                game.Read_Inbox(resumed);
+                const std::string difference = First_Difference(states[day], Read(*game.core));
+                if (!difference.empty()) r.first_difference = Date_Text(game.core->clock.packed_now) + ": " + difference;
+                else ++r.played;
+            }
+            if (r.first_difference.empty()) {
+                const std::vector<season_test::Message_Note> theirs(
+                    unbroken.inbox.begin() + static_cast<std::ptrdiff_t>(read_before[i]),
+                    unbroken.inbox.begin() + static_cast<std::ptrdiff_t>(read_by_last));
+                r.inbox_difference = season_test::First_Difference(resumed.inbox, theirs);
+            }
+            for (size_t at = 0; i == 0 && r.first_difference.empty() && at < later.size() &&
+                                out.later_difference.empty();) {
+                if (!game.Play_Day()) {
+                    out.later_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
+                    break;
+                }
+                game.Read_Inbox(resumed);
+                if (game.core->clock.packed_now != later[at].first) continue;
+                const std::string difference = First_Difference(later[at].second, Read(*game.core));
+                if (!difference.empty()) out.later_difference = Date_Text(later[at].first) + ": " + difference;
+                else ++out.later_dates;
+                ++at;
+            }
+        }
+        std::remove(path.c_str());
+        std::remove((path + ".again").c_str());
+    }
     return out;
 }
 
