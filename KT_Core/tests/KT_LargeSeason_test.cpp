@@ -110,48 +110,10 @@ TEST_F(LargeSeason, EachMonthLoadedFromItsFirstDayPlaysAsTheUnbrokenGame) {
 TEST_F(LargeSeason, EveryDaysSaveOfAStretchPlaysOnAsTheUnbrokenGame) {
     const char* asked = std::getenv("KT_SAVE_DAYS");
     if (asked == nullptr) GTEST_SKIP() << "run by scripts/save-days";
-    struct Stretch {
-        const char* name;
-        BPC_PackedTime first, last;
-    };
-    const Stretch stretches[] = {
-        {"july", Make_Packed_Time(1, 7, 2011), Make_Packed_Time(31, 7, 2011)},
-        {"august", Make_Packed_Time(1, 8, 2011), Make_Packed_Time(31, 8, 2011)},
-        {"december", Make_Packed_Time(1, 12, 2011), Make_Packed_Time(31, 12, 2011)},
-        {"january", Make_Packed_Time(1, 1, 2012), Make_Packed_Time(31, 1, 2012)},
-        // The last league days and the roll-over of 20 June.
-        {"may-june", Make_Packed_Time(25, 5, 2012), Make_Packed_Time(24, 6, 2012)},
-    };
-    const std::string names = std::string(" ") + asked + " ";
-    std::string report;
     int run = 0;
-    for (const Stretch& stretch : stretches) {
-        if (names != " all " && names.find(std::string(" ") + stretch.name + " ") == std::string::npos) continue;
-        ++run;
-        BPC_Error().ResetForTests();
-        const day_state::Days_Of_Saves out = day_state::Play_Each_Days_Save(
-            SEED, stretch.first, stretch.last, season_test::LAST_DAY,
-            [&](BPC_PackedTime day) { return folder.Path("day-" + std::to_string(day) + ".sav"); });
-        std::string first = out.failed;
-        for (const auto& [day, r] : out.days) {
-            const std::string line = day_state::Date_Text(day) + ": loaded " + std::to_string(r.loaded) + ", " +
-                                     std::to_string(r.played) + " days the same" +
-                                     (r.first_difference.empty() ? "" : ", then " + r.first_difference) +
-                                     (r.bytes_difference.empty() ? "" : "; saved again: " + r.bytes_difference) +
-                                     (r.inbox_difference.empty() ? "" : "; inbox: " + r.inbox_difference);
-            std::printf("%s %s\n", stretch.name, line.c_str());
-            if (first.empty() && (r.loaded != BPC_ERR_OK || !r.first_difference.empty() ||
-                                  !r.bytes_difference.empty() || !r.inbox_difference.empty()))
-                first = line;
-        }
-        const std::string later = std::to_string(out.later_dates) + " later dates the same" +
-                                  (out.later_difference.empty() ? "" : ", then " + out.later_difference);
-        const std::string summary = std::string(stretch.name) + ": " + std::to_string(out.days.size()) +
-                                    " days saved; first difference: " + (first.empty() ? "none" : first) + "; " + later;
-        std::printf("%s\n", summary.c_str());
-        std::fflush(stdout);
-        if (!first.empty() || !out.later_difference.empty()) report += summary + "\n";
-    }
+    const std::string report = day_state::Play_Stretches(SEED, asked, run, [&](BPC_PackedTime day) {
+        return folder.Path("day-" + std::to_string(day) + ".sav");
+    });
     EXPECT_GT(run, 0) << "no stretch named " << asked;
     EXPECT_EQ(report, "");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <random>
@@ -163,6 +164,23 @@ TEST_F(SeasonRunResumed, AGameLoadedOnItsSaveDayPlaysOnAsTheUnbrokenOne) {
     }
     BPC_Error().ResetForTests();
 }
+
+#ifdef NDEBUG
+// Every day of a stretch saved on the sample world, each save played on beside the unbroken game as the large
+// world's are (LargeSeason). Long: run by scripts/save-days, which names the stretches in KT_SAVE_DAYS.
+class SeasonRunEachDay : public season_test::Season_Suite {};
+
+TEST_F(SeasonRunEachDay, EveryDaysSaveOfAStretchPlaysOnAsTheUnbrokenGame) {
+    const char* asked = std::getenv("KT_SAVE_DAYS");
+    if (asked == nullptr) GTEST_SKIP() << "run by scripts/save-days";
+    int run = 0;
+    const std::string report = day_state::Play_Stretches(SEED, asked, run, [](BPC_PackedTime day) {
+        return folder->Path("day-" + std::to_string(day) + ".sav");
+    });
+    EXPECT_GT(run, 0) << "no stretch named " << asked;
+    EXPECT_EQ(report, "");
+}
+#endif
 
 // The same game three ways: played through without a save; played through with saves on several days; and
 // loaded from each of those saves and played on. Each day's state is compared with the unsaved game's. Two
