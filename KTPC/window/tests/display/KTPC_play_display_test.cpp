@@ -39,6 +39,7 @@
 #include "FR_Hub_Table.h"
 #include "UI_TypeIDs.h"
 #include "FR_Screen_Home.h"
+#include "FR_Screen_Hub.h"
 #include "KT_DayState.h"
 #include "PixelRegions.h"
 #include "cAPP_Dialogs.h"
@@ -1429,6 +1430,38 @@ cID PostHolder(uint16_t type) {
     return type == KTCORE_TYPEID_Coach ? club->staff.coach : type == KTCORE_TYPEID_Scout ? club->staff.scout : club->staff.physio;
 }
 
+// The element clicked twice as quickly as a desktop sends a double click: down, up, the double click, up, no frame
+// between them.
+bool DoubleClick(PlayedGame& game, const char* name) {
+    cUI_Base* element = game.Element(name);
+    if (element == nullptr) return false;
+    const Rect box = BoxOf(*element);
+    game.SendMouse(wxEVT_MOTION, box.CentreX(), box.CentreY());
+    if (!game.Frames(1)) return false;
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
+        game.SendMouse(type, box.CentreX(), box.CentreY());
+    return game.Frames(6);
+}
+
+// The sheet's row in view clicked (the pointer onto it, the button down and up, a frame between): the item it selects.
+cID ClickSheetRow(PlayedGame& game, cUIP_SpreadSheet& sheet, int32_t row) {
+    const Rect cell = SheetCell(sheet, 0, row);
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        game.SendMouse(type, cell.x + 60, cell.CentreY());
+        game.Frames(1);
+    }
+    game.Frames(2);
+    return sheet.GetStore() != nullptr ? cID::FromValue(sheet.GetStore()->GetSelectedAt(0)) : cID();
+}
+
+// The live contracts between the club and the person.
+int LiveContracts(cID club, cID person) {
+    int count = 0;
+    for (const auto& contract : KT_Contracts().Get_List())
+        count += contract->club == club && contract->person == person && !contract->Is_Ended() ? 1 : 0;
+    return count;
+}
+
 void BackToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Key(WXK_BACK));
     ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
@@ -1565,12 +1598,13 @@ TEST(HubLoads, LoadsInARowFromTheHubEachEndOnTheDeskAlone) {
     ASSERT_TRUE(game.FramesUntil([&] { return GroupShown(game, "Next_Day"); }, 60)) << "the day button";
     PlayDay(game);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
     EXPECT_TRUE(game.Quit());
 }
 
 // A refused load while the user has no club: at the club choice of a new game, and on the desk after he resigned,
 // by Ctrl+O and by the hub's load screen. The alert names the file; the screen, the date, the inbox and the game
-// stay as they were, and the game goes on from there.
+// stay as they were, and the game goes on from there: a job at another club taken by a double click saves and loads.
 TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
     PlayedGame game("clubless");
     game.Fresh_Folder("clubless-user");
@@ -1621,6 +1655,7 @@ TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
     ASSERT_NE(Get_User_Club(), nullptr);
 
     // He resigns: on the desk without a club, by Ctrl+O and by the hub's load screen.
+    const cID old_club = UserClub();
     ASSERT_EQ(KT_Current_User()->Resign(), 1);
     ASSERT_TRUE(game.Frames(10));
     ASSERT_EQ(Get_User_Club(), nullptr);
@@ -1645,6 +1680,35 @@ TEST(ClublessLoads, ARefusedLoadWithoutTheUsersClubKeepsTheRunningGame) {
     EXPECT_EQ(Get_User_Club(), nullptr);
     EXPECT_EQ(InboxCount(), inbox);
     game.CheckStage("clubless desk after the refusals", [&](const Pixels& p) { game.ExpectText(p, "TXT_Date", date); });
+    // A job at a club other than the one he left, taken from the job offers by a double click on "Take the job": the
+    // second click changes nothing, his one contract is with the new club, and the game saved then loads. No hub entry
+    // leads to the offers: the flow opens them over the desk as the hub opens its screens.
+    const cID user = Get_User_ID(nullptr);
+    cFR_Flow& flow = game.front_end.Get_Flow();
+    ASSERT_NE(Hub_Open_Over_Desk(flow.Get_System(), flow.Find_Node_By_ID(cID(UILIB_TYPEID::FlowBox, 1445)), nullptr, user, false),
+              nullptr);
+    ASSERT_TRUE(game.ReachMenu("manager_jobs", 200)) << "at " << game.ActiveMenu();
+    auto* jobs = dynamic_cast<cUIP_SpreadSheet*>(game.Element("Jobs"));
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_TRUE(game.FramesUntil([&] { return jobs->GetStore() != nullptr && jobs->GetStore()->GetCount() > 0; }, 60))
+        << "clubs offering a job";
+    ASSERT_TRUE(game.Frames(6));
+    int32_t row = 0;
+    while (row < jobs->GetStore()->GetCount() && cID::FromValue(jobs->GetStore()->GetAt(row)) == old_club) ++row;
+    ASSERT_LT(row, jobs->GetStore()->GetCount()) << "another club";
+    const cID club = ClickSheetRow(game, *jobs, row);
+    ASSERT_EQ(club, cID::FromValue(jobs->GetStore()->GetAt(row)));
+    ASSERT_NE(club, old_club);
+    ASSERT_TRUE(DoubleClick(game, "TakeJob"));
+    EXPECT_EQ(UserClub(), club) << "the job taken";
+    EXPECT_EQ(LiveContracts(club, user), 1) << "the second click made no second contract";
+    EXPECT_EQ(LiveContracts(old_club, user), 0);
+    BackToDesk(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    SaveAndLoadBack(game, "clubless-job.sav");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(UserClub(), club);
+    EXPECT_EQ(LiveContracts(club, user), 1) << "after the load";
     EXPECT_TRUE(game.Quit());
 }
 
@@ -1782,9 +1846,10 @@ void Staff_Wages_Paid(PlayedGame& game, cKT_User& user) {
 }
 
 // Each staff post's search lists candidates for it and "Hire" puts the chosen one in it, once, replacing the
-// holder under contract, his wage on his profile; the hired coach and scout are then released from their profiles
-// (the question answered no, then yes, the pay-off booked) and the desk offers the post for hire. On the month's
-// pay day the finances show the staff's wages paid.
+// holder under contract, his wage on his profile; pressed twice, or a free scout's and a free physio's double
+// clicked, the second press changes nothing: one contract, and the game saved then loads. The hired coach and scout
+// are then released from their profiles (the question answered no, then yes, the pay-off booked) and the desk offers
+// the post for hire. On the month's pay day the finances show the staff's wages paid.
 TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
     const struct {
         int32_t column;
@@ -1792,9 +1857,10 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
         uint16_t profile;
         const char* post;
         bool release_after;
-    } cases[] = {{HUB_COACH, &KTCORE_TYPEID_Coach, 807, "Coach", true},
-                 {HUB_SCOUT, &KTCORE_TYPEID_Scout, 1203, "Scout", true},
-                 {HUB_PHYSIO, &KTCORE_TYPEID_Physio, 1382, "Physio", false}};
+        bool free_double_clicked;
+    } cases[] = {{HUB_COACH, &KTCORE_TYPEID_Coach, 807, "Coach", true, false},
+                 {HUB_SCOUT, &KTCORE_TYPEID_Scout, 1203, "Scout", true, true},
+                 {HUB_PHYSIO, &KTCORE_TYPEID_Physio, 1382, "Physio", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.post);
         // Each post in a new game of its own.
@@ -1819,26 +1885,38 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
                 EXPECT_EQ(id.GetTypeIndex(), *c.type);
                 EXPECT_NE(KT_Find_Person(id)->Get_Club_ID(nullptr), UserClub()) << "not of his own club";
             }
-            // The first row clicked once the list has settled: the one under the cursor is hired.
+            // The first row clicked once the list has settled, or the first free one's in view: the one under the
+            // cursor is hired.
             ASSERT_TRUE(game.Frames(10));
-            const Rect rows = BoxOf(*sheet);
-            for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-                game.SendMouse(type, rows.x + 60, rows.y + 38);
-                ASSERT_TRUE(game.Frames(1));
+            int32_t row = 0;
+            if (c.free_double_clicked) {
+                const int32_t shown = std::min(sheet->GetStore()->GetCount(), BoxOf(*sheet).h / sheet->GetRowHeightPixels() - 1);
+                while (row < shown && KT_Find_Person(cID::FromValue(sheet->GetStore()->GetAt(row)))->Get_Club_ID(nullptr) != cID())
+                    ++row;
+                ASSERT_LT(row, shown) << "a free " << c.post << " in view";
             }
-            ASSERT_TRUE(game.Frames(2));
-            const cID chosen = cID::FromValue(sheet->GetStore()->GetSelectedAt(0));
+            const cID chosen = ClickSheetRow(game, *sheet, row);
             ASSERT_EQ(chosen.GetTypeIndex(), *c.type);
+            if (c.free_double_clicked) {
+                ASSERT_EQ(chosen, cID::FromValue(sheet->GetStore()->GetAt(row))) << "the free one's row chosen";
+                ASSERT_EQ(KT_Find_Person(chosen)->Get_Club_ID(nullptr), cID());
+            }
             EXPECT_EQ(game.TextOf("Label_name"), c.post) << "the post being filled";
             game.CheckStage(std::string("staff search ") + c.post, [&](const Pixels& p) {
                 EXPECT_NE(ShownTitle(game, p, game.TextOf("Heading")), nullptr) << "the staff search's heading";
             });
             const KT_Money balance = user->accounts.current_balance;
-            for (int press = 0; press < 2; ++press) {
-                ASSERT_TRUE(game.Click("Hire"));
-                ASSERT_TRUE(game.Frames(6));
-                EXPECT_EQ(PostHolder(*c.type), chosen) << "press " << press;
+            if (c.free_double_clicked) {
+                ASSERT_TRUE(DoubleClick(game, "Hire"));
+                EXPECT_EQ(PostHolder(*c.type), chosen);
+            } else {
+                for (int press = 0; press < 2; ++press) {
+                    ASSERT_TRUE(game.Click("Hire"));
+                    ASSERT_TRUE(game.Frames(6));
+                    EXPECT_EQ(PostHolder(*c.type), chosen) << "press " << press;
+                }
             }
+            EXPECT_EQ(LiveContracts(UserClub(), chosen), 1) << "the second press made no second contract";
             EXPECT_NE(before, chosen);
             EXPECT_EQ(user->accounts.current_balance, balance) << "hiring moves no money at once";
             const cKT_Contract* contract = KT_Contracts().Find_Contract(UserClub(), chosen);
@@ -1848,6 +1926,15 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
             EXPECT_EQ(Home_State().missing_staff_type, 0) << "no post left empty";
             BackToDesk(game);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            if (c.free_double_clicked) {
+                SaveAndLoadBack(game, std::string("staff-") + c.post + ".sav");
+                ASSERT_FALSE(::testing::Test::HasFatalFailure());
+                // The load made the game's people anew.
+                user = KT_Current_User();
+                ASSERT_NE(user, nullptr);
+                EXPECT_EQ(PostHolder(*c.type), chosen);
+                EXPECT_EQ(LiveContracts(UserClub(), chosen), 1) << "after the load";
+            }
             OpenHubEntry(game, HubEntryOf(c.column, c.profile));
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
             char name[64] = {};
