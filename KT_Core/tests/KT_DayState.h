@@ -318,41 +318,65 @@ inline Days_Of_Saves Play_Each_Days_Save(int32_t seed, BPC_PackedTime first, BPC
     for (size_t i = 0; i < out.days.size(); ++i) {
         const std::string path = path_of(out.days[i].first);
         Resumed& r = out.days[i].second;
-        BPC_Error().ResetForTests();
-        season_test::Game game;
-        season_test::Season_Log resumed;
-        r.loaded = game.Load_Game(path);
-        if (r.loaded == BPC_ERR_OK) {
-            r.bytes_difference = Resaved_Difference(game, path, path + ".again");
-            for (size_t day = i; day < states.size() && r.first_difference.empty(); ++day) {
-                if (!game.Play_Day()) {
-                    r.first_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
-                    break;
+        size_t parted = out.days.size();  // the stretch's day whose play first parted, when it is not the save's
+        {
+            BPC_Error().ResetForTests();
+            season_test::Game game;
+            season_test::Season_Log resumed;
+            r.loaded = game.Load_Game(path);
+            if (r.loaded == BPC_ERR_OK) {
+                r.bytes_difference = Resaved_Difference(game, path, path + ".again");
+                for (size_t day = i; day < states.size() && r.first_difference.empty(); ++day) {
+                    if (!game.Play_Day()) {
+                        r.first_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
+                        break;
+                    }
+                    game.Read_Inbox(resumed);
+                    const std::string difference = First_Difference(states[day], Read(*game.core));
+                    if (!difference.empty()) {
+                        r.first_difference = Date_Text(game.core->clock.packed_now) + ": " + difference;
+                        if (day > i) parted = day;
+                    } else {
+                        ++r.played;
+                    }
                 }
-                game.Read_Inbox(resumed);
-                const std::string difference = First_Difference(states[day], Read(*game.core));
-                if (!difference.empty()) r.first_difference = Date_Text(game.core->clock.packed_now) + ": " + difference;
-                else ++r.played;
-            }
-            if (r.first_difference.empty()) {
-                const std::vector<season_test::Message_Note> theirs(
-                    unbroken.inbox.begin() + static_cast<std::ptrdiff_t>(read_before[i]),
-                    unbroken.inbox.begin() + static_cast<std::ptrdiff_t>(read_by_last));
-                r.inbox_difference = season_test::First_Difference(resumed.inbox, theirs);
-            }
-            for (size_t at = 0; i == 0 && r.first_difference.empty() && at < later.size() &&
-                                out.later_difference.empty();) {
-                if (!game.Play_Day()) {
-                    out.later_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
-                    break;
+                if (r.first_difference.empty()) {
+                    const std::vector<season_test::Message_Note> theirs(
+                        unbroken.inbox.begin() + static_cast<std::ptrdiff_t>(read_before[i]),
+                        unbroken.inbox.begin() + static_cast<std::ptrdiff_t>(read_by_last));
+                    r.inbox_difference = season_test::First_Difference(resumed.inbox, theirs);
                 }
-                game.Read_Inbox(resumed);
-                if (game.core->clock.packed_now != later[at].first) continue;
-                const std::string difference = First_Difference(later[at].second, Read(*game.core));
-                if (!difference.empty()) out.later_difference = Date_Text(later[at].first) + ": " + difference;
-                else ++out.later_dates;
-                ++at;
+                for (size_t at = 0; i == 0 && r.first_difference.empty() && at < later.size() &&
+                                    out.later_difference.empty();) {
+                    if (!game.Play_Day()) {
+                        out.later_difference = Date_Text(game.core->clock.packed_now) + ": the day did not run";
+                        break;
+                    }
+                    game.Read_Inbox(resumed);
+                    if (game.core->clock.packed_now != later[at].first) continue;
+                    const std::string difference = First_Difference(later[at].second, Read(*game.core));
+                    if (!difference.empty()) out.later_difference = Date_Text(later[at].first) + ": " + difference;
+                    else ++out.later_dates;
+                    ++at;
+                }
             }
+        }
+        // Played again to the start of the day that parted, its save against the unbroken game's of that day names
+        // the block that differed, or shows the difference lies in nothing a save holds.
+        if (parted < out.days.size()) {
+            BPC_Error().ResetForTests();
+            season_test::Game again;
+            season_test::Season_Log read;
+            bool ran = again.Load_Game(path) == BPC_ERR_OK;
+            for (size_t day = i; ran && day < parted; ++day) {
+                ran = again.Play_Day();
+                again.Read_Inbox(read);
+            }
+            const std::string theirs = path_of(out.days[parted].first);
+            const std::string saves = ran ? Resaved_Difference(again, theirs, path + ".before") : "not played again";
+            r.first_difference += "; the saves of " + Date_Text(out.days[parted].first) + ": " +
+                                  (saves.empty() ? "the same" : saves);
+            std::remove((path + ".before").c_str());
         }
         std::remove(path.c_str());
         std::remove((path + ".again").c_str());
