@@ -108,6 +108,34 @@ protected:
         ASSERT_EQ(engine->Initialise(settings), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
         frame->GetView()->Attach_Canvas();
     }
+    // A clickable element of 200 x 100 centred at (x, y), which the pointer finds.
+    cUI_Base* AddTarget(float x, float y) {
+        auto* target = new cUI_Base();
+        target->SetElementID(cID(6200, 1));
+        target->SetWidth(200);
+        target->SetHeight(100);
+        Place(target, x, y);
+        return target;
+    }
+    // The scroll bar of a list of 1,000 rows, 10 a page, 400 high and centred at (x, y).
+    cUIP_ScrollBar* AddBar(float x, float y) {
+        auto* bar = new cUIP_ScrollBar();
+        bar->SetElementID(cID(UILIB_TYPEID::PCScrollBar, 1));
+        bar->SetRange(1000);
+        bar->SetPageRows(10);
+        bar->SetHeight(400);
+        Place(bar, x, y);
+        return bar;
+    }
+    void Place(cUI_Base* e, float x, float y) {
+        e->SetScene(&scene);
+        e->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
+        scene.GetElements().push_back(e);
+        e->SetPositionF(x, y, 0);
+        e->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+        scene.AddToPointerList(e);
+        scene.MarkChanged();
+    }
     std::vector<std::pair<int32_t, cID>> Posted() {
         std::vector<std::pair<int32_t, cID>> out;
         for (size_t i = scene.GetMessages().GetQueueSize(); i-- > 0;) {
@@ -206,17 +234,7 @@ TEST_F(GameWindow, FramesRunOnIdlePassesOnlyOnceTheEngineHasStarted) {
 TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
-    auto* target = new cUI_Base();
-    target->SetElementID(cID(6200, 1));
-    target->SetScene(&scene);
-    target->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
-    target->SetWidth(200);
-    target->SetHeight(100);
-    scene.GetElements().push_back(target);
-    target->SetPositionF(640, 360, 0);
-    target->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
-    scene.AddToPointerList(target);
-    scene.MarkChanged();
+    cUI_Base* target = AddTarget(640, 360);
     scene.GetFocusSystem().Rebuild(0);
     ui.SetFocusedElement(nullptr);
 
@@ -238,18 +256,7 @@ TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
 TEST_F(GameWindow, AScrollBarHeldByTheButtonMovesItsListWithThePointer) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
-    auto* bar = new cUIP_ScrollBar();
-    bar->SetElementID(cID(UILIB_TYPEID::PCScrollBar, 1));
-    bar->SetScene(&scene);
-    bar->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
-    bar->SetRange(1000);
-    bar->SetPageRows(10);
-    bar->SetHeight(400);
-    scene.GetElements().push_back(bar);
-    bar->SetPositionF(640, 360, 0);
-    bar->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
-    scene.AddToPointerList(bar);
-    scene.MarkChanged();
+    cUIP_ScrollBar* bar = AddBar(640, 360);
     // The track runs 16 pixels below the bar's top (160) for its height less 32: to y 544.
     const int top = 176, end = 544;
     wxWindow* input = frame->GetView()->GetInputWindow();
@@ -307,28 +314,8 @@ TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
 TEST_F(GameWindow, PointerInputWhileAMenuTurnsDoesNothing) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
-    auto* target = new cUI_Base();
-    target->SetElementID(cID(6200, 1));
-    target->SetScene(&scene);
-    target->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
-    target->SetWidth(200);
-    target->SetHeight(100);
-    scene.GetElements().push_back(target);
-    target->SetPositionF(400, 360, 0);
-    target->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
-    scene.AddToPointerList(target);
-    auto* bar = new cUIP_ScrollBar();
-    bar->SetElementID(cID(UILIB_TYPEID::PCScrollBar, 1));
-    bar->SetScene(&scene);
-    bar->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
-    bar->SetRange(1000);
-    bar->SetPageRows(10);
-    bar->SetHeight(400);
-    scene.GetElements().push_back(bar);
-    bar->SetPositionF(900, 360, 0);
-    bar->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
-    scene.AddToPointerList(bar);
-    scene.MarkChanged();
+    cUI_Base* target = AddTarget(400, 360);
+    cUIP_ScrollBar* bar = AddBar(900, 360);
     scene.GetFocusSystem().Rebuild(0);
     wxWindow* input = frame->GetView()->GetInputWindow();
 
