@@ -244,7 +244,23 @@ void cAPP_View::Release_Capture() {
     pressed.Clear();
 }
 
+bool cAPP_View::Pointer_Blocked() const {
+    const cUI_System* ui = cUI_System::Get();
+    const cUI_FlowLink* flow = ui != nullptr ? ui->GetFlow() : nullptr;
+    // A menu that is turning is not yet the one the pointer sees: as for the keys, nothing acts on it.
+    return flow != nullptr && flow->IsInTransition();
+}
+
+void cAPP_View::Drop_Drag() {
+    if (!dragging) return;
+    if (cUI_Base* source = drag_source.Get()) Panels().Clear_Held_Row(source);
+    UI_DragIcon().Reset();
+    drag_source.Clear();
+    dragging = false;
+}
+
 void cAPP_View::Left_Down(float x, float y) {
+    if (Pointer_Blocked()) return;
     if (!captured && on_capture) on_capture(true);
     captured = true;
     cUI_Base* e = Hit_Test(x, y);
@@ -258,6 +274,11 @@ void cAPP_View::Left_Down(float x, float y) {
 
 void cAPP_View::Left_Up(float x, float y) {
     Release_Capture();
+    if (Pointer_Blocked()) {
+        // A row dragged onto a turning menu goes back where it was.
+        Drop_Drag();
+        return;
+    }
     if (dragging) {
         UI_DragIcon().Reset();
         cUI_Base* source = drag_source.Get();
@@ -330,13 +351,14 @@ void cAPP_View::Close_Popup() {
 }
 
 void cAPP_View::Double_Click(float x, float y) {
+    if (Pointer_Blocked()) return;
     cUI_Base* e = Hit_Test(x, y);
     if (e != nullptr && e->OnDoubleClick() != 0) Post(510, e);
 }
 
 void cAPP_View::Right_Up(float x, float y) {
     cUI_System* ui = Ready_UI();
-    if (ui == nullptr) return;
+    if (ui == nullptr || Pointer_Blocked()) return;
     if (cUI_Base* e = Hit_Test(x, y)) {
         // A list explains the row clicked, not the one selected before.
         if (auto* sheet = dynamic_cast<cUIP_SpreadSheet*>(e); sheet != nullptr && !dragging) sheet->PointInfoAt(x, y);
@@ -350,10 +372,11 @@ void cAPP_View::Right_Up(float x, float y) {
 
 void cAPP_View::Middle_Up() {
     const cUI_System* ui = cUI_System::Get();
-    if (ui != nullptr && ui->GetHubCallback() != nullptr) ui->GetHubCallback()();
+    if (ui != nullptr && ui->GetHubCallback() != nullptr && !Pointer_Blocked()) ui->GetHubCallback()();
 }
 
 void cAPP_View::Mouse_Move(float x, float y, bool left_held) {
+    if (Pointer_Blocked()) return;
     cUI_Base* target = pressed.Get();
     if (target == nullptr) target = Hit_Test(x, y);
     if (target == nullptr) return;
@@ -388,7 +411,7 @@ void cAPP_View::Mouse_Move(float x, float y, bool left_held) {
 void cAPP_View::Wheel(int32_t turn) {
     cUI_System* ui = Ready_UI();
     cUI_Base* e = ui != nullptr ? ui->GetFocusedElement() : nullptr;
-    if (e == nullptr || turn == 0) return;
+    if (e == nullptr || turn == 0 || Pointer_Blocked()) return;
     const bool up = turn > 0;
     int32_t handled = 0;
     switch (e->GetKind()) {
@@ -555,10 +578,5 @@ void cAPP_View::Focus_Lost() {
     Clear_Gate();
     ctrl_held = false;
     Release_Capture();
-    if (dragging) {
-        if (cUI_Base* source = drag_source.Get()) Panels().Clear_Held_Row(source);
-        UI_DragIcon().Reset();
-        drag_source.Clear();
-        dragging = false;
-    }
+    Drop_Drag();
 }

@@ -117,6 +117,10 @@ private:
     // The release of an accept on the focused element, as Enter's and a click on a tip's row give it.
     void Release_Accept(cUI_Base* focused);
     void Release_Capture();
+    // While a menu turns the pointer acts on nothing.
+    bool Pointer_Blocked() const;
+    // A drag in progress ends with its row back in place.
+    void Drop_Drag();
     void Bookmark();
     cAPP_Panels& Panels() const;
 

@@ -295,7 +295,10 @@ int32_t NDS_Career_Win_Trophy(cNDS_Prime* p) {
     NDS_Career_Win win;
     if (!NDS_Career_Win_At(p->source_id.GetItemIndex(), &win)) return 1;
     p->linked_id = NDS_ID_Of(*win.competition);
-    // The plugged-in competitions keep no scene word yet: the trophy's animation goes without a scene.
+    // The trophy's scene is the competition's scene word from the world; one without a word shows the animation
+    // without a scene.
+    if (const uint16_t scene = win.competition->Get_Scene_Word(); scene != 0)
+        p->picture.SetSceneID(cID(NDS_CAREER_SCENE_KIND, scene));
     p->picture.SetAnimationID(cID::FromValue(NDS_CAREER_TROPHY_ANIMATION));
     return 1;
 }

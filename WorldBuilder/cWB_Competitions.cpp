@@ -21,6 +21,7 @@ constexpr int64_t MAX_DEFINITION = 127;  // 7 bits in competitions.bin
 constexpr int64_t MAX_NODE = 0xFFFF;
 constexpr int64_t COMPETITIONS_MAX_COUNTRY = 127;
 constexpr int64_t MAX_TEAMS = 99;
+constexpr int64_t MAX_SCENE_WORD = 0x1FFF;  // 13 bits in competitions.bin
 constexpr uint32_t CUP_CLASS = 5, CUP_FORMAT = 5;
 
 // Indexes the game keeps for competitions of its own.
@@ -152,11 +153,16 @@ private:
         out.names.push_back(row);
     }
 
+    // The trophy's scene word; a competition without one shows its trophy without a scene.
+    static uint32_t Scene_Word(const Table& t) {
+        return t.Has("scene") ? static_cast<uint32_t>(t.Int("scene", 1, MAX_SCENE_WORD)) : 0u;
+    }
+
     void League(const Value& item) {
         const Table t(item, "a league",
                       {"definition", "node", "country", "level", "folder", "names", "clubs", "top", "bottom",
                        "first_linked", "second_linked", "legs", "points", "bench", "subs", "draw", "first_match",
-                       "end", "plugs"});
+                       "end", "plugs", "scene"});
         const uint32_t index = Definition(t);
         Node& node = New_Node(t);
         node.league = true;
@@ -193,6 +199,7 @@ private:
             def.second_link = node.second_link = static_cast<uint32_t>(t.Int("second_linked", 1, MAX_DEFINITION));
             node.second_link_at = &t.At("second_linked");
         }
+        def.scene = Scene_Word(t);
         out.definitions.push_back(def);
         Names(t, index);
 
@@ -219,12 +226,13 @@ private:
     }
 
     void Cup(const Value& item) {
-        const Table t(item, "a cup", {"definition", "country", "folder", "names", "weekday", "rounds"});
+        const Table t(item, "a cup", {"definition", "country", "folder", "names", "weekday", "rounds", "scene"});
         const uint32_t index = Definition(t);
         kt_comps::DefinitionDef def;
         def.cup = true;
         def.index = index;
         def.country = static_cast<uint32_t>(t.Int("country", 1, COMPETITIONS_MAX_COUNTRY));
+        def.scene = Scene_Word(t);
         out.definitions.push_back(def);
         Names(t, index);
         const Value& weekday_at = t.At("weekday");

@@ -82,6 +82,8 @@ public:
     bool Is_League_Level() const { return (flags_b & B_LEAGUE_LEVEL) != 0; }
     bool Is_Plugged_In() const { return (flags_a & A_PLUGGED_IN) != 0; }
     uint32_t Get_Level() const { return (flags_a >> A_LEVEL_SHIFT) & 0x7u; }
+    // The scene of the competition's trophy (scene resources, kind 1); 0 when the world gives it none.
+    uint16_t Get_Scene_Word() const { return tag; }
     bool Is_League() const;
     bool Is_European_Cup() const;
     bool Is_Domestic_Cup() const;
@@ -150,7 +152,7 @@ public:
     int32_t current_stage = 0;
     cID main_competition;  // its league stage (format 1) in the competition system
     int32_t last_stage = 0;
-    uint16_t tag = 0;
+    uint16_t tag = 0;  // the trophy's scene word from the file; 0 none
     uint32_t value_1 = 0;
     uint32_t value_2 = 0;
     uint32_t value_3 = 0;

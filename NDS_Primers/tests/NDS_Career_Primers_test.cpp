@@ -221,6 +221,36 @@ TEST_F(CareerPrimers, CompetitionsWonShowTheirSeasons) {
                                                        cID(KTCORE_TYPEID_NDS, 1).GetValue()}));
 }
 
+// The trophy of a competition won shows the scene word the world gives the competition; one without a word shows
+// the trophy's animation without a scene. Every competition of the sample world has its word.
+TEST_F(CareerPrimers, ATrophyShowsItsCompetitionsSceneWord) {
+    ASSERT_NE(KT_PnP_Comp_Sys, nullptr);
+    std::fill(std::begin(user->competitions_won), std::end(user->competitions_won), uint8_t{0});
+    int32_t competitions = 0;
+    for (int32_t index = 1; index <= cPnP_Competition::MAX_INDEX; ++index) {
+        cPnP_Competition* competition = KT_PnP_Comp_Sys->Get(index);
+        if (competition == nullptr) continue;
+        SCOPED_TRACE(competition->Get_Full_Name());
+        ++competitions;
+        const uint16_t word = competition->Get_Scene_Word();
+        Set_Win(0, static_cast<uint8_t>(index), club->id, 0);
+        const uint16_t words[] = {word, 0};
+        for (const uint16_t shown : words) {
+            competition->tag = shown;
+            const NDS_HarnessResult r = Prime(17, 548, cID(KTCORE_TYPEID_NDS, 0));
+            EXPECT_EQ(r.result, 1);
+            EXPECT_EQ(r.linked_id, competition->id);
+            EXPECT_EQ(r.picture.SceneID(), shown != 0 ? cID(1, shown) : cID()) << shown;
+            EXPECT_EQ(r.picture.AnimationID().GetValue(), 139572u);
+        }
+        competition->tag = word;
+        EXPECT_NE(word, 0);
+    }
+    EXPECT_GE(competitions, 8);
+    // The words are the world's: the first league's trophy is scene 2401.
+    EXPECT_EQ(KT_PnP_Comp_Sys->Get(1)->Get_Scene_Word(), 2401);
+}
+
 TEST_F(CareerPrimers, ClubSceneAndSeasonWithAndWithoutAClub) {
     const NDS_HarnessResult with = Prime(17, 735, cID());
     EXPECT_EQ(with.text, club->Get_Short_Name());

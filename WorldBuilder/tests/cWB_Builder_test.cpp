@@ -1239,6 +1239,34 @@ TEST_F(CompetitionWorld, EachFolderHoldsItsClubsAndPlayers) {
     EXPECT_EQ(Read(out, "assets/kestrel.cob").substr(0, 4), std::string("CMP\0", 4));
 }
 
+// A league and the cup with their trophies' scene words, the second league without: each definition's record
+// carries its word in the 13 bits the game reads, 0 for none. A word outside 13 bits is refused at its line.
+TEST_F(CompetitionWorld, TrophySceneWordsReachTheDefinitionRecords) {
+    std::string text = Apply(COMPETITIONS, {"folder = \"first\"\n", "folder = \"first\"\nscene = 2401\n", 0, ""});
+    text = Apply(text, {"folder = \"cup\"\n", "folder = \"cup\"\nscene = 8191\n", 0, ""});
+    folder.Write("competitions.toml", text);
+    const std::string out = Build(CLUB_WORLD);
+    const std::string file = Read(out, "assets/competitions.bin");
+    ASSERT_EQ(fixtures::GetU32(file, 8), 3u);
+    const uint32_t words[] = {2401, 0, 8191};
+    for (uint32_t i = 0; i < 3; ++i) {
+        const std::string record = file.substr(16 + 24 * i, 24);
+        EXPECT_EQ(fixtures::GetU32(record, 12) & 0x1FFFu, words[i]) << "definition " << i;
+    }
+    // The word leaves the links beside it as they were.
+    EXPECT_EQ(fixtures::GetU32(file.substr(16, 24), 12) >> 13 & 0x7Fu, 2u);
+    std::filesystem::remove_all(folder.Path("out"));
+    const Edit cases[] = {
+        {"scene = 2401", "scene = 8192", 7, "\"scene\" is 8192, outside 1-8191"},
+        {"scene = 2401", "scene = 0", 7, "\"scene\" is 0, outside 1-8191"},
+        {"scene = 8191", "scene = \"cup\"", 46, "\"scene\" must be an integer"},
+    };
+    for (const Edit& c : cases) {
+        folder.Write("competitions.toml", Apply(text, c));
+        ExpectFault(CLUB_WORLD, folder.Path("competitions.toml"), c.line, c.message, c.to);
+    }
+}
+
 TEST_F(CompetitionWorld, BadCompetitionsAreRefusedWithTheirLine) {
     ASSERT_NO_THROW(Build(CLUB_WORLD));
     std::filesystem::remove_all(folder.Path("out"));

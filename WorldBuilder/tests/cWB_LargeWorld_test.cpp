@@ -57,6 +57,11 @@ TEST(LargeWorld, FitsTheGamesLimits) {
     EXPECT_EQ(leagues, (std::set<uint32_t>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 19, 20}));
     EXPECT_EQ(cups, (std::set<uint32_t>{22, 23, 24, 25, 26, 27}));
     EXPECT_LT(fixtures, MOST_FIXTURES);
+    // Every competition's trophy has its scene word, within the 13 bits the definitions keep.
+    for (const kt_comps::DefinitionDef& d : world.competitions.definitions) {
+        EXPECT_GE(d.scene, 1u) << d.index;
+        EXPECT_LE(d.scene, 0x1FFFu) << d.index;
+    }
 }
 
 // The whole folder is written, the sample's own files beside the large world's competitions: the folder the build

@@ -19,12 +19,14 @@ struct DefinitionDef {
     uint32_t level = 0;    // 3 bits, 1 = top division
     uint32_t first_link = 0, second_link = 0;  // 7 bits each: the leagues clubs go up and down to
     uint32_t top = 0, bottom = 0;              // 3 bits each: promotion and relegation places
+    uint32_t scene = 0;                        // 13 bits: the trophy's scene word, 0 none
 };
 
 inline std::string DefinitionRecord(const DefinitionDef& d) {
     using kt_assets::Bits;
     kt_assets::Record r(6);
-    r.Set(Bits{3, 13, 7}, d.second_link)
+    r.Set(Bits{3, 0, 13}, d.scene)
+        .Set(Bits{3, 13, 7}, d.second_link)
         .Set(Bits{3, 20, 7}, d.country)
         .Set(Bits{4, 0, 2}, d.cup ? 2u : 0u)
         .Set(Bits{4, 2, 7}, d.index)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,34 @@ protected:
         settings.window = &frame->GetView()->GetHost();
         ASSERT_EQ(engine->Initialise(settings), BPC_ERR_OK) << BPC_Error().GetMessage().c_str();
         frame->GetView()->Attach_Canvas();
+    }
+    // A clickable element of 200 x 100 centred at (x, y), which the pointer finds.
+    cUI_Base* AddTarget(float x, float y) {
+        auto* target = new cUI_Base();
+        target->SetElementID(cID(6200, 1));
+        target->SetWidth(200);
+        target->SetHeight(100);
+        Place(target, x, y);
+        return target;
+    }
+    // The scroll bar of a list of 1,000 rows, 10 a page, 400 high and centred at (x, y).
+    cUIP_ScrollBar* AddBar(float x, float y) {
+        auto* bar = new cUIP_ScrollBar();
+        bar->SetElementID(cID(UILIB_TYPEID::PCScrollBar, 1));
+        bar->SetRange(1000);
+        bar->SetPageRows(10);
+        bar->SetHeight(400);
+        Place(bar, x, y);
+        return bar;
+    }
+    void Place(cUI_Base* e, float x, float y) {
+        e->SetScene(&scene);
+        e->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
+        scene.GetElements().push_back(e);
+        e->SetPositionF(x, y, 0);
+        e->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
+        scene.AddToPointerList(e);
+        scene.MarkChanged();
     }
     std::vector<std::pair<int32_t, cID>> Posted() {
         std::vector<std::pair<int32_t, cID>> out;
@@ -205,17 +234,7 @@ TEST_F(GameWindow, FramesRunOnIdlePassesOnlyOnceTheEngineHasStarted) {
 TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
-    auto* target = new cUI_Base();
-    target->SetElementID(cID(6200, 1));
-    target->SetScene(&scene);
-    target->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
-    target->SetWidth(200);
-    target->SetHeight(100);
-    scene.GetElements().push_back(target);
-    target->SetPositionF(640, 360, 0);
-    target->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
-    scene.AddToPointerList(target);
-    scene.MarkChanged();
+    cUI_Base* target = AddTarget(640, 360);
     scene.GetFocusSystem().Rebuild(0);
     ui.SetFocusedElement(nullptr);
 
@@ -237,18 +256,7 @@ TEST_F(GameWindow, AClickOnAnElementGivesItTheFocusAndPostsTheAcceptMessages) {
 TEST_F(GameWindow, AScrollBarHeldByTheButtonMovesItsListWithThePointer) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
-    auto* bar = new cUIP_ScrollBar();
-    bar->SetElementID(cID(UILIB_TYPEID::PCScrollBar, 1));
-    bar->SetScene(&scene);
-    bar->SetElementFlags(cUI_Base::EF_ACTIVE | cUI_Base::EF_VISIBLE | cUI_Base::EF_FOCUSABLE | cUI_Base::EF_CLICKABLE);
-    bar->SetRange(1000);
-    bar->SetPageRows(10);
-    bar->SetHeight(400);
-    scene.GetElements().push_back(bar);
-    bar->SetPositionF(640, 360, 0);
-    bar->UpdateTree(cUI_Base::CH_EVERYTHING, nullptr, nullptr, nullptr, nullptr);
-    scene.AddToPointerList(bar);
-    scene.MarkChanged();
+    cUIP_ScrollBar* bar = AddBar(640, 360);
     // The track runs 16 pixels below the bar's top (160) for its height less 32: to y 544.
     const int top = 176, end = 544;
     wxWindow* input = frame->GetView()->GetInputWindow();
@@ -297,6 +305,71 @@ TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
         std::vector<int32_t> ids;
         for (const auto& [id, target] : Posted()) ids.push_back(id);
         EXPECT_EQ(ids, c.posted);
+    }
+    flow.transition = false;
+}
+
+// While a menu turns the pointer acts as little as the keys: a click, a right click, a wheel turn and a drag of a
+// scroll bar change no focus, post nothing and move nothing. Each case also runs on a menu at rest, where it acts.
+TEST_F(GameWindow, PointerInputWhileAMenuTurnsDoesNothing) {
+    CMainFrame* frame = Open(1);
+    StartEngine(frame);
+    cUI_Base* target = AddTarget(400, 360);
+    cUIP_ScrollBar* bar = AddBar(900, 360);
+    scene.GetFocusSystem().Rebuild(0);
+    wxWindow* input = frame->GetView()->GetInputWindow();
+
+    const auto wheel = [&] {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_x = 400;
+        event.m_y = 360;
+        event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        event.m_wheelRotation = 120;
+        event.SetEventObject(input);
+        input->GetEventHandler()->ProcessEvent(event);
+    };
+    const struct {
+        const char* what;
+        cUI_Base* focused;  // before the input
+        std::function<void()> send;
+        bool focuses;  // at rest the target takes the focus
+        bool moves;    // at rest the scroll bar's list moves
+    } cases[] = {
+        {"a click", nullptr, [&] { SendMouse(input, wxEVT_LEFT_DOWN, 400, 360); SendMouse(input, wxEVT_LEFT_UP, 400, 360); }, true, false},
+        {"a right click", nullptr, [&] { SendMouse(input, wxEVT_RIGHT_UP, 400, 360); }, false, false},
+        {"a wheel turn", target, wheel, false, false},
+        {"a held drag of the scroll bar", nullptr, [&] {
+             SendMouse(input, wxEVT_MOTION, 900, 176);
+             SendMouse(input, wxEVT_LEFT_DOWN, 900, 176);
+             SendMouse(input, wxEVT_MOTION, 903, 400, true);
+             SendMouse(input, wxEVT_LEFT_UP, 903, 400);
+         }, false, true},
+    };
+    // The menus at rest come last: only their drag moves the list.
+    for (const bool turning : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (turning ? " while a menu turns" : " at rest"));
+            flow.transition = turning;
+            ui.SetFocusedElement(c.focused);
+            scene.GetMessages().Clear();
+            FE_FrameInputCode = 0;
+            c.send();
+            if (turning) {
+                EXPECT_TRUE(Posted().empty());
+                EXPECT_EQ(ui.GetFocusedElement(), c.focused);
+                EXPECT_EQ(FE_FrameInputCode, 0);
+                EXPECT_EQ(bar->GetDataIndex(), 0);
+            } else {
+                EXPECT_FALSE(Posted().empty() && !c.moves) << "the same input acts on a menu at rest";
+                if (c.focuses) {
+                    EXPECT_EQ(ui.GetFocusedElement(), target);
+                }
+                if (c.moves) {
+                    EXPECT_GT(bar->GetDataIndex(), 0);
+                }
+            }
+            EXPECT_FALSE(input->HasCapture());
+        }
     }
     flow.transition = false;
 }
