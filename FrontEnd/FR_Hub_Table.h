@@ -46,6 +46,7 @@ inline constexpr Hub_Entry kHubEntries[] = {
     {HUB_MANAGER, "nmanager2_5", 7310, Hub_Ctx::USER, 0},
     {HUB_MANAGER, "nmanager2_6", 1201, Hub_Ctx::USER, 0},
     {HUB_MANAGER, "nmanager2_7", 1444, Hub_Ctx::USER, 0},
+    {HUB_MANAGER, "nmanager2_8", 1446, Hub_Ctx::USER, 0},
     {HUB_COACH, "ncoach3_1", 807, Hub_Ctx::COACH, 0},
     {HUB_COACH, "ncoach3_2", 245, Hub_Ctx::COACH, 0},
     {HUB_COACH, "ncoach3_3", HUB_STAFF_SEARCH_NODE, Hub_Ctx::COACH, 0},

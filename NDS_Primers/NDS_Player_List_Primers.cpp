@@ -1,5 +1,5 @@
 /** @file NDS_Player_List_Primers.cpp The player context's lists: the player searches, players on offer, a squad, the
- * user's expiring contracts and his shortlist. */
+ * user's expiring contracts, his shortlist and his players other clubs bid for. */
 #include "NDS_Player_List_Primers.h"
 
 #include <algorithm>
@@ -139,6 +139,18 @@ int32_t NDS_Player_List_Shortlist(cNDS_Prime* p) {
     return 1;
 }
 
+// His players other clubs bid for, in slot order; emptied slots are skipped.
+int32_t NDS_Player_List_Under_Offer(cNDS_Prime* p) {
+    const cKT_User* user = KT_Current_User();
+    if (user == nullptr) return 0;
+    cBPC_Filter<cID>* list = NDS_Player_List_Store(p);
+    if (list == nullptr) return 0;
+    list->Resize(cKT_User::OFFERS);
+    for (const cID& id : user->offer_players)
+        if (id.GetTypeIndex() == KTCORE_TYPEID_Player && id.GetItemIndex() != 0) list->Add(id);
+    return 1;
+}
+
 // Field 1038: the player's rating in each competition of his club, as a 3D graph.
 int32_t NDS_Player_List_Graph(cNDS_Prime* p) {
     p->picture.SetSceneID(cID::FromValue(NDS_PLAYER_LIST_GRAPH_SCENE));
@@ -178,6 +190,7 @@ constexpr NDS_Player_List_Entry kNDS_Player_List_Entries[] = {
     {81, NDS_Player_List_Squad},
     {620, NDS_Player_List_Expiring},
     {536, NDS_Player_List_Shortlist},
+    {1198, NDS_Player_List_Under_Offer},
     {1038, NDS_Player_List_Graph},
 };
 

@@ -172,6 +172,28 @@ TEST_F(PlayerLists, OnOfferExpiringAndTheShortlist) {
     std::copy(saved_list.begin(), saved_list.end(), std::begin(user->shortlist));
 }
 
+// His players other clubs bid for: slot order, a cleared slot skipped, an empty list with nothing under offer.
+TEST_F(PlayerLists, TheUsersPlayersUnderOfferInSlotOrder) {
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    ASSERT_GE(user_club->staff.squad.size(), 3u);
+    const std::vector<cID> saved(std::begin(user->offer_players), std::end(user->offer_players));
+    const std::vector<uint8_t> replies(std::begin(user->offer_replies), std::end(user->offer_replies));
+    for (const cID& id : user->offer_players) user->Remove_Transfer_Target(id);
+    const NDS_HarnessResult none = Prime(1198);
+    EXPECT_EQ(none.result, 1);
+    EXPECT_EQ(none.store_count, 0);
+    const std::vector<cID>& squad = user_club->staff.squad;
+    for (size_t i = 0; i < 3; ++i) ASSERT_EQ(user->Add_Offer_Player(squad[i]), static_cast<int32_t>(i));
+    ASSERT_EQ(user->Remove_Transfer_Target(squad[1]), 1);
+    const NDS_HarnessResult two = Prime(1198);
+    EXPECT_EQ(two.result, 1);
+    EXPECT_EQ(two.store_items, (std::vector<uint32_t>{squad[0].GetValue(), squad[2].GetValue()}));
+    EXPECT_EQ(Prime(1198, cID(), 0).result, 0) << "no store";
+    std::copy(saved.begin(), saved.end(), std::begin(user->offer_players));
+    std::copy(replies.begin(), replies.end(), std::begin(user->offer_replies));
+}
+
 TEST_F(PlayerLists, ThePlayerGraphShowsHisRatingInEachCompetitionOfHisClub) {
     cKT_Player* player = saved_words[0].first;
     cID id;

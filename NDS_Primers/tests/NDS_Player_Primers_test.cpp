@@ -487,8 +487,8 @@ TEST_F(PlayerPrimers, TheRegistrarFillsItsSlotsAndThePlaceholdersWarn) {
                           324, 1268, 1265, 1266, 1267, 1269})
         fields.insert(field);
     // The player lists and the player graph.
-    for (int32_t field : {1252, 10, 1138, 873, 81, 620, 536, 1038}) fields.insert(field);
-    ASSERT_EQ(fields.size(), 38u + 79u + 22u + 8u);
+    for (int32_t field : {1252, 10, 1138, 873, 81, 620, 536, 1198, 1038}) fields.insert(field);
+    ASSERT_EQ(fields.size(), 38u + 79u + 22u + 9u);
     for (int32_t field : fields) expected.emplace_back(1, field);
     EXPECT_EQ(report.slots, expected);
     EXPECT_TRUE(report.messages.empty());

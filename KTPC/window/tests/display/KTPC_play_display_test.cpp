@@ -63,6 +63,7 @@
 #include "cUIP_SpreadSheet.h"
 #include "cUIP_TabList.h"
 #include "cUIP_TickBox.h"
+#include "cUIP_Tree.h"
 #include "cUI_Base.h"
 #include "cUI_Scene.h"
 #include "cUI_Text.h"
@@ -85,6 +86,7 @@
 #include "KT_Person_Lookup.h"
 #include "cKT_Contracts.h"
 #include "cKT_Person_Services.h"
+#include "cKT_Player.h"
 #include "kt_core.h"
 #include "kt_strings.h"
 
@@ -1466,6 +1468,135 @@ void BackToDesk(PlayedGame& game) {
     ASSERT_TRUE(game.Key(WXK_BACK));
     ASSERT_TRUE(game.ReachMenu("home", 200)) << "the way back: at " << game.ActiveMenu();
     ASSERT_TRUE(game.Frames(4));
+}
+
+// A sheet's row double-clicked: clicked once to take the cursor, then twice.
+void OpenRow(PlayedGame& game, cUIP_SpreadSheet& sheet, int32_t row) {
+    const Rect cell = SheetCell(sheet, 0, row);
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        game.SendMouse(type, cell.x + 30, cell.CentreY());
+        ASSERT_TRUE(game.Frames(1));
+    }
+    ASSERT_TRUE(game.Frames(2));
+    game.SendMouse(wxEVT_LEFT_DCLICK, cell.x + 30, cell.CentreY());
+}
+
+std::string ShortName(const cKT_Player& player) {
+    char name[64] = {};
+    player.Get_Short_Name(name, sizeof name);
+    return name;
+}
+
+// The transfer market from the hub: a player another club lists shows among the players on offer, readable on the
+// screen; a double click opens him and Backspace leads back; the right button gives his tool tip. One of the user's
+// own players another club bids for is under offer and opens his own screen.
+TEST(PlayTransfers, TheMarketListsOfferedPlayersAndTheUsersUnderOfferAndOpensThem) {
+    PlayedGame game("transfers");
+    game.Fresh_Folder("transfers-user");
+    ASSERT_TRUE(game.Start()) << game.failed;
+    ktpc_play::NewGameAtFirstClub(game, kTypedName);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    cKT_User* user = KT_Current_User();
+    ASSERT_NE(user, nullptr);
+    // The dearest player of another club goes on the list: the dearest offered, he heads it.
+    cKT_Player* listed = nullptr;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && listed == nullptr; ++line) {
+        const cKT_Club* club = KT_Game_Core->clubs.Get(line);
+        if (club == nullptr || club->Is_User_Club()) continue;
+        for (const cID& id : club->staff.squad) {
+            cKT_Player* p = cKT_Player::Resolve(id);
+            if (p != nullptr && !p->Is_Bot() && (listed == nullptr || p->Get_Base_Value() > listed->Get_Base_Value())) listed = p;
+        }
+    }
+    ASSERT_NE(listed, nullptr);
+    listed->Set_Transfer_Status(8);
+    ASSERT_TRUE(listed->Is_Transfer_Listed());
+    cID listed_id;
+    listed->Get_ID(&listed_id);
+    const cKT_Club* own = KT_Game_Core->clubs.Find(UserClub());
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(own->staff.squad.empty());
+    const cID bid_for = own->staff.squad.front();
+    ASSERT_GE(user->Add_Offer_Player(bid_for), 0);
+
+    OpenHubEntry(game, HubEntryOf(HUB_MANAGER, 1446));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto* on_offer = dynamic_cast<cUIP_SpreadSheet*>(game.Element("OnOffer"));
+    ASSERT_NE(on_offer, nullptr);
+    ASSERT_TRUE(game.FramesUntil([&] { return on_offer->GetStore() != nullptr && on_offer->GetStore()->GetCount() > 0; }, 60));
+    int32_t row = -1;
+    for (int32_t r = 0; r < on_offer->GetStore()->GetCount() && row < 0; ++r)
+        if (cID::FromValue(on_offer->GetStore()->GetAt(r)) == listed_id) row = r;
+    ASSERT_GE(row, 0) << "the listed player is on offer";
+    ASSERT_LT(row, on_offer->GetRows()) << "in view";
+    const std::string name = ShortName(*listed);
+    EXPECT_EQ(RowsInView(*on_offer)[static_cast<size_t>(row)], name);
+    game.CheckStage("transfers on offer", [&](const Pixels& p) {
+        EXPECT_NE(ShownTitle(game, p, "Transfers"), nullptr) << "the title";
+        // The row's white letters: his name and his club's.
+        for (int32_t column : {0, 3}) {
+            EXPECT_GE(p.Count(SheetCell(*on_offer, column, row), [](const Rgb& q) { return q.r > 245 && q.g > 245 && q.b > 245; }), 40)
+                << "column " << column;
+        }
+    });
+
+    // A double click opens him; Backspace leads back to the market.
+    OpenRow(game, *on_offer, row);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(game.ReachMenu("player_other", 100)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_EQ(game.TextOf("Value_name"), name);
+    ASSERT_TRUE(game.Key(WXK_BACK));
+    ASSERT_TRUE(game.ReachMenu("transfers", 100)) << "back from the player: at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(4));
+
+    // The right button on his row: his tool tip, with the bid among its actions.
+    on_offer = dynamic_cast<cUIP_SpreadSheet*>(game.Element("OnOffer"));
+    ASSERT_NE(on_offer, nullptr);
+    const Rect cell = SheetCell(*on_offer, 0, row);
+    game.SendMouse(wxEVT_MOTION, cell.x + 30, cell.CentreY());
+    ASSERT_TRUE(game.Frames(1));
+    const Pixels before_tip = game.Shot();
+    game.SendMouse(wxEVT_RIGHT_UP, cell.x + 30, cell.CentreY());
+    ASSERT_TRUE(game.Frames(20));
+    auto* tip = dynamic_cast<cUIP_Tree*>(on_offer->GetInfoPopup());
+    ASSERT_NE(tip, nullptr) << "his tool tip";
+    EXPECT_EQ(on_offer->GetLinkedField(), listed_id);
+    bool bid = false;
+    for (int32_t i = 0; i < tip->GetItemCount(); ++i)
+        bid = bid || (tip->GetItem(i)->type == 2 && tip->GetItem(i)->action == 5 && tip->GetItem(i)->enabled != 0);
+    EXPECT_TRUE(bid) << "the bid among its actions";
+    game.CheckStage("transfers tool tip", [&](const Pixels& p) {
+        const Rect box = BoxOf(*tip);
+        EXPECT_GE(box.x, 0) << "the tip inside the window";
+        EXPECT_GT(p.Differences(before_tip, box, 40), box.w * box.h / 4) << "the tip drawn over the rows";
+    });
+    ASSERT_TRUE(game.Key(WXK_BACK));
+    EXPECT_EQ(on_offer->GetInfoPopup(), nullptr);
+
+    // The third tab: his own player under offer, opened on his own screen.
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(game.Key('X'));
+        ASSERT_TRUE(game.Frames(4));
+    }
+    auto* under_offer = dynamic_cast<cUIP_SpreadSheet*>(game.Element("UnderOffer"));
+    ASSERT_NE(under_offer, nullptr);
+    ASSERT_TRUE(game.FramesUntil([&] { return under_offer->GetStore() != nullptr && under_offer->GetStore()->GetCount() == 1; }, 60));
+    EXPECT_EQ(cID::FromValue(under_offer->GetStore()->GetAt(0)), bid_for);
+    const std::string own_name = ShortName(*cKT_Player::Resolve(bid_for));
+    EXPECT_EQ(RowsInView(*under_offer)[0], own_name);
+    game.CheckStage("transfers under offer", [&](const Pixels& p) {
+        EXPECT_GE(p.Count(SheetCell(*under_offer, 0, 0), [](const Rgb& q) { return q.r > 245 && q.g > 245 && q.b > 245; }), 40);
+    });
+    OpenRow(game, *under_offer, 0);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(game.ReachMenu("player_own", 100)) << "at " << game.ActiveMenu();
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_EQ(game.TextOf("Value_name"), own_name);
+    ASSERT_TRUE(game.Key(WXK_BACK));
+    ASSERT_TRUE(game.ReachMenu("transfers", 100)) << "at " << game.ActiveMenu();
+    BackToDesk(game);
+    EXPECT_TRUE(game.Quit());
 }
 
 // The waiting message on the desk answered: Yes or No, Confirm, or Talk with its conversation moved on by Enter
