@@ -147,8 +147,6 @@ void cZE_Image::Clear() {
     spare = 0;
     spare_words[0] = spare_words[1] = 0;
     file_name.Clear();
-    png_pixels.clear();
-    png_pixels.shrink_to_fit();
     format = 0;
     faces.clear();
 }
@@ -331,8 +329,6 @@ int32_t cZE_Image::LoadPNG(const uint8_t* data, size_t size) {
         return BPC_Error().SetError(BPC_ERR_PNG_LOAD, "cZE_Image", __LINE__);
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
-    png_pixels.assign(decoded, decoded + bytes);
-    std::free(decoded);
     png_width = static_cast<uint16_t>(width);
     png_height = static_cast<uint16_t>(height);
     // The flag field holds six bits: a 64-bit PNG reads as 63.
@@ -341,8 +337,10 @@ int32_t cZE_Image::LoadPNG(const uint8_t* data, size_t size) {
     SetComponents(4);
     format = GL_RGBA;
     faces.emplace_back();
+    // The face takes its copy straight from the decoder's buffer: the font atlas alone is 64 MB of pixels.
     faces.back().Create(static_cast<int32_t>(width), static_cast<int32_t>(height), 1, static_cast<int32_t>(bytes),
-                        png_pixels.data());
+                        decoded);
+    std::free(decoded);
     flags |= FLAG_LOADED;
     return BPC_Error().GetCurrent();
 }

@@ -114,7 +114,6 @@ private:
     void SetComponents(int32_t components);
 
     uint32_t flags = 0;
-    std::vector<uint8_t> png_pixels;
     uint16_t png_width = 0;
     uint16_t png_height = 0;
     int32_t spare = 0;
