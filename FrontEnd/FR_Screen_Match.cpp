@@ -533,6 +533,15 @@ int32_t Match_Screen_Handle_Actions(int32_t code) {
         s.run = 1;
         s.actions_open = 0;
     }
+    // Play while a change waits for the stoppage: the match runs on to it, where the change is made. Held back,
+    // the request left the actions open and the engine still, so the stoppage never came.
+    if (s.play_request != 0 && s.waiting_for_stoppage != 0) {
+        s.play_request = 0;
+        s.open_actions_request = 0;
+        s.user_paused = 0;
+        s.run = 1;
+        Match_Close_Actions();
+    }
     if (s.waiting_for_stoppage != 0 && control != nullptr && control->phase == KTME_PHASE_PAUSED) {
         s.change_request = s.waiting_for_stoppage = 0;
         if (Ctx().master != nullptr) Ctx().master->RestartEventBlock(MATCH_BLOCK_CHANGES, 1);

@@ -417,6 +417,8 @@ void cUIP_TabList::SwitchPage(int32_t from, int32_t to) {
     cUI_Base* page = new_tab != nullptr ? new_tab->target : nullptr;
     if (page == nullptr) return;
     page->SetActive(1);
+    // The keys reach what the new page shows and nothing of the page it hid.
+    if (scene != nullptr) scene->GetFocusSystem().RequestRebuild();
     // A menu page shows what its data says now, before its event runs.
     cUI_SceneLink& link = UI_GetSceneLink();
     if (page->GetKind() == UILIB_TYPEID::Menu) link.RefreshMenu(*page);

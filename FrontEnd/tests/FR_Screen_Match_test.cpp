@@ -386,7 +386,7 @@ TEST_F(MatchScreen, PlayAtPhaseEightPausesAndResumes) {
     EXPECT_EQ(Match_Screen_State.run, 1);
 }
 
-TEST_F(MatchScreen, ChangesWaitForAStoppageAndThePlayRequestStaysPending) {
+TEST_F(MatchScreen, ChangesWaitForAStoppageAndPlayRunsTheMatchOnToIt) {
     Enter();
     Engine(KTME_PHASE_PLAYING, 9);
     parts.pause_allowed = false;  // play runs on to a stoppage
@@ -395,11 +395,13 @@ TEST_F(MatchScreen, ChangesWaitForAStoppageAndThePlayRequestStaysPending) {
     EXPECT_EQ(control->phase, KTME_PHASE_PAUSE_REQUESTED);
     EXPECT_EQ(control->saved_phase, KTME_PHASE_PLAYING);
     EXPECT_EQ(Match_Screen_State.waiting_for_stoppage, 1);
+    // Play meanwhile is taken at once: the match runs on, the change still waiting.
     Match_Screen_State.play_request = 1;
-    Frame();
-    EXPECT_EQ(Match_Screen_State.play_request, 1);
+    EXPECT_FLOAT_EQ(Frame(), 1.0f);
+    EXPECT_EQ(Match_Screen_State.play_request, 0);
+    EXPECT_EQ(Match_Screen_State.run, 1);
     EXPECT_EQ(Match_Screen_State.waiting_for_stoppage, 1);
-    // The engine stops: block 410 leads to the change screens; the pending play resumes.
+    // The engine stops: block 410 leads to the change screens, the engine held for them.
     TestLog().clear();
     parts.pause_allowed = true;
     Frame();  // the engine stops at this frame's step
@@ -407,8 +409,7 @@ TEST_F(MatchScreen, ChangesWaitForAStoppageAndThePlayRequestStaysPending) {
     Frame();
     EXPECT_EQ(Match_Screen_State.waiting_for_stoppage, 0);
     EXPECT_NE(std::find(TestLog().begin(), TestLog().end(), "restart " + Tag(menu["MASTER"]) + " 410 on"), TestLog().end());
-    EXPECT_EQ(Match_Screen_State.play_request, 0);
-    EXPECT_EQ(control->phase, KTME_PHASE_PLAYING);  // resumed to the saved phase
+    EXPECT_EQ(control->phase, KTME_PHASE_PAUSED);
 }
 
 TEST_F(MatchScreen, BreaksOpenTheActionsMenuOnceAndPlayGoesOn) {

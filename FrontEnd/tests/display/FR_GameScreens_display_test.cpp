@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -712,19 +713,47 @@ TEST_F(GameScreensDisplay, TheStatisticsTabsShowTheChosenSheetAlone) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The user's squad (node 175) opened over a new game with the user at his home club.
+class SquadScreenDisplay : public GameScreensDisplay {
+protected:
+    void SetUp() override {
+        GameScreensDisplay::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(game.Start(7), BPC_ERR_OK);
+        game.Take_Home_Club();
+        primers = std::make_unique<FR_DisplayGamePrimers>(harness.UI());
+        ASSERT_TRUE(primers->ready);
+        flow.Install(harness.UI());
+        ASSERT_EQ(flow.Load_Project(), 1);
+        squad = OpenScreen(harness.UI(), flow, 175, Get_User_ID(nullptr));
+        ASSERT_NE(squad, nullptr);
+    }
+    void TearDown() override {
+        flow.Clear();
+        harness.UI().SetCurrentScene(nullptr);
+        harness.UI().SetFocusedElement(nullptr);
+        primers.reset();
+        GameScreensDisplay::TearDown();
+    }
+    // The player's own screen the flow goes on to, drawn until it is shown; null when it is not.
+    cFR_Menu* PlayerScreen() {
+        auto* shown = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+        for (int frame = 0; frame < 60 && (shown == nullptr || shown->Get_File_Name() != "player_own"); ++frame) {
+            FR_DisplayFrame(harness.UI(), flow);
+            shown = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
+        }
+        return shown != nullptr && shown->Get_File_Name() == "player_own" ? shown : nullptr;
+    }
+
+    season_test::Game game;
+    std::unique_ptr<FR_DisplayGamePrimers> primers;
+    cFR_Flow flow;
+    cFR_Menu* squad = nullptr;
+};
+
 // The squad: Enter on a row opens that player's own screen (node 113), which shows his name, age, rating and skills
 // as the core holds them.
-TEST_F(GameScreensDisplay, EnterOnASquadRowOpensThatPlayer) {
-    season_test::Game game;
-    ASSERT_EQ(game.Start(7), BPC_ERR_OK);
-    game.Take_Home_Club();
-    const FR_DisplayGamePrimers primers(harness.UI());
-    ASSERT_TRUE(primers.ready);
-    cFR_Flow flow;
-    flow.Install(harness.UI());
-    ASSERT_EQ(flow.Load_Project(), 1);
-    cFR_Menu* squad = OpenScreen(harness.UI(), flow, 175, Get_User_ID(nullptr));
-    ASSERT_NE(squad, nullptr);
+TEST_F(SquadScreenDisplay, EnterOnASquadRowOpensThatPlayer) {
     auto* list = dynamic_cast<cUIP_SpreadSheet*>(squad->GetScene()->FindElementByName("List"));
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->GetStore()->GetCount(), 2);
@@ -741,13 +770,8 @@ TEST_F(GameScreensDisplay, EnterOnASquadRowOpensThatPlayer) {
     ASSERT_NE(player, nullptr);
     harness.UI().ProcessInput(1, UI_INPUT_ACCEPT, 1.0f);
     harness.UI().ProcessInput(0, UI_INPUT_ACCEPT, 1.0f);
-    auto* shown = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
-    for (int frame = 0; frame < 60 && (shown == nullptr || shown->Get_File_Name() != "player_own"); ++frame) {
-        FR_DisplayFrame(harness.UI(), flow);
-        shown = dynamic_cast<cFR_Menu*>(flow.Get_Active_Menu());
-    }
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->Get_File_Name(), "player_own") << "Enter on the row";
+    cFR_Menu* shown = PlayerScreen();
+    ASSERT_NE(shown, nullptr) << "Enter on the row";
     EXPECT_EQ(shown->Get_Context_ID(), chosen) << "the row's player";
     EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(harness.UI(), flow); }, 40));
     cUI_Scene* scene = shown->GetScene();
@@ -769,9 +793,70 @@ TEST_F(GameScreensDisplay, EnterOnASquadRowOpensThatPlayer) {
         EXPECT_EQ(skill.find_first_not_of("0123456789"), std::string::npos) << field << ": " << skill;
     }
     if (HasFailure()) SavePicture("player_own_from_squad");
-    flow.Clear();
-    harness.UI().SetCurrentScene(nullptr);
-    harness.UI().SetFocusedElement(nullptr);
+}
+
+// The squad's skills tab: the same players, each skill column (fields 90-109) the skill the core holds for him, drawn
+// inside its cell; the keys go from the tab into the shown sheet, and Enter there opens the row's player.
+TEST_F(SquadScreenDisplay, TheSquadsSkillsTabShowsTheSkillsTheCoreHolds) {
+    // The player's skill behind each of the fields 90-109, in the fields' order.
+    constexpr int32_t kSkillOfField[20] = {19, 18, 20, 22, 21, 13, 12, 14, 6, 8, 4, 9, 10, 17, 3, 16, 11, 7, 5, 15};
+    cUI_Scene* scene = squad->GetScene();
+    auto* players = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("List"));
+    auto* skills = dynamic_cast<cUIP_SpreadSheet*>(scene->FindElementByName("Skills"));
+    cUI_Base* tabs = scene->FindElementByName("PageTabs");
+    ASSERT_NE(players, nullptr);
+    ASSERT_NE(skills, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(scene->FindElementByName("PagePlayers")->IsActive());
+    EXPECT_FALSE(scene->FindElementByName("PageSkills")->IsActive()) << "one page at a time";
+    const auto press = [&](int32_t input) {
+        harness.UI().ProcessInput(1, input, 1.0f);
+        harness.UI().ProcessInput(0, input, 1.0f);
+        FR_DisplayFrame(harness.UI(), flow);
+    };
+    harness.UI().SetFocusedElement(tabs);
+    scene->GetFocusSystem().SetFocus(tabs);
+    press(UI_INPUT_RIGHT);
+    EXPECT_TRUE(FR_DisplayUntilSettled(flow, [&] { FR_DisplayFrame(harness.UI(), flow); }, 40)) << "the tabs settle";
+    ASSERT_TRUE(scene->FindElementByName("PageSkills")->IsActive()) << "the key moved the tabs on";
+    EXPECT_FALSE(scene->FindElementByName("PagePlayers")->IsActive());
+    const Picture picture;
+    const cNDS_Store& rows = *skills->GetStore();
+    ASSERT_EQ(rows.GetCount(), players->GetStore()->GetCount()) << "the same players on both tabs";
+    const int32_t shown = std::min<int32_t>(skills->GetRows(), rows.GetCount());
+    ASSERT_GT(shown, 3);
+    std::vector<std::string> names = UserSquadNames(cID(), *skills);
+    names.resize(static_cast<size_t>(shown));
+    EXPECT_EQ(ColumnTexts(*skills, 0), names) << "named as the core names them";
+    for (int32_t row = 0; row < shown; ++row) {
+        const cKT_Player* player = KT_Game_Core->players.Item_At(cID::FromValue(rows.GetAt(row)).GetItemIndex());
+        ASSERT_NE(player, nullptr) << "row " << row;
+        for (int32_t column = 1; column <= 20; ++column) {
+            SCOPED_TRACE("row " + std::to_string(row) + ", field " + std::to_string(89 + column));
+            auto* cell = dynamic_cast<cUIP_Field_Text*>(skills->GetCell(column, row));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->GetText(), std::to_string(player->Get_Effective_Skill(kSkillOfField[column - 1])));
+            // Rows below the cursor's: each number's glyphs in its own cell and nowhere beside it.
+            if (row == 0 || row > 3) continue;
+            const Rect box = SheetCellBox(*skills, column, row);
+            const int inside = picture.Count(box, IsWhite);
+            EXPECT_GT(inside, 10) << "the glyphs";
+            const Rect around{box.x - 2, box.y, box.w + 4, box.h};
+            EXPECT_EQ(picture.Count(around, IsWhite), inside) << "drawn outside its cell";
+        }
+    }
+    // Down leaves the tab for the sheet it shows, not the hidden one; Enter opens the row's player.
+    press(UI_INPUT_DOWN);
+    ASSERT_EQ(scene->GetFocusSystem().GetCurrent(), skills) << "the keys reach the shown sheet";
+    press(UI_INPUT_DOWN);
+    const int32_t chosen_row = skills->GetSelectedRow();
+    ASSERT_GE(chosen_row, 0);
+    const cID chosen = cID::FromValue(rows.GetAt(chosen_row));
+    press(UI_INPUT_ACCEPT);
+    const cFR_Menu* opened = PlayerScreen();
+    ASSERT_NE(opened, nullptr) << "Enter on the skills row";
+    EXPECT_EQ(opened->Get_Context_ID(), chosen) << "the row's player";
+    if (HasFailure()) SavePicture("squad_skills");
 }
 
 // A context of another type (a country for the user's screens, the user for the others), as a save or a bookmark may

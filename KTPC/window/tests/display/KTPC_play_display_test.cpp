@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKTPCView.h"
@@ -727,11 +728,28 @@ TEST(PlayLineUp, TheLineUpChangedInPlayAndAtHalfTimeByDragAndKeysPlaysAndIsKept)
     };
 
     // In play: the actions opened by their button, "Changes" clicked; at the next stoppage the tactics screen.
+    // Played slowly meanwhile, so that the stoppage does not come before the actions are opened again.
+    KT_Option_Match_Speed = 1;
     ASSERT_TRUE(game.Click("PCB_actions"));
     ASSERT_TRUE(game.FramesUntil(changes_shown, 30)) << "stage changes in play: the button shows while it acts";
     ASSERT_TRUE(game.Click("PCB_changes"));
     // The button itself took the click, as Enter on it would.
     EXPECT_EQ(Match_Screen_State.waiting_for_stoppage, 1) << "the change asked for";
+    // While the change waits, the actions opened again hold the match; Play lets it run on to the stoppage.
+    ASSERT_TRUE(game.Click("PCB_actions"));
+    ASSERT_TRUE(game.FramesUntil(actions_open, 30)) << "stage play while a change waits: the actions open";
+    ASSERT_EQ(game.ActiveMenu(), "match");
+    ASSERT_EQ(Match_Screen_State.waiting_for_stoppage, 1) << "the stoppage came before the actions opened";
+    const float held_at = control->match_time;
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_EQ(control->match_time, held_at) << "the open actions hold the match";
+    ASSERT_TRUE(game.Click("PCB_start"));
+    EXPECT_TRUE(game.FramesUntil([&] { return !actions_open() && control->match_time != held_at; }, 60))
+        << "stage play while a change waits: actions open " << actions_open() << ", play asked "
+        << Match_Screen_State.play_request;
+    EXPECT_EQ(Match_Screen_State.play_request, 0) << "Play taken, not left waiting";
+    EXPECT_TRUE(Match_Screen_State.waiting_for_stoppage == 1 || game.ActiveMenu() == "tactics") << "the change still asked";
+    KT_Option_Match_Speed = 2;
     for (int step = 0; step < 20000 && control->phase != KTME_PHASE_PAUSED && game.ActiveMenu() == "match"; ++step)
         control->Update(128.0f);
     ASSERT_TRUE(game.ReachMenu("tactics", 200)) << "stage changes in play: at " << game.ActiveMenu() << " phase " << control->phase
@@ -2229,6 +2247,14 @@ TEST(PlayDeskScroll, TheMessageListFollowsItsBarDraggedWithTheButtonHeld) {
     EXPECT_NE(shown, first_shown) << "the modules show the later messages";
     const Pixels after = game.Shot();
     EXPECT_GT(thumb(after, false), 20 * thumb(after, true) + 20) << "the thumb at the bottom";
+    // A click on the desk's bare backdrop, above the inbox or below it, plays no day: only the day button does.
+    const int64_t today = KT_Game_Core->clock.now;
+    for (const auto& [x, y] : {std::pair{360, 60}, std::pair{640, 670}}) {
+        ASSERT_TRUE(game.ClickAt(x, y));
+        ASSERT_TRUE(game.Frames(10));
+        EXPECT_EQ(KT_Game_Core->clock.now, today) << "a click at " << x << ", " << y;
+        EXPECT_EQ(game.ActiveMenu(), "home");
+    }
     EXPECT_TRUE(game.Quit());
 }
 
