@@ -495,6 +495,11 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     ReadPeople(folder / "people.toml", world);
     world.facts = cWB_Scouting::Read(folder / "scouting.toml");
     ReadFiles(top, folder, world);
+    // Each language's folder words what English's does, with the same placeholders.
+    std::vector<std::string> folders;
+    for (const LanguageDef& def : LANGUAGES) folders.push_back(def.folder);
+    // Checked before the texts are read: a language that falls short is refused without reading the others.
+    cWB_Translations::Check(folder / "text", folders);
     for (const LanguageDef& def : LANGUAGES) {
         WB_Language language;
         language.folder = def.folder;
@@ -508,10 +513,6 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
             cWB_Conversations::Read(folder / "text" / def.folder / "conversations.toml", def.code_page);
         world.languages.push_back(std::move(language));
     }
-    // Each language's folder words what English's does, with the same placeholders.
-    std::vector<std::string> folders;
-    for (const LanguageDef& def : LANGUAGES) folders.push_back(def.folder);
-    cWB_Translations::Check(folder / "text", folders);
     world.fonts = cWB_Fonts::Read(folder / "ui" / "fonts.toml", world.paths_text, world.languages);
 
     const Value& squad = top.Has("squad") ? top.At("squad") : top.value;
