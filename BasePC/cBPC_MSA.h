@@ -111,6 +111,8 @@ public:
     int32_t GetCount() const { return count; }
     int32_t GetMaxID() const { return max_id; }
     const cBPC_StringTable& GetStrings() const { return strings; }
+    // The table's texts in plain Latin (cBPC_StringTable::FoldToLatin).
+    void FoldStringsToLatin() { strings.FoldToLatin(); }
     void SetAccept(AcceptFunction test) { accept = test; }
     AcceptFunction GetAccept() const { return accept; }
 

@@ -108,3 +108,42 @@ const char* cBPC_StringTable::GetString(uint32_t index) const {
     }
     return text + offsets[index];
 }
+
+std::string BPC_Latin_Fold(const char* text) {
+    // Code page 1252 from 0x80: what each byte is written as ("" drops it).
+    static const char* const kLatin[128] = {
+        "", "", "'", "f", "\"", "", "", "", "^", "", "S", "'", "OE", "", "Z", "",        // 0x80
+        "", "'", "'", "\"", "\"", "", "-", "-", "~", "", "s", "'", "oe", "", "z", "Y",  // 0x90
+        "", "", "", "", "", "", "", "", "", "", "a", "\"", "", "-", "", "",         // 0xA0
+        "", "", "2", "3", "'", "", "", "", "", "1", "o", "\"", "", "", "", "",        // 0xB0
+        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",  // 0xC0
+        "D", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "Th", "ss",  // 0xD0
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  // 0xE0
+        "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y",   // 0xF0
+    };
+    std::string out;
+    if (text == nullptr) return out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x80)
+            out += *p;
+        else
+            out += kLatin[byte - 0x80];
+    }
+    return out;
+}
+
+void cBPC_StringTable::FoldToLatin() {
+    if (text == nullptr) return;
+    std::string folded;
+    std::vector<uint8_t> offset_bytes;
+    offset_bytes.reserve(static_cast<size_t>(count) * 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<uint32_t>(folded.size());
+        for (int shift = 0; shift < 32; shift += 8) offset_bytes.push_back(static_cast<uint8_t>(at >> shift));
+        folded += BPC_Latin_Fold(text + offsets[i]);
+        folded += '\0';
+    }
+    const std::vector<uint8_t> text_bytes(folded.begin(), folded.end());
+    LoadFromMemory(text_bytes.data(), text_bytes.size(), offset_bytes.data(), offset_bytes.size());
+}

@@ -3,8 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "cBPC_String.h"
+
+// A text of code page 1252 in plain Latin: each accented letter as its base letter ("\xEA" e, "\xC7" C), the
+// ligatures as their letters ("\xDF" ss, "\xC6" AE), typographic quotes and dashes as ASCII ones; the other bytes
+// above ASCII are dropped, so no byte is left that another code page reads as a letter.
+std::string BPC_Latin_Fold(const char* text);
 
 class cBPC_StringTable {
 public:
@@ -25,6 +31,9 @@ public:
 
     // The text of `index`; "Not Defined" and BPC_ERR_BAD_PARAMS when there is no such text.
     const char* GetString(uint32_t index) const;
+    // Every text of code page 1252 rewritten in plain Latin (BPC_Latin_Fold), for a game whose letters above
+    // ASCII are another code page's. The indexes stay.
+    void FoldToLatin();
 
     uint32_t GetCount() const { return count; }
     const cBPC_String& GetName() const { return name; }

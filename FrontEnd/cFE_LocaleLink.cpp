@@ -24,6 +24,10 @@ void cFE_LocaleLink::Format_Duration(int32_t minutes, char* buffer, size_t size)
     KT_Locale().Format_Duration(LocaleLink_Time(minutes), buffer, size);
 }
 
+const char* cFE_LocaleLink::Count_Word(int32_t count, int32_t unit) const {
+    return KT_Locale().Unit_Word(count, unit);
+}
+
 void cFE_LocaleLink::Format_Date(int32_t style, int32_t time, char* buffer, size_t size) const {
     KT_Locale().Format_Date(style, LocaleLink_Time(time), nullptr, buffer, size);
 }

@@ -14,4 +14,5 @@ public:
     // A negative number of minutes or time is taken as 0: the core's clock counts from 0.
     void Format_Duration(int32_t minutes, char* buffer, size_t size) const override;
     void Format_Date(int32_t style, int32_t time, char* buffer, size_t size) const override;
+    const char* Count_Word(int32_t count, int32_t unit) const override;
 };

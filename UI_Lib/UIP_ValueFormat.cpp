@@ -14,9 +14,6 @@ cUI_LocaleLink* valueformat_link = nullptr;
 
 constexpr const char* kValueFormatNotLocalised = "***NOT LOCALISED***";
 
-// Strings of the core's table: the plural unit words 151-154, the singular ones 155-158.
-constexpr int32_t kValueFormatPluralWord = 151;
-constexpr int32_t kValueFormatSingularWord = 155;
 constexpr int32_t kValueFormatThousandWord = 299;
 constexpr int32_t kValueFormatMillionWord = 300;
 
@@ -24,13 +21,14 @@ struct ValueFormatLanguage {
     char separator;
     char currency;
     bool sign_after;
+    char decimal;  // the mark of a short amount's one decimal
 };
 
 // English, French, German, Italian, Spanish, Russian.
 constexpr ValueFormatLanguage kValueFormatLanguages[] = {
-    {',', static_cast<char>(163), false}, {' ', static_cast<char>(128), true},
-    {'.', static_cast<char>(128), true},  {'.', static_cast<char>(128), false},
-    {'.', static_cast<char>(128), true},  {' ', static_cast<char>(136), false},
+    {',', static_cast<char>(163), false, '.'}, {' ', static_cast<char>(128), true, ','},
+    {'.', static_cast<char>(128), true, ','},  {'.', static_cast<char>(128), false, ','},
+    {'.', static_cast<char>(128), true, ','},  {' ', static_cast<char>(136), false, ','},
 };
 
 // A language outside the six takes the first row.
@@ -75,13 +73,13 @@ public:
         const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
         for (const char* p = digits; p != r.ptr; ++p) Char(*p);
     }
-    // One decimal, with "." whatever the C locale says.
-    void OneDecimal(double value) {
+    // One decimal with the language's mark, whatever the C locale says.
+    void OneDecimal(double value, char mark) {
         char digits[48];
         const std::to_chars_result r =
             std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
         if (r.ec != std::errc()) return;
-        for (const char* p = digits; p != r.ptr; ++p) Char(*p);
+        for (const char* p = digits; p != r.ptr; ++p) Char(*p == '.' ? mark : *p);
     }
     // The first group as it is, then groups of three digits after the separator.
     void Grouped(int64_t value, char separator) {
@@ -103,11 +101,13 @@ private:
     size_t length = 0;
 };
 
-void ValueFormat_Count(char* buffer, size_t size, int32_t count, int32_t plural, int32_t singular) {
+// `unit` 0 days .. 3 years: the count and its word in the language's grammar.
+void ValueFormat_Count(char* buffer, size_t size, int32_t count, int32_t unit) {
     ValueFormatText text(buffer, size);
     text.Number(count);
     text.Char(' ');
-    text.Text(ValueFormat_String(count == 1 ? singular : plural));
+    const char* word = valueformat_link != nullptr ? valueformat_link->Count_Word(count, unit) : nullptr;
+    text.Text(word != nullptr ? word : kValueFormatNotLocalised);
 }
 
 void ValueFormat_Plain(char* buffer, size_t size, int64_t value) {
@@ -168,7 +168,7 @@ void FormatMoneyShort(int32_t amount, char* buffer, size_t size) {
         if (a % unit.unit == 0)
             text.Number(a / unit.unit);
         else
-            text.OneDecimal(static_cast<double>(a) / static_cast<double>(unit.unit));
+            text.OneDecimal(static_cast<double>(a) / static_cast<double>(unit.unit), language.decimal);
         text.Char(ValueFormat_String(unit.word)[0]);
         written = true;
         break;
@@ -204,8 +204,7 @@ void FormatValueText(char* buffer, size_t size, int32_t value, int32_t kind) {
         case UIP_VALUE_MONTHS_WORD:
         case UIP_VALUE_YEARS_WORD: {
             const int32_t unit = kind - UIP_VALUE_DAYS_WORD;
-            ValueFormat_Count(buffer, size, value / kUnits[unit], kValueFormatPluralWord + unit,
-                              kValueFormatSingularWord + unit);
+            ValueFormat_Count(buffer, size, value / kUnits[unit], unit);
             return;
         }
         case UIP_VALUE_DAYS:

@@ -185,18 +185,27 @@ int32_t cUIP_Field_Text::Draw(int32_t row, float px, float py) {
     }
     cZE_Font* font = GetFont();
     if (font == nullptr) return 0;
-    const float w = font->GetTextWidth(text.c_str(), -1.0f, 0);
     const float cell_w = GetWidth(), cell_h = GetHeight();
+    // A text wider than its whole cell is cut after its last whole letter that fits and drawn from the cell's left
+    // edge: the cells are drawn in one batch, which no scissor keeps out of the next column.
+    std::string shown = text;
+    float w = font->GetTextWidth(shown.c_str(), -1.0f, 0);
+    const bool cut = cell_w > 0 && w > cell_w;
+    while (cut && !shown.empty() && (w > cell_w || shown.back() == ' ')) {
+        shown.pop_back();
+        w = font->GetTextWidth(shown.c_str(), -1.0f, 0);
+    }
     float tx = cell_w / 2 - w / 2;
     if (GetAlignment() == ALIGN_LEFT) tx = 3;
     if (GetAlignment() == ALIGN_RIGHT) tx = cell_w - w - 3;
+    if (cut) tx = 0;
     const float baseline = cell_h / 2 + font->GetTable().line_height / 2 - 2;
     const bool link_bar = ShowsSelection() && FieldText_Complete(linked_id);
     uint32_t quads = link_bar ? 1 : 0;
-    for (char ch : text)
+    for (char ch : shown)
         if (ch != ' ') ++quads;
     const Submission s = BeginQuads(quads, font->GetTexture());
-    font->SubmitString(text.c_str(), tx, baseline, s.dynamic ? nullptr : s.batch, s.dynamic ? s.batch : nullptr, nullptr,
+    font->SubmitString(shown.c_str(), tx, baseline, s.dynamic ? nullptr : s.batch, s.dynamic ? s.batch : nullptr, nullptr,
                        s.dynamic, link_bar ? cZE_Font::TEXT_UNDERLINE : 0u, DrawColour(row), nullptr);
     EndQuads(s);
     ClearDirty();

@@ -18,6 +18,11 @@ public:
     // each bounded by `size` and terminated.
     virtual void Format_Duration(int32_t minutes, char* buffer, size_t size) const = 0;
     virtual void Format_Date(int32_t style, int32_t time, char* buffer, size_t size) const = 0;
+    // The word of `count` days (unit 0), weeks, months or years (3) as the language says it after that count;
+    // without a grammar of its own, the singular core string (155 + unit) after 1 and the plural (151 + unit) else.
+    virtual const char* Count_Word(int32_t count, int32_t unit) const {
+        return Core_String((count == 1 ? 155 : 151) + unit);
+    }
 };
 
 // Not owned; null until the front end installs one. Without it the language is English, amounts are shown as

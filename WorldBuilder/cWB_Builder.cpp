@@ -37,7 +37,7 @@ void AddGeography(cWB_Builder::Files& files, const WB_World& world) {
         countries.push_back({c.index, c.first, c.second, c.third});
         country_names.push_back({static_cast<int32_t>(c.index), c.names[WB_NAME_ENGLISH], c.names[WB_NAME_SHORT],
                                  c.names[WB_NAME_FRENCH], c.names[WB_NAME_GERMAN], c.names[WB_NAME_ITALIAN],
-                                 c.names[WB_NAME_SPANISH]});
+                                 c.names[WB_NAME_SPANISH], c.names[WB_NAME_RUSSIAN]});
         for (const WB_City& city : c.cities) {
             cities.push_back({city.index, c.index, city.value24, static_cast<uint16_t>(city.value16)});
             city_names.push_back({static_cast<int32_t>(city.index), city.name});

@@ -33,7 +33,8 @@ constexpr int32_t SATURDAY = 6;
 // 1 January 2002 was a Tuesday.
 int32_t Weekday(int32_t day) { return (day + 2) % 7; }
 
-const char* const LANGUAGE_KEYS[kt_comps::NAME_LANGUAGES] = {"english", "french", "german", "italian", "spanish"};
+const char* const LANGUAGE_KEYS[kt_comps::NAME_LANGUAGES] = {"english", "french", "german", "italian", "spanish",
+                                                              "russian"};
 
 // "YYYY-MM-DD" of 2002 or 2003, as days from 1 January 2002.
 int32_t Day(const Table& t, const char* key) {
@@ -142,13 +143,16 @@ private:
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
                 WB_Fail(t.At("folder"), "\"folder\" holds letters, digits and \"_\" only");
         if (!folders.insert(row.folder).second) WB_Fail(t.At("folder"), "folder \"" + row.folder + "\" twice");
-        const Table names(t.At("names"), "the names", {"english", "french", "german", "italian", "spanish"});
+        const Table names(t.At("names"), "the names", {"english", "french", "german", "italian", "spanish", "russian"});
         for (int l = 0; l < kt_comps::NAME_LANGUAGES; ++l) {
+            // Russian names are optional: without them the Russian game shows the Spanish ones.
+            const bool russian = l == kt_comps::NAMES_RUSSIAN;
+            if (russian && !names.Has(LANGUAGE_KEYS[l])) continue;
             const auto& pair = names.Array(LANGUAGE_KEYS[l]);
             if (pair.size() != 2)
                 WB_Fail(names.At(LANGUAGE_KEYS[l]), std::string("\"") + LANGUAGE_KEYS[l] + "\" is a short and a full name");
-            row.short_name[l] = Table::Encoded(pair[0], LANGUAGE_KEYS[l], 1252);
-            row.full_name[l] = Table::Encoded(pair[1], LANGUAGE_KEYS[l], 1252);
+            row.short_name[l] = Table::Encoded(pair[0], LANGUAGE_KEYS[l], russian ? 1251 : 1252);
+            row.full_name[l] = Table::Encoded(pair[1], LANGUAGE_KEYS[l], russian ? 1251 : 1252);
         }
         out.names.push_back(row);
     }

@@ -438,7 +438,8 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     if (!paths.is_string()) Fail(paths, "\"paths\" must be a string");
     world.paths_text = ReadFile(std::filesystem::path(world_file).parent_path() / paths.as_string().str, paths);
 
-    static const char* const NAME_KEYS[WB_NAMES] = {"english", "short", "french", "german", "italian", "spanish"};
+    static const char* const NAME_KEYS[WB_NAMES] = {"english", "short",   "french", "german",
+                                                    "italian", "spanish", "russian"};
     std::map<uint32_t, bool> country_seen;
     std::map<std::string, bool> city_seen;
     uint32_t next_city = 1;
@@ -449,7 +450,7 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     for (const Value& item : top.Array("countries")) {
         const Table t(item, "a country",
                       {"index", "first", "second", "third", "english", "short", "french", "german", "italian",
-                       "spanish", "cities", "names", "colours", "tiers"});
+                       "spanish", "russian", "cities", "names", "colours", "tiers"});
         WB_Country country;
         country.index = static_cast<uint32_t>(t.Int("index", 1, DESCRIPTION_MAX_COUNTRY));
         if (country_seen[country.index]) Fail(t.At("index"), "country " + std::to_string(country.index) + " twice");
@@ -457,7 +458,9 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
         country.first = static_cast<uint32_t>(t.Int("first", 0, 31));
         country.second = static_cast<uint32_t>(t.Int("second", 0, 127));
         country.third = static_cast<uint32_t>(t.Int("third", 0, 65535));
-        for (int n = 0; n < WB_NAMES; ++n) country.names[n] = t.Text(NAME_KEYS[n], 1252);
+        for (int n = 0; n < WB_NAME_RUSSIAN; ++n) country.names[n] = t.Text(NAME_KEYS[n], 1252);
+        // Optional: without it the Russian game shows the Spanish name.
+        if (t.Has("russian")) country.names[WB_NAME_RUSSIAN] = t.Text("russian", 1251);
         const auto& cities = t.Array("cities");
         if (cities.size() < 3 || cities.size() > 10) Fail(t.At("cities"), "a country has 3-10 cities");
         for (const Value& name : cities) {
@@ -492,6 +495,11 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
     ReadPeople(folder / "people.toml", world);
     world.facts = cWB_Scouting::Read(folder / "scouting.toml");
     ReadFiles(top, folder, world);
+    // Each language's folder words what English's does, with the same placeholders.
+    std::vector<std::string> folders;
+    for (const LanguageDef& def : LANGUAGES) folders.push_back(def.folder);
+    // Checked before the texts are read: a language that falls short is refused without reading the others.
+    cWB_Translations::Check(folder / "text", folders);
     for (const LanguageDef& def : LANGUAGES) {
         WB_Language language;
         language.folder = def.folder;
@@ -505,10 +513,6 @@ WB_World cWB_Description::Load(const std::string& sample_file, WB_Size size) {
             cWB_Conversations::Read(folder / "text" / def.folder / "conversations.toml", def.code_page);
         world.languages.push_back(std::move(language));
     }
-    // Each language's folder words what English's does, with the same placeholders.
-    std::vector<std::string> folders;
-    for (const LanguageDef& def : LANGUAGES) folders.push_back(def.folder);
-    cWB_Translations::Check(folder / "text", folders);
     world.fonts = cWB_Fonts::Read(folder / "ui" / "fonts.toml", world.paths_text, world.languages);
 
     const Value& squad = top.Has("squad") ? top.At("squad") : top.value;

@@ -26,7 +26,16 @@ struct WB_City {
 };
 
 // Name columns of a country: the default language, the short name, then French, German, Italian, Spanish.
-enum { WB_NAME_ENGLISH, WB_NAME_SHORT, WB_NAME_FRENCH, WB_NAME_GERMAN, WB_NAME_ITALIAN, WB_NAME_SPANISH, WB_NAMES };
+enum {
+    WB_NAME_ENGLISH,
+    WB_NAME_SHORT,
+    WB_NAME_FRENCH,
+    WB_NAME_GERMAN,
+    WB_NAME_ITALIAN,
+    WB_NAME_SPANISH,
+    WB_NAME_RUSSIAN,  // code page 1251; empty when the description gives none
+    WB_NAMES
+};
 
 // A division of a country's clubs: its league, how many clubs, and the ranges their values are drawn from.
 struct WB_Tier {

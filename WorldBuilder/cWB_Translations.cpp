@@ -158,7 +158,7 @@ void cWB_Translations::Check(const fs::path& text, const std::vector<std::string
         bool present = false;
         for (const std::string& stem : Files()) present = present || fs::exists(folder / (stem + ".toml"));
         if (!present) {
-            if (EVERY_LANGUAGE_REQUIRED && fs::is_directory(english))
+            if (fs::is_directory(english))
                 throw cWB_Fault(folder.string(), 0, "no folder for " + languages[k] + ": the game starts in every language");
             continue;
         }

@@ -7,15 +7,12 @@
 
 class cWB_Translations {
 public:
-    // Whether a world without one of the languages' folders is refused. Off while some languages are still being
-    // written: a missing folder then shows English menus and "#index" texts, with the builder's warning.
-    static constexpr bool EVERY_LANGUAGE_REQUIRED = false;
-
     // The files of text/<language>/ that English words, each checked against English's.
     static const std::vector<std::string>& Files();
 
     // Checks the folders text/<language> for the given languages (English first, the one compared against). A folder
     // that is present words every entry of every file English has, with the placeholders English's line holds; a
-    // fault names the file and the entries. Entries English lacks are left to the builder's warnings.
+    // fault names the file and the entries. Entries English lacks are left to the builder's warnings. With English's
+    // folder there, a language without a folder (or with none of the files) is refused: the game starts in each.
     static void Check(const std::filesystem::path& text, const std::vector<std::string>& languages);
 };

@@ -138,5 +138,51 @@ TEST_F(StringTable, SeededMutationsAreRefusedOrWellFormed) {
     }
 }
 
+// Code page 1252 in plain Latin: no byte above ASCII is left for code page 1251 to read as a letter.
+TEST(LatinFold, AccentedLettersBecomeTheirPlainForms) {
+    const struct {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"FC Beauch\xEAne", "FC Beauchene"},
+        {"\xC0\xC1\xC2\xC3\xC4\xC5 \xE0\xE1\xE2\xE3\xE4\xE5", "AAAAAA aaaaaa"},
+        {"\xC7\xE7 \xD1\xF1 \xDD\xFD\xFF\x9F", "Cc Nn YyyY"},
+        {"\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB \xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF", "EEEEeeee IIIIiiii"},
+        {"\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8 \xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", "OOOOOOoooooo UUUUuuuu"},
+        {"Stra\xDF" "e \xC6sir \xE6 \x8C\x9C \xDE\xFE \xD0\xF0", "Strasse AEsir ae OEoe Thth Dd"},
+        {"\x8A\x9A\x8E\x9E", "SsZz"},
+        {"O\x92Neill \x93Jock\x94 \x96 \x97", "O'Neill \"Jock\" - -"},
+        {"a\x80\xA9\xD7\xF7\xB5z", "az"},  // signs, not letters, are dropped
+        {"Plain ASCII 123", "Plain ASCII 123"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string plain = BPC_Latin_Fold(c.text);
+        EXPECT_EQ(plain, c.plain) << c.text;
+        for (const char byte : plain) EXPECT_LT(static_cast<unsigned char>(byte), 0x80u) << c.text;
+    }
+    EXPECT_EQ(BPC_Latin_Fold(nullptr), "");
+    // Every byte above ASCII becomes ASCII.
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const char text[2] = {static_cast<char>(byte), '\0'};
+        for (const char out : BPC_Latin_Fold(text)) EXPECT_LT(static_cast<unsigned char>(out), 0x80u) << byte;
+    }
+}
+
+// A table folded in place keeps its indexes and counts; texts grow where a letter becomes two.
+TEST_F(StringTable, FoldingKeepsEveryIndex) {
+    const std::string path = WriteTable("clubs", {"none", "FC Beauch\xEAne", "", "Stra\xDF" "burg", "Esk"}, "mss", "mso");
+    cBPC_StringTable table;
+    ASSERT_EQ(table.Initialise(path.c_str(), "clubs", "mss", "mso"), BPC_ERR_OK);
+    table.FoldToLatin();
+    ASSERT_EQ(table.GetCount(), 5u);
+    const char* const expected[] = {"none", "FC Beauchene", "", "Strassburg", "Esk"};
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_STREQ(table.GetString(i), expected[i]) << i;
+    EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
+    cBPC_StringTable empty;
+    empty.FoldToLatin();
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
 }  // namespace KT_UNITY_FILE
 }  // namespace

@@ -68,6 +68,23 @@ TEST_F(LocaleLink, WordsDurationsAndDatesAreTheCores) {
     ASSERT_TRUE(strings.loaded);
     EXPECT_EQ(Value(1440, 7), "1 Tag");
     EXPECT_EQ(Value(4320, 7), "3 Tage");
+    // The core's grammar of counts: Russian's three forms, by the last digits.
+    {
+        kt_test::CoreStrings russian({{151, "dney"}, {155, "den"}, {438, "dnya"}, {153, "mesyatsev"}, {157, "mesyats"},
+                                      {440, "mesyatsa"}},
+                                     560);
+        const int32_t language = KT_Locale().language;
+        KT_Locale().language = KT_LANGUAGE_RUSSIAN;
+        const struct {
+            int32_t minutes;
+            int32_t kind;
+            const char* text;
+        } counts[] = {{1440, 7, "1 den"},           {3 * 1440, 7, "3 dnya"},         {5 * 1440, 7, "5 dney"},
+                      {12 * 1440, 7, "12 dney"},    {21 * 1440, 7, "21 den"},        {22 * 43200, 9, "22 mesyatsa"},
+                      {11 * 43200, 9, "11 mesyatsev"}, {43200, 9, "1 mesyats"}};
+        for (const auto& c : counts) EXPECT_EQ(Value(c.minutes, c.kind), c.text) << c.minutes;
+        KT_Locale().language = language;
+    }
     EXPECT_EQ(std::string(link.Core_String(5000)), "***NOT LOCALISED***");
     KT_Locale().money = nullptr;
     EXPECT_EQ(Value(2000000, 5), "\xA3" "2M");

@@ -54,14 +54,16 @@ constexpr Saved_Flag SAVED_FLAGS[] = {
     {6, true, 5},  {7, true, 6},  {8, true, 7},  {9, true, 9},   {10, true, 10},
 };
 
+constexpr int32_t kSpanishShort = 72, kSpanishFull = 68, kRussianShort = 60, kRussianFull = 64;
+
 // (short name, full name) bytes of the name-table record by language; languages past the six read English.
 void Name_Offsets(int32_t language, int32_t* short_offset, int32_t* full_offset) {
     switch (language) {
         case 2: *short_offset = 36, *full_offset = 40; break;  // French
         case 3: *short_offset = 44, *full_offset = 48; break;  // German
         case 4: *short_offset = 52, *full_offset = 56; break;  // Italian
-        case 5:                                                // Spanish
-        case 6: *short_offset = 72, *full_offset = 68; break;  // Russian reads the Spanish pair
+        case 5: *short_offset = kSpanishShort, *full_offset = kSpanishFull; break;
+        case 6: *short_offset = kRussianShort, *full_offset = kRussianFull; break;
         default: *short_offset = 28, *full_offset = 32; break;
     }
 }
@@ -168,6 +170,9 @@ const char* cPnP_Competition::Name_Text(int32_t offset) const {
     const cBPC_MSA_Competitions& table = BPC_MSA_Competitions();
     const cBPC_MSA_CompetitionRecord* record = table.GetRecord(Get_Index());
     if (record == nullptr) return NOT_DEFINED;
+    // A world built without Russian names leaves their pair 0: the Spanish pair stands in.
+    if ((offset == kRussianShort || offset == kRussianFull) && record->U32At(offset) == 0)
+        offset = offset == kRussianShort ? kSpanishShort : kSpanishFull;
     return table.GetString(record->U32At(offset));
 }
 

@@ -96,12 +96,13 @@ TEST_F(SampleCompetitions, DefinitionsReadBackAsDescribed) {
     // Definitions the game keeps for its own competitions are not used.
     for (int32_t index : {6, 12, 30, 31, 32, 64, 66}) EXPECT_EQ(core.pnp_comp_sys.Get(index), nullptr) << index;
 
-    // Names per language (1 English, 2 French, 3 German, 4 Italian, 5 Spanish) and the folder.
+    // Names per language (1 English, 2 French, 3 German, 4 Italian, 5 Spanish, 6 Russian) and the folder.
     ASSERT_EQ(world.competitions.names.size(), std::size(rows));
     for (const kt_comps::DefinitionNames& names : world.competitions.names) {
         const cPnP_Competition* definition = core.pnp_comp_sys.Get(names.index);
         ASSERT_NE(definition, nullptr) << names.index;
-        for (int32_t language = 1; language <= 5; ++language) {
+        ASSERT_FALSE(names.short_name[kt_comps::NAMES_RUSSIAN].empty()) << "the sample world names it in Russian";
+        for (int32_t language = 1; language <= 6; ++language) {
             BPC_System().SetLanguage(language);
             EXPECT_STREQ(definition->Get_Short_Name(), names.short_name[language - 1].c_str()) << language;
             EXPECT_STREQ(definition->Get_Full_Name(), names.full_name[language - 1].c_str()) << language;

@@ -75,7 +75,7 @@ TEST_F(Cities, DamagedOrMissingFilesLeaveNoCities) {
 TEST_F(Cities, NamesComeFromTheCityTablesOwnStrings) {
     ASSERT_EQ(LoadCities(CitiesFile({{5}, {6}})), BPC_ERR_OK);
     // The country table's strings differ, so a lookup in the wrong table shows.
-    LoadNames(BPC_MSA_Countries(), "countries", world_files::CountryNameTable({{1, "Wrong", "W", "", "", "", ""}}));
+    LoadNames(BPC_MSA_Countries(), "countries", world_files::CountryNameTable({{1, "Wrong", "W", "", "", "", "", ""}}));
     LoadNames(BPC_MSA_Cities(), "cities", world_files::CityNameTable({{5, "Lyon"}, {6, "Milano"}}));
     for (int32_t language : {1, 2, 6}) {
         BPC_System().SetLanguage(language);

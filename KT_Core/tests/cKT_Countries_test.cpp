@@ -30,7 +30,7 @@ protected:
         for (uint32_t index : indexes) {
             rows.push_back({index});
             const std::string n = "C" + std::to_string(index);
-            names.push_back({static_cast<int32_t>(index), n, n, n, n, n, n});
+            names.push_back({static_cast<int32_t>(index), n, n, n, n, n, n, ""});
         }
         ASSERT_EQ(LoadCountries(CountriesFile(rows)), BPC_ERR_OK);
         LoadNames(BPC_MSA_Countries(), "countries", world_files::CountryNameTable(names));
@@ -107,28 +107,34 @@ TEST_F(Countries, AMissingFileIsReportedAndStopsNothingElse) {
     EXPECT_EQ(countries.GetCount(), 0);
 }
 
+// A Russian name is in code page 1251; a world built without one shows the Spanish name in Russian.
 TEST_F(Countries, NamesFollowTheGameLanguage) {
-    ASSERT_EQ(LoadCountries(CountriesFile({{7}})), BPC_ERR_OK);
+    ASSERT_EQ(LoadCountries(CountriesFile({{7}, {8}})), BPC_ERR_OK);
     LoadNames(BPC_MSA_Countries(), "countries",
-              world_files::CountryNameTable({{7, "Sweden", "SWE", "Suede", "Schweden", "Svezia", "Suecia"}}));
-    const cKT_Country* sweden = countries.Get(7);
-    ASSERT_NE(sweden, nullptr);
+              world_files::CountryNameTable({{7, "Sweden", "SWE", "Suede", "Schweden", "Svezia", "Suecia", ""},
+                                             {8, "Norway", "NOR", "Norv\xE8ge", "Norwegen", "Norvegia", "Noruega",
+                                              "\xCD\xEE\xF0\xE2\xE5\xE3\xE8\xFF"}}));
     const struct {
+        uint16_t country;
         int32_t language;
         const char* name;
-    } cases[] = {{1, "Sweden"}, {2, "Suede"}, {3, "Schweden"}, {4, "Svezia"}, {5, "Suecia"},
-                 {6, "Suecia"}, {7, "Sweden"}, {0, "Sweden"},  {9, "Sweden"}};
+    } cases[] = {{7, 1, "Sweden"},  {7, 2, "Suede"},     {7, 3, "Schweden"}, {7, 4, "Svezia"},
+                 {7, 5, "Suecia"},  {7, 6, "Suecia"},    {7, 7, "Sweden"},   {7, 0, "Sweden"},
+                 {7, 9, "Sweden"},  {8, 1, "Norway"},    {8, 2, "Norv\xE8ge"}, {8, 5, "Noruega"},
+                 {8, 6, "\xCD\xEE\xF0\xE2\xE5\xE3\xE8\xFF"}};
     for (const auto& c : cases) {
+        const cKT_Country* country = countries.Get(c.country);
+        ASSERT_NE(country, nullptr);
         BPC_System().SetLanguage(c.language);
-        EXPECT_STREQ(sweden->Get_Name(), c.name) << c.language;
-        EXPECT_STREQ(sweden->Get_Short_Name(), "SWE") << c.language;
+        EXPECT_STREQ(country->Get_Name(), c.name) << c.country << " in " << c.language;
+        EXPECT_STREQ(country->Get_Short_Name(), c.country == 7 ? "SWE" : "NOR") << c.language;
     }
     EXPECT_EQ(BPC_Error().GetCurrent(), BPC_ERR_OK);
 }
 
 TEST_F(Countries, ANameIndexBeyondTheStringsIsNotDefined) {
     ASSERT_EQ(LoadCountries(CountriesFile({{7}})), BPC_ERR_OK);
-    world_files::NameTable names = world_files::CountryNameTable({{7, "Sweden", "SWE", "", "", "", ""}});
+    world_files::NameTable names = world_files::CountryNameTable({{7, "Sweden", "SWE", "", "", "", "", ""}});
     names.msa = fixtures::MSA("Countries", 36, {{7, {0, 0, 999, 1}}});
     LoadNames(BPC_MSA_Countries(), "countries", names);
     EXPECT_STREQ(countries.Get(7)->Get_Name(), "Not Defined");
@@ -177,11 +183,11 @@ TEST_F(Countries, DisplayOrderPutsTheLanguagesPriorityFirstThenSortsByBytes) {
     // 29 and 73 are priority countries; 94 is one the world lacks; 5, 6 and 8 are sorted by name.
     ASSERT_EQ(LoadCountries(CountriesFile({{5}, {6}, {8}, {29}, {73}})), BPC_ERR_OK);
     LoadNames(BPC_MSA_Countries(), "countries",
-              world_files::CountryNameTable({{5, "\xC9tats", "", "", "", "", "\xC9tats"},
-                                             {6, "Zambia", "", "", "", "", "Zambia"},
-                                             {8, "albania", "", "", "", "", "albania"},
-                                             {29, "England", "", "", "", "", "England"},
-                                             {73, "Russia", "", "", "", "", "Russia"}}));
+              world_files::CountryNameTable({{5, "\xC9tats", "", "", "", "", "\xC9tats", ""},
+                                             {6, "Zambia", "", "", "", "", "Zambia", ""},
+                                             {8, "albania", "", "", "", "", "albania", ""},
+                                             {29, "England", "", "", "", "", "England", ""},
+                                             {73, "Russia", "", "", "", "", "Russia", ""}}));
     const struct {
         int32_t language;
         std::vector<uint32_t> order;

@@ -26,7 +26,7 @@ const std::map<int, std::string> kEnglish = {
     {1, "Monday"}, {2, "Tuesday"}, {3, "Wednesday"}, {4, "Thursday"}, {5, "Friday"}, {6, "Saturday"}, {7, "Sunday"},
     {8, "January"}, {13, "June"}, {19, "December"}, {20, "Mon"}, {25, "Sat"}, {26, "Sun"}, {27, "Jan"}, {31, "Jun"},
     {37, "Dec"}, {344, "May"}, {38, "rd"}, {39, "th"}, {40, "nd"}, {76, "st"}, {151, "days"}, {152, "weeks"},
-    {153, "months"}, {154, "years"}, {196, "million"}, {299, "Kilo"}, {300, "Mega"}, {136, "band5"},
+    {153, "months"}, {154, "years"}, {155, "day"}, {158, "year"}, {196, "million"}, {299, "Kilo"}, {300, "Mega"}, {136, "band5"},
     {137, "band4"}, {138, "band3"}, {140, "band1"}, {141, "band6"}, {414, "band2"}, {159, "none"}};
 const std::map<int, std::string> kFrench = {{1, "lundi"}, {13, "juin"}, {20, "lun"}, {31, "jui"}, {39, "e"}};
 const std::map<int, std::string> kRussian = {{1, "Ponedelnik"}, {13, "Iyun"}, {20, "Pn"}, {31, "Iyn"}, {39, "-go"}};
@@ -98,13 +98,17 @@ TEST_F(Locale, MoneyInFullAndAbbreviatedForms) {
         {1, 1, -2500000, 0, "-\xA3" "2.5 million"},
         {1, 1, 999999, 0, " \xA3" "999,999"},
         {1, 1, 500, 0, " \xA3" "500"},
-        {3, 2, 2500000, 0, " 2.5\x80 million"},
-        {3, 2, 2000000, 0, " 2\x80 million"},
+        {3, 2, 2500000, 0, " 2,5 million \x80"},
+        {3, 2, 2000000, 0, " 2 million \x80"},
+        {3, 2, 29365000, 0, " 29,36 million \x80"},
+        {5, 2, 2050000, 0, " 2,05 million \x80"},
         {4, 2, 3000000, 0, " \x80" "3 million"},
-        {2, 2, 2500000, 0, " 2.5 M de \x80"},
-        {2, 2, 2345678, 0, " 2.34 M de \x80"},
+        {2, 2, 2500000, 0, " 2,5 M de \x80"},
+        {2, 2, 2345678, 0, " 2,34 M de \x80"},
         {2, 2, 7000000, 0, " 7 M de \x80"},
-        {6, 2, 2500000, 0, " \x88 2.5 million"},
+        {6, 2, 2500000, 0, " \x88 2,5 million"},
+        {4, 2, 2500000, 0, " \x80" "2,5 million"},
+        {1, 2, 2500000, 0, " \xA3" "2,5 million"},  // euros group by ".": the decimal is ","
         {6, 2, 500, 0, " \x88 500"},
         {6, 1, 500, 0, " \xCC 500"},
         {6, 1, 12000, 0, " \xCC 12,000"},
@@ -143,16 +147,19 @@ TEST_F(Locale, ShortMoneyConvertsToEurosAndAbbreviates) {
         {1, 1, 2000, "\xA3" "2K"},
         {1, 1, 2000000, "\xA3" "2M"},
         {1, 1, 2500000, "\xA3" "2.5M"},
-        {6, 1, 1500, "\xCC 1.5K"},
+        {6, 1, 1500, "\xCC 1,5K"},
         {6, 1, 2000, "\xCC 2K"},
         {6, 1, 5, "\xCC 5"},
         {3, 2, 100, "150\x80"},
         {3, 2, 1000, "1K\x80"},
         {3, 2, 2000000, "3M\x80"},
-        {3, 2, 1000000, "1.5M\x80"},
-        {6, 2, 1000, "\x88 1.5K"},
-        {4, 2, 1000000, "\x80" "1.5M"},
-        {3, 2, INT32_MAX, "2147.5M\x80"},  // beyond the range of an amount after conversion: its limit
+        {3, 2, 1000000, "1,5M\x80"},
+        {2, 2, 1000000, "1,5M\x80"},
+        {5, 2, 1000000, "1,5M\x80"},
+        {6, 2, 1000, "\x88 1,5K"},
+        {4, 2, 1000000, "\x80" "1,5M"},
+        {1, 2, 1000000, "\x80" "1.5M"},
+        {3, 2, INT32_MAX, "2147,5M\x80"},  // beyond the range of an amount after conversion: its limit
     };
     for (const auto& c : cases) {
         Speak(c.language, c.currency);
@@ -345,14 +352,56 @@ TEST_F(Locale, DurationsInTheLargestFittingUnit) {
         KT_GameTime minutes;
         const char* expected;
     } cases[] = {
-        {0, "0 days"},           {13 * day + 23 * 60, "13 days"}, {14 * day, "2 weeks"},
+        {0, "0 days"},           {day, "1 day"},                   {13 * day + 23 * 60, "13 days"}, {14 * day, "2 weeks"},
         {49 * day, "7 weeks"},   {55 * day, "7 weeks"},           {56 * day, "2 months"},
-        {335 * day, "11 months"}, {336 * day, "1 years"},          {UINT32_MAX, "8876 years"},
+        {335 * day, "11 months"}, {336 * day, "1 year"},          {UINT32_MAX, "8876 years"},
     };
     for (const auto& c : cases) {
         char buffer[32];
         locale.Format_Duration(c.minutes, buffer, sizeof buffer);
         EXPECT_STREQ(buffer, c.expected) << c.minutes;
+    }
+}
+
+// The word after a count: the singular after one (and none, in French), Russian's own three forms.
+TEST_F(Locale, CountWordsFollowEachLanguagesGrammar) {
+    CoreStrings core({{151, "days"}, {152, "weeks"}, {153, "months"}, {154, "years"}, {155, "day"}, {156, "week"},
+                      {157, "month"}, {158, "year"}, {438, "days2"}, {439, "weeks2"}, {440, "months2"},
+                      {441, "years2"}},
+                     560);
+    ASSERT_TRUE(core.loaded);
+    const struct {
+        int32_t language;
+        int64_t count;
+        int32_t unit;
+        const char* expected;
+    } cases[] = {
+        {1, 1, 0, "day"},    {1, 0, 0, "days"},    {1, 2, 1, "weeks"},   {1, 21, 3, "years"},  {1, -1, 2, "month"},
+        {2, 0, 0, "day"},    {2, 1, 3, "year"},    {2, 2, 0, "days"},    {3, 1, 1, "week"},    {3, 3, 1, "weeks"},
+        {4, 1, 2, "month"},  {5, 1, 0, "day"},     {5, 11, 0, "days"},   {6, 1, 0, "day"},     {6, 21, 3, "year"},
+        {6, 101, 3, "year"}, {6, 11, 0, "days"},   {6, 2, 1, "weeks2"},  {6, 4, 2, "months2"}, {6, 22, 3, "years2"},
+        {6, 12, 0, "days"},  {6, 14, 3, "years"},  {6, 5, 0, "days"},    {6, 0, 0, "days"},    {6, 111, 3, "years"},
+        {6, 3, 9, "days2"},  // an unknown unit is taken as days
+    };
+    for (const auto& c : cases) {
+        locale.language = c.language;
+        EXPECT_STREQ(locale.Unit_Word(c.count, c.unit), c.expected) << c.language << ": " << c.count << " " << c.unit;
+    }
+    // The lengths of time take the same words.
+    const KT_GameTime day = KT_MINUTES_PER_DAY;
+    const struct {
+        int32_t language;
+        KT_GameTime minutes;
+        const char* expected;
+    } lengths[] = {{6, day, "1 day"},          {6, 3 * day, "3 days2"},     {6, 5 * day, "5 days"},
+                   {6, 11 * day, "11 days"},   {6, 21 * day, "3 weeks2"},   {6, 56 * day, "2 months2"},
+                   {6, 365 * day, "1 year"},   {6, 5 * 365 * day, "5 years"}, {2, 0, "0 day"},
+                   {3, day, "1 day"},          {3, 7 * 365 * day, "7 years"}};
+    for (const auto& c : lengths) {
+        locale.language = c.language;
+        char text[32];
+        locale.Format_Duration(c.minutes, text, sizeof text);
+        EXPECT_STREQ(text, c.expected) << c.language << ": " << c.minutes;
     }
 }
 
@@ -377,21 +426,23 @@ TEST_F(Locale, EachRunningLanguageFollowsTheCoresOptions) {
     } cases[] = {
         {1, "en", "W1en 20th M6en", "20/06/2011", "w1en. 20.s6en.2011", "s6en 20th", " \xA3" "1,234,567",
          " \xA3" "2.5 Men", "\xA3" "1K", "-\xA3" "50", "/w/scripts/00000008.esc"},
-        {2, "fr", "W1fr 20 M6fr", "20/06/2011", "w1fr. 20.s6fr.2011", "s6fr 20", " 1.234.567\x80", " 2.5 M de \x80",
+        {2, "fr", "W1fr 20 M6fr", "20/06/2011", "w1fr. 20.s6fr.2011", "s6fr 20", " 1.234.567\x80", " 2,5 M de \x80",
          "1K\x80", "-50\x80", "/w/scripts/00000008.fsc"},
         {3, "de", "W1de 20th M6de", "20/06/2011", "w1de. 20.s6de.2011", "s6de 20th", " 1.234.567\x80",
-         " 2.5\x80 Mde", "1K\x80", "-50\x80", "/w/scripts/00000008.gsc"},
+         " 2,5 Mde \x80", "1K\x80", "-50\x80", "/w/scripts/00000008.gsc"},
         {4, "it", "W1it 20th M6it", "20/06/2011", "w1it. 20.s6it.2011", "s6it 20th", " \x80" "1.234.567",
-         " \x80" "2.5 Mit", "\x80" "1K", "-\x80" "50", "/w/scripts/00000008.isc"},
+         " \x80" "2,5 Mit", "\x80" "1K", "-\x80" "50", "/w/scripts/00000008.isc"},
         {5, "es", "W1es 20th M6es", "20/06/2011", "w1es. 20.s6es.2011", "s6es 20th", " 1.234.567\x80",
-         " 2.5\x80 Mes", "1K\x80", "-50\x80", "/w/scripts/00000008.ssc"},
+         " 2,5 Mes \x80", "1K\x80", "-50\x80", "/w/scripts/00000008.ssc"},
         {6, "ru", "W1ru 20th M6ru", "20-06-2011", "w1ru. 20.s6ru.2011", "s6ru 20", " \x88 1.234.567",
-         " \x88 2.5 Mru", "\x88 1.5K", "-\x88 50", "/w/scripts/00000008.rsc"},
+         " \x88 2,5 Mru", "\x88 1,5K", "-\x88 50", "/w/scripts/00000008.rsc"},
     };
     for (const auto& c : cases) {
         const std::string t = c.tag;
         CoreStrings core({{1, "W1" + t}, {20, "w1" + t}, {13, "M6" + t}, {31, "s6" + t}, {39, "th"},
-                          {151, "d" + t}, {152, "w" + t}, {196, "M" + t}, {299, "K"}, {300, "M"}});
+                          {151, "d" + t}, {152, "w" + t}, {155, "1d" + t}, {439, "2w" + t}, {196, "M" + t},
+                          {299, "K"}, {300, "M"}},
+                         560);
         ASSERT_TRUE(core.loaded);
         cKT_Core_Options given;
         given.language = c.language;
@@ -417,15 +468,15 @@ TEST_F(Locale, EachRunningLanguageFollowsTheCoresOptions) {
         running.Format_Money_Short(text, sizeof text, 1000);
         EXPECT_STREQ(text, c.short_form) << c.tag;
         running.Format_Duration(day, text, sizeof text);
-        EXPECT_EQ(std::string(text), "1 d" + t);
+        EXPECT_EQ(std::string(text), "1 1d" + t);
         running.Format_Duration(14 * day, text, sizeof text);
-        EXPECT_EQ(std::string(text), "2 w" + t);
+        EXPECT_EQ(std::string(text), (t == "ru" ? "2 2w" : "2 w") + t) << "Russian's own form after two";
         EXPECT_EQ(cKT_Communicator::Script_Path("/w", running.language, 7), c.script) << c.tag;
     }
 }
 
-// The French and German worlds' own core texts, as the build wrote them: the dates of each style, money and lengths
-// of time read as each language's game shows them.
+// Each world's own core texts, as the build wrote them: the dates of each style, money and lengths of time read
+// as each language's game shows them.
 TEST_F(Locale, EachWorldsOwnTextsWordDatesMoneyAndLengthsOfTime) {
     const BPC_PackedTime monday = Make_Packed_Time(20, 6, 2011, 14, 5);
     const BPC_PackedTime august = Make_Packed_Time(1, 8, 2011, 9, 0);     // a Monday
@@ -452,12 +503,33 @@ TEST_F(Locale, EachWorldsOwnTextsWordDatesMoneyAndLengthsOfTime) {
          {{monday, 1, "Lundi 20 juin"}, {august, 1, "Lundi 1 ao\xFBt"}, {monday, 14, "20/06/2011"},
           {monday, 15, "Lun. 20.juin.2011"}, {christmas, 15, "Dim. 25.d\xE9" "c.2011"}, {monday, 17, "juin 20"},
           {february, 17, "f\xE9vr 3"}},
-         " 1.234.567\x80", " 2.5 M de \x80", "-1.234.567\x80", "1K\x80", "3M\x80", "1 jours", "2 semaines", "2 mois"},
+         " 1.234.567\x80", " 2,5 M de \x80", "-1.234.567\x80", "1K\x80", "3M\x80", "1 jour", "2 semaines", "2 mois"},
         {KT_LANGUAGE_GERMAN, "german",
          {{monday, 1, "Montag 20. Juni"}, {august, 1, "Montag 1. August"}, {monday, 14, "20/06/2011"},
           {monday, 15, "Mo. 20.Jun.2011"}, {christmas, 15, "So. 25.Dez.2011"}, {monday, 17, "Jun 20."},
           {february, 17, "Feb 3."}},
-         " 1.234.567\x80", " 2.5\x80 Mio.", "-1.234.567\x80", "1T\x80", "3M\x80", "1 Tage", "2 Wochen", "2 Monate"},
+         " 1.234.567\x80", " 2,5 Mio. \x80", "-1.234.567\x80", "1T\x80", "3M\x80", "1 Tag", "2 Wochen", "2 Monate"},
+        {KT_LANGUAGE_ITALIAN, "italian",
+         {{monday, 1, "luned\xEC 20\xBA giugno"}, {august, 1, "luned\xEC 1\xBA agosto"}, {monday, 14, "20/06/2011"},
+          {monday, 15, "lun. 20.giu.2011"}, {christmas, 15, "dom. 25.dic.2011"}, {monday, 17, "giu 20\xBA"},
+          {february, 17, "feb 3\xBA"}},
+         " \x80" "1.234.567", " \x80" "2,5 milioni", "-\x80" "1.234.567", "\x80" "1K", "\x80" "3M", "1 giorno",
+         "2 settimane", "2 mesi"},
+        {KT_LANGUAGE_SPANISH, "spanish",
+         {{monday, 1, "lunes 20\xBA junio"}, {august, 1, "lunes 1\xBA agosto"}, {monday, 14, "20/06/2011"},
+          {monday, 15, "lun. 20.jun.2011"}, {christmas, 15, "dom. 25.dic.2011"}, {monday, 17, "jun 20\xBA"},
+          {february, 17, "feb 3\xBA"}},
+         " 1.234.567\x80", " 2,5 millones \x80", "-1.234.567\x80", "1K\x80", "3M\x80", "1 d\xED" "a", "2 semanas",
+         "2 meses"},
+        // Code page 1251: the euro is byte 136; a thousand is shown with its decimal.
+        {KT_LANGUAGE_RUSSIAN, "russian",
+         {{monday, 1, "\xEF\xEE\xED\xE5\xE4\xE5\xEB\xFC\xED\xE8\xEA 20-\xE9 \xE8\xFE\xED\xFF"},
+          {august, 1, "\xEF\xEE\xED\xE5\xE4\xE5\xEB\xFC\xED\xE8\xEA 1-\xE9 \xE0\xE2\xE3\xF3\xF1\xF2\xE0"},
+          {monday, 14, "20-06-2011"}, {monday, 15, "\xEF\xED. 20.\xE8\xFE\xED.2011"},
+          {christmas, 15, "\xE2\xF1. 25.\xE4\xE5\xEA.2011"}, {monday, 17, "\xE8\xFE\xED 20"},
+          {february, 17, "\xF4\xE5\xE2 3"}},
+         " \x88 1.234.567", " \x88 2,5 \xEC\xEB\xED", "-\x88 1.234.567", "\x88 1,5\xD2", "\x88 3\xCC", "1 \xE4\xE5\xED\xFC",
+         "2 \xED\xE5\xE4\xE5\xEB\xE8", "2 \xEC\xE5\xF1\xFF\xF6\xE0"},
     };
     cKT_Strings* const previous = KT_CoreStrings;
     for (const auto& c : cases) {
@@ -484,7 +556,6 @@ TEST_F(Locale, EachWorldsOwnTextsWordDatesMoneyAndLengthsOfTime) {
         EXPECT_STREQ(text, c.thousand) << "the letter is the first of the language's word";
         running.Format_Money_Short(text, sizeof text, 2000000);
         EXPECT_STREQ(text, c.two_million) << "two million pounds at the options' rate";
-        // The days' word is always the plural one, as in every language.
         const KT_GameTime day = KT_MINUTES_PER_DAY;
         running.Format_Duration(day, text, sizeof text);
         EXPECT_STREQ(text, c.day);

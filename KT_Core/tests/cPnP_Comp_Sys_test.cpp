@@ -215,41 +215,50 @@ TEST_F(PnP, SeededMutationsOfCompetitionsBinAreRefusedOrWellFormed) {
     EXPECT_GT(refused, 0);
 }
 
-// Each language reads its own pair of the name table; a seventh language reads English.
+// Each language reads its own pair of the name table; a seventh language reads English. A table written without
+// the Russian pair (string 0) gives Russian the Spanish one.
 TEST_F(PnP, NamesFollowTheLanguageSlot) {
     std::vector<std::string> texts{"(none)", "folder"};
     std::vector<uint32_t> columns(18, 0u);
     columns[3] = 1;  // byte 16: the asset folder
-    const int shorts[] = {28, 36, 44, 52, 72};
-    const int fulls[] = {32, 40, 48, 56, 68};
-    for (int i = 0; i < 5; ++i) {
+    const int shorts[] = {28, 36, 44, 52, 72, 60};
+    const int fulls[] = {32, 40, 48, 56, 68, 64};
+    for (int i = 0; i < 6; ++i) {
         texts.push_back("short " + std::to_string(i));
         columns[static_cast<size_t>((shorts[i] - 4) / 4)] = static_cast<uint32_t>(texts.size() - 1);
         texts.push_back("full " + std::to_string(i));
         columns[static_cast<size_t>((fulls[i] - 4) / 4)] = static_cast<uint32_t>(texts.size() - 1);
     }
     texts.push_back("further");
-    columns[14] = columns[15] = static_cast<uint32_t>(texts.size() - 1);  // the column no language reads
+    columns[4] = columns[5] = static_cast<uint32_t>(texts.size() - 1);  // bytes 20 and 24, which no language reads
+    std::vector<uint32_t> without_russian = columns;
+    without_russian[14] = without_russian[15] = 0;
     const auto [text, offsets] = fixtures::StringTable(texts);
     folder.Write("competitions.mss", text);
     folder.Write("competitions.mso", offsets);
-    ASSERT_EQ(BPC_MSA_Competitions().Load(
-                  folder.Write("competitions.msa", fixtures::MSA("Competitions", 80, {{7, columns}})).c_str()),
+    ASSERT_EQ(BPC_MSA_Competitions().Load(folder.Write("competitions.msa",
+                                                       fixtures::MSA("Competitions", 80, {{7, columns}, {9, without_russian}}))
+                                              .c_str()),
               BPC_ERR_OK);
-    Loaded({League(7, 29), League(8, 29)});
+    Loaded({League(7, 29), League(9, 29), League(10, 29)});
 
-    const cPnP_Competition* d = sys().Get(7);
-    const int pair_of_language[] = {0, 0, 1, 2, 3, 4, 4, 0};  // by language 0-7
-    for (int32_t language = 1; language <= 7; ++language) {
-        BPC_System().SetLanguage(language);
-        const std::string pair = std::to_string(pair_of_language[language]);
-        EXPECT_EQ(std::string(d->Get_Short_Name()), "short " + pair) << language;
-        EXPECT_EQ(std::string(d->Get_Full_Name()), "full " + pair) << language;
-        EXPECT_STREQ(d->Get_Asset_Name(), "folder") << language;
+    const struct {
+        int32_t definition;
+        int32_t pair_of_language[8];  // by language 0-7
+    } cases[] = {{7, {0, 0, 1, 2, 3, 4, 5, 0}}, {9, {0, 0, 1, 2, 3, 4, 4, 0}}};
+    for (const auto& c : cases) {
+        const cPnP_Competition* d = sys().Get(c.definition);
+        for (int32_t language = 1; language <= 7; ++language) {
+            BPC_System().SetLanguage(language);
+            const std::string pair = std::to_string(c.pair_of_language[language]);
+            EXPECT_EQ(std::string(d->Get_Short_Name()), "short " + pair) << c.definition << " in " << language;
+            EXPECT_EQ(std::string(d->Get_Full_Name()), "full " + pair) << c.definition << " in " << language;
+            EXPECT_STREQ(d->Get_Asset_Name(), "folder") << language;
+        }
     }
     BPC_System().SetLanguage(1);
-    // A definition the table has no record for.
-    EXPECT_STREQ(sys().Get(8)->Get_Full_Name(), "Not Defined");
+    // A definition beyond the table's records.
+    EXPECT_STREQ(sys().Get(10)->Get_Full_Name(), "Not Defined");
 }
 
 TEST_F(PnP, StageNamesAndPositionTexts) {

@@ -229,6 +229,39 @@ TEST_F(CoreWorld, PartOneSetsTheLocaleFromItsOptions) {
     KT_Locale() = saved;
 }
 
+// The people's, clubs', cities' and stadiums' names are in code page 1252: a Russian game, which draws 1251, shows
+// their accented letters in plain Latin. Country and competition tables hold the Russian names themselves.
+TEST_F(CoreWorld, PartOneShowsTheWorldsLatinNamesPlainInRussian) {
+    const char* const name = "FC Beauch\xEAne \xC6lfr\xEF\xF0 M\xFCller";
+    for (const char* table : {"countries", "cities", "clubs", "players", "managers", "stadiums", "competitions"}) {
+        const auto [text, offsets] = fixtures::StringTable({"none", name});
+        folder.Write(std::string("work/data/msa/") + table + ".mss", text);
+        folder.Write(std::string("work/data/msa/") + table + ".mso", offsets);
+    }
+    const char* const plain = "FC Beauchene AElfrid Muller";
+    const struct {
+        int32_t language;
+        const char* people_and_places;  // cities, clubs, players, managers, stadiums
+        const char* countries_and_competitions;
+    } cases[] = {{KT_LANGUAGE_RUSSIAN, plain, name}, {KT_LANGUAGE_ENGLISH, name, name}, {KT_LANGUAGE_FRENCH, name, name}};
+    for (const auto& c : cases) {
+        BPC_Error().ResetForTests();
+        cKT_Core_Options given;
+        given.language = c.language;
+        Make_Core().Initialise_Part1(&given, nullptr, START_DATE, 1);
+        ASSERT_FALSE(BPC_ISFATAL()) << c.language;
+        EXPECT_STREQ(BPC_MSA_Cities().GetString(1), c.people_and_places) << c.language;
+        EXPECT_STREQ(BPC_MSA_Clubs().GetString(1), c.people_and_places) << c.language;
+        EXPECT_STREQ(BPC_MSA_Players().GetString(1), c.people_and_places) << c.language;
+        EXPECT_STREQ(BPC_MSA_Managers().GetString(1), c.people_and_places) << c.language;
+        EXPECT_STREQ(BPC_MSA_Stadiums().GetString(1), c.people_and_places) << c.language;
+        EXPECT_STREQ(BPC_MSA_Clubs().GetString(0), "none") << c.language;
+        EXPECT_STREQ(BPC_MSA_Countries().GetString(1), c.countries_and_competitions) << c.language;
+        EXPECT_STREQ(BPC_MSA_Competitions().GetString(1), c.countries_and_competitions) << c.language;
+    }
+    BPC_System().SetLanguage(BPC_LANGUAGE_ENGLISH);
+}
+
 TEST_F(CoreWorld, PartTwoRunsOnlyWhenIdleOrLoading) {
     const Texts new_game = {"pnp_assets_initialise", "managers_prepare", "name_generator_reset", "name_generator_build",
                             "coaches_initialise",    "physios_create",   "scouts_create",        "busmen_create",

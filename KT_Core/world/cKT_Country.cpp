@@ -16,14 +16,17 @@ namespace {
 
 constexpr const char* kNotDefined = "Not Defined";
 
+constexpr int32_t kRussianColumn = 8;
+constexpr int32_t kSpanishColumn = 32;
+
 // Byte offset of the name column of each language in the country name table's records.
 int32_t NameColumn(int32_t language) {
     switch (language) {
         case 2: return 20;  // French
         case 3: return 24;  // German
         case 4: return 28;  // Italian
-        case 5:             // Spanish
-        case 6: return 32;  // Russian reads the Spanish column
+        case 5: return kSpanishColumn;
+        case 6: return kRussianColumn;
         default: return 12;
     }
 }
@@ -32,6 +35,8 @@ const char* CountryString(int32_t index, int32_t column) {
     const cBPC_MSA_Countries& table = BPC_MSA_Countries();
     const cBPC_MSA_CountryRecord* record = table.GetRecord(index);
     if (record == nullptr) return kNotDefined;
+    // A world built without Russian names leaves their column 0: the Spanish name stands in.
+    if (column == kRussianColumn && record->U32At(column) == 0) column = kSpanishColumn;
     return table.GetString(record->U32At(column));
 }
 

@@ -2,6 +2,7 @@
 #include "cKT_Locale.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "BPC_Debug.h"
@@ -31,6 +32,17 @@ char Separator(int32_t currency) {
     if (currency == 1) return ',';
     if (currency != 2) BPC_Printf("Unrecognised currency type - %i", currency);
     return '.';
+}
+
+// A fraction of a million or a thousand: "2.5" where "." does not group thousands, "2,5" where it does.
+char Decimal_Mark(char separator) { return separator == '.' ? ',' : '.'; }
+
+// The one decimal of a short amount ("%.01f"), with the running language's mark: "," in all but English.
+void One_Decimal(char* out, size_t size, double value, int32_t language) {
+    std::snprintf(out, size, "%.01f", value);
+    if (language == kEnglish) return;
+    for (char* p = out; *p != '\0'; ++p)
+        if (*p == '.') *p = ',';
 }
 
 // An amount without its sign; the most negative KT_Money has no positive twin in 32 bits.
@@ -112,20 +124,21 @@ KT_FormattedText cKT_Locale::Format_Money(KT_Money amount, const KT_MoneyOptions
 
     const int millions = static_cast<int>(a / 1000000);
     const char* word = KT_Get_Core_String(kMillionsWord);
+    const char mark = Decimal_Mark(sep);
     if (a % 1000000 == 0)
         std::snprintf(number, sizeof number, "%d", millions);
     else if (a % 100000 == 0)
-        std::snprintf(number, sizeof number, "%d.%1d", millions, static_cast<int>(a / 100000 % 10));
+        std::snprintf(number, sizeof number, "%d%c%1d", millions, mark, static_cast<int>(a / 100000 % 10));
     else
-        std::snprintf(number, sizeof number, "%d.%02d", millions, static_cast<int>(a / 10000 % 100));
+        std::snprintf(number, sizeof number, "%d%c%02d", millions, mark, static_cast<int>(a / 10000 % 100));
     if (options.language == kLocaleRussian)
         std::snprintf(out.text, sizeof out.text, "%c%c %s %s", sign, symbol, number, word);
     else if (options.language == kLocaleFrench)
         std::snprintf(out.text, sizeof out.text, "%c%s M de %c", sign, number, symbol);
     else if (placement == Placement::kBefore)
         std::snprintf(out.text, sizeof out.text, "%c%c%s %s", sign, symbol, number, word);
-    else
-        std::snprintf(out.text, sizeof out.text, "%c%s%c %s", sign, number, symbol, word);
+    else  // the symbol follows the whole amount, its word included: "29,36 Mio. €"
+        std::snprintf(out.text, sizeof out.text, "%c%s %s %c", sign, number, word, symbol);
     return out;
 }
 
@@ -147,14 +160,17 @@ void cKT_Locale::Format_Money_Short(char* buffer, size_t size, KT_Money amount) 
     char number[64];
     if (a < 1000)
         std::snprintf(number, sizeof number, "%d", static_cast<int>(a));
-    else if (a < 1000000 && russian && a % 1000 != 0)
-        std::snprintf(number, sizeof number, "%.01f%c", static_cast<double>(a) / 1000.0, thousand);
-    else if (a < 1000000)
+    else if (a < 1000000 && russian && a % 1000 != 0) {
+        One_Decimal(number, sizeof number - 1, static_cast<double>(a) / 1000.0, language);
+        std::snprintf(number + std::strlen(number), 2, "%c", thousand);
+    } else if (a < 1000000)
         std::snprintf(number, sizeof number, "%d%c", static_cast<int>(a / 1000), thousand);
     else if (a % 1000000 == 0)
         std::snprintf(number, sizeof number, "%d%c", static_cast<int>(a / 1000000), million);
-    else
-        std::snprintf(number, sizeof number, "%.01f%c", static_cast<double>(a) / 1000000.0, million);
+    else {
+        One_Decimal(number, sizeof number - 1, static_cast<double>(a) / 1000000.0, language);
+        std::snprintf(number + std::strlen(number), 2, "%c", million);
+    }
     if (russian)
         std::snprintf(buffer, size, "%c %s", symbol, number);
     else if (language == kEnglish || language == kItalian)

@@ -46,6 +46,9 @@ public:
                         size_t size) const;
     // "<n> <unit>": days under two weeks, weeks under eight, months under twelve, then years.
     void Format_Duration(KT_GameTime minutes, char* buffer, size_t size) const;
+    // The word of `count` days (unit 0), weeks (1), months (2) or years (3) as the running language says it:
+    // the singular after 1 (and 0 in French), Russian's three forms after 1, 2-4 and 5-20.
+    const char* Unit_Word(int64_t count, int32_t unit) const;
     // Expands the template's percent tokens (%pf, %c1, %x ...) with the game's text context into `buffer`,
     // cut to `size` bytes and always NUL-terminated; answers the length written. A template reading
     // "not defined" in any case gives a single space; an unknown token is reported and its percent sign dropped.

@@ -86,22 +86,42 @@ int32_t cKT_Locale::Format_Date(int32_t style, KT_GameTime time, const BPC_Packe
     return 1;
 }
 
+const char* cKT_Locale::Unit_Word(int64_t count, int32_t unit) const {
+    if (unit < 0 || unit > 3) unit = 0;
+    constexpr int32_t kPlural = 151, kSingular = 155, kTwoToFour = 438;
+    const int64_t n = count < 0 ? -count : count;
+    int32_t first = n == 1 ? kSingular : kPlural;
+    if (language == 6) {
+        // One form after 1, 21, 31 ...; another after 2-4, 22-24 ...; the plural after 5-20, 25-30 ...
+        const int64_t last = n % 10, tens = n % 100;
+        if (last == 1 && tens != 11)
+            first = kSingular;
+        else if (last >= 2 && last <= 4 && (tens < 12 || tens > 14))
+            first = kTwoToFour;
+        else
+            first = kPlural;
+    } else if (language == 2) {
+        first = n < 2 ? kSingular : kPlural;  // "0 jour"
+    }
+    return KT_Get_Core_String(first + unit);
+}
+
 void cKT_Locale::Format_Duration(KT_GameTime minutes, char* buffer, size_t size) const {
     if (buffer == nullptr || size == 0) return;
     const uint32_t days = minutes / KT_MINUTES_PER_DAY;
     const uint32_t weeks = days / 7;
     const uint32_t months = weeks / 4;
     uint32_t value = months / 12;
-    int32_t unit = 154;
+    int32_t unit = 3;
     if (days < 14) {
         value = days;
-        unit = 151;
+        unit = 0;
     } else if (weeks < 8) {
         value = weeks;
-        unit = 152;
+        unit = 1;
     } else if (months < 12) {
         value = months;
-        unit = 153;
+        unit = 2;
     }
-    std::snprintf(buffer, size, "%d %s", static_cast<int>(value), KT_Get_Core_String(unit));
+    std::snprintf(buffer, size, "%d %s", static_cast<int>(value), Unit_Word(value, unit));
 }

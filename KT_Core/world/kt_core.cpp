@@ -144,6 +144,7 @@ int32_t cKT_Core::Request_Deferred_Job() {
 }
 
 int32_t cKT_Core::Load_MSA_Tables() {
+    constexpr int32_t kRussian = 6;
     const char* folder = BPC_Paths().GetPath("<DATA>", "[DATA]");
     struct Table {
         const char* file;
@@ -173,6 +174,15 @@ int32_t cKT_Core::Load_MSA_Tables() {
         path.Format("%smsa/%s.msa", folder, table.file);
         table.load(path.c_str());
         if (BPC_ISFATAL()) break;
+    }
+    // Cities, clubs, people and stadiums are named in code page 1252; the Russian game draws 1251, where their
+    // accented letters would read as Cyrillic ones, so it shows them in plain Latin.
+    if (!BPC_ISFATAL() && BPC_System().GetLanguage() == kRussian) {
+        BPC_MSA_Cities().FoldStringsToLatin();
+        BPC_MSA_Clubs().FoldStringsToLatin();
+        BPC_MSA_Players().FoldStringsToLatin();
+        BPC_MSA_Managers().FoldStringsToLatin();
+        BPC_MSA_Stadiums().FoldStringsToLatin();
     }
     return BPC_Error().GetCurrent();
 }

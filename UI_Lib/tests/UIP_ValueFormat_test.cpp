@@ -258,15 +258,16 @@ TEST_F(ValueFormat, ShortMoneyByLanguage) {
         {ENGLISH, 2, 1000000, "\xA3" "1.5M"},
         {ENGLISH, 2, 666, "\xA3" "999"},
         {ENGLISH, 2, kMax, "\xA3" "3221.2M"},
-        {FRENCH, 1, 1500000, "1.5M\x80"},
+        {FRENCH, 1, 1500000, "1,5M\x80"},  // a decimal comma outside English
         {FRENCH, 1, 3000, "3t\x80"},
-        {GERMAN, 1, 2500, "2.5t\x80"},
+        {GERMAN, 1, 2500, "2,5t\x80"},
         {GERMAN, 1, -5, "-5\x80"},
         {GERMAN, 2, 2000000, "3M\x80"},
         {ITALIAN, 1, 7000000, "\x80" "7M"},
         {ITALIAN, 1, 12, "\x80" "12"},
-        {SPANISH, 1, 123456, "123.5t\x80"},
-        {RUSSIAN, 1, 1100000, "\x88" "1.1M"},
+        {SPANISH, 1, 123456, "123,5t\x80"},
+        {RUSSIAN, 1, 1100000, "\x88" "1,1M"},
+        {ITALIAN, 1, 2500000, "\x80" "2,5M"},
         {RUSSIAN, 1, 500, "\x88" "500"},
     };
     for (const auto& c : cases) {
@@ -317,14 +318,14 @@ private:
     }
 };
 
-TEST_F(ValueFormat, TheShortFormWritesAPointWhateverTheCLocale) {
+TEST_F(ValueFormat, TheShortFormWritesItsLanguagesMarkWhateverTheCLocale) {
     TestFolder folder;
     CommaLocale comma(folder);
     if (!comma.active) GTEST_SKIP() << "no locale with a decimal comma could be set";
     EXPECT_EQ(Short(1500000), "\xA3" "1.5M");
     EXPECT_EQ(Value(1500000, 5), "\xA3" "1.5M");
     locale.language = GERMAN;
-    EXPECT_EQ(Short(2500), "2.5t\x80");
+    EXPECT_EQ(Short(2500), "2,5t\x80");
 }
 
 TEST_F(ValueFormat, DisplayKinds) {
@@ -347,7 +348,7 @@ TEST_F(ValueFormat, DisplayKinds) {
         {4, 1234, "2.468\x80"},
         {4, -1000, "-2.000\x80"},
         {5, 1049, "2t\x80"},  // rounded to 1,000 before the conversion
-        {5, 1240000, "2.4M\x80"},
+        {5, 1240000, "2,4M\x80"},
         {6, 2880, "for 2880 minutes"},
         {7, 1439, "0 days"},
         {7, 1440, "1 day"},

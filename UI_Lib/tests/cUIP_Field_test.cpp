@@ -681,6 +681,38 @@ TEST_F(Fields, TextIsPlacedByItsAlignmentOnTheBaselineWithALinkBarUnderLinkedIte
     EXPECT_TRUE(Quads().empty());
 }
 
+// A text wider than its whole cell (a long sender's name) is drawn up to its last whole letter that fits, from the
+// cell's left edge whatever its alignment, and never into the next column; the cell keeps its whole text. One that
+// fits is drawn where it always was.
+TEST_F(Fields, TextsWiderThanTheirCellAreCutAtAWholeLetter) {
+    const struct {
+        uint32_t align;
+        const char* text;
+        size_t glyphs;  // drawn, each 10 pixels wide in a cell 100 wide
+        float x;
+    } cases[] = {
+        {cUIP_Field_Text::ALIGN_LEFT, "abcdefghijklmnop", 10, 0},
+        {cUIP_Field_Text::ALIGN_CENTRE, "abcdefghijklmnop", 10, 0},
+        {cUIP_Field_Text::ALIGN_RIGHT, "abcdefghijk", 10, 0},
+        {cUIP_Field_Text::ALIGN_LEFT, "abcdefghi klmnop", 9, 0},  // no space left hanging at the cut
+        {cUIP_Field_Text::ALIGN_RIGHT, "abcdefghi", 9, 7},
+        {cUIP_Field_Text::ALIGN_CENTRE, "abc", 3, 35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        cUIP_Field_Text model;
+        model.SetOptions(c.align << cUIP_Field_Text::TO_ALIGN_SHIFT);
+        std::unique_ptr<cUIP_Field_Text> cell = Cell(model);
+        cell->SetText(c.text);
+        Quads().clear();
+        ASSERT_EQ(cell->Draw(0, 0, 0), 1);
+        ASSERT_EQ(Quads().size(), c.glyphs);
+        EXPECT_EQ(Quads().front().position[0], c.x);
+        EXPECT_LE(Quads().back().position[0] + 10, 100.0f) << "inside the cell";
+        EXPECT_EQ(cell->GetText(), c.text);
+    }
+}
+
 TEST_F(Fields, ProgressBarsScaleTheirWidthByValueAndOnlyDrawOnPageTwo) {
     cUIP_Field_Progress model;
     std::unique_ptr<cUIP_Field_Progress> cell = Cell(model);

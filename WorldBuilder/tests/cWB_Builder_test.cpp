@@ -31,6 +31,7 @@
 #include "cR2_Section.h"
 #include "cR2_System.h"
 #include "TextFixtures.h"
+#include "WB_EveryLanguage.h"
 
 // This file's own names: a unity build compiles it with others, and names each file's namespace apart.
 namespace {
@@ -112,9 +113,11 @@ protected:
         BPC_MSA_Cities().Clear();
         BPC_Error().ResetForTests();
     }
-    // Writes the description beside paths.txt and builds it into out/.
+    // Writes the description beside paths.txt and builds it into out/; the languages the test left out word
+    // what English does.
     std::string Build(const std::string& world) {
         folder.Write("paths.txt", PATHS);
+        WB_Word_Every_Language(folder.Path("text"));
         cWB_Builder::Build(folder.Write("world.toml", world), folder.Path("out"));
         return folder.Path("out");
     }
@@ -139,7 +142,8 @@ protected:
 };
 
 TEST_F(WorldBuilder, NameTablesReadBackThroughTheirLoaders) {
-    const std::string out = Build(TINY_WORLD);
+    const std::string out = Build(Apply(TINY_WORLD, {"spanish = \"Selmarca\"",
+                                                     "spanish = \"Selmarca\"\nrussian = \"\u0421\u0435\u043B\u044C\u043C\u0430\u0440\u043A\"", 0, ""}));
     ASSERT_EQ(BPC_MSA_Countries().Load((out + "/data/msa/countries.msa").c_str()), BPC_ERR_OK);
     ASSERT_EQ(BPC_MSA_Cities().Load((out + "/data/msa/cities.msa").c_str()), BPC_ERR_OK);
     struct Row {
@@ -157,6 +161,10 @@ TEST_F(WorldBuilder, NameTablesReadBackThroughTheirLoaders) {
             EXPECT_STREQ(BPC_MSA_Countries().GetString(record->U32At(12 + 4 * column)), row.names[column])
                 << row.country << " column " << column;
     }
+    // The Russian name in code page 1251 at byte 8; string 0 there for a country the description gives none.
+    EXPECT_EQ(BPC_MSA_Countries().GetRecord(29)->U32At(8), 0u);
+    EXPECT_STREQ(BPC_MSA_Countries().GetString(BPC_MSA_Countries().GetRecord(144)->U32At(8)),
+                 "\xD1\xE5\xEB\xFC\xEC\xE0\xF0\xEA");
     // Cities are numbered through the world in description order; names are in the cities table's strings.
     const char* const cities[] = {"Altburg", "Brenmouth", "Calder", "\xD3ra", "Dunvel", "Esk", "Farrow"};
     EXPECT_EQ(BPC_MSA_Cities().GetMaxID(), 7);
@@ -521,9 +529,30 @@ TEST_F(WorldBuilder, ALanguageFolderWordsWhatEnglishDoes) {
     const std::string out = folder.Path("out");
     EXPECT_NE(Read(out, "assets/french/characteristics.sin").find("Temp\xE9rament"), std::string::npos);
     EXPECT_NE(Read(out, "assets/french/messages.sin").find("Offre de%x de %c1"), std::string::npos);
-    // Until every language is written, a world without one of them builds.
-    static_assert(!cWB_Translations::EVERY_LANGUAGE_REQUIRED);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("text/german")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("out/assets/russian/messages.sin")));
+
+    // Each language the game starts in must have its folder: one without it, or with none of the files, is refused
+    // by name and nothing is built.
+    const struct {
+        const char* language;
+        bool stray_file;
+    } missing[] = {{"german", false}, {"russian", true}};
+    for (const auto& c : missing) {
+        std::filesystem::remove_all(folder.Path("out"));
+        const std::filesystem::path gone = folder.Path(std::string("text/") + c.language);
+        std::filesystem::remove_all(gone);
+        if (c.stray_file) folder.Write(std::string("text/") + c.language + "/notes.txt", "to do\n");
+        try {
+            cWB_Builder::Build(folder.Path("world.toml"), folder.Path("out"));
+            ADD_FAILURE() << "built without " << c.language;
+        } catch (const cWB_Fault& fault) {
+            EXPECT_EQ(fault.Message(), std::string("no folder for ") + c.language + ": the game starts in every language");
+            EXPECT_EQ(std::string(fault.what()).rfind(gone.string(), 0), 0u) << fault.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out"))) << c.language;
+        std::filesystem::remove_all(gone);
+        WB_Word_Every_Language(folder.Path("text"));
+    }
 }
 
 // tactics.toml beside world.toml: one edit each of a valid pair of tactics.
@@ -701,6 +730,9 @@ TEST_F(WorldBuilder, BadDescriptionsAreRefusedWithTheirLine) {
         {"second = 127", "secnd = 127", 7, "unknown key \"secnd\" in a country"},
         {"german = \"Sälmark\"", "german = \"Sälmark€\"", 25, ""},  // the euro sign is in 1252: accepted
         {"german = \"Sälmark\"", "german = \"Sälmarkŋ\"", 25, "\"german\" has a character outside code page 1252"},
+        {"spanish = \"Selmarca\"", "spanish = \"Selmarca\"\nrussian = \"Sélmark\"", 28,
+         "\"russian\" has a character outside code page 1251"},
+        {"spanish = \"Selmarca\"", "spanish = \"Selmarca\"\nrussian = \"\"", 28, "\"russian\" is empty"},
         {"\"Esk\"", "\"Dunvel\"", 28, "city \"Dunvel\" twice"},
         {"cities = [\"Altburg\", \"Brenmouth\", \"Calder\"]", "cities = [\"Altburg\", \"Brenmouth\"]", 15,
          "a country has 3-10 cities"},
@@ -1148,7 +1180,7 @@ plugs = [{ node = 1, first = 1, last = 1 }, { node = 2, first = 2, last = 2 }, {
 definition = 23
 country = 29
 folder = "cup"
-names = { english = ["C", "Cup"], french = ["C", "Coupe"], german = ["P", "Pokal"], italian = ["C", "Coppa"], spanish = ["C", "Copa"] }
+names = { english = ["C", "Cup"], french = ["C", "Coupe"], german = ["P", "Pokal"], italian = ["C", "Coppa"], spanish = ["C", "Copa"], russian = ["К", "Кубок"] }
 weekday = "Wednesday"
 
 [[cups.rounds]]
@@ -1221,6 +1253,10 @@ TEST_F(CompetitionWorld, LeaguesAndCupRoundsGetTheirDays) {
     EXPECT_TRUE(world.competitions.definitions[2].cup);
     EXPECT_EQ(world.competitions.names[2].folder, "cup");
     EXPECT_EQ(world.competitions.names[2].full_name[NAMES_GERMAN], "Pokal");
+    // Russian names in code page 1251; a definition without them leaves them empty.
+    EXPECT_EQ(world.competitions.names[2].short_name[NAMES_RUSSIAN], "\xCA");
+    EXPECT_EQ(world.competitions.names[2].full_name[NAMES_RUSSIAN], "\xCA\xF3\xE1\xEE\xEA");
+    EXPECT_TRUE(world.competitions.names[0].full_name[NAMES_RUSSIAN].empty());
 }
 
 // A league's clubs and their players go to its folder; the cup's folder is empty; the rest stay in the world's.
@@ -1299,6 +1335,8 @@ TEST_F(CompetitionWorld, BadCompetitionsAreRefusedWithTheirLine) {
         {"draw = \"2002-09-11\"", "draw = \"2002-09-05\"", 58, "the draw is before the last round has ended"},
         {"legs = 2", "legz = 2", 12, "unknown key \"legz\" in a league"},
         {"folder = \"second\"", "folder = \"first\"", 26, "folder \"first\" twice"},
+        {"russian = [\"К\", \"Кубок\"]", "russian = [\"К\", \"Coupé\"]", 45, "\"russian\" has a character outside code page 1251"},
+        {"russian = [\"К\", \"Кубок\"]", "russian = [\"Кубок\"]", 45, "\"russian\" is a short and a full name"},
         // A cup on Saturdays meets the league's fourth round.
         {"weekday = \"Wednesday\"\n\n[[cups.rounds]]\nnode = 3\nclubs = 4\ndraw = \"2002-08-21\"\nmatch = \"2002-09-04\"",
          "weekday = \"Saturday\"\n\n[[cups.rounds]]\nnode = 3\nclubs = 4\ndraw = \"2002-08-21\"\nmatch = \"2002-09-07\"",

@@ -9,6 +9,7 @@
 
 #include "KT_ScriptFiles.h"
 #include "TestFolder.h"
+#include "WB_EveryLanguage.h"
 #include "cBPC_Error.h"
 #include "cWB_Builder.h"
 #include "cWB_Fault.h"
@@ -149,6 +150,7 @@ protected:
     void SetUp() override { BPC_Error().ResetForTests(); }
     std::string Build(const std::string& out) {
         folder.Write("paths.txt", "[ROOT] <ROOT> /\n[ASSETS] <ASSETS> /assets/\n");
+        WB_Word_Every_Language(folder.Path("text"));
         cWB_Builder::Build(folder.Write("world.toml", R"(seed = 7
 paths = "paths.txt"
 
@@ -184,12 +186,14 @@ TEST_F(Conversations, EachScriptIsWrittenInItsLanguagesFolder) {
         {"assets/french/scripts/00000041.fsc", Script_40()},
     };
     for (const auto& c : cases) EXPECT_EQ(TestFolder::Read(out + "/" + c.file), kt_scripts::Script_File(c.nodes)) << c.file;
-    // The languages without a file get no scripts.
-    EXPECT_FALSE(std::filesystem::exists(out + "/assets/german/scripts"));
+    // The languages worded as English have its two scripts, each with the language's extension.
+    for (const char* file : {"german/scripts/00000041.gsc", "italian/scripts/00000002.isc", "spanish/scripts/00000041.ssc",
+                             "russian/scripts/00000002.rsc"})
+        EXPECT_TRUE(std::filesystem::exists(out + "/assets/" + file)) << file;
     size_t scripts = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
         scripts += entry.path().parent_path().filename() == "scripts" ? 1 : 0;
-    EXPECT_EQ(scripts, 4u);
+    EXPECT_EQ(scripts, 12u);
 
     // A second build gives the same bytes.
     const std::string again = Build("again");

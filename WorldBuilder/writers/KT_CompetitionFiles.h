@@ -38,7 +38,7 @@ inline std::string DefinitionRecord(const DefinitionDef& d) {
 }
 
 // The languages of the name table's columns, each a (short, full) pair.
-enum { NAMES_ENGLISH, NAMES_FRENCH, NAMES_GERMAN, NAMES_ITALIAN, NAMES_SPANISH, NAME_LANGUAGES };
+enum { NAMES_ENGLISH, NAMES_FRENCH, NAMES_GERMAN, NAMES_ITALIAN, NAMES_SPANISH, NAMES_RUSSIAN, NAME_LANGUAGES };
 
 struct DefinitionNames {
     int32_t index = 0;
@@ -47,7 +47,8 @@ struct DefinitionNames {
 };
 
 // 80-byte records of string indexes: the asset folder at byte 16, then (short, full) at 28/32 (English), 36/40
-// (French), 44/48 (German), 52/56 (Italian); Spanish keeps its full name at 68 and its short name at 72.
+// (French), 44/48 (German), 52/56 (Italian), 60/64 (Russian, 0 for none: the game then reads Spanish's); Spanish
+// keeps its full name at 68 and its short name at 72.
 inline world_files::NameTable CompetitionNameTable(const std::vector<DefinitionNames>& rows) {
     std::vector<std::string> texts{"(none)"};
     std::vector<fixtures::Record> records;
@@ -59,8 +60,9 @@ inline world_files::NameTable CompetitionNameTable(const std::vector<DefinitionN
         std::vector<uint32_t> columns(18, 0u);  // bytes 4-75
         const auto at = [&columns](int byte) -> uint32_t& { return columns[static_cast<size_t>(byte / 4 - 1)]; };
         at(16) = add(row.folder);
-        const int pairs[NAME_LANGUAGES][2] = {{28, 32}, {36, 40}, {44, 48}, {52, 56}, {72, 68}};
+        const int pairs[NAME_LANGUAGES][2] = {{28, 32}, {36, 40}, {44, 48}, {52, 56}, {72, 68}, {60, 64}};
         for (int l = 0; l < NAME_LANGUAGES; ++l) {
+            if (l == NAMES_RUSSIAN && row.short_name[l].empty()) continue;
             at(pairs[l][0]) = add(row.short_name[l]);
             at(pairs[l][1]) = add(row.full_name[l]);
         }

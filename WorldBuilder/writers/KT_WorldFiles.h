@@ -85,6 +85,7 @@ struct NameTable {
 struct CountryNames {
     int32_t index = 0;
     std::string english, short_name, french, german, italian, spanish;
+    std::string russian;  // code page 1251; empty for none, which the game reads as the Spanish name
 };
 
 inline NameTable CountryNameTable(const std::vector<CountryNames>& rows) {
@@ -97,7 +98,9 @@ inline NameTable CountryNameTable(const std::vector<CountryNames>& rows) {
     for (const CountryNames& row : rows) {
         const uint32_t english = add(row.english), short_name = add(row.short_name), french = add(row.french),
                        german = add(row.german), italian = add(row.italian), spanish = add(row.spanish);
-        records.push_back({row.index, {0, 0, english, short_name, french, german, italian, spanish}});
+        // Byte 8 holds the Russian name (string 0 for none).
+        const uint32_t russian = row.russian.empty() ? 0u : add(row.russian);
+        records.push_back({row.index, {0, russian, english, short_name, french, german, italian, spanish}});
     }
     const auto [text, offsets] = fixtures::StringTable(texts);
     return {fixtures::MSA("Countries", 36, records), text, offsets};

@@ -72,6 +72,8 @@ struct Language {
     const char* steady;       // the user's second answer
     const char* reply;        // the coach's reply to it
     const char* balance;      // the finances' label of the balance
+    const char* amount = "-?[0-9][0-9 .]*\x80";  // the desk's balance: euros, the symbol after by default
+    char euro = '\x80';                         // the euro's byte in the language's code page
 };
 
 // A new game from the title through the desk, a talk answered in the inbox, and a hub screen, in the language.
@@ -110,7 +112,7 @@ void PlayNewGameIn(const Language& language) {
         game.ExpectText(p, "TXT_Finances", balance);
         game.ExpectText(p, "PCB_Next_Day", language.next_day);
     });
-    EXPECT_TRUE(std::regex_match(balance, std::regex("-?[0-9][0-9 .]*\x80"))) << balance << ": euros, the symbol after";
+    EXPECT_TRUE(std::regex_match(balance, std::regex(language.amount))) << balance << ": euros in the language's place";
     ExpectWorded("the desk");
 
     // The coach asks for a talk, delivered the next day; every other message of the day is answered or read first.
@@ -201,7 +203,7 @@ void PlayNewGameIn(const Language& language) {
     bool label = false, euros = false;
     for (const std::string& text : texts) {
         label = label || text == language.balance;
-        euros = euros || (text.find('\x80') != std::string::npos && text.find('\xA3') == std::string::npos);
+        euros = euros || (text.find(language.euro) != std::string::npos && text.find('\xA3') == std::string::npos);
     }
     EXPECT_TRUE(label) << "the balance's label";
     EXPECT_TRUE(euros) << "an amount in euros";
@@ -222,6 +224,36 @@ TEST(PlayLanguages, ANewGameInGermanShowsGermanTextsDatesMoneyAndTalks) {
                    "Der Co-Trainer bittet um ein Gespr\xE4" "ch", {"Nat\xFCrlich, Chef.", "Klar, Chef."},
                    "Ruhig angehen lassen: sicher weg von den Abstiegspl\xE4tzen.",
                    "Vern\xFCnftig. Ein ruhiger Start tut den Jungen gut, und darauf k\xF6nnen wir aufbauen.", "Kontostand"});
+}
+
+TEST(PlayLanguages, ANewGameInItalianShowsItalianTextsDatesMoneyAndTalks) {
+    PlayNewGameIn({"italian", "Nuova partita", "Carica partita", "lun. 20.giu.2011", "mar. 21.giu.2011", "Giorno dopo",
+                   "Il collaboratore tecnico chiede un colloquio", {"Certo, mister.", "Certo, mister."},
+                   "Andiamo con calma: chiudere ben lontani dalla zona retrocessione.",
+                   "Giusto. Una partenza tranquilla far\xE0 bene ai giovani, e da l\xEC potremo crescere.", "Saldo",
+                   "-?\x80[0-9][0-9.]*"});
+}
+
+TEST(PlayLanguages, ANewGameInSpanishShowsSpanishTextsDatesMoneyAndTalks) {
+    PlayNewGameIn({"spanish", "Nueva partida", "Cargar partida", "lun. 20.jun.2011", "mar. 21.jun.2011", "D\xED" "a siguiente",
+                   "El t\xE9" "cnico quiere hablar", {"Claro, m\xEDster.", "Por supuesto, m\xEDster."},
+                   "Vamos con calma: acabar lejos de la zona de descenso.",
+                   "Sensato. Un comienzo tranquilo les vendr\xE1 bien a los j\xF3venes, y a partir de ah\xED podemos crecer.",
+                   "Saldo"});
+}
+
+// Code page 1251: the euro is byte 136, before the amount.
+TEST(PlayLanguages, ANewGameInRussianShowsRussianTextsDatesMoneyAndTalks) {
+    PlayNewGameIn({"russian", "\xCD\xEE\xE2\xE0\xFF \xE8\xE3\xF0\xE0", "\xC7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xE8\xE3\xF0\xF3",
+                   "\xEF\xED. 20.\xE8\xFE\xED.2011", "\xE2\xF2. 21.\xE8\xFE\xED.2011",
+                   "\xD1\xEB\xE5\xE4\xF3\xFE\xF9\xE8\xE9 \xE4\xE5\xED\xFC",
+                   "\xD2\xF0\xE5\xED\xE5\xF0 \xEF\xF0\xEE\xF1\xE8\xF2 \xF0\xE0\xE7\xE3\xEE\xE2\xEE\xF0\xE0",
+                   {"\xCA\xEE\xED\xE5\xF7\xED\xEE, \xF8\xE5\xF4.", "\xCA\xEE\xED\xE5\xF7\xED\xEE, \xF8\xE5\xF4."},
+                   "\xC4\xE0\xE2\xE0\xE9 \xE1\xE5\xE7 \xEB\xE8\xF8\xED\xE5\xE3\xEE \xF0\xE8\xF1\xEA\xE0: \xE7\xE0\xEA\xEE\xED\xF7\xE8\xF2\xFC "
+                   "\xF1\xE5\xE7\xEE\xED \xEF\xEE\xE4\xE0\xEB\xFC\xF8\xE5 \xEE\xF2 \xE7\xEE\xED\xFB \xE2\xFB\xEB\xE5\xF2\xE0.",
+                   "\xD0\xE0\xE7\xF3\xEC\xED\xEE. \xD1\xEF\xEE\xEA\xEE\xE9\xED\xEE\xE5 \xED\xE0\xF7\xE0\xEB\xEE \xEF\xEE\xE9\xE4\xB8\xF2 "
+                   "\xEC\xEE\xEB\xEE\xE4\xFB\xEC \xED\xE0 \xEF\xEE\xEB\xFC\xE7\xF3, \xE0 \xE4\xE0\xEB\xFC\xF8\xE5 \xE1\xF3\xE4\xE5\xEC \xF0\xE0\xF1\xF2\xE8.",
+                   "\xC1\xE0\xEB\xE0\xED\xF1", "-?\x88 ?[0-9][0-9 .]*", '\x88'});
 }
 
 }  // namespace KT_UNITY_FILE
