@@ -376,7 +376,6 @@ void cAPP_View::Middle_Up() {
 }
 
 void cAPP_View::Mouse_Move(float x, float y, bool left_held) {
-    if (Pointer_Blocked()) return;
     cUI_Base* target = pressed.Get();
     if (target == nullptr) target = Hit_Test(x, y);
     if (target == nullptr) return;
@@ -392,7 +391,9 @@ void cAPP_View::Mouse_Move(float x, float y, bool left_held) {
         else if (y > source->GetBottom())
             Panels().Scroll_Line(source, false);
     }
-    if (!left_held || target->GetKind() != UILIB_TYPEID::PCSpreadSheet || Panels().Has_Dragged_Row(target)) return;
+    // No row is picked up on a menu that is still turning.
+    if (!left_held || target->GetKind() != UILIB_TYPEID::PCSpreadSheet || Panels().Has_Dragged_Row(target) || Pointer_Blocked())
+        return;
     cUI_Scene* scene = target->GetScene();
     if (scene == nullptr || scene->FindElementByName("SS_LineUp_Drag") != target) return;
     const cNDS_Store* store = target->GetStore();

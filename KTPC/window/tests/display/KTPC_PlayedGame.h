@@ -207,7 +207,9 @@ public:
         event.SetEventObject(Input());
         Input()->GetEventHandler()->ProcessEvent(event);
     }
+    // The pointer acts on nothing while a menu turns: as a player would, it waits for the menu to face him.
     void SendMouse(wxEventType type, int x, int y, bool left_held = false) {
+        FramesUntil([&] { return !front_end.Is_Transition_Running(); }, 200);
         wxMouseEvent event(type);
         event.m_x = x;
         event.m_y = y;

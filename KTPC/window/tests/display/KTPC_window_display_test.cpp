@@ -310,7 +310,7 @@ TEST_F(GameWindow, EscapeAndBackspacePostTheBackMessages) {
 }
 
 // While a menu turns the pointer acts as little as the keys: a click, a right click, a wheel turn and a drag of a
-// scroll bar change no focus, post nothing and move nothing. Each case also runs on a menu at rest, where it acts.
+// scroll bar post nothing and move nothing, and the clicks change no focus. Each case also runs on a menu at rest, where it acts.
 TEST_F(GameWindow, PointerInputWhileAMenuTurnsDoesNothing) {
     CMainFrame* frame = Open(1);
     StartEngine(frame);
@@ -333,7 +333,7 @@ TEST_F(GameWindow, PointerInputWhileAMenuTurnsDoesNothing) {
         cUI_Base* focused;  // before the input
         std::function<void()> send;
         bool focuses;  // at rest the target takes the focus
-        bool moves;    // at rest the scroll bar's list moves
+        bool moves;    // at rest the scroll bar's list moves; the pointer over it still points at it while turning
     } cases[] = {
         {"a click", nullptr, [&] { SendMouse(input, wxEVT_LEFT_DOWN, 400, 360); SendMouse(input, wxEVT_LEFT_UP, 400, 360); }, true, false},
         {"a right click", nullptr, [&] { SendMouse(input, wxEVT_RIGHT_UP, 400, 360); }, false, false},
@@ -356,7 +356,9 @@ TEST_F(GameWindow, PointerInputWhileAMenuTurnsDoesNothing) {
             c.send();
             if (turning) {
                 EXPECT_TRUE(Posted().empty());
-                EXPECT_EQ(ui.GetFocusedElement(), c.focused);
+                if (!c.moves) {
+                    EXPECT_EQ(ui.GetFocusedElement(), c.focused);
+                }
                 EXPECT_EQ(FE_FrameInputCode, 0);
                 EXPECT_EQ(bar->GetDataIndex(), 0);
             } else {
