@@ -383,12 +383,14 @@ struct Live_Run {
 constexpr int32_t WINDOW_SEED = 20110620;
 constexpr uint16_t WINDOW_CLUB = 8;
 
+// A new game on the window's seed to its first match day, that match played live by the engine given (else by one
+// built before the core, as the game builds it).
 template <typename Step>
-Live_Run Play_First_Match_Live(Step step) {
+Live_Run Play_First_Match_Live(Step step, cKTME_Game_Engine* given = nullptr) {
     Live_Run run;
-    // The engine built before the core, as the game builds it.
-    auto built = std::make_unique<cKTME_Game_Engine>();
-    cKTME_Game_Engine& engine = *built;
+    std::unique_ptr<cKTME_Game_Engine> built;
+    if (given == nullptr) built = std::make_unique<cKTME_Game_Engine>();
+    cKTME_Game_Engine& engine = given != nullptr ? *given : *built;
     season_test::Game game;
     game.steps = KTME_Game_Steps();
     if (game.Start(WINDOW_SEED) != BPC_ERR_OK) {
@@ -463,6 +465,24 @@ TEST_F(MatchEngineGame, ALiveMatchFromTheSameStateEndsTheSameWhateverTheFrameSte
     EXPECT_EQ(slow.goals[0], window.goals[0]);
     EXPECT_EQ(slow.goals[1], window.goals[1]);
     EXPECT_EQ(slow.seed_after, window.seed_after) << "the game's random stream is the engine's steps' alone";
+}
+
+TEST_F(MatchEngineGame, AnEngineThatPlayedAMatchPlaysTheNextGamesMatchAsAFreshEngine) {
+    const auto step = [](int32_t) { return 128.0f; };
+    const Live_Run fresh = Play_First_Match_Live(step);
+    ASSERT_TRUE(fresh.played) << fresh.stopped;
+    // One engine plays the match of a new game, then the same match of a second new game on the same seed.
+    cKTME_Game_Engine engine;
+    const Live_Run other = Play_First_Match_Live(step, &engine);
+    ASSERT_TRUE(other.played) << other.stopped;
+    const Live_Run reused = Play_First_Match_Live(step, &engine);
+    ASSERT_TRUE(reused.played) << reused.stopped;
+    EXPECT_EQ(reused.date, fresh.date);
+    EXPECT_EQ(reused.clubs[0], fresh.clubs[0]);
+    EXPECT_EQ(reused.goals[0], fresh.goals[0]);
+    EXPECT_EQ(reused.goals[1], fresh.goals[1]);
+    EXPECT_EQ(reused.frames, fresh.frames);
+    EXPECT_EQ(reused.seed_after, fresh.seed_after);
 }
 
 }  // namespace
