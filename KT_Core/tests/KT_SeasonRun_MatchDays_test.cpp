@@ -118,12 +118,7 @@ TEST_F(SeasonRunMatchDays, TheWindowsSeasonIsTheHeadlessOne) {
 
     season_test::Game game;
     ASSERT_EQ(game.Start(window.seed), BPC_ERR_OK);
-    cKT_New_User details;
-    std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
-    std::string("Hale").copy(details.surname, sizeof details.surname - 1);
-    details.nationality = cID(KTCORE_TYPEID_Country, 29);
-    details.club = cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(window.club));
-    cKT_UserList::Add_User(game.core->users, details);
+    game.Take_Club(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(window.club)));
     season_results::Season_Results results;
     for (int day = 0; day < 800 && (game.core->clock.packed_now & 0x1FFFFFu) != window.last; ++day) {
         cKT_Fix* match = nullptr;

@@ -427,12 +427,7 @@ Live_Run Play_First_Match_Live(Step step, cKTME_Game_Engine* given = nullptr) {
         run.stopped = std::string("start: ") + BPC_Error().GetMessage().c_str();
         return run;
     }
-    cKT_New_User details;
-    std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
-    std::string("Hale").copy(details.surname, sizeof details.surname - 1);
-    details.nationality = cID(KTCORE_TYPEID_Country, 29);
-    details.club = cID(KTCORE_TYPEID_Club, WINDOW_CLUB);
-    cKT_UserList::Add_User(game.core->users, details);
+    game.Take_Club(cID(KTCORE_TYPEID_Club, WINDOW_CLUB));
     game.watched_live = [](int32_t match_day) { return match_day == 0; };
     game.play_user_match = [&](cKT_Fix* fixture) {
         if (!Play_As_The_Window(engine.control, fixture, step, run.frames, run.stopped)) return false;
@@ -506,12 +501,7 @@ TEST_F(MatchEngineGame, TheWindowsSeasonWithItsLiveMatchesIsTheHeadlessOne) {
     season_test::Game game;
     game.steps = KTME_Game_Steps();
     ASSERT_EQ(game.Start(window.seed), BPC_ERR_OK);
-    cKT_New_User details;
-    std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
-    std::string("Hale").copy(details.surname, sizeof details.surname - 1);
-    details.nationality = cID(KTCORE_TYPEID_Country, 29);
-    details.club = cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(window.club));
-    cKT_UserList::Add_User(game.core->users, details);
+    game.Take_Club(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(window.club)));
     game.watched_live = [&](int32_t match_day) { return window.live.count(match_day) != 0; };
     std::string stopped;
     game.play_user_match = [&](cKT_Fix* fixture) {
