@@ -66,6 +66,9 @@ void cKTME_Control::Reset() {
     half_flags[0] = half_flags[1] = 0;
     initiative_side = 1;
     match_time = 0.0f;
+    // The influence map is rebuilt only once the match time passes the time it was built at: one kept from the
+    // last match's end would stand for most of the next match.
+    pitch.Clear_Influence(true);
     for (float& s : stoppage) s = 0.0f;
     frame_step = 256.0f;
     flags = static_cast<uint16_t>((flags & KEPT_FLAGS) | KTME_FLAG_REFRESH_SIDES);

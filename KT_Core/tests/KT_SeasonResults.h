@@ -3,8 +3,11 @@
  * the roll-over, which clears the calendar, and a load keep them, and each league table's lines at the end. */
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,5 +69,42 @@ public:
 private:
     std::map<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>, std::pair<int32_t, int32_t>> played;
 };
+
+// What the window's scripted season wrote: "season seed club last-date", a line "live n" for each of his match days
+// (counted from 0) watched live, then the results and tables as Season_Results::Lines gives them.
+struct Window_Season {
+    int32_t seed = 0;
+    int32_t club = 0;
+    uint32_t last = 0;
+    std::set<int32_t> live;
+    std::vector<std::string> lines;
+};
+
+// False when the file cannot be read or lacks its first line.
+inline bool Read_Window_Season(const std::string& path, Window_Season& into) {
+    std::ifstream in(path);
+    std::string word;
+    if (!(in >> word >> into.seed >> into.club >> into.last) || word != "season") return false;
+    for (std::string line; std::getline(in >> std::ws, line);) {
+        if (line.rfind("live ", 0) == 0)
+            into.live.insert(std::stoi(line.substr(5)));
+        else
+            into.lines.push_back(line);
+    }
+    return true;
+}
+
+// The first line where the window's season and the one played here differ, with both sides; empty when none.
+inline std::string First_Difference(const std::vector<std::string>& window, const std::vector<std::string>& here) {
+    for (size_t i = 0; i < std::max(here.size(), window.size()); ++i) {
+        const std::string a = i < window.size() ? window[i] : "nothing";
+        const std::string b = i < here.size() ? here[i] : "nothing";
+        if (a != b)
+            return "line " + std::to_string(i) +
+                   " (date competition home away goals, or table competition position club played points for "
+                   "against): the window " + a + ", headless " + b;
+    }
+    return "";
+}
 
 }  // namespace season_results

@@ -316,12 +316,15 @@ public:
     }
 
     // The user takes the first club of the home country's first league; his id.
-    cID Take_Home_Club() {
+    cID Take_Home_Club() { return Take_Club(First_Club_Of(HOME_FIRST_LEAGUE)); }
+
+    // The user, Sam Hale of the home country, takes the club; his id.
+    cID Take_Club(cID club) {
         cKT_New_User details;
         std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
         std::string("Hale").copy(details.surname, sizeof details.surname - 1);
         details.nationality = cID(KTCORE_TYPEID_Country, 29);
-        details.club = First_Club_Of(HOME_FIRST_LEAGUE);
+        details.club = club;
         return cKT_UserList::Add_User(core->users, details);
     }
 

@@ -108,44 +108,26 @@ TEST_F(SeasonRunMatchDays, EachMatchDayComesOnItsDateAndLeavesEveryClubOfHisLeag
 
 // A season the game's window played (its results written by the scripted player to the file KT_PLAY_RESULTS names)
 // against the same season played here from the same seed, with the same club, to the same day: the first result or
-// table line that differs is named.
+// table line that differs is named. Matches the window watched live are compared by the match engine's own test.
 TEST_F(SeasonRunMatchDays, TheWindowsSeasonIsTheHeadlessOne) {
     const char* path = std::getenv("KT_PLAY_RESULTS");
     if (path == nullptr) GTEST_SKIP() << "no window's season to compare (KT_PLAY_RESULTS)";
-    std::ifstream in(path);
-    std::string word;
-    int32_t seed = 0, club = 0;
-    BPC_PackedTime last = 0;
-    ASSERT_TRUE(in >> word >> seed >> club >> last) << path;
-    std::vector<std::string> window;
-    for (std::string line; std::getline(in >> std::ws, line);) window.push_back(line);
+    season_results::Window_Season window;
+    ASSERT_TRUE(season_results::Read_Window_Season(path, window)) << path;
+    if (!window.live.empty()) GTEST_SKIP() << "matches watched live: the match engine's season test compares them";
 
     season_test::Game game;
-    ASSERT_EQ(game.Start(seed), BPC_ERR_OK);
-    cKT_New_User details;
-    std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
-    std::string("Hale").copy(details.surname, sizeof details.surname - 1);
-    details.nationality = cID(KTCORE_TYPEID_Country, 29);
-    details.club = cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(club));
-    cKT_UserList::Add_User(game.core->users, details);
+    ASSERT_EQ(game.Start(window.seed), BPC_ERR_OK);
+    game.Take_Club(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(window.club)));
     season_results::Season_Results results;
-    for (int day = 0; day < 800 && (game.core->clock.packed_now & 0x1FFFFFu) != last; ++day) {
+    for (int day = 0; day < 800 && (game.core->clock.packed_now & 0x1FFFFFu) != window.last; ++day) {
         cKT_Fix* match = nullptr;
         ASSERT_TRUE(game.Desk_Step(match)) << "on " << game.core->clock.packed_now;
         results.Note();
     }
     const std::vector<std::string> here = results.Lines();
-    for (size_t i = 0; i < std::max(here.size(), window.size()); ++i) {
-        const std::string a = i < window.size() ? window[i] : "nothing";
-        const std::string b = i < here.size() ? here[i] : "nothing";
-        if (a == b) continue;
-        ADD_FAILURE() << "the first difference, line " << i
-                      << " (date competition home away goals, or table competition position club played points for "
-                         "against): the window "
-                      << a << ", headless " << b;
-        break;
-    }
-    EXPECT_EQ(window.size(), here.size());
+    EXPECT_EQ(season_results::First_Difference(window.lines, here), "") << "the first difference";
+    EXPECT_EQ(window.lines.size(), here.size());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "BPC_Random.h"
 #include "KTME_Headless.h"
+#include "KT_SeasonResults.h"
 #include "KT_SeasonRun.h"
 #include "TestFolder.h"
 #include "cKTME_Game_Engine.h"
@@ -381,50 +383,54 @@ struct Live_Run {
 
 // The window's scripted season: its seed and club; its first match day is watched live.
 constexpr int32_t WINDOW_SEED = 20110620;
-constexpr uint16_t WINDOW_CLUB = 8;
+constexpr uint16_t WINDOW_CLUB = 5;
 
+// The user's match played as the window's match screen plays it: set up as the flow and the start button do, the
+// engine stepped frame by frame, a pause at half time, the result booked and the engine reset at the end.
 template <typename Step>
-Live_Run Play_First_Match_Live(Step step) {
+bool Play_As_The_Window(cKTME_Control& control, cKT_Fix* fixture, Step step, int32_t& frames, std::string& stopped) {
+    if (!control.Setup_Match(fixture) || !control.Setup_Match(fixture) || control.Start_Play(256.0f) != 1) {
+        stopped = "set-up";
+        return false;
+    }
+    int32_t last = control.Get_Play_State();
+    for (; frames < 3 * MAX_FRAMES && (control.flags & KTME_FLAG_FULL_TIME_SHOWN) == 0; ++frames) {
+        control.Update(step(frames));
+        const int32_t period = control.Get_Play_State();
+        if (period != last && period == KTME_PERIOD_HALF_TIME) {
+            control.Request_Pause();
+            control.Update(step(frames));
+            control.Resume_Play();
+        }
+        last = period;
+    }
+    if (!control.Finish_Match() || !control.written_back) {
+        stopped = "full time after " + std::to_string(frames) + " frames";
+        return false;
+    }
+    fixture->Book_Result();
+    control.Reset();
+    return true;
+}
+
+// A new game on the window's seed to its first match day, that match played live by the engine given (else by one
+// built before the core, as the game builds it).
+template <typename Step>
+Live_Run Play_First_Match_Live(Step step, cKTME_Game_Engine* given = nullptr) {
     Live_Run run;
-    // The engine built before the core, as the game builds it.
-    auto built = std::make_unique<cKTME_Game_Engine>();
-    cKTME_Game_Engine& engine = *built;
+    std::unique_ptr<cKTME_Game_Engine> built;
+    if (given == nullptr) built = std::make_unique<cKTME_Game_Engine>();
+    cKTME_Game_Engine& engine = given != nullptr ? *given : *built;
     season_test::Game game;
     game.steps = KTME_Game_Steps();
     if (game.Start(WINDOW_SEED) != BPC_ERR_OK) {
         run.stopped = std::string("start: ") + BPC_Error().GetMessage().c_str();
         return run;
     }
-    cKT_New_User details;
-    std::string("Sam").copy(details.first_name, sizeof details.first_name - 1);
-    std::string("Hale").copy(details.surname, sizeof details.surname - 1);
-    details.nationality = cID(KTCORE_TYPEID_Country, 29);
-    details.club = cID(KTCORE_TYPEID_Club, WINDOW_CLUB);
-    cKT_UserList::Add_User(game.core->users, details);
+    game.Take_Club(cID(KTCORE_TYPEID_Club, WINDOW_CLUB));
     game.watched_live = [](int32_t match_day) { return match_day == 0; };
     game.play_user_match = [&](cKT_Fix* fixture) {
-        cKTME_Control& control = engine.control;
-        if (!control.Setup_Match(fixture) || !control.Setup_Match(fixture) || control.Start_Play(256.0f) != 1) {
-            run.stopped = "set-up";
-            return false;
-        }
-        int32_t last = control.Get_Play_State();
-        for (; run.frames < 3 * MAX_FRAMES && (control.flags & KTME_FLAG_FULL_TIME_SHOWN) == 0; ++run.frames) {
-            control.Update(step(run.frames));
-            const int32_t period = control.Get_Play_State();
-            if (period != last && period == KTME_PERIOD_HALF_TIME) {
-                control.Request_Pause();
-                control.Update(step(run.frames));
-                control.Resume_Play();
-            }
-            last = period;
-        }
-        if (!control.Finish_Match() || !control.written_back) {
-            run.stopped = "full time after " + std::to_string(run.frames) + " frames";
-            return false;
-        }
-        fixture->Book_Result();
-        control.Reset();
+        if (!Play_As_The_Window(engine.control, fixture, step, run.frames, run.stopped)) return false;
         run.date = fixture->day != nullptr ? fixture->day->date : 0;
         for (int32_t side = 0; side < 2; ++side) run.goals[side] = fixture->result.Count_Goals(side);
         run.seed_after = Game_Random_Seed;
@@ -463,6 +469,61 @@ TEST_F(MatchEngineGame, ALiveMatchFromTheSameStateEndsTheSameWhateverTheFrameSte
     EXPECT_EQ(slow.goals[0], window.goals[0]);
     EXPECT_EQ(slow.goals[1], window.goals[1]);
     EXPECT_EQ(slow.seed_after, window.seed_after) << "the game's random stream is the engine's steps' alone";
+}
+
+TEST_F(MatchEngineGame, AnEngineThatPlayedAMatchPlaysTheNextGamesMatchAsAFreshEngine) {
+    const auto step = [](int32_t) { return 128.0f; };
+    const Live_Run fresh = Play_First_Match_Live(step);
+    ASSERT_TRUE(fresh.played) << fresh.stopped;
+    // One engine plays the match of a new game, then the same match of a second new game on the same seed.
+    cKTME_Game_Engine engine;
+    const Live_Run other = Play_First_Match_Live(step, &engine);
+    ASSERT_TRUE(other.played) << other.stopped;
+    const Live_Run reused = Play_First_Match_Live(step, &engine);
+    ASSERT_TRUE(reused.played) << reused.stopped;
+    EXPECT_EQ(reused.date, fresh.date);
+    EXPECT_EQ(reused.clubs[0], fresh.clubs[0]);
+    EXPECT_EQ(reused.goals[0], fresh.goals[0]);
+    EXPECT_EQ(reused.goals[1], fresh.goals[1]);
+    EXPECT_EQ(reused.frames, fresh.frames);
+    EXPECT_EQ(reused.seed_after, fresh.seed_after);
+}
+
+// A season the game's window played (written by its scripted player to the file KT_PLAY_RESULTS names) against the
+// same season played here from the same seed and club to the same day, the match days it watched live played by the
+// engine as its match screen plays them: the first result or table line that differs is named.
+TEST_F(MatchEngineGame, TheWindowsSeasonWithItsLiveMatchesIsTheHeadlessOne) {
+    const char* path = std::getenv("KT_PLAY_RESULTS");
+    if (path == nullptr) GTEST_SKIP() << "no window's season to compare (KT_PLAY_RESULTS)";
+    season_results::Window_Season window;
+    ASSERT_TRUE(season_results::Read_Window_Season(path, window)) << path;
+    cKTME_Game_Engine engine;
+    season_test::Game game;
+    game.steps = KTME_Game_Steps();
+    ASSERT_EQ(game.Start(window.seed), BPC_ERR_OK);
+    game.Take_Club(cID(KTCORE_TYPEID_Club, static_cast<uint16_t>(window.club)));
+    game.watched_live = [&](int32_t match_day) { return window.live.count(match_day) != 0; };
+    std::string stopped;
+    game.play_user_match = [&](cKT_Fix* fixture) {
+        const cKT_User* user = game.core->users.current_user;
+        if (user == nullptr || user->Get_Tactic() == nullptr ||
+            user->Get_Tactic()->Check_Availability(user->Get_Club_ID(nullptr), fixture->Get_Definition_ID()) != 1) {
+            // The window's player picks the stand-ins on the tactics screen; nothing here chooses as he does.
+            stopped = "his line-up cannot play: the window's player mended it on the tactics screen";
+            return false;
+        }
+        int32_t frames = 0;
+        return Play_As_The_Window(engine.control, fixture, [](int32_t) { return 128.0f; }, frames, stopped);
+    };
+    season_results::Season_Results results;
+    for (int day = 0; day < 800 && (game.core->clock.packed_now & 0x1FFFFFu) != window.last; ++day) {
+        cKT_Fix* match = nullptr;
+        ASSERT_TRUE(game.Desk_Step(match)) << "on " << game.core->clock.packed_now << " " << stopped;
+        results.Note();
+    }
+    const std::vector<std::string> here = results.Lines();
+    EXPECT_EQ(season_results::First_Difference(window.lines, here), "") << "the first difference";
+    EXPECT_EQ(window.lines.size(), here.size());
 }
 
 }  // namespace

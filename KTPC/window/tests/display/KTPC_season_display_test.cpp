@@ -373,11 +373,14 @@ public:
     season_results::Season_Results results;
 };
 
-// The seed, the user's club and the day, then the season's results and tables (KT_SeasonResults.h).
-void WriteResults(const std::string& path, const season_results::Season_Results& results) {
+// The seed, the user's club and the day, his match days watched live, then the season's results and tables
+// (KT_SeasonResults.h).
+void WriteResults(const std::string& path, const std::vector<int32_t>& live_days,
+                  const season_results::Season_Results& results) {
     std::ofstream out(path);
     out << "season " << KT_Game_Core->seed << ' ' << ktpc_play::UserClub().GetItemIndex() << ' '
         << (KT_Game_Core->clock.packed_now & 0x1FFFFFu) << '\n';
+    for (int32_t day : live_days) out << "live " << day << '\n';
     for (const std::string& line : results.Lines()) out << line << '\n';
 }
 
@@ -417,6 +420,7 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
     // The short form: three match days (the second live, the others instant), a save, load and hub visit after the
     // first, so that the live match follows them.
     int32_t match_days = 0;
+    std::vector<int32_t> live_days;
     const int32_t short_match_days = 3;
     for (int step = 0; step < 2000; ++step) {
         if (HasFatalFailure()) break;
@@ -438,6 +442,7 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
                 ASSERT_TRUE(starter->Is_Injured());
             }
             player.MatchDay(live);
+            if (live) live_days.push_back(match_days);
             ++match_days;
             if (whole ? match_days % 4 == 0 : match_days == 1) {
                 player.SaveAndLoad();
@@ -470,7 +475,7 @@ TEST(PlaySeason, AScriptedPlayerPlaysDayByDayThroughTheWindow) {
     }
     if (const char* path = std::getenv("KT_PLAY_RESULTS")) {
         player.results.Note();
-        WriteResults(path, player.results);
+        WriteResults(path, live_days, player.results);
     }
     EXPECT_EQ(match_days, whole ? match_days : short_match_days);
     if (!whole) {
