@@ -38,8 +38,8 @@ int BluePixels(const Pixels& picture, const Rect& box) {
 }
 
 TEST(PlayLineUpNotice, AnInjuredStarterIsShownAndGoingToTheMatchSaysWhyUntilHeIsReplaced) {
-    PlayedGame game("lineup");
-    game.Fresh_Folder("lineup-user");
+    PlayedGame game("lineup-notice");
+    game.Fresh_Folder("lineup-notice-user");
     ASSERT_TRUE(game.Start()) << game.failed;
     ktpc_play::NewGameAtFirstClub(game, "Kim Rowe", [&] {
         EXPECT_GT(BluePixels(game.Shot(), kClubSelectionPanel), 1000) << "the club selection's panel is where it is looked for";
