@@ -1,7 +1,8 @@
 /** @file FR_Transfer_Talks_display_test.cpp The user's bid for another club's player, answered in the window by
  * clicks and keys: a bid walked away from in the selling club's talk leaves no offer, no message and no money
  * moved; a counter-offer made on its screen goes to the selling club, which refuses a poor one; a bid taken on the
- * club's and the player's terms brings him into the squad on the completion date, the fee paid once. */
+ * club's and the player's terms, or on terms of the user's own put on the contract screen, brings him into the squad
+ * on the completion date, the fee paid once. */
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -268,6 +269,7 @@ int32_t Valuation(const cKT_TransOffer& offer) {
     return terms.Calc_Club_Valuation();
 }
 
+
 std::string Text_Of(cUI_Base* element) {
     const char* text = element != nullptr ? element->GetTextPtr() : nullptr;
     return text != nullptr ? text : "";
@@ -424,46 +426,62 @@ TEST(TransferTalksDisplay, ACounterOfferGoesToTheSellingClubWhichRefusesAPoorOne
     });
 }
 
+// "Talk" on the club's terms, accepted: the player's demands are in, and the inbox is opened on them again.
+void To_The_Players_Terms(Inbox_Window& inbox, cID id, Desk_Window& desk) {
+    EXPECT_EQ(inbox.Talk(11, 3, 0, "BUT_Talk"),
+              "Then we have a deal. You have our permission to talk to him; his demands will reach you.");
+    ASSERT_NE(Bid_Message(kPlayerTerms, id), nullptr) << "the player's demands";
+    Keep_Only_Bid_Messages(id);
+    desk.Back();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    inbox.Open(desk.desk);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const int32_t line = KT_Game_Core->informer.Find_Message_By_Value(kPlayerTerms, id.GetValue());
+    EXPECT_EQ(inbox.Selected().GetValue(), cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(line)).GetValue());
+}
+
+// The terms agreed: "Next Day" until the agreed deal asks for the signature, and "Yes" to it: the player is in
+// the user's squad and out of the seller's, and the fee left the balance once.
+void Signed_On_The_Completion_Date(Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
+    const cID id = offer.offer_id;
+    const uint32_t fee = offer.fee;
+    ASSERT_GT(fee, 0u);
+    cKT_Accounts& accounts = KT_Current_User()->accounts;
+    if (accounts.current_balance < static_cast<KT_Money>(fee) * 2) accounts.current_balance = fee * 2;
+
+    for (int32_t day = 0; day < 20 && Bid_Message(kSignNow, id) == nullptr; ++day) {
+        desk.Next_Day(id, kSignNow);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "not before the signature";
+    }
+    ASSERT_NE(Bid_Message(kSignNow, id), nullptr) << "the agreed deal";
+    const KT_Money paid_before = Fees_Paid();
+    const KT_Money balance_before = accounts.current_balance;
+    inbox.Open(desk.desk);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, inbox.Find("BUT_Accept"));
+    FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+
+    EXPECT_TRUE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "in the user's squad";
+    EXPECT_FALSE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "out of the seller's";
+    EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "the fee booked";
+    EXPECT_EQ(balance_before - accounts.current_balance, static_cast<KT_Money>(fee)) << "and paid";
+}
+
 // "Talk" on the club's terms, accepted; "Talk" on the player's, accepted; "Next Day" until the agreed deal asks
 // for the signature, and "Yes" to it: the player is in the user's squad (the core's and the squad sheet's rows),
 // out of the seller's, and the fee left the balance once.
 TEST(TransferTalksDisplay, ABidTakenOnTheirTermsBringsThePlayerOnTheCompletionDateAndPaysOnce) {
     On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
         const cID id = offer.offer_id;
-        EXPECT_EQ(inbox.Talk(11, 3, 0, "BUT_Talk"),
-                  "Then we have a deal. You have our permission to talk to him; his demands will reach you.");
-        ASSERT_NE(Bid_Message(kPlayerTerms, id), nullptr) << "the player's demands";
-        Keep_Only_Bid_Messages(id);
-        // The player's demands, from the desk's inbox again.
-        desk.Back();
+        To_The_Players_Terms(inbox, id, desk);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        inbox.Open(desk.desk);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        EXPECT_EQ(inbox.Selected().GetValue(), cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(KT_Game_Core->informer.Find_Message_By_Value(kPlayerTerms, id.GetValue()))).GetValue());
-        EXPECT_EQ(inbox.Talk(7, 2, 0, "BUT_Talk"), "Great! I'll be there for the medical.");
+        EXPECT_EQ(inbox.Talk(7, 3, 0, "BUT_Talk"), "Great! I'll be there for the medical.");
         EXPECT_EQ(offer.state, cKT_TransOffer::STATE_MEDICAL);
         const uint32_t fee = offer.fee;
-        ASSERT_GT(fee, 0u);
-        cKT_Accounts& accounts = KT_Current_User()->accounts;
-        if (accounts.current_balance < static_cast<KT_Money>(fee) * 2) accounts.current_balance = fee * 2;
-
-        for (int32_t day = 0; day < 20 && Bid_Message(kSignNow, id) == nullptr; ++day) {
-            desk.Next_Day(id, kSignNow);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "not before the signature";
-        }
-        ASSERT_NE(Bid_Message(kSignNow, id), nullptr) << "the agreed deal";
         const KT_Money paid_before = Fees_Paid();
-        const KT_Money balance_before = accounts.current_balance;
-        inbox.Open(desk.desk);
+        Signed_On_The_Completion_Date(inbox, offer, desk);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, inbox.Find("BUT_Accept"));
-        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
-
-        EXPECT_TRUE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "in the user's squad";
-        EXPECT_FALSE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "out of the seller's";
-        EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "the fee booked";
-        EXPECT_EQ(balance_before - accounts.current_balance, static_cast<KT_Money>(fee)) << "and paid";
 
         // The squad sheet lists him.
         desk.Back();
@@ -486,6 +504,50 @@ TEST(TransferTalksDisplay, ABidTakenOnTheirTermsBringsThePlayerOnTheCompletionDa
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "booked once";
         EXPECT_EQ(Bid_Offer(), nullptr) << "the deal done with";
+    });
+}
+
+// "Talk" on the player's demands, and the answer that offers terms of one's own: the contract screen opens on his
+// name and demands; the wage is raised by the right key and the length changed, "Make the offer" puts them to him:
+// he takes them, the medical is arranged on the user's terms, and on the completion date he is in the squad.
+TEST(TransferTalksDisplay, PersonalTermsChangedOnTheContractScreenAreTakenAndThePlayerArrives) {
+    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
+        const cID id = offer.offer_id;
+        To_The_Players_Terms(inbox, id, desk);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const uint32_t demanded = offer.salary;
+        ASSERT_GT(demanded, 0u);
+        inbox.Answer("BUT_Talk", 7, 3, 2);
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(inbox.ui, inbox.flow, inbox.nds, "contract_negotiation"))
+            << "at " << FR_DisplayActiveFile(inbox.flow);
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+        cUI_Scene* screen = dynamic_cast<cFR_Menu*>(inbox.flow.Get_Active_Menu())->GetScene();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(Text_Of(screen->FindElementByName("Player")), Player_Name());
+
+        // The wage raised three steps by the right key.
+        cUI_Base* wage = screen->FindElementByName("Edit_wage");
+        ASSERT_NE(wage, nullptr);
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, wage);
+        EXPECT_EQ(inbox.ui.GetFocusedElement(), wage);
+        const std::string wage_shown = Text_Of(wage);
+        for (int32_t i = 0; i < 3; ++i) FR_DisplayKey(inbox.view, inbox.ui, inbox.flow, inbox.nds, APP_KEY_RIGHT);
+        EXPECT_NE(Text_Of(wage), wage_shown) << "the wage shown follows the steps";
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_AWAITING_USER) << "nothing goes before the offer is made";
+        EXPECT_EQ(offer.salary, demanded) << "his demands stand until then";
+
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, screen->FindElementByName("Make_Offer"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(inbox.ui, inbox.flow, inbox.nds, "inbox"))
+            << "at " << FR_DisplayActiveFile(inbox.flow);
+        EXPECT_EQ(inbox.Reply(), "You've got a deal. I'll be there for the medical.");
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_MEDICAL);
+        EXPECT_GT(offer.salary, demanded) << "the user's wage, not his demand";
+
+        Signed_On_The_Completion_Date(inbox, offer, desk);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const cKT_Player* signed_on = KT_Find_Player(g_player);
+        ASSERT_NE(signed_on, nullptr);
+        EXPECT_EQ(signed_on->Get_Club_ID(nullptr), User_Club()) << "his own screen names the user's club";
     });
 }
 
