@@ -47,7 +47,7 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
-constexpr int32_t kSellerTerms = 3095, kPlayerTerms = 3049, kSignNow = 379;
+constexpr int32_t kSellerTerms = 3095, kPlayerTerms = 3049, kSignNow = 379, kBidRejected = 1740;
 constexpr uint16_t kSquadScreen = 175;
 
 cID g_player;  // the player bid for
@@ -269,7 +269,6 @@ int32_t Valuation(const cKT_TransOffer& offer) {
     return terms.Calc_Club_Valuation();
 }
 
-
 std::string Text_Of(cUI_Base* element) {
     const char* text = element != nullptr ? element->GetTextPtr() : nullptr;
     return text != nullptr ? text : "";
@@ -420,6 +419,8 @@ TEST(TransferTalksDisplay, ACounterOfferGoesToTheSellingClubWhichRefusesAPoorOne
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const cKT_TransOffer* left = Bid_Offer();
         EXPECT_TRUE(left == nullptr || left->state == cKT_TransOffer::STATE_CLOSED) << "refused";
+        EXPECT_GT(KT_Game_Core->informer.Find_Message_By_Type(kBidRejected), 0)
+            << "the inbox says the club turned the offer down";
         EXPECT_EQ(Fees_Paid(), paid_before) << "no fee paid";
         EXPECT_TRUE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "the player stays";
         EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player));
