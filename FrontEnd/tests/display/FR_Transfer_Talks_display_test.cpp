@@ -2,7 +2,8 @@
  * clicks and keys: a bid walked away from in the selling club's talk leaves no offer, no message and no money
  * moved; a counter-offer made on its screen goes to the selling club, which refuses a poor one; a bid taken on the
  * club's and the player's terms, or on terms of the user's own put on the contract screen, brings him into the squad
- * on the completion date, the fee paid once. */
+ * on the completion date, the fee paid once; a player of the user's lent in a computer club's request leaves and
+ * comes back when the loan ends. */
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "cKT_Contract_Services.h"
 #include "cKT_Communicator.h"
 #include "cKT_IMBase.h"
+#include "cKT_LoanList.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
 #include "cKT_Player.h"
@@ -376,6 +378,80 @@ TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBoo
             EXPECT_EQ(received() - before, upfront) << "once";
         },
         Listed_Player_Bid_For);
+}
+
+// --- Lending: a computer club's loan request for the user's player, agreed in its talk.
+constexpr int32_t kLoanRequest = 3110;
+
+cID g_lent;      // the user's player asked for
+cID g_borrower;  // the computer club asking
+
+cKT_LoanOffer* Loan_Request() { return KT_LoanList().Find(g_lent, g_borrower); }
+
+// The user at the home club lists his lowest rated squad player for loan by his pop-up's item (a star takes
+// only a season's loan); another club of the league asks for him, as its squad planning would, and the days run
+// until the user is asked.
+void Loan_Requested(season_test::Game& game) {
+    game.Take_Home_Club();
+    const cKT_Club* home = KT_Game_Core->clubs.Find(User_Club());
+    ASSERT_NE(home, nullptr);
+    const cKT_Player* lowest = nullptr;
+    for (const cID id : home->staff.squad)
+        if (const cKT_Player* p = KT_Find_Player(id);
+            p != nullptr && (lowest == nullptr || p->Calc_Current_Rating() < lowest->Calc_Current_Rating()))
+            lowest = p;
+    ASSERT_NE(lowest, nullptr);
+    lowest->Get_ID(&g_lent);
+    UIP_InfoItem item{};
+    item.linked_id = g_lent;
+    ASSERT_EQ(ToolTip_Run_Action(7, item), 1) << "Loan list";
+    ASSERT_TRUE(KT_Find_Player(g_lent)->Is_Loan_Listed());
+    cKT_Club* borrower = nullptr;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && borrower == nullptr; ++line) {
+        cKT_Club* club = KT_Game_Core->clubs.Item_At(line);
+        if (club != nullptr && club->id != home->id && club->competition == home->competition &&
+            club->staff.squad.size() < 24)
+            borrower = club;
+    }
+    ASSERT_NE(borrower, nullptr) << "another club of the league";
+    g_borrower = borrower->id;
+    KT_Club_Services().Make_Loan_Offer(*borrower, g_lent);
+    cKT_LoanOffer* loan = Loan_Request();
+    ASSERT_NE(loan, nullptr) << "the request is listed";
+    Days_Until_Asked(game, loan->loan_id, kLoanRequest, 8);
+}
+
+// "Yes" in the request's talk: the days run until the player plays for the borrower (out of the user's squad);
+// the loan's end brought near, the days run until he is back in the user's squad, the loan over.
+TEST(TransferTalksDisplay, APlayerLentInTheRequestsTalkLeavesAndComesBackWhenTheLoanEnds) {
+    FR_Run_On_The_Desk(
+        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
+            cUI_Scene* desk_scene) {
+            cKT_LoanOffer* loan = Loan_Request();
+            ASSERT_NE(loan, nullptr);
+            const cID id = loan->loan_id;
+            Inbox_Window inbox{ui, flow, nds, view};
+            inbox.Open(desk_scene);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            EXPECT_EQ(inbox.Talk(12, 2, 0),
+                      "Thank you. We'll settle the terms and he'll join us for the length of the loan.");
+            const cKT_Club* home = KT_Game_Core->clubs.Find(User_Club());
+            const cKT_Club* borrower = KT_Game_Core->clubs.Find(g_borrower);
+            for (int32_t day = 0; day < 10 && !borrower->Squad_Has(g_lent); ++day) One_Day(id);
+            ASSERT_TRUE(borrower->Squad_Has(g_lent)) << "he plays for the borrower";
+            EXPECT_FALSE(home->Squad_Has(g_lent)) << "out of the user's squad";
+            loan = Loan_Request();
+            ASSERT_NE(loan, nullptr);
+            EXPECT_EQ(loan->status, cKT_LoanOffer::STATUS_RUNNING);
+            // The test's seam: the loan runs out tomorrow.
+            loan->stamp = KT_Game_Core->clock.now + cKT_Core::DAY_MINUTES;
+            for (int32_t day = 0; day < 4 && !home->Squad_Has(g_lent); ++day) One_Day(id);
+            EXPECT_TRUE(home->Squad_Has(g_lent)) << "back in the user's squad";
+            EXPECT_FALSE(borrower->Squad_Has(g_lent)) << "out of the borrower's";
+            const cKT_LoanOffer* over = Loan_Request();
+            EXPECT_TRUE(over == nullptr || over->status != cKT_LoanOffer::STATUS_RUNNING) << "the loan over";
+        },
+        Loan_Requested);
 }
 
 // "Talk" opens the selling club's talk; its counter-offer opens the negotiation screen on the player and the
