@@ -265,6 +265,23 @@ void On_The_Bid(const std::function<void(Inbox_Window&, cKT_TransOffer&, Desk_Wi
         Bid_Answered);
 }
 
+// The desk with the user asked about a computer club's deal (`deal` names it once set up by `before`), the inbox
+// opened on the question; `body` holds the talk.
+void On_The_Question(const std::function<cID()>& deal, const std::function<void(Inbox_Window&, cID)>& body,
+                     const FR_Before_The_Desk& before) {
+    FR_Run_On_The_Desk(
+        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
+            cUI_Scene* desk_scene) {
+            const cID id = deal();
+            ASSERT_NE(id.GetTypeIndex(), 0) << "the deal is listed";
+            Inbox_Window inbox{ui, flow, nds, view};
+            inbox.Open(desk_scene);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            body(inbox, id);
+        },
+        before);
+}
+
 // The selling club's valuation of the offer's terms as they stand (100 and more: accepted; under 75: refused).
 int32_t Valuation(const cKT_TransOffer& offer) {
     cKT_TransOffer terms = offer;
@@ -347,15 +364,11 @@ void Listed_Player_Bid_For(season_test::Game& game) {
 }
 
 TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBookedOnce) {
-    FR_Run_On_The_Desk(
-        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
-            cUI_Scene* desk_scene) {
+    On_The_Question(
+        [] { return Sale_Offer() != nullptr ? Sale_Offer()->offer_id : cID(); },
+        [](Inbox_Window& inbox, cID id) {
             cKT_TransOffer* offer = Sale_Offer();
             ASSERT_NE(offer, nullptr);
-            const cID id = offer->offer_id;
-            Inbox_Window inbox{ui, flow, nds, view};
-            inbox.Open(desk_scene);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
             // The question names the bidder and the fee.
             const cKT_IMBase* asked = Bid_Message(kBidForUsersPlayer, id);
             ASSERT_NE(asked, nullptr);
@@ -424,15 +437,9 @@ void Loan_Requested(season_test::Game& game) {
 // "Yes" in the request's talk: the days run until the player plays for the borrower (out of the user's squad);
 // the loan's end brought near, the days run until he is back in the user's squad, the loan over.
 TEST(TransferTalksDisplay, APlayerLentInTheRequestsTalkLeavesAndComesBackWhenTheLoanEnds) {
-    FR_Run_On_The_Desk(
-        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
-            cUI_Scene* desk_scene) {
-            cKT_LoanOffer* loan = Loan_Request();
-            ASSERT_NE(loan, nullptr);
-            const cID id = loan->loan_id;
-            Inbox_Window inbox{ui, flow, nds, view};
-            inbox.Open(desk_scene);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    On_The_Question(
+        [] { return Loan_Request() != nullptr ? Loan_Request()->loan_id : cID(); },
+        [](Inbox_Window& inbox, cID id) {
             EXPECT_EQ(inbox.Talk(12, 2, 0),
                       "Thank you. We'll settle the terms and he'll join us for the length of the loan.");
             const cKT_Club* home = KT_Game_Core->clubs.Find(User_Club());
@@ -440,7 +447,7 @@ TEST(TransferTalksDisplay, APlayerLentInTheRequestsTalkLeavesAndComesBackWhenThe
             for (int32_t day = 0; day < 10 && !borrower->Squad_Has(g_lent); ++day) One_Day(id);
             ASSERT_TRUE(borrower->Squad_Has(g_lent)) << "he plays for the borrower";
             EXPECT_FALSE(home->Squad_Has(g_lent)) << "out of the user's squad";
-            loan = Loan_Request();
+            cKT_LoanOffer* loan = Loan_Request();
             ASSERT_NE(loan, nullptr);
             EXPECT_EQ(loan->status, cKT_LoanOffer::STATUS_RUNNING);
             // The test's seam: the loan runs out tomorrow.
