@@ -42,8 +42,16 @@ constexpr uint32_t INBOX_SHIRT_CONTEXT = 1, INBOX_SHIRT_FIELD = 47;
 constexpr uint32_t INBOX_BADGE_CONTEXT = 4, INBOX_BADGE_FIELD = 31;
 constexpr uint32_t INBOX_STAFF_CONTEXT = 14, INBOX_STAFF_FIELD = 16;
 constexpr float INBOX_OFF_SCREEN_X = 1800.0f;
-// The counter-offer screen's flow node.
+// The counter-offer screen's and the player's contract screen's flow nodes.
 constexpr uint16_t INBOX_COUNTER_OFFER_SCREEN = 4070;
+constexpr uint16_t INBOX_PLAYER_TERMS_SCREEN = 4071;
+
+// The screen a talk's deferred event waits for; 0 for none.
+uint16_t Inbox_Screen_Of_Event(int32_t event) {
+    if (event == KT_EVENT_COUNTER_OFFER) return INBOX_COUNTER_OFFER_SCREEN;
+    if (event == KT_EVENT_PLAYER_TERMS_OFFER) return INBOX_PLAYER_TERMS_SCREEN;
+    return 0;
+}
 
 int32_t g_inbox_own_mode = 0;
 
@@ -68,8 +76,9 @@ cKT_Communicator* Inbox_Talk() {
 void Inbox_Leave_Conversation() {
     cKT_Communicator* talk = Inbox_Talk();
     if (talk == nullptr || (talk->Current == 0 && talk->Request.Lines[0][0] == '\0')) return;
-    // A counter-offer not made puts the club's terms back before the talk goes.
-    if (talk->Request.Pending_Event == KT_EVENT_COUNTER_OFFER && talk->Event_Buffer) {
+    // An offer not made (a counter-offer or the player's terms) puts the demands back before the talk goes.
+    if (Inbox_Screen_Of_Event(talk->Request.Pending_Event) != 0 && talk->Event_Buffer) {
+        static_assert(int32_t{KT_COUNTER_MADE} == int32_t{KT_TERMS_MADE});
         talk->Event_Buffer->words[KT_COUNTER_MADE] = 0;
         talk->Continue_After_Event(&talk->Request);
     }
@@ -406,7 +415,8 @@ void Inbox_Screen_Set_Animation_Category() {
 bool Inbox_Screen_Counter_Offer() {
     Inbox_Screen_State& s = Inbox_State();
     cKT_Communicator* talk = Inbox_Talk();
-    if (talk == nullptr || Inbox_Idle(*talk) || talk->Request.Pending_Event != KT_EVENT_COUNTER_OFFER) {
+    const uint16_t screen = talk != nullptr ? Inbox_Screen_Of_Event(talk->Request.Pending_Event) : 0;
+    if (talk == nullptr || Inbox_Idle(*talk) || screen == 0) {
         s.counter_offer = 0;
         return false;
     }
@@ -414,7 +424,7 @@ bool Inbox_Screen_Counter_Offer() {
         s.counter_offer = 1;
         Inbox_Show(s.conversations, 0);
         Inbox_Show(s.messages_dialog, 0);
-        if (Inbox_Open_Over(INBOX_COUNTER_OFFER_SCREEN, talk->Deal)) return true;
+        if (Inbox_Open_Over(screen, talk->Deal)) return true;
     }
     if (!Inbox_Top_Menu(s.scene)) return true;
     s.counter_offer = 0;

@@ -56,7 +56,7 @@ struct Inbox_Screen_State {
     int32_t animation_started = 0;
     float answer_timer = 0.0f;
     int32_t panel = 0;  // 1 while the conversation panel was put up by this screen
-    int32_t counter_offer = 0;  // 1 while the counter-offer screen stands over the talk
+    int32_t counter_offer = 0;  // 1 while a negotiation screen (counter-offer, player's terms) stands over the talk
     // Set when the conversation panel goes; cleared by the next rebuild of the list.
     bool rebuild_due = false;
 };

@@ -2,6 +2,7 @@
  * shown, and its terms stepped. */
 #include "NDS_Negotiation_Primers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -65,6 +66,13 @@ bool NDS_Negotiation_Countering() {
            communicator->Request.Pending_Event == KT_EVENT_COUNTER_OFFER && communicator->Event_Buffer != nullptr;
 }
 
+// The player's talk about his demands waits for the contract screen: only then do the user's terms go to him.
+bool NDS_Negotiation_Offering_Terms() {
+    const cKT_Communicator* communicator = NDS_Inbox_Communicator();
+    return communicator != nullptr && communicator->Request.Pending_Event == KT_EVENT_PLAYER_TERMS_OFFER &&
+           communicator->Event_Buffer != nullptr;
+}
+
 // The transfer deal the subject names, else the offer of the message that started the talk; null for none.
 cKT_TransOffer* NDS_Negotiation_Transfer() {
     const cKT_Communicator* communicator = NDS_Inbox_Communicator();
@@ -83,6 +91,27 @@ NDS_Negotiation_Deals* NDS_Negotiation_Kept() {
     if (subject.GetTypeIndex() == 0) return nullptr;
     NDS_Negotiation_Deals& deals = NDS_Negotiation();
     return deals.subject == subject ? &deals : nullptr;
+}
+
+// The contract terms' deals: the screen opened on a player's demands starts from them (kept in the talk's record).
+NDS_Negotiation_Deals* NDS_Negotiation_Reply_Kept() {
+    const cID subject = NDS_Negotiation_Subject();
+    const cKT_TransOffer* offer = NDS_Negotiation_Transfer();
+    if (subject.GetTypeIndex() != 0 && offer != nullptr && NDS_Negotiation_Offering_Terms() &&
+        NDS_Negotiation().subject != subject) {
+        const int32_t* w = NDS_Inbox_Communicator()->Event_Buffer->words;
+        const auto amount = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v); };
+        NDS_Negotiation_Deals& deals = NDS_Negotiation();
+        deals.Clear();
+        deals.subject = subject;
+        deals.reply.player = offer->player;
+        deals.reply.talk.wage = amount(w[KT_TERMS_WAGE]);
+        deals.reply.talk.seasons =
+            std::clamp(w[KT_TERMS_YEARS], cKT_Contract_Talks::MIN_SEASONS, cKT_Contract_Talks::MAX_SEASONS);
+        deals.reply.talk.bonus = amount(w[KT_TERMS_BONUS]);
+        deals.reply.signing_fee = amount(w[KT_TERMS_SIGNING_FEE]);
+    }
+    return NDS_Negotiation_Kept();
 }
 
 // --- Texts.
@@ -339,7 +368,7 @@ NDS_Negotiation_Length_Term NDS_Negotiation_Terms_Length() {
     return {deals != nullptr ? &deals->terms.years : nullptr, 8};
 }
 NDS_Negotiation_Length_Term NDS_Negotiation_Reply_Length() {
-    NDS_Negotiation_Deals* deals = NDS_Negotiation_Kept();
+    NDS_Negotiation_Deals* deals = NDS_Negotiation_Reply_Kept();
     return {deals != nullptr ? &deals->reply.talk.seasons : nullptr, cKT_Contract_Talks::MAX_SEASONS};
 }
 
@@ -366,9 +395,10 @@ uint32_t* NDS_Negotiation_Reply_Amount(NDS_Negotiation_Deals& d, int32_t n) {
     }
 }
 
-template <uint32_t* (*AMOUNT)(NDS_Negotiation_Deals&, int32_t), int32_t N, int32_t TOP>
+template <uint32_t* (*AMOUNT)(NDS_Negotiation_Deals&, int32_t), int32_t N, int32_t TOP,
+          NDS_Negotiation_Deals* (*KEPT)() = NDS_Negotiation_Kept>
 int32_t NDS_Negotiation_Contract_Amount(cNDS_Prime* p) {
-    NDS_Negotiation_Deals* deals = NDS_Negotiation_Kept();
+    NDS_Negotiation_Deals* deals = KEPT();
     if (deals == nullptr) return 0;
     if (p->store == nullptr) return 1;
     uint32_t* amount = AMOUNT(*deals, N);
@@ -377,9 +407,19 @@ int32_t NDS_Negotiation_Contract_Amount(cNDS_Prime* p) {
     return 1;
 }
 
+// Submitted while the player's talk waits for the screen, it offers him the terms shown.
 int32_t NDS_Negotiation_Reply_Player(cNDS_Prime* p) {
-    const NDS_Negotiation_Deals* deals = NDS_Negotiation_Kept();
+    const NDS_Negotiation_Deals* deals = NDS_Negotiation_Reply_Kept();
     if (deals == nullptr || NDS_Resolve_Player_ID(deals->reply.player) == nullptr) return 0;
+    if (p->IsSubmission() && NDS_Negotiation_Offering_Terms()) {
+        int32_t* w = NDS_Inbox_Communicator()->Event_Buffer->words;
+        const auto word = [](uint32_t v) { return NDS_Negotiation_Clamp(v, 0, std::numeric_limits<int32_t>::max()); };
+        w[KT_TERMS_WAGE] = word(deals->reply.talk.wage);
+        w[KT_TERMS_YEARS] = deals->reply.talk.seasons;
+        w[KT_TERMS_BONUS] = word(deals->reply.talk.bonus);
+        w[KT_TERMS_SIGNING_FEE] = word(deals->reply.signing_fee);
+        w[KT_TERMS_MADE] = 1;
+    }
     NDS_Negotiation_Player(p, deals->reply.player);
     return 1;
 }
@@ -459,10 +499,10 @@ const NDS_Negotiation_Entry kNDS_Negotiation_Terms_Entries[] = {
 const NDS_Negotiation_Entry kNDS_Negotiation_Reply_Entries[] = {
     {648, NDS_Negotiation_Reply_Player},
     {396, NDS_Negotiation_Contract_Length<NDS_Negotiation_Reply_Length>},
-    {395, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 1, 250000>},
-    {397, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 2, 50000>},
-    {394, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 3, 10000000>},
-    {398, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 4, 50000>},
+    {395, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 1, 250000, NDS_Negotiation_Reply_Kept>},
+    {397, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 2, 50000, NDS_Negotiation_Reply_Kept>},
+    {394, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 3, 10000000, NDS_Negotiation_Reply_Kept>},
+    {398, NDS_Negotiation_Contract_Amount<NDS_Negotiation_Reply_Amount, 4, 50000, NDS_Negotiation_Reply_Kept>},
 };
 
 template <size_t N>

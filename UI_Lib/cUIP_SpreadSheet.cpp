@@ -195,9 +195,15 @@ void cUIP_SpreadSheet::Publish(int32_t row) {
 }
 
 void cUIP_SpreadSheet::SetListData(int32_t row) {
-    if (row == data_index && data_id.GetTypeIndex() != 0 && data_id.GetItemIndex() != 0) return;
-    data_index = row;
     const auto r = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(row) + cursor_row, data_result - 1));
+    if (row == data_index && data_id.GetTypeIndex() != 0 && data_id.GetItemIndex() != 0) {
+        // The place stands, but a fill of the store cleared its cursor: the row under the cursor stays selected.
+        cNDS_Base_Store* typed = store.GetTyped();
+        if (typed != nullptr && store.GetCount() > 0 && r >= 0 && typed->Get_Cursor(CursorSlot()) < 0)
+            typed->Set_Cursor(CursorSlot(), r);
+        return;
+    }
+    data_index = row;
     if (store.GetCount() > 0 && store.GetTyped() != nullptr && r >= 0) {
         store.GetTyped()->Set_Cursor(CursorSlot(), r);
         Publish(r);

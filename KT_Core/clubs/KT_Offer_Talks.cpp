@@ -101,3 +101,37 @@ bool KT_Offer_Counter(cKT_TransOffer& offer, const KT_Negotiation_Record& record
     offer.clause_b_condition = byte(w[KT_COUNTER_B_COUNT]);
     return false;
 }
+
+namespace {
+// The bonus the player's position is paid by: per clean sheet at the back, else per goal.
+uint32_t Offer_Position_Bonus(const cKT_TransOffer& offer) {
+    return offer.clean_sheet_bonus > offer.goal_bonus ? offer.clean_sheet_bonus : offer.goal_bonus;
+}
+}  // namespace
+
+void KT_Offer_Keep_Demands(const cKT_TransOffer& offer, KT_Negotiation_Record& record) {
+    int32_t* w = record.words;
+    w[KT_TERMS_MADE] = 0;
+    w[KT_TERMS_WAGE] = static_cast<int32_t>(offer.salary);
+    w[KT_TERMS_YEARS] = offer.contract_years;
+    w[KT_TERMS_BONUS] = static_cast<int32_t>(Offer_Position_Bonus(offer));
+    w[KT_TERMS_SIGNING_FEE] = static_cast<int32_t>(offer.signing_fee);
+}
+
+int32_t KT_Offer_Personal_Terms(cKT_TransOffer& offer, const KT_Negotiation_Record& record) {
+    const int32_t* w = record.words;
+    if (w[KT_TERMS_MADE] == 0) return 2;
+    const auto amount = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v); };
+    const int32_t years = w[KT_TERMS_YEARS] < 1 ? 1 : w[KT_TERMS_YEARS];
+    // He weighs the user's terms as he weighed his own demands: his target stands.
+    cKT_TransOffer weighed = offer;
+    // The wage as the contract will hold it.
+    const uint32_t wage = amount(w[KT_TERMS_WAGE]);
+    weighed.salary = Round_To_Step(kOfferWageTable, wage == 0 ? kOfferSmallestWage : wage);
+    weighed.contract_years = static_cast<uint16_t>(years);
+    weighed.goal_bonus = weighed.clean_sheet_bonus = amount(w[KT_TERMS_BONUS]);
+    weighed.signing_fee = amount(w[KT_TERMS_SIGNING_FEE]);
+    if (weighed.Calc_Contract_Score() < offer.acceptance_target) return 4;
+    KT_Offer_Arrange_Medical(offer, weighed.salary, years, weighed.signing_fee, weighed.goal_bonus);
+    return 1;
+}

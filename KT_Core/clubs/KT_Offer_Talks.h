@@ -21,6 +21,16 @@ enum KT_Counter_Word : int32_t {
     KT_COUNTER_B_COUNT,
 };
 
+// The record's words while the contract screen is open on the player's demands: whether the user made an offer
+// (the screen sets the first word with his terms) and the demands, which stand when none is made or he refuses.
+enum KT_Terms_Word : int32_t {
+    KT_TERMS_MADE = 0,
+    KT_TERMS_WAGE,
+    KT_TERMS_YEARS,
+    KT_TERMS_BONUS,
+    KT_TERMS_SIGNING_FEE,
+};
+
 // The offer the inbox's selected message carries; null when no message is selected or no offer has its id.
 cKT_TransOffer* KT_Offer_Of_Current_Message();
 
@@ -42,3 +52,8 @@ void KT_Offer_Keep_Terms(const cKT_TransOffer& offer, KT_Negotiation_Record& rec
 // The screen's answer: a counter made goes to the selling club's reply on the next day's processing (true);
 // otherwise the kept terms stand again (false).
 bool KT_Offer_Counter(cKT_TransOffer& offer, const KT_Negotiation_Record& record);
+// The player's demands kept in the record, no offer made yet.
+void KT_Offer_Keep_Demands(const cKT_TransOffer& offer, KT_Negotiation_Record& record);
+// The contract screen's answer: 1 the player takes the user's terms (the medical is arranged on them), 2 none made,
+// 4 he weighs them under his target and turns them down; with 2 and 4 his demands stand as they were.
+int32_t KT_Offer_Personal_Terms(cKT_TransOffer& offer, const KT_Negotiation_Record& record);

@@ -233,6 +233,8 @@ void cKT_TransferList::Remind_User(cID player) {
             message->Extra_ID = offer->offer_id.GetValue();
         offer->Set_Stamp_From_Now(REMINDER_MINUTES);
         offer->Set_State(cKT_TransOffer::STATE_AWAITING_USER);
+        // Asked once: any later ask about this bid is the reminder.
+        offer->offer_flags |= cKT_TransOffer::OFFER_REMINDER_3092;
     }
 }
 

@@ -29,6 +29,7 @@ constexpr int32_t MSG_PLAYER_NOT_INTERESTED = 3066;
 constexpr int32_t MSG_PLAYER_TERMS = 3049;
 constexpr int32_t MSG_NEWS_TALKS_FAILED = 137;
 constexpr int32_t MSG_NO_AGREEMENT = 572;
+constexpr int32_t MSG_BID_REJECTED = 1740;
 constexpr int32_t MSG_COMPLETES_LATER = 561;
 constexpr int32_t MSG_MEDICAL = 662;
 constexpr int32_t MSG_INJURED_AT_MEDICAL = 266;
@@ -153,6 +154,9 @@ int32_t Step_Club_Reply(Deal& d) {
     if (valuation >= ACCEPTED_VALUATION) {
         Move(offer, Offer::STATE_PLAYER_TALKS, DAY);
     } else if (valuation < LOWEST_COUNTERED_VALUATION || offer.counter_rounds == 0 || valuation < offer.best_club_score) {
+        // A user who bid hears that the selling club turned his offer down.
+        if (KT_Is_User_Club(d.buyer) && d.seller != nullptr)
+            Post(Club_Subject(*d.seller), MSG_BID_REJECTED, {offer.offer_id}, nullptr);
         offer.Set_State(Offer::STATE_CLOSED);
     } else {
         offer.best_club_score = valuation;
@@ -189,6 +193,8 @@ int32_t Step_Player_Talks(Deal& d) {
     }
     const int16_t target = offer.Calc_Club_Acceptance(true);
     if (offer.Calc_Contract_Score() < target) {
+        // The user selling him hears that his player turned the bidder's terms down.
+        if (KT_Is_User_Club(d.seller)) Post(offer.player, MSG_NO_AGREEMENT, {offer.bidding_club, offer.player}, nullptr);
         offer.Set_State(Offer::STATE_CLOSED);
     } else if (KT_Is_User_Club(d.seller)) {
         Move(offer, Offer::STATE_AGREED_WAITING, 0);

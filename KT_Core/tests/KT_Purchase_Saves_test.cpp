@@ -221,6 +221,65 @@ TEST_F(PurchaseSaves, AGameSavedAtEachWaitFinishesThePurchaseAsTheUnbrokenGame) 
                                               << Describe(*unbroken);
 }
 
+// The contract screen's answers on the player's demands, in order on one game: no offer made and an offer far
+// under his target leave the demands and the wait as they were; his own demands offered arrange the medical on them.
+class PersonalTerms : public season_test::Season_Suite {};
+
+TEST_F(PersonalTerms, TheScreensOfferIsWeighedAgainstHisTargetAndOnlyATakenOneMovesTheDeal) {
+    season_test::Game game;
+    ASSERT_EQ(game.Start(SEED), BPC_ERR_OK);
+    Register_Transfer_Talk_Event_Functions();
+    Parties p;
+    std::string fault;
+    for (const int32_t stage : {BID, SELLER_ANSWERED}) ASSERT_TRUE(Do_Stage(game, p, stage, fault)) << fault;
+    cKT_TransOffer* offer = Bid_Of(p);
+    ASSERT_NE(offer, nullptr);
+    const cKT_TransOffer demands = *offer;
+    ASSERT_EQ(demands.state, cKT_TransOffer::STATE_AWAITING_USER);
+    ASSERT_GT(demands.salary, 500u);
+    const KT_Event_Function_Row* row = KT_Get_Event_Function(KT_EVENT_PLAYER_TERMS_OFFER);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->action, nullptr);
+    ASSERT_NE(row->completion, nullptr);
+
+    struct Case {
+        const char* what;
+        int32_t made, wage;
+        int32_t answer, state;
+    };
+    const Case cases[] = {
+        {"none made", 0, 500, 2, cKT_TransOffer::STATE_AWAITING_USER},
+        {"far under his target", 1, 500, 4, cKT_TransOffer::STATE_AWAITING_USER},
+        {"his own demands", 1, static_cast<int32_t>(demands.salary), 1, cKT_TransOffer::STATE_MEDICAL},
+    };
+    for (const Case& c : cases) {
+        KT_Negotiation_Record record;
+        KT_Conversation talk;
+        talk.deal = offer->offer_id;
+        talk.negotiation = &record;
+        row->action(&talk);
+        EXPECT_EQ(record.words[KT_TERMS_WAGE], static_cast<int32_t>(demands.salary)) << c.what << ": his demand kept";
+        EXPECT_EQ(record.words[KT_TERMS_YEARS], demands.contract_years) << c.what;
+        record.words[KT_TERMS_MADE] = c.made;
+        record.words[KT_TERMS_WAGE] = c.wage;
+        EXPECT_EQ(row->completion(&talk), c.answer) << c.what;
+        EXPECT_EQ(offer->state, c.state) << c.what;
+        if (c.answer != 1) {
+            EXPECT_EQ(offer->salary, demands.salary) << c.what << ": his demands stand";
+            EXPECT_EQ(offer->signing_fee, demands.signing_fee) << c.what;
+        }
+    }
+    EXPECT_EQ(offer->salary, demands.salary) << "the agreed wage";
+    EXPECT_EQ(offer->contract_years, demands.contract_years);
+    // Past the wait the screen finds no deal to answer.
+    KT_Negotiation_Record record;
+    KT_Conversation talk;
+    talk.deal = offer->offer_id;
+    talk.negotiation = &record;
+    record.words[KT_TERMS_MADE] = 1;
+    EXPECT_EQ(row->completion(&talk), 3);
+}
+
 }  // namespace
 
 }  // namespace KT_UNITY_FILE

@@ -130,6 +130,57 @@ TEST_F(TransferDay, AnAISellersAnswerByValuation) {
     }
 }
 
+// A selling club's refusal is told to a user who bid, with the offer's fee and clubs (message 1740), to nobody else.
+TEST_F(TransferDay, ARefusedBidIsToldToTheUserWhoMadeIt) {
+    for (const uint16_t bidder : {BUYER, USER_CLUB}) {
+        List().Reset();
+        inbox.calls.clear();
+        Offer* offer = Add(1, bidder, Offer::STATE_CLUB_REPLY);
+        offer->fee = 740000;
+        offer->upfront_percent = 100;
+        offer->instalments = 0;
+        offer->counter_rounds = 2;
+        List().Process_Offer_Now(offer->offer_id);
+        EXPECT_EQ(offer->state, Offer::STATE_CLOSED) << bidder;
+        ASSERT_EQ(Posted(1740), bidder == USER_CLUB) << bidder;
+        if (bidder == USER_CLUB) {
+            EXPECT_EQ(inbox.Made(1740)[0].args, (std::vector<cID>{offer->offer_id}));
+        }
+    }
+}
+
+// A player who weighs a computer club's terms under his target stays; when he is the user's, the user hears it
+// (message 572 naming the bidder); terms he takes go on to the agreed wait, and nobody is told of a refusal.
+TEST_F(TransferDay, APlayerTurningABiddersTermsDownIsToldToTheUserSellingHim) {
+    // A small club bidding: the players weigh its terms against a high target.
+    constexpr uint16_t SMALL_BIDDER = 20;
+    Add_Club(SMALL_BIDDER, 10);
+    const struct {
+        uint16_t player, bidder;
+        uint32_t salary;
+        int32_t state;
+        bool told;
+    } cases[] = {{2, SMALL_BIDDER, 1, Offer::STATE_CLOSED, true},
+                 {1, SMALL_BIDDER, 1, Offer::STATE_CLOSED, false},
+                 {2, BUYER, 10000000, Offer::STATE_AGREED_WAITING, false}};
+    for (const auto& c : cases) {
+        List().Reset();
+        inbox.calls.clear();
+        cKT_Player* player = KT_Find_Player(Player_ID(c.player));
+        ASSERT_NE(player, nullptr);
+        // The talks go on without the interest draw.
+        player->Set_Status_Word(player->Get_Status_Word() | (1u << 6));
+        Offer* offer = Add(c.player, c.bidder, Offer::STATE_PLAYER_TALKS);
+        offer->salary = c.salary;
+        List().Process_Offer_Now(offer->offer_id);
+        EXPECT_EQ(offer->state, c.state) << c.player << " " << c.salary;
+        ASSERT_EQ(Posted(572), c.told) << c.player << " " << c.salary;
+        if (c.told) {
+            EXPECT_EQ(inbox.Made(572)[0].args, (std::vector<cID>{Club_ID(c.bidder), Player_ID(c.player)}));
+        }
+    }
+}
+
 TEST_F(TransferDay, AnAIDealRunsFromBidToMedicalDayByDay) {
     Offer* offer = Add(1, BUYER);
     offer->fee = WORTH;

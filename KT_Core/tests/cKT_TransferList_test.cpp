@@ -161,6 +161,21 @@ TEST_F(TransferList, TheReminderAsksTheUserAgainForTwoWeeks) {
     EXPECT_EQ(alt->stamp, core().clock.now + 20160);
 }
 
+// The first ask about a bid is the question itself; every later ask about the same bid is the reminder.
+TEST_F(TransferList, ASecondAskAboutTheSameBidIsTheReminder) {
+    cKT_TransOffer* offer = Add(1, BUYER);
+    const int32_t asks_3088[] = {1, 1, 1};
+    const int32_t asks_3092[] = {0, 1, 2};
+    for (int32_t ask = 0; ask < 3; ++ask) {
+        List().Remind_User(Player_ID(1));
+        EXPECT_EQ(inbox.Made(3088).size(), static_cast<size_t>(asks_3088[ask])) << "ask " << ask;
+        EXPECT_EQ(inbox.Made(3092).size(), static_cast<size_t>(asks_3092[ask])) << "ask " << ask;
+    }
+    ASSERT_EQ(inbox.Made(3092).size(), 2u);
+    EXPECT_EQ(inbox.Made(3092)[0].message->Extra_ID, offer->offer_id.GetValue());
+    EXPECT_NE(offer->offer_flags & cKT_TransOffer::OFFER_REMINDER_3092, 0);
+}
+
 TEST_F(TransferList, TheFeeSplitsIntoUpfrontInstalmentsAndClauses) {
     const struct {
         uint32_t fee;

@@ -1,6 +1,6 @@
 /** @file KT_Transfer_Talk_Events.cpp The transfer talks' event hooks: the user's answers in the talks of the
  * selling club's demands (message 3095) and the player's demands (message 3049) move the offer on; a counter-offer
- * waits for the front end's screen. The inbox
+ * and the user's own terms for the player wait for the front end's screens. The inbox
  * removes the answered message when the talk is over; the offer's next message takes a line of its own. */
 #include "BPC_Debug.h"
 #include "BPC_TypeIDs.h"
@@ -106,6 +106,23 @@ int32_t Talk_Close_Counter(KT_Conversation* conversation) {
     return KT_Offer_Counter(*offer, *conversation->negotiation) ? 1 : 2;
 }
 
+// The contract screen opens on the player's demands; they stand again when no offer is made or he refuses.
+void Talk_Open_Terms(KT_Conversation* conversation) {
+    cKT_TransOffer* offer = Talk_Offer(conversation);
+    if (offer != nullptr && conversation->negotiation != nullptr)
+        KT_Offer_Keep_Demands(*offer, *conversation->negotiation);
+}
+
+int32_t Talk_Close_Terms(KT_Conversation* conversation) {
+    cKT_TransOffer* offer = Talk_Offer(conversation);
+    if (offer == nullptr || conversation->negotiation == nullptr ||
+        offer->state != cKT_TransOffer::STATE_AWAITING_USER) {
+        BPC_Printf("Event - Player_Terms_Offer - cannot find transfer offer");
+        return kTalkNoOffer;
+    }
+    return KT_Offer_Personal_Terms(*offer, *conversation->negotiation);
+}
+
 }  // namespace
 
 int32_t Register_Transfer_Talk_Event_Functions() {
@@ -118,5 +135,7 @@ int32_t Register_Transfer_Talk_Event_Functions() {
     rows[KT_EVENT_REFUSE_LOAN_REQUEST].condition = Talk_Refuse_Loan_Request;
     rows[KT_EVENT_COUNTER_OFFER].action = Talk_Open_Counter;
     rows[KT_EVENT_COUNTER_OFFER].completion = Talk_Close_Counter;
+    rows[KT_EVENT_PLAYER_TERMS_OFFER].action = Talk_Open_Terms;
+    rows[KT_EVENT_PLAYER_TERMS_OFFER].completion = Talk_Close_Terms;
     return 1;
 }

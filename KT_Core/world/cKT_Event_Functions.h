@@ -49,7 +49,11 @@ inline constexpr int32_t KT_TRANSFER_TALK_ROWS[] = {KT_EVENT_ACCEPT_CLUB_TERMS, 
 // Deferred: the front end opens the counter-offer screen (an action keeps the selling club's terms) and answers
 // when it closes: 1 the counter went to the selling club, 2 none made (their terms stand), 3 no offer.
 inline constexpr int32_t KT_EVENT_COUNTER_OFFER = 153;
-inline constexpr int32_t KT_TRANSFER_TALK_DEFERRED_ROWS[] = {KT_EVENT_COUNTER_OFFER};
+// Deferred: the front end opens the contract screen on the player's demands (an action keeps them) and answers when
+// it closes: 1 he agreed the user's terms (medical arranged), 2 none made (his demands stand), 3 no offer, 4 he
+// turned them down (his demands stand).
+inline constexpr int32_t KT_EVENT_PLAYER_TERMS_OFFER = 154;
+inline constexpr int32_t KT_TRANSFER_TALK_DEFERRED_ROWS[] = {KT_EVENT_COUNTER_OFFER, KT_EVENT_PLAYER_TERMS_OFFER};
 
 // The user's answers to a computer club's bid for his player (3088, 3092; refused by walking away) and to its
 // loan request (3110), filled by Register_Transfer_Talk_Event_Functions too, each acting on the talk's own deal.

@@ -1,7 +1,9 @@
 /** @file FR_Transfer_Talks_display_test.cpp The user's bid for another club's player, answered in the window by
  * clicks and keys: a bid walked away from in the selling club's talk leaves no offer, no message and no money
  * moved; a counter-offer made on its screen goes to the selling club, which refuses a poor one; a bid taken on the
- * club's and the player's terms brings him into the squad on the completion date, the fee paid once. */
+ * club's and the player's terms, or on terms of the user's own put on the contract screen, brings him into the squad
+ * on the completion date, the fee paid once; a player of the user's lent in a computer club's request leaves and
+ * comes back when the loan ends. */
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "cKT_Contract_Services.h"
 #include "cKT_Communicator.h"
 #include "cKT_IMBase.h"
+#include "cKT_LoanList.h"
 #include "cKT_InformerSystem.h"
 #include "cKT_Interface_User.h"
 #include "cKT_Player.h"
@@ -46,7 +49,7 @@ namespace KT_UNITY_FILE {
 
 using namespace menu_harness;
 
-constexpr int32_t kSellerTerms = 3095, kPlayerTerms = 3049, kSignNow = 379;
+constexpr int32_t kSellerTerms = 3095, kPlayerTerms = 3049, kSignNow = 379, kBidRejected = 1740;
 constexpr uint16_t kSquadScreen = 175;
 
 cID g_player;  // the player bid for
@@ -262,6 +265,23 @@ void On_The_Bid(const std::function<void(Inbox_Window&, cKT_TransOffer&, Desk_Wi
         Bid_Answered);
 }
 
+// The desk with the user asked about a computer club's deal (`deal` names it once set up by `before`), the inbox
+// opened on the question; `body` holds the talk.
+void On_The_Question(const std::function<cID()>& deal, const std::function<void(Inbox_Window&, cID)>& body,
+                     const FR_Before_The_Desk& before) {
+    FR_Run_On_The_Desk(
+        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
+            cUI_Scene* desk_scene) {
+            const cID id = deal();
+            ASSERT_NE(id.GetTypeIndex(), 0) << "the deal is listed";
+            Inbox_Window inbox{ui, flow, nds, view};
+            inbox.Open(desk_scene);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            body(inbox, id);
+        },
+        before);
+}
+
 // The selling club's valuation of the offer's terms as they stand (100 and more: accepted; under 75: refused).
 int32_t Valuation(const cKT_TransOffer& offer) {
     cKT_TransOffer terms = offer;
@@ -344,15 +364,11 @@ void Listed_Player_Bid_For(season_test::Game& game) {
 }
 
 TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBookedOnce) {
-    FR_Run_On_The_Desk(
-        [&](cUI_System& ui, cFR_Flow& flow, cNDS_System& nds, cAPP_View& view, cUI_Scene*, cFR_Base*,
-            cUI_Scene* desk_scene) {
+    On_The_Question(
+        [] { return Sale_Offer() != nullptr ? Sale_Offer()->offer_id : cID(); },
+        [](Inbox_Window& inbox, cID id) {
             cKT_TransOffer* offer = Sale_Offer();
             ASSERT_NE(offer, nullptr);
-            const cID id = offer->offer_id;
-            Inbox_Window inbox{ui, flow, nds, view};
-            inbox.Open(desk_scene);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
             // The question names the bidder and the fee.
             const cKT_IMBase* asked = Bid_Message(kBidForUsersPlayer, id);
             ASSERT_NE(asked, nullptr);
@@ -375,6 +391,74 @@ TEST(TransferTalksDisplay, AListedPlayerSoldInHisBidsTalkLeavesOnceWithTheFeeBoo
             EXPECT_EQ(received() - before, upfront) << "once";
         },
         Listed_Player_Bid_For);
+}
+
+// --- Lending: a computer club's loan request for the user's player, agreed in its talk.
+constexpr int32_t kLoanRequest = 3110;
+
+cID g_lent;      // the user's player asked for
+cID g_borrower;  // the computer club asking
+
+cKT_LoanOffer* Loan_Request() { return KT_LoanList().Find(g_lent, g_borrower); }
+
+// The user at the home club lists his lowest rated squad player for loan by his pop-up's item (a star takes
+// only a season's loan); another club of the league asks for him, as its squad planning would, and the days run
+// until the user is asked.
+void Loan_Requested(season_test::Game& game) {
+    game.Take_Home_Club();
+    const cKT_Club* home = KT_Game_Core->clubs.Find(User_Club());
+    ASSERT_NE(home, nullptr);
+    const cKT_Player* lowest = nullptr;
+    for (const cID id : home->staff.squad)
+        if (const cKT_Player* p = KT_Find_Player(id);
+            p != nullptr && (lowest == nullptr || p->Calc_Current_Rating() < lowest->Calc_Current_Rating()))
+            lowest = p;
+    ASSERT_NE(lowest, nullptr);
+    lowest->Get_ID(&g_lent);
+    UIP_InfoItem item{};
+    item.linked_id = g_lent;
+    ASSERT_EQ(ToolTip_Run_Action(7, item), 1) << "Loan list";
+    ASSERT_TRUE(KT_Find_Player(g_lent)->Is_Loan_Listed());
+    cKT_Club* borrower = nullptr;
+    for (int32_t line = 1; line <= KT_Game_Core->clubs.GetHighest() && borrower == nullptr; ++line) {
+        cKT_Club* club = KT_Game_Core->clubs.Item_At(line);
+        if (club != nullptr && club->id != home->id && club->competition == home->competition &&
+            club->staff.squad.size() < 24)
+            borrower = club;
+    }
+    ASSERT_NE(borrower, nullptr) << "another club of the league";
+    g_borrower = borrower->id;
+    KT_Club_Services().Make_Loan_Offer(*borrower, g_lent);
+    cKT_LoanOffer* loan = Loan_Request();
+    ASSERT_NE(loan, nullptr) << "the request is listed";
+    Days_Until_Asked(game, loan->loan_id, kLoanRequest, 8);
+}
+
+// "Yes" in the request's talk: the days run until the player plays for the borrower (out of the user's squad);
+// the loan's end brought near, the days run until he is back in the user's squad, the loan over.
+TEST(TransferTalksDisplay, APlayerLentInTheRequestsTalkLeavesAndComesBackWhenTheLoanEnds) {
+    On_The_Question(
+        [] { return Loan_Request() != nullptr ? Loan_Request()->loan_id : cID(); },
+        [](Inbox_Window& inbox, cID id) {
+            EXPECT_EQ(inbox.Talk(12, 2, 0),
+                      "Thank you. We'll settle the terms and he'll join us for the length of the loan.");
+            const cKT_Club* home = KT_Game_Core->clubs.Find(User_Club());
+            const cKT_Club* borrower = KT_Game_Core->clubs.Find(g_borrower);
+            for (int32_t day = 0; day < 10 && !borrower->Squad_Has(g_lent); ++day) One_Day(id);
+            ASSERT_TRUE(borrower->Squad_Has(g_lent)) << "he plays for the borrower";
+            EXPECT_FALSE(home->Squad_Has(g_lent)) << "out of the user's squad";
+            cKT_LoanOffer* loan = Loan_Request();
+            ASSERT_NE(loan, nullptr);
+            EXPECT_EQ(loan->status, cKT_LoanOffer::STATUS_RUNNING);
+            // The test's seam: the loan runs out tomorrow.
+            loan->stamp = KT_Game_Core->clock.now + cKT_Core::DAY_MINUTES;
+            for (int32_t day = 0; day < 4 && !home->Squad_Has(g_lent); ++day) One_Day(id);
+            EXPECT_TRUE(home->Squad_Has(g_lent)) << "back in the user's squad";
+            EXPECT_FALSE(borrower->Squad_Has(g_lent)) << "out of the borrower's";
+            const cKT_LoanOffer* over = Loan_Request();
+            EXPECT_TRUE(over == nullptr || over->status != cKT_LoanOffer::STATUS_RUNNING) << "the loan over";
+        },
+        Loan_Requested);
 }
 
 // "Talk" opens the selling club's talk; its counter-offer opens the negotiation screen on the player and the
@@ -418,10 +502,54 @@ TEST(TransferTalksDisplay, ACounterOfferGoesToTheSellingClubWhichRefusesAPoorOne
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const cKT_TransOffer* left = Bid_Offer();
         EXPECT_TRUE(left == nullptr || left->state == cKT_TransOffer::STATE_CLOSED) << "refused";
+        EXPECT_GT(KT_Game_Core->informer.Find_Message_By_Type(kBidRejected), 0)
+            << "the inbox says the club turned the offer down";
         EXPECT_EQ(Fees_Paid(), paid_before) << "no fee paid";
         EXPECT_TRUE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "the player stays";
         EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player));
     });
+}
+
+// "Talk" on the club's terms, accepted: the player's demands are in, and the inbox is opened on them again.
+void To_The_Players_Terms(Inbox_Window& inbox, cID id, Desk_Window& desk) {
+    EXPECT_EQ(inbox.Talk(11, 3, 0, "BUT_Talk"),
+              "Then we have a deal. You have our permission to talk to him; his demands will reach you.");
+    ASSERT_NE(Bid_Message(kPlayerTerms, id), nullptr) << "the player's demands";
+    Keep_Only_Bid_Messages(id);
+    desk.Back();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    inbox.Open(desk.desk);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const int32_t line = KT_Game_Core->informer.Find_Message_By_Value(kPlayerTerms, id.GetValue());
+    EXPECT_EQ(inbox.Selected().GetValue(), cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(line)).GetValue());
+}
+
+// The terms agreed: "Next Day" until the agreed deal asks for the signature, and "Yes" to it: the player is in
+// the user's squad and out of the seller's, and the fee left the balance once.
+void Signed_On_The_Completion_Date(Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
+    const cID id = offer.offer_id;
+    const uint32_t fee = offer.fee;
+    ASSERT_GT(fee, 0u);
+    cKT_Accounts& accounts = KT_Current_User()->accounts;
+    if (accounts.current_balance < static_cast<KT_Money>(fee) * 2) accounts.current_balance = fee * 2;
+
+    for (int32_t day = 0; day < 20 && Bid_Message(kSignNow, id) == nullptr; ++day) {
+        desk.Next_Day(id, kSignNow);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "not before the signature";
+    }
+    ASSERT_NE(Bid_Message(kSignNow, id), nullptr) << "the agreed deal";
+    const KT_Money paid_before = Fees_Paid();
+    const KT_Money balance_before = accounts.current_balance;
+    inbox.Open(desk.desk);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, inbox.Find("BUT_Accept"));
+    FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+
+    EXPECT_TRUE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "in the user's squad";
+    EXPECT_FALSE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "out of the seller's";
+    EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "the fee booked";
+    EXPECT_EQ(balance_before - accounts.current_balance, static_cast<KT_Money>(fee)) << "and paid";
 }
 
 // "Talk" on the club's terms, accepted; "Talk" on the player's, accepted; "Next Day" until the agreed deal asks
@@ -430,40 +558,14 @@ TEST(TransferTalksDisplay, ACounterOfferGoesToTheSellingClubWhichRefusesAPoorOne
 TEST(TransferTalksDisplay, ABidTakenOnTheirTermsBringsThePlayerOnTheCompletionDateAndPaysOnce) {
     On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
         const cID id = offer.offer_id;
-        EXPECT_EQ(inbox.Talk(11, 3, 0, "BUT_Talk"),
-                  "Then we have a deal. You have our permission to talk to him; his demands will reach you.");
-        ASSERT_NE(Bid_Message(kPlayerTerms, id), nullptr) << "the player's demands";
-        Keep_Only_Bid_Messages(id);
-        // The player's demands, from the desk's inbox again.
-        desk.Back();
+        To_The_Players_Terms(inbox, id, desk);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        inbox.Open(desk.desk);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        EXPECT_EQ(inbox.Selected().GetValue(), cID(KTCORE_TYPEID_Message, static_cast<uint16_t>(KT_Game_Core->informer.Find_Message_By_Value(kPlayerTerms, id.GetValue()))).GetValue());
-        EXPECT_EQ(inbox.Talk(7, 2, 0, "BUT_Talk"), "Great! I'll be there for the medical.");
+        EXPECT_EQ(inbox.Talk(7, 3, 0, "BUT_Talk"), "Great! I'll be there for the medical.");
         EXPECT_EQ(offer.state, cKT_TransOffer::STATE_MEDICAL);
         const uint32_t fee = offer.fee;
-        ASSERT_GT(fee, 0u);
-        cKT_Accounts& accounts = KT_Current_User()->accounts;
-        if (accounts.current_balance < static_cast<KT_Money>(fee) * 2) accounts.current_balance = fee * 2;
-
-        for (int32_t day = 0; day < 20 && Bid_Message(kSignNow, id) == nullptr; ++day) {
-            desk.Next_Day(id, kSignNow);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            EXPECT_FALSE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "not before the signature";
-        }
-        ASSERT_NE(Bid_Message(kSignNow, id), nullptr) << "the agreed deal";
         const KT_Money paid_before = Fees_Paid();
-        const KT_Money balance_before = accounts.current_balance;
-        inbox.Open(desk.desk);
+        Signed_On_The_Completion_Date(inbox, offer, desk);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, inbox.Find("BUT_Accept"));
-        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
-
-        EXPECT_TRUE(KT_Game_Core->clubs.Find(User_Club())->Squad_Has(g_player)) << "in the user's squad";
-        EXPECT_FALSE(KT_Game_Core->clubs.Find(g_seller)->Squad_Has(g_player)) << "out of the seller's";
-        EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "the fee booked";
-        EXPECT_EQ(balance_before - accounts.current_balance, static_cast<KT_Money>(fee)) << "and paid";
 
         // The squad sheet lists him.
         desk.Back();
@@ -486,6 +588,50 @@ TEST(TransferTalksDisplay, ABidTakenOnTheirTermsBringsThePlayerOnTheCompletionDa
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(Fees_Paid() - paid_before, static_cast<KT_Money>(fee)) << "booked once";
         EXPECT_EQ(Bid_Offer(), nullptr) << "the deal done with";
+    });
+}
+
+// "Talk" on the player's demands, and the answer that offers terms of one's own: the contract screen opens on his
+// name and demands; the wage is raised by the right key and the length changed, "Make the offer" puts them to him:
+// he takes them, the medical is arranged on the user's terms, and on the completion date he is in the squad.
+TEST(TransferTalksDisplay, PersonalTermsChangedOnTheContractScreenAreTakenAndThePlayerArrives) {
+    On_The_Bid([](Inbox_Window& inbox, cKT_TransOffer& offer, Desk_Window& desk) {
+        const cID id = offer.offer_id;
+        To_The_Players_Terms(inbox, id, desk);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const uint32_t demanded = offer.salary;
+        ASSERT_GT(demanded, 0u);
+        inbox.Answer("BUT_Talk", 7, 3, 2);
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(inbox.ui, inbox.flow, inbox.nds, "contract_negotiation"))
+            << "at " << FR_DisplayActiveFile(inbox.flow);
+        FR_DisplayFramesUntilSettled(inbox.ui, inbox.flow, inbox.nds, 40);
+        cUI_Scene* screen = dynamic_cast<cFR_Menu*>(inbox.flow.Get_Active_Menu())->GetScene();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(Text_Of(screen->FindElementByName("Player")), Player_Name());
+
+        // The wage raised three steps by the right key.
+        cUI_Base* wage = screen->FindElementByName("Edit_wage");
+        ASSERT_NE(wage, nullptr);
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, wage);
+        EXPECT_EQ(inbox.ui.GetFocusedElement(), wage);
+        const std::string wage_shown = Text_Of(wage);
+        for (int32_t i = 0; i < 3; ++i) FR_DisplayKey(inbox.view, inbox.ui, inbox.flow, inbox.nds, APP_KEY_RIGHT);
+        EXPECT_NE(Text_Of(wage), wage_shown) << "the wage shown follows the steps";
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_AWAITING_USER) << "nothing goes before the offer is made";
+        EXPECT_EQ(offer.salary, demanded) << "his demands stand until then";
+
+        FR_DisplayClick(inbox.view, inbox.ui, inbox.flow, inbox.nds, screen->FindElementByName("Make_Offer"));
+        ASSERT_TRUE(FR_DisplayFramesUntilActive(inbox.ui, inbox.flow, inbox.nds, "inbox"))
+            << "at " << FR_DisplayActiveFile(inbox.flow);
+        EXPECT_EQ(inbox.Reply(), "You've got a deal. I'll be there for the medical.");
+        EXPECT_EQ(offer.state, cKT_TransOffer::STATE_MEDICAL);
+        EXPECT_GT(offer.salary, demanded) << "the user's wage, not his demand";
+
+        Signed_On_The_Completion_Date(inbox, offer, desk);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const cKT_Player* signed_on = KT_Find_Player(g_player);
+        ASSERT_NE(signed_on, nullptr);
+        EXPECT_EQ(signed_on->Get_Club_ID(nullptr), User_Club()) << "his own screen names the user's club";
     });
 }
 

@@ -1997,8 +1997,9 @@ void Staff_Wages_Paid(PlayedGame& game, cKT_User& user) {
 // Each staff post's search lists candidates for it and "Hire" puts the chosen one in it, once, replacing the
 // holder under contract, his wage on his profile; pressed twice, or a free scout's and a free physio's double
 // clicked, the second press changes nothing: one contract, and the game saved then loads. The hired coach and scout
-// are then released from their profiles (the question answered no, then yes, the pay-off booked) and the desk offers
-// the post for hire. On the month's pay day the finances show the staff's wages paid.
+// are then released from their profiles (the question answered no, then yes, the pay-off booked), the desk offers
+// the post for hire and a second visit of the search fills the empty post. On the month's pay day the finances
+// show the staff's wages paid.
 TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
     const struct {
         int32_t column;
@@ -2133,8 +2134,11 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
         EXPECT_EQ(user->accounts.current_balance, balance - pay_off) << "his pay-off booked once";
         BackToDesk(game);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        // The desk offers the empty post for hire.
+        // The desk offers the empty post for hire, and the search (a second visit) fills it.
         EXPECT_TRUE(game.FramesUntil([&] { return Home_State().missing_staff_type == *c.type; }, 100));
+        hire();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_NE(PostHolder(*c.type).GetItemIndex(), 0) << "the empty post filled";
         EXPECT_TRUE(game.Quit());
     }
 }
