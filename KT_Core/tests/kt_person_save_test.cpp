@@ -80,6 +80,7 @@ protected:
         coach.Set_Negotiation_Round(2);
         coach.SetMorale(61.5f);
         coach.clear_request = 1;
+        coach.Set_Retirement_Countdown(1);  // told he retires, one update to go
         coach.Get_CV()->reserved[4] = 0xBEEF;
         core->clock.now += KT_MINUTES_PER_WEEK;
         coach.Add_Skill_Experience(6, 40.0f);
@@ -105,6 +106,8 @@ TEST_F(PersonSave, PersonsWithAndWithoutAHistoryLoadByteForByte) {
     EXPECT_EQ(coach_back.Is_Initialised(), 1);
     EXPECT_EQ(coach_back.GetMorale(), 61.5f);
     EXPECT_EQ(coach_back.Get_Negotiation_Round(), 2);
+    EXPECT_EQ(coach_back.Get_Retirement_Countdown(), 1);
+    EXPECT_EQ(player_back.Get_Retirement_Countdown(), 0);
     EXPECT_EQ(coach_back.Get_Lastname_DBString()->GetOverlayIndex(), 5);
     ASSERT_NE(coach_back.Get_CV(), nullptr);
     EXPECT_EQ(coach_back.Get_CV()->Get_Entry_Count(), 3);
@@ -136,6 +139,7 @@ TEST_F(PersonSave, BadCheckWordsCountsAndValuesAreRefusedAndChangeNothing) {
         {32, 1235, BPC_ERR_SS_BAD_SECTION},
         {40, 0x7FC00000u, BPC_ERR_SS_CORRUPT_LOAD},  // morale not a number
         {48 + 8, 0x49742410u, BPC_ERR_SS_CORRUPT_LOAD},  // experience 1,000,001
+        {44, BPC_GetU32(part + 44) | (3u << 8), BPC_ERR_SS_CORRUPT_LOAD},  // a retirement three updates off
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
