@@ -538,8 +538,11 @@ void cAPP_View::Key_Up(int32_t key) {
         case APP_KEY_BACK:
             if (UI_Input.popup != nullptr)
                 Close_Popup();
-            else if (e == nullptr || e->OnBack(0) == 0)
+            else if (e == nullptr || e->OnBack(0) == 0) {
+                // Screens that read the frame's input (the hub, the inbox's talks) take the key as a right click.
                 Post_Focus(516);
+                FE_FrameInputCode = UI_INPUT_BACK;
+            }
             return;
         case APP_KEY_ENTER: Release_Accept(e); return;
         case APP_KEY_9:
