@@ -96,7 +96,7 @@ public:
         const struct {
             const char* stem;
             int count;
-        } entries[] = {{"nhome1_", 1},  {"nmanager2_", 7}, {"ncoach3_", 3}, {"nscout4_", 4},  {"nphysio5_", 5},
+        } entries[] = {{"nhome1_", 1},  {"nmanager2_", 8}, {"ncoach3_", 3}, {"nscout4_", 4},  {"nphysio5_", 5},
                        {"nclub6_", 7},  {"ncomp7_", 3},    {"nfav8_", 12},  {"noption9_", 4}};
         for (const auto& e : entries)
             for (int n = 1; n <= e.count; ++n) Make(e.stem + std::to_string(n), root, new cUI_Base());
@@ -269,7 +269,7 @@ TEST_F(HubScreen, EnteringBindsTheToolbarAndBuildsEveryColumnsEntries) {
     EXPECT_EQ(s.full_screen, hub["POLY_Full_Screen"]);
     const std::vector<std::vector<uint16_t>> nodes = {
         {6},
-        {110, 1447, 754, 175, 7310, 1201, 1444},
+        {110, 1447, 754, 175, 7310, 1201, 1444, 1446},
         {807, 245, 177},
         {1203, 247, 1202, 177},
         {1382, 246, 176, 1442, 177},
@@ -304,7 +304,7 @@ TEST_F(HubScreen, EnteringBindsTheToolbarAndBuildsEveryColumnsEntries) {
 
     // Entered again (the menu raised a second time): the lists are built anew, not appended to.
     Enter();
-    EXPECT_EQ(Column(Hub_Screen_State::MANAGER).items.size(), 7u);
+    EXPECT_EQ(Column(Hub_Screen_State::MANAGER).items.size(), 8u);
     EXPECT_EQ(Column(Hub_Screen_State::FAVOURITES).items.size(), 12u);
 }
 

@@ -461,11 +461,13 @@ TEST_F(ViewInput, KeysPostTheirMessagesToTheFocusTarget) {
         std::vector<int32_t> down;
         std::vector<int32_t> up;
         // The frame's input code after the release: the accept acts as a click on the focused element, and with
-        // nothing focused it still reaches the screens (the desk's day goes on by it).
+        // nothing focused it still reaches the screens (the desk's day goes on by it); a back nothing took reaches
+        // them as a right click does (the hub closes by it).
         int32_t input_code = 0;
     };
     const Case cases[] = {
-        {"backspace, no focus", APP_KEY_BACK, false, 0, {515}, {516}},
+        {"backspace, no focus", APP_KEY_BACK, false, 0, {515}, {516}, UI_INPUT_BACK},
+        {"backspace, not taken", APP_KEY_BACK, true, 0, {515}, {516}, UI_INPUT_BACK},
         {"backspace, taken", APP_KEY_BACK, true, 1, {}, {}},
         {"enter, not taken", APP_KEY_ENTER, true, 0, {509}, {510}, UI_INPUT_ACCEPT},
         {"enter, taken", APP_KEY_ENTER, true, 1, {}, {}, UI_INPUT_ACCEPT},

@@ -86,6 +86,7 @@ struct Addition {
 };
 const Addition kAdditions[] = {
     {1, 1069, "the player's rating, as the squad's lists show and sort it"},
+    {1, 1198, "the user's players other clubs bid for, the Transfers screen's third list"},
     {5, 1246, "the clubs of a league, from which a new game's club is chosen"},
     {14, 1216, "releasing a coach, scout or physio of the user's club"},
     {17, 1210, "the board request for funds"},

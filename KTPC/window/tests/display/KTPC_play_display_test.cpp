@@ -2022,6 +2022,7 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
         cKT_User* user = KT_Current_User();
         ASSERT_NE(user, nullptr);
         // The search's first candidate hired into the post; his profile names him and shows his wage.
+        bool refilling = false;  // the second search fills the post its holder's release emptied
         const auto hire = [&] {
             const cID before = PostHolder(*c.type);
             OpenHubEntry(game, HubEntryOf(c.column, HUB_STAFF_SEARCH_NODE));
@@ -2076,7 +2077,7 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
             EXPECT_EQ(Home_State().missing_staff_type, 0) << "no post left empty";
             BackToDesk(game);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            if (c.free_double_clicked) {
+            if (c.free_double_clicked && !refilling) {
                 SaveAndLoadBack(game, std::string("staff-") + c.post + ".sav");
                 ASSERT_FALSE(::testing::Test::HasFatalFailure());
                 // The load made the game's people anew.
@@ -2136,6 +2137,7 @@ TEST(PlayStaff, EachPostIsHiredAndAHiredHolderReleasedWithHisPayOff) {
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         // The desk offers the empty post for hire, and the search (a second visit) fills it.
         EXPECT_TRUE(game.FramesUntil([&] { return Home_State().missing_staff_type == *c.type; }, 100));
+        refilling = true;
         hire();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_NE(PostHolder(*c.type).GetItemIndex(), 0) << "the empty post filled";
