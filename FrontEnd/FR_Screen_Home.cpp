@@ -365,8 +365,7 @@ bool Home_Enter_Taken(const cUI_Base* focus, bool tip_was_open) {
         if (focus == button) return true;
     for (const Home_Module& module : s.modules)
         if (focus == module.frame) return true;
-    // The inbox's tab row, focused by a click on its strip across the top: a day went by it.
-    return focus == s.tabs;
+    return false;
 }
 
 void Home_Apply(cUI_Base* element, int32_t on) {

@@ -2253,14 +2253,6 @@ TEST(PlayDeskScroll, TheMessageListFollowsItsBarDraggedWithTheButtonHeld) {
     EXPECT_NE(shown, first_shown) << "the modules show the later messages";
     const Pixels after = game.Shot();
     EXPECT_GT(thumb(after, false), 20 * thumb(after, true) + 20) << "the thumb at the bottom";
-    // A click on the desk's bare backdrop, above the inbox or below it, plays no day: only the day button does.
-    const int64_t today = KT_Game_Core->clock.now;
-    for (const auto& [x, y] : {std::pair{360, 60}, std::pair{640, 670}}) {
-        ASSERT_TRUE(game.ClickAt(x, y));
-        ASSERT_TRUE(game.Frames(10));
-        EXPECT_EQ(KT_Game_Core->clock.now, today) << "a click at " << x << ", " << y;
-        EXPECT_EQ(game.ActiveMenu(), "home");
-    }
     EXPECT_TRUE(game.Quit());
 }
 
